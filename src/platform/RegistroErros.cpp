@@ -1,0 +1,46 @@
+#include "platform/RegistroErros.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra {
+
+RegistroErrosArquivo::RegistroErrosArquivo(std::filesystem::path arquivo, ServicoMensagens* mensagens)
+    : arquivo_(std::move(arquivo)), mensagens_(mensagens) {}
+
+void RegistroErrosArquivo::RegistraErro(int numero, const std::string& descricao) {
+    std::time_t agora = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&agora, &t);
+    char quando[32];
+    std::strftime(quando, sizeof quando, "%d/%m/%Y %H:%M:%S", &t);
+    // One line per report: line breaks inside a description would split it.
+    std::string texto = descricao;
+    for (char& c : texto)
+        if (c == '\r' || c == '\n') c = ' ';
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(arquivo_.parent_path(), ec);
+        std::ofstream f(arquivo_, std::ios::binary | std::ios::app);
+        f << quando << "  " << numero << "  " << texto << "\r\n";
+    } catch (...) {
+        // A log that cannot be written must not stop the program; the message below still shows.
+    }
+    if (mensagens_) {
+        std::string linha = "Erro " + std::to_string(numero);
+        if (!texto.empty()) linha += ": " + texto;
+        mensagens_->MostraTextoFixo(linha, TipoMensagem::Erro);
+    }
+}
+
+void TerminadorProcesso::Encerra(int codigo) {
+    std::fflush(nullptr);
+    std::_Exit(codigo);
+}
+
+}  // namespace ledra

@@ -1,0 +1,107 @@
+#pragma once
+// The session: the program-wide state of one running program (folders, user, active company and
+// period, options, the open databases and their table recordsets, the hand-over variables
+// between windows) and the services the engine talks back through. Engine code takes the session
+// (or the part it needs) by reference; a test builds its own session on a temporary data root.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ledra {
+
+class ServicoMensagens;
+class RegistroErros;
+class Terminador;
+
+namespace db {
+class Conexao;
+class Banco;
+class Tabela;
+}  // namespace db
+
+using TabelaPtr = std::shared_ptr<db::Tabela>;
+using BancoPtr = std::shared_ptr<db::Banco>;
+
+// The company set of one company, year and currency slot, and the destination set, which the
+// copying, conversion, grouping, import and digital bookkeeping processes open on another company,
+// year or slot. The same structure serves both.
+struct ConjuntoFonte {
+    BancoPtr BancoFonte, BancoPlano, BancoLancamentos;
+    TabelaPtr TabCentros, TabDescricoes, TabHistoricos, TabLancaPad, TabCentrosPad, TabCentrosCta,
+        TabLalur, TabPeriodos, TabParticipa;
+    TabelaPtr TabPlano, TabSaldosCentro;
+    TabelaPtr TabLancamentos, TabCentrosLancamento, TabCapaLote, TabRascunho, TabCentroRas;
+};
+
+class Sessao {
+public:
+    // ---- services (not owned)
+    ServicoMensagens* Mensagens = nullptr;
+    RegistroErros* Erros = nullptr;
+    Terminador* Fim = nullptr;
+
+    // ---- folders (each ends with the separator, as the system has always kept them)
+    std::filesystem::path PastaPrograma;  // the executable's folder: "EmUso.Txt", "Modelos/"
+    std::filesystem::path PastaRaiz;      // the data root: "Geral/", "Usuarios/"
+    std::filesystem::path PastaDados;     // PastaRaiz / "Ledra": "Basico/", "Textos/", "FonteNNN/"
+
+    // ---- user (from the launcher's hand-off file)
+    std::string CodigoProduto = "Ledra";
+    std::string CodigoUsuario;   // four characters
+    std::string NomeUsuario;
+    std::string DireitosUsuario;  // 1,199 bytes, kept as bytes (release map of the companies)
+    std::string BitUsuario;       // "1" to "8"
+
+    // ---- active company and period
+    int FonteAtual = 1;
+    int AnoAtual = 0;
+    int MesAtual = 1;
+    int MoedaAtual = 0;
+    std::string PeriodoAtual;        // "MM/YYYY"
+    std::string PrimeiroDiaPeriodo;  // "01/MM/YYYY"
+    std::array<std::string, 13> NomesMeses{};  // 1..12 from messages 901..912
+
+    // ---- user preferences (element 0 unused)
+    std::array<std::string, 11> PreferenciasUsuario{};  // 1: ChaveSessao "MM/YYYY-NNN"
+    std::array<bool, 31> Opcionais{};
+    int MaxLinhasRelatorio = 8000;
+    std::array<std::string, 200> ModeloPadraoUsuario{};  // 42..199
+    const std::string& ChaveSessao() const { return PreferenciasUsuario[1]; }
+
+    // ---- company values
+    std::string NomeEmpresa;
+    std::string RazaoSocial80;
+    int PassoReduzido = 10;
+    bool SomatoriaPendente = false;
+    bool PossuiParticipante = false;
+    std::array<bool, 13> MesesFechados{};
+    std::array<std::string, 6> TextosMoeda{};  // the six texts of the active currency slot (0..5)
+    bool BancoConvertido = false;
+
+    // ---- hand-over variables between windows
+    std::string RetornoSelecao;
+    long IndiceSelecao = 0;
+    std::vector<std::string> ItensSelecionados;  // 0-based here; element i is row i+1 of the picker
+    bool Confirmado = false;
+    double ValorRetorno = 0;
+    std::string CodigoNumerico;
+    std::string TextoAguarde;
+
+    // ---- databases
+    std::shared_ptr<db::Conexao> Conexao;
+    BancoPtr BancoGeral, BancoBasico;
+    TabelaPtr TabEmpresas, TabEstados, TabMoedas, TabMensagens, TabFormulas, TabFontes, TabFechamento;
+    ConjuntoFonte Fonte;    // the session's own company set
+    ConjuntoFonte Destino;  // the destination set
+    TabelaPtr TabTabela24Destino;  // "Magnetico" of the "X_" work database
+    BancoPtr BancoTrabalhoDestino;  // the "X_" work database
+
+    Sessao();
+    ~Sessao();
+    Sessao(const Sessao&) = delete;
+    Sessao& operator=(const Sessao&) = delete;
+};
+
+}  // namespace ledra

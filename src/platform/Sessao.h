@@ -14,6 +14,10 @@ namespace ledra {
 class ServicoMensagens;
 class RegistroErros;
 class Terminador;
+class SeletorConta;
+class DialogoArquivo;
+class VisorRelatorioErros;
+class RelatorioErros;
 
 namespace db {
 class Conexao;
@@ -41,6 +45,9 @@ public:
     ServicoMensagens* Mensagens = nullptr;
     RegistroErros* Erros = nullptr;
     Terminador* Fim = nullptr;
+    SeletorConta* Seletor = nullptr;          // the account picker (data/Arquivos.h)
+    DialogoArquivo* Dialogo = nullptr;        // the open/save file dialog (data/Arquivos.h)
+    VisorRelatorioErros* VisorErros = nullptr;  // the error-report viewer (data/RelatorioErros.h)
 
     // ---- folders (each ends with the separator, as the system has always kept them)
     std::filesystem::path PastaPrograma;  // the executable's folder: "EmUso.Txt", "Modelos/"
@@ -88,6 +95,7 @@ public:
     double ValorRetorno = 0;
     std::string CodigoNumerico;
     std::string TextoAguarde;
+    std::shared_ptr<RelatorioErros> ArquivoErros;  // the error report a process has open
 
     // ---- databases
     std::shared_ptr<db::Conexao> Conexao;

@@ -1,0 +1,154 @@
+#include "core/Datas.h"
+
+#include <stdexcept>
+
+#include "core/Textos.h"
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+
+namespace ledra {
+
+namespace {
+
+const std::array<std::string, 13> kNomesMeses = {"",        "Janeiro",  "Fevereiro", "Março",  "Abril",
+                                                 "Maio",    "Junho",    "Julho",     "Agosto", "Setembro",
+                                                 "Outubro", "Novembro", "Dezembro"};
+
+// The leading whole number of a text (blanks skipped, optional sign), 0 when there is none:
+// what the system has always read out of the parts of a date.
+long NumeroDe(std::string_view t) {
+    size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negativo = t[i++] == '-';
+    long n = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+        if (n > 100000000) break;  // far past any date part; stops overflow
+        n = n * 10 + (t[i] - '0');
+    }
+    return negativo ? -n : n;
+}
+
+bool SoAlgarismos(std::string_view t) {
+    if (t.empty()) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+int DiasNoMes(int ano, int mes) {
+    static const int dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return dias[mes - 1] + (mes == 2 && AnoBissexto(ano) ? 1 : 0);
+}
+
+}  // namespace
+
+bool AnoBissexto(int ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
+
+long DataSerial(std::string_view texto) {
+    size_t a = texto.find_first_not_of(' ');
+    if (a == std::string_view::npos) return 0;
+    size_t b = texto.find_last_not_of(' ');
+    std::string_view t = texto.substr(a, b - a + 1);
+    size_t p1 = t.find('/');
+    if (p1 == std::string_view::npos) return 0;
+    size_t p2 = t.find('/', p1 + 1);
+    if (p2 == std::string_view::npos) return 0;
+    std::string_view d = t.substr(0, p1), m = t.substr(p1 + 1, p2 - p1 - 1), y = t.substr(p2 + 1);
+    if (!SoAlgarismos(d) || !SoAlgarismos(m) || !SoAlgarismos(y)) return 0;
+    if (d.size() > 2 || m.size() > 2 || y.size() != 4) return 0;
+    const int dia = static_cast<int>(NumeroDe(d)), mes = static_cast<int>(NumeroDe(m)),
+              ano = static_cast<int>(NumeroDe(y));
+    if (mes < 1 || mes > 12 || dia < 1 || dia > DiasNoMes(ano, mes)) return 0;
+    const long serial = SerialDeDia(ano, mes, dia);
+    if (serial < 1 || serial > kUltimoSerialAceito) return 0;
+    return serial;
+}
+
+std::string DataDeSerial(long serial) {
+    if (serial <= 0 || serial > 2958465) return {};  // 2958465 is 31/12/9999
+    return FormatData(serial, "dd/mm/yyyy");
+}
+
+void ValidaData(std::string& texto, bool mostraMensagem, std::string_view chaveSessao,
+                ServicoMensagens* mensagens) {
+    std::string t = TiraPontuacao(texto);
+    if (t.empty()) {
+        texto = std::string(10, ' ');
+        return;
+    }
+    const long mesSessao = NumeroDe(texto::Meio(chaveSessao, 1, 2));
+    const long anoSessao = NumeroDe(texto::Meio(chaveSessao, 4, 4));
+
+    long dia = NumeroDe(texto::Meio(t, 1, 2));
+    long mes = NumeroDe(texto::Meio(t, 3, 2));
+    long ano = texto::Comprimento(t) >= 5 ? NumeroDe(texto::Meio(t, 5, 4)) : anoSessao;
+
+    if (dia < 1) dia = 1;
+    if (mes < 1 || mes > 12) mes = mesSessao;
+    if (ano > 9999) ano = anoSessao;
+    else if (ano < 31) ano += 2000;
+    else if (ano <= 99) ano += 1900;
+    else if (ano <= 999) ano += 1000;
+
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02ld/%02ld/%04ld", dia, mes, ano);
+    if (DataSerial(buf) >= 1) {
+        texto = buf;
+        return;
+    }
+    texto = std::string(10, ' ');
+    if (mostraMensagem && mensagens) mensagens->MostraMensagem(215, "", "", "");
+}
+
+void ValidaData(std::string& texto, bool mostraMensagem, const Sessao& sessao) {
+    ValidaData(texto, mostraMensagem, sessao.ChaveSessao(), sessao.Mensagens);
+}
+
+int UltimoDiaMes(std::string_view texto) {
+    const size_t n = texto::Comprimento(texto);
+    long mes, ano;
+    switch (n) {
+        case 6: mes = NumeroDe(texto::Meio(texto, 1, 2)); ano = NumeroDe(texto::Meio(texto, 3, 4)); break;
+        case 7: mes = NumeroDe(texto::Meio(texto, 1, 2)); ano = NumeroDe(texto::Meio(texto, 4, 4)); break;
+        case 8: mes = NumeroDe(texto::Meio(texto, 5, 2)); ano = NumeroDe(texto::Meio(texto, 1, 4)); break;
+        case 10: mes = NumeroDe(texto::Meio(texto, 4, 2)); ano = NumeroDe(texto::Meio(texto, 7, 4)); break;
+        default: throw std::invalid_argument("UltimoDiaMes: texto de tamanho inválido");
+    }
+    if (mes < 1 || mes > 12) return 0;
+    return DiasNoMes(static_cast<int>(ano), static_cast<int>(mes));
+}
+
+std::string NomeMes(int mes, int tamanho, const std::array<std::string, 13>* nomesMeses) {
+    if (mes < 0 || mes > 12) throw std::out_of_range("NomeMes: mês fora de 0 a 12");
+    const auto& nomes = nomesMeses ? *nomesMeses : kNomesMeses;
+    std::string r = texto::Esquerda(nomes[static_cast<size_t>(mes)] + std::string(10, ' '), tamanho);
+    return tamanho == 3 ? texto::Maiusculas(r) : r;
+}
+
+std::string DataExtenso(long serial) {
+    if (serial <= 0 || serial > 2958465) return {};
+    // The Brazilian long date is "dddd, d de mmmm de yyyy"; the weekday up to the comma is dropped.
+    return FormatData(serial, "d \"de\" mmmm \"de\" yyyy");
+}
+
+std::string DataExtenso(std::string_view texto) {
+    const long serial = DataSerial(texto);
+    if (serial < 1) return TiraEspacos(texto);
+    return DataExtenso(serial);
+}
+
+std::string DiaSemana(std::string_view texto, bool inteiro) {
+    const long serial = DataSerial(texto);
+    if (serial < 1) return {};
+    std::string nome = ConverteCaixa(NomeDiaSemanaPortugues(DiaDaSemana(serial)), 3);
+    if (!inteiro) {
+        size_t h = nome.find('-');
+        if (h != std::string::npos) nome.erase(h);
+    }
+    return nome;
+}
+
+}  // namespace ledra

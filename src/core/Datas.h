@@ -1,0 +1,53 @@
+#pragma once
+// Dates: the text "DD/MM/YYYY" and the day serial (serial 1 is 31/12/1899, 45366 is 15/03/2024).
+// The system accepts serials 1 to 219147 (31/12/2499); 0 stands for no date.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace ledra {
+
+class ServicoMensagens;
+class Sessao;
+
+constexpr long kUltimoSerialAceito = 219147;  // 31/12/2499
+
+// Completes and checks a date typed by the user (DDMM, DDMMYY, DDMMYYYY, separators optional):
+// the text becomes "DD/MM/YYYY", or ten blanks when it is empty or no accepted date. A refused
+// date shows message 215 when mostraMensagem is on and a message service is given. The session
+// key "MM/YYYY-NNN" gives the month and year that complete a partial date.
+void ValidaData(std::string& texto, bool mostraMensagem, std::string_view chaveSessao,
+                ServicoMensagens* mensagens);
+void ValidaData(std::string& texto, bool mostraMensagem, const Sessao& sessao);
+
+// The serial of a date text of the form DD/MM/YYYY (one-digit day and month allowed, blanks
+// around ignored). Any other form, a date that does not exist, a date before 31/12/1899 or after
+// 31/12/2499 gives 0.
+long DataSerial(std::string_view texto);
+
+// "DD/MM/YYYY" of a serial; the empty text for a serial of 0 or less or past 31/12/9999.
+std::string DataDeSerial(long serial);
+
+// The last day (28 to 31) of the month of a text of 6 (MMYYYY), 7 (MM/YYYY), 8 (YYYYMMDD) or 10
+// (DD/MM/YYYY) characters; 0 for a month outside 1 to 12. Another length throws
+// std::invalid_argument.
+int UltimoDiaMes(std::string_view texto);
+
+bool AnoBissexto(int ano);
+
+// The name of month 0..12 followed by blanks and cut to `tamanho` characters, in capitals when
+// tamanho is 3. nomesMeses are the session's names (element 0 empty); without them the names of
+// messages 901 to 912 ("Janeiro" ... "Dezembro") are used. A month outside 0..12 throws
+// std::out_of_range.
+std::string NomeMes(int mes, int tamanho, const std::array<std::string, 13>* nomesMeses = nullptr);
+
+// The long date without its weekday: "5 de março de 2024". A text that is no date comes back
+// trimmed.
+std::string DataExtenso(std::string_view texto);
+std::string DataExtenso(long serial);
+
+// The weekday of a date text in proper-name case: "Segunda-feira" (inteiro) or "Segunda"; the
+// empty text when the text is no date.
+std::string DiaSemana(std::string_view texto, bool inteiro);
+
+}  // namespace ledra

@@ -1,0 +1,80 @@
+#pragma once
+// Texts are UTF-8 inside the system. This file holds the code pages of the files the system
+// reads and writes (Windows-1252 and the DOS Portuguese code page 860), by tables of our own, and
+// the character-level helpers that lengths, positions and case changes need: a position or a
+// length always counts characters, never bytes.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace ledra::texto {
+
+// ---- code points
+// A UTF-8 text as code points; a byte that is not valid UTF-8 becomes U+FFFD.
+std::u32string ParaCodigos(std::string_view utf8);
+std::string DeCodigos(std::u32string_view codigos);
+void AcrescentaUtf8(std::string& destino, char32_t codigo);
+
+// ---- code pages. Decoding never fails: every byte has a character. Encoding writes "?" for a
+// character the code page does not have and always goes on to the end.
+// Windows-1252: the five bytes that code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// decode to U+0081 ... U+009D and encode back to the same bytes, so every byte round-trips.
+std::string DeWindows1252(std::string_view bytes);
+std::string ParaWindows1252(std::string_view utf8);
+// The Windows-1252 byte of a character, or -1 when the code page has none.
+int ByteWindows1252(char32_t codigo);
+char32_t CodigoWindows1252(unsigned char byte);
+
+std::string DeCp860(std::string_view bytes);
+std::string ParaCp860(std::string_view utf8);
+char32_t CodigoCp860(unsigned char byte);
+
+// ---- characters
+std::size_t Comprimento(std::string_view utf8);  // in characters
+// Mid, Left and Right by characters: inicio counts from 1; quantidade < 0 takes the rest. A start
+// past the end, or below 1, gives what lies from there (nothing, or from the first character).
+std::string Meio(std::string_view utf8, long inicio, long quantidade = -1);
+std::string Esquerda(std::string_view utf8, long quantidade);
+std::string Direita(std::string_view utf8, long quantidade);
+
+// Case changes of the Latin letters (ASCII, Latin-1 and Latin Extended-A), built in and
+// independent of the host locale: "março" -> "MARÇO". Other characters stay as they are.
+char32_t MaiusculaDe(char32_t c);
+char32_t MinusculaDe(char32_t c);
+std::string Maiusculas(std::string_view utf8);
+std::string Minusculas(std::string_view utf8);
+
+// ---- lines and text files
+// The lines of a text, with CR LF, LF or CR as line ends; a line end at the very end does not
+// start another (empty) line.
+std::vector<std::string> DivideLinhas(std::string_view texto);
+
+enum class CodigoPagina { Windows1252, Cp860, Utf8 };
+
+enum class EstadoLeitura { Lido, Ausente, Ilegivel };
+struct LeituraTexto {
+    EstadoLeitura estado = EstadoLeitura::Ausente;
+    std::vector<std::string> linhas;  // UTF-8
+    std::error_code erro;             // why it could not be read (Ilegivel)
+    bool ok() const { return estado == EstadoLeitura::Lido; }
+};
+
+// Reads a text file in the given code page. A file that does not exist (or a folder of that name
+// missing from the path) is Ausente; any other failure, a folder in its place included, Ilegivel.
+LeituraTexto LeArquivoTexto(const std::filesystem::path& caminho,
+                            CodigoPagina codigo = CodigoPagina::Windows1252);
+
+// Writes the lines in Windows-1252, each ended by CR LF, atomically: the text goes to a temporary
+// file in the same folder, which is flushed to disk and then renamed over the old file, so a
+// crash or a full disk leaves the old file whole. A character outside the code page is written
+// as "?". Returns false (with the reason in erro, when given) and leaves the old file untouched
+// on any failure.
+bool GravaArquivoTexto(const std::filesystem::path& caminho, const std::vector<std::string>& linhas,
+                       std::error_code* erro = nullptr);
+// The same for bytes already encoded.
+bool GravaArquivoBytes(const std::filesystem::path& caminho, std::string_view bytes, std::error_code* erro = nullptr);
+
+}  // namespace ledra::texto

@@ -1,0 +1,68 @@
+#pragma once
+// The error report: long processes write each problem they meet as one line of a text file of
+// the active company ("Relatorio de Erros.Txt" in its folder) and offer to show it when they end.
+// A run opens the report afresh (the previous run's lines are gone), writes its lines, and closes
+// it; the person may then look at it in the error viewer.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ledra {
+
+class Sessao;
+
+// The report file open for writing. Windows-1252, one line per write ending in CR LF; every line
+// reaches the file as it is written, so the viewer and a crash see all lines written so far.
+class RelatorioErros {
+public:
+    RelatorioErros() = default;
+    ~RelatorioErros();
+    RelatorioErros(const RelatorioErros&) = delete;
+    RelatorioErros& operator=(const RelatorioErros&) = delete;
+
+    // Creates the file anew (an existing one is emptied). Throws std::system_error on failure.
+    void Abre(const std::filesystem::path& caminho);
+    // One line: line breaks inside the text become blanks. Throws std::system_error when the
+    // report is not open or the write fails.
+    void GravaLinha(std::string_view texto);
+    void Fecha();
+    bool Aberto() const { return arquivo_ != nullptr; }
+    const std::filesystem::path& Caminho() const { return caminho_; }
+
+private:
+    std::FILE* arquivo_ = nullptr;
+    std::filesystem::path caminho_;
+};
+
+// The error-report viewer `verErros`, shown modally; it shows the file named in
+// `Sessao::RetornoSelecao`.
+class VisorRelatorioErros {
+public:
+    virtual ~VisorRelatorioErros() = default;
+    virtual void MostraVerErros(Sessao& sessao) = 0;
+};
+
+// The active company's report: `PastaDados` "Fonte" + company "000" + "Relatorio de Erros.Txt".
+std::filesystem::path CaminhoRelatorioErros(const Sessao& sessao);
+
+// Opens the report of a run into `Sessao::ArquivoErros` (the default path when `caminho` is
+// empty), closing one left open. Errors reach the caller (a company folder that does not exist,
+// a file that cannot be written).
+void AbreRelatorioErros(Sessao& sessao, const std::string& caminho = "");
+
+// Writes one line to the open report. Errors reach the caller (no report open, a failed write).
+void GravaLinhaErros(Sessao& sessao, std::string_view texto);
+
+// Writes the text of message `numero` with its three texts as one line to the open report.
+void GravaMensagemErros(Sessao& sessao, int numero, const std::string& t1 = "", const std::string& t2 = "",
+                        const std::string& t3 = "");
+
+// Closes the open report; nothing happens when none is open.
+void FechaRelatorioErros(Sessao& sessao);
+
+// Shows a report in the error viewer (the active company's when `caminho` is empty): the path
+// goes into `Sessao::RetornoSelecao` and the viewer is shown modally; returns when it closes.
+void MostraRelatorioErros(Sessao& sessao, const std::string& caminho = "");
+
+}  // namespace ledra

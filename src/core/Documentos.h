@@ -1,0 +1,25 @@
+#pragma once
+// Check digits of the federal taxpayer numbers: the CNPJ of a legal entity (14 digits) and the
+// CPF of a person (11 digits), each ending in two check digits.
+//
+// The windows call these when the person leaves a CNPJ or CPF field and take the text back as
+// the routine left it. The routines never refuse or blank a number: they bring it into the
+// display form and, when the check digits are wrong, tell the person which number would be right.
+#include <string>
+
+namespace ledra {
+
+class ServicoMensagens;
+
+// A CNPJ field. Empty (or only blanks and punctuation): accepted, unchanged. A character that is
+// not a digit, or a count of digits other than 11 or 14: message 86 ("CNPJ"), text unchanged.
+// Eleven digits: the number is a CPF and goes through ValidaCPF. Fourteen digits: the text
+// becomes nn.nnn.nnn/nnnn-nn; wrong check digits show message 94 ("CNPJ", the text, the right
+// number) and the text keeps the digits as typed.
+void ValidaCNPJ(ServicoMensagens& mensagens, std::string& texto);
+
+// A CPF field, by the same rules: exactly 11 digits, display form nnn.nnn.nnn-nn, messages 86
+// and 94 with "CPF".
+void ValidaCPF(ServicoMensagens& mensagens, std::string& texto);
+
+}  // namespace ledra

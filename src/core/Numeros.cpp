@@ -95,7 +95,7 @@ double ValorTexto(std::string_view texto, int decimais) {
     try {
         double v = NumeroInicial(PontoDecimal(texto));
         if (decimais >= 0) Arredonda(v, decimais);
-        return v;
+        return std::isfinite(v) ? v : 0;  // a number past the range of a double is a failure too
     } catch (...) {
         return 0;
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
 
 namespace ledra {
 
@@ -27,7 +28,7 @@ void RegistroErrosArquivo::RegistraErro(int numero, const std::string& descricao
         std::error_code ec;
         std::filesystem::create_directories(arquivo_.parent_path(), ec);
         std::ofstream f(arquivo_, std::ios::binary | std::ios::app);
-        f << quando << "  " << numero << "  " << texto << "\r\n";
+        f << texto::ParaWindows1252(std::string(quando) + "  " + std::to_string(numero) + "  " + texto) << "\r\n";
     } catch (...) {
         // A log that cannot be written must not stop the program; the message below still shows.
     }

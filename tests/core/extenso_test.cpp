@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <map>
 #include <string>
 
@@ -17,7 +18,7 @@ struct CasoExtenso {
 };
 
 void PrintTo(const CasoExtenso& c, std::ostream* os) {
-    *os << c.valor << (c.suprimeCentavos ? " sem centavos" : "");
+    *os << std::setprecision(17) << c.valor << (c.suprimeCentavos ? " sem centavos" : "");
 }
 
 class ExtensoTest : public ::testing::TestWithParam<CasoExtenso> {

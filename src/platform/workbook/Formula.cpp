@@ -415,7 +415,7 @@ bool DeslocaNo(No& n, const Contexto& x) {
             *valido = false;
             return;
         }
-        int nl = x.d.linhas ? t : tCol, nc = x.d.linhas ? tCol : t;
+        int nl = x.d.linhas ? t : tLin, nc = x.d.linhas ? tCol : t;
         Referencia novo = r;
         novo.linha = r.absLinha ? nl : nl - x.l1;
         novo.coluna = r.absColuna ? nc : nc - x.c1;

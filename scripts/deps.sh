@@ -6,6 +6,7 @@ pacotes=(
   libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev
   qt6-base-dev qt6-charts-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libreoffice-calc-nogui
 )
 if [ "${LEDRA_DEPS_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$LEDRA_DEPS_EXTRA"

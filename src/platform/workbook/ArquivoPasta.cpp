@@ -307,11 +307,23 @@ std::string Pasta::ParaJson() const {
 Pasta Pasta::DeJson(std::string_view texto) {
     json raiz;
     try {
-        // the nesting of our format is shallow: anything deeper is refused while parsing
-        raiz = json::parse(texto, [](int profundidade, json::parse_event_t, json&) {
-            if (profundidade > ProfundidadeMaximaJson) Danificado("estrutura aninhada demais");
-            return true;
-        });
+        // the nesting of our format is shallow: anything deeper is refused before parsing
+        int profundidade = 0;
+        bool emTexto = false;
+        for (size_t i = 0; i < texto.size(); ++i) {
+            char c = texto[i];
+            if (emTexto) {
+                if (c == '\\') ++i;
+                else if (c == '"') emTexto = false;
+            } else if (c == '"') {
+                emTexto = true;
+            } else if (c == '[' || c == '{') {
+                if (++profundidade > ProfundidadeMaximaJson) Danificado("estrutura aninhada demais");
+            } else if (c == ']' || c == '}') {
+                --profundidade;
+            }
+        }
+        raiz = json::parse(texto);
     } catch (const ErroArquivoPasta&) {
         throw;
     } catch (const std::exception& e) {
@@ -465,7 +477,7 @@ void Pasta::Read(const std::filesystem::path& caminho, int& tipo) {
     if (in.gcount() != std::streamsize(dados.size())) Danificado("leitura incompleta de " + caminho.string());
     Pasta nova = DeJson(dados);
     // only now, with the whole file read, does this workbook change
-    Copia(nova);
+    Assume(std::move(nova));
     tipo = TipoArquivoPasta;
     NotificaEstrutura();
 }

@@ -183,6 +183,16 @@ void Pasta::Copia(const Pasta& o) {
     if (!medidor_) medidor_ = o.medidor_;
 }
 
+void Pasta::Assume(Pasta&& o) {
+    folhas_ = std::move(o.folhas_);
+    ativa_ = o.ativa_;
+    estilos_ = std::move(o.estilos_);
+    titulo_ = std::move(o.titulo_);
+    tag_ = std::move(o.tag_);
+    barraEdicao_ = o.barraEdicao_;
+    edicaoNaCelula_ = o.edicaoNaCelula_;
+}
+
 // ------------------------------------------------------------------ sheets
 
 const Folha& Pasta::FolhaN(int folha) const {

@@ -398,6 +398,7 @@ private:
     MedidorTexto medidor_;
 
     void Copia(const Pasta& outra);
+    void Assume(Pasta&& outra);
     bool Desloca(int folha, const Faixa& f, int codigo, bool inserir);
 };
 

@@ -1,0 +1,573 @@
+#include "platform/db/Conexao.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/Caminhos.h"
+#include "platform/db/Interno.h"
+#include "platform/db/Tabela.h"
+
+namespace ledra::db {
+
+namespace fs = std::filesystem;
+using interno::Aspas;
+
+namespace {
+
+constexpr const char* kPrefixoSessao = ".Sessao-";
+
+int ColacaoSemCaixa(void*, int n1, const void* p1, int n2, const void* p2) {
+    return interno::ComparaSemCaixa(
+        std::string_view(static_cast<const char*>(p1), static_cast<size_t>(n1)),
+        std::string_view(static_cast<const char*>(p2), static_cast<size_t>(n2)));
+}
+
+fs::path ArquivoTrava(const fs::path& banco) {
+    fs::path p = banco;
+    p += ".lock";
+    return p;
+}
+
+// Takes the advisory lock beside a database without waiting. The lock file may have been
+// deleted and made again by ApagaBanco between our open and our lock; then the lock we hold is on
+// a file nobody else will look at, so we take the new one.
+int TravaArquivo(const fs::path& banco, bool exclusivo) {
+    const fs::path arquivo = ArquivoTrava(banco);
+    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+        int fd = ::open(arquivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw ErroBanco(ERRO_CAMINHO, "Não foi possível criar o arquivo de trava " + arquivo.string() +
+                                              ": " + std::strerror(errno));
+        if (::flock(fd, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd);
+            if (e == EWOULDBLOCK)
+                throw ErroBanco(ERRO_EM_USO, "O banco de dados " + banco.string() +
+                                                 (exclusivo ? " está aberto por outra sessão"
+                                                            : " está aberto com exclusividade por outra sessão"));
+            throw ErroBanco(ERRO_CAMINHO, "Não foi possível travar " + arquivo.string() + ": " +
+                                              std::strerror(e));
+        }
+        struct stat a {}, b {};
+        if (::fstat(fd, &a) == 0 && ::stat(arquivo.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+            a.st_ino == b.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    throw ErroBanco(ERRO_EM_USO, "O banco de dados " + banco.string() + " está em uso");
+}
+
+bool ProcessoVivo(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// Main files left by sessions that died. Their super-journals (a crash in the middle of a commit
+// over several files) stay: SQLite's recovery of the databases reads and removes them.
+void LimpaSessoesMortas(const fs::path& pasta) {
+    std::error_code ec;
+    for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+        const std::string nome = it->path().filename().string();
+        if (nome.rfind(kPrefixoSessao, 0) != 0) continue;
+        const bool principal = nome.size() > 3 && nome.compare(nome.size() - 3, 3, ".db") == 0;
+        const bool diario = nome.size() > 11 && nome.compare(nome.size() - 11, 11, ".db-journal") == 0;
+        if (!principal && !diario) continue;
+        const long pid = std::strtol(nome.c_str() + std::strlen(kPrefixoSessao), nullptr, 10);
+        if (pid <= 0 || pid == static_cast<long>(::getpid()) || ProcessoVivo(pid)) continue;
+        fs::remove(it->path(), ec);
+        ec.clear();
+    }
+}
+
+std::string ChaveTabela(const std::string& esquema, const std::string& tabela) {
+    return esquema + '\x1f' + interno::DobraNome(tabela);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Conexao
+
+Conexao::Conexao(const fs::path& pastaTrabalho) {
+    std::error_code ec;
+    if (!fs::is_directory(pastaTrabalho, ec))
+        throw ErroBanco(ERRO_CAMINHO, "A pasta de trabalho " + pastaTrabalho.string() + " não existe");
+    LimpaSessoesMortas(pastaTrabalho);
+    static std::atomic<int> contador{0};
+    arquivo_ = fs::absolute(pastaTrabalho, ec) /
+               (std::string(kPrefixoSessao) + std::to_string(::getpid()) + "-" +
+                std::to_string(++contador) + ".db");
+    fs::remove(arquivo_, ec);
+    fs::remove(fs::path(arquivo_.string() + "-journal"), ec);
+    const int rc = sqlite3_open_v2(arquivo_.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                                       SQLITE_OPEN_EXRESCODE,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        std::string texto = "Não foi possível abrir a conexão em " + arquivo_.string();
+        if (db_) texto += std::string(": ") + sqlite3_errmsg(db_);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw ErroBanco(interno::NumeroErro(rc), texto);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_create_collation_v2(db_, interno::kColacao, SQLITE_UTF8, nullptr, ColacaoSemCaixa, nullptr);
+    try {
+        // The main file must exist as a real file: the super-journal of a commit over several
+        // files is written beside it.
+        interno::Executa(db_, "PRAGMA main.journal_mode=DELETE");
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        fs::remove(arquivo_, ec);
+        throw;
+    }
+}
+
+Conexao::~Conexao() {
+    if (!db_) return;
+    try {
+        if (nivel_ > 0 && !sqlite3_get_autocommit(db_)) {
+            MaterializaTodas();
+            interno::Executa(db_, "ROLLBACK");
+        }
+    } catch (...) {
+    }
+    nivel_ = 0;
+    while (!bancos_.empty()) {
+        auto b = bancos_.back();
+        try {
+            b->Fecha();
+        } catch (...) {
+            if (!bancos_.empty() && bancos_.back() == b) bancos_.pop_back();
+        }
+    }
+    DesanexaPendentes();
+    for (Pendente& p : pendentes_)
+        if (p.fdTrava >= 0) ::close(p.fdTrava);
+    pendentes_.clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    std::error_code ec;
+    fs::remove(arquivo_, ec);
+    fs::remove(fs::path(arquivo_.string() + "-journal"), ec);
+}
+
+std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool exclusivo) {
+    std::error_code ec;
+    fs::path caminho = ResolveCaminho(caminhoDado.string());
+    caminho = fs::absolute(caminho, ec).lexically_normal();
+
+    struct stat st {};
+    const bool existe = ::stat(caminho.c_str(), &st) == 0;
+    if (existe && !S_ISREG(st.st_mode))
+        throw ErroBanco(ERRO_CAMINHO, caminho.string() + " não é um arquivo");
+    if (!existe && !fs::is_directory(caminho.parent_path(), ec))
+        throw ErroBanco(ERRO_CAMINHO, "A pasta de " + caminho.string() + " não existe");
+
+    if (existe) {
+        for (auto& b : bancos_) {
+            if (b->dispositivo_ != static_cast<unsigned long long>(st.st_dev) ||
+                b->inode_ != static_cast<unsigned long long>(st.st_ino))
+                continue;
+            if (exclusivo && !b->exclusivo_) {
+                if (::flock(b->fdTrava_, LOCK_EX | LOCK_NB) != 0)
+                    throw ErroBanco(ERRO_EM_USO, "O banco de dados " + caminho.string() +
+                                                     " está aberto por outra sessão");
+                b->exclusivo_ = true;
+            }
+            return b;
+        }
+    }
+    if (nivel_ == 0) DesanexaPendentes();
+
+    // A database closed during the transaction and still attached: take it up again.
+    if (existe) {
+        for (size_t i = 0; i < pendentes_.size(); ++i) {
+            Pendente& p = pendentes_[i];
+            if (p.dispositivo != static_cast<unsigned long long>(st.st_dev) ||
+                p.inode != static_cast<unsigned long long>(st.st_ino))
+                continue;
+            if (exclusivo != p.exclusivo &&
+                ::flock(p.fdTrava, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
+                throw ErroBanco(ERRO_EM_USO, "O banco de dados " + caminho.string() +
+                                                 " está aberto por outra sessão");
+            std::shared_ptr<Banco> b(new Banco());
+            b->con_ = this;
+            b->caminho_ = caminho;
+            b->esquema_ = p.esquema;
+            b->exclusivo_ = exclusivo;
+            b->fdTrava_ = p.fdTrava;
+            b->dispositivo_ = p.dispositivo;
+            b->inode_ = p.inode;
+            pendentes_.erase(pendentes_.begin() + static_cast<long>(i));
+            bancos_.push_back(b);
+            return b;
+        }
+    }
+
+    const int limite = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
+    if (static_cast<int>(bancos_.size() + pendentes_.size()) >= limite)
+        throw ErroBanco(ERRO_LIMITE_BANCOS, "Não é possível abrir mais bancos de dados nesta sessão (" +
+                                                caminho.string() + ")");
+
+    const int fd = TravaArquivo(caminho, exclusivo);
+    const std::string esquema = "b" + std::to_string(proximoEsquema_++);
+    try {
+        interno::Consulta(db_, "ATTACH DATABASE ?1 AS " + Aspas(esquema), {Valor(caminho.string())});
+    } catch (ErroBanco& e) {
+        ::close(fd);
+        throw ErroBanco(e.numero, "Não foi possível abrir o banco de dados " + caminho.string() + " (" +
+                                      e.what() + ")");
+    }
+    try {
+        // Reading the schema refuses a file that is not a database, before anything is written.
+        interno::Consulta(db_, "SELECT count(*) FROM " + Aspas(esquema) + ".sqlite_schema");
+        interno::Consulta(db_, "PRAGMA " + Aspas(esquema) + ".journal_mode=DELETE");
+        interno::Executa(db_, "PRAGMA " + Aspas(esquema) + ".cache_size=-65536");
+    } catch (ErroBanco& e) {
+        try {
+            interno::Executa(db_, "DETACH DATABASE " + Aspas(esquema));
+        } catch (...) {
+        }
+        ::close(fd);
+        if (e.numero == ERRO_NAO_E_BANCO)
+            throw ErroBanco(ERRO_NAO_E_BANCO, caminho.string() + " não é um banco de dados");
+        throw ErroBanco(e.numero, "Não foi possível abrir o banco de dados " + caminho.string() + " (" +
+                                      e.what() + ")");
+    }
+    struct stat depois {};
+    ::stat(caminho.c_str(), &depois);
+
+    std::shared_ptr<Banco> b(new Banco());
+    b->con_ = this;
+    b->caminho_ = caminho;
+    b->esquema_ = esquema;
+    b->exclusivo_ = exclusivo;
+    b->fdTrava_ = fd;
+    b->dispositivo_ = static_cast<unsigned long long>(depois.st_dev);
+    b->inode_ = static_cast<unsigned long long>(depois.st_ino);
+    bancos_.push_back(b);
+    return b;
+}
+
+void Conexao::FechaBanco(Banco& b) {
+    for (auto it = bancos_.begin(); it != bancos_.end(); ++it)
+        if (it->get() == &b) {
+            bancos_.erase(it);
+            break;
+        }
+    const std::string prefixo = b.esquema_ + '\x1f';
+    for (auto it = estados_.begin(); it != estados_.end();) {
+        if (it->first.rfind(prefixo, 0) == 0 && it->second->abertas.empty()) it = estados_.erase(it);
+        else ++it;
+    }
+    Pendente p;
+    p.esquema = b.esquema_;
+    p.fdTrava = b.fdTrava_;
+    p.exclusivo = b.exclusivo_;
+    p.dispositivo = b.dispositivo_;
+    p.inode = b.inode_;
+    p.caminho = b.caminho_;
+    b.fdTrava_ = -1;
+    pendentes_.push_back(std::move(p));
+    // SQLite refuses to detach a file that the open transaction wrote: wait for its end.
+    if (nivel_ == 0) DesanexaPendentes();
+}
+
+void Conexao::DesanexaPendentes() {
+    for (auto it = pendentes_.begin(); it != pendentes_.end();) {
+        try {
+            interno::Executa(db_, "DETACH DATABASE " + Aspas(it->esquema));
+        } catch (...) {
+            ++it;  // still in use: tried again later
+            continue;
+        }
+        if (it->fdTrava >= 0) ::close(it->fdTrava);
+        it = pendentes_.erase(it);
+    }
+}
+
+void Conexao::BeginTrans() {
+    if (nivel_ == 0) interno::Executa(db_, "BEGIN");
+    else interno::Executa(db_, "SAVEPOINT ledra_" + std::to_string(nivel_ + 1));
+    ++nivel_;
+}
+
+void Conexao::CommitTrans() {
+    if (nivel_ == 0) throw ErroBanco(ERRO_SEM_TRANSACAO, "CommitTrans sem BeginTrans");
+    if (sqlite3_get_autocommit(db_)) {
+        // The engine undid the transaction after a failure (disk full, I/O error): nothing of it
+        // was written, and saying otherwise would report a failure as success.
+        nivel_ = 0;
+        DesanexaPendentes();
+        throw ErroBanco(ERRO_SEM_TRANSACAO,
+                        "A transação foi desfeita pelo banco de dados depois de uma falha; nada foi gravado");
+    }
+    if (nivel_ == 1) interno::Executa(db_, "COMMIT");
+    else interno::Executa(db_, "RELEASE ledra_" + std::to_string(nivel_));
+    --nivel_;
+    if (nivel_ == 0) DesanexaPendentes();
+}
+
+void Conexao::Rollback() {
+    if (nivel_ == 0) throw ErroBanco(ERRO_SEM_TRANSACAO, "Rollback sem BeginTrans");
+    MaterializaTodas();
+    AvancaGeracoes();
+    if (!sqlite3_get_autocommit(db_)) {
+        if (nivel_ == 1) {
+            interno::Executa(db_, "ROLLBACK");
+        } else {
+            const std::string nome = "ledra_" + std::to_string(nivel_);
+            interno::Executa(db_, "ROLLBACK TO " + nome + "; RELEASE " + nome);
+        }
+    }
+    --nivel_;
+    if (nivel_ == 0) DesanexaPendentes();
+}
+
+void Conexao::LiberaLeituras() { MaterializaTodas(); }
+
+void Conexao::DescarregaCache() {
+    const int rc = sqlite3_db_cacheflush(db_);
+    if (rc != SQLITE_OK) interno::Lanca(db_, rc, "Falha ao gravar as páginas alteradas");
+}
+
+std::vector<std::vector<Valor>> Conexao::Executa(const std::string& sql, const std::vector<Valor>& parametros) {
+    MaterializaTodas();
+    AvancaGeracoes();
+    return interno::Consulta(db_, sql, parametros);
+}
+
+EstadoTabela* Conexao::RegistraTabela(const std::string& esquema, const std::string& tabela, Tabela* t) {
+    auto& e = estados_[ChaveTabela(esquema, tabela)];
+    if (!e) e = std::make_unique<EstadoTabela>();
+    e->abertas.push_back(t);
+    return e.get();
+}
+
+void Conexao::RemoveTabela(const std::string& esquema, const std::string& tabela, Tabela* t) {
+    auto it = estados_.find(ChaveTabela(esquema, tabela));
+    if (it == estados_.end()) return;
+    auto& v = it->second->abertas;
+    for (auto i = v.begin(); i != v.end(); ++i)
+        if (*i == t) {
+            v.erase(i);
+            break;
+        }
+}
+
+void Conexao::MaterializaTodas() {
+    for (auto& b : bancos_)
+        for (auto& t : b->tabelas_) t->Materializa();
+}
+
+void Conexao::AvancaGeracoes() {
+    for (auto& [chave, e] : estados_) ++e->geracao;
+}
+
+// ---------------------------------------------------------------- Banco
+
+Banco::~Banco() {
+    if (fdTrava_ >= 0) ::close(fdTrava_);
+}
+
+void Banco::VerificaAberto() const {
+    if (!con_) throw ErroBanco(ERRO_FECHADO, "O banco de dados " + caminho_.string() + " está fechado");
+}
+
+void Banco::Fecha() {
+    if (!con_) return;
+    auto guarda = shared_from_this();
+    while (!tabelas_.empty()) {
+        auto t = tabelas_.back();
+        t->Fecha();
+        if (!tabelas_.empty() && tabelas_.back() == t) tabelas_.pop_back();
+    }
+    Conexao* c = con_;
+    con_ = nullptr;
+    c->FechaBanco(*this);
+}
+
+void Banco::RemoveRecordset(Tabela* t) {
+    for (auto it = tabelas_.begin(); it != tabelas_.end(); ++it)
+        if (it->get() == t) {
+            tabelas_.erase(it);
+            return;
+        }
+}
+
+std::string Banco::NomeQualificado(const std::string& tabela) const {
+    return Aspas(esquema_) + "." + Aspas(tabela);
+}
+
+std::string Banco::NomeReal(const std::string& tabela) const {
+    VerificaAberto();
+    const std::string alvo = interno::DobraNome(tabela);
+    auto linhas = interno::Consulta(con_->db_, "SELECT name FROM " + Aspas(esquema_) +
+                                                   ".sqlite_schema WHERE type='table'");
+    for (auto& l : linhas)
+        if (interno::DobraNome(l[0].ComoTexto()) == alvo) return l[0].ComoTexto();
+    return {};
+}
+
+bool Banco::ExisteTabela(const std::string& nome) const { return !NomeReal(nome).empty(); }
+
+int Banco::ContaTabelas() const {
+    VerificaAberto();
+    auto l = interno::Consulta(con_->db_, "SELECT count(*) FROM " + Aspas(esquema_) +
+                                              ".sqlite_schema WHERE type='table' AND name NOT LIKE "
+                                              "'sqlite\\_%' ESCAPE '\\'");
+    return static_cast<int>(l.at(0).at(0).ComoLong());
+}
+
+int Banco::ContaColunas(const std::string& tabela) const {
+    const std::string real = NomeReal(tabela);
+    if (real.empty()) throw ErroBanco(ERRO_TABELA_INEXISTENTE, "A tabela " + tabela + " não existe");
+    auto l = interno::Consulta(con_->db_, "SELECT count(*) FROM pragma_table_info(?1, ?2)",
+                               {Valor(real), Valor(esquema_)});
+    return static_cast<int>(l.at(0).at(0).ComoLong());
+}
+
+std::string Banco::NomeCampo(const std::string& tabela, int posicao) const {
+    const std::string real = NomeReal(tabela);
+    if (real.empty()) throw ErroBanco(ERRO_TABELA_INEXISTENTE, "A tabela " + tabela + " não existe");
+    auto l = interno::Consulta(con_->db_, "SELECT name FROM pragma_table_info(?1, ?2) WHERE cid = ?3",
+                               {Valor(real), Valor(esquema_), Valor(posicao)});
+    if (l.empty())
+        throw ErroBanco(ERRO_CAMPO_INEXISTENTE,
+                        "A tabela " + real + " não tem o campo de posição " + std::to_string(posicao));
+    return l[0][0].ComoTexto();
+}
+
+void Banco::RenomeiaCampo(const std::string& tabela, int posicao, const std::string& novoNome) {
+    const std::string antigo = NomeCampo(tabela, posicao);
+    const std::string real = NomeReal(tabela);
+    con_->MaterializaTodas();
+    interno::Executa(con_->db_, "ALTER TABLE " + NomeQualificado(real) + " RENAME COLUMN " + Aspas(antigo) +
+                                    " TO " + Aspas(novoNome));
+    const std::string dobrado = interno::DobraNome(real);
+    for (auto& t : tabelas_)
+        if (interno::DobraNome(t->Nome()) == dobrado) t->Reestrutura();
+}
+
+std::shared_ptr<Tabela> Banco::AbreTabela(int catalogo, const std::string& nome) {
+    const DefTabela* def = CatalogoTabelas(catalogo);
+    if (!def)
+        throw ErroBanco(ERRO_ARGUMENTO, "Número de catálogo sem estrutura: " + std::to_string(catalogo));
+    return AbreTabela(*def, nome);
+}
+
+namespace {
+
+const char* TipoSql(const DefCampo& c) {
+    switch (c.tipo) {
+        case TipoCampo::Byte:
+            return "TINYINT";
+        case TipoCampo::Integer:
+            return "SMALLINT";
+        case TipoCampo::Long:
+            return "INTEGER";
+        case TipoCampo::Double:
+            return "DOUBLE";
+        case TipoCampo::Text:
+            return "VARCHAR";
+        case TipoCampo::Memo:
+            return "TEXT";
+    }
+    return "TEXT";
+}
+
+std::string SqlCriaTabela(const DefTabela& def, const std::string& qualificado) {
+    int contadores = 0;
+    std::string s = "CREATE TABLE " + qualificado + " (";
+    for (size_t i = 0; i < def.campos.size(); ++i) {
+        const DefCampo& c = def.campos[i];
+        if (i) s += ", ";
+        s += Aspas(c.nome);
+        if (c.contador) {
+            // The counter is the table's rowid: the engine numbers new rows from the highest
+            // number ever given (AUTOINCREMENT never reuses one, even after the last row went),
+            // and an explicit number can still be written.
+            if (c.tipo != TipoCampo::Long || ++contadores > 1)
+                throw ErroBanco(ERRO_ARGUMENTO, "Estrutura " + def.nome + ": um só contador, do tipo Long");
+            s += " INTEGER PRIMARY KEY AUTOINCREMENT";
+            continue;
+        }
+        s += ' ';
+        s += TipoSql(c);
+        if (c.tipo == TipoCampo::Text) s += "(" + std::to_string(c.tamanho > 0 ? c.tamanho : 255) + ")";
+        if (c.semCaixa && (c.tipo == TipoCampo::Text || c.tipo == TipoCampo::Memo))
+            s += std::string(" COLLATE ") + interno::kColacao;
+        if (c.obrigatorio) s += " NOT NULL";
+    }
+    s += ")";
+    return s;
+}
+
+}  // namespace
+
+std::shared_ptr<Tabela> Banco::AbreTabela(const DefTabela& estrutura, const std::string& nome) {
+    VerificaAberto();
+    if (nome.empty()) throw ErroBanco(ERRO_ARGUMENTO, "Nome de tabela vazio");
+    if (estrutura.campos.empty())
+        throw ErroBanco(ERRO_ARGUMENTO, "A estrutura " + estrutura.nome + " não tem campos");
+    sqlite3* db = con_->db_;
+    // Creating the table and its indexes happens whole or not at all.
+    interno::Executa(db, "SAVEPOINT ledra_abre");
+    std::shared_ptr<Tabela> t;
+    try {
+        std::string real = NomeReal(nome);
+        if (real.empty()) {
+            interno::Executa(db, SqlCriaTabela(estrutura, NomeQualificado(nome)));
+            real = nome;
+        }
+        t.reset(new Tabela(con_, this, real));
+        t->Carrega(estrutura);
+        interno::Executa(db, "RELEASE ledra_abre");
+    } catch (...) {
+        if (t) t->Fecha();
+        try {
+            con_->MaterializaTodas();
+            interno::Executa(db, "ROLLBACK TO ledra_abre; RELEASE ledra_abre");
+        } catch (...) {
+        }
+        throw;
+    }
+    tabelas_.push_back(t);
+    return t;
+}
+
+// ---------------------------------------------------------------- ApagaBanco
+
+void ApagaBanco(const fs::path& caminhoDado) {
+    std::error_code ec;
+    const fs::path caminho = ResolveCaminho(caminhoDado.string());
+    if (!fs::is_directory(caminho.parent_path().empty() ? fs::path(".") : caminho.parent_path(), ec)) return;
+    const fs::path trava = ArquivoTrava(caminho);
+    const int fd = ::open(trava.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        throw ErroBanco(ERRO_EM_USO, "O banco de dados " + caminho.string() + " está aberto e não pode ser apagado");
+    }
+    auto apaga = [&](const fs::path& p) {
+        std::error_code e;
+        fs::remove(p, e);
+        if (e && e != std::errc::no_such_file_or_directory) {
+            if (fd >= 0) ::close(fd);
+            throw ErroBanco(ERRO_CAMINHO, "Não foi possível apagar " + p.string() + ": " + e.message());
+        }
+    };
+    apaga(caminho);
+    for (const char* sufixo : {"-journal", "-wal", "-shm"}) apaga(fs::path(caminho.string() + sufixo));
+    fs::remove(trava, ec);
+    if (fd >= 0) ::close(fd);
+}
+
+}  // namespace ledra::db

@@ -1,0 +1,183 @@
+#pragma once
+// The session's connection to its databases and the databases themselves.
+//
+// One Conexao per session: one SQLite connection to which every database file of the session is
+// attached, so that one transaction covers several files (the chart and the journal together).
+// Nothing outside this folder sees SQLite: the rest of the system uses Conexao, Banco and Tabela.
+//
+// Files and locks
+// - A database is one SQLite file in rollback-journal mode (never WAL: only that mode commits
+//   several attached files atomically). A transaction over several files is atomic only when the
+//   connection's own main file is a real file, because the super-journal lives beside it; so the
+//   Conexao creates a small main file of its own in the work folder (".Sessao-<pid>-<n>.db"),
+//   deleted again when the Conexao ends (a file left by a session that died is removed by the
+//   next Conexao in that folder; its super-journals are left to SQLite's recovery).
+// - Shared and exclusive opening go by an advisory lock on a lock file beside the database, named
+//   like the database followed by ".lock" ("L_0_2012.Mdb.lock"): a shared lock (flock LOCK_SH)
+//   while the database is open shared, an exclusive one (LOCK_EX) while it is open exclusively,
+//   never waiting. The system drops these locks when a process ends, however it ends, and they
+//   conflict between two openings even within one process, so a second Conexao is a second station.
+// - While a recordset walks, its SQLite statement keeps a read lock on the file, which holds off
+//   the commits of other sessions (they wait up to 5 s). The window layer calls LiberaLeituras()
+//   when the session goes idle; every current row stays as it was.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/Catalogo.h"
+#include "platform/db/ErroBanco.h"
+#include "platform/db/Valor.h"
+
+struct sqlite3;
+
+namespace ledra::db {
+
+class Banco;
+class Tabela;
+
+// Per table of an attached file: a write generation, bumped by every write through any recordset
+// of that table and by every rollback, and the recordsets open on it.
+struct EstadoTabela {
+    unsigned long long geracao = 0;
+    std::vector<Tabela*> abertas;
+};
+
+class Conexao {
+public:
+    // `pastaTrabalho`: an existing folder where the connection keeps its own main file.
+    explicit Conexao(const std::filesystem::path& pastaTrabalho);
+    ~Conexao();
+    Conexao(const Conexao&) = delete;
+    Conexao& operator=(const Conexao&) = delete;
+
+    // Opens the database file at `caminho` (found without regard to case), creating an empty
+    // database when the file does not exist (its folder must exist). `exclusivo`: for this
+    // session alone. A path already open on this connection gives the same Banco (an exclusive
+    // request turns its lock exclusive when it can). A file that is not a database is refused
+    // (ERRO_NAO_E_BANCO) and left as it was.
+    std::shared_ptr<Banco> AbreBanco(const std::filesystem::path& caminho, bool exclusivo);
+
+    // The open databases in opening order.
+    const std::vector<std::shared_ptr<Banco>>& Bancos() const { return bancos_; }
+
+    // Transactions. Outside a transaction every write of a recordset is committed by itself.
+    // Nested calls nest: only the outermost CommitTrans makes the work durable, an inner Rollback
+    // undoes only the work since its own BeginTrans.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int NivelTransacao() const { return nivel_; }
+
+    // Lets go of every read that a walking recordset keeps open (see above). Current rows stay.
+    void LiberaLeituras();
+
+    // Writes the changed pages of the open transaction into the database files now, without
+    // committing (crash-recovery checks).
+    void DescarregaCache();
+
+    // For this layer and for maintenance code that needs DDL only: runs `sql` (several
+    // statements may follow each other when `parametros` is empty) with bound parameters and
+    // returns the rows of the last statement. Tables are named with Banco::NomeQualificado.
+    // Every recordset lets go of its reads first and walks on by its keys afterwards.
+    std::vector<std::vector<Valor>> Executa(const std::string& sql,
+                                            const std::vector<Valor>& parametros = {});
+
+    // The connection's own main file.
+    const std::filesystem::path& ArquivoSessao() const { return arquivo_; }
+
+private:
+    friend class Banco;
+    friend class Tabela;
+
+    EstadoTabela* RegistraTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
+    void RemoveTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
+    void MaterializaTodas();  // every recordset copies its current row and lets go of its reads
+    void AvancaGeracoes();
+
+    // A database closed during a transaction stays attached (and locked) until it ends.
+    struct Pendente {
+        std::string esquema;
+        int fdTrava = -1;
+        bool exclusivo = false;
+        unsigned long long dispositivo = 0, inode = 0;
+        std::filesystem::path caminho;
+    };
+    void FechaBanco(Banco& b);  // called by Banco::Fecha
+    void DesanexaPendentes();
+    void Desanexa(const std::string& esquema, int fdTrava);
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path arquivo_;
+    int nivel_ = 0;
+    int proximoEsquema_ = 1;
+    std::vector<std::shared_ptr<Banco>> bancos_;
+    std::vector<Pendente> pendentes_;
+    std::unordered_map<std::string, std::unique_ptr<EstadoTabela>> estados_;
+};
+
+// One open database file.
+class Banco : public std::enable_shared_from_this<Banco> {
+public:
+    ~Banco();
+    Banco(const Banco&) = delete;
+    Banco& operator=(const Banco&) = delete;
+
+    const std::filesystem::path& Caminho() const { return caminho_; }
+    bool Exclusivo() const { return exclusivo_; }
+    bool Aberto() const { return con_ != nullptr; }
+
+    // Closes every recordset open on the database, the last opened first, then the database.
+    // Closing a closed database does nothing.
+    void Fecha();
+
+    // The recordsets open on this database, in opening order.
+    const std::vector<std::shared_ptr<Tabela>>& Recordsets() const { return tabelas_; }
+
+    // Opens the table `nome` as a table recordset. A missing table is first created with the
+    // structure of catalogue number `catalogo` (fields in position order, every index). An
+    // existing table must have at least as many fields as the structure (their names are not
+    // compared; more fields are fine); with fewer it is refused with ERRO_CAMPO_INEXISTENTE and
+    // left as it was. Missing indexes of the structure are created. The recordset starts on its
+    // first row (no index set) or at BOF and EOF when the table is empty.
+    std::shared_ptr<Tabela> AbreTabela(int catalogo, const std::string& nome);
+    std::shared_ptr<Tabela> AbreTabela(const DefTabela& estrutura, const std::string& nome);
+    std::shared_ptr<Tabela> AbreTabela(const DefTabela& estrutura) {
+        return AbreTabela(estrutura, estrutura.nome);
+    }
+
+    // Table names are matched without regard to case.
+    bool ExisteTabela(const std::string& nome) const;
+    int ContaTabelas() const;  // the user's tables, not the engine's own
+    int ContaColunas(const std::string& tabela) const;
+    std::string NomeCampo(const std::string& tabela, int posicao) const;
+    // Renames field `posicao` (from 0); recordsets open on the table follow the new name.
+    void RenomeiaCampo(const std::string& tabela, int posicao, const std::string& novoNome);
+
+    // The table's name as SQL for Conexao::Executa: "schema"."Table", quoted.
+    std::string NomeQualificado(const std::string& tabela) const;
+
+private:
+    friend class Conexao;
+    friend class Tabela;
+    Banco() = default;
+    void VerificaAberto() const;
+    std::string NomeReal(const std::string& tabela) const;  // "" when the table does not exist
+    void RemoveRecordset(Tabela* t);
+
+    Conexao* con_ = nullptr;
+    std::filesystem::path caminho_;
+    std::string esquema_;
+    bool exclusivo_ = false;
+    int fdTrava_ = -1;
+    unsigned long long dispositivo_ = 0, inode_ = 0;
+    std::vector<std::shared_ptr<Tabela>> tabelas_;
+};
+
+// Deletes a database file together with its rollback journal (a stale journal must never be
+// played back into a new file of the same name) and its lock file. Refused with ERRO_EM_USO while
+// any session, this one included, has the database open. A missing file is no error.
+void ApagaBanco(const std::filesystem::path& caminho);
+
+}  // namespace ledra::db

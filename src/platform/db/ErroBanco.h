@@ -1,0 +1,79 @@
+#pragma once
+// Every failure the recordset layer raises is an ErroBanco carrying a number. Where the old
+// database engine had a number for the situation, that number is kept, so that callers that test
+// for it (3021, 3022 ...) go on working.
+#include <stdexcept>
+#include <string>
+
+namespace ledra::db {
+
+class ErroBanco : public std::runtime_error {
+public:
+    ErroBanco(int numero, const std::string& descricao) : std::runtime_error(descricao), numero(numero) {}
+    int numero;
+};
+
+// Overflow: a whole number outside the range of a Byte (0..255), Integer (16 bits) or Long
+// (32 bits) field, or a number that is not finite.
+inline constexpr int ERRO_ESTOURO = 6;
+// Out of memory.
+inline constexpr int ERRO_MEMORIA = 7;
+// Any other failure of the engine; the description tells what happened.
+inline constexpr int ERRO_GERAL = 3000;
+// Invalid argument: unknown comparison of a seek, a key with no parts or more parts than the
+// index has fields, an unknown catalogue number, a structure that cannot be built.
+inline constexpr int ERRO_ARGUMENTO = 3001;
+// The index name is not one of the table's indexes.
+inline constexpr int ERRO_INDICE_INEXISTENTE = 3015;
+// Seek with no index set.
+inline constexpr int ERRO_SEM_INDICE = 3019;
+// Define, Update or CancelUpdate without AddNew or Edit.
+inline constexpr int ERRO_SEM_EDICAO = 3020;
+// No current record (reading, Edit, Delete or moving where there is no row).
+inline constexpr int ERRO_SEM_REGISTRO = 3021;
+// The row would repeat the key of a unique index; nothing was written.
+inline constexpr int ERRO_DUPLICADO = 3022;
+// The disk is full.
+inline constexpr int ERRO_DISCO_CHEIO = 3026;
+// The database file cannot be written.
+inline constexpr int ERRO_SOMENTE_LEITURA = 3027;
+// CommitTrans or Rollback without BeginTrans, or the transaction was already undone by the engine.
+inline constexpr int ERRO_SEM_TRANSACAO = 3034;
+// Disk or input/output failure.
+inline constexpr int ERRO_DISCO = 3043;
+// The path is not valid: its folder does not exist, it names a folder, it cannot be created.
+inline constexpr int ERRO_CAMINHO = 3044;
+// Opening refused by the lock beside the database: an exclusive opening while another session has
+// the database open, or any opening while another session holds it exclusively; also deleting a
+// database that is open. The caller shows its own message (216 for an exclusive opening).
+inline constexpr int ERRO_EM_USO = 3045;
+// More databases than one connection can hold open at once.
+inline constexpr int ERRO_LIMITE_BANCOS = 3048;
+// The database file is damaged.
+inline constexpr int ERRO_CORROMPIDO = 3049;
+// The table does not exist.
+inline constexpr int ERRO_TABELA_INEXISTENTE = 3078;
+// A bookmark that names no row.
+inline constexpr int ERRO_MARCADOR = 3159;
+// A text longer than its field (counted in characters).
+inline constexpr int ERRO_TEXTO_LONGO = 3163;
+// The current row was deleted meanwhile (by another recordset or another session).
+inline constexpr int ERRO_REGISTRO_EXCLUIDO = 3167;
+// The database is locked by another session for longer than the wait allows.
+inline constexpr int ERRO_BLOQUEADO = 3218;
+// A field (by name or position) that the table does not have; also an existing table with fewer
+// fields than its structure, which is not opened.
+inline constexpr int ERRO_CAMPO_INEXISTENTE = 3265;
+// Null in a required field.
+inline constexpr int ERRO_CAMPO_OBRIGATORIO = 3314;
+// The file is not a database.
+inline constexpr int ERRO_NAO_E_BANCO = 3343;
+// The recordset or database was closed.
+inline constexpr int ERRO_FECHADO = 3420;
+// A text that is not a number written to a numeric field.
+inline constexpr int ERRO_CONVERSAO = 3421;
+// A seek key that does not fit the type of its index field (a text that is not a number for a
+// numeric field).
+inline constexpr int ERRO_TIPO_CHAVE = 3464;
+
+}  // namespace ledra::db

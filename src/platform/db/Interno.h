@@ -1,0 +1,62 @@
+#pragma once
+// Helpers of the recordset layer over SQLite. Only the files of this folder include this header:
+// the rest of the system never sees SQLite.
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/ErroBanco.h"
+#include "platform/db/Valor.h"
+
+namespace ledra::db::interno {
+
+// Name of the collation of `semCaixa` fields, registered on every connection.
+inline constexpr const char* kColacao = "LEDRA";
+
+// Compares two UTF-8 texts without regard to case and accents: each letter is folded to its base
+// letter in lower case (á à â ã ä → a, ç → c, É → e ...). Texts that differ only in case or accents
+// compare equal; among equal keys the recordsets order rows by their rowid.
+int ComparaSemCaixa(std::string_view a, std::string_view b);
+
+// Lower case of a name (ASCII and the accented capitals of Latin-1), for matching table, field and
+// index names without regard to case.
+std::string DobraNome(std::string_view nome);
+
+// Number of characters (not bytes) of a UTF-8 text.
+size_t ContaCaracteres(std::string_view texto);
+
+// An SQL identifier in double quotes, inner quotes doubled.
+std::string Aspas(std::string_view nome);
+
+// The layer's number for an SQLite result code.
+int NumeroErro(int rc);
+[[noreturn]] void Lanca(sqlite3* db, int rc, const std::string& contexto);
+
+// A prepared statement, finalized by its owner.
+class Comando {
+public:
+    Comando() = default;
+    Comando(sqlite3* db, const std::string& sql);
+    ~Comando();
+    Comando(Comando&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
+    Comando& operator=(Comando&& o) noexcept;
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+};
+
+void Liga(sqlite3_stmt* s, int posicao, const Valor& v);  // posicao from 1
+Valor LeColuna(sqlite3_stmt* s, int coluna);               // coluna from 0
+
+// Runs one or more statements (parameters bind to the first) and returns the rows of the last.
+std::vector<std::vector<Valor>> Consulta(sqlite3* db, const std::string& sql,
+                                         const std::vector<Valor>& parametros = {});
+// Runs SQL without results.
+void Executa(sqlite3* db, const std::string& sql);
+
+}  // namespace ledra::db::interno

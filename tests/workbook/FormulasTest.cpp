@@ -229,5 +229,6 @@ TEST(PastaFormulas, RecalcComputesEveryFormula) {
     p.SetSheet(2);
     p.SetFormulaLocalRC(2, 1, "A1*A1");
     p.Recalc();
-    EXPECT_EQ(p.FolhaN(2).Busca(2, 1)->resultado.numero, 9);
+    EXPECT_EQ(p.FolhaN(2).Busca(2, 1)->versao, p.FolhaN(2).versao);
+    EXPECT_EQ(p.NumberSRC(2, 2, 1), 9);
 }

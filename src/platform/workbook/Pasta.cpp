@@ -294,7 +294,7 @@ void Pasta::RemoveCelula(Folha& f, int r, int c) {
 // ------------------------------------------------------------------ formulas
 
 Valor Pasta::ResultadoFormula(const Folha& f, int r, const Celula& cel) const {
-    if (cel.versao == f.versao) return cel.resultado;
+    if (cel.versao == f.versao) return cel.Resultado();
     // Evaluates with an explicit stack, so that a long chain of formulas cannot exhaust the
     // call stack; a cell met again while it is being computed closes a cycle and gets an error.
     struct Quadro {
@@ -325,7 +325,7 @@ Valor Pasta::ResultadoFormula(const Folha& f, int r, const Celula& cel) const {
             auto [rr, d] = topo.deps[topo.proxima++];
             if (d->versao == f.versao) continue;
             if (d->emCalculo) {
-                d->resultado = Valor::Err(erro::Ciclo);
+                d->GuardaResultado(Valor::Err(erro::Ciclo));
                 d->versao = f.versao;
                 continue;
             }
@@ -336,13 +336,13 @@ Valor Pasta::ResultadoFormula(const Folha& f, int r, const Celula& cel) const {
         if (empilhou) continue;
         const Celula* c = topo.celula;
         if (c->versao != f.versao) {
-            c->resultado = c->formula->Avalia(topo.linha, c->coluna, leitor);
+            c->GuardaResultado(c->formula->Avalia(topo.linha, c->coluna, leitor));
             c->versao = f.versao;
         }
         c->emCalculo = false;
         pilha.pop_back();
     }
-    return cel.resultado;
+    return cel.Resultado();
 }
 
 void Pasta::Recalc() {

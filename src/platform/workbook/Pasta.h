@@ -32,14 +32,25 @@ enum class TipoCelula : uint8_t { Vazia, Numero, Texto, Formula };
 struct Celula {
     uint16_t coluna = 0;
     TipoCelula tipo = TipoCelula::Vazia;  // Vazia: a cell that keeps only its format
-    uint32_t estilo = 0;
-    double numero = 0;                    // Numero
-    std::string texto;                    // Texto
-    FormulaPtr formula;                   // Formula
-    // the last result of a formula, valid while `versao` equals the sheet's
-    mutable Valor resultado;
-    mutable uint64_t versao = 0;
+    mutable Valor::Tipo tipoResultado = Valor::Tipo::Vazio;  // of a formula's last result
     mutable bool emCalculo = false;
+    uint32_t estilo = 0;
+    // Numero: the value; Formula: the numeric result of its last evaluation
+    mutable double numero = 0;
+    // Texto: the text; Formula: the text or error name of its last evaluation
+    mutable std::string texto;
+    FormulaPtr formula;
+    // a formula's result is valid while `versao` equals its sheet's
+    mutable uint64_t versao = 0;
+
+    Valor Resultado() const {
+        return tipoResultado == Valor::Tipo::Numero ? Valor::Num(numero) : Valor{tipoResultado, 0, texto};
+    }
+    void GuardaResultado(Valor v) const {
+        tipoResultado = v.tipo;
+        numero = v.numero;
+        texto = std::move(v.texto);
+    }
 };
 using LinhaCelulas = std::vector<Celula>;  // sorted by column
 

@@ -2,6 +2,8 @@
 
 #include "core/Textos.h"
 #include "platform/Sessao.h"
+#include "platform/db/Tabela.h"
+#include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -12,6 +14,11 @@ namespace {
 // to 999) the release byte of company n.
 constexpr int InicioLiberacoes = 200;
 constexpr int MaiorEmpresa = 999;
+
+// Fields of the company row.
+constexpr int CampoCodigo = 0;
+constexpr int CampoSistemas = 27;
+constexpr int CampoDeletado = 28;
 
 // The user's slot 1..8, or 0 when `BitUsuario` holds anything else.
 int SlotUsuario(const Sessao& sessao) {
@@ -56,6 +63,36 @@ bool EmpresaLiberada(Sessao& sessao, int empresa) {
         return true;
     }
     return false;
+}
+
+bool LiberaEmpresasUsuario(Sessao& sessao) {
+    db::Tabela* empresas = sessao.TabEmpresas.get();
+    if (!empresas) return false;
+    // A row without a deletion mark is taken as deleted.
+    try {
+        db::Valor deletado = empresas->Campo(CampoDeletado);
+        if (deletado.Nulo() || deletado.ComoTexto() == "S") return false;
+    } catch (const db::ErroBanco&) {
+        // Passed over: the release of the company below still decides.
+    }
+    // The user's slot in the row's own list of users; a row without one is judged by the rights.
+    try {
+        int slot = SlotUsuario(sessao);
+        db::Valor sistemas = empresas->Campo(CampoSistemas);
+        if (slot > 0 && !sistemas.Nulo() && texto::Meio(sistemas.ComoTexto(), slot, 1) == "0") return false;
+    } catch (const db::ErroBanco&) {
+    }
+    // Without a company number to look up (no current row) nothing can be released.
+    long long codigo = 0;
+    try {
+        db::Valor v = empresas->Campo(CampoCodigo);
+        if (v.Nulo()) return false;
+        codigo = v.ComoLong();
+    } catch (const db::ErroBanco&) {
+        return false;
+    }
+    if (codigo < 1 || codigo > MaiorEmpresa) return false;
+    return BitEmpresaUsuario(sessao, static_cast<int>(codigo)) == "1";
 }
 
 }  // namespace ledra

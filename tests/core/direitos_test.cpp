@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Direitos.h"
+#include "data/CatalogoTabelas.h"
 #include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Tabela.h"
 #include "support/DireitosTeste.h"
+#include "support/RaizTemporaria.h"
 
 namespace ledra {
 namespace {
@@ -97,6 +103,69 @@ TEST_F(DireitosTest, EmpresaLiberadaWithNothingReleasedSaysNoAndKeepsTheKey) {
     EXPECT_FALSE(EmpresaLiberada(s, 7));
     s.BitUsuario = "2";
     EXPECT_TRUE(EmpresaLiberada(s, 7));
+}
+
+}  // namespace
+}  // namespace ledra
+
+// ---- LiberaEmpresasUsuario, on rows of a real Empresas table
+
+namespace ledra {
+namespace {
+
+class LiberaEmpresasTest : public ::testing::Test {
+protected:
+    teste::RaizTemporaria raiz;
+    Sessao s;
+
+    void SetUp() override {
+        raiz.Prepara(s);
+        s.Conexao = std::make_shared<db::Conexao>(raiz.Base());
+        s.BancoGeral = s.Conexao->AbreBanco(raiz.Raiz() / "Geral" / "GeralDbe.Mdb", false);
+        s.TabEmpresas = s.BancoGeral->AbreTabela(db::CAT_EMPRESAS, "Empresas");
+        s.TabEmpresas->Index("PrimaryKey");
+        s.BitUsuario = "3";
+        s.DireitosUsuario = teste::DireitosLiberando({1, 2, 3, 4, 5, 6}, 3);
+    }
+    // deletado / sistemas: nullptr for no value.
+    void Empresa(int codigo, const char* deletado, const char* sistemas) {
+        auto& t = *s.TabEmpresas;
+        t.AddNew();
+        t.Define(0, codigo);
+        t.Define(3, "Empresa " + std::to_string(codigo));
+        if (deletado) t.Define(28, deletado);
+        if (sistemas) t.Define(27, sistemas);
+        t.Update();
+    }
+};
+
+TEST_F(LiberaEmpresasTest, ThePickerListsLiveReleasedCompaniesOfTheUsersSlot) {
+    Empresa(1, "N", "11111111");
+    Empresa(2, nullptr, "11111111");  // no deletion mark: not listed
+    Empresa(3, "S", "11111111");
+    Empresa(4, "N", "11011111");      // slot 3 off in the row
+    Empresa(5, "N", nullptr);         // no list of users: the rights decide
+    Empresa(6, "N", "11");            // a list too short for slot 3: the rights decide
+    Empresa(7, "N", "11111111");      // not released in the rights
+    Empresa(1000, "N", "11111111");   // no release byte for it
+
+    std::vector<long long> listadas;
+    auto& t = *s.TabEmpresas;
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        long long antes = t.Bookmark();
+        if (LiberaEmpresasUsuario(s)) listadas.push_back(t.Campo(0).ComoLong());
+        EXPECT_EQ(t.Bookmark(), antes) << "the recordset stays on the row";
+    }
+    EXPECT_EQ(listadas, (std::vector<long long>{1, 5, 6}));
+}
+
+TEST_F(LiberaEmpresasTest, NoCurrentRowIsNoCompany) {
+    Empresa(1, "N", "11111111");
+    s.TabEmpresas->Seek("=", {db::Valor(99)});
+    ASSERT_TRUE(s.TabEmpresas->NoMatch());
+    EXPECT_FALSE(LiberaEmpresasUsuario(s));
+    s.TabEmpresas.reset();
+    EXPECT_FALSE(LiberaEmpresasUsuario(s));
 }
 
 }  // namespace

@@ -513,7 +513,9 @@ void Pasta::SetRepaint(bool b) {
     repaint_ = b;
     if (b && pendente_) {
         pendente_ = false;
-        for (auto* o : observadores_) o->PastaRedefinida();
+        auto lista = observadores_;
+        for (auto* o : lista)
+            if (std::find(observadores_.begin(), observadores_.end(), o) != observadores_.end()) o->PastaRedefinida();
     }
 }
 

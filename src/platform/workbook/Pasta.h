@@ -15,6 +15,7 @@
 #include "platform/workbook/Formula.h"
 #include "platform/workbook/Impressao.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -392,7 +393,9 @@ public:
             pendente_ = true;
             return;
         }
-        for (auto* o : observadores_) f(*o);
+        auto lista = observadores_;  // an observer may leave while it is told
+        for (auto* o : lista)
+            if (std::find(observadores_.begin(), observadores_.end(), o) != observadores_.end()) f(*o);
     }
     uint32_t InternaEstilo(const Estilo& e) { return estilos_.Interna(e); }
     std::string TextoFormatado(const Estilo& e, const Valor& v) const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Direitos.h"
+#include "core/Textos.h"
 #include "data/Moedas.h"
 #include "platform/Caminhos.h"
 #include "platform/RegistroErros.h"
@@ -26,24 +27,18 @@ constexpr int PrimeiroModelo = 42;
 constexpr int UltimoModelo = 199;
 constexpr int LimitePadrao = 8000;
 
-std::string TiraBrancos(const std::string& s) {
-    size_t i = s.find_first_not_of(' ');
-    if (i == std::string::npos) return {};
-    return s.substr(i, s.find_last_not_of(' ') - i + 1);
-}
-
 // A quoted line: the text between its first and last double quote, so a text holding commas or
 // quotes comes back whole. A line without a pair of quotes is taken without its outer blanks.
 std::string TextoEntreAspas(const std::string& linha) {
     size_t a = linha.find('"');
     size_t b = linha.rfind('"');
-    if (a == std::string::npos || a == b) return TiraBrancos(linha);
+    if (a == std::string::npos || a == b) return TiraEspacos(linha);
     return linha.substr(a + 1, b - a - 1);
 }
 
 // A whole number within [minimo, maximo]; false for anything else.
 bool LeInteiro(const std::string& linha, int minimo, int maximo, int& valor) {
-    std::string t = TiraBrancos(linha);
+    std::string t = TiraEspacos(linha);
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
     long v = 0;
     auto [fim, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -105,7 +100,7 @@ void LeArquivo(Sessao& s, const fs::path& arquivo) {
         if (LeInteiro(linhas[l], -32768, 32767, moeda)) s.MoedaAtual = moeda;
         ++l;
     }
-    for (int i = 1; i <= 30 && l < n; ++i, ++l) s.Opcionais[i] = TiraBrancos(linhas[l]) == "Sim";
+    for (int i = 1; i <= 30 && l < n; ++i, ++l) s.Opcionais[i] = TiraEspacos(linhas[l]) == "Sim";
     if (l < n) {
         int limite;
         // A limit below 1 would leave no room for any report row.

@@ -1,0 +1,104 @@
+#pragma once
+// Shared pieces of the recordset layer's tests: a temporary folder with a connection, and small
+// table structures built in place.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/Db.h"
+
+namespace ledra::db::teste {
+
+namespace fs = std::filesystem;
+
+inline DefCampo Campo(std::string nome, TipoCampo tipo, int tamanho = 0) {
+    DefCampo c;
+    c.nome = std::move(nome);
+    c.tipo = tipo;
+    c.tamanho = tamanho;
+    return c;
+}
+inline DefCampo Contador(std::string nome) {
+    DefCampo c = Campo(std::move(nome), TipoCampo::Long);
+    c.contador = true;
+    return c;
+}
+inline DefCampo Nome(std::string nome, int tamanho) {
+    DefCampo c = Campo(std::move(nome), TipoCampo::Text, tamanho);
+    c.semCaixa = true;
+    return c;
+}
+inline DefIndice Indice(std::string nome, std::vector<std::string> campos, bool unico = false) {
+    return DefIndice{std::move(nome), std::move(campos), unico, false};
+}
+inline DefIndice Primario(std::vector<std::string> campos) {
+    return DefIndice{"PrimaryKey", std::move(campos), true, true};
+}
+
+// A journal-like table: counter, month, day, batch, document, a named description, amount.
+inline DefTabela Diario(std::string nome = "Lançamentos") {
+    DefTabela t;
+    t.numero = 0;
+    t.nome = std::move(nome);
+    t.campos = {Contador("Registro"),          Campo("Mês", TipoCampo::Integer), Campo("Dia", TipoCampo::Integer),
+                Campo("Lote", TipoCampo::Integer), Campo("Documento", TipoCampo::Text, 7), Nome("Descrição", 40),
+                Campo("Valor", TipoCampo::Double)};
+    t.campos[1].obrigatorio = true;
+    t.indices = {Primario({"Registro"}), Indice("MêsDiaLote", {"Mês", "Dia", "Lote"}),
+                 Indice("Documento", {"Documento"}, true), Indice("Descrição", {"Descrição"})};
+    return t;
+}
+
+// A chart-like table keyed by a text code.
+inline DefTabela Plano(std::string nome = "Plano") {
+    DefTabela t;
+    t.nome = std::move(nome);
+    t.campos = {Campo("Código", TipoCampo::Long), Campo("Reduzido", TipoCampo::Text, 5),
+                Campo("Conta", TipoCampo::Text, 30), Nome("Descrição", 60), Campo("Nível", TipoCampo::Byte),
+                Campo("Saldo", TipoCampo::Double), Campo("Notas", TipoCampo::Memo)};
+    t.campos[0].obrigatorio = true;
+    t.indices = {Primario({"Código"}), Indice("Reduzido", {"Reduzido"}), Indice("Conta", {"Conta"}, true),
+                 Indice("Descrição", {"Descrição"})};
+    return t;
+}
+
+class PastaTemporaria {
+public:
+    PastaTemporaria() {
+        char modelo[] = "/tmp/ledra-db-XXXXXX";
+        caminho = mkdtemp(modelo);
+    }
+    ~PastaTemporaria() {
+        std::error_code ec;
+        fs::remove_all(caminho, ec);
+    }
+    fs::path caminho;
+};
+
+class BancoTeste : public ::testing::Test {
+protected:
+    PastaTemporaria pasta;
+    std::unique_ptr<Conexao> con = std::make_unique<Conexao>(pasta.caminho);
+
+    fs::path Arquivo(const std::string& nome) const { return pasta.caminho / nome; }
+    std::shared_ptr<Banco> Abre(const std::string& nome, bool exclusivo = false) {
+        return con->AbreBanco(Arquivo(nome), exclusivo);
+    }
+};
+
+// Runs `f` and returns the number of the ErroBanco it raised, 0 when none.
+template <class F>
+int NumeroErro(F&& f) {
+    try {
+        f();
+    } catch (const ErroBanco& e) {
+        return e.numero;
+    }
+    return 0;
+}
+
+}  // namespace ledra::db::teste

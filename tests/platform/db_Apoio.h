@@ -2,10 +2,14 @@
 // Shared pieces of the recordset layer's tests: a temporary folder with a connection, and small
 // table structures built in place.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,5 +104,60 @@ int NumeroErro(F&& f) {
     }
     return 0;
 }
+
+// Another station: runs `filho` in a child process, which then waits, holding whatever it opened,
+// until it is told to end (Termina) or killed (Mata). Pronto() tells whether `filho` ran through.
+class Estacao {
+public:
+    template <class F>
+    explicit Estacao(F&& filho) {
+        if (::pipe(paraPai_) != 0 || ::pipe(paraFilho_) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(paraPai_[0]);
+            ::close(paraFilho_[1]);
+            char c = 'E';
+            try {
+                filho();
+                c = 'P';
+            } catch (...) {
+            }
+            if (::write(paraPai_[1], &c, 1) != 1) ::_exit(2);
+            if (::read(paraFilho_[0], &c, 1) < 0) ::_exit(3);
+            ::_exit(0);
+        }
+        ::close(paraPai_[1]);
+        ::close(paraFilho_[0]);
+        char c = 0;
+        if (::read(paraPai_[0], &c, 1) != 1) c = 0;
+        pronto_ = c == 'P';
+    }
+    bool Pronto() const { return pronto_; }
+    void Termina() {
+        if (pid_ <= 0) return;
+        char c = 'F';
+        if (::write(paraFilho_[1], &c, 1) != 1) ::kill(pid_, SIGKILL);
+        int st = 0;
+        ::waitpid(pid_, &st, 0);
+        pid_ = -1;
+    }
+    void Mata() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        int st = 0;
+        ::waitpid(pid_, &st, 0);
+        pid_ = -1;
+    }
+    ~Estacao() {
+        Termina();
+        ::close(paraPai_[0]);
+        ::close(paraFilho_[1]);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int paraPai_[2]{-1, -1}, paraFilho_[2]{-1, -1};
+    bool pronto_ = false;
+};
 
 }  // namespace ledra::db::teste

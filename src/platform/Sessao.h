@@ -18,6 +18,7 @@ class SeletorConta;
 class DialogoArquivo;
 class VisorRelatorioErros;
 class RelatorioErros;
+class Progresso;
 
 namespace db {
 class Conexao;
@@ -48,6 +49,7 @@ public:
     SeletorConta* Seletor = nullptr;          // the account picker (data/Arquivos.h)
     DialogoArquivo* Dialogo = nullptr;        // the open/save file dialog (data/Arquivos.h)
     VisorRelatorioErros* VisorErros = nullptr;  // the error-report viewer (data/RelatorioErros.h)
+    Progresso* BarraProgresso = nullptr;      // the progress window and event pump (platform/Progresso.h)
 
     // ---- folders (each ends with the separator, as the system has always kept them)
     std::filesystem::path PastaPrograma;  // the executable's folder: "EmUso.Txt", "Modelos/"

@@ -511,6 +511,11 @@ void Pasta::SetEntrySRC(int folha, int r, int c, std::string_view e) {
 void Pasta::SetRepaint(bool b) {
     if (b == repaint_) return;
     repaint_ = b;
+    {
+        auto lista = observadores_;
+        for (auto* o : lista)
+            if (std::find(observadores_.begin(), observadores_.end(), o) != observadores_.end()) o->RepaintAlterado(b);
+    }
     if (b && pendente_) {
         pendente_ = false;
         auto lista = observadores_;
@@ -536,16 +541,34 @@ void Pasta::NotificaLayout(int folha) {
 void Pasta::NotificaEstrutura() {
     Notifica([&](ObservadorPasta& o) { o.PastaRedefinida(); });
 }
+void Pasta::NotificaSelecao(int folha) {
+    auto lista = observadores_;
+    for (auto* o : lista)
+        if (std::find(observadores_.begin(), observadores_.end(), o) != observadores_.end()) o->SelecaoAlterada(folha);
+}
+
+void Pasta::SetShowEditBar(bool b) {
+    if (b == barraEdicao_) return;
+    barraEdicao_ = b;
+    NotificaLayout(ativa_);
+}
+void Pasta::SetAllowInCellEditing(bool b) {
+    if (b == edicaoNaCelula_) return;
+    edicaoNaCelula_ = b;
+    NotificaLayout(ativa_);
+}
 
 // ------------------------------------------------------------------ selection
 
 void Pasta::SetSelection(int r1, int c1, int r2, int c2) {
     Folha& f = Ativa();
     f.selecao.assign(1, Faixa{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)});
+    NotificaSelecao(ativa_);
 }
 
 void Pasta::AddSelection(int r1, int c1, int r2, int c2) {
     Ativa().selecao.push_back(Faixa{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)});
+    NotificaSelecao(ativa_);
 }
 
 int Pasta::SelectionCount() const { return int(Ativa().selecao.size()); }
@@ -562,6 +585,12 @@ void Pasta::SetActiveCell(int r, int c) {
     f.linhaAtiva = r;
     f.colunaAtiva = c;
     f.selecao.assign(1, Faixa{r, c, r, c});
+    NotificaSelecao(ativa_);
+}
+
+void Pasta::ShowActiveCell() {
+    int folha = ativa_;
+    Notifica([&](ObservadorPasta& o) { o.MostraCelulaAtiva(folha); });
 }
 
 void Pasta::GetActiveCell(int& r, int& c) const {

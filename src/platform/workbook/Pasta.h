@@ -69,6 +69,14 @@ public:
     virtual void LayoutAlterado(int folha) {}
     // sheets added or removed, active sheet changed, workbook read or replaced
     virtual void PastaRedefinida() {}
+    // The selection or the active cell of a sheet was set. Sent even with Repaint off, since
+    // windows follow the cursor through it.
+    virtual void SelecaoAlterada(int folha) {}
+    // ShowActiveCell: the view is to bring the active cell into sight.
+    virtual void MostraCelulaAtiva(int folha) {}
+    // Repaint was switched; sent on every change, before the PastaRedefinida that turning it
+    // on may bring.
+    virtual void RepaintAlterado(bool ligado) {}
 };
 
 // A file that could not be read: missing, damaged (or hostile), or written by a newer version.
@@ -213,9 +221,9 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string_view t) { tag_ = t; }
     bool ShowEditBar() const { return barraEdicao_; }
-    void SetShowEditBar(bool b) { barraEdicao_ = b; }
+    void SetShowEditBar(bool b);
     bool AllowInCellEditing() const { return edicaoNaCelula_; }
-    void SetAllowInCellEditing(bool b) { edicaoNaCelula_ = b; }
+    void SetAllowInCellEditing(bool b);
     bool Repaint() const { return repaint_; }
     void SetRepaint(bool b);
 
@@ -226,6 +234,8 @@ public:
     Faixa GetSelection(int indice) const;
     void SetActiveCell(int r, int c);
     void GetActiveCell(int& r, int& c) const;
+    // Asks the views to bring the active cell into sight; nothing changes in the workbook.
+    void ShowActiveCell();
 
     // ---- formats of the selection of the active sheet
     void SetNumberFormat(std::string_view formato);
@@ -387,6 +397,7 @@ public:
     void NotificaCelulas(int folha, const Faixa& faixa);
     void NotificaLayout(int folha);
     void NotificaEstrutura();
+    void NotificaSelecao(int folha);
     template <class F>
     void Notifica(F&& f) {
         if (!repaint_) {

@@ -1,0 +1,73 @@
+#include "platform/Progresso.h"
+
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Formato.h"
+
+#include <cmath>
+
+namespace ledra {
+
+int PercentualProgresso(double percentual) {
+    if (!(percentual > 0)) return 0;  // below 0, zero and not a number
+    if (percentual >= 100) return 100;
+    return int(percentual);
+}
+
+std::string TextoProgresso(double percentual, std::string_view texto) {
+    if (!texto.empty()) return std::string(texto);
+    return Format(PercentualProgresso(percentual), "###") + "%";
+}
+
+bool Cadencia::Vez(Relogio::time_point agora) {
+    if (primeira_ || agora - ultima_ >= intervalo_ || agora < ultima_) {
+        primeira_ = false;
+        ultima_ = agora;
+        return true;
+    }
+    return false;
+}
+
+void AbreProgresso(Sessao& sessao, int mensagem, std::string_view texto) {
+    if (!sessao.BarraProgresso) return;
+    std::string t(texto);
+    if (t.empty()) {
+        // a message service that fails leaves the bar without its first text, never unopened
+        try {
+            if (sessao.Mensagens) t = sessao.Mensagens->TextoMensagem(mensagem);
+            else t = MontaTextoMensagem(mensagem);
+        } catch (...) {
+        }
+    }
+    sessao.BarraProgresso->Abre(t);
+}
+
+void AtualizaProgresso(Sessao& sessao, double percentual, std::string_view texto) {
+    if (sessao.BarraProgresso) sessao.BarraProgresso->Atualiza(percentual, texto);
+}
+
+void FechaProgresso(Sessao& sessao) {
+    if (sessao.BarraProgresso) sessao.BarraProgresso->Fecha();
+}
+
+bool ProgressoAberto(const Sessao& sessao) { return sessao.BarraProgresso && sessao.BarraProgresso->Aberto(); }
+
+void ProcessaEventos(Sessao& sessao) {
+    if (sessao.BarraProgresso) sessao.BarraProgresso->ProcessaEventos();
+}
+
+void ProgressoRoteiro::Abre(std::string_view texto) {
+    aberto = true;
+    passos.push_back({'A', 0, std::string(texto)});
+}
+
+void ProgressoRoteiro::Atualiza(double percentual, std::string_view texto) {
+    passos.push_back({'U', percentual, std::string(texto)});
+}
+
+void ProgressoRoteiro::Fecha() {
+    aberto = false;
+    passos.push_back({'F', 0, {}});
+}
+
+}  // namespace ledra

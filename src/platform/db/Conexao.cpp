@@ -98,6 +98,10 @@ Conexao::Conexao(const fs::path& pastaTrabalho) {
     if (!fs::is_directory(pastaTrabalho, ec))
         throw ErroBanco(ERRO_CAMINHO, "A pasta de trabalho " + pastaTrabalho.string() + " não existe");
     LimpaSessoesMortas(pastaTrabalho);
+    // The engine's memory statistics take a global lock on every allocation; nothing here reads
+    // them. (Only possible before SQLite starts; later calls are refused and change nothing.)
+    static const bool semEstatistica = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)semEstatistica;
     static std::atomic<int> contador{0};
     arquivo_ = fs::absolute(pastaTrabalho, ec) /
                (std::string(kPrefixoSessao) + std::to_string(::getpid()) + "-" +
@@ -364,8 +368,27 @@ void Conexao::RemoveTabela(const std::string& esquema, const std::string& tabela
 }
 
 void Conexao::MaterializaTodas() {
-    for (auto& b : bancos_)
+    for (auto& b : bancos_) {
         for (auto& t : b->tabelas_) t->Materializa();
+        if (b->ancoraArmada_) {
+            sqlite3_reset(b->ancora_);
+            b->ancoraArmada_ = false;
+        }
+    }
+}
+
+void Conexao::ArmaAncora(Banco& b) {
+    if (!b.ancora_) {
+        const std::string sql = "SELECT count(*) FROM " + Aspas(b.esquema_) + ".sqlite_schema";
+        if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &b.ancora_, nullptr) != SQLITE_OK)
+            interno::Lanca(db_, sqlite3_errcode(db_), "Falha ao ler " + b.caminho_.string());
+    }
+    const int rc = sqlite3_step(b.ancora_);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(b.ancora_);
+        interno::Lanca(db_, rc, "Falha ao ler " + b.caminho_.string());
+    }
+    b.ancoraArmada_ = true;
 }
 
 void Conexao::AvancaGeracoes() {
@@ -375,6 +398,7 @@ void Conexao::AvancaGeracoes() {
 // ---------------------------------------------------------------- Banco
 
 Banco::~Banco() {
+    sqlite3_finalize(ancora_);
     if (fdTrava_ >= 0) ::close(fdTrava_);
 }
 
@@ -390,6 +414,9 @@ void Banco::Fecha() {
         t->Fecha();
         if (!tabelas_.empty() && tabelas_.back() == t) tabelas_.pop_back();
     }
+    sqlite3_finalize(ancora_);
+    ancora_ = nullptr;
+    ancoraArmada_ = false;
     Conexao* c = con_;
     con_ = nullptr;
     c->FechaBanco(*this);
@@ -519,6 +546,7 @@ std::shared_ptr<Tabela> Banco::AbreTabela(const DefTabela& estrutura, const std:
     if (estrutura.campos.empty())
         throw ErroBanco(ERRO_ARGUMENTO, "A estrutura " + estrutura.nome + " não tem campos");
     sqlite3* db = con_->db_;
+    con_->MaterializaTodas();
     // Creating the table and its indexes happens whole or not at all.
     interno::Executa(db, "SAVEPOINT ledra_abre");
     std::shared_ptr<Tabela> t;
@@ -531,6 +559,7 @@ std::shared_ptr<Tabela> Banco::AbreTabela(const DefTabela& estrutura, const std:
         t.reset(new Tabela(con_, this, real));
         t->Carrega(estrutura);
         interno::Executa(db, "RELEASE ledra_abre");
+        con_->MaterializaTodas();  // opening a table keeps no read lock
     } catch (...) {
         if (t) t->Fecha();
         try {

@@ -17,9 +17,12 @@
 //   while the database is open shared, an exclusive one (LOCK_EX) while it is open exclusively,
 //   never waiting. The system drops these locks when a process ends, however it ends, and they
 //   conflict between two openings even within one process, so a second Conexao is a second station.
-// - While a recordset walks, its SQLite statement keeps a read lock on the file, which holds off
-//   the commits of other sessions (they wait up to 5 s). The window layer calls LiberaLeituras()
-//   when the session goes idle; every current row stays as it was.
+// - Reads keep the file's read lock from one call to the next: a walking recordset's statement
+//   holds it, and so does a small anchor statement per database, armed by the first read. Without
+//   it every seek would take the lock anew and check the file for changes (several system calls,
+//   most of a seek's time). While this session holds the lock, other sessions' commits wait (up to
+//   5 s, then fail with ERRO_BLOQUEADO): the window layer calls LiberaLeituras() whenever the
+//   session goes idle. Current rows stay as they were.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +34,7 @@
 #include "platform/db/Valor.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ledra::db {
 
@@ -93,7 +97,8 @@ private:
 
     EstadoTabela* RegistraTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
     void RemoveTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
-    void MaterializaTodas();  // every recordset copies its current row and lets go of its reads
+    void MaterializaTodas();  // every recordset copies its current row; every read is let go
+    void ArmaAncora(Banco& b);
     void AvancaGeracoes();
 
     // A database closed during a transaction stays attached (and locked) until it ends.
@@ -173,6 +178,8 @@ private:
     int fdTrava_ = -1;
     unsigned long long dispositivo_ = 0, inode_ = 0;
     std::vector<std::shared_ptr<Tabela>> tabelas_;
+    sqlite3_stmt* ancora_ = nullptr;  // keeps the read lock between calls (see Conexao)
+    bool ancoraArmada_ = false;
 };
 
 // Deletes a database file together with its rollback journal (a stale journal must never be

@@ -405,6 +405,7 @@ bool Tabela::ExecutaPlano(int ate) {
     for (;;) {
         if (!plano_.stmt) {
             if (plano_.pos >= plano_.nFaixas || plano_.pos >= ate) return false;
+            if (!banco_->ancoraArmada_) con_->ArmaAncora(*banco_);
             const Faixa f = plano_.faixas[plano_.pos];
             sqlite3_stmt* s = ComandoFaixa(plano_.indice, f, plano_.dir);
             LigaFaixa(s, f);
@@ -517,11 +518,11 @@ void Tabela::ChaveAtual(std::vector<Valor>& v) const {
 }
 
 void Tabela::Reposiciona(int dir) {
-    std::vector<Valor> v;
+    std::vector<Valor>& v = chaveNova_;
     ChaveAtual(v);
     LimpaPlano();
     SoltaLinha();
-    plano_.v = std::move(v);
+    plano_.v.swap(v);
     NovoPlano(dir);
     const int n = static_cast<int>(plano_.v.size());
     if (dir > 0) FaixasApos(n, true);
@@ -549,7 +550,15 @@ void Tabela::CopiaLinha() {
     if (situacao_ != Estado::Linha || !viva_) return;
     const size_t n = colunas_.size();
     copia_.resize(n);
-    for (size_t i = 0; i < n; ++i) copia_[i] = LeColuna(stmtLinha_, static_cast<int>(i) + 1);
+    for (size_t i = 0; i < n; ++i) {
+        const int c = static_cast<int>(i) + 1;
+        if (sqlite3_column_type(stmtLinha_, c) == SQLITE_TEXT) {  // into the text's own memory
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmtLinha_, c));
+            copia_[i].Atribui(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmtLinha_, c))));
+        } else {
+            copia_[i] = LeColuna(stmtLinha_, c);
+        }
+    }
     viva_ = false;
 }
 
@@ -604,13 +613,14 @@ void Tabela::Seek(const std::string& comparacao, const std::vector<Valor>& chave
     if (n == 0 || n > static_cast<int>(ix.colunas.size()))
         throw ErroBanco(ERRO_ARGUMENTO, "O índice " + ix.nome + " tem " + std::to_string(ix.colunas.size()) +
                                             " campos; o Seek deu " + std::to_string(n));
-    std::vector<Valor> v(static_cast<size_t>(n));
+    std::vector<Valor>& v = chaveNova_;  // converted first: a key that does not fit changes nothing
+    v.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
         v[static_cast<size_t>(k)] = ConverteParaBusca(chave[static_cast<size_t>(k)],
                                                       colunas_[static_cast<size_t>(ix.colunas[static_cast<size_t>(k)])]);
     LimpaPlano();
     SoltaLinha();
-    plano_.v = std::move(v);
+    plano_.v.swap(v);
     const int dir = (cmp == MenorIgual || cmp == Menor) ? -1 : 1;
     NovoPlano(dir);
     switch (cmp) {
@@ -688,6 +698,7 @@ void Tabela::MovePrevious() { Move(-1); }
 
 bool Tabela::Vazia() {
     VerificaAberta();
+    if (!banco_->ancoraArmada_) con_->ArmaAncora(*banco_);
     sqlite3_stmt* s = Cmd(cmdVazia_, "SELECT 1 FROM " + qualificado_ + " LIMIT 1");
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
@@ -697,6 +708,7 @@ bool Tabela::Vazia() {
 
 long long Tabela::RecordCount() {
     VerificaAberta();
+    if (!banco_->ancoraArmada_) con_->ArmaAncora(*banco_);
     sqlite3_stmt* s = Cmd(cmdConta_, "SELECT count(*) FROM " + qualificado_);
     const int rc = sqlite3_step(s);
     const long long n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
@@ -731,7 +743,8 @@ Valor Tabela::Campo(int posicao) const {
     VerificaAberta();
     if (posicao < 0 || posicao >= Campos())
         throw ErroBanco(ERRO_CAMPO_INEXISTENTE, "A tabela " + nome_ + " não tem o campo " + std::to_string(posicao));
-    if (modo_ != Modo::Nenhum) return buffer_[static_cast<size_t>(posicao)];
+    const size_t p = static_cast<size_t>(posicao);
+    if (modo_ == Modo::Inclusao || (modo_ == Modo::Edicao && definido_[p])) return buffer_[p];
     if (situacao_ != Estado::Linha) throw ErroBanco(ERRO_SEM_REGISTRO, "Não há registro atual em " + nome_);
     return LeLinha(posicao);
 }
@@ -829,9 +842,8 @@ void Tabela::Edit() {
     VerificaAberta();
     AbandonaEdicao();
     if (situacao_ != Estado::Linha) throw ErroBanco(ERRO_SEM_REGISTRO, "Não há registro atual em " + nome_);
-    original_.resize(colunas_.size());
-    for (size_t i = 0; i < colunas_.size(); ++i) original_[i] = LeLinha(static_cast<int>(i));
-    buffer_ = original_;
+    // The buffer holds the fields given with Define; the others read through to the row.
+    buffer_.resize(colunas_.size());
     definido_.assign(colunas_.size(), false);
     rowidEdicao_ = rowid_;
     modo_ = Modo::Edicao;
@@ -921,11 +933,14 @@ void Tabela::Update() {
     }
 
     // Edit: only the fields whose value changed are written, so that indexes over untouched
-    // fields are not rewritten.
-    std::string mascara(n, '0');
+    // fields are not rewritten. The current row is copied first: it stays current, with the
+    // changes once written, as it was when the write fails.
+    CopiaLinha();
+    std::string& mascara = mascara_;
+    mascara.assign(n, '0');
     bool algum = false;
     for (size_t i = 0; i < n; ++i)
-        if (definido_[i] && !(buffer_[i] == original_[i])) {
+        if (definido_[i] && !(buffer_[i] == copia_[i])) {
             obrigatorio(i);
             mascara[i] = '1';
             algum = true;
@@ -949,7 +964,6 @@ void Tabela::Update() {
         cmdAltera_.emplace_back(mascara, std::make_unique<Comando>(Db(), sql));
         s = cmdAltera_.back().second->get();
     }
-    CopiaLinha();
     SoltaLinha();
     LimpaPlano();
     MaterializaOutras();
@@ -961,12 +975,13 @@ void Tabela::Update() {
     if (sqlite3_changes(Db()) == 0)
         throw ErroBanco(ERRO_REGISTRO_EXCLUIDO, "O registro de " + nome_ + " foi excluído por outro usuário");
     // The edited row stays current, with its new values (at its new place in the index order).
-    copia_ = buffer_;
+    for (size_t i = 0; i < n; ++i)
+        if (mascara[i] == '1') copia_[i] = std::move(buffer_[i]);
     situacao_ = Estado::Linha;
     viva_ = false;
     rowid_ = rowidEdicao_;
     if (contadorRowid >= 0 && mascara[static_cast<size_t>(contadorRowid)] == '1')
-        rowid_ = buffer_[static_cast<size_t>(contadorRowid)].Inteiro();
+        rowid_ = copia_[static_cast<size_t>(contadorRowid)].Inteiro();
     modo_ = Modo::Nenhum;
     DepoisDeEscrever();
 }
@@ -1000,6 +1015,7 @@ void Tabela::IrPara(long long marcador) {
     VerificaAberta();
     AbandonaEdicao();
     Materializa();
+    if (!banco_->ancoraArmada_) con_->ArmaAncora(*banco_);
     sqlite3_stmt* s = Cmd(cmdRowid_, "SELECT rowid, * FROM " + qualificado_ + " WHERE rowid = ?1");
     sqlite3_bind_int64(s, 1, marcador);
     const int rc = sqlite3_step(s);

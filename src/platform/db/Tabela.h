@@ -204,11 +204,13 @@ private:
     long long rowid_ = 0;
     bool bof_ = false, eof_ = false, noMatch_ = false;
     Plano plano_;
+    std::vector<Valor> chaveNova_;  // where the next plan's key is built
 
     // editing
     Modo modo_ = Modo::Nenhum;
-    std::vector<Valor> buffer_, original_;
+    std::vector<Valor> buffer_;
     std::vector<bool> definido_;
+    std::string mascara_;
     long long rowidEdicao_ = 0;
     long long ultimoContador_ = 0, ultimoIncluido_ = 0;
 

@@ -43,6 +43,12 @@ public:
     // Same kind and same value (1 and 1.0 differ; Null equals Null).
     bool operator==(const Valor& o) const noexcept { return v_ == o.v_; }
 
+    // Makes this a text, reusing the memory of a text already held.
+    void Atribui(std::string_view texto) {
+        if (auto* t = std::get_if<std::string>(&v_)) t->assign(texto.data(), texto.size());
+        else v_ = std::string(texto);
+    }
+
     // Direct access for the layer; the kind must match.
     long long Inteiro() const { return std::get<1>(v_); }
     double Real() const { return std::get<2>(v_); }

@@ -5,6 +5,7 @@
 // (or the part it needs) by reference; a test builds its own session on a temporary data root.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,11 +51,16 @@ public:
     DialogoArquivo* Dialogo = nullptr;        // the open/save file dialog (data/Arquivos.h)
     VisorRelatorioErros* VisorErros = nullptr;  // the error-report viewer (data/RelatorioErros.h)
     Progresso* BarraProgresso = nullptr;      // the progress window and event pump (platform/Progresso.h)
+    // Window hooks the engine calls; empty in tests and headless runs.
+    std::function<void()> MostraNotasConversao;  // the conversion notes window, shown modally
+    std::function<void()> PonteiroPadrao;        // puts the mouse pointer back to the default
 
     // ---- folders (each ends with the separator, as the system has always kept them)
     std::filesystem::path PastaPrograma;  // the executable's folder: "EmUso.Txt", "Modelos/"
     std::filesystem::path PastaRaiz;      // the data root: "Geral/", "Usuarios/"
     std::filesystem::path PastaDados;     // PastaRaiz / "Ledra": "Basico/", "Textos/", "FonteNNN/"
+    // The start-up accepted "EmUso.Txt" as this user's own: EncerraSistema deletes it.
+    bool ApagaEmUso = false;
 
     // ---- user (from the launcher's hand-off file)
     std::string CodigoProduto = "Ledra";

@@ -1,0 +1,56 @@
+#pragma once
+// Where the databases lie and how the session opens and closes them.
+//
+// The general set (the general database "Geral/GeralDbe.Mdb" under the data root and the basic
+// database "Basico/LedraDbe.Mdb" under the product folder) stays open from start-up to the end;
+// the company set (the management database, the chart and the journal of one company, currency
+// slot and year) from the choice of a company, year and slot until the next choice or the end.
+// Every table recordset of the session is opened here, with the index the rest of the system
+// expects on it.
+#include <filesystem>
+#include <string>
+
+namespace ledra {
+
+class Sessao;
+
+// The folder of company `empresa`: the product folder followed by "Fonte" and the number in three
+// digits (company 7: ".../Ledra/Fonte007"), found without regard to case.
+std::filesystem::path PastaEmpresa(const Sessao& sessao, int empresa);
+
+// The file name of a database of one currency slot and year: `prefixo` "P_" (chart), "L_"
+// (journal) or "X_" (work file of the digital bookkeeping), the slot and the year in plain digits:
+// ("P_", 0, 2012) -> "P_0_2012.Mdb".
+std::string NomeBancoAno(const std::string& prefixo, int moeda, int ano);
+
+// Opens the general and the basic database and their seven tables, after closing them. Yes when
+// all are open. A database that cannot be opened shows message 21 with its path (a missing "Geral"
+// or "Ledra/Basico" folder included: no new data tree is made), a table message 22 with its name;
+// other errors go to the error reporter. What was opened before a failure stays open.
+bool AbreGeral(Sessao& sessao, bool exclusivo);
+// Closes every recordset of the general database, the database, then the same for the basic one.
+void FechaGeral(Sessao& sessao);
+
+// Opens the active company's set (FonteAtual, MoedaAtual, AnoAtual) after closing it: creates the
+// company folder when missing, opens the three databases and their sixteen tables (creating what
+// is missing), runs the conversions of older layouts, and seeds empty tables with the default
+// records. Yes when all sixteen tables are open. Failures as in AbreGeral.
+bool AbreFonte(Sessao& sessao, bool exclusivo);
+// Closes every recordset and the database, for the management, chart and journal databases in
+// this order. Nothing open: nothing happens.
+void FechaFonte(Sessao& sessao);
+
+// Opens the company set shared again; when that fails the program ends.
+bool ReabreFonte(Sessao& sessao);
+// Opens the company set for this session alone (the long processes). When another session has the
+// company open: message 216, the set is opened shared again and the answer is no.
+bool AbreFonteExclusiva(Sessao& sessao);
+
+// Ends the program: closes the files the program writes (the error report) and flushes what is
+// buffered, puts the mouse pointer back, deletes "EmUso.Txt" from the program folder when
+// `apagaEmUso` (the start-up accepted it as this user's own), and ends through the session's
+// terminator. The one-argument form takes the flag from `Sessao::ApagaEmUso`.
+[[noreturn]] void EncerraSistema(Sessao& sessao, bool apagaEmUso);
+[[noreturn]] void EncerraSistema(Sessao& sessao);
+
+}  // namespace ledra

@@ -1,0 +1,30 @@
+#pragma once
+// The active company in the session: its Empresas row (name), its Fontes row (parameters,
+// created with defaults when missing, Null fields repaired) and its Fechamento row (the months
+// closed in the active year and currency slot).
+#include <string>
+
+namespace ledra {
+
+class Sessao;
+
+// NomeEmpresa when the active company has no Empresas row.
+inline constexpr const char* TEXTO_EMPRESA_INEXISTENTE = "ATENÇÃO: Não existe a empresa selecionada.";
+
+// Reads the Empresas row of FonteAtual (Null fields stored back as " "), sets NomeEmpresa and
+// RazaoSocial80, then PosicionaFonte. No row: NomeEmpresa says so, error 3021 is reported, and
+// the Fontes and Fechamento rows are neither read nor created.
+void LeEmpresa(Sessao& sessao);
+
+// Leaves TabFontes on the row of FonteAtual (created with the default values when missing; a Null
+// field of an existing row repaired), loads PassoReduzido, SomatoriaPendente, PossuiParticipante
+// and Opcionais 12 and 15, then LeFechamento(FonteAtual, AnoAtual). Errors go to the reporter.
+void PosicionaFonte(Sessao& sessao);
+
+// Leaves TabFechamento on the row of the company, year and MoedaAtual (created with every month
+// open when missing) and fills MesesFechados 1 to 12: month i is closed unless character i of
+// Fechamento.Meses is "N". Every failing step is passed over; flags that cannot be read keep
+// their former values.
+void LeFechamento(Sessao& sessao, int empresa, int ano);
+
+}  // namespace ledra

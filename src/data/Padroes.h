@@ -1,0 +1,34 @@
+#pragma once
+// The rows that the rest of the system takes for granted in a new company, year or currency slot:
+// the root account of the chart, the cost centres "00" and "00.000", the cover of batch 0 of a
+// month, and the catch-all "00.000" rows of an entry side's split and of an account's balances.
+#include <string>
+
+namespace ledra {
+
+class Sessao;
+
+// Writes the root account of the asset group (internal code 1, the group digit G of
+// Fontes.Grupos: account G, reduced code G "0000", "ATIVO", synthetic, debit) into the empty chart
+// and moves the chart to its first row. Errors reach the caller. Yes.
+bool CriaPlanoPadrao(Sessao& sessao);
+
+// Adds centre "00" with the company's name and "00.000" "Ajuste na distribuição de contas." to the
+// cost-centre register; a row whose code exists is skipped. Yes in every case.
+bool CriaCentrosPadrao(Sessao& sessao);
+
+// Adds the cover of batch 0 of month `mes` (outside 1 to 12: MesAtual). Yes when the month has a
+// cover afterwards; any error (a cover that exists already included) shows message 21 with
+// "'Capa de Lotes'" and gives no.
+bool CriaCapasLote(Sessao& sessao, int mes);
+
+// Adds the split row "00.000" of side `lado` ("D" or "C") of entry `lancamento` with `valor`
+// unless it exists. Yes when the row exists at the end; errors other than a duplicate key go to
+// the reporter and give no.
+bool CriaCentroLancamento(Sessao& sessao, long lancamento, const std::string& lado, double valor);
+
+// Adds the balance row "00.000" (all amounts 0) of the account with internal code `conta` unless
+// it exists. Yes when the row exists at the end; errors as in CriaCentroLancamento.
+bool CriaSaldoCentro(Sessao& sessao, long conta);
+
+}  // namespace ledra

@@ -17,6 +17,8 @@ using interno::Liga;
 
 struct Tabela::Comando : interno::Comando {
     using interno::Comando::Comando;
+    std::vector<int> mapa;  // result column of each field, 0 when the statement does not read it
+    unsigned versao = 0;    // of the set of fields read, when prepared
 };
 
 namespace {
@@ -235,6 +237,13 @@ void Tabela::Carrega(const DefTabela& def) {
     }
     for (IndiceTab& ix : indices_) ix.cache.resize(static_cast<size_t>(kTiposFaixa * 2 * (ix.colunas.size() + 2)));
 
+    const size_t n = colunas_.size();
+    usada_.assign(n, 0);
+    mapaCompleto_.resize(n);
+    for (size_t i = 0; i < n; ++i) mapaCompleto_[i] = static_cast<int>(i) + 1;
+    copia_.assign(n, Valor());
+    validaEm_.assign(n, 0);
+
     estado_ = con_->RegistraTabela(esquema, nome_, this);
     Inicio(1);
     Materializa();
@@ -250,6 +259,7 @@ void Tabela::Fecha() {
     cmdInsere_.reset();
     cmdApaga_.reset();
     cmdRowid_.reset();
+    cmdBusca_.reset();
     cmdVazia_.reset();
     cmdConta_.reset();
     cmdMaximo_.reset();
@@ -269,6 +279,7 @@ void Tabela::Reestrutura() {
     cmdInsere_.reset();
     cmdApaga_.reset();
     cmdRowid_.reset();
+    cmdBusca_.reset();
     cmdVazia_.reset();
     cmdConta_.reset();
     cmdMaximo_.reset();
@@ -291,12 +302,22 @@ sqlite3_stmt* Tabela::Cmd(std::unique_ptr<Comando>& slot, const std::string& sql
     return slot->get();
 }
 
-std::string Tabela::SqlFaixa(const IndiceTab& ix, Faixa f, int dir) const {
+std::string Tabela::SqlFaixa(const IndiceTab& ix, Faixa f, int dir, std::vector<int>& mapa) const {
     const int m = static_cast<int>(ix.colunas.size());
     auto col = [&](int k) -> std::string {
         return k < m ? Aspas(colunas_[static_cast<size_t>(ix.colunas[static_cast<size_t>(k)])].nome) : "rowid";
     };
-    std::string s = "SELECT rowid, * FROM " + qualificado_;
+    // The fields read so far and the index's own.
+    mapa.assign(colunas_.size(), 0);
+    std::string s = "SELECT rowid";
+    int resultado = 1;
+    for (size_t i = 0; i < colunas_.size(); ++i) {
+        const bool doIndice = std::find(ix.colunas.begin(), ix.colunas.end(), static_cast<int>(i)) != ix.colunas.end();
+        if (!usada_[i] && !doIndice) continue;
+        s += ", " + Aspas(colunas_[i].nome);
+        mapa[i] = resultado++;
+    }
+    s += " FROM " + qualificado_;
     s += ix.nomeSql.empty() ? std::string(" NOT INDEXED") : " INDEXED BY " + Aspas(ix.nomeSql);
     std::string w;
     int p = 1;
@@ -358,12 +379,20 @@ std::string Tabela::SqlFaixa(const IndiceTab& ix, Faixa f, int dir) const {
     return s;
 }
 
-sqlite3_stmt* Tabela::ComandoFaixa(int indice, Faixa f, int dir) {
+Tabela::Comando* Tabela::ComandoFaixa(int indice, Faixa f, int dir) {
     IndiceTab& ix = indices_[static_cast<size_t>(indice)];
     const size_t m = ix.colunas.size();
     const size_t slot = (static_cast<size_t>(f.tipo) * 2 + (dir < 0 ? 1 : 0)) * (m + 2) + f.j;
-    if (!ix.cache[slot]) ix.cache[slot] = std::make_unique<Comando>(Db(), SqlFaixa(ix, f, dir));
-    return ix.cache[slot]->get();
+    auto& c = ix.cache[slot];
+    if (c && c->versao != versaoProjecao_) c.reset();  // reads fewer fields than are used now
+    if (!c) {
+        std::vector<int> mapa;
+        const std::string sql = SqlFaixa(ix, f, dir, mapa);
+        c = std::make_unique<Comando>(Db(), sql);
+        c->mapa = std::move(mapa);
+        c->versao = versaoProjecao_;
+    }
+    return c.get();
 }
 
 void Tabela::LigaFaixa(sqlite3_stmt* s, Faixa f) {
@@ -407,9 +436,10 @@ bool Tabela::ExecutaPlano(int ate) {
             if (plano_.pos >= plano_.nFaixas || plano_.pos >= ate) return false;
             if (!banco_->ancoraArmada_) con_->ArmaAncora(*banco_);
             const Faixa f = plano_.faixas[plano_.pos];
-            sqlite3_stmt* s = ComandoFaixa(plano_.indice, f, plano_.dir);
-            LigaFaixa(s, f);
-            plano_.stmt = s;
+            Comando* c = ComandoFaixa(plano_.indice, f, plano_.dir);
+            LigaFaixa(c->get(), f);
+            plano_.stmt = c->get();
+            plano_.mapa = &c->mapa;
         }
         const int rc = sqlite3_step(plano_.stmt);
         if (rc == SQLITE_ROW) return true;
@@ -475,6 +505,8 @@ void Tabela::PosicionaViva() {
     situacao_ = Estado::Linha;
     viva_ = true;
     stmtLinha_ = plano_.stmt;
+    mapaLinha_ = plano_.mapa;
+    ++geracaoLinha_;
     rowid_ = sqlite3_column_int64(stmtLinha_, 0);
     bof_ = eof_ = false;
 }
@@ -504,12 +536,43 @@ bool Tabela::PlanoValido(int dir) const {
            plano_.geracao == estado_->geracao && situacao_ == Estado::Linha && viva_ && stmtLinha_ == plano_.stmt;
 }
 
-Valor Tabela::LeLinha(int posicao) const {
-    if (viva_) return LeColuna(stmtLinha_, posicao + 1);
-    return copia_[static_cast<size_t>(posicao)];
+Valor Tabela::LeLinha(int posicao) {
+    const size_t p = static_cast<size_t>(posicao);
+    if (validaEm_[p] == geracaoLinha_) return copia_[p];
+    if (viva_) {
+        const int k = (*mapaLinha_)[p];
+        if (k > 0) return LeColuna(stmtLinha_, k);
+    }
+    if (situacao_ != Estado::Linha) throw ErroBanco(ERRO_SEM_REGISTRO, "Não há registro atual em " + nome_);
+    BuscaLinha();
+    if (!usada_[p]) {
+        // From now on the walking statements read this field too; the walk goes on with them.
+        usada_[p] = 1;
+        ++versaoProjecao_;
+        plano_.valido = false;
+    }
+    return copia_[p];
 }
 
-void Tabela::ChaveAtual(std::vector<Valor>& v) const {
+void Tabela::BuscaLinha() {
+    if (!banco_->ancoraArmada_) con_->ArmaAncora(*banco_);
+    sqlite3_stmt* s = Cmd(cmdBusca_, "SELECT rowid, * FROM " + qualificado_ + " WHERE rowid = ?1");
+    sqlite3_bind_int64(s, 1, rowid_);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) interno::Lanca(Db(), rc, "Falha ao ler a tabela " + nome_);
+        throw ErroBanco(ERRO_REGISTRO_EXCLUIDO, "O registro atual de " + nome_ + " foi excluído");
+    }
+    for (size_t i = 0; i < colunas_.size(); ++i) {
+        if (validaEm_[i] == geracaoLinha_) continue;  // what was read of this row stays as read
+        CopiaColuna(s, static_cast<int>(i) + 1, copia_[i]);
+        validaEm_[i] = geracaoLinha_;
+    }
+    sqlite3_reset(s);
+}
+
+void Tabela::ChaveAtual(std::vector<Valor>& v) {
     const IndiceTab& ix = indices_[static_cast<size_t>(indice_)];
     v.clear();
     v.reserve(ix.colunas.size() + 1);
@@ -546,18 +609,23 @@ void Tabela::Inicio(int dir) {
     }
 }
 
+void Tabela::CopiaColuna(sqlite3_stmt* s, int coluna, Valor& destino) {
+    if (sqlite3_column_type(s, coluna) == SQLITE_TEXT) {  // into the text's own memory
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, coluna));
+        destino.Atribui(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s, coluna))));
+    } else {
+        destino = LeColuna(s, coluna);
+    }
+}
+
 void Tabela::CopiaLinha() {
     if (situacao_ != Estado::Linha || !viva_) return;
     const size_t n = colunas_.size();
-    copia_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const int c = static_cast<int>(i) + 1;
-        if (sqlite3_column_type(stmtLinha_, c) == SQLITE_TEXT) {  // into the text's own memory
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmtLinha_, c));
-            copia_[i].Atribui(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmtLinha_, c))));
-        } else {
-            copia_[i] = LeColuna(stmtLinha_, c);
-        }
+        const int c = (*mapaLinha_)[i];
+        if (c <= 0 || validaEm_[i] == geracaoLinha_) continue;
+        CopiaColuna(stmtLinha_, c, copia_[i]);
+        validaEm_[i] = geracaoLinha_;
     }
     viva_ = false;
 }
@@ -745,8 +813,9 @@ Valor Tabela::Campo(int posicao) const {
         throw ErroBanco(ERRO_CAMPO_INEXISTENTE, "A tabela " + nome_ + " não tem o campo " + std::to_string(posicao));
     const size_t p = static_cast<size_t>(posicao);
     if (modo_ == Modo::Inclusao || (modo_ == Modo::Edicao && definido_[p])) return buffer_[p];
+    if (modo_ == Modo::Edicao) return const_cast<Tabela*>(this)->LeLinha(posicao);
     if (situacao_ != Estado::Linha) throw ErroBanco(ERRO_SEM_REGISTRO, "Não há registro atual em " + nome_);
-    return LeLinha(posicao);
+    return const_cast<Tabela*>(this)->LeLinha(posicao);
 }
 
 Valor Tabela::Campo(const std::string& nome) const {
@@ -940,7 +1009,7 @@ void Tabela::Update() {
     mascara.assign(n, '0');
     bool algum = false;
     for (size_t i = 0; i < n; ++i)
-        if (definido_[i] && !(buffer_[i] == copia_[i])) {
+        if (definido_[i] && !(buffer_[i] == LeLinha(static_cast<int>(i)))) {
             obrigatorio(i);
             mascara[i] = '1';
             algum = true;
@@ -976,7 +1045,10 @@ void Tabela::Update() {
         throw ErroBanco(ERRO_REGISTRO_EXCLUIDO, "O registro de " + nome_ + " foi excluído por outro usuário");
     // The edited row stays current, with its new values (at its new place in the index order).
     for (size_t i = 0; i < n; ++i)
-        if (mascara[i] == '1') copia_[i] = std::move(buffer_[i]);
+        if (mascara[i] == '1') {
+            copia_[i] = std::move(buffer_[i]);
+            validaEm_[i] = geracaoLinha_;
+        }
     situacao_ = Estado::Linha;
     viva_ = false;
     rowid_ = rowidEdicao_;
@@ -991,6 +1063,7 @@ void Tabela::Delete() {
     AbandonaEdicao();
     if (situacao_ != Estado::Linha) throw ErroBanco(ERRO_SEM_REGISTRO, "Não há registro atual em " + nome_);
     CopiaLinha();  // the deleted row's key is where the walk goes on from
+    for (int c : indices_[static_cast<size_t>(indice_)].colunas) LeLinha(c);
     SoltaLinha();
     LimpaPlano();
     MaterializaOutras();
@@ -1027,6 +1100,8 @@ void Tabela::IrPara(long long marcador) {
     situacao_ = Estado::Linha;
     viva_ = true;
     stmtLinha_ = s;
+    mapaLinha_ = &mapaCompleto_;
+    ++geracaoLinha_;
     rowid_ = marcador;
     bof_ = eof_ = noMatch_ = false;
 }

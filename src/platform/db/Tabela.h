@@ -144,6 +144,7 @@ private:
         int pos = 0;
         std::vector<Valor> v;  // the key the ranges are bound to
         sqlite3_stmt* stmt = nullptr;
+        const std::vector<int>* mapa = nullptr;  // its result column of each field (0: not read)
     };
     enum class Modo { Nenhum = 0, Edicao = 1, Inclusao = 2 };
     enum class Estado { Nenhum, Linha, Excluida };
@@ -154,9 +155,9 @@ private:
     sqlite3* Db() const;
 
     // statements
-    sqlite3_stmt* ComandoFaixa(int indice, Faixa f, int dir);
+    Comando* ComandoFaixa(int indice, Faixa f, int dir);
     void LigaFaixa(sqlite3_stmt* s, Faixa f);
-    std::string SqlFaixa(const IndiceTab& ix, Faixa f, int dir) const;
+    std::string SqlFaixa(const IndiceTab& ix, Faixa f, int dir, std::vector<int>& mapa) const;
     sqlite3_stmt* Cmd(std::unique_ptr<Comando>& slot, const std::string& sql);
 
     // walking
@@ -170,15 +171,17 @@ private:
     void Fim(int dir);
     void SoltaLinha();
     bool PlanoValido(int dir) const;
-    void ChaveAtual(std::vector<Valor>& v) const;  // current (or deleted) row: index fields + rowid
+    void ChaveAtual(std::vector<Valor>& v);  // current (or deleted) row: index fields + rowid
     void Reposiciona(int dir);
     void Inicio(int dir);
     void Move(int dir);
-    void CopiaLinha();   // copies the live current row
+    void CopiaLinha();   // copies what the live statement read of the current row
+    void CopiaColuna(sqlite3_stmt* s, int coluna, Valor& destino);
     void Materializa();  // copies the current row and lets go of every read
     void MaterializaOutras();
     void DepoisDeEscrever();
-    Valor LeLinha(int posicao) const;
+    Valor LeLinha(int posicao);
+    void BuscaLinha();   // reads the whole current row by its rowid
     void Reestrutura();  // after a field was renamed
 
     void AbandonaEdicao() { modo_ = Modo::Nenhum; }
@@ -196,11 +199,21 @@ private:
     int indice_ = 0;
     int contadorManual_ = -1;  // a counter field that is not the rowid (foreign tables)
 
+    // Fields read. Walking statements read only these and the current index's fields: a row
+    // holds many fields and most callers read a few of them. A field read for the first time is
+    // fetched with the whole row by its rowid, and the next statements read it too.
+    std::vector<char> usada_;
+    unsigned versaoProjecao_ = 0;
+    std::vector<int> mapaCompleto_;  // every field (statements that read the whole row)
+
     // current row
     Estado situacao_ = Estado::Nenhum;
     bool viva_ = false;                 // read from a statement positioned on it
     sqlite3_stmt* stmtLinha_ = nullptr;  // that statement
-    std::vector<Valor> copia_;          // the row when not live (also the deleted row)
+    const std::vector<int>* mapaLinha_ = nullptr;
+    std::vector<Valor> copia_;          // fields copied from the row (also the deleted row)
+    std::vector<unsigned> validaEm_;    // copia_[i] belongs to the current row when == geracaoLinha_
+    unsigned geracaoLinha_ = 1;
     long long rowid_ = 0;
     bool bof_ = false, eof_ = false, noMatch_ = false;
     Plano plano_;
@@ -214,7 +227,7 @@ private:
     long long rowidEdicao_ = 0;
     long long ultimoContador_ = 0, ultimoIncluido_ = 0;
 
-    std::unique_ptr<Comando> cmdInsere_, cmdApaga_, cmdRowid_, cmdVazia_, cmdConta_, cmdMaximo_;
+    std::unique_ptr<Comando> cmdInsere_, cmdApaga_, cmdRowid_, cmdBusca_, cmdVazia_, cmdConta_, cmdMaximo_;
     std::vector<std::pair<std::string, std::unique_ptr<Comando>>> cmdAltera_;
 };
 

@@ -211,6 +211,28 @@ TEST(DbEstacoes, ExclusiveOpeningWaitsForEveryOtherProcess) {
     }
 }
 
+TEST_F(DbBanco, DatabasesOpenAndCloseWhileAnotherIsBeingWalked) {
+    auto l = Abre("L_0_2012.Mdb");
+    auto t = l->AbreTabela(Diario());
+    for (int i = 1; i <= 3; ++i) {
+        t->AddNew();
+        t->Define("Mês", i);
+        t->Update();
+    }
+    t->Index("MêsDiaLote");
+    t->Seek(">=", {1});  // a walk under way holds its reads
+    auto x = Abre("X_0_2012.Mdb", true);
+    auto m = x->AbreTabela(Plano("Magnetico"));
+    m->AddNew();
+    m->Define("Código", 1);
+    m->Update();
+    x->Fecha();
+    t->MoveNext();
+    EXPECT_EQ(t->Campo("Mês").ComoLong(), 2);
+    ApagaBanco(Arquivo("X_0_2012.Mdb"));
+    EXPECT_FALSE(fs::exists(Arquivo("X_0_2012.Mdb")));
+}
+
 TEST_F(DbBanco, OneConnectionHoldsAtMostTenDatabases) {
     std::vector<std::shared_ptr<Banco>> abertos;
     for (int i = 0; i < 10; ++i) abertos.push_back(Abre("B" + std::to_string(i) + ".Mdb"));

@@ -5,7 +5,8 @@
 // Order. With an index set, rows go in the order of the index fields and, among equal keys, in the
 // order the rows were stored (rowid), so the order is total and stable; with no index, in stored
 // order. Null comes before every value. Text fields declared `semCaixa` compare without regard to
-// case and accents ("JOSÉ" equals "jose" in a seek); all other texts byte by byte.
+// case and accents ("JOSÉ" equals "jose" in a seek, and a unique index takes only one of them;
+// among such equal keys rows go by rowid like any other); all other texts byte by byte.
 //
 // Positions (the old engine's rules):
 // - Opening: on the first row in stored order; an empty table is at BOF and EOF at once.
@@ -23,7 +24,11 @@
 //   current order and MovePrevious to the one before it (delete while walking).
 // - Moving, seeking or AddNew/Edit again while an edit is pending drops the pending edit.
 // - While AddNew or Edit is pending, Campo reads the edit buffer.
+// - The current row's fields are read from the database as the row is reached; when another
+//   recordset or station writes meanwhile, the current row keeps the values already read (a field
+//   not read before comes from the row as it is then; ERRO_REGISTRO_EXCLUIDO when it is gone).
 // Writes outside a transaction are committed one by one.
+// BOF and EOF are Bof() and Eof() here: EOF is a macro of the C library.
 #include <memory>
 #include <string>
 #include <vector>

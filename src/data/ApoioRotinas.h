@@ -1,0 +1,33 @@
+#pragma once
+// Small pieces shared by the opening, conversion, company and default-record routines: the number
+// an error is reported with, and the message and error services used without a crash when a
+// session has none set.
+#include <exception>
+#include <new>
+#include <string>
+
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/ErroBanco.h"
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra::apoio {
+
+// The number of an error as the error reporter receives it: the database layer's own number, 7
+// for memory, the layer's general number for anything else.
+inline int NumeroErro(const std::exception& e) {
+    if (auto* b = dynamic_cast<const db::ErroBanco*>(&e)) return b->numero;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return db::ERRO_MEMORIA;
+    return db::ERRO_GERAL;
+}
+
+inline void Registra(Sessao& s, int numero, const std::string& descricao = "") {
+    if (s.Erros) s.Erros->RegistraErro(numero, descricao);
+}
+
+inline int Mostra(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
+                  const std::string& t3 = "") {
+    return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1, t2, t3) : 0;
+}
+
+}  // namespace ledra::apoio

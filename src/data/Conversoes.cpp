@@ -1,0 +1,145 @@
+#include "data/Conversoes.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CamposFixos.h"
+#include "core/Datas.h"
+#include "data/Abertura.h"
+#include "data/ApoioRotinas.h"
+#include "data/Empresa.h"
+#include "platform/Caminhos.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+
+namespace ledra {
+
+namespace fs = std::filesystem;
+using namespace db;
+
+namespace {
+
+// Lalur fields by position.
+constexpr int kLalurRegistro = 0, kLalurData = 1, kLalurDescricao = 2, kLalurValor3 = 3, kLalurValor4 = 4,
+              kLalurSaldo = 5, kLalurDC = 6, kLalurFlag = 7;
+
+std::string CampoValor(const Valor& v) {
+    return CampoDireita(v.Nulo() ? std::string() : Format(v.ComoDouble(), "#,##0.00"), 18);
+}
+
+TabelaPtr Aberta(const TabelaPtr& t) {
+    if (!t || !t->Aberta()) throw ErroBanco(ERRO_FECHADO, "Tabela não aberta");
+    return t;
+}
+
+bool MesmoNomeCampo(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string LinhaLalurTxt(const Tabela& lalur) {
+    const Valor data = lalur.Campo(kLalurData);
+    std::string linha = CampoEsquerda(data.Nulo() ? std::string() : DataDeSerial(static_cast<long>(data.ComoLong())), 10);
+    linha += CampoEsquerda(lalur.Campo(kLalurDescricao).ComoTexto(), 50);
+    linha += CampoValor(lalur.Campo(kLalurValor3));
+    linha += CampoValor(lalur.Campo(kLalurValor4));
+    linha += CampoValor(lalur.Campo(kLalurSaldo));
+    linha += lalur.Campo(kLalurDC).ComoTexto();
+    return linha;
+}
+
+void ImportaLalurTxt(Sessao& s) {
+    try {
+        const TabelaPtr t = Aberta(s.Fonte.TabLalur);
+        if (t->Vazia()) return;
+        t->Index("PrimaryKey");
+        t->MoveFirst();
+        if (!t->Campo(kLalurFlag).Nulo()) return;  // the current layout: a book letter in the first row
+
+        std::vector<std::string> linhas;
+        std::vector<long long> registros;
+        for (; !t->Eof(); t->MoveNext()) {
+            linhas.push_back(LinhaLalurTxt(*t));
+            registros.push_back(t->Campo(kLalurRegistro).ComoLong());
+        }
+        // The rows go only once their lines are safely on disk; a file that cannot be written
+        // leaves them where they are, for the next opening to try again.
+        const fs::path arquivo = ResolveCaminho(PastaEmpresa(s, s.FonteAtual), "Lalur.Txt");
+        if (!texto::GravaArquivoTexto(arquivo, linhas)) return;
+
+        Conexao& con = *s.Conexao;
+        con.BeginTrans();
+        try {
+            for (long long r : registros) {
+                t->Seek("=", {r});
+                if (!t->NoMatch()) t->Delete();
+            }
+            con.CommitTrans();
+        } catch (const std::exception&) {
+            try {
+                con.Rollback();
+            } catch (const std::exception&) {
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+bool ConverteVersao6(Sessao& s) {
+    try {
+        const BancoPtr& banco = s.Fonte.BancoLancamentos;
+        if (!banco || !banco->Aberto()) throw ErroBanco(ERRO_FECHADO, "Banco de lançamentos não aberto");
+        // A journal just created has no split table yet: nothing to convert.
+        if (!banco->ExisteTabela("Centros")) return true;
+        const std::string nome = banco->NomeCampo("Centros", 3);
+        ProcessaEventos(s);
+        if (!MesmoNomeCampo(nome, "Rateio")) return true;
+
+        if (apoio::Mostra(s, 1003) != RespostaSim) return false;
+        banco->RenomeiaCampo("Centros", 3, "Valor");
+        s.BancoConvertido = true;
+        if (s.MostraNotasConversao) s.MostraNotasConversao();
+        return true;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e));
+        return false;
+    }
+}
+
+bool VerificaEstruturaBanco(Sessao& s) {
+    bool desatualizada = false;
+    try {
+        const TabelaPtr lancamentos = Aberta(s.Fonte.TabLancamentos);
+        if (!lancamentos->Vazia()) {
+            lancamentos->MoveFirst();
+            if (lancamentos->Campo(18).Nulo() || lancamentos->Campo(19).Nulo()) desatualizada = true;
+        }
+        if (!desatualizada) {
+            const TabelaPtr fontes = Aberta(s.TabFontes);
+            if (!fontes->Vazia()) {
+                fontes->MoveFirst();
+                if (fontes->Campo(25).Nulo() || fontes->Campo(26).Nulo()) desatualizada = true;
+            }
+        }
+        if (desatualizada) apoio::Mostra(s, 1004);
+    } catch (const std::exception&) {
+        PosicionaFonte(s);
+        return true;
+    }
+    PosicionaFonte(s);
+    return desatualizada;
+}
+
+}  // namespace ledra

@@ -1,0 +1,870 @@
+#include "platform/workbook/ui/GradePlanilha.h"
+
+#include "platform/workbook/AjudantesPlanilha.h"
+#include "platform/workbook/ui/DesenhoPlanilha.h"
+#include "platform/workbook/ui/DialogoAlinhamento.h"
+#include "platform/workbook/ui/DialogoBorda.h"
+#include "platform/workbook/ui/DialogoConfiguraPagina.h"
+#include "platform/workbook/ui/DialogoFonte.h"
+#include "platform/workbook/ui/DialogoFormatoNumero.h"
+#include "platform/workbook/ui/DialogoLocalizar.h"
+#include "platform/workbook/ui/DialogoPadrao.h"
+#include "platform/workbook/ui/ImpressaoPlanilha.h"
+#include "platform/workbook/ui/ModeloPlanilha.h"
+#include "platform/workbook/ui/TeclasWindows.h"
+#include "platform/workbook/ui/VisaoPlanilha.h"
+#include "platform/workbook/ui/VisualizacaoImpressao.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace ledra::ui {
+
+using planilha::Faixa;
+using planilha::MaxColunas;
+using planilha::MaxLinhas;
+using planilha::Pasta;
+
+namespace {
+
+// The grid's own copy, one for the whole program as the system clipboard is, and the text it put
+// on the system clipboard (to tell its own copy from something another program copied later).
+planilha::RecortePlanilha& RecorteGlobal() {
+    static planilha::RecortePlanilha r;
+    return r;
+}
+QString& TextoRecorteGlobal() {
+    static QString t;
+    return t;
+}
+
+double DpiTela() {
+    if (auto* tela = QGuiApplication::primaryScreen()) return tela->logicalDotsPerInchX();
+    return 96;
+}
+
+// Real font metrics for SetColWidthAuto, one QFontMetricsF per font.
+int MedeTexto(std::string_view texto, const planilha::Estilo& e) {
+    static std::unordered_map<QString, std::unique_ptr<QFontMetricsF>> cache;
+    QFont f = planilha::ui::FonteQt(e, 1.0);
+    auto& fm = cache[f.key()];
+    if (!fm) fm = std::make_unique<QFontMetricsF>(f);
+    double maior = 0;
+    const QStringList linhas = QString::fromUtf8(texto.data(), qsizetype(texto.size())).split(u'\n');
+    for (const QString& l : linhas) maior = std::max(maior, fm->horizontalAdvance(l));
+    return int(std::ceil(maior * 1440.0 / DpiTela()));
+}
+
+Faixa Normal(const Faixa& f) { return planilha::FaixaInteira(f); }
+
+bool Dentro(const Faixa& f, int r, int c) { return r >= f.r1 && r <= f.r2 && c >= f.c1 && c <= f.c2; }
+
+}  // namespace
+
+GradePlanilha::GradePlanilha(QWidget* pai) : QWidget(pai) {
+    modelo_ = new planilha::ui::ModeloPlanilha(this);
+    visao_ = new VisaoPlanilha(this);
+    visao_->setModel(modelo_);
+
+    linhaBarra_ = new QWidget(this);
+    referencia_ = new QLabel(linhaBarra_);
+    referencia_->setMinimumWidth(60);
+    barra_ = new QLineEdit(linhaBarra_);
+    barra_->setReadOnly(true);
+    auto* lb = new QHBoxLayout(linhaBarra_);
+    lb->setContentsMargins(0, 0, 0, 2);
+    lb->addWidget(referencia_);
+    lb->addWidget(barra_, 1);
+
+    editor_ = new QLineEdit(visao_->viewport());
+    editor_->setFrame(false);
+    editor_->hide();
+
+    abas_ = new QTabBar(this);
+    abas_->setShape(QTabBar::RoundedSouth);
+    abas_->setExpanding(false);
+    abas_->hide();
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(linhaBarra_);
+    l->addWidget(visao_, 1);
+    l->addWidget(abas_);
+    setFocusProxy(visao_);
+
+    editor_->installEventFilter(this);
+    barra_->installEventFilter(this);
+    visao_->horizontalHeader()->viewport()->installEventFilter(this);
+    visao_->verticalHeader()->viewport()->installEventFilter(this);
+
+    connect(qApp, &QApplication::focusChanged, this, &GradePlanilha::MudaFoco);
+    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (edicao_.aberta && !edicao_.naBarra) barra_->setText(t);
+    });
+    connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
+        if (atualizandoAbas_ || i < 0 || i + 1 == pasta_->Sheet() || i + 1 > pasta_->NumSheets()) return;
+        CancelEdit();
+        pasta_->SetSheet(i + 1);
+        Sincroniza();
+    });
+    auto* hh = visao_->horizontalHeader();
+    auto* vh = visao_->verticalHeader();
+    connect(hh, &QHeaderView::sectionPressed, this, [this](int i) {
+        SelecionaCabecalho(Qt::Horizontal, i, QGuiApplication::keyboardModifiers(), false);
+    });
+    connect(hh, &QHeaderView::sectionEntered, this, [this](int i) {
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton) SelecionaCabecalho(Qt::Horizontal, i, {}, true);
+    });
+    connect(vh, &QHeaderView::sectionPressed, this, [this](int i) {
+        SelecionaCabecalho(Qt::Vertical, i, QGuiApplication::keyboardModifiers(), false);
+    });
+    connect(vh, &QHeaderView::sectionEntered, this, [this](int i) {
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton) SelecionaCabecalho(Qt::Vertical, i, {}, true);
+    });
+    connect(hh, &QHeaderView::sectionDoubleClicked, this, [this](int i) { emit DblClick(0, i + 1); });
+    connect(vh, &QHeaderView::sectionDoubleClicked, this, [this](int i) { emit DblClick(i + 1, 0); });
+    // sizes the person drags are written back to the workbook
+    connect(hh, &QHeaderView::sectionResized, this, [this](int i, int, int novo) {
+        if (sincronizando_) return;
+        pasta_->SetColWidth(i + 1, int(std::lround(novo / PixelsPorTwip())));
+    });
+    connect(vh, &QHeaderView::sectionResized, this, [this](int i, int, int novo) {
+        if (sincronizando_) return;
+        pasta_->SetRowHeight(i + 1, int(std::lround(novo / PixelsPorTwip())));
+    });
+    if (auto* canto = visao_->findChild<QAbstractButton*>()) {
+        connect(canto, &QAbstractButton::clicked, this, [this] {
+            CancelEdit();
+            planilha::Folha& f = pasta_->FolhaMut(pasta_->Sheet());
+            f.selecao.assign(1, Faixa{0, 0, MaxLinhas, MaxColunas});
+            AposSelecaoUsuario();
+        });
+    }
+    for (QScrollBar* b : {visao_->horizontalScrollBar(), visao_->verticalScrollBar()})
+        connect(b, &QScrollBar::valueChanged, this, [this] { PosicionaEditor(); });
+
+    DefinePasta(std::make_shared<Pasta>());
+}
+
+GradePlanilha::~GradePlanilha() {
+    if (pasta_) pasta_->RemoveObservador(this);
+}
+
+void GradePlanilha::DefinePasta(std::shared_ptr<Pasta> pasta) {
+    if (!pasta) return;
+    if (edicao_.aberta) CancelEdit();
+    if (pasta_) pasta_->RemoveObservador(this);
+    pasta_ = std::move(pasta);
+    pasta_->AdicionaObservador(this);
+    pasta_->SetMedidorTexto(&MedeTexto);
+    sincronizando_ = true;
+    modelo_->DefinePasta(pasta_.get());
+    sincronizando_ = false;
+    reiniciar_ = false, layout_ = true;
+    Sincroniza();
+    visao_->setUpdatesEnabled(pasta_->Repaint());
+}
+
+void GradePlanilha::SetShowTabs(bool b) {
+    mostraAbas_ = b;
+    AtualizaAbas();
+}
+
+QTableView* GradePlanilha::Visao() const { return visao_; }
+
+// ------------------------------------------------------------------ keeping up with the workbook
+
+void GradePlanilha::CelulasAlteradas(int folha, const Faixa& faixa) {
+    if (folha != pasta_->Sheet()) return;
+    modelo_->CelulasAlteradas(faixa);
+    int r, c;
+    pasta_->GetActiveCell(r, c);
+    if (!edicao_.aberta && Dentro(faixa, r, c)) AtualizaBarra();
+}
+
+void GradePlanilha::PastaRedefinida() {
+    if (edicao_.aberta && (edicao_.folha != pasta_->Sheet() || edicao_.folha > pasta_->NumSheets())) CancelEdit();
+    Agenda(pasta_->Sheet(), true);
+}
+
+void GradePlanilha::SelecaoAlterada(int folha) {
+    if (selecaoPropria_ || folha != pasta_->Sheet()) return;
+    AtualizaCorrente();
+    visao_->viewport()->update();
+    AtualizaBarra();
+    AvisaSelecao();
+}
+
+void GradePlanilha::MostraCelulaAtiva(int folha) {
+    if (folha == pasta_->Sheet()) ShowActiveCell();
+}
+
+void GradePlanilha::RepaintAlterado(bool ligado) {
+    visao_->setUpdatesEnabled(ligado);
+    if (ligado) visao_->viewport()->update();
+}
+
+void GradePlanilha::Agenda(int folha, bool reinicia) {
+    if (!reinicia && folha != pasta_->Sheet()) return;
+    if (reinicia) reiniciar_ = true;
+    else layout_ = true;
+    if (agendado_) return;
+    agendado_ = true;
+    QTimer::singleShot(0, this, [this] { Sincroniza(); });
+}
+
+void GradePlanilha::Refresh() {
+    layout_ = true;
+    Sincroniza();
+    visao_->viewport()->update();
+}
+
+void GradePlanilha::Sincroniza() {
+    agendado_ = false;
+    if (sincronizando_ || (!reiniciar_ && !layout_)) return;
+    bool reinicia = reiniciar_;
+    reiniciar_ = layout_ = false;
+    sincronizando_ = true;
+    modelo_->Sincroniza(reinicia);
+    AplicaLayout();
+    sincronizando_ = false;
+    AtualizaAbas();
+    AtualizaBarra();
+    AtualizaCorrente();
+    PosicionaEditor();
+    if (reinicia) {
+        int r, c;
+        pasta_->GetActiveCell(r, c);
+        QModelIndex i = modelo_->index(r - 1, c - 1);
+        if (i.isValid()) visao_->scrollTo(i);
+    }
+}
+
+double GradePlanilha::PixelsPorTwip() const {
+    return visao_->logicalDpiY() / 1440.0 * std::clamp(pasta_->ViewScale(), 10, 400) / 100.0;
+}
+
+long GradePlanilha::TwipsDePixels(int px) const { return std::lround(px * 1440.0 / visao_->logicalDpiX()); }
+
+int GradePlanilha::PixelsDeTwips(long twips) const { return int(std::lround(twips * visao_->logicalDpiX() / 1440.0)); }
+
+void GradePlanilha::AplicaLayout() {
+    const planilha::Folha& f = pasta_->FolhaN(pasta_->Sheet());
+    const double k = PixelsPorTwip();
+    auto px = [k](int twips) { return std::max(0, int(std::lround(twips * k))); };
+    linhaBarra_->setVisible(pasta_->ShowEditBar());
+
+    // view switches of the sheet
+    visao_->setShowGrid(f.mostraGrade);
+    QPalette pal = visao_->palette();
+    pal.setColor(QPalette::Base, planilha::ui::CorQt(f.corFundo, Qt::white));
+    visao_->setPalette(pal);
+    visao_->setHorizontalScrollBarPolicy(f.barraHorizontal == 0   ? Qt::ScrollBarAlwaysOff
+                                         : f.barraHorizontal == 2 ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAsNeeded);
+    QFont fonte = font();
+    fonte.setPointSizeF(std::max(1.0, QApplication::font().pointSizeF() * pasta_->ViewScale() / 100.0));
+    auto* hh = visao_->horizontalHeader();
+    auto* vh = visao_->verticalHeader();
+    hh->setFont(fonte);
+    vh->setFont(fonte);
+    hh->setVisible(f.mostraCabecalhoColunas);
+    vh->setVisible(f.mostraCabecalhoLinhas);
+    hh->setFixedHeight(std::max(1, px(f.alturaCabecalho)));
+    vh->setFixedWidth(std::max(1, px(f.larguraCabecalho)));
+
+    // sizes and hidden flags: a default plus the exceptions, compared with what the header has
+    int alturaPadrao = std::max(1, px(f.alturaPadrao)), larguraPadrao = std::max(1, px(f.larguraPadrao));
+    if (vh->defaultSectionSize() != alturaPadrao) vh->setDefaultSectionSize(alturaPadrao);
+    if (hh->defaultSectionSize() != larguraPadrao) hh->setDefaultSectionSize(larguraPadrao);
+    int linhas = modelo_->rowCount(), colunas = modelo_->columnCount();
+    for (int r = 1; r <= linhas; ++r) {
+        bool oculta = f.LinhaOculta(r);
+        if (vh->isSectionHidden(r - 1) != oculta) vh->setSectionHidden(r - 1, oculta);
+        if (oculta) continue;
+        int a = f.alturas[size_t(r)] < 0 ? alturaPadrao : std::max(1, px(f.alturas[size_t(r)]));
+        if (vh->sectionSize(r - 1) != a) vh->resizeSection(r - 1, a);
+    }
+    for (int c = 1; c <= colunas; ++c) {
+        bool oculta = f.ColunaOculta(c);
+        if (hh->isSectionHidden(c - 1) != oculta) hh->setSectionHidden(c - 1, oculta);
+        if (oculta) continue;
+        int w = f.larguras[size_t(c)] < 0 ? larguraPadrao : std::max(1, px(f.larguras[size_t(c)]));
+        if (hh->sectionSize(c - 1) != w) hh->resizeSection(c - 1, w);
+    }
+    visao_->viewport()->update();
+}
+
+void GradePlanilha::AtualizaAbas() {
+    atualizandoAbas_ = true;
+    int n = pasta_->NumSheets();
+    while (abas_->count() > n) abas_->removeTab(abas_->count() - 1);
+    while (abas_->count() < n) abas_->addTab(QString());
+    for (int i = 0; i < n; ++i) abas_->setTabText(i, QString::fromStdString(pasta_->SheetName(i + 1)));
+    abas_->setCurrentIndex(pasta_->Sheet() - 1);
+    abas_->setVisible(mostraAbas_);
+    atualizandoAbas_ = false;
+}
+
+void GradePlanilha::AtualizaBarra() {
+    int r, c;
+    pasta_->GetActiveCell(r, c);
+    referencia_->setText(planilha::ui::ModeloPlanilha::LetrasColuna(c) + QString::number(r));
+    if (edicao_.aberta) return;
+    barra_->setText(QString::fromStdString(pasta_->EntryRC(r, c)));
+}
+
+void GradePlanilha::AtualizaCorrente() {
+    int r, c;
+    pasta_->GetActiveCell(r, c);
+    QModelIndex i = modelo_->index(r - 1, c - 1);
+    if (visao_->selectionModel()) visao_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+}
+
+void GradePlanilha::ShowActiveCell() {
+    Sincroniza();
+    int r, c;
+    pasta_->GetActiveCell(r, c);
+    QModelIndex i = modelo_->index(r - 1, c - 1);
+    if (i.isValid()) visao_->scrollTo(i, QAbstractItemView::EnsureVisible);
+}
+
+QRect GradePlanilha::RetanguloCelula(int linha, int coluna) {
+    Sincroniza();
+    QModelIndex i = modelo_->index(linha - 1, coluna - 1);
+    return i.isValid() ? visao_->visualRect(i) : QRect();
+}
+
+void GradePlanilha::TwipsToRC(long x, long y, int& linha, int& coluna) {
+    Sincroniza();
+    QPoint p = visao_->viewport()->mapFrom(visao_, QPoint(PixelsDeTwips(x), PixelsDeTwips(y)));
+    auto alem = [](QHeaderView* h, int pos, int total) {
+        // past the last section: count on with the default size
+        int fim = h->length() - h->offset();
+        return total + 1 + std::max(0, pos - fim) / std::max(1, h->defaultSectionSize());
+    };
+    auto* vh = visao_->verticalHeader();
+    auto* hh = visao_->horizontalHeader();
+    if (p.y() < 0) linha = 0;
+    else {
+        int r = visao_->rowAt(p.y());
+        linha = r >= 0 ? r + 1 : alem(vh, p.y(), modelo_->rowCount());
+    }
+    if (p.x() < 0) coluna = 0;
+    else {
+        int c = visao_->columnAt(p.x());
+        coluna = c >= 0 ? c + 1 : alem(hh, p.x(), modelo_->columnCount());
+    }
+}
+
+// ------------------------------------------------------------------ drawing
+
+void GradePlanilha::PintaCelulaVisao(QPainter& p, const QRect& ret, int linha, int coluna) {
+    using namespace planilha::ui;
+    const int folha = pasta_->Sheet();
+    const planilha::Folha& f = pasta_->FolhaN(folha);
+    ConteudoCelula cc = LeConteudo(*pasta_, folha, linha, coluna);
+    const planilha::Estilo& e = *cc.estilo;
+    const double zoom = pasta_->ViewScale() / 100.0;
+    QRectF r(ret);
+    PintaFundo(p, r, e);
+
+    if (!cc.vazia) {
+        QRectF area = r, recorte = r;
+        // a text wider than its cell runs on over the empty cells to its right, as on paper
+        if (!cc.numero && !e.quebraTexto &&
+            (e.horizontal == planilha::AlinhamentoH::Geral || e.horizontal == planilha::AlinhamentoH::Esquerda)) {
+            QFontMetricsF fm(FonteQt(e, zoom), visao_->viewport());
+            double largura = fm.horizontalAdvance(cc.texto) + 4 * zoom;
+            int proxima = coluna + 1;
+            int limite = visao_->viewport()->width();
+            while (largura > area.width() && proxima <= modelo_->columnCount() && area.right() < limite) {
+                const planilha::Celula* vizinha = f.Busca(linha, proxima);
+                if (vizinha && vizinha->tipo != planilha::TipoCelula::Vazia) break;
+                if (!f.ColunaOculta(proxima)) area.setRight(area.right() + visao_->columnWidth(proxima - 1));
+                ++proxima;
+            }
+            recorte = area;
+        }
+        PintaTexto(p, area, recorte, cc, zoom, 2 * zoom);
+    }
+    PintaBordas(p, r, e, 1.0);
+
+    // selection and cursor, kept in the workbook
+    int ar = f.linhaAtiva, ac = f.colunaAtiva;
+    bool selecionada = false;
+    bool soAtiva = f.selecao.size() == 1 && Normal(f.selecao[0]) == Faixa{ar, ac, ar, ac};
+    for (const Faixa& s : f.selecao) {
+        Faixa n = Normal(s);
+        if (f.modoLinha ? (linha >= n.r1 && linha <= n.r2) : Dentro(n, linha, coluna)) {
+            selecionada = true;
+            break;
+        }
+    }
+    QColor destaque = palette().color(QPalette::Highlight);
+    destaque.setAlpha(70);
+    if (f.modoLinha) {
+        if (selecionada || linha == ar) p.fillRect(r, destaque);
+        return;
+    }
+    if (selecionada && !(soAtiva && linha == ar && coluna == ac)) p.fillRect(r, destaque);
+    if (linha == ar && coluna == ac) {
+        p.save();
+        QPen caneta(palette().color(QPalette::WindowText));
+        caneta.setWidth(2);
+        p.setPen(caneta);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+        p.restore();
+    }
+}
+
+// ------------------------------------------------------------------ selection by the person
+
+void GradePlanilha::AvisaSelecao() {
+    if (!doSelChange_ || emSelChange_) return;
+    emSelChange_ = true;
+    emit SelChange();
+    emSelChange_ = false;
+}
+
+void GradePlanilha::AposSelecaoUsuario() {
+    AtualizaCorrente();
+    visao_->viewport()->update();
+    AtualizaBarra();
+    AvisaSelecao();
+}
+
+void GradePlanilha::SelecionaCelula(int r, int c, Qt::KeyboardModifiers m, bool arrastando) {
+    planilha::Folha& f = pasta_->FolhaMut(pasta_->Sheet());
+    if (arrastando || (m & Qt::ShiftModifier)) {
+        Faixa nova{std::min(f.linhaAtiva, r), std::min(f.colunaAtiva, c), std::max(f.linhaAtiva, r),
+                   std::max(f.colunaAtiva, c)};
+        if (f.selecao.empty()) f.selecao.push_back(nova);
+        else f.selecao.back() = nova;
+    } else if (m & Qt::ControlModifier) {
+        f.selecao.push_back(Faixa{r, c, r, c});
+        f.linhaAtiva = r, f.colunaAtiva = c;
+    } else {
+        f.selecao.assign(1, Faixa{r, c, r, c});
+        f.linhaAtiva = r, f.colunaAtiva = c;
+    }
+    ancoraLinha_ = r, ancoraColuna_ = c;  // the moving end
+    AposSelecaoUsuario();
+}
+
+void GradePlanilha::SelecionaCabecalho(Qt::Orientation o, int secao, Qt::KeyboardModifiers m, bool arrastando) {
+    if (edicao_.aberta) {
+        EndEdit();
+        if (edicao_.aberta) return;
+    }
+    planilha::Folha& f = pasta_->FolhaMut(pasta_->Sheet());
+    int n = secao + 1;
+    Faixa nova;
+    if (o == Qt::Horizontal) {
+        int ancora = (arrastando || (m & Qt::ShiftModifier)) ? f.colunaAtiva : n;
+        nova = Faixa{0, std::min(ancora, n), MaxLinhas, std::max(ancora, n)};
+    } else {
+        int ancora = (arrastando || (m & Qt::ShiftModifier)) ? f.linhaAtiva : n;
+        nova = Faixa{std::min(ancora, n), 0, std::max(ancora, n), MaxColunas};
+    }
+    if (arrastando || (m & Qt::ShiftModifier)) {
+        if (f.selecao.empty()) f.selecao.push_back(nova);
+        else f.selecao.back() = nova;
+    } else {
+        if (m & Qt::ControlModifier) f.selecao.push_back(nova);
+        else f.selecao.assign(1, nova);
+        if (o == Qt::Horizontal) f.linhaAtiva = 1, f.colunaAtiva = n;
+        else f.linhaAtiva = n, f.colunaAtiva = 1;
+    }
+    AposSelecaoUsuario();
+}
+
+void GradePlanilha::CelulaEm(QPoint p, int& linha, int& coluna) {
+    int r = visao_->rowAt(p.y()), c = visao_->columnAt(p.x());
+    linha = r >= 0 ? r + 1 : 0;
+    coluna = c >= 0 ? c + 1 : 0;
+}
+
+void GradePlanilha::MoveCursor(int tecla, Qt::KeyboardModifiers m) {
+    bool estende = (m & Qt::ShiftModifier) && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab;
+    int r, c;
+    pasta_->GetActiveCell(r, c);
+    if (estende) r = ancoraLinha_, c = ancoraColuna_;
+    QModelIndex partida = modelo_->index(r - 1, c - 1);
+    if (!partida.isValid()) partida = modelo_->index(0, 0);
+    visao_->selectionModel()->setCurrentIndex(partida, QItemSelectionModel::NoUpdate);
+    QModelIndex destino = visao_->MovePorTecla(tecla, m & ~Qt::ShiftModifier);
+    if (!destino.isValid()) return;
+    SelecionaCelula(destino.row() + 1, destino.column() + 1, estende ? Qt::ShiftModifier : Qt::NoModifier, false);
+    visao_->scrollTo(destino);
+}
+
+// ------------------------------------------------------------------ mouse and keys
+
+void GradePlanilha::EventoMouse(QMouseEvent* e, QWidget* origem, bool desce) {
+    int botao = e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 4 : 1;
+    int shift = EstadoShift(e->modifiers());
+    QPoint p = origem->mapTo(visao_, e->position().toPoint());
+    long x = TwipsDePixels(p.x()), y = TwipsDePixels(p.y());
+    if (desce) emit MouseDownEvent(botao, shift, x, y);
+    else emit MouseUpEvent(botao, shift, x, y);
+}
+
+bool GradePlanilha::EventoVisao(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        Sincroniza();
+        if (edicao_.aberta && !edicao_.naBarra) {
+            EndEdit();
+            if (edicao_.aberta) return true;  // the text could not be stored: the edit stays
+        }
+        if (!visao_->hasFocus() && !(edicao_.aberta && edicao_.naBarra)) visao_->setFocus(Qt::MouseFocusReason);
+        EventoMouse(m, visao_->viewport(), true);
+        if (m->button() == Qt::LeftButton) {
+            int r, c;
+            CelulaEm(m->position().toPoint(), r, c);
+            if (r >= 1 && c >= 1) {
+                if (edicao_.aberta) EndEdit();
+                SelecionaCelula(r, c, m->modifiers(), false);
+                arrastando_ = true;
+            }
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (arrastando_ && (m->buttons() & Qt::LeftButton)) {
+            int r, c;
+            CelulaEm(m->position().toPoint(), r, c);
+            if (r >= 1 && c >= 1 && (r != ancoraLinha_ || c != ancoraColuna_)) SelecionaCelula(r, c, {}, true);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        arrastando_ = false;
+        EventoMouse(m, visao_->viewport(), false);
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton) return true;
+        int r, c;
+        CelulaEm(m->position().toPoint(), r, c);
+        emit DblClick(r, c);
+        if (!edicao_.aberta && r >= 1 && c >= 1 && pasta_->AllowInCellEditing() && isEnabled())
+            StartEdit(false, false, false);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void GradePlanilha::TeclaVisao(QKeyEvent* e) {
+    Sincroniza();
+    int codigo = CodigoTeclaWindows(e), shift = EstadoShift(e->modifiers());
+    if (codigo != 0) {
+        emit KeyDownEvent(codigo, shift);
+        if (codigo == 0) return;  // swallowed by the handler
+    }
+    const bool editavel = isEnabled() && (pasta_->AllowInCellEditing() || pasta_->ShowEditBar());
+    const auto m = e->modifiers();
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: MoveCursor(e->key(), m); return;
+    case Qt::Key_F2:
+        if (editavel) StartEdit(false, !pasta_->AllowInCellEditing(), false);
+        return;
+    case Qt::Key_F3: {
+        int r, c;
+        pasta_->GetActiveCell(r, c);
+        emit GridEvent20(r, c);
+        return;
+    }
+    default: break;
+    }
+    if (m & Qt::ControlModifier) {
+        if (e->key() == Qt::Key_C) EditCopy();
+        else if (e->key() == Qt::Key_V && editavel) EditPaste();
+        return;
+    }
+    QString t = e->text();
+    if (!t.isEmpty() && t[0].isPrint() && !(m & Qt::AltModifier) && editavel) {
+        if (StartEdit(true, !pasta_->AllowInCellEditing(), true))
+            if (QLineEdit* ed = EditorAtivo()) {
+                ed->insert(t);
+                if (!edicao_.naBarra) barra_->setText(ed->text());
+            }
+    }
+}
+
+bool GradePlanilha::eventFilter(QObject* o, QEvent* e) {
+    if (o == editor_ || o == barra_) {
+        if (e->type() == QEvent::FocusIn && o == barra_ && !edicao_.aberta) {
+            if (!isEnabled() || !StartEdit(false, true, false))
+                QTimer::singleShot(0, this, [this] {
+                    if (!edicao_.aberta && barra_->hasFocus()) visao_->setFocus();
+                });
+            return false;
+        }
+        if (e->type() == QEvent::KeyPress && edicao_.aberta && o == EditorAtivo()) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            switch (k->key()) {
+            case Qt::Key_Escape: CancelEdit(); return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: EndEdit(); return true;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                EndEdit();
+                if (!edicao_.aberta) MoveCursor(k->key(), k->modifiers());
+                return true;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                if (!edicao_.setasEncerram) return false;
+                EndEdit();
+                if (!edicao_.aberta) MoveCursor(k->key(), k->modifiers());
+                return true;
+            default: return false;
+            }
+        }
+        return false;
+    }
+    // the headings: mouse down and up reach the window with the grid's own coordinates
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && (w == visao_->horizontalHeader()->viewport() || w == visao_->verticalHeader()->viewport())) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (e->type() == QEvent::MouseButtonPress) {
+                Sincroniza();
+                if (!visao_->hasFocus()) visao_->setFocus(Qt::MouseFocusReason);
+            }
+            EventoMouse(m, w, e->type() == QEvent::MouseButtonPress);
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ focus
+
+bool GradePlanilha::Contem(QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
+
+void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
+    bool antes = Contem(antigo), depois = Contem(novo);
+    if (!antes && depois && !focoDentro_) {
+        focoDentro_ = true;
+        emit GotFocus();
+    } else if (antes && !depois && focoDentro_) {
+        focoDentro_ = false;
+        emit LostFocus();  // with the edit still open: the window drops or commits it
+    }
+}
+
+void GradePlanilha::SetFocus() { visao_->setFocus(Qt::OtherFocusReason); }
+
+// ------------------------------------------------------------------ editing
+
+QLineEdit* GradePlanilha::EditorAtivo() const {
+    if (!edicao_.aberta) return nullptr;
+    return edicao_.naBarra ? barra_ : editor_;
+}
+
+bool GradePlanilha::StartEdit(bool limpa, bool naBarra, bool setasEncerram) {
+    if (edicao_.aberta || encerrando_) return false;
+    Sincroniza();
+    int r, c;
+    pasta_->GetActiveCell(r, c);
+    QString texto = limpa ? QString() : QString::fromStdString(pasta_->EntryRC(r, c));
+    bool cancela = false;
+    emit StartEditEvent(texto, cancela);
+    if (cancela || edicao_.aberta) return false;
+    edicao_ = Edicao{true, naBarra && pasta_->ShowEditBar(), setasEncerram, pasta_->Sheet(), r, c};
+    QLineEdit* ed = EditorAtivo();
+    if (!edicao_.naBarra) {
+        QModelIndex i = modelo_->index(r - 1, c - 1);
+        if (i.isValid()) visao_->scrollTo(i);
+        editor_->setFont(planilha::ui::FonteQt(pasta_->EstiloSRC(pasta_->Sheet(), r, c), pasta_->ViewScale() / 100.0));
+        PosicionaEditor();
+        editor_->show();
+        editor_->raise();
+    }
+    barra_->setReadOnly(!edicao_.naBarra);
+    ed->setText(texto);
+    if (!edicao_.naBarra) barra_->setText(texto);
+    ed->end(false);
+    ed->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void GradePlanilha::PosicionaEditor() {
+    if (!edicao_.aberta || edicao_.naBarra) return;
+    QModelIndex i = modelo_->index(edicao_.linha - 1, edicao_.coluna - 1);
+    QRect r = i.isValid() ? visao_->visualRect(i) : QRect(0, 0, 80, 20);
+    r.setWidth(std::max(r.width(), 60));
+    r.setHeight(std::max(r.height(), editor_->sizeHint().height() * 3 / 4));
+    editor_->setGeometry(r);
+}
+
+void GradePlanilha::FechaEditor() {
+    QLineEdit* ed = EditorAtivo();
+    bool tinhaFoco = ed && ed->hasFocus();
+    edicao_.aberta = false;
+    editor_->hide();
+    barra_->setReadOnly(true);
+    AtualizaBarra();
+    if (tinhaFoco) visao_->setFocus(Qt::OtherFocusReason);
+}
+
+bool GradePlanilha::GuardaEdicao(const QString& texto) {
+    try {
+        pasta_->SetEntrySRC(edicao_.folha, edicao_.linha, edicao_.coluna, texto.toStdString());
+        return true;
+    } catch (const std::exception& erro) {
+        // a formula outside the accepted language: the edit stays open for the person to mend
+        QMessageBox::warning(this, QStringLiteral("Ledra"),
+                             QStringLiteral("O conteúdo não pôde ser gravado na célula:\n%1").arg(QString::fromUtf8(erro.what())));
+        return false;
+    }
+}
+
+void GradePlanilha::EndEdit() {
+    if (!edicao_.aberta || encerrando_) return;
+    QString texto = EditorAtivo()->text();
+    bool cancela = false;
+    encerrando_ = true;
+    emit EndEditEvent(texto, cancela);
+    encerrando_ = false;
+    if (!edicao_.aberta) return;  // the handler dropped the edit itself
+    if (!cancela && !GuardaEdicao(texto)) return;
+    FechaEditor();
+}
+
+void GradePlanilha::CancelEdit() {
+    if (!edicao_.aberta) return;
+    FechaEditor();
+    emit CancelEditEvent();
+}
+
+// ------------------------------------------------------------------ clipboard
+
+void GradePlanilha::EditCopy() {
+    const planilha::Folha& f = pasta_->FolhaN(pasta_->Sheet());
+    Faixa s = f.selecao.empty() ? Faixa{f.linhaAtiva, f.colunaAtiva, f.linhaAtiva, f.colunaAtiva} : f.selecao.front();
+    RecorteGlobal() = planilha::CopiaRecorte(*pasta_, pasta_->Sheet(), s);
+    QString texto = QString::fromStdString(planilha::TextoRecorte(*pasta_, pasta_->Sheet(), s));
+    TextoRecorteGlobal() = texto;
+    if (auto* cb = QGuiApplication::clipboard()) cb->setText(texto);
+}
+
+bool GradePlanilha::EditPaste() {
+    const planilha::Folha& f = pasta_->FolhaN(pasta_->Sheet());
+    Faixa alvo = f.selecao.empty() ? Faixa{f.linhaAtiva, f.colunaAtiva, f.linhaAtiva, f.colunaAtiva} : f.selecao.front();
+    try {
+        QString sistema;
+        if (auto* cb = QGuiApplication::clipboard()) sistema = cb->text();
+        const auto& recorte = RecorteGlobal();
+        if (!recorte.Vazio() && (sistema.isEmpty() || sistema == TextoRecorteGlobal()))
+            return planilha::ColaRecorte(*pasta_, pasta_->Sheet(), alvo, recorte);
+        if (sistema.isEmpty()) return false;
+        return planilha::ColaTexto(*pasta_, pasta_->Sheet(), alvo, sistema.toStdString());
+    } catch (...) {
+        return false;  // a paste that fails is ignored
+    }
+}
+
+void GradePlanilha::ClearClipboard() {
+    RecorteGlobal() = {};
+    TextoRecorteGlobal().clear();
+}
+
+// ------------------------------------------------------------------ find
+
+bool GradePlanilha::Find(const QString& texto, int folha, int r1, int c1, int r2, int c2, int flags, long& encontrados) {
+    return pasta_->Find(texto.toStdString(), folha, r1, c1, r2, c2, flags, encontrados,
+                        [this](int f, int r, int c, bool& parar) { emit FindHitEvent(f, r, c, parar); });
+}
+
+// ------------------------------------------------------------------ dialogs and printing
+
+void GradePlanilha::EditFindDlg() {
+    DialogoLocalizar d(*this, false, this);
+    d.exec();
+}
+
+void GradePlanilha::EditReplaceDlg() {
+    DialogoLocalizar d(*this, true, this);
+    d.exec();
+}
+
+void GradePlanilha::FormatFontDlg() {
+    DialogoFonte d(*pasta_, this);
+    d.exec();
+}
+
+void GradePlanilha::FormatPatternDlg() {
+    DialogoPadrao d(*pasta_, this);
+    d.exec();
+}
+
+void GradePlanilha::FormatBorderDlg() {
+    DialogoBorda d(*pasta_, this);
+    d.exec();
+}
+
+void GradePlanilha::FormatAlignmentDlg() {
+    DialogoAlinhamento d(*pasta_, this);
+    d.exec();
+}
+
+void GradePlanilha::FormatNumberDlg() {
+    DialogoFormatoNumero d(*pasta_, this);
+    d.exec();
+}
+
+void GradePlanilha::FilePageSetupDlg() {
+    DialogoConfiguraPagina d(pasta_->Impressao(), this);
+    d.exec();
+}
+
+void GradePlanilha::FilePrintPreview() {
+    VisualizacaoImpressao d(*pasta_, pasta_->Sheet(), this);
+    d.exec();
+}
+
+bool GradePlanilha::FilePrint(bool mostraDialogo) {
+    if (edicao_.aberta) CancelEdit();
+    return ImprimeComDialogo(*pasta_, pasta_->Sheet(), mostraDialogo, this);
+}
+
+bool GradePlanilha::ExportaPdf(const QString& arquivo) { return ExportaPdfFolha(*pasta_, pasta_->Sheet(), arquivo); }
+
+}  // namespace ledra::ui

@@ -1,0 +1,58 @@
+#include "platform/workbook/ui/VisaoPlanilha.h"
+
+#include "platform/workbook/ui/GradePlanilha.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace ledra::ui {
+
+VisaoPlanilha::VisaoPlanilha(GradePlanilha* grade) : QTableView(grade), grade_(grade) {
+    setItemDelegate(new DelegadoPlanilha(grade, this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAutoScroll(false);  // only the person's moves and ShowActiveCell scroll
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+        h->setMinimumSectionSize(1);
+        h->setSectionResizeMode(QHeaderView::Interactive);
+        h->setHighlightSections(false);
+        h->setSectionsClickable(true);
+    }
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+QModelIndex VisaoPlanilha::MovePorTecla(int tecla, Qt::KeyboardModifiers m) {
+    CursorAction acao;
+    switch (tecla) {
+    case Qt::Key_Up: acao = MoveUp; break;
+    case Qt::Key_Down: acao = MoveDown; break;
+    case Qt::Key_Left: acao = MoveLeft; break;
+    case Qt::Key_Right: acao = MoveRight; break;
+    case Qt::Key_PageUp: acao = MovePageUp; break;
+    case Qt::Key_PageDown: acao = MovePageDown; break;
+    case Qt::Key_Home: acao = MoveHome; break;
+    case Qt::Key_End: acao = MoveEnd; break;
+    case Qt::Key_Tab: acao = MoveNext; break;
+    case Qt::Key_Backtab: acao = MovePrevious; break;
+    default: return {};
+    }
+    return moveCursor(acao, m);
+}
+
+bool VisaoPlanilha::viewportEvent(QEvent* e) {
+    if (grade_->EventoVisao(e)) return true;
+    return QTableView::viewportEvent(e);
+}
+
+void VisaoPlanilha::keyPressEvent(QKeyEvent* e) { grade_->TeclaVisao(e); }
+
+void DelegadoPlanilha::paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const {
+    grade_->PintaCelulaVisao(*p, opcao.rect, indice.row() + 1, indice.column() + 1);
+}
+
+}  // namespace ledra::ui

@@ -105,6 +105,12 @@ public:
     std::string TextoAguarde;
     std::shared_ptr<RelatorioErros> ArquivoErros;  // the error report a process has open
 
+    // ---- month figures of the last balance row loaded (core/Saldos.h), indexes 0..12
+    std::array<double, 13> SaldoAcumuladoMes{}, DebitoMes{}, CreditoMes{}, SaldoMes{}, PrevistoMes{},
+        MovimentoMes{};
+    // The posting error level: the answer to the last message 1391 of a posting run (core/Contabiliza.h).
+    float NivelErroSaldos = 0;
+
     // ---- databases
     std::shared_ptr<db::Conexao> Conexao;
     BancoPtr BancoGeral, BancoBasico;

@@ -20,6 +20,7 @@ class DialogoArquivo;
 class VisorRelatorioErros;
 class RelatorioErros;
 class Progresso;
+struct FormulasExecucao;
 
 namespace db {
 class Conexao;
@@ -101,8 +102,16 @@ public:
     std::vector<std::string> ItensSelecionados;  // 0-based here; element i is row i+1 of the picker
     bool Confirmado = false;
     double ValorRetorno = 0;
-    std::string CodigoNumerico;
+    bool CodigoNumerico = false;  // the last code expanded had a number (ValorRetorno)
     std::string TextoAguarde;
+    // The code expander's memorised value (core/Codigos.h): 0 at start, replaced only by the codes
+    // that memorise, never reset.
+    double ValorMemorizado = 0;
+    // The formula texts already read in the run under way (core/Formulas.h); empty outside a run.
+    std::shared_ptr<FormulasExecucao> FormulasDaExecucao;
+    // The system clock as a local day serial with the time of day as fraction; empty reads the
+    // computer's clock. Tests set a fixed moment.
+    std::function<double()> RelogioSistema;
     std::shared_ptr<RelatorioErros> ArquivoErros;  // the error report a process has open
 
     // ---- month figures of the last balance row loaded (core/Saldos.h), indexes 0..12

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -10,9 +9,9 @@
 
 #include "core/Direitos.h"
 #include "core/Textos.h"
+#include "data/Abertura.h"
 #include "data/Moedas.h"
 #include "platform/Caminhos.h"
-#include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
@@ -122,13 +121,6 @@ std::string UmaLinha(std::string texto) {
 
 std::string Numero(int v) { return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -static_cast<long>(v) : v) + " "; }
 
-// Ends the program when no company is released to the user.
-[[noreturn]] void EncerraPrograma(Sessao& s) {
-    // TEMPORARY until the database layer's EncerraSistema is in the tree.
-    if (s.Fim) s.Fim->Encerra(1);
-    std::exit(1);
-}
-
 }  // namespace
 
 fs::path ArquivoPreferencias(const Sessao& s) {
@@ -152,7 +144,7 @@ void LePreferencias(Sessao& s) {
     if (!EmpresaLiberada(s, empresa)) {
         if (s.Mensagens)
             s.Mensagens->MostraTextoFixo("Não há empresas disponíveis liberadas para este usuário!!!", TipoMensagem::Erro);
-        EncerraPrograma(s);
+        EncerraSistema(s);
     }
 
     try {

@@ -738,10 +738,12 @@ void GradePlanilha::FechaEditor() {
     QLineEdit* ed = EditorAtivo();
     bool tinhaFoco = ed && ed->hasFocus();
     edicao_.aberta = false;
+    // the focus goes back first: hiding a focused editor would make Qt pass the focus on as if
+    // Tab had been pressed in the table
+    if (tinhaFoco) visao_->setFocus(Qt::OtherFocusReason);
     editor_->hide();
     barra_->setReadOnly(true);
     AtualizaBarra();
-    if (tinhaFoco) visao_->setFocus(Qt::OtherFocusReason);
 }
 
 bool GradePlanilha::GuardaEdicao(const QString& texto) {

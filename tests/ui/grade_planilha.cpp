@@ -1,0 +1,481 @@
+// The grid driven as a person would: typing, clicking, keys, clipboard and find, with what ends
+// up in the workbook checked.
+#include "platform/workbook/AjudantesPlanilha.h"
+#include "platform/workbook/ui/DialogoLocalizar.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/ModeloPlanilha.h"
+#include "platform/workbook/ui/TeclasWindows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+using planilha::Faixa;
+
+class TesteGrade : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> janela_;
+    GradePlanilha* grade_ = nullptr;
+    QLineEdit* outro_ = nullptr;  // somewhere else for the focus to go
+
+    planilha::Pasta& P() { return grade_->SS(); }
+
+    void Clica(int linha, int coluna, Qt::KeyboardModifiers m = Qt::NoModifier, Qt::MouseButton b = Qt::LeftButton) {
+        QRect r = grade_->RetanguloCelula(linha, coluna);
+        QVERIFY2(r.isValid(), "cell not laid out");
+        QTest::mouseClick(grade_->Visao()->viewport(), b, m, r.center());
+    }
+    void DuploClique(int linha, int coluna) {
+        QRect r = grade_->RetanguloCelula(linha, coluna);
+        QTest::mouseDClick(grade_->Visao()->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
+    void Digita(const QString& texto) {
+        // the first key goes to the table and opens the edit; the rest to the editor
+        QTest::keyClick(grade_->Visao(), texto[0].toLatin1());
+        if (texto.size() > 1) {
+            QVERIFY(grade_->EditorAtivo());
+            QTest::keyClicks(grade_->EditorAtivo(), texto.mid(1));
+        }
+    }
+
+private slots:
+    void init() {
+        janela_ = std::make_unique<QWidget>();
+        grade_ = new GradePlanilha(janela_.get());
+        outro_ = new QLineEdit(janela_.get());
+        grade_->setGeometry(0, 0, 600, 400);
+        outro_->setGeometry(0, 410, 100, 20);
+        P().SetMaxRow(20);
+        P().SetMaxCol(8);
+        grade_->Refresh();
+        janela_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela_.get()));
+        janela_->activateWindow();
+        grade_->SetFocus();
+        QApplication::clipboard()->clear();
+        grade_->ClearClipboard();
+    }
+    void cleanup() { janela_.reset(); }
+
+    void DigitarLevantaInicioEFimNaOrdemEGrava() {
+        QStringList ordem;
+        connect(grade_, &GradePlanilha::StartEditEvent, this, [&](QString& t, bool&) { ordem << "inicio:" + t; });
+        connect(grade_, &GradePlanilha::EndEditEvent, this, [&](QString& t, bool&) { ordem << "fim:" + t; });
+        Clica(2, 3);
+        Digita("123");
+        QVERIFY(grade_->EmEdicao());
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Return);
+        QCOMPARE(ordem, (QStringList{"inicio:", "fim:123"}));
+        QVERIFY(!grade_->EmEdicao());
+        QCOMPARE(P().NumberRC(2, 3), 123.0);
+        QCOMPARE(P().TipoSRC(1, 2, 3), planilha::TipoCelula::Numero);
+    }
+
+    void UmManipuladorQueRecusaMantemOValorAntigo() {
+        P().SetTextRC(4, 2, "antigo");
+        connect(grade_, &GradePlanilha::StartEditEvent, this, [](QString&, bool& cancela) { cancela = true; });
+        Clica(4, 2);
+        QTest::keyClick(grade_->Visao(), 'x');
+        QVERIFY(!grade_->EmEdicao());
+        QTest::keyClick(grade_->Visao(), Qt::Key_F2);
+        QVERIFY(!grade_->EmEdicao());
+        QCOMPARE(P().TextRC(4, 2), std::string("antigo"));
+    }
+
+    void UmManipuladorQueReescreveGravaOTextoReescrito() {
+        connect(grade_, &GradePlanilha::EndEditEvent, this, [](QString& t, bool&) { t = "'" + t.left(2); });
+        Clica(3, 1);
+        Digita("7654");
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Return);
+        QCOMPARE(P().TextRC(3, 1), std::string("76"));
+        QCOMPARE(P().TipoSRC(1, 3, 1), planilha::TipoCelula::Texto);
+    }
+
+    void UmManipuladorQueGravaECancelaImpedeAGravacaoDaGrade() {
+        connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& t, bool& cancela) {
+            P().SetTextRC(5, 5, ("por mim: " + t).toStdString());
+            cancela = true;
+        });
+        Clica(5, 5);
+        Digita("abc");
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Enter);
+        QVERIFY(!grade_->EmEdicao());
+        QCOMPARE(P().TextRC(5, 5), std::string("por mim: abc"));
+    }
+
+    void EscCancelaELevantaCancelEdit() {
+        P().SetTextRC(2, 2, "fica");
+        QSignalSpy cancelou(grade_, &GradePlanilha::CancelEditEvent);
+        int terminou = 0;
+        connect(grade_, &GradePlanilha::EndEditEvent, this, [&](QString&, bool&) { ++terminou; });
+        Clica(2, 2);
+        Digita("vai");
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Escape);
+        QCOMPARE(cancelou.count(), 1);
+        QCOMPARE(terminou, 0);
+        QCOMPARE(P().TextRC(2, 2), std::string("fica"));
+        grade_->CancelEdit();  // nothing open: nothing happens
+        QCOMPARE(cancelou.count(), 1);
+    }
+
+    void OInicioTrazAEntradaComApostrofoEOManipuladorPodeTira() {
+        P().SetTextRC(6, 1, "10");  // text that reads as a number
+        QString visto;
+        connect(grade_, &GradePlanilha::StartEditEvent, this, [&](QString& t, bool&) { visto = t; });
+        Clica(6, 1);
+        QTest::keyClick(grade_->Visao(), Qt::Key_F2);
+        QCOMPARE(visto, QStringLiteral("'10"));
+        QCOMPARE(grade_->EditorAtivo()->text(), QStringLiteral("'10"));
+        grade_->CancelEdit();
+
+        // a handler that strips one apostrophe at the start, as the model list does
+        disconnect(grade_, &GradePlanilha::StartEditEvent, this, nullptr);
+        connect(grade_, &GradePlanilha::StartEditEvent, this, [](QString& t, bool&) {
+            if (t.startsWith('\'')) t.remove(0, 1);
+        });
+        QVERIFY(grade_->StartEdit(false, false, true));
+        QCOMPARE(grade_->EditorAtivo()->text(), QStringLiteral("10"));
+        grade_->EndEdit();
+        // stored as typed: a number now, as the model list's own end handler would have prevented
+        QCOMPARE(P().TipoSRC(1, 6, 1), planilha::TipoCelula::Numero);
+    }
+
+    void StartEditDoCodigoUsaABarraQuandoPedidoEMostrada() {
+        P().SetTextRC(1, 1, "barra");
+        P().SetShowEditBar(true);
+        P().SetAllowInCellEditing(false);
+        grade_->Refresh();
+        QVERIFY(grade_->StartEdit(false, true, true));
+        QCOMPARE(grade_->EditorAtivo(), grade_->BarraEdicao());
+        QVERIFY(!grade_->StartEdit(false, true, true));  // one edit at a time
+        QTest::keyClicks(grade_->BarraEdicao(), "!");
+        QTest::keyClick(grade_->BarraEdicao(), Qt::Key_Return);
+        QCOMPARE(P().TextRC(1, 1), std::string("barra!"));
+        // without a bar the edit is in the cell
+        P().SetShowEditBar(false);
+        grade_->Refresh();
+        QVERIFY(grade_->StartEdit(true, true, false));
+        QVERIFY(grade_->EditorAtivo() != grade_->BarraEdicao());
+        QVERIFY(grade_->EditorAtivo()->isVisible());
+        QVERIFY(grade_->EditorAtivo()->text().isEmpty());
+        grade_->CancelEdit();
+    }
+
+    void EndEditDentroDeEndEditEventNaoRecursa() {
+        int vezes = 0;
+        connect(grade_, &GradePlanilha::EndEditEvent, this, [&](QString&, bool&) {
+            ++vezes;
+            grade_->EndEdit();
+        });
+        Clica(1, 1);
+        Digita("1");
+        grade_->EndEdit();
+        QCOMPARE(vezes, 1);
+        QCOMPARE(P().NumberRC(1, 1), 1.0);
+    }
+
+    void SetasEncerramAEdicaoDigitada() {
+        Clica(2, 2);
+        Digita("5");
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Down);
+        QVERIFY(!grade_->EmEdicao());
+        QCOMPARE(P().NumberRC(2, 2), 5.0);
+        int r, c;
+        grade_->GetActiveCell(r, c);
+        QCOMPARE(r, 3);
+        QCOMPARE(c, 2);
+    }
+
+    void LostFocusChegaComAEdicaoAberta() {
+        bool abertaNoEvento = false;
+        connect(grade_, &GradePlanilha::LostFocus, this, [&] { abertaNoEvento = grade_->EmEdicao(); });
+        QSignalSpy ganhou(grade_, &GradePlanilha::GotFocus);
+        Clica(3, 3);
+        Digita("99");
+        outro_->setFocus();
+        QVERIFY(abertaNoEvento);
+        QVERIFY(grade_->EmEdicao());  // not committed silently
+        QCOMPARE(P().TextRC(3, 3), std::string(""));
+        grade_->CancelEdit();
+        grade_->SetFocus();
+        QCOMPARE(ganhou.count(), 1);
+    }
+
+    void FocoNoEditorNaoESaidaDaGrade() {
+        QSignalSpy perdeu(grade_, &GradePlanilha::LostFocus);
+        Clica(1, 1);
+        Digita("x");
+        QVERIFY(grade_->EditorAtivo()->hasFocus());
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Return);
+        QCOMPARE(perdeu.count(), 0);
+    }
+
+    void SelecaoDeVariasFaixasVoltaNaOrdem() {
+        Clica(2, 1);
+        QTest::mouseClick(grade_->Visao()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          grade_->RetanguloCelula(3, 2).center());
+        Clica(8, 1, Qt::ControlModifier);
+        Clica(5, 3, Qt::ControlModifier);
+        QCOMPARE(P().SelectionCount(), 3);
+        QCOMPARE(P().GetSelection(0), (Faixa{2, 1, 3, 2}));
+        QCOMPARE(P().GetSelection(1), (Faixa{8, 1, 8, 1}));
+        QCOMPARE(P().GetSelection(2), (Faixa{5, 3, 5, 3}));
+        long n = 0;
+        planilha::SelecaoPlanilha s = planilha::LeSelecaoPlanilha(P(), n);
+        QCOMPARE(s.QtdFaixas, 2);
+        QCOMPARE(n, 4L);
+        // restored by code, drawn and read back the same
+        planilha::RestauraSelecaoPlanilha(P(), s);
+        QCOMPARE(P().GetSelection(2), (Faixa{5, 3, 5, 3}));
+    }
+
+    void ColunaInteiraPeloCabecalho() {
+        auto* hh = grade_->Visao()->horizontalHeader();
+        int x = hh->sectionViewportPosition(2) + hh->sectionSize(2) / 2;
+        QTest::mouseClick(hh->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, hh->height() / 2));
+        QCOMPARE(P().SelectionCount(), 1);
+        QCOMPARE(P().GetSelection(0), (Faixa{0, 3, planilha::MaxLinhas, 3}));
+        long n = 0;
+        planilha::SelecaoPlanilha s = planilha::LeSelecaoPlanilha(P(), n);
+        QCOMPARE(s.FaixaInicio[0], 1);
+        QCOMPARE(s.FaixaFim[0], 20);
+    }
+
+    void SelChangeSilenciosaSemDoSelChangeESemRecursao() {
+        int vezes = 0;
+        connect(grade_, &GradePlanilha::SelChange, this, [&] {
+            ++vezes;
+            grade_->SetActiveCell(1, 1);  // must not raise another SelChange
+        });
+        Clica(4, 4);
+        QCOMPARE(vezes, 1);
+        grade_->SetActiveCell(6, 2);
+        QCOMPARE(vezes, 2);
+        grade_->SetDoSelChange(false);
+        Clica(7, 2);
+        grade_->SetSelection(1, 1, 3, 3);
+        QCOMPARE(vezes, 2);
+    }
+
+    void DuploCliqueDaLinhaEColunaECabecalhoDaZero() {
+        QList<QPair<int, int>> vistos;
+        connect(grade_, &GradePlanilha::DblClick, this, [&](int r, int c) { vistos.append({r, c}); });
+        P().SetAllowInCellEditing(false);
+        DuploClique(3, 2);
+        auto* hh = grade_->Visao()->horizontalHeader();
+        QTest::mouseDClick(hh->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(hh->sectionViewportPosition(1) + 5, hh->height() / 2));
+        QCOMPARE(vistos.size(), 2);
+        QCOMPARE(vistos[0], qMakePair(3, 2));
+        QCOMPARE(vistos[1], qMakePair(0, 2));
+        QVERIFY(!grade_->EmEdicao());
+        // with in-cell editing the double click opens the editor on the cell
+        P().SetAllowInCellEditing(true);
+        DuploClique(3, 2);
+        QVERIFY(grade_->EmEdicao());
+        grade_->CancelEdit();
+    }
+
+    void KeyDownComCodigosDoWindowsEUmManipuladorQueEngole() {
+        QList<QPair<int, int>> teclas;
+        connect(grade_, &GradePlanilha::KeyDownEvent, this, [&](int& codigo, int& shift) {
+            teclas.append({codigo, shift});
+            if (codigo == TeclaF2) codigo = 0;  // swallowed
+        });
+        QSignalSpy gesto(grade_, &GradePlanilha::GridEvent20);
+        Clica(5, 2);
+        QTest::keyClick(grade_->Visao(), Qt::Key_F2);
+        QVERIFY(!grade_->EmEdicao());
+        QTest::keyClick(grade_->Visao(), Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(grade_->Visao(), Qt::Key_F3);
+        QCOMPARE(teclas.value(0), qMakePair(TeclaF2, 0));
+        QVERIFY(teclas.contains(qMakePair(TeclaDelete, CtrlBit)));
+        QCOMPARE(gesto.count(), 1);
+        QCOMPARE(gesto.first().at(0).toInt(), 5);
+        QCOMPARE(gesto.first().at(1).toInt(), 2);
+    }
+
+    void MouseUpEmTwipsVoltaACelulaPorTwipsToRC() {
+        long x = 0, y = 0;
+        int botao = 0;
+        connect(grade_, &GradePlanilha::MouseUpEvent, this, [&](int& b, int, long px, long py) {
+            botao = b, x = px, y = py;
+        });
+        QSignalSpy desceu(grade_, &GradePlanilha::MouseDownEvent);
+        Clica(7, 3, Qt::NoModifier, Qt::RightButton);
+        QCOMPARE(botao, 2);
+        QCOMPARE(desceu.count(), 1);
+        int r, c;
+        grade_->TwipsToRC(x, y, r, c);
+        QCOMPARE(r, 7);
+        QCOMPARE(c, 3);
+        // the right button does not move the cursor; the caller does
+        int ar, ac;
+        grade_->GetActiveCell(ar, ac);
+        QCOMPARE(ar, 1);
+        // below the last row: a row past MaxRow, for the caller to clamp
+        P().SetMaxRow(3);
+        grade_->Refresh();
+        grade_->TwipsToRC(grade_->TwipsDePixels(100), grade_->TwipsDePixels(390), r, c);
+        QVERIFY(r > 3);
+        grade_->TwipsToRC(grade_->TwipsDePixels(100), 0, r, c);
+        QCOMPARE(r, 0);  // the heading
+    }
+
+    void CopiarEColarEntreFolhasLevaValoresEFormatos() {
+        P().SetNumSheets(2);
+        P().SetTextRC(1, 1, "Título");
+        P().SetNumberRC(1, 2, 1500.25);
+        P().SetSelection(1, 1, 1, 2);
+        P().SetFontBold(true);
+        P().SetSelection(1, 2, 1, 2);
+        P().SetNumberFormat("#,##0.00");
+        Clica(1, 1);
+        QTest::mouseClick(grade_->Visao()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          grade_->RetanguloCelula(1, 2).center());
+        QTest::keyClick(grade_->Visao(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Título\t1.500,25\n"));
+
+        grade_->SetShowTabs(true);
+        grade_->Abas()->setCurrentIndex(1);  // the person picks the second sheet
+        QCOMPARE(P().Sheet(), 2);
+        P().SetMaxRow(10);
+        P().SetMaxCol(5);
+        grade_->Refresh();
+        Clica(3, 2);
+        QTest::keyClick(grade_->Visao(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(P().TextSRC(2, 3, 2), std::string("Título"));
+        QCOMPARE(P().TextSRC(2, 3, 3), std::string("1.500,25"));
+        QVERIFY(P().EstiloSRC(2, 3, 2).negrito);
+
+        // once the grid's copy is forgotten, another program's text is what pastes
+        grade_->ClearClipboard();
+        QApplication::clipboard()->setText("de fora\t2");
+        Clica(5, 1);
+        QVERIFY(grade_->EditPaste());
+        QCOMPARE(P().TextSRC(2, 5, 1), std::string("de fora"));
+        QCOMPARE(P().NumberSRC(2, 5, 2), 2.0);
+        QVERIFY(!P().EstiloSRC(2, 5, 1).negrito);
+    }
+
+    void CopiaEntreGradesPelaAreaDoPrograma() {
+        P().SetTextRC(2, 2, "linha modelo");
+        P().SetSelection(2, 1, 2, 3);
+        grade_->EditCopy();
+        GradePlanilha outra;
+        outra.SS().SetSelection(4, 1, 6, 3);  // a target three times the copy
+        QVERIFY(outra.EditPaste());
+        for (int r = 4; r <= 6; ++r) QCOMPARE(outra.SS().TextRC(r, 2), std::string("linha modelo"));
+        grade_->ClearClipboard();
+        QApplication::clipboard()->clear();
+        QVERIFY(!outra.EditPaste());
+    }
+
+    void FindLevantaUmEventoPorAchadoEPodeParar() {
+        for (int r = 1; r <= 5; ++r) P().SetTextRC(r, 2, r % 2 ? "Caixa" : "Banco");
+        QList<int> linhas;
+        connect(grade_, &GradePlanilha::FindHitEvent, this, [&](int folha, int r, int c, bool& parar) {
+            QCOMPARE(folha, 1);
+            QCOMPARE(c, 2);
+            linhas << r;
+            parar = linhas.size() == 2;
+        });
+        long n = 0;
+        QVERIFY(!grade_->Find("caixa", 1, 1, 1, 20, 8, planilha::ProcuraContido, n));
+        QCOMPARE(linhas, (QList<int>{1, 3}));
+    }
+
+    void DialogoDeLocalizarESubstituir() {
+        P().SetTextRC(3, 4, "Receita bruta");
+        P().SetTextRC(9, 1, "receita líquida");
+        DialogoLocalizar d(*grade_, true);
+        QTest::keyClicks(d.CampoLocalizar(), "receita");
+        QVERIFY(d.LocalizaProxima());
+        int r, c;
+        grade_->GetActiveCell(r, c);
+        QCOMPARE(r, 3);
+        QCOMPARE(c, 4);
+        QVERIFY(d.LocalizaProxima());
+        grade_->GetActiveCell(r, c);
+        QCOMPARE(r, 9);
+        d.CaixaMaiusculas()->setChecked(true);
+        QTest::keyClicks(d.CampoSubstituir(), "despesa");
+        d.SubstituiTudo();
+        QCOMPARE(P().TextRC(9, 1), std::string("despesa líquida"));
+        QCOMPARE(P().TextRC(3, 4), std::string("Receita bruta"));
+        d.CampoLocalizar()->setText("inexistente");
+        QVERIFY(!d.LocalizaProxima());
+        QCOMPARE(d.Situacao(), QStringLiteral("Texto não encontrado."));
+    }
+
+    void RepaintDesligadoNaoAvisaPorCelulaERetornaComUmaRenovacao() {
+        auto* modelo = qobject_cast<planilha::ui::ModeloPlanilha*>(grade_->Visao()->model());
+        QVERIFY(modelo);
+        QSignalSpy dados(modelo, &QAbstractItemModel::dataChanged);
+        QSignalSpy reinicio(modelo, &QAbstractItemModel::modelReset);
+        grade_->SetRepaint(false);
+        P().SetMaxRow(16300);
+        for (int r = 1; r <= 16300; ++r) P().SetNumberRC(r, 1, r);
+        QCOMPARE(dados.count(), 0);
+        grade_->SetRepaint(true);
+        grade_->Refresh();
+        QCOMPARE(reinicio.count(), 1);
+        QCOMPARE(modelo->rowCount(), 16300);
+        QCOMPARE(modelo->data(modelo->index(16299, 0), Qt::DisplayRole).toString(), QStringLiteral("16300"));
+        // the builder's cursor move is shown once painting resumes
+        P().SetActiveCell(16000, 1);
+        P().ShowActiveCell();
+        QVERIFY(grade_->RetanguloCelula(16000, 1).intersects(grade_->Visao()->viewport()->rect()));
+    }
+
+    void TamanhosOcultasETextosDeCabecalhoVemDaPasta() {
+        P().SetRowHeight(2, 600);
+        P().SetRowHidden(3, true);
+        P().SetColHidden(2, true);
+        P().SetColText(1, "Conta");
+        P().SetViewScale(100);
+        grade_->Refresh();
+        auto* v = grade_->Visao();
+        QCOMPARE(v->rowHeight(1), grade_->PixelsDeTwips(600));
+        QVERIFY(v->isRowHidden(2));
+        QVERIFY(v->isColumnHidden(1));
+        QCOMPARE(v->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Conta"));
+        QCOMPARE(v->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("C"));
+        // zoom doubles the sizes
+        P().SetViewScale(200);
+        grade_->Refresh();
+        QCOMPARE(v->rowHeight(1), grade_->PixelsDeTwips(1200));
+        // the arrow keys pass over the hidden row
+        P().SetActiveCell(2, 1);
+        grade_->SetFocus();
+        QTest::keyClick(v, Qt::Key_Down);
+        int r, c;
+        grade_->GetActiveCell(r, c);
+        QCOMPARE(r, 4);
+    }
+
+    void SimbolosSaoDesenhadosMasACelulaGuardaOCaractere() {
+        P().SetTextRC(1, 1, "T");
+        P().SetSelection(1, 1, 1, 1);
+        P().SetFont("Wingdings 2", 10, false, false, false, false, planilha::CorAutomatica);
+        grade_->Refresh();
+        QImage img = grade_->Visao()->viewport()->grab().toImage();
+        QVERIFY(!img.isNull());
+        QCOMPARE(P().TextRC(1, 1), std::string("T"));
+        long n = 0;
+        grade_->Find("T", 1, 1, 1, 1, 1, planilha::ProcuraCelulaInteira, n);
+        QCOMPARE(n, 1L);
+    }
+};
+
+QTEST_MAIN(TesteGrade)
+#include "grade_planilha.moc"

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/Abertura.h"
+#include "data/CatalogoTabelas.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/db_Apoio.h"
+#include "support/EmpresaTeste.h"
+
+namespace ledra {
+namespace {
+
+namespace fs = std::filesystem;
+using db::Valor;
+using teste::EmpresaTeste;
+
+fs::path Normal(const fs::path& p) { return p.lexically_normal(); }
+
+// The engine's schema name of an attached database, taken from its qualified table names.
+std::string Esquema(const db::Banco& b) {
+    const std::string q = b.NomeQualificado("x");
+    return q.substr(1, q.find('"', 1) - 1);
+}
+
+struct IndiceArquivo {
+    std::vector<std::string> campos;
+    bool unico;
+};
+
+std::vector<IndiceArquivo> IndicesNoArquivo(db::Conexao& con, const db::Banco& b, const std::string& tabela) {
+    std::vector<IndiceArquivo> r;
+    const std::string esquema = Esquema(b);
+    for (auto& l : con.Executa("SELECT name, \"unique\" FROM pragma_index_list(?1, ?2)", {tabela, esquema})) {
+        IndiceArquivo ix{{}, l[1].ComoLong() != 0};
+        for (auto& c : con.Executa("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno",
+                                   {l[0].ComoTexto(), esquema}))
+            ix.campos.push_back(c[0].ComoTexto());
+        r.push_back(std::move(ix));
+    }
+    return r;
+}
+
+// The sixteen company recordsets in the order of their opening.
+std::vector<TabelaPtr> RecordsetsFonte(const ConjuntoFonte& f) {
+    return {f.TabCentros,  f.TabDescricoes,        f.TabHistoricos, f.TabLancaPad,  f.TabCentrosPad, f.TabCentrosCta,
+            f.TabLalur,    f.TabPeriodos,          f.TabParticipa,  f.TabPlano,     f.TabSaldosCentro,
+            f.TabLancamentos, f.TabCentrosLancamento, f.TabCapaLote, f.TabRascunho, f.TabCentroRas};
+}
+
+int RecordsetsAbertos(const ConjuntoFonte& f) {
+    int n = 0;
+    for (const TabelaPtr& t : RecordsetsFonte(f)) {
+        if (!t || !t->Aberta()) break;
+        ++n;
+    }
+    return n;
+}
+
+TEST(NomesBancos, CompanyFolderAndYearFiles) {
+    struct Caso {
+        int empresa, moeda, ano;
+        const char *pasta, *plano, *lancamentos;
+    } casos[] = {
+        {7, 0, 2012, "Fonte007", "P_0_2012.Mdb", "L_0_2012.Mdb"},
+        {123, 9, 2013, "Fonte123", "P_9_2013.Mdb", "L_9_2013.Mdb"},
+    };
+    Sessao s;
+    s.PastaDados = "/nao/existe/Ledra/";
+    for (const Caso& c : casos) {
+        EXPECT_EQ(PastaEmpresa(s, c.empresa), fs::path("/nao/existe/Ledra/") / c.pasta);
+        EXPECT_EQ(NomeBancoAno("P_", c.moeda, c.ano), c.plano);
+        EXPECT_EQ(NomeBancoAno("L_", c.moeda, c.ano), c.lancamentos);
+    }
+}
+
+TEST_F(EmpresaTeste, NewCompanyGetsItsFolderEveryTableAndIndexAndTheDefaultRecords) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+    EXPECT_TRUE(servicos.erros.registros.empty());
+    EXPECT_EQ(RecordsetsAbertos(sessao->Fonte), 16);
+    const fs::path pasta = raiz.Dados() / "Fonte007";
+
+    // The default records: the root account, the two centres, the cover of batch 0 of March.
+    db::Tabela& plano = *sessao->Fonte.TabPlano;
+    plano.MoveFirst();
+    EXPECT_EQ(plano.Campo(0), Valor(1));
+    EXPECT_EQ(plano.Campo(1).ComoTexto(), "10000");
+    EXPECT_EQ(plano.Campo(2).ComoTexto(), "1");
+    EXPECT_EQ(plano.Campo(3).ComoTexto(), "ATIVO");
+    plano.MoveNext();
+    EXPECT_TRUE(plano.Eof());
+
+    db::Tabela& centros = *sessao->Fonte.TabCentros;
+    centros.Seek("=", {"00"});
+    ASSERT_FALSE(centros.NoMatch());
+    EXPECT_EQ(centros.Campo(1).ComoTexto(), teste::kNomeEmpresaTeste);
+    centros.Seek("=", {"00.000"});
+    ASSERT_FALSE(centros.NoMatch());
+    EXPECT_EQ(centros.Campo(1).ComoTexto(), "Ajuste na distribuição de contas.");
+
+    db::Tabela& capas = *sessao->Fonte.TabCapaLote;
+    capas.Seek("=", {3, 0});
+    ASSERT_FALSE(capas.NoMatch());
+    EXPECT_EQ(capas.Campo(2).ComoTexto(), "Lançamentos do mês de Março/2012");
+
+    // Every table and index in its own file, checked from outside the session.
+    FechaTudo();
+    struct Arquivo {
+        fs::path caminho;
+        std::vector<int> catalogos;
+    } arquivos[] = {
+        {raiz.Raiz() / "Geral" / "GeralDbe.Mdb", {1, 4, 5}},
+        {raiz.Dados() / "Basico" / "LedraDbe.Mdb", {6, 7, 8, 23}},
+        {pasta / "LedraGer.Mdb", {9, 10, 11, 12, 13, 20, 22, 25, 26}},
+        {pasta / "P_0_2012.Mdb", {14, 15}},
+        {pasta / "L_0_2012.Mdb", {16, 17, 18, 19, 21}},
+    };
+    db::Conexao con(raiz.Base());
+    for (const Arquivo& a : arquivos) {
+        SCOPED_TRACE(a.caminho.string());
+        ASSERT_TRUE(fs::is_regular_file(a.caminho));
+        auto banco = con.AbreBanco(a.caminho, false);
+        EXPECT_EQ(banco->ContaTabelas(), static_cast<int>(a.catalogos.size()));
+        for (int cat : a.catalogos) {
+            const db::DefTabela& def = *db::CatalogoTabelas(cat);
+            SCOPED_TRACE(def.nome);
+            ASSERT_TRUE(banco->ExisteTabela(def.nome));
+            EXPECT_EQ(banco->ContaColunas(def.nome), static_cast<int>(def.campos.size()));
+            const auto existentes = IndicesNoArquivo(con, *banco, def.nome);
+            for (const db::DefIndice& di : def.indices) {
+                const bool contador = di.campos.size() == 1 && def.campos[static_cast<size_t>(
+                                                                    db::PosicaoCampo(def, di.campos[0]))].contador;
+                if (contador) continue;  // the counter is the table's own key
+                bool achou = false;
+                for (const IndiceArquivo& e : existentes)
+                    achou = achou || (e.campos == di.campos && e.unico == (di.unico || di.primario));
+                EXPECT_TRUE(achou) << di.nome;
+            }
+        }
+    }
+}
+
+TEST_F(EmpresaTeste, CompanyFolderIsFoundWhateverItsCase) {
+    fs::create_directories(raiz.Dados() / "FONTE007");
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_TRUE(fs::exists(raiz.Dados() / "FONTE007" / "LedraGer.Mdb"));
+    EXPECT_FALSE(fs::exists(raiz.Dados() / "Fonte007"));
+}
+
+TEST_F(EmpresaTeste, MissingDataFoldersGiveMessage21AndAreNotMade) {
+    struct Caso {
+        fs::path pasta;
+        fs::path arquivo;
+        bool geralAberto;
+    } casos[] = {
+        {raiz.Raiz() / "Geral", raiz.Raiz() / "Geral" / "GeralDbe.Mdb", false},
+        {raiz.Dados() / "Basico", raiz.Dados() / "Basico" / "LedraDbe.Mdb", true},
+        {raiz.Dados(), raiz.Dados() / "Basico" / "LedraDbe.Mdb", true},
+    };
+    FechaTudo();
+    const fs::path guarda = raiz.Base() / "guarda";
+    fs::copy(raiz.Raiz(), guarda, fs::copy_options::recursive);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pasta.string());
+        fs::remove_all(raiz.Raiz());
+        fs::copy(guarda, raiz.Raiz(), fs::copy_options::recursive);
+        fs::remove_all(c.pasta);
+        servicos.mensagens.Limpa();
+
+        EXPECT_FALSE(AbreGeral(*sessao, false));
+        ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{21});
+        EXPECT_EQ(Normal(servicos.mensagens.chamadas[0].textos.at(0)), Normal(c.arquivo));
+        EXPECT_FALSE(fs::exists(c.pasta));
+        EXPECT_EQ(sessao->BancoGeral && sessao->BancoGeral->Aberto(), c.geralAberto);
+        EXPECT_EQ(sessao->TabMoedas != nullptr, c.geralAberto);
+        FechaTudo();
+    }
+}
+
+TEST_F(EmpresaTeste, MissingProductFolderStopsTheCompanyWithMessage21) {
+    FechaFonte(*sessao);
+    fs::remove_all(raiz.Dados());
+    EXPECT_FALSE(AbreFonte(*sessao, false));
+    ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{21});
+    EXPECT_EQ(Normal(servicos.mensagens.chamadas[0].textos.at(0)),
+              Normal(raiz.Dados() / "Fonte007" / "LedraGer.Mdb"));
+    EXPECT_FALSE(fs::exists(raiz.Dados()));
+}
+
+// A company file that is not a database, or a table with fewer fields than its structure, stops
+// the opening at that file or table; what was opened before stays open, and the file is left
+// as it was.
+TEST_F(EmpresaTeste, FailedOpeningLeavesOpenWhatItOpenedAndTheFileUntouched) {
+    struct Caso {
+        const char* arquivo;
+        const char* tabelaCurta;  // nullptr: the file is not a database
+        int mensagem;
+        const char* texto;        // the table's name; nullptr: the file's path
+        int abertos;              // of the sixteen recordsets, in opening order
+    } casos[] = {
+        {"LedraGer.Mdb", nullptr, 21, nullptr, 0},
+        {"P_0_2012.Mdb", nullptr, 21, nullptr, 9},
+        {"L_0_2012.Mdb", nullptr, 21, nullptr, 11},
+        {"LedraGer.Mdb", "Lalur", 22, "Lalur", 6},
+        {"L_0_2012.Mdb", "CapaLote", 22, "CapaLote", 13},
+    };
+    const fs::path pasta = raiz.Dados() / "Fonte007";
+    const std::string estranho = "Isto não é um banco de dados.\r\n";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.arquivo) + " " + (c.tabelaCurta ? c.tabelaCurta : ""));
+        FechaFonte(*sessao);
+        fs::remove_all(pasta);
+        fs::create_directories(pasta);
+        const fs::path arquivo = pasta / c.arquivo;
+        if (c.tabelaCurta) {
+            db::Conexao outra(raiz.Base());
+            db::DefTabela curta;
+            curta.nome = c.tabelaCurta;
+            curta.campos = {{"A", db::TipoCampo::Long}, {"B", db::TipoCampo::Text, 10}};
+            outra.AbreBanco(arquivo, false)->AbreTabela(curta);
+        } else {
+            teste::RaizTemporaria::GravaBytes(arquivo, estranho);
+        }
+        servicos.mensagens.Limpa();
+
+        EXPECT_FALSE(AbreFonte(*sessao, false));
+        ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{c.mensagem});
+        const std::string& texto = servicos.mensagens.chamadas[0].textos.at(0);
+        if (c.texto)
+            EXPECT_EQ(texto, c.texto);
+        else
+            EXPECT_EQ(Normal(texto), Normal(arquivo));
+        EXPECT_EQ(RecordsetsAbertos(sessao->Fonte), c.abertos);
+        const auto todos = RecordsetsFonte(sessao->Fonte);
+        for (size_t i = static_cast<size_t>(c.abertos); i < todos.size(); ++i) EXPECT_FALSE(todos[i]) << i;
+        if (c.tabelaCurta) {
+            const BancoPtr& banco = c.abertos < 9 ? sessao->Fonte.BancoFonte : sessao->Fonte.BancoLancamentos;
+            EXPECT_EQ(banco->ContaColunas(c.tabelaCurta), 2);
+        } else {
+            EXPECT_EQ(teste::RaizTemporaria::LeBytes(arquivo), estranho);
+        }
+        EXPECT_TRUE(servicos.erros.registros.empty());
+    }
+}
+
+TEST_F(EmpresaTeste, ClosingWhatIsNotOpenDoesNothing) {
+    FechaFonte(*sessao);
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    FechaGeral(*sessao);
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+    EXPECT_TRUE(servicos.erros.registros.empty());
+}
+
+TEST_F(EmpresaTeste, ClosingAlsoClosesRecordsetsOthersOpenedOnTheDatabase) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    TabelaPtr trabalho = sessao->Fonte.BancoPlano->AbreTabela(db::CAT_PLANO, "PlanoTrabalho");
+    FechaFonte(*sessao);
+    EXPECT_FALSE(trabalho->Aberta());
+    EXPECT_FALSE(sessao->Fonte.TabPlano);
+}
+
+// Another station keeps the company open shared: the exclusive opening is refused with 216 and
+// the session goes on with the shared set; once the station has gone it succeeds.
+TEST_F(EmpresaTeste, ExclusiveOpeningWhileAnotherStationHoldsTheCompany) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaTudo();  // nothing of this process open across the fork
+    {
+        db::teste::Estacao outra([&] {
+            auto* s = new Sessao();
+            auto* sv = new teste::ServicosTeste();
+            teste::PreparaSessao(*s, raiz, *sv);
+            if (!AbreGeral(*s, false) || !AbreFonte(*s, false)) throw std::runtime_error("não abriu");
+        });
+        ASSERT_TRUE(outra.Pronto());
+        ReabreGeral();
+        ASSERT_TRUE(AbreFonte(*sessao, false));
+        servicos.mensagens.Limpa();
+
+        EXPECT_FALSE(AbreFonteExclusiva(*sessao));
+        // The opening names the file it could not have alone (21), then the refusal (216).
+        EXPECT_EQ(servicos.mensagens.Numeros(), (std::vector<int>{21, 216}));
+        EXPECT_EQ(RecordsetsAbertos(sessao->Fonte), 16);
+        EXPECT_FALSE(sessao->Fonte.BancoFonte->Exclusivo());
+
+        outra.Termina();
+        servicos.mensagens.Limpa();
+        EXPECT_TRUE(AbreFonteExclusiva(*sessao));
+        EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+        EXPECT_EQ(RecordsetsAbertos(sessao->Fonte), 16);
+        for (const BancoPtr& b : {sessao->Fonte.BancoFonte, sessao->Fonte.BancoPlano, sessao->Fonte.BancoLancamentos})
+            EXPECT_TRUE(b->Exclusivo());
+
+        EXPECT_TRUE(ReabreFonte(*sessao));
+        EXPECT_FALSE(sessao->Fonte.BancoPlano->Exclusivo());
+    }
+}
+
+// Writes a second account, changes the root account, and adds a journal line and its split.
+void EscreveRazaoEDiario(Sessao& s) {
+    db::Tabela& plano = *s.Fonte.TabPlano;
+    plano.AddNew();
+    plano.Define(0, Valor(2));
+    plano.Define(2, Valor("1.1"));
+    plano.Update();
+    plano.MoveFirst();
+    plano.Edit();
+    plano.Define(3, Valor("MUDADO"));
+    plano.Update();
+    db::Tabela& lanc = *s.Fonte.TabLancamentos;
+    lanc.AddNew();
+    lanc.Define(1, Valor(3));
+    lanc.Define(14, Valor(100.0));
+    lanc.Update();
+    db::Tabela& rateio = *s.Fonte.TabCentrosLancamento;
+    rateio.AddNew();
+    rateio.Define(0, Valor(lanc.UltimoContador()));
+    rateio.Define(1, Valor("D"));
+    rateio.Define(2, Valor("00.000"));
+    rateio.Update();
+}
+
+void EsperaRazaoEDiarioIntactos(Sessao& s) {
+    db::Tabela& plano = *s.Fonte.TabPlano;
+    plano.MoveFirst();
+    EXPECT_EQ(plano.Campo(3).ComoTexto(), "ATIVO");
+    plano.MoveNext();
+    EXPECT_TRUE(plano.Eof());
+    EXPECT_TRUE(s.Fonte.TabLancamentos->Vazia());
+    EXPECT_TRUE(s.Fonte.TabCentrosLancamento->Vazia());
+}
+
+TEST_F(EmpresaTeste, RolledBackChartAndJournalAreLeftAsTheyWere) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    const fs::path pasta = raiz.Dados() / "Fonte007";
+    const std::string plano = teste::RaizTemporaria::LeBytes(pasta / "P_0_2012.Mdb");
+    const std::string diario = teste::RaizTemporaria::LeBytes(pasta / "L_0_2012.Mdb");
+    sessao->Conexao->BeginTrans();
+    EscreveRazaoEDiario(*sessao);
+    sessao->Conexao->DescarregaCache();
+    sessao->Conexao->Rollback();
+    EsperaRazaoEDiarioIntactos(*sessao);
+    EXPECT_EQ(teste::RaizTemporaria::LeBytes(pasta / "P_0_2012.Mdb"), plano);
+    EXPECT_EQ(teste::RaizTemporaria::LeBytes(pasta / "L_0_2012.Mdb"), diario);
+}
+
+TEST_F(EmpresaTeste, StationKilledBeforeCommitLeavesChartAndJournalAsTheyWere) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaTudo();
+    {
+        db::teste::Estacao outra([&] {
+            auto* s = new Sessao();
+            auto* sv = new teste::ServicosTeste();
+            teste::PreparaSessao(*s, raiz, *sv);
+            if (!AbreGeral(*s, false) || !AbreFonte(*s, false)) throw std::runtime_error("não abriu");
+            s->Conexao->BeginTrans();
+            EscreveRazaoEDiario(*s);
+            s->Conexao->DescarregaCache();
+        });
+        ASSERT_TRUE(outra.Pronto());
+        outra.Mata();
+    }
+    ReabreGeral();
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EsperaRazaoEDiarioIntactos(*sessao);
+}
+
+TEST_F(EmpresaTeste, FailedSharedReopeningEndsTheProgram) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaFonte(*sessao);
+    teste::RaizTemporaria::GravaBytes(raiz.Dados() / "Fonte007" / "P_0_2012.Mdb", "nada");
+    servicos.mensagens.Limpa();
+    EXPECT_THROW(ReabreFonte(*sessao), SistemaEncerrado);
+    EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{21});
+}
+
+TEST_F(EmpresaTeste, EndingDeletesTheHandOffFileOnlyWhenAcceptedAsOwn) {
+    struct Caso {
+        bool aceito, existe, restaDepois;
+    } casos[] = {{true, true, false}, {false, true, true}, {true, false, false}};
+    const fs::path emUso = raiz.Programa() / "EmUso.Txt";
+    for (const Caso& c : casos) {
+        fs::remove(emUso);
+        if (c.existe) teste::RaizTemporaria::GravaBytes(emUso, "x\r\n");
+        sessao->ApagaEmUso = c.aceito;
+        int ponteiro = 0;
+        sessao->PonteiroPadrao = [&] { ++ponteiro; };
+        EXPECT_THROW(EncerraSistema(*sessao), SistemaEncerrado);
+        EXPECT_EQ(fs::exists(emUso), c.restaDepois);
+        EXPECT_EQ(ponteiro, 1);
+    }
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+}
+
+}  // namespace
+}  // namespace ledra

@@ -1,0 +1,48 @@
+#include "support/EmpresaTeste.h"
+
+#include "data/Abertura.h"
+#include "platform/db/Db.h"
+
+namespace ledra::teste {
+
+void PreparaSessao(Sessao& sessao, const RaizTemporaria& raiz, ServicosTeste& servicos) {
+    raiz.Prepara(sessao);
+    sessao.Mensagens = &servicos.mensagens;
+    sessao.Erros = &servicos.erros;
+    sessao.Fim = &servicos.fim;
+    for (int m = 1; m <= 12; ++m) sessao.NomesMeses[static_cast<size_t>(m)] = servicos.mensagens.TextoMensagem(900 + m);
+    sessao.FonteAtual = kEmpresaTeste;
+    sessao.AnoAtual = 2012;
+    sessao.MesAtual = 3;
+    sessao.MoedaAtual = 0;
+}
+
+void IncluiEmpresa(Sessao& sessao, int codigo, const std::string& nome) {
+    db::Tabela& t = *sessao.TabEmpresas;
+    t.AddNew();
+    t.Define(0, db::Valor(codigo));
+    t.Define(3, db::Valor(nome));
+    t.Update();
+}
+
+void EmpresaTeste::SetUp() {
+    sessao = std::make_unique<Sessao>();
+    PreparaSessao(*sessao, raiz, servicos);
+    ASSERT_TRUE(AbreGeral(*sessao, false));
+    IncluiEmpresa(*sessao, kEmpresaTeste, kNomeEmpresaTeste);
+    servicos.mensagens.Limpa();
+}
+
+void EmpresaTeste::TearDown() {
+    if (sessao) FechaTudo();
+}
+
+void EmpresaTeste::FechaTudo() {
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+}
+
+void EmpresaTeste::ReabreGeral() { ASSERT_TRUE(AbreGeral(*sessao, false)); }
+
+}  // namespace ledra::teste

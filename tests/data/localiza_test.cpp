@@ -144,6 +144,7 @@ protected:
         Insere(f.TabCentrosCta, {{0, "01.001"}, {1, 5}});
         Insere(f.TabCentrosCta, {{0, "01.001"}, {1, 7}});
         Insere(f.TabCentrosCta, {{0, "02.002"}, {1, 5}});
+        Insere(f.TabCentrosCta, {{0, ""}, {1, 9}});
         for (const TabelaPtr& t : {f.TabCentrosLancamento, f.TabCentrosPad, f.TabCentroRas}) {
             Insere(t, {{0, 10}, {1, "C"}, {2, "01.001"}, {3, 1.0}});
             Insere(t, {{0, 10}, {1, "D"}, {2, "00.000"}, {3, 2.0}});
@@ -522,9 +523,9 @@ TEST_F(LocalizaTest, CentroContaByCentreAndAccountOrByAccount) {
         {1, "01.001", 7, "01.001", 7},
         {1, "01.001", 0, "01.001", 5},  // account 0: the centre alone
         {1, "02.002", 7, nullptr, 0},
-        {1, "", 5, nullptr, 0},         // no centre: the (empty) centre alone
+        {1, "", 5, "", 9},              // no centre: the (empty) centre alone, whatever the account
         {2, "", 7, "01.001", 7},
-        {2, "01.001", 9, nullptr, 0},
+        {2, "01.001", 11, nullptr, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.tipo << " '" << c.centro << "' " << c.conta);
@@ -629,6 +630,46 @@ TEST_F(LocalizaTest, SaldoCentroByAccountAndCentreOrByCentre) {
             EXPECT_EQ(Txt(t, 1), c.esperadoCentro);
         }
         EXPECT_EQ(t->Index(), c.tipo == 1 ? "PrimaryKey" : "Centro");
+    }
+}
+
+// ---------------------------------------------------------------- batch covers
+
+TEST_F(LocalizaTest, CapaLoteCreatesOnlyTheMissingBatchZeroOfAMonth) {
+    const TabelaPtr& t = s.Fonte.TabCapaLote;
+    const long long linhas = t->RecordCount();
+    struct Caso {
+        int mes, lote;
+        bool esperado;
+    } casos[] = {{3, 0, true}, {3, 5, true}, {3, -1, true},  // the month alone
+                 {4, 5, false}, {6, -1, false}, {0, 0, false}, {13, 0, false}, {3, 7, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.mes << "/" << c.lote);
+        EXPECT_EQ(Confere([&](bool q) { return LocalizaCapaLote(s, 1, c.mes, c.lote, q); }, 1118), c.esperado);
+        if (c.esperado) EXPECT_EQ(Num(t, 0), c.mes);
+        EXPECT_EQ(t->RecordCount(), linhas) << "a cover was created";
+    }
+
+    // Batch 0 of April is missing: the default cover appears, without a message.
+    mensagens.Limpa();
+    EXPECT_TRUE(LocalizaCapaLote(s, 1, 4, 0, false));
+    EXPECT_TRUE(mensagens.chamadas.empty());
+    EXPECT_EQ(Num(t, 0), 4);
+    EXPECT_EQ(Num(t, 1), 0);
+    EXPECT_EQ(Txt(t, 2), "Lançamentos do mês de Abril/2024");
+    EXPECT_EQ(t->RecordCount(), linhas + 1);
+    EXPECT_EQ(t->Index(), "PrimaryKey");
+    EXPECT_TRUE(LocalizaCapaLote(s, 1, 4, 0, false));
+    EXPECT_EQ(t->RecordCount(), linhas + 1);
+}
+
+TEST_F(LocalizaTest, CapaLoteWhoseDefaultCoverCannotBeWrittenMisses) {
+    // A month name longer than the description field makes the creation fail (its own message 21).
+    s.NomesMeses[7] = std::string(60, 'x');
+    for (bool quieto : {false, true}) {
+        mensagens.Limpa();
+        EXPECT_FALSE(LocalizaCapaLote(s, 1, 7, 0, quieto));
+        EXPECT_EQ(mensagens.Numeros(), quieto ? std::vector<int>{21} : (std::vector<int>{21, 1118}));
     }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ParametrosRelatorio.h"
+
 namespace ledra {
 
 class ServicoMensagens;
@@ -112,6 +114,8 @@ public:
     // The system clock as a local day serial with the time of day as fraction; empty reads the
     // computer's clock. Tests set a fixed moment.
     std::function<double()> RelogioSistema;
+    // The parameters of the report being run (platform/ParametrosRelatorio.h).
+    ledra::ParametrosRelatorio ParametrosRelatorio;
     std::shared_ptr<RelatorioErros> ArquivoErros;  // the error report a process has open
 
     // ---- month figures of the last balance row loaded (core/Saldos.h), indexes 0..12

@@ -1,0 +1,15 @@
+#pragma once
+// The guard that every routine changing the entries or balances of a month asks first: is the
+// change blocked by a closed month of the active company, year and currency slot?
+namespace ledra {
+
+class Sessao;
+
+// `mes` 1 to 12; below 1 stands for MesAtual. With `soEsteMes` the answer is yes when that month
+// is closed (message 1461 first, unless `semMensagem`); otherwise the change carries into the
+// later months, and the answer is yes when any month from `mes` to 12 is closed (message 1460
+// first, unless `semMensagem`). No when the change may go on. A month above 12 has no flag and
+// raises std::out_of_range.
+bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensagem);
+
+}  // namespace ledra

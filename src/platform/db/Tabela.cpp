@@ -1084,6 +1084,8 @@ long long Tabela::Bookmark() const {
     return rowid_;
 }
 
+unsigned long long Tabela::Geracao() const { return estado_ ? estado_->geracao : 0; }
+
 void Tabela::IrPara(long long marcador) {
     VerificaAberta();
     AbandonaEdicao();

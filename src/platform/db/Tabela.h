@@ -111,6 +111,12 @@ public:
     long long Bookmark() const;
     void IrPara(long long marcador);
 
+    // ---- change detection
+    // A number that moves with every write to this table through any recordset of the
+    // connection, and with every rollback: what a reader derived from the table (bookmarks,
+    // flags) still holds while the number stays the same.
+    unsigned long long Geracao() const;
+
 private:
     friend class Banco;
     friend class Conexao;

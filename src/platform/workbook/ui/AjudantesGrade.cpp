@@ -1,0 +1,70 @@
+#include "platform/workbook/ui/AjudantesGrade.h"
+
+#include "platform/RegistroErros.h"
+#include "platform/workbook/ui/DesenhoPlanilha.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace ledra::ui {
+
+namespace {
+
+// The font size a text box had at zoom 100, kept the first time its zoom changes.
+constexpr const char* PropriedadeTamanhoBase = "ledraTamanhoBase";
+
+void AplicaZoomTexto(QWidget* caixa, int zoom) {
+    QVariant base = caixa->property(PropriedadeTamanhoBase);
+    if (!base.isValid()) {
+        base = caixa->font().pointSizeF();
+        caixa->setProperty(PropriedadeTamanhoBase, base);
+    }
+    QFont f = caixa->font();
+    f.setPointSizeF(std::max(1.0, base.toDouble() * zoom / 100.0));
+    caixa->setFont(f);
+}
+
+}  // namespace
+
+void AjustaZoom(const QString& sinal, QWidget* controle, RegistroErros* erros) {
+    auto falha = [&](int numero, const char* descricao) {
+        if (erros) erros->RegistraErro(numero, descricao);
+    };
+    if (!controle) return falha(91, "Controle inexistente para o zoom");
+    try {
+        const std::string s = sinal.toStdString();
+        if (controle->objectName() == QStringLiteral("TX")) {
+            QVariant atual = controle->property(PropriedadeZoom);
+            int zoom = atual.isValid() ? atual.toInt() : 100;
+            int novo = planilha::PassoZoom(zoom, s);
+            controle->setProperty(PropriedadeZoom, novo);
+            if (qobject_cast<QTextEdit*>(controle) || qobject_cast<QPlainTextEdit*>(controle))
+                AplicaZoomTexto(controle, novo);
+            return;
+        }
+        if (auto* grade = qobject_cast<GradePlanilha*>(controle)) {
+            grade->SetViewScale(planilha::PassoZoom(grade->ViewScale(), s));
+            return;
+        }
+        falha(438, "O controle não tem zoom");
+    } catch (const std::exception& e) {
+        if (erros) erros->RegistraErro(0, e.what());
+    }
+}
+
+int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtual) {
+    grade.CancelEdit();
+    int nova = planilha::OrdenaPlanilha(grade.SS(), idJanela, coluna, linhaAtual);
+    grade.Refresh();
+    grade.ShowActiveCell();
+    return nova;
+}
+
+int32_t CorFaceBotao() { return planilha::ui::CorPasta(QApplication::palette().color(QPalette::Button)); }
+
+void CorLinhasPlanilha(GradePlanilha& grade, int n) { planilha::CorLinhasPlanilha(grade.SS(), n, CorFaceBotao()); }
+
+}  // namespace ledra::ui

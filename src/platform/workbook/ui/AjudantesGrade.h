@@ -1,0 +1,35 @@
+#pragma once
+// The grid helpers the windows call with a control: AjustaZoom (a grid, or the text viewer's
+// display named "TX"), OrdenaPlanilha and CorLinhasPlanilha on a grid. The rules are the
+// engine's (platform/workbook/AjudantesPlanilha.h); these take the windows' controls.
+#include "platform/workbook/AjudantesPlanilha.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace ledra {
+class RegistroErros;
+}
+
+namespace ledra::ui {
+
+class GradePlanilha;
+
+// The property the text viewer's display keeps its zoom in (percent, 100 when unset).
+constexpr const char* PropriedadeZoom = "ZoomFactor";
+
+// One zoom step ("+" in, anything else out, within 30 and 300) on a grid's ViewScale or, for
+// the control named "TX", on its ZoomFactor (a text box's font follows it). Any failure (no
+// control, a control that has no zoom) goes to the error reporter and the zoom stays.
+void AjustaZoom(const QString& sinal, QWidget* controle, RegistroErros* erros);
+
+// The sort tool on a grid: an open edit is dropped first; returns the new current row.
+int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtual);
+
+// The system's button face on sheets 1 to n of the grid (the active sheet only for n <= 1).
+void CorLinhasPlanilha(GradePlanilha& grade, int n);
+// The button face colour of this desktop, as a workbook colour.
+int32_t CorFaceBotao();
+
+}  // namespace ledra::ui

@@ -1,0 +1,39 @@
+#include "platform/workbook/ui/JanelaProgresso.h"
+
+#include "platform/workbook/ui/CaixaDesenho.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace ledra::ui {
+
+JanelaProgresso::JanelaProgresso(QWidget* dono) : QDialog(dono, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("frmProgress"));
+    setWindowTitle(QStringLiteral("Processando..."));
+    setModal(false);
+    // shown in front without taking the focus: Esc stays with the window whose run it stops
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    rotulo_ = new QLabel(QStringLiteral("Aguarde um momento..."), this);
+    barra_ = new CaixaDesenho(this);
+    barra_->setObjectName(QStringLiteral("picBarra"));
+    barra_->setFixedSize(320, 22);
+    barra_->SetCorFundo(Qt::white);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(rotulo_);
+    l->addWidget(barra_);
+    setFixedSize(sizeHint());
+}
+
+void JanelaProgresso::closeEvent(QCloseEvent* e) {
+    // the process that opened it closes it, not the person
+    e->ignore();
+}
+
+void JanelaProgresso::keyPressEvent(QKeyEvent* e) {
+    // Esc is the window under way's to handle (its stop question), never a close of this one
+    e->ignore();
+}
+
+}  // namespace ledra::ui

@@ -7,6 +7,7 @@ pacotes=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libreoffice-calc-nogui
+  poppler-utils
 )
 if [ "${LEDRA_DEPS_EXTRA:-}" != "" ]; then
   read -r -a extra <<<"$LEDRA_DEPS_EXTRA"

@@ -57,6 +57,7 @@ public:
     // Window hooks the engine calls; empty in tests and headless runs.
     std::function<void()> MostraNotasConversao;  // the conversion notes window, shown modally
     std::function<void()> PonteiroPadrao;        // puts the mouse pointer back to the default
+    std::function<void()> PonteiroAmpulheta;     // shows the hourglass mouse pointer
 
     // ---- folders (each ends with the separator, as the system has always kept them)
     std::filesystem::path PastaPrograma;  // the executable's folder: "EmUso.Txt", "Modelos/"

@@ -30,6 +30,9 @@ constexpr int ERRO_TABELA_NAO_ABERTA = 999;
 struct FalhaAbertura {
     int numero;
     std::string texto;
+    // An exclusive opening refused because another station has the database open: the caller
+    // (`AbreFonteExclusiva`) says so with message 216, so no message 21 comes before it.
+    bool emUsoExclusivo = false;
 };
 
 // The session's connection, made on first use. Its small main file (where the engine writes the
@@ -43,8 +46,8 @@ Conexao& ConexaoSessao(Sessao& s) {
 BancoPtr AbreBancoSessao(Sessao& s, const fs::path& caminho, bool exclusivo) {
     try {
         return ConexaoSessao(s).AbreBanco(caminho, exclusivo);
-    } catch (const ErroBanco&) {
-        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string()};
+    } catch (const ErroBanco& e) {
+        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), exclusivo && e.numero == ERRO_EM_USO};
     }
 }
 
@@ -63,6 +66,7 @@ TabelaPtr AbreTabelaSessao(const BancoPtr& banco, int catalogo, const std::strin
 // Message 21 or 22 for the routines' own errors, the error reporter for any other.
 bool TrataFalha(Sessao& s, const FalhaAbertura* propria, const std::exception* outra) {
     try {
+        if (propria && propria->emUsoExclusivo) return false;
         if (propria)
             apoio::Mostra(s, propria->numero == ERRO_BANCO_NAO_ABERTO ? 21 : 22, propria->texto);
         else

@@ -284,8 +284,8 @@ TEST_F(EmpresaTeste, ExclusiveOpeningWhileAnotherStationHoldsTheCompany) {
         servicos.mensagens.Limpa();
 
         EXPECT_FALSE(AbreFonteExclusiva(*sessao));
-        // The opening names the file it could not have alone (21), then the refusal (216).
-        EXPECT_EQ(servicos.mensagens.Numeros(), (std::vector<int>{21, 216}));
+        // Only the refusal: the company is in use, which is not a damaged database (no 21).
+        EXPECT_EQ(servicos.mensagens.Numeros(), (std::vector<int>{216}));
         EXPECT_EQ(RecordsetsAbertos(sessao->Fonte), 16);
         EXPECT_FALSE(sessao->Fonte.BancoFonte->Exclusivo());
 

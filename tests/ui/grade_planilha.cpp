@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ledra;
@@ -181,6 +182,28 @@ private slots:
         grade_->EndEdit();
         QCOMPARE(vezes, 1);
         QCOMPARE(P().NumberRC(1, 1), 1.0);
+    }
+
+    void APreVisualizacaoDeTeclasDaJanelaVeF2ComAEdicaoAberta() {
+        struct Filtro : QObject {
+            int vistas = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F2) return false;
+                ++vistas;
+                return true;  // swallowed by the window
+            }
+        } filtro;
+        grade_->InstalaFiltroTeclas(&filtro);
+        Clica(2, 2);
+        Digita("ab");
+        QTest::keyClick(grade_->EditorAtivo(), Qt::Key_F2);
+        QCOMPARE(filtro.vistas, 1);
+        QVERIFY(grade_->EmEdicao());
+        QCOMPARE(grade_->EditorAtivo()->text(), QStringLiteral("ab"));
+        grade_->CancelEdit();
+        QTest::keyClick(grade_->Visao(), Qt::Key_F2);
+        QCOMPARE(filtro.vistas, 2);
+        QVERIFY(!grade_->EmEdicao());
     }
 
     void SetasEncerramAEdicaoDigitada() {
@@ -461,6 +484,38 @@ private slots:
         int r, c;
         grade_->GetActiveCell(r, c);
         QCOMPARE(r, 4);
+    }
+
+    void LinhasEColunasFixasFicamNoLugar() {
+        P().SetMaxRow(200);
+        P().SetTextRC(1, 2, "Título");
+        P().SetFixedRows(1);
+        P().SetFixedCols(1);
+        grade_->Refresh();
+        auto paineis = grade_->Visao()->findChildren<QTableView*>();
+        QTableView* topo = nullptr;
+        for (QTableView* v : paineis)
+            if (v->isVisible() && v->width() > 200 && v->height() < 60) topo = v;
+        QVERIFY(topo);
+        P().SetActiveCell(150, 3);
+        grade_->ShowActiveCell();
+        QVERIFY(grade_->Visao()->verticalScrollBar()->value() > 100);
+        // the title row is still on screen, over the scrolled rows, and a click on it picks it
+        QRect r = topo->visualRect(topo->model()->index(0, 1));
+        QVERIFY(topo->viewport()->rect().contains(r.center()));
+        QTest::mouseClick(topo->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        int lin, col;
+        grade_->GetActiveCell(lin, col);
+        QCOMPARE(lin, 1);
+        QCOMPARE(col, 2);
+        // the cursor moving up stops short of hiding under the frozen row
+        P().SetActiveCell(150, 3);
+        grade_->ShowActiveCell();
+        grade_->SetFocus();
+        for (int i = 0; i < 3; ++i) QTest::keyClick(grade_->Visao(), Qt::Key_Up);
+        grade_->GetActiveCell(lin, col);
+        QRect celula = grade_->RetanguloCelula(lin, col);
+        QVERIFY(celula.top() >= topo->height() - 1);
     }
 
     void SimbolosSaoDesenhadosMasACelulaGuardaOCaractere() {

@@ -93,7 +93,23 @@ GradePlanilha::GradePlanilha(QWidget* pai) : QWidget(pai) {
     lb->addWidget(referencia_);
     lb->addWidget(barra_, 1);
 
-    editor_ = new QLineEdit(visao_->viewport());
+    editor_ = new QLineEdit(visao_);
+
+    for (VisaoPlanilha** v : {&fixasLinhas_, &fixasColunas_, &fixasCanto_}) {
+        *v = new VisaoPlanilha(this, visao_);
+        (*v)->setModel(modelo_);
+        (*v)->setFocusPolicy(Qt::NoFocus);
+        (*v)->setFrameShape(QFrame::NoFrame);
+        (*v)->horizontalHeader()->hide();
+        (*v)->verticalHeader()->hide();
+        (*v)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        (*v)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        (*v)->hide();
+    }
+    connect(visao_->horizontalScrollBar(), &QScrollBar::valueChanged, fixasLinhas_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(visao_->verticalScrollBar(), &QScrollBar::valueChanged, fixasColunas_->verticalScrollBar(),
+            &QScrollBar::setValue);
     editor_->setFrame(false);
     editor_->hide();
 
@@ -160,6 +176,7 @@ GradePlanilha::GradePlanilha(QWidget* pai) : QWidget(pai) {
     }
     for (QScrollBar* b : {visao_->horizontalScrollBar(), visao_->verticalScrollBar()})
         connect(b, &QScrollBar::valueChanged, this, [this] { PosicionaEditor(); });
+    visao_->viewport()->installEventFilter(this);  // its size places the frozen panes
 
     DefinePasta(std::make_shared<Pasta>());
 }
@@ -208,7 +225,7 @@ void GradePlanilha::PastaRedefinida() {
 void GradePlanilha::SelecaoAlterada(int folha) {
     if (selecaoPropria_ || folha != pasta_->Sheet()) return;
     AtualizaCorrente();
-    visao_->viewport()->update();
+    AtualizaVistas();
     AtualizaBarra();
     AvisaSelecao();
 }
@@ -219,7 +236,7 @@ void GradePlanilha::MostraCelulaAtiva(int folha) {
 
 void GradePlanilha::RepaintAlterado(bool ligado) {
     visao_->setUpdatesEnabled(ligado);
-    if (ligado) visao_->viewport()->update();
+    if (ligado) AtualizaVistas();
 }
 
 void GradePlanilha::Agenda(int folha, bool reinicia) {
@@ -234,7 +251,7 @@ void GradePlanilha::Agenda(int folha, bool reinicia) {
 void GradePlanilha::Refresh() {
     layout_ = true;
     Sincroniza();
-    visao_->viewport()->update();
+    AtualizaVistas();
 }
 
 void GradePlanilha::Sincroniza() {
@@ -310,7 +327,78 @@ void GradePlanilha::AplicaLayout() {
         int w = f.larguras[size_t(c)] < 0 ? larguraPadrao : std::max(1, px(f.larguras[size_t(c)]));
         if (hh->sectionSize(c - 1) != w) hh->resizeSection(c - 1, w);
     }
-    visao_->viewport()->update();
+    linhasFixas_ = std::min(f.linhasFixas, linhas);
+    colunasFixas_ = std::min(f.colunasFixas, colunas);
+    for (VisaoPlanilha* v : {fixasLinhas_, fixasColunas_, fixasCanto_}) {
+        // the panes take the table's sizes and switches, section by section
+        v->setShowGrid(f.mostraGrade);
+        v->setPalette(pal);
+        bool usada = (v == fixasLinhas_ && linhasFixas_ > 0) || (v == fixasColunas_ && colunasFixas_ > 0) ||
+                     (v == fixasCanto_ && linhasFixas_ > 0 && colunasFixas_ > 0);
+        if (!usada) continue;
+        auto* pv = v->verticalHeader();
+        auto* ph = v->horizontalHeader();
+        pv->setMinimumSectionSize(1);
+        ph->setMinimumSectionSize(1);
+        int ate = v == fixasColunas_ ? linhas : linhasFixas_;
+        for (int r = 0; r < ate; ++r) {
+            pv->setSectionHidden(r, vh->isSectionHidden(r));
+            if (!vh->isSectionHidden(r)) pv->resizeSection(r, vh->sectionSize(r));
+        }
+        if (v == fixasColunas_) pv->setDefaultSectionSize(alturaPadrao);
+        int ateC = v == fixasLinhas_ ? colunas : colunasFixas_;
+        for (int c = 0; c < ateC; ++c) {
+            ph->setSectionHidden(c, hh->isSectionHidden(c));
+            if (!hh->isSectionHidden(c)) ph->resizeSection(c, hh->sectionSize(c));
+        }
+    }
+    AjustaFixas();
+    AtualizaVistas();
+}
+
+void GradePlanilha::AtualizaVistas() {
+    for (QTableView* v : {static_cast<QTableView*>(visao_), static_cast<QTableView*>(fixasLinhas_),
+                          static_cast<QTableView*>(fixasColunas_), static_cast<QTableView*>(fixasCanto_)})
+        if (v->isVisible() || v == visao_) v->viewport()->update();
+}
+
+void GradePlanilha::AjustaFixas() {
+    QRect vp = visao_->viewport()->geometry();  // in the view's coordinates
+    auto* vh = visao_->verticalHeader();
+    auto* hh = visao_->horizontalHeader();
+    int altura = 0, largura = 0;
+    for (int r = 0; r < linhasFixas_; ++r) altura += vh->isSectionHidden(r) ? 0 : vh->sectionSize(r);
+    for (int c = 0; c < colunasFixas_; ++c) largura += hh->isSectionHidden(c) ? 0 : hh->sectionSize(c);
+    altura = std::min(altura, vp.height());
+    largura = std::min(largura, vp.width());
+    auto poe = [](VisaoPlanilha* v, bool usada, QRect r) {
+        v->setVisible(usada && !r.isEmpty());
+        if (usada) v->setGeometry(r);
+    };
+    poe(fixasLinhas_, linhasFixas_ > 0, QRect(vp.left(), vp.top(), vp.width(), altura));
+    poe(fixasColunas_, colunasFixas_ > 0, QRect(vp.left(), vp.top(), largura, vp.height()));
+    poe(fixasCanto_, linhasFixas_ > 0 && colunasFixas_ > 0, QRect(vp.left(), vp.top(), largura, altura));
+    fixasLinhas_->horizontalScrollBar()->setValue(visao_->horizontalScrollBar()->value());
+    fixasColunas_->verticalScrollBar()->setValue(visao_->verticalScrollBar()->value());
+    fixasCanto_->raise();
+    editor_->raise();
+}
+
+void GradePlanilha::MostraForaDasFixas(const QModelIndex& i) {
+    // a cell that scrolled in under a frozen pane is brought out from under it
+    if (!i.isValid()) return;
+    if (linhasFixas_ > 0 && i.row() >= linhasFixas_) {
+        auto* b = visao_->verticalScrollBar();
+        int primeira = b->value();  // rows scroll one by one
+        if (i.row() < primeira + linhasFixas_) b->setValue(std::max(0, i.row() - linhasFixas_));
+    }
+    if (colunasFixas_ > 0 && i.column() >= colunasFixas_) {
+        int largura = 0;
+        auto* hh = visao_->horizontalHeader();
+        for (int c = 0; c < colunasFixas_; ++c) largura += hh->isSectionHidden(c) ? 0 : hh->sectionSize(c);
+        int x = visao_->columnViewportPosition(i.column());
+        if (x < largura) visao_->horizontalScrollBar()->setValue(visao_->horizontalScrollBar()->value() - (largura - x));
+    }
 }
 
 void GradePlanilha::AtualizaAbas() {
@@ -344,7 +432,7 @@ void GradePlanilha::ShowActiveCell() {
     int r, c;
     pasta_->GetActiveCell(r, c);
     QModelIndex i = modelo_->index(r - 1, c - 1);
-    if (i.isValid()) visao_->scrollTo(i, QAbstractItemView::EnsureVisible);
+    if (i.isValid()) visao_->scrollTo(i, QAbstractItemView::EnsureVisible), MostraForaDasFixas(i);
 }
 
 QRect GradePlanilha::RetanguloCelula(int linha, int coluna) {
@@ -448,7 +536,7 @@ void GradePlanilha::AvisaSelecao() {
 
 void GradePlanilha::AposSelecaoUsuario() {
     AtualizaCorrente();
-    visao_->viewport()->update();
+    AtualizaVistas();
     AtualizaBarra();
     AvisaSelecao();
 }
@@ -498,8 +586,8 @@ void GradePlanilha::SelecionaCabecalho(Qt::Orientation o, int secao, Qt::Keyboar
     AposSelecaoUsuario();
 }
 
-void GradePlanilha::CelulaEm(QPoint p, int& linha, int& coluna) {
-    int r = visao_->rowAt(p.y()), c = visao_->columnAt(p.x());
+void GradePlanilha::CelulaEm(QTableView* v, QPoint p, int& linha, int& coluna) {
+    int r = v->rowAt(p.y()), c = v->columnAt(p.x());
     linha = r >= 0 ? r + 1 : 0;
     coluna = c >= 0 ? c + 1 : 0;
 }
@@ -516,6 +604,7 @@ void GradePlanilha::MoveCursor(int tecla, Qt::KeyboardModifiers m) {
     if (!destino.isValid()) return;
     SelecionaCelula(destino.row() + 1, destino.column() + 1, estende ? Qt::ShiftModifier : Qt::NoModifier, false);
     visao_->scrollTo(destino);
+    MostraForaDasFixas(destino);
 }
 
 // ------------------------------------------------------------------ mouse and keys
@@ -529,7 +618,7 @@ void GradePlanilha::EventoMouse(QMouseEvent* e, QWidget* origem, bool desce) {
     else emit MouseUpEvent(botao, shift, x, y);
 }
 
-bool GradePlanilha::EventoVisao(QEvent* e) {
+bool GradePlanilha::EventoVisao(QEvent* e, QTableView* origem) {
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
@@ -539,10 +628,10 @@ bool GradePlanilha::EventoVisao(QEvent* e) {
             if (edicao_.aberta) return true;  // the text could not be stored: the edit stays
         }
         if (!visao_->hasFocus() && !(edicao_.aberta && edicao_.naBarra)) visao_->setFocus(Qt::MouseFocusReason);
-        EventoMouse(m, visao_->viewport(), true);
+        EventoMouse(m, origem->viewport(), true);
         if (m->button() == Qt::LeftButton) {
             int r, c;
-            CelulaEm(m->position().toPoint(), r, c);
+            CelulaEm(origem, m->position().toPoint(), r, c);
             if (r >= 1 && c >= 1) {
                 if (edicao_.aberta) EndEdit();
                 SelecionaCelula(r, c, m->modifiers(), false);
@@ -555,7 +644,7 @@ bool GradePlanilha::EventoVisao(QEvent* e) {
         auto* m = static_cast<QMouseEvent*>(e);
         if (arrastando_ && (m->buttons() & Qt::LeftButton)) {
             int r, c;
-            CelulaEm(m->position().toPoint(), r, c);
+            CelulaEm(origem, m->position().toPoint(), r, c);
             if (r >= 1 && c >= 1 && (r != ancoraLinha_ || c != ancoraColuna_)) SelecionaCelula(r, c, {}, true);
         }
         return true;
@@ -563,14 +652,14 @@ bool GradePlanilha::EventoVisao(QEvent* e) {
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
         arrastando_ = false;
-        EventoMouse(m, visao_->viewport(), false);
+        EventoMouse(m, origem->viewport(), false);
         return true;
     }
     case QEvent::MouseButtonDblClick: {
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() != Qt::LeftButton) return true;
         int r, c;
-        CelulaEm(m->position().toPoint(), r, c);
+        CelulaEm(origem, m->position().toPoint(), r, c);
         emit DblClick(r, c);
         if (!edicao_.aberta && r >= 1 && c >= 1 && pasta_->AllowInCellEditing() && isEnabled())
             StartEdit(false, false, false);
@@ -659,6 +748,10 @@ bool GradePlanilha::eventFilter(QObject* o, QEvent* e) {
         }
         return false;
     }
+    if (o == visao_->viewport() && e->type() == QEvent::Resize) {
+        AjustaFixas();
+        return false;
+    }
     // the headings: mouse down and up reach the window with the grid's own coordinates
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
         auto* w = qobject_cast<QWidget*>(o);
@@ -689,6 +782,10 @@ void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
     }
 }
 
+void GradePlanilha::InstalaFiltroTeclas(QObject* filtro) {
+    for (QObject* o : std::initializer_list<QObject*>{visao_, editor_, barra_}) o->installEventFilter(filtro);
+}
+
 void GradePlanilha::SetFocus() { visao_->setFocus(Qt::OtherFocusReason); }
 
 // ------------------------------------------------------------------ editing
@@ -711,7 +808,7 @@ bool GradePlanilha::StartEdit(bool limpa, bool naBarra, bool setasEncerram) {
     QLineEdit* ed = EditorAtivo();
     if (!edicao_.naBarra) {
         QModelIndex i = modelo_->index(r - 1, c - 1);
-        if (i.isValid()) visao_->scrollTo(i);
+        if (i.isValid()) visao_->scrollTo(i), MostraForaDasFixas(i);
         editor_->setFont(planilha::ui::FonteQt(pasta_->EstiloSRC(pasta_->Sheet(), r, c), pasta_->ViewScale() / 100.0));
         PosicionaEditor();
         editor_->show();
@@ -725,13 +822,25 @@ bool GradePlanilha::StartEdit(bool limpa, bool naBarra, bool setasEncerram) {
     return true;
 }
 
+QRect GradePlanilha::RetanguloEditor() {
+    QModelIndex i = modelo_->index(edicao_.linha - 1, edicao_.coluna - 1);
+    if (!i.isValid()) return QRect(visao_->viewport()->mapTo(visao_, QPoint(0, 0)), QSize(80, 20));
+    // a frozen cell is edited where its pane shows it
+    bool l = edicao_.linha <= linhasFixas_, c = edicao_.coluna <= colunasFixas_;
+    QTableView* v = l && c ? fixasCanto_ : l ? fixasLinhas_ : c ? fixasColunas_ : visao_;
+    if (!v->isVisible()) v = visao_;
+    QRect r = v->visualRect(i);
+    r.moveTopLeft(v->viewport()->mapTo(visao_, r.topLeft()));
+    return r;
+}
+
 void GradePlanilha::PosicionaEditor() {
     if (!edicao_.aberta || edicao_.naBarra) return;
-    QModelIndex i = modelo_->index(edicao_.linha - 1, edicao_.coluna - 1);
-    QRect r = i.isValid() ? visao_->visualRect(i) : QRect(0, 0, 80, 20);
+    QRect r = RetanguloEditor();
     r.setWidth(std::max(r.width(), 60));
     r.setHeight(std::max(r.height(), editor_->sizeHint().height() * 3 / 4));
     editor_->setGeometry(r);
+    editor_->raise();
 }
 
 void GradePlanilha::FechaEditor() {

@@ -143,6 +143,10 @@ public:
     // Writes the active sheet's pages to a PDF file.
     bool ExportaPdf(const QString& arquivo);
 
+    // A window's key preview: its event filter sees the keys of the table, the cell editor and
+    // the edit bar before they do (and may swallow them, F2 with an edit open for one).
+    void InstalaFiltroTeclas(QObject* filtro);
+
     void Refresh();   // brings the view up to date with the workbook now
     void SetFocus();  // the focus to the table
 
@@ -154,7 +158,7 @@ public:
 
     // ---- used by the view
     void PintaCelulaVisao(QPainter& p, const QRect& r, int linha, int coluna);
-    bool EventoVisao(QEvent* e);
+    bool EventoVisao(QEvent* e, QTableView* origem);
     void TeclaVisao(QKeyEvent* e);
 
 signals:
@@ -203,13 +207,21 @@ private:
     void MoveCursor(int acao, Qt::KeyboardModifiers m);
     void MudaFoco(QWidget* antigo, QWidget* novo);
     bool Contem(QWidget* w) const;
-    void CelulaEm(QPoint pontoVisao, int& linha, int& coluna);
+    void CelulaEm(QTableView* v, QPoint pontoVisao, int& linha, int& coluna);
+    void AjustaFixas();
+    void AtualizaVistas();
+    void MostraForaDasFixas(const QModelIndex& i);
+    QRect RetanguloEditor();
     double PixelsPorTwip() const;
     void EventoMouse(QMouseEvent* e, QWidget* origem, bool desce);
 
     std::shared_ptr<planilha::Pasta> pasta_;
     planilha::ui::ModeloPlanilha* modelo_ = nullptr;
     VisaoPlanilha* visao_ = nullptr;
+    // frozen rows, frozen columns and their corner: views laid over the table that do not scroll
+    // (vertically, horizontally, at all)
+    VisaoPlanilha *fixasLinhas_ = nullptr, *fixasColunas_ = nullptr, *fixasCanto_ = nullptr;
+    int linhasFixas_ = 0, colunasFixas_ = 0;
     QWidget* linhaBarra_ = nullptr;
     QLabel* referencia_ = nullptr;
     QLineEdit* barra_ = nullptr;

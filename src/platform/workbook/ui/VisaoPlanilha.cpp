@@ -8,7 +8,8 @@
 
 namespace ledra::ui {
 
-VisaoPlanilha::VisaoPlanilha(GradePlanilha* grade) : QTableView(grade), grade_(grade) {
+VisaoPlanilha::VisaoPlanilha(GradePlanilha* grade, QWidget* pai)
+    : QTableView(pai ? pai : grade), grade_(grade) {
     setItemDelegate(new DelegadoPlanilha(grade, this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -45,7 +46,7 @@ QModelIndex VisaoPlanilha::MovePorTecla(int tecla, Qt::KeyboardModifiers m) {
 }
 
 bool VisaoPlanilha::viewportEvent(QEvent* e) {
-    if (grade_->EventoVisao(e)) return true;
+    if (grade_->EventoVisao(e, this)) return true;
     return QTableView::viewportEvent(e);
 }
 

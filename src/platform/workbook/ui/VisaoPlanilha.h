@@ -12,7 +12,8 @@ class GradePlanilha;
 class VisaoPlanilha : public QTableView {
     Q_OBJECT
 public:
-    explicit VisaoPlanilha(GradePlanilha* grade);
+    // The table of a grid; `pai` is another parent for the frozen panes laid over the table.
+    explicit VisaoPlanilha(GradePlanilha* grade, QWidget* pai = nullptr);
     // The cell a cursor key (Qt key code) moves the current cell to, hidden rows and columns
     // skipped, as the view computes it; invalid for any other key.
     QModelIndex MovePorTecla(int tecla, Qt::KeyboardModifiers m);

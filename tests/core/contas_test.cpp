@@ -200,7 +200,8 @@ TEST_F(GravaContaTest, RenumberingRewritesCodeNumberDescriptionAndKey) {
     } casos[] = {
         // Same group, same parents: only the number, the indentation and the key change.
         {"2.1.0.02", "2.1.0.02", "20020", "   FORNECEDORES", "2.1.0.", false},
-        {"21", "2.1", nullptr, nullptr, nullptr, false},  // 1706: the number of account 3
+        {"2.1.0.02", "2.1.0.02", nullptr, nullptr, nullptr, false},  // 1706: its own number
+        {"21", "2.1", nullptr, nullptr, nullptr, false},              // 1706: the number of account 3
         // Same group, other parents.
         {"2203", "2.2.0.03", "20020", "   FORNECEDORES", "2.2.0.", true},
         // Into group 3, whose highest code is 30500.

@@ -33,8 +33,8 @@ struct ConteudoCelula {
     const Estilo* estilo = nullptr;
     bool vazia = true;
 };
-// Reads what a cell shows: the visible text (zeros hidden when the sheet hides them), its colour
-// and whether it is a number. `telaOuPapel` chooses TextoVisivel (screen) or the pagination's text.
+// Reads what a cell shows on screen: the visible text (zeros hidden when the sheet hides them,
+// symbol marks mapped to their signs), its colour and whether it is a number.
 ConteudoCelula LeConteudo(const Pasta& pasta, int folha, int linha, int coluna);
 
 // Paints the fill of a cell (pattern and colours); nothing when the style has no pattern.

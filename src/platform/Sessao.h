@@ -23,6 +23,9 @@ class VisorRelatorioErros;
 class RelatorioErros;
 class Progresso;
 struct FormulasExecucao;
+class JanelaPrincipal;
+class Ferramentas;
+class JanelaAguarde;
 
 namespace db {
 class Conexao;
@@ -133,6 +136,38 @@ public:
     ConjuntoFonte Destino;  // the destination set
     TabelaPtr TabTabela24Destino;  // "Magnetico" of the "X_" work database
     BancoPtr BancoTrabalhoDestino;  // the "X_" work database
+
+    // ---- product constants (set first thing at start-up)
+    std::string VersaoSistema = "06.13";
+    int TipoArquivoPlanilha = 5;  // file kind of the per-user layout workbooks
+
+    // ---- period texts derived from the session key (shell/PeriodoSessao.h)
+    int DiasMesAtual = 0;            // 28 to 31
+    std::string PeriodoMMAAAA;       // "MMYYYY"
+    std::string PeriodoAAAAMM;       // "YYYYMM"
+    std::string UltimoDiaPeriodo;    // "DD/MM/YYYY"
+
+    // ---- hand-over between the dispatcher and the windows it opens
+    long ModoFormulario = 0;         // the command being dispatched; a multi-role window's id
+    int ParametroForm = 0;           // a parameter for the next window
+    bool AbertoParaEdicao = false;   // a registry opened from the editing menus
+    bool AbertoParaImpressao = false;  // a registry opened from the printing menus
+    std::array<long, 401> LinhaPorFormulario{};  // last grid row per window id
+
+    // ---- child windows and the main window's pop-ups
+    bool SuspendeMenu = false;       // the window list is being changed: tool clicks are dropped
+    int LoteAtual = 0;               // batch of the entry window being opened or active
+    bool SobreAberto = false;        // the about box is loaded
+    bool AguardeAberto = false;      // the wait pop-up is loaded
+    std::string TituloAguarde, SubtituloAguarde, RodapeAguarde;
+    std::string ArquivoAjuda;        // PastaPrograma + "Ledra.Chm"
+    long AlturaTitulo = 0, AlturaMoldura = 0, LarguraRolagem = 0, AlturaRolagem = 0;  // twips
+
+    // ---- the main window as the engine sees it (shell/JanelaPrincipal.h, shell/Ferramentas.h,
+    // shell/Aguarde.h); empty in headless runs, where the routines that use them skip the window.
+    JanelaPrincipal* Principal = nullptr;
+    std::shared_ptr<Ferramentas> FerramentasPrincipal;  // enabled/visible/checked state per tool id
+    JanelaAguarde* Aguarde = nullptr;                   // the wait pop-up
 
     Sessao();
     ~Sessao();

@@ -364,6 +364,7 @@ constexpr DefMensagem kMensagens[] = {
     {2069, T::Aviso, B::Ok, "Nenhum dado selecionado para o relatório."},
     {2318, T::Pergunta, B::SimNao, "Confirma o relacionamento das contas com os centros de custo?"},
     {2319, T::Aviso, B::Ok, "Geração do arquivo interrompida pelo usuário."},
+    {5000, T::Informacao, B::Ok, "Esta função ainda não está disponível nesta versão."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -129,13 +129,12 @@ void ContabilTeste::Posiciona(long registro) {
 }
 
 std::string ContabilTeste::Flag(long registro) {
-    db::Tabela& t = *s.Fonte.TabLancamentos;
-    const long long volta = t.Bookmark();
-    t.Index("PrimaryKey");
-    t.Seek("=", {Valor(registro)});
-    std::string f = t.NoMatch() ? "?" : t.Campo(16).ComoTexto();
-    t.IrPara(volta);
-    return f;
+    // Read on the side, so that the session's recordset keeps its row.
+    const auto linhas = s.Conexao->Executa(
+        "SELECT \"Contabilizado\" FROM " + s.Fonte.BancoLancamentos->NomeQualificado("Lançamentos") +
+            " WHERE \"Registro\" = ?1",
+        {Valor(registro)});
+    return linhas.empty() ? "?" : linhas[0][0].ComoTexto();
 }
 
 double ContabilTeste::Plano(long conta, int campo) {

@@ -1,0 +1,331 @@
+#include "shell/SelecaoPeriodo.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/Datas.h"
+#include "core/Direitos.h"
+#include "core/Numeros.h"
+#include "data/Abertura.h"
+#include "data/ApoioRotinas.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Empresa.h"
+#include "platform/Caminhos.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/text/Formato.h"
+#include "platform/workbook/AjudantesPlanilha.h"
+
+namespace ledra {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLote992 = 992;
+constexpr const char* kMarcado = "T";
+constexpr const char* kDesmarcado = "£";
+constexpr const char* kCadeado = "Ñ";
+constexpr int32_t kAzul = 0xFF0000;   // 0x00BBGGRR
+constexpr int32_t kPreto = 0x000000;
+constexpr int32_t kCinzaClaro = 0xC0C0C0;
+
+const char* const kNomesMeses[13] = {"",     "Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",    "Junho",
+                                     "Julho", "Agosto",  "Setembro",  "Outubro", "Novembro", "Dezembro"};
+
+// The open database of the session at `caminho`, if any: a file already attached is read through
+// it (attaching it twice is not possible, and closing it would take it from its owner).
+std::shared_ptr<db::Banco> BancoAberto(Sessao& s, const fs::path& caminho) {
+    if (!s.Conexao) return nullptr;
+    for (const auto& b : s.Conexao->Bancos()) {
+        if (!b || !b->Aberto()) continue;
+        std::error_code ec;
+        if (fs::equivalent(b->Caminho(), caminho, ec)) return b;
+    }
+    return nullptr;
+}
+
+int MesLote992(db::Tabela& t) {
+    t.Index("LoteMêsDia");
+    t.Seek("=", {kLote992});
+    if (t.NoMatch()) return 0;
+    db::Valor v = t.Campo("Mês");
+    const long long mes = v.Nulo() ? 0 : v.ComoLong();
+    // An entry without a month cannot be placed: it counts as the earliest month.
+    return mes < 1 ? 1 : static_cast<int>(mes);
+}
+
+}  // namespace
+
+int PrimeiroMesLote992(Sessao& s, int empresa, int ano, int moeda) {
+    const fs::path pasta = PastaEmpresa(s, empresa);
+    std::error_code ec;
+    if (!fs::is_directory(pasta, ec)) return 0;
+    const fs::path arquivo = ResolveCaminho(pasta, NomeBancoAno("L_", moeda, ano));
+    if (!fs::is_regular_file(arquivo, ec)) return 0;
+    if (!s.Conexao) throw std::runtime_error("sessão sem conexão");
+
+    std::shared_ptr<db::Banco> banco = BancoAberto(s, arquivo);
+    const bool proprio = !banco;
+    if (proprio) banco = s.Conexao->AbreBanco(arquivo, false);
+    int mes = 0;
+    try {
+        if (banco->ExisteTabela("Lançamentos")) {
+            std::shared_ptr<db::Tabela> t = banco->AbreTabela(db::CAT_LANCAMENTOS, "Lançamentos");
+            try {
+                mes = MesLote992(*t);
+            } catch (...) {
+                t->Fecha();
+                throw;
+            }
+            t->Fecha();
+        }
+    } catch (...) {
+        if (proprio) banco->Fecha();
+        throw;
+    }
+    if (proprio) banco->Fecha();
+    return mes;
+}
+
+void GravaFechamento(Sessao& s, int ano) {
+    if (!s.TabFechamento || !s.TabFechamento->Aberta()) throw std::runtime_error("Fechamento não está aberta");
+    std::string meses;
+    for (int i = 1; i <= 12; ++i) meses += s.MesesFechados[i] ? 'S' : 'N';
+    db::Tabela& t = *s.TabFechamento;
+    t.Index("PrimaryKey");
+    t.Seek("=", {s.FonteAtual, ano, s.MoedaAtual});
+    try {
+        if (t.NoMatch()) {
+            t.AddNew();
+            t.Define(0, db::Valor(s.FonteAtual));
+            t.Define(1, db::Valor(ano));
+            t.Define(2, db::Valor(s.MoedaAtual));
+        } else {
+            t.Edit();
+        }
+        t.Define(3, db::Valor(meses));
+        t.Update();
+    } catch (...) {
+        if (t.EditMode() != 0) t.CancelUpdate();
+        throw;
+    }
+}
+
+SelecaoPeriodo::SelecaoPeriodo(Sessao& sessao)
+    : s_(sessao), meses_(std::make_shared<planilha::Pasta>()), anos_(std::make_shared<planilha::Pasta>()) {}
+
+int SelecaoPeriodo::AnoDaLinha(int linha) const {
+    linha = std::clamp(linha, 1, 12);
+    return static_cast<int>(NumeroInicial(anos_->TextRC(linha, 2)));
+}
+
+bool SelecaoPeriodo::Fechado(int mes) const { return mes >= 1 && mes <= 12 && s_.MesesFechados[mes]; }
+
+void SelecaoPeriodo::PreencheAnos(int central) {
+    planilha::Pasta& a = *anos_;
+    a.SetRepaint(false);
+    for (int r = 1; r <= 12; ++r) a.SetTextRC(r, 2, std::to_string(central - 7 + r));
+    a.SetRepaint(true);
+}
+
+void SelecaoPeriodo::Carrega() {
+    const std::string tag = s_.RetornoSelecao;
+    trava_ = tag == "só mes" ? Trava::SoMes : tag == "só ano" ? Trava::SoAno : Trava::Nenhuma;
+    s_.RetornoSelecao.clear();
+    nivel_ = AcessoOpcao(s_, ID_SELECT_PERIODO);
+
+    for (planilha::Pasta* p : {meses_.get(), anos_.get()}) {
+        p->SetRepaint(false);
+        p->SetMaxRow(12);
+        p->SetMaxCol(p == meses_.get() ? 3 : 2);
+        p->SetAllowInCellEditing(false);
+        p->SetShowEditBar(false);
+        p->SetShowColHeading(false);
+        p->SetShowRowHeading(false);
+        p->SetShowGridLines(false);
+        for (int r = 1; r <= 12; ++r) p->SetTextRC(r, 1, kDesmarcado);
+        p->AplicaEstilo(p->Sheet(), planilha::Faixa{1, 1, 12, 1}, [](planilha::Estilo& e) { e.fonte = "Wingdings 2"; });
+        p->SetRepaint(true);
+    }
+    for (int m = 1; m <= 12; ++m) {
+        const std::string& nome = s_.NomesMeses[static_cast<size_t>(m)];
+        meses_->SetTextRC(m, 2, nome.empty() ? kNomesMeses[m] : nome);
+    }
+    meses_->AplicaEstilo(meses_->Sheet(), planilha::Faixa{1, 3, 12, 3}, [](planilha::Estilo& e) {
+        e.fonte = "Webdings";
+        e.horizontal = planilha::AlinhamentoH::Centro;
+    });
+    PreencheAnos(s_.AnoAtual);
+
+    periodo_ = s_.PeriodoAtual;
+    if (periodo_.empty()) periodo_ = Format(s_.MesAtual, "00") + "/" + std::to_string(s_.AnoAtual);
+    mes_ = std::clamp(s_.MesAtual, 1, 12);
+    linhaAno_ = 7;
+
+    if (trava_ != Trava::Nenhuma) {
+        planilha::Pasta& travada = trava_ == Trava::SoMes ? *anos_ : *meses_;
+        travada.AplicaEstilo(travada.Sheet(), planilha::Faixa{1, 1, 12, 2}, [](planilha::Estilo& e) {
+            e.padrao = 1;
+            e.corFrente = kCinzaClaro;
+            e.corFundo = kCinzaClaro;
+        });
+    }
+}
+
+void SelecaoPeriodo::PrimeiraAtivacao() {
+    if (ativado_) return;
+    ativado_ = true;
+    mes_ = std::clamp(s_.MesAtual, 1, 12);
+    linhaMes_ = 0;
+    meses_->SetSelection(mes_, 3, mes_, 3);
+    meses_->SetActiveCell(mes_, 3);
+    anos_->SetSelection(7, 2, 7, 2);
+    anos_->SetActiveCell(7, 2);
+    MarcaMes(mes_);
+    linhaAno_ = 0;
+    MarcaAno(7);
+}
+
+void SelecaoPeriodo::DesenhaMarca(planilha::Pasta& lista, int antiga, int nova) {
+    lista.SetRepaint(false);
+    if (antiga >= 1 && antiga <= 12 && antiga != nova) {
+        lista.SetTextRC(antiga, 1, kDesmarcado);
+        lista.AplicaEstilo(lista.Sheet(), planilha::Faixa{antiga, 2, antiga, 2}, [](planilha::Estilo& e) {
+            e.negrito = false;
+            e.corFonte = kPreto;
+        });
+    }
+    lista.SetTextRC(nova, 1, kMarcado);
+    lista.AplicaEstilo(lista.Sheet(), planilha::Faixa{nova, 2, nova, 2}, [](planilha::Estilo& e) {
+        e.negrito = true;
+        e.corFonte = kAzul;
+    });
+    lista.SetRepaint(true);
+}
+
+void SelecaoPeriodo::DesenhaCadeados() {
+    meses_->SetRepaint(false);
+    for (int m = 1; m <= 12; ++m) meses_->SetTextRC(m, 3, Fechado(m) ? kCadeado : "");
+    meses_->SetRepaint(true);
+}
+
+void SelecaoPeriodo::AtualizaPeriodo() { periodo_ = Format(mes_, "00") + "/" + anos_->TextRC(linhaAno_, 2); }
+
+void SelecaoPeriodo::MarcaMes(int linha) {
+    linha = std::clamp(linha, 1, 12);
+    DesenhaMarca(*meses_, linhaMes_, linha);
+    linhaMes_ = linha;
+    mes_ = linha;
+    AtualizaPeriodo();
+}
+
+void SelecaoPeriodo::MarcaAno(int linha) {
+    linha = std::clamp(linha, 1, 12);
+    DesenhaMarca(*anos_, linhaAno_, linha);
+    linhaAno_ = linha;
+    LeFechamento(s_, s_.FonteAtual, AnoMarcado());
+    DesenhaCadeados();
+    AtualizaPeriodo();
+}
+
+bool SelecaoPeriodo::DigitaPeriodo(const std::string& texto, const std::string& anterior) {
+    std::string data = "01/" + texto;
+    ValidaData(data, false, s_);
+    const long serial = DataSerial(data);
+    if (serial <= 0) {
+        periodo_ = anterior;
+        apoio::Mostra(s_, 215);
+        return false;
+    }
+    AplicaCalendario(data);
+    return true;
+}
+
+long SelecaoPeriodo::SerialCalendario() const {
+    return DataSerial("01/" + Format(mes_, "00") + "/" + std::to_string(AnoMarcado()));
+}
+
+void SelecaoPeriodo::AplicaCalendario(const std::string& retorno) {
+    if (retorno.size() < 10) return;
+    const std::string data = retorno.substr(0, 10);
+    if (DataSerial(data) <= 0) return;
+    const int mes = static_cast<int>(NumeroInicial(data.substr(3, 2)));
+    const int ano = static_cast<int>(NumeroInicial(data.substr(6, 4)));
+    PreencheAnos(ano);
+    MarcaMes(mes);
+    MarcaAno(7);
+    periodo_ = data.substr(3, 7);
+}
+
+std::vector<int> SelecaoPeriodo::MesesSelecionados() const {
+    std::vector<int> meses;
+    long quantidade = 0;
+    const planilha::SelecaoPlanilha sel = planilha::LeSelecaoPlanilha(*meses_, quantidade);
+    for (int i = 0; i <= sel.QtdFaixas; ++i) {
+        const int r1 = std::clamp<int>(sel.FaixaInicio[i], 1, 12);
+        const int r2 = std::clamp<int>(sel.FaixaFim[i], 1, 12);
+        for (int r = r1; r <= r2; ++r) meses.push_back(r);
+    }
+    if (meses.empty()) {
+        int r = 1, c = 1;
+        meses_->GetActiveCell(r, c);
+        meses.push_back(std::clamp(r, 1, 12));
+    }
+    return meses;
+}
+
+SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
+    if (nivel_ != AcessoTotal) {
+        apoio::Mostra(s_, 153);
+        return ResultadoCadeado::SemPermissao;
+    }
+    const std::vector<int> meses = MesesSelecionados();
+    const int ano = AnoMarcado();
+
+    // Only a month closed now can be held by the result closing; its check reads the journal of
+    // the year and slot being changed.
+    int maiorFechado = 0;
+    for (int m : meses)
+        if (Fechado(m)) maiorFechado = std::max(maiorFechado, m);
+    if (maiorFechado > 0) {
+        int primeiro992 = 0;
+        try {
+            primeiro992 = PrimeiroMesLote992(s_, s_.FonteAtual, ano, s_.MoedaAtual);
+        } catch (const std::exception& e) {
+            apoio::Registra(s_, apoio::NumeroErro(e), e.what());
+            return ResultadoCadeado::Falhou;
+        }
+        if (primeiro992 > 0 && maiorFechado >= primeiro992) {
+            apoio::Mostra(s_, 1459);
+            return ResultadoCadeado::Lote992;
+        }
+    }
+
+    const std::array<bool, 13> antes = s_.MesesFechados;
+    const bool novo = !Fechado(meses.front());
+    for (int m : meses) s_.MesesFechados[static_cast<size_t>(m)] = novo;
+    try {
+        GravaFechamento(s_, ano);
+    } catch (const std::exception& e) {
+        s_.MesesFechados = antes;
+        apoio::Registra(s_, apoio::NumeroErro(e), e.what());
+        DesenhaCadeados();
+        return ResultadoCadeado::Falhou;
+    }
+    DesenhaCadeados();
+    return ResultadoCadeado::Alterado;
+}
+
+std::string SelecaoPeriodo::Seleciona() {
+    const std::string& chave = s_.ChaveSessao();
+    const std::string empresa = chave.size() >= 4 ? chave.substr(chave.size() - 4) : "-" + Format(s_.FonteAtual, "000");
+    s_.RetornoSelecao = Format(mes_, "00") + "/" + anos_->TextRC(linhaAno_, 2) + empresa;
+    return s_.RetornoSelecao;
+}
+
+void SelecaoPeriodo::Fecha() { s_.RetornoSelecao.clear(); }
+
+}  // namespace ledra

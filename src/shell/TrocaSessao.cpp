@@ -1,0 +1,204 @@
+#include "shell/TrocaSessao.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "core/Direitos.h"
+#include "data/Abertura.h"
+#include "data/Empresa.h"
+#include "data/Moedas.h"
+#include "platform/Progresso.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "shell/BarraStatus.h"
+#include "shell/Ferramentas.h"
+#include "shell/JanelaPrincipal.h"
+#include "shell/PeriodoSessao.h"
+
+namespace ledra {
+namespace {
+
+void Bombeia(Sessao& s) {
+    if (s.Principal) s.Principal->ProcessaEventos();
+    else ProcessaEventos(s);
+}
+
+void Seleciona(Sessao& s, Seletor qual) {
+    if (s.Principal) s.Principal->MostraSeletor(qual);
+}
+
+void UnloadTudo(Sessao& s) {
+    if (s.Principal) s.Principal->UnloadTudo();
+}
+
+void Mostra(Sessao& s, int numero) {
+    if (s.Mensagens) s.Mensagens->MostraMensagem(numero);
+}
+
+// A step of the change of company whose failure is passed over.
+template <typename F>
+void Livre(F&& passo) {
+    try {
+        passo();
+    } catch (const SistemaEncerrado&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+// The company set for the session's key could not be opened again: the program ends, without
+// saving the preference file (the next start opens what worked).
+[[noreturn]] void FalhaReabertura(Sessao& s) {
+    Livre([&] { FechaFonte(s); });
+    Livre([&] { FechaGeral(s); });
+    EncerraSistema(s);
+}
+
+std::string Tres(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%03d", n);
+    return b;
+}
+
+// The company number at the start of the picker's answer; 0 when there is none.
+int EmpresaEscolhida(const std::string& retorno) {
+    if (retorno.size() < 3) return 0;
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        const char c = retorno[static_cast<std::size_t>(i)];
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+void SelecionaEmpresa(Sessao& s, int comando) {
+    s.RetornoSelecao.clear();
+    Seleciona(s, Seletor::Empresa);
+    Bombeia(s);
+    if (s.RetornoSelecao.empty()) return;
+    if (AcessoOpcao(s, comando) != AcessoTotal) {
+        Mostra(s, 153);
+        return;
+    }
+    const int n = EmpresaEscolhida(s.RetornoSelecao);
+    if (n < 1) return;  // no company in the answer: nothing picked
+    // The plain release test: the session key is never rewritten here.
+    if (BitEmpresaUsuario(s, n) != "1") {
+        if (s.Mensagens)
+            s.Mensagens->MostraTextoFixo("Esta empresa não está liberada para você!!!\n\n"
+                                         "Para liberá-la, solicite acesso ao Usuário Mestre.",
+                                         TipoMensagem::Informacao);
+        return;
+    }
+    std::string& chave = s.PreferenciasUsuario[1];
+    if (chave.size() >= 11 && chave.substr(8, 3) == Tres(n)) return;
+
+    Livre([&] { UnloadTudo(s); });
+    Livre([&] { FechaFonte(s); });
+    if (chave.size() < 11) chave.resize(11, ' ');
+    chave.replace(8, 3, Tres(n));
+    s.FonteAtual = n;
+    Livre([&] { LeEmpresa(s); });
+    bool aberto = false;
+    Livre([&] { aberto = AbreFonte(s, false); });
+    if (!aberto) FalhaReabertura(s);
+    // PossuiParticipante came with the company's parameters (LeEmpresa).
+    Livre([&] { AtualizaMenuParticipantes(s); });
+    Livre([&] { AtualizaBarraStatus(s); });
+    Livre([&] { HabilitaMenus(s); });
+    Livre([&] { AtualizaMenuAposApuracao(s); });
+    if (s.SomatoriaPendente) Livre([&] { Mostra(s, 157); });
+}
+
+void SelecionaPeriodo(Sessao& s, int comando) {
+    const int anoAntes = s.AnoAtual;
+    const bool fechadoAntes = s.MesesFechados[static_cast<std::size_t>(s.MesAtual)];
+    std::string k = s.ChaveSessao();
+
+    s.RetornoSelecao.clear();
+    Seleciona(s, Seletor::Periodo);
+    // The picker answers a whole key; only its month and year are taken, the company stays.
+    std::string nova;
+    if (s.RetornoSelecao.size() >= 7 && k.size() == 11) nova = s.RetornoSelecao.substr(0, 7) + k.substr(7);
+
+    if (s.RetornoSelecao.empty() || nova == k || !ChaveSessaoValida(nova)) {
+        // Nothing new: windows go only when the picker's padlocks changed the active month, as
+        // stored for the session's year (the picker may have left the flags of another year).
+        LeFechamento(s, s.FonteAtual, s.AnoAtual);
+        if (s.MesesFechados[static_cast<std::size_t>(s.MesAtual)] != fechadoAntes) UnloadTudo(s);
+    } else if (AcessoOpcao(s, comando) != AcessoTotal) {
+        Mostra(s, 153);
+    } else {
+        k = nova;
+        DerivaPeriodo(s, k);
+        s.PreferenciasUsuario[1] = k;
+        UnloadTudo(s);
+        if (s.AnoAtual != anoAntes) {
+            bool aberto = false;
+            try {
+                aberto = AbreFonte(s, false);
+            } catch (const SistemaEncerrado&) {
+                throw;
+            } catch (...) {
+                aberto = false;
+            }
+            if (!aberto) FalhaReabertura(s);
+        }
+        // Saved only now that the databases of the new key are open.
+        AtualizaBarraStatus(s);
+    }
+    // Every path: the period from the key and the flags of the session's year.
+    DerivaPeriodo(s, s.ChaveSessao());
+    LeFechamento(s, s.FonteAtual, s.AnoAtual);
+    AtualizaMenuAposApuracao(s);
+}
+
+void SelecionaMoeda(Sessao& s, int comando) {
+    s.RetornoSelecao.clear();
+    Seleciona(s, Seletor::Moeda);
+    if (s.RetornoSelecao.empty() || s.IndiceSelecao == s.MoedaAtual) return;
+    if (s.IndiceSelecao < 0 || s.IndiceSelecao > 9) return;
+    // The picker refuses a consultation right already; the same rule holds here.
+    if (AcessoOpcao(s, comando) != AcessoTotal) {
+        Mostra(s, 153);
+        return;
+    }
+    const std::string retorno = s.RetornoSelecao;
+    const long indice = s.IndiceSelecao;
+    UnloadTudo(s);
+    Bombeia(s);
+    s.RetornoSelecao = retorno;
+    s.IndiceSelecao = indice;
+
+    const int moedaAntes = s.MoedaAtual;
+    s.MoedaAtual = static_cast<int>(indice);
+    try {
+        LeMoedas(s);
+    } catch (const SistemaEncerrado&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The open databases are still the old slot's: the session stays on it.
+        s.MoedaAtual = moedaAntes;
+        if (s.Erros) s.Erros->RegistraErro(75, std::string("Moedas: ") + e.what());
+        return;
+    }
+    bool aberto = false;
+    try {
+        aberto = AbreFonte(s, false);
+    } catch (const SistemaEncerrado&) {
+        throw;
+    } catch (...) {
+        aberto = false;
+    }
+    if (!aberto) FalhaReabertura(s);
+    LeFechamento(s, s.FonteAtual, s.AnoAtual);
+    AtualizaBarraStatus(s);
+    AtualizaMenuAposApuracao(s);
+}
+
+}  // namespace ledra

@@ -4,6 +4,7 @@
 // between windows) and the services the engine talks back through. Engine code takes the session
 // (or the part it needs) by reference; a test builds its own session on a temporary data root.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,6 +46,35 @@ struct ConjuntoFonte {
         TabLalur, TabPeriodos, TabParticipa;
     TabelaPtr TabPlano, TabSaldosCentro;
     TabelaPtr TabLancamentos, TabCentrosLancamento, TabCapaLote, TabRascunho, TabCentroRas;
+};
+
+// The entry search's criteria (shell/Procurar.h): `Marcado`(n) for criterion n = 1 day, 2 debit,
+// 3 credit, 4 value, 5 document (index 0 carries none).
+struct RegistroCriteriosProcura {
+    std::array<bool, 6> Marcado{};
+    int Dia = 0;
+    std::string Debite;
+    std::string Credite;
+    double Valor = 0;
+    std::string Documento;
+};
+
+// The page and chart settings of the chart model being edited (shell/ConfiguraPagina.h): zero at
+// start, set to the new-chart defaults by the chart model window and kept with each chart model.
+struct TipoConfiguracaoPagina {
+    int16_t Escala = 0;          // 0 "Atual", 1 "Proporcional", 2 "Ajuste automático"
+    int16_t Orientacao = 0;      // 0 "Retrato", 1 "Paisagem"
+    int16_t TipoGrafico = 0;
+    int16_t ValoresGrafico = 0;  // 0 balance, 1 debit, 2 credit, 3 budget
+    int16_t ProjecaoGrafico = 0;
+    int16_t RotacaoGrafico = 0;
+    int16_t ElevacaoGrafico = 0;
+    bool LeiauteImpressao = false;  // true: "de Impressão"; false: "de Vídeo"
+    bool CentrarHorizontal = false;
+    bool CentrarVertical = false;
+    double MargemSuperior = 0, MargemInferior = 0, MargemEsquerda = 0, MargemDireita = 0;
+    int16_t QuantidadeContas = 0;
+    std::array<std::array<std::string, 3>, 11> ContasGrafico{};  // 1..10: number, description
 };
 
 class Sessao {
@@ -168,6 +198,27 @@ public:
     JanelaPrincipal* Principal = nullptr;
     std::shared_ptr<Ferramentas> FerramentasPrincipal;  // enabled/visible/checked state per tool id
     JanelaAguarde* Aguarde = nullptr;                   // the wait pop-up
+
+    // ---- the find dialogs and the field-code picker, kept for the whole session
+    // (shell/Localizar.h, shell/Procurar.h, shell/SelecaoCodigo.h)
+    std::array<std::string, 9> PalavrasLocalizar{};  // the remembered search words, 0 to 7 in use
+    int ModoLocalizar = 0;      // 0 contained in the text, 1 exactly equal
+    int DifereMaiusculas = 0;   // 1: letter case counts
+    int IndicePalavra = 0;      // list position of the word in use when the find dialog closed
+    RegistroCriteriosProcura CriteriosProcura;  // the entry search's last criteria
+    bool CodigoParaImportacao = false;  // set by the import-model window around its call of the picker
+    int AbaCodigos = 0;                 // the field-code picker's last tab (1..9), 0 before its first opening
+    std::array<long, 14> LinhaAbaCodigos{};  // its current row per sheet, 1..13
+    long AlturaLinhaCodigos = 0;        // the row height of its sheets (twips)
+
+    // ---- the auxiliary-table, folder, page-setup and masked-input pop-ups
+    // (shell/TabelasAuxiliares.h, shell/SelecaoDiretorio.h, shell/ConfiguraPagina.h,
+    // shell/MascaraEntrada.h)
+    bool TabelaVtsEspecial = false;     // set by the callers of the auxiliary-table picker
+    std::string UltimaPesquisaVts;      // that picker's last search text, for the whole run
+    long TopoDiretorio = 0, EsquerdaDiretorio = 0;  // where the folder picker opens (twips; 0 centred)
+    TipoConfiguracaoPagina ConfiguracaoPagina;
+    std::array<long, 4> CelulaMascara{};  // top, left, height, width in twips (screen)
 
     Sessao();
     ~Sessao();

@@ -1,0 +1,84 @@
+#include "shell/SelecaoUF.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/text/Codificacao.h"
+
+namespace ledra {
+
+namespace {
+constexpr int kUF = 2, kNome = 3;  // field positions of Estados
+constexpr int kUltimaLinhaClique = 16300;
+}  // namespace
+
+SelecaoUF::SelecaoUF(Sessao& sessao) : sessao_(sessao), grade_(std::make_shared<planilha::Pasta>()) {}
+
+void SelecaoUF::Carrega() {
+    const std::string procurada = texto::Maiusculas(texto::Esquerda(sessao_.RetornoSelecao, 2));
+    sessao_.RetornoSelecao.clear();
+    linhas_ = 0;
+    int achada = 0;
+
+    planilha::Pasta& g = *grade_;
+    g.SetRepaint(false);
+    g.SetMaxCol(ColCursor);
+    g.SetShowRowHeading(false);
+    g.SetShowColHeading(false);
+    g.SetAllowInCellEditing(false);
+    g.SetShowEditBar(false);
+    g.SetColWidth(ColUF, 450);
+    g.SetColWidth(ColNome, 3000);
+    g.SetColHidden(ColCursor, true);
+    // A failure while reading the table leaves the states read so far; the window has nothing
+    // of its own to say about it.
+    try {
+        if (sessao_.TabEstados && !sessao_.TabEstados->Vazia()) {
+            db::Tabela& t = *sessao_.TabEstados;
+            g.SetMaxRow(100);
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+                const int r = ++linhas_;
+                if (r > g.MaxRow()) g.SetMaxRow(std::min(r + 100, planilha::MaxLinhas));
+                const std::string uf = t.Campo(kUF).ComoTexto();
+                g.SetTextRC(r, ColUF, uf);
+                g.SetTextRC(r, ColNome, "- " + t.Campo(kNome).ComoTexto());
+                if (!procurada.empty() && uf == procurada) achada = r;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    g.SetMaxRow(std::max(1, linhas_));
+    g.SetRowMode(true);
+    if (achada > 0) {
+        linhaInicial_ = achada;
+    } else {
+        long r = sessao_.LinhaPorFormulario[kIdJanela];
+        if (r > linhas_) r = linhas_;
+        if (r < 1) r = 1;
+        linhaInicial_ = static_cast<int>(r);
+    }
+    g.SetSelection(linhaInicial_, ColCursor, linhaInicial_, ColCursor);
+    g.SetActiveCell(linhaInicial_, ColCursor);
+    g.SetRepaint(true);
+}
+
+bool SelecaoUF::Escolhe() {
+    int r = 0, c = 0;
+    grade_->GetActiveCell(r, c);
+    if (r < 1 || r > linhas_) return false;
+    sessao_.RetornoSelecao = grade_->TextRC(r, ColUF) + " " + grade_->TextRC(r, ColNome);
+    return true;
+}
+
+bool SelecaoUF::EscolheNaLinha(int linha) {
+    if (linha < 1) linha = 1;
+    if (linha > kUltimaLinhaClique || linha > linhas_) linha = linhas_;
+    if (linha < 1) return false;
+    grade_->SetSelection(linha, ColCursor, linha, ColCursor);
+    grade_->SetActiveCell(linha, ColCursor);
+    return Escolhe();
+}
+
+}  // namespace ledra

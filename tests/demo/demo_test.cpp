@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "core/Direitos.h"
+#include "data/Abertura.h"
+#include "data/Conversoes.h"
+#include "data/Empresa.h"
+#include "data/Preferencias.h"
+#include "demo/GeradorDemo.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra {
+namespace {
+
+namespace fs = std::filesystem;
+using db::Tabela;
+
+constexpr int kAno = 2025;
+
+class PastaTemporaria {
+public:
+    PastaTemporaria() {
+        std::string modelo = (fs::temp_directory_path() / "ledra-demo-XXXXXX").string();
+        if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
+        base = modelo;
+    }
+    ~PastaTemporaria() {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+    fs::path base;
+};
+
+// A session started on a demo root as the program starts: the demo user's preferences, the
+// general set, the company set of the session key and the company record.
+struct SessaoDemo {
+    ServicoMensagensRoteiro mensagens;
+    RegistroErrosMemoria erros;
+    TerminadorTeste fim;
+    Sessao s;
+
+    explicit SessaoDemo(const fs::path& raiz) {
+        s.PastaRaiz = raiz / "";
+        s.PastaDados = raiz / "Ledra" / "";
+        s.PastaPrograma = raiz / "";
+        s.Mensagens = &mensagens;
+        s.Erros = &erros;
+        s.Fim = &fim;
+        s.CodigoUsuario = kUsuarioDemo;
+        s.BitUsuario = kBitUsuarioDemo;
+        // Full rights, company 1 released to slot 1 only.
+        s.DireitosUsuario.assign(1199, '\0');
+        s.DireitosUsuario.replace(0, 199, 199, 'L');
+        s.DireitosUsuario[199 + kEmpresaDemo] = static_cast<char>(0x80);
+        for (int m = 1; m <= 12; ++m) s.NomesMeses[static_cast<size_t>(m)] = mensagens.TextoMensagem(900 + m);
+    }
+    ~SessaoDemo() {
+        FechaFonte(s);
+        FechaGeral(s);
+        s.Conexao.reset();
+    }
+    bool Abre() {
+        LePreferencias(s);
+        const std::string& chave = s.ChaveSessao();
+        s.MesAtual = std::stoi(chave.substr(0, 2));
+        s.AnoAtual = std::stoi(chave.substr(3, 4));
+        s.FonteAtual = std::stoi(chave.substr(8, 3));
+        if (!AbreGeral(s, false) || !AbreFonte(s, false)) return false;
+        LeEmpresa(s);
+        return true;
+    }
+};
+
+// Every entry is posted, every split side adds up to its entry, and the chart holds exactly the
+// postings: each analytic account's month columns are its entries, each synthetic account's the
+// sum of its children, and an account kept by centre has its postings spread over its centre rows.
+void VerificaSaldos(Sessao& s) {
+    using Meses = std::array<double, 13>;
+    struct Lados {
+        Meses debito{}, credito{};
+    };
+    std::map<std::pair<long, std::string>, double> divisoes;
+    Tabela& div = *s.Fonte.TabCentrosLancamento;
+    for (div.MoveFirst(); !div.Eof(); div.MoveNext())
+        divisoes[{static_cast<long>(div.Campo(0).ComoLong()), div.Campo(1).ComoTexto()}] += div.Campo(3).ComoDouble();
+
+    std::map<long, Lados> lancado;
+    int lados[3] = {};  // debit-only lines, credit-only lines, split sides
+    Tabela& lan = *s.Fonte.TabLancamentos;
+    lan.Index("PrimaryKey");
+    for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) {
+        const long registro = static_cast<long>(lan.Campo(0).ComoLong());
+        const int mes = static_cast<int>(lan.Campo(1).ComoLong());
+        const std::string debCred = lan.Campo(5).ComoTexto();
+        const double valor = lan.Campo(14).ComoDouble();
+        EXPECT_EQ(lan.Campo(16).ComoTexto(), "S") << registro;
+        if (debCred == "D") ++lados[0];
+        if (debCred == "C") ++lados[1];
+        for (const auto& [lado, conta, flag] : {std::tuple{"D", 6, 9}, std::tuple{"C", 10, 13}}) {
+            if (debCred != "A" && debCred != lado) continue;
+            Lados& l = lancado[static_cast<long>(lan.Campo(conta).ComoLong())];
+            (std::string(lado) == "D" ? l.debito : l.credito)[static_cast<size_t>(mes)] += valor;
+            if (lan.Campo(flag).ComoTexto() == "S") {
+                ++lados[2];
+                EXPECT_NEAR((divisoes[{registro, lado}]), valor, 0.005) << registro << lado;
+            }
+        }
+    }
+    EXPECT_GT(lados[0], 0);
+    EXPECT_GT(lados[1], 0);
+    EXPECT_GT(lados[2], 0);
+
+    std::map<long, Lados> porCentros;
+    Tabela& sc = *s.Fonte.TabSaldosCentro;
+    for (sc.MoveFirst(); !sc.Eof(); sc.MoveNext())
+        for (int m = 1; m <= 12; ++m) {
+            Lados& l = porCentros[static_cast<long>(sc.Campo(0).ComoLong())];
+            l.debito[static_cast<size_t>(m)] += sc.Campo(4 * m - 1).ComoDouble();
+            l.credito[static_cast<size_t>(m)] += sc.Campo(4 * m).ComoDouble();
+        }
+
+    struct Linha {
+        long codigo;
+        bool sintetica, centros;
+        Lados gravado;
+    };
+    std::map<std::string, Linha> plano;
+    Tabela& p = *s.Fonte.TabPlano;
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        Linha l{static_cast<long>(p.Campo(0).ComoLong()), p.Campo(4).ComoTexto() == "S", p.Campo(6).ComoTexto() == "S", {}};
+        for (int m = 1; m <= 12; ++m) {
+            l.gravado.debito[static_cast<size_t>(m)] = p.Campo(4 * m + 7).ComoDouble();
+            l.gravado.credito[static_cast<size_t>(m)] = p.Campo(4 * m + 8).ComoDouble();
+        }
+        plano.emplace(p.Campo(2).ComoTexto(), l);
+    }
+    std::map<std::string, Lados> filhos;
+    for (const auto& [numero, l] : plano) {
+        const size_t ponto = numero.rfind('.');
+        if (ponto == std::string::npos) continue;
+        Lados& f = filhos[numero.substr(0, ponto)];
+        for (size_t m = 1; m <= 12; ++m) {
+            f.debito[m] += l.gravado.debito[m];
+            f.credito[m] += l.gravado.credito[m];
+        }
+    }
+    for (const auto& [numero, l] : plano) {
+        const Lados& esperado = l.sintetica ? filhos[numero] : lancado[l.codigo];
+        for (size_t m = 1; m <= 12; ++m) {
+            EXPECT_NEAR(l.gravado.debito[m], esperado.debito[m], 0.005) << numero << " mês " << m;
+            EXPECT_NEAR(l.gravado.credito[m], esperado.credito[m], 0.005) << numero << " mês " << m;
+            if (l.centros && !l.sintetica) {
+                EXPECT_NEAR(porCentros[l.codigo].debito[m], l.gravado.debito[m], 0.005) << numero << " mês " << m;
+                EXPECT_NEAR(porCentros[l.codigo].credito[m], l.gravado.credito[m], 0.005) << numero << " mês " << m;
+            }
+        }
+    }
+}
+
+class DemoTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pasta = std::make_unique<PastaTemporaria>();
+        OpcoesDemo opcoes;
+        opcoes.lancamentos = 200;
+        resultado = CriaRaizDemo(pasta->base / "Raiz", opcoes);
+    }
+    static void TearDownTestSuite() { pasta.reset(); }
+
+    static fs::path Raiz() { return pasta->base / "Raiz"; }
+
+    static inline std::unique_ptr<PastaTemporaria> pasta;
+    static inline ResultadoDemo resultado = ResultadoDemo::JaExiste;
+};
+
+TEST_F(DemoTeste, CriadaUmaVezENadaSobraAoLado) {
+    EXPECT_EQ(resultado, ResultadoDemo::Criada);
+    EXPECT_TRUE(ExisteRaizDados(Raiz()));
+    EXPECT_EQ(CriaRaizDemo(Raiz()), ResultadoDemo::JaExiste);
+    int itens = 0;
+    for (const auto& e : fs::directory_iterator(pasta->base)) {
+        ++itens;
+        EXPECT_EQ(e.path().filename(), "Raiz");
+    }
+    EXPECT_EQ(itens, 1);
+}
+
+TEST_F(DemoTeste, PrimeiraAberturaSemMensagens) {
+    SessaoDemo d(Raiz());
+    ASSERT_TRUE(d.Abre());
+    Sessao& s = d.s;
+    EXPECT_EQ(s.ChaveSessao(), "12/2025-001");
+    EXPECT_EQ(s.AnoAtual, kAno);
+    EXPECT_EQ(s.TextosMoeda[0], "R$");
+    EXPECT_EQ(s.NomeEmpresa, "EMPRESA EXEMPLO LTDA");
+    EXPECT_FALSE(s.SomatoriaPendente);
+    EXPECT_FALSE(VerificaEstruturaBanco(s));
+    for (int m = 1; m <= 12; ++m) EXPECT_FALSE(s.MesesFechados[static_cast<size_t>(m)]) << m;
+    EXPECT_EQ(s.TabEstados->RecordCount(), 27);
+    s.TabEmpresas->Index("PrimaryKey");
+    s.TabEmpresas->Seek("=", {kEmpresaDemo});
+    ASSERT_FALSE(s.TabEmpresas->NoMatch());
+    EXPECT_TRUE(LiberaEmpresasUsuario(s));
+    EXPECT_EQ(s.TabEmpresas->Campo(16).ComoTexto(), "12.345.678/0001-95");
+    EXPECT_TRUE(d.mensagens.chamadas.empty()) << d.mensagens.chamadas.front().texto;
+    EXPECT_TRUE(d.erros.registros.empty()) << d.erros.registros.front().descricao;
+
+    EXPECT_EQ(s.Fonte.TabLancamentos->RecordCount(), 200);
+    EXPECT_GE(s.Fonte.TabPlano->RecordCount(), 250);
+    EXPECT_GT(s.Fonte.TabHistoricos->RecordCount(), 0);
+    // Every month has its batch-0 cover, and there are batches of multiple entries.
+    Tabela& capas = *s.Fonte.TabCapaLote;
+    std::set<int> meses;
+    int multiplas = 0;
+    for (capas.MoveFirst(); !capas.Eof(); capas.MoveNext()) {
+        if (capas.Campo(1).ComoLong() == 0) meses.insert(static_cast<int>(capas.Campo(0).ComoLong()));
+        if (capas.Campo(9).ComoTexto() == "M") ++multiplas;
+    }
+    EXPECT_EQ(meses.size(), 12u);
+    EXPECT_GT(multiplas, 0);
+}
+
+TEST_F(DemoTeste, SaldosSaoOsLancamentos) {
+    SessaoDemo d(Raiz());
+    ASSERT_TRUE(d.Abre());
+    VerificaSaldos(d.s);
+}
+
+// The sizes grow the chart and the centres; the books still hold.
+TEST(DemoTamanho, ContasECentrosPedidos) {
+    PastaTemporaria pasta;
+    OpcoesDemo opcoes;
+    opcoes.lancamentos = 150;
+    opcoes.contas = 600;
+    opcoes.centros = 70;
+    ASSERT_EQ(CriaRaizDemo(pasta.base / "Grande", opcoes), ResultadoDemo::Criada);
+    SessaoDemo d(pasta.base / "Grande");
+    ASSERT_TRUE(d.Abre());
+    EXPECT_EQ(d.s.Fonte.TabPlano->RecordCount(), 600);
+    int analiticos = 0;
+    Tabela& c = *d.s.Fonte.TabCentros;
+    for (c.MoveFirst(); !c.Eof(); c.MoveNext())
+        if (c.Campo(0).ComoTexto().size() == 6 && c.Campo(0).ComoTexto() != "00.000") ++analiticos;
+    EXPECT_EQ(analiticos, 70);
+    VerificaSaldos(d.s);
+    EXPECT_TRUE(d.mensagens.chamadas.empty());
+}
+
+}  // namespace
+}  // namespace ledra

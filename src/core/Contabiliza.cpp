@@ -1,5 +1,7 @@
 #include "core/Contabiliza.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <new>
@@ -35,6 +37,10 @@ constexpr int kCamposSaldoCentro = 51;
 // company's recordsets are not the ones it was built on.
 class CacheSaldos {
 public:
+    struct Centro {
+        long long rowid = 0;  // 0 while the row is only planned (the run adds it when it writes)
+        int pendente = -1;    // its amounts waiting in the run, or -1
+    };
     struct Conta {
         long codigo = 0;
         long long rowid = 0;
@@ -44,29 +50,47 @@ public:
         bool paisProntos = false;
         std::vector<int> pais;
         bool centrosProntos = false;
-        // Centre code -> bookmark; 0 while the row is only planned by the unit under way.
-        std::unordered_map<std::string, long long> centros;
+        std::unordered_map<std::string, Centro> centros;
+        int pendente = -1;  // the chart row's amounts waiting in the run, or -1
+    };
+    // What a run has posted into one row and not yet written: cents per field position.
+    struct Pendente {
+        int conta;
+        std::string centro;  // empty: the chart row
+        std::vector<std::pair<int, long long>> colunas;
+        bool flagCentro = false;
     };
 
     std::vector<Conta> contas;
+    std::vector<Pendente> pendentes;
+    bool sujo = false;  // a plan that failed left rows and flags that will never be written
 
     void Limpa() {
         contas.clear();
+        pendentes.clear();
         porCodigo_.clear();
         porNumero_.clear();
+        sujo = false;
         geracaoPlano_ = geracaoCentros_ = ~0ull;
     }
 
-    // Forgets everything when the tables are not the ones, or not as, it last saw them.
-    void Valida(Sessao& s) {
+    // The tables are not the ones, or not as, the cache last saw them.
+    bool Mudou(const Sessao& s) const {
         const TabelaPtr& plano = s.Fonte.TabPlano;
         const TabelaPtr& centros = s.Fonte.TabSaldosCentro;
-        if (plano_.lock() != plano || centros_.lock() != centros || !plano || !centros ||
-            plano->Geracao() != geracaoPlano_ || centros->Geracao() != geracaoCentros_) {
-            Limpa();
-            plano_ = plano;
-            centros_ = centros;
-        }
+        return plano_.lock() != plano || centros_.lock() != centros || !plano || !centros ||
+               plano->Geracao() != geracaoPlano_ || centros->Geracao() != geracaoCentros_;
+    }
+
+    // Forgets everything when the tables changed under it, and starts from them as they are.
+    void Valida(Sessao& s) {
+        if (Mudou(s)) Reinicia(s);
+    }
+    void Reinicia(Sessao& s) {
+        Limpa();
+        plano_ = s.Fonte.TabPlano;
+        centros_ = s.Fonte.TabSaldosCentro;
+        if (s.Fonte.TabPlano && s.Fonte.TabSaldosCentro) Marca(s);
     }
 
     // The posting's own writes are known: the tables are as the cache holds them.
@@ -114,13 +138,13 @@ public:
     }
 
     // The centre rows of account i.
-    std::unordered_map<std::string, long long>& Centros(Sessao& s, int i) {
+    std::unordered_map<std::string, Centro>& Centros(Sessao& s, int i) {
         Conta& c = contas[static_cast<size_t>(i)];
         if (!c.centrosProntos) {
             if (LocalizaSaldoCentro(s, 1, c.codigo, "", true)) {
                 Tabela& t = *s.Fonte.TabSaldosCentro;
                 while (!t.Eof() && t.Campo(0).ComoLong() == c.codigo) {
-                    c.centros.emplace(t.Campo(1).ComoTexto(), t.Bookmark());
+                    c.centros.emplace(t.Campo(1).ComoTexto(), Centro{t.Bookmark(), -1});
                     t.MoveNext();
                 }
             }
@@ -128,6 +152,11 @@ public:
         }
         return c.centros;
     }
+
+    // Writes what the run has posted and not yet written. The chart rows first, then the centre
+    // rows, each in stored order (the pages are met in order); a row is written month by month,
+    // so that the row writes keep to a few shapes.
+    void Descarrega(Sessao& s);
 
 private:
     int Le(Sessao& s) {
@@ -154,6 +183,92 @@ private:
 
 namespace {
 
+// An amount of cents onto a stored amount, rounded to 2 decimals as every writer does.
+double Soma(double atual, long long centavos) { return Arredondado(atual + static_cast<double>(centavos) / 100.0, 2); }
+
+long long Centavos(double valor) { return std::llround(Arredondado(valor, 2) * 100.0); }
+
+// Writes the given fields (cents to add) of the current row of `t`, and the centre flag.
+void GravaLinha(Tabela& t, const std::pair<int, long long>* colunas, size_t n, bool flagCentro) {
+    double novo[4];
+    for (size_t k = 0; k < n; ++k) novo[k] = Soma(t.Campo(colunas[k].first).ComoDouble(), colunas[k].second);
+    t.Edit();
+    for (size_t k = 0; k < n; ++k) t.Define(colunas[k].first, Valor(novo[k]));
+    if (flagCentro) t.Define(6, Valor("S"));
+    t.Update();
+}
+
+// A centre row the posting adds: zero amounts and the given fields.
+long long IncluiCentro(Tabela& t, long codigo, const std::string& centro, const std::pair<int, long long>* colunas,
+                       size_t n) {
+    t.AddNew();
+    t.Define(0, Valor(codigo));
+    t.Define(1, Valor(centro));
+    for (int i = 2; i < kCamposSaldoCentro; ++i) t.Define(i, Valor(0.0));
+    for (size_t k = 0; k < n; ++k) t.Define(colunas[k].first, Valor(Soma(0.0, colunas[k].second)));
+    t.Update();
+    return t.UltimoIncluido();
+}
+
+}  // namespace
+
+void CacheSaldos::Descarrega(Sessao& s) {
+    if (pendentes.empty()) return;
+    auto rowidDe = [&](const Pendente& p) {
+        const Conta& c = contas[static_cast<size_t>(p.conta)];
+        return p.centro.empty() ? c.rowid : c.centros.at(p.centro).rowid;
+    };
+    std::vector<size_t> ordem(pendentes.size());
+    for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+    std::sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+        const Pendente& pa = pendentes[a];
+        const Pendente& pb = pendentes[b];
+        if (pa.centro.empty() != pb.centro.empty()) return pa.centro.empty();
+        const long long ra = rowidDe(pa), rb = rowidDe(pb);
+        if ((ra == 0) != (rb == 0)) return rb == 0;
+        return ra < rb;
+    });
+    Tabela& plano = *s.Fonte.TabPlano;
+    Tabela& centros = *s.Fonte.TabSaldosCentro;
+    for (size_t i : ordem) {
+        Pendente& p = pendentes[i];
+        Conta& c = contas[static_cast<size_t>(p.conta)];
+        auto& colunas = p.colunas;
+        colunas.erase(std::remove_if(colunas.begin(), colunas.end(), [](const auto& x) { return x.second == 0; }),
+                      colunas.end());
+        std::sort(colunas.begin(), colunas.end());
+        if (p.centro.empty()) {
+            c.pendente = -1;
+        } else {
+            Centro& ct = c.centros.at(p.centro);
+            ct.pendente = -1;
+            if (ct.rowid == 0) {
+                ct.rowid = IncluiCentro(centros, c.codigo, p.centro, colunas.data(), colunas.size());
+                continue;
+            }
+        }
+        if (colunas.empty() && !p.flagCentro) continue;
+        Tabela& t = p.centro.empty() ? plano : centros;
+        t.IrPara(rowidDe(p));
+        // Month by month: the debit and credit of a month share a write.
+        bool flag = p.flagCentro;
+        size_t k = 0;
+        do {
+            size_t fim = k;
+            if (k < colunas.size()) {
+                const int mes = (colunas[k].first + 1) / 4;
+                while (fim < colunas.size() && (colunas[fim].first + 1) / 4 == mes) ++fim;
+            }
+            GravaLinha(t, colunas.data() + k, fim - k, flag);
+            flag = false;
+            k = fim;
+        } while (k < colunas.size());
+    }
+    pendentes.clear();
+}
+
+namespace {
+
 // ---------------------------------------------------------------- one entry
 
 // An error of the unit found while planning: nothing has been written yet.
@@ -167,55 +282,72 @@ struct ErroUnidade {
 struct Linha {
     int conta;           // index in the cache
     std::string centro;  // empty: the account's chart row
-    long long rowid;     // 0: a centre row the unit adds
     int n = 0;
-    int coluna[2]{};
-    double soma[2]{};
-    bool flagCentro = false;  // the chart row's FlagCentro becomes "S"
+    std::pair<int, long long> colunas[2]{};  // field position, cents
+    bool flagCentro = false;                // the chart row's FlagCentro becomes "S"
 };
 
 class Unidade {
 public:
     Unidade(Sessao& s, CacheSaldos& cache) : s_(s), cache_(cache) {}
 
-    // Plans both sides of the current entry; throws ErroUnidade on 998/997.
-    void Planeja(long registro, int mes, int d, double valor, const std::string& debCred) {
+    // Plans both sides of the current entry; throws ErroUnidade on 998/997. What the plan finds
+    // missing (centre rows, centre flags) it puts into the cache as planned.
+    void Planeja(long registro, int mes, int d, long long centavos, const std::string& debCred) {
         registro_ = registro;
         Tabela& lan = *s_.Fonte.TabLancamentos;
         const bool debito = debCred == "D" || debCred == "A";
         const bool credito = debCred == "C" || debCred == "A";
-        // Read everything of the entry before the lookups move other tables.
+        // Everything of the entry is read before the lookups move other tables.
         const long contaDeb = static_cast<long>(lan.Campo(6).ComoLong());
         const bool divideDeb = lan.Campo(9).ComoTexto() == "S";
         const long contaCred = static_cast<long>(lan.Campo(10).ComoLong());
         const bool divideCred = lan.Campo(13).ComoTexto() == "S";
-        if (debito) Lado(1, contaDeb, divideDeb, mes, d, valor);
-        if (credito) Lado(2, contaCred, divideCred, mes, d, valor);
+        if (debito) Lado(1, contaDeb, divideDeb, mes, d, centavos);
+        if (credito) Lado(2, contaCred, divideCred, mes, d, centavos);
     }
 
-    // Writes what was planned.
+    // Writes the plan now.
     void Grava() {
         Tabela& plano = *s_.Fonte.TabPlano;
         Tabela& centros = *s_.Fonte.TabSaldosCentro;
         for (Linha& l : linhas_) {
-            Tabela& t = l.centro.empty() ? plano : centros;
-            if (l.rowid != 0) {
-                t.IrPara(l.rowid);
-                double novo[2];
-                for (int k = 0; k < l.n; ++k) novo[k] = Arredondado(t.Campo(l.coluna[k]).ComoDouble() + l.soma[k], 2);
-                t.Edit();
-                for (int k = 0; k < l.n; ++k) t.Define(l.coluna[k], Valor(novo[k]));
-                if (l.flagCentro) t.Define(6, Valor("S"));
-                t.Update();
+            CacheSaldos::Conta& c = cache_.contas[static_cast<size_t>(l.conta)];
+            if (l.centro.empty()) {
+                plano.IrPara(c.rowid);
+                GravaLinha(plano, l.colunas, static_cast<size_t>(l.n), l.flagCentro);
+                continue;
+            }
+            CacheSaldos::Centro& ct = c.centros.at(l.centro);
+            if (ct.rowid == 0) {
+                ct.rowid = IncluiCentro(centros, c.codigo, l.centro, l.colunas, static_cast<size_t>(l.n));
             } else {
-                CacheSaldos::Conta& c = cache_.contas[static_cast<size_t>(l.conta)];
-                t.AddNew();
-                t.Define(0, Valor(c.codigo));
-                t.Define(1, Valor(l.centro));
-                for (int i = 2; i < kCamposSaldoCentro; ++i) t.Define(i, Valor(0.0));
-                for (int k = 0; k < l.n; ++k) t.Define(l.coluna[k], Valor(Arredondado(l.soma[k], 2)));
-                t.Update();
-                c.centros[l.centro] = t.UltimoIncluido();
+                centros.IrPara(ct.rowid);
+                GravaLinha(centros, l.colunas, static_cast<size_t>(l.n), false);
+            }
+        }
+    }
+
+    // Adds the plan to what the run will write.
+    void Acumula() {
+        for (Linha& l : linhas_) {
+            CacheSaldos::Conta& c = cache_.contas[static_cast<size_t>(l.conta)];
+            int& indice = l.centro.empty() ? c.pendente : c.centros.at(l.centro).pendente;
+            if (indice < 0) {
+                indice = static_cast<int>(cache_.pendentes.size());
+                cache_.pendentes.push_back(CacheSaldos::Pendente{l.conta, l.centro, {}, false});
+            }
+            CacheSaldos::Pendente& p = cache_.pendentes[static_cast<size_t>(indice)];
+            p.flagCentro |= l.flagCentro;
+            for (int k = 0; k < l.n; ++k) {
+                bool achou = false;
+                for (auto& col : p.colunas)
+                    if (col.first == l.colunas[k].first) {
+                        col.second += l.colunas[k].second;
+                        achou = true;
+                        break;
+                    }
+                if (!achou) p.colunas.push_back(l.colunas[k]);
             }
         }
     }
@@ -223,39 +355,31 @@ public:
     int Lados() const { return lados_; }
 
 private:
-    Linha& LinhaDe(int conta, const std::string& centro, long long rowid) {
+    Linha& LinhaDe(int conta, const std::string& centro) {
         for (Linha& l : linhas_)
             if (l.conta == conta && l.centro == centro) return l;
-        linhas_.push_back(Linha{conta, centro, rowid});
+        linhas_.push_back(Linha{conta, centro});
         return linhas_.back();
     }
 
-    static void Soma(Linha& l, int coluna, double valor) {
+    static void Soma(Linha& l, int coluna, long long centavos) {
         for (int k = 0; k < l.n; ++k)
-            if (l.coluna[k] == coluna) {
+            if (l.colunas[k].first == coluna) {
                 // Not reached by the rules (one column of a row once per entry); kept exact anyway.
-                l.soma[k] = Arredondado(l.soma[k] + valor, 2);
+                l.colunas[k].second += centavos;
                 return;
             }
         if (l.n == 2) throw std::logic_error("posting: more than two columns of one row");
-        l.coluna[l.n] = coluna;
-        l.soma[l.n] = valor;
-        ++l.n;
+        l.colunas[l.n++] = {coluna, centavos};
     }
 
-    void SomaPlano(int conta, int coluna, double valor) {
-        Soma(LinhaDe(conta, std::string(), cache_.contas[static_cast<size_t>(conta)].rowid), coluna, valor);
-    }
+    void SomaPlano(int conta, int coluna, long long centavos) { Soma(LinhaDe(conta, std::string()), coluna, centavos); }
 
-    // Adds to the centre row of `conta`; a row that does not exist is added (a parent taking a
-    // centre it lacked). `existe`: the row's bookmark, or the row is planned.
-    void SomaCentro(int conta, const std::string& centro, int coluna, double valor) {
-        auto& mapa = cache_.Centros(s_, conta);
-        auto it = mapa.find(centro);
-        long long rowid = 0;
-        if (it == mapa.end()) mapa.emplace(centro, 0);  // planned: the unit adds it
-        else rowid = it->second;
-        Soma(LinhaDe(conta, centro, rowid), coluna, valor);
+    // Adds to the centre row of `conta`; a row it does not have is planned (a parent taking a
+    // centre it lacked).
+    void SomaCentro(int conta, const std::string& centro, int coluna, long long centavos) {
+        cache_.Centros(s_, conta).try_emplace(centro);
+        Soma(LinhaDe(conta, centro), coluna, centavos);
     }
 
     bool TemCentro(int conta, const std::string& centro) {
@@ -264,17 +388,14 @@ private:
     }
 
     void GaranteCentro(int conta, const std::string& centro) {
-        auto& mapa = cache_.Centros(s_, conta);
-        if (mapa.find(centro) != mapa.end()) return;
-        mapa.emplace(centro, 0);
-        LinhaDe(conta, centro, 0);
+        if (cache_.Centros(s_, conta).try_emplace(centro).second) LinhaDe(conta, centro);
     }
 
-    void Lado(int lado, long codigo, bool dividido, int mes, int d, double valor) {
+    void Lado(int lado, long codigo, bool dividido, int mes, int d, long long centavos) {
         const int conta = cache_.PorCodigo(s_, codigo);
         if (conta < 0) return;  // no such account: the side posts nothing
         ++lados_;
-        const double assinado = d * valor;
+        const long long assinado = d * centavos;
         const int colPlano = 4 * mes + (lado == 1 ? 7 : 8);
         const int colCentro = 4 * mes + (lado == 1 ? -1 : 0);
         SomaPlano(conta, colPlano, assinado);
@@ -282,7 +403,7 @@ private:
         // The split, into the account's own centre rows.
         struct Par {
             std::string centro;
-            double valor;
+            long long centavos;
         };
         std::vector<Par> pares;
         if (dividido) {
@@ -290,9 +411,9 @@ private:
             if (!LocalizaCentroLancamento(s_, 1, registro_, letra, "", true)) throw ErroUnidade{ERRO_CENTRO_SALDOS, {}};
             Tabela& t = *s_.Fonte.TabCentrosLancamento;
             while (!t.Eof() && t.Campo(0).ComoLong() == registro_ && t.Campo(1).ComoTexto() == letra) {
-                Par par{t.Campo(2).ComoTexto(), d * Arredondado(t.Campo(3).ComoDouble(), 2)};
+                Par par{t.Campo(2).ComoTexto(), d * Centavos(t.Campo(3).ComoDouble())};
                 if (!TemCentro(conta, par.centro)) throw ErroUnidade{ERRO_CENTRO_SALDOS, {}};
-                SomaCentro(conta, par.centro, colCentro, par.valor);
+                SomaCentro(conta, par.centro, colCentro, par.centavos);
                 pares.push_back(std::move(par));
                 t.MoveNext();
             }
@@ -309,13 +430,13 @@ private:
                 if (pai.flagCentro == 'S') {
                     if (!TemCentro(p, kCentroGeral)) throw ErroUnidade{ERRO_CENTRO_SALDOS, {}};
                 } else {
-                    // A parent without centre rows starts them as the summing would: with its
+                    // A parent without centres starts them as the summing would: with its
                     // catch-all row, and the flag that says it has centres.
                     pai.flagCentro = 'S';
-                    LinhaDe(p, std::string(), pai.rowid).flagCentro = true;
+                    LinhaDe(p, std::string()).flagCentro = true;
                     GaranteCentro(p, kCentroGeral);
                 }
-                for (const Par& par : pares) SomaCentro(p, par.centro, colCentro, par.valor);
+                for (const Par& par : pares) SomaCentro(p, par.centro, colCentro, par.centavos);
             } else if (semCentros && TemCentro(p, kCentroGeral)) {
                 SomaCentro(p, kCentroGeral, colCentro, assinado);
             }
@@ -372,10 +493,12 @@ int NumeroDe(const std::exception& e) {
     return db::ERRO_GERAL;
 }
 
-// One entry as one unit. `escreveFlag`: the unit writes the posted flag (`contabilizar` gives the
-// direction); otherwise the direction comes from the stored flag.
+// One entry. `escreveFlag`: the unit writes the posted flag (`contabilizar` gives the direction);
+// otherwise the direction comes from the stored flag. `adiado`: within a run, whose chunk holds
+// the entry whole: the flag is written now and the amounts when the run writes them; otherwise
+// the flag and the amounts are written now, in one savepoint.
 bool Executa(Sessao& s, CacheSaldos& cache, bool escreveFlag, bool contabilizar, ModoSaldos modo,
-             FalhaSaldos* falha) {
+             FalhaSaldos* falha, bool adiado) {
     if (falha) *falha = FalhaSaldos{};
     long registro = 0;
     long long marcador = 0;
@@ -399,33 +522,48 @@ bool Executa(Sessao& s, CacheSaldos& cache, bool escreveFlag, bool contabilizar,
         if (mes < 1 || mes > 12)
             throw db::ErroBanco(ERRO_MES_LANCAMENTO, "Lançamento " + std::to_string(registro) + ": mês " +
                                                          std::to_string(mes) + " fora de 1 a 12");
-        const double valor = Arredondado(lan.Campo(14).ComoDouble(), 2);
+        const long long centavos = Centavos(lan.Campo(14).ComoDouble());
         const std::string debCred = lan.Campo(5).ComoTexto();
 
-        cache.Valida(s);
+        if (!adiado) cache.Valida(s);
         Unidade unidade(s, cache);
         try {
-            unidade.Planeja(registro, static_cast<int>(mes), d, valor, debCred);
+            unidade.Planeja(registro, static_cast<int>(mes), d, centavos, debCred);
         } catch (const ErroUnidade& e) {
-            cache.Limpa();  // the plan may have left rows and flags that will not be written
+            cache.sujo = true;
+            if (!adiado) cache.Limpa();
             ReportaErroUnidade(s, modo, falha, e, registro);
             return false;
         }
         lados = unidade.Lados();
 
-        s.Conexao->BeginTrans();
-        emUnidade = true;
-        if (escreveFlag) {
-            lan.Edit();
-            lan.Define(16, Valor(contabilizar ? "S" : "N"));
-            lan.Update();
+        if (adiado) {
+            // One row: written whole or not at all. The amounts join the run only after it.
+            if (escreveFlag) {
+                lan.Edit();
+                lan.Define(16, Valor(contabilizar ? "S" : "N"));
+                lan.Update();
+            }
+            unidade.Acumula();
+        } else {
+            s.Conexao->BeginTrans();
+            emUnidade = true;
+            if (escreveFlag) {
+                lan.Edit();
+                lan.Define(16, Valor(contabilizar ? "S" : "N"));
+                lan.Update();
+            }
+            unidade.Grava();
+            s.Conexao->CommitTrans();
+            emUnidade = false;
+            cache.Marca(s);
         }
-        unidade.Grava();
-        s.Conexao->CommitTrans();
-        emUnidade = false;
-        cache.Marca(s);
     } catch (const std::exception& e) {
-        cache.Limpa();
+        if (adiado) {
+            cache.sujo = true;  // the plan's rows may be in the cache
+        } else {
+            cache.Limpa();
+        }
         if (emUnidade) {
             try {
                 s.Conexao->Rollback();
@@ -451,12 +589,12 @@ bool Executa(Sessao& s, CacheSaldos& cache, bool escreveFlag, bool contabilizar,
 
 bool ContabilizaLancamento(Sessao& sessao, bool contabilizar, ModoSaldos modo, FalhaSaldos* falha) {
     CacheSaldos cache;
-    return Executa(sessao, cache, true, contabilizar, modo, falha);
+    return Executa(sessao, cache, true, contabilizar, modo, falha, false);
 }
 
 bool AtualizaSaldos(Sessao& sessao, ModoSaldos modo, FalhaSaldos* falha) {
     CacheSaldos cache;
-    return Executa(sessao, cache, false, false, modo, falha);
+    return Executa(sessao, cache, false, false, modo, falha, false);
 }
 
 bool AtualizaSaldos(Sessao& sessao) { return AtualizaSaldos(sessao, ModoSaldos::Interativo, nullptr); }
@@ -479,26 +617,69 @@ ExecucaoSaldos::~ExecucaoSaldos() {
     }
 }
 
-void ExecucaoSaldos::Passo() {
+void ExecucaoSaldos::Abandona() {
+    cache_->Limpa();
+    if (!aberta_) return;
+    aberta_ = false;
+    try {
+        sessao_.Conexao->Rollback();
+    } catch (const std::exception&) {
+        // Already undone by the engine.
+    }
+}
+
+void ExecucaoSaldos::Descarrega() {
+    if (!aberta_) throw db::ErroBanco(db::ERRO_SEM_TRANSACAO, "A execução de contabilização já foi encerrada");
+    if (cache_->pendentes.empty()) return;
+    try {
+        cache_->Descarrega(sessao_);
+        cache_->Marca(sessao_);
+    } catch (...) {
+        Abandona();
+        throw;
+    }
+}
+
+void ExecucaoSaldos::Prepara() {
+    if (!aberta_) throw db::ErroBanco(db::ERRO_SEM_TRANSACAO, "A execução de contabilização já foi encerrada");
+    // Something else wrote the chart or the centre rows (or they were reopened): what the run
+    // holds is written first, by the bookmarks it knows, and the lookups start afresh.
+    if (cache_->Mudou(sessao_)) {
+        Descarrega();
+        cache_->Reinicia(sessao_);
+    }
+}
+
+void ExecucaoSaldos::Termina() {
+    if (cache_->sujo) {
+        Descarrega();
+        cache_->Limpa();
+    }
     if (++noBloco_ < tamanhoBloco_) return;
     noBloco_ = 0;
-    sessao_.Conexao->CommitTrans();  // a failure leaves the run open: the destructor rolls back
+    Descarrega();
+    try {
+        sessao_.Conexao->CommitTrans();
+    } catch (...) {
+        Abandona();
+        throw;
+    }
     aberta_ = false;
     sessao_.Conexao->BeginTrans();
     aberta_ = true;
 }
 
 bool ExecucaoSaldos::Contabiliza(bool contabilizar, ModoSaldos modo, FalhaSaldos* falha) {
-    if (!aberta_) throw db::ErroBanco(db::ERRO_SEM_TRANSACAO, "A execução de contabilização já foi concluída");
-    const bool ok = Executa(sessao_, *cache_, true, contabilizar, modo, falha);
-    Passo();
+    Prepara();
+    const bool ok = Executa(sessao_, *cache_, true, contabilizar, modo, falha, true);
+    Termina();
     return ok;
 }
 
 bool ExecucaoSaldos::Atualiza(ModoSaldos modo, FalhaSaldos* falha) {
-    if (!aberta_) throw db::ErroBanco(db::ERRO_SEM_TRANSACAO, "A execução de contabilização já foi concluída");
-    const bool ok = Executa(sessao_, *cache_, false, false, modo, falha);
-    Passo();
+    Prepara();
+    const bool ok = Executa(sessao_, *cache_, false, false, modo, falha, true);
+    Termina();
     return ok;
 }
 
@@ -506,10 +687,19 @@ bool ExecucaoSaldos::Cancelada() const { return sessao_.NivelErroSaldos == 2; }
 
 void ExecucaoSaldos::Conclui() {
     if (!aberta_) return;
-    sessao_.Conexao->CommitTrans();
+    Descarrega();
+    try {
+        sessao_.Conexao->CommitTrans();
+    } catch (...) {
+        Abandona();
+        throw;
+    }
     aberta_ = false;
 }
 
-void ExecucaoSaldos::Descarta() { cache_->Limpa(); }
+void ExecucaoSaldos::Descarta() {
+    if (aberta_) Descarrega();
+    cache_->Limpa();
+}
 
 }  // namespace ledra

@@ -42,12 +42,13 @@
 //   a transaction of its own, committed at its end; inside a caller's transaction it joins it, and
 //   the caller's commit or rollback decides for it as for the caller's other work.
 // - Result yes: the flag holds the new state and every balance row it touches holds the entry.
-//   Result no: the flag and every balance row are exactly as they were before the call (the
-//   savepoint was rolled back); nothing else of the caller's transaction is undone.
+//   Result no: the flag and every balance row are exactly as they were before the call (nothing
+//   was written, or the savepoint was rolled back); nothing else of the caller's work is undone.
 // - The unit takes its direction from `contabilizar`, not from the stored flag: posting an entry
 //   whose flag is already "S", or unposting one whose flag is not "S", changes nothing and answers
 //   yes, so an entry is never counted twice or taken out when it was never in.
-// - Fonte.TabLancamentos must stand on the entry and stays on it (read afresh after a rollback).
+// - Every error of the unit (998, 997, the month) is found before anything is written.
+// - Fonte.TabLancamentos must stand on the entry and stays on it (read afresh after a failure).
 //   TabPlano, TabSaldosCentro and TabCentrosLancamento are left wherever the posting left them,
 //   with any index: a caller that needs a row of them looks it up anew. The month arrays of
 //   core/Saldos.h are not touched.
@@ -59,8 +60,8 @@
 //   Silencioso: shows and reports nothing and leaves NivelErroSaldos alone; `falha` receives the
 //   number (998, 997, or the other error's number) and the text for the caller's report line
 //   (the text of message 1390/1391 as it would have been shown, or the error's description).
-// - Long runs post through an `ExecucaoSaldos`, which keeps the lookups of the chart between
-//   entries and commits in chunks; each entry stays whole either way.
+// - Long runs post through an `ExecucaoSaldos` (below), whose chunk is the unit: each entry in it
+//   is whole, and a chunk is written and committed whole or not at all.
 //
 // `AtualizaSaldos` is the posting step alone, for the callers that have already stored the flag
 // themselves: the direction comes from the stored flag ("S" adds, anything else subtracts). It is
@@ -90,41 +91,57 @@ struct FalhaSaldos {
 
 class CacheSaldos;
 
-// A posting run: the lookups of the chart kept between entries (each account's row, its chain of
-// parents with their type and centre flag, and their centre rows, all by bookmark) and the run's
-// chunked commit.
+// A posting run (the posting window, the periodic processes): many entries, one after another.
 //
-// The constructor sets NivelErroSaldos to 0 and begins the first chunk (a transaction, or a
-// savepoint when the caller holds one). Every `tamanhoBloco` entries the chunk is committed and a
-// new one begun; a chunk commit that fails raises its db::ErroBanco from Contabiliza/Atualiza (the
-// entries of that chunk are then not posted, each whole, and the run is over). `Conclui` commits the open chunk; an ExecucaoSaldos destroyed without it rolls
-// the open chunk back (the entries of earlier chunks stay posted; every entry is whole).
-//
-// The kept lookups are dropped by themselves when the chart or the centre rows are written by
-// anything else on this connection, or rolled back, or when the company is reopened. Between
-// chunks another station could change the chart; the chart editor and the summing take the
-// company exclusively, and a run that must be safe against other stations is run the same way.
+// The run keeps what it looked up of the chart between entries (each account's row, its chain of
+// parents with their type and centre flag, and their centre rows, all by bookmark) and holds the
+// amounts of its entries in memory, added up per balance row, until the end of the chunk: then
+// every touched row is written once and the chunk is committed. The entry's flag is written at
+// once. So:
+// - Each chunk of `tamanhoBloco` entries is one transaction (a savepoint when the caller holds
+//   one): the flags and the amounts of its entries are committed together or not at all. The
+//   errors of an entry (998, 997, the month) are found before anything of it is taken, so a
+//   refused entry leaves nothing in the chunk.
+// - Until the chunk is written, `Plano` and `SaldoCentros` do not show the run's entries. A caller
+//   that reads balances in the middle of a run calls `Descarrega` first.
+// - The constructor sets NivelErroSaldos to 0 and begins the first chunk. `Conclui` writes and
+//   commits the open chunk and ends the run; a run destroyed without it rolls the open chunk back
+//   (flags and amounts of its entries alike; earlier chunks stay posted).
+// - A failure while a chunk is written or committed (a database error: disk full...) rolls that
+//   chunk back and raises its db::ErroBanco from the call that wrote it (Contabiliza, Atualiza,
+//   Descarrega, Descarta or Conclui): the entries of that chunk are not posted, and the run is
+//   over (further calls raise ERRO_SEM_TRANSACAO).
+// - The kept lookups are dropped by themselves (after the pending amounts are written) when the
+//   chart or the centre rows are written by anything else on this connection, or rolled back,
+//   or when the company is reopened. Another station could change the chart between chunks; the
+//   chart editor and the summing take the company exclusively, and a run that must be safe
+//   against other stations is run the same way.
 class ExecucaoSaldos {
 public:
-    explicit ExecucaoSaldos(Sessao& sessao, long tamanhoBloco = 2000);
+    explicit ExecucaoSaldos(Sessao& sessao, long tamanhoBloco = 10000);
     ~ExecucaoSaldos();
     ExecucaoSaldos(const ExecucaoSaldos&) = delete;
     ExecucaoSaldos& operator=(const ExecucaoSaldos&) = delete;
 
     // ContabilizaLancamento for the current entry, within the run.
     bool Contabiliza(bool contabilizar, ModoSaldos modo = ModoSaldos::Interativo, FalhaSaldos* falha = nullptr);
-    // AtualizaSaldos for the current entry, within the run.
+    // AtualizaSaldos for the current entry (its flag stored by the caller), within the run.
     bool Atualiza(ModoSaldos modo = ModoSaldos::Interativo, FalhaSaldos* falha = nullptr);
 
-    // The answer to the last message 1391 was Cancel: the caller stops the run.
+    // The answer to the last message 1391 was Cancel: the caller stops the run (and concludes it).
     bool Cancelada() const;
-    // Commits the open chunk and ends the run. Further postings are refused (ERRO_SEM_TRANSACAO).
+    // Writes the amounts held so far into the balance rows (the chunk stays open).
+    void Descarrega();
+    // Writes and commits the open chunk and ends the run.
     void Conclui();
-    // Forgets the kept lookups (after the caller changed the chart itself, for example).
+    // Writes the amounts held and forgets the kept lookups (after the caller changed the chart
+    // in a way this connection cannot see, for example).
     void Descarta();
 
 private:
-    void Passo();
+    void Prepara();
+    void Termina();
+    void Abandona();
     Sessao& sessao_;
     long tamanhoBloco_;
     long noBloco_ = 0;

@@ -550,6 +550,68 @@ TEST_F(ContabilizaTest, DatabaseFailureInTheMiddleOfAnEntryTakesItBack) {
     EXPECT_DOUBLE_EQ(CentroValor(c11, "01.001", DebCentro(11)), 20);
 }
 
+TEST_F(ContabilizaTest, RunWritesItsAmountsAtTheChunksEndOrWhenAsked) {
+    PlanoCinco();
+    const long e = Lancamento(6, "A", a1, a2, 30);
+    {
+        ExecucaoSaldos run(s, 100);
+        Posiciona(e);
+        ASSERT_TRUE(run.Contabiliza(true));
+        EXPECT_EQ(s.Fonte.TabLancamentos->Campo(16).ComoTexto(), "S");
+        EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(6)), 0);  // held by the run
+        run.Descarrega();
+        EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(6)), 30);
+        EXPECT_DOUBLE_EQ(Plano(g2, CredPlano(6)), 30);
+        // Not concluded: the whole chunk goes back, flag and amounts.
+    }
+    EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(6)), 0);
+    EXPECT_EQ(Flag(e), "N");
+}
+
+// The chunk is the run's unit: when its rows cannot be written, its flags go back with them and
+// the run is over.
+TEST_F(ContabilizaTest, RunWhoseChunkCannotBeWrittenTakesTheChunkBack) {
+    PlanoCinco();
+    ASSERT_EQ(g1, 1);
+    Centro(g1, kGeral);
+    DefinePlano(g1, 6, Valor("S"));
+    const long bom = Lancamento(11, "A", a1, a2, 5);
+    {
+        ExecucaoSaldos run(s, 1);
+        Posiciona(bom);
+        ASSERT_TRUE(run.Contabiliza(true));
+        run.Conclui();
+    }
+    const long e1 = Lancamento(11, "D", a1c, 0, 20, {{"01.001", 20}});
+    const long e2 = Lancamento(11, "A", a1, a2, 7);
+    const std::string tabela = s.Fonte.BancoPlano->NomeQualificado("Centros");
+    const std::string esquema = tabela.substr(0, tabela.find('.'));
+    s.Conexao->Executa("CREATE TRIGGER " + esquema +
+                       ".\"recusa\" BEFORE INSERT ON \"Centros\" WHEN NEW.\"Código\" = 1 AND NEW.\"Centro\" = '01.001' "
+                       "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    const FotoSaldos antes = Fotografa();
+    ExecucaoSaldos run(s, 100);
+    for (long e : {e1, e2}) {
+        Posiciona(e);
+        ASSERT_TRUE(run.Contabiliza(true));
+    }
+    EXPECT_THROW(run.Conclui(), db::ErroBanco);
+    EXPECT_EQ(Flag(e1), "N");
+    EXPECT_EQ(Flag(e2), "N");
+    EXPECT_EQ(Flag(bom), "S");
+    const FotoSaldos depois = Fotografa();
+    ComparaFotos(antes, depois);
+    EXPECT_EQ(depois.size(), antes.size());
+    Posiciona(e2);
+    try {
+        run.Contabiliza(true);
+        ADD_FAILURE() << "the run is over";
+    } catch (const db::ErroBanco& erro) {
+        EXPECT_EQ(erro.numero, db::ERRO_SEM_TRANSACAO);
+    }
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+}
+
 // ---------------------------------------------------------------- the oracle of the summing
 
 // A year of random entries; afterwards every synthetic account's amounts and centre rows equal

@@ -1,0 +1,105 @@
+// The state picker's rules: the list in the recordset's order, the start row from the caller's
+// text or the remembered row, and the pick text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/Localiza.h"
+#include "platform/db/Db.h"
+#include "shell/SelecaoUF.h"
+#include "support/EmpresaAbertaTeste.h"
+
+namespace ledra {
+namespace {
+
+class SelecaoUFTeste : public teste::EmpresaAbertaTeste {
+protected:
+    void SetUp() override {
+        EmpresaAbertaTeste::SetUp();
+        db::Tabela& t = *sessao->TabEstados;
+        Esvazia(t);
+        // primary-key order differs from abbreviation order
+        Insere(t, {{0, db::Valor(1)}, {2, db::Valor("SP")}, {3, db::Valor("São Paulo")}});
+        Insere(t, {{0, db::Valor(2)}, {2, db::Valor("BA")}, {3, db::Valor("Bahia")}});
+        Insere(t, {{0, db::Valor(3)}, {2, db::Valor("RJ")}, {3, db::Valor("Rio de Janeiro")}});
+        Insere(t, {{0, db::Valor(4)}, {2, db::Valor("AC")}, {3, db::Valor("Acre")}});
+        t.Index("PrimaryKey");
+    }
+    std::unique_ptr<SelecaoUF> Abre(const std::string& texto) {
+        sessao->RetornoSelecao = texto;
+        auto s = std::make_unique<SelecaoUF>(*sessao);
+        s->Carrega();
+        return s;
+    }
+    static int LinhaAtiva(SelecaoUF& s) {
+        int r = 0, c = 0;
+        s.Grade().GetActiveCell(r, c);
+        return r;
+    }
+};
+
+TEST_F(SelecaoUFTeste, ListaNaOrdemDoIndiceAtual) {
+    auto s = Abre("");
+    ASSERT_EQ(s->Linhas(), 4);
+    EXPECT_EQ(s->Grade().TextRC(1, 1), "SP");
+    EXPECT_EQ(s->Grade().TextRC(2, 2), "- Bahia");
+    EXPECT_TRUE(s->Grade().ColHidden(3));
+    EXPECT_TRUE(s->Grade().RowMode());
+
+    // after a lookup by abbreviation the recordset is in abbreviation order
+    ASSERT_TRUE(LocalizaEstado(*sessao, 2, 0, "RJ", true));
+    auto u = Abre("");
+    EXPECT_EQ(u->Grade().TextRC(1, 1), "AC");
+    EXPECT_EQ(u->Grade().TextRC(4, 1), "SP");
+}
+
+TEST_F(SelecaoUFTeste, ComecaNoEstadoDoChamador) {
+    auto s = Abre("ba");
+    EXPECT_TRUE(sessao->RetornoSelecao.empty());
+    EXPECT_EQ(s->LinhaInicial(), 2);
+    EXPECT_EQ(LinhaAtiva(*s), 2);
+    // the caller may hand the whole cell text
+    auto t = Abre("RJ - Rio de Janeiro");
+    EXPECT_EQ(t->LinhaInicial(), 3);
+}
+
+TEST_F(SelecaoUFTeste, SemEstadoConhecidoUsaALinhaLembradaCortada) {
+    struct Caso {
+        std::string texto;
+        long lembrada;
+        int esperada;
+    };
+    for (const Caso& c : std::vector<Caso>{{"", 0, 1}, {"XX", 3, 3}, {"", 99, 4}, {"b", -2, 1}}) {
+        SCOPED_TRACE(c.texto + " " + std::to_string(c.lembrada));
+        sessao->LinhaPorFormulario[SelecaoUF::kIdJanela] = c.lembrada;
+        auto s = Abre(c.texto);
+        EXPECT_EQ(s->LinhaInicial(), c.esperada);
+    }
+}
+
+TEST_F(SelecaoUFTeste, EscolhaDevolveSiglaTracoENome) {
+    auto s = Abre("ba");
+    ASSERT_TRUE(s->Escolhe());
+    EXPECT_EQ(sessao->RetornoSelecao, "BA - Bahia");
+    EXPECT_EQ(sessao->LinhaPorFormulario[SelecaoUF::kIdJanela], 0);  // not remembered
+
+    // the right button below the list: the last row
+    auto t = Abre("");
+    ASSERT_TRUE(t->EscolheNaLinha(20000));
+    EXPECT_EQ(sessao->RetornoSelecao, "AC - Acre");
+    ASSERT_TRUE(t->EscolheNaLinha(0));
+    EXPECT_EQ(sessao->RetornoSelecao, "SP - São Paulo");
+}
+
+TEST_F(SelecaoUFTeste, TabelaVaziaNaoEscolheNada) {
+    Esvazia(*sessao->TabEstados);
+    auto s = Abre("SP");
+    EXPECT_EQ(s->Linhas(), 0);
+    EXPECT_FALSE(s->Escolhe());
+    EXPECT_FALSE(s->EscolheNaLinha(1));
+    EXPECT_TRUE(sessao->RetornoSelecao.empty());
+}
+
+}  // namespace
+}  // namespace ledra

@@ -8,6 +8,7 @@
 #include "core/Datas.h"
 #include "core/Direitos.h"
 #include "core/Numeros.h"
+#include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CatalogoTabelas.h"
@@ -232,9 +233,22 @@ void SelecaoPeriodo::MarcaAno(int linha) {
 }
 
 bool SelecaoPeriodo::DigitaPeriodo(const std::string& texto, const std::string& anterior) {
-    std::string data = "01/" + texto;
-    ValidaData(data, false, s_);
-    const long serial = DataSerial(data);
+    // The month is the part before the "/" (or the first two digits); the date completion would
+    // put the session's month in place of one outside 1..12, which must be refused instead.
+    const size_t barra = texto.find('/');
+    std::string mesTexto = barra == std::string::npos ? SoDigitos(texto).substr(0, 2) : texto.substr(0, barra);
+    std::string anoTexto = barra == std::string::npos ? SoDigitos(texto).substr(std::min<size_t>(2, SoDigitos(texto).size()))
+                                                      : texto.substr(barra + 1);
+    mesTexto = TiraEspacos(mesTexto);
+    anoTexto = TiraEspacos(anoTexto);
+    const bool mesNumerico = !mesTexto.empty() && SoDigitos(mesTexto) == mesTexto;
+    const int mes = mesNumerico ? static_cast<int>(NumeroInicial(mesTexto)) : 0;
+    std::string data = "01/" + Format(mes, "00") + "/" + anoTexto;
+    long serial = 0;
+    if (mes >= 1 && mes <= 12 && SoDigitos(anoTexto) == anoTexto) {
+        ValidaData(data, false, s_);
+        serial = DataSerial(data);
+    }
     if (serial <= 0) {
         periodo_ = anterior;
         apoio::Mostra(s_, 215);

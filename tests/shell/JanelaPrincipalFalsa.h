@@ -26,6 +26,7 @@ public:
     bool todasExistem = true;                   // every window opens
     std::set<std::string> existentes;           // otherwise only these (by window name or "E33"...)
     std::function<void(Seletor)> seletor;       // what the picker leaves in the session
+    std::function<void()> aoUnload;             // what the unloaded windows do
     // Hand-over values seen while the last modal window was open.
     bool edicaoNaModal = false, impressaoNaModal = false;
     long indiceNaModal = -1;
@@ -69,7 +70,10 @@ public:
     }
     void ProcessaEventos() override {}
     void FechaJanelaPrincipal() override { chamadas.push_back("FechaJanelaPrincipal"); }
-    void UnloadTudo() override { chamadas.push_back("UnloadTudo"); }
+    void UnloadTudo() override {
+        chamadas.push_back("UnloadTudo");
+        if (aoUnload) aoUnload();
+    }
     void FechaAjuda() override { chamadas.push_back("FechaAjuda"); }
     bool AbreModal(const Comando& c) override {
         chamadas.push_back(std::string("AbreModal ") + c.janela);

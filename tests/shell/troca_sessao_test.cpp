@@ -1,0 +1,228 @@
+// The change of company, period and currency slot on a started session, with scripted pickers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/Empresa.h"
+#include "platform/db/Db.h"
+#include "platform/text/Codificacao.h"
+#include "shell/Ferramentas.h"
+#include "shell/InicioTeste.h"
+#include "shell/TrocaSessao.h"
+
+namespace ledra::teste {
+namespace {
+namespace fs = std::filesystem;
+
+class TrocaSessaoTest : public InicioTeste {
+protected:
+    // Starts the session and makes the picker answer `retorno` (and `indice` for the slot).
+    void Comeca(const std::string& direitos = "") {
+        if (!direitos.empty()) GravaEmUso(direitos);
+        ASSERT_TRUE(Inicia());
+        servicos.mensagens.Limpa();
+        janela->chamadas.clear();
+    }
+    void Responde(const std::string& retorno, long indice = 0) {
+        janela->seletor = [this, retorno, indice](Seletor) {
+            sessao->RetornoSelecao = retorno;
+            sessao->IndiceSelecao = indice;
+        };
+    }
+    std::string ChaveSalva() const {
+        const auto pref = texto::LeArquivoTexto(Preferencias());
+        return pref.ok() && !pref.linhas.empty() ? pref.linhas[0] : "";
+    }
+    // Closes (or opens) a month in the stored Fechamento row of company 7, slot 0.
+    void MarcaMes(int ano, int mes, bool fechado) {
+        LeFechamento(*sessao, 7, ano);
+        db::Tabela& t = *sessao->TabFechamento;
+        std::string meses = t.Campo("Meses").ComoTexto();
+        meses[static_cast<size_t>(mes - 1)] = fechado ? 'S' : 'N';
+        t.Edit();
+        t.Define("Meses", db::Valor(meses));
+        t.Update();
+        LeFechamento(*sessao, 7, ano);
+    }
+    static std::string Com(int posicao, char c) {
+        std::string d = Direitos({7, 9});
+        d[static_cast<size_t>(posicao - 1)] = c;
+        return d;
+    }
+};
+
+TEST_F(TrocaSessaoTest, CompanyPicksThatChangeNothing) {
+    struct Caso {
+        const char* nome;
+        std::string retorno;
+        std::string direitos;
+        std::vector<int> mensagens;
+        int textosFixos;
+    } casos[] = {
+        {"cancelado", "", "", {}, 0},
+        {"lista vazia", "000", "", {}, 0},
+        {"a mesma", "007Empresa Sete Ltda", "", {}, 0},
+        {"não liberada", "008Empresa Oito", "", {0}, 1},
+        {"consulta", "009Empresa Nove Ltda", Com(1, 'C'), {153}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Comeca(c.direitos.empty() ? Direitos({7, 9}) : c.direitos);
+        Responde(c.retorno);
+        auto banco = sessao->Fonte.BancoFonte;
+        SelecionaEmpresa(*sessao, 1);
+        EXPECT_EQ(servicos.mensagens.Numeros(), c.mensagens);
+        if (c.textosFixos)
+            EXPECT_EQ(servicos.mensagens.chamadas[0].texto,
+                      "Esta empresa não está liberada para você!!!\n\nPara liberá-la, solicite acesso ao Usuário Mestre.");
+        EXPECT_FALSE(janela->Chamou("UnloadTudo"));
+        EXPECT_EQ(sessao->FonteAtual, 7);
+        EXPECT_EQ(sessao->ChaveSessao(), "03/2024-007");
+        EXPECT_EQ(sessao->Fonte.BancoFonte, banco);
+        TearDown();
+    }
+}
+
+TEST_F(TrocaSessaoTest, AnotherCompanyIsOpenedAndSaved) {
+    DefineFontes(9, 20, "S");  // pending sums
+    DefineFontes(9, 25, "S");  // keeps participants
+    Comeca();
+    Responde("009Empresa Nove Ltda");
+    SelecionaEmpresa(*sessao, 1);
+    EXPECT_EQ(janela->chamadas.front(), "MostraSeletor 0");
+    EXPECT_TRUE(janela->Chamou("UnloadTudo"));
+    EXPECT_EQ(sessao->FonteAtual, 9);
+    EXPECT_EQ(sessao->ChaveSessao(), "03/2024-009");
+    EXPECT_EQ(janela->paineis[0], "Fonte009");
+    EXPECT_EQ(janela->paineis[1], "Empresa Nove Ltda");
+    EXPECT_EQ(ChaveSalva(), "\"03/2024-009\"");
+    EXPECT_TRUE(fs::exists(raiz.Dados() / "Fonte009" / "L_0_2024.Mdb"));
+    EXPECT_TRUE(sessao->FerramentasPrincipal->Visivel("ID_178"));
+    EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{157});
+}
+
+TEST_F(TrocaSessaoTest, FailedReopeningEndsWithoutSavingTheNewKey) {
+    Comeca();
+    RaizTemporaria::GravaBytes(raiz.Dados() / "Fonte009", "não é pasta");
+    Responde("009Empresa Nove Ltda");
+    EXPECT_THROW(SelecionaEmpresa(*sessao, 1), SistemaEncerrado);
+    EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
+    EXPECT_FALSE(fs::exists(EmUso()));
+    EXPECT_FALSE(sessao->BancoGeral);
+}
+
+TEST_F(TrocaSessaoTest, AnotherMonthOfTheSameYearKeepsTheDatabases) {
+    Comeca();
+    auto diario = sessao->Fonte.BancoLancamentos;
+    Responde("05/2024-007");
+    SelecionaPeriodo(*sessao, 2);
+    EXPECT_TRUE(janela->Chamou("UnloadTudo"));
+    EXPECT_EQ(sessao->Fonte.BancoLancamentos, diario);
+    EXPECT_EQ(sessao->MesAtual, 5);
+    EXPECT_EQ(sessao->UltimoDiaPeriodo, "31/05/2024");
+    EXPECT_EQ(janela->paineis[4], "05/2024");
+    EXPECT_EQ(ChaveSalva(), "\"05/2024-007\"");
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+}
+
+TEST_F(TrocaSessaoTest, AnotherYearOpensItsDatabases) {
+    Comeca();
+    Responde("02/2023-007");
+    SelecionaPeriodo(*sessao, 2);
+    EXPECT_EQ(sessao->AnoAtual, 2023);
+    EXPECT_EQ(sessao->DiasMesAtual, 28);
+    EXPECT_TRUE(fs::exists(raiz.Dados() / "Fonte007" / "L_0_2023.Mdb"));
+    EXPECT_EQ(ChaveSalva(), "\"02/2023-007\"");
+}
+
+TEST_F(TrocaSessaoTest, AYearThatCannotOpenEndsWithTheOldKeySaved) {
+    Comeca();
+    fs::create_directories(raiz.Dados() / "Fonte007" / "L_0_2023.Mdb");  // a folder where the file goes
+    Responde("02/2023-007");
+    EXPECT_THROW(SelecionaPeriodo(*sessao, 2), SistemaEncerrado);
+    EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
+}
+
+TEST_F(TrocaSessaoTest, ConsultationRightKeepsThePeriod) {
+    Comeca(Com(2, 'C'));
+    Responde("05/2024-007");
+    SelecionaPeriodo(*sessao, 2);
+    EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{153});
+    EXPECT_EQ(sessao->PeriodoAtual, "03/2024");
+    EXPECT_FALSE(janela->Chamou("UnloadTudo"));
+}
+
+TEST_F(TrocaSessaoTest, PadlocksOfTheActiveMonthCloseTheWindows) {
+    struct Caso {
+        const char* nome;
+        int ano;
+        const char* retorno;
+        bool fecha;
+    } casos[] = {
+        {"mês ativo fechado no seletor", 2024, "", true},
+        {"o mesmo período", 2024, "03/2024-007", true},
+        {"mês de outro ano", 2023, "", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Comeca();
+        MarcaMes(2024, 3, false);  // an earlier case may have closed it
+        janela->seletor = [&](Seletor) {
+            MarcaMes(c.ano, 3, true);  // leaves the flags of that year in the session
+            sessao->RetornoSelecao = c.retorno;
+        };
+        SelecionaPeriodo(*sessao, 2);
+        EXPECT_EQ(janela->Chamou("UnloadTudo"), c.fecha);
+        EXPECT_EQ(sessao->MesesFechados[3], c.ano == 2024);  // the session year's flags again
+        EXPECT_EQ(sessao->PeriodoAtual, "03/2024");
+        TearDown();
+    }
+}
+
+TEST_F(TrocaSessaoTest, AfterClosingToolFollowsTheNewMonth) {
+    Comeca();
+    janela->seletor = [&](Seletor) {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.AddNew();
+        t.Define("Mês", db::Valor(5));
+        t.Define("Dia", db::Valor(31));
+        t.Define("Lote", db::Valor(992));
+        t.Update();
+        sessao->RetornoSelecao = "05/2024-007";
+    };
+    EXPECT_FALSE(sessao->FerramentasPrincipal->Habilitada("ID_056"));
+    SelecionaPeriodo(*sessao, 2);
+    EXPECT_TRUE(sessao->FerramentasPrincipal->Habilitada("ID_056"));
+}
+
+TEST_F(TrocaSessaoTest, CurrencySlot) {
+    Comeca();
+    Responde("R$\xC2\xAF" "Real", 0);
+    SelecionaMoeda(*sessao, 3);
+    EXPECT_FALSE(janela->Chamou("UnloadTudo"));
+
+    // The windows unloaded may clear the hand-over values: the pick survives.
+    janela->aoUnload = [&] {
+        sessao->RetornoSelecao.clear();
+        sessao->IndiceSelecao = 0;
+    };
+    Responde("US$\xC2\xAF" "Dólar", 1);
+    SelecionaMoeda(*sessao, 3);
+    EXPECT_TRUE(janela->Chamou("UnloadTudo"));
+    EXPECT_EQ(sessao->MoedaAtual, 1);
+    EXPECT_EQ(sessao->IndiceSelecao, 1);
+    EXPECT_EQ(janela->paineis[3], "Moeda 1 : US$");
+    EXPECT_TRUE(fs::exists(raiz.Dados() / "Fonte007" / "L_1_2024.Mdb"));
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+}
+
+TEST_F(TrocaSessaoTest, ConsultationRightKeepsTheSlot) {
+    Comeca(Com(3, 'C'));
+    Responde("US$\xC2\xAF" "Dólar", 1);
+    SelecionaMoeda(*sessao, 3);
+    EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{153});
+    EXPECT_EQ(sessao->MoedaAtual, 0);
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -21,6 +21,10 @@
 //   parent's "00.000" row, where the parent has one;
 // - a side without a split on an account whose `FlagCentro` is "S" changes no centre row (the
 //   writers split every such side, down to "00.000").
+// Starting from summed balances, posting keeps them summed. One case it cannot mend: a parent
+// that had no centre rows starts its "00.000" row at zero when a split first reaches it, while the
+// summing would also put there what the accounts without centres below it already hold; a chart
+// whose accounts gain centres needs the summing again.
 //
 // Errors of the unit (each leaves everything as it was before the call, see below):
 // - 998: a parent found on the walk is not synthetic. Message 1390 with the parent's account
@@ -56,7 +60,7 @@
 // - Reporting, by mode:
 //   Interativo: 998 shows 1390; 997 shows 1391 and sets Sessao::NivelErroSaldos to the button
 //   pressed (2 = Cancel: a run stops after this entry); any other error goes to the error
-//   reporter (RegistraErro) with its number.
+//   reporter (RegistraErro) with its number and description.
 //   Silencioso: shows and reports nothing and leaves NivelErroSaldos alone; `falha` receives the
 //   number (998, 997, or the other error's number) and the text for the caller's report line
 //   (the text of message 1390/1391 as it would have been shown, or the error's description).

@@ -152,7 +152,7 @@ int InstalaTabelasReferencia(Sessao& sessao) {
 
 // ---------------------------------------------------------------- the picker
 
-SeletorVts::SeletorVts(Sessao& sessao) : sessao_(sessao) {}
+SeletorVts::SeletorVts(Sessao& sessao) : sessao_(sessao), pasta_(std::make_shared<planilha::Pasta>()) {}
 
 SeletorVts::Abertura SeletorVts::Abre() {
     const std::string entrada = sessao_.RetornoSelecao;
@@ -172,19 +172,19 @@ SeletorVts::Abertura SeletorVts::Abre() {
     }
     try {
         int tipo = 0;
-        pasta_.Read(arquivo, tipo);
+        pasta_->Read(arquivo, tipo);
     } catch (const std::exception& e) {
         tabela_ = nullptr;
         if (sessao_.Erros) sessao_.Erros->RegistraErro(ErroFormatoArquivo, e.what());
         return Abertura::Falha;
     }
-    pasta_.SetSheet(1);
-    pasta_.SetRowMode(true);
-    pasta_.SetShowEditBar(false);
-    pasta_.SetAllowInCellEditing(false);
+    pasta_->SetSheet(1);
+    pasta_->SetRowMode(true);
+    pasta_->SetShowEditBar(false);
+    pasta_->SetAllowInCellEditing(false);
     if (!codigo.empty()) {
         const bool longo = texto::Comprimento(codigo) == 9;
-        ProcuraPrimeira(codigo, 1, longo ? 5 : 1, pasta_.MaxRowS(1), longo ? 6 : 2);
+        ProcuraPrimeira(codigo, 1, longo ? 5 : 1, pasta_->MaxRowS(1), longo ? 6 : 2);
     }
     return Abertura::Aberta;
 }
@@ -194,7 +194,7 @@ std::string SeletorVts::Titulo() const {
 }
 
 int SeletorVts::AlturaGrade(bool barraHorizontal) const {
-    const planilha::Folha& f = pasta_.FolhaN(1);
+    const planilha::Folha& f = pasta_->FolhaN(1);
     int altura = f.alturaCabecalho + 30 + (barraHorizontal ? 240 : 0);
     for (int r = 1; r <= f.maxLinha; ++r) {
         const int h = f.LinhaOculta(r) ? 0 : f.Altura(r);
@@ -206,7 +206,7 @@ int SeletorVts::AlturaGrade(bool barraHorizontal) const {
 
 int SeletorVts::LinhaCursor() const {
     int r = 1, c = 1;
-    pasta_.GetActiveCell(r, c);
+    pasta_->GetActiveCell(r, c);
     return r;
 }
 
@@ -214,28 +214,28 @@ bool SeletorVts::ProcuraPrimeira(std::string_view texto, int r1, int c1, int r2,
     if (r1 > r2) return false;
     long encontrados = 0;
     int linha = 0, coluna = 0;
-    pasta_.Find(texto, 1, r1, c1, r2, c2, planilha::ProcuraContido, encontrados,
+    pasta_->Find(texto, 1, r1, c1, r2, c2, planilha::ProcuraContido, encontrados,
                 [&](int, int r, int c, bool& parar) {
                     linha = r;
                     coluna = c;
                     parar = true;
                 });
     if (linha == 0) return false;
-    pasta_.SetActiveCell(linha, coluna);
-    pasta_.ShowActiveCell();
+    pasta_->SetActiveCell(linha, coluna);
+    pasta_->ShowActiveCell();
     return true;
 }
 
 bool SeletorVts::Seleciona(int linha) {
     if (!tabela_) return false;
-    const std::string codigo = CodigoDaCelula(pasta_.TextSRC(1, linha, tabela_->colunaCodigo));
+    const std::string codigo = CodigoDaCelula(pasta_->TextSRC(1, linha, tabela_->colunaCodigo));
     if (static_cast<int>(texto::Comprimento(codigo)) != tabela_->tamanhoCodigo) {
         if (sessao_.Mensagens)
             sessao_.Mensagens->MostraTextoFixo("Código de título não pode ser selecionado.", TipoMensagem::Informacao,
                                                BotoesMensagem::Ok, "ATENÇÃO");
         return false;
     }
-    sessao_.RetornoSelecao = codigo + pasta_.TextSRC(1, linha, tabela_->colunaDescricao);
+    sessao_.RetornoSelecao = codigo + pasta_->TextSRC(1, linha, tabela_->colunaDescricao);
     return true;
 }
 
@@ -244,8 +244,8 @@ bool SeletorVts::Localiza() {
     const std::string texto = sessao_.Mensagens->PedeTexto(103, sessao_.UltimaPesquisaVts, "Código/Texto");
     sessao_.UltimaPesquisaVts = texto;
     if (texto.empty()) return false;
-    const int ultima = pasta_.MaxRowS(1);
-    const int ultimaColuna = pasta_.MaxColS(1);
+    const int ultima = pasta_->MaxRowS(1);
+    const int ultimaColuna = pasta_->MaxColS(1);
     const int cursor = LinhaCursor();
     if (ProcuraPrimeira(texto, cursor + 1, 1, ultima, ultimaColuna)) return true;
     if (cursor != 1 && ProcuraPrimeira(texto, 1, 1, ultima, ultimaColuna)) return true;

@@ -15,6 +15,7 @@
 #include "platform/workbook/Pasta.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -60,8 +61,10 @@ public:
     // emptied. On Falha the picker closes at once with nothing picked.
     Abertura Abre();
 
-    planilha::Pasta& Pasta() { return pasta_; }
-    const planilha::Pasta& Pasta() const { return pasta_; }
+    planilha::Pasta& Pasta() { return *pasta_; }
+    const planilha::Pasta& Pasta() const { return *pasta_; }
+    // The same workbook, for the grid that shows it.
+    std::shared_ptr<planilha::Pasta> PastaCompartilhada() const { return pasta_; }
     const DefTabelaVts* Tabela() const { return tabela_; }
     // "Tabela Auxiliar - " + the table's title.
     std::string Titulo() const;
@@ -83,7 +86,7 @@ public:
 
 private:
     Sessao& sessao_;
-    planilha::Pasta pasta_;
+    std::shared_ptr<planilha::Pasta> pasta_;
     const DefTabelaVts* tabela_ = nullptr;
 
     bool ProcuraPrimeira(std::string_view texto, int r1, int c1, int r2, int c2);

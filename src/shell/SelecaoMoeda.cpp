@@ -116,8 +116,12 @@ void SelecaoMoeda::AoMudarSelecao() {
 }
 
 void SelecaoMoeda::PosicionaCursor() {
-    grade_->SetSelection(linha_, coluna_, linha_, coluna_);
-    grade_->SetActiveCell(linha_, coluna_);
+    // The grid may report the move back through the cursor tracking while it is told: the
+    // target is taken before anything changes.
+    const int linha = linha_, coluna = coluna_;
+    grade_->SetActiveCell(linha, coluna);
+    linha_ = linha;
+    coluna_ = coluna;
     grade_->ShowActiveCell();
 }
 

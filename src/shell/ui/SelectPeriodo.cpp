@@ -1,0 +1,246 @@
+#include "shell/ui/SelectPeriodo.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/Sessao.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/TeclasWindows.h"
+#include "shell/ui/SelectData.h"
+
+namespace ledra::ui {
+
+namespace {
+
+GradePlanilha* NovaLista(QWidget* pai, std::shared_ptr<planilha::Pasta> pasta, int colunas) {
+    auto* g = new GradePlanilha(pai);
+    g->DefinePasta(std::move(pasta));
+    g->SetShowEditBar(false);
+    g->SetAllowInCellEditing(false);
+    planilha::Pasta& p = g->SS();
+    p.SetColWidth(1, 300);
+    p.SetColWidth(2, colunas == 3 ? 1500 : 900);
+    if (colunas == 3) p.SetColWidth(3, 360);
+    g->Refresh();
+    return g;
+}
+
+}  // namespace
+
+SelectPeriodo::SelectPeriodo(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), sel_(sessao) {
+    setWindowTitle(QStringLiteral("Seleção de Período"));
+    setModal(true);
+    sel_.Carrega();
+
+    meses_ = NovaLista(this, sel_.MesesCompartilhada(), 3);
+    anos_ = NovaLista(this, sel_.AnosCompartilhada(), 2);
+    cadeado_ = new QToolButton(this);
+    cadeado_->setText(QString::fromUtf8("\xF0\x9F\x94\x92"));  // a padlock
+    cadeado_->setCheckable(true);
+    cadeado_->setToolTip(QStringLiteral("Executa a abertura/fechamento do período."));
+    calendario_ = new QToolButton(this);
+    calendario_->setText(QString::fromUtf8("\xF0\x9F\x93\x85"));  // a calendar
+    calendario_->setCheckable(true);
+    calendario_->setToolTip(QStringLiteral("Seleciona Calendário  [F3]"));
+    rotuloPeriodo_ = new QLabel(QStringLiteral("&Período mm/aaaa"), this);
+    periodo_ = new QLineEdit(QString::fromStdString(sel_.TextoPeriodo()), this);
+    periodo_->setMaxLength(7);
+    rotuloPeriodo_->setBuddy(periodo_);
+    periodo_->installEventFilter(this);
+    ok_ = new QPushButton(QStringLiteral("&Selecionar"), this);
+    fechar_ = new QPushButton(QStringLiteral("Fechar"), this);
+    for (QPushButton* b : {ok_, fechar_}) b->setAutoDefault(false);
+
+    auto* listas = new QHBoxLayout;
+    listas->addWidget(meses_, 3);
+    listas->addWidget(anos_, 2);
+    auto* ferramentas = new QHBoxLayout;
+    ferramentas->addWidget(cadeado_);
+    ferramentas->addWidget(calendario_);
+    ferramentas->addWidget(rotuloPeriodo_);
+    ferramentas->addWidget(periodo_);
+    ferramentas->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(ok_);
+    botoes->addWidget(fechar_);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(listas, 1);
+    raiz->addLayout(ferramentas);
+    raiz->addLayout(botoes);
+    resize(380, 360);
+
+    if (sel_.AnosTravados()) anos_->setEnabled(false);
+    if (sel_.MesesTravados()) meses_->setEnabled(false);
+    if (sel_.PeriodoTravado()) {
+        rotuloPeriodo_->setEnabled(false);
+        periodo_->setEnabled(false);
+        calendario_->setEnabled(false);
+    }
+
+    connect(ok_, &QPushButton::clicked, this, &SelectPeriodo::Seleciona);
+    connect(fechar_, &QPushButton::clicked, this, &SelectPeriodo::Fecha);
+    connect(cadeado_, &QToolButton::clicked, this, &SelectPeriodo::Cadeado);
+    connect(calendario_, &QToolButton::clicked, this, &SelectPeriodo::Calendario);
+    connect(periodo_, &QLineEdit::editingFinished, this, &SelectPeriodo::AplicaPeriodo);
+    for (GradePlanilha* g : {meses_, anos_}) {
+        connect(g, &GradePlanilha::DblClick, this, [this, g](int linha, int) {
+            if (linha >= 1) Marca(g, linha);
+        });
+        connect(g, &GradePlanilha::KeyDownEvent, this, [this, g](int& c, int& sh) { TeclaLista(g, c, sh); });
+        connect(g, &GradePlanilha::MouseDownEvent, this,
+                [this, g](int b, int sh, long x, long y) { MouseLista(g, b, sh, x, y); });
+    }
+    auto* altF = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
+    connect(altF, &QShortcut::activated, this, &SelectPeriodo::Fecha);
+}
+
+void SelectPeriodo::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (ativado_) return;
+    ativado_ = true;
+    sel_.PrimeiraAtivacao();
+    AtualizaCaixa();
+    meses_->ShowActiveCell();
+    anos_->ShowActiveCell();
+    (sel_.MesesTravados() ? anos_ : meses_)->SetFocus();
+}
+
+void SelectPeriodo::AtualizaCaixa() {
+    periodo_->setText(QString::fromStdString(sel_.TextoPeriodo()));
+    periodo_->setModified(false);
+}
+
+void SelectPeriodo::Marca(GradePlanilha* lista, int linha) {
+    if (lista == meses_) sel_.MarcaMes(linha);
+    else sel_.MarcaAno(linha);
+    AtualizaCaixa();
+}
+
+void SelectPeriodo::TeclaLista(GradePlanilha* lista, int& codigo, int& shift) {
+    if (codigo == TeclaEspaco && shift == 0) {
+        codigo = 0;
+        int r = 1, c = 1;
+        lista->GetActiveCell(r, c);
+        Marca(lista, r);
+    } else if (codigo == TeclaEnter && shift == 0) {
+        codigo = 0;
+        Seleciona();
+    } else if (codigo == TeclaF3 && shift == 0) {
+        codigo = 0;
+        if (calendario_->isEnabled()) Calendario();
+    }
+}
+
+void SelectPeriodo::MouseLista(GradePlanilha* lista, int botao, int shift, long x, long y) {
+    if (botao != 2) return;
+    int linha = 0, coluna = 0;
+    lista->TwipsToRC(x, y, linha, coluna);
+    linha = std::clamp(linha, 1, 12);
+    if (lista == meses_ && coluna == 3) {  // a padlock
+        Cadeado();
+        return;
+    }
+    lista->SetSelection(linha, std::max(coluna, 1), linha, std::max(coluna, 1));
+    lista->SetActiveCell(linha, std::max(coluna, 1));
+    Marca(lista, linha);
+}
+
+void SelectPeriodo::keyPressEvent(QKeyEvent* e) {
+    const bool semModificador = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && semModificador) {
+        Seleciona();
+        return;
+    }
+    if (e->key() == Qt::Key_F3 && semModificador) {
+        if (calendario_->isEnabled()) Calendario();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        Fecha();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool SelectPeriodo::eventFilter(QObject* o, QEvent* e) {
+    if (o == periodo_) {
+        if (e->type() == QEvent::FocusIn) {
+            textoAoEntrar_ = periodo_->text();
+            QMetaObject::invokeMethod(periodo_, &QLineEdit::selectAll, Qt::QueuedConnection);
+        } else if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                Seleciona();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void SelectPeriodo::AplicaPeriodo() {
+    if (!periodo_->isEnabled()) return;
+    const QString texto = periodo_->text();
+    if (texto == textoAoEntrar_) return;
+    const std::string anterior = textoAoEntrar_.toStdString();
+    textoAoEntrar_ = texto;  // a refusal must not be applied a second time when the focus leaves
+    sel_.DigitaPeriodo(texto.toStdString(), anterior);
+    AtualizaCaixa();
+    textoAoEntrar_ = periodo_->text();
+}
+
+void SelectPeriodo::Cadeado() {
+    sel_.AlternaCadeados();
+    cadeado_->setChecked(false);
+}
+
+void SelectPeriodo::Calendario() {
+    s_.IndiceSelecao = sel_.SerialCalendario();
+    // One date, whatever mode another window left for the date picker.
+    const std::string data = MostraSelectDataUnica(s_, s_.IndiceSelecao, this);
+    calendario_->setChecked(false);
+    if (!data.empty()) {
+        sel_.AplicaCalendario(data);
+        AtualizaCaixa();
+        textoAoEntrar_ = periodo_->text();
+    }
+}
+
+void SelectPeriodo::Seleciona() {
+    if (periodo_->hasFocus()) AplicaPeriodo();
+    QApplication::processEvents();
+    sel_.Seleciona();
+    accept();
+}
+
+void SelectPeriodo::Fecha() { reject(); }
+
+void SelectPeriodo::done(int r) {
+    if (r != QDialog::Accepted) sel_.Fecha();
+    QDialog::done(r);
+}
+
+}  // namespace ledra::ui
+
+namespace ledra {
+
+std::string MostraSelectPeriodo(Sessao& sessao, const std::string& tag, QWidget* pai) {
+    sessao.RetornoSelecao = tag;
+    ui::SelectPeriodo janela(sessao, pai);
+    janela.exec();
+    return sessao.RetornoSelecao;
+}
+
+}  // namespace ledra

@@ -1,0 +1,70 @@
+#include "support/SessaoDemoTeste.h"
+
+#include <stdexcept>
+
+#include "core/Datas.h"
+#include "data/Abertura.h"
+#include "data/Empresa.h"
+#include "data/Moedas.h"
+#include "demo/GeradorDemo.h"
+#include "platform/db/Db.h"
+#include "platform/text/Formato.h"
+
+namespace ledra::teste {
+
+SessaoDemo::SessaoDemo(int mes, long lancamentos) {
+    OpcoesDemo opcoes;
+    opcoes.lancamentos = lancamentos;
+    ano_ = opcoes.ano;
+    raiz = base_.Base() / "Demo";
+    CriaRaizDemo(raiz, opcoes);
+
+    sessao = std::make_unique<Sessao>();
+    Sessao& s = *sessao;
+    s.PastaRaiz = raiz / "";
+    s.PastaDados = raiz / "Ledra" / "";
+    s.PastaPrograma = base_.Programa() / "";
+    s.Mensagens = &mensagens;
+    s.Erros = &erros;
+    s.Fim = &fim;
+    for (int m = 1; m <= 12; ++m) s.NomesMeses[static_cast<size_t>(m)] = mensagens.TextoMensagem(900 + m);
+    s.CodigoUsuario = kUsuarioDemo;
+    s.NomeUsuario = kNomeUsuarioDemo;
+    s.BitUsuario = kBitUsuarioDemo;
+    s.DireitosUsuario = std::string(1199, 'L');
+    for (size_t i = 200; i < s.DireitosUsuario.size(); ++i) s.DireitosUsuario[i] = '\0';
+    s.DireitosUsuario[200] = static_cast<char>(0x80);  // company 1, slot 1
+    s.FonteAtual = kEmpresaDemo;
+    s.AnoAtual = ano_;
+    s.MesAtual = mes;
+    s.MoedaAtual = 0;
+    s.PeriodoAtual = Format(mes, "00") + "/" + std::to_string(ano_);
+    s.PreferenciasUsuario[1] = s.PeriodoAtual + "-001";
+    s.DiasMesAtual = UltimoDiaMes(s.PeriodoAtual);
+    if (!AbreGeral(s, false)) throw std::runtime_error("AbreGeral falhou na raiz de demonstração");
+    if (!AbreFonte(s, false)) throw std::runtime_error("AbreFonte falhou na raiz de demonstração");
+    LeEmpresa(s);
+    LeMoedas(s);
+    mensagens.Limpa();
+}
+
+SessaoDemo::~SessaoDemo() {
+    if (!sessao) return;
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+}
+
+void SessaoDemo::IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido) {
+    db::Tabela& t = *sessao->TabEmpresas;
+    t.AddNew();
+    t.Define(0, db::Valor(codigo));
+    t.Define("Nome", db::Valor(nome));
+    t.Define("NomeReduzido", db::Valor(reduzido));
+    t.Define("Deletado", db::Valor("N"));
+    t.Define("Sistemas", db::Valor("11111111"));
+    t.Update();
+    sessao->DireitosUsuario[static_cast<size_t>(200 + codigo - 1)] |= static_cast<char>(0x80);
+}
+
+}  // namespace ledra::teste

@@ -1,0 +1,41 @@
+#pragma once
+// A session on a small demo data root, as the start-up leaves it, for the window tests: the demo
+// root (company 1 "EMPRESA EXEMPLO LTDA", a year of entries) built in a temporary folder, scripted
+// messages, recorded errors, the general and company sets open, the demo year, company 1, slot 0.
+// The user has full access to every command and company 1 released in slot 1.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "support/RaizTemporaria.h"
+
+namespace ledra::teste {
+
+class SessaoDemo {
+public:
+    // `mes`: the session's month; the year is the demo year.
+    explicit SessaoDemo(int mes = 3, long lancamentos = 60);
+    ~SessaoDemo();
+    SessaoDemo(const SessaoDemo&) = delete;
+    SessaoDemo& operator=(const SessaoDemo&) = delete;
+
+    Sessao& S() { return *sessao; }
+    int Ano() const { return ano_; }
+    // Adds a company to Empresas, active and released to the user (slot 1).
+    void IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido = "");
+
+    std::filesystem::path raiz;
+    ServicoMensagensRoteiro mensagens;
+    RegistroErrosMemoria erros;
+    TerminadorTeste fim;
+    std::unique_ptr<Sessao> sessao;
+
+private:
+    RaizTemporaria base_;
+    int ano_ = 0;
+};
+
+}  // namespace ledra::teste

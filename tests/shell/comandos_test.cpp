@@ -6,11 +6,13 @@
 #include <set>
 #include <string>
 
+#include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "shell/Aguarde.h"
 #include "shell/BarraStatus.h"
 #include "shell/Comandos.h"
 #include "shell/PeriodoSessao.h"
+#include "support/RaizTemporaria.h"
 
 namespace ledra {
 namespace {
@@ -182,6 +184,23 @@ TEST(BarraStatus, FivePanels) {
     s.TextosMoeda[0] = "R$";
     s.PeriodoAtual = "03/2024";
     EXPECT_EQ(PaineisBarraStatus(s), (std::array<std::string, 5>{"Fonte007", "Sete", "Ana", "Moeda 0 : R$", "03/2024"}));
+}
+
+TEST(BarraStatus, APreferenceFileThatCannotBeSavedIsReportedAndTheRunGoesOn) {
+    teste::RaizTemporaria raiz;
+    std::filesystem::remove_all(raiz.Raiz() / "Usuarios");
+    Sessao s;
+    raiz.Prepara(s);
+    RegistroErrosMemoria erros;
+    s.Erros = &erros;
+    s.CodigoUsuario = "TEST";
+    s.PreferenciasUsuario[1] = "03/2024-007";
+    EXPECT_NO_THROW(AtualizaBarraStatus(s));
+    EXPECT_EQ(erros.registros.size(), 1u);
+    std::filesystem::create_directory(raiz.Raiz() / "Usuarios");
+    AtualizaBarraStatus(s);
+    EXPECT_EQ(erros.registros.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(raiz.Raiz() / "Usuarios" / "LedraT.EST"));
 }
 
 // The wait pop-up: texts by kind, one pop-up at a time, kind 0 closes it.

@@ -101,7 +101,7 @@ ResultadoEmUso LeArquivoEmUso(const fs::path& arquivo, DadosEmUso& dados) {
     if (linhas.size() < kLinhasLidas) return ResultadoEmUso::Invalido;
     DadosEmUso r;
     r.pastaRaiz = texto::DeWindows1252(linhas[1]);
-    if (r.pastaRaiz.size() < 2 || r.pastaRaiz.back() != '/') return ResultadoEmUso::Invalido;
+    if (r.pastaRaiz.empty() || r.pastaRaiz.back() != '/') return ResultadoEmUso::Invalido;
     r.codigoUsuario = CodigoQuatro(texto::DeWindows1252(linhas[2]));
     r.nomeUsuario = texto::DeWindows1252(linhas[3]);
     r.direitos = DireitosCompletos(linhas[4]);

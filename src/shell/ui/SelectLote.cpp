@@ -1,0 +1,275 @@
+#include "shell/ui/SelectLote.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Sessao.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+
+namespace ledra::ui {
+
+namespace {
+SelectLote::Localizador& LocalizadorInstalado() {
+    static SelectLote::Localizador l;
+    return l;
+}
+SelectLote::Calculadora& CalculadoraInstalada() {
+    static SelectLote::Calculadora c;
+    return c;
+}
+SelectLote::Impressor& ImpressorInstalado() {
+    static SelectLote::Impressor i;
+    return i;
+}
+}  // namespace
+
+void SelectLote::DefineLocalizador(Localizador l) { LocalizadorInstalado() = std::move(l); }
+void SelectLote::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
+void SelectLote::DefineImpressor(Impressor i) { ImpressorInstalado() = std::move(i); }
+
+SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), sel_(sessao) {
+    setWindowTitle(QStringLiteral("Seleção de capas de lote"));
+    setModal(true);
+    sel_.Carrega();
+
+    grade_ = new GradePlanilha(this);
+    grade_->DefinePasta(sel_.PastaGrade());
+    moldura_ = new QFrame(this);
+    moldura_->setFrameShape(QFrame::NoFrame);
+    auto* lz = new QVBoxLayout(moldura_);
+    lz->setContentsMargins(1, 1, 1, 1);
+    lz->addWidget(grade_);
+
+    rotuloRegistro_ = new QLabel(QStringLiteral(" &Registro:"), this);
+    registro_ = new QLineEdit(QString::fromStdString(sel_.TextoRegistro()), this);
+    registro_->setMaxLength(3);
+    registro_->setFixedWidth(60);
+    rotuloRegistro_->setBuddy(registro_);
+    rotuloZ_ = new QLabel(QStringLiteral("&Ziriguidum"), this);
+    rotuloZ_->setBuddy(grade_->Visao());
+    rotuloZ_->setFixedSize(1, 1);  // only its access key matters
+
+    selecionar_ = new QPushButton(QStringLiteral("&Selecionar"), this);
+    ordenar_ = new QPushButton(QStringLiteral("Or&denar"), this);
+    ordenar_->setToolTip(QStringLiteral("Ordenar Registros em Ordem Crescente"));
+    localizar_ = new QPushButton(QStringLiteral("&Localizar"), this);
+    localizar_->setToolTip(QStringLiteral("Localizar Registro"));
+    imprimir_ = new QPushButton(QStringLiteral("      &Imprimir"), this);
+    fechar_ = new QPushButton(QStringLiteral("Fechar"), this);
+    for (QPushButton* b : {selecionar_, ordenar_, localizar_, imprimir_, fechar_}) b->setAutoDefault(false);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(rotuloRegistro_);
+    botoes->addWidget(registro_);
+    botoes->addWidget(rotuloZ_);
+    botoes->addStretch();
+    botoes->addWidget(selecionar_);
+    botoes->addWidget(ordenar_);
+    botoes->addWidget(localizar_);
+    botoes->addWidget(imprimir_);
+    botoes->addWidget(fechar_);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(moldura_, 1);
+    raiz->addLayout(botoes);
+    resize(760, 420);
+
+    const bool impressao = sel_.Impressao();
+    imprimir_->setVisible(impressao);
+    localizar_->setVisible(!impressao);
+    selecionar_->setVisible(!impressao);
+
+    connect(selecionar_, &QPushButton::clicked, this, &SelectLote::Escolhe);
+    connect(ordenar_, &QPushButton::clicked, this, &SelectLote::Ordena);
+    connect(localizar_, &QPushButton::clicked, this, &SelectLote::Localiza);
+    connect(imprimir_, &QPushButton::clicked, this, &SelectLote::Imprime);
+    connect(fechar_, &QPushButton::clicked, this, &SelectLote::Fecha);
+    connect(registro_, &QLineEdit::editingFinished, this, [this] {
+        if (registro_->isModified()) ValidaRegistro();
+    });
+    connect(grade_, &GradePlanilha::SelChange, this, &SelectLote::AoMudarSelecao);
+    connect(grade_, &GradePlanilha::MouseDownEvent, this, &SelectLote::AoPressionarMouse);
+    connect(grade_, &GradePlanilha::GotFocus, this, [this] {
+        moldura_->setFrameShape(QFrame::Box);
+        if (!ativado_) return;
+        int r = 0, c = 0;
+        grade_->GetActiveCell(r, c);
+        if (r != sel_.LinhaCursor() || c != sel_.ColunaCursor()) sel_.RestauraCursor();
+    });
+    connect(grade_, &GradePlanilha::LostFocus, this, [this] { moldura_->setFrameShape(QFrame::NoFrame); });
+
+    // The window sees every key before its controls.
+    grade_->InstalaFiltroTeclas(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    installEventFilter(this);
+}
+
+SelectLote::~SelectLote() = default;
+
+void SelectLote::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (ativado_) return;
+    QTimer::singleShot(0, this, &SelectLote::Ativa);
+}
+
+void SelectLote::Ativa() {
+    if (ativado_) return;
+    ativado_ = true;
+    if (sel_.FechaAoAtivar()) {
+        reject();
+        return;
+    }
+    sel_.RestauraCursor();
+    grade_->ShowActiveCell();
+    MostraRegistro();
+    grade_->SetFocus();
+}
+
+void SelectLote::MostraRegistro() {
+    registro_->setText(QString::fromStdString(sel_.TextoRegistro()));
+    registro_->setModified(false);
+}
+
+void SelectLote::AoMudarSelecao() {
+    if (!ativado_) return;
+    sel_.AcompanhaCursor();
+    MostraRegistro();
+}
+
+bool SelectLote::eventFilter(QObject* o, QEvent* e) {
+    if (o == rotuloRegistro_ && e->type() == QEvent::MouseButtonPress) {
+        registro_->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+    if (o == registro_ && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, registro_, [this] { registro_->setSelection(0, 3); });
+    if (e->type() == QEvent::KeyPress && isVisible())
+        if (Tecla(o, static_cast<QKeyEvent*>(e))) return true;
+    return QDialog::eventFilter(o, e);
+}
+
+bool SelectLote::Tecla(QObject* o, QKeyEvent* e) {
+    if (!ativado_) return false;
+    const int k = e->key();
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && m == Qt::NoModifier) {
+        if (o == registro_) ValidaRegistro();
+        else if (sel_.PodeEscolher()) Escolhe();
+        return true;
+    }
+    if (k == Qt::Key_Escape && m == Qt::NoModifier) {
+        Fecha();
+        return true;
+    }
+    if (k == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
+        if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+        return true;
+    }
+    if (k == Qt::Key_F && m == Qt::AltModifier) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+void SelectLote::ValidaRegistro() {
+    sel_.DigitaLote(registro_->text().toStdString());
+    MostraRegistro();
+    grade_->SetFocus();
+}
+
+void SelectLote::Conclui(SelecaoLote::Resultado r) {
+    if (r != SelecaoLote::Resultado::Fecha) {
+        grade_->SetFocus();
+        return;
+    }
+    fechando_ = true;
+    accept();
+}
+
+void SelectLote::Escolhe() {
+    if (!ativado_ || !sel_.PodeEscolher()) return;
+    Conclui(sel_.Escolhe());
+}
+
+void SelectLote::AoPressionarMouse(int botao, int shift, long x, long y) {
+    if (botao != 2 || !ativado_ || !sel_.PodeEscolher()) return;
+    int linha = 0, coluna = 0;
+    grade_->TwipsToRC(x, y, linha, coluna);
+    Conclui(sel_.EscolheNaCelula(linha, coluna));
+}
+
+void SelectLote::Ordena() {
+    if (!ativado_) return;
+    sel_.Ordena();
+    MostraRegistro();
+    grade_->SetFocus();
+}
+
+void SelectLote::Localiza() {
+    if (!ativado_) return;
+    sel_.PreparaLocalizar();
+    if (LocalizadorInstalado()) LocalizadorInstalado()(this, *grade_, s_);
+    else grade_->EditFindDlg();
+    sel_.AcompanhaCursor();
+    grade_->SetFocus();
+    int r = 0, c = 0;
+    grade_->GetActiveCell(r, c);
+    if (c != SelecaoLote::ColDescricao) {
+        grade_->SetActiveCell(sel_.LinhaCursor(), SelecaoLote::ColDescricao);
+        sel_.AcompanhaCursor();
+    }
+    MostraRegistro();
+}
+
+void SelectLote::Imprime() {
+    if (!ativado_ || !sel_.Impressao()) return;
+    if (sel_.PreparaImpressao()) {
+        QApplication::processEvents();
+        if (ImpressorInstalado()) ImpressorInstalado()(*grade_);
+        else grade_->FilePrint(true);
+    }
+    sel_.TerminaImpressao();
+    QApplication::processEvents();
+}
+
+void SelectLote::Fecha() {
+    sel_.Fecha();
+    fechando_ = true;
+    QDialog::reject();
+}
+
+void SelectLote::reject() {
+    // Alt+F, the close box, a failed load: nothing picked, IndiceSelecao as it was.
+    if (!fechando_) sel_.FechaSemEscolha();
+    fechando_ = true;
+    QDialog::reject();
+}
+
+void SelectLote::done(int r) {
+    if (!descarregado_) {
+        descarregado_ = true;
+        sel_.Descarrega();
+    }
+    QDialog::done(r);
+}
+
+}  // namespace ledra::ui
+
+namespace ledra {
+
+std::string MostraSelectLote(Sessao& sessao, QWidget* pai) {
+    ui::SelectLote janela(sessao, pai);
+    janela.exec();
+    return sessao.RetornoSelecao;
+}
+
+}  // namespace ledra

@@ -1,0 +1,56 @@
+#pragma once
+// The state picker "Seleção de UF" on screen: the states in a grid, Selecionar and the close
+// button. Every rule is the engine's SelecaoUF.
+#include <QDialog>
+
+#include <string>
+
+#include "shell/SelecaoUF.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace ledra {
+class Sessao;
+}
+
+namespace ledra::ui {
+
+class GradePlanilha;
+
+class SelectUF : public QDialog {
+    Q_OBJECT
+public:
+    explicit SelectUF(Sessao& sessao, QWidget* pai = nullptr);
+    ~SelectUF() override;
+
+    SelecaoUF& Regras() { return sel_; }
+    GradePlanilha* Grade() const { return grade_; }
+    QPushButton* BotaoSelecionar() const { return selecionar_; }
+    QPushButton* BotaoFechar() const { return fechar_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Escolhe();
+    void AoPressionarMouse(int botao, int shift, long x, long y);
+
+    Sessao& s_;
+    SelecaoUF sel_;
+    GradePlanilha* grade_ = nullptr;
+    QFrame* moldura_ = nullptr;  // lblZ: the grid's focus frame
+    QLabel* rotuloZ_ = nullptr;
+    QPushButton *selecionar_ = nullptr, *fechar_ = nullptr;
+    bool ativado_ = false;
+};
+
+}  // namespace ledra::ui
+
+namespace ledra {
+// Opens the state picker modally on the state `atual` (the caller's cell text; its first two
+// characters count) and returns the pick ("BA - Bahia"), or the empty text.
+std::string MostraSelectUF(Sessao& sessao, const std::string& atual, QWidget* pai = nullptr);
+}  // namespace ledra

@@ -322,8 +322,9 @@ public:
         proximoLote_ = 2;
         vendasMes_ = 0;
 
-        const long metade = quantas * 6 / 10;
-        auto cabe = [&](long n) { return static_cast<long>(linhas_.size()) + n <= metade; };
+        // The month's fixed entries take at most 60 % of its lines, in this order of priority.
+        const long fixas = quantas * 6 / 10;
+        auto cabe = [&](long n) { return static_cast<long>(linhas_.size()) + n <= fixas; };
         if (mes == 1 && cabe(1)) Capital();
         if (cabe(6)) Folha();
         const bool fechamento = cabe(10);

@@ -56,7 +56,8 @@ public:
     // What a run has posted into one row and not yet written: cents per field position.
     struct Pendente {
         int conta;
-        std::string centro;  // empty: the chart row
+        Centro* centro;           // null: the chart row
+        const std::string* nome;  // the centre's code
         std::vector<std::pair<int, long long>> colunas;
         bool flagCentro = false;
     };
@@ -215,15 +216,14 @@ long long IncluiCentro(Tabela& t, long codigo, const std::string& centro, const 
 void CacheSaldos::Descarrega(Sessao& s) {
     if (pendentes.empty()) return;
     auto rowidDe = [&](const Pendente& p) {
-        const Conta& c = contas[static_cast<size_t>(p.conta)];
-        return p.centro.empty() ? c.rowid : c.centros.at(p.centro).rowid;
+        return p.centro ? p.centro->rowid : contas[static_cast<size_t>(p.conta)].rowid;
     };
     std::vector<size_t> ordem(pendentes.size());
     for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
     std::sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
         const Pendente& pa = pendentes[a];
         const Pendente& pb = pendentes[b];
-        if (pa.centro.empty() != pb.centro.empty()) return pa.centro.empty();
+        if (!pa.centro != !pb.centro) return !pa.centro;
         const long long ra = rowidDe(pa), rb = rowidDe(pb);
         if ((ra == 0) != (rb == 0)) return rb == 0;
         return ra < rb;
@@ -237,18 +237,17 @@ void CacheSaldos::Descarrega(Sessao& s) {
         colunas.erase(std::remove_if(colunas.begin(), colunas.end(), [](const auto& x) { return x.second == 0; }),
                       colunas.end());
         std::sort(colunas.begin(), colunas.end());
-        if (p.centro.empty()) {
+        if (!p.centro) {
             c.pendente = -1;
         } else {
-            Centro& ct = c.centros.at(p.centro);
-            ct.pendente = -1;
-            if (ct.rowid == 0) {
-                ct.rowid = IncluiCentro(centros, c.codigo, p.centro, colunas.data(), colunas.size());
+            p.centro->pendente = -1;
+            if (p.centro->rowid == 0) {
+                p.centro->rowid = IncluiCentro(centros, c.codigo, *p.nome, colunas.data(), colunas.size());
                 continue;
             }
         }
         if (colunas.empty() && !p.flagCentro) continue;
-        Tabela& t = p.centro.empty() ? plano : centros;
+        Tabela& t = p.centro ? centros : plano;
         t.IrPara(rowidDe(p));
         // Month by month: the debit and credit of a month share a write.
         bool flag = p.flagCentro;
@@ -280,8 +279,9 @@ struct ErroUnidade {
 // The rows one entry changes, each once: a row may be met by both sides (a parent common to the
 // debit and the credit account, in its debit and its credit column), never twice in one column.
 struct Linha {
-    int conta;           // index in the cache
-    std::string centro;  // empty: the account's chart row
+    int conta;                             // index in the cache
+    CacheSaldos::Centro* centro = nullptr;  // null: the account's chart row
+    const std::string* nome = nullptr;     // the centre's code
     int n = 0;
     std::pair<int, long long> colunas[2]{};  // field position, cents
     bool flagCentro = false;                // the chart row's FlagCentro becomes "S"
@@ -289,7 +289,7 @@ struct Linha {
 
 class Unidade {
 public:
-    Unidade(Sessao& s, CacheSaldos& cache) : s_(s), cache_(cache) {}
+    Unidade(Sessao& s, CacheSaldos& cache) : s_(s), cache_(cache) { linhas_.reserve(32); }
 
     // Plans both sides of the current entry; throws ErroUnidade on 998/997. What the plan finds
     // missing (centre rows, centre flags) it puts into the cache as planned.
@@ -313,16 +313,13 @@ public:
         Tabela& centros = *s_.Fonte.TabSaldosCentro;
         for (Linha& l : linhas_) {
             CacheSaldos::Conta& c = cache_.contas[static_cast<size_t>(l.conta)];
-            if (l.centro.empty()) {
+            if (!l.centro) {
                 plano.IrPara(c.rowid);
                 GravaLinha(plano, l.colunas, static_cast<size_t>(l.n), l.flagCentro);
-                continue;
-            }
-            CacheSaldos::Centro& ct = c.centros.at(l.centro);
-            if (ct.rowid == 0) {
-                ct.rowid = IncluiCentro(centros, c.codigo, l.centro, l.colunas, static_cast<size_t>(l.n));
+            } else if (l.centro->rowid == 0) {
+                l.centro->rowid = IncluiCentro(centros, c.codigo, *l.nome, l.colunas, static_cast<size_t>(l.n));
             } else {
-                centros.IrPara(ct.rowid);
+                centros.IrPara(l.centro->rowid);
                 GravaLinha(centros, l.colunas, static_cast<size_t>(l.n), false);
             }
         }
@@ -332,10 +329,10 @@ public:
     void Acumula() {
         for (Linha& l : linhas_) {
             CacheSaldos::Conta& c = cache_.contas[static_cast<size_t>(l.conta)];
-            int& indice = l.centro.empty() ? c.pendente : c.centros.at(l.centro).pendente;
+            int& indice = l.centro ? l.centro->pendente : c.pendente;
             if (indice < 0) {
                 indice = static_cast<int>(cache_.pendentes.size());
-                cache_.pendentes.push_back(CacheSaldos::Pendente{l.conta, l.centro, {}, false});
+                cache_.pendentes.push_back(CacheSaldos::Pendente{l.conta, l.centro, l.nome, {}, false});
             }
             CacheSaldos::Pendente& p = cache_.pendentes[static_cast<size_t>(indice)];
             p.flagCentro |= l.flagCentro;
@@ -355,10 +352,18 @@ public:
     int Lados() const { return lados_; }
 
 private:
-    Linha& LinhaDe(int conta, const std::string& centro) {
+    using Centros = std::unordered_map<std::string, CacheSaldos::Centro>;
+
+    Linha& LinhaDe(int conta, Centros::iterator centro) {
         for (Linha& l : linhas_)
-            if (l.conta == conta && l.centro == centro) return l;
-        linhas_.push_back(Linha{conta, centro});
+            if (l.conta == conta && l.centro == &centro->second) return l;
+        linhas_.push_back(Linha{conta, &centro->second, &centro->first});
+        return linhas_.back();
+    }
+    Linha& LinhaPlano(int conta) {
+        for (Linha& l : linhas_)
+            if (l.conta == conta && !l.centro) return l;
+        linhas_.push_back(Linha{conta});
         return linhas_.back();
     }
 
@@ -373,13 +378,12 @@ private:
         l.colunas[l.n++] = {coluna, centavos};
     }
 
-    void SomaPlano(int conta, int coluna, long long centavos) { Soma(LinhaDe(conta, std::string()), coluna, centavos); }
+    void SomaPlano(int conta, int coluna, long long centavos) { Soma(LinhaPlano(conta), coluna, centavos); }
 
     // Adds to the centre row of `conta`; a row it does not have is planned (a parent taking a
     // centre it lacked).
     void SomaCentro(int conta, const std::string& centro, int coluna, long long centavos) {
-        cache_.Centros(s_, conta).try_emplace(centro);
-        Soma(LinhaDe(conta, centro), coluna, centavos);
+        Soma(LinhaDe(conta, cache_.Centros(s_, conta).try_emplace(centro).first), coluna, centavos);
     }
 
     bool TemCentro(int conta, const std::string& centro) {
@@ -388,7 +392,8 @@ private:
     }
 
     void GaranteCentro(int conta, const std::string& centro) {
-        if (cache_.Centros(s_, conta).try_emplace(centro).second) LinhaDe(conta, centro);
+        auto [it, novo] = cache_.Centros(s_, conta).try_emplace(centro);
+        if (novo) LinhaDe(conta, it);
     }
 
     void Lado(int lado, long codigo, bool dividido, int mes, int d, long long centavos) {
@@ -412,8 +417,10 @@ private:
             Tabela& t = *s_.Fonte.TabCentrosLancamento;
             while (!t.Eof() && t.Campo(0).ComoLong() == registro_ && t.Campo(1).ComoTexto() == letra) {
                 Par par{t.Campo(2).ComoTexto(), d * Centavos(t.Campo(3).ComoDouble())};
-                if (!TemCentro(conta, par.centro)) throw ErroUnidade{ERRO_CENTRO_SALDOS, {}};
-                SomaCentro(conta, par.centro, colCentro, par.centavos);
+                auto& mapa = cache_.Centros(s_, conta);
+                auto it = mapa.find(par.centro);
+                if (it == mapa.end()) throw ErroUnidade{ERRO_CENTRO_SALDOS, {}};
+                Soma(LinhaDe(conta, it), colCentro, par.centavos);
                 pares.push_back(std::move(par));
                 t.MoveNext();
             }
@@ -421,7 +428,8 @@ private:
         const bool semCentros = cache_.contas[static_cast<size_t>(conta)].flagCentro == 'N';
 
         // The parents, nearest first.
-        const std::vector<int> pais = cache_.Pais(s_, conta);
+        // Nothing below adds accounts to the cache: the list stays where it is.
+        const std::vector<int>& pais = cache_.Pais(s_, conta);
         for (int p : pais) {
             CacheSaldos::Conta& pai = cache_.contas[static_cast<size_t>(p)];
             if (!pai.sintetica) throw ErroUnidade{ERRO_PAI_NAO_SINTETICO, pai.numero};
@@ -433,12 +441,14 @@ private:
                     // A parent without centres starts them as the summing would: with its
                     // catch-all row, and the flag that says it has centres.
                     pai.flagCentro = 'S';
-                    LinhaDe(p, std::string()).flagCentro = true;
+                    LinhaPlano(p).flagCentro = true;
                     GaranteCentro(p, kCentroGeral);
                 }
                 for (const Par& par : pares) SomaCentro(p, par.centro, colCentro, par.centavos);
-            } else if (semCentros && TemCentro(p, kCentroGeral)) {
-                SomaCentro(p, kCentroGeral, colCentro, assinado);
+            } else if (semCentros) {
+                auto& mapa = cache_.Centros(s_, p);
+                auto it = mapa.find(kCentroGeral);
+                if (it != mapa.end()) Soma(LinhaDe(p, it), colCentro, assinado);
             }
         }
     }

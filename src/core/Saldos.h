@@ -27,9 +27,9 @@ class Tabela;
 }
 
 // The current row of the session's chart (Fonte.TabPlano). n is the last month to load, 0 meaning
-// 12 (above 12 is taken as 12). Yes when the account has something to show: an opening balance
-// greater than zero, a month whose debits plus credits are greater than zero, or an account
-// number of one character (the top account of a group), whatever its values.
+// 12 (above 12 is taken as 12, below 0 loads no month). Yes when the account has something to
+// show: an opening balance greater than zero, a month whose debits plus credits are greater than
+// zero, or an account number of one character (the top account of a group), whatever its values.
 bool CarregaMesesConta(Sessao& sessao, int n);
 
 // The current row of the session's centre balances (Fonte.TabSaldosCentro), with the nature of

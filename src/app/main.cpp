@@ -1,12 +1,27 @@
+// ledra: the program. Its folder holds the launcher's hand-off file "EmUso.Txt"; the start-up
+// reads it, opens the session it names and shows the main window. Every end of the program goes
+// through EncerraSistema, which ends the process.
 #include <QApplication>
-#include <QMainWindow>
+#include <QFile>
+
+#include <filesystem>
+
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "shell/ui/MDISistema.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Ledra");
-    QMainWindow janela;
-    janela.setWindowTitle("Ledra");
-    janela.resize(1024, 700);
-    janela.show();
+    QApplication::setApplicationName(QStringLiteral("Ledra"));
+    // The end of the program is the shutdown's, after question 1002, never the last window's.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    ledra::Sessao sessao;
+    ledra::TerminadorProcesso fim;
+    sessao.Fim = &fim;
+    ledra::ui::MDISistema janela(sessao);
+
+    const std::filesystem::path pasta(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    if (!janela.Inicia(pasta)) return 1;
     return app.exec();
 }

@@ -1,0 +1,806 @@
+#include "shell/ui/MDISistema.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QCursor>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/ErroBanco.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/ServicoMensagensQt.h"
+#include "platform/workbook/ui/JanelaProgresso.h"
+#include "platform/workbook/ui/JanelasCompanheiras.h"
+#include "platform/workbook/ui/ProgressoQt.h"
+#include "shell/Comandos.h"
+#include "shell/Despachante.h"
+#include "shell/Ferramentas.h"
+#include "shell/Inicializacao.h"
+#include "shell/ui/DialogoArquivoQt.h"
+#include "shell/ui/JanelasDoSistema.h"
+#include "shell/ui/JanelasIndisponiveis.h"
+#include "shell/ui/MsgWaita.h"
+#include "shell/ui/frmAbout.h"
+#include "shell/ui/frmVersao6.h"
+#include "shell/ui/verAjuda.h"
+
+namespace ledra::ui {
+
+namespace {
+
+constexpr const char* kPropriedadeNome = "NomeJanela";
+constexpr const char* kGrupoLista = "WindowList";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+// The error log of the running program: "Ledra.Log" in the data root once the hand-off file has
+// named it, in the program folder before that; each report is also shown through the messages.
+class RegistroErrosPrograma : public RegistroErros {
+public:
+    explicit RegistroErrosPrograma(Sessao& s) : s_(s) {}
+    void RegistraErro(int numero, const std::string& descricao) override {
+        std::filesystem::path pasta = !s_.PastaRaiz.empty() ? s_.PastaRaiz : s_.PastaPrograma;
+        RegistroErrosArquivo(pasta.empty() ? std::filesystem::path() : pasta / "Ledra.Log", s_.Mensagens)
+            .RegistraErro(numero, descricao);
+    }
+
+private:
+    Sessao& s_;
+};
+
+// A tool's picture: a small tile in the colour of its category with the caption's initials.
+QIcon IconeFerramenta(const QString& legenda, const QString& categoria) {
+    static const std::map<QString, QColor> cores = {
+        {QStringLiteral("Seleção"), QColor(0, 90, 160)},      {QStringLiteral("Edição"), QColor(0, 120, 60)},
+        {QStringLiteral("Processo"), QColor(160, 80, 0)},     {QStringLiteral("Impressão"), QColor(110, 40, 130)},
+        {QStringLiteral("Modelos"), QColor(0, 110, 120)},     {QStringLiteral("Configuração"), QColor(90, 90, 90)},
+        {QStringLiteral("Ferramentas"), QColor(130, 100, 0)}, {QStringLiteral("Ajuda"), QColor(30, 60, 140)},
+        {QStringLiteral("Janelas"), QColor(70, 70, 120)},
+    };
+    QString iniciais;
+    for (const QString& palavra : QString(legenda).remove('&').split(' ', Qt::SkipEmptyParts)) {
+        if (palavra.size() < 2 && !palavra[0].isUpper()) continue;
+        iniciais += palavra[0].toUpper();
+        if (iniciais.size() == 2) break;
+    }
+    auto it = cores.find(categoria);
+    QPixmap figura(24, 24);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(it != cores.end() ? it->second : QColor(80, 80, 80));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
+    QFont f = QApplication::font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(figura.rect(), Qt::AlignCenter, iniciais);
+    return QIcon(figura);
+}
+
+// Keeps SuspendeMenu set while the window list changes, as it was before afterwards.
+class SuspensaoMenu {
+public:
+    explicit SuspensaoMenu(Sessao& s) : s_(s), antes_(s.SuspendeMenu) { s_.SuspendeMenu = true; }
+    ~SuspensaoMenu() { s_.SuspendeMenu = antes_; }
+
+private:
+    Sessao& s_;
+    bool antes_;
+};
+
+// The list id of a window id: 500 + id, a batch's entry window its id itself.
+int IdListaDe(int idJanela) { return idJanela < 901 ? idJanela + 500 : idJanela; }
+
+int IdDaFilha(const QMdiSubWindow* filha) {
+    if (!filha) return 0;
+    return JanelasCompanheiras::IdJanela(filha);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------
+
+MDISistema::MDISistema(Sessao& sessao, QWidget* pai) : QMainWindow(pai), s_(sessao) {
+    setObjectName("MDISistema");
+    setWindowTitle(QStringLiteral("LEDRA - Contabilidade Gerencial"));
+    resize(1100, 760);
+
+    area_ = new QMdiArea(this);
+    area_->setObjectName("AreaFilhas");
+    area_->setActivationOrder(QMdiArea::CreationOrder);
+    setCentralWidget(area_);
+    DefineCorFundo(0);
+    JanelasCompanheiras::Instancia().DefineAreaMdi(area_);
+    connect(area_, &QMdiArea::subWindowActivated, this, &MDISistema::FilhaAtivada);
+
+    for (int i = 0; i < 5; ++i) {
+        auto* painel = new QLabel(this);
+        painel->setObjectName(QStringLiteral("Painel%1").arg(i + 1));
+        painel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        painel->setMinimumWidth(i == 1 ? 260 : 90);
+        statusBar()->addWidget(painel, i == 1 ? 1 : 0);
+        paineis_[static_cast<std::size_t>(i)] = painel;
+    }
+    statusBar()->setSizeGripEnabled(true);
+
+    // The session's tools and this window's mirror of them.
+    if (!s_.FerramentasPrincipal) s_.FerramentasPrincipal = std::make_shared<Ferramentas>();
+    MontaFerramentas();
+    s_.FerramentasPrincipal->AoMudar = [this](const std::string& id) { AplicaEstado(id); };
+    AtualizaFerramentas(*s_.FerramentasPrincipal);
+
+    // The session's services.
+    s_.Principal = this;
+    if (!s_.Mensagens) {
+        mensagens_ = std::make_unique<ServicoMensagensQt>(this);
+        s_.Mensagens = mensagens_.get();
+    }
+    if (!s_.Erros) {
+        erros_ = std::make_unique<RegistroErrosPrograma>(s_);
+        s_.Erros = erros_.get();
+    }
+    if (!s_.Dialogo) {
+        dialogo_ = std::make_unique<DialogoArquivoQt>(this);
+        s_.Dialogo = dialogo_.get();
+    }
+    if (!s_.Seletor) {
+        seletorConta_ = std::make_unique<SeletorContaIndisponivel>();
+        s_.Seletor = seletorConta_.get();
+    }
+    if (!s_.VisorErros) {
+        visorErros_ = std::make_unique<VisorErrosIndisponivel>();
+        s_.VisorErros = visorErros_.get();
+    }
+    if (!s_.BarraProgresso) {
+        progresso_ = std::make_unique<ProgressoQt>(this);
+        s_.BarraProgresso = progresso_.get();
+    }
+    if (!s_.Aguarde) {
+        aguarde_ = std::make_unique<AguardeQt>(s_, this);
+        s_.Aguarde = aguarde_.get();
+    }
+    if (!s_.MostraNotasConversao) s_.MostraNotasConversao = [this] { MostraNotasConversao(); };
+    if (!s_.PonteiroAmpulheta)
+        s_.PonteiroAmpulheta = [] {
+            const QCursor* atual = QApplication::overrideCursor();
+            if (!atual || atual->shape() != Qt::WaitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
+        };
+    if (!s_.PonteiroPadrao)
+        s_.PonteiroPadrao = [] {
+            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        };
+
+    // The database layer keeps its read locks between calls; an idle program must not hold them.
+    if (auto* despachante = QAbstractEventDispatcher::instance())
+        connect(despachante, &QAbstractEventDispatcher::aboutToBlock, this, &MDISistema::Ocioso);
+
+    AtualizaMetricas();
+    RegistraJanelasDoSistema(catalogo_, s_);
+}
+
+MDISistema::~MDISistema() {
+    desmontando_ = true;
+    // Child windows deleted from here on must not reach back into a half-destroyed window.
+    area_->disconnect(this);
+    for (QMdiSubWindow* filha : area_->subWindowList()) filha->disconnect(this);
+    if (auto* despachante = QAbstractEventDispatcher::instance()) despachante->disconnect(this);
+    if (s_.FerramentasPrincipal) s_.FerramentasPrincipal->AoMudar = nullptr;
+    if (s_.Principal == this) s_.Principal = nullptr;
+    if (aguarde_) {
+        aguarde_->Fecha();
+        if (s_.Aguarde == aguarde_.get()) s_.Aguarde = nullptr;
+    }
+    if (progresso_ && s_.BarraProgresso == progresso_.get()) s_.BarraProgresso = nullptr;
+    if (mensagens_ && s_.Mensagens == mensagens_.get()) s_.Mensagens = nullptr;
+    if (erros_ && s_.Erros == erros_.get()) s_.Erros = nullptr;
+    if (dialogo_ && s_.Dialogo == dialogo_.get()) s_.Dialogo = nullptr;
+    if (seletorConta_ && s_.Seletor == seletorConta_.get()) s_.Seletor = nullptr;
+    if (visorErros_ && s_.VisorErros == visorErros_.get()) s_.VisorErros = nullptr;
+    s_.MostraNotasConversao = nullptr;
+    s_.PonteiroAmpulheta = nullptr;
+    s_.PonteiroPadrao = nullptr;
+    if (JanelasCompanheiras::Instancia().AreaMdi() == area_) JanelasCompanheiras::Instancia().DefineAreaMdi(nullptr);
+}
+
+bool MDISistema::Inicia(const std::filesystem::path& pastaPrograma) {
+    Protegido([&] { IniciaSistema(s_, pastaPrograma); });
+    return !encerrado_;
+}
+
+// ---- failures and the end ----------------------------------------------------------------------
+
+template <typename F>
+void MDISistema::Protegido(F&& passo) {
+    // Nothing may leave a Qt event handler by an exception: an unexpected failure is reported,
+    // and the end of the program under a test's terminator is recorded.
+    try {
+        passo();
+    } catch (const SistemaEncerrado& fim) {
+        Encerrou(fim.codigo);
+    } catch (const db::ErroBanco& e) {
+        try {
+            if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        } catch (...) {
+        }
+    } catch (const std::exception& e) {
+        try {
+            if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            if (s_.Erros) s_.Erros->RegistraErro(0, "");
+        } catch (...) {
+        }
+    }
+}
+
+void MDISistema::Encerrou(int codigo) {
+    encerrado_ = true;
+    encerrando_ = true;
+    codigoEncerramento_ = codigo;
+    emit SistemaEncerrou(codigo);
+    close();
+}
+
+void MDISistema::closeEvent(QCloseEvent* e) {
+    if (encerrando_) {
+        e->accept();
+        return;
+    }
+    // Every way of closing asks 1002; anything but Yes keeps the program as it was.
+    e->ignore();
+    if (!ConfirmaEncerramento(s_)) return;
+    encerrando_ = true;
+    Protegido([&] { EncerraPrincipal(s_); });
+    // The shutdown ends the process; only a test's terminator comes back here.
+    if (encerrado_) e->accept();
+}
+
+void MDISistema::FechaJanelaPrincipal() { close(); }
+
+// ---- tools ---------------------------------------------------------------------------------------
+
+QAction* MDISistema::NovaFerramenta(const std::string& id, const QString& legenda, const QString& categoria) {
+    auto* acao = new QAction(legenda, this);
+    acao->setObjectName(Q(id));
+    acao->setProperty("categoria", categoria);
+    acao->setProperty("grupo", QString());
+    acao->setIcon(IconeFerramenta(legenda, categoria));
+    acao->setToolTip(QString(legenda).remove('&'));
+    connect(acao, &QAction::triggered, this, [this, id] { Clique(id); });
+    acoes_[id] = acao;
+    return acao;
+}
+
+void MDISistema::MontaFerramentas() {
+    for (const Comando& c : Comandos()) NovaFerramenta(c.id, Q(c.legenda), Q(c.categoria));
+
+    std::map<std::string, const FerramentaMenu*> cabecalhos;
+    for (const FerramentaMenu& f : FerramentasMenu()) cabecalhos[f.id] = &f;
+    auto registraMenu = [&](QMenu* menu, const std::string& id) {
+        QAction* acao = menu->menuAction();
+        acao->setObjectName(Q(id));
+        auto it = cabecalhos.find(id);
+        acao->setProperty("categoria", it != cabecalhos.end() ? Q(it->second->categoria) : QString());
+        acao->setProperty("grupo", QString());
+        acoes_[id] = acao;
+        // Opening a menu is the click on its header: it dispatches like any tool.
+        connect(menu, &QMenu::aboutToShow, this, [this, id] { Clique(id); });
+    };
+
+    QMenu* menu = nullptr;
+    QMenu* sub = nullptr;
+    for (const ItemMenu& item : ItensMenu()) {
+        switch (item.tipo) {
+            case TipoItemMenu::Menu:
+                menu = menuBar()->addMenu(Q(item.legenda));
+                sub = nullptr;
+                registraMenu(menu, item.id);
+                if (std::string(item.id) == "ID_mnuJanelas") menuJanelas_ = menu;
+                break;
+            case TipoItemMenu::SubMenu:
+                if (!menu) break;
+                sub = menu->addMenu(Q(item.legenda));
+                registraMenu(sub, item.id);
+                break;
+            case TipoItemMenu::Comando: {
+                QMenu* alvo = item.nivel >= 2 && sub ? sub : menu;
+                auto it = acoes_.find(item.id);
+                if (alvo && it != acoes_.end()) alvo->addAction(it->second);
+                break;
+            }
+            case TipoItemMenu::Separador: {
+                QMenu* alvo = item.nivel >= 2 && sub ? sub : menu;
+                if (alvo) alvo->addSeparator();
+                break;
+            }
+        }
+    }
+    if (!menuJanelas_) menuJanelas_ = menuBar()->addMenu(QStringLiteral("&Janelas"));
+    grupoJanelas_ = new QActionGroup(this);
+    grupoJanelas_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+
+    barra_ = addToolBar(QStringLiteral("Ferramentas"));
+    barra_->setObjectName("Ferramentas");
+    barra_->setIconSize(QSize(24, 24));
+    for (int n : BarraFerramentas()) {
+        if (n == 0) {
+            barra_->addSeparator();
+            continue;
+        }
+        auto it = acoes_.find(IdFerramenta(n));
+        if (it != acoes_.end()) barra_->addAction(it->second);
+    }
+}
+
+QAction* MDISistema::Ferramenta(const std::string& id) const {
+    auto it = acoes_.find(id);
+    return it == acoes_.end() ? nullptr : it->second;
+}
+
+void MDISistema::Clique(const std::string& id) {
+    Protegido([&] { TrataMenu(s_, id); });
+}
+
+void MDISistema::AplicaEstado(const std::string& id) {
+    QAction* acao = Ferramenta(id);
+    if (!acao || !s_.FerramentasPrincipal) return;
+    const EstadoFerramenta e = s_.FerramentasPrincipal->Estado(id);
+    acao->setEnabled(e.habilitada);
+    acao->setVisible(e.visivel);
+    if (e.marcada != acao->isChecked()) {
+        if (e.marcada) acao->setCheckable(true);
+        acao->setChecked(e.marcada);
+    }
+}
+
+void MDISistema::AtualizaFerramentas(const Ferramentas& ferramentas) {
+    for (const auto& [id, estado] : ferramentas.Todas()) {
+        (void)estado;
+        AplicaEstado(id);
+    }
+}
+
+// ---- status bar, background, metrics -------------------------------------------------------------
+
+void MDISistema::DefineBarraStatus(const std::array<std::string, 5>& paineis) {
+    for (std::size_t i = 0; i < 5; ++i) paineis_[i]->setText(Q(paineis[i]));
+}
+
+QString MDISistema::Painel(int n) const {
+    if (n < 1 || n > 5) return {};
+    return paineis_[static_cast<std::size_t>(n - 1)]->text();
+}
+
+void MDISistema::DefineCorFundo(long cor) {
+    corFundo_ = cor;
+    area_->setBackground(QColor(VermelhoDe(cor), VerdeDe(cor), AzulDe(cor)));
+}
+
+std::optional<long> MDISistema::EscolheCor(long atual) {
+    const QColor cor = QColorDialog::getColor(QColor(VermelhoDe(atual), VerdeDe(atual), AzulDe(atual)), this);
+    if (!cor.isValid()) return std::nullopt;
+    return CorRGB(cor.red(), cor.green(), cor.blue());
+}
+
+void MDISistema::AtualizaMetricas() {
+    // Twips as logical pixels times 15, as the child windows have always sized their grids.
+    const QStyle* estilo = style();
+    s_.AlturaTitulo = estilo->pixelMetric(QStyle::PM_TitleBarHeight) * 15L;
+    s_.AlturaMoldura = estilo->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) * 15L;
+    s_.LarguraRolagem = estilo->pixelMetric(QStyle::PM_ScrollBarExtent) * 15L;
+    s_.AlturaRolagem = estilo->pixelMetric(QStyle::PM_ScrollBarExtent) * 15L;
+}
+
+void MDISistema::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    AtualizaMetricas();
+}
+
+void MDISistema::ProcessaEventos() { QCoreApplication::processEvents(); }
+
+void MDISistema::Ocioso() {
+    try {
+        if (s_.Conexao) s_.Conexao->LiberaLeituras();
+    } catch (...) {
+    }
+}
+
+void MDISistema::MostraJanela() {
+    ProcessaEventos();
+    show();
+    ProcessaEventos();
+    // JanelasLote with its single element 0.
+    janelasLote_.assign(1, nullptr);
+    ProcessaEventos();
+}
+
+// ---- about box, conversion notes, help -----------------------------------------------------------
+
+void MDISistema::MostraSobre() {
+    if (!sobre_) sobre_ = new frmAbout(s_, this);
+    sobre_->show();
+    sobre_->raise();
+}
+
+void MDISistema::FocaSobre() {
+    if (sobre_) sobre_->FocaOk();
+}
+
+void MDISistema::MostraNotasConversao() {
+    frmVersao6 notas(this);
+    notas.exec();
+}
+
+bool MDISistema::AbreDiagnostico() {
+    const Comando* diagnostico = ProcuraComando(182);
+    return AbreDona(diagnostico ? diagnostico->janela : "frmDiagnostico", 182);
+}
+
+void MDISistema::AbreAjuda(const std::filesystem::path& arquivo) {
+    if (!ajuda_) ajuda_ = new verAjuda(this);
+    ajuda_->MostraArquivo(arquivo);
+    ajuda_->show();
+    ajuda_->raise();
+    ajuda_->activateWindow();
+}
+
+void MDISistema::FechaAjuda() {
+    if (ajuda_) Descarrega(ajuda_);
+}
+
+frmAbout* MDISistema::Sobre() const { return sobre_; }
+verAjuda* MDISistema::Ajuda() const { return ajuda_; }
+MsgWaita* MDISistema::Aguarde() const { return aguarde_ ? aguarde_->Janela() : nullptr; }
+
+// ---- modal and owned windows ----------------------------------------------------------------------
+
+bool MDISistema::AbreModal(const Comando& comando) {
+    const auto* abre = catalogo_.Modal(comando.janela);
+    if (!abre) return false;
+    (*abre)(this);
+    return true;
+}
+
+bool MDISistema::AbreNaoBloqueante(const Comando& comando) { return AbreDona(comando.janela, comando.numero); }
+
+bool MDISistema::AbreDona(const std::string& nome, int id) {
+    auto it = donas_.find(nome);
+    QWidget* janela = it != donas_.end() ? it->second.data() : nullptr;
+    if (!janela) {
+        const auto* cria = catalogo_.Janela(nome);
+        if (!cria) return false;
+        janela = (*cria)(id, this);
+        if (!janela) return false;
+        if (janela->parentWidget() != this) janela->setParent(this, janela->windowFlags() | Qt::Tool);
+        else if (!janela->isWindow()) janela->setWindowFlags(janela->windowFlags() | Qt::Tool);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->setProperty(kPropriedadeNome, Q(nome));
+        donas_[nome] = janela;
+    }
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+    return true;
+}
+
+QWidget* MDISistema::JanelaDona(const std::string& nome) const {
+    auto it = donas_.find(nome);
+    return it == donas_.end() ? nullptr : it->second.data();
+}
+
+void MDISistema::MostraSeletor(Seletor seletor) {
+    const int numero = seletor == Seletor::Empresa ? 1 : seletor == Seletor::Periodo ? 2 : 3;
+    const Comando* c = ProcuraComando(numero);
+    const auto* abre = c ? catalogo_.Modal(c->janela) : nullptr;
+    if (abre) {
+        (*abre)(this);
+        return;
+    }
+    // Without the picker nothing is picked.
+    s_.RetornoSelecao.clear();
+    if (s_.Mensagens) s_.Mensagens->MostraMensagem(kMensagemNaoDisponivel);
+}
+
+// ---- child windows ---------------------------------------------------------------------------------
+
+QMdiSubWindow* MDISistema::JanelaFilha(int idJanela) const {
+    for (QMdiSubWindow* filha : area_->subWindowList())
+        if (IdDaFilha(filha) == idJanela) return filha;
+    return nullptr;
+}
+
+QMdiSubWindow* MDISistema::JanelaLote(int lote) const {
+    if (lote < 0 || lote >= static_cast<int>(janelasLote_.size())) return nullptr;
+    return janelasLote_[static_cast<std::size_t>(lote)];
+}
+
+QMdiSubWindow* MDISistema::CriaFilha(const std::string& nome, int idJanela) {
+    const auto* cria = catalogo_.Janela(nome);
+    if (!cria) return nullptr;
+    QWidget* janela = (*cria)(idJanela, area_);
+    if (!janela) return nullptr;
+    auto* filha = qobject_cast<QMdiSubWindow*>(janela);
+    if (filha) area_->addSubWindow(filha);
+    else filha = area_->addSubWindow(janela);
+    filha->setAttribute(Qt::WA_DeleteOnClose);
+    filha->setProperty(PropriedadeIdJanela, idJanela);
+    filha->setProperty(kPropriedadeNome, Q(nome));
+    if (filha->widget()) filha->widget()->setProperty(PropriedadeIdJanela, idJanela);
+    // The list entry goes with the window, however it is closed.
+    connect(filha, &QObject::destroyed, this, [this, idJanela] {
+        if (!desmontando_) RemoveJanelaMenu(idJanela);
+    });
+    filha->show();
+    return filha;
+}
+
+void MDISistema::TrazParaFrente(QMdiSubWindow* filha) {
+    if (filha->isMinimized()) filha->showNormal();
+    if (!filha->isVisible()) filha->show();
+    area_->setActiveSubWindow(filha);
+    if (QWidget* conteudo = filha->widget()) conteudo->setFocus(Qt::OtherFocusReason);
+}
+
+bool MDISistema::AbreFilha(const std::string& nome, int idJanela, int n) {
+    QMdiSubWindow* filha = nullptr;
+    std::size_t lote = 0;
+    const bool deLote = idJanela == 37 || idJanela > 900;
+    if (deLote) {
+        lote = idJanela == 37 ? 0 : static_cast<std::size_t>(idJanela - 900);
+        if (janelasLote_.size() < lote + 1) janelasLote_.resize(lote + 1);
+        filha = janelasLote_[lote];
+    } else {
+        filha = JanelaFilha(idJanela);
+    }
+
+    const bool carregada = filha != nullptr;
+    if (!filha) {
+        filha = CriaFilha(nome, idJanela);
+        if (!filha) return false;
+        if (deLote) janelasLote_[lote] = filha;
+    }
+    TrazParaFrente(filha);
+
+    // The periodic functions already open: the tool of the function asked for is pressed on its
+    // own bar, and the window goes on as window 50.
+    if (idJanela == 50 && carregada) {
+        static const std::map<int, const char*> kFuncoes = {{51, "ID_01"}, {52, "ID_10"}, {53, "ID_02"},
+                                                           {54, "ID_11"}, {55, "ID_12"}, {56, "ID_13"}};
+        ProcessaEventos();
+        auto it = kFuncoes.find(n);
+        if (it != kFuncoes.end() && filha->widget())
+            if (auto* ferramenta = filha->widget()->findChild<QAction*>(Q(it->second)))
+                if (!ferramenta->isCheckable() || !ferramenta->isChecked()) ferramenta->trigger();
+        ProcessaEventos();
+        s_.ModoFormulario = 50;
+    }
+
+    const EntradaLista entrada = EntradaListaJanela(n);
+    if (!entrada.texto.empty()) {
+        SuspensaoMenu suspende(s_);
+        IncluiJanelaMenu(entrada.id, entrada.texto);
+    }
+    if (area_->currentSubWindow() == filha) MarcaJanelaAtiva(idJanela);
+    return true;
+}
+
+bool MDISistema::AbreEditor(int n) {
+    const char* nome = nullptr;
+    int idJanela = n;
+    if (n == 33) nome = "EditarPlano";
+    else if (n == 37) nome = "EditarLance", s_.LoteAtual = 0;
+    else if (n == 38) nome = "EditarLote";
+    else if (n == 39) nome = "EditarRascunho";
+    else if (n == 40) nome = "EditarMes";
+    else if (n >= 50 && n <= 56) nome = "EditarPeriodicos", idJanela = 50;
+    else if (n > 900 && n <= 1899) nome = "EditarLance";
+    if (!nome) return true;  // no editor of that number: nothing opens
+    return AbreFilha(nome, idJanela, n);
+}
+
+bool MDISistema::AbreRelatorio(int n) {
+    const Comando* c = ProcuraComando(n);
+    if (!c || c->abertura != TipoAbertura::Filha || c->abridor != Abridor::Relatorio) return true;
+    return AbreFilha(c->janela, n, n);
+}
+
+bool MDISistema::AbreVisualizadorTexto(int) {
+    const Comando* c = ProcuraComando(181);
+    return AbreFilha(c ? c->janela : "verTextos", 181, 181);
+}
+
+bool MDISistema::TemJanelaAtiva() const { return area_->currentSubWindow() != nullptr; }
+
+void MDISistema::FilhaAtivada(QMdiSubWindow* filha) {
+    if (filha) MarcaJanelaAtiva(IdDaFilha(filha));
+}
+
+// ---- the window list ------------------------------------------------------------------------------
+
+void MDISistema::IncluiJanelaMenu(int idLista, const std::string& texto) {
+    const std::string id = IdFerramenta(idLista);
+    if (acoes_.count(id)) return;  // listed already
+    auto* acao = new QAction(Q(texto), this);
+    acao->setObjectName(Q(id));
+    acao->setCheckable(true);
+    acao->setProperty("categoria", QStringLiteral("Janelas"));
+    acao->setProperty("grupo", QString::fromLatin1(kGrupoLista));
+    if (QAction* propria = Ferramenta(IdFerramenta(idLista - 500))) acao->setIcon(propria->icon());
+    connect(acao, &QAction::triggered, this, [this, id] { Clique(id); });
+    grupoJanelas_->addAction(acao);
+    menuJanelas_->addAction(acao);
+    acoes_[id] = acao;
+    if (s_.FerramentasPrincipal) s_.FerramentasPrincipal->Inclui(id);
+    ProcessaEventos();
+}
+
+void MDISistema::MarcaJanelaAtiva(int idJanela) {
+    if (idJanela <= 0) return;
+    const std::string id = IdFerramenta(IdListaDe(idJanela));
+    QAction* acao = Ferramenta(id);
+    if (!acao || acao->actionGroup() != grupoJanelas_) return;
+    SuspensaoMenu suspende(s_);
+    acao->setChecked(true);
+    if (auto& f = s_.FerramentasPrincipal)
+        for (QAction* outra : grupoJanelas_->actions()) f->Marca(outra->objectName().toStdString(), outra == acao);
+}
+
+void MDISistema::RemoveJanelaMenu(int idJanela) {
+    const std::string id = IdFerramenta(IdListaDe(idJanela));
+    // A batch's window: JanelasLote shrinks to the highest batch window still open.
+    if (idJanela >= 901 && !janelasLote_.empty()) {
+        std::size_t limite = 0;
+        for (std::size_t i = janelasLote_.size() - 1; i >= 1; --i)
+            if (janelasLote_[i]) {
+                limite = i;
+                break;
+            }
+        janelasLote_.resize(limite + 1);
+    }
+    if (QAction* acao = Ferramenta(id); acao && acao->actionGroup() == grupoJanelas_) {
+        acoes_.erase(id);
+        grupoJanelas_->removeAction(acao);
+        menuJanelas_->removeAction(acao);
+        delete acao;
+        if (s_.FerramentasPrincipal) s_.FerramentasPrincipal->Remove(id);
+    }
+    // The last tool of the list takes the mark, and then the window that is active (its
+    // activation marks it in any case).
+    const QList<QAction*> lista = menuJanelas_->actions();
+    if (lista.size() > kFerramentasFixasJanelas) {
+        QAction* ultima = lista.back();
+        if (ultima->actionGroup() == grupoJanelas_) {
+            SuspensaoMenu suspende(s_);
+            ultima->setChecked(true);
+            if (auto& f = s_.FerramentasPrincipal)
+                for (QAction* outra : grupoJanelas_->actions())
+                    f->Marca(outra->objectName().toStdString(), outra == ultima);
+        }
+    }
+    if (QMdiSubWindow* ativa = area_->currentSubWindow()) MarcaJanelaAtiva(IdDaFilha(ativa));
+}
+
+// ---- arranging ------------------------------------------------------------------------------------
+
+void MDISistema::Organiza(int arranjo) {
+    if (!TemJanelaAtiva()) return;
+    switch (arranjo) {
+        case ArranjoCascata: area_->cascadeSubWindows(); break;
+        case ArranjoHorizontal: OrganizaLadoALado(false); break;
+        case ArranjoVertical: OrganizaLadoALado(true); break;
+        case ArranjoIcones: OrganizaIcones(); break;
+        default: break;
+    }
+}
+
+void MDISistema::OrganizaLadoALado(bool colunas) {
+    // Side by side (columns) or one above the other (rows), in the order the windows were opened;
+    // minimised windows stay icons.
+    std::vector<QMdiSubWindow*> janelas;
+    for (QMdiSubWindow* filha : area_->subWindowList(QMdiArea::CreationOrder))
+        if (filha->isVisible() && !filha->isMinimized()) janelas.push_back(filha);
+    if (janelas.empty()) return;
+    const QRect r = area_->viewport()->rect();
+    const int n = static_cast<int>(janelas.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* filha = janelas[static_cast<std::size_t>(i)];
+        if (filha->isMaximized()) filha->showNormal();
+        if (colunas) {
+            const int x0 = r.width() * i / n, x1 = r.width() * (i + 1) / n;
+            filha->setGeometry(x0, 0, x1 - x0, r.height());
+        } else {
+            const int y0 = r.height() * i / n, y1 = r.height() * (i + 1) / n;
+            filha->setGeometry(0, y0, r.width(), y1 - y0);
+        }
+    }
+}
+
+void MDISistema::OrganizaIcones() {
+    // The minimised windows in a row along the bottom, wrapping upwards.
+    const QRect r = area_->viewport()->rect();
+    int x = 0, y = r.height();
+    for (QMdiSubWindow* filha : area_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!filha->isMinimized()) continue;
+        const QSize t = filha->size();
+        if (x > 0 && x + t.width() > r.width()) {
+            x = 0;
+            y -= t.height();
+        }
+        filha->move(x, y - t.height());
+        x += t.width();
+    }
+}
+
+// ---- unloading ------------------------------------------------------------------------------------
+
+bool MDISistema::Descarrega(QWidget* janela) {
+    QPointer<QWidget> p(janela);
+    if (!p) return true;
+    if (!p->close()) return false;
+    if (p) delete p.data();
+    return true;
+}
+
+void MDISistema::UnloadTudo() {
+    // The child windows, the last opened first, then the windows owned by the main window; a
+    // modal window still running is left to finish.
+    const QList<QMdiSubWindow*> filhas = area_->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = filhas.rbegin(); it != filhas.rend(); ++it) Descarrega(*it);
+    std::vector<QPointer<QWidget>> donas;
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->windowModality() == Qt::NonModal)
+            donas.emplace_back(w);
+    for (auto it = donas.rbegin(); it != donas.rend(); ++it) {
+        if (!*it) continue;
+        if (aguarde_ && it->data() == aguarde_->Janela()) {
+            aguarde_->Fecha();
+            continue;
+        }
+        if ((*it)->isVisible() || (*it)->testAttribute(Qt::WA_DeleteOnClose)) Descarrega(*it);
+    }
+    ProcessaEventos();
+}
+
+void MDISistema::UnloadMEs() {
+    for (const char* nome : {"frmCalendario", "HP"})
+        if (QWidget* janela = JanelaDona(nome)) Descarrega(janela);
+    if (QWidget* visor = JanelasCompanheiras::Instancia().VisorSaldo()) Descarrega(visor);
+    ProcessaEventos();
+}
+
+void MDISistema::UnloadCadastros() {
+    UnloadMEs();
+    for (int id : {33, 39, 38, 40})
+        if (QMdiSubWindow* filha = JanelaFilha(id)) Descarrega(filha);
+    const std::vector<QPointer<QMdiSubWindow>> lotes = janelasLote_;
+    for (const auto& filha : lotes)
+        if (filha) Descarrega(filha);
+    ProcessaEventos();
+}
+
+}  // namespace ledra::ui

@@ -224,6 +224,8 @@ void GradePlanilha::PastaRedefinida() {
 
 void GradePlanilha::SelecaoAlterada(int folha) {
     if (selecaoPropria_ || folha != pasta_->Sheet()) return;
+    // A cursor placed by the program is where the next Shift+arrow extends from.
+    pasta_->GetActiveCell(ancoraLinha_, ancoraColuna_);
     AtualizaCorrente();
     AtualizaVistas();
     AtualizaBarra();

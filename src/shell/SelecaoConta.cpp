@@ -257,7 +257,8 @@ void SelecaoConta::AcompanhaCursor() {
 }
 
 void SelecaoConta::RestauraCursor() {
-    grade_->SetSelection(linhaAtual_, colunaAtual_, linhaAtual_, colunaAtual_);
+    // Placing the cursor selects its cell alone (and tells the grid's selection handlers, which
+    // read the cursor back).
     grade_->SetActiveCell(linhaAtual_, colunaAtual_);
 }
 

@@ -129,7 +129,6 @@ void SelecaoLote::AcompanhaCursor() {
 }
 
 void SelecaoLote::RestauraCursor() {
-    grade_->SetSelection(linhaCursor_, colunaCursor_, linhaCursor_, colunaCursor_);
     grade_->SetActiveCell(linhaCursor_, colunaCursor_);
 }
 

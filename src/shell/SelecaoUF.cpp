@@ -59,7 +59,6 @@ void SelecaoUF::Carrega() {
         if (r < 1) r = 1;
         linhaInicial_ = static_cast<int>(r);
     }
-    g.SetSelection(linhaInicial_, ColCursor, linhaInicial_, ColCursor);
     g.SetActiveCell(linhaInicial_, ColCursor);
     g.SetRepaint(true);
 }
@@ -76,7 +75,6 @@ bool SelecaoUF::EscolheNaLinha(int linha) {
     if (linha < 1) linha = 1;
     if (linha > kUltimaLinhaClique || linha > linhas_) linha = linhas_;
     if (linha < 1) return false;
-    grade_->SetSelection(linha, ColCursor, linha, ColCursor);
     grade_->SetActiveCell(linha, ColCursor);
     return Escolhe();
 }

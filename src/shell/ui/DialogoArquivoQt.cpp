@@ -35,7 +35,8 @@ std::string DialogoArquivoQt::Mostra(const PedidoArquivo& pedido) {
     dialogo.setOption(QFileDialog::DontConfirmOverwrite, !pedido.confirmaSobrescrita);
     const QStringList filtros = FiltrosQt(pedido.filtro);
     if (!filtros.isEmpty()) dialogo.setNameFilters(filtros);
-    if (!pedido.extensaoPadrao.empty()) dialogo.setDefaultSuffix(Q(pedido.extensaoPadrao));
+    // No default suffix here: a name typed without extension comes back as typed, and the caller
+    // gives it the extension of its kind ("nota" -> "nota.Txt", never "nota.TXT").
     if (!pedido.pastaInicial.empty()) {
         const QString pasta = QFile::decodeName(QByteArray::fromStdString(pedido.pastaInicial));
         if (QDir(pasta).exists()) dialogo.setDirectory(pasta);

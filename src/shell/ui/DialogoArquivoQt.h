@@ -1,7 +1,6 @@
 #pragma once
 // The main window's file dialog (data/Arquivos.h, DialogoArquivo) on QFileDialog: open or save,
-// the proposed name, the default extension, the filter, the starting folder and the title as the
-// request gives them. The rules of the model files (which extension, which folder, what counts as
+// the proposed name, the filter, the starting folder and the title as the request gives them. The rules of the model files (which extension, which folder, what counts as
 // cancelled) are the engine's (EscolheArquivoModelo); the dialog only asks.
 #include <QPointer>
 #include <QStringList>

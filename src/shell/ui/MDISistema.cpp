@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -118,6 +119,26 @@ int IdDaFilha(const QMdiSubWindow* filha) {
     if (!filha) return 0;
     return JanelasCompanheiras::IdJanela(filha);
 }
+
+constexpr const char* kPropriedadeFechada = "Fechada";
+
+// The frame of a child window: it tells when its close was accepted, before the window is
+// deleted a moment later; from then on it counts as closed.
+class MolduraFilha : public QMdiSubWindow {
+public:
+    std::function<void()> AoFechar;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        QMdiSubWindow::closeEvent(e);
+        if (!e->isAccepted()) return;
+        setProperty(kPropriedadeFechada, true);
+        if (auto aviso = std::move(AoFechar)) aviso();
+    }
+};
+
+// A child window still open (pAtivo): loaded and not closed.
+bool Aberta(const QMdiSubWindow* filha) { return filha && !filha->property(kPropriedadeFechada).toBool(); }
 
 }  // namespace
 
@@ -530,13 +551,14 @@ void MDISistema::MostraSeletor(Seletor seletor) {
 
 QMdiSubWindow* MDISistema::JanelaFilha(int idJanela) const {
     for (QMdiSubWindow* filha : area_->subWindowList())
-        if (IdDaFilha(filha) == idJanela) return filha;
+        if (Aberta(filha) && IdDaFilha(filha) == idJanela) return filha;
     return nullptr;
 }
 
 QMdiSubWindow* MDISistema::JanelaLote(int lote) const {
     if (lote < 0 || lote >= static_cast<int>(janelasLote_.size())) return nullptr;
-    return janelasLote_[static_cast<std::size_t>(lote)];
+    QMdiSubWindow* filha = janelasLote_[static_cast<std::size_t>(lote)];
+    return Aberta(filha) ? filha : nullptr;
 }
 
 QMdiSubWindow* MDISistema::CriaFilha(const std::string& nome, int idJanela) {
@@ -544,17 +566,29 @@ QMdiSubWindow* MDISistema::CriaFilha(const std::string& nome, int idJanela) {
     if (!cria) return nullptr;
     QWidget* janela = (*cria)(idJanela, area_);
     if (!janela) return nullptr;
+    // The list entry goes with the window: as soon as its close is accepted, or else when it is
+    // deleted, whichever comes first.
+    auto avisada = std::make_shared<bool>(false);
+    auto remove = [this, idJanela, avisada] {
+        if (*avisada || desmontando_) return;
+        *avisada = true;
+        RemoveJanelaMenu(idJanela);
+    };
     auto* filha = qobject_cast<QMdiSubWindow*>(janela);
-    if (filha) area_->addSubWindow(filha);
-    else filha = area_->addSubWindow(janela);
+    if (filha) {
+        area_->addSubWindow(filha);
+    } else {
+        auto* moldura = new MolduraFilha;
+        moldura->setWidget(janela);
+        moldura->AoFechar = remove;
+        area_->addSubWindow(moldura);
+        filha = moldura;
+    }
     filha->setAttribute(Qt::WA_DeleteOnClose);
     filha->setProperty(PropriedadeIdJanela, idJanela);
     filha->setProperty(kPropriedadeNome, Q(nome));
     if (filha->widget()) filha->widget()->setProperty(PropriedadeIdJanela, idJanela);
-    // The list entry goes with the window, however it is closed.
-    connect(filha, &QObject::destroyed, this, [this, idJanela] {
-        if (!desmontando_) RemoveJanelaMenu(idJanela);
-    });
+    connect(filha, &QObject::destroyed, this, remove);
     filha->show();
     return filha;
 }
@@ -574,6 +608,7 @@ bool MDISistema::AbreFilha(const std::string& nome, int idJanela, int n) {
         lote = idJanela == 37 ? 0 : static_cast<std::size_t>(idJanela - 900);
         if (janelasLote_.size() < lote + 1) janelasLote_.resize(lote + 1);
         filha = janelasLote_[lote];
+        if (!Aberta(filha)) filha = nullptr;
     } else {
         filha = JanelaFilha(idJanela);
     }
@@ -676,7 +711,7 @@ void MDISistema::RemoveJanelaMenu(int idJanela) {
     if (idJanela >= 901 && !janelasLote_.empty()) {
         std::size_t limite = 0;
         for (std::size_t i = janelasLote_.size() - 1; i >= 1; --i)
-            if (janelasLote_[i]) {
+            if (Aberta(janelasLote_[i])) {
                 limite = i;
                 break;
             }

@@ -152,6 +152,19 @@ void frmProcurar::Dispoe() {
     }
 }
 
+void frmProcurar::SaiCampo(int n) {
+    QLineEdit* campo = campos_[size_t(n)];
+    proc_->DefineCampo(n, campo->text().toStdString());
+    proc_->SaiCampo(n);
+    const QString t = QString::fromStdString(proc_->Campo(n));
+    if (campo->text() != t) campo->setText(t);
+}
+
+void frmProcurar::ConcluiEdicao() {
+    for (int n = 1; n <= Procurar::Criterios; ++n)
+        if (focusWidget() == campos_[size_t(n)]) SaiCampo(n);
+}
+
 void frmProcurar::Opcao(int n) {
     if (!ativado_ || fechado_) return;
     if (n == Procurar::Dia) proc_->EscolheDia(seletorData_);
@@ -164,6 +177,8 @@ void frmProcurar::Opcao(int n) {
 
 void frmProcurar::Proximo() {
     if (!ativado_ || fechado_) return;
+    // What is typed in the field being left counts, as when the focus moves to the button.
+    ConcluiEdicao();
     proc_->Proximo();
     Dispoe();
 }
@@ -181,7 +196,7 @@ bool frmProcurar::Tecla(QKeyEvent* e) {
     }
     if (k == Qt::Key_F3 && m == Qt::NoModifier) {
         for (int n : {int(Procurar::Debite), int(Procurar::Credite)}) {
-            if (campos_[size_t(n)]->hasFocus()) {
+            if (focusWidget() == campos_[size_t(n)]) {
                 Opcao(n);
                 return true;
             }
@@ -202,10 +217,7 @@ bool frmProcurar::eventFilter(QObject* o, QEvent* e) {
             if (e->type() == QEvent::FocusIn) {
                 QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
             } else if (e->type() == QEvent::FocusOut && ativado_ && !fechado_) {
-                proc_->DefineCampo(n, campo->text().toStdString());
-                proc_->SaiCampo(n);
-                const QString t = QString::fromStdString(proc_->Campo(n));
-                if (campo->text() != t) campo->setText(t);
+                SaiCampo(n);
             }
         }
     }
@@ -219,6 +231,7 @@ void frmProcurar::keyPressEvent(QKeyEvent* e) {
 
 void frmProcurar::done(int r) {
     if (!fechado_) {
+        if (ativado_) ConcluiEdicao();
         fechado_ = true;
         proc_->Fecha();
     }

@@ -56,6 +56,8 @@ protected:
 private:
     void Dispoe();
     void MostraCampos();
+    void SaiCampo(int n);
+    void ConcluiEdicao();  // the field with the focus is left (a button was pressed, or closing)
     void Opcao(int n);
     void Proximo();
     bool Tecla(QKeyEvent* e);

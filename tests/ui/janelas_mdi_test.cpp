@@ -3,6 +3,7 @@
 // every kind, the conversion notes, the file dialog, help and the menu headers. Child windows that
 // this version does not have yet are stood in for by plain widgets registered in the catalogue.
 #include "data/Arquivos.h"
+#include "data/RelatorioErros.h"
 #include "platform/Sessao.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -133,6 +134,9 @@ private slots:
         for (QAction* a : Menu()->actions()) vistas << (a->isSeparator() ? QString() : a->objectName());
         QCOMPARE(vistas, fixas);
         QVERIFY(janela->BarraDeFerramentas()->actions().contains(janela->Ferramenta("ID_033")));
+        // the windows built so far are in the catalogue under the command table's names
+        for (const char* nome : {"SelectEmpresa", "SelectPeriodo", "SelectMoeda", "SelectLote", "frmStatus", "SelectCodigo"})
+            QVERIFY2(janela->Catalogo().Modal(nome), nome);
 
         // the engine's tool states show on the actions, without dispatching anything
         sessao->FerramentasPrincipal->Habilita("ID_033", false);
@@ -417,11 +421,9 @@ private slots:
                  (QStringList{"Exportação (*.Exp)", "Tudo (*.a *.b)"}));
     }
 
-    void SeletorDeContasAindaNaoDisponivel() {
-        sessao->RetornoSelecao = "1.1";
-        QVERIFY(!EscolheConta(*sessao, true, true, false, false, false, true));
+    void VisorDeErrosAindaNaoDisponivel() {
+        MostraRelatorioErros(*sessao, "/tmp/nada.Txt");
         QCOMPARE(mensagens->Numeros(), std::vector<int>{5000});
-        QCOMPARE(sessao->RetornoSelecao, std::string());
     }
 
     void AjudaSoComOArquivo() {

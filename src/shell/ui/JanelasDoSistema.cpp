@@ -1,17 +1,35 @@
 #include "shell/ui/JanelasDoSistema.h"
 
+#include "platform/Sessao.h"
+#include "shell/JanelaPrincipal.h"
 #include "shell/ui/CatalogoJanelas.h"
+#include "shell/ui/SelectCodigo.h"
+#include "shell/ui/SelectLote.h"
+#include "shell/ui/SeletoresSessao.h"
+#include "shell/ui/frmStatus.h"
 
 namespace ledra::ui {
 
 // Each window joins this list when it is built, under the name the command table gives it:
-//   catalogo.RegistraModal("CadastroEmp", [&sessao](QWidget* dono) { CadastroEmp j(sessao, dono); j.exec(); });
-//   catalogo.RegistraJanela("EditarPlano", [&sessao](int id, QWidget* pai) { return new EditarPlano(sessao, id, pai); });
+//   catalogo.RegistraModal("CadastroEmp", [&sessao](QWidget* dono) { ... exec() ... });
+//   catalogo.RegistraJanela("EditarPlano", [&sessao](int id, QWidget* pai) { return new EditarPlano(...); });
 // The main window's own pop-ups (the about box, the wait pop-up, the conversion notes, the help
 // viewer) are not listed: the main window opens them itself.
 void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
-    (void)catalogo;
-    (void)sessao;
+    Sessao* s = &sessao;
+    // the pickers of the changes of company, period and currency (commands 1, 2 and 3)
+    catalogo.RegistraModal("SelectEmpresa", [s](QWidget* dono) { MostraSeletorSessao(*s, Seletor::Empresa, dono); });
+    catalogo.RegistraModal("SelectPeriodo", [s](QWidget* dono) { MostraSeletorSessao(*s, Seletor::Periodo, dono); });
+    catalogo.RegistraModal("SelectMoeda", [s](QWidget* dono) { MostraSeletorSessao(*s, Seletor::Moeda, dono); });
+    // 133: the batch covers for printing (the dispatcher has set AbertoParaImpressao)
+    catalogo.RegistraModal("SelectLote", [s](QWidget* dono) { MostraSelectLote(*s, dono); });
+    // 185: the status board
+    catalogo.RegistraModal("frmStatus", [s](QWidget* dono) { MostraFrmStatus(*s, dono); });
+    // 187: the field-code picker with the mask the dispatcher has put into RetornoSelecao
+    catalogo.RegistraModal("SelectCodigo", [s](QWidget* dono) {
+        const std::string mascara = s->RetornoSelecao;
+        MostraSelectCodigo(*s, mascara, dono);
+    });
 }
 
 }  // namespace ledra::ui

@@ -6,23 +6,11 @@
 
 namespace ledra::ui {
 
-namespace {
-
-void NaoDisponivel(Sessao& s) {
+void VisorErrosIndisponivel::MostraVerErros(Sessao& sessao) {
     try {
-        if (s.Mensagens) s.Mensagens->MostraMensagem(kMensagemNaoDisponivel);
+        if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(kMensagemNaoDisponivel);
     } catch (...) {
     }
 }
-
-}  // namespace
-
-void SeletorContaIndisponivel::MostraSelectConta(Sessao& sessao) {
-    NaoDisponivel(sessao);
-    sessao.RetornoSelecao.clear();
-    sessao.ItensSelecionados.clear();
-}
-
-void VisorErrosIndisponivel::MostraVerErros(Sessao& sessao) { NaoDisponivel(sessao); }
 
 }  // namespace ledra::ui

@@ -1,16 +1,9 @@
 #pragma once
-// Stand-ins for the account picker and the error-report viewer until their windows exist: each
-// says that the function is not available yet (message 5000) and leaves the picker's result
-// empty, so the caller goes on as after a cancel.
-#include "data/Arquivos.h"
+// Stand-in for the error-report viewer until its window exists: it says that the function is not
+// available yet (message 5000), and the caller goes on as after the viewer was closed.
 #include "data/RelatorioErros.h"
 
 namespace ledra::ui {
-
-class SeletorContaIndisponivel : public SeletorConta {
-public:
-    void MostraSelectConta(Sessao& sessao) override;
-};
 
 class VisorErrosIndisponivel : public VisorRelatorioErros {
 public:

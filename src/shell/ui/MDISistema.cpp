@@ -40,6 +40,7 @@
 #include "shell/ui/JanelasDoSistema.h"
 #include "shell/ui/JanelasIndisponiveis.h"
 #include "shell/ui/MsgWaita.h"
+#include "shell/ui/SelectConta.h"
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/frmVersao6.h"
 #include "shell/ui/verAjuda.h"
@@ -188,7 +189,7 @@ MDISistema::MDISistema(Sessao& sessao, QWidget* pai) : QMainWindow(pai), s_(sess
         s_.Dialogo = dialogo_.get();
     }
     if (!s_.Seletor) {
-        seletorConta_ = std::make_unique<SeletorContaIndisponivel>();
+        seletorConta_ = std::make_unique<SeletorContaQt>(this);
         s_.Seletor = seletorConta_.get();
     }
     if (!s_.VisorErros) {

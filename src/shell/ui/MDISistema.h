@@ -21,8 +21,8 @@
 //
 // On construction the window installs itself as the session's main window and gives the session
 // every service it has none of yet: messages on screen, the error log in the data root, the
-// progress window and its event pump, the wait pop-up, the file dialog, the stand-ins of the
-// account picker and the error viewer, the pointer and conversion-notes hooks. Whenever the event
+// progress window and its event pump, the wait pop-up, the file dialog, the account picker, the
+// stand-in of the error viewer, the pointer and conversion-notes hooks. Whenever the event
 // loop is about to wait, the database connection lets go of its reads, so that other stations
 // can write.
 #include <QMainWindow>

@@ -113,7 +113,10 @@ SelectConta::SelectConta(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     installEventFilter(this);
 }
 
-SelectConta::~SelectConta() = default;
+SelectConta::~SelectConta() {
+    // The grid goes with the frame around it: its focus leaving then must not reach the frame.
+    if (grade_) grade_->disconnect(this);
+}
 
 void SelectConta::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

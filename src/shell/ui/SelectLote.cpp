@@ -112,7 +112,10 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao),
     installEventFilter(this);
 }
 
-SelectLote::~SelectLote() = default;
+SelectLote::~SelectLote() {
+    // The grid goes with the frame around it: its focus leaving then must not reach the frame.
+    if (grade_) grade_->disconnect(this);
+}
 
 void SelectLote::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

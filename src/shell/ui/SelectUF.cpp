@@ -54,7 +54,10 @@ SelectUF::SelectUF(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), sel
     installEventFilter(this);
 }
 
-SelectUF::~SelectUF() = default;
+SelectUF::~SelectUF() {
+    // The grid goes with the frame around it: its focus leaving then must not reach the frame.
+    if (grade_) grade_->disconnect(this);
+}
 
 void SelectUF::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -9,9 +9,12 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/SelecaoConta.h"
 #include "shell/ui/SelectConta.h"
+#include "shell/ui/frmLocalizar.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -217,6 +220,37 @@ private slots:
         Clica(s, Col::ColDescricao, Qt::RightButton);
         QCOMPARE(janela_->result(), int(QDialog::Accepted));
         QCOMPARE(S().RetornoSelecao, G().TextRC(s, Col::ColConta));
+    }
+
+    void LocalizarLevaOCursorAContaAchada() {
+        Abre("SSNNNS");
+        // a description that only one listed account has
+        int alvo = 0;
+        std::string texto;
+        for (int r = G().MaxRow(); r > 1 && alvo == 0; --r) {
+            const std::string d = G().TextRC(r, Col::ColDescricao);
+            int iguais = 0;
+            for (int i = 1; i <= G().MaxRow(); ++i)
+                if (G().TextRC(i, Col::ColDescricao).find(d.substr(d.find_first_not_of(' '))) != std::string::npos) ++iguais;
+            if (iguais == 1) alvo = r, texto = d.substr(d.find_first_not_of(' '));
+        }
+        QVERIFY(alvo > 1);
+        long indiceVisto = 0;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<frmLocalizar*>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            FechaAoSair guarda{f};
+            indiceVisto = S().IndiceSelecao;
+            f->CampoPalavra()->lineEdit()->setText(QString::fromStdString(texto));
+            QTest::keyClick(f->CampoPalavra()->lineEdit(), Qt::Key_Return);
+            QTest::mouseClick(f->BotaoFechar(), Qt::LeftButton);
+        });
+        QTest::mouseClick(janela_->BotaoLocalizar(), Qt::LeftButton);
+        QCOMPARE(indiceVisto, long(SelecaoConta::kIdJanela));
+        QCOMPARE(LinhaAtiva(), alvo);
+        QCOMPARE(janela_->Regras().LinhaAtual(), alvo);
+        Tecla(Qt::Key_Return);
+        QCOMPARE(S().RetornoSelecao, G().TextRC(alvo, Col::ColConta));
     }
 
     void MarcacaoComEspacoGravaNoPlano() {

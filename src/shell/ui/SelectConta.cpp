@@ -14,6 +14,7 @@
 
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/frmLocalizar.h"
 #include "platform/workbook/ui/TeclasWindows.h"
 
 namespace ledra::ui {
@@ -234,7 +235,7 @@ void SelectConta::Localiza() {
     if (!ativado_ || sel_.ListaVazia()) return;
     sel_.PreparaLocalizar();
     if (LocalizadorInstalado()) LocalizadorInstalado()(this, *grade_, s_);
-    else grade_->EditFindDlg();
+    else MostraLocalizar(this, *grade_, s_);
     sel_.AcompanhaCursor();
     grade_->SetFocus();
 }

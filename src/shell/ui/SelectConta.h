@@ -29,7 +29,7 @@ public:
     ~SelectConta() override;
 
     // The find dialog over the picker's grid, shown modally (IndiceSelecao holds 316). Until one
-    // is installed the grid's own find dialog serves.
+    // is installed the system's find dialog serves.
     using Localizador = std::function<void(QWidget* janela, GradePlanilha& grade, Sessao& sessao)>;
     static void DefineLocalizador(Localizador l);
     // The calculator shown modally by F10; nothing happens until one is installed.

@@ -14,6 +14,7 @@
 
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/frmLocalizar.h"
 
 namespace ledra::ui {
 
@@ -221,7 +222,7 @@ void SelectLote::Localiza() {
     if (!ativado_) return;
     sel_.PreparaLocalizar();
     if (LocalizadorInstalado()) LocalizadorInstalado()(this, *grade_, s_);
-    else grade_->EditFindDlg();
+    else MostraLocalizar(this, *grade_, s_);
     sel_.AcompanhaCursor();
     grade_->SetFocus();
     int r = 0, c = 0;

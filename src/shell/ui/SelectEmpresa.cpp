@@ -14,6 +14,7 @@
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
+#include "shell/ui/frmLocalizar.h"
 
 namespace ledra::ui {
 
@@ -159,7 +160,7 @@ void SelectEmpresa::Ordena() {
 void SelectEmpresa::Localiza() {
     sel_.PreparaLocalizar();
     if (LocalizadorInstalado()) LocalizadorInstalado()(this, *grade_, s_);
-    else grade_->EditFindDlg();
+    else MostraLocalizar(this, *grade_, s_);
     grade_->SetFocus();
     sel_.AoMudarSelecao();
     if (sel_.ColunaCursor() != 2) {

@@ -30,7 +30,7 @@ public:
     ~SelectEmpresa() override;
 
     // The find dialog over a picker's grid, shown modally (IndiceSelecao holds the window id).
-    // Until one is installed the grid's own find dialog serves.
+    // Until another one is installed the system's find dialog (frmLocalizar) serves.
     using Localizador = std::function<void(QWidget* janela, GradePlanilha& grade, Sessao& sessao)>;
     static void DefineLocalizador(Localizador l);
 

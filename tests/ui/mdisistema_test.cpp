@@ -5,15 +5,22 @@
 #include "data/Abertura.h"
 #include "data/Empresa.h"
 #include "data/Preferencias.h"
+#include "demo/GeradorDemo.h"
+#include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/ServicoMensagensQt.h"
+#include "platform/workbook/ui/JanelaProgresso.h"
+#include "platform/workbook/ui/ProgressoQt.h"
 #include "shell/EmUso.h"
 #include "shell/Ferramentas.h"
 #include "shell/Inicializacao.h"
+#include "shell/ui/DialogoArquivoQt.h"
 #include "shell/ui/MDISistema.h"
+#include "shell/ui/SelectConta.h"
 #include "shell/ui/frmAbout.h"
 #include "support/DireitosTeste.h"
 #include "support/EmpresaTeste.h"
@@ -212,6 +219,26 @@ private slots:
         // the metrics of the child windows, in twips
         QVERIFY(sessao->AlturaTitulo > 0 && sessao->AlturaTitulo % 15 == 0);
         QVERIFY(sessao->LarguraRolagem > 0);
+    }
+
+    void IniciaNaRaizDeDemonstracaoSemMensagem() {
+        OpcoesDemo opcoes;
+        opcoes.lancamentos = 120;
+        const fs::path demo = raiz->Base() / "Demo";
+        QVERIFY(CriaRaizDemo(demo, opcoes) == ResultadoDemo::Criada);
+        DadosEmUso dados;
+        dados.pastaRaiz = (demo / "").string();
+        dados.codigoUsuario = kUsuarioDemo;
+        dados.nomeUsuario = kNomeUsuarioDemo;
+        dados.direitos = TodosOsDireitos({kEmpresaDemo});
+        dados.bitUsuario = kBitUsuarioDemo;
+        GravaArquivoEmUso(EmUso(), dados);
+        QVERIFY(Inicia());
+        QCOMPARE(janela->Painel(1), QStringLiteral("Fonte001"));
+        QCOMPARE(janela->Painel(2), QStringLiteral("EMPRESA EXEMPLO LTDA"));
+        QCOMPARE(janela->Painel(5), QStringLiteral("12/2025"));
+        QVERIFY(caixas->textos.empty());
+        QVERIFY(janela->Ferramenta("ID_031")->isEnabled());
     }
 
     void FundoBrancoDoArquivoEComandoDaCor() {
@@ -446,6 +473,37 @@ private slots:
         janela->Ferramenta("ID_191")->trigger();
         QVERIFY(janela->Sobre());
         QVERIFY(sessao->SobreAberto);
+    }
+
+    void ServicosDaSessaoNaTela() {
+        QVERIFY(Inicia());
+        QVERIFY(dynamic_cast<ServicoMensagensQt*>(sessao->Mensagens));
+        QVERIFY(dynamic_cast<DialogoArquivoQt*>(sessao->Dialogo));
+        QVERIFY(dynamic_cast<SeletorContaQt*>(sessao->Seletor));
+        QCOMPARE(sessao->Principal, static_cast<JanelaPrincipal*>(janela.get()));
+
+        // the progress window of the processes, owned by the main window
+        QVERIFY(dynamic_cast<ProgressoQt*>(sessao->BarraProgresso));
+        AbreProgresso(*sessao, 0, "Lendo os lançamentos");
+        auto* barra = janela->findChild<JanelaProgresso*>();
+        QVERIFY(barra && barra->isVisible());
+        ProcessaEventos(*sessao);
+        FechaProgresso(*sessao);
+        QVERIFY(!janela->findChild<JanelaProgresso*>());
+
+        // an unexpected error: a line in the data root's log and a message on screen
+        sessao->Erros->RegistraErro(75, "Teste do registro");
+        QCOMPARE(caixas->textos.size(), size_t(1));
+        QVERIFY(caixas->textos[0].contains(QStringLiteral("Teste do registro")));
+        const std::string log = RaizTemporaria::LeBytes(raiz->Raiz() / "Ledra.Log");
+        QVERIFY(log.find("75  Teste do registro\r\n") != std::string::npos);
+
+        // the hourglass and back
+        sessao->PonteiroAmpulheta();
+        sessao->PonteiroAmpulheta();
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        sessao->PonteiroPadrao();
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void OciosoLiberaAsLeiturasParaOutraEstacao() {

@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -365,6 +366,7 @@ private slots:
     void NotasDeConversaoModais() {
         QStringList textos;
         bool modal = false;
+        bool dialogoImpressao = false;
         QuandoAbrir<frmVersao6>([&](frmVersao6* notas) {
             modal = notas->isModal();
             for (int i = 1; i <= 4; ++i)
@@ -373,10 +375,19 @@ private slots:
             const QImage a = notas->picOBS()->grab().toImage();
             const QImage b = notas->picOBS()->grab().toImage();
             if (a != b) textos.clear();
+            // printing with its dialog cancelled: the notes stay, no message
+            QuandoAbrir<QPrintDialog>([&](QPrintDialog* d) {
+                dialogoImpressao = true;
+                d->reject();
+            });
+            QTest::mouseClick(notas->ssExecutar(), Qt::LeftButton);
+            if (!notas->isVisible()) textos.clear();
             QTest::mouseClick(notas->ssFechar(), Qt::LeftButton);
         });
         sessao->MostraNotasConversao();
         QVERIFY(modal);
+        QVERIFY(dialogoImpressao);
+        QVERIFY(mensagens->chamadas.empty());
         QCOMPARE(textos, (QStringList{"1. DIAGNOSTICAR ", "2. RECUPERAR SALDOS", "3. SOMATÓRIA DOS SALDOS INICIAIS",
                                       "4. CONTABILIZAR"}));
         frmVersao6 notas;

@@ -32,7 +32,7 @@ TEST(CatalogoMensagens, OrdenadoSemRepeticaoEEncontraCadaEntrada) {
 }
 
 TEST(CatalogoMensagens, NumerosForaDoCatalogo) {
-    for (int n : {0, -1, 1, 5000, 99999}) EXPECT_EQ(ProcuraMensagem(n), nullptr) << n;
+    for (int n : {0, -1, 1, 4999, 99999}) EXPECT_EQ(ProcuraMensagem(n), nullptr) << n;
 }
 
 TEST(CatalogoMensagens, MesesExatos) {

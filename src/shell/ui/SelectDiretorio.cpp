@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -54,8 +53,7 @@ SelectDiretorio::SelectDiretorio(Sessao& sessao, QWidget* pai) : QDialog(pai), s
     connect(selecionar_, &QPushButton::clicked, this, &SelectDiretorio::Seleciona);
     connect(fechar_, &QPushButton::clicked, this, &QDialog::reject);
     connect(dir_, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { dir_->setCurrentIndex(i); });
-    auto* altF = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
-    connect(altF, &QShortcut::activated, this, &QDialog::reject);
+    // Alt+F is the close button's own access key
 
     if (!inicio_.centrado) move(static_cast<int>(inicio_.esquerda / 15), static_cast<int>(inicio_.topo / 15));
 }

@@ -40,10 +40,10 @@ public:
 
     void Ok();
     void Cancelar();
+    void reject() override;  // Esc and the close box: Cancel
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void reject() override;
 
 private:
     Sessao& s_;

@@ -34,10 +34,10 @@ public:
     void Ok();
     void Cancelar();
     void Localizar();
+    void reject() override;  // Esc and the close box: Cancel
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void reject() override;
 
 private:
     void TeclaGrade(int& codigo, int& shift);

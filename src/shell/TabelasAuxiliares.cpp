@@ -38,9 +38,9 @@ struct LayoutTabela {
 const std::vector<LayoutTabela>& Layouts() {
     static const std::vector<LayoutTabela> l = {
         {"CNAE",
-         {{"Seção", 450}, {"Divisão", 500}, {"Grupo", 500}, {"Classe", 700}, {"Subclasse", 1000}, {"Descrição", 5300}}},
-        {"MUNI", {{"Código", 900}, {"Município", 3000}}},
-        {"NAJU", {{"Código", 700}, {"Natureza Jurídica", 6000}}},
+         {{"Seção", 600}, {"Divisão", 700}, {"Grupo", 700}, {"Classe", 950}, {"Subclasse", 1150}, {"Descrição", 4900}}},
+        {"MUNI", {{"Código", 1150}, {"Município", 3300}}},
+        {"NAJU", {{"Código", 850}, {"Natureza Jurídica", 6000}}},
     };
     return l;
 }

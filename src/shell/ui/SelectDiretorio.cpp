@@ -49,6 +49,10 @@ SelectDiretorio::SelectDiretorio(Sessao& sessao, QWidget* pai) : QDialog(pai), s
     raiz->addLayout(botoes);
     resize(380, 360);
 
+    // the folders come in while the tree is shown: keep the cursor's folder in sight meanwhile
+    connect(modelo_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (dir_->currentIndex().isValid()) dir_->scrollTo(dir_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(drive_, &QComboBox::currentIndexChanged, this, &SelectDiretorio::MudaUnidade);
     connect(selecionar_, &QPushButton::clicked, this, &SelectDiretorio::Seleciona);
     connect(fechar_, &QPushButton::clicked, this, &QDialog::reject);
@@ -76,9 +80,10 @@ void SelectDiretorio::MostraPasta(const QString& pasta) {
     while (!QFileInfo(p).isDir() && p != QStringLiteral("/")) p = QFileInfo(p).absolutePath();
     const QModelIndex i = modelo_->index(p);
     if (i.isValid()) {
+        for (QModelIndex a = i.parent(); a.isValid(); a = a.parent()) dir_->expand(a);
         dir_->setCurrentIndex(i);
-        dir_->scrollTo(i);
         dir_->expand(i);
+        dir_->scrollTo(i, QAbstractItemView::PositionAtCenter);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "demo/GeradorDemo.h"
 
-#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -982,12 +982,16 @@ private:
     std::vector<Centro> centros_;
 };
 
-// A new empty folder beside `raiz` for the build.
+// A new empty folder beside `raiz` for the build, with the permissions of any new folder (it
+// becomes the root itself).
 fs::path PastaTrabalho(const fs::path& raiz) {
     fs::create_directories(raiz.parent_path());
-    std::string modelo = (raiz.parent_path() / ("." + raiz.filename().string() + ".criando-XXXXXX")).string();
-    if (!mkdtemp(modelo.data())) throw std::system_error(errno, std::generic_category(), modelo);
-    return modelo;
+    const std::string base = "." + raiz.filename().string() + ".criando-" + std::to_string(getpid()) + "-";
+    for (int n = 0; n < 1000; ++n) {
+        fs::path p = raiz.parent_path() / (base + std::to_string(n));
+        if (fs::create_directory(p)) return p;
+    }
+    Falha("não foi possível criar uma pasta de trabalho em " + raiz.parent_path().string());
 }
 
 // Moves the built root into place, "Geral" last: until it arrives the folder holds no data root.

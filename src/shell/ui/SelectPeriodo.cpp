@@ -8,7 +8,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -22,6 +25,35 @@
 namespace ledra::ui {
 
 namespace {
+
+// The two tool pictures, drawn here so that they show with any font.
+QIcon IconeCadeado() {
+    QPixmap px(20, 20);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.drawArc(QRectF(5, 2, 10, 11), 0, 180 * 16);
+    p.drawLine(QPointF(5, 7.5), QPointF(5, 10));
+    p.drawLine(QPointF(15, 7.5), QPointF(15, 10));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 150, 30));
+    p.drawRoundedRect(QRectF(3, 9, 14, 9), 2, 2);
+    return QIcon(px);
+}
+
+QIcon IconeCalendario() {
+    QPixmap px(20, 20);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(Qt::white);
+    p.drawRect(2, 3, 15, 14);
+    p.fillRect(3, 4, 14, 4, QColor(200, 40, 40));
+    for (int y = 10; y <= 14; y += 3)
+        for (int x = 4; x <= 14; x += 3) p.fillRect(x, y, 2, 2, QColor(60, 60, 60));
+    return QIcon(px);
+}
 
 GradePlanilha* NovaLista(QWidget* pai, std::shared_ptr<planilha::Pasta> pasta, int colunas) {
     auto* g = new GradePlanilha(pai);
@@ -46,11 +78,11 @@ SelectPeriodo::SelectPeriodo(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     meses_ = NovaLista(this, sel_.MesesCompartilhada(), 3);
     anos_ = NovaLista(this, sel_.AnosCompartilhada(), 2);
     cadeado_ = new QToolButton(this);
-    cadeado_->setText(QString::fromUtf8("\xF0\x9F\x94\x92"));  // a padlock
+    cadeado_->setIcon(IconeCadeado());
     cadeado_->setCheckable(true);
     cadeado_->setToolTip(QStringLiteral("Executa a abertura/fechamento do período."));
     calendario_ = new QToolButton(this);
-    calendario_->setText(QString::fromUtf8("\xF0\x9F\x93\x85"));  // a calendar
+    calendario_->setIcon(IconeCalendario());
     calendario_->setCheckable(true);
     calendario_->setToolTip(QStringLiteral("Seleciona Calendário  [F3]"));
     rotuloPeriodo_ = new QLabel(QStringLiteral("&Período mm/aaaa"), this);

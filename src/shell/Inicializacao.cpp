@@ -20,6 +20,7 @@
 #include "shell/Ferramentas.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/PeriodoSessao.h"
+#include "shell/TabelasAuxiliares.h"
 
 namespace ledra {
 namespace fs = std::filesystem;
@@ -164,6 +165,9 @@ void IniciaSistema(Sessao& s, const fs::path& pastaPrograma) {
     if (!aberto) FechaTudoEEncerra(s);
     Guardado(s, [&] { aberto = AbreFonte(s, false); });
     if (!aberto) FechaTudoEEncerra(s);
+    // A new data root gets the reference tables (municipalities, activities, legal natures) that
+    // the pickers and the electronic files read; existing ones are left as they are.
+    Guardado(s, [&] { InstalaTabelasReferencia(s); });
 
     // 14. The company record and parameters; the tools once more, so that the tools of option
     // 15 follow the company's own value from the start.

@@ -313,7 +313,7 @@ TEST(AjudantesSimbolos, SymbolFontsDrawSignsAndOtherFontsKeepTheirText) {
     };
     for (const Caso& c : {Caso{"Symbol", "\u00B4", "\u00D7"}, Caso{"Symbol", "S", "\u03A3"},
                           Caso{"symbol", "\u00B0", "\u00B0"}, Caso{"Symbol", "\u00DE", "\u21D2"},
-                          Caso{"Webdings", "\u00D1", "\U0001F512"}, Caso{"Webdings", "a", "\u2713"},
+                          Caso{"Webdings", "\u00D1", "\u25A3"}, Caso{"Webdings", "a", "\u2713"},
                           Caso{"Wingdings 2", "T", "\u2612"}, Caso{"Wingdings 2", "\u00A3", "\u2610"},
                           Caso{"Wingdings 2", "x", "x"}, Caso{"Arial", "S", "S"}, Caso{"Arial", "\u00A3", "\u00A3"}})
         EXPECT_EQ(TextoDesenhado(c.fonte, c.texto), c.desenho) << c.fonte << " " << c.texto;

@@ -338,7 +338,7 @@ const char32_t* Sinal(Simbolos fonte, char32_t c) {
         if (c == U'\u00DE') return U"\u21D2";  // arrow
         break;
     case Simbolos::Webdings:
-        if (c == U'\u00D1') return U"\U0001F512";  // padlock
+        if (c == U'\u00D1') return U"\u25A3";  // closed (padlock): a sign the usual fonts carry
         if (c == U'a') return U"\u2713";           // check mark
         break;
     case Simbolos::Wingdings2:

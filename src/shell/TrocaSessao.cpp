@@ -56,6 +56,13 @@ void Livre(F&& passo) {
     EncerraSistema(s);
 }
 
+// The databases of the session's key opened again; any failure ends the program.
+void ReabreOuEncerra(Sessao& s) {
+    bool aberto = false;
+    Livre([&] { aberto = AbreFonte(s, false); });
+    if (!aberto) FalhaReabertura(s);
+}
+
 std::string Tres(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%03d", n);
@@ -104,9 +111,7 @@ void SelecionaEmpresa(Sessao& s, int comando) {
     chave.replace(8, 3, Tres(n));
     s.FonteAtual = n;
     Livre([&] { LeEmpresa(s); });
-    bool aberto = false;
-    Livre([&] { aberto = AbreFonte(s, false); });
-    if (!aberto) FalhaReabertura(s);
+    ReabreOuEncerra(s);
     // PossuiParticipante came with the company's parameters (LeEmpresa).
     Livre([&] { AtualizaMenuParticipantes(s); });
     Livre([&] { AtualizaBarraStatus(s); });
@@ -138,17 +143,7 @@ void SelecionaPeriodo(Sessao& s, int comando) {
         DerivaPeriodo(s, k);
         s.PreferenciasUsuario[1] = k;
         UnloadTudo(s);
-        if (s.AnoAtual != anoAntes) {
-            bool aberto = false;
-            try {
-                aberto = AbreFonte(s, false);
-            } catch (const SistemaEncerrado&) {
-                throw;
-            } catch (...) {
-                aberto = false;
-            }
-            if (!aberto) FalhaReabertura(s);
-        }
+        if (s.AnoAtual != anoAntes) ReabreOuEncerra(s);
         // Saved only now that the databases of the new key are open.
         AtualizaBarraStatus(s);
     }
@@ -187,15 +182,7 @@ void SelecionaMoeda(Sessao& s, int comando) {
         if (s.Erros) s.Erros->RegistraErro(75, std::string("Moedas: ") + e.what());
         return;
     }
-    bool aberto = false;
-    try {
-        aberto = AbreFonte(s, false);
-    } catch (const SistemaEncerrado&) {
-        throw;
-    } catch (...) {
-        aberto = false;
-    }
-    if (!aberto) FalhaReabertura(s);
+    ReabreOuEncerra(s);
     LeFechamento(s, s.FonteAtual, s.AnoAtual);
     AtualizaBarraStatus(s);
     AtualizaMenuAposApuracao(s);

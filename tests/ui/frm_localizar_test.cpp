@@ -4,6 +4,7 @@
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/frmLocalizar.h"
+#include "support/JanelaTeste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,15 +20,7 @@
 
 using namespace ledra;
 using namespace ledra::ui;
-
-namespace {
-struct FechaAoSair {
-    QDialog* janela;
-    ~FechaAoSair() {
-        if (janela && janela->isVisible()) janela->reject();
-    }
-};
-}  // namespace
+using teste::FechaAoSair;
 
 class TesteFrmLocalizar : public QObject {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/SelectData.h"
 #include "shell/ui/frmProcurar.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -23,15 +24,9 @@
 
 using namespace ledra;
 using namespace ledra::ui;
+using teste::FechaAoSair;
 
 namespace {
-struct FechaAoSair {
-    QDialog* janela;
-    ~FechaAoSair() {
-        if (janela && janela->isVisible()) janela->reject();
-    }
-};
-
 // A picker that returns the accounts it is given, as the account picker lays its picks out.
 class SeletorContaRoteiro : public SeletorConta {
 public:

@@ -2,6 +2,7 @@
 // at the first input place, Enter, Esc, modifier keys ignored, and its placing.
 #include "platform/Sessao.h"
 #include "shell/ui/MascaraBruvi.h"
+#include "support/JanelaTeste.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,25 +13,7 @@
 
 using namespace ledra;
 using namespace ledra::ui;
-
-namespace {
-
-void QuandoModal(std::function<void(QWidget*)> f) {
-    auto* t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            w->activateWindow();
-            QTest::qWaitForWindowActive(w);
-            f(w);
-        }
-    });
-    t->start();
-}
-
-}  // namespace
+using teste::QuandoModal;
 
 class TesteMascaraBruvi : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/SelecaoCodigo.h"
 #include "shell/ui/SelectCodigo.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -19,15 +20,7 @@
 
 using namespace ledra;
 using namespace ledra::ui;
-
-namespace {
-struct FechaAoSair {
-    QDialog* janela;
-    ~FechaAoSair() {
-        if (janela && janela->isVisible()) janela->reject();
-    }
-};
-}  // namespace
+using teste::FechaAoSair;
 
 class TesteSelectCodigo : public QObject {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "shell/SelecaoConta.h"
 #include "shell/ui/SelectConta.h"
 #include "shell/ui/frmLocalizar.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -25,17 +26,8 @@
 
 using namespace ledra;
 using namespace ledra::ui;
+using teste::FechaAoSair;
 using Col = SelecaoConta::Coluna;
-
-namespace {
-// Closes a window left open by a failed check, so that a modal loop never hangs the run.
-struct FechaAoSair {
-    QDialog* janela;
-    ~FechaAoSair() {
-        if (janela && janela->isVisible()) janela->reject();
-    }
-};
-}  // namespace
 
 class TesteSelectConta : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "shell/ui/SelectDiretorio.h"
+#include "support/JanelaTeste.h"
 #include "support/RaizTemporaria.h"
 
 #include <QApplication>
@@ -19,26 +20,8 @@
 
 using namespace ledra;
 using namespace ledra::ui;
+using teste::QuandoModal;
 namespace fs = std::filesystem;
-
-namespace {
-
-void QuandoModal(std::function<void(QWidget*)> f) {
-    auto* t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            w->activateWindow();
-            QTest::qWaitForWindowActive(w);
-            f(w);
-        }
-    });
-    t->start();
-}
-
-}  // namespace
 
 class TesteSelectDiretorio : public QObject {
     Q_OBJECT

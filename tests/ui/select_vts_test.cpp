@@ -7,6 +7,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/TabelasAuxiliares.h"
 #include "shell/ui/SelectVts.h"
+#include "support/JanelaTeste.h"
 #include "support/RaizTemporaria.h"
 
 #include <QApplication>
@@ -20,24 +21,9 @@
 
 using namespace ledra;
 using namespace ledra::ui;
+using teste::QuandoModal;
 
 namespace {
-
-// Runs `f` on the modal window as soon as it is up.
-void QuandoModal(std::function<void(QWidget*)> f) {
-    auto* t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            w->activateWindow();
-            QTest::qWaitForWindowActive(w);
-            f(w);
-        }
-    });
-    t->start();
-}
 
 void Tecla(SelectVts* j, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(j->Grade()->Visao(), k, m);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,7 +13,6 @@
 
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
-#include "shell/ui/frmLocalizar.h"
 #include "platform/workbook/ui/TeclasWindows.h"
 
 namespace ledra::ui {
@@ -33,35 +31,28 @@ SelectConta::Calculadora& CalculadoraInstalada() {
 void SelectConta::DefineLocalizador(Localizador l) { LocalizadorInstalado() = std::move(l); }
 void SelectConta::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
-SelectConta::SelectConta(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), sel_(sessao) {
-    setModal(true);
+SelectConta::SelectConta(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), sel_(sessao) {
     sel_.Carrega();
     const SelecaoConta::Modo modo = sel_.ModoJanela();
     QString titulo = QStringLiteral("Seleção de Conta");
     if (modo == SelecaoConta::Modo::Lalur) titulo += QStringLiteral(": Modelo LALUR");
     setWindowTitle(titulo);
 
-    grade_ = new GradePlanilha(this);
-    grade_->DefinePasta(sel_.PastaGrade());
-    moldura_ = new QFrame(this);
-    moldura_->setFrameShape(QFrame::NoFrame);
-    auto* lz = new QVBoxLayout(moldura_);
-    lz->setContentsMargins(1, 1, 1, 1);
-    lz->addWidget(grade_);
+    MontaGrade(sel_.PastaGrade());
     rotuloZ_ = new QLabel(QStringLiteral("   &Z"), this);
     rotuloZ_->setBuddy(grade_->Visao());
 
-    selecionar_ = new QPushButton(QStringLiteral("&Selecionar"), this);
-    localizar_ = new QPushButton(QStringLiteral("&Localizar"), this);
-    marcar_ = new QPushButton(QStringLiteral("&Marcar"), this);
-    fechar_ = new QPushButton(QStringLiteral("Fechar"), this);
+    selecionar_ = Botao(QStringLiteral("&Selecionar"));
+    localizar_ = Botao(QStringLiteral("&Localizar"));
+    marcar_ = Botao(QStringLiteral("&Marcar"));
+    fechar_ = Botao(QStringLiteral("Fechar"));
     static const char* const dicas[] = {"Indica conta para adição", "Indica conta para exclusão",
                                         "Remove marca de adição e/ou exclusão"};
     static const char* const textos[] = {"+", "-", "x"};
     static const char* const rotulos[] = {"Tecla &+", "Tecla &-", "Tecla &x"};
     auto* sinais = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
-        sinais_[i] = new QPushButton(QString::fromUtf8(textos[i]), this);
+        sinais_[i] = Botao(QString::fromUtf8(textos[i]));
         sinais_[i]->setToolTip(QString::fromUtf8(dicas[i]));
         sinais_[i]->setFixedWidth(32);
         rotulosSinal_[i] = new QLabel(QString::fromUtf8(rotulos[i]), this);
@@ -69,8 +60,6 @@ SelectConta::SelectConta(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
         sinais->addWidget(sinais_[i], i, 0);
         sinais->addWidget(rotulosSinal_[i], i, 1);
     }
-    for (QPushButton* b : {selecionar_, localizar_, marcar_, fechar_, sinais_[0], sinais_[1], sinais_[2]})
-        b->setAutoDefault(false);
 
     auto* botoes = new QVBoxLayout;
     botoes->addWidget(selecionar_);
@@ -80,9 +69,7 @@ SelectConta::SelectConta(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     botoes->addStretch();
     botoes->addWidget(rotuloZ_);
     botoes->addWidget(fechar_);
-    auto* raiz = new QHBoxLayout(this);
-    raiz->addWidget(moldura_, 1);
-    raiz->addLayout(botoes);
+    Dispoe(new QHBoxLayout(this), botoes);
     resize(760, 480);
 
     // The three roles: the sign buttons and their key hints only for LALUR marking (which has no
@@ -106,17 +93,8 @@ SelectConta::SelectConta(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     connect(grade_, &GradePlanilha::DblClick, this, &SelectConta::AoClicarDuplo);
     connect(grade_, &GradePlanilha::MouseDownEvent, this, &SelectConta::AoPressionarMouse);
     connect(grade_, &GradePlanilha::GotFocus, this, &SelectConta::AoGanharFoco);
-    connect(grade_, &GradePlanilha::LostFocus, this, [this] { moldura_->setFrameShape(QFrame::NoFrame); });
 
-    // The window sees every key before its controls.
-    grade_->InstalaFiltroTeclas(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    installEventFilter(this);
-}
-
-SelectConta::~SelectConta() {
-    // The grid goes with the frame around it: its focus leaving then must not reach the frame.
-    if (grade_) grade_->disconnect(this);
+    FiltraTeclas();
 }
 
 void SelectConta::showEvent(QShowEvent* e) {
@@ -140,7 +118,6 @@ void SelectConta::Ativa() {
 }
 
 void SelectConta::AoGanharFoco() {
-    moldura_->setFrameShape(QFrame::Box);
     if (!ativado_ || sel_.Carregando()) return;
     // Back on the current cell, unless the grid is already there (a selection of several rows
     // made before a button was pressed stays).
@@ -234,8 +211,7 @@ void SelectConta::Sinal(char sinal) {
 void SelectConta::Localiza() {
     if (!ativado_ || sel_.ListaVazia()) return;
     sel_.PreparaLocalizar();
-    if (LocalizadorInstalado()) LocalizadorInstalado()(this, *grade_, s_);
-    else MostraLocalizar(this, *grade_, s_);
+    MostraLocalizador(LocalizadorInstalado(), s_);
     sel_.AcompanhaCursor();
     grade_->SetFocus();
 }

@@ -3,14 +3,12 @@
 // three roles (picking, marking, LALUR marking). Every rule is the engine's SelecaoConta; the
 // window turns keys, clicks and buttons into its calls. It is opened through EscolheConta, whose
 // SeletorConta the window layer installs as SeletorContaQt.
-#include <QDialog>
-
 #include <functional>
 
 #include "data/Arquivos.h"
 #include "shell/SelecaoConta.h"
+#include "shell/ui/JanelaSeletor.h"
 
-class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -20,24 +18,18 @@ class Sessao;
 
 namespace ledra::ui {
 
-class GradePlanilha;
-
-class SelectConta : public QDialog {
+class SelectConta : public JanelaSeletor {
     Q_OBJECT
 public:
     explicit SelectConta(Sessao& sessao, QWidget* pai = nullptr);
-    ~SelectConta() override;
 
     // The find dialog over the picker's grid, shown modally (IndiceSelecao holds 316). Until one
     // is installed the system's find dialog serves.
-    using Localizador = std::function<void(QWidget* janela, GradePlanilha& grade, Sessao& sessao)>;
     static void DefineLocalizador(Localizador l);
     // The calculator shown modally by F10; nothing happens until one is installed.
-    using Calculadora = std::function<void(QWidget* janela)>;
     static void DefineCalculadora(Calculadora c);
 
     SelecaoConta& Regras() { return sel_; }
-    GradePlanilha* Grade() const { return grade_; }
     QPushButton* BotaoSelecionar() const { return selecionar_; }
     QPushButton* BotaoLocalizar() const { return localizar_; }
     QPushButton* BotaoMarcar() const { return marcar_; }
@@ -69,8 +61,6 @@ private:
 
     Sessao& s_;
     SelecaoConta sel_;
-    GradePlanilha* grade_ = nullptr;
-    QFrame* moldura_ = nullptr;  // lblZ: the grid's focus frame
     QLabel* rotuloZ_ = nullptr;
     QPushButton *selecionar_ = nullptr, *localizar_ = nullptr, *marcar_ = nullptr, *fechar_ = nullptr;
     QPushButton* sinais_[3] = {};

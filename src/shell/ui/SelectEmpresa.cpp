@@ -1,7 +1,6 @@
 #include "shell/ui/SelectEmpresa.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,7 +13,6 @@
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
-#include "shell/ui/frmLocalizar.h"
 
 namespace ledra::ui {
 
@@ -27,24 +25,17 @@ SelectEmpresa::Localizador& LocalizadorInstalado() {
 
 void SelectEmpresa::DefineLocalizador(Localizador l) { LocalizadorInstalado() = std::move(l); }
 
-SelectEmpresa::SelectEmpresa(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), sel_(sessao) {
+SelectEmpresa::SelectEmpresa(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), sel_(sessao) {
     setWindowTitle(QStringLiteral("Seleção de Empresas"));
-    setModal(true);
     sel_.Carrega();
 
-    grade_ = new GradePlanilha(this);
-    grade_->DefinePasta(sel_.GradeCompartilhada());
+    MontaGrade(sel_.GradeCompartilhada());
     grade_->SetShowEditBar(false);
     grade_->SetAllowInCellEditing(false);
     planilha::Pasta& p = grade_->SS();
     p.SetColWidth(1, 600);
     p.SetColWidth(2, 5200);
     p.SetColWidth(3, 2600);
-    moldura_ = new QFrame(this);
-    moldura_->setFrameShape(QFrame::NoFrame);
-    auto* lz = new QVBoxLayout(moldura_);
-    lz->setContentsMargins(1, 1, 1, 1);
-    lz->addWidget(grade_);
 
     rotuloRegistro_ = new QLabel(QStringLiteral("&Registro"), this);
     registro_ = new QLineEdit(QString::fromStdString(sel_.TextoCodigo()), this);
@@ -54,11 +45,10 @@ SelectEmpresa::SelectEmpresa(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     rotuloRegistro_->installEventFilter(this);
     registro_->installEventFilter(this);
 
-    ok_ = new QPushButton(QStringLiteral("&Selecionar"), this);
-    ordenar_ = new QPushButton(QStringLiteral("&Ordenar"), this);
-    localizar_ = new QPushButton(QStringLiteral("&Localizar"), this);
-    fechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    for (QPushButton* b : {ok_, ordenar_, localizar_, fechar_}) b->setAutoDefault(false);
+    ok_ = Botao(QStringLiteral("&Selecionar"));
+    ordenar_ = Botao(QStringLiteral("&Ordenar"));
+    localizar_ = Botao(QStringLiteral("&Localizar"));
+    fechar_ = Botao(QStringLiteral("Fechar"));
 
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(rotuloRegistro_);
@@ -68,9 +58,7 @@ SelectEmpresa::SelectEmpresa(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     botoes->addWidget(ordenar_);
     botoes->addWidget(localizar_);
     botoes->addWidget(fechar_);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(moldura_, 1);
-    raiz->addLayout(botoes);
+    Dispoe(new QVBoxLayout(this), botoes);
     resize(640, 420);
 
     connect(ok_, &QPushButton::clicked, this, &SelectEmpresa::Seleciona);
@@ -84,18 +72,12 @@ SelectEmpresa::SelectEmpresa(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     connect(grade_, &GradePlanilha::SelChange, this, &SelectEmpresa::AoMudarSelecao);
     connect(grade_, &GradePlanilha::KeyDownEvent, this, &SelectEmpresa::TeclaGrade);
     connect(grade_, &GradePlanilha::MouseDownEvent, this, &SelectEmpresa::MouseGrade);
-    connect(grade_, &GradePlanilha::GotFocus, this, [this] {
-        moldura_->setFrameShape(QFrame::Box);
-        sel_.PosicionaCursor();
-    });
-    connect(grade_, &GradePlanilha::LostFocus, this, [this] { moldura_->setFrameShape(QFrame::NoFrame); });
+    connect(grade_, &GradePlanilha::GotFocus, this, [this] { sel_.PosicionaCursor(); });
 
     // Alt+F closes like the close box: RetornoSelecao stays empty, IndiceSelecao as it was.
     auto* altF = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
     connect(altF, &QShortcut::activated, this, &QDialog::reject);
 }
-
-SelectEmpresa::~SelectEmpresa() = default;
 
 void SelectEmpresa::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -159,8 +141,7 @@ void SelectEmpresa::Ordena() {
 
 void SelectEmpresa::Localiza() {
     sel_.PreparaLocalizar();
-    if (LocalizadorInstalado()) LocalizadorInstalado()(this, *grade_, s_);
-    else MostraLocalizar(this, *grade_, s_);
+    MostraLocalizador(LocalizadorInstalado(), s_);
     grade_->SetFocus();
     sel_.AoMudarSelecao();
     if (sel_.ColunaCursor() != 2) {
@@ -176,13 +157,7 @@ void SelectEmpresa::Fecha() {
     reject();
 }
 
-void SelectEmpresa::done(int r) {
-    if (!descarregado_) {
-        descarregado_ = true;
-        sel_.Descarrega();
-    }
-    QDialog::done(r);
-}
+void SelectEmpresa::Descarrega() { sel_.Descarrega(); }
 
 }  // namespace ledra::ui
 

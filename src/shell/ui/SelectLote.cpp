@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,7 +13,6 @@
 
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
-#include "shell/ui/frmLocalizar.h"
 
 namespace ledra::ui {
 
@@ -37,18 +35,11 @@ void SelectLote::DefineLocalizador(Localizador l) { LocalizadorInstalado() = std
 void SelectLote::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 void SelectLote::DefineImpressor(Impressor i) { ImpressorInstalado() = std::move(i); }
 
-SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), sel_(sessao) {
+SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), sel_(sessao) {
     setWindowTitle(QStringLiteral("Seleção de capas de lote"));
-    setModal(true);
     sel_.Carrega();
 
-    grade_ = new GradePlanilha(this);
-    grade_->DefinePasta(sel_.PastaGrade());
-    moldura_ = new QFrame(this);
-    moldura_->setFrameShape(QFrame::NoFrame);
-    auto* lz = new QVBoxLayout(moldura_);
-    lz->setContentsMargins(1, 1, 1, 1);
-    lz->addWidget(grade_);
+    MontaGrade(sel_.PastaGrade());
 
     rotuloRegistro_ = new QLabel(QStringLiteral(" &Registro:"), this);
     registro_ = new QLineEdit(QString::fromStdString(sel_.TextoRegistro()), this);
@@ -59,14 +50,13 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao),
     rotuloZ_->setBuddy(grade_->Visao());
     rotuloZ_->setFixedSize(1, 1);  // only its access key matters
 
-    selecionar_ = new QPushButton(QStringLiteral("&Selecionar"), this);
-    ordenar_ = new QPushButton(QStringLiteral("Or&denar"), this);
+    selecionar_ = Botao(QStringLiteral("&Selecionar"));
+    ordenar_ = Botao(QStringLiteral("Or&denar"));
     ordenar_->setToolTip(QStringLiteral("Ordenar Registros em Ordem Crescente"));
-    localizar_ = new QPushButton(QStringLiteral("&Localizar"), this);
+    localizar_ = Botao(QStringLiteral("&Localizar"));
     localizar_->setToolTip(QStringLiteral("Localizar Registro"));
-    imprimir_ = new QPushButton(QStringLiteral("      &Imprimir"), this);
-    fechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    for (QPushButton* b : {selecionar_, ordenar_, localizar_, imprimir_, fechar_}) b->setAutoDefault(false);
+    imprimir_ = Botao(QStringLiteral("      &Imprimir"));
+    fechar_ = Botao(QStringLiteral("Fechar"));
 
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(rotuloRegistro_);
@@ -78,9 +68,7 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao),
     botoes->addWidget(localizar_);
     botoes->addWidget(imprimir_);
     botoes->addWidget(fechar_);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(moldura_, 1);
-    raiz->addLayout(botoes);
+    Dispoe(new QVBoxLayout(this), botoes);
     resize(760, 420);
 
     const bool impressao = sel_.Impressao();
@@ -99,23 +87,13 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao),
     connect(grade_, &GradePlanilha::SelChange, this, &SelectLote::AoMudarSelecao);
     connect(grade_, &GradePlanilha::MouseDownEvent, this, &SelectLote::AoPressionarMouse);
     connect(grade_, &GradePlanilha::GotFocus, this, [this] {
-        moldura_->setFrameShape(QFrame::Box);
         if (!ativado_) return;
         int r = 0, c = 0;
         grade_->GetActiveCell(r, c);
         if (r != sel_.LinhaCursor() || c != sel_.ColunaCursor()) sel_.RestauraCursor();
     });
-    connect(grade_, &GradePlanilha::LostFocus, this, [this] { moldura_->setFrameShape(QFrame::NoFrame); });
 
-    // The window sees every key before its controls.
-    grade_->InstalaFiltroTeclas(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    installEventFilter(this);
-}
-
-SelectLote::~SelectLote() {
-    // The grid goes with the frame around it: its focus leaving then must not reach the frame.
-    if (grade_) grade_->disconnect(this);
+    FiltraTeclas();
 }
 
 void SelectLote::showEvent(QShowEvent* e) {
@@ -221,8 +199,7 @@ void SelectLote::Ordena() {
 void SelectLote::Localiza() {
     if (!ativado_) return;
     sel_.PreparaLocalizar();
-    if (LocalizadorInstalado()) LocalizadorInstalado()(this, *grade_, s_);
-    else MostraLocalizar(this, *grade_, s_);
+    MostraLocalizador(LocalizadorInstalado(), s_);
     sel_.AcompanhaCursor();
     grade_->SetFocus();
     int r = 0, c = 0;
@@ -258,13 +235,7 @@ void SelectLote::reject() {
     QDialog::reject();
 }
 
-void SelectLote::done(int r) {
-    if (!descarregado_) {
-        descarregado_ = true;
-        sel_.Descarrega();
-    }
-    QDialog::done(r);
-}
+void SelectLote::Descarrega() { sel_.Descarrega(); }
 
 }  // namespace ledra::ui
 

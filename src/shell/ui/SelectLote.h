@@ -3,14 +3,12 @@
 // box, and the Selecionar, Ordenar, Localizar, Imprimir and close buttons. Every rule is the
 // engine's SelecaoLote; the window turns keys, clicks and buttons into its calls. Opened from the
 // printing menu (AbertoParaImpressao) it only lists and prints.
-#include <QDialog>
-
 #include <functional>
 #include <string>
 
 #include "shell/SelecaoLote.h"
+#include "shell/ui/JanelaSeletor.h"
 
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,27 +19,21 @@ class Sessao;
 
 namespace ledra::ui {
 
-class GradePlanilha;
-
-class SelectLote : public QDialog {
+class SelectLote : public JanelaSeletor {
     Q_OBJECT
 public:
     explicit SelectLote(Sessao& sessao, QWidget* pai = nullptr);
-    ~SelectLote() override;
 
     // The find dialog over the picker's grid, shown modally (IndiceSelecao holds 357). Until one
     // is installed the system's find dialog serves.
-    using Localizador = std::function<void(QWidget* janela, GradePlanilha& grade, Sessao& sessao)>;
     static void DefineLocalizador(Localizador l);
     // The calculator shown modally by F10; nothing happens until one is installed.
-    using Calculadora = std::function<void(QWidget* janela)>;
     static void DefineCalculadora(Calculadora c);
     // How the list is printed; by default the grid's print dialog.
     using Impressor = std::function<void(GradePlanilha& grade)>;
     static void DefineImpressor(Impressor i);
 
     SelecaoLote& Regras() { return sel_; }
-    GradePlanilha* Grade() const { return grade_; }
     QLineEdit* CaixaRegistro() const { return registro_; }
     QPushButton* BotaoSelecionar() const { return selecionar_; }
     QPushButton* BotaoOrdenar() const { return ordenar_; }
@@ -50,7 +42,6 @@ public:
     QPushButton* BotaoFechar() const { return fechar_; }
     bool Ativada() const { return ativado_; }
 
-    void done(int r) override;
     void reject() override;
 
 protected:
@@ -70,11 +61,10 @@ private:
     bool Tecla(QObject* o, QKeyEvent* e);
     void MostraRegistro();
     void Conclui(SelecaoLote::Resultado r);
+    void Descarrega() override;
 
     Sessao& s_;
     SelecaoLote sel_;
-    GradePlanilha* grade_ = nullptr;
-    QFrame* moldura_ = nullptr;  // SSSplitter1: single border while the grid has the focus
     QLabel* rotuloRegistro_ = nullptr;
     QLabel* rotuloZ_ = nullptr;
     QLineEdit* registro_ = nullptr;
@@ -82,7 +72,6 @@ private:
                 *fechar_ = nullptr;
     bool ativado_ = false;
     bool fechando_ = false;
-    bool descarregado_ = false;
 };
 
 }  // namespace ledra::ui

@@ -1,6 +1,5 @@
 #include "shell/ui/SelectMoeda.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -16,33 +15,24 @@
 
 namespace ledra::ui {
 
-SelectMoeda::SelectMoeda(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), sel_(sessao) {
+SelectMoeda::SelectMoeda(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), sel_(sessao) {
     setWindowTitle(QStringLiteral("Seleção de Moedas"));
-    setModal(true);
     sel_.Carrega();
 
-    grade_ = new GradePlanilha(this);
-    grade_->DefinePasta(sel_.GradeCompartilhada());
+    MontaGrade(sel_.GradeCompartilhada());
     grade_->SetShowEditBar(false);
     grade_->SetAllowInCellEditing(false);
     grade_->SS().SetColWidth(1, 500);
     grade_->SS().SetColWidth(2, 900);
-    moldura_ = new QFrame(this);
-    auto* lz = new QVBoxLayout(moldura_);
-    lz->setContentsMargins(1, 1, 1, 1);
-    lz->addWidget(grade_);
 
-    ok_ = new QPushButton(QStringLiteral("&Selecionar"), this);
-    fechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    for (QPushButton* b : {ok_, fechar_}) b->setAutoDefault(false);
+    ok_ = Botao(QStringLiteral("&Selecionar"));
+    fechar_ = Botao(QStringLiteral("Fechar"));
     ok_->setEnabled(sel_.PodeSelecionar());
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(ok_);
     botoes->addWidget(fechar_);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(moldura_, 1);
-    raiz->addLayout(botoes);
+    Dispoe(new QVBoxLayout(this), botoes);
     resize(460, 300);
 
     connect(ok_, &QPushButton::clicked, this, [this] { Conclui(sel_.Seleciona()); });
@@ -59,11 +49,7 @@ SelectMoeda::SelectMoeda(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
         grade_->TwipsToRC(x, y, linha, coluna);
         Conclui(sel_.CliqueDireito(linha, coluna));
     });
-    connect(grade_, &GradePlanilha::GotFocus, this, [this] {
-        moldura_->setFrameShape(QFrame::Box);
-        sel_.PosicionaCursor();
-    });
-    connect(grade_, &GradePlanilha::LostFocus, this, [this] { moldura_->setFrameShape(QFrame::NoFrame); });
+    connect(grade_, &GradePlanilha::GotFocus, this, [this] { sel_.PosicionaCursor(); });
     auto* altF = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
     connect(altF, &QShortcut::activated, this, &QDialog::reject);
 }
@@ -111,13 +97,7 @@ void SelectMoeda::Conclui(SelecaoMoeda::Resultado r) {
     if (r == SelecaoMoeda::Resultado::Fecha) accept();
 }
 
-void SelectMoeda::done(int r) {
-    if (!descarregado_) {
-        descarregado_ = true;
-        sel_.Descarrega();
-    }
-    QDialog::done(r);
-}
+void SelectMoeda::Descarrega() { sel_.Descarrega(); }
 
 }  // namespace ledra::ui
 

@@ -1,13 +1,11 @@
 #pragma once
 // The currency picker "Seleção de Moedas" on screen: the ten slots in a grid with a whole-row
 // cursor, Selecionar and close. Every rule is the engine's SelecaoMoeda.
-#include <QDialog>
-
 #include <string>
 
 #include "shell/SelecaoMoeda.h"
+#include "shell/ui/JanelaSeletor.h"
 
-class QFrame;
 class QPushButton;
 
 namespace ledra {
@@ -16,19 +14,14 @@ class Sessao;
 
 namespace ledra::ui {
 
-class GradePlanilha;
-
-class SelectMoeda : public QDialog {
+class SelectMoeda : public JanelaSeletor {
     Q_OBJECT
 public:
     explicit SelectMoeda(Sessao& sessao, QWidget* pai = nullptr);
 
     SelecaoMoeda& Regras() { return sel_; }
-    GradePlanilha* Grade() const { return grade_; }
     QPushButton* BotaoSelecionar() const { return ok_; }
     QPushButton* BotaoFechar() const { return fechar_; }
-
-    void done(int r) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -38,14 +31,12 @@ protected:
 private:
     void Conclui(SelecaoMoeda::Resultado r);
     void TeclaGrade(int& codigo, int& shift);
+    void Descarrega() override;
 
     Sessao& s_;
     SelecaoMoeda sel_;
-    GradePlanilha* grade_ = nullptr;
-    QFrame* moldura_ = nullptr;
     QPushButton *ok_ = nullptr, *fechar_ = nullptr;
     bool ativado_ = false;
-    bool descarregado_ = false;
 };
 
 }  // namespace ledra::ui

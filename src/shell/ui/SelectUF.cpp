@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,48 +14,29 @@
 
 namespace ledra::ui {
 
-SelectUF::SelectUF(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), sel_(sessao) {
+SelectUF::SelectUF(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), sel_(sessao) {
     setWindowTitle(QStringLiteral("Seleção de UF"));
-    setModal(true);
     sel_.Carrega();
 
-    grade_ = new GradePlanilha(this);
-    grade_->DefinePasta(sel_.PastaGrade());
-    moldura_ = new QFrame(this);
-    moldura_->setFrameShape(QFrame::NoFrame);
-    auto* lz = new QVBoxLayout(moldura_);
-    lz->setContentsMargins(1, 1, 1, 1);
-    lz->addWidget(grade_);
+    MontaGrade(sel_.PastaGrade());
     rotuloZ_ = new QLabel(QStringLiteral("   &Z"), this);
     rotuloZ_->setBuddy(grade_->Visao());
 
-    selecionar_ = new QPushButton(QStringLiteral("&Selecionar"), this);
-    fechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    for (QPushButton* b : {selecionar_, fechar_}) b->setAutoDefault(false);
+    selecionar_ = Botao(QStringLiteral("&Selecionar"));
+    fechar_ = Botao(QStringLiteral("Fechar"));
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(rotuloZ_);
     botoes->addStretch();
     botoes->addWidget(selecionar_);
     botoes->addWidget(fechar_);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(moldura_, 1);
-    raiz->addLayout(botoes);
+    Dispoe(new QVBoxLayout(this), botoes);
     resize(300, 420);
 
     connect(selecionar_, &QPushButton::clicked, this, &SelectUF::Escolhe);
     connect(fechar_, &QPushButton::clicked, this, &QDialog::reject);
     connect(grade_, &GradePlanilha::MouseDownEvent, this, &SelectUF::AoPressionarMouse);
-    connect(grade_, &GradePlanilha::GotFocus, this, [this] { moldura_->setFrameShape(QFrame::Box); });
-    connect(grade_, &GradePlanilha::LostFocus, this, [this] { moldura_->setFrameShape(QFrame::NoFrame); });
 
-    grade_->InstalaFiltroTeclas(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    installEventFilter(this);
-}
-
-SelectUF::~SelectUF() {
-    // The grid goes with the frame around it: its focus leaving then must not reach the frame.
-    if (grade_) grade_->disconnect(this);
+    FiltraTeclas();
 }
 
 void SelectUF::showEvent(QShowEvent* e) {

@@ -1,13 +1,11 @@
 #pragma once
 // The state picker "Seleção de UF" on screen: the states in a grid, Selecionar and the close
 // button. Every rule is the engine's SelecaoUF.
-#include <QDialog>
-
 #include <string>
 
 #include "shell/SelecaoUF.h"
+#include "shell/ui/JanelaSeletor.h"
 
-class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -17,16 +15,12 @@ class Sessao;
 
 namespace ledra::ui {
 
-class GradePlanilha;
-
-class SelectUF : public QDialog {
+class SelectUF : public JanelaSeletor {
     Q_OBJECT
 public:
     explicit SelectUF(Sessao& sessao, QWidget* pai = nullptr);
-    ~SelectUF() override;
 
     SelecaoUF& Regras() { return sel_; }
-    GradePlanilha* Grade() const { return grade_; }
     QPushButton* BotaoSelecionar() const { return selecionar_; }
     QPushButton* BotaoFechar() const { return fechar_; }
 
@@ -40,8 +34,6 @@ private:
 
     Sessao& s_;
     SelecaoUF sel_;
-    GradePlanilha* grade_ = nullptr;
-    QFrame* moldura_ = nullptr;  // lblZ: the grid's focus frame
     QLabel* rotuloZ_ = nullptr;
     QPushButton *selecionar_ = nullptr, *fechar_ = nullptr;
     bool ativado_ = false;

@@ -1,0 +1,62 @@
+#include "shell/ui/JanelaSeletor.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QPushButton>
+
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/frmLocalizar.h"
+
+namespace ledra::ui {
+
+JanelaSeletor::JanelaSeletor(QWidget* pai) : QDialog(pai) { setModal(true); }
+
+JanelaSeletor::~JanelaSeletor() {
+    // The grid goes with the frame around it: its focus leaving then must not reach the frame,
+    // nor the picker whose rules are already gone.
+    if (grade_) grade_->disconnect(this);
+}
+
+void JanelaSeletor::MontaGrade(std::shared_ptr<planilha::Pasta> pasta) {
+    grade_ = new GradePlanilha(this);
+    grade_->DefinePasta(std::move(pasta));
+    moldura_ = new QFrame(this);
+    moldura_->setFrameShape(QFrame::NoFrame);
+    auto* lz = new QVBoxLayout(moldura_);
+    lz->setContentsMargins(1, 1, 1, 1);
+    lz->addWidget(grade_);
+    connect(grade_, &GradePlanilha::GotFocus, this, [this] { moldura_->setFrameShape(QFrame::Box); });
+    connect(grade_, &GradePlanilha::LostFocus, this, [this] { moldura_->setFrameShape(QFrame::NoFrame); });
+}
+
+QPushButton* JanelaSeletor::Botao(const QString& texto) {
+    auto* b = new QPushButton(texto, this);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void JanelaSeletor::Dispoe(QBoxLayout* raiz, QLayout* botoes) {
+    raiz->addWidget(moldura_, 1);
+    raiz->addLayout(botoes);
+}
+
+void JanelaSeletor::FiltraTeclas() {
+    grade_->InstalaFiltroTeclas(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    installEventFilter(this);
+}
+
+void JanelaSeletor::MostraLocalizador(const Localizador& instalado, Sessao& sessao) {
+    if (instalado) instalado(this, *grade_, sessao);
+    else MostraLocalizar(this, *grade_, sessao);
+}
+
+void JanelaSeletor::done(int r) {
+    if (!descarregado_) {
+        descarregado_ = true;
+        Descarrega();
+    }
+    QDialog::done(r);
+}
+
+}  // namespace ledra::ui

@@ -1,0 +1,62 @@
+#pragma once
+// What the picker windows have in common: a modal dialog whose grid sits in a focus frame (a box
+// while the grid has the focus), buttons that Enter never presses by themselves, the find dialog
+// over the grid, and the unloading that runs once however the window closes.
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QBoxLayout;
+class QFrame;
+class QLayout;
+class QPushButton;
+
+namespace ledra {
+class Sessao;
+namespace planilha {
+class Pasta;
+}
+}  // namespace ledra
+
+namespace ledra::ui {
+
+class GradePlanilha;
+
+class JanelaSeletor : public QDialog {
+    Q_OBJECT
+public:
+    // The find dialog over a picker's grid, shown modally (IndiceSelecao holds the window id).
+    using Localizador = std::function<void(QWidget* janela, GradePlanilha& grade, Sessao& sessao)>;
+    // The calculator shown modally by F10.
+    using Calculadora = std::function<void(QWidget* janela)>;
+
+    GradePlanilha* Grade() const { return grade_; }
+
+    void done(int r) override;
+
+protected:
+    explicit JanelaSeletor(QWidget* pai);
+    ~JanelaSeletor() override;
+
+    // The grid showing `pasta`, inside its focus frame.
+    void MontaGrade(std::shared_ptr<planilha::Pasta> pasta);
+    // A button of the window that is never the default one.
+    QPushButton* Botao(const QString& texto);
+    // The framed grid takes the room `raiz` has; `botoes` go after it.
+    void Dispoe(QBoxLayout* raiz, QLayout* botoes);
+    // The window sees every key before its controls.
+    void FiltraTeclas();
+    // `instalado`, or the system's find dialog when none is installed.
+    void MostraLocalizador(const Localizador& instalado, Sessao& sessao);
+    // Runs once, when the window first closes.
+    virtual void Descarrega() {}
+
+    GradePlanilha* grade_ = nullptr;
+    QFrame* moldura_ = nullptr;  // the grid's focus frame
+
+private:
+    bool descarregado_ = false;
+};
+
+}  // namespace ledra::ui

@@ -1,4 +1,5 @@
 #include "data/Abertura.h"
+#include "platform/PassoLivre.h"
 
 #include <cstdio>
 #include <string>
@@ -286,5 +287,11 @@ void EncerraSistema(Sessao& s, bool apagaEmUso) {
 }
 
 void EncerraSistema(Sessao& s) { EncerraSistema(s, s.ApagaEmUso); }
+
+void FechaTudoEEncerra(Sessao& s) {
+    Livre([&] { FechaFonte(s); });
+    Livre([&] { FechaGeral(s); });
+    EncerraSistema(s);
+}
 
 }  // namespace ledra

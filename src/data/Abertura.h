@@ -53,4 +53,8 @@ bool AbreFonteExclusiva(Sessao& sessao);
 [[noreturn]] void EncerraSistema(Sessao& sessao, bool apagaEmUso);
 [[noreturn]] void EncerraSistema(Sessao& sessao);
 
+// Closes the company set and the general set, passing over their failures, and ends the program
+// (a start-up or a change of company that cannot go on).
+[[noreturn]] void FechaTudoEEncerra(Sessao& sessao);
+
 }  // namespace ledra

@@ -10,6 +10,7 @@
 #include "data/Empresa.h"
 #include "data/Preferencias.h"
 #include "platform/Caminhos.h"
+#include "platform/PassoLivre.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -61,22 +62,6 @@ void Guardado(Sessao& s, F&& passo) {
     }
 }
 
-// A step whose failure is passed over.
-template <typename F>
-void Livre(F&& passo) {
-    try {
-        passo();
-    } catch (const SistemaEncerrado&) {
-        throw;
-    } catch (...) {
-    }
-}
-
-[[noreturn]] void FechaTudoEEncerra(Sessao& s) {
-    Livre([&] { FechaFonte(s); });
-    Livre([&] { FechaGeral(s); });
-    EncerraSistema(s);
-}
 
 }  // namespace
 

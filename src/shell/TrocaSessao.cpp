@@ -8,6 +8,7 @@
 #include "data/Abertura.h"
 #include "data/Empresa.h"
 #include "data/Moedas.h"
+#include "platform/PassoLivre.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -37,30 +38,12 @@ void Mostra(Sessao& s, int numero) {
     if (s.Mensagens) s.Mensagens->MostraMensagem(numero);
 }
 
-// A step of the change of company whose failure is passed over.
-template <typename F>
-void Livre(F&& passo) {
-    try {
-        passo();
-    } catch (const SistemaEncerrado&) {
-        throw;
-    } catch (...) {
-    }
-}
-
-// The company set for the session's key could not be opened again: the program ends, without
-// saving the preference file (the next start opens what worked).
-[[noreturn]] void FalhaReabertura(Sessao& s) {
-    Livre([&] { FechaFonte(s); });
-    Livre([&] { FechaGeral(s); });
-    EncerraSistema(s);
-}
 
 // The databases of the session's key opened again; any failure ends the program.
 void ReabreOuEncerra(Sessao& s) {
     bool aberto = false;
     Livre([&] { aberto = AbreFonte(s, false); });
-    if (!aberto) FalhaReabertura(s);
+    if (!aberto) FechaTudoEEncerra(s);
 }
 
 std::string Tres(int n) {

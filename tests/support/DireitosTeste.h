@@ -16,4 +16,11 @@ inline std::string DireitosLiberando(std::initializer_list<int> empresas, int sl
     return d;
 }
 
+// Full use of every command and the given companies released to user slot 1.
+inline std::string TodosOsDireitos(std::initializer_list<int> empresas) {
+    std::string d = DireitosLiberando(empresas, 1);
+    for (int i = 0; i < 199; ++i) d[static_cast<size_t>(i)] = 'L';
+    return d;
+}
+
 }  // namespace ledra::teste

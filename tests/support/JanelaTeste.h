@@ -2,13 +2,19 @@
 // Helpers of the window tests (header only: the engine tests that share this folder are built
 // without Qt).
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
+#include <QStringList>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
+
+#include "platform/messages/ServicoMensagens.h"
 
 namespace ledra::teste {
 
@@ -34,6 +40,44 @@ struct FechaAoSair {
     ~FechaAoSair() {
         if (janela && janela->isVisible()) janela->reject();
     }
+};
+
+// Answers every message box that comes up, as a person would: records its text and clicks the
+// button scripted next (by its caption); with nothing scripted, the last button (No, Cancel, OK).
+class Respondedor {
+public:
+    Respondedor() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Verifica(); });
+        timer_.start();
+    }
+    QStringList textos;
+    std::deque<QString> respostas;
+
+    bool Mostrou(int numero) const {
+        const QString esperado = QString::fromStdString(MontaTextoMensagem(numero));
+        for (const QString& t : textos)
+            if (t == esperado) return true;
+        return false;
+    }
+
+private:
+    void Verifica() {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || caixa->property("respondida").toBool()) return;
+        caixa->setProperty("respondida", true);
+        textos.push_back(caixa->text());
+        QString resposta;
+        if (!respostas.empty()) {
+            resposta = respostas.front();
+            respostas.pop_front();
+        }
+        QAbstractButton* botao = caixa->buttons().isEmpty() ? nullptr : caixa->buttons().back();
+        for (QAbstractButton* b : caixa->buttons())
+            if (b->text() == resposta) botao = b;
+        if (botao) botao->click();
+    }
+    QTimer timer_;
 };
 
 }  // namespace ledra::teste

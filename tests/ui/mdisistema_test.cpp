@@ -23,6 +23,7 @@
 #include "shell/ui/SelectConta.h"
 #include "shell/ui/frmAbout.h"
 #include "support/DireitosTeste.h"
+#include "support/JanelaTeste.h"
 #include "support/EmpresaTeste.h"
 #include "support/RaizTemporaria.h"
 
@@ -52,55 +53,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers every message box that comes up, as a person would: records its text and clicks the
-// button scripted next (by its caption); with nothing scripted, the last button (No, Cancel, OK).
-class Respondedor {
-public:
-    Respondedor() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Verifica(); });
-        timer_.start();
-    }
-    std::vector<QString> textos;
-    std::deque<QString> respostas;
-
-    bool Mostrou(int numero) const {
-        const QString esperado = QString::fromStdString(MontaTextoMensagem(numero));
-        for (const QString& t : textos)
-            if (t == esperado) return true;
-        return false;
-    }
-
-private:
-    void Verifica() {
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caixa || caixa->property("respondida").toBool()) return;
-        caixa->setProperty("respondida", true);
-        textos.push_back(caixa->text());
-        QString resposta;
-        if (!respostas.empty()) {
-            resposta = respostas.front();
-            respostas.pop_front();
-        }
-        QAbstractButton* botao = caixa->buttons().isEmpty() ? nullptr : caixa->buttons().back();
-        for (QAbstractButton* b : caixa->buttons())
-            if (b->text() == resposta) botao = b;
-        if (botao) botao->click();
-    }
-    QTimer timer_;
-};
-
 // The event loop left to wait, as between two clicks of a person.
 void Ocioso(int ms = 30) {
     QEventLoop laco;
     QTimer::singleShot(ms, &laco, &QEventLoop::quit);
     laco.exec();
-}
-
-std::string TodosOsDireitos(std::initializer_list<int> empresas) {
-    std::string d = DireitosLiberando(empresas, 1);
-    for (int i = 0; i < 199; ++i) d[static_cast<size_t>(i)] = 'L';
-    return d;
 }
 
 // A child window that only shows its title.

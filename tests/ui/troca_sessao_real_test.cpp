@@ -15,6 +15,7 @@
 #include "shell/ui/SelectMoeda.h"
 #include "shell/ui/SelectPeriodo.h"
 #include "support/DireitosTeste.h"
+#include "support/JanelaTeste.h"
 #include "support/EmpresaTeste.h"
 #include "support/RaizTemporaria.h"
 
@@ -40,27 +41,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every message box that comes up is recorded and answered with its last button, so a message
-// never leaves the test waiting.
-class Respondedor {
-public:
-    Respondedor() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caixa || caixa->property("respondida").toBool()) return;
-            caixa->setProperty("respondida", true);
-            textos.push_back(caixa->text());
-            if (!caixa->buttons().isEmpty()) caixa->buttons().back()->click();
-        });
-        timer_.start();
-    }
-    QStringList textos;
-
-private:
-    QTimer timer_;
-};
-
 // Runs `passo` on the modal picker of type T as soon as it is the active modal window. Whatever
 // the step does, the picker is closed afterwards if it is still up, so a failed step cannot hold
 // the modal loop forever. `abriu` tells whether the picker came up at all.
@@ -81,12 +61,6 @@ void QuandoAbrir(bool& abriu, std::function<void(T*)> passo) {
         if (janela && janela->isVisible()) janela->reject();
     });
     timer->start();
-}
-
-std::string TodosOsDireitos(std::initializer_list<int> empresas) {
-    std::string d = DireitosLiberando(empresas, 1);
-    for (int i = 0; i < 199; ++i) d[static_cast<size_t>(i)] = 'L';
-    return d;
 }
 
 // A company row as the registration leaves it: not deleted and open to every user slot (a row

@@ -1,0 +1,343 @@
+#include "registry/CentrosCusto.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <system_error>
+
+#include "core/Contas.h"
+#include "data/Abertura.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Localiza.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+
+namespace ledra {
+
+namespace fs = std::filesystem;
+using db::Valor;
+
+namespace {
+
+constexpr int kMensagemLimite = 90;
+constexpr int kMensagemExiste = 1115;
+constexpr int kMensagemEmUso = 1322;
+
+// The value of the leading digits of a text, as the old Val gave it for these short codes.
+int ValorDigitos(std::string_view s) {
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') break;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::string Zeros(long n, int largura) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*ld", largura, n);
+    return buf;
+}
+
+std::string Apara(std::string_view s) {
+    const auto i = s.find_first_not_of(' ');
+    if (i == std::string_view::npos) return {};
+    const auto f = s.find_last_not_of(' ');
+    return std::string(s.substr(i, f - i + 1));
+}
+
+db::Tabela& Centros(Sessao& sessao) {
+    if (!sessao.Fonte.TabCentros || !sessao.Fonte.TabCentros->Aberta())
+        throw db::ErroBanco(db::ERRO_FECHADO, "Tabela não aberta: Centros");
+    return *sessao.Fonte.TabCentros;
+}
+
+// A number of the next centre in a group: above 999 the group is full.
+std::string CodigoDoGrupo(std::string_view grupo, int numero) {
+    if (numero < 1 || numero > 999) return {};
+    return FormataCodigoCentro(std::string(grupo) + "." + Zeros(numero, 3));
+}
+
+// ---- the files of the company that may hold uses of a centre
+
+struct ArquivoAno {
+    fs::path caminho;
+    std::string nome;  // "P_0_2023", without the extension
+    bool plano = false;  // "P_" (balances) or "L_" (journal)
+    bool daSessao = false;
+};
+
+bool MesmoArquivo(const fs::path& a, const BancoPtr& b) {
+    if (!b || !b->Aberto()) return false;
+    std::error_code ec;
+    const bool igual = fs::equivalent(a, b->Caminho(), ec);
+    return !ec && igual;
+}
+
+// The chart and journal files of every slot and year in the company's folder, the session's own
+// journal and chart first, then the others in name order.
+std::vector<ArquivoAno> ArquivosDaEmpresa(Sessao& sessao) {
+    static const std::regex padrao(R"(^([PpLl])_(\d+)_(\d{4})\.[Mm][Dd][Bb]$)");
+    std::vector<ArquivoAno> lista;
+    std::error_code ec;
+    const fs::path pasta = PastaEmpresa(sessao, sessao.FonteAtual);
+    for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+        std::error_code ecTipo;
+        if (!it->is_regular_file(ecTipo)) continue;
+        const std::string nome = it->path().filename().string();
+        std::smatch m;
+        if (!std::regex_match(nome, m, padrao)) continue;
+        ArquivoAno a;
+        a.caminho = it->path();
+        a.plano = m[1].str() == "P" || m[1].str() == "p";
+        a.nome = std::string(a.plano ? "P_" : "L_") + m[2].str() + "_" + m[3].str();
+        a.daSessao = MesmoArquivo(a.caminho, a.plano ? sessao.Fonte.BancoPlano : sessao.Fonte.BancoLancamentos);
+        lista.push_back(std::move(a));
+    }
+    std::sort(lista.begin(), lista.end(), [](const ArquivoAno& x, const ArquivoAno& y) {
+        if (x.daSessao != y.daSessao) return x.daSessao;
+        if (x.plano != y.plano) return !x.plano;
+        return x.nome < y.nome;
+    });
+    return lista;
+}
+
+// One file opened for the check: a recordset per table, closed with the file unless the file is
+// the session's own (then only the recordsets close).
+class ArquivoAberto {
+public:
+    ArquivoAberto(Sessao& sessao, const ArquivoAno& a) {
+        banco_ = sessao.Conexao->AbreBanco(a.caminho, false);
+        daSessao_ = banco_ == sessao.Fonte.BancoPlano || banco_ == sessao.Fonte.BancoLancamentos ||
+                    banco_ == sessao.Fonte.BancoFonte;
+    }
+    ~ArquivoAberto() {
+        try {
+            for (auto it = tabelas_.rbegin(); it != tabelas_.rend(); ++it) (*it)->Fecha();
+            if (!daSessao_) banco_->Fecha();
+        } catch (...) {
+        }
+    }
+    ArquivoAberto(const ArquivoAberto&) = delete;
+    ArquivoAberto& operator=(const ArquivoAberto&) = delete;
+
+    // The table with its index set, or nullptr when the file lacks it (never created here).
+    db::Tabela* Tabela(int catalogo, const std::string& nome, const std::string& indice) {
+        if (!banco_->ExisteTabela(nome)) return nullptr;
+        auto t = banco_->AbreTabela(catalogo, nome);
+        tabelas_.push_back(t);
+        t->Index(indice);
+        return t.get();
+    }
+
+private:
+    BancoPtr banco_;
+    bool daSessao_ = false;
+    std::vector<TabelaPtr> tabelas_;
+};
+
+bool Achou(db::Tabela& t, const std::string& centro) {
+    t.Seek("=", {Valor(centro)});
+    return !t.NoMatch();
+}
+
+}  // namespace
+
+bool CentroAnalitico(std::string_view codigo) { return texto::Comprimento(codigo) == 6; }
+
+bool CentroDoSistema(std::string_view codigo) { return codigo.substr(0, 2) == "00"; }
+
+bool CentroComCadastro(std::string_view codigo) {
+    return CentroAnalitico(codigo) && ValorDigitos(codigo.substr(0, 2)) > 0 && ValorDigitos(codigo.substr(3)) > 0;
+}
+
+std::string PropostaCentro(std::string_view maior, bool vazio) {
+    if (vazio) return "01.001";
+    if (texto::Comprimento(maior) >= 6)
+        return CodigoDoGrupo(texto::Esquerda(maior, 2), ValorDigitos(texto::Direita(maior, 3)) + 1);
+    if (maior.empty()) return {};
+    return FormataCodigoCentro(std::string(maior) + ".001");
+}
+
+std::string PropostaCentro(Sessao& sessao) {
+    db::Tabela& t = Centros(sessao);
+    t.Index("PrimaryKey");
+    if (t.Vazia()) return PropostaCentro("", true);
+    t.MoveLast();
+    return PropostaCentro(t.Campo(0).ComoTexto(), false);
+}
+
+std::string ProximoCentroApos(std::string_view inserido) {
+    const int n = texto::Comprimento(inserido) < 6 ? 1 : ValorDigitos(texto::Direita(inserido, 3)) + 1;
+    return CodigoDoGrupo(texto::Esquerda(inserido, 2), n);
+}
+
+bool InsereCentro(Sessao& sessao, const std::string& codigo, const std::string& nome) {
+    if (codigo.empty()) return false;
+    db::Tabela& t = Centros(sessao);
+    t.Index("PrimaryKey");
+    if (t.RecordCount() >= kMaximoCentros) {
+        if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(kMensagemLimite);
+        return false;
+    }
+    if (Achou(t, codigo)) {
+        if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(kMensagemExiste);
+        return false;
+    }
+    t.AddNew();
+    t.Define(0, Valor(codigo));
+    t.Define(1, Valor(nome));
+    for (int i = 2; i <= 12 && i < t.Campos(); ++i) t.Define(i, Valor(std::string()));
+    t.Update();
+    t.Seek("=", {Valor(codigo)});
+    sessao.RetornoSelecao = codigo;
+    return true;
+}
+
+int TamanhoCampoCentro(int posicao) {
+    const db::DefTabela* d = db::CatalogoTabelas(db::CAT_CENTROS);
+    if (!d || posicao < 0 || posicao >= static_cast<int>(d->campos.size()))
+        throw db::ErroBanco(db::ERRO_ARGUMENTO, "Campo de Centros inexistente: " + std::to_string(posicao));
+    const int n = d->campos[posicao].tamanho;
+    return n > 0 ? n : 255;
+}
+
+std::string LimpaTextoEditado(std::string_view texto) {
+    if (!texto.empty() && texto.front() == '\'') return Apara(texto.substr(1));
+    return std::string(texto);
+}
+
+std::string DescricaoUF(Sessao& sessao, std::string_view texto) {
+    const std::string uf = texto::Maiusculas(texto::Esquerda(Apara(texto), 2));
+    if (uf.empty() || !sessao.TabEstados) return {};
+    if (!LocalizaEstado(sessao, 2, 0, uf, true)) return {};
+    return sessao.TabEstados->Campo("UF").ComoTexto() + " - " + sessao.TabEstados->Campo("Nome").ComoTexto();
+}
+
+std::optional<std::string> GravaCampoCentro(Sessao& sessao, const std::string& centro, int posicao,
+                                            std::string_view texto) {
+    if (posicao < 1 || posicao > 12)
+        throw db::ErroBanco(db::ERRO_ARGUMENTO, "Campo de Centros não editável: " + std::to_string(posicao));
+    if (!LocalizaCentro(sessao, centro, false)) return std::nullopt;
+    const std::string limpo = LimpaTextoEditado(texto);
+    db::Tabela& t = Centros(sessao);
+    std::string valor, mostrado;
+    if (posicao == 8) {
+        mostrado = DescricaoUF(sessao, limpo);
+        valor = texto::Esquerda(mostrado, 2);
+    } else {
+        valor = texto::Esquerda(limpo, TamanhoCampoCentro(posicao));
+        mostrado = valor;
+    }
+    t.Edit();
+    try {
+        t.Define(posicao, Valor(valor));
+        t.Update();
+    } catch (...) {
+        t.CancelUpdate();
+        throw;
+    }
+    return mostrado;
+}
+
+std::optional<UsoCentro> ProcuraUsoCentros(Sessao& sessao, const std::vector<std::string>& centros,
+                                           const ProgressoCentros& progresso) {
+    std::vector<std::string> analiticos;
+    for (const auto& c : centros)
+        if (CentroAnalitico(c)) analiticos.push_back(c);
+    if (analiticos.empty()) return std::nullopt;
+
+    const std::vector<ArquivoAno> arquivos = ArquivosDaEmpresa(sessao);
+    const double total = static_cast<double>(arquivos.size() + 1);
+    auto avisa = [&](std::size_t passo, const std::string& texto) {
+        if (progresso) progresso(static_cast<int>(passo * 100.0 / total), texto);
+    };
+
+    // Standard-entry splits, in the management database.
+    avisa(0, "CentrosPad");
+    if (sessao.Fonte.TabCentrosPad && sessao.Fonte.TabCentrosPad->Aberta()) {
+        db::Tabela& pad = *sessao.Fonte.TabCentrosPad;
+        const std::string indice = pad.Index();
+        pad.Index("Centro");
+        std::optional<UsoCentro> uso;
+        for (const auto& c : analiticos) {
+            if (Achou(pad, c)) {
+                uso = UsoCentro{c, "Padrão " + Zeros(static_cast<long>(pad.Campo(0).ComoLong()), 4), ""};
+                break;
+            }
+        }
+        if (!indice.empty()) pad.Index(indice);
+        if (uso) return uso;
+    }
+
+    for (std::size_t i = 0; i < arquivos.size(); ++i) {
+        const ArquivoAno& a = arquivos[i];
+        avisa(i + 1, a.nome);
+        ArquivoAberto f(sessao, a);
+        const std::string arquivo = a.daSessao ? "" : a.nome;
+        if (a.plano) {
+            db::Tabela* saldos = f.Tabela(db::CAT_SALDOCENTROS, "Centros", "Centro");
+            if (!saldos) continue;
+            for (const auto& c : analiticos) {
+                if (!Achou(*saldos, c)) continue;
+                const long codigo = static_cast<long>(saldos->Campo(0).ComoLong());
+                std::string conta = std::to_string(codigo);
+                if (db::Tabela* plano = f.Tabela(db::CAT_PLANO, "Plano", "PrimaryKey")) {
+                    plano->Seek("=", {Valor(codigo)});
+                    if (!plano->NoMatch()) conta = plano->Campo("Conta").ComoTexto();
+                }
+                return UsoCentro{c, conta, arquivo};
+            }
+        } else {
+            db::Tabela* lan = f.Tabela(db::CAT_CENTROSLAN, "Centros", "Centro");
+            db::Tabela* ras = f.Tabela(db::CAT_CENTRORAS, "CentroRas", "Centro");
+            for (const auto& c : analiticos) {
+                if (lan && Achou(*lan, c))
+                    return UsoCentro{c, "Lançamento " + Zeros(static_cast<long>(lan->Campo(0).ComoLong()), 6),
+                                     arquivo};
+                if (ras && Achou(*ras, c))
+                    return UsoCentro{c, "Rascunho " + Zeros(static_cast<long>(ras->Campo(0).ComoLong()), 6),
+                                     arquivo};
+            }
+        }
+    }
+    avisa(arquivos.size() + 1, "");
+    return std::nullopt;
+}
+
+bool DeletaCentros(Sessao& sessao, const std::vector<std::string>& centros, const ProgressoCentros& progresso) {
+    if (auto uso = ProcuraUsoCentros(sessao, centros, progresso)) {
+        if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(kMensagemEmUso, uso->centro, uso->onde, uso->arquivo);
+        return false;
+    }
+    db::Tabela& t = Centros(sessao);
+    if (!sessao.Fonte.TabCentrosCta || !sessao.Fonte.TabCentrosCta->Aberta())
+        throw db::ErroBanco(db::ERRO_FECHADO, "Tabela não aberta: CentrosCta");
+    db::Tabela& cta = *sessao.Fonte.TabCentrosCta;
+    db::Conexao& con = *sessao.Conexao;
+    con.BeginTrans();
+    try {
+        cta.Index("Centro");
+        for (const auto& c : centros) {
+            if (c.empty()) continue;
+            while (Achou(cta, c)) cta.Delete();
+        }
+        t.Index("PrimaryKey");
+        for (const auto& c : centros) {
+            if (c.empty() || CentroDoSistema(c)) continue;
+            if (Achou(t, c)) t.Delete();
+        }
+        con.CommitTrans();
+    } catch (...) {
+        con.Rollback();
+        throw;
+    }
+    t.MoveFirst();
+    return true;
+}
+
+}  // namespace ledra

@@ -1,0 +1,260 @@
+// The cost-centre register: proposals of the next code, insertion, the registry's field writes and
+// the deletion with its check of every use of a centre in the company's files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/Abertura.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Localiza.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "registry/CentrosCusto.h"
+#include "support/EmpresaAbertaTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using db::Valor;
+
+TEST(PropostaCentro, DoMaiorCodigo) {
+    struct Caso {
+        const char* maior;
+        bool vazio;
+        const char* proposta;
+    };
+    const Caso casos[] = {
+        {"", true, "01.001"},        {"03.017", false, "03.018"}, {"04", false, "04.001"},
+        {"00.000", false, ""},       {"00", false, ""},           {"07.999", false, ""},
+        {"99.998", false, "99.999"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(PropostaCentro(c.maior, c.vazio), c.proposta) << c.maior;
+}
+
+TEST(PropostaCentro, AposInserir) {
+    EXPECT_EQ(ProximoCentroApos("07"), "07.001");
+    EXPECT_EQ(ProximoCentroApos("07.009"), "07.010");
+    EXPECT_EQ(ProximoCentroApos("07.999"), "");  // a full group proposes nothing
+}
+
+TEST(TiposCentro, PorComprimentoEGrupo) {
+    EXPECT_TRUE(CentroAnalitico("01.001"));
+    EXPECT_FALSE(CentroAnalitico("01"));
+    EXPECT_TRUE(CentroDoSistema("00.000"));
+    EXPECT_FALSE(CentroDoSistema("01.000"));
+    EXPECT_TRUE(CentroComCadastro("01.001"));
+    EXPECT_FALSE(CentroComCadastro("00.001"));
+    EXPECT_FALSE(CentroComCadastro("01.000"));
+    EXPECT_FALSE(CentroComCadastro("01"));
+}
+
+TEST(TextoEditado, ApostrofoETrim) {
+    EXPECT_EQ(LimpaTextoEditado("'  Vendas  "), "Vendas");
+    EXPECT_EQ(LimpaTextoEditado("  Vendas  "), "  Vendas  ");  // trimmed only after an apostrophe
+    EXPECT_EQ(LimpaTextoEditado("''x"), "'x");
+}
+
+class CentrosCustoTeste : public EmpresaAbertaTeste {
+protected:
+    db::Tabela& Centros() { return *sessao->Fonte.TabCentros; }
+    bool Existe(const std::string& centro) { return LocalizaCentro(*sessao, centro, true); }
+    bool TemRelacao(const std::string& centro) {
+        db::Tabela& t = *sessao->Fonte.TabCentrosCta;
+        t.Index("Centro");
+        t.Seek("=", {Valor(centro)});
+        return !t.NoMatch();
+    }
+    void IncluiRelacao(const std::string& centro, long conta) {
+        Insere(*sessao->Fonte.TabCentrosCta, {{0, Valor(centro)}, {1, Valor(conta)}});
+    }
+    fs::path Pasta() { return PastaEmpresa(*sessao, kEmpresa); }
+    std::set<std::string> Arquivos() {
+        std::set<std::string> r;
+        for (const auto& e : fs::directory_iterator(Pasta())) r.insert(e.path().filename().string());
+        return r;
+    }
+    // A chart file of another year with account `codigo` numbered `conta` and a balance row of
+    // `centro` for it, closed again.
+    void CriaPlanoOutroAno(int ano, long codigo, const std::string& conta, const std::string& centro) {
+        auto banco = sessao->Conexao->AbreBanco(Pasta() / NomeBancoAno("P_", 0, ano), false);
+        {
+            auto plano = banco->AbreTabela(db::CAT_PLANO, "Plano");
+            Insere(*plano, {{0, Valor(codigo)}, {2, Valor(conta)}, {3, Valor("Conta")}, {4, Valor("A")}});
+            auto saldos = banco->AbreTabela(db::CAT_SALDOCENTROS, "Centros");
+            Insere(*saldos, {{0, Valor(codigo)}, {1, Valor(centro)}});
+        }
+        banco->Fecha();
+    }
+    void CriaDiarioOutroAno(int ano, long lancamento, const std::string& centro) {
+        auto banco = sessao->Conexao->AbreBanco(Pasta() / NomeBancoAno("L_", 0, ano), false);
+        {
+            auto t = banco->AbreTabela(db::CAT_CENTROSLAN, "Centros");
+            Insere(*t, {{0, Valor(lancamento)}, {1, Valor("D")}, {2, Valor(centro)}, {3, Valor(1.0)}});
+        }
+        banco->Fecha();
+    }
+};
+
+TEST_F(CentrosCustoTeste, PropostaLeOMaiorCodigoDoCadastro) {
+    EXPECT_EQ(PropostaCentro(*sessao), "");  // only "00" and "00.000"
+    IncluiCentro("03");
+    IncluiCentro("03.017");
+    EXPECT_EQ(PropostaCentro(*sessao), "03.018");
+    IncluiCentro("04");
+    EXPECT_EQ(PropostaCentro(*sessao), "04.001");
+    Esvazia(Centros());
+    EXPECT_EQ(PropostaCentro(*sessao), "01.001");
+}
+
+TEST_F(CentrosCustoTeste, InsereComCamposVaziosERecusaCodigoExistente) {
+    ASSERT_TRUE(InsereCentro(*sessao, "05.007", "Filial"));
+    EXPECT_EQ(sessao->RetornoSelecao, "05.007");
+    EXPECT_EQ(Centros().Campo(0).ComoTexto(), "05.007");  // stands on the new record
+    EXPECT_EQ(Centros().Campo(1).ComoTexto(), "Filial");
+    for (int i = 2; i <= 12; ++i) EXPECT_EQ(Centros().Campo(i).ComoTexto(), "") << i;
+
+    mensagens.Limpa();
+    EXPECT_FALSE(InsereCentro(*sessao, "05.007", "Outro"));
+    EXPECT_EQ(Mensagens(), std::vector<int>{1115});
+    ASSERT_TRUE(Existe("05.007"));
+    EXPECT_EQ(Centros().Campo(1).ComoTexto(), "Filial");
+
+    mensagens.Limpa();
+    EXPECT_FALSE(InsereCentro(*sessao, "", "Nada"));
+    EXPECT_TRUE(Mensagens().empty());
+}
+
+TEST_F(CentrosCustoTeste, GravaCamposComApostrofoCorteEEstado) {
+    IncluiCentro("01.001");
+    Insere(*sessao->TabEstados, {{0, Valor(5)}, {2, Valor("BA")}, {3, Valor("Bahia")}});
+
+    EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 1, "'  Matriz  "), "Matriz");
+    ASSERT_TRUE(Existe("01.001"));
+    EXPECT_EQ(Centros().Campo(1).ComoTexto(), "Matriz");
+
+    const std::string longo(TamanhoCampoCentro(3) + 10, 'x');
+    EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 3, longo), std::string(TamanhoCampoCentro(3), 'x'));
+
+    EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 8, "ba"), "BA - Bahia");
+    ASSERT_TRUE(Existe("01.001"));
+    EXPECT_EQ(Centros().Campo(8).ComoTexto(), "BA");
+    EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 8, "BA - Bahia"), "BA - Bahia");
+
+    mensagens.Limpa();
+    EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 8, "zz"), "");
+    EXPECT_TRUE(Mensagens().empty());
+    ASSERT_TRUE(Existe("01.001"));
+    EXPECT_EQ(Centros().Campo(8).ComoTexto(), "");
+
+    EXPECT_EQ(GravaCampoCentro(*sessao, "09.009", 1, "x"), std::nullopt);
+    EXPECT_EQ(Mensagens(), std::vector<int>{1129});
+    EXPECT_THROW(GravaCampoCentro(*sessao, "01.001", 0, "02.002"), db::ErroBanco);
+}
+
+TEST_F(CentrosCustoTeste, DeletaSemUsoNumaTransacaoEGuardaOsDoSistema) {
+    IncluiCentro("01");
+    IncluiCentro("01.001");
+    IncluiCentro("01.002");
+    IncluiRelacao("01.001", 1);
+    const auto antes = Arquivos();
+
+    ASSERT_TRUE(DeletaCentros(*sessao, {"00", "01", "01.001"}));
+    EXPECT_TRUE(Existe("00"));
+    EXPECT_FALSE(Existe("01"));
+    EXPECT_FALSE(Existe("01.001"));
+    EXPECT_TRUE(Existe("01.002"));  // other centres of the group stay
+    EXPECT_FALSE(TemRelacao("01.001"));
+    EXPECT_EQ(Arquivos(), antes);  // no file created by the check
+}
+
+enum class Uso { SaldoDaSessao, SaldoOutroAno, Lancamento, LancamentoOutroAno, Rascunho, Padrao };
+struct CasoUso {
+    Uso uso;
+    const char* onde;
+    const char* arquivo;
+};
+
+class RecusaUsoTeste : public CentrosCustoTeste, public ::testing::WithParamInterface<CasoUso> {
+protected:
+    void Prepara(Uso uso) {
+        switch (uso) {
+            case Uso::SaldoDaSessao:
+                Insere(Plano(), {{0, Valor(5)}, {2, Valor("1.1.02")}, {3, Valor("Caixa")}, {4, Valor("A")}});
+                Insere(*sessao->Fonte.TabSaldosCentro, {{0, Valor(5)}, {1, Valor("01.001")}});
+                break;
+            case Uso::SaldoOutroAno: CriaPlanoOutroAno(2023, 4, "1.1.01", "01.001"); break;
+            case Uso::Lancamento:
+                Insere(*sessao->Fonte.TabCentrosLancamento,
+                       {{0, Valor(12)}, {1, Valor("D")}, {2, Valor("01.001")}, {3, Valor(5.0)}});
+                break;
+            case Uso::LancamentoOutroAno: CriaDiarioOutroAno(2022, 345, "01.001"); break;
+            case Uso::Rascunho:
+                Insere(*sessao->Fonte.TabCentroRas,
+                       {{0, Valor(7)}, {1, Valor("C")}, {2, Valor("01.001")}, {3, Valor(5.0)}});
+                break;
+            case Uso::Padrao:
+                Insere(*sessao->Fonte.TabCentrosPad,
+                       {{0, Valor(12)}, {1, Valor("D")}, {2, Valor("01.001")}, {3, Valor(5.0)}});
+                break;
+        }
+    }
+};
+
+TEST_P(RecusaUsoTeste, NadaEDeletadoE1322NomeiaOPrimeiroUso) {
+    const CasoUso& c = GetParam();
+    IncluiCentro("01");
+    IncluiCentro("01.001");
+    IncluiCentro("02.001");
+    IncluiRelacao("02.001", 1);
+    Prepara(c.uso);
+    const auto antes = Arquivos();
+    std::vector<std::string> progresso;
+    mensagens.Limpa();
+
+    EXPECT_FALSE(DeletaCentros(*sessao, {"01", "02.001", "01.001"},
+                               [&](double, const std::string& texto) { progresso.push_back(texto); }));
+    ASSERT_EQ(mensagens.chamadas.size(), 1u);
+    EXPECT_EQ(mensagens.chamadas[0].numero, 1322);
+    EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{"01.001", c.onde, c.arquivo}));
+    EXPECT_TRUE(Existe("01"));  // nothing deleted
+    EXPECT_TRUE(Existe("01.001"));
+    EXPECT_TRUE(Existe("02.001"));
+    EXPECT_TRUE(TemRelacao("02.001"));
+    EXPECT_FALSE(progresso.empty());
+    EXPECT_EQ(Arquivos(), antes);
+    // Files of other years are closed again after the check.
+    for (const auto& b : sessao->Conexao->Bancos())
+        EXPECT_TRUE(!b->Aberto() || b == sessao->Fonte.BancoPlano || b == sessao->Fonte.BancoLancamentos ||
+                    b == sessao->Fonte.BancoFonte || b == sessao->BancoGeral || b == sessao->BancoBasico)
+            << b->Caminho();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usos, RecusaUsoTeste,
+    ::testing::Values(CasoUso{Uso::SaldoDaSessao, "1.1.02", ""}, CasoUso{Uso::SaldoOutroAno, "1.1.01", "P_0_2023"},
+                      CasoUso{Uso::Lancamento, "Lançamento 000012", ""},
+                      CasoUso{Uso::LancamentoOutroAno, "Lançamento 000345", "L_0_2022"},
+                      CasoUso{Uso::Rascunho, "Rascunho 000007", ""}, CasoUso{Uso::Padrao, "Padrão 0012", ""}));
+
+TEST_F(CentrosCustoTeste, OutroAnoSemOCentroNaoImpedeEUmaTabelaAusenteNaoECriada) {
+    IncluiCentro("01.001");
+    CriaPlanoOutroAno(2023, 4, "1.1.01", "02.002");
+    // A journal file of another year without split tables.
+    {
+        auto banco = sessao->Conexao->AbreBanco(Pasta() / NomeBancoAno("L_", 1, 2021), false);
+        banco->AbreTabela(db::CAT_CAPALOTE, "CapaLote");
+        banco->Fecha();
+    }
+    ASSERT_TRUE(DeletaCentros(*sessao, {"01.001"}));
+    EXPECT_FALSE(Existe("01.001"));
+    auto banco = sessao->Conexao->AbreBanco(Pasta() / NomeBancoAno("L_", 1, 2021), false);
+    EXPECT_FALSE(banco->ExisteTabela("Centros"));
+    banco->Fecha();
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -1,0 +1,358 @@
+#include "registry/CadastroLalur.h"
+
+#include <cmath>
+#include <ctime>
+#include <stdexcept>
+
+#include "core/Datas.h"
+#include "core/Numeros.h"
+#include "data/Localiza.h"
+#include "platform/RegistroErros.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+
+namespace ledra {
+
+namespace {
+
+std::string Apara(std::string_view t) {
+    const auto i = t.find_first_not_of(' ');
+    if (i == std::string_view::npos) return "";
+    const auto f = t.find_last_not_of(' ');
+    return std::string(t.substr(i, f - i + 1));
+}
+
+// Bounds the search for a free day: a book or an account cannot fill more days than this.
+constexpr int kMaxTentativas = 100000;
+
+}  // namespace
+
+CadastroLalur::CadastroLalur(Sessao& sessao, long modoFormulario)
+    : s_(sessao), livro_(LivroDoComando(modoFormulario)) {}
+
+std::string CadastroLalur::LivroDoComando(long modo) { return modo == 45 || modo == 142 ? "C" : "L"; }
+
+std::string CadastroLalur::Legenda() const {
+    return livro_ == "C" ? "CSLL - Contribuição Social Lucro Líquido" : "Livro de Apuração do Lucro Real - Parte B";
+}
+
+std::string CadastroLalur::CabecalhoImpressao() const {
+    return livro_ == "C" ? "&BLIVRO DE CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"
+                         : "&BLIVRO DE APURAÇÃO DE LUCRO REAL - PARTE  B";
+}
+
+db::Tabela& CadastroLalur::Lalur() const {
+    if (!s_.Fonte.TabLalur) throw db::ErroBanco(db::ERRO_FECHADO, "Lalur não está aberta");
+    return *s_.Fonte.TabLalur;
+}
+
+db::Tabela& CadastroLalur::Periodos() const {
+    if (!s_.Fonte.TabPeriodos) throw db::ErroBanco(db::ERRO_FECHADO, "Periodos não está aberta");
+    return *s_.Fonte.TabPeriodos;
+}
+
+long CadastroLalur::Hoje() const {
+    if (s_.RelogioSistema) return static_cast<long>(std::floor(s_.RelogioSistema()));
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+void CadastroLalur::Reporta(int numero, const std::string& descricao) {
+    if (s_.Erros) s_.Erros->RegistraErro(numero, descricao);
+}
+
+bool CadastroLalur::AchaConta(long registro) {
+    if (registro < 1) return false;
+    return LocalizaLalur(s_, 1, registro, "", 0, true);
+}
+
+bool CadastroLalur::AchaMovimento(long registro, long data) {
+    if (registro < 1 || data < 1) return false;
+    return LocalizaPeriodo(s_, registro, data, true);
+}
+
+std::vector<ContaLalur> CadastroLalur::CarregaLista() {
+    std::vector<ContaLalur> contas;
+    db::Tabela& t = Lalur();
+    if (t.Vazia() || !LocalizaLalur(s_, 2, 0, livro_, 0, true)) return contas;
+    for (; !t.Eof() && t.Campo(7).ComoTexto() == livro_; t.MoveNext())
+        contas.push_back({static_cast<long>(t.Campo(0).ComoLong()), static_cast<long>(t.Campo(1).ComoLong()),
+                          t.Campo(2).ComoTexto(), t.Campo(5).ComoDouble()});
+    return contas;
+}
+
+bool CadastroLalur::CarregaRazao(long registro, ContaLalur& conta, std::vector<MovimentoLalur>& movimentos) {
+    movimentos.clear();
+    if (!AchaConta(registro)) return false;
+    db::Tabela& l = Lalur();
+    conta = {registro, static_cast<long>(l.Campo(1).ComoLong()), l.Campo(2).ComoTexto(), l.Campo(5).ComoDouble()};
+    db::Tabela& p = Periodos();
+    if (p.Vazia() || !LocalizaPeriodo(s_, registro, 0, true)) return true;
+    for (; !p.Eof() && p.Campo(0).ComoLong() == registro; p.MoveNext())
+        movimentos.push_back({registro, static_cast<long>(p.Campo(1).ComoLong()), p.Campo(2).ComoTexto(),
+                              p.Campo(3).ComoDouble()});
+    return true;
+}
+
+std::vector<double> CadastroLalur::RecalculaSaldos(double saldo, const std::vector<double>& creditos) {
+    std::vector<double> saldos{saldo};
+    for (double c : creditos) {
+        saldo -= c;
+        Arredonda(saldo, 2);
+        saldos.push_back(saldo);
+    }
+    return saldos;
+}
+
+std::vector<LinhaImpressaoLalur> CadastroLalur::MontaImpressao(long registro) {
+    std::vector<LinhaImpressaoLalur> linhas;
+    ContaLalur conta;
+    std::vector<MovimentoLalur> movimentos;
+    if (!CarregaRazao(registro, conta, movimentos)) return linhas;
+    linhas.push_back({conta.data, conta.descricao, true, conta.saldo, conta.saldo, "D"});
+    double saldo = conta.saldo;
+    for (const MovimentoLalur& m : movimentos) {
+        saldo -= m.valor;
+        Arredonda(saldo, 2);
+        linhas.push_back({m.data, m.historico, false, m.valor, std::fabs(saldo), saldo > 0 ? "D" : "C"});
+    }
+    return linhas;
+}
+
+std::string CadastroLalur::NomeEmpresaImpressao() {
+    try {
+        if (s_.TabEmpresas) {
+            db::Tabela& e = *s_.TabEmpresas;
+            const std::string indice = e.Index();
+            const bool achou = LocalizaEmpresa(s_, 1, s_.FonteAtual, "", true);
+            std::string nome = achou ? e.Campo("Nome").ComoTexto() : std::string();
+            e.Index(indice);  // the row found stays current
+            if (achou) return nome;
+        }
+    } catch (const db::ErroBanco&) {
+    }
+    return s_.NomeEmpresa;
+}
+
+bool CadastroLalur::DataDigitada(std::string& texto) const {
+    texto = Apara(texto);
+    ValidaData(texto, false, s_);
+    texto = Apara(texto);
+    return !texto.empty();
+}
+
+std::string CadastroLalur::Corta(const std::string& texto) const { return texto::Esquerda(Apara(texto), kTamanhoTexto); }
+
+CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::string& texto) {
+    if (!DataDigitada(texto)) return Resultado::Cancelado;
+    const long serial = DataSerial(texto);
+    try {
+        if (LocalizaLalur(s_, 2, 0, livro_, serial, true)) {
+            if (s_.Mensagens) s_.Mensagens->MostraMensagem(226, "Data duplicada: " + texto);
+            return Resultado::Cancelado;
+        }
+        if (AchaConta(registro)) {
+            db::Tabela& t = Lalur();
+            t.Edit();
+            t.Define(1, db::Valor(serial));
+            t.Update();
+        }
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+        return Resultado::Cancelado;
+    }
+    return Resultado::Gravado;
+}
+
+CadastroLalur::Resultado CadastroLalur::AlteraValorConta(long registro, const std::string& texto, double& valor) {
+    valor = ValorDigitado(Apara(texto), 2);
+    if (valor < 0) return Resultado::Cancelado;
+    try {
+        if (AchaConta(registro)) {
+            db::Tabela& t = Lalur();
+            t.Edit();
+            t.Define(5, db::Valor(valor));
+            t.Update();
+        }
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+        return Resultado::Cancelado;
+    }
+    return Resultado::Gravado;
+}
+
+CadastroLalur::Resultado CadastroLalur::AlteraDescricaoConta(long registro, std::string& texto) {
+    texto = Corta(texto);
+    try {
+        if (AchaConta(registro)) {
+            db::Tabela& t = Lalur();
+            t.Edit();
+            t.Define(2, db::Valor(texto));
+            t.Update();
+        }
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+        return Resultado::Cancelado;
+    }
+    return Resultado::Gravado;
+}
+
+CadastroLalur::Resultado CadastroLalur::AlteraDataMovimento(long registro, long dataAnterior, std::string& texto) {
+    if (!DataDigitada(texto)) return Resultado::Cancelado;
+    const long serial = DataSerial(texto);
+    try {
+        if (AchaMovimento(registro, serial)) {
+            if (s_.Mensagens) s_.Mensagens->MostraMensagem(226, "Data duplicada: " + texto);
+            return Resultado::Cancelado;
+        }
+        if (LocalizaPeriodo(s_, registro, dataAnterior, false)) {
+            db::Tabela& t = Periodos();
+            t.Edit();
+            t.Define(1, db::Valor(serial));
+            t.Update();
+        }
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+        return Resultado::Cancelado;
+    }
+    return Resultado::Gravado;
+}
+
+CadastroLalur::Resultado CadastroLalur::AlteraHistorico(long registro, long data, std::string& texto) {
+    texto = Corta(texto);
+    try {
+        if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
+        db::Tabela& t = Periodos();
+        t.Edit();
+        t.Define(2, db::Valor(texto));
+        t.Update();
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+        return Resultado::Cancelado;
+    }
+    return Resultado::Gravado;
+}
+
+CadastroLalur::Resultado CadastroLalur::AlteraValorMovimento(long registro, long data, const std::string& texto,
+                                                             double& valor) {
+    valor = ValorDigitado(Apara(texto), 2);
+    if (valor < 0) return Resultado::Cancelado;
+    try {
+        if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
+        db::Tabela& t = Periodos();
+        t.Edit();
+        t.Define(3, db::Valor(valor));
+        t.Update();
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+        return Resultado::Cancelado;
+    }
+    return Resultado::Gravado;
+}
+
+long CadastroLalur::IncluiConta() {
+    long data = Hoje();
+    db::Tabela* t = nullptr;
+    try {
+        t = &Lalur();
+        for (int i = 0; i < kMaxTentativas; ++i, ++data) {
+            t->AddNew();
+            t->Define(1, db::Valor(data));
+            t->Define(2, db::Valor("Prejuízo"));
+            t->Define(3, db::Valor(0.0));
+            t->Define(4, db::Valor(0.0));
+            t->Define(5, db::Valor(0.0));
+            t->Define(6, db::Valor("D"));
+            t->Define(7, db::Valor(livro_));
+            try {
+                t->Update();
+                return static_cast<long>(t->UltimoContador());
+            } catch (const db::ErroBanco& e) {
+                if (e.numero != db::ERRO_DUPLICADO) throw;
+                if (t->EditMode() != 0) t->CancelUpdate();
+            }
+        }
+        throw db::ErroBanco(db::ERRO_DUPLICADO, "Nenhuma data livre");
+    } catch (const db::ErroBanco& e) {
+        if (t && t->EditMode() != 0) t->CancelUpdate();
+        Reporta(e.numero, e.what());
+    }
+    return 0;
+}
+
+long CadastroLalur::IncluiMovimento(long registro) {
+    long data = Hoje();
+    db::Tabela* t = nullptr;
+    try {
+        t = &Periodos();
+        for (int i = 0; i < kMaxTentativas; ++i, ++data) {
+            t->AddNew();
+            t->Define(0, db::Valor(registro));
+            t->Define(1, db::Valor(data));
+            t->Define(2, db::Valor("Compensação do prejuízo"));
+            t->Define(3, db::Valor(0.0));
+            try {
+                t->Update();
+                return data;
+            } catch (const db::ErroBanco& e) {
+                if (e.numero != db::ERRO_DUPLICADO) throw;
+                if (t->EditMode() != 0) t->CancelUpdate();
+            }
+        }
+        throw db::ErroBanco(db::ERRO_DUPLICADO, "Nenhuma data livre");
+    } catch (const db::ErroBanco& e) {
+        if (t && t->EditMode() != 0) t->CancelUpdate();
+        Reporta(e.numero, e.what());
+    }
+    return 0;
+}
+
+bool CadastroLalur::RemoveContas(const std::vector<long>& registros) {
+    auto& con = *s_.Conexao;
+    try {
+        con.BeginTrans();
+        try {
+            for (long registro : registros) {
+                if (!AchaConta(registro)) continue;
+                db::Tabela& p = Periodos();
+                if (LocalizaPeriodo(s_, registro, 0, true))
+                    for (; !p.Eof() && p.Campo(0).ComoLong() == registro; p.MoveNext()) p.Delete();
+                if (AchaConta(registro)) Lalur().Delete();
+            }
+            con.CommitTrans();
+        } catch (...) {
+            con.Rollback();
+            throw;
+        }
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+        return false;
+    }
+    return true;
+}
+
+bool CadastroLalur::RemoveMovimentos(const std::vector<std::pair<long, long>>& movimentos) {
+    auto& con = *s_.Conexao;
+    try {
+        con.BeginTrans();
+        try {
+            for (const auto& [registro, data] : movimentos)
+                if (AchaMovimento(registro, data)) Periodos().Delete();
+            con.CommitTrans();
+        } catch (...) {
+            con.Rollback();
+            throw;
+        }
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ledra

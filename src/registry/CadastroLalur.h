@@ -1,0 +1,108 @@
+#pragma once
+// The rules of the part B control accounts of the LALUR (book "L") and of the CSLL book (book
+// "C"): the book's accounts, each account's ledger with its running balance, the printed layout,
+// and every change written to the tables at once.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Sessao.h"
+
+namespace ledra {
+
+struct ContaLalur {
+    long registro = 0;
+    long data = 0;  // serial
+    std::string descricao;
+    double saldo = 0;
+};
+
+struct MovimentoLalur {
+    long registro = 0;
+    long data = 0;
+    std::string historico;
+    double valor = 0;
+};
+
+// One line of the printed layout: the account (first line) or a movement.
+struct LinhaImpressaoLalur {
+    long data = 0;
+    std::string historico;
+    bool conta = false;  // the account's line: the amount under "Débito", else under "Crédito"
+    double valor = 0;
+    double saldo = 0;    // absolute balance
+    std::string dc;      // "D" or "C"
+};
+
+class CadastroLalur {
+public:
+    enum class Resultado { Gravado, Cancelado };
+
+    static constexpr int kTamanhoTexto = 50;
+
+    CadastroLalur(Sessao& sessao, long modoFormulario);
+
+    // "C" for the commands 45 and 142, "L" otherwise.
+    static std::string LivroDoComando(long modoFormulario);
+    const std::string& Livro() const { return livro_; }
+    std::string Legenda() const;
+    std::string CabecalhoImpressao() const;
+
+    // The book's accounts in date order.
+    std::vector<ContaLalur> CarregaLista();
+    // The account and its movements in date order; false when the account is missing.
+    bool CarregaRazao(long registro, ContaLalur& conta, std::vector<MovimentoLalur>& movimentos);
+    // The running balances: the account's amount, then after each movement the balance less its
+    // amount, rounded to 2 decimals. Element 0 is the account's own line.
+    static std::vector<double> RecalculaSaldos(double saldo, const std::vector<double>& creditos);
+    // The printed lines of an account (empty when it is missing).
+    std::vector<LinhaImpressaoLalur> MontaImpressao(long registro);
+    // The active company's name for the print: its Empresas row sought by the active company
+    // (the shared cursor may stand anywhere), NomeEmpresa when it has none.
+    std::string NomeEmpresaImpressao();
+
+    // ---- edits: each trims and checks the typed text and, when it is accepted, writes it and
+    // gives the cell's final text back through `texto` (dates "dd/mm/yyyy").
+    // The account's date: an invalid date cancels quietly; a date that an account of the book
+    // already has (its own included) shows message 226 "Data duplicada: " + date and cancels.
+    Resultado AlteraDataConta(long registro, std::string& texto);
+    // The account's amount: a negative amount cancels; a text that is no number is 0.
+    Resultado AlteraValorConta(long registro, const std::string& texto, double& valor);
+    Resultado AlteraDescricaoConta(long registro, std::string& texto);
+    // A movement's date, found by the date it had: message 226 when the account already has a
+    // movement on the new date, message 112 when the movement is gone (nothing written).
+    Resultado AlteraDataMovimento(long registro, long dataAnterior, std::string& texto);
+    Resultado AlteraHistorico(long registro, long data, std::string& texto);
+    Resultado AlteraValorMovimento(long registro, long data, const std::string& texto, double& valor);
+
+    // ---- insertions (after message 82 was answered Yes)
+    // A new account dated today, or the next free day of the book: "Prejuízo", 0, "D". Answers
+    // its key; 0 when the write failed (reported through the error service).
+    long IncluiConta();
+    // A new movement of the account dated today, or the next day without a movement of that
+    // account: "Compensação do prejuízo", 0. Answers its date; 0 on failure.
+    long IncluiMovimento(long registro);
+
+    // ---- removals (after the question was answered Yes), each in one transaction: on an error
+    // nothing is removed, the error is reported and false comes back.
+    // Accounts with all their movements.
+    bool RemoveContas(const std::vector<long>& registros);
+    // Movements by (account, date).
+    bool RemoveMovimentos(const std::vector<std::pair<long, long>>& movimentos);
+
+    long Hoje() const;
+
+private:
+    db::Tabela& Lalur() const;
+    db::Tabela& Periodos() const;
+    bool AchaConta(long registro);
+    bool AchaMovimento(long registro, long data);
+    void Reporta(int numero, const std::string& descricao);
+    bool DataDigitada(std::string& texto) const;
+    std::string Corta(const std::string& texto) const;
+
+    Sessao& s_;
+    std::string livro_;
+};
+
+}  // namespace ledra

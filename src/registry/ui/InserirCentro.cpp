@@ -1,0 +1,191 @@
+#include "registry/ui/InserirCentro.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/Contas.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/ErroBanco.h"
+#include "registry/CentrosCusto.h"
+
+namespace ledra::ui {
+
+namespace {
+
+InserirCentro::Calculadora& CalculadoraInstalada() {
+    static InserirCentro::Calculadora c;
+    return c;
+}
+
+void Reporta(Sessao& s, const std::exception& e) {
+    const auto* erro = dynamic_cast<const db::ErroBanco*>(&e);
+    if (s.Erros) s.Erros->RegistraErro(erro ? erro->numero : 0, e.what());
+}
+
+}  // namespace
+
+void InserirCentro::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
+
+InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
+    setWindowTitle(QStringLiteral("Inserir Centros de Custo"));
+    setObjectName(QStringLiteral("InserirCentro"));
+
+    auto* lblNumero = new QLabel(QStringLiteral("&Número"), this);
+    txtCta_ = new QLineEdit(QStringLiteral("01.002"), this);
+    txtCta_->setObjectName(QStringLiteral("txtCta"));
+    txtCta_->setMaxLength(6);
+    lblNumero->setBuddy(txtCta_);
+
+    auto* frmTipo = new QFrame(this);
+    frmTipo->setFrameShape(QFrame::Box);
+    lblTipo_ = new QLabel(frmTipo);
+    lblTipo_->setObjectName(QStringLiteral("lblTipo"));
+    lblTipo_->setMinimumWidth(80);
+    auto* lt = new QHBoxLayout(frmTipo);
+    lt->setContentsMargins(4, 2, 4, 2);
+    lt->addWidget(lblTipo_);
+
+    auto* lblDes = new QLabel(QStringLiteral("&Descrição"), this);
+    txtDes_ = new QLineEdit(this);
+    txtDes_->setObjectName(QStringLiteral("txtDes"));
+    txtDes_->setMaxLength(40);
+    lblDes->setBuddy(txtDes_);
+
+    ssOk_ = new QPushButton(QStringLiteral("&Inserir"), this);
+    ssOkIns_ = new QPushButton(QStringLiteral("Inserir + &1"), this);
+    ssFechar_ = new QPushButton(this);
+    ssFechar_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ssFechar_->setToolTip(QStringLiteral("Fechar"));
+    for (auto* b : {ssOk_, ssOkIns_, ssFechar_}) b->setAutoDefault(false);
+
+    auto* grade = new QGridLayout;
+    grade->addWidget(lblNumero, 0, 0);
+    grade->addWidget(txtCta_, 0, 1);
+    grade->addWidget(frmTipo, 0, 2);
+    grade->addWidget(lblDes, 1, 0);
+    grade->addWidget(txtDes_, 1, 1, 1, 2);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(ssOk_);
+    botoes->addWidget(ssOkIns_);
+    botoes->addWidget(ssFechar_);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(grade);
+    principal->addLayout(botoes);
+
+    txtCta_->installEventFilter(this);
+    txtDes_->installEventFilter(this);
+
+    connect(ssOk_, &QPushButton::clicked, this, [this] {
+        FormataCodigo();
+        if (InsereCentro()) accept();
+        else txtCta_->setFocus();
+    });
+    connect(ssOkIns_, &QPushButton::clicked, this, [this] {
+        FormataCodigo();
+        if (InsereCentro()) {
+            txtCta_->setText(QString::fromStdString(ProximoCentroApos(txtCta_->text().toStdString())));
+            txtDes_->clear();
+        }
+        txtDes_->setFocus();
+    });
+    connect(ssFechar_, &QPushButton::clicked, this, &QDialog::reject);
+
+    s_.Confirmado = false;
+}
+
+void InserirCentro::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    Ativacao();
+}
+
+void InserirCentro::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) txtDes_->setFocus();
+}
+
+void InserirCentro::Ativacao() {
+    if (primeiraAtivacao_) {
+        primeiraAtivacao_ = false;
+        try {
+            txtCta_->setText(QString::fromStdString(PropostaCentro(s_)));
+        } catch (const std::exception& e) {
+            Reporta(s_, e);
+            QTimer::singleShot(0, this, &QDialog::reject);
+        }
+    }
+    txtDes_->setFocus();
+}
+
+void InserirCentro::FormataCodigo() {
+    const std::string c = FormataCodigoCentro(txtCta_->text().toStdString());
+    txtCta_->setText(QString::fromStdString(c));
+    lblTipo_->setText(c.size() > 2 ? QStringLiteral("Analítico") : QStringLiteral("Título"));
+}
+
+bool InserirCentro::InsereCentro() {
+    try {
+        if (!ledra::InsereCentro(s_, txtCta_->text().toStdString(), txtDes_->text().toStdString())) return false;
+        if (AoInserir) AoInserir();
+        centroInserido_ = true;
+        return true;
+    } catch (const std::exception& e) {
+        Reporta(s_, e);
+        return false;
+    }
+}
+
+bool InserirCentro::Tecla(QKeyEvent* e) {
+    const auto m = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_F10 && m == Qt::NoModifier) {
+        if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+        return true;
+    }
+    if (e->key() == Qt::Key_F && m == Qt::AltModifier) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+bool InserirCentro::eventFilter(QObject* o, QEvent* e) {
+    if (o == txtCta_ || o == txtDes_) {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (Tecla(k)) return true;
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                focusNextChild();
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusIn) {
+            auto* caixa = static_cast<QLineEdit*>(o);
+            if (o == txtCta_) lblTipo_->clear();
+            QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
+        } else if (e->type() == QEvent::FocusOut && o == txtCta_) {
+            FormataCodigo();
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void InserirCentro::keyPressEvent(QKeyEvent* e) {
+    if (Tecla(e)) return;
+    QDialog::keyPressEvent(e);
+}
+
+void InserirCentro::done(int r) {
+    if (centroInserido_) s_.Confirmado = true;
+    QDialog::done(r);
+}
+
+}  // namespace ledra::ui

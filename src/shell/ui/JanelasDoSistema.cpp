@@ -1,6 +1,7 @@
 #include "shell/ui/JanelasDoSistema.h"
 
 #include "platform/Sessao.h"
+#include "registry/ui/CadastroSis.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/ui/CatalogoJanelas.h"
 #include "shell/ui/SelectCodigo.h"
@@ -30,6 +31,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
         const std::string mascara = s->RetornoSelecao;
         MostraSelectCodigo(*s, mascara, dono);
     });
+    // messages, histories and descriptions (commands 41 to 43 and 134 to 136)
+    catalogo.RegistraModal("CadastroSis", [s](QWidget* dono) { MostraCadastroSis(*s, dono); });
 }
 
 }  // namespace ledra::ui

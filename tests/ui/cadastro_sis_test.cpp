@@ -1,0 +1,147 @@
+// The registry of messages, histories and descriptions driven with the keyboard on the demo data
+// root: a typed text reaches the table at the end of the edit, an emptied cell deletes the
+// record, consultation rights write nothing, column 1 is never edited, and the picker hands the
+// picked row back.
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/ui/CadastroSis.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteCadastroSis : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<CadastroSis> janela_;
+
+    Sessao& S() { return demo_->S(); }
+    db::Tabela& Historicos() { return *S().Fonte.TabHistoricos; }
+    void Abre(long modo, bool edicao, bool impressao = false) {
+        S().ModoFormulario = modo;
+        S().AbertoParaEdicao = edicao;
+        S().AbertoParaImpressao = impressao;
+        janela_ = std::make_unique<CadastroSis>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QTRY_VERIFY(janela_->Grade()->Visao()->hasFocus());
+    }
+    void Vai(int linha, int coluna = 2) {
+        janela_->Grade()->SetActiveCell(linha, coluna);
+        janela_->Grade()->ShowActiveCell();
+    }
+    void Digita(int linha, const QString& texto) {
+        Vai(linha);
+        // The first key opens the cell editor, which has the focus for the rest.
+        QTest::keyClicks(janela_->Grade()->Visao(), texto.left(1));
+        QWidget* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    std::string Gravado(long codigo) {
+        db::Tabela& t = Historicos();
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(codigo)});
+        return t.NoMatch() ? "(nenhum)" : t.Campo(1).ComoTexto();
+    }
+    void Apaga(long codigo) {
+        db::Tabela& t = Historicos();
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(codigo)});
+        if (!t.NoMatch()) t.Delete();
+    }
+    void Grava(long codigo, const std::string& texto) {
+        Apaga(codigo);
+        db::Tabela& t = Historicos();
+        t.AddNew();
+        t.Define(0, db::Valor(codigo));
+        t.Define(1, db::Valor(texto));
+        t.Update();
+    }
+
+private slots:
+    void init() { demo_ = std::make_unique<teste::SessaoDemo>(); }
+    void cleanup() {
+        janela_.reset();
+        demo_.reset();
+    }
+
+    void TextoDigitadoGravadoEApagado() {
+        Apaga(7);
+        Abre(42, true);
+        QCOMPARE(janela_->windowTitle(), QStringLiteral("Histórico Padrão"));
+        QCOMPARE(janela_->Nivel(), 1);
+        QVERIFY(!janela_->BotaoSelecionar()->isVisible());
+        const std::string longo = "Pagamento de fornecedores diversos conforme nota 123456";  // 55
+        Digita(7, QString::fromStdString(longo));
+        QCOMPARE(Gravado(7), longo.substr(0, 50));
+        QCOMPARE(janela_->Grade()->SS().TextRC(7, 2), longo.substr(0, 50));
+        // Emptying the cell deletes the record.
+        Vai(7);
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Delete);
+        if (QWidget* e = janela_->Grade()->EditorAtivo()) {
+            static_cast<QLineEdit*>(e)->clear();
+            QTest::keyClick(e, Qt::Key_Return);
+        } else {
+            janela_->Grade()->StartEdit(true, false, true);
+            QWidget* ed = janela_->Grade()->EditorAtivo();
+            QVERIFY(ed);
+            QTest::keyClick(ed, Qt::Key_Return);
+        }
+        QCOMPARE(Gravado(7), std::string("(nenhum)"));
+        // Column 1 holds the codes: no edit starts there.
+        Vai(7, 1);
+        QVERIFY(!janela_->Grade()->StartEdit(false, false, true));
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(S().LinhaPorFormulario[42], 7L);
+    }
+
+    void ConsultaNaoGrava() {
+        Apaga(8);
+        S().DireitosUsuario[42 - 1] = 'C';
+        Abre(42, true);
+        QCOMPARE(janela_->Nivel(), 2);
+        Vai(8);
+        QTest::keyClicks(janela_->Grade()->Visao(), "xyz");
+        if (QWidget* e = janela_->Grade()->EditorAtivo()) QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(Gravado(8), std::string("(nenhum)"));
+        janela_->close();
+    }
+
+    void EscolhaPeloCodigoDigitado() {
+        Grava(12, "PAGAMENTO");
+        Abre(42, false);
+        QVERIFY(janela_->BotaoSelecionar()->isVisible());
+        QLineEdit* caixa = janela_->CaixaRegistro();
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, "12");
+        QTest::keyClick(caixa, Qt::Key_Return);
+        QTRY_VERIFY(!janela_->isVisible());
+        QCOMPARE(S().RetornoSelecao, std::string("H012PAGAMENTO"));
+        QCOMPARE(S().IndiceSelecao, 12L);
+    }
+
+    void FecharSemEscolhaDeixaRetornoVazio() {
+        Abre(43, false);
+        QCOMPARE(janela_->windowTitle(), QStringLiteral("Descrições Padrão"));
+        QTest::mouseClick(janela_->BotaoFechar(), Qt::LeftButton);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(S().RetornoSelecao, std::string());
+        QCOMPARE(S().IndiceSelecao, 0L);
+    }
+};
+
+QTEST_MAIN(TesteCadastroSis)
+#include "cadastro_sis_test.moc"

@@ -1,6 +1,7 @@
 #include "shell/ui/JanelasDoSistema.h"
 
 #include "platform/Sessao.h"
+#include "registry/ui/CadastroLur.h"
 #include "registry/ui/CadastroSis.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/ui/CatalogoJanelas.h"
@@ -33,6 +34,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     });
     // messages, histories and descriptions (commands 41 to 43 and 134 to 136)
     catalogo.RegistraModal("CadastroSis", [s](QWidget* dono) { MostraCadastroSis(*s, dono); });
+    // LALUR part B and CSLL (commands 45, 46, 140 and 142)
+    catalogo.RegistraModal("CadastroLur", [s](QWidget* dono) { MostraCadastroLur(*s, dono); });
 }
 
 }  // namespace ledra::ui

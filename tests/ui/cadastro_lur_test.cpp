@@ -1,0 +1,124 @@
+// The LALUR part B register driven with the keyboard on the demo data root: a new account, its
+// amount typed in the list and a movement typed in the ledger reach the tables at the end of the
+// edit with the running balance shown; consultation rights write nothing.
+#include "core/Datas.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/ui/CadastroLur.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteCadastroLur : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<CadastroLur> janela_;
+
+    Sessao& S() { return demo_->S(); }
+    void Esvazia(db::Tabela& t) {
+        t.Index("");
+        while (!t.Vazia()) {
+            t.MoveFirst();
+            t.Delete();
+        }
+        t.Index("PrimaryKey");  // the lookups rely on the index the table was opened with
+    }
+    void Abre(long modo, bool edicao, bool impressao = false) {
+        S().ModoFormulario = modo;
+        S().AbertoParaEdicao = edicao;
+        S().AbertoParaImpressao = impressao;
+        janela_ = std::make_unique<CadastroLur>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QTest::qWait(50);
+    }
+    void Digita(GradePlanilha* g, int linha, int coluna, const QString& texto) {
+        g->SetActiveCell(linha, coluna);
+        g->ShowActiveCell();
+        // The first key opens the cell editor, which has the focus for the rest.
+        QTest::keyClicks(g->Visao(), texto.left(1));
+        QWidget* editor = g->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    double SaldoGravado() {
+        db::Tabela& t = *S().Fonte.TabLalur;
+        t.Index("PrimaryKey");
+        t.MoveFirst();
+        return t.Campo("Saldo").ComoDouble();
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>();
+        Esvazia(*S().Fonte.TabLalur);
+        Esvazia(*S().Fonte.TabPeriodos);
+    }
+    void cleanup() {
+        janela_.reset();
+        demo_.reset();
+    }
+
+    void ContaEMovimentoDigitados() {
+        Abre(46, true);
+        QCOMPARE(janela_->windowTitle(), QStringLiteral("Livro de Apuração do Lucro Real - Parte B"));
+        QCOMPARE(janela_->Nivel(), 1);
+        QVERIFY(!janela_->Lista()->isEnabled());
+        QVERIFY(janela_->BotaoInsData()->isEnabled());
+        demo_->mensagens.respostas = {RespostaSim};
+        QTest::mouseClick(janela_->BotaoInsData(), Qt::LeftButton);
+        QCOMPARE(S().Fonte.TabLalur->RecordCount(), 1LL);
+        QVERIFY(janela_->Lista()->isEnabled());
+        QCOMPARE(janela_->Grade()->SS().TextRC(1, 2), std::string("Prejuízo"));
+        Digita(janela_->Lista(), 1, 2, "1000");
+        QCOMPARE(SaldoGravado(), 1000.0);
+        QCOMPARE(janela_->Grade()->SS().TextRC(1, 4), std::string("1.000,00"));
+
+        demo_->mensagens.respostas = {RespostaSim};
+        janela_->Grade()->SetFocus();
+        QTest::mouseClick(janela_->BotaoInserir(), Qt::LeftButton);
+        QCOMPARE(S().Fonte.TabPeriodos->RecordCount(), 1LL);
+        Digita(janela_->Grade(), 2, 3, "300");
+        QCOMPARE(janela_->Grade()->SS().TextRC(2, 4), std::string("700,00"));
+        QCOMPARE(S().Fonte.TabPeriodos->Campo("Valor").ComoDouble(), 300.0);
+        // The balance column of a movement is never typed in.
+        janela_->Grade()->SetActiveCell(2, 4);
+        QVERIFY(!janela_->Grade()->StartEdit(false, false, true));
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QVERIFY(!janela_->isVisible());
+    }
+
+    void ConsultaNaoGrava() {
+        db::Tabela& t = *S().Fonte.TabLalur;
+        t.AddNew();
+        t.Define("Data", db::Valor(DataSerial("10/03/2024")));
+        t.Define("Descrição", db::Valor("Prejuízo"));
+        t.Define("Saldo", db::Valor(50.0));
+        t.Define("DC", db::Valor("D"));
+        t.Define("Flag", db::Valor("L"));
+        t.Update();
+        S().DireitosUsuario[46 - 1] = 'C';
+        Abre(46, true);
+        QCOMPARE(janela_->Nivel(), 2);
+        QVERIFY(!janela_->BotaoInsData()->isVisible());
+        janela_->Lista()->SetActiveCell(1, 2);
+        QTest::keyClicks(janela_->Lista()->Visao(), "999");
+        if (QWidget* e = janela_->Lista()->EditorAtivo()) QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(SaldoGravado(), 50.0);
+        janela_->close();
+    }
+};
+
+QTEST_MAIN(TesteCadastroLur)
+#include "cadastro_lur_test.moc"

@@ -1,8 +1,10 @@
 #include "shell/ui/JanelasDoSistema.h"
 
 #include "platform/Sessao.h"
+#include "registry/ui/CadastroEmp.h"
 #include "registry/ui/CadastroLur.h"
 #include "registry/ui/CadastroSis.h"
+#include "registry/ui/frmOpcionais.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/ui/CatalogoJanelas.h"
 #include "shell/ui/SelectCodigo.h"
@@ -36,6 +38,9 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("CadastroSis", [s](QWidget* dono) { MostraCadastroSis(*s, dono); });
     // LALUR part B and CSLL (commands 45, 46, 140 and 142)
     catalogo.RegistraModal("CadastroLur", [s](QWidget* dono) { MostraCadastroLur(*s, dono); });
+    // the company registry (command 31) and the system options (command 172)
+    catalogo.RegistraModal("CadastroEmp", [s](QWidget* dono) { MostraCadastroEmp(*s, dono); });
+    catalogo.RegistraModal("frmOpcionais", [s](QWidget* dono) { MostraFrmOpcionais(*s, dono); });
 }
 
 }  // namespace ledra::ui

@@ -1,0 +1,190 @@
+#include "registry/ui/frmOpcionais.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+
+namespace ledra::ui {
+
+namespace {
+
+constexpr int kPapelChave = Qt::UserRole;
+
+frmOpcionais::Calculadora& CalculadoraInstalada() {
+    static frmOpcionais::Calculadora c;
+    return c;
+}
+
+QColor Cor(long bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// The cost-centre report windows that depend on option 15.
+bool JanelaDependeOpcao15(const QString& nome) {
+    return nome == QLatin1String("prnCcuLancamento") || nome == QLatin1String("prnCcuDemonstra") ||
+           nome == QLatin1String("prnCcuResultado");
+}
+
+}  // namespace
+
+void frmOpcionais::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
+
+frmOpcionais::frmOpcionais(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), edicao_(sessao) {
+    setWindowTitle(QStringLiteral("Opcionais do Sistema"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    arvore_ = new QTreeWidget(this);
+    arvore_->setHeaderHidden(true);
+    arvore_->setColumnCount(1);
+    const auto& grupos = GruposOpcionais();
+    for (size_t g = 0; g < grupos.size(); ++g) {
+        auto* no = new QTreeWidgetItem(arvore_, QStringList(QString::fromUtf8(grupos[g].legenda)));
+        no->setData(0, kPapelChave, QString::fromUtf8(grupos[g].chave));
+        QFont f = no->font(0);
+        f.setBold(true);
+        no->setFont(0, f);
+        no->setForeground(0, Cor(grupos[g].cor));
+        no->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+    }
+    for (size_t g = 0; g < grupos.size(); ++g) {
+        QTreeWidgetItem* grupo = arvore_->topLevelItem(static_cast<int>(g));
+        for (int n : grupos[g].opcoes) {
+            auto* no = new QTreeWidgetItem(grupo, QStringList(QString::fromStdString(LegendaOpcao(n))));
+            no->setData(0, kPapelChave, QString::fromStdString(ChaveOpcao(n)));
+            MostraFiguraOpcao(no);
+        }
+    }
+    QApplication::restoreOverrideCursor();
+
+    ok_ = new QPushButton(this);
+    ok_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ok_->setToolTip(QStringLiteral("OK"));
+    ok_->setAutoDefault(false);
+    cancelar_ = new QPushButton(this);
+    cancelar_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancelar_->setToolTip(QStringLiteral("Cancelar"));
+    cancelar_->setAutoDefault(false);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(arvore_);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(ok_);
+    botoes->addWidget(cancelar_);
+    raiz->addLayout(botoes);
+    resize(520, 440);
+
+    connect(ok_, &QPushButton::clicked, this, &frmOpcionais::Confirma);
+    connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(arvore_, &QTreeWidget::itemClicked, this, [this] { AoClicar(); });
+    connect(arvore_, &QTreeWidget::itemDoubleClicked, this, [this] { Alterna(); });
+    connect(arvore_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* no) {
+        if (!carregando_ && !no->parent()) no->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+    });
+    connect(arvore_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* no) {
+        if (!no->parent()) no->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+    });
+    arvore_->installEventFilter(this);
+    installEventFilter(this);
+    for (QObject* filho : findChildren<QWidget*>()) filho->installEventFilter(this);
+}
+
+QTreeWidgetItem* frmOpcionais::NoDaOpcao(int numero) const {
+    const QString chave = QString::fromStdString(ChaveOpcao(numero));
+    for (int g = 0; g < arvore_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* grupo = arvore_->topLevelItem(g);
+        for (int i = 0; i < grupo->childCount(); ++i)
+            if (grupo->child(i)->data(0, kPapelChave).toString() == chave) return grupo->child(i);
+    }
+    return nullptr;
+}
+
+void frmOpcionais::MostraFiguraOpcao(QTreeWidgetItem* no) {
+    int n = OpcaoDaChave(no->data(0, kPapelChave).toString().toStdString());
+    no->setIcon(0, style()->standardIcon(edicao_.Opcao(n) ? QStyle::SP_DialogYesButton : QStyle::SP_DialogNoButton));
+}
+
+void frmOpcionais::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (carregando_) QTimer::singleShot(0, this, &frmOpcionais::Ativa);
+}
+
+void frmOpcionais::Ativa() {
+    if (!carregando_) return;
+    arvore_->setCurrentItem(arvore_->topLevelItem(0));
+    for (int g = 0; g < arvore_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* grupo = arvore_->topLevelItem(g);
+        const bool aberto = edicao_.GrupoAberto(g + 1);
+        grupo->setExpanded(aberto);
+        grupo->setIcon(0, style()->standardIcon(aberto ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+    }
+    carregando_ = false;
+    arvore_->setFocus();
+}
+
+void frmOpcionais::Alterna() {
+    QTreeWidgetItem* no = arvore_->currentItem();
+    if (!no) return;
+    int n = OpcaoDaChave(no->data(0, kPapelChave).toString().toStdString());
+    if (n == 0) return;
+    if (edicao_.Alterna(n)) MostraFiguraOpcao(no);
+}
+
+void frmOpcionais::AoClicar() {
+    QTreeWidgetItem* no = arvore_->currentItem();
+    if (no && no == ultimoNo_) Alterna();
+    ultimoNo_ = no;
+}
+
+bool frmOpcionais::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
+            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            return true;
+        }
+        if (k->key() == Qt::Key_C && m == Qt::AltModifier) {
+            reject();
+            return true;
+        }
+        if (k->key() == Qt::Key_K && m == Qt::AltModifier) {
+            Confirma();
+            return true;
+        }
+        if (o == arvore_ && k->key() == Qt::Key_Space && m == Qt::NoModifier) {
+            Alterna();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmOpcionais::Confirma() {
+    if (edicao_.Opcao15Alterada()) {
+        // The cost-centre report windows are built for one value of option 15.
+        for (QWidget* w : QApplication::allWidgets())
+            if (w != this && JanelaDependeOpcao15(w->objectName())) w->close();
+    }
+    try {
+        edicao_.Confirma();
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+        return;
+    }
+    accept();
+}
+
+void MostraFrmOpcionais(Sessao& sessao, QWidget* dono) {
+    frmOpcionais janela(sessao, dono);
+    janela.exec();
+}
+
+}  // namespace ledra::ui

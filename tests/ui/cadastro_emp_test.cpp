@@ -1,0 +1,165 @@
+// The company registry driven with the keyboard and the mouse on the demo data root: a typed
+// value is treated by its row and reaches the tables only when the window closes; consultation
+// rights write nothing; an invalid date keeps the former value; addresses open as checked URLs;
+// a failed save lets the person stay with the edits or leave without them.
+#include "data/Empresa.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/ui/CadastroEmp.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+
+using namespace ledra;
+using namespace ledra::ui;
+using namespace ledra::cadastro;
+
+class TesteCadastroEmp : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<CadastroEmp> janela_;
+
+    Sessao& S() { return demo_->S(); }
+    void Abre() {
+        janela_ = std::make_unique<CadastroEmp>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QTRY_VERIFY(janela_->Grade()->Visao()->hasFocus());
+    }
+    void Vai(int linha) {
+        janela_->Grade()->SetActiveCell(linha, 2);
+        janela_->Grade()->ShowActiveCell();
+    }
+    void Digita(int linha, const QString& texto) {
+        Vai(linha);
+        // The first key opens the cell's editor; the rest is typed into it.
+        QTest::keyClicks(janela_->Grade()->Visao(), texto.left(1));
+        QWidget* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    std::string Celula(int linha) { return janela_->Grade()->SS().TextRC(linha, 2); }
+    std::string Campo(db::Tabela& t, const char* nome) {
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(S().FonteAtual)});
+        return t.Campo(nome).ComoTexto();
+    }
+    void DuploClique(int linha) {
+        Vai(linha);
+        QRect r = janela_->Grade()->RetanguloCelula(linha, 2);
+        QVERIFY(r.isValid());
+        QTest::mouseDClick(janela_->Grade()->Visao()->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTest::qWait(20);
+    }
+
+private slots:
+    void init() { demo_ = std::make_unique<teste::SessaoDemo>(); }
+    void cleanup() {
+        janela_.reset();
+        demo_.reset();
+        CadastroEmp::DefineAbridorEndereco({});
+    }
+
+    void EdicaoPeloTecladoGravadaAoFechar() {
+        Abre();
+        QCOMPARE(janela_->Nivel(), 1);
+        Digita(2, "abcdefg");
+        QCOMPARE(Celula(2), std::string("ABCDE"));
+        Digita(4, "Nova Razao");
+        QCOMPARE(S().NomeEmpresa, std::string("Nova Razao"));
+        QVERIFY(Campo(*S().TabEmpresas, "Nome") != "Nova Razao");  // only when the window closes
+        Digita(LINHA_PARTICIPANTE, "s");
+        QCOMPARE(Celula(LINHA_PARTICIPANTE), std::string("Sim"));
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(Campo(*S().TabEmpresas, "CódigoLivre"), std::string("ABCDE"));
+        QCOMPARE(Campo(*S().TabEmpresas, "Nome"), std::string("Nova Razao"));
+        QCOMPARE(Campo(*S().TabFontes, "PossuiParticipante"), std::string("S"));
+        QVERIFY(S().PossuiParticipante);
+        QCOMPARE(S().LinhaPorFormulario[ID_CADASTRO_EMPRESA], long(LINHA_PARTICIPANTE));
+    }
+
+    void ConsultaNaoGrava() {
+        S().DireitosUsuario[ID_CADASTRO_EMPRESA - 1] = 'C';
+        const std::string antes = Campo(*S().TabEmpresas, "CódigoLivre");
+        Abre();
+        QCOMPARE(janela_->Nivel(), 2);
+        Vai(2);
+        QTest::keyClicks(janela_->Grade()->Visao(), "xyz");
+        if (QWidget* e = janela_->Grade()->EditorAtivo()) QTest::keyClick(e, Qt::Key_Return);
+        DuploClique(LINHA_PARTICIPANTE);
+        QVERIFY(!janela_->Alterado());
+        janela_->close();
+        QCOMPARE(Campo(*S().TabEmpresas, "CódigoLivre"), antes);
+    }
+
+    void DataInvalidaMantemOValorEColuna1NaoSeEdita() {
+        Abre();
+        Digita(LINHA_DATA_REGISTRO, "15032024");
+        QCOMPARE(Celula(LINHA_DATA_REGISTRO), std::string("15/03/2024"));
+        Digita(LINHA_DATA_REGISTRO, "31022024");
+        QVERIFY(demo_->mensagens.Mostrou(215));
+        QCOMPARE(Celula(LINHA_DATA_REGISTRO), std::string("15/03/2024"));
+        Digita(LINHA_LIVRO, "12x");
+        QCOMPARE(Celula(LINHA_LIVRO).find('x'), std::string::npos);
+        janela_->Grade()->SetActiveCell(5, 1);
+        QVERIFY(!janela_->Grade()->StartEdit(false, false, true));
+        // Esc while a cell is being edited does not close the window
+        Vai(5);
+        QTest::keyClicks(janela_->Grade()->Visao(), "Rua");
+        QVERIFY(janela_->Grade()->EmEdicao());
+        QTest::keyClick(janela_->Grade()->EditorAtivo(), Qt::Key_Escape);
+        QVERIFY(janela_->isVisible());
+        janela_->close();
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(Campo(*S().TabFontes, "DataRegistro"), std::to_string(DataSerialTeste()));
+    }
+
+    void EnderecosAbertosComoUrlVerificada() {
+        std::vector<QUrl> abertos;
+        CadastroEmp::DefineAbridorEndereco([&](const QUrl& u) { abertos.push_back(u); });
+        Abre();
+        Digita(LINHA_INTERNET, "www.ledra.com.br");
+        Digita(LINHA_EMAIL, "contato@ledra.com.br");
+        DuploClique(LINHA_INTERNET);
+        DuploClique(LINHA_EMAIL);
+        Digita(LINHA_INTERNET, "file:///etc/passwd");
+        DuploClique(LINHA_INTERNET);
+        QCOMPARE(int(abertos.size()), 2);
+        QCOMPARE(abertos[0].toString(), QStringLiteral("http://www.ledra.com.br"));
+        QCOMPARE(abertos[1].toString(), QStringLiteral("mailto:contato@ledra.com.br"));
+    }
+
+    void FalhaAoGravarFicaOuSaiSemAsEdicoes() {
+        const std::string nomeGravado = Campo(*S().TabEmpresas, "Nome");
+        Abre();
+        Digita(4, "Nome Que Falha");
+        QCOMPARE(S().NomeEmpresa, std::string("Nome Que Falha"));
+        S().TabFontes->Fecha();  // the save of the parameters fails
+        demo_->mensagens.respostas = {RespostaSim, RespostaNao};
+        janela_->close();
+        QVERIFY(janela_->isVisible());  // stays with the edits
+        QCOMPARE(Celula(4), std::string("Nome Que Falha"));
+        janela_->close();
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(Campo(*S().TabEmpresas, "Nome"), nomeGravado);
+        QCOMPARE(S().NomeEmpresa, nomeGravado);
+    }
+
+private:
+    static long DataSerialTeste();
+};
+
+#include "core/Datas.h"
+long TesteCadastroEmp::DataSerialTeste() { return DataSerial("15/03/2024"); }
+
+QTEST_MAIN(TesteCadastroEmp)
+#include "cadastro_emp_test.moc"

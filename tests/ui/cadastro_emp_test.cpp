@@ -66,6 +66,7 @@ private slots:
         janela_.reset();
         demo_.reset();
         CadastroEmp::DefineAbridorEndereco({});
+        CadastroEmp::DefineSeletorUF({});
     }
 
     void EdicaoPeloTecladoGravadaAoFechar() {
@@ -152,6 +153,33 @@ private slots:
         QVERIFY(!janela_->isVisible());
         QCOMPARE(Campo(*S().TabEmpresas, "Nome"), nomeGravado);
         QCOMPARE(S().NomeEmpresa, nomeGravado);
+    }
+
+    void DigitarNaUFAbreOSeletorECaixaPeloTecladoNumerico() {
+        int chamadas = 0;
+        CadastroEmp::DefineSeletorUF([&](Sessao&, const std::string&, QWidget*) {
+            ++chamadas;
+            return std::string("BA - Bahia");
+        });
+        Abre();
+        Vai(LINHA_UF);
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_X);
+        QTest::qWait(20);
+        QCOMPARE(chamadas, 1);
+        QVERIFY(!janela_->Grade()->EmEdicao());
+        QCOMPARE(Celula(LINHA_UF), std::string("BA - Bahia"));
+        DuploClique(LINHA_UF);
+        QCOMPARE(chamadas, 2);  // one picker per double click, no edit after it
+        Digita(4, "empresa exemplo");
+        Vai(4);
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(Celula(4), std::string("EMPRESA EXEMPLO"));
+        QCOMPARE(S().NomeEmpresa, std::string("EMPRESA EXEMPLO"));
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(Celula(4), std::string("empresa exemplo"));
+        janela_->close();
+        QCOMPARE(Campo(*S().TabEmpresas, "UF"), std::string("BA"));
+        QCOMPARE(Campo(*S().TabEmpresas, "Nome"), std::string("empresa exemplo"));
     }
 
 private:

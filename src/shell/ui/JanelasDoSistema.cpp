@@ -1,6 +1,7 @@
 #include "shell/ui/JanelasDoSistema.h"
 
 #include "platform/Sessao.h"
+#include "registry/ui/CadastroCcu.h"
 #include "registry/ui/CadastroEmp.h"
 #include "registry/ui/CadastroLur.h"
 #include "registry/ui/CadastroSis.h"
@@ -41,6 +42,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // the company registry (command 31) and the system options (command 172)
     catalogo.RegistraModal("CadastroEmp", [s](QWidget* dono) { MostraCadastroEmp(*s, dono); });
     catalogo.RegistraModal("frmOpcionais", [s](QWidget* dono) { MostraFrmOpcionais(*s, dono); });
+    // cost centres (command 47 to edit, 137 to print; other windows open it as a picker)
+    catalogo.RegistraModal("CadastroCcu", [s](QWidget* dono) { MostraCadastroCcu(*s, dono); });
 }
 
 }  // namespace ledra::ui

@@ -1,0 +1,150 @@
+// The cost-centre registry on the demo data root: a name edited with the keyboard is in the
+// register when the edit ends; with consultation rights nothing can be written; the keypad "+"
+// with Ctrl cycles the letter case; the picker returns the selected analytic centres; a
+// refused deletion (a centre used by an entry split) deletes nothing.
+#include "data/Localiza.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/CentrosCusto.h"
+#include "registry/ui/CadastroCcu.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteCadastroCcu : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<CadastroCcu> janela_;
+    std::string direitos_;
+
+    Sessao& S() { return demo_->S(); }
+    void Abre(bool edicao) {
+        S().AbertoParaEdicao = edicao;
+        S().AbertoParaImpressao = false;
+        janela_ = std::make_unique<CadastroCcu>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+    }
+    int LinhaDe(const std::string& centro) {
+        planilha::Pasta& g = janela_->Grade()->SS();
+        for (int r = 1; r <= g.MaxRow(); ++r)
+            if (g.TextRC(r, 1) == centro) return r;
+        return 0;
+    }
+    void VaiPara(const std::string& centro) {
+        const int r = LinhaDe(centro);
+        QVERIFY(r > 0);
+        janela_->Grade()->SetActiveCell(r, 2);
+        janela_->Grade()->SetFocus();
+        QCoreApplication::processEvents();
+    }
+    std::string Nome(const std::string& centro) {
+        if (!LocalizaCentro(S(), centro, true)) return "<ausente>";
+        return S().Fonte.TabCentros->Campo(1).ComoTexto();
+    }
+    void Digita(const QString& texto) {
+        // The first key opens the cell editor, which takes the rest.
+        QTest::keyClick(janela_->Grade()->Visao(), texto.at(0).toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() {
+        demo_ = std::make_unique<teste::SessaoDemo>();
+        direitos_ = S().DireitosUsuario;
+        if (!LocalizaCentro(S(), "88", true)) QVERIFY(InsereCentro(S(), "88", "Grupo teste"));
+        QVERIFY(InsereCentro(S(), "88.001", "Centro teste"));
+    }
+    void cleanupTestCase() { demo_.reset(); }
+    void cleanup() {
+        janela_.reset();
+        S().DireitosUsuario = direitos_;
+    }
+
+    void NomeEditadoPeloTecladoVaiAoCadastro() {
+        Abre(true);
+        QCOMPARE(janela_->NivelAcesso(), 1);
+        VaiPara("88.001");
+        Digita(QStringLiteral("Filial Norte"));
+        QCOMPARE(QString::fromStdString(Nome("88.001")), QStringLiteral("Filial Norte"));
+        QVERIFY(janela_->Deletar()->isEnabled());
+        QVERIFY(!janela_->Imprimir()->isEnabled());
+        QVERIFY(!janela_->Selecionar()->isVisible());
+    }
+
+    void CaixaComCtrlMaisDoTecladoNumerico() {
+        Abre(true);
+        VaiPara("88.001");
+        const auto mais = Qt::ControlModifier | Qt::KeypadModifier;
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Plus, mais);
+        QCOMPARE(QString::fromStdString(Nome("88.001")), QStringLiteral("FILIAL NORTE"));
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Plus, mais);
+        QCOMPARE(QString::fromStdString(Nome("88.001")), QStringLiteral("filial norte"));
+        // The main-row "+" is not the case key.
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(Nome("88.001")), QStringLiteral("filial norte"));
+        QVERIFY(!janela_->Grade()->EmEdicao());
+    }
+
+    void ConsultaNaoGrava() {
+        std::string d = direitos_;
+        d[CadastroCcu::kId - 1] = 'C';
+        S().DireitosUsuario = d;
+        const std::string antes = Nome("88.001");
+        Abre(true);
+        QCOMPARE(janela_->NivelAcesso(), 2);
+        QVERIFY(!janela_->Inserir()->isEnabled());
+        QVERIFY(!janela_->Deletar()->isEnabled());
+        VaiPara("88.001");
+        Digita(QStringLiteral("Outro nome"));
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(QString::fromStdString(Nome("88.001")), QString::fromStdString(antes));
+    }
+
+    void SeletorDevolveOsAnaliticosSelecionados() {
+        Abre(false);
+        QVERIFY(janela_->Selecionar()->isVisible());
+        QVERIFY(!janela_->Inserir()->isVisible());
+        const int r = LinhaDe("88");
+        QVERIFY(r > 0);
+        QCOMPARE(LinhaDe("88.001"), r + 1);
+        janela_->Grade()->SetSelection(r, 1, r + 1, 2);
+        QTest::mouseClick(janela_->Selecionar(), Qt::LeftButton);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(S().RetornoSelecao, std::string("88.001"));
+        QCOMPARE(S().ItensSelecionados.size(), size_t(1));
+        QCOMPARE(S().ItensSelecionados[0].substr(0, 6), std::string("88.001"));
+    }
+
+    void DelecaoRecusadaNaoApagaNada() {
+        db::Tabela& t = *S().Fonte.TabCentrosLancamento;
+        t.AddNew();
+        t.Define(0, db::Valor(999999));
+        t.Define(1, db::Valor("D"));
+        t.Define(2, db::Valor("88.001"));
+        t.Define(3, db::Valor(1.0));
+        t.Update();
+        Abre(true);
+        VaiPara("88.001");
+        janela_->Grade()->SetSelection(LinhaDe("88.001"), 1, LinhaDe("88.001"), 2);
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostas = {6};
+        QTest::mouseClick(janela_->Deletar(), Qt::LeftButton);
+        QVERIFY(demo_->mensagens.Mostrou(1322));
+        QVERIFY(LocalizaCentro(S(), "88.001", true));
+        QVERIFY(LinhaDe("88.001") > 0);
+    }
+};
+
+QTEST_MAIN(TesteCadastroCcu)
+#include "cadastro_ccu_test.moc"

@@ -51,6 +51,8 @@ db::Tabela& CadastroLalur::Lalur() const {
 
 db::Tabela& CadastroLalur::Periodos() const {
     if (!s_.Fonte.TabPeriodos) throw db::ErroBanco(db::ERRO_FECHADO, "Periodos não está aberta");
+    // The movement lookups seek on the key the table was opened with (account, date).
+    if (s_.Fonte.TabPeriodos->Index() != "PrimaryKey") s_.Fonte.TabPeriodos->Index("PrimaryKey");
     return *s_.Fonte.TabPeriodos;
 }
 
@@ -73,6 +75,7 @@ bool CadastroLalur::AchaConta(long registro) {
 
 bool CadastroLalur::AchaMovimento(long registro, long data) {
     if (registro < 1 || data < 1) return false;
+    Periodos();
     return LocalizaPeriodo(s_, registro, data, true);
 }
 
@@ -226,8 +229,8 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataMovimento(long registro, long 
 CadastroLalur::Resultado CadastroLalur::AlteraHistorico(long registro, long data, std::string& texto) {
     texto = Corta(texto);
     try {
-        if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
         db::Tabela& t = Periodos();
+        if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
         t.Edit();
         t.Define(2, db::Valor(texto));
         t.Update();
@@ -243,8 +246,8 @@ CadastroLalur::Resultado CadastroLalur::AlteraValorMovimento(long registro, long
     valor = ValorDigitado(Apara(texto), 2);
     if (valor < 0) return Resultado::Cancelado;
     try {
-        if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
         db::Tabela& t = Periodos();
+        if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
         t.Edit();
         t.Define(3, db::Valor(valor));
         t.Update();
@@ -313,6 +316,10 @@ long CadastroLalur::IncluiMovimento(long registro) {
 }
 
 bool CadastroLalur::RemoveContas(const std::vector<long>& registros) {
+    if (!s_.Conexao) {
+        Reporta(db::ERRO_FECHADO, "Banco não está aberto");
+        return false;
+    }
     auto& con = *s_.Conexao;
     try {
         con.BeginTrans();
@@ -337,6 +344,10 @@ bool CadastroLalur::RemoveContas(const std::vector<long>& registros) {
 }
 
 bool CadastroLalur::RemoveMovimentos(const std::vector<std::pair<long, long>>& movimentos) {
+    if (!s_.Conexao) {
+        Reporta(db::ERRO_FECHADO, "Banco não está aberto");
+        return false;
+    }
     auto& con = *s_.Conexao;
     try {
         con.BeginTrans();

@@ -202,7 +202,9 @@ TEST_F(CadastroLalurTeste, RemocoesDeContasEMovimentos) {
     const long b = ContaComMovimentos(c, "80", {"10"});
     ContaLalur conta;
     std::vector<MovimentoLalur> movs;
+    sessao->Fonte.TabPeriodos->Index("");  // another user of the shared cursor left it without index
     ASSERT_TRUE(c.CarregaRazao(a, conta, movs));
+    ASSERT_EQ(movs.size(), 3u);
     // Removing movements never removes the account.
     ASSERT_TRUE(c.RemoveMovimentos({{a, movs[0].data}, {a, movs[2].data}}));
     ASSERT_TRUE(c.CarregaRazao(a, conta, movs));

@@ -18,6 +18,13 @@ namespace ledra {
 
 namespace {
 
+// One field of the current row written and stored.
+void DefineCampo(db::Tabela& t, int posicao, const db::Valor& valor) {
+    t.Edit();
+    t.Define(posicao, valor);
+    t.Update();
+}
+
 std::string Apara(std::string_view t) {
     const auto i = t.find_first_not_of(' ');
     if (i == std::string_view::npos) return "";
@@ -161,9 +168,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::stri
         }
         if (AchaConta(registro)) {
             db::Tabela& t = Lalur();
-            t.Edit();
-            t.Define(1, db::Valor(serial));
-            t.Update();
+            DefineCampo(t, 1, db::Valor(serial));
         }
     } catch (const db::ErroBanco& e) {
         Reporta(e.numero, e.what());
@@ -178,9 +183,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraValorConta(long registro, const st
     try {
         if (AchaConta(registro)) {
             db::Tabela& t = Lalur();
-            t.Edit();
-            t.Define(5, db::Valor(valor));
-            t.Update();
+            DefineCampo(t, 5, db::Valor(valor));
         }
     } catch (const db::ErroBanco& e) {
         Reporta(e.numero, e.what());
@@ -194,9 +197,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraDescricaoConta(long registro, std:
     try {
         if (AchaConta(registro)) {
             db::Tabela& t = Lalur();
-            t.Edit();
-            t.Define(2, db::Valor(texto));
-            t.Update();
+            DefineCampo(t, 2, db::Valor(texto));
         }
     } catch (const db::ErroBanco& e) {
         Reporta(e.numero, e.what());
@@ -215,9 +216,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataMovimento(long registro, long 
         }
         if (LocalizaPeriodo(s_, registro, dataAnterior, false)) {
             db::Tabela& t = Periodos();
-            t.Edit();
-            t.Define(1, db::Valor(serial));
-            t.Update();
+            DefineCampo(t, 1, db::Valor(serial));
         }
     } catch (const db::ErroBanco& e) {
         Reporta(e.numero, e.what());
@@ -231,9 +230,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraHistorico(long registro, long data
     try {
         db::Tabela& t = Periodos();
         if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
-        t.Edit();
-        t.Define(2, db::Valor(texto));
-        t.Update();
+        DefineCampo(t, 2, db::Valor(texto));
     } catch (const db::ErroBanco& e) {
         Reporta(e.numero, e.what());
         return Resultado::Cancelado;
@@ -248,9 +245,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraValorMovimento(long registro, long
     try {
         db::Tabela& t = Periodos();
         if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
-        t.Edit();
-        t.Define(3, db::Valor(valor));
-        t.Update();
+        DefineCampo(t, 3, db::Valor(valor));
     } catch (const db::ErroBanco& e) {
         Reporta(e.numero, e.what());
         return Resultado::Cancelado;

@@ -161,7 +161,7 @@ std::string CadastroLalur::Corta(const std::string& texto) const { return texto:
 CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::string& texto) {
     if (!DataDigitada(texto)) return Resultado::Cancelado;
     const long serial = DataSerial(texto);
-    try {
+    return Protegido([&] {
         if (LocalizaLalur(s_, 2, 0, livro_, serial, true)) {
             if (s_.Mensagens) s_.Mensagens->MostraMensagem(226, "Data duplicada: " + texto);
             return Resultado::Cancelado;
@@ -170,46 +170,37 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::stri
             db::Tabela& t = Lalur();
             DefineCampo(t, 1, db::Valor(serial));
         }
-    } catch (const db::ErroBanco& e) {
-        Reporta(e.numero, e.what());
-        return Resultado::Cancelado;
-    }
-    return Resultado::Gravado;
+        return Resultado::Gravado;
+    });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraValorConta(long registro, const std::string& texto, double& valor) {
     valor = ValorDigitado(Apara(texto), 2);
     if (valor < 0) return Resultado::Cancelado;
-    try {
+    return Protegido([&] {
         if (AchaConta(registro)) {
             db::Tabela& t = Lalur();
             DefineCampo(t, 5, db::Valor(valor));
         }
-    } catch (const db::ErroBanco& e) {
-        Reporta(e.numero, e.what());
-        return Resultado::Cancelado;
-    }
-    return Resultado::Gravado;
+        return Resultado::Gravado;
+    });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraDescricaoConta(long registro, std::string& texto) {
     texto = Corta(texto);
-    try {
+    return Protegido([&] {
         if (AchaConta(registro)) {
             db::Tabela& t = Lalur();
             DefineCampo(t, 2, db::Valor(texto));
         }
-    } catch (const db::ErroBanco& e) {
-        Reporta(e.numero, e.what());
-        return Resultado::Cancelado;
-    }
-    return Resultado::Gravado;
+        return Resultado::Gravado;
+    });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraDataMovimento(long registro, long dataAnterior, std::string& texto) {
     if (!DataDigitada(texto)) return Resultado::Cancelado;
     const long serial = DataSerial(texto);
-    try {
+    return Protegido([&] {
         if (AchaMovimento(registro, serial)) {
             if (s_.Mensagens) s_.Mensagens->MostraMensagem(226, "Data duplicada: " + texto);
             return Resultado::Cancelado;
@@ -218,39 +209,30 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataMovimento(long registro, long 
             db::Tabela& t = Periodos();
             DefineCampo(t, 1, db::Valor(serial));
         }
-    } catch (const db::ErroBanco& e) {
-        Reporta(e.numero, e.what());
-        return Resultado::Cancelado;
-    }
-    return Resultado::Gravado;
+        return Resultado::Gravado;
+    });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraHistorico(long registro, long data, std::string& texto) {
     texto = Corta(texto);
-    try {
+    return Protegido([&] {
         db::Tabela& t = Periodos();
         if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
         DefineCampo(t, 2, db::Valor(texto));
-    } catch (const db::ErroBanco& e) {
-        Reporta(e.numero, e.what());
-        return Resultado::Cancelado;
-    }
-    return Resultado::Gravado;
+        return Resultado::Gravado;
+    });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraValorMovimento(long registro, long data, const std::string& texto,
                                                              double& valor) {
     valor = ValorDigitado(Apara(texto), 2);
     if (valor < 0) return Resultado::Cancelado;
-    try {
+    return Protegido([&] {
         db::Tabela& t = Periodos();
         if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
         DefineCampo(t, 3, db::Valor(valor));
-    } catch (const db::ErroBanco& e) {
-        Reporta(e.numero, e.what());
-        return Resultado::Cancelado;
-    }
-    return Resultado::Gravado;
+        return Resultado::Gravado;
+    });
 }
 
 long CadastroLalur::IncluiConta() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Sessao.h"
+#include "platform/db/ErroBanco.h"
 
 namespace ledra {
 
@@ -98,6 +99,16 @@ private:
     bool AchaConta(long registro);
     bool AchaMovimento(long registro, long data);
     void Reporta(int numero, const std::string& descricao);
+    // Runs an edit; a database error is reported and the edit counts as cancelled.
+    template <typename F>
+    Resultado Protegido(F&& passo) {
+        try {
+            return passo();
+        } catch (const db::ErroBanco& e) {
+            Reporta(e.numero, e.what());
+            return Resultado::Cancelado;
+        }
+    }
     bool DataDigitada(std::string& texto) const;
     std::string Corta(const std::string& texto) const;
 

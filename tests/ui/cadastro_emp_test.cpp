@@ -148,6 +148,8 @@ private slots:
         demo_->mensagens.respostas = {RespostaSim, RespostaNao};
         janela_->close();
         QVERIFY(janela_->isVisible());  // stays with the edits
+        QVERIFY(!demo_->mensagens.chamadas.empty());
+        QCOMPARE(demo_->mensagens.chamadas.back().numero, 5001);
         QCOMPARE(Celula(4), std::string("Nome Que Falha"));
         janela_->close();
         QVERIFY(!janela_->isVisible());

@@ -365,6 +365,8 @@ constexpr DefMensagem kMensagens[] = {
     {2318, T::Pergunta, B::SimNao, "Confirma o relacionamento das contas com os centros de custo?"},
     {2319, T::Aviso, B::Ok, "Geração do arquivo interrompida pelo usuário."},
     {5000, T::Informacao, B::Ok, "Esta função ainda não está disponível nesta versão."},
+    {5001, T::Pergunta, B::SimNao,
+     "Os dados da empresa não foram gravados: %1\n\nDeseja continuar nesta janela com as alterações?\n(Não: sair sem gravar as alterações da planilha.)"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

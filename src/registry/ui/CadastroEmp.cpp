@@ -31,6 +31,8 @@ using namespace cadastro;
 namespace {
 
 constexpr int kTeclaMaisNumerico = 107;
+// A failed save of the company asks whether to stay with the edits (Yes) or leave without them.
+constexpr int kMensagemGravacaoEmpresaFalhou = 5001;
 
 CadastroEmp::AbridorEndereco& AbridorInstalado() {
     static CadastroEmp::AbridorEndereco a;
@@ -300,11 +302,7 @@ void CadastroEmp::done(int r) {
         if (g == ResultadoGravacao::Falhou) {
             int resposta = RespostaNao;
             if (s_.Mensagens)
-                resposta = s_.Mensagens->MostraTextoFixo(
-                    "Os dados da empresa não foram gravados: " + erro +
-                        "\n\nDeseja continuar nesta janela com as alterações?\n"
-                        "(Não: sair sem gravar as alterações da planilha.)",
-                    TipoMensagem::Pergunta, BotoesMensagem::SimNao, "Empresa fonte de trabalho");
+                resposta = s_.Mensagens->MostraMensagem(kMensagemGravacaoEmpresaFalhou, erro);
             if (resposta == RespostaSim) return;
             RestauraNomeEmpresa(s_);
         }

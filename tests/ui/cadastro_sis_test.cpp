@@ -1,11 +1,13 @@
 // The registry of messages, histories and descriptions driven with the keyboard on the demo data
 // root: a typed text reaches the table at the end of the edit, an emptied cell deletes the
-// record, consultation rights write nothing, column 1 is never edited, and the picker hands the
-// picked row back.
+// record, consultation rights write nothing, column 1 is never edited, the picker hands the
+// picked row back (also on a right click), Ordenar sorts by text and back keeping the cursor on
+// its record, and printing lays out only the rows with text.
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroSis.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -140,6 +142,64 @@ private slots:
         QVERIFY(!janela_->isVisible());
         QCOMPARE(S().RetornoSelecao, std::string());
         QCOMPARE(S().IndiceSelecao, 0L);
+    }
+
+    void OrdenarPorTextoEVoltaMantendoORegistro() {
+        for (long c = 1; c <= 999; ++c) Apaga(c);
+        Grava(5, "zebra");
+        Grava(9, "Ábaco");
+        Grava(20, "meio");
+        Abre(42, true);
+        Vai(20);
+        QTest::mouseClick(janela_->BotaoOrdenar(), Qt::LeftButton);
+        planilha::Pasta& p = janela_->Grade()->SS();
+        // Text order without regard to accents, then the rows without text in code order.
+        QCOMPARE(p.TextRC(1, 2), std::string("Ábaco"));
+        QCOMPARE(p.TextRC(2, 2), std::string("meio"));
+        QCOMPARE(p.TextRC(3, 2), std::string("zebra"));
+        QCOMPARE(p.TextRC(4, 1), std::string("001"));
+        int linha = 0, coluna = 0;
+        janela_->Grade()->GetActiveCell(linha, coluna);
+        QCOMPARE(linha, 2);  // still on record 20
+        QTest::mouseClick(janela_->BotaoOrdenar(), Qt::LeftButton);
+        QCOMPARE(p.TextRC(5, 1), std::string("005"));
+        QCOMPARE(p.TextRC(5, 2), std::string("zebra"));
+        janela_->Grade()->GetActiveCell(linha, coluna);
+        QCOMPARE(linha, 20);
+        janela_->close();
+    }
+
+    void CliqueDireitoEscolheALinhaSobOPonteiro() {
+        Grava(3, "TRANSFERENCIA");
+        Abre(42, false);
+        QTableView* v = janela_->Grade()->Visao();
+        const QRect r = janela_->Grade()->RetanguloCelula(3, 2);
+        QVERIFY(!r.isEmpty());
+        QTest::mouseClick(v->viewport(), Qt::RightButton, Qt::NoModifier, r.center());
+        QTRY_VERIFY(!janela_->isVisible());
+        QCOMPARE(S().RetornoSelecao, std::string("H003TRANSFERENCIA"));
+        QCOMPARE(S().IndiceSelecao, 3L);
+    }
+
+    void ImprimeSoAsLinhasComTexto() {
+        for (long c = 1; c <= 999; ++c) Apaga(c);
+        Grava(4, "QUATRO");
+        Abre(42, true);
+        planilha::Pasta& p = janela_->Grade()->SS();
+        bool viuDialogo = false;
+        teste::QuandoModal([&](QWidget* w) {
+            viuDialogo = true;
+            // While the dialog is up the workbook is laid out for printing.
+            QCOMPARE(p.PrintHeader(), std::string("&B&12Histórico Padrão"));
+            QVERIFY(!p.RowHidden(4));
+            QVERIFY(p.RowHidden(3));
+            QVERIFY(p.RowHidden(999));
+            static_cast<QDialog*>(w)->reject();
+        });
+        QTest::mouseClick(janela_->BotaoImprimir(), Qt::LeftButton);
+        QVERIFY(viuDialogo);
+        QVERIFY(!p.RowHidden(3));  // shown again afterwards
+        janela_->close();
     }
 };
 

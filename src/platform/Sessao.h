@@ -27,6 +27,8 @@ struct FormulasExecucao;
 class JanelaPrincipal;
 class Ferramentas;
 class JanelaAguarde;
+class ConfiguracaoUsuario;
+class CentrosFicha;
 
 namespace db {
 class Conexao;
@@ -219,6 +221,11 @@ public:
     long TopoDiretorio = 0, EsquerdaDiretorio = 0;  // where the folder picker opens (twips; 0 centred)
     TipoConfiguracaoPagina ConfiguracaoPagina;
     std::array<long, 4> CelulaMascara{};  // top, left, height, width in twips (screen)
+
+    // ---- entry input shared by the cards, the split dialogs and the draft editor
+    // (entries/ConfiguracaoUsuario.h, entries/Distribuicao.h); created on first use
+    std::shared_ptr<ConfiguracaoUsuario> ConfiguracaoUsuarioAtual;  // the user's one settings object
+    std::shared_ptr<ledra::CentrosFicha> DistribuicoesFicha;         // split of each (batch, side)
 
     Sessao();
     ~Sessao();

@@ -1,0 +1,91 @@
+#include "posting/VerificaLancamento.h"
+
+#include "data/Localiza.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+
+namespace ledra {
+
+namespace {
+
+// Field positions of the chart (Plano) and of the journal (Lançamentos).
+constexpr int PLANO_CODIGO = 0, PLANO_CONTA = 2, PLANO_TIPO = 4, PLANO_DELETADO = 9;
+constexpr int LAN_DEBCRED = 5, LAN_DEBITE = 6, LAN_CREDITE = 10, LAN_VALOR = 14, LAN_DELETADO = 17;
+
+// "other than 'N'" as the old comparisons read it: a Null mark compares as nothing and is no mark.
+bool Marca(const db::Valor& v) {
+    return !v.Nulo() && v.ComoTexto() != "N";
+}
+
+ContaVerificada LeConta(const db::Tabela& plano) {
+    ContaVerificada c;
+    c.Conta = plano.Campo(PLANO_CONTA).ComoTexto();
+    c.Tipo = plano.Campo(PLANO_TIPO).ComoTexto();
+    c.Marcada = Marca(plano.Campo(PLANO_DELETADO));
+    return c;
+}
+
+}  // namespace
+
+const ContaVerificada* ContasPorChave::Procura(long codigo) {
+    if (!LocalizaConta(sessao_, db::Valor(codigo), 3, true)) return nullptr;
+    atual_ = LeConta(*sessao_.Fonte.TabPlano);
+    return &atual_;
+}
+
+void ContasEmMemoria::Carrega() {
+    contas_.clear();
+    db::Tabela& t = *sessao_.Fonte.TabPlano;
+    t.Index("PrimaryKey");
+    if (t.Vazia()) return;
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+        contas_[static_cast<long>(t.Campo(PLANO_CODIGO).ComoLong())] = LeConta(t);
+}
+
+const ContaVerificada* ContasEmMemoria::Procura(long codigo) {
+    const auto it = contas_.find(codigo);
+    return it == contas_.end() ? nullptr : &it->second;
+}
+
+LancamentoVerificado LeLancamentoVerificado(const db::Tabela& t) {
+    LancamentoVerificado l;
+    const db::Valor dc = t.Campo(LAN_DEBCRED);
+    l.DebCredNulo = dc.Nulo();
+    l.DebCred = dc.ComoTexto();
+    l.Debite = static_cast<long>(t.Campo(LAN_DEBITE).ComoLong());
+    l.Credite = static_cast<long>(t.Campo(LAN_CREDITE).ComoLong());
+    l.Valor = t.Campo(LAN_VALOR).ComoDouble();
+    l.Marcado = Marca(t.Campo(LAN_DELETADO));
+    return l;
+}
+
+int VerificaLancamento(const LancamentoVerificado& l, bool contabilizar, ConsultaContas& contas) {
+    if (contabilizar && l.Marcado) return 10958;
+    struct Lado {
+        long codigo;
+        int inexistente, sintetica, marcada;
+        char letra;
+    };
+    const Lado lados[2] = {{l.Debite, 1153, 1155, 10955, 'D'}, {l.Credite, 1154, 1156, 10956, 'C'}};
+    std::string ladosTexto;
+    for (const Lado& lado : lados) {
+        if (lado.codigo < 1) continue;
+        const ContaVerificada* c = contas.Procura(lado.codigo);
+        if (!c) return lado.inexistente;
+        if (c->Tipo != "A") return lado.sintetica;
+        if (contabilizar && c->Marcada) return lado.marcada;
+        ladosTexto += lado.letra;
+    }
+    if (ladosTexto.size() == 2) ladosTexto = "A";
+    if (ladosTexto.empty() || l.DebCredNulo || l.DebCred != ladosTexto) return 10959;
+    if (!(l.Valor > 0)) return 1139;
+    return 0;
+}
+
+int VerificaLancamento(Sessao& sessao, bool contabilizar) {
+    const LancamentoVerificado l = LeLancamentoVerificado(*sessao.Fonte.TabLancamentos);
+    ContasPorChave contas(sessao);
+    return VerificaLancamento(l, contabilizar, contas);
+}
+
+}  // namespace ledra

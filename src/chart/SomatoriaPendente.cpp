@@ -1,0 +1,55 @@
+#include "chart/SomatoriaPendente.h"
+
+#include <exception>
+
+#include "data/ApoioRotinas.h"
+#include "data/Empresa.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra {
+
+namespace {
+constexpr int kFontesSomaPendente = 20;
+}
+
+void MarcaSomatoriaPendente(Sessao& sessao) {
+    sessao.SomatoriaPendente = true;
+    GravaSomatoriaPendente(sessao);
+}
+
+void ConcluiSomatoria(Sessao& sessao) {
+    sessao.SomatoriaPendente = false;
+    GravaSomatoriaPendente(sessao);
+}
+
+bool GravaSomatoriaPendente(Sessao& sessao) {
+    // PosicionaFonte reloads the flag from the row: keep the session's own value.
+    const bool pendente = sessao.SomatoriaPendente;
+    try {
+        PosicionaFonte(sessao);
+        sessao.SomatoriaPendente = pendente;
+        if (!sessao.TabFontes || !sessao.TabFontes->Aberta()) return false;
+        db::Tabela& t = *sessao.TabFontes;
+        if (t.NoMatch() || t.Eof() || t.Bof()) return false;
+        const std::string valor = pendente ? "S" : "N";
+        if (t.Campo(kFontesSomaPendente).ComoTexto() == valor) return true;
+        t.Edit();
+        t.Define(kFontesSomaPendente, db::Valor(valor));
+        t.Update();
+        return true;
+    } catch (const std::exception& e) {
+        if (sessao.TabFontes && sessao.TabFontes->EditMode() != 0) sessao.TabFontes->CancelUpdate();
+        sessao.SomatoriaPendente = pendente;
+        apoio::Registra(sessao, apoio::NumeroErro(e));
+        return false;
+    }
+}
+
+void PerguntaSomatoriaAoFechar(Sessao& sessao, const std::function<void()>& executaSoma) {
+    if (!sessao.SomatoriaPendente) return;
+    if (apoio::Mostra(sessao, 1116) == RespostaSim && executaSoma) executaSoma();
+    GravaSomatoriaPendente(sessao);
+}
+
+}  // namespace ledra

@@ -1,0 +1,35 @@
+#pragma once
+// The sums-pending flag: the sums of the synthetic accounts no longer agree with the amounts below
+// them and must be computed again. The flag lives in the session (Sessao::SomatoriaPendente), is
+// loaded from Fontes.SomaPendente with the company (data/Empresa.h) and warned about at start-up
+// (message 157). Everything that changes what the sums add up sets it through
+// MarcaSomatoriaPendente: the value edits of the chart editor, the centre-row operations of the
+// balance viewer, the copy of month values into the budget, the inversions of nature and type and
+// an account number moved under other parents. Only a committed summing clears it
+// (ConcluiSomatoria). The flag is stored into Fontes as soon as it changes, so that nothing that
+// repositions the company's row (which reloads the flag) takes it back, and a program that ends
+// abruptly still warns at the next start-up.
+#include <functional>
+
+namespace ledra {
+
+class Sessao;
+
+// The sums are stale: the session flag is set and "S" stored in the company's Fontes row.
+void MarcaSomatoriaPendente(Sessao& sessao);
+
+// A summing was committed: the flag is cleared and "N" stored in the company's Fontes row.
+// Call it only after the summing's transaction committed; a failed run leaves the flag as it was.
+void ConcluiSomatoria(Sessao& sessao);
+
+// Stores the session flag into Fontes.SomaPendente of the active company ("S" or "N").
+// No when the row cannot be written (the failure goes to the error reporter).
+bool GravaSomatoriaPendente(Sessao& sessao);
+
+// The chart editor's closing step: nothing when the flag is clear. Otherwise asks message 1116;
+// Yes runs `executaSoma` (the summing window; it clears the flag when it commits); with either
+// answer the flag as it then stands is stored into Fontes, so that the next start-up warns
+// (message 157) while the sums are still pending.
+void PerguntaSomatoriaAoFechar(Sessao& sessao, const std::function<void()>& executaSoma);
+
+}  // namespace ledra

@@ -126,6 +126,17 @@ private slots:
         QCOMPARE(S().ItensSelecionados[0].substr(0, 6), std::string("88.001"));
     }
 
+    void EnterNoSeletorEscolhe() {
+        Abre(false);
+        QVERIFY(janela_->Selecionar()->isDefault());
+        const int r = LinhaDe("88.001");
+        QVERIFY(r > 0);
+        janela_->Grade()->SetActiveCell(r, 2);
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Return);
+        QTRY_VERIFY(!janela_->isVisible());
+        QCOMPARE(S().RetornoSelecao, std::string("88.001"));
+    }
+
     void DelecaoRecusadaNaoApagaNada() {
         db::Tabela& t = *S().Fonte.TabCentrosLancamento;
         t.AddNew();

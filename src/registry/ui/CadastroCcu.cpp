@@ -526,6 +526,13 @@ bool CadastroCcu::Tecla(QKeyEvent* e) {
         reject();
         return true;
     }
+    // In picker mode "Selecionar" is the default button: Enter picks, also from the grid, which
+    // would otherwise take the key to move its cursor.
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && m == Qt::NoModifier && modoSelecao_ &&
+        ssSelecionar_->isDefault() && ssSelecionar_->isEnabled()) {
+        Escolhe();
+        return true;
+    }
     if (k == Qt::Key_Plus && m == Qt::ControlModifier && (e->modifiers() & Qt::KeypadModifier)) {
         (void)kTeclaMaisNumerico;
         MudaCaixa();

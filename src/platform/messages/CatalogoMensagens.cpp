@@ -367,6 +367,8 @@ constexpr DefMensagem kMensagens[] = {
     {5000, T::Informacao, B::Ok, "Esta função ainda não está disponível nesta versão."},
     {5001, T::Pergunta, B::SimNao,
      "Os dados da empresa não foram gravados: %1\n\nDeseja continuar nesta janela com as alterações?\n(Não: sair sem gravar as alterações da planilha.)"},
+    {5060, T::Erro, B::Ok, "A cópia dos lotes falhou e nada foi gravado no mês de destino."},
+    {5061, T::Aviso, B::Ok, "Nenhuma capa de lote foi encontrada para copiar."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -1,0 +1,394 @@
+#include "entries/CapasLote.h"
+
+#include <cmath>
+#include <ctime>
+#include <exception>
+
+#include "core/MesFechado.h"
+#include "core/Numeros.h"
+#include "core/Textos.h"
+#include "data/Localiza.h"
+#include "data/Padroes.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+
+namespace ledra {
+
+namespace {
+
+// Field positions of CapaLote.
+constexpr int kMes = 0;
+constexpr int kLote = 1;
+constexpr int kDescricao = 2;
+constexpr int kDia = 3;
+constexpr int kValor = 4;
+constexpr int kTotalDebito = 5;
+constexpr int kTotalCredito = 6;
+constexpr int kSituacao = 7;
+constexpr int kDeletado = 8;
+constexpr int kPartida = 9;
+
+constexpr int kErroCapaZero = 3049;
+constexpr int kOpcaoPerguntaDelecao = 3;
+constexpr double kMaiorValorCapa = 999999999999.99;
+
+int Mostra(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
+           const std::string& t3 = "") {
+    return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1, t2, t3) : RespostaOk;
+}
+
+void Reporta(Sessao& s, const std::exception& e) {
+    int numero = 0;
+    if (const auto* eb = dynamic_cast<const db::ErroBanco*>(&e)) numero = eb->numero;
+    if (s.Erros) s.Erros->RegistraErro(numero, e.what());
+}
+
+std::string Texto(const db::Valor& v) { return v.Nulo() ? std::string() : v.ComoTexto(); }
+
+std::string Corta40(std::string_view texto) { return texto::Esquerda(texto, kTamanhoDescricaoCapa); }
+
+// The whole number a typed text stands for: its leading number (decimal comma or point), rounded.
+long NumeroDigitado(std::string_view texto) {
+    const double v = NumeroInicial(PontoDecimal(TiraEspacos(texto)));
+    return static_cast<long>(Arredondado(v, 0));
+}
+
+bool PosicionaCapa(Sessao& s, int mes, int lote) {
+    db::Tabela& t = *s.Fonte.TabCapaLote;
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(mes), db::Valor(lote)});
+    return !t.NoMatch();
+}
+
+void GravaTotais(db::Tabela& t, const TotaisLote& totais, const std::string& situacao) {
+    t.Edit();
+    t.Define(kTotalDebito, db::Valor(totais.Debito));
+    t.Define(kTotalCredito, db::Valor(totais.Credito));
+    t.Define(kSituacao, db::Valor(situacao));
+    t.Update();
+}
+
+// Runs `corpo` in one transaction: a failure is undone and rethrown.
+template <class F>
+void EmTransacao(Sessao& s, F&& corpo) {
+    db::Conexao& c = *s.Conexao;
+    c.BeginTrans();
+    try {
+        corpo();
+        c.CommitTrans();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+}
+
+}  // namespace
+
+RegistroCapa LeCapaAtual(Sessao& sessao) {
+    db::Tabela& t = *sessao.Fonte.TabCapaLote;
+    RegistroCapa r;
+    r.Mes = static_cast<int>(t.Campo(kMes).ComoLong());
+    r.Lote = static_cast<int>(t.Campo(kLote).ComoLong());
+    r.Descricao = Texto(t.Campo(kDescricao));
+    r.Dia = static_cast<int>(t.Campo(kDia).ComoLong());
+    r.Valor = t.Campo(kValor).ComoDouble();
+    r.TotalDebito = t.Campo(kTotalDebito).ComoDouble();
+    r.TotalCredito = t.Campo(kTotalCredito).ComoDouble();
+    r.Situacao = Texto(t.Campo(kSituacao));
+    r.Deletado = Texto(t.Campo(kDeletado));
+    r.Partida = Texto(t.Campo(kPartida));
+    return r;
+}
+
+std::optional<RegistroCapa> LeCapa(Sessao& sessao, int mes, int lote) {
+    if (!PosicionaCapa(sessao, mes, lote)) return std::nullopt;
+    return LeCapaAtual(sessao);
+}
+
+std::string TextoSituacaoCapa(const std::string& situacao) { return situacao == "A" ? "Aberto" : "Ok"; }
+std::string TextoPartidaCapa(const std::string& partida) { return partida == "S" ? "Simples" : "Múltipla"; }
+
+// ---- the cover editor ------------------------------------------------------------------------
+
+std::vector<RegistroCapa> ListaCapasLote(Sessao& sessao, int mes) {
+    std::vector<RegistroCapa> capas;
+    try {
+        if (!LocalizaCapaLote(sessao, 1, mes, 0, true) &&
+            !(CriaCapasLote(sessao, mes) && LocalizaCapaLote(sessao, 1, mes, 0, true))) {
+            if (sessao.Erros) sessao.Erros->RegistraErro(kErroCapaZero, "");
+            return capas;
+        }
+        db::Tabela& t = *sessao.Fonte.TabCapaLote;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(mes)});
+        if (t.NoMatch()) return capas;
+        for (; !t.Eof(); t.MoveNext()) {
+            if (t.Campo(kMes).ComoLong() != mes) break;
+            if (t.Campo(kLote).ComoLong() > kMaiorLoteUsuario) continue;
+            capas.push_back(LeCapaAtual(sessao));
+        }
+    } catch (const std::exception& e) {
+        Reporta(sessao, e);
+    }
+    return capas;
+}
+
+std::optional<std::vector<RegistroCapa>> SomatoriaCapas(Sessao& sessao, const std::vector<int>& lotes,
+                                                        bool gravar) {
+    const int mes = sessao.MesAtual;
+    if (VerificaMesFechado(sessao, true, mes, false)) return std::nullopt;
+    std::vector<RegistroCapa> r;
+    try {
+        // One batch is summed by itself; several share one walk of the month.
+        std::map<int, TotaisLote> doMes;
+        const bool porMes = lotes.size() > 1;
+        if (porMes) doMes = SomaLotesMes(sessao, mes);
+        EmTransacao(sessao, [&] {
+            for (int lote : lotes) {
+                if (!PosicionaCapa(sessao, mes, lote)) continue;
+                TotaisLote totais;
+                if (porMes) {
+                    auto it = doMes.find(lote);
+                    if (it != doMes.end()) totais = it->second;
+                } else {
+                    totais = SomaLote(sessao, mes, lote);
+                    PosicionaCapa(sessao, mes, lote);
+                }
+                RegistroCapa capa = LeCapaAtual(sessao);
+                capa.TotalDebito = totais.Debito;
+                capa.TotalCredito = totais.Credito;
+                capa.Situacao = SituacaoLote(sessao, totais, capa.Valor);
+                if (gravar) GravaTotais(*sessao.Fonte.TabCapaLote, totais, capa.Situacao);
+                r.push_back(std::move(capa));
+            }
+        });
+    } catch (const std::exception& e) {
+        Reporta(sessao, e);
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const std::vector<int>& lotes,
+                                                           const std::string& marcaPrimeira) {
+    const int mes = sessao.MesAtual;
+    if (VerificaMesFechado(sessao, false, mes, false)) return std::nullopt;
+    if (lotes.empty()) return std::nullopt;
+    const std::string nova = marcaPrimeira == "S" ? "N" : "S";
+    if (sessao.Opcionais[kOpcaoPerguntaDelecao] && Mostra(sessao, nova == "S" ? 88 : 89) != RespostaSim)
+        return std::nullopt;
+    std::vector<RegistroCapa> alteradas;
+    try {
+        EmTransacao(sessao, [&] {
+            db::Tabela& t = *sessao.Fonte.TabCapaLote;
+            for (int lote : lotes) {
+                if (lote > kMaiorLoteUsuario || !PosicionaCapa(sessao, mes, lote)) continue;
+                if (Texto(t.Campo(kDeletado)) == nova) continue;
+                t.Edit();
+                t.Define(kDeletado, db::Valor(nova));
+                t.Update();
+                alteradas.push_back(LeCapaAtual(sessao));
+            }
+        });
+    } catch (const std::exception& e) {
+        Reporta(sessao, e);
+        return std::nullopt;
+    }
+    return alteradas;
+}
+
+std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna, std::string_view digitado) {
+    if (lote < 0 || lote > kMaiorLoteUsuario || coluna < 2 || coluna > 4) return std::nullopt;
+    const std::string texto = TiraEspacos(digitado);
+    const int mes = sessao.MesAtual;
+    std::string descricao;
+    int dia = 0;
+    double valor = 0;
+    switch (coluna) {
+        case 2: descricao = Corta40(texto); break;
+        case 3: {
+            dia = static_cast<int>(NumeroDigitado(texto::Esquerda(texto, 2)));
+            if (dia < 1 || dia > sessao.DiasMesAtual) return std::nullopt;
+            break;
+        }
+        default: valor = ValorDigitado(texto, 2); break;
+    }
+    try {
+        if (!PosicionaCapa(sessao, mes, lote)) {
+            Mostra(sessao, 1377);
+            return std::nullopt;
+        }
+        db::Tabela& t = *sessao.Fonte.TabCapaLote;
+        t.Edit();
+        if (coluna == 2) t.Define(kDescricao, db::Valor(descricao));
+        else if (coluna == 3) t.Define(kDia, db::Valor(dia));
+        else t.Define(kValor, db::Valor(valor));
+        t.Update();
+        return LeCapaAtual(sessao);
+    } catch (const std::exception& e) {
+        Reporta(sessao, e);
+        return std::nullopt;
+    }
+}
+
+std::optional<RegistroCapa> AplicaDescritivoCapa(Sessao& sessao, int lote, std::string_view retorno) {
+    if (lote < 0 || lote > kMaiorLoteUsuario) return std::nullopt;
+    const std::string escolha = TiraEspacos(retorno);
+    if (texto::Comprimento(escolha) <= 4) return std::nullopt;
+    const std::string descricao = Corta40(texto::Meio(escolha, 5));
+    try {
+        if (!LocalizaCapaLote(sessao, 1, sessao.MesAtual, lote, false)) return std::nullopt;
+        db::Tabela& t = *sessao.Fonte.TabCapaLote;
+        t.Edit();
+        t.Define(kDescricao, db::Valor(descricao));
+        t.Update();
+        return LeCapaAtual(sessao);
+    } catch (const std::exception& e) {
+        Reporta(sessao, e);
+        return std::nullopt;
+    }
+}
+
+// ---- the batch status window -----------------------------------------------------------------
+
+double SituacaoLoteCalculada::Diferenca() const { return std::fabs(RestaDebitar() - RestaCreditar()); }
+
+SituacaoLoteCalculada CalculaSituacaoLote(Sessao& sessao, int lote, bool gravar) {
+    SituacaoLoteCalculada r;
+    const int mes = sessao.MesAtual;
+    try {
+        r.Totais = SomaLote(sessao, mes, lote);
+        r.CapaEncontrada = LocalizaCapaLote(sessao, 1, mes, lote, false);
+        if (r.CapaEncontrada) r.Controle = Arredondado(sessao.Fonte.TabCapaLote->Campo(kValor).ComoDouble(), 2);
+        const std::string situacao = SituacaoLote(sessao, r.Totais, r.Controle);
+        r.Fechado = situacao == "F";
+        if (gravar && r.CapaEncontrada) GravaTotais(*sessao.Fonte.TabCapaLote, r.Totais, situacao);
+    } catch (const std::exception& e) {
+        Reporta(sessao, e);
+    }
+    return r;
+}
+
+// ---- inserting covers ------------------------------------------------------------------------
+
+int DiaHoje(Sessao& sessao) {
+    if (sessao.RelogioSistema) {
+        int ano = 0, mes = 0, dia = 0;
+        DiaDeSerial(static_cast<long>(std::floor(sessao.RelogioSistema())), ano, mes, dia);
+        return dia;
+    }
+    const std::time_t agora = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&agora, &tm);
+    return tm.tm_mday;
+}
+
+InsercaoCapa::InsercaoCapa(Sessao& sessao, const std::vector<int>& lotesUsados)
+    : s_(sessao), usados_(lotesUsados.begin(), lotesUsados.end()) {}
+
+int InsercaoCapa::ProximoLoteLivre() {
+    for (int i = 1; i <= kMaiorLoteUsuario; ++i)
+        if (!usados_.count(i)) return i;
+    Mostra(s_, 92, "999");
+    return 0;
+}
+
+bool InsercaoCapa::Prepara() {
+    Dia = DiaHoje(s_);
+    if (s_.DiasMesAtual > 0 && Dia > s_.DiasMesAtual) Dia = s_.DiasMesAtual;
+    Numero = ProximoLoteLivre();
+    return Numero != 0;
+}
+
+bool InsercaoCapa::ValidaNumeroLote(std::string_view texto) {
+    const long n = NumeroDigitado(texto);
+    if (n < 0 || n > kMaiorLoteUsuario) {
+        Mostra(s_, 1375);
+        return false;
+    }
+    if (LocalizaCapaLote(s_, 1, s_.MesAtual, static_cast<int>(n), true)) {
+        Mostra(s_, 1376, Format(static_cast<double>(n), "000"));
+        return false;
+    }
+    Numero = static_cast<int>(n);
+    return true;
+}
+
+bool InsercaoCapa::ValidaDiaLote(std::string_view texto) {
+    const long d = NumeroDigitado(texto);
+    if (d < 1 || d > s_.DiasMesAtual) {
+        Mostra(s_, 84);
+        return false;
+    }
+    Dia = static_cast<int>(d);
+    return true;
+}
+
+bool InsercaoCapa::ValidaValorLote(std::string_view texto, double& valor) {
+    const double v = ValorDigitado(texto, 2);
+    if (!(v >= 0 && v <= kMaiorValorCapa)) return false;
+    valor = v;
+    return true;
+}
+
+bool InsercaoCapa::ValidaDescritivoLote(std::string& texto) {
+    const long c = NumeroDigitado(texto);
+    if (c >= 1 && c <= kMaiorLoteUsuario) {
+        if (!LocalizaTexto(s_, 3, c, true)) return false;
+        texto = Texto(s_.Fonte.TabDescricoes->Campo(1));
+    }
+    texto = Corta40(texto);
+    return true;
+}
+
+bool InsercaoCapa::GravaNovaCapa(const std::string& partida, double valor, const std::string& descricao) {
+    const int mes = s_.MesAtual;
+    try {
+        if (Numero < 1 || Numero > kMaiorLoteUsuario) {
+            Mostra(s_, 1375);
+            return false;
+        }
+        if (PosicionaCapa(s_, mes, Numero)) {
+            usados_.insert(Numero);
+            Mostra(s_, 1376, Format(static_cast<double>(Numero), "000"));
+            return false;
+        }
+        db::Tabela& t = *s_.Fonte.TabCapaLote;
+        t.AddNew();
+        t.Define(kMes, db::Valor(mes));
+        t.Define(kLote, db::Valor(Numero));
+        t.Define(kDescricao, db::Valor(Corta40(descricao)));
+        t.Define(kDia, db::Valor(Dia));
+        t.Define(kValor, db::Valor(valor));
+        t.Define(kTotalDebito, db::Valor(0.0));
+        t.Define(kTotalCredito, db::Valor(0.0));
+        t.Define(kSituacao, db::Valor(SituacaoLote(s_, TotaisLote{}, valor)));
+        t.Define(kDeletado, db::Valor("N"));
+        t.Define(kPartida, db::Valor(texto::Esquerda(partida, 1) == "S" ? "S" : "M"));
+        t.Update();
+    } catch (const std::exception& e) {
+        Reporta(s_, e);
+        return false;
+    }
+    usados_.insert(Numero);
+    UltimoInserido = Numero;
+    return true;
+}
+
+bool InsercaoCapa::ProximoAposGravar() {
+    const int proximo = Numero + 1;
+    if (proximo > kMaiorLoteUsuario || usados_.count(proximo)) {
+        const int livre = ProximoLoteLivre();
+        if (livre == 0) return false;
+        Numero = livre;
+    } else {
+        Numero = proximo;
+    }
+    return true;
+}
+
+}  // namespace ledra

@@ -1,0 +1,300 @@
+#include "entries/CopiaLotes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <map>
+
+#include "core/Datas.h"
+#include "core/MesFechado.h"
+#include "core/Numeros.h"
+#include "core/Textos.h"
+#include "data/Localiza.h"
+#include "entries/CapasLote.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Formato.h"
+
+namespace ledra {
+
+namespace {
+
+// Journal fields.
+constexpr int kLanMes = 1;
+constexpr int kLanDia = 2;
+constexpr int kLanLote = 3;
+constexpr int kLanPrimeiroCopiado = 4;  // Documento ... Usuario are copied as they are
+constexpr int kLanUltimoCopiado = 15;
+constexpr int kLanContabilizado = 16;
+constexpr int kLanDeletado = 17;
+// Split fields.
+constexpr int kDivLancamento = 0;
+constexpr int kDivLado = 1;
+constexpr int kDivCentro = 2;
+constexpr int kDivValor = 3;
+
+constexpr int kMensagemFalhaCopia = 5060;
+constexpr int kMensagemNadaCopiado = 5061;
+
+int Mostra(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
+           const std::string& t3 = "") {
+    return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1, t2, t3) : RespostaOk;
+}
+// The check's messages carry the marker and "0", "0".
+void MostraVerificacao(Sessao& s, int numero, const std::string& marca = "") { Mostra(s, numero, marca, "0", "0"); }
+
+std::string Tres(int n) { return Format(static_cast<double>(n), "000"); }
+
+struct DivisaoCopia {
+    db::Valor lado, centro, valor;
+};
+struct LancamentoCopia {
+    int dia = 0;
+    std::vector<db::Valor> campos;  // Documento ... Usuario
+    std::vector<DivisaoCopia> divisao;
+};
+struct CapaCopia {
+    int destino = 0;
+    RegistroCapa capa;
+    std::vector<LancamentoCopia> lancamentos;
+};
+
+// The entries of batch `lote` in month `mes`: the first one's row is current when there is one.
+bool PrimeiroLancamento(db::Tabela& t, int lote, int mes) {
+    t.Index("LoteMêsDia");
+    t.Seek("=", {db::Valor(lote), db::Valor(mes)});
+    return !t.NoMatch();
+}
+bool MesmoLote(db::Tabela& t, int lote, int mes) {
+    return !t.Eof() && t.Campo(kLanLote).ComoLong() == lote && t.Campo(kLanMes).ComoLong() == mes;
+}
+
+}  // namespace
+
+std::vector<LinhaCopia> LinhasCopia(const std::vector<std::pair<int, std::string>>& selecionados) {
+    std::vector<LinhaCopia> linhas;
+    for (const auto& [lote, marca] : selecionados)
+        if (lote >= 0 && lote <= kMaiorLoteUsuario && marca != "S") linhas.push_back({lote, lote, ""});
+    return linhas;
+}
+
+int DestinoDigitado(std::string_view texto, int origem) {
+    const double v = NumeroInicial(PontoDecimal(TiraEspacos(texto)));
+    const long n = static_cast<long>(Arredondado(v, 0));
+    if (n < 1 || n > kMaiorLoteUsuario) return origem;
+    return static_cast<int>(n);
+}
+
+std::vector<int> MesesDestino(int mesAtual) {
+    std::vector<int> meses;
+    for (int m = 1; m <= 12; ++m)
+        if (m != mesAtual) meses.push_back(m);
+    return meses;
+}
+
+int MesDestinoInicial(int mesAtual) { return mesAtual >= 12 ? 1 : mesAtual + 1; }
+
+bool VerificaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, std::vector<LinhaCopia>& linhas) {
+    if (mesDestino < 1 || mesDestino > 12) return false;
+    if (VerificaMesFechado(sessao, false, mesDestino, false)) return false;
+    for (LinhaCopia& l : linhas) l.Status.clear();
+
+    for (LinhaCopia& l : linhas) {
+        if (l.Destino <= 0) continue;
+        const auto n = std::count_if(linhas.begin(), linhas.end(), [&](const LinhaCopia& o) { return o.Destino == l.Destino; });
+        if (n > 1) {
+            l.Status = "Duplo";
+            MostraVerificacao(sessao, 1378, "<DESTINO>");
+            return false;
+        }
+    }
+    for (LinhaCopia& l : linhas) {
+        const auto n = std::count_if(linhas.begin(), linhas.end(), [&](const LinhaCopia& o) { return o.Origem == l.Origem; });
+        if (n < 2) {
+            l.Status = "Ok";
+        } else {
+            l.Status = "Duplo";
+            MostraVerificacao(sessao, 1378, "<ORIGEM>");
+            return false;
+        }
+    }
+    for (LinhaCopia& l : linhas) {
+        if (LocalizaCapaLote(sessao, 1, mesDestino, l.Destino, true)) {
+            l.Status = "Igual";
+            MostraVerificacao(sessao, 1379);
+            return false;
+        }
+    }
+    if (!somenteCapas) {
+        db::Tabela& t = *sessao.Fonte.TabLancamentos;
+        const int mes = sessao.MesAtual;
+        for (LinhaCopia& l : linhas) {
+            if (!LocalizaLancamento(sessao, 4, 0, mes, 0, l.Origem, false)) {
+                l.Status = "Vazio";
+                MostraVerificacao(sessao, 1380);
+                return false;
+            }
+            PrimeiroLancamento(t, l.Origem, mes);
+            for (; MesmoLote(t, l.Origem, mes); t.MoveNext()) {
+                if (t.Campo(kLanDeletado).ComoTexto() == "S") {
+                    l.Status = "DEL";
+                    MostraVerificacao(sessao, 1380);
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, std::vector<LinhaCopia>& linhas,
+                            const ProgressoCopia& progresso) {
+    ResultadoCopia r;
+    try {
+        if (!VerificaCopia(sessao, mesDestino, somenteCapas, linhas)) return r;
+    } catch (const std::exception& e) {
+        if (sessao.Erros) sessao.Erros->RegistraErro(0, e.what());
+        return r;
+    }
+    if (Mostra(sessao, 1381) == RespostaNao) return r;
+
+    char periodo[16];
+    std::snprintf(periodo, sizeof periodo, "%02d/%04d", mesDestino, sessao.AnoAtual);
+    const int ultimoDia = UltimoDiaMes(periodo);
+    const int mes = sessao.MesAtual;
+    auto avisa = [&](int percentual, const std::string& texto) {
+        if (progresso) progresso(percentual, texto);
+    };
+
+    // Reading: everything into memory; the journal is not touched.
+    std::vector<CapaCopia> capas;
+    long contagem = 0;
+    try {
+        db::Tabela& lan = *sessao.Fonte.TabLancamentos;
+        db::Tabela& div = *sessao.Fonte.TabCentrosLancamento;
+        div.Index("PrimaryKey");
+        const int n = static_cast<int>(linhas.size());
+        for (int i = 0; i < n; ++i) {
+            LinhaCopia& l = linhas[static_cast<size_t>(i)];
+            avisa((i + 1) * 100 / std::max(n, 1), "Lendo Lote Número " + Tres(l.Origem));
+            if (l.Destino <= 0) continue;
+            std::optional<RegistroCapa> origem = LeCapa(sessao, mes, l.Origem);
+            if (!origem) {
+                l.Status = "Sem Cpl";
+                continue;
+            }
+            CapaCopia c;
+            c.destino = l.Destino;
+            c.capa = *origem;
+            c.capa.Mes = mesDestino;
+            c.capa.Lote = l.Destino;
+            c.capa.Dia = std::min(c.capa.Dia, ultimoDia);
+            c.capa.Situacao = "A";
+            ++contagem;
+            if (!somenteCapas) {
+                if (!PrimeiroLancamento(lan, l.Origem, mes)) {
+                    l.Status = "Sem Lan";
+                } else {
+                    for (; MesmoLote(lan, l.Origem, mes); lan.MoveNext()) {
+                        LancamentoCopia e;
+                        e.dia = std::min(static_cast<int>(lan.Campo(kLanDia).ComoLong()), ultimoDia);
+                        for (int f = kLanPrimeiroCopiado; f <= kLanUltimoCopiado; ++f) e.campos.push_back(lan.Campo(f));
+                        const long registro = static_cast<long>(lan.Campo(0).ComoLong());
+                        ++contagem;
+                        div.Seek("=", {db::Valor(registro)});
+                        if (!div.NoMatch()) {
+                            for (; !div.Eof() && div.Campo(kDivLancamento).ComoLong() == registro; div.MoveNext()) {
+                                e.divisao.push_back({div.Campo(kDivLado), div.Campo(kDivCentro), div.Campo(kDivValor)});
+                                ++contagem;
+                            }
+                        }
+                        c.lancamentos.push_back(std::move(e));
+                    }
+                }
+            }
+            capas.push_back(std::move(c));
+        }
+    } catch (const std::exception& e) {
+        if (sessao.Erros) sessao.Erros->RegistraErro(0, e.what());
+        Mostra(sessao, kMensagemFalhaCopia);
+        return r;
+    }
+    if (capas.empty()) {
+        Mostra(sessao, kMensagemNadaCopiado);
+        return r;
+    }
+
+    // Writing: destination batches in ascending number, entries by day, in one transaction.
+    std::stable_sort(capas.begin(), capas.end(), [](const CapaCopia& a, const CapaCopia& b) { return a.destino < b.destino; });
+    for (CapaCopia& c : capas)
+        std::stable_sort(c.lancamentos.begin(), c.lancamentos.end(),
+                         [](const LancamentoCopia& a, const LancamentoCopia& b) { return a.dia < b.dia; });
+    db::Conexao& con = *sessao.Conexao;
+    try {
+        db::Tabela& cap = *sessao.Fonte.TabCapaLote;
+        db::Tabela& lan = *sessao.Fonte.TabLancamentos;
+        db::Tabela& div = *sessao.Fonte.TabCentrosLancamento;
+        long restantes = contagem;
+        con.BeginTrans();
+        try {
+            for (const CapaCopia& c : capas) {
+                const std::string texto = "Gravando Lote número " + Tres(c.destino);
+                const RegistroCapa& k = c.capa;
+                cap.AddNew();
+                cap.Define(0, db::Valor(k.Mes));
+                cap.Define(1, db::Valor(k.Lote));
+                cap.Define(2, db::Valor(k.Descricao));
+                cap.Define(3, db::Valor(k.Dia));
+                cap.Define(4, db::Valor(k.Valor));
+                cap.Define(5, db::Valor(k.TotalDebito));
+                cap.Define(6, db::Valor(k.TotalCredito));
+                cap.Define(7, db::Valor(k.Situacao));
+                cap.Define(8, db::Valor(k.Deletado));
+                cap.Define(9, db::Valor(k.Partida));
+                cap.Update();
+                --restantes;
+                avisa(static_cast<int>(restantes * 100 / contagem), texto);
+                for (const LancamentoCopia& e : c.lancamentos) {
+                    lan.AddNew();
+                    lan.Define(kLanMes, db::Valor(mesDestino));
+                    lan.Define(kLanDia, db::Valor(e.dia));
+                    lan.Define(kLanLote, db::Valor(c.destino));
+                    for (int f = kLanPrimeiroCopiado; f <= kLanUltimoCopiado; ++f)
+                        lan.Define(f, e.campos[static_cast<size_t>(f - kLanPrimeiroCopiado)]);
+                    lan.Define(kLanContabilizado, db::Valor("N"));
+                    lan.Define(kLanDeletado, db::Valor("N"));
+                    lan.Update();
+                    const long long novo = lan.UltimoContador();
+                    for (const DivisaoCopia& d : e.divisao) {
+                        div.AddNew();
+                        div.Define(kDivLancamento, db::Valor(novo));
+                        div.Define(kDivLado, d.lado);
+                        div.Define(kDivCentro, d.centro);
+                        div.Define(kDivValor, d.valor);
+                        div.Update();
+                    }
+                    restantes -= 1 + static_cast<long>(e.divisao.size());
+                    if (restantes % 100 == 0) avisa(static_cast<int>(restantes * 100 / contagem), texto);
+                }
+            }
+            con.CommitTrans();
+        } catch (...) {
+            con.Rollback();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        int numero = 0;
+        if (const auto* eb = dynamic_cast<const db::ErroBanco*>(&e)) numero = eb->numero;
+        if (sessao.Erros) sessao.Erros->RegistraErro(numero, e.what());
+        Mostra(sessao, kMensagemFalhaCopia);
+        return r;
+    }
+    r.Copiou = true;
+    r.Registros = contagem;
+    Mostra(sessao, 1382, Format(static_cast<double>(contagem), "#,##0"));
+    return r;
+}
+
+}  // namespace ledra

@@ -1,0 +1,383 @@
+#include "posting/Processamento.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <system_error>
+
+#include "core/Contabiliza.h"
+#include "core/Datas.h"
+#include "core/MesFechado.h"
+#include "core/Numeros.h"
+#include "data/ApoioRotinas.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Empresa.h"
+#include "data/RelatorioErros.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+#include "posting/VerificaLancamento.h"
+
+namespace ledra {
+
+namespace {
+
+constexpr int LAN_REGISTRO = 0, LAN_MES = 1, LAN_DIA = 2, LAN_LOTE = 3, LAN_CONTABILIZADO = 16;
+
+std::string Digitos(long long n, int largura) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%0*lld", largura, n);
+    return b;
+}
+
+std::string Dois(int n) { return Digitos(n, 2); }
+
+std::string Texto(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "") {
+    return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2, "") : MontaTextoMensagem(numero, t1, t2, "");
+}
+
+int MesDeSerial(long serial) {
+    const std::string t = DataDeSerial(serial);
+    return t.size() == 10 ? std::stoi(t.substr(3, 2)) : 0;
+}
+int DiaDeSerial(long serial) {
+    const std::string t = DataDeSerial(serial);
+    return t.size() == 10 ? std::stoi(t.substr(0, 2)) : 0;
+}
+
+// The serial of day/month in the active year without building a text per entry; 0 when they make
+// no date (as DataSerial of "DD/MM/YYYY").
+class SeriaisAno {
+public:
+    explicit SeriaisAno(int ano) {
+        for (int m = 1; m <= 12; ++m) {
+            inicio_[static_cast<size_t>(m)] = DataSerial("01/" + Dois(m) + "/" + std::to_string(ano));
+            dias_[static_cast<size_t>(m)] = UltimoDiaMes(Dois(m) + std::to_string(ano));
+        }
+    }
+    long Serial(long long mes, long long dia) const {
+        if (mes < 1 || mes > 12 || dia < 1) return 0;
+        const auto m = static_cast<size_t>(mes);
+        if (inicio_[m] == 0 || dia > dias_[m]) return 0;
+        return inicio_[m] + static_cast<long>(dia) - 1;
+    }
+
+private:
+    std::array<long, 13> inicio_{};
+    std::array<int, 13> dias_{};
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- choice of period and batches
+
+std::pair<std::string, std::string> TextosPeriodo(const Sessao& s, int opcao, const std::string& de,
+                                                  const std::string& ate) {
+    const std::string ano = std::to_string(s.AnoAtual);
+    switch (opcao) {
+    case 0: {
+        const std::string inicio = "01/" + Dois(s.MesAtual) + "/" + ano;
+        return {inicio, Dois(UltimoDiaMes(inicio)) + inicio.substr(2)};
+    }
+    case 1: return {"01/01/" + ano, "31/12/" + ano};
+    case 2: return {de, ate};
+    default: return {"", ""};
+    }
+}
+
+int ValidaParametros(const Sessao& s, const EscolhaProcesso& e, ParametrosProcesso& p) {
+    const auto [de, ate] = TextosPeriodo(s, e.OpcaoPeriodo, e.DataDe, e.DataAte);
+    p.OpcaoPeriodo = e.OpcaoPeriodo;
+    p.OpcaoLotes = e.OpcaoLotes;
+    p.DataInicial = DataSerial(de);
+    p.DataFinal = DataSerial(ate);
+    if (e.OpcaoLotes == 1) {
+        p.LoteInicial = static_cast<int>(std::lround(NumeroInicial(e.LoteDe)));
+        p.LoteFinal = static_cast<int>(std::lround(NumeroInicial(e.LoteAte)));
+    } else {
+        p.LoteInicial = 0;
+        p.LoteFinal = 999;
+    }
+    if (p.DataInicial < 1) return 1165;
+    if (p.DataFinal < 1) return 1166;
+    if (p.DataFinal < p.DataInicial) return 1167;
+    if (p.LoteFinal < p.LoteInicial) return 1168;
+    return 0;
+}
+
+std::string FormataLoteDigitado(std::string_view texto, const std::string& anterior) {
+    const long n = std::lround(NumeroInicial(texto));
+    if (n < 0) return anterior;
+    return Digitos(n, 3);
+}
+
+// ---------------------------------------------------------------- error report
+
+std::string LinhaErroLancamento(long registro, int lote, int mes, int dia, std::string_view texto) {
+    std::string l = Digitos(registro, 8) + '\t' + Digitos(lote, 3) + '\t' + Dois(mes) + '\t' + Dois(dia) + '\t';
+    l.append(texto);
+    return l;
+}
+
+RelatorioProcesso::~RelatorioProcesso() { Fecha(true); }
+
+void RelatorioProcesso::Abre() {
+    caminho_ = CaminhoRelatorioErros(sessao_).string();
+    std::FILE* f = std::fopen(caminho_.c_str(), "wb");
+    if (!f) throw std::system_error(errno, std::generic_category(), caminho_);
+    std::fclose(f);
+    aberto_ = true;
+    erros_ = 0;
+    buffer_.clear();
+    std::string primeira = Texto(sessao_, 10954);
+    for (char& c : primeira)
+        if (c == '\r' || c == '\n') c = ' ';
+    buffer_ += texto::ParaWindows1252(primeira);
+    buffer_ += "\r\n";
+}
+
+void RelatorioProcesso::Grava(int numero, long registro, int lote, int mes, int dia, std::string_view texto) {
+    ++erros_;
+    if (!aberto_) return;
+    std::string linha = LinhaErroLancamento(registro, lote, mes, dia, texto.empty() ? Texto(sessao_, numero) : std::string(texto));
+    for (char& c : linha)
+        if (c == '\r' || c == '\n') c = ' ';
+    buffer_ += texto::ParaWindows1252(linha);
+    buffer_ += "\r\n";
+    if (buffer_.size() >= (1u << 16)) Descarrega();
+}
+
+void RelatorioProcesso::Descarrega() {
+    if (buffer_.empty()) return;
+    std::FILE* f = std::fopen(caminho_.c_str(), "ab");
+    if (!f) throw std::system_error(errno, std::generic_category(), caminho_);
+    const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), f) == buffer_.size();
+    const bool fechou = std::fclose(f) == 0;
+    buffer_.clear();
+    if (!ok || !fechou) throw std::system_error(EIO, std::generic_category(), caminho_);
+}
+
+void RelatorioProcesso::Fecha(bool silencioso) {
+    if (!aberto_) return;
+    aberto_ = false;
+    try {
+        Descarrega();
+    } catch (...) {
+        buffer_.clear();
+        if (!silencioso) throw;
+    }
+}
+
+// ---------------------------------------------------------------- sums-pending flag
+
+void GravaSomaPendente(Sessao& s) {
+    if (!s.Fonte.TabPlano || s.Fonte.TabPlano->Vazia() || s.Fonte.TabPlano->RecordCount() < 2) return;
+    const bool pendente = s.SomatoriaPendente;
+    PosicionaFonte(s);
+    s.SomatoriaPendente = pendente;
+    if (!s.TabFontes || s.TabFontes->Eof() || s.TabFontes->Bof()) return;
+    db::Tabela& f = *s.TabFontes;
+    f.Edit();
+    f.Define("SomaPendente", db::Valor(pendente ? "S" : "N"));
+    f.Update();
+}
+
+// ---------------------------------------------------------------- posting and unposting
+
+ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p, bool contabilizar,
+                                         ControleExecucao* controle, long tamanhoBloco) {
+    ResultadoProcesso r;
+    const int mesInicial = MesDeSerial(p.DataInicial);
+    if (mesInicial < 1 || VerificaMesFechado(s, false, mesInicial, false)) {
+        r.Mensagem = 1460;
+        return r;
+    }
+    RelatorioProcesso relatorio(s);
+    AbreProgresso(s, 0, " ");
+    try {
+        db::Tabela& lan = *s.Fonte.TabLancamentos;
+        if (lan.Vazia()) {
+            r.Mensagem = 202;
+            apoio::Mostra(s, 202);
+            FechaProgresso(s);
+            return r;
+        }
+        const bool anoTodo = p.OpcaoPeriodo == 1;
+        const double total = anoTodo ? static_cast<double>(lan.RecordCount()) : 100.0;
+        lan.Index("MêsDiaLote");
+        lan.Seek(">=", {db::Valor(mesInicial), db::Valor(DiaDeSerial(p.DataInicial)), db::Valor(p.LoteInicial)});
+        if (lan.NoMatch()) {
+            r.Mensagem = 202;
+            apoio::Mostra(s, 202);
+            FechaProgresso(s);
+            return r;
+        }
+        relatorio.Abre();
+        s.NivelErroSaldos = 0;
+
+        const SeriaisAno seriais(s.AnoAtual);
+        ContasEmMemoria contas(s);
+        ExecucaoSaldos execucao(s, tamanhoBloco);
+        Cadencia cadencia;
+        long posicao = 0;
+        int passo = 1;
+        FalhaSaldos falha;
+        while (!lan.Eof()) {
+            const long registro = static_cast<long>(lan.Campo(LAN_REGISTRO).ComoLong());
+            const long long mes = lan.Campo(LAN_MES).ComoLong();
+            const long long dia = lan.Campo(LAN_DIA).ComoLong();
+            const int lote = static_cast<int>(lan.Campo(LAN_LOTE).ComoLong());
+            const long serial = seriais.Serial(mes, dia);
+            if (serial == 0) {
+                relatorio.Grava(10957, registro, lote, static_cast<int>(mes), static_cast<int>(dia));
+                lan.MoveNext();
+                continue;
+            }
+            if (serial < p.DataInicial || serial > p.DataFinal) break;
+            if (lote < p.LoteInicial || lote > p.LoteFinal) {
+                lan.MoveNext();
+                continue;
+            }
+            const int problema = VerificaLancamento(LeLancamentoVerificado(lan), contabilizar, contas);
+            if (problema != 0) {
+                relatorio.Grava(problema, registro, lote, static_cast<int>(mes), static_cast<int>(dia));
+                lan.MoveNext();
+                continue;
+            }
+            const bool postado = lan.Campo(LAN_CONTABILIZADO).ComoTexto() == "S";
+            if (postado != contabilizar) {
+                falha = {};
+                if (!execucao.Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha)) {
+                    relatorio.Grava(falha.numero, registro, lote, static_cast<int>(mes), static_cast<int>(dia),
+                                    falha.texto.empty() ? std::string(" ") : falha.texto);
+                    lan.MoveNext();
+                    continue;
+                }
+            }
+            ++r.Processados;
+            // The old bar's position ran between 0 and 1001 for a period other than the year.
+            if (total == 100.0) {
+                if (posicao > 1000) passo = -1;
+                else if (posicao < 1) passo = 1;
+            }
+            posicao += passo;
+            if (cadencia.Vez()) {
+                AtualizaProgresso(s, std::floor(posicao / total * 100.0),
+                                  "Lote: " + std::to_string(lote) + " - " + DataDeSerial(serial));
+                ProcessaEventos(s);
+                if (controle && controle->Parar) {
+                    r.Interrompido = true;
+                    break;
+                }
+            }
+            lan.MoveNext();
+        }
+        execucao.Conclui();
+        r.Erros = relatorio.Erros();
+        relatorio.Fecha();
+        r.TextoFinal = Texto(s, 1216, std::to_string(r.Processados));
+        AtualizaProgresso(s, 100, r.TextoFinal);
+        if (r.Interrompido) {
+            r.Mensagem = 1213;
+            apoio::Mostra(s, 1213);
+        } else if (r.Erros > 0) {
+            r.Mensagem = 1405;
+            apoio::Mostra(s, 1405, std::to_string(r.Processados), std::to_string(r.Erros));
+        } else if (r.Processados > 0) {
+            r.Mensagem = 1309;
+            apoio::Mostra(s, 1309, r.TextoFinal);
+            GravaSomaPendente(s);
+        }
+    } catch (const std::exception& e) {
+        r.Erros = relatorio.Erros();
+        relatorio.Fecha(true);
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    FechaProgresso(s);
+    return r;
+}
+
+// ---------------------------------------------------------------- reset for posting again
+
+ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p) {
+    ResultadoProcesso r;
+    const int m1 = MesDeSerial(p.DataInicial), m2 = MesDeSerial(p.DataFinal);
+    if (m1 < 1 || VerificaMesFechado(s, false, m1, false)) {
+        r.Mensagem = 1460;
+        return r;
+    }
+    AbreProgresso(s, 0, " ");
+    db::Conexao& con = *s.Conexao;
+    bool emTransacao = false;
+    try {
+        db::Tabela& plano = *s.Fonte.TabPlano;
+        if (plano.Vazia()) {
+            r.Mensagem = 202;
+            apoio::Mostra(s, 202);
+            FechaProgresso(s);
+            return r;
+        }
+        // One UPDATE per table: the Part's walk sets the same columns row by row.
+        auto zera = [&](db::Tabela& t, const BancoPtr& banco, int (*posicao)(int, db::ColunaMes)) {
+            std::string sql = "UPDATE " + banco->NomeQualificado(t.Nome()) + " SET ";
+            bool primeira = true;
+            for (int m = m1; m <= m2; ++m)
+                for (db::ColunaMes c : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao}) {
+                    if (!primeira) sql += ", ";
+                    primeira = false;
+                    sql += "\"" + t.NomeCampo(posicao(m, c)) + "\" = 0";
+                }
+            con.Executa(sql);
+        };
+        const std::string tabLan = s.Fonte.BancoLancamentos->NomeQualificado(s.Fonte.TabLancamentos->Nome());
+        const std::string campoMes = "\"" + s.Fonte.TabLancamentos->NomeCampo(LAN_MES) + "\"";
+        const std::string campoFlag = "\"" + s.Fonte.TabLancamentos->NomeCampo(LAN_CONTABILIZADO) + "\"";
+
+        con.BeginTrans();
+        emTransacao = true;
+        zera(plano, s.Fonte.BancoPlano, [](int m, db::ColunaMes c) { return db::PosicaoMesPlano(m, c); });
+        zera(*s.Fonte.TabSaldosCentro, s.Fonte.BancoPlano,
+             [](int m, db::ColunaMes c) { return db::PosicaoMesSaldoCentros(m, c); });
+        const long contas = static_cast<long>(
+            con.Executa("SELECT COUNT(*) FROM " + s.Fonte.BancoPlano->NomeQualificado(plano.Nome()))[0][0].ComoLong());
+        const bool haLancamentos =
+            !con.Executa("SELECT 1 FROM " + tabLan + " WHERE " + campoMes + " >= ?1 LIMIT 1", {db::Valor(m1)}).empty();
+        long lancamentos = 0;
+        if (haLancamentos) {
+            lancamentos = static_cast<long>(con.Executa("SELECT COUNT(*) FROM " + tabLan + " WHERE " + campoMes +
+                                                            " BETWEEN ?1 AND ?2",
+                                                        {db::Valor(m1), db::Valor(m2)})[0][0]
+                                                .ComoLong());
+            con.Executa("UPDATE " + tabLan + " SET " + campoFlag + " = 'N' WHERE " + campoMes + " BETWEEN ?1 AND ?2 AND " +
+                            campoFlag + " = 'S'",
+                        {db::Valor(m1), db::Valor(m2)});
+        }
+        con.CommitTrans();
+        emTransacao = false;
+        if (haLancamentos) {
+            auto texto = [](long n) { return n == 0 ? std::string(" Zero") : " " + std::to_string(n); };
+            r.Processados = lancamentos;
+            r.TextoFinal = Texto(s, 1216, texto(lancamentos));
+            AtualizaProgresso(s, 100, r.TextoFinal);
+            GravaSomaPendente(s);
+            r.Mensagem = 1308;
+            apoio::Mostra(s, 1308, texto(contas), texto(lancamentos));
+        }
+    } catch (const std::exception& e) {
+        if (emTransacao) {
+            try {
+                con.Rollback();
+            } catch (...) {
+            }
+        }
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    FechaProgresso(s);
+    return r;
+}
+
+}  // namespace ledra

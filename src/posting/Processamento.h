@@ -1,0 +1,127 @@
+#pragma once
+// The runs of the processing window over the journal of the active company: posting and
+// unposting a period and batch range, resetting the balances of whole months for posting again,
+// and what they share: the period and batch choice with its checks, the run's error report and
+// the stop request.
+//
+// Each run shows its own closing messages through the message service (as the window would) and
+// draws its progress through the session's progress (platform/Progresso.h). Runs never show a
+// message per entry: every refused entry is a line of the company's error report.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ledra {
+
+class Sessao;
+
+// The modes of the processing window, one per tab.
+enum ModoProcesso : int {
+    ModoContabilizar = 1,
+    ModoDescontabilizar = 2,
+    ModoRecuperarSaldos = 3,
+    ModoGerarLotes = 4,
+    ModoContarLancamentos = 5,
+    ModoLotesAbertos = 6,
+};
+
+// What the window hands to a run.
+struct ParametrosProcesso {
+    int Modo = ModoContabilizar;
+    long DataInicial = 0, DataFinal = 0;  // date serials
+    int LoteInicial = 0, LoteFinal = 999;
+    int OpcaoPeriodo = 0;  // 0 active month, 1 active year, 2 typed dates
+    int OpcaoLotes = 0;    // 0 all batches, 1 typed range, 2 the caller's selection
+    // The caller's selection, in selection order, a row covered twice listed twice:
+    // batch numbers (count of entries) or (month, draft number) pairs (drafts into batches).
+    std::vector<int> LotesSelecionados;
+    std::vector<std::pair<int, long>> RascunhosSelecionados;
+};
+
+// The choice as the window holds it (texts of the boxes and the options' indexes).
+struct EscolhaProcesso {
+    int OpcaoPeriodo = 0;
+    std::string DataDe, DataAte;  // typed dates (option 2)
+    int OpcaoLotes = 0;
+    std::string LoteDe = "000", LoteAte = "999";  // typed batches (option 1)
+};
+
+// The period of an option: "01/MM/YYYY" to the month's last day (0), the whole year (1), the
+// typed texts (2); empty texts otherwise.
+std::pair<std::string, std::string> TextosPeriodo(const Sessao& sessao, int opcao, const std::string& de,
+                                                  const std::string& ate);
+// The checks before any run: 0 when it may start, or the message to show (1165 start date,
+// 1166 end date, 1167 end before start, 1168 batches reversed). Fills the dates and batches.
+int ValidaParametros(const Sessao& sessao, const EscolhaProcesso& escolha, ParametrosProcesso& parametros);
+// The batch box after it loses the focus: the leading number of the text, rounded, as "000";
+// a negative number gives back `anterior`.
+std::string FormataLoteDigitado(std::string_view texto, const std::string& anterior);
+
+// A problem line: number in 8 digits, TAB, batch in 3, TAB, month in 2, TAB, day in 2, TAB, text.
+std::string LinhaErroLancamento(long registro, int lote, int mes, int dia, std::string_view texto);
+
+// The company's "Relatorio de Erros.Txt" as one run writes it: opened (emptied) only when the run
+// has passed its first stops, its first line the text of 10954, then one line per problem.
+// Lines are held in memory and written in large pieces (Windows-1252, CR LF); Fecha, also called
+// by the destructor, writes the rest, so the report is closed in every outcome.
+class RelatorioProcesso {
+public:
+    explicit RelatorioProcesso(Sessao& sessao) : sessao_(sessao) {}
+    ~RelatorioProcesso();
+    RelatorioProcesso(const RelatorioProcesso&) = delete;
+    RelatorioProcesso& operator=(const RelatorioProcesso&) = delete;
+
+    // Empties the report and writes its first line. Failures reach the caller.
+    void Abre();
+    // One problem line with the text of message `numero` (or `texto` when given).
+    void Grava(int numero, long registro, int lote, int mes, int dia, std::string_view texto = {});
+    // Writes what is held and closes; failures reach the caller unless `silencioso`.
+    void Fecha(bool silencioso = false);
+    bool Aberto() const { return aberto_; }
+    int Erros() const { return erros_; }
+
+private:
+    void Descarrega();
+    Sessao& sessao_;
+    std::string caminho_;
+    std::string buffer_;
+    bool aberto_ = false;
+    int erros_ = 0;
+};
+
+// The stop request of a run: the window's stop button (or Esc) sets it while the run pumps events.
+struct ControleExecucao {
+    bool Parar = false;
+};
+
+// What a run ended with.
+struct ResultadoProcesso {
+    int Mensagem = 0;          // the closing or stopping message shown (0: none)
+    long Processados = 0;      // entries (or drafts) processed
+    int Erros = 0;             // problem lines written
+    bool Interrompido = false; // stopped by the stop request (1213)
+    std::string TextoFinal;    // the 1216 text drawn in the bar at the end ("" when not reached)
+};
+
+// Stores the session's sums-pending flag into the company's Fontes row ("S"/"N"); nothing when the
+// chart holds fewer than 2 accounts.
+void GravaSomaPendente(Sessao& sessao);
+
+// Posting (contabilizar) or unposting the entries of the period and batch range (modes 1 and 2).
+// Every entry is checked by VerificaLancamento and posted whole through ExecucaoSaldos in its
+// quiet mode, in chunks of `tamanhoBloco` entries; a refused entry, or one the posting core
+// refuses (1390/1391), is a report line, keeps its state and is not counted. Ends with 1405
+// (problems) or 1309 (clean run, then the sums-pending flag stored); 1460 when the start month
+// or a later one is closed (nothing written); 202 when no entry lies at or after the start.
+ResultadoProcesso ContabilizaLancamentos(Sessao& sessao, const ParametrosProcesso& parametros, bool contabilizar,
+                                         ControleExecucao* controle = nullptr, long tamanhoBloco = 10000);
+
+// Resetting the months of the period (mode 3): the debit, credit and result-closing columns of
+// those months of every account and centre row set to 0 and the months' posted entries unposted,
+// in one transaction. Ends with 1308 (accounts and entries visited); 1460 for a closed month,
+// 202 for an empty chart.
+ResultadoProcesso RecuperaSaldos(Sessao& sessao, const ParametrosProcesso& parametros);
+
+}  // namespace ledra

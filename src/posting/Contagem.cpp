@@ -1,0 +1,157 @@
+#include "posting/Contagem.h"
+
+#include <cmath>
+#include <map>
+
+#include "core/Datas.h"
+#include "core/Numeros.h"
+#include "data/ApoioRotinas.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "posting/VerificaLancamento.h"
+
+namespace ledra {
+
+namespace {
+
+constexpr int LAN_MES = 1, LAN_DIA = 2, LAN_LOTE = 3, LAN_DEBCRED = 5, LAN_DEBITE = 6, LAN_CREDITE = 10,
+              LAN_VALOR = 14, LAN_CONTABILIZADO = 16, LAN_DELETADO = 17;
+constexpr int CAPA_MES = 0, CAPA_LOTE = 1, CAPA_VALOR = 4, CAPA_DEBITO = 5, CAPA_CREDITO = 6, CAPA_SITUACAO = 7;
+
+int MesDe(long serial) {
+    const std::string t = DataDeSerial(serial);
+    return t.size() == 10 ? std::stoi(t.substr(3, 2)) : 0;
+}
+
+std::string Dois(long long n) {
+    std::string t = std::to_string(n);
+    return t.size() < 2 ? "0" + t : t;
+}
+
+}  // namespace
+
+int EstadoContagem(const std::string& contabilizado, const std::string& deletado, double valor,
+                   const std::string& debCred, long debite, long credite, ConsultaContas& contas) {
+    if (contabilizado == "S") return ContagemLancamentos::Contabilizados;
+    if (deletado == "S") return ContagemLancamentos::Marcados;
+    if (valor == 0) return ContagemLancamentos::Incompletos;
+    auto falha = [&](long codigo) {
+        const ContaVerificada* c = contas.Procura(codigo);
+        return !c || c->Tipo == "S";
+    };
+    if ((debCred == "D" || debCred == "A") && falha(debite)) return ContagemLancamentos::Incompletos;
+    if ((debCred == "C" || debCred == "A") && falha(credite)) return ContagemLancamentos::Incompletos;
+    return ContagemLancamentos::NaoContabilizados;
+}
+
+int ContaLancamentos(Sessao& s, const ParametrosProcesso& p, ContagemLancamentos& c) {
+    c = {};
+    db::Tabela& lan = *s.Fonte.TabLancamentos;
+    if (lan.Vazia()) {
+        apoio::Mostra(s, 202);
+        return 202;
+    }
+    const double total = static_cast<double>(lan.RecordCount());  // once per run
+    ContasEmMemoria contas(s);
+    Cadencia cadencia;
+    auto visita = [&]() {
+        ++c.Visitados;
+        if (cadencia.Vez()) AtualizaProgresso(s, std::floor(c.Visitados * 100.0 / total), "");
+        const std::string debCred = lan.Campo(LAN_DEBCRED).ComoTexto();
+        const int estado = EstadoContagem(lan.Campo(LAN_CONTABILIZADO).ComoTexto(), lan.Campo(LAN_DELETADO).ComoTexto(),
+                                          lan.Campo(LAN_VALOR).ComoDouble(), debCred,
+                                          static_cast<long>(lan.Campo(LAN_DEBITE).ComoLong()),
+                                          static_cast<long>(lan.Campo(LAN_CREDITE).ComoLong()), contas);
+        auto& k = c.Contadores[static_cast<size_t>(estado)];
+        ++k[0];
+        if (debCred == "D" || debCred == "A") ++k[1];
+        if (debCred == "C" || debCred == "A") ++k[2];
+    };
+    if (p.OpcaoLotes == 2) {
+        lan.Index("LoteMêsDia");
+        for (int lote : p.LotesSelecionados) {
+            lan.Seek("=", {db::Valor(lote), db::Valor(s.MesAtual)});
+            if (lan.NoMatch()) continue;
+            while (!lan.Eof() && lan.Campo(LAN_LOTE).ComoLong() == lote && lan.Campo(LAN_MES).ComoLong() == s.MesAtual) {
+                visita();
+                lan.MoveNext();
+            }
+        }
+    } else {
+        // Only entries inside the period count, so the walk covers the period's months alone.
+        const int m1 = MesDe(p.DataInicial), m2 = MesDe(p.DataFinal);
+        lan.Index("MêsDiaLote");
+        lan.Seek(">=", {db::Valor(m1)});
+        if (!lan.NoMatch()) {
+            const std::string ano = std::to_string(s.AnoAtual);
+            for (; !lan.Eof(); lan.MoveNext()) {
+                const long long mes = lan.Campo(LAN_MES).ComoLong();
+                if (mes > m2) break;
+                const long serial = DataSerial(Dois(lan.Campo(LAN_DIA).ComoLong()) + "/" + Dois(mes) + "/" + ano);
+                const long long lote = lan.Campo(LAN_LOTE).ComoLong();
+                if (serial >= p.DataInicial && serial <= p.DataFinal && lote >= p.LoteInicial && lote <= p.LoteFinal)
+                    visita();
+            }
+        }
+    }
+    AtualizaProgresso(s, 100, "");
+    return 0;
+}
+
+SituacaoLotesAbertos VerificaLotesAbertos(Sessao& s, const ParametrosProcesso& p, bool gravar) {
+    SituacaoLotesAbertos r;
+    const int m1 = MesDe(p.DataInicial), m2 = MesDe(p.DataFinal);
+    db::Tabela& lan = *s.Fonte.TabLancamentos;
+    db::Tabela& capa = *s.Fonte.TabCapaLote;
+    const bool opcao10 = s.Opcionais[10];
+    for (int m = std::max(m1, 1); m <= std::min(m2, 12); ++m) {
+        r.Meses[static_cast<size_t>(m)] = "Ok";
+        // One ordered walk of the month, adding in the order of the index as a walk per batch would.
+        std::map<int, std::pair<double, double>> somas;
+        lan.Index("MêsLoteDia");
+        lan.Seek(">=", {db::Valor(m), db::Valor(1), db::Valor(0)});
+        if (!lan.NoMatch()) {
+            for (; !lan.Eof() && lan.Campo(LAN_MES).ComoLong() == m; lan.MoveNext()) {
+                const long long lote = lan.Campo(LAN_LOTE).ComoLong();
+                if (lote < 1 || lote > 999) continue;
+                if (lan.Campo(LAN_DELETADO).Nulo() || lan.Campo(LAN_DELETADO).ComoTexto() != "N") continue;
+                const std::string dc = lan.Campo(LAN_DEBCRED).ComoTexto();
+                const double v = lan.Campo(LAN_VALOR).ComoDouble();
+                auto& [deb, cred] = somas[static_cast<int>(lote)];
+                if (dc == "D" || dc == "A") deb += v;
+                if (dc == "C" || dc == "A") cred += v;
+            }
+        }
+        capa.Index("PrimaryKey");
+        capa.Seek(">=", {db::Valor(m), db::Valor(1)});
+        if (capa.NoMatch()) continue;
+        for (; !capa.Eof(); capa.MoveNext()) {
+            if (capa.Campo(CAPA_MES).ComoLong() != m) break;
+            const long long lote = capa.Campo(CAPA_LOTE).ComoLong();
+            if (lote < 1) continue;
+            if (lote > 999) break;
+            auto it = somas.find(static_cast<int>(lote));
+            double deb = it == somas.end() ? 0.0 : it->second.first;
+            double cred = it == somas.end() ? 0.0 : it->second.second;
+            Arredonda(deb, 2);
+            Arredonda(cred, 2);
+            const double controle = Arredondado(capa.Campo(CAPA_VALOR).ComoDouble(), 2);
+            const bool fechado = deb == cred && (!opcao10 || deb == controle);
+            const std::string situacao = fechado ? "F" : "A";
+            if (gravar) {
+                capa.Edit();
+                capa.Define(CAPA_DEBITO, db::Valor(deb));
+                capa.Define(CAPA_CREDITO, db::Valor(cred));
+                capa.Define(CAPA_SITUACAO, db::Valor(situacao));
+                capa.Update();
+                ++r.CapasAtualizadas;
+            }
+            if (situacao == "A") r.Meses[static_cast<size_t>(m)] = "Aberto";
+        }
+    }
+    AtualizaProgresso(s, 100, "");
+    return r;
+}
+
+}  // namespace ledra

@@ -1,0 +1,466 @@
+// The chart editor's rows, cell editing, commands and the sums-pending flag.
+#include <gtest/gtest.h>
+
+#include "chart/EditorPlano.h"
+#include "chart/SomatoriaPendente.h"
+#include "core/Previsto.h"
+#include "data/CatalogoTabelas.h"
+#include "platform/db/Db.h"
+#include "support/EmpresaAbertaTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+class EditorPlanoTeste : public EmpresaAbertaTeste {
+protected:
+    void SetUp() override {
+        EmpresaAbertaTeste::SetUp();
+        // Root 1 (10000) comes with the company.
+        IncluiConta(2, "10010", "1.1", "Circulante", "S");
+        IncluiConta(3, "10020", "1.1.1", "Disponível", "S");
+        IncluiConta(4, "10030", "1.1.1.01", "Caixa e bancos", "S");
+        IncluiConta(5, "10040", "1.1.1.01.0001", "Caixa", "A");
+        IncluiConta(6, "10050", "1.1.1.01.0002", "Banco", "A");
+        IncluiConta(7, "30000", "3", "RECEITAS", "S");
+        editor = std::make_unique<EditorPlano>(*sessao);
+        ASSERT_TRUE(editor->Carrega());
+        editor->nivelAcesso = 1;
+        mensagens.Limpa();
+    }
+    void TearDown() override {
+        editor.reset();
+        EmpresaAbertaTeste::TearDown();
+    }
+    long Row(long codigo) { return editor->ProcuraCodigo(codigo); }
+    std::string Campo(long codigo, int campo) {
+        db::Tabela& t = Plano();
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(codigo)});
+        return t.NoMatch() ? "?" : t.Campo(campo).ComoTexto();
+    }
+    double Numero(long codigo, int campo) {
+        db::Tabela& t = Plano();
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(codigo)});
+        return t.NoMatch() ? -1 : t.Campo(campo).ComoDouble();
+    }
+    void DefinePlano(long codigo, int campo, const db::Valor& v) {
+        db::Tabela& t = Plano();
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(codigo)});
+        ASSERT_FALSE(t.NoMatch());
+        t.Edit();
+        t.Define(campo, v);
+        t.Update();
+    }
+    std::string SomaPendenteGravada() {
+        db::Tabela& f = *sessao->TabFontes;
+        f.Index("PrimaryKey");
+        f.Seek("=", {db::Valor(kEmpresa)});
+        return f.Campo(20).ComoTexto();
+    }
+    // Edits a cell as the grid does: start, then end with the text.
+    bool Edita(long codigo, int coluna, std::string texto) {
+        editor->SelecaoMudou(Row(codigo), coluna);
+        if (editor->IniciaEdicao(Row(codigo), coluna) != EditorPlano::Inicio::Permite) return false;
+        return editor->TerminaEdicao(coluna, texto);
+    }
+    std::unique_ptr<EditorPlano> editor;
+};
+
+TEST_F(EditorPlanoTeste, LinhasEmOrdemDeContaComSuaAparencia) {
+    ASSERT_EQ(editor->Linhas(), 7);
+    EXPECT_EQ(editor->linhas[0].conta, "1");
+    EXPECT_EQ(editor->linhas[6].conta, "3");
+    const LinhaPlano& raiz = editor->linhas[0];
+    EXPECT_TRUE(raiz.Raiz());
+    EXPECT_EQ(raiz.Cor(), kCorMarinho);
+    EXPECT_EQ(editor->linhas[1].Cor(), kCorAzul);
+    EXPECT_EQ(editor->linhas[4].Cor(), kCorPreta);
+    EXPECT_EQ(editor->linhas[4].Texto(kColTipo, 1), "");
+    EXPECT_EQ(editor->linhas[1].Texto(kColTipo, 1), "S");
+    EXPECT_EQ(editor->linhaAtual, 1);
+    EXPECT_EQ(editor->colunaAtual, 5);
+    // A marked root: red, and struck through on its chosen columns only.
+    editor->linhas[0].deletado = true;
+    EXPECT_EQ(editor->linhas[0].Cor(), kCorVermelha);
+    for (int c : {1, 4, 5, 6, 11, 12, 13}) EXPECT_TRUE(LinhaPlano::ColunaRiscada(c)) << c;
+    for (int c : {2, 3, 7, 8, 9, 10}) EXPECT_FALSE(LinhaPlano::ColunaRiscada(c)) << c;
+}
+
+TEST_F(EditorPlanoTeste, PlanoVazioRecebeAContaRaiz) {
+    editor.reset();
+    Esvazia(Plano());
+    EditorPlano e(*sessao);
+    ASSERT_TRUE(e.Carrega());
+    ASSERT_EQ(e.Linhas(), 1);
+    EXPECT_EQ(e.linhas[0].reduzido, "10000");
+    EXPECT_EQ(e.linhas[0].descricao, "ATIVO");
+}
+
+TEST_F(EditorPlanoTeste, OpcaoQuatorzeOcultaContasSemMovimento) {
+    DefinePlano(6, db::PosicaoMesPlano(2, db::ColunaMes::Debito), db::Valor(50.0));
+    sessao->Opcionais[14] = true;
+    ASSERT_TRUE(editor->Carrega());
+    EXPECT_FALSE(editor->linhas[0].oculta);  // the root of a group always shows
+    EXPECT_TRUE(editor->linhas[Row(5) - 1].oculta);
+    EXPECT_FALSE(editor->linhas[Row(6) - 1].oculta);
+}
+
+TEST_F(EditorPlanoTeste, TitulosDosModos) {
+    EXPECT_EQ(TituloPlano(*sessao, 1), "Plano de Contas: Definição Geral");
+    EXPECT_EQ(TituloPlano(*sessao, 3), "Plano de Contas: Saldos Iniciais");
+    EXPECT_EQ(TituloPlano(*sessao, 2), "Plano de Contas: Previsão Orçamentária para " + sessao->NomesMeses[3]);
+    EXPECT_EQ(CabecalhoValor(*sessao, 2), "Previsão MAR");
+    EXPECT_EQ(CabecalhoValor(*sessao, 1), "Saldo no mês");
+}
+
+TEST_F(EditorPlanoTeste, InicioDaEdicaoPorModoEColuna) {
+    DefinePlano(6, 6, db::Valor("S"));  // Banco has centres
+    ASSERT_TRUE(editor->Carrega());
+    editor->nivelAcesso = 1;
+    struct Caso {
+        int modo;
+        long codigo;
+        int coluna;
+        int nivel;
+        EditorPlano::Inicio inicio;
+        std::vector<int> mensagens;
+    };
+    using I = EditorPlano::Inicio;
+    const Caso casos[] = {
+        {1, 5, 1, 1, I::Permite, {}},
+        {1, 5, 4, 1, I::Permite, {}},
+        {1, 5, 5, 1, I::Permite, {}},
+        {1, 5, 2, 1, I::InverteTipo, {}},
+        {1, 5, 3, 1, I::InverteNatureza, {}},
+        {1, 5, 6, 1, I::Recusa, {209}},
+        {2, 5, 6, 1, I::Permite, {}},
+        {2, 6, 6, 1, I::Recusa, {1106}},       // the mark of centres
+        {2, 5, 5, 1, I::Recusa, {1106}},
+        {2, 4, 6, 1, I::Recusa, {1098}},       // synthetic
+        {2, 5, 6, 2, I::Recusa, {81}},         // consultation
+        {3, 5, 6, 1, I::Permite, {}},
+        {3, 6, 6, 1, I::Recusa, {1106, 209}},  // centres: 1106 then 209
+        {3, 5, 4, 1, I::Recusa, {209}},
+        {3, 4, 6, 1, I::Recusa, {1098}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.modo) + "/" + std::to_string(c.codigo) + "/" + std::to_string(c.coluna));
+        editor->modo = c.modo;
+        editor->edicao = true;
+        editor->nivelAcesso = c.nivel;
+        editor->Tecla(0, false);
+        mensagens.Limpa();
+        EXPECT_EQ(editor->IniciaEdicao(Row(c.codigo), c.coluna), c.inicio);
+        EXPECT_EQ(Mensagens(), c.mensagens);
+        editor->CancelaEdicao();
+    }
+}
+
+TEST_F(EditorPlanoTeste, InicioDaEdicaoComCtrlEForaDoModoDeEdicao) {
+    editor->edicao = false;
+    EXPECT_EQ(editor->IniciaEdicao(Row(5), 5), EditorPlano::Inicio::Recusa);
+    EXPECT_TRUE(mensagens.chamadas.empty());
+    editor->edicao = true;
+    editor->Tecla(2, true);  // Ctrl+V outside an edit
+    EXPECT_EQ(editor->IniciaEdicao(Row(5), 5), EditorPlano::Inicio::Recusa);
+    ASSERT_EQ(Mensagens(), std::vector<int>{204});
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "Editar a célula [F2] para utilizar as teclas [CTRL]+[V]");
+    mensagens.Limpa();
+    editor->Tecla(2, false);
+    editor->modo = 2;
+    EXPECT_EQ(editor->IniciaEdicao(Row(5), 6), EditorPlano::Inicio::Recusa);
+    EXPECT_EQ(Mensagens(), std::vector<int>{1106});
+    // Shift or Alt do not pass over the column and account rules.
+    mensagens.Limpa();
+    editor->Tecla(1, false);
+    EXPECT_EQ(editor->IniciaEdicao(Row(4), 6), EditorPlano::Inicio::Recusa);
+    EXPECT_EQ(Mensagens(), std::vector<int>{1098});
+}
+
+TEST_F(EditorPlanoTeste, ReduzidoDigitado) {
+    editor->edicao = true;
+    struct Caso {
+        const char* texto;
+        bool grava;
+        std::vector<int> mensagens;
+    };
+    const Caso casos[] = {
+        {"1004", false, {85}},
+        {"10050", false, {1707}},  // Banco's
+        {"20040", false, {1702}},
+        {"1a04x", true, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        mensagens.Limpa();
+        EXPECT_EQ(Edita(5, kColReduzido, c.texto), c.grava);
+        EXPECT_EQ(Mensagens(), c.mensagens);
+    }
+    EXPECT_EQ(mensagens.chamadas.empty(), true);
+    EXPECT_EQ(Campo(5, 1), "1A04X");
+    EXPECT_EQ(editor->linhas[Row(5) - 1].reduzido, "1A04X");
+}
+
+TEST_F(EditorPlanoTeste, NumeroDigitado) {
+    editor->edicao = true;
+    // Emptied: abandoned without a message.
+    EXPECT_FALSE(Edita(5, kColConta, ""));
+    EXPECT_TRUE(mensagens.chamadas.empty());
+    // A number whose length gives another type is refused.
+    EXPECT_FALSE(Edita(5, kColConta, "1.1.2"));
+    EXPECT_EQ(Mensagens(), std::vector<int>{kMsgNumeroMudaTipo});
+    mensagens.Limpa();
+    EXPECT_FALSE(Edita(4, kColConta, "1.1.1.02.0001"));
+    EXPECT_EQ(Mensagens(), std::vector<int>{kMsgNumeroMudaTipo});
+    mensagens.Limpa();
+    // Moved under another parent: written, row refreshed, sums pending and stored.
+    ASSERT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_TRUE(Edita(5, kColConta, "112010003"));
+    EXPECT_TRUE(mensagens.chamadas.empty());
+    const LinhaPlano& l = editor->linhas[Row(5) - 1];
+    EXPECT_EQ(l.conta, "1.1.2.01.0003");
+    EXPECT_EQ(l.descricao, "    Caixa");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    EXPECT_EQ(SomaPendenteGravada(), "S");
+}
+
+TEST_F(EditorPlanoTeste, NumeroDeOutroGrupoRecebeReduzidoDoGrupo) {
+    editor->edicao = true;
+    EXPECT_TRUE(Edita(5, kColConta, "3.1.1.01.0001"));
+    const LinhaPlano& l = editor->linhas[Row(5) - 1];
+    EXPECT_EQ(l.reduzido.substr(0, 1), "3");
+    EXPECT_NE(l.reduzido, "30000");
+    EXPECT_EQ(Campo(5, 1), l.reduzido);
+}
+
+TEST_F(EditorPlanoTeste, DescricaoRecuadaECortadaAoTamanhoDoCampo) {
+    editor->edicao = true;
+    std::string longa(400, 'x');
+    ASSERT_TRUE(Edita(5, kColDescricao, "  " + longa));
+    const int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[3].tamanho;
+    const std::string gravada = Campo(5, 3);
+    EXPECT_EQ(gravada.substr(0, 5), "    x");
+    if (tamanho > 0) EXPECT_EQ(static_cast<int>(gravada.size()), tamanho);
+    EXPECT_EQ(editor->linhas[Row(5) - 1].descricao, gravada);
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+}
+
+TEST_F(EditorPlanoTeste, SaldoInicialDigitadoMarcaSomatoriaEPerguntaAoFechar) {
+    editor->MudaModo(3);
+    editor->AlternaModoEdicao(true);
+    std::string texto = "1.234,56";
+    editor->SelecaoMudou(Row(5), 6);
+    ASSERT_EQ(editor->IniciaEdicao(Row(5), 6), EditorPlano::Inicio::Permite);
+    ASSERT_TRUE(editor->TerminaEdicao(6, texto));
+    EXPECT_EQ(texto, "1.234,56");
+    EXPECT_DOUBLE_EQ(Numero(5, 10), 1234.56);
+    EXPECT_DOUBLE_EQ(editor->linhas[Row(5) - 1].saldoInicial, 1234.56);  // column 13
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    EXPECT_EQ(SomaPendenteGravada(), "S");
+    // Closing: 1116; No keeps "S".
+    mensagens.respostas = {RespostaNao};
+    bool somou = false;
+    PerguntaSomatoriaAoFechar(*sessao, [&] { somou = true; });
+    EXPECT_EQ(Mensagens(), std::vector<int>{1116});
+    EXPECT_FALSE(somou);
+    EXPECT_EQ(SomaPendenteGravada(), "S");
+    // Yes runs the summing, which clears the flag when it commits.
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim};
+    PerguntaSomatoriaAoFechar(*sessao, [&] { ConcluiSomatoria(*sessao); });
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_EQ(SomaPendenteGravada(), "N");
+    // Nothing pending: no question.
+    mensagens.Limpa();
+    PerguntaSomatoriaAoFechar(*sessao, [] {});
+    EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
+TEST_F(EditorPlanoTeste, SaldoInicialRecusadoComMesFechado) {
+    sessao->MesesFechados[7] = true;
+    editor->MudaModo(3);
+    editor->AlternaModoEdicao(true);
+    EXPECT_EQ(editor->IniciaEdicao(Row(5), 6), EditorPlano::Inicio::Recusa);
+    EXPECT_EQ(Mensagens(), std::vector<int>{1460});
+    // Budgets are not concerned.
+    mensagens.Limpa();
+    editor->MudaModo(2);
+    editor->AlternaModoEdicao(true);
+    std::string texto = "10";
+    editor->SelecaoMudou(Row(5), 6);
+    ASSERT_EQ(editor->IniciaEdicao(Row(5), 6), EditorPlano::Inicio::Permite);
+    ASSERT_TRUE(editor->TerminaEdicao(6, texto));
+    EXPECT_DOUBLE_EQ(Numero(5, db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), 10.0);
+    EXPECT_DOUBLE_EQ(editor->linhas[Row(5) - 1].previsto, 10.0);
+}
+
+TEST_F(EditorPlanoTeste, CtrlDigitoProcuraARaizDoGrupo) {
+    EXPECT_EQ(editor->LinhaDoGrupo(3), Row(7));
+    EXPECT_EQ(editor->LinhaDoGrupo(1), 1);
+    EXPECT_EQ(editor->LinhaDoGrupo(2), 0);
+}
+
+TEST_F(EditorPlanoTeste, CicloDeCaixaDaDescricao) {
+    DefinePlano(5, 3, db::Valor("    mARIA dA silva"));
+    ASSERT_TRUE(editor->Carrega());
+    editor->SelecaoMudou(Row(5), 5);
+    const char* esperados[] = {"MARIA DA SILVA", "maria da silva", "Maria da Silva",
+                               "Maria Da Silva", "Maria da silva", "MARIA DA SILVA"};
+    for (const char* e : esperados) {
+        SCOPED_TRACE(e);
+        EXPECT_TRUE(editor->ProximaCaixa());
+        EXPECT_EQ(Campo(5, 3), std::string("    ") + e);
+        EXPECT_EQ(editor->linhas[Row(5) - 1].descricao, std::string("    ") + e);
+    }
+    // A cursor move starts again at capitals.
+    editor->SelecaoMudou(Row(6), 5);
+    editor->SelecaoMudou(Row(5), 5);
+    EXPECT_FALSE(editor->ProximaCaixa());  // already in capitals: nothing to write
+    EXPECT_EQ(editor->tipoCaixa, 1);
+    // Only on the description, in mode 1.
+    editor->SelecaoMudou(Row(5), 4);
+    EXPECT_FALSE(editor->ProximaCaixa());
+}
+
+TEST_F(EditorPlanoTeste, MarcaDelecaoPelaPrimeiraLinha) {
+    DefinePlano(6, 9, db::Valor("S"));
+    ASSERT_TRUE(editor->Carrega());
+    // First row unmarked: every row marked.
+    ASSERT_TRUE(editor->MarcaDelecao({{Row(5), Row(6)}, {Row(2), Row(2)}}));
+    for (long c : {5L, 6L, 2L}) EXPECT_EQ(Campo(c, 9), "S") << c;
+    EXPECT_TRUE(editor->linhas[Row(2) - 1].deletado);
+    // First row marked: every row unmarked.
+    ASSERT_TRUE(editor->MarcaDelecao({{Row(6), Row(6)}, {Row(3), Row(5)}}));
+    for (long c : {3L, 4L, 5L, 6L}) EXPECT_EQ(Campo(c, 9), "N") << c;
+    // Option 3 asks; No changes nothing.
+    sessao->Opcionais[3] = true;
+    mensagens.respostas = {RespostaNao};
+    EXPECT_FALSE(editor->MarcaDelecao({{Row(5), Row(5)}}));
+    EXPECT_EQ(Mensagens(), std::vector<int>{88});
+    EXPECT_EQ(Campo(5, 9), "N");
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+}
+
+TEST_F(EditorPlanoTeste, InverteTipoRecusadoPorLancamento) {
+    IncluiLancamento(3, 5, 12, 7, 5);  // credit on Caixa
+    mensagens.Limpa();
+    EXPECT_FALSE(editor->InverteTipo({{Row(6), Row(6)}, {Row(5), Row(5)}}, false));
+    ASSERT_EQ(Mensagens(), std::vector<int>{1113});
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "1.1.1.01.0001");
+    EXPECT_EQ(mensagens.chamadas[0].textos[2], "em 05/03/2024 - Lote 012");
+    EXPECT_EQ(Campo(5, 4), "A");
+    EXPECT_EQ(Campo(6, 4), "A");
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+}
+
+TEST_F(EditorPlanoTeste, InverteTipoDeSinteticaComContasAbaixoRecusado) {
+    EXPECT_FALSE(editor->InverteTipo({{Row(4), Row(4)}}, false));
+    EXPECT_EQ(Mensagens(), std::vector<int>{kMsgSinteticaComContas});
+    EXPECT_EQ(Campo(4, 4), "S");
+    // Without accounts below (the analytic ones made synthetic first... here a lone synthetic).
+    IncluiConta(8, "10060", "1.1.2", "Outro", "S");
+    ASSERT_TRUE(editor->Carrega());
+    mensagens.Limpa();
+    EXPECT_TRUE(editor->InverteTipo({{Row(8), Row(8)}}, false));
+    EXPECT_EQ(Campo(8, 4), "A");
+    EXPECT_EQ(Campo(8, 7), "1.1.");  // the order key follows the type
+    EXPECT_EQ(editor->linhas[Row(8) - 1].tipo, "");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+}
+
+TEST_F(EditorPlanoTeste, RaizesMantemOTipoMasInvertemANatureza) {
+    // Question 1110 with the type words.
+    sessao->Opcionais[8] = true;
+    mensagens.respostas = {RespostaSim};
+    EXPECT_TRUE(editor->InverteTipo({{Row(5), Row(6)}, {Row(1), Row(1)}}, true));
+    ASSERT_EQ(Mensagens(), std::vector<int>{1110});
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "Analítica");
+    EXPECT_EQ(mensagens.chamadas[0].textos[1], "Sintética");
+    EXPECT_EQ(Campo(5, 4), "S");
+    EXPECT_EQ(Campo(1, 4), "S");
+    mensagens.Limpa();
+    EXPECT_TRUE(editor->InverteNatureza({{Row(1), Row(1)}, {Row(7), Row(7)}}, false));
+    EXPECT_EQ(Campo(1, 5), "C");
+    EXPECT_EQ(Campo(7, 5), "C");
+    EXPECT_EQ(editor->linhas[0].natureza, "C");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    EXPECT_EQ(SomaPendenteGravada(), "S");
+}
+
+TEST_F(EditorPlanoTeste, OrdenaAnaliticasPelaDescricao) {
+    editor->OrdenaAnaliticas();
+    ASSERT_EQ(editor->Linhas(), 7);
+    // Under 1.1.1.01: Banco before Caixa.
+    EXPECT_EQ(editor->linhas[Row(6) - 1].conta, "1.1.1.01.0002");
+    EXPECT_EQ(Row(6) + 1, Row(5));
+    EXPECT_EQ(Row(4) + 1, Row(6));
+    EXPECT_EQ(editor->linhaAtual, 1);
+    EXPECT_EQ(editor->colunaAtual, 5);
+}
+
+TEST_F(EditorPlanoTeste, OrdenaPorColunaMantemACorrente) {
+    editor->SelecaoMudou(Row(5), 5);
+    editor->Ordena(kColDescricao);
+    EXPECT_EQ(editor->codigoAtual, 5);
+    EXPECT_EQ(editor->linhaAtual, Row(5));
+    EXPECT_LT(Row(6), Row(5));  // " ... Banco" before " ... Caixa"
+}
+
+TEST_F(EditorPlanoTeste, FerramentasPorAcessoEModo) {
+    editor->AlternaModoEdicao(false);
+    for (int id : {10, 11, 13, 14, 15, 16, 20, 21, 22}) EXPECT_FALSE(editor->Habilitada(id)) << id;
+    EXPECT_TRUE(editor->Habilitada(1));
+    EXPECT_TRUE(editor->MudaModo(2));
+    editor->AlternaModoEdicao(true);
+    for (int id : {20, 21, 22}) EXPECT_TRUE(editor->Habilitada(id)) << id;
+    for (int id : {10, 11, 13, 14, 15, 16}) EXPECT_FALSE(editor->Habilitada(id)) << id;
+    EXPECT_FALSE(editor->MudaModo(2));
+    EXPECT_TRUE(editor->edicao);
+    EXPECT_TRUE(editor->MudaModo(1));
+    EXPECT_FALSE(editor->edicao);  // a mode switch leaves the edit mode
+    editor->nivelAcesso = 2;
+    editor->AlternaModoEdicao(true);
+    for (int id : {1, 10, 11, 13, 14, 15, 16, 20, 21, 22}) EXPECT_FALSE(editor->Habilitada(id)) << id;
+    EXPECT_TRUE(editor->Habilitada(40));
+}
+
+class SeletorFixo : public SeletorPeriodo {
+public:
+    std::string resposta;
+    std::string EscolhePeriodo(Sessao&, bool) override { return resposta; }
+};
+
+TEST_F(EditorPlanoTeste, CopiaParaPrevistoMarcaSomatoria) {
+    DefinePlano(5, db::PosicaoMesPlano(1, db::ColunaMes::Previsto), db::Valor(77.0));
+    SeletorFixo seletor;
+    seletor.resposta = "";
+    EXPECT_FALSE(editor->CopiaPrevisto(2, seletor));
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    seletor.resposta = "01/2024-001";
+    mensagens.respostas = {RespostaSim};
+    EXPECT_TRUE(editor->CopiaPrevisto(2, seletor));
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    EXPECT_DOUBLE_EQ(editor->linhas[Row(5) - 1].previsto, 77.0);
+    EXPECT_EQ(editor->linhaAtual, 1);
+    EXPECT_EQ(editor->colunaAtual, 1);
+}
+
+TEST_F(EditorPlanoTeste, AtualizaVoltaAContaCorrente) {
+    editor->SelecaoMudou(Row(6), 4);
+    IncluiConta(8, "10005", "1.0", "Antes", "S");
+    ASSERT_TRUE(editor->Atualiza());
+    EXPECT_EQ(editor->codigoAtual, 6);
+    EXPECT_EQ(editor->colunaAtual, 4);
+    // The account gone: row 1.
+    Plano().Index("PrimaryKey");
+    Plano().Seek("=", {db::Valor(6)});
+    Plano().Delete();
+    ASSERT_TRUE(editor->Atualiza());
+    EXPECT_EQ(editor->linhaAtual, 1);
+    EXPECT_EQ(editor->colunaAtual, 4);
+}
+
+}  // namespace
+}  // namespace ledra::teste

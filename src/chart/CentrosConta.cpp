@@ -1,0 +1,484 @@
+#include "chart/CentrosConta.h"
+
+#include <array>
+#include <set>
+#include <unordered_map>
+
+#include "chart/SomatoriaPendente.h"
+#include "chart/VisorSaldos.h"
+#include "core/MesFechado.h"
+#include "core/Numeros.h"
+#include "core/TextosLancamento.h"
+#include "data/Localiza.h"
+#include "data/RelatorioErros.h"
+#include "platform/Progresso.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Formato.h"
+
+namespace ledra::visor {
+
+namespace {
+
+constexpr int kSaldoInicialCentro = 2;
+constexpr int kSaldoInicialPlano = 10;
+constexpr int PrevistoCentro(int m) { return 4 * m + 2; }
+constexpr int PrevistoPlano(int m) { return 4 * m + 10; }
+constexpr int kLimiteLinhas = 999;
+
+// The opening balance and the twelve budgets of a row (index 0 the opening balance).
+using Valores13 = std::array<double, 13>;
+
+int Mensagem(Sessao& s, int n, const std::string& t1 = "", const std::string& t2 = "", const std::string& t3 = "") {
+    return s.Mensagens ? s.Mensagens->MostraMensagem(n, t1, t2, t3) : RespostaOk;
+}
+
+std::string Zeros(long n, const char* padrao) { return Format(n, padrao); }
+
+void Reporta(Sessao& s, const std::exception& e) {
+    if (!s.Erros) return;
+    if (auto* b = dynamic_cast<const db::ErroBanco*>(&e)) s.Erros->RegistraErro(b->numero, e.what());
+    else s.Erros->RegistraErro(db::ERRO_GERAL, e.what());
+}
+
+db::Tabela& SaldosCentro(Sessao& s) {
+    if (!s.Fonte.TabSaldosCentro || !s.Fonte.TabSaldosCentro->Aberta())
+        throw db::ErroBanco(db::ERRO_FECHADO, "Tabela não aberta: SaldoCentros");
+    return *s.Fonte.TabSaldosCentro;
+}
+
+// The centre codes of the account's rows, in key order.
+std::vector<std::string> CentrosDaConta(Sessao& s, long conta) {
+    std::vector<std::string> r;
+    db::Tabela& sc = SaldosCentro(s);
+    if (!LocalizaSaldoCentro(s, 1, conta, "", true)) return r;
+    for (; !sc.Eof() && sc.Campo(0).ComoLong() == conta; sc.MoveNext()) r.push_back(sc.Campo(1).ComoTexto());
+    return r;
+}
+
+Valores13 LeValoresCentro(const db::Tabela& sc) {
+    Valores13 v{};
+    v[0] = sc.Campo(kSaldoInicialCentro).ComoDouble();
+    for (int m = 1; m <= 12; ++m) v[static_cast<size_t>(m)] = sc.Campo(PrevistoCentro(m)).ComoDouble();
+    return v;
+}
+
+bool TemValor(const Valores13& v) {
+    for (double d : v)
+        if (d != 0) return true;
+    return false;
+}
+
+// Adds the account's row for the centre, every amount 0.
+void AdicionaLinha(Sessao& s, long conta, const std::string& centro) {
+    db::Tabela& sc = SaldosCentro(s);
+    sc.AddNew();
+    sc.Define(0, db::Valor(conta));
+    sc.Define(1, db::Valor(centro));
+    for (int c = 2; c < sc.Campos(); ++c) sc.Define(c, db::Valor(0.0));
+    sc.Update();
+}
+
+// Writes (soma = false) or adds (soma = true) the amounts into the account's centre row.
+void GravaValoresCentro(Sessao& s, long conta, const std::string& centro, const Valores13& v, bool soma) {
+    db::Tabela& sc = SaldosCentro(s);
+    if (!LocalizaSaldoCentro(s, 1, conta, centro, true)) {
+        AdicionaLinha(s, conta, centro);
+        if (!LocalizaSaldoCentro(s, 1, conta, centro, true))
+            throw db::ErroBanco(db::ERRO_SEM_REGISTRO, "Centro " + centro + " não encontrado");
+    }
+    const Valores13 atual = LeValoresCentro(sc);
+    sc.Edit();
+    sc.Define(kSaldoInicialCentro, db::Valor(soma ? atual[0] + v[0] : v[0]));
+    for (int m = 1; m <= 12; ++m) {
+        const auto i = static_cast<size_t>(m);
+        sc.Define(PrevistoCentro(m), db::Valor(soma ? atual[i] + v[i] : v[i]));
+    }
+    sc.Update();
+}
+
+db::Tabela& ContaPlano(Sessao& s, long conta) {
+    if (!LocalizaConta(s, db::Valor(conta), 3, true))
+        throw db::ErroBanco(db::ERRO_SEM_REGISTRO, "Conta " + std::to_string(conta) + " não encontrada");
+    return *s.Fonte.TabPlano;
+}
+
+Valores13 LeValoresPlano(const db::Tabela& plano) {
+    Valores13 v{};
+    v[0] = plano.Campo(kSaldoInicialPlano).ComoDouble();
+    for (int m = 1; m <= 12; ++m) v[static_cast<size_t>(m)] = plano.Campo(PrevistoPlano(m)).ComoDouble();
+    return v;
+}
+
+void DefineFlagCentro(Sessao& s, long conta, const std::string& flag) {
+    db::Tabela& plano = ContaPlano(s, conta);
+    if (plano.Campo(6).ComoTexto() == flag) return;
+    plano.Edit();
+    plano.Define(6, db::Valor(flag));
+    plano.Update();
+}
+
+// The account gets its first centres: "00.000" takes its opening balance and budgets.
+void AbreCentroGeral(Sessao& s, long conta) {
+    const Valores13 v = LeValoresPlano(ContaPlano(s, conta));
+    GravaValoresCentro(s, conta, CentroGeral, v, false);
+}
+
+// Runs `corpo` in one transaction; a failure rolls back, is reported and answers false.
+template <class F>
+bool EmTransacao(Sessao& s, F&& corpo) {
+    db::Conexao& con = *s.Conexao;
+    con.BeginTrans();
+    try {
+        corpo();
+        con.CommitTrans();
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            con.Rollback();
+        } catch (...) {
+        }
+        Reporta(s, e);
+        return false;
+    }
+}
+
+std::string Lado(bool debito) { return debito ? " - a Débito" : " - a Crédito"; }
+
+// A document that uses the account: which sides, and the texts of its report line.
+struct Documento {
+    bool debito = false, credito = false;
+    long registro = 0;
+    int mes = 0, dia = 0, lote = 0;
+};
+
+// The documents of a table whose debit or credit account is `conta`, by key, read through the
+// table's account indexes: one walk per side.
+std::unordered_map<long, Documento> DocumentosDaConta(db::Tabela& t, const char* indiceDebito,
+                                                      const char* indiceCredito, int campoDebito, int campoCredito,
+                                                      int campoMes, int campoDia, int campoLote, long conta) {
+    std::unordered_map<long, Documento> docs;
+    for (int lado = 0; lado < 2; ++lado) {
+        t.Index(lado == 0 ? indiceDebito : indiceCredito);
+        const int campo = lado == 0 ? campoDebito : campoCredito;
+        t.Seek("=", {db::Valor(conta)});
+        if (t.NoMatch()) continue;
+        for (; !t.Eof() && t.Campo(campo).ComoLong() == conta; t.MoveNext()) {
+            Documento& d = docs[static_cast<long>(t.Campo(0).ComoLong())];
+            d.registro = static_cast<long>(t.Campo(0).ComoLong());
+            if (campoMes >= 0) {
+                d.mes = static_cast<int>(t.Campo(campoMes).ComoLong());
+                d.dia = static_cast<int>(t.Campo(campoDia).ComoLong());
+                d.lote = static_cast<int>(t.Campo(campoLote).ComoLong());
+            }
+            (lado == 0 ? d.debito : d.credito) = true;
+        }
+    }
+    return docs;
+}
+
+// The four checks of the deletion, over the documents of the account read once.
+class VerificadorUso {
+public:
+    VerificadorUso(Sessao& s, long conta) : s_(s), conta_(conta) {
+        lancamentos_ = DocumentosDaConta(*s.Fonte.TabLancamentos, "DebiMêsDia", "CredMêsDia", 6, 10, 1, 2, 3, conta);
+        padroes_ = DocumentosDaConta(*s.Fonte.TabLancaPad, "Debite", "Credite", 3, 7, -1, -1, -1, conta);
+        rascunhos_ = DocumentosDaConta(*s.Fonte.TabRascunho, "Debite", "Credite", 5, 8, 1, 2, 3, conta);
+        if (LocalizaConta(s, db::Valor(conta), 3, true)) {
+            numero_ = s.Fonte.TabPlano->Campo(2).ComoTexto();
+            reduzido_ = s.Fonte.TabPlano->Campo(1).ComoTexto();
+        }
+    }
+
+    // Calls `linha` (message, three texts) for each use of the centre, in the order of the
+    // splits on the centre index.
+    template <class F>
+    void Verifica(const std::string& centro, F&& linha) {
+        const std::string ano = std::to_string(s_.AnoAtual);
+        auto data = [&](const Documento& d) { return Zeros(d.dia, "00") + "/" + Zeros(d.mes, "00") + "/" + ano; };
+        Percorre(*s_.Fonte.TabCentrosLancamento, centro, lancamentos_, [&](const Documento& d, bool deb) {
+            linha(1325, Zeros(d.registro, "000000"), Zeros(d.lote, "000"), data(d) + Lado(deb));
+        });
+        Percorre(*s_.Fonte.TabCentrosPad, centro, padroes_,
+                 [&](const Documento& d, bool deb) { linha(1339, Zeros(d.registro, "000"), Lado(deb), ""); });
+        Percorre(*s_.Fonte.TabCentroRas, centro, rascunhos_, [&](const Documento& d, bool deb) {
+            linha(1326, Zeros(d.registro, "000000"), Zeros(d.lote, "000"), data(d) + Lado(deb));
+        });
+        if (LocalizaCentroConta(s_, 1, centro, conta_, true)) linha(1344, numero_, reduzido_, centro);
+    }
+
+private:
+    template <class F>
+    void Percorre(db::Tabela& splits, const std::string& centro, const std::unordered_map<long, Documento>& docs,
+                  F&& achou) {
+        if (docs.empty()) return;  // nothing of the account in this table
+        splits.Index("Centro");
+        splits.Seek("=", {db::Valor(centro)});
+        if (splits.NoMatch()) return;
+        for (; !splits.Eof() && splits.Campo(2).ComoTexto() == centro; splits.MoveNext()) {
+            auto it = docs.find(static_cast<long>(splits.Campo(0).ComoLong()));
+            if (it == docs.end()) continue;
+            if (it->second.debito) achou(it->second, true);
+            if (it->second.credito) achou(it->second, false);
+        }
+    }
+
+    Sessao& s_;
+    long conta_;
+    std::unordered_map<long, Documento> lancamentos_, padroes_, rascunhos_;
+    std::string numero_, reduzido_;
+};
+
+}  // namespace
+
+bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int folha, const std::string& texto,
+                      std::string& exibido) {
+    if (folha != FolhaCcuPrevisao && folha != FolhaCcuInicial) return false;
+    const double valor = ValorDigitado(texto, 2);
+    // an opening balance carries into every month of the year
+    if (folha == FolhaCcuInicial && VerificaMesFechado(sessao, false, 1, false)) return false;
+    if (!LocalizaSaldoCentro(sessao, 1, conta, centro, false)) {
+        exibido = "0";
+        return false;
+    }
+    db::Tabela& sc = *sessao.Fonte.TabSaldosCentro;
+    sc.Edit();
+    sc.Define(folha == FolhaCcuInicial ? kSaldoInicialCentro : PrevistoCentro(sessao.MesAtual), db::Valor(valor));
+    sc.Update();
+    MarcaSomatoriaPendente(sessao);
+    exibido = Format(valor, "#,##0.00");
+    return true;
+}
+
+bool RecusaPrimeirosCentros(Sessao& sessao, long conta) {
+    if (LocalizaConta(sessao, db::Valor(conta), 3, true) && sessao.Fonte.TabPlano->Campo(6).ComoTexto() == "S")
+        return false;
+    for (int tipo = 1; tipo <= 2; ++tipo)
+        if (LocalizaLancamentoConta(sessao, tipo, conta, 0, 0, true)) {
+            std::string numero, data, lote;
+            CodigoLancamento(sessao, numero);
+            DataLancamento(sessao, data);
+            LoteLancamento(sessao, lote);
+            Mensagem(sessao, 1232, numero, data, lote);
+            return true;
+        }
+    for (int tipo = 2; tipo <= 3; ++tipo)
+        if (LocalizaLancaPad(sessao, tipo, conta, true)) {
+            Mensagem(sessao, 1237, sessao.Fonte.TabLancaPad->Campo(0).ComoTexto());
+            return true;
+        }
+    return false;
+}
+
+ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vector<std::string>& centros) {
+    ResultadoCentros r;
+    if (RecusaPrimeirosCentros(sessao, conta)) {
+        r.Recusado = true;
+        return r;
+    }
+    bool limite = false;
+    const bool ok = EmTransacao(sessao, [&] {
+        r.Incluidas = 0;
+        const bool tinhaCentros = ContaPlano(sessao, conta).Campo(6).ComoTexto() == "S";
+        const std::vector<std::string> existentes = CentrosDaConta(sessao, conta);
+        std::set<std::string> tem(existentes.begin(), existentes.end());
+        const bool temGeral = tem.count(CentroGeral) > 0;
+        // the rows the viewer's sheet holds: titles, "00.000" (or its hidden place), the others
+        int contador = 1 + static_cast<int>(existentes.size()) + (temGeral ? 0 : 1);
+        std::vector<std::string> lista{CentroGeral};
+        for (const auto& c : centros) lista.push_back(c.substr(0, 6));
+        for (const auto& c : lista) {
+            if (c.empty() || tem.count(c)) continue;
+            if (++contador >= kLimiteLinhas) {
+                limite = true;
+                break;
+            }
+            AdicionaLinha(sessao, conta, c);
+            tem.insert(c);
+            ++r.Incluidas;
+        }
+        if (r.Incluidas > 0) {
+            if (!tinhaCentros) AbreCentroGeral(sessao, conta);
+            DefineFlagCentro(sessao, conta, "S");
+            r.FlagMudou = !tinhaCentros;
+        }
+        r.PossuiCentros = r.Incluidas > 0 || tinhaCentros;
+    });
+    if (!ok) {
+        r = ResultadoCentros{};
+        r.Falhou = true;
+        return r;
+    }
+    if (limite) Mensagem(sessao, 92, std::to_string(kLimiteLinhas));
+    MarcaSomatoriaPendente(sessao);
+    return r;
+}
+
+ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
+    ResultadoCentros r;
+    if (RecusaPrimeirosCentros(sessao, alvo)) {
+        r.Recusado = true;
+        return r;
+    }
+    const bool ok = EmTransacao(sessao, [&] {
+        r.Incluidas = 0;
+        const bool tinhaCentros = ContaPlano(sessao, alvo).Campo(6).ComoTexto() == "S";
+        const std::vector<std::string> fonte = CentrosDaConta(sessao, origem);
+        const std::vector<std::string> existentes = CentrosDaConta(sessao, alvo);
+        std::set<std::string> tem(existentes.begin(), existentes.end());
+        // the target's catch-all first, whether or not the source has one
+        if (!tem.count(CentroGeral)) {
+            AdicionaLinha(sessao, alvo, CentroGeral);
+            tem.insert(CentroGeral);
+            ++r.Incluidas;
+        }
+        if (!tinhaCentros) AbreCentroGeral(sessao, alvo);
+        for (const auto& c : fonte) {
+            if (tem.count(c)) continue;
+            AdicionaLinha(sessao, alvo, c);
+            tem.insert(c);
+            ++r.Incluidas;
+        }
+        DefineFlagCentro(sessao, alvo, "S");
+        r.FlagMudou = !tinhaCentros;
+        r.PossuiCentros = true;
+    });
+    if (!ok) {
+        r = ResultadoCentros{};
+        r.Falhou = true;
+        return r;
+    }
+    MarcaSomatoriaPendente(sessao);
+    return r;
+}
+
+int VerificaUsoCentros(Sessao& sessao, long conta, const std::vector<std::string>& centros) {
+    VerificadorUso uso(sessao, conta);
+    AbreRelatorioErros(sessao);
+    int linhas = 0;
+    const std::string titulo = sessao.Mensagens ? sessao.Mensagens->TextoMensagem(10931) : std::string();
+    auto texto = [&](int n, const std::string& t1 = "", const std::string& t2 = "", const std::string& t3 = "") {
+        GravaMensagemErros(sessao, n, t1, t2, t3);
+    };
+    try {
+        size_t contados = 0;
+        for (const auto& centro : centros) {
+            ++contados;
+            AtualizaProgresso(sessao, static_cast<int>(contados * 100 / centros.size()), titulo);
+            if (centro == CentroGeral) continue;
+            bool cabecalho = false;
+            uso.Verifica(centro, [&](int n, const std::string& t1, const std::string& t2, const std::string& t3) {
+                if (!cabecalho) {
+                    texto(10999);
+                    texto(11000, centro);
+                    texto(10901, "£");
+                    cabecalho = true;
+                }
+                texto(n, t1, t2, t3);
+                ++linhas;
+            });
+        }
+    } catch (...) {
+        FechaRelatorioErros(sessao);
+        throw;
+    }
+    FechaRelatorioErros(sessao);
+    return linhas;
+}
+
+bool CentroUsadoNaConta(Sessao& sessao, long conta, const std::string& centro) {
+    VerificadorUso uso(sessao, conta);
+    bool usado = false;
+    uso.Verifica(centro, [&](int, const std::string&, const std::string&, const std::string&) { usado = true; });
+    return usado;
+}
+
+ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vector<std::string>& centros) {
+    ResultadoCentros r;
+    if (Mensagem(sessao, 1332) != RespostaSim) {
+        r.Recusado = true;
+        return r;
+    }
+    int linhas = 0;
+    AbreProgresso(sessao, 10931, "");
+    try {
+        linhas = VerificaUsoCentros(sessao, conta, centros);
+    } catch (const std::exception& e) {
+        FechaProgresso(sessao);
+        Reporta(sessao, e);
+        r.Falhou = true;
+        return r;
+    }
+    FechaProgresso(sessao);
+    if (linhas > 0) {
+        Mensagem(sessao, 1309, "Foram encontradas " + std::to_string(linhas) + " inconsistência(s).");
+        MostraRelatorioErros(sessao);
+        r.Recusado = true;
+        return r;
+    }
+    if (Mensagem(sessao, 1333) != RespostaSim) {
+        r.Recusado = true;
+        return r;
+    }
+    const bool ok = EmTransacao(sessao, [&] {
+        r.Excluidas = 0;
+        const bool tinhaCentros = ContaPlano(sessao, conta).Campo(6).ComoTexto() == "S";
+        db::Tabela& sc = SaldosCentro(sessao);
+        std::set<std::string> resta;
+        for (const auto& c : CentrosDaConta(sessao, conta)) resta.insert(c);
+        bool geralPedido = false;
+        Valores13 movidos{};
+        for (const auto& c : centros) {
+            if (c == CentroGeral) {
+                geralPedido = true;
+                continue;
+            }
+            if (!resta.count(c) || !LocalizaSaldoCentro(sessao, 1, conta, c, true)) continue;
+            const Valores13 v = LeValoresCentro(sc);
+            for (size_t i = 0; i < v.size(); ++i) movidos[i] += v[i];
+            sc.Delete();
+            resta.erase(c);
+            ++r.Excluidas;
+        }
+        // what the deleted rows held stays with the account, on its catch-all
+        if (TemValor(movidos)) {
+            GravaValoresCentro(sessao, conta, CentroGeral, movidos, true);
+            resta.insert(CentroGeral);
+        }
+        const bool soGeral = resta.empty() || (resta.size() == 1 && resta.count(CentroGeral));
+        if (soGeral) {
+            // back to an account without centres: its own fields take the catch-all's amounts
+            Valores13 geral{};
+            if (resta.count(CentroGeral) && LocalizaSaldoCentro(sessao, 1, conta, CentroGeral, true))
+                geral = LeValoresCentro(sc);
+            db::Tabela& plano = ContaPlano(sessao, conta);
+            plano.Edit();
+            plano.Define(6, db::Valor("N"));
+            if (tinhaCentros) {
+                plano.Define(kSaldoInicialPlano, db::Valor(geral[0]));
+                for (int m = 1; m <= 12; ++m) plano.Define(PrevistoPlano(m), db::Valor(geral[static_cast<size_t>(m)]));
+            }
+            plano.Update();
+            if (geralPedido && resta.count(CentroGeral) && !CentroUsadoNaConta(sessao, conta, CentroGeral) &&
+                LocalizaSaldoCentro(sessao, 1, conta, CentroGeral, true)) {
+                sc.Delete();
+                ++r.Excluidas;
+            }
+            r.FlagMudou = tinhaCentros;
+            r.PossuiCentros = false;
+        } else {
+            r.PossuiCentros = tinhaCentros;
+        }
+    });
+    if (!ok) {
+        r = ResultadoCentros{};
+        r.Falhou = true;
+        return r;
+    }
+    MarcaSomatoriaPendente(sessao);
+    return r;
+}
+
+}  // namespace ledra::visor

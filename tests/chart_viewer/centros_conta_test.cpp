@@ -1,0 +1,290 @@
+// The cost-centre rows of an account: values typed into the viewer, insertion with its refusals
+// and row limit, copying from another account, and deletion with its use check.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "chart/CentrosConta.h"
+#include "chart/VisorSaldos.h"
+#include "data/RelatorioErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/text/Codificacao.h"
+#include "support/EmpresaAbertaTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+using namespace visor;
+
+constexpr int PrevPlano(int m) { return 4 * m + 10; }
+constexpr int PrevCentro(int m) { return 4 * m + 2; }
+
+class CentrosContaTeste : public EmpresaAbertaTeste {
+protected:
+    void SetUp() override {
+        EmpresaAbertaTeste::SetUp();
+        Esvazia(*sessao->Fonte.TabSaldosCentro);
+        IncluiConta(2, "11000", "1.1", "Circulante", "S");
+        IncluiConta(3, "11001", "1.1.01.0001", "Caixa geral", "A");
+        IncluiConta(4, "11002", "1.1.01.0002", "Bancos", "A");
+        for (const char* c : {"01", "01.001", "01.002", "01.003"}) IncluiCentro(c);
+        sessao->SomatoriaPendente = false;
+    }
+    db::Tabela& Sc() { return *sessao->Fonte.TabSaldosCentro; }
+    void Posiciona(long conta) {
+        Plano().Index("PrimaryKey");
+        Plano().Seek("=", {db::Valor(conta)});
+        ASSERT_FALSE(Plano().NoMatch());
+    }
+    void DefinePlano(long conta, int campo, const db::Valor& v) {
+        Posiciona(conta);
+        Plano().Edit();
+        Plano().Define(campo, v);
+        Plano().Update();
+    }
+    db::Valor LePlano(long conta, int campo) {
+        Plano().Index("PrimaryKey");
+        Plano().Seek("=", {db::Valor(conta)});
+        return Plano().Campo(campo);
+    }
+    void LinhaCentro(long conta, const std::string& centro, double saldoInicial = 0) {
+        std::vector<std::pair<int, db::Valor>> campos{{0, db::Valor(conta)}, {1, db::Valor(centro)}};
+        for (int c = 2; c <= 50; ++c) campos.emplace_back(c, db::Valor(0.0));
+        campos[2].second = db::Valor(saldoInicial);
+        Insere(Sc(), campos);
+    }
+    std::vector<std::string> Centros(long conta) {
+        std::vector<std::string> r;
+        Sc().Index("PrimaryKey");
+        Sc().Seek("=", {db::Valor(conta)});
+        if (Sc().NoMatch()) return r;
+        for (; !Sc().Eof() && Sc().Campo(0).ComoLong() == conta; Sc().MoveNext()) r.push_back(Sc().Campo(1).ComoTexto());
+        return r;
+    }
+    double CampoCentro(long conta, const std::string& centro, int campo) {
+        Sc().Index("PrimaryKey");
+        Sc().Seek("=", {db::Valor(conta), db::Valor(centro)});
+        EXPECT_FALSE(Sc().NoMatch()) << centro;
+        return Sc().NoMatch() ? -1 : Sc().Campo(campo).ComoDouble();
+    }
+    void Padrao(long registro, long debite, long credite) {
+        Insere(*sessao->Fonte.TabLancaPad, {{0, db::Valor(registro)}, {3, db::Valor(debite)}, {7, db::Valor(credite)}});
+    }
+    std::vector<std::string> Relatorio() {
+        auto l = texto::LeArquivoTexto(CaminhoRelatorioErros(*sessao));
+        return l.linhas;
+    }
+};
+
+TEST_F(CentrosContaTeste, FirstInsertionBringsTheCatchAllWithTheAccountsAmounts) {
+    DefinePlano(3, 10, db::Valor(500.0));
+    DefinePlano(3, PrevPlano(4), db::Valor(80.0));
+    const auto r = InsereCentrosConta(*sessao, 3, {"01.001 - Centro 01.001", "01.002 - Centro 01.002"});
+    EXPECT_FALSE(r.Recusado);
+    EXPECT_EQ(r.Incluidas, 3);
+    EXPECT_TRUE(r.FlagMudou);
+    EXPECT_TRUE(r.PossuiCentros);
+    EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.001", "01.002"}));
+    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "S");
+    // the next summing makes the account the sum of its rows: nothing of its own is lost
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", 2), 500.0);
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", PrevCentro(4)), 80.0);
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", 2), 0.0);
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    EXPECT_TRUE(mensagens.Numeros().empty());
+}
+
+TEST_F(CentrosContaTeste, CentresAlreadyThereAddNothingButTheSumsArePending) {
+    ASSERT_EQ(InsereCentrosConta(*sessao, 3, {"01.001"}).Incluidas, 2);
+    sessao->SomatoriaPendente = false;
+    const auto r = InsereCentrosConta(*sessao, 3, {"01.001"});
+    EXPECT_EQ(r.Incluidas, 0);
+    EXPECT_FALSE(r.FlagMudou);
+    EXPECT_TRUE(r.PossuiCentros);
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+}
+
+TEST_F(CentrosContaTeste, RowCounterStopsAt999) {
+    std::vector<std::string> muitos;
+    for (int i = 1; i <= 1100; ++i) {
+        char c[8];
+        std::snprintf(c, sizeof c, "%02d.%03d", 10 + i / 1000, i % 1000);
+        muitos.emplace_back(c);
+    }
+    // without centres: at most 996 rows, the catch-all included
+    auto r = InsereCentrosConta(*sessao, 3, muitos);
+    EXPECT_EQ(r.Incluidas, 996);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{92});
+    EXPECT_EQ(Centros(3).size(), 996u);
+    // with its catch-all: at most 997 rows in all
+    mensagens.Limpa();
+    r = InsereCentrosConta(*sessao, 3, muitos);
+    EXPECT_EQ(r.Incluidas, 1);
+    EXPECT_EQ(Centros(3).size(), 997u);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{92});
+}
+
+TEST_F(CentrosContaTeste, AnAccountInUseCannotGetItsFirstCentres) {
+    const long n = IncluiLancamento(5, 3, 12, 4, 3);  // credit side
+    auto r = InsereCentrosConta(*sessao, 3, {"01.001"});
+    EXPECT_TRUE(r.Recusado);
+    ASSERT_EQ(mensagens.chamadas.size(), 1u);
+    EXPECT_EQ(mensagens.chamadas[0].numero, 1232);
+    char numero[8];
+    std::snprintf(numero, sizeof numero, "%06ld", n);
+    EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{numero, "03/05/2024", "012"}));
+    EXPECT_TRUE(Centros(3).empty());
+    // a copy is refused the same way
+    mensagens.Limpa();
+    LinhaCentro(4, "00.000");
+    EXPECT_TRUE(CopiaCentrosConta(*sessao, 3, 4).Recusado);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1232});
+    // once the account has centres, later insertions are not checked
+    DefinePlano(3, 6, db::Valor("S"));
+    mensagens.Limpa();
+    r = InsereCentrosConta(*sessao, 3, {"01.001"});
+    EXPECT_FALSE(r.Recusado);
+    EXPECT_EQ(r.Incluidas, 2);
+}
+
+TEST_F(CentrosContaTeste, AStandardEntryRefusesInsertionAndCopy) {
+    Padrao(7, 3, 0);
+    EXPECT_TRUE(InsereCentrosConta(*sessao, 3, {"01.001"}).Recusado);
+    ASSERT_EQ(mensagens.chamadas.size(), 1u);
+    EXPECT_EQ(mensagens.chamadas[0].numero, 1237);
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "7");
+    LinhaCentro(4, "00.000");
+    EXPECT_TRUE(CopiaCentrosConta(*sessao, 3, 4).Recusado);
+    EXPECT_EQ(mensagens.Numeros().back(), 1237);
+    EXPECT_TRUE(Centros(3).empty());
+}
+
+TEST_F(CentrosContaTeste, CopyKeepsTheTargetsOpeningBalanceOnItsCatchAll) {
+    for (const char* c : {"00.000", "01.001", "01.002", "01.003"}) LinhaCentro(4, c, 11.0);
+    DefinePlano(4, 6, db::Valor("S"));
+    DefinePlano(3, 10, db::Valor(500.0));
+    const auto r = CopiaCentrosConta(*sessao, 3, 4);
+    EXPECT_FALSE(r.Recusado);
+    EXPECT_EQ(r.Incluidas, 4);
+    EXPECT_TRUE(r.FlagMudou);
+    EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.001", "01.002", "01.003"}));
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", 2), 500.0);
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "01.003", 2), 0.0);  // the source's amounts are not copied
+    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "S");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+}
+
+TEST_F(CentrosContaTeste, CopyFromASourceWithoutCatchAllStillMakesTheTargetsOne) {
+    LinhaCentro(4, "01.002");
+    DefinePlano(3, 10, db::Valor(-75.0));
+    CopiaCentrosConta(*sessao, 3, 4);
+    EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.002"}));
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", 2), -75.0);
+}
+
+TEST_F(CentrosContaTeste, UsedCentreIsReportedAndNothingIsDeleted) {
+    DefinePlano(3, 6, db::Valor("S"));
+    LinhaCentro(3, "00.000");
+    LinhaCentro(3, "01.001");
+    LinhaCentro(3, "01.002");
+    const long lan = IncluiLancamento(3, 9, 4, 3, 4);  // the account on the debit side
+    Insere(*sessao->Fonte.TabCentrosLancamento,
+           {{0, db::Valor(lan)}, {1, db::Valor("D")}, {2, db::Valor("01.001")}, {3, db::Valor(100.0)}});
+    Insere(*sessao->Fonte.TabRascunho, {{0, db::Valor(15)}, {1, db::Valor(6)}, {2, db::Valor(20)}, {3, db::Valor(2)},
+                                        {5, db::Valor(4)}, {8, db::Valor(3)}});  // the account as credit
+    Insere(*sessao->Fonte.TabCentroRas, {{0, db::Valor(15)}, {1, db::Valor("C")}, {2, db::Valor("01.001")}});
+    // splits of another account on the same centre give no line
+    const long outro = IncluiLancamento(3, 9, 4, 4, 2);
+    Insere(*sessao->Fonte.TabCentrosLancamento, {{0, db::Valor(outro)}, {1, db::Valor("D")}, {2, db::Valor("01.001")}});
+    mensagens.respostas = {RespostaSim};
+    const auto r = ExcluiCentrosConta(*sessao, 3, {"01.002", "01.001"});
+    EXPECT_TRUE(r.Recusado);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1332, 1309}));
+    EXPECT_EQ(mensagens.chamadas[1].textos[0], "Foram encontradas 2 inconsistência(s).");
+    EXPECT_EQ(Centros(3).size(), 3u);
+    const auto linhas = Relatorio();
+    ASSERT_EQ(linhas.size(), 5u);
+    EXPECT_EQ(linhas[1], "Centro de custo: 01.001");
+    EXPECT_EQ(linhas[2], "£");
+    char esperado[80];
+    std::snprintf(esperado, sizeof esperado, "Lançamento %06ld do lote 004 em 09/03/2024 - a Débito", lan);
+    EXPECT_EQ(linhas[3], esperado);
+    EXPECT_EQ(linhas[4], "Rascunho 000015 do lote 002 em 20/06/2024 - a Crédito");
+}
+
+TEST_F(CentrosContaTeste, StandardEntryAndRelationAreUsesToo) {
+    DefinePlano(3, 6, db::Valor("S"));
+    LinhaCentro(3, "00.000");
+    LinhaCentro(3, "01.003");
+    Padrao(5, 0, 3);
+    Insere(*sessao->Fonte.TabCentrosPad, {{0, db::Valor(5)}, {1, db::Valor("C")}, {2, db::Valor("01.003")}});
+    Insere(*sessao->Fonte.TabCentrosCta, {{0, db::Valor("01.003")}, {1, db::Valor(3)}});
+    EXPECT_EQ(VerificaUsoCentros(*sessao, 3, {"01.003"}), 2);
+    const auto linhas = Relatorio();
+    ASSERT_EQ(linhas.size(), 5u);
+    EXPECT_EQ(linhas[3], "Lançamento padrão 005 - a Crédito");
+    EXPECT_EQ(linhas[4], "Relacionamento da conta 1.1.01.0001 (reduzido 11001) com o centro de custo 01.003");
+}
+
+TEST_F(CentrosContaTeste, DeletionMovesAmountsToCatchAllAndFallsBackToNoCentres) {
+    DefinePlano(3, 6, db::Valor("S"));
+    LinhaCentro(3, "00.000", 10.0);
+    LinhaCentro(3, "01.001", 20.0);
+    LinhaCentro(3, "01.002", 30.0);
+    // the catch-all selected too: kept while other rows remain
+    mensagens.respostas = {RespostaSim, RespostaSim};
+    auto r = ExcluiCentrosConta(*sessao, 3, {"01.002", "00.000"});
+    EXPECT_FALSE(r.Recusado);
+    EXPECT_EQ(r.Excluidas, 1);
+    EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.001"}));
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", 2), 40.0);
+    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "S");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    // the last centre goes: the account takes the catch-all's amounts as its own
+    mensagens.respostas = {RespostaSim, RespostaSim};
+    r = ExcluiCentrosConta(*sessao, 3, {"01.001"});
+    EXPECT_EQ(r.Excluidas, 1);
+    EXPECT_TRUE(r.FlagMudou);
+    EXPECT_FALSE(r.PossuiCentros);
+    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "N");
+    EXPECT_DOUBLE_EQ(LePlano(3, 10).ComoDouble(), 60.0);
+    EXPECT_EQ(Centros(3), std::vector<std::string>{"00.000"});  // left for the summing
+}
+
+TEST_F(CentrosContaTeste, AnswerOtherThanYesDeletesNothing) {
+    DefinePlano(3, 6, db::Valor("S"));
+    LinhaCentro(3, "00.000");
+    LinhaCentro(3, "01.001");
+    for (auto respostas : {std::deque<int>{RespostaNao}, std::deque<int>{RespostaSim, RespostaNao}}) {
+        mensagens.respostas = respostas;
+        EXPECT_TRUE(ExcluiCentrosConta(*sessao, 3, {"01.001"}).Recusado);
+        EXPECT_EQ(Centros(3).size(), 2u);
+    }
+}
+
+TEST_F(CentrosContaTeste, TypedValuesGoToOpeningBalanceOrBudget) {
+    LinhaCentro(3, "01.001");
+    std::string exibido;
+    ASSERT_TRUE(GravaValorCentro(*sessao, 3, "01.001", FolhaCcuInicial, "1.234,56", exibido));
+    EXPECT_EQ(exibido, "1.234,56");
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", 2), 1234.56);
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    ASSERT_TRUE(GravaValorCentro(*sessao, 3, "01.001", FolhaCcuPrevisao, "-7,5", exibido));
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", PrevCentro(3)), -7.5);
+    // the row is gone: 1129, the cell shows 0
+    EXPECT_FALSE(GravaValorCentro(*sessao, 3, "01.009", FolhaCcuInicial, "5", exibido));
+    EXPECT_EQ(exibido, "0");
+    EXPECT_TRUE(mensagens.Mostrou(1129));
+    // a closed month refuses opening balances, not budgets
+    sessao->MesesFechados[11] = true;
+    mensagens.Limpa();
+    EXPECT_FALSE(GravaValorCentro(*sessao, 3, "01.001", FolhaCcuInicial, "9", exibido));
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1460});
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", 2), 1234.56);
+    EXPECT_TRUE(GravaValorCentro(*sessao, 3, "01.001", FolhaCcuPrevisao, "9", exibido));
+}
+
+}  // namespace
+}  // namespace ledra::teste

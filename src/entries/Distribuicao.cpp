@@ -471,10 +471,12 @@ bool DistribuicaoLado::Ok() {
 
 // ---------------------------------------------------------------- the sides of the session
 
-DistribuicaoLado& CentrosFicha::Obtem(int lote, int lado) {
+DistribuicaoLado& CentrosFicha::Obtem(int lote, int lado) { return *Compartilhado(lote, lado); }
+
+std::shared_ptr<DistribuicaoLado> CentrosFicha::Compartilhado(int lote, int lado) {
     auto& p = lados_[{lote, lado}];
-    if (!p) p = std::make_unique<DistribuicaoLado>(lote, lado);
-    return *p;
+    if (!p) p = std::make_shared<DistribuicaoLado>(lote, lado);
+    return p;
 }
 
 bool CentrosFicha::Existe(int lote, int lado) const { return lados_.count({lote, lado}) > 0; }

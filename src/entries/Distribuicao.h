@@ -162,12 +162,15 @@ class CentrosFicha {
 public:
     // Created (and loaded, not shown) on first use. lado 1 or 2.
     DistribuicaoLado& Obtem(int lote, int lado);
+    // The same, shared: a window showing the side keeps it alive.
+    std::shared_ptr<DistribuicaoLado> Compartilhado(int lote, int lado);
     bool Existe(int lote, int lado) const;
-    // The card closes: both sides of its batch are released.
+    // The card closes: both sides of its batch are released (ui/LanCentro.h Libera closes their
+    // windows too).
     void Libera(int lote);
 
 private:
-    std::map<std::pair<int, int>, std::unique_ptr<DistribuicaoLado>> lados_;
+    std::map<std::pair<int, int>, std::shared_ptr<DistribuicaoLado>> lados_;
 };
 CentrosFicha& CentrosFichaDaSessao(Sessao& sessao);
 

@@ -1,0 +1,72 @@
+#include "chart/ResumoSaldos.h"
+
+#include <exception>
+#include <string>
+
+#include "core/Numeros.h"
+#include "data/Localiza.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+
+namespace ledra {
+
+namespace {
+constexpr int kFontesGrupos = 19;
+
+int Digito(const std::string& texto, size_t posicao) {
+    if (posicao >= texto.size()) return 0;
+    const char c = texto[posicao];
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+}  // namespace
+
+AvisoGrupos AvisoDosGrupos(double comparado1, double comparado2, bool somatoriaPendente) {
+    if (comparado1 + comparado2 == 0) return AvisoGrupos::Nenhum;
+    if (somatoriaPendente) return AvisoGrupos::ExecutarSomatoria;
+    if (comparado1 == comparado2) return AvisoGrupos::Iguais;
+    return AvisoGrupos::Diferentes;
+}
+
+ResumoGrupos LeResumoGrupos(Sessao& s) {
+    ResumoGrupos r;
+    try {
+        db::Tabela& fontes = *s.TabFontes;
+        fontes.Index("PrimaryKey");
+        fontes.Seek("=", {db::Valor(s.FonteAtual)});
+        if (!fontes.NoMatch()) {
+            const std::string grupos = fontes.Campo(kFontesGrupos).ComoTexto();
+            r.grupoAtivo = Digito(grupos, 0);
+            r.grupoPassivo = Digito(grupos, 1);
+        }
+    } catch (const std::exception&) {
+    }
+
+    int comparados = 0;
+    for (int g = 1; g <= 9; ++g) {
+        LinhaGrupo& linha = r.linhas[static_cast<size_t>(g - 1)];
+        linha.grupo = g;
+        linha.descricao = kGrupoInexistente;
+        try {
+            if (LocalizaConta(s, db::Valor(std::to_string(g)), 1, true)) {
+                const db::Tabela& plano = *s.Fonte.TabPlano;
+                linha.saldo = plano.Campo(10).ComoDouble();
+                linha.descricao = plano.Campo(3).ComoTexto();
+            }
+        } catch (const std::exception&) {
+        }
+        if (g == r.grupoAtivo || g == r.grupoPassivo) {
+            linha.destacada = true;
+            // Kept in group order, the lower group first.
+            (++comparados == 1 ? r.comparado1 : r.comparado2) = linha.saldo;
+        }
+    }
+    try {
+        r.comparado1 = Arredondado(r.comparado1, 2);
+        r.comparado2 = Arredondado(r.comparado2, 2);
+    } catch (const std::exception&) {
+    }
+    r.aviso = AvisoDosGrupos(r.comparado1, r.comparado2, s.SomatoriaPendente);
+    return r;
+}
+
+}  // namespace ledra

@@ -407,6 +407,7 @@ constexpr DefMensagem kMensagens[] = {
     {10964, T::Informacao, B::Ok, "Contas mantidas por terem centros de custo relacionados: %1"},
     {10965, T::Informacao, B::Ok, "Contas mantidas por terem saldos: %1"},
     {10966, T::Informacao, B::Ok, "Contas mantidas por terem subcontas: %1"},
+    {10967, T::Informacao, B::Ok, "O mês do rascunho, ou um mês posterior, está fechado."},
     {10981, T::Informacao, B::Ok, "Conta %1 mantida: tem lançamentos."},
     {10982, T::Informacao, B::Ok, "Conta %1 mantida: tem lançamentos padrão."},
     {10983, T::Informacao, B::Ok, "Conta %1 mantida: tem rascunhos."},

@@ -1,0 +1,448 @@
+#include "posting/Rascunhos.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/Datas.h"
+#include "core/MesFechado.h"
+#include "core/Numeros.h"
+#include "data/Abertura.h"
+#include "data/ApoioRotinas.h"
+#include "data/Localiza.h"
+#include "entries/Distribuicao.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra {
+
+namespace {
+
+using db::Valor;
+
+// Rascunho
+constexpr int R_REGISTRO = 0, R_MES = 1, R_DIA = 2, R_LOTE = 3, R_DOCUMENTO = 4, R_DEBITE = 5, R_HSTDEBI1 = 6,
+              R_HSTDEBI2 = 7, R_CREDITE = 8, R_HSTCRED1 = 9, R_HSTCRED2 = 10, R_VALOR = 11, R_CENTRODEBI = 12,
+              R_CENTROCRED = 13;
+// CapaLote
+constexpr int CAPA_PARTIDA = 9;
+// Plano
+constexpr int P_TIPO = 4, P_FLAGCENTRO = 6, P_DELETADO = 9;
+
+// Drafts per transaction: each draft is a savepoint inside it.
+constexpr long kRascunhosPorBloco = 500;
+
+struct Rascunho {
+    long registro = 0;
+    int mes = 0, dia = 0, lote = 0;
+    Valor documento, hstDebi1, hstDebi2, hstCred1, hstCred2, valorOriginal;
+    long debite = 0, credite = 0;
+    double valor = 0;
+    std::string centroDebi, centroCred;
+};
+
+Rascunho Le(const db::Tabela& t) {
+    Rascunho r;
+    r.registro = static_cast<long>(t.Campo(R_REGISTRO).ComoLong());
+    r.mes = static_cast<int>(t.Campo(R_MES).ComoLong());
+    r.dia = static_cast<int>(t.Campo(R_DIA).ComoLong());
+    r.lote = static_cast<int>(t.Campo(R_LOTE).ComoLong());
+    r.documento = t.Campo(R_DOCUMENTO);
+    r.debite = static_cast<long>(t.Campo(R_DEBITE).ComoLong());
+    r.hstDebi1 = t.Campo(R_HSTDEBI1);
+    r.hstDebi2 = t.Campo(R_HSTDEBI2);
+    r.credite = static_cast<long>(t.Campo(R_CREDITE).ComoLong());
+    r.hstCred1 = t.Campo(R_HSTCRED1);
+    r.hstCred2 = t.Campo(R_HSTCRED2);
+    r.valorOriginal = t.Campo(R_VALOR);
+    r.valor = r.valorOriginal.ComoDouble();
+    r.centroDebi = t.Campo(R_CENTRODEBI).ComoTexto();
+    r.centroCred = t.Campo(R_CENTROCRED).ComoTexto();
+    return r;
+}
+
+std::string Dois(long long n) {
+    std::string t = std::to_string(n);
+    return t.size() < 2 ? "0" + t : t;
+}
+std::string Tres(long long n) {
+    std::string t = std::to_string(n);
+    while (t.size() < 3) t = "0" + t;
+    return t;
+}
+int MesDe(long serial) {
+    const std::string t = DataDeSerial(serial);
+    return t.size() == 10 ? std::stoi(t.substr(3, 2)) : 0;
+}
+int DiaDe(long serial) {
+    const std::string t = DataDeSerial(serial);
+    return t.size() == 10 ? std::stoi(t.substr(0, 2)) : 0;
+}
+
+// The split rows of one side to be written with the entry.
+struct LadoDividido {
+    bool dividido = false;
+    std::vector<std::pair<std::string, double>> linhas;  // centre, value
+};
+
+class Geracao {
+public:
+    Geracao(Sessao& s, const ParametrosProcesso& p, const OpcoesFicha& o, RelatorioProcesso& rel,
+            const std::function<void()>& apos)
+        : s_(s), p_(p), o_(o), rel_(rel), apos_(apos) {}
+
+    enum class Desfecho { Passado, Problema, Gerado, Fim };
+
+    Desfecho Processa(const Rascunho& r);
+
+    long gerados = 0;
+    std::string textoProgresso;
+
+private:
+    void Problema(int numero, const Rascunho& r) { rel_.Grava(numero, r.registro, r.lote, r.mes, r.dia); }
+    // 0 or the problem of one side's split; fills the rows to write.
+    int Divide(const Rascunho& r, int lado, long conta, const std::string& flag, LadoDividido& saida);
+    void Escreve(const Rascunho& r, const std::string& ladoTexto, const LadoDividido& deb, const LadoDividido& cred);
+
+    Sessao& s_;
+    const ParametrosProcesso& p_;
+    const OpcoesFicha& o_;
+    RelatorioProcesso& rel_;
+    const std::function<void()>& apos_;
+};
+
+int Geracao::Divide(const Rascunho& r, int lado, long conta, const std::string& flag, LadoDividido& saida) {
+    const std::string letra = lado == 1 ? "D" : "C";
+    saida = {};
+    if (!LocalizaConta(s_, Valor(conta), 3, true)) return lado == 1 ? 1153 : 1154;
+    const bool contaComCentros = s_.Fonte.TabPlano->Campo(P_FLAGCENTRO).ComoTexto() == "S";
+    std::vector<LinhaDistribuicao> fonte;
+    if (flag == "S") {
+        db::Tabela& cr = *s_.Fonte.TabCentroRas;
+        cr.Index("PrimaryKey");
+        cr.Seek("=", {Valor(r.registro), Valor(letra)});
+        if (!cr.NoMatch())
+            for (; !cr.Eof() && cr.Campo(0).ComoLong() == r.registro && cr.Campo(1).ComoTexto() == letra; cr.MoveNext())
+                fonte.push_back({cr.Campo(2).ComoTexto(), "", 0, cr.Campo(3).ComoDouble()});
+        if (fonte.empty()) {
+            // Flagged without rows: the whole value on the catch-all.
+            if (!o_.SoCentroZero) return 1336;
+            saida.linhas.emplace_back(CentroGeral, Arredondado(r.valor, 2));
+        } else {
+            const ResultadoDistribuicao d = CalculaDistribuicao(OrigemDistribuicao::Grade, fonte, r.valor, o_);
+            if (d.Codigo != 0) return d.Codigo;
+            for (const auto& l : d.Linhas)
+                if (std::fabs(Arredondado(l.Valor, 2)) >= 0.005) saida.linhas.emplace_back(l.Centro, l.Valor);
+        }
+        saida.dividido = true;
+    } else if (contaComCentros) {
+        saida.linhas.emplace_back(CentroGeral, Arredondado(r.valor, 2));
+        saida.dividido = true;
+    }
+    for (const auto& [centro, v] : saida.linhas) {
+        (void)v;
+        if (!LocalizaCentro(s_, centro, true) || !LocalizaSaldoCentro(s_, 1, conta, centro, true)) return 1129;
+    }
+    return 0;
+}
+
+void Geracao::Escreve(const Rascunho& r, const std::string& ladoTexto, const LadoDividido& deb,
+                      const LadoDividido& cred) {
+    // Cover: created when missing ("Lote do Rascunho", zero totals, closed, several entries).
+    if (!LocalizaCapaLote(s_, 1, r.mes, r.lote, true)) {
+        db::Tabela& c = *s_.Fonte.TabCapaLote;
+        c.AddNew();
+        c.Define(0, Valor(r.mes));
+        c.Define(1, Valor(r.lote));
+        c.Define(2, Valor("Lote do Rascunho"));
+        c.Define(3, Valor(r.dia));
+        c.Define(4, Valor(0.0));
+        c.Define(5, Valor(0.0));
+        c.Define(6, Valor(0.0));
+        c.Define(7, Valor("F"));
+        c.Define(8, Valor("N"));
+        c.Define(9, Valor("M"));
+        c.Update();
+    }
+    db::Tabela& lan = *s_.Fonte.TabLancamentos;
+    lan.AddNew();
+    lan.Define(1, Valor(r.mes));
+    lan.Define(2, Valor(r.dia));
+    lan.Define(3, Valor(r.lote));
+    lan.Define(4, r.documento);
+    lan.Define(5, Valor(ladoTexto));
+    lan.Define(6, Valor(r.debite));
+    lan.Define(7, r.hstDebi1);
+    lan.Define(8, r.hstDebi2);
+    lan.Define(9, Valor(deb.dividido ? "S" : (r.centroDebi == "S" ? "N" : r.centroDebi)));
+    lan.Define(10, Valor(r.credite));
+    lan.Define(11, r.hstCred1);
+    lan.Define(12, r.hstCred2);
+    lan.Define(13, Valor(cred.dividido ? "S" : (r.centroCred == "S" ? "N" : r.centroCred)));
+    lan.Define(14, r.valorOriginal);
+    lan.Define(15, Valor(NumeroInicial(s_.CodigoUsuario)));
+    lan.Define(16, Valor("N"));
+    lan.Define(17, Valor("N"));
+    lan.Define(18, Valor(0));
+    lan.Define(19, Valor(""));
+    lan.Update();
+    const long numero = static_cast<long>(lan.UltimoContador());  // the number the insert returned
+    db::Tabela& cl = *s_.Fonte.TabCentrosLancamento;
+    for (const auto& [letra, lado] : {std::pair<const char*, const LadoDividido*>{"D", &deb}, {"C", &cred}})
+        for (const auto& [centro, v] : lado->linhas) {
+            cl.AddNew();
+            cl.Define(0, Valor(numero));
+            cl.Define(1, Valor(letra));
+            cl.Define(2, Valor(centro));
+            cl.Define(3, Valor(v));
+            cl.Update();
+        }
+    if (apos_) apos_();
+    // The draft's split rows leave with it, whichever side they belong to.
+    db::Tabela& cr = *s_.Fonte.TabCentroRas;
+    cr.Index("PrimaryKey");
+    for (;;) {
+        cr.Seek("=", {Valor(r.registro)});
+        if (cr.NoMatch()) break;
+        cr.Delete();
+    }
+    // The draft is the current row of its recordset (the walk's or the lookup's): deleted there,
+    // the walk goes on with the row that followed it.
+    s_.Fonte.TabRascunho->Delete();
+}
+
+Geracao::Desfecho Geracao::Processa(const Rascunho& r) {
+    const bool porSelecao = p_.OpcaoLotes == 2;
+    const long serial = DataSerial(Dois(r.dia) + "/" + Dois(r.mes) + "/" + std::to_string(s_.AnoAtual));
+    if (serial == 0) {
+        Problema(10957, r);
+        return Desfecho::Problema;
+    }
+    if (r.mes > MesDe(p_.DataFinal)) return porSelecao ? Desfecho::Passado : Desfecho::Fim;
+    if (r.lote < p_.LoteInicial || r.lote > p_.LoteFinal) return Desfecho::Passado;
+    if (serial < p_.DataInicial || serial > p_.DataFinal) return Desfecho::Passado;
+    if (!(r.valor > 0)) {
+        Problema(1139, r);
+        return Desfecho::Problema;
+    }
+    if (r.lote < 0 || r.lote > 990) return Desfecho::Passado;
+    if (VerificaMesFechado(s_, false, r.mes, true)) {
+        Problema(10967, r);
+        return Desfecho::Problema;
+    }
+    std::string ladoTexto;
+    bool linhaLado = false;
+    struct Lado {
+        long conta;
+        const Valor* historico;
+        int inexistente, sintetica, marcada, semHistorico;
+        char letra;
+    };
+    const Lado lados[2] = {{r.debite, &r.hstDebi1, 1153, 1155, 10955, 1132, 'D'},
+                           {r.credite, &r.hstCred1, 1154, 1156, 10956, 1134, 'C'}};
+    for (const Lado& l : lados) {
+        if (l.conta < 1) continue;
+        int problema = 0;
+        if (!LocalizaConta(s_, Valor(l.conta), 3, true)) problema = l.inexistente;
+        else if (s_.Fonte.TabPlano->Campo(P_TIPO).ComoTexto() != "A") problema = l.sintetica;
+        else if (!s_.Fonte.TabPlano->Campo(P_DELETADO).Nulo() && s_.Fonte.TabPlano->Campo(P_DELETADO).ComoTexto() != "N")
+            problema = l.marcada;
+        else {
+            ladoTexto += l.letra;
+            if (l.historico->ComoTexto().empty()) problema = l.semHistorico;
+        }
+        if (problema) {
+            Problema(problema, r);
+            linhaLado = true;
+            break;
+        }
+    }
+    if (r.debite == r.credite) {
+        Problema(1396, r);
+        return Desfecho::Problema;
+    }
+    if (linhaLado) return Desfecho::Problema;
+    if (ladoTexto.empty()) {
+        Problema(10959, r);
+        return Desfecho::Problema;
+    }
+    if (ladoTexto.size() == 2) ladoTexto = "A";
+
+    LadoDividido deb, cred;
+    if (r.debite >= 1) {
+        if (int n = Divide(r, 1, r.debite, r.centroDebi, deb)) {
+            Problema(n, r);
+            return Desfecho::Problema;
+        }
+    }
+    if (r.credite >= 1) {
+        if (int n = Divide(r, 2, r.credite, r.centroCred, cred)) {
+            Problema(n, r);
+            return Desfecho::Problema;
+        }
+    }
+    // A cover of single entries takes no one-sided draft.
+    if (LocalizaCapaLote(s_, 1, r.mes, r.lote, true) &&
+        s_.Fonte.TabCapaLote->Campo(CAPA_PARTIDA).ComoTexto() == "S" && (r.debite < 1 || r.credite < 1)) {
+        Problema(10960, r);
+        return Desfecho::Problema;
+    }
+
+    db::Conexao& con = *s_.Conexao;
+    con.BeginTrans();
+    try {
+        Escreve(r, ladoTexto, deb, cred);
+        con.CommitTrans();
+    } catch (...) {
+        try {
+            con.Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+    ++gerados;
+    textoProgresso = "Lançamento: Mês " + Dois(r.mes) + " : Lote " + Tres(r.lote);
+    return Desfecho::Gerado;
+}
+
+}  // namespace
+
+ResultadoProcesso GeraLotesRascunho(Sessao& s, const ParametrosProcesso& p, const OpcoesFicha& opcoes,
+                                    ControleExecucao* controle, const std::function<void()>& aposLancamento) {
+    ResultadoProcesso resultado;
+    const bool porSelecao = p.OpcaoLotes == 2;
+    // Checks before anything is reopened or written.
+    if (porSelecao) {
+        for (const auto& [mes, registro] : p.RascunhosSelecionados) {
+            (void)registro;
+            if (mes >= 1 && mes <= 12 && VerificaMesFechado(s, false, mes, true)) {
+                resultado.Mensagem = 1460;
+                apoio::Mostra(s, 1460);
+                return resultado;
+            }
+        }
+    } else {
+        db::Tabela& ras = *s.Fonte.TabRascunho;
+        bool vazio = ras.Vazia();
+        if (!vazio) {
+            ras.Index("MêsLoteDia");
+            ras.Seek(">=", {Valor(MesDe(p.DataInicial)), Valor(p.LoteInicial), Valor(DiaDe(p.DataInicial))});
+            vazio = ras.NoMatch();
+        }
+        if (vazio) {
+            resultado.Mensagem = 202;
+            apoio::Mostra(s, 202);
+            return resultado;
+        }
+    }
+    AbreProgresso(s, 0, " ");
+    if (!AbreFonteExclusiva(s)) {
+        resultado.Mensagem = 16;
+        apoio::Mostra(s, 16);
+        FechaProgresso(s);
+        return resultado;
+    }
+    RelatorioProcesso relatorio(s);
+    Geracao g(s, p, opcoes, relatorio, aposLancamento);
+    db::Conexao& con = *s.Conexao;
+    bool emBloco = false;
+    bool concluido = false;
+    try {
+        db::Tabela& ras = *s.Fonte.TabRascunho;
+        bool haCaminho = true;
+        if (!porSelecao) {
+            ras.Index("MêsLoteDia");
+            ras.Seek(">=", {Valor(MesDe(p.DataInicial)), Valor(p.LoteInicial), Valor(DiaDe(p.DataInicial))});
+            haCaminho = !ras.NoMatch();
+        }
+        const double total = std::max<double>(1.0, static_cast<double>(ras.RecordCount()));
+        relatorio.Abre();
+        Cadencia cadencia;
+        long noBloco = 0;
+        size_t proximo = 0;
+        for (;;) {
+            Rascunho r;
+            if (porSelecao) {
+                if (proximo >= p.RascunhosSelecionados.size()) break;
+                const long registro = p.RascunhosSelecionados[proximo++].second;
+                if (!LocalizaRascunho(s, 1, registro, 0, -1, 0, 0, 0, true)) continue;
+                r = Le(*s.Fonte.TabRascunho);
+            } else {
+                if (!haCaminho || ras.Eof()) break;
+                r = Le(ras);
+            }
+            if (!emBloco) {
+                con.BeginTrans();
+                emBloco = true;
+            }
+            const Geracao::Desfecho d = g.Processa(r);
+            if (d == Geracao::Desfecho::Fim) break;
+            if (!porSelecao) ras.MoveNext();
+            if (d == Geracao::Desfecho::Gerado && ++noBloco >= kRascunhosPorBloco) {
+                con.CommitTrans();
+                emBloco = false;
+                noBloco = 0;
+            }
+            if (cadencia.Vez()) {
+                AtualizaProgresso(s, std::floor(g.gerados / total * 100.0), g.textoProgresso);
+                ProcessaEventos(s);
+                if (controle && controle->Parar) {
+                    resultado.Interrompido = true;
+                    break;
+                }
+            }
+        }
+        if (emBloco) {
+            emBloco = false;
+            con.CommitTrans();
+        }
+        concluido = true;
+    } catch (const std::exception& e) {
+        if (emBloco) {
+            // The drafts turned before the failure stay turned; the one in hand was rolled back.
+            try {
+                con.CommitTrans();
+            } catch (...) {
+                try {
+                    con.Rollback();
+                } catch (...) {
+                }
+            }
+        }
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    resultado.Processados = g.gerados;
+    resultado.Erros = relatorio.Erros();
+    relatorio.Fecha(true);
+    if (concluido) {
+        AtualizaProgresso(s, 100, g.textoProgresso);
+        s.ValorRetorno = 0;
+        if (resultado.Interrompido) {
+            resultado.Mensagem = 1213;
+            apoio::Mostra(s, 1213);
+            if (g.gerados > 0) s.ValorRetorno = resultado.Erros > 0 ? 0.001 : -0.001;
+        } else if (resultado.Erros > 0) {
+            resultado.Mensagem = 1405;
+            apoio::Mostra(s, 1405, std::to_string(g.gerados), std::to_string(resultado.Erros));
+            if (g.gerados > 0) s.ValorRetorno = 0.001;
+        } else if (g.gerados > 0) {
+            resultado.Mensagem = 1216;
+            apoio::Mostra(s, 1216, std::to_string(g.gerados));
+            s.ValorRetorno = -0.001;
+        } else if (porSelecao) {
+            resultado.Mensagem = 1216;
+            apoio::Mostra(s, 1216, "0");
+        }
+    }
+    try {
+        ReabreFonte(s);
+    } catch (...) {
+    }
+    FechaProgresso(s);
+    return resultado;
+}
+
+}  // namespace ledra

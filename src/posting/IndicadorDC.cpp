@@ -1,0 +1,178 @@
+#include "posting/IndicadorDC.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "core/Datas.h"
+#include "core/Numeros.h"
+#include "data/ApoioRotinas.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+
+namespace ledra {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int LAN_MES = 1, LAN_DIA = 2, LAN_LOTE = 3, LAN_DEBITE = 6, LAN_CREDITE = 10, LAN_VALOR = 14,
+              LAN_CONTABILIZADO = 16, LAN_DELETADO = 17;
+
+std::string Dois(long long n) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%02lld", n);
+    return b;
+}
+
+int MesDe(long serial) {
+    const std::string t = DataDeSerial(serial);
+    return t.size() == 10 ? std::stoi(t.substr(3, 2)) : 0;
+}
+int DiaDe(long serial) {
+    const std::string t = DataDeSerial(serial);
+    return t.size() == 10 ? std::stoi(t.substr(0, 2)) : 0;
+}
+
+std::string Valor18(double v) {
+    const std::string t = std::string(17, ' ') + Format(v, "#,##0.00");
+    return t.substr(t.size() - 18);
+}
+
+}  // namespace
+
+double EstimativaIndicador(const Sessao& s, int opcao, long long registros, long inicio, long fim) {
+    double e = 0;
+    if (opcao == 0) e = std::floor(static_cast<double>(registros) / std::max(1, s.MesAtual)) + 1;
+    else if (opcao == 1) e = static_cast<double>(registros);
+    else e = std::nearbyint(static_cast<double>(registros) / 12.0 * (MesDe(fim) - MesDe(inicio) + 1));
+    return std::max(1.0, e);
+}
+
+ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimativa, ControleExecucao* controle) {
+    ResultadoIndicador r;
+    db::Tabela& lan = *s.Fonte.TabLancamentos;
+    if (lan.Vazia()) {
+        r.Mensagem = 202;
+        apoio::Mostra(s, 202);
+        return r;
+    }
+    lan.Index("MêsDiaLote");
+    lan.Seek(">=", {db::Valor(MesDe(inicio)), db::Valor(DiaDe(inicio))});
+    if (lan.NoMatch()) {
+        r.Mensagem = 202;
+        apoio::Mostra(s, 202);
+        return r;
+    }
+    const std::string ano = std::to_string(s.AnoAtual);
+    auto dataAtual = [&]() {
+        return DataSerial(Dois(lan.Campo(LAN_DIA).ComoLong()) + "/" + Dois(lan.Campo(LAN_MES).ComoLong()) + "/" + ano);
+    };
+    const long limite = s.MaxLinhasRelatorio;
+    int km = -1, kd = -1, kb = -1;
+    double deb = 0, cred = 0;
+    bool varios = false;
+    long lidos = 0;
+    Cadencia cadencia;
+    // false: the limit of rows was reached (65 shown).
+    auto fechaDia = [&](bool tomaChave) {
+        Arredonda(deb, 2);
+        Arredonda(cred, 2);
+        if (deb != cred) {
+            if (static_cast<long>(r.Dias.size()) + 1 > limite) {
+                r.Mensagem = 65;
+                apoio::Mostra(s, 65, std::to_string(limite));
+                return false;
+            }
+            r.Dias.push_back({km, kd, kb, varios, deb, cred, std::fabs(cred - deb)});
+            ProcessaEventos(s);
+        }
+        if (tomaChave) {
+            km = static_cast<int>(lan.Campo(LAN_MES).ComoLong());
+            kd = static_cast<int>(lan.Campo(LAN_DIA).ComoLong());
+            kb = static_cast<int>(lan.Campo(LAN_LOTE).ComoLong());
+        }
+        deb = cred = 0;
+        varios = false;
+        return true;
+    };
+    long serial = dataAtual();
+    bool dentro = serial >= inicio && serial <= fim;
+    while (dentro) {
+        if (controle && controle->Parar) {
+            r.Mensagem = 1213;
+            apoio::Mostra(s, 1213);
+            return r;
+        }
+        ++lidos;
+        if (cadencia.Vez()) {
+            AtualizaProgresso(s, std::floor(lidos / estimativa * 100.0), "Lançamentos em: " + DataDeSerial(serial));
+            ProcessaEventos(s);
+        }
+        const db::Valor del = lan.Campo(LAN_DELETADO);
+        if (lan.Campo(LAN_CONTABILIZADO).ComoTexto() == "S" && !(!del.Nulo() && del.ComoTexto() == "S")) {
+            const int m = static_cast<int>(lan.Campo(LAN_MES).ComoLong());
+            const int d = static_cast<int>(lan.Campo(LAN_DIA).ComoLong());
+            const int b = static_cast<int>(lan.Campo(LAN_LOTE).ComoLong());
+            if (m == km && d == kd && b != kb) varios = true;
+            if (m != km || d != kd)
+                if (!fechaDia(true)) return r;
+            const double v = lan.Campo(LAN_VALOR).ComoDouble();
+            if (lan.Campo(LAN_DEBITE).ComoLong() > 0) deb += v;
+            if (lan.Campo(LAN_CREDITE).ComoLong() > 0) cred += v;
+            ++r.Contados;
+        }
+        lan.MoveNext();
+        if (lan.Eof()) break;
+        serial = dataAtual();
+        dentro = serial >= inicio && serial <= fim;
+    }
+    if (!fechaDia(false)) return r;
+    r.TextoFinal = s.Mensagens ? s.Mensagens->TextoMensagem(1216, std::to_string(r.Contados))
+                               : MontaTextoMensagem(1216, std::to_string(r.Contados));
+    AtualizaProgresso(s, 100, r.TextoFinal);
+    r.Mensagem = 1309;
+    apoio::Mostra(s, 1309, r.TextoFinal);
+    return r;
+}
+
+std::string CabecalhoIndicadorDC() { return "MES LOTE DIA ..........DÉBITOS .........CRÉDITOS ........DIFERENÇA"; }
+
+std::string LinhaIndicadorDC(const DiaDiferenca& d) {
+    std::string l = " " + Dois(d.Mes) + " ";
+    if (d.VariosLotes) {
+        l += std::string("+ de 1").substr(0, 5);
+    } else {
+        char b[24];
+        std::snprintf(b, sizeof b, " %03d ", d.Lote);
+        l += b;
+    }
+    l += " " + Dois(d.Dia);
+    l += Valor18(d.Debitos) + Valor18(d.Creditos) + Valor18(d.Diferenca);
+    return l;
+}
+
+fs::path ArquivoIndicadorDC(const Sessao& s) { return s.PastaPrograma / "Textos" / "IndicadorDC.Txt"; }
+
+bool GravaIndicadorDC(Sessao& s, const std::vector<DiaDiferenca>& dias) {
+    const fs::path arquivo = ArquivoIndicadorDC(s);
+    std::error_code ec;
+    fs::create_directories(arquivo.parent_path(), ec);
+    std::string bytes = texto::ParaWindows1252(CabecalhoIndicadorDC()) + "\r\n";
+    for (const DiaDiferenca& d : dias) bytes += texto::ParaWindows1252(LinhaIndicadorDC(d)) + "\r\n";
+    std::FILE* f = std::fopen(arquivo.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (f) {
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        ok = (std::fclose(f) == 0) && ok;
+    }
+    if (!ok) apoio::Mostra(s, 23);
+    return ok;
+}
+
+}  // namespace ledra

@@ -175,7 +175,7 @@ void RelatorioProcesso::Fecha(bool silencioso) {
 // ---------------------------------------------------------------- sums-pending flag
 
 void GravaSomaPendente(Sessao& s) {
-    if (!s.Fonte.TabPlano || s.Fonte.TabPlano->Vazia() || s.Fonte.TabPlano->RecordCount() < 2) return;
+    if (!s.TabFontes || !s.Fonte.TabPlano || s.Fonte.TabPlano->Vazia() || s.Fonte.TabPlano->RecordCount() < 2) return;
     const bool pendente = s.SomatoriaPendente;
     PosicionaFonte(s);
     s.SomatoriaPendente = pendente;

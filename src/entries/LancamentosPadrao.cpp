@@ -1,0 +1,194 @@
+#include "entries/LancamentosPadrao.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/Numeros.h"
+#include "core/Textos.h"
+#include "data/Localiza.h"
+#include "entries/Ficha.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra {
+
+using db::Valor;
+
+namespace {
+
+std::string Minusculas(const std::string& s) { return ConverteCaixa(s, 2); }
+
+void ApagaDivisao(Sessao& s, long codigo) {
+    if (!LocalizaCentroPadrao(s, 1, codigo, "", "", true)) return;
+    db::Tabela& t = *s.Fonte.TabCentrosPad;
+    while (!t.Eof() && t.Campo(0).ComoLong() == codigo) {
+        t.Delete();
+        t.MoveNext();
+    }
+}
+
+}  // namespace
+
+LinhaPadrao FormaLinhaPadrao(Sessao& s) {
+    db::Tabela& p = *s.Fonte.TabLancaPad;
+    LinhaPadrao l;
+    l.Codigo = static_cast<long>(p.Campo(0).ComoLong());
+    l.Documento = p.Campo(1).ComoTexto();
+    const long contas[2] = {static_cast<long>(p.Campo(3).ComoLong()), static_cast<long>(p.Campo(7).ComoLong())};
+    const std::string hist[2] = {p.Campo(4).ComoTexto(), p.Campo(8).ComoTexto()};
+    l.Valor = p.Campo(11).ComoDouble();
+    l.TemDivisao = p.Campo(6).ComoTexto() == "S" || p.Campo(10).ComoTexto() == "S";
+    std::string letra[2], conta[2], historico[2];
+    for (int i = 0; i < 2; ++i) {
+        letra[i] = conta[i] = historico[i] = EspacoFixo;
+        if (contas[i] <= 0) continue;
+        if (!LocalizaConta(s, Valor(contas[i]), 3, true)) conta[i] = "*** Deletada";
+        else if (s.Fonte.TabPlano->Campo(4).ComoTexto() == "S") conta[i] = "*** Sintética";
+        else conta[i] = s.Fonte.TabPlano->Campo(2).ComoTexto() + EspacoFixo;
+        letra[i] = i == 0 ? "D" : "C";
+        historico[i] = Minusculas(hist[i]) + EspacoFixo;
+    }
+    l.DebCred = letra[0] + "\r\n" + letra[1];
+    l.Conta = conta[0] + "\r\n" + conta[1];
+    l.Historico = historico[0] + "\r\n" + historico[1];
+    return l;
+}
+
+std::vector<LinhaPadrao> LinhasPadrao(Sessao& s) {
+    std::vector<LinhaPadrao> v;
+    db::Tabela& p = *s.Fonte.TabLancaPad;
+    p.Index("PrimaryKey");
+    if (p.Vazia()) return v;
+    std::vector<long> codigos;
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) codigos.push_back(static_cast<long>(p.Campo(0).ComoLong()));
+    for (long c : codigos)
+        if (LocalizaLancaPad(s, 1, c, true)) v.push_back(FormaLinhaPadrao(s));
+    return v;
+}
+
+long CodigoPadraoDigitado(const std::string& texto, long atual) {
+    Valor n;
+    std::string t = texto;
+    if (!db::InterpretaNumero(t, n)) return atual;
+    const double x = std::floor(n.ComoDouble() + 0.5);
+    if (x < 1) return atual;
+    return x > 999 ? 999 : static_cast<long>(x);
+}
+
+int SalvaLancamentoPadrao(Ficha& f, long codigo) {
+    Sessao& s = f.S;
+    const DadosFicha& d = f.Dados;
+    if (d.Codigo[1] + d.Codigo[2] <= 0) {
+        if (s.Mensagens) s.Mensagens->MostraMensagem(1236, "", "", "");
+        return 1236;
+    }
+    char texto[8];
+    std::snprintf(texto, sizeof texto, "%03ld", codigo);
+    if (s.Mensagens && s.Mensagens->MostraMensagem(1143, texto, "", "") != RespostaSim) return -1;
+
+    // The sides as they are stored: a side whose box is cleared keeps no account.
+    const long debite = f.LadoMarcado[1] ? d.Codigo[1] : 0;
+    const long credite = f.LadoMarcado[2] ? d.Codigo[2] : 0;
+    const std::string debCred = debite > 0 && credite > 0 ? "A" : debite > 0 ? "D" : credite > 0 ? "C" : "";
+
+    // The split of each side, as percentages.
+    std::array<std::vector<std::pair<std::string, double>>, 3> divisao;
+    std::array<bool, 3> flag{};
+    for (int lado = 1; lado <= 2; ++lado) {
+        const auto i = static_cast<size_t>(lado);
+        const long conta = lado == 1 ? debite : credite;
+        const CaixaCentro& c = f.Caixa(lado);
+        if (conta <= 0 || !d.FlagCentro[i] || c.Itens.empty()) continue;
+        const auto n = static_cast<double>(c.Itens.size());
+        if (c.DistribuicaoConfirmada) {
+            for (const auto& l : f.Distribuicao(lado).Linhas())
+                if (!l.Centro.empty() && l.Percentual > 0) divisao[i].emplace_back(l.Centro, l.Percentual);
+            flag[i] = true;
+        } else if (c.Tag == "Sim") {
+            for (const auto& centro : c.Itens) divisao[i].emplace_back(centro, Arredondado(100.0 / n, 10));
+            flag[i] = true;
+        } else if (d.Registro > 0 && LocalizaCentroLancamento(s, 1, d.Registro, LetraLado(lado), "", true)) {
+            db::Tabela& t = *s.Fonte.TabCentrosLancamento;
+            for (; !t.Eof(); t.MoveNext()) {
+                if (t.Campo(0).ComoLong() != d.Registro || t.Campo(1).ComoTexto() != LetraLado(lado)) break;
+                const double v = t.Campo(3).ComoDouble();
+                const double p = d.Valor > 0 && v > 0 ? v / d.Valor * 100.0 : 100.0 / n;
+                divisao[i].emplace_back(t.Campo(2).ComoTexto(), Arredondado(p, 10));
+            }
+            flag[i] = true;
+        }
+    }
+
+    db::Conexao& con = *s.Conexao;
+    con.BeginTrans();
+    try {
+        db::Tabela& p = *s.Fonte.TabLancaPad;
+        if (LocalizaLancaPad(s, 1, codigo, true)) {
+            p.Edit();
+        } else {
+            p.AddNew();
+            p.Define(0, Valor(codigo));
+        }
+        p.Define(1, Valor(d.Documento));
+        p.Define(2, Valor(debCred));
+        p.Define(3, Valor(debite));
+        p.Define(4, Valor(debite > 0 ? d.Historico[1] : std::string()));
+        p.Define(5, Valor(debite > 0 ? d.Historico[2] : std::string()));
+        p.Define(6, Valor(flag[1] ? "S" : "N"));
+        p.Define(7, Valor(credite));
+        p.Define(8, Valor(credite > 0 ? d.Historico[3] : std::string()));
+        p.Define(9, Valor(credite > 0 ? d.Historico[4] : std::string()));
+        p.Define(10, Valor(flag[2] ? "S" : "N"));
+        p.Define(11, Valor(d.Valor));
+        p.Update();
+        ApagaDivisao(s, codigo);
+        db::Tabela& c = *s.Fonte.TabCentrosPad;
+        for (int lado = 1; lado <= 2; ++lado) {
+            for (const auto& [centro, pct] : divisao[static_cast<size_t>(lado)]) {
+                c.AddNew();
+                c.Define(0, Valor(codigo));
+                c.Define(1, Valor(LetraLado(lado)));
+                c.Define(2, Valor(centro));
+                c.Define(3, Valor(pct));
+                c.Update();
+            }
+        }
+        con.CommitTrans();
+    } catch (const db::ErroBanco& e) {
+        try {
+            if (con.NivelTransacao() > 0) con.Rollback();
+        } catch (const db::ErroBanco&) {
+        }
+        if (s.Erros) s.Erros->RegistraErro(e.numero, "");
+        return e.numero ? e.numero : db::ERRO_GERAL;
+    }
+    LocalizaLancaPad(s, 1, codigo, true);
+    return 0;
+}
+
+std::vector<long> ApagaLancamentosPadrao(Sessao& s, const std::vector<long>& codigos) {
+    std::vector<long> apagados;
+    db::Conexao& con = *s.Conexao;
+    for (long codigo : codigos) {
+        try {
+            if (!LocalizaLancaPad(s, 1, codigo, true)) continue;
+            con.BeginTrans();
+            try {
+                s.Fonte.TabLancaPad->Delete();
+                ApagaDivisao(s, codigo);
+                con.CommitTrans();
+                apagados.push_back(codigo);
+            } catch (...) {
+                con.Rollback();
+                throw;
+            }
+        } catch (const db::ErroBanco& e) {
+            if (s.Erros) s.Erros->RegistraErro(e.numero, "");
+        }
+    }
+    return apagados;
+}
+
+}  // namespace ledra

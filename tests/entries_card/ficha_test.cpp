@@ -1,0 +1,534 @@
+// The entry card's engine: loading and showing, the fields, the standard entry, the ordered check
+// and the save (entry, split and posting in one transaction), the kept fields.
+#include <gtest/gtest.h>
+
+#include "data/Localiza.h"
+#include "entries/Ficha.h"
+#include "entries_card/FichaTeste.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra::teste {
+namespace {
+
+using db::Valor;
+
+class Card : public FichaTeste {
+protected:
+    // A card of batch `lote` after its first activation.
+    std::unique_ptr<Ficha> Abre(int lote, bool insercao) {
+        auto f = std::make_unique<Ficha>(*sessao, lote, insercao);
+        f->PrimeiraAtivacao();
+        return f;
+    }
+    // Types an account by reduced code and its first history line.
+    void Lado(Ficha& f, int lado, const std::string& reduzido, const std::string& historico = "Hist") {
+        ASSERT_TRUE(f.ValidaContaFicha(lado, 2, reduzido));
+        f.Dados.Historico[static_cast<size_t>(2 * lado - 1)] = historico;
+    }
+};
+
+TEST(FichaTextos, CaptionDayAndValue) {
+    EXPECT_EQ(TituloFicha(42, 7, false), "Ficha de Lançamento: 000042 - [Lote 007]");
+    EXPECT_EQ(TituloFicha(42, 7, true), "Ficha de Lançamento: NOVA - [Lote 007]");
+    EXPECT_EQ(FormataDiaFicha(5), "05");
+    EXPECT_EQ(FormataValorFicha(0), "0,00");
+    EXPECT_EQ(FormataValorFicha(1234.5), "1.234,50");
+}
+
+TEST(FichaTextos, LabelOfASideByWhereTheAccountCameFrom) {
+    DadosFicha d;
+    d.Descricao[1] = "Caixa";
+    d.ContaMarcada[1] = true;
+    EXPECT_EQ(RotuloDescricao(d, 1, RotuloConta::Gravado), "*** CONTA MARCADA ***");
+    EXPECT_EQ(RotuloDescricao(d, 1, RotuloConta::Digitado), "*** CONTA RESERVADA ***");
+    EXPECT_EQ(RotuloDescricao(d, 1, RotuloConta::Padrao), "Caixa");
+    d.ContaSintetica[1] = true;  // the synthetic text wins
+    EXPECT_EQ(RotuloDescricao(d, 1, RotuloConta::Gravado), "*** SINTÉTICA ***");
+}
+
+TEST(FichaTextos, CentreCodesTypedIntoTheBox) {
+    EXPECT_EQ(CodigoCentroDigitado("01001"), "01.001");
+    EXPECT_EQ(CodigoCentroDigitado("1"), "01.000");
+    EXPECT_EQ(CodigoCentroDigitado("2001"), "20.001");
+    EXPECT_EQ(CodigoCentroDigitado("01.002"), "01.002");
+    EXPECT_EQ(CodigoCentroDigitado("abc"), "");
+    CaixaCentro c;
+    c.Itens = {"01.001"};
+    for (const char* t : {"", "Nenhum", "nenhum", "3 Centros", "12 centros", "01.001"})
+        EXPECT_TRUE(TextoProprioCaixa(t, c)) << t;
+    for (const char* t : {"01.002", "x Centros", "3"}) EXPECT_FALSE(TextoProprioCaixa(t, c)) << t;
+}
+
+TEST_F(Card, LoadingAStoredEntrySidesBoxesAndCaption) {
+    struct Caso {
+        std::string debCred;
+        bool debito, credito;
+    };
+    for (const Caso& c : {Caso{"D", true, false}, Caso{"C", false, true}, Caso{"A", true, true}, Caso{"", true, true}}) {
+        const long r = IncluiLancamento(3, 9, 7, kCaixa, kFornecedores, 10);
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        ASSERT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
+        t.Edit();
+        t.Define(5, Valor(c.debCred));
+        t.Update();
+        auto f = Abre(7, false);
+        f->CarregaLoteFicha(r);
+        f->MostraLancamentoFicha();
+        EXPECT_EQ(f->LadoMarcado[1], c.debito) << c.debCred;
+        EXPECT_EQ(f->LadoMarcado[2], c.credito) << c.debCred;
+        EXPECT_EQ(f->Titulo, TituloFicha(r, 7, false));
+        EXPECT_EQ(f->Dados.Conta[1], "1.1.1.01.0001");
+        EXPECT_EQ(f->Rotulo[2], "Fornecedores");
+    }
+}
+
+TEST_F(Card, CentreBoxOfAStoredEntry) {
+    const long r = IncluiLancamento(3, 9, 7, kBancos, kCaixa, 100);
+    auto f = Abre(7, false);
+    f->CarregaLoteFicha(r);
+    f->MostraLancamentoFicha();
+    EXPECT_EQ(f->Caixa(1).Texto, "Nenhum");  // no split rows
+    EXPECT_EQ(f->Caixa(1).Cor, 255);
+    db::Tabela& c = *sessao->Fonte.TabCentrosLancamento;
+    Insere(c, {{0, Valor(r)}, {1, Valor("D")}, {2, Valor("01.002")}, {3, Valor(100.0)}});
+    f->CarregaLoteFicha(r);
+    f->MostraLancamentoFicha();
+    EXPECT_EQ(f->Caixa(1).Texto, "01.002");
+    EXPECT_EQ(f->Caixa(1).Cor, 0);
+    for (const char* k : {"00.000", "01.001", "01.003"}) Insere(c, {{0, Valor(r)}, {1, Valor("D")}, {2, Valor(k)}, {3, Valor(1.0)}});
+    f->CarregaLoteFicha(r);
+    f->MostraLancamentoFicha();
+    EXPECT_EQ(f->Caixa(1).Texto, "4 Centros");
+    EXPECT_FALSE(f->Caixa(1).DistribuicaoConfirmada);
+    EXPECT_EQ(f->Caixa(2).Texto, "Nenhum");
+}
+
+TEST_F(Card, AnEntryThatIsNotThereLoadsEmpty) {
+    auto f = Abre(7, false);
+    f->CarregaLoteFicha(0);
+    f->MostraLancamentoFicha();
+    EXPECT_EQ(f->Dados.Registro, 0);
+    EXPECT_EQ(FormataDiaFicha(f->Dados.Dia), "01");
+    EXPECT_EQ(FormataValorFicha(f->Dados.Valor), "0,00");
+    EXPECT_EQ(f->Dados.Partida, "M");
+    EXPECT_EQ(f->DiaPadrao, "05");
+}
+
+TEST_F(Card, TheRulesOfTheCheckInTheirOrder) {
+    struct Caso {
+        const char* nome;
+        int lote;
+        int dias;
+        int dia;
+        std::string redDeb, redCred;
+        bool tiqueDeb, tiqueCred;
+        double valor;
+        std::string histDeb;
+        int mensagem;
+        CampoFicha foco;
+    };
+    const Caso casos[] = {
+        {"day 0", 7, 31, 0, "10020", "10050", true, true, 10, "h", 84, CampoFicha::Dia},
+        {"day 31 of a 30-day month", 7, 30, 31, "10020", "10050", true, true, 10, "h", 84, CampoFicha::Dia},
+        {"no account", 7, 31, 5, "", "", true, true, 10, "h", 1140, CampoFicha::Dia},
+        {"debit only in a simple batch", 8, 31, 5, "10020", "", true, true, 10, "h", 1157, CampoFicha::Dia},
+        {"value 0", 7, 31, 5, "10020", "10050", true, true, 0, "h", 1139, CampoFicha::Valor},
+        {"negative value", 7, 31, 5, "10020", "10050", true, true, -3, "h", 1139, CampoFicha::Valor},
+        {"both ticked, no credit account", 7, 31, 5, "10020", "", true, true, 10, "h", 1133, CampoFicha::Reduzido2},
+        {"synthetic on an unticked side", 7, 31, 5, "10020", "10015", true, false, 10, "h", 1125, CampoFicha::Dia},
+        {"marked account", 7, 31, 5, "10040", "10050", true, true, 10, "h", 1407, CampoFicha::Dia},
+        {"side 1 before side 2", 7, 31, 5, "10020", "10015", true, true, 10, "", 1132, CampoFicha::Historico1},
+    };
+    for (const Caso& c : casos) {
+        sessao->DiasMesAtual = c.dias;
+        auto f = Abre(c.lote, true);
+        f->Dados.Dia = c.dia;
+        f->Dados.Valor = c.valor;
+        if (!c.redDeb.empty()) Lado(*f, 1, c.redDeb, c.histDeb);
+        if (!c.redCred.empty()) Lado(*f, 2, c.redCred, "c");
+        f->LadoMarcado = {false, c.tiqueDeb, c.tiqueCred};
+        mensagens.Limpa();
+        CampoFicha foco;
+        EXPECT_EQ(f->ValidaLancamentoFicha(foco), c.mensagem) << c.nome;
+        EXPECT_EQ(foco, c.foco) << c.nome;
+        EXPECT_EQ(Mensagens(), std::vector<int>{c.mensagem}) << c.nome;
+    }
+}
+
+TEST_F(Card, ADebitOnlyLineOfAMultipleBatchIsStoredWithAnEmptyCreditSide) {
+    Config().Opcoes.ContabilizaInsercao = false;
+    auto f = Abre(7, true);
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 25;
+    Lado(*f, 1, "10020", "Deb");
+    Lado(*f, 2, "10050", "Cred");
+    f->MarcaLado(2, false);
+    CampoFicha foco;
+    ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f->Dados.Registro, 0, 0, -1, true));
+    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    EXPECT_EQ(t.Campo(5).ComoTexto(), "D");
+    EXPECT_EQ(t.Campo(10).ComoLong(), 0);
+    EXPECT_EQ(t.Campo(11).ComoTexto(), "");
+    EXPECT_EQ(t.Campo(13).ComoTexto(), "N");
+    EXPECT_EQ(t.Campo(16).ComoTexto(), "N");
+    EXPECT_EQ(t.Campo(18).ComoLong(), 0);
+    EXPECT_EQ(DebitoMarco(kCaixa), 0);
+}
+
+TEST_F(Card, ANewEntryTakesTheNumberTheInsertGaveAndIsPostedWithItsParents) {
+    // An older entry with a higher number than any other must not be taken for the new one.
+    const long antigo = IncluiLancamento(3, 2, 7, kCaixa, kFornecedores, 1);
+    auto f = Abre(7, true);
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 40;
+    Lado(*f, 1, "10020");
+    Lado(*f, 2, "10050");
+    CampoFicha foco;
+    ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+    EXPECT_GT(f->Dados.Registro, antigo);
+    EXPECT_TRUE(f->Dados.Contabilizado);
+    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f->Dados.Registro, 0, 0, -1, true));
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(16).ComoTexto(), "S");
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(15).ComoDouble(), 12);
+    EXPECT_DOUBLE_EQ(DebitoMarco(kCaixa), 40);
+    EXPECT_DOUBLE_EQ(CreditoMarco(kFornecedores), 40);
+    for (long pai : {kSintetica, 2L, 1L}) {
+        EXPECT_DOUBLE_EQ(DebitoMarco(pai), 40) << pai;
+        EXPECT_DOUBLE_EQ(CreditoMarco(pai), 40) << pai;
+    }
+}
+
+TEST_F(Card, ThreeTypedCentresShareTheValueAndTheRemainderGoesToTheCatchAll) {
+    Config().Opcoes.PermiteDiferenca = false;
+    auto f = Abre(7, true);
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 100;
+    Lado(*f, 1, "10030");
+    Lado(*f, 2, "10050");
+    for (const char* c : {"01001", "01002", "01.003"}) EXPECT_EQ(f->EnterCentro(1, c), AcaoCentro::Proximo) << c;
+    EXPECT_EQ(f->Caixa(1).Texto, "Próximo");
+    CampoFicha foco;
+    EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Recusado);
+    EXPECT_EQ(Mensagens().back(), 1335);
+    EXPECT_EQ(f->Caixa(1).Texto, "4 Centros");
+    auto linhas = f->Distribuicao(1).Linhas();
+    ASSERT_EQ(linhas.size(), 4u);
+    EXPECT_EQ(linhas[0].Centro, "00.000");
+    EXPECT_DOUBLE_EQ(linhas[0].Valor, 0.01);
+    EXPECT_NEAR(linhas[1].Percentual, 33.3333333333, 1e-10);
+    EXPECT_DOUBLE_EQ(linhas[1].Valor, 33.33);
+    EXPECT_EQ(ContaLancamentos(), 0);
+
+    Config().Opcoes.PermiteDiferenca = true;
+    ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+    EXPECT_EQ(Divisao(f->Dados.Registro), "D:00.000=0.01;D:01.001=33.33;D:01.002=33.33;D:01.003=33.33;");
+    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f->Dados.Registro, 0, 0, -1, true));
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(9).ComoTexto(), "S");
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(13).ComoTexto(), "N");
+    EXPECT_DOUBLE_EQ(DebitoMarco(kBancos), 100);
+    EXPECT_DOUBLE_EQ(DebitoCentroMarco(kBancos, "01.001"), 33.33);
+    EXPECT_DOUBLE_EQ(DebitoCentroMarco(kBancos, "00.000"), 0.01);
+    // The parents carry the centres too.
+    EXPECT_DOUBLE_EQ(DebitoCentroMarco(kSintetica, "01.002"), 33.33);
+}
+
+TEST_F(Card, ACentreTypedMustBeRegisteredAndHaveABalanceRow) {
+    auto f = Abre(7, true);
+    Lado(*f, 1, "10030");
+    EXPECT_EQ(f->EnterCentro(1, "01004"), AcaoCentro::Recusado);  // registered, no balance row
+    EXPECT_EQ(f->EnterCentro(1, "09009"), AcaoCentro::Recusado);  // not registered
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1129, 1129}));
+    EXPECT_TRUE(f->Caixa(1).Itens.empty());
+    EXPECT_EQ(f->EnterCentro(1, "Próximo"), AcaoCentro::Avanca);
+    EXPECT_EQ(f->EnterCentro(1, ""), AcaoCentro::Avanca);
+    EXPECT_EQ(f->EnterCentro(1, "01001"), AcaoCentro::Proximo);
+    EXPECT_EQ(f->EnterCentro(1, "01001"), AcaoCentro::Proximo);  // already listed: not added again
+    EXPECT_EQ(f->Caixa(1).Itens, std::vector<std::string>{"01.001"});
+    EXPECT_EQ(f->Caixa(1).Tag, "Sim");
+    EXPECT_EQ(f->EnterCentro(1, "3 Centros"), AcaoCentro::Avanca);
+    f->Caixa(1).Locked = true;
+    EXPECT_EQ(f->EnterCentro(1, "01002"), AcaoCentro::Avanca);
+    EXPECT_EQ(f->Caixa(1).Itens.size(), 1u);
+}
+
+TEST_F(Card, AFailingPostLeavesNothing) {
+    // 1.1.1 is not synthetic: the posting finds a parent it must refuse.
+    DefineConta(kSintetica, 4, Valor("A"));
+    auto f = Abre(7, true);
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 100;
+    Lado(*f, 1, "10030");
+    Lado(*f, 2, "10050");
+    ASSERT_EQ(f->EnterCentro(1, "01001"), AcaoCentro::Proximo);
+    CampoFicha foco;
+    EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Falhou);
+    EXPECT_TRUE(mensagens.Mostrou(1390));
+    EXPECT_EQ(Mensagens().back(), MsgFichaPostagemFalhou);
+    EXPECT_EQ(f->Dados.Registro, 0);
+    EXPECT_EQ(ContaLancamentos(), 0);
+    EXPECT_TRUE(sessao->Fonte.TabCentrosLancamento->Vazia());
+    EXPECT_DOUBLE_EQ(DebitoMarco(kBancos), 0);
+    EXPECT_DOUBLE_EQ(DebitoCentroMarco(kBancos, "01.001"), 0);
+}
+
+TEST_F(Card, ARewriteKeepsParticipantAndRereadsTheStoredEntry) {
+    Config().Opcoes.ContabilizaInsercao = false;
+    const long r = IncluiLancamento(3, 9, 7, kCaixa, kFornecedores, 10);
+    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
+    t.Edit();
+    t.Define(18, Valor(55));
+    t.Define(7, Valor("h"));
+    t.Define(11, Valor("h"));
+    t.Update();
+    auto f = Abre(7, false);
+    f->CarregaLoteFicha(r);
+    f->MostraLancamentoFicha();
+    f->Dados.Valor = 20;
+    CampoFicha foco;
+    ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
+    EXPECT_EQ(t.Campo(18).ComoLong(), 55);
+    EXPECT_DOUBLE_EQ(t.Campo(14).ComoDouble(), 20);
+    EXPECT_EQ(ContaLancamentos(), 1);
+
+    // Changed in the batch grid meanwhile: asked; No writes nothing.
+    t.Edit();
+    t.Define(14, Valor(30.0));
+    t.Update();
+    f->Dados.Valor = 50;
+    mensagens.respostas = {RespostaNao};
+    EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Cancelado);
+    EXPECT_EQ(Mensagens().back(), MsgFichaAlteradaFora);
+    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
+    EXPECT_DOUBLE_EQ(t.Campo(14).ComoDouble(), 30);
+
+    // Posted meanwhile: reloaded, nothing written, no question.
+    t.Edit();
+    t.Define(16, Valor("S"));
+    t.Update();
+    mensagens.Limpa();
+    EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Recarregado);
+    EXPECT_EQ(Mensagens(), std::vector<int>{MsgFichaBloqueadaFora});
+    EXPECT_DOUBLE_EQ(f->Dados.Valor, 30);
+    EXPECT_TRUE(f->Dados.Contabilizado);
+    EXPECT_FALSE(f->Editavel(true));
+}
+
+TEST_F(Card, FieldsDayValueAccount) {
+    auto f = Abre(7, true);
+    EXPECT_EQ(f->SaiDia("5", ""), "05");
+    EXPECT_EQ(f->Dados.Dia, 5);
+    EXPECT_TRUE(f->Alterado);
+    f->Alterado = false;
+    EXPECT_EQ(f->SaiDia("05", "05"), "05");
+    EXPECT_FALSE(f->Alterado);
+    EXPECT_EQ(f->SaiValor("1.234,5", "0,00"), "1.234,50");
+    EXPECT_DOUBLE_EQ(f->Dados.Valor, 1234.5);
+
+    EXPECT_TRUE(f->ValidaContaFicha(1, 1, "11101.0002"));
+    EXPECT_EQ(f->Dados.Codigo[1], kBancos);
+    EXPECT_TRUE(f->ValidaContaFicha(2, 1, "1.1.1.01.0002"));
+    EXPECT_EQ(f->Dados.Codigo[2], kBancos);
+    mensagens.Limpa();
+    EXPECT_FALSE(f->ValidaContaFicha(2, 2, " 10020"));
+    EXPECT_EQ(Mensagens(), std::vector<int>{1705});
+    EXPECT_EQ(f->Dados.Codigo[2], kBancos);
+    EXPECT_TRUE(f->ValidaContaFicha(1, 2, "10015"));
+    EXPECT_EQ(f->Rotulo[1], "*** SINTÉTICA ***");
+    EXPECT_TRUE(f->ValidaContaFicha(1, 2, "10040"));
+    EXPECT_EQ(f->Rotulo[1], "*** CONTA RESERVADA ***");
+    EXPECT_TRUE(f->ValidaContaFicha(1, 1, ""));
+    EXPECT_EQ(f->Dados.Codigo[1], 0);
+    EXPECT_FALSE(f->Dados.ContaMarcada[1]);
+    EXPECT_EQ(f->Caixa(1).Texto, "Nenhum");
+}
+
+TEST_F(Card, HistoryCodesBlanksAndTheEqualSign) {
+    Insere(*sessao->Fonte.TabHistoricos, {{0, Valor(12)}, {1, Valor("Pagamento de fornecedor")}});
+    Insere(*sessao->Fonte.TabHistoricos, {{0, Valor(13)}, {1, Valor("NF ####")}});
+    Insere(*sessao->Fonte.TabHistoricos, {{0, Valor(999)}, {1, Valor("Ultimo")}});
+    auto f = Abre(7, true);
+    int chamadas = 0;
+    std::string resposta;
+    auto expande = [&](const std::string& t) {
+        ++chamadas;
+        EXPECT_EQ(t, "NF ####");
+        return resposta;
+    };
+    struct Caso {
+        std::string digitado, esperado;
+        bool resultado;
+    };
+    for (const Caso& c : {Caso{"12", "Pagamento de fornecedor", true}, Caso{"999", "Ultimo", true},
+                          Caso{"0", "0", true}, Caso{"1000", "1000", true}, Caso{"abcd", "abcd", true},
+                          Caso{"14", "14", false}}) {
+        std::string t = c.digitado;
+        EXPECT_EQ(f->ValidaHistoricoFicha(1, t, expande), c.resultado) << c.digitado;
+        EXPECT_EQ(t, c.esperado) << c.digitado;
+    }
+    EXPECT_EQ(chamadas, 0);
+    resposta = "NF 1234";
+    std::string t = "13";
+    EXPECT_TRUE(f->ValidaHistoricoFicha(1, t, expande));
+    EXPECT_EQ(t, "NF 1234");
+    resposta = "";  // Esc in the pop-up leaves the code
+    t = "13";
+    EXPECT_TRUE(f->ValidaHistoricoFicha(1, t, expande));
+    EXPECT_EQ(t, "13");
+    ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10015"));
+    t = "=";
+    EXPECT_TRUE(f->ValidaHistoricoFicha(3, t, expande));
+    EXPECT_EQ(t, "*** SINTÉTICA ***");
+}
+
+TEST_F(Card, HistoryCopiedToTheOtherSide) {
+    Config().Opcoes.FormatoTexto = 0;
+    Config().Opcoes.CopiaHistorico = true;
+    Config().Opcoes.CopiaSoVazio = false;
+    auto f = Abre(7, true);
+    f->Dados.Historico[4] = "texto";
+    f->SaiHistorico(2, "novo", "", nullptr);
+    EXPECT_EQ(f->Dados.Historico[4], "novo");  // overwritten although it held text
+    f->Dados.Historico[3] = "";
+    f->SaiHistorico(1, "igual", "igual", nullptr);
+    EXPECT_EQ(f->Dados.Historico[3], "");  // unchanged line, "Vazio/Sempre" off: nothing copied
+    Config().Opcoes.CopiaSoVazio = true;
+    f->Dados.Historico[1] = "igual";
+    f->SaiHistorico(1, "igual", "igual", nullptr);
+    EXPECT_EQ(f->Dados.Historico[3], "igual");  // copied into the empty line
+    f->SaiHistorico(2, "outro", "novo", nullptr);
+    EXPECT_EQ(f->Dados.Historico[4], "novo");  // not empty: kept
+}
+
+TEST_F(Card, ALineAlwaysKeepsOneSide) {
+    auto f = Abre(7, true);
+    f->MarcaLado(1, false);
+    EXPECT_FALSE(f->LadoMarcado[1]);
+    EXPECT_TRUE(f->LadoMarcado[2]);
+    f->MarcaLado(2, false);
+    EXPECT_TRUE(f->LadoMarcado[1]);
+    EXPECT_FALSE(f->LadoMarcado[2]);
+}
+
+TEST(FichaCampos, FirstFieldToType) {
+    struct Caso {
+        std::vector<int> fixos;
+        bool documento, reduzido;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {{}, false, false, 1},
+        {{1, 4}, false, false, 2},
+        {{1, 4}, true, false, 3},
+        {{1, 2, 3}, false, true, 5},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, false, false, 0},
+    };
+    for (const Caso& c : casos) {
+        ConfiguracaoUsuario cfg("/nenhum", "0012");
+        cfg.Opcoes.DesativaDocumento = c.documento;
+        cfg.Opcoes.DesativaReduzido = c.reduzido;
+        cfg.Opcoes.DesativaHistorico2 = false;
+        for (int n = 1; n <= 11; ++n) cfg.SetFixo(n, false);
+        for (int n : c.fixos) cfg.SetFixo(n, true);
+        EXPECT_EQ(PrimeiroCampoFicha(cfg), c.esperado);
+    }
+}
+
+TEST_F(Card, KeptAccountsAndSplitsComeBackOnTheNextEntry) {
+    ConfiguracaoUsuario& cfg = Config();
+    cfg.Opcoes.DesativaCentros = false;
+    cfg.Opcoes.DesativaDocumento = false;
+    cfg.Opcoes.FormatoTexto = 1;
+    auto f = Abre(7, true);
+    f->NovoLancamentoFicha();
+    for (int n : {2, 4, 8}) ASSERT_TRUE(f->ClicaMarca(n)) << n;
+    DefineConta(kFornecedores, 6, Valor("S"));
+    for (const char* c : {"00.000", "01.001", "01.002", "01.003"}) {
+        std::vector<std::pair<int, Valor>> campos{{0, Valor(kFornecedores)}, {1, Valor(c)}};
+        for (int i = 2; i <= 50; ++i) campos.emplace_back(i, Valor(0.0));
+        Insere(*sessao->Fonte.TabSaldosCentro, campos);
+    }
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 90;
+    f->Dados.Documento = "nf 12";
+    Lado(*f, 1, "10030");
+    Lado(*f, 2, "10050");
+    // The centre markers are live once the side holds an account with centres.
+    ASSERT_TRUE(f->VerificaCentro(1));
+    ASSERT_TRUE(f->VerificaCentro(2));
+    for (int n : {5, 9}) ASSERT_TRUE(f->ClicaMarca(n)) << n;
+    for (const char* c : {"01001", "01002"}) f->EnterCentro(1, c);
+    for (const char* c : {"01001", "01002", "01003"}) f->EnterCentro(2, c);
+    CampoFicha foco;
+    ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+    ASSERT_TRUE(f->GravaCamposFixos());
+    f->NovoLancamentoFicha();
+    EXPECT_EQ(f->Dados.Documento, "NF 12");
+    EXPECT_EQ(f->Dados.Codigo[1], kBancos);
+    EXPECT_EQ(f->Caixa(1).Texto, "2 Centros");
+    EXPECT_EQ(f->Caixa(2).Texto, "3 Centros");
+    EXPECT_DOUBLE_EQ(f->Distribuicao(2).Linhas()[0].Valor, 30);
+    EXPECT_EQ(f->Dados.Registro, 0);
+
+    // Releasing the debit account marker drops the debit split.
+    ASSERT_TRUE(f->ClicaMarca(4));
+    EXPECT_FALSE(cfg.Fixo(5));
+    f->NovoLancamentoFicha();
+    EXPECT_EQ(f->Caixa(1).Texto, "Nenhum");
+    EXPECT_FALSE(f->Marcas[5].Ativo);
+    EXPECT_EQ(f->Caixa(2).Texto, "3 Centros");
+}
+
+TEST_F(Card, AStandardEntryOntoTheCard) {
+    db::Tabela& p = *sessao->Fonte.TabLancaPad;
+    Insere(p, {{0, Valor(1)}, {1, Valor("")}, {2, Valor("D")}, {3, Valor(kCaixa)}, {4, Valor("h1")}, {5, Valor("h2")},
+               {6, Valor("N")}, {7, Valor(0)}, {8, Valor("x")}, {9, Valor("y")}, {10, Valor("N")}, {11, Valor(0.0)}});
+    Insere(p, {{0, Valor(2)}, {1, Valor("D2")}, {2, Valor("A")}, {3, Valor(kBancos)}, {4, Valor("h")}, {5, Valor("")},
+               {6, Valor("S")}, {7, Valor(kFornecedores)}, {8, Valor("c")}, {9, Valor("")}, {10, Valor("N")},
+               {11, Valor(200.0)}});
+    db::Tabela& c = *sessao->Fonte.TabCentrosPad;
+    Insere(c, {{0, Valor(2)}, {1, Valor("D")}, {2, Valor("01.001")}, {3, Valor(60.0)}});
+    Insere(c, {{0, Valor(2)}, {1, Valor("D")}, {2, Valor("01.002")}, {3, Valor(40.0)}});
+
+    auto f = Abre(7, true);
+    f->Dados.Documento = "velho";
+    ASSERT_TRUE(f->AplicaLancamentoPadrao(1));
+    EXPECT_EQ(f->Dados.Documento, "");
+    EXPECT_EQ(FormataValorFicha(f->Dados.Valor), "0,00");
+    EXPECT_EQ(f->Dados.Codigo[1], kCaixa);
+    EXPECT_EQ(f->Dados.Historico[2], "h2");
+    EXPECT_EQ(f->Dados.Historico[3], "");  // no credit account: no credit histories
+    EXPECT_TRUE(f->LadoMarcado[1]);
+    EXPECT_FALSE(f->LadoMarcado[2]);  // one-sided in a multiple batch
+
+    ASSERT_TRUE(f->AplicaLancamentoPadrao(2));
+    EXPECT_EQ(f->Caixa(1).Texto, "2 Centros");
+    EXPECT_TRUE(f->Caixa(1).Locked);
+    auto linhas = f->Distribuicao(1).Linhas();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_DOUBLE_EQ(linhas[0].Valor, 120);
+    EXPECT_DOUBLE_EQ(linhas[1].Valor, 80);
+    EXPECT_EQ(f->Rotulo[1], "Bancos");
+    mensagens.Limpa();
+    EXPECT_FALSE(f->AplicaLancamentoPadrao(3));
+    EXPECT_EQ(Mensagens(), std::vector<int>{1244});
+
+    // The "&Buscar:" box keeps the last eight codes, the latest first.
+    for (long k = 3; k <= 10; ++k) Insere(p, {{0, Valor(k)}, {2, Valor("D")}, {3, Valor(kCaixa)}, {7, Valor(0)}, {11, Valor(1.0)}});
+    bool semCodigo = false;
+    for (const char* k : {"1", "2", "3", "4", "5", "6", "7", "8"}) ASSERT_TRUE(f->EnterPadrao(k, semCodigo));
+    EXPECT_TRUE(f->EnterPadrao("003", semCodigo));  // listed: keeps its place
+    EXPECT_EQ(f->PadroesRecentes.front(), "008");
+    EXPECT_TRUE(f->EnterPadrao("9", semCodigo));
+    EXPECT_EQ(f->PadroesRecentes.size(), 8u);
+    EXPECT_EQ(f->PadroesRecentes.front(), "009");
+    EXPECT_EQ(f->PadroesRecentes.back(), "002");
+    EXPECT_FALSE(f->EnterPadrao("", semCodigo));
+    EXPECT_TRUE(semCodigo);
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -1,0 +1,622 @@
+#include "entries/ComandosGrade.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+#include "core/Contabiliza.h"
+#include "core/Datas.h"
+#include "core/MesFechado.h"
+#include "core/Numeros.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Localiza.h"
+#include "entries/TotaisLote.h"
+#include "platform/Progresso.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "posting/VerificaLancamento.h"
+
+namespace ledra::grade {
+
+namespace {
+
+db::Tabela& Lan(Sessao& s) { return *s.Fonte.TabLancamentos; }
+
+std::string Texto(const db::Valor& v) { return v.Nulo() ? std::string() : v.ComoTexto(); }
+
+void Mostra(Sessao& s, int numero, const std::string& t1 = "") {
+    if (s.Mensagens) s.Mensagens->MostraMensagem(numero, t1);
+}
+
+bool Sim(Sessao& s, int numero, const std::string& t1 = "") {
+    if (!s.Mensagens) return true;
+    return s.Mensagens->MostraMensagem(numero, t1) == RespostaSim;
+}
+
+void Registra(Sessao& s, const std::exception& e) {
+    int numero = 0;
+    if (auto* eb = dynamic_cast<const db::ErroBanco*>(&e)) numero = eb->numero;
+    if (s.Erros) s.Erros->RegistraErro(numero, e.what());
+}
+
+// The command's transaction: rolled back unless committed.
+class Transacao {
+public:
+    explicit Transacao(Sessao& s) : con_(*s.Conexao) { con_.BeginTrans(); }
+    ~Transacao() {
+        if (aberta_) {
+            try {
+                con_.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void Confirma() {
+        aberta_ = false;
+        con_.CommitTrans();
+    }
+    void Desfaz() {
+        aberta_ = false;
+        con_.Rollback();
+    }
+
+private:
+    db::Conexao& con_;
+    bool aberta_ = true;
+};
+
+// One entry's writes, as a savepoint of the command's transaction.
+template <typename F>
+void PorLancamento(Sessao& s, F&& f) {
+    db::Conexao& con = *s.Conexao;
+    con.BeginTrans();
+    try {
+        f();
+        con.CommitTrans();
+    } catch (...) {
+        if (Lan(s).EditMode()) Lan(s).CancelUpdate();
+        con.Rollback();
+        throw;
+    }
+}
+
+// Pumps the events at most every 50 ms during a long command.
+class Bomba {
+public:
+    explicit Bomba(Sessao& s) : s_(s), ultimo_(std::chrono::steady_clock::now()) {}
+    void Passo() {
+        auto agora = std::chrono::steady_clock::now();
+        if (agora - ultimo_ >= std::chrono::milliseconds(50)) {
+            ProcessaEventos(s_);
+            ultimo_ = agora;
+        }
+    }
+
+private:
+    Sessao& s_;
+    std::chrono::steady_clock::time_point ultimo_;
+};
+
+template <typename F>
+void PorLinha(const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas, F&& f) {
+    const long n = grade.LinhasPagina(pagina);
+    for (const FaixaLinhas& fx : faixas) {
+        const long a = std::max(1L, fx.Inicio), b = std::min(n, fx.Fim);
+        for (long r = a; r <= b; ++r)
+            if (!f(r)) return;
+    }
+}
+
+// The first row of the first range, clipped (0 when there is none).
+long PrimeiraLinha(const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas) {
+    if (faixas.empty()) return 0;
+    const long n = grade.LinhasPagina(pagina);
+    const long r = std::max(1L, faixas.front().Inicio);
+    return r <= n && r <= faixas.front().Fim ? r : 0;
+}
+
+size_t TamanhoCampo(int catalogo, int posicao) {
+    const db::DefTabela* t = db::CatalogoTabelas(catalogo);
+    if (!t || posicao >= static_cast<int>(t->campos.size())) return 255;
+    const int tam = t->campos[static_cast<size_t>(posicao)].tamanho;
+    return tam > 0 ? static_cast<size_t>(tam) : 255;
+}
+
+// The first `n` characters (not bytes) of a UTF-8 text.
+std::string Caracteres(const std::string& t, size_t n) {
+    size_t i = 0, c = 0;
+    while (i < t.size() && c < n) {
+        const unsigned char b = static_cast<unsigned char>(t[i]);
+        size_t passo = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        i += passo;
+        ++c;
+    }
+    return t.substr(0, std::min(i, t.size()));
+}
+
+std::string Conta(long n) { return n == 0 ? "zero" : std::to_string(n); }
+
+}  // namespace
+
+void PreencheNulos(Sessao& s) {
+    db::Tabela& t = Lan(s);
+    auto nulo = [&](int p) { return t.Campo(p).Nulo(); };
+    for (int p : {L_DOCUMENTO, L_HSTDEBI1, L_HSTDEBI2, L_HSTCRED1, L_HSTCRED2, L_TEXTO19})
+        if (nulo(p)) t.Define(p, db::Valor(""));
+    if (nulo(L_DEBCRED)) t.Define(L_DEBCRED, db::Valor("A"));
+    for (int p : {L_DEBITE, L_CREDITE, L_VALOR, L_PARTICIPANTE})
+        if (nulo(p)) t.Define(p, db::Valor(0));
+    for (int p : {L_CENTRODEBI, L_CENTROCRED, L_CONTABILIZADO, L_DELETADO})
+        if (nulo(p)) t.Define(p, db::Valor("N"));
+    if (nulo(L_USUARIO)) t.Define(L_USUARIO, db::Valor(db::Valor(s.CodigoUsuario).ComoDouble()));
+}
+
+// ---- marking
+
+long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas,
+                        long linhaAtual, int lote) {
+    const bool mes = grade.Tipo() == TipoGrade::Mes;
+    bool marcar;
+    if (mes) {
+        if (VerificaMesFechado(s, true, 0, false)) return 0;
+        const long r = PrimeiraLinha(grade, pagina, faixas);
+        if (!r) return 0;
+        marcar = grade.Linha(pagina, r).Deletado != "S";
+    } else {
+        if (linhaAtual < 1 || linhaAtual > grade.LinhasPagina(pagina)) return 0;
+        marcar = !grade.Linha(pagina, linhaAtual).Marcada();
+        if (lote != 995 && VerificaMesFechado(s, false, 0, false)) return 0;
+    }
+    if (s.Opcionais[3] && !Sim(s, marcar ? 88 : 89)) return 0;
+    const std::string alvo = marcar ? "S" : "N";
+    long alterados = 0;
+    Bomba bomba(s);
+    Transacao tr(s);
+    try {
+        PorLinha(grade, pagina, faixas, [&](long r) {
+            bomba.Passo();
+            if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
+            db::Tabela& t = Lan(s);
+            const std::string deletado = Texto(t.Campo(L_DELETADO));
+            const bool contabilizado = Texto(t.Campo(L_CONTABILIZADO)) == "S";
+            if (marcar && (deletado == "S" || contabilizado)) return true;
+            if (!marcar && (deletado == "N" || (mes && contabilizado))) return true;
+            PorLancamento(s, [&] {
+                t.Edit();
+                PreencheNulos(s);
+                t.Define(L_DELETADO, db::Valor(alvo));
+                t.Update();
+            });
+            grade.AtualizaDados(s, pagina, r);
+            EstiloLinha& e = grade.Linha(pagina, r).Estilo;
+            for (int c = 2; c <= 9; ++c) {
+                e.Tachado[c] = marcar;
+                e.Cor[c] = marcar ? COR_VERMELHA : COR_AZUL;
+            }
+            ++alterados;
+            return true;
+        });
+    } catch (const std::exception& e) {
+        Registra(s, e);
+    }
+    try {
+        tr.Confirma();
+    } catch (const std::exception& e) {
+        Registra(s, e);
+        return -2;
+    }
+    ProcessaEventos(s);
+    return alterados;
+}
+
+// ---- posting
+
+long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas,
+                       long linhaAtual, int lote, bool fichaAberta) {
+    const bool mes = grade.Tipo() == TipoGrade::Mes;
+    bool contabilizar;
+    if (mes) {
+        const long r = PrimeiraLinha(grade, pagina, faixas);
+        if (!r) return -1;
+        contabilizar = !grade.Linha(pagina, r).Contabilizada();
+    } else {
+        if (linhaAtual < 1 || linhaAtual > grade.LinhasPagina(pagina)) return -1;
+        contabilizar = !grade.Linha(pagina, linhaAtual).Contabilizada();
+        if (contabilizar && fichaAberta) {
+            Mostra(s, 1457);
+            return -1;
+        }
+    }
+    if (!(lote == 995 && !mes) && VerificaMesFechado(s, false, 0, false)) return -1;
+    if (s.Opcionais[4] && !Sim(s, contabilizar ? 1145 : 1146)) return -1;
+    long alterados = 0;
+    s.NivelErroSaldos = 0;
+    Bomba bomba(s);
+    Transacao tr(s);
+    try {
+        PorLinha(grade, pagina, faixas, [&](long r) {
+            bomba.Passo();
+            if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
+            db::Tabela& t = Lan(s);
+            if (t.Campo(L_MES).ComoLong() != s.MesAtual) return true;
+            const bool contabilizado = Texto(t.Campo(L_CONTABILIZADO)) == "S";
+            if (contabilizado == contabilizar) return true;
+            if (VerificaLancamento(s, contabilizar) != 0) return true;
+            if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
+            if (!ContabilizaLancamento(s, contabilizar, ModoSaldos::Interativo)) return s.NivelErroSaldos != 2;
+            grade.AtualizaDados(s, pagina, r);
+            EstiloLinha& e = grade.Linha(pagina, r).Estilo;
+            const long cor = contabilizar ? COR_PRETA : COR_AZUL;
+            for (int c = 1; c <= (mes ? 10 : 9); ++c) e.Cor[c] = cor;
+            if (!mes) e.NegritoValor = contabilizar;
+            ++alterados;
+            return true;
+        });
+    } catch (const std::exception& e) {
+        Registra(s, e);
+    }
+    try {
+        tr.Confirma();
+    } catch (const std::exception& e) {
+        Registra(s, e);
+        return -2;
+    }
+    ProcessaEventos(s);
+    return alterados;
+}
+
+// ---- in-grid edits
+
+int IniciaEdicao(Sessao& s, const GradeLancamentos& grade, long linha, int coluna, bool modoEdicao) {
+    int msg = 0;
+    if (!modoEdicao) msg = 1395;
+    else if (linha < 1 || linha > grade.LinhasPagina(1)) return -1;
+    else {
+        const LinhaLancamento& l = grade.Linha(1, linha);
+        if (l.Marcada()) msg = 1393;
+        else if (l.Contabilizada()) msg = 1141;
+        else if (l.Dividida() && coluna == 9) msg = 1394;
+    }
+    if (msg) {
+        Mostra(s, msg);
+        return msg;
+    }
+    return coluna == 3 || coluna == 5 || coluna == 9 ? 0 : -1;
+}
+
+bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, const std::string& texto, int lote) {
+    if (coluna != 3 && coluna != 5 && coluna != 9) return false;
+    if (linha < 1 || linha > grade.LinhasPagina(1)) return false;
+    const long registro = grade.Linha(1, linha).Registro;
+    try {
+        if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, false)) return false;
+        db::Tabela& t = Lan(s);
+        const bool dividido = Texto(t.Campo(L_CENTRODEBI)) == "S" || Texto(t.Campo(L_CENTROCRED)) == "S";
+        int msg = 0;
+        if (Texto(t.Campo(L_DELETADO)) == "S") msg = 1393;
+        else if (Texto(t.Campo(L_CONTABILIZADO)) == "S") msg = 1141;
+        else if (dividido && coluna == 9) msg = 1394;
+        if (msg) {
+            Mostra(s, msg);
+            grade.AtualizaDados(s, 1, linha);
+            grade.Linha(1, linha).Estilo = EstiloDesenho(grade.Linha(1, linha));
+            return false;
+        }
+        if (lote != 995 && VerificaMesFechado(s, false, 0, false)) return false;
+        db::Valor novo;
+        int campo = 0;
+        if (coluna == 3) {
+            const double d = std::nearbyint(NumeroInicial(texto));
+            if (d < 1 || d > s.DiasMesAtual) {
+                Mostra(s, 84);
+                return false;
+            }
+            novo = db::Valor(static_cast<int>(d));
+            campo = L_DIA;
+        } else if (coluna == 5) {
+            novo = db::Valor(Caracteres(texto, TamanhoCampo(db::CAT_LANCAMENTOS, L_DOCUMENTO)));
+            campo = L_DOCUMENTO;
+        } else {
+            const double v = ValorDigitado(texto, 2);
+            if (v <= 0 || v > 1000000000.0) {
+                Mostra(s, 85);
+                return false;
+            }
+            novo = db::Valor(v);
+            campo = L_VALOR;
+        }
+        PorLancamento(s, [&] {
+            t.Edit();
+            PreencheNulos(s);
+            t.Define(campo, novo);
+            t.Update();
+        });
+        grade.AtualizaDados(s, 1, linha);
+        return true;
+    } catch (const std::exception& e) {
+        Registra(s, e);
+        return false;
+    }
+}
+
+// ---- batch situation
+
+SituacaoLoteGrade CalculaSituacaoLote(Sessao& s, int lote, int nivelAcesso) {
+    SituacaoLoteGrade r;
+    const TotaisLote tot = SomaLote(s, s.MesAtual, lote);
+    r.Debito = tot.Debito;
+    r.Credito = tot.Credito;
+    r.CapaEncontrada = LocalizaCapaLote(s, 1, s.MesAtual, lote, false);
+    db::Tabela& capa = *s.Fonte.TabCapaLote;
+    if (r.CapaEncontrada) r.Controle = Arredondado(capa.Campo("Valor").ComoDouble(), 2);
+    r.Fechado = LoteFechado(tot, r.Controle, s.Opcionais[10]);
+    if (nivelAcesso == 1 && r.CapaEncontrada) {
+        capa.Edit();
+        capa.Define("TotalDebito", db::Valor(r.Debito));
+        capa.Define("TotalCredito", db::Valor(r.Credito));
+        capa.Define("Situacao", db::Valor(r.Fechado ? "F" : "A"));
+        capa.Update();
+    }
+    return r;
+}
+
+// ---- participants
+
+long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas) {
+    if (!s.Mensagens) return 0;
+    const std::string resposta = s.Mensagens->PedeTexto(1480, "");
+    const double codigo = NumeroInicial(resposta);
+    if (resposta.empty() || codigo < 1) return 0;
+    const long participante = static_cast<long>(codigo);
+    if (!LocalizaParticipante(s, 1, participante, "", false)) return 0;
+    const std::string reduzido = Texto(s.Fonte.TabParticipa->Campo("Reduzido"));
+    if (!Sim(s, 1481, reduzido)) return 0;
+    long n = 0;
+    Transacao tr(s);
+    try {
+        PorLinha(grade, pagina, faixas, [&](long r) {
+            if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
+            PorLancamento(s, [&] {
+                Lan(s).Edit();
+                PreencheNulos(s);
+                Lan(s).Define(L_PARTICIPANTE, db::Valor(participante));
+                Lan(s).Update();
+            });
+            ++n;
+            return true;
+        });
+        tr.Confirma();
+    } catch (const std::exception& e) {
+        Registra(s, e);
+        return n;
+    }
+    if (n == 0) Mostra(s, 204, "Nenhum relacionamento executado. Verifique informações digitadas.");
+    else Mostra(s, 1482, std::to_string(n));
+    return n;
+}
+
+long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas) {
+    if (!Sim(s, 1484)) return 0;
+    long n = 0;
+    Transacao tr(s);
+    try {
+        PorLinha(grade, pagina, faixas, [&](long r) {
+            if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
+            Lan(s).Edit();
+            PreencheNulos(s);
+            Lan(s).Define(L_PARTICIPANTE, db::Valor(0));
+            Lan(s).Update();
+            ++n;
+            return true;
+        });
+        tr.Confirma();
+    } catch (const std::exception& e) {
+        if (Lan(s).EditMode()) Lan(s).CancelUpdate();
+        try {
+            tr.Desfaz();
+        } catch (...) {
+        }
+        Registra(s, e);
+        return -1;
+    }
+    if (n > 0) Mostra(s, 1485, std::to_string(n));
+    return n;
+}
+
+// ---- transfers
+
+std::string ResumoTransferencia(const ResultadoTransferencia& r, const std::string& destino) {
+    std::string t;
+    if (r.Contabilizados + r.Sistema + r.MultiplaSimples > 0) {
+        t += "Total de lançamentos NÃO transferidos:\r\n";
+        t += "\r\n";
+        t += "Lançamentos contabilizados: " + Conta(r.Contabilizados) + "\r\n";
+        t += "Lançamentos do sistema: " + Conta(r.Sistema) + "  ( Lotes acima de 990 )\r\n";
+        t += "Lançamentos de partida múltipla para simples: " + Conta(r.MultiplaSimples) + "\r\n";
+        t += std::string(40, '_') + "\r\n";
+        t += "\r\n";
+    }
+    t += "Lançamentos transferidos para " + destino + ": " + Conta(r.Transferidos);
+    return t;
+}
+
+std::vector<long> RegistrosSelecionados(const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas) {
+    std::vector<long> r;
+    PorLinha(grade, pagina, faixas, [&](long linha) {
+        r.push_back(grade.Linha(pagina, linha).Registro);
+        return true;
+    });
+    return r;
+}
+
+namespace {
+
+bool JornalVazio(Sessao& s) {
+    db::Tabela& t = Lan(s);
+    t.Index("PrimaryKey");
+    if (t.Vazia()) {
+        Mostra(s, 1193);
+        return true;
+    }
+    return false;
+}
+
+bool UmLado(db::Tabela& t) { return t.Campo(L_DEBITE).ComoLong() < 1 || t.Campo(L_CREDITE).ComoLong() < 1; }
+
+std::string Aparado(const std::string& t) {
+    size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& registros, const std::function<int()>& escolheMes) {
+    ResultadoTransferencia r;
+    if (JornalVazio(s)) return r;
+    const int destino = escolheMes ? escolheMes() : 0;
+    if (destino < 1 || destino > 12) return r;
+    if (destino == s.MesAtual) {
+        Mostra(s, 1223);
+        return r;
+    }
+    if (VerificaMesFechado(s, true, 0, false)) return r;
+    if (VerificaMesFechado(s, false, destino, false)) return r;
+    char mmaaaa[16];
+    std::snprintf(mmaaaa, sizeof mmaaaa, "%02d%04d", destino, s.AnoAtual);
+    const int ultimoDia = UltimoDiaMes(mmaaaa);
+    if (registros.size() > 16000) {
+        Mostra(s, 1398);
+        return r;
+    }
+    std::map<int, std::string> capas;  // the covers of the target month met in the run: batch -> Partida
+    Transacao tr(s);
+    try {
+        for (long registro : registros) {
+            if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
+            db::Tabela& t = Lan(s);
+            if (Texto(t.Campo(L_CONTABILIZADO)) == "S") {
+                ++r.Contabilizados;
+                continue;
+            }
+            const int lote = static_cast<int>(t.Campo(L_LOTE).ComoLong());
+            if (lote > 990) {
+                ++r.Sistema;
+                continue;
+            }
+            const bool umLado = UmLado(t);
+            auto it = capas.find(lote);
+            if (it == capas.end()) {
+                db::Tabela& capa = *s.Fonte.TabCapaLote;
+                if (LocalizaCapaLote(s, 1, destino, lote, true)) {
+                    it = capas.emplace(lote, Texto(capa.Campo("Partida"))).first;
+                } else {
+                    capa.AddNew();
+                    capa.Define("Mês", db::Valor(destino));
+                    capa.Define("Lote", db::Valor(lote));
+                    capa.Define("Descrição", db::Valor("Transferência do mês de " + s.NomesMeses[static_cast<size_t>(s.MesAtual)]));
+                    capa.Define("Dia", db::Valor(1));
+                    capa.Define("Valor", db::Valor(0));
+                    capa.Define("TotalDebito", db::Valor(0));
+                    capa.Define("TotalCredito", db::Valor(0));
+                    capa.Define("Situacao", db::Valor("A"));
+                    capa.Define("Deletado", db::Valor("N"));
+                    capa.Define("Partida", db::Valor("M"));
+                    capa.Update();
+                    it = capas.emplace(lote, "M").first;
+                }
+                if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
+            }
+            if (it->second == "S" && umLado) {
+                ++r.MultiplaSimples;
+                continue;
+            }
+            ++r.Transferidos;
+            db::Tabela& tl = Lan(s);
+            tl.Edit();
+            if (tl.Campo(L_DIA).ComoLong() > ultimoDia) tl.Define(L_DIA, db::Valor(ultimoDia));
+            tl.Define(L_MES, db::Valor(destino));
+            tl.Update();
+        }
+        tr.Confirma();
+    } catch (const std::exception& e) {
+        if (Lan(s).EditMode()) Lan(s).CancelUpdate();
+        if (s.Fonte.TabCapaLote->EditMode()) s.Fonte.TabCapaLote->CancelUpdate();
+        try {
+            tr.Desfaz();
+        } catch (...) {
+        }
+        Registra(s, e);
+        return ResultadoTransferencia{};
+    }
+    r.Executada = true;
+    r.Resumo = ResumoTransferencia(r, Aparado(s.NomesMeses[static_cast<size_t>(destino)]));
+    Mostra(s, 1309, r.Resumo);
+    return r;
+}
+
+ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registros, const std::function<int()>& escolheLote) {
+    ResultadoTransferencia r;
+    if (VerificaMesFechado(s, true, 0, false)) return r;
+    if (JornalVazio(s)) return r;
+    const int escolhido = escolheLote ? escolheLote() : -1;
+    if (escolhido < 0) return r;
+    if (!LocalizaCapaLote(s, 1, s.MesAtual, escolhido, false)) return r;
+    db::Tabela& capa = *s.Fonte.TabCapaLote;
+    const int destino = static_cast<int>(capa.Campo("Lote").ComoLong());
+    const bool simples = Texto(capa.Campo("Partida")) != "M";
+    if (destino > 990) {
+        Mostra(s, MSG_LOTE_SISTEMA, std::to_string(destino));
+        return r;
+    }
+    if (!Sim(s, 1397, std::to_string(destino))) return r;
+    if (registros.size() > 16000) {
+        Mostra(s, 1398);
+        return r;
+    }
+    Transacao tr(s);
+    try {
+        for (long registro : registros) {
+            if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
+            db::Tabela& t = Lan(s);
+            if (Texto(t.Campo(L_CONTABILIZADO)) == "S") {
+                ++r.Contabilizados;
+                continue;
+            }
+            const int lote = static_cast<int>(t.Campo(L_LOTE).ComoLong());
+            if (lote > 990) {
+                ++r.Sistema;
+                continue;
+            }
+            if (lote == destino) continue;
+            if (simples && UmLado(t)) {
+                ++r.MultiplaSimples;
+                continue;
+            }
+            ++r.Transferidos;
+            t.Edit();
+            t.Define(L_LOTE, db::Valor(destino));
+            t.Update();
+        }
+        tr.Confirma();
+    } catch (const std::exception& e) {
+        if (Lan(s).EditMode()) Lan(s).CancelUpdate();
+        try {
+            tr.Desfaz();
+        } catch (...) {
+        }
+        Registra(s, e);
+        return ResultadoTransferencia{};
+    }
+    char nome[16];
+    std::snprintf(nome, sizeof nome, "%03d", destino);
+    r.Executada = true;
+    r.Resumo = ResumoTransferencia(r, std::string("o Lote ") + nome);
+    Mostra(s, 1309, r.Resumo);
+    return r;
+}
+
+}  // namespace ledra::grade

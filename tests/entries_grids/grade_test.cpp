@@ -1,0 +1,622 @@
+// The entry grids' rows and commands on a small chart and journal.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Contabiliza.h"
+#include "data/CatalogoTabelas.h"
+#include "entries/ComandosGrade.h"
+#include "entries/GradeLancamentos.h"
+#include "support/ContabilTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+using db::Valor;
+using namespace ledra::grade;
+
+const std::string S160 = "\xC2\xA0";
+
+class GradeTeste : public ContabilTeste {
+protected:
+    void SetUp() override {
+        ContabilTeste::SetUp();
+        s.Fonte.TabCapaLote = s.Fonte.BancoLancamentos->AbreTabela(db::CAT_CAPALOTE, "CapaLote");
+        s.Fonte.BancoFonte = s.Conexao->AbreBanco(raiz.Base() / "Fonte001" / "LedraGer.Mdb", false);
+        s.Fonte.TabParticipa = s.Fonte.BancoFonte->AbreTabela(db::CAT_PARTICIPA, "Participa");
+        s.DiasMesAtual = 31;
+        s.CodigoUsuario = "0001";
+        pai = Conta("1", "S");
+        a1 = Conta("1.1", "A");
+        a2 = Conta("1.2", "A");
+        sint = Conta("2", "S");
+    }
+
+    // An entry of the active month in `lote`, day `dia`.
+    long Entrada(int lote, int dia, const std::string& dc, long deb, long cred, double valor) {
+        const long r = Lancamento(s.MesAtual, dc, deb, cred, valor);
+        Define(r, L_LOTE, Valor(lote));
+        Define(r, L_DIA, Valor(dia));
+        return r;
+    }
+    void Define(long registro, int campo, const Valor& v) {
+        Posiciona(registro);
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Edit();
+        t.Define(campo, v);
+        t.Update();
+    }
+    Valor Le(long registro, int campo) {
+        Posiciona(registro);
+        return s.Fonte.TabLancamentos->Campo(campo);
+    }
+    void Capa(int mes, int lote, const std::string& partida) {
+        db::Tabela& c = *s.Fonte.TabCapaLote;
+        c.AddNew();
+        c.Define("Mês", Valor(mes));
+        c.Define("Lote", Valor(lote));
+        c.Define("Descrição", Valor("Lote"));
+        c.Define("Dia", Valor(1));
+        c.Define("Valor", Valor(0.0));
+        c.Define("TotalDebito", Valor(0.0));
+        c.Define("TotalCredito", Valor(0.0));
+        c.Define("Situacao", Valor("A"));
+        c.Define("Deletado", Valor("N"));
+        c.Define("Partida", Valor(partida));
+        c.Update();
+    }
+    void Contabiliza(long registro) {
+        Posiciona(registro);
+        ASSERT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso));
+    }
+    static std::vector<FaixaLinhas> Tudo(long n) { return {{1, n}}; }
+
+    long pai = 0, a1 = 0, a2 = 0, sint = 0;
+};
+
+// ---- rows
+
+TEST_F(GradeTeste, TextosDosLadosSeguemAsConvencoesDeCadaJanela) {
+    const long d = Entrada(5, 3, "D", a1, a2, 10.125);
+    Define(d, L_HSTDEBI1, Valor("PAGO A Fulano"));
+    Define(d, L_HSTDEBI2, Valor("Nota 1"));
+    Define(d, L_HSTCRED1, Valor("ignorado"));
+    const long zero = Entrada(5, 4, "A", 0, a2, 1);
+    Define(zero, L_HSTDEBI1, Valor("TEXTO"));
+    const long faltas = Entrada(5, 5, "A", 999, sint, 1);
+    Define(faltas, L_HSTDEBI1, Valor("ABC"));
+
+    GradeLancamentos lote(TipoGrade::Lote), mes(TipoGrade::Mes);
+    ASSERT_TRUE(lote.CarregaLote(s, 5));
+    ASSERT_TRUE(mes.CarregaMes(s));
+    ASSERT_EQ(lote.LinhasPagina(1), 3);
+
+    struct Caso {
+        GradeLancamentos* g;
+        long linha;
+        int coluna;
+        std::string esperado;
+    } casos[] = {
+        {&lote, 1, 6, "1.1" + S160 + "\r\n" + S160},
+        {&lote, 1, 7, "pago a fulano" + S160 + "\r\n" + S160},
+        {&lote, 1, 8, "nota 1" + S160 + "\r\n"},
+        {&mes, 1, 6, "1.1" + S160 + "\n" + S160},
+        {&mes, 1, 7, "pago a fulano" + S160 + "\n" + S160},
+        {&mes, 1, 8, "nota 1" + S160 + "\n"},
+        {&lote, 1, 9, "10,13"},
+        {&lote, 1, 3, "03"},
+        {&mes, 1, 2, "005"},
+        // a present side with account 0 shows a no-break space as account and history
+        {&lote, 2, 6, S160 + "\r\n" + "1.2" + S160},
+        {&lote, 2, 7, S160 + "\r\n" + S160},
+        // missing and synthetic accounts, histories still shown in lower case
+        {&lote, 3, 6, "*** Deletada\r\n*** Sintética"},
+        {&lote, 3, 7, "abc" + S160 + "\r\n" + S160},
+        {&mes, 3, 6, "*** Deletada\n*** Sintética"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.g->Texto(1, c.linha, c.coluna), c.esperado) << c.linha << "," << c.coluna;
+    // with the debit account missing, the first 160 of the month's column 6 follows the credit
+    const long m2 = Entrada(6, 1, "A", 999, a2, 1);
+    (void)m2;
+    ASSERT_TRUE(mes.CarregaMes(s));
+    const std::string c6 = mes.Texto(1, 4, 6);
+    EXPECT_EQ(c6.substr(0, c6.find(S160)), "*** Deletada\n1.2");
+}
+
+TEST_F(GradeTeste, NuloVisivelENuncaGravadoAoDesenhar) {
+    const long a = Entrada(1, 1, "A", a1, a2, 1);
+    const long b = Entrada(1, 2, "A", a1, a2, 2);
+    const long c = Entrada(1, 3, "A", a1, a2, 3);
+    Define(a, L_DOCUMENTO, Valor("DOC1"));
+    Define(c, L_DOCUMENTO, Valor());
+    Define(c, L_PARTICIPANTE, Valor());
+    Define(b, L_DEBCRED, Valor());
+    Define(c, L_CONTABILIZADO, Valor());
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    // Null document of line 3 shows what the template copy of line 1 left
+    EXPECT_EQ(g.Texto(1, 3, 5), "DOC1");
+    // Null side code: no side shown
+    EXPECT_EQ(g.Texto(1, 2, 6), S160 + "\r\n" + S160);
+    // Null flag counts as not posted
+    EXPECT_EQ(g.Texto(1, 3, 2), "");
+    EXPECT_EQ(g.Linha(1, 3).Estilo.Cor[1], COR_AZUL);
+    // nothing was written
+    EXPECT_TRUE(Le(c, L_DOCUMENTO).Nulo());
+    EXPECT_TRUE(Le(c, L_PARTICIPANTE).Nulo());
+    EXPECT_TRUE(Le(b, L_DEBCRED).Nulo());
+}
+
+TEST_F(GradeTeste, EstilosPorEstado) {
+    const long post = Entrada(1, 1, "A", a1, a2, 1);
+    const long postMarc = Entrada(1, 1, "A", a1, a2, 1);
+    const long marc = Entrada(1, 1, "A", a1, a2, 1);
+    Entrada(1, 1, "A", a1, a2, 1);
+    Contabiliza(post);
+    Contabiliza(postMarc);
+    Define(postMarc, L_DELETADO, Valor("S"));
+    Define(marc, L_DELETADO, Valor("S"));
+    GradeLancamentos g(TipoGrade::Mes);
+    ASSERT_TRUE(g.CarregaMes(s));
+    struct {
+        long cor;
+        bool negrito, tachado;
+        std::string s;
+    } esperado[] = {{COR_PRETA, true, false, "S"}, {COR_PRETA, true, false, "S"}, {COR_VERMELHA, false, true, ""},
+                    {COR_AZUL, false, false, ""}};
+    for (long r = 1; r <= 4; ++r) {
+        const EstiloLinha& e = g.Linha(1, r).Estilo;
+        EXPECT_EQ(e.Cor[5], esperado[r - 1].cor) << r;
+        EXPECT_EQ(e.NegritoValor, esperado[r - 1].negrito) << r;
+        EXPECT_EQ(e.Tachado[9], esperado[r - 1].tachado) << r;
+        EXPECT_FALSE(e.Tachado[10]);
+        EXPECT_EQ(g.Texto(1, r, 1), esperado[r - 1].s);
+    }
+}
+
+TEST(ProgressoCargaLote, CorreDe0A100ACada500) {
+    const std::pair<long, int> casos[] = {{1, 0}, {250, 50}, {500, 100}, {501, 0}, {1000, 100}};
+    for (auto [n, p] : casos) EXPECT_EQ(PercentualCargaLote(n), p) << n;
+}
+
+TEST(ValorDaGrade, Formato) {
+    const std::pair<double, std::string> casos[] = {
+        {10.125, "10,13"}, {1000000000, "1.000.000.000,00"}, {0, "0,00"}, {1234.5, "1.234,50"}};
+    for (auto& [v, t] : casos) EXPECT_EQ(FormataValorGrade(v), t);
+}
+
+TEST_F(GradeTeste, LimitesDeLinhasEPaginas) {
+    s.Conexao->BeginTrans();
+    for (int i = 0; i < LINHAS_PAGINA + 1; ++i) Lancamento(s.MesAtual, "A", a1, a2, 1);
+    s.Conexao->CommitTrans();
+    GradeLancamentos lote(TipoGrade::Lote);
+    ASSERT_TRUE(lote.CarregaLote(s, 0));
+    EXPECT_EQ(lote.LinhasPagina(1), LINHAS_PAGINA);
+    EXPECT_TRUE(mensagens.Mostrou(203));
+    mensagens.Limpa();
+    GradeLancamentos mes(TipoGrade::Mes);
+    ASSERT_TRUE(mes.CarregaMes(s));
+    EXPECT_EQ(mes.Paginas(), 2);
+    EXPECT_EQ(mes.LinhasPagina(2), 1);
+    EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
+TEST_F(GradeTeste, MesSemLancamentos1193) {
+    Lancamento(s.MesAtual + 1, "A", a1, a2, 1);
+    GradeLancamentos mes(TipoGrade::Mes);
+    EXPECT_FALSE(mes.CarregaMes(s));
+    EXPECT_TRUE(mensagens.Mostrou(1193));
+}
+
+TEST_F(GradeTeste, OrdenarMantemALinhaAtualPeloRegistro) {
+    const long x = Entrada(1, 9, "A", a1, a2, 3);
+    Entrada(1, 2, "A", a1, a2, 1);
+    Entrada(1, 5, "A", a1, a2, 2);
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    // loaded by day: x is the last row
+    ASSERT_EQ(g.Linha(1, 3).Registro, x);
+    const long nova = g.Ordena(1, 9, 3);
+    EXPECT_EQ(g.Linha(1, nova).Registro, x);
+    EXPECT_EQ(g.Texto(1, 1, 9), "1,00");
+    EXPECT_EQ(g.Texto(1, 3, 9), "3,00");
+}
+
+// ---- marking
+
+TEST_F(GradeTeste, MarcacaoSegueALinhaAtualEPulaContabilizados) {
+    const long l1 = Entrada(1, 1, "A", a1, a2, 1);
+    const long l2 = Entrada(1, 2, "A", a1, a2, 1);
+    const long l3 = Entrada(1, 3, "A", a1, a2, 1);
+    Define(l3, L_CENTRODEBI, Valor("S"));
+    Contabiliza(l2);
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, Tudo(3), 1, 1), 2);
+    EXPECT_EQ(Le(l1, L_DELETADO).ComoTexto(), "S");
+    EXPECT_EQ(Le(l2, L_DELETADO).ComoTexto(), "N");
+    EXPECT_EQ(Le(l3, L_DELETADO).ComoTexto(), "S");
+    // redrawn in place: columns 2 to 9 red and struck, column 10 keeps its colour
+    const EstiloLinha& e = g.Linha(1, 3).Estilo;
+    EXPECT_EQ(e.Cor[5], COR_VERMELHA);
+    EXPECT_TRUE(e.Tachado[5]);
+    EXPECT_EQ(e.Cor[10], COR_AZUL);
+    EXPECT_EQ(g.Texto(1, 1, 1), MARCA_DELECAO);
+    // the cursor on a marked line unmarks the whole selection
+    EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, Tudo(3), 3, 1), 2);
+    EXPECT_EQ(Le(l1, L_DELETADO).ComoTexto(), "N");
+    EXPECT_EQ(Le(l3, L_DELETADO).ComoTexto(), "N");
+}
+
+TEST_F(GradeTeste, MarcacaoJulgaORegistroGravadoNaoALinhaDesenhada) {
+    const long l1 = Entrada(1, 1, "A", a1, a2, 1);
+    GradeLancamentos g(TipoGrade::Mes);
+    ASSERT_TRUE(g.CarregaMes(s));
+    Contabiliza(l1);  // another station posts it after the rows were drawn
+    EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, Tudo(1), 1, -1), 0);
+    EXPECT_EQ(Le(l1, L_DELETADO).ComoTexto(), "N");
+}
+
+TEST_F(GradeTeste, MarcacaoComMesFechadoRecusada) {
+    const long l1 = Entrada(1, 1, "A", a1, a2, 1);
+    s.MesesFechados[s.MesAtual] = true;
+    GradeLancamentos g(TipoGrade::Mes);
+    ASSERT_TRUE(g.CarregaMes(s));
+    EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, Tudo(1), 1, -1), 0);
+    EXPECT_TRUE(mensagens.Mostrou(1461));
+    EXPECT_EQ(Le(l1, L_DELETADO).ComoTexto(), "N");
+}
+
+// ---- posting
+
+TEST_F(GradeTeste, ContabilizarPelaGradeIgualAContabilizacaoDireta) {
+    std::vector<long> regs = {Entrada(1, 1, "A", a1, a2, 10.5), Entrada(1, 2, "D", a1, 0, 3.25),
+                              Entrada(1, 3, "C", 0, a2, 7), Entrada(1, 4, "A", a2, a1, 100)};
+    const FotoSaldos antes = Fotografa();
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(4), 1, 1, false), 4);
+    const FotoSaldos pelaGrade = Fotografa();
+    EXPECT_NE(pelaGrade, antes);
+    for (long r = 1; r <= 4; ++r) {
+        EXPECT_EQ(g.Texto(1, r, 2), "S");
+        EXPECT_EQ(g.Linha(1, r).Estilo.Cor[3], COR_PRETA);
+        EXPECT_TRUE(g.Linha(1, r).Estilo.NegritoValor);
+    }
+    // unposting from the grid gives the balances back
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(4), 2, 1, false), 4);
+    EXPECT_EQ(Fotografa(), antes);
+    // the same entries posted one by one by the unit
+    for (long r : regs) Contabiliza(r);
+    EXPECT_EQ(Fotografa(), pelaGrade);
+    // and the month window's path gives the same
+    for (long r : regs) {
+        Posiciona(r);
+        ASSERT_TRUE(ContabilizaLancamento(s, false, ModoSaldos::Silencioso));
+    }
+    GradeLancamentos m(TipoGrade::Mes);
+    ASSERT_TRUE(m.CarregaMes(s));
+    EXPECT_EQ(ContabilizaLinhas(s, m, 1, Tudo(4), 1, -1, false), 4);
+    EXPECT_EQ(Fotografa(), pelaGrade);
+    // the month window keeps the value's bold until the next load
+    EXPECT_FALSE(m.Linha(1, 1).Estilo.NegritoValor);
+    EXPECT_EQ(m.Linha(1, 1).Estilo.Cor[10], COR_PRETA);
+}
+
+TEST_F(GradeTeste, LinhasQueMantemSeuEstadoAoContabilizar) {
+    const long marcadaConta = Conta("1.3", "A");
+    DefinePlano(marcadaConta, 9, Valor("S"));
+    struct Caso {
+        const char* nome;
+        std::function<long()> cria;
+    } casos[] = {
+        {"outro mês", [&] { long r = Entrada(1, 1, "A", a1, a2, 1); Define(r, L_MES, Valor(s.MesAtual + 1)); Define(r, L_LOTE, Valor(1)); return r; }},
+        {"marcada", [&] { long r = Entrada(1, 1, "A", a1, a2, 1); Define(r, L_DELETADO, Valor("S")); return r; }},
+        {"valor 0", [&] { return Entrada(1, 1, "A", a1, a2, 0); }},
+        {"sintética", [&] { return Entrada(1, 1, "A", sint, a2, 1); }},
+        {"inexistente", [&] { return Entrada(1, 1, "A", 999, a2, 1); }},
+        {"sem conta", [&] { return Entrada(1, 1, "A", 0, 0, 1); }},
+        {"conta marcada", [&] { return Entrada(1, 1, "A", marcadaConta, a2, 1); }},
+        {"lado trocado", [&] { return Entrada(1, 1, "D", 0, a2, 1); }},
+    };
+    for (const Caso& c : casos) {
+        const long r = c.cria();
+        const FotoSaldos antes = Fotografa();
+        for (TipoGrade tipo : {TipoGrade::Lote, TipoGrade::Mes}) {
+            GradeLancamentos g(tipo);
+            // rows drawn while the entry still looked postable (month, batch) are judged at the write
+            const bool carregou = tipo == TipoGrade::Lote ? g.CarregaLote(s, 1) : g.CarregaMes(s);
+            const long linha = carregou ? g.LinhaDoRegistro(1, r) : 0;
+            if (linha == 0) continue;  // another month: not in either grid
+            EXPECT_EQ(ContabilizaLinhas(s, g, 1, {{linha, linha}}, linha, tipo == TipoGrade::Lote ? 1 : -1, false), 0)
+                << c.nome;
+            EXPECT_EQ(Flag(r), "N") << c.nome;
+        }
+        EXPECT_EQ(Fotografa(), antes) << c.nome;
+        Define(r, L_LOTE, Valor(77));  // out of the way of the next case
+    }
+}
+
+TEST_F(GradeTeste, DesmarcadaDepoisDeContabilizadaAindaSeDescontabiliza) {
+    const long r = Entrada(1, 1, "A", a1, a2, 5);
+    Contabiliza(r);
+    Define(r, L_DELETADO, Valor("S"));
+    DefinePlano(a1, 9, Valor("S"));
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(1), 1, 1, false), 1);
+    EXPECT_EQ(Flag(r), "N");
+}
+
+TEST_F(GradeTeste, FichaAbertaECurrentLinha) {
+    const long r1 = Entrada(1, 1, "A", a1, a2, 5);
+    const long r2 = Entrada(1, 2, "A", a1, a2, 5);
+    Contabiliza(r2);
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(2), 1, 1, true), -1);
+    EXPECT_TRUE(mensagens.Mostrou(1457));
+    EXPECT_EQ(Flag(r1), "N");
+    mensagens.Limpa();
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(2), 2, 1, true), 1);
+    EXPECT_FALSE(mensagens.Mostrou(1457));
+    EXPECT_EQ(Flag(r2), "N");
+}
+
+TEST_F(GradeTeste, MesPosteriorFechado1460Exceto995) {
+    const long r = Entrada(995, 1, "A", a1, a2, 5);
+    const long q = Entrada(1, 1, "A", a1, a2, 5);
+    s.MesesFechados[s.MesAtual + 1] = true;
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(1), 1, 1, false), -1);
+    EXPECT_TRUE(mensagens.Mostrou(1460));
+    EXPECT_EQ(Flag(q), "N");
+    ASSERT_TRUE(g.CarregaLote(s, 995));
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(1), 1, 995, false), 1);
+    EXPECT_EQ(Flag(r), "S");
+}
+
+// ---- in-grid edits
+
+TEST_F(GradeTeste, OrdemDasRecusasAoIniciarEdicao) {
+    const long r = Entrada(1, 1, "A", a1, a2, 5);
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    LinhaLancamento& l = g.Linha(1, 1);
+    (void)r;
+    struct Caso {
+        bool modo;
+        std::string deletado, contabilizado, centro;
+        int coluna, esperado;
+    } casos[] = {
+        {false, "S", "S", "S", 9, 1395}, {true, "S", "S", "S", 9, 1393}, {true, "N", "S", "S", 9, 1141},
+        {true, "N", "N", "S", 9, 1394},  {true, "N", "N", "S", 3, 0},    {true, "N", "N", "N", 9, 0},
+        {true, "N", "N", "N", 6, -1},
+    };
+    for (const Caso& c : casos) {
+        l.Deletado = c.deletado;
+        l.Contabilizado = c.contabilizado;
+        l.CentroDebi = c.centro;
+        EXPECT_EQ(IniciaEdicao(s, g, 1, c.coluna, c.modo), c.esperado);
+    }
+}
+
+TEST_F(GradeTeste, EdicaoDeDiaDocumentoEValor) {
+    const long r = Entrada(1, 5, "A", a1, a2, 5);
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    struct Caso {
+        int coluna;
+        std::string texto;
+        bool aceito;
+        int mensagem;
+        int campo;
+        Valor gravado;
+    } casos[] = {
+        {3, "0", false, 84, L_DIA, Valor(5)},
+        {3, "32", false, 84, L_DIA, Valor(5)},
+        {3, "07", true, 0, L_DIA, Valor(7)},
+        {5, "1234567890", true, 0, L_DOCUMENTO, Valor("1234567")},
+        {9, "1.000.000.000,00", true, 0, L_VALOR, Valor(1000000000.0)},
+        {9, "1.000.000.000,01", false, 85, L_VALOR, Valor(1000000000.0)},
+        {9, "0", false, 85, L_VALOR, Valor(1000000000.0)},
+        {9, "-5", false, 85, L_VALOR, Valor(1000000000.0)},
+    };
+    for (const Caso& c : casos) {
+        mensagens.Limpa();
+        EXPECT_EQ(GravaEdicao(s, g, 1, c.coluna, c.texto, 1), c.aceito) << c.texto;
+        if (c.mensagem) EXPECT_TRUE(mensagens.Mostrou(c.mensagem)) << c.texto;
+        EXPECT_EQ(Le(r, c.campo), c.gravado) << c.texto;
+    }
+    EXPECT_EQ(g.Texto(1, 1, 3), "07");
+}
+
+TEST_F(GradeTeste, EdicaoJulgaORegistroNaHoraDeGravar) {
+    const long r = Entrada(1, 5, "A", a1, a2, 5);
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    ASSERT_EQ(IniciaEdicao(s, g, 1, 9, true), 0);
+    Contabiliza(r);  // another station posted it meanwhile
+    const FotoSaldos antes = Fotografa();
+    EXPECT_FALSE(GravaEdicao(s, g, 1, 9, "99", 1));
+    EXPECT_TRUE(mensagens.Mostrou(1141));
+    EXPECT_EQ(Le(r, L_VALOR).ComoDouble(), 5);
+    EXPECT_EQ(Fotografa(), antes);
+    EXPECT_EQ(g.Texto(1, 1, 2), "S");
+}
+
+TEST_F(GradeTeste, EdicaoPreencheOsNulosDoRegistro) {
+    const long r = Entrada(1, 5, "A", a1, a2, 5);
+    Define(r, L_TEXTO19, Valor());
+    Define(r, L_PARTICIPANTE, Valor());
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    ASSERT_TRUE(GravaEdicao(s, g, 1, 3, "6", 1));
+    EXPECT_EQ(Le(r, L_TEXTO19), Valor(""));
+    EXPECT_EQ(Le(r, L_PARTICIPANTE).ComoLong(), 0);
+    EXPECT_FALSE(Le(r, L_PARTICIPANTE).Nulo());
+}
+
+// ---- batch situation
+
+TEST_F(GradeTeste, SituacaoDoLoteComOpcao10) {
+    Capa(s.MesAtual, 4, "M");
+    db::Tabela& c = *s.Fonte.TabCapaLote;
+    c.Index("PrimaryKey");
+    c.Seek("=", {Valor(s.MesAtual), Valor(4)});
+    c.Edit();
+    c.Define("Valor", Valor(90.0));
+    c.Update();
+    Entrada(4, 1, "D", a1, 0, 100);
+    Entrada(4, 1, "C", 0, a2, 100);
+    const long fora = Entrada(4, 1, "A", a1, a2, 50);
+    Define(fora, L_DELETADO, Valor());  // not exactly "N": adds nothing
+    for (bool op10 : {true, false}) {
+        s.Opcionais[10] = op10;
+        SituacaoLoteGrade r = CalculaSituacaoLote(s, 4, 1);
+        EXPECT_EQ(r.Debito, 100);
+        EXPECT_EQ(r.Credito, 100);
+        EXPECT_EQ(r.Controle, 90);
+        EXPECT_EQ(r.Fechado, !op10);
+        c.Seek("=", {Valor(s.MesAtual), Valor(4)});
+        EXPECT_EQ(c.Campo("Situacao").ComoTexto(), op10 ? "A" : "F");
+    }
+}
+
+// ---- participants
+
+TEST_F(GradeTeste, RelacionarParticipante) {
+    db::Tabela& p = *s.Fonte.TabParticipa;
+    p.AddNew();
+    p.Define("Código", Valor(7));
+    p.Define("Reduzido", Valor("FORNEC"));
+    p.Update();
+    for (int i = 0; i < 3; ++i) Entrada(1, 1, "A", a1, a2, 1);
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    for (const char* codigo : {"abc", "0", ""}) {
+        mensagens.Limpa();
+        mensagens.textosDigitados = {codigo};
+        EXPECT_EQ(RelacionaParticipante(s, g, 1, Tudo(3)), 0);
+        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1480}) << codigo;  // the question alone
+    }
+    mensagens.textosDigitados = {"7"};
+    mensagens.respostas = {RespostaSim};
+    EXPECT_EQ(RelacionaParticipante(s, g, 1, Tudo(3)), 3);
+    EXPECT_EQ(mensagens.chamadas.back().numero, 1482);
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "3");
+
+    // the participant's window: removal over overlapping ranges counts a row twice
+    GradeLancamentos par(TipoGrade::Participante);
+    ASSERT_TRUE(par.CarregaParticipante(s, 7));
+    ASSERT_EQ(par.LinhasPagina(1), 3);
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim};
+    EXPECT_EQ(RemoveParticipante(s, par, 1, {{1, 2}, {2, 3}}), 4);
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "4");
+    EXPECT_FALSE(par.CarregaParticipante(s, 7));
+}
+
+// ---- transfers
+
+TEST_F(GradeTeste, TransferenciaDePeriodoAjustaODiaECriaACapa) {
+    struct Caso {
+        int ano, destino, dia, esperado;
+    } casos[] = {{2024, 4, 31, 30}, {2024, 2, 31, 29}, {2025, 2, 31, 28}, {2024, 5, 31, 31}};
+    for (const Caso& c : casos) {
+        s.AnoAtual = c.ano;
+        const long r = Entrada(8, c.dia, "A", a1, a2, 1);
+        mensagens.Limpa();
+        auto res = TransferePeriodo(s, {r}, [&] { return c.destino; });
+        ASSERT_TRUE(res.Executada);
+        EXPECT_EQ(Le(r, L_DIA).ComoLong(), c.esperado);
+        EXPECT_EQ(Le(r, L_MES).ComoLong(), c.destino);
+    }
+    db::Tabela& capa = *s.Fonte.TabCapaLote;
+    capa.Index("PrimaryKey");
+    capa.Seek("=", {Valor(4), Valor(8)});
+    ASSERT_FALSE(capa.NoMatch());
+    EXPECT_EQ(capa.Campo("Descrição").ComoTexto(), "Transferência do mês de " + s.NomesMeses[3]);
+    EXPECT_EQ(capa.Campo("Dia").ComoLong(), 1);
+    EXPECT_EQ(capa.Campo("Situacao").ComoTexto(), "A");
+    EXPECT_EQ(capa.Campo("Deletado").ComoTexto(), "N");
+    EXPECT_EQ(capa.Campo("Partida").ComoTexto(), "M");
+    EXPECT_EQ(capa.Campo("TotalDebito").ComoDouble(), 0);
+}
+
+TEST_F(GradeTeste, TransferenciaDePeriodoContaOsRecusados) {
+    Capa(6, 2, "S");
+    const long post = Entrada(1, 1, "A", a1, a2, 1);
+    Contabiliza(post);
+    const long sis = Entrada(995, 1, "A", a1, a2, 1);
+    const long umLado = Entrada(2, 1, "D", a1, 0, 1);
+    const long ok1 = Entrada(3, 1, "A", a1, a2, 1);
+    const long ok2 = Entrada(3, 2, "D", a1, 0, 1);  // one-sided into a new "M" cover: moved
+    const long marcada = Entrada(3, 3, "A", a1, a2, 1);
+    Define(marcada, L_DELETADO, Valor("S"));
+    auto res = TransferePeriodo(s, {post, sis, umLado, ok1, ok2, marcada, 99999}, [] { return 6; });
+    ASSERT_TRUE(res.Executada);
+    EXPECT_EQ(res.Contabilizados, 1);
+    EXPECT_EQ(res.Sistema, 1);
+    EXPECT_EQ(res.MultiplaSimples, 1);
+    EXPECT_EQ(res.Transferidos, 3);
+    EXPECT_EQ(res.Resumo,
+              "Total de lançamentos NÃO transferidos:\r\n\r\nLançamentos contabilizados: 1\r\n"
+              "Lançamentos do sistema: 1  ( Lotes acima de 990 )\r\n"
+              "Lançamentos de partida múltipla para simples: 1\r\n" +
+                  std::string(40, '_') + "\r\n\r\nLançamentos transferidos para " + s.NomesMeses[6] + ": 3");
+    EXPECT_EQ(Le(ok2, L_MES).ComoLong(), 6);
+    EXPECT_EQ(Le(umLado, L_MES).ComoLong(), s.MesAtual);
+    // one new cover for batch 3, shared by its two entries
+    db::Tabela& capa = *s.Fonte.TabCapaLote;
+    capa.Index("PrimaryKey");
+    capa.Seek("=", {Valor(6), Valor(3)});
+    EXPECT_FALSE(capa.NoMatch());
+    EXPECT_EQ(mensagens.chamadas.back().numero, 1309);
+}
+
+TEST_F(GradeTeste, TransferenciasRecusadas) {
+    const long r = Entrada(1, 1, "A", a1, a2, 1);
+    auto res = TransferePeriodo(s, {r}, [&] { return s.MesAtual; });
+    EXPECT_FALSE(res.Executada);
+    EXPECT_TRUE(mensagens.Mostrou(1223));
+    EXPECT_FALSE(TransferePeriodo(s, std::vector<long>(16001, r), [] { return 5; }).Executada);
+    EXPECT_TRUE(mensagens.Mostrou(1398));
+    Capa(s.MesAtual, 992, "M");
+    EXPECT_FALSE(TransfereLote(s, {r}, [] { return 992; }).Executada);
+    EXPECT_TRUE(mensagens.Mostrou(MSG_LOTE_SISTEMA));
+    EXPECT_EQ(Le(r, L_LOTE).ComoLong(), 1);
+    s.MesesFechados[s.MesAtual] = true;
+    EXPECT_FALSE(TransfereLote(s, {r}, [] { return 1; }).Executada);
+    EXPECT_TRUE(mensagens.Mostrou(1461));
+}
+
+TEST_F(GradeTeste, TransferenciaDeLote) {
+    Capa(s.MesAtual, 7, "S");
+    const long dois = Entrada(1, 1, "A", a1, a2, 1);
+    const long um = Entrada(1, 1, "C", 0, a2, 1);
+    const long jaLa = Entrada(7, 1, "A", a1, a2, 1);
+    mensagens.respostas = {RespostaSim};
+    auto res = TransfereLote(s, {dois, um, jaLa}, [] { return 7; });
+    ASSERT_TRUE(res.Executada);
+    EXPECT_EQ(res.Transferidos, 1);
+    EXPECT_EQ(res.MultiplaSimples, 1);
+    EXPECT_EQ(Le(dois, L_LOTE).ComoLong(), 7);
+    EXPECT_EQ(Le(um, L_LOTE).ComoLong(), 1);
+    EXPECT_EQ(res.Resumo,
+              "Total de lançamentos NÃO transferidos:\r\n\r\nLançamentos contabilizados: zero\r\n"
+              "Lançamentos do sistema: zero  ( Lotes acima de 990 )\r\n"
+              "Lançamentos de partida múltipla para simples: 1\r\n" +
+                  std::string(40, '_') + "\r\n\r\nLançamentos transferidos para o Lote 007: 1");
+    // nothing refused: only the last line
+    ResultadoTransferencia limpo;
+    limpo.Transferidos = 2;
+    EXPECT_EQ(ResumoTransferencia(limpo, "o Lote 007"), "Lançamentos transferidos para o Lote 007: 2");
+}
+
+}  // namespace
+}  // namespace ledra::teste

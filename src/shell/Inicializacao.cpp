@@ -21,6 +21,7 @@
 #include "shell/Ferramentas.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/PeriodoSessao.h"
+#include "chart/PlanoReferencial.h"
 #include "shell/TabelasAuxiliares.h"
 
 namespace ledra {
@@ -153,6 +154,7 @@ void IniciaSistema(Sessao& s, const fs::path& pastaPrograma) {
     // A new data root gets the reference tables (municipalities, activities, legal natures) that
     // the pickers and the electronic files read; existing ones are left as they are.
     Guardado(s, [&] { InstalaTabelasReferencia(s); });
+    Guardado(s, [&] { referencial::InstalaPlanosReferenciais(s); });
 
     // 14. The company record and parameters; the tools once more, so that the tools of option
     // 15 follow the company's own value from the start.

@@ -1,5 +1,6 @@
 #include "shell/ui/JanelasDoSistema.h"
 
+#include "chart/ui/frmPLC787.h"
 #include "platform/Sessao.h"
 #include "registry/ui/CadastroCcu.h"
 #include "registry/ui/CadastroEmp.h"
@@ -44,6 +45,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmOpcionais", [s](QWidget* dono) { MostraFrmOpcionais(*s, dono); });
     // cost centres (command 47 to edit, 137 to print; other windows open it as a picker)
     catalogo.RegistraModal("CadastroCcu", [s](QWidget* dono) { MostraCadastroCcu(*s, dono); });
+    // 177: the relation of the chart to a referential chart
+    catalogo.RegistraModal("frmPLC787", [s](QWidget* dono) { MostraFrmPLC787(*s, dono); });
 }
 
 }  // namespace ledra::ui

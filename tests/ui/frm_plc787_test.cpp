@@ -1,0 +1,114 @@
+// The referential chart relation on the demo company: the shipped chart 01 opens by itself on a
+// new installation, a double click on a referential account relates the selected analytic account,
+// a relation typed into column 3 goes to the selected rows, and Gravar stores them in the chart.
+#include "chart/PlanoReferencial.h"
+#include "chart/ui/frmPLC787.h"
+#include "data/Localiza.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteFrmPLC787 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    Sessao& S() { return demo_->S(); }
+
+    int LinhaAnalitica(planilha::Pasta& g, int depois = 0) {
+        for (int r = depois + 1; r <= g.MaxRowS(1); ++r)
+            if (g.TextSRC(1, r, referencial::ColTipo) == "A") return r;
+        return 0;
+    }
+    std::string Referencia(long codigo) {
+        if (!LocalizaConta(S(), db::Valor(codigo), 3, true)) return "<ausente>";
+        return S().Fonte.TabPlano->Campo(63).ComoTexto();
+    }
+
+private slots:
+    void initTestCase() {
+        demo_ = std::make_unique<teste::SessaoDemo>();
+        std::filesystem::create_directories(S().PastaPrograma);
+        std::filesystem::remove(referencial::CaminhoEscolha(S()));
+        referencial::InstalaPlanosReferenciais(S());
+    }
+    void cleanupTestCase() { demo_.reset(); }
+
+    void RelacionaPorDuploCliqueEDigitandoEGrava() {
+        frmPLC787 janela(S());
+        teste::FechaAoSair guarda{&janela};
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        // a new installation: chart 01 chosen and remembered
+        QCOMPARE(janela.Planos()->currentIndex(), 0);
+        QVERIFY(std::filesystem::exists(referencial::CaminhoEscolha(S())));
+        planilha::Pasta& ref = janela.GradeReferencial()->SS();
+        QCOMPARE(ref.TextSRC(1, 1, 1), std::string("1"));
+        QVERIFY(!janela.Gravar()->isEnabled());
+
+        planilha::Pasta& emp = janela.GradeEmpresa()->SS();
+        const int linha = LinhaAnalitica(emp);
+        QVERIFY(linha > 0);
+        const long codigo = static_cast<long>(emp.NumberSRC(1, linha, referencial::ColCodigo));
+        janela.GradeEmpresa()->SetActiveCell(linha, 3);
+        janela.GradeEmpresa()->SetSelection(linha, 1, linha, 3);
+        QCoreApplication::processEvents();
+
+        // double click on the analytic "Caixa" row of the referential chart (row 4)
+        QCOMPARE(ref.TextSRC(1, 4, 1), std::string("1.01.01.01.00"));
+        QTableView* vista = janela.GradeReferencial()->Visao();
+        vista->scrollTo(vista->model()->index(3, 0));
+        QCoreApplication::processEvents();
+        const QRect r = janela.GradeReferencial()->RetanguloCelula(4, 1);
+        QVERIFY(!r.isEmpty());
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QCOMPARE(emp.TextSRC(1, linha, 3), std::string("1.01.01.01.00"));
+        QVERIFY(janela.Gravar()->isEnabled());
+        QTest::mouseClick(janela.Gravar(), Qt::LeftButton);
+        QCOMPARE(Referencia(codigo), std::string("1.01.01.01.00"));
+        QVERIFY(!janela.Gravar()->isEnabled());
+
+        // a relation typed into column 3 of the next analytic account
+        const int outra = LinhaAnalitica(emp, linha);
+        QVERIFY(outra > 0);
+        const long codigoOutra = static_cast<long>(emp.NumberSRC(1, outra, referencial::ColCodigo));
+        janela.GradeEmpresa()->SetFocus();
+        janela.GradeEmpresa()->SetActiveCell(outra, 3);
+        janela.GradeEmpresa()->SetSelection(outra, 3, outra, 3);
+        QCoreApplication::processEvents();
+        QTest::keyClick(janela.GradeEmpresa()->Visao(), '9');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".99"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(emp.TextSRC(1, outra, 3), std::string("9.99"));
+        QTest::mouseClick(janela.Gravar(), Qt::LeftButton);
+        QCOMPARE(Referencia(codigoOutra), std::string("9.99"));
+
+        // a change not stored: No to 98 keeps the window open
+        janela.GradeEmpresa()->SetActiveCell(outra, 3);
+        QTest::keyClick(janela.GradeEmpresa()->Visao(), '7');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        demo_->mensagens.respostas = {RespostaNao};
+        QTest::keyClick(janela.GradeEmpresa()->Visao(), Qt::Key_Escape);
+        QVERIFY(demo_->mensagens.Mostrou(98));
+        QVERIFY(janela.isVisible());
+        demo_->mensagens.respostas = {RespostaSim};
+        janela.close();
+        QVERIFY(!janela.isVisible());
+        QCOMPARE(Referencia(codigoOutra), std::string("9.99"));
+    }
+};
+
+QTEST_MAIN(TesteFrmPLC787)
+#include "frm_plc787_test.moc"

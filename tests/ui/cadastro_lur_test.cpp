@@ -7,6 +7,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroLur.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -116,6 +117,53 @@ private slots:
         QTest::keyClicks(janela_->Lista()->Visao(), "999");
         if (QWidget* e = janela_->Lista()->EditorAtivo()) QTest::keyClick(e, Qt::Key_Return);
         QCOMPARE(SaldoGravado(), 50.0);
+        janela_->close();
+    }
+
+    void ImpressaoMontaAPaginaNaSegundaFolha() {
+        db::Tabela& t = *S().Fonte.TabLalur;
+        for (const auto& [d, data] : {std::pair{"Prejuízo", "10/03/2024"}, std::pair{"Depreciação", "11/03/2024"}}) {
+            t.AddNew();
+            t.Define("Data", db::Valor(DataSerial(data)));
+            t.Define("Descrição", db::Valor(d));
+            t.Define("Saldo", db::Valor(1000.0));
+            t.Define("DC", db::Valor("D"));
+            t.Define("Flag", db::Valor("L"));
+            t.Update();
+        }
+        t.Index("PrimaryKey");
+        t.MoveFirst();
+        const long primeira = t.Campo(0).ComoLong();
+        db::Tabela& m = *S().Fonte.TabPeriodos;
+        const std::pair<const char*, double> movimentos[] = {{"11/03/2024", 300.0}, {"12/03/2024", 800.0}};
+        for (const auto& [data, valor] : movimentos) {
+            m.AddNew();
+            m.Define(0, db::Valor(primeira));
+            m.Define("Data", db::Valor(DataSerial(data)));
+            m.Define("Historico", db::Valor("Compensação"));
+            m.Define("Valor", db::Valor(valor));
+            m.Update();
+        }
+        Abre(140, false, true);
+        planilha::Pasta& p = janela_->Grade()->SS();
+        QCOMPARE(p.Sheet(), 2);
+        QCOMPARE(p.PrintHeader(), std::string("&BLIVRO DE APURAÇÃO DE LUCRO REAL - PARTE  B"));
+        QVERIFY(janela_->BotaoImprimir()->isVisible());
+        // Both accounts selected: the dialog comes once, with the first account laid out; the
+        // printed balance is absolute with "D" above 0 and "C" at 0 or below.
+        janela_->Lista()->SetSelection(1, 1, 2, 2);
+        int dialogos = 0;
+        std::vector<std::string> linhas;
+        teste::QuandoModal([&](QWidget* w) {
+            ++dialogos;
+            for (int r = 5; r <= p.MaxRow(); ++r) linhas.push_back(p.TextRC(r, 5) + " " + p.TextRC(r, 6));
+            static_cast<QDialog*>(w)->reject();  // cancelling cancels the whole print
+        });
+        QTest::mouseClick(janela_->BotaoImprimir(), Qt::LeftButton);
+        QTest::qWait(100);
+        QCOMPARE(dialogos, 1);
+        QCOMPARE(linhas, (std::vector<std::string>{"1.000,00 D", "700,00 D", "100,00 C"}));
+        QCOMPARE(p.Sheet(), 2);
         janela_->close();
     }
 };

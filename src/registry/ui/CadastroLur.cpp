@@ -145,9 +145,17 @@ void CadastroLur::Ativa() {
     ativado_ = true;
     try {
         if (impressao_) {
+            // The page layout lives on a second sheet of the ledger grid, with its own page
+            // set-up (A4, portrait); the ledger's sheet stays as it is.
+            planilha::Pasta& p = grade_->SS();
+            if (p.NumSheets() < 2) p.SetNumSheets(2);
+            p.SetSheet(2);
+            grade_->SetShowTabs(false);
+            p.Impressao().papel = 9;
+            p.Impressao().paisagem = false;
             lalur_.NomeEmpresaImpressao();  // sought now: the shared cursor may stand anywhere
-            grade_->SS().SetPrintHeader(lalur_.CabecalhoImpressao());
-            grade_->SS().SetPrintFooter("Página &P");
+            p.SetPrintHeader(lalur_.CabecalhoImpressao());
+            p.SetPrintFooter("Página &P");
         }
         CarregaGrades();
     } catch (const std::exception&) {
@@ -410,7 +418,12 @@ void CadastroLur::Imprime() {
             p.SetSelection(1, 1, p.MaxRow(), 6);
             p.SetPrintAreaFromSelection();
             // The first account offers the print dialog; the others go to the printer chosen.
-            grade_->FilePrint(primeira);
+            // Cancelling that dialog cancels the whole print, not just the first account.
+            const bool impresso = grade_->FilePrint(primeira);
+            if (primeira && !impresso) {
+                f = sel.QtdFaixas + 1;
+                break;
+            }
             primeira = false;
             QApplication::processEvents();
         }

@@ -88,6 +88,8 @@ private slots:
 
         demo_->mensagens.respostas = {RespostaSim};
         janela_->Grade()->SetFocus();
+        QTRY_COMPARE(janela_->Lista()->SS().SheetBackColor(), 0xC0C0C0);  // the other grid greyed
+        QCOMPARE(janela_->Grade()->SS().SheetBackColor(), 0xFFFFFF);
         QTest::mouseClick(janela_->BotaoInserir(), Qt::LeftButton);
         QCOMPARE(S().Fonte.TabPeriodos->RecordCount(), 1LL);
         Digita(janela_->Grade(), 2, 3, "300");

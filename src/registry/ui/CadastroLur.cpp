@@ -1,6 +1,7 @@
 #include "registry/ui/CadastroLur.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,7 +50,17 @@ CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
     MontaGrade(std::make_shared<planilha::Pasta>());
     lista_ = new GradePlanilha(this);
     lista_->DefinePasta(std::make_shared<planilha::Pasta>());
-    lblImprimir_ = new QLabel(QStringLiteral("Selecione o(s) período(s) para impressão."), this);
+    lblFundo_ = new QFrame(this);
+    lblFundo_->setFrameShape(QFrame::StyledPanel);
+    lblFundo_->setAutoFillBackground(true);
+    lblImprimir_ = new QLabel(QStringLiteral("Selecione o(s) período(s) para impressão."), lblFundo_);
+    lblSeta_ = new QLabel(QStringLiteral("\u2B07"), lblFundo_);  // points down at the list
+    {
+        auto* dica = new QHBoxLayout(lblFundo_);
+        dica->setContentsMargins(6, 2, 6, 2);
+        dica->addWidget(lblSeta_);
+        dica->addWidget(lblImprimir_, 1);
+    }
     insData_ = Botao(QStringLiteral("&Inserir"));
     delData_ = Botao(QStringLiteral("&Remover"));
     inserir_ = Botao(QStringLiteral("&Inserir"));
@@ -63,7 +74,7 @@ CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
     auto* coluna = new QVBoxLayout;
-    coluna->addWidget(lblImprimir_);
+    coluna->addWidget(lblFundo_);
     coluna->addWidget(lista_, 1);
     auto* botoesLista = new QHBoxLayout;
     botoesLista->addWidget(insData_);
@@ -82,7 +93,7 @@ CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
     modoEdicao_ = s_.AbertoParaEdicao && !impressao_;
     imprimir_->setVisible(impressao_);
     atualizar_->setVisible(!impressao_);
-    lblImprimir_->setVisible(impressao_);
+    lblFundo_->setVisible(impressao_);
     s_.RetornoSelecao.clear();
     id_ = s_.ModoFormulario;
     nivel_ = AcessoOpcao(s_, static_cast<int>(id_));
@@ -94,7 +105,17 @@ CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
         for (QPushButton* b : {inserir_, insData_, remover_, delData_}) b->setVisible(false);
     }
     Prepara(lista_->SS(), {"Data", "Débito"});
-    if (impressao_) Prepara(grade_->SS(), {"Data", "Histórico", "Débito", "Crédito", "Saldo", "D/C"});
+    if (impressao_) {
+        // The page layout lives on a second sheet of the ledger grid, with its own page set-up
+        // (A4, portrait); the ledger's sheet stays as it is.
+        planilha::Pasta& p = grade_->SS();
+        p.SetNumSheets(2);
+        p.SetSheet(2);
+        grade_->SetShowTabs(false);
+        p.Impressao().papel = 9;
+        p.Impressao().paisagem = false;
+        Prepara(p, {"Data", "Histórico", "Débito", "Crédito", "Saldo", "D/C"});
+    }
     else Prepara(grade_->SS(), {"Data", "Histórico", "Crédito", "Saldo"});
     grade_->SS().SetRowMode(!s_.Opcionais[6]);
     linhaAtual_ = s_.LinhaPorFormulario[static_cast<size_t>(id_ >= 0 && id_ < 401 ? id_ : 0)];
@@ -119,13 +140,16 @@ CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
         });
     connect(lista_, &GradePlanilha::GotFocus, this, [this] {
         if (!Editavel()) return;
+        MarcaFoco(lista_, grade_);
         insData_->setEnabled(true);
         delData_->setEnabled(!contas_.empty());
         inserir_->setEnabled(false);
         remover_->setEnabled(false);
     });
     connect(grade_, &GradePlanilha::GotFocus, this, [this] {
-        if (!Editavel() || contas_.empty()) return;
+        if (!Editavel()) return;
+        MarcaFoco(grade_, lista_);
+        if (contas_.empty()) return;
         insData_->setEnabled(false);
         delData_->setEnabled(false);
         inserir_->setEnabled(true);
@@ -133,6 +157,14 @@ CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
     });
     FiltraTeclas();
     lista_->installEventFilter(this);
+}
+
+// The grid that has the focus shows white, the other light grey, so the person sees which of
+// the two the buttons act on.
+void CadastroLur::MarcaFoco(GradePlanilha* comFoco, GradePlanilha* outra) {
+    constexpr int32_t kBranco = 0xFFFFFF, kCinza = 0xC0C0C0;
+    comFoco->SS().SetSheetBackColor(kBranco);
+    outra->SS().SetSheetBackColor(kCinza);
 }
 
 void CadastroLur::showEvent(QShowEvent* e) {
@@ -145,14 +177,7 @@ void CadastroLur::Ativa() {
     ativado_ = true;
     try {
         if (impressao_) {
-            // The page layout lives on a second sheet of the ledger grid, with its own page
-            // set-up (A4, portrait); the ledger's sheet stays as it is.
             planilha::Pasta& p = grade_->SS();
-            if (p.NumSheets() < 2) p.SetNumSheets(2);
-            p.SetSheet(2);
-            grade_->SetShowTabs(false);
-            p.Impressao().papel = 9;
-            p.Impressao().paisagem = false;
             lalur_.NomeEmpresaImpressao();  // sought now: the shared cursor may stand anywhere
             p.SetPrintHeader(lalur_.CabecalhoImpressao());
             p.SetPrintFooter("Página &P");

@@ -8,6 +8,7 @@
 #include "shell/ui/JanelaSeletor.h"
 
 class QLabel;
+class QFrame;
 class QPushButton;
 
 namespace ledra::ui {
@@ -52,6 +53,7 @@ private:
     void RemoveMovimentos();
     void Imprime();
     void Fecha();
+    void MarcaFoco(GradePlanilha* comFoco, GradePlanilha* outra);
     bool Editavel() const { return modoEdicao_ && nivel_ == 1; }
 
     Sessao& s_;
@@ -65,6 +67,8 @@ private:
     QPushButton* imprimir_ = nullptr;
     QPushButton* fechar_ = nullptr;
     QLabel* lblImprimir_ = nullptr;
+    QLabel* lblSeta_ = nullptr;
+    QFrame* lblFundo_ = nullptr;
     long id_ = 0;
     int nivel_ = 2;
     bool modoEdicao_ = false;

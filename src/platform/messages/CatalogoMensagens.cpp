@@ -373,6 +373,8 @@ constexpr DefMensagem kMensagens[] = {
     {5060, T::Erro, B::Ok, "A cópia dos lotes falhou e nada foi gravado no mês de destino."},
     {5061, T::Aviso, B::Ok, "Nenhuma capa de lote foi encontrada para copiar."},
     {5070, T::Aviso, B::Ok, "Lançamentos não podem ser transferidos para o lote %1: os lotes acima de 990 são dos processos do sistema."},
+    {5090, T::Aviso, B::Ok,
+     "A máscara %1 não serve para a conta %2 já cadastrada no grupo. As contas existentes não são renumeradas: a máscara não foi alterada."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -6,6 +6,7 @@
 #include "registry/ui/CadastroEmp.h"
 #include "registry/ui/CadastroLur.h"
 #include "registry/ui/CadastroSis.h"
+#include "registry/ui/frmMascara.h"
 #include "registry/ui/frmOpcionais.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/ui/CatalogoJanelas.h"
@@ -45,6 +46,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmOpcionais", [s](QWidget* dono) { MostraFrmOpcionais(*s, dono); });
     // cost centres (command 47 to edit, 137 to print; other windows open it as a picker)
     catalogo.RegistraModal("CadastroCcu", [s](QWidget* dono) { MostraCadastroCcu(*s, dono); });
+    // the masks of the account groups (the chart editor's tool "&Máscara")
+    catalogo.RegistraModal("frmMascara", [s](QWidget* dono) { MostraFrmMascara(*s, dono); });
     // 177: the relation of the chart to a referential chart
     catalogo.RegistraModal("frmPLC787", [s](QWidget* dono) { MostraFrmPLC787(*s, dono); });
 }

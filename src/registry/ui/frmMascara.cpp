@@ -1,0 +1,143 @@
+#include "registry/ui/frmMascara.h"
+
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace ledra::ui {
+
+namespace {
+
+JanelaSeletor::Calculadora& CalculadoraInstalada() {
+    static JanelaSeletor::Calculadora c;
+    return c;
+}
+
+}  // namespace
+
+void frmMascara::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
+
+frmMascara::frmMascara(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), mascaras_(sessao) {
+    setWindowTitle(QStringLiteral("Máscara dos grupos de contas"));
+    MontaGrade(std::make_shared<planilha::Pasta>());
+    fechar_ = Botao(QString());
+    fechar_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    fechar_->setToolTip(QStringLiteral("Fechar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(fechar_);
+    Dispoe(new QVBoxLayout(this), botoes);
+    resize(380, 330);
+    // At the right edge of the screen, out of the chart editor's way.
+    if (QScreen* tela = QGuiApplication::primaryScreen()) {
+        const QRect r = tela->availableGeometry();
+        move(r.right() - width() - 23, r.top() + 96);
+    }
+
+    planilha::Pasta& p = grade_->SS();
+    p.SetMaxRow(9);
+    p.SetMaxCol(2);
+    p.SetColText(1, "Campo");
+    p.SetColText(2, "Formato");
+    p.SetColWidth(1, 2200);
+    p.SetColWidth(2, 2600);
+    for (int n = 1; n <= 9; ++n) p.SetTextRC(n, 1, "Máscara Grupo " + std::to_string(n));
+    try {
+        mascaras_.Carrega();
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
+    }
+
+    connect(fechar_, &QPushButton::clicked, this, [this] {
+        grade_->CancelEdit();
+        close();
+    });
+    // The labels are not typed in: only the masks of column 2.
+    connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
+        int linha = 0, coluna = 0;
+        grade_->GetActiveCell(linha, coluna);
+        if (coluna != 2 || linha < 1 || linha > 9) cancela = true;
+    });
+    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool&) {
+        int linha = 0, coluna = 0;
+        grade_->GetActiveCell(linha, coluna);
+        std::string t = texto.toStdString();
+        mascaras_.TerminaEdicao(linha, t);
+        texto = QString::fromStdString(t);
+    });
+    connect(grade_, &GradePlanilha::LostFocus, this, [this] {
+        grade_->EndEdit();
+        Grava();
+    });
+    FiltraTeclas();
+}
+
+void frmMascara::Preenche() {
+    planilha::Pasta& p = grade_->SS();
+    p.SetRowMode(!s_.Opcionais[6]);
+    for (int n = 1; n <= 9; ++n) p.SetTextRC(n, 2, mascaras_.Mascaras()[static_cast<size_t>(n - 1)]);
+    grade_->SetActiveCell(1, 2);
+}
+
+bool frmMascara::event(QEvent* e) {
+    // Every activation shows the stored masks again (back from the calculator, say).
+    if (e->type() == QEvent::WindowActivate && !grade_->EmEdicao()) {
+        if (!mascaras_.Alterado()) {
+            try {
+                mascaras_.Carrega();
+            } catch (const std::exception&) {
+            }
+        }
+        Preenche();
+    }
+    return JanelaSeletor::event(e);
+}
+
+void frmMascara::Grava() {
+    if (!mascaras_.Alterado()) return;
+    // A failure has been reported; the masks stay changed, so leaving tries again.
+    mascaras_.Grava();
+}
+
+bool frmMascara::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && isVisible()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+        const bool editando = grade_->EmEdicao();
+        if (k->key() == Qt::Key_F2 && editando) return true;
+        if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {
+            close();
+            return true;
+        }
+        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
+            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            return true;
+        }
+        if (k->key() == Qt::Key_F && m == Qt::AltModifier) {
+            grade_->CancelEdit();
+            close();
+            return true;
+        }
+    }
+    return JanelaSeletor::eventFilter(o, e);
+}
+
+void frmMascara::Descarrega() { Grava(); }
+
+void MostraFrmMascara(Sessao& sessao, QWidget* dono) {
+    frmMascara janela(sessao, dono);
+    janela.exec();
+}
+
+}  // namespace ledra::ui

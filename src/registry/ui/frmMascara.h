@@ -1,0 +1,38 @@
+#pragma once
+// The masks of the nine account groups: one grid of the groups with their masks, each typed mask
+// turned into a valid one (or refused when an account of the group would not fit it), stored
+// when the grid loses the focus and when the window closes.
+#include "registry/Mascaras.h"
+#include "shell/ui/JanelaSeletor.h"
+
+class QPushButton;
+
+namespace ledra::ui {
+
+class frmMascara : public JanelaSeletor {
+    Q_OBJECT
+public:
+    static void DefineCalculadora(Calculadora c);
+
+    explicit frmMascara(Sessao& sessao, QWidget* pai = nullptr);
+
+    QPushButton* BotaoFechar() const { return fechar_; }
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void Descarrega() override;
+
+private:
+    void Preenche();
+    void Grava();
+
+    Sessao& s_;
+    MascarasGrupos mascaras_;
+    QPushButton* fechar_ = nullptr;
+};
+
+// Shows the window modally over the active company.
+void MostraFrmMascara(Sessao& sessao, QWidget* dono);
+
+}  // namespace ledra::ui

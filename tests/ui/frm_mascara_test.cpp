@@ -1,0 +1,92 @@
+// The masks of the account groups driven with the keyboard on the demo data root: a typed text
+// becomes a mask in the cell, a mask the group's accounts would not fit is refused with the old
+// mask back in the cell, and closing stores the masks.
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/Mascaras.h"
+#include "registry/ui/frmMascara.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteFrmMascara : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<frmMascara> janela_;
+
+    Sessao& S() { return demo_->S(); }
+    void Abre() {
+        janela_ = std::make_unique<frmMascara>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QTRY_VERIFY(janela_->Grade()->Visao()->hasFocus());
+    }
+    void Digita(int linha, const QString& texto) {
+        janela_->Grade()->SetActiveCell(linha, 2);
+        janela_->Grade()->ShowActiveCell();
+        QTest::keyClicks(janela_->Grade()->Visao(), texto.left(1));
+        QWidget* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    std::string Gravada(int grupo) {
+        db::Tabela& f = *S().TabFontes;
+        f.Index("PrimaryKey");
+        f.Seek("=", {db::Valor(static_cast<long>(S().FonteAtual))});
+        return f.Campo(grupo).ComoTexto();
+    }
+
+private slots:
+    void init() { demo_ = std::make_unique<teste::SessaoDemo>(); }
+    void cleanup() {
+        janela_.reset();
+        demo_.reset();
+    }
+
+    void MascaraDigitadaRecusadaEGravadaAoFechar() {
+        const std::string grupo1 = Gravada(1);
+        Abre();
+        planilha::Pasta& p = janela_->Grade()->SS();
+        QCOMPARE(p.TextRC(1, 1), std::string("Máscara Grupo 1"));
+        QCOMPARE(p.TextRC(1, 2), grupo1);
+        Digita(9, "9.99");
+        QCOMPARE(p.TextRC(9, 2), std::string("#.##"));
+        // Group 1 has accounts made with its mask: a mask they would not fit is refused.
+        Digita(1, "1.11.11");
+        QCOMPARE(p.TextRC(1, 2), grupo1);
+        QVERIFY(!demo_->mensagens.chamadas.empty());
+        QCOMPARE(demo_->mensagens.chamadas.back().numero, kMensagemMascaraRecusada);
+        // The labels take no typing.
+        janela_->Grade()->SetActiveCell(2, 1);
+        QVERIFY(!janela_->Grade()->StartEdit(false, false, true));
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(Gravada(9), std::string("#.##"));
+        QCOMPARE(Gravada(1), grupo1);
+    }
+
+    void FecharDuranteEdicaoDescartaEla() {
+        const std::string antes = Gravada(8);
+        Abre();
+        janela_->Grade()->SetActiveCell(8, 2);
+        QTest::keyClicks(janela_->Grade()->Visao(), "1");
+        QVERIFY(janela_->Grade()->EmEdicao());
+        QTest::mouseClick(janela_->BotaoFechar(), Qt::LeftButton);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(Gravada(8), antes);
+    }
+};
+
+QTEST_MAIN(TesteFrmMascara)
+#include "frm_mascara_test.moc"

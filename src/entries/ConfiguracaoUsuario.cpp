@@ -225,6 +225,7 @@ bool ConfiguracaoUsuario::Carrega() {
         } catch (const std::exception&) {
             return false;
         }
+        carregado_ = true;
         return true;
     }
     try {
@@ -232,6 +233,7 @@ bool ConfiguracaoUsuario::Carrega() {
         int tipo = 0;
         p.Read(arquivo_, tipo);
         LeDe(p);
+        carregado_ = true;
         return true;
     } catch (const std::exception&) {
         // A transient failure must not cost the user the stored options and kept fields: the
@@ -254,7 +256,9 @@ bool ConfiguracaoUsuario::Grava(Parte parte) {
         }
     }
     if (!lido) {
-        // Nothing usable to keep: the whole of memory is written.
+        // A file that exists but cannot be read is overwritten only when memory holds what it
+        // held (read or created by this object): built-in values never replace a user's file.
+        if (std::filesystem::exists(arquivo_, ec) && !carregado_) return false;
         p = PastaPadrao();
         EscreveEm(p, Parte::CamposFixos);
         EscreveEm(p, Parte::Opcoes);
@@ -269,6 +273,7 @@ bool ConfiguracaoUsuario::Grava(Parte parte) {
     } catch (const std::exception&) {
         return false;
     }
+    carregado_ = true;
     return true;
 }
 

@@ -81,7 +81,8 @@ public:
     // An invalid user code: built-in values, no file (false).
     bool Carrega();
     // Writes the rows of `parte` from memory into the file, keeping the file's other rows.
-    // False when the file cannot be written (the values stay in memory).
+    // False when the file cannot be written (the values stay in memory), and when it exists but
+    // cannot be read while this object never read it (built-in values never replace it).
     bool Grava(Parte parte);
 
     // ---- options
@@ -113,6 +114,7 @@ private:
     std::array<std::string, 12> texto_{};
     std::array<std::vector<LinhaCentroFixo>, 3> centros_{};
     std::array<int, 16> larguras_{};
+    bool carregado_ = false;  // memory holds what the file holds (read, created or written)
 
     void LeDe(const planilha::Pasta& p);
     void EscreveEm(planilha::Pasta& p, Parte parte) const;

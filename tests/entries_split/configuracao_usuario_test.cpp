@@ -65,6 +65,9 @@ TEST_F(ConfiguracaoTeste, LeituraFalhaDeixaOArquivo) {
     EXPECT_FALSE(c.Carrega());
     EXPECT_EQ(c.Opcoes, OpcoesFicha{});
     EXPECT_EQ(RaizTemporaria::LeBytes(Arquivo()), lixo);
+    // Nor does a save put the built-in values over it.
+    EXPECT_FALSE(c.Grava(ConfiguracaoUsuario::Parte::CamposFixos));
+    EXPECT_EQ(RaizTemporaria::LeBytes(Arquivo()), lixo);
 }
 
 TEST_F(ConfiguracaoTeste, CodigoInvalidoNaoTocaEmArquivo) {

@@ -1,0 +1,201 @@
+// The split dialog on the demo company: a side split in equal parts, a value typed in the grid,
+// Verificar and OK writing the card's centre box; the dialog kept hidden between uses; the check
+// filling a side that no dialog ever showed; the centre picker adding rows.
+#include "data/Localiza.h"
+#include "entries/Distribuicao.h"
+#include "entries/ui/LanCentro.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteLanCentro : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    long conta_ = 0;
+    std::vector<std::string> centros_;  // the account's centres, "00.000" left out
+
+    Sessao& S() { return demo_->S(); }
+    EntradaDistribuicao Entrada(double valor) {
+        EntradaDistribuicao e;
+        e.Valor = valor;
+        e.Codigo[1] = e.Codigo[2] = conta_;
+        e.Conta[1] = e.Conta[2] = "1.1.1";
+        e.Descricao[1] = e.Descricao[2] = "CONTA DE TESTE";
+        return e;
+    }
+    void Digita(LanCentro& j, int linha, int coluna, const QString& texto) {
+        j.Grade()->SetActiveCell(linha, coluna);
+        j.Grade()->SetSelection(linha, coluna, linha, coluna);
+        j.Grade()->SetFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(j.Grade()->Visao(), texto.at(0).toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() {
+        demo_ = std::make_unique<teste::SessaoDemo>();
+        // An account of the demo chart with at least three centres besides "00.000".
+        auto& t = *S().Fonte.TabSaldosCentro;
+        t.Index("PrimaryKey");
+        long atual = -1;
+        std::vector<std::string> lista;
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const long c = long(t.Campo(0).ComoLong());
+            if (c != atual) {
+                if (lista.size() >= 3) break;
+                atual = c;
+                lista.clear();
+            }
+            const std::string centro = t.Campo(1).ComoTexto();
+            if (centro != "00.000" && LocalizaCentro(S(), centro, true)) lista.push_back(centro);
+        }
+        QVERIFY(lista.size() >= 3);
+        conta_ = atual;
+        centros_ = lista;
+        auto& o = ConfiguracaoDoUsuario(S()).Opcoes;
+        o.SoCentroZero = false;
+        o.PermiteDiferenca = false;
+    }
+    void cleanupTestCase() {
+        LanCentro::Libera(S(), 3);
+        LanCentro::Libera(S(), 5);
+        demo_.reset();
+    }
+
+    void PartesIguaisValorDigitadoEOk() {
+        auto& j = LanCentro::Instancia(S(), 3, 1);
+        auto& lado = j.Lado();
+        lado.Caixa.Tag = "Sim";
+        lado.Caixa.Itens = {centros_[0], centros_[1], centros_[2]};
+        lado.Caixa.Texto = "3 Centros";
+        int avisos = 0;
+        lado.CaixaAlterada = [&] { ++avisos; };
+        S().Confirmado = false;
+        demo_->mensagens.Limpa();
+        teste::QuandoModal([&](QWidget* w) {
+            QCOMPARE(w, static_cast<QWidget*>(&j));
+            QVERIFY(j.Grade()->isVisible());
+            QCOMPARE(lado.NumLinhas(), 3);
+            QCOMPARE(lado.Grade.NumberRC(5, 4), 33.33);
+            QVERIFY(!j.Botao("Recuperar")->isEnabled());  // the card inserts
+            demo_->mensagens.respostas = {6};            // Distribuir? Yes
+            QTest::mouseClick(j.Botao("Distribuir"), Qt::LeftButton);
+            Digita(j, 5, 4, "33,34");
+            QCOMPARE(lado.Grade.NumberRC(5, 3), 33.34);
+            QCOMPARE(lado.SomaValor(), 100.0);
+            QCOMPARE(lado.DiferencaValor(), 0.0);
+            QTest::mouseClick(j.Botao("Ok"), Qt::LeftButton);
+        });
+        QVERIFY(j.Mostra(Entrada(100), true));
+        QVERIFY(!j.isVisible());
+        QVERIFY(S().Confirmado);
+        QCOMPARE(avisos, 1);
+        QCOMPARE(lado.Caixa.Texto, std::string("3 centros"));
+        QCOMPARE(lado.Caixa.Tag, std::string("Não"));
+        QVERIFY(lado.Caixa.DistribuicaoConfirmada);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{98});
+
+        // The card's check before saving: the split adds up, no catch-all row.
+        QCOMPARE(VerificaCentrosFicha(S(), Entrada(100), 3, 1, false), 0);
+        QCOMPARE(lado.Caixa.Texto, std::string("3 Centros"));
+        QCOMPARE(lado.NumLinhas(), 3);
+    }
+
+    void ReabertoMantemAListaConfirmada() {
+        auto* j = LanCentro::Existente(3, 1);
+        QVERIFY(j);
+        QCOMPARE(&LanCentro::Instancia(S(), 3, 1), j);
+        S().Confirmado = false;
+        teste::QuandoModal([&](QWidget*) {
+            // The value changed to 200: the rows keep their values, rows 1 and 3 show the gap.
+            QCOMPARE(j->Lado().Grade.NumberRC(5, 4), 33.34);
+            QCOMPARE(j->Lado().Grade.NumberRC(1, 4), 200.0);
+            QCOMPARE(j->Lado().DiferencaValor(), 100.0);
+            j->close();  // the close box applies OK, and only hides the dialog
+        });
+        QVERIFY(!j->Mostra(Entrada(200), false));  // nothing changed: the box is left alone
+        QVERIFY(!S().Confirmado);
+        QVERIFY(!j->isVisible());
+    }
+
+    void VerificarReescreveAListaEOBox() {
+        auto& j = LanCentro::Instancia(S(), 3, 2);
+        auto& lado = j.Lado();
+        lado.Caixa.Itens = {centros_[0], centros_[1], centros_[2]};
+        lado.Caixa.Texto = "3 Centros";
+        lado.Caixa.Tag = "Sim";
+        demo_->mensagens.Limpa();
+        teste::QuandoModal([&](QWidget*) {
+            QCOMPARE(lado.NumLinhas(), 3);
+            demo_->mensagens.respostas = {6};  // Verificar? Yes
+            QTest::mouseClick(j.Botao("Verificar"), Qt::LeftButton);
+            QCOMPARE(lado.NumLinhas(), 4);
+            QCOMPARE(lado.Grade.TextRC(5, 1), std::string("00.000"));
+            QCOMPARE(lado.Grade.NumberRC(5, 4), 0.01);
+            QVERIFY(j.Grade()->isVisible());
+            QVERIFY(j.isVisible());  // Verificar leaves the dialog open
+            QTest::mouseClick(j.Botao("Ok"), Qt::LeftButton);
+        });
+        j.Mostra(Entrada(100), true);
+        QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1342, 1335}));
+        QCOMPARE(lado.Caixa.Texto, std::string("4 Centros"));
+    }
+
+    void VerificacaoSemJanelaEInserir() {
+        QVERIFY(!LanCentro::Existente(5, 2));
+        auto& lado = CentrosFichaDaSessao(S()).Obtem(5, 2);
+        lado.Caixa.Itens = {centros_[0], centros_[1]};
+        QCOMPARE(VerificaCentrosFicha(S(), Entrada(50), 5, 2, true), 0);
+        QVERIFY(!LanCentro::Existente(5, 2));
+        QCOMPARE(lado.Caixa.Texto, std::string("2 Centros"));
+
+        auto& j = LanCentro::Instancia(S(), 5, 2);
+        QCOMPARE(&j.Lado(), &lado);
+        LanCentro::DefineSeletor([&](Sessao& s, QWidget*) {
+            QCOMPARE(s.RetornoSelecao, std::string("da Conta"));
+            QCOMPARE(s.IndiceSelecao, conta_);
+            s.ItensSelecionados = {centros_[2] + "Terceiro", centros_[0] + "Repetido"};
+            s.RetornoSelecao = centros_[2];
+        });
+        teste::QuandoModal([&](QWidget*) {
+            QCOMPARE(lado.NumLinhas(), 2);  // the check's list, confirmed
+            QCOMPARE(lado.Grade.NumberRC(5, 4), 25.0);
+            QTest::mouseClick(j.Botao("Inserir"), Qt::LeftButton);
+            QCOMPARE(lado.NumLinhas(), 3);
+            Digita(j, 5, 3, "50");
+            Digita(j, 6, 3, "40");
+            QTest::mouseClick(j.Botao("Ok"), Qt::LeftButton);
+        });
+        QVERIFY(j.Mostra(Entrada(50), false));
+        // The new row has neither percentage nor value: OK drops it.
+        QCOMPARE(lado.NumLinhas(), 2);
+        QCOMPARE(lado.Caixa.Texto, std::string("2 centros"));
+        QCOMPARE(lado.Grade.NumberRC(5, 4), 25.0);
+        QCOMPARE(lado.Grade.NumberRC(6, 4), 20.0);
+        QCOMPARE(VerificaCentrosFicha(S(), Entrada(50), 5, 2, true), 1335);
+        QCOMPARE(lado.Linhas().front().Centro, std::string("00.000"));
+        QCOMPARE(lado.Linhas().front().Valor, 5.0);
+        LanCentro::DefineSeletor({});
+
+        LanCentro::Libera(S(), 5);
+        QVERIFY(!LanCentro::Existente(5, 2));
+        QVERIFY(!CentrosFichaDaSessao(S()).Existe(5, 2));
+    }
+};
+
+QTEST_MAIN(TesteLanCentro)
+#include "lan_centro_test.moc"

@@ -25,6 +25,7 @@
 #include "platform/workbook/ui/TeclasWindows.h"
 #include "registry/CentrosCusto.h"
 #include "registry/ui/InserirCentro.h"
+#include "registry/ui/frmDirf.h"
 #include "shell/ui/SelectUF.h"
 #include "shell/ui/frmLocalizar.h"
 
@@ -35,7 +36,6 @@ namespace {
 constexpr int kComandoImpressao = 137;
 constexpr int kMensagemConfirma = 88;
 constexpr int kMensagemSelecao = 1350;
-constexpr int kMensagemIndisponivel = 5000;
 constexpr int kRespostaSim = 6;
 constexpr int kMaximoSelecao = 999;
 constexpr int kUltimaLinhaEditavel = 15999;
@@ -448,9 +448,9 @@ void CadastroCcu::Procura() {
         g.GetActiveCell(linhaAtual_, colunaAtual_);
         g.SetActiveCell(linhaAtual_, 2);
     } else {
-        // The DIRF account list of a centre is not in this version yet.
+        // The DIRF account list of the centre shown on the registration sheet.
         s_.RetornoSelecao = g.TextRC(1, 2);
-        if (s_.Mensagens) s_.Mensagens->MostraMensagem(kMensagemIndisponivel);
+        MostraFrmDirf(s_, s_.RetornoSelecao, this);
         grade_->SetFocus();
     }
 }

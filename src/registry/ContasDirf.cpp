@@ -1,0 +1,106 @@
+#include "registry/ContasDirf.h"
+
+#include "core/Direitos.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+
+#include <cstdlib>
+
+namespace ledra {
+
+namespace {
+
+constexpr int kComandoCentros = 47;
+
+std::string Aparado(std::string t) {
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+// Puts CentrosCta on the pair; false when it is not there.
+bool AchaPar(db::Tabela& t, const std::string& centro, long codigo) {
+    t.Index("Centro");
+    t.Seek("=", {db::Valor(centro), db::Valor(codigo)});
+    return !t.NoMatch();
+}
+
+bool TemSaldoCentro(db::Tabela& t, long codigo, const std::string& centro) {
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(codigo), db::Valor(centro)});
+    return !t.NoMatch();
+}
+
+}  // namespace
+
+ContasDirf::ContasDirf(Sessao& sessao, std::string centro) : s_(sessao), centro_(std::move(centro)) {}
+
+std::string ContasDirf::Legenda() const { return "DIRF: Relação de Contas - [Centro " + centro_ + "]"; }
+
+bool ContasDirf::PodeGravar() const { return AcessoOpcao(s_, kComandoCentros) == 1; }
+
+std::vector<LinhaDirf> ContasDirf::Carrega() const {
+    std::vector<LinhaDirf> linhas;
+    db::Tabela& t = *s_.Fonte.TabCentrosCta;
+    db::Tabela& plano = *s_.Fonte.TabPlano;
+    std::vector<long> codigos;
+    t.Index("Centro");
+    t.Seek(">=", {db::Valor(centro_)});
+    for (; !t.NoMatch() && !t.Eof() && t.Campo("Centro").ComoTexto() == centro_; t.MoveNext())
+        codigos.push_back(t.Campo("Código").ComoLong());
+    plano.Index("PrimaryKey");
+    for (long codigo : codigos) {
+        plano.Seek("=", {db::Valor(codigo)});
+        if (plano.NoMatch()) continue;
+        linhas.push_back({plano.Campo("Reduzido").ComoTexto(), plano.Campo("Conta").ComoTexto(),
+                          Aparado(plano.Campo("Descrição").ComoTexto()), codigo});
+    }
+    return linhas;
+}
+
+int ContasDirf::Inclui(const std::vector<std::string>& itens) {
+    if (!PodeGravar()) return 0;
+    db::Tabela& t = *s_.Fonte.TabCentrosCta;
+    db::Tabela& saldos = *s_.Fonte.TabSaldosCentro;
+    int incluidas = 0;
+    for (const std::string& item : itens) {
+        const long codigo = item.size() > 4 ? std::atol(item.substr(4, 6).c_str()) : 0;
+        if (codigo <= 0 || AchaPar(t, centro_, codigo)) continue;
+        if (!TemSaldoCentro(saldos, codigo, centro_)) {
+            const std::string conta = Aparado(item.size() > 15 ? item.substr(15, 18) : std::string());
+            if (s_.Mensagens) s_.Mensagens->MostraMensagem(1345, centro_, conta);
+            continue;
+        }
+        try {
+            t.AddNew();
+            t.Define("Centro", db::Valor(centro_));
+            t.Define("Código", db::Valor(codigo));
+            t.Update();
+            ++incluidas;
+        } catch (const db::ErroBanco& e) {
+            t.CancelUpdate();
+            if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        }
+    }
+    return incluidas;
+}
+
+int ContasDirf::Remove(const std::vector<long>& codigos) {
+    if (!PodeGravar()) return 0;
+    db::Tabela& t = *s_.Fonte.TabCentrosCta;
+    int removidas = 0;
+    for (long codigo : codigos) {
+        if (codigo <= 0 || !AchaPar(t, centro_, codigo)) continue;
+        try {
+            t.Delete();
+            ++removidas;
+        } catch (const db::ErroBanco& e) {
+            if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        }
+    }
+    return removidas;
+}
+
+}  // namespace ledra

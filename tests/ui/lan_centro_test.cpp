@@ -116,7 +116,7 @@ private slots:
     }
 
     void ReabertoMantemAListaConfirmada() {
-        auto* j = LanCentro::Existente(3, 1);
+        auto* j = LanCentro::Existente(S(), 3, 1);
         QVERIFY(j);
         QCOMPARE(&LanCentro::Instancia(S(), 3, 1), j);
         S().Confirmado = false;
@@ -156,11 +156,11 @@ private slots:
     }
 
     void VerificacaoSemJanelaEInserir() {
-        QVERIFY(!LanCentro::Existente(5, 2));
+        QVERIFY(!LanCentro::Existente(S(), 5, 2));
         auto& lado = CentrosFichaDaSessao(S()).Obtem(5, 2);
         lado.Caixa.Itens = {centros_[0], centros_[1]};
         QCOMPARE(VerificaCentrosFicha(S(), Entrada(50), 5, 2, true), 0);
-        QVERIFY(!LanCentro::Existente(5, 2));
+        QVERIFY(!LanCentro::Existente(S(), 5, 2));
         QCOMPARE(lado.Caixa.Texto, std::string("2 Centros"));
 
         auto& j = LanCentro::Instancia(S(), 5, 2);
@@ -192,7 +192,7 @@ private slots:
         LanCentro::DefineSeletor({});
 
         LanCentro::Libera(S(), 5);
-        QVERIFY(!LanCentro::Existente(5, 2));
+        QVERIFY(!LanCentro::Existente(S(), 5, 2));
         QVERIFY(!CentrosFichaDaSessao(S()).Existe(5, 2));
     }
 };

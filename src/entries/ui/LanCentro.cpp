@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <tuple>
 
 #include "core/Textos.h"
 #include "platform/Sessao.h"
@@ -32,8 +33,10 @@ LanCentro::SeletorCentros& SeletorInstalado() {
     };
     return s;
 }
-std::map<std::pair<int, int>, QPointer<LanCentro>>& Instancias() {
-    static std::map<std::pair<int, int>, QPointer<LanCentro>> m;
+// By session, batch and side: a window never serves another session's card.
+using ChaveJanela = std::tuple<const Sessao*, int, int>;
+std::map<ChaveJanela, QPointer<LanCentro>>& Instancias() {
+    static std::map<ChaveJanela, QPointer<LanCentro>> m;
     return m;
 }
 
@@ -45,19 +48,21 @@ void LanCentro::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std:
 void LanCentro::DefineSeletor(SeletorCentros s) { SeletorInstalado() = std::move(s); }
 
 LanCentro& LanCentro::Instancia(Sessao& sessao, int lote, int lado, QWidget* pai) {
-    auto& p = Instancias()[{lote, lado}];
-    if (!p) p = new LanCentro(sessao, CentrosFichaDaSessao(sessao).Compartilhado(lote, lado), pai);
+    auto& p = Instancias()[{&sessao, lote, lado}];
+    auto atual = CentrosFichaDaSessao(sessao).Compartilhado(lote, lado);
+    if (p && p->lado_ != atual) delete p.data();  // the side was released and made anew meanwhile
+    if (!p) p = new LanCentro(sessao, std::move(atual), pai);
     return *p;
 }
 
-LanCentro* LanCentro::Existente(int lote, int lado) {
-    auto it = Instancias().find({lote, lado});
+LanCentro* LanCentro::Existente(Sessao& sessao, int lote, int lado) {
+    auto it = Instancias().find({&sessao, lote, lado});
     return it == Instancias().end() ? nullptr : it->second.data();
 }
 
 void LanCentro::Libera(Sessao& sessao, int lote) {
     for (int lado = 1; lado <= 2; ++lado) {
-        auto it = Instancias().find({lote, lado});
+        auto it = Instancias().find({&sessao, lote, lado});
         if (it == Instancias().end()) continue;
         delete it->second.data();
         Instancias().erase(it);

@@ -34,7 +34,7 @@ public:
 
     // The dialog of a batch and side (1 debit, 2 credit), created hidden on first use.
     static LanCentro& Instancia(Sessao& sessao, int lote, int lado, QWidget* pai = nullptr);
-    static LanCentro* Existente(int lote, int lado);
+    static LanCentro* Existente(Sessao& sessao, int lote, int lado);
     // The card of the batch closes: both dialogs are unloaded and both sides released.
     static void Libera(Sessao& sessao, int lote);
 

@@ -1,6 +1,9 @@
 #include "shell/ui/JanelasDoSistema.h"
 
 #include "chart/ui/frmPLC787.h"
+#include "entries/ui/EditarLance.h"
+#include "entries/ui/EditarMes.h"
+#include "entries/ui/verParLan.h"
 #include "platform/Sessao.h"
 #include "registry/ui/CadastroCcu.h"
 #include "registry/ui/CadastroEmp.h"
@@ -46,6 +49,10 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmOpcionais", [s](QWidget* dono) { MostraFrmOpcionais(*s, dono); });
     // cost centres (command 47 to edit, 137 to print; other windows open it as a picker)
     catalogo.RegistraModal("CadastroCcu", [s](QWidget* dono) { MostraCadastroCcu(*s, dono); });
+    // the entry grids: a batch's entries (37, 901 to 1899), the month's entries (40), a participant's
+    RegistraEditarLance(catalogo, sessao);
+    RegistraEditarMes(catalogo, sessao);
+    RegistraVerParLan(catalogo, sessao);
     // the masks of the account groups (the chart editor's tool "&Máscara")
     catalogo.RegistraModal("frmMascara", [s](QWidget* dono) { MostraFrmMascara(*s, dono); });
     // 177: the relation of the chart to a referential chart

@@ -1,0 +1,413 @@
+#include "entries/ui/EditarLance.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/Direitos.h"
+#include "core/MesFechado.h"
+#include "data/Conversoes.h"
+#include "data/Localiza.h"
+#include "entries/ComandosGrade.h"
+#include "entries/ui/ModeloGradeLancamentos.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "shell/ui/CatalogoJanelas.h"
+
+namespace ledra::ui {
+
+using namespace ledra::grade;
+
+namespace {
+
+struct DefFerramenta {
+    const char* id;
+    const char* legenda;
+    const char* dica;
+};
+
+// The window's tools, in the order of the tool bar.
+const DefFerramenta kFerramentas[] = {
+    {"ID_04", "&Editar lançamento", "Editar dados do lançamento."},
+    {"ID_01", "&Inserir lançamento", "Inserir lançamento"},
+    {"ID_13", "Ficha de lançamentos", "Abrir ficha de edição de lançamentos"},
+    {"ID_05", "&Marca/Desmarca para Deleção", "Marca/Desmarca para Deleção (em Bloco)"},
+    {"ID_14", "&Participante", "Relacionar participante ao lançamento (IN-787)"},
+    {"ID_06", "&Contabilizar/Descontabilizar", "Contabilizar/Descontabilizar  (em Bloco)"},
+    {"ID_02", "&Localizar", "Localizar"},
+    {"ID_03", "&Busca Avançada", "Busca Avançada"},
+    {"ID_11", "&Atualizar", "Atualizar (ler do disco)"},
+    {"ID_08", "&Somatória do lote", "Somatória do lote"},
+    {"ID_07", "&Ordenar", "Ordenar lançamentos"},
+    {"ID_12", "&Exibir/Suprimir complemento", "Exibir/Suprimir a coluna \"Complemento do Histórico\""},
+    {"ID_22", "Zoom -", "Zoom -"},
+    {"ID_21", "Zoom +", "Zoom +"},
+    {"ID_20", "Fechar", "Fechar"},
+};
+
+int Mostra(Sessao& s, int n, const std::string& t1 = "") { return s.Mensagens ? s.Mensagens->MostraMensagem(n, t1) : 0; }
+
+std::string Tres(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%03d", n);
+    return b;
+}
+
+// The batch situation, shown modally: caption, the open/closed sign in its colours and the figures.
+void MostraSituacaoLote(const SituacaoLoteGrade& r, int lote, QWidget* dono) {
+    QDialog d(dono);
+    d.setObjectName(QStringLiteral("frmSituacaoLote"));
+    d.setWindowTitle(QString::fromStdString("Situação do Lote " + Tres(lote)));
+    auto* lay = new QVBoxLayout(&d);
+    auto* sinal = new QLabel(r.Fechado ? QStringLiteral("Fechado") : QStringLiteral("Aberto"), &d);
+    sinal->setObjectName(QStringLiteral("lblFA"));
+    sinal->setAlignment(Qt::AlignCenter);
+    sinal->setStyleSheet(r.Fechado ? QStringLiteral("color: white; background: blue; font-weight: bold; padding: 6px;")
+                                   : QStringLiteral("color: yellow; background: red; font-weight: bold; padding: 6px;"));
+    lay->addWidget(sinal);
+    auto* form = new QFormLayout;
+    auto num = [](double v) { return QString::fromStdString(FormataValorGrade(v)); };
+    const double restaD = r.Controle - r.Debito, restaC = r.Controle - r.Credito;
+    form->addRow(QStringLiteral("Total do Lote"), new QLabel(num(r.Controle)));
+    form->addRow(QStringLiteral("Total de Débitos"), new QLabel(num(r.Debito)));
+    form->addRow(QStringLiteral("Total de Créditos"), new QLabel(num(r.Credito)));
+    form->addRow(QStringLiteral("Resta Debitar"), new QLabel(num(restaD)));
+    form->addRow(QStringLiteral("Resta Creditar"), new QLabel(num(restaC)));
+    form->addRow(QStringLiteral("Diferença Débito/Crédito"), new QLabel(num(std::abs(restaD - restaC))));
+    lay->addLayout(form);
+    auto* fechar = new QPushButton(QStringLiteral("&Fechar"), &d);
+    fechar->setObjectName(QStringLiteral("ssFechar"));
+    QObject::connect(fechar, &QPushButton::clicked, &d, &QDialog::accept);
+    lay->addWidget(fechar);
+    d.exec();
+}
+
+}  // namespace
+
+EditarLance::EditarLance(Sessao& sessao, int lote, QWidget* pai)
+    : QWidget(pai), s_(sessao), lote_(lote), grade_(TipoGrade::Lote) {
+    setObjectName(QStringLiteral("EditarLance"));
+    setWindowTitle(QStringLiteral("Lançamentos Mensais"));
+    try {
+        nivelAcesso_ = VerificaEstruturaBanco(s_) ? 2 : AcessoOpcao(s_, 37);
+    } catch (...) {
+        nivelAcesso_ = AcessoOpcao(s_, 37);
+    }
+    modelo_ = new ModeloGradeLancamentos(grade_, this);
+    modelo_->ColunasEditaveis = {3, 5, 9};
+    modelo_->GravaEdicao = [this](long linha, int coluna, const QString& texto) {
+        const bool ok = grade::GravaEdicao(s_, grade_, linha, coluna, texto.toStdString(), lote_);
+        AtualizaFicha(lote_);
+        return ok;
+    };
+    visao_ = new VisaoLancamentos(this);
+    visao_->setObjectName(QStringLiteral("F1Book1"));
+    visao_->setModel(modelo_);
+    visao_->PodeEditar = [this](long linha, int coluna, bool explicito) {
+        if (!ModoEdicao() && !explicito) return false;
+        return IniciaEdicao(s_, grade_, linha, coluna, ModoEdicao()) == 0;
+    };
+    visao_->setSelectionBehavior(s_.Opcionais[6] ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    visao_->setColumnHidden(0, true);
+    visao_->setColumnHidden(7, true);
+    visao_->verticalHeader()->setFixedWidth(50);
+    const int larguras[] = {20, 20, 35, 63, 74, 91, 200, 94, 91, 19};
+    for (int c = 0; c < 10; ++c) visao_->setColumnWidth(c, larguras[c]);
+    connect(visao_, &QAbstractItemView::doubleClicked, this, &EditarLance::DuploClique);
+    connect(visao_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { SelecaoMudou(); });
+
+    MontaFerramentas();
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(barra_);
+    lay->addWidget(visao_);
+    resize(900, 500);
+}
+
+EditarLance::~EditarLance() = default;
+
+void EditarLance::MontaFerramentas() {
+    barra_ = new QToolBar(QStringLiteral("Ferramentas"), this);
+    barra_->setObjectName(QStringLiteral("ssTB"));
+    barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const DefFerramenta& f : kFerramentas) {
+        auto* a = new QAction(QString::fromUtf8(f.legenda), this);
+        a->setObjectName(QString::fromLatin1(f.id));
+        a->setToolTip(QString::fromUtf8(f.dica));
+        const QString id = a->objectName();
+        connect(a, &QAction::triggered, this, [this, id] { Ferramenta(id); });
+        barra_->addAction(a);
+    }
+    auto* edicao = new QAction(QStringLiteral("(em edição)"), this);
+    edicao->setObjectName(QStringLiteral("ID_Edicao"));
+    edicao->setToolTip(QStringLiteral("Lançamentos abertos para alteração."));
+    edicao->setEnabled(false);
+    edicao->setVisible(false);
+    barra_->addAction(edicao);
+    for (const char* id : {"ID_01", "ID_05", "ID_06", "ID_14"}) Acao(QString::fromLatin1(id))->setEnabled(false);
+    Acao(QStringLiteral("ID_14"))->setVisible(s_.PossuiParticipante);
+
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("ID_mnuPopUp"));
+    for (const char* id : {"ID_04", "ID_13", "ID_01", "ID_05", "ID_06", "ID_02", "ID_03", "ID_11", "ID_08", "ID_07", "ID_14",
+                           "ID_22", "ID_21", "ID_20"})
+        menu_->addAction(Acao(QString::fromLatin1(id)));
+    visao_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(visao_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { menu_->popup(visao_->viewport()->mapToGlobal(p)); });
+}
+
+QAction* EditarLance::Acao(const QString& id) const { return findChild<QAction*>(id); }
+
+void EditarLance::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (primeiraAtivacao_ && !carregando_) QTimer::singleShot(0, this, [this] { PrimeiraAtivacao(); });
+}
+
+bool EditarLance::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        s_.LoteAtual = lote_;
+        if (!primeiraAtivacao_) MostraOcultaFicha(lote_, true);
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        s_.LoteAtual = lote_;
+        MostraOcultaFicha(lote_, false);
+    }
+    return QWidget::event(e);
+}
+
+void EditarLance::PrimeiraAtivacao() {
+    if (!primeiraAtivacao_ || carregando_) return;
+    s_.LoteAtual = lote_;
+    if (!LocalizaCapaLote(s_, 1, s_.MesAtual, lote_, false)) {
+        fechandoSemCapa_ = true;
+        primeiraAtivacao_ = false;
+        close();
+        return;
+    }
+    std::string descricao = s_.Fonte.TabCapaLote->Campo("Descrição").ComoTexto();
+    if (descricao.empty()) descricao = "... sem descrição ...";
+    setWindowTitle(QString::fromStdString("Lançamentos Mensais: Lote " + Tres(lote_) + " - [" + descricao + "]"));
+    if (parentWidget()) parentWidget()->setWindowTitle(windowTitle());
+    Carrega();
+    HabilitaFerramentas();
+    AjustaColunas();
+    visao_->PosicionaCelula(1, 7);
+    primeiraAtivacao_ = false;
+    pAtivo_ = true;
+}
+
+void EditarLance::Carrega() {
+    carregando_ = true;
+    try {
+        grade_.CarregaLote(s_, lote_);
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+    }
+    modelo_->Recarrega();
+    visao_->setRowHidden(0, grade_.Vazia());
+    carregando_ = false;
+}
+
+void EditarLance::AjustaColunas() {
+    if (grade_.Vazia()) return;
+    visao_->resizeColumnToContents(5);
+    visao_->resizeColumnToContents(8);
+}
+
+bool EditarLance::ModoEdicao() const { return Acao(QStringLiteral("ID_Edicao"))->isVisible(); }
+
+void EditarLance::HabilitaFerramentas() {
+    Acao(QStringLiteral("ID_14"))->setVisible(s_.PossuiParticipante);
+    if (grade_.Vazia()) {
+        const bool e = nivelAcesso_ == 1;
+        for (const DefFerramenta& f : kFerramentas) Acao(QString::fromLatin1(f.id))->setEnabled(false);
+        Acao(QStringLiteral("ID_20"))->setEnabled(true);
+        Acao(QStringLiteral("ID_04"))->setEnabled(true);
+        const bool a = lote_ == 995 || !VerificaMesFechado(s_, false, 0, false);
+        if (a) {
+            Acao(QStringLiteral("ID_Edicao"))->setVisible(e);
+            Acao(QStringLiteral("ID_01"))->setEnabled(e);
+        }
+    } else {
+        for (const char* id : {"ID_13", "ID_02", "ID_03", "ID_11", "ID_08", "ID_07", "ID_12", "ID_22", "ID_21"})
+            Acao(QString::fromLatin1(id))->setEnabled(true);
+        const bool e = ModoEdicao();
+        if (nivelAcesso_ == 1) {
+            for (const char* id : {"ID_05", "ID_06", "ID_14"}) Acao(QString::fromLatin1(id))->setEnabled(e);
+            Acao(QStringLiteral("ID_01"))->setEnabled(e && !FichaAberta(lote_));
+        } else {
+            Acao(QStringLiteral("ID_04"))->setEnabled(false);
+        }
+    }
+    visao_->setSelectionBehavior(s_.Opcionais[6] ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+}
+
+void EditarLance::LigaModoEdicao(bool ligar) {
+    if (ligar && lote_ != 995 && VerificaMesFechado(s_, false, 0, false)) return;
+    Acao(QStringLiteral("ID_Edicao"))->setVisible(ligar);
+    HabilitaFerramentas();
+    AtualizaFicha(lote_);
+}
+
+void EditarLance::Ferramenta(const QString& id) {
+    if (carregando_) return;
+    // a tool first ends the edit under way (the editor commits when it loses the focus)
+    if (visao_->Editando()) visao_->setFocus();
+    QAction* a = Acao(id);
+    if (a && !a->isEnabled()) return;
+    try {
+        if (id == "ID_01") InsereLancamentoFicha();
+        else if (id == "ID_04") LigaModoEdicao(!ModoEdicao());
+        else if (id == "ID_05") MarcaLinhas();
+        else if (id == "ID_06") ContabilizaLinhas();
+        else if (id == "ID_07") {
+            const long nova = grade_.Ordena(1, visao_->ColunaAtual() ? visao_->ColunaAtual() : 2, visao_->LinhaAtual());
+            modelo_->Recarrega();
+            visao_->PosicionaCelula(nova, visao_->ColunaAtual() ? visao_->ColunaAtual() : 2);
+        } else if (id == "ID_08") MostraSituacao();
+        else if (id == "ID_11") {
+            const long l = visao_->LinhaAtual();
+            const int c = visao_->ColunaAtual();
+            Carrega();
+            visao_->PosicionaCelula(l, c ? c : 2);
+        } else if (id == "ID_12") {
+            complementoVisivel_ = !complementoVisivel_;
+            visao_->setColumnHidden(7, !complementoVisivel_);
+        } else if (id == "ID_13") AbreFichaLote();
+        else if (id == "ID_14") Relaciona();
+        else if (id == "ID_20") close();
+        else if (id == "ID_21" || id == "ID_22") {
+            QFont f = visao_->font();
+            const int p = f.pointSize() + (id == "ID_21" ? 1 : -1);
+            if (p >= 4 && p <= 30) f.setPointSize(p);
+            visao_->setFont(f);
+        } else if (id == "ID_02" || id == "ID_03") {
+            BuscaNaGrade(s_, grade_, 1, visao_, this, id == "ID_03", 37);
+        }
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+    }
+    if (id != "ID_20") visao_->setFocus();
+}
+
+void EditarLance::MarcaLinhas() {
+    const long r = MarcaLinhasDelecao(s_, grade_, 1, visao_->Faixas(), visao_->LinhaAtual(), lote_);
+    if (r == -2) Carrega();
+    modelo_->LinhasAlteradas(1, grade_.LinhasPagina(1));
+    AtualizaFicha(lote_);
+}
+
+void EditarLance::ContabilizaLinhas() {
+    const long r = grade::ContabilizaLinhas(s_, grade_, 1, visao_->Faixas(), visao_->LinhaAtual(), lote_, FichaAberta(lote_));
+    if (r == -1 && FichaAberta(lote_) && !grade_.Vazia() && !grade_.Linha(1, std::max(1L, visao_->LinhaAtual())).Contabilizada()) {
+        MostraOcultaFicha(lote_, true);
+        return;
+    }
+    if (r == -2) Carrega();
+    modelo_->LinhasAlteradas(1, grade_.LinhasPagina(1));
+    AtualizaFicha(lote_);
+}
+
+void EditarLance::MostraSituacao() {
+    const SituacaoLoteGrade r = CalculaSituacaoLote(s_, lote_, nivelAcesso_);
+    MostraSituacaoLote(r, lote_, this);
+}
+
+void EditarLance::Relaciona() { RelacionaParticipante(s_, grade_, 1, visao_->Faixas()); }
+
+void EditarLance::AbreFichaLote() {
+    s_.Confirmado = false;
+    AbreFichaCompanheira(s_, lote_, this, this);
+    Acao(QStringLiteral("ID_01"))->setEnabled(false);
+}
+
+void EditarLance::InsereLancamentoFicha() {
+    s_.Confirmado = true;
+    AbreFichaInsercao(s_, lote_, this, this);
+    s_.RetornoSelecao.clear();
+}
+
+void EditarLance::DuploClique(const QModelIndex& indice) {
+    if (!indice.isValid() || nivelAcesso_ != 1 || grade_.Vazia()) return;
+    const int coluna = indice.column() + 1;
+    if (coluna == 3 || coluna == 5 || coluna == 9) visao_->edit(indice);
+    else if (coluna >= 4 && coluna <= 8) AbreFichaLote();
+}
+
+void EditarLance::SelecaoMudou() {
+    if (carregando_) return;
+    AtualizaFicha(lote_);
+}
+
+void EditarLance::closeEvent(QCloseEvent* e) {
+    if (carregando_ || (primeiraAtivacao_ && !fechandoSemCapa_)) {
+        e->ignore();
+        return;
+    }
+    s_.LoteAtual = lote_;
+    FechaFicha(lote_);
+    pAtivo_ = false;
+    e->accept();
+}
+
+// ---- LoteFicha
+
+long EditarLance::RegistroAtual() const {
+    const long l = visao_->LinhaAtual();
+    if (grade_.Vazia() || l < 1 || l > grade_.LinhasPagina(1)) return 0;
+    return grade_.Linha(1, l).Registro;
+}
+bool EditarLance::NovoHabilitado() const { return Acao(QStringLiteral("ID_01"))->isEnabled(); }
+void EditarLance::HabilitaNovo(bool habilitado) { Acao(QStringLiteral("ID_01"))->setEnabled(habilitado); }
+long EditarLance::Linhas() const { return grade_.Vazia() ? 1 : grade_.LinhasPagina(1); }
+bool EditarLance::SemLancamentos() const { return grade_.Vazia(); }
+long EditarLance::LinhaAtual() const { return visao_->LinhaAtual(); }
+void EditarLance::MoveLinha(long linha) { visao_->PosicionaCelula(linha, visao_->ColunaAtual() ? visao_->ColunaAtual() : 2); }
+
+void EditarLance::FormaLinhaLan(long linha, long registro) {
+    const bool estavaVazia = grade_.Vazia();
+    const long l = estavaVazia ? 1 : linha;
+    try {
+        grade_.RedesenhaLinha(s_, 1, l, registro);
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+    }
+    modelo_->LinhasAlteradas(l, l);
+    visao_->setRowHidden(0, grade_.Vazia());
+    if (estavaVazia && !grade_.Vazia()) HabilitaFerramentas();
+}
+
+void EditarLance::LancamentosInseridos() {
+    visao_->PosicionaCelula(grade_.LinhasPagina(1), 2);
+    visao_->resizeColumnToContents(8);
+    FocoGrade();
+}
+
+void EditarLance::FocoGrade() {
+    activateWindow();
+    visao_->setFocus();
+}
+
+void RegistraEditarLance(CatalogoJanelas& catalogo, Sessao& sessao) {
+    Sessao* s = &sessao;
+    catalogo.RegistraJanela("EditarLance", [s](int id, QWidget* pai) -> QWidget* {
+        const int lote = id == 37 ? 0 : id - 900;
+        return new EditarLance(*s, lote, pai);
+    });
+}
+
+}  // namespace ledra::ui

@@ -1,0 +1,96 @@
+#pragma once
+// The batch entry window `EditarLance`: the entries of one batch of the active month in a grid, one
+// window per batch (window id 37; listed as 900 + batch, 537 for batch 0). It works with the
+// batch's entry card (LanFicha), which reads its current line and redraws lines after saving.
+#include <QWidget>
+
+#include <memory>
+
+#include "entries/GradeLancamentos.h"
+#include "entries/ui/LanFicha.h"
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace ledra {
+class Sessao;
+}
+
+namespace ledra::ui {
+
+class ModeloGradeLancamentos;
+class VisaoLancamentos;
+
+class EditarLance : public QWidget, public LoteFicha {
+    Q_OBJECT
+public:
+    EditarLance(Sessao& sessao, int lote, QWidget* pai = nullptr);
+    ~EditarLance() override;
+
+    int Lote() const { return lote_; }
+    bool Carregando() const { return carregando_; }
+    bool Ativa() const { return pAtivo_; }
+    // The first activation's work (cover, caption, rows, tools); run once, on the first show.
+    void PrimeiraAtivacao();
+    // Edit mode (the indicator "ID_Edicao"): switching on is refused (1460) while the active or a
+    // later month is closed, batch 995 excepted; switching off is always allowed.
+    void LigaModoEdicao(bool ligar);
+    // A tool of the window by id ("ID_06"), as the person's click runs it.
+    void Ferramenta(const QString& id);
+    QAction* Acao(const QString& id) const;
+    grade::GradeLancamentos& Grade() { return grade_; }
+    VisaoLancamentos* Visao() const { return visao_; }
+
+    // ---- LoteFicha
+    long RegistroAtual() const override;
+    bool ModoEdicao() const override;
+    bool NovoHabilitado() const override;
+    void HabilitaNovo(bool habilitado) override;
+    long Linhas() const override;
+    bool SemLancamentos() const override;
+    long LinhaAtual() const override;
+    void MoveLinha(long linha) override;
+    void FormaLinhaLan(long linha, long registro) override;
+    void LancamentosInseridos() override;
+    void FocoGrade() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void MontaFerramentas();
+    void HabilitaFerramentas();
+    void Carrega();
+    void ContabilizaLinhas();
+    void MarcaLinhas();
+    void MostraSituacao();
+    void Relaciona();
+    void AbreFichaLote();
+    void InsereLancamentoFicha();
+    void DuploClique(const QModelIndex& indice);
+    void AjustaColunas();
+    void SelecaoMudou();
+
+    Sessao& s_;
+    int lote_;
+    int nivelAcesso_ = 1;
+    bool carregando_ = false;
+    bool primeiraAtivacao_ = true;
+    bool pAtivo_ = false;
+    bool complementoVisivel_ = false;
+    bool fechandoSemCapa_ = false;
+    grade::GradeLancamentos grade_;
+    ModeloGradeLancamentos* modelo_ = nullptr;
+    VisaoLancamentos* visao_ = nullptr;
+    QToolBar* barra_ = nullptr;
+    QMenu* menu_ = nullptr;
+};
+
+// Registers the window under "EditarLance" (ids 37 and 901 to 1899).
+class CatalogoJanelas;
+void RegistraEditarLance(CatalogoJanelas& catalogo, Sessao& sessao);
+
+}  // namespace ledra::ui

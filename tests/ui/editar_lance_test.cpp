@@ -1,0 +1,151 @@
+// The entry grids on the demo data root: a batch's window opened as the person opens it, edit mode
+// switched on, a line unposted and posted again with the tool, a value typed into the grid after a
+// double click; then the month's window showing every entry of the month in order. What is stored
+// is read back from the journal.
+#include "data/Localiza.h"
+#include "entries/GradeLancamentos.h"
+#include "entries/ui/EditarLance.h"
+#include "entries/ui/EditarMes.h"
+#include "entries/ui/ModeloGradeLancamentos.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteEditarLance : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+
+    Sessao& S() { return demo_->S(); }
+    db::Valor Campo(long registro, int campo) {
+        if (!LocalizaLancamento(S(), 1, registro, 0, 0, 0, true)) return db::Valor("<ausente>");
+        return S().Fonte.TabLancamentos->Campo(campo);
+    }
+    // A batch of the active month with an entry that has no split and no deletion mark.
+    int LoteComLancamentos() {
+        if (!LocalizaLancamento(S(), 3, 0, S().MesAtual, 0, -1, true)) return -1;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        for (; !t.Eof() && t.Campo(grade::L_MES).ComoLong() == S().MesAtual; t.MoveNext())
+            if (t.Campo(grade::L_CENTRODEBI).ComoTexto() != "S" && t.Campo(grade::L_CENTROCRED).ComoTexto() != "S" &&
+                t.Campo(grade::L_DELETADO).ComoTexto() != "S")
+                return static_cast<int>(t.Campo(grade::L_LOTE).ComoLong());
+        return -1;
+    }
+    // A double click as the person makes it: the press that makes the cell current, then the double click.
+    static void DuploClique(QWidget* area, QPoint p) {
+        QTest::mousePress(area, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, p);
+        QTest::mouseDClick(area, Qt::LeftButton, {}, p);
+    }
+    template <typename J>
+    void EsperaCarga(J& janela) {
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        for (int i = 0; i < 500 && janela.Grade().Vazia(); ++i) QTest::qWait(10);
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>(3, 60);
+        S().Opcionais[4] = false;
+        S().Opcionais[3] = false;
+    }
+    void cleanup() { demo_.reset(); }
+
+    void EditaContabilizaEDescontabiliza() {
+        const int lote = LoteComLancamentos();
+        QVERIFY(lote >= 0);
+        EditarLance janela(S(), lote);
+        EsperaCarga(janela);
+        QVERIFY(janela.Ativa());
+        grade::GradeLancamentos& g = janela.Grade();
+        QVERIFY(g.LinhasPagina(1) >= 1);
+        // a line without a split
+        long linha = 0;
+        for (long r = 1; r <= g.LinhasPagina(1) && !linha; ++r)
+            if (!g.Linha(1, r).Dividida() && !g.Linha(1, r).Marcada()) linha = r;
+        QVERIFY(linha > 0);
+        const long registro = g.Linha(1, linha).Registro;
+
+        janela.Ferramenta(QStringLiteral("ID_04"));
+        QVERIFY(janela.ModoEdicao());
+        QVERIFY(janela.Acao(QStringLiteral("ID_06"))->isEnabled());
+
+        // the line unposted when it is posted (the cursor's line gives the direction)
+        janela.Visao()->PosicionaCelula(linha, 9);
+        janela.Visao()->selectRow(static_cast<int>(linha - 1));
+        if (Campo(registro, grade::L_CONTABILIZADO).ComoTexto() == "S") {
+            janela.Ferramenta(QStringLiteral("ID_06"));
+            QCOMPARE(Campo(registro, grade::L_CONTABILIZADO).ComoTexto(), std::string("N"));
+            QCOMPARE(g.Texto(1, linha, 2), std::string(""));
+        }
+
+        // a value typed into the grid after a double click on the value cell
+        const QModelIndex celula = janela.Visao()->model()->index(static_cast<int>(linha - 1), 8);
+        janela.Visao()->scrollTo(celula);
+        const QRect r = janela.Visao()->visualRect(celula);
+        DuploClique(janela.Visao()->viewport(), r.center());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("1234,56"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(Campo(registro, grade::L_VALOR).ComoDouble(), 1234.56);
+        QCOMPARE(g.Texto(1, linha, 9), std::string("1.234,56"));
+
+        // posted from the grid, then unposted again
+        janela.Visao()->PosicionaCelula(linha, 9);
+        janela.Visao()->selectRow(static_cast<int>(linha - 1));
+        janela.Ferramenta(QStringLiteral("ID_06"));
+        QCOMPARE(Campo(registro, grade::L_CONTABILIZADO).ComoTexto(), std::string("S"));
+        QCOMPARE(g.Texto(1, linha, 2), std::string("S"));
+        janela.Ferramenta(QStringLiteral("ID_06"));
+        QCOMPARE(Campo(registro, grade::L_CONTABILIZADO).ComoTexto(), std::string("N"));
+
+        // a posted line refuses an edit: nothing typed reaches the entry
+        janela.Ferramenta(QStringLiteral("ID_06"));
+        demo_->mensagens.Limpa();
+        DuploClique(janela.Visao()->viewport(), r.center());
+        QVERIFY(demo_->mensagens.Mostrou(1141));
+        QCOMPARE(Campo(registro, grade::L_VALOR).ComoDouble(), 1234.56);
+        janela.close();
+    }
+
+    void MesMostraTodosOsLancamentos() {
+        // the month's entries as the journal holds them, by batch, day and number
+        std::vector<long> esperado;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        QVERIFY(LocalizaLancamento(S(), 3, 0, S().MesAtual, 0, -1, true));
+        while (!t.Eof() && t.Campo(grade::L_MES).ComoLong() == S().MesAtual) {
+            esperado.push_back(static_cast<long>(t.Campo(grade::L_REGISTRO).ComoLong()));
+            t.MoveNext();
+        }
+        EditarMes janela(S());
+        EsperaCarga(janela);
+        QCOMPARE(janela.RegistrosEmOrdem(), esperado);
+        QCOMPARE(janela.Visao()->model()->rowCount(), static_cast<int>(esperado.size()));
+        QVERIFY(!janela.Abas()->isVisible());
+        QVERIFY(janela.PosicionaRegistro(esperado.back()));
+        QCOMPARE(janela.Visao()->LinhaAtual(), static_cast<long>(esperado.size()));
+        // consultation tools of a full user are enabled; the reassignment says it is not available
+        demo_->mensagens.Limpa();
+        janela.Ferramenta(QStringLiteral("ID_08"));
+        QVERIFY(demo_->mensagens.Mostrou(5000));
+        janela.close();
+    }
+};
+
+QTEST_MAIN(TesteEditarLance)
+#include "editar_lance_test.moc"

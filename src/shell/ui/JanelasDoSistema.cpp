@@ -17,6 +17,8 @@
 #include "shell/ui/SelectLote.h"
 #include "shell/ui/SeletoresSessao.h"
 #include "shell/ui/frmStatus.h"
+#include "chart/ui/frmResumoSaldos.h"
+#include "chart/ui/frmSomaSintetica.h"
 
 namespace ledra::ui {
 
@@ -27,6 +29,9 @@ namespace ledra::ui {
 // viewer) are not listed: the main window opens them itself.
 void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     Sessao* s = &sessao;
+    // the summing of the synthetic accounts and the main groups' opening balances (chart editor)
+    catalogo.RegistraModal("frmSomaSintetica", [s](QWidget* dono) { MostraFrmSomaSintetica(*s, dono); });
+    catalogo.RegistraModal("frmResumoSaldos", [s](QWidget* dono) { MostraFrmResumoSaldos(*s, dono); });
     // the pickers of the changes of company, period and currency (commands 1, 2 and 3)
     catalogo.RegistraModal("SelectEmpresa", [s](QWidget* dono) { MostraSeletorSessao(*s, Seletor::Empresa, dono); });
     catalogo.RegistraModal("SelectPeriodo", [s](QWidget* dono) { MostraSeletorSessao(*s, Seletor::Periodo, dono); });

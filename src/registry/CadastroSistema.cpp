@@ -25,15 +25,19 @@ std::string Tres(long codigo) {
     return b;
 }
 
-std::string Apara(std::string_view t) {
+std::string Apara(std::string_view t) { return AparaBrancos(t); }
+std::string ChaveTexto(const std::string& t) { return ChaveOrdemTexto(t); }
+
+}  // namespace
+
+std::string AparaBrancos(std::string_view t) {
     const auto i = t.find_first_not_of(' ');
     if (i == std::string_view::npos) return "";
     const auto f = t.find_last_not_of(' ');
     return std::string(t.substr(i, f - i + 1));
 }
 
-// The key by which the text order compares: case and accents do not count.
-std::string ChaveTexto(const std::string& t) {
+std::string ChaveOrdemTexto(const std::string& t) {
     static const std::pair<const char*, const char*> kAcentos[] = {
         {"Á", "A"}, {"À", "A"}, {"Â", "A"}, {"Ã", "A"}, {"Ä", "A"}, {"É", "E"}, {"È", "E"}, {"Ê", "E"},
         {"Ë", "E"}, {"Í", "I"}, {"Ì", "I"}, {"Î", "I"}, {"Ï", "I"}, {"Ó", "O"}, {"Ò", "O"}, {"Ô", "O"},
@@ -42,8 +46,6 @@ std::string ChaveTexto(const std::string& t) {
     for (const auto& [de, para] : kAcentos) k = TrocaTexto(k, de, para);
     return k;
 }
-
-}  // namespace
 
 int PapelCadastroSis(long modo) {
     switch (modo) {

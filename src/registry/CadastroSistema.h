@@ -3,11 +3,17 @@
 // standard descriptions): codes 1 to 999 with one text each, every change written at the end of
 // the cell edit, and the pick handed back to the calling window.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Sessao.h"
 
 namespace ledra {
+
+// The text without leading and trailing blanks (ASCII blanks only).
+std::string AparaBrancos(std::string_view t);
+// The key by which the registries' text order compares: case and accents do not count.
+std::string ChaveOrdemTexto(const std::string& t);
 
 // The role of the registry by the command that opened it: 1 messages (41, 134), 2 histories
 // (42, 135), 3 descriptions (43, 136); 0 for any other command.

@@ -7,6 +7,7 @@
 #include "platform/Sessao.h"
 #include "registry/ui/CadastroCcu.h"
 #include "registry/ui/CadastroEmp.h"
+#include "registry/ui/CadastroFma.h"
 #include "registry/ui/CadastroLur.h"
 #include "registry/ui/CadastroSis.h"
 #include "registry/ui/frmMascara.h"
@@ -60,6 +61,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     RegistraVerParLan(catalogo, sessao);
     // the masks of the account groups (the chart editor's tool "&Máscara")
     catalogo.RegistraModal("frmMascara", [s](QWidget* dono) { MostraFrmMascara(*s, dono); });
+    // the user formulas (command 49 to edit, 138 to print; other windows open it as a picker)
+    catalogo.RegistraModal("CadastroFma", [s](QWidget* dono) { MostraCadastroFma(*s, dono); });
     // 177: the relation of the chart to a referential chart
     catalogo.RegistraModal("frmPLC787", [s](QWidget* dono) { MostraFrmPLC787(*s, dono); });
 }

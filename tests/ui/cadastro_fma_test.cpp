@@ -1,0 +1,121 @@
+// The user formulas registry driven with the keyboard on the demo data root: typed formula and
+// explanation reach the table, a field code picked is added to the formula, consultation writes
+// nothing, and the picker hands back the rows in range order.
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/ui/CadastroFma.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteCadastroFma : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<CadastroFma> janela_;
+
+    Sessao& S() { return demo_->S(); }
+    void Abre(bool edicao, bool impressao = false) {
+        S().AbertoParaEdicao = edicao;
+        S().AbertoParaImpressao = impressao;
+        S().ModoFormulario = impressao ? 138 : 49;
+        janela_ = std::make_unique<CadastroFma>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QTRY_VERIFY(janela_->Grade()->Visao()->hasFocus());
+    }
+    void Digita(int linha, int coluna, const QString& texto) {
+        janela_->Grade()->SetActiveCell(linha, coluna);
+        janela_->Grade()->ShowActiveCell();
+        QTest::keyClicks(janela_->Grade()->Visao(), texto.left(1));
+        QWidget* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    std::string Gravado(long codigo) {
+        db::Tabela& t = *S().TabFormulas;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(codigo)});
+        return t.NoMatch() ? "(nenhum)" : t.Campo(1).ComoTexto() + "|" + t.Campo(2).ComoTexto();
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>();
+        db::Tabela& t = *S().TabFormulas;
+        t.Index("PrimaryKey");
+        while (!t.Vazia()) {
+            t.MoveFirst();
+            t.Delete();
+        }
+    }
+    void cleanup() {
+        janela_.reset();
+        demo_.reset();
+        CadastroFma::DefineSeletorCodigos({});
+    }
+
+    void FormulaEExplicativoDigitadosECodigoInserido() {
+        Abre(true);
+        QVERIFY(!janela_->BotaoSelecionar()->isVisible());
+        Digita(5, 2, "C001+C002");
+        Digita(5, 3, "receita bruta");
+        QCOMPARE(Gravado(5), std::string("C001+C002|receita bruta"));
+        // Códigos adds the picked field code to the formula and opens the cell for confirming.
+        CadastroFma::DefineSeletorCodigos([](Sessao&, QWidget*) { return std::string("A123Ativo"); });
+        janela_->Grade()->SetActiveCell(5, 2);
+        QVERIFY(janela_->BotaoCodigos()->isEnabled());
+        QTest::mouseClick(janela_->BotaoCodigos(), Qt::LeftButton);
+        QWidget* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(Gravado(5), std::string("C001+C002 A123|receita bruta"));
+        // The code box goes to the row of the code typed.
+        QLineEdit* caixa = janela_->CaixaRegistro();
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, "7");
+        QTest::keyClick(caixa, Qt::Key_Return);
+        int linha = 0, coluna = 0;
+        janela_->Grade()->GetActiveCell(linha, coluna);
+        QCOMPARE(linha, 7);
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(S().LinhaPorFormulario[49], 7L);
+    }
+
+    void ConsultaNaoGrava() {
+        S().DireitosUsuario[49 - 1] = 'C';
+        Abre(true);
+        QCOMPARE(janela_->Nivel(), 2);
+        janela_->Grade()->SetActiveCell(3, 2);
+        QTest::keyClicks(janela_->Grade()->Visao(), "xyz");
+        if (QWidget* e = janela_->Grade()->EditorAtivo()) QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(Gravado(3), std::string("(nenhum)"));
+        janela_->close();
+    }
+
+    void SeletorDevolveAsLinhasEmOrdemDeFaixa() {
+        Abre(false);
+        QVERIFY(janela_->BotaoSelecionar()->isVisible());
+        janela_->Grade()->SS().SetTextRC(4, 2, "X");
+        janela_->Grade()->SetSelection(4, 1, 4, 3);
+        QTest::mouseClick(janela_->BotaoSelecionar(), Qt::LeftButton);
+        QTRY_VERIFY(!janela_->isVisible());
+        QCOMPARE(S().RetornoSelecao, std::string("D004X"));
+        QCOMPARE(S().IndiceSelecao, 4L);
+    }
+};
+
+QTEST_MAIN(TesteCadastroFma)
+#include "cadastro_fma_test.moc"

@@ -12,7 +12,6 @@
 #include "core/Numeros.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
-#include "entries/TotaisLote.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -341,27 +340,6 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
         Registra(s, e);
         return false;
     }
-}
-
-// ---- batch situation
-
-SituacaoLoteGrade CalculaSituacaoLote(Sessao& s, int lote, int nivelAcesso) {
-    SituacaoLoteGrade r;
-    const TotaisLote tot = SomaLote(s, s.MesAtual, lote);
-    r.Debito = tot.Debito;
-    r.Credito = tot.Credito;
-    r.CapaEncontrada = LocalizaCapaLote(s, 1, s.MesAtual, lote, false);
-    db::Tabela& capa = *s.Fonte.TabCapaLote;
-    if (r.CapaEncontrada) r.Controle = Arredondado(capa.Campo("Valor").ComoDouble(), 2);
-    r.Fechado = LoteFechado(tot, r.Controle, s.Opcionais[10]);
-    if (nivelAcesso == 1 && r.CapaEncontrada) {
-        capa.Edit();
-        capa.Define("TotalDebito", db::Valor(r.Debito));
-        capa.Define("TotalCredito", db::Valor(r.Credito));
-        capa.Define("Situacao", db::Valor(r.Fechado ? "F" : "A"));
-        capa.Update();
-    }
-    return r;
 }
 
 // ---- participants

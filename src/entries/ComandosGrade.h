@@ -75,17 +75,6 @@ bool GravaEdicao(Sessao& sessao, GradeLancamentos& grade, long linha, int coluna
 // user. Month, day and batch are left as they are.
 void PreencheNulos(Sessao& sessao);
 
-// ---- batch situation
-struct SituacaoLoteGrade {
-    double Debito = 0, Credito = 0, Controle = 0;
-    bool Fechado = false;
-    bool CapaEncontrada = false;
-};
-// Sums the batch of the active month from the journal, looks its cover up (1118 when missing:
-// control value 0) and, with full access (`nivelAcesso` 1) and a cover, writes the cover's totals
-// and `Situacao` ("F" closed, "A" open).
-SituacaoLoteGrade CalculaSituacaoLote(Sessao& sessao, int lote, int nivelAcesso);
-
 // ---- participants
 // Asks the participant's code (1480), finds it (106), asks 1481 with its short name, and relates
 // the entries of the selected rows to it; ends with 1482 (count) or 204. Answers the count.

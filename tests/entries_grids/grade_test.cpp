@@ -461,32 +461,6 @@ TEST_F(GradeTeste, EdicaoPreencheOsNulosDoRegistro) {
     EXPECT_FALSE(Le(r, L_PARTICIPANTE).Nulo());
 }
 
-// ---- batch situation
-
-TEST_F(GradeTeste, SituacaoDoLoteComOpcao10) {
-    Capa(s.MesAtual, 4, "M");
-    db::Tabela& c = *s.Fonte.TabCapaLote;
-    c.Index("PrimaryKey");
-    c.Seek("=", {Valor(s.MesAtual), Valor(4)});
-    c.Edit();
-    c.Define("Valor", Valor(90.0));
-    c.Update();
-    Entrada(4, 1, "D", a1, 0, 100);
-    Entrada(4, 1, "C", 0, a2, 100);
-    const long fora = Entrada(4, 1, "A", a1, a2, 50);
-    Define(fora, L_DELETADO, Valor());  // not exactly "N": adds nothing
-    for (bool op10 : {true, false}) {
-        s.Opcionais[10] = op10;
-        SituacaoLoteGrade r = CalculaSituacaoLote(s, 4, 1);
-        EXPECT_EQ(r.Debito, 100);
-        EXPECT_EQ(r.Credito, 100);
-        EXPECT_EQ(r.Controle, 90);
-        EXPECT_EQ(r.Fechado, !op10);
-        c.Seek("=", {Valor(s.MesAtual), Valor(4)});
-        EXPECT_EQ(c.Campo("Situacao").ComoTexto(), op10 ? "A" : "F");
-    }
-}
-
 // ---- participants
 
 TEST_F(GradeTeste, RelacionarParticipante) {

@@ -20,6 +20,7 @@
 #include "core/MesFechado.h"
 #include "data/Conversoes.h"
 #include "data/Localiza.h"
+#include "entries/CapasLote.h"
 #include "entries/ComandosGrade.h"
 #include "entries/ui/ModeloGradeLancamentos.h"
 #include "platform/RegistroErros.h"
@@ -68,7 +69,7 @@ std::string Tres(int n) {
 }
 
 // The batch situation, shown modally: caption, the open/closed sign in its colours and the figures.
-void MostraSituacaoLote(const SituacaoLoteGrade& r, int lote, QWidget* dono) {
+void MostraFigurasLote(const SituacaoLoteCalculada& r, int lote, QWidget* dono) {
     QDialog d(dono);
     d.setObjectName(QStringLiteral("frmSituacaoLote"));
     d.setWindowTitle(QString::fromStdString("Situação do Lote " + Tres(lote)));
@@ -81,13 +82,12 @@ void MostraSituacaoLote(const SituacaoLoteGrade& r, int lote, QWidget* dono) {
     lay->addWidget(sinal);
     auto* form = new QFormLayout;
     auto num = [](double v) { return QString::fromStdString(FormataValorGrade(v)); };
-    const double restaD = r.Controle - r.Debito, restaC = r.Controle - r.Credito;
     form->addRow(QStringLiteral("Total do Lote"), new QLabel(num(r.Controle)));
-    form->addRow(QStringLiteral("Total de Débitos"), new QLabel(num(r.Debito)));
-    form->addRow(QStringLiteral("Total de Créditos"), new QLabel(num(r.Credito)));
-    form->addRow(QStringLiteral("Resta Debitar"), new QLabel(num(restaD)));
-    form->addRow(QStringLiteral("Resta Creditar"), new QLabel(num(restaC)));
-    form->addRow(QStringLiteral("Diferença Débito/Crédito"), new QLabel(num(std::abs(restaD - restaC))));
+    form->addRow(QStringLiteral("Total de Débitos"), new QLabel(num(r.Totais.Debito)));
+    form->addRow(QStringLiteral("Total de Créditos"), new QLabel(num(r.Totais.Credito)));
+    form->addRow(QStringLiteral("Resta Debitar"), new QLabel(num(r.RestaDebitar())));
+    form->addRow(QStringLiteral("Resta Creditar"), new QLabel(num(r.RestaCreditar())));
+    form->addRow(QStringLiteral("Diferença Débito/Crédito"), new QLabel(num(r.Diferenca())));
     lay->addLayout(form);
     auto* fechar = new QPushButton(QStringLiteral("&Fechar"), &d);
     fechar->setObjectName(QStringLiteral("ssFechar"));
@@ -323,8 +323,8 @@ void EditarLance::ContabilizaLinhas() {
 }
 
 void EditarLance::MostraSituacao() {
-    const SituacaoLoteGrade r = CalculaSituacaoLote(s_, lote_, nivelAcesso_);
-    MostraSituacaoLote(r, lote_, this);
+    const SituacaoLoteCalculada r = ledra::CalculaSituacaoLote(s_, lote_, nivelAcesso_ == 1);
+    MostraFigurasLote(r, lote_, this);
 }
 
 void EditarLance::Relaciona() { RelacionaParticipante(s_, grade_, 1, visao_->Faixas()); }

@@ -253,6 +253,27 @@ TEST_F(CentrosContaTeste, DeletionMovesAmountsToCatchAllAndFallsBackToNoCentres)
     EXPECT_EQ(Centros(3), std::vector<std::string>{"00.000"});  // left for the summing
 }
 
+TEST_F(CentrosContaTeste, ALoneCatchAllGoesOnlyWhenNothingUsesIt) {
+    DefinePlano(3, 6, db::Valor("S"));
+    LinhaCentro(3, "00.000", 15.0);
+    const long lan = IncluiLancamento(2, 1, 1, 3, 4);
+    Insere(*sessao->Fonte.TabCentrosLancamento, {{0, db::Valor(lan)}, {1, db::Valor("D")}, {2, db::Valor("00.000")}});
+    mensagens.respostas = {RespostaSim, RespostaSim};
+    auto r = ExcluiCentrosConta(*sessao, 3, {"00.000"});
+    EXPECT_EQ(r.Excluidas, 0);  // an entry splits onto it: the row stays
+    EXPECT_EQ(Centros(3), std::vector<std::string>{"00.000"});
+    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "N");
+    EXPECT_DOUBLE_EQ(LePlano(3, 10).ComoDouble(), 15.0);
+    // without the split it goes
+    Esvazia(*sessao->Fonte.TabCentrosLancamento);
+    DefinePlano(3, 6, db::Valor("S"));
+    mensagens.respostas = {RespostaSim, RespostaSim};
+    r = ExcluiCentrosConta(*sessao, 3, {"00.000"});
+    EXPECT_EQ(r.Excluidas, 1);
+    EXPECT_TRUE(Centros(3).empty());
+    EXPECT_DOUBLE_EQ(LePlano(3, 10).ComoDouble(), 15.0);
+}
+
 TEST_F(CentrosContaTeste, AnswerOtherThanYesDeletesNothing) {
     DefinePlano(3, 6, db::Valor("S"));
     LinhaCentro(3, "00.000");

@@ -121,6 +121,18 @@ TEST_F(PlanoReferencialTeste, DoubleClickRelatesOnlyAccountsOfTheSameType) {
     EXPECT_EQ(r.Empresa().TextSRC(1, Linha(r, "1.1"), 3), "1.01");
 }
 
+TEST_F(PlanoReferencialTeste, ConsultationCannotRelateByDoubleClick) {
+    sessao->DireitosUsuario[176] = 'C';  // command 177
+    InstalaPlanosReferenciais(*sessao);
+    RelacaoReferencial r(*sessao);
+    r.Carrega();
+    ASSERT_TRUE(r.EscolhePlano(1));
+    EXPECT_EQ(r.NivelAcesso(), 2);
+    r.RelacionaDuploClique(2, {{1, 1, r.Linhas(), 2}});
+    EXPECT_FALSE(r.Alterado());
+    EXPECT_EQ(r.Empresa().TextSRC(1, Linha(r, "1.1"), 3), "");
+}
+
 TEST_F(PlanoReferencialTeste, StoringWritesChangedRowsOnceAndNullFieldsWithAValue) {
     RelacaoReferencial r(*sessao);
     r.Carrega();

@@ -1,0 +1,109 @@
+#include "registry/IndicadoresNatureza.h"
+
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Db.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace ledra {
+
+IndicadoresNatureza::IndicadoresNatureza(Sessao& sessao, int modo) : s_(sessao), modo_(modo == 2 ? 2 : 1) {}
+
+std::string IndicadoresNatureza::Legenda() const {
+    return std::string("Indicador de natureza - ") + (modo_ == 2 ? "[ IN 787/2007]" : "[ MPS/SRP 58-2005 ]");
+}
+
+std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
+    alterado_ = nulo_ = false;
+    std::vector<LinhaNatureza> linhas;
+    db::Tabela& plano = *s_.Fonte.TabPlano;
+    plano.Index("Conta");
+    if (plano.Vazia()) return linhas;
+    for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
+        LinhaNatureza l;
+        l.codigo = plano.Campo(0).ComoLong();
+        l.reduzido = plano.Campo(1).ComoTexto();
+        l.conta = plano.Campo(2).ComoTexto();
+        l.descricao = plano.Campo(3).ComoTexto();
+        l.tipo = plano.Campo("Tipo").ComoTexto();
+        l.natureza = plano.Campo(5).ComoTexto();
+        const db::Valor v = plano.Campo(Campo());
+        if (v.Nulo()) {
+            nulo_ = true;
+        } else if (v.ComoDouble() == 0) {
+            // The account's group digit is proposed, and counts as an unsaved change.
+            l.indicador = !l.conta.empty() && std::isdigit(static_cast<unsigned char>(l.conta[0])) ? l.conta[0] - '0' : 0;
+            alterado_ = true;
+        } else {
+            l.indicador = static_cast<int>(v.ComoDouble());
+        }
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+std::optional<int> IndicadoresNatureza::IndicadorDigitado(std::string_view t) {
+    size_t i = 0;
+    while (i < t.size() && t[i] == ' ') ++i;
+    std::string numero;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) numero += t[i++];
+    bool ponto = false, digito = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            numero += c;
+            digito = true;
+        } else if (c == '.' && !ponto) {
+            numero += c;
+            ponto = true;
+        } else {
+            break;
+        }
+    }
+    const double v = digito ? std::strtod(numero.c_str(), nullptr) : 0.0;
+    const double r = std::nearbyint(v);  // the default rounding mode: halves to the even neighbour
+    if (r < 0 || r > 9) return std::nullopt;
+    return static_cast<int>(r);
+}
+
+bool IndicadoresNatureza::Grava(const std::vector<std::pair<long, std::optional<int>>>& linhas) {
+    db::Conexao& c = *s_.Conexao;
+    try {
+        db::Tabela& plano = *s_.Fonte.TabPlano;
+        c.BeginTrans();
+        try {
+            plano.Index("PrimaryKey");
+            for (const auto& [codigo, valor] : linhas) {
+                if (!valor) continue;
+                plano.Seek("=", {db::Valor(codigo)});
+                if (plano.NoMatch()) continue;
+                const db::Valor atual = plano.Campo(Campo());
+                if (!atual.Nulo() && atual.ComoDouble() == static_cast<double>(*valor)) continue;
+                plano.Edit();
+                plano.Define(Campo(), db::Valor(static_cast<double>(*valor)));
+                plano.Update();
+            }
+            c.CommitTrans();
+        } catch (...) {
+            try {
+                if (plano.EditMode() != 0) plano.CancelUpdate();
+            } catch (...) {
+            }
+            c.Rollback();
+            throw;
+        }
+    } catch (const db::ErroBanco& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        return false;
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
+        return false;
+    }
+    alterado_ = false;
+    return true;
+}
+
+}  // namespace ledra

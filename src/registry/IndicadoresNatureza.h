@@ -1,0 +1,56 @@
+#pragma once
+// The nature indicators of the accounts that the electronic tax files ask for: one digit per
+// account, in Plano field 59 (mode 1, MPS/SRP) or 61 (mode 2, SPED). Loading proposes the group
+// digit for a stored 0; typed indicators are whole numbers 0 to 9; storing writes only the
+// accounts whose stored value differs (a Null stored value counts as different), in one
+// transaction.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ledra {
+
+class Sessao;
+
+struct LinhaNatureza {
+    std::string natureza, conta, descricao, reduzido, tipo;
+    long codigo = 0;
+    std::optional<int> indicador;  // what column 4 shows; none: the stored value is Null
+};
+
+class IndicadoresNatureza {
+public:
+    // `modo` 1 or 2 (anything else is taken as 1).
+    IndicadoresNatureza(Sessao& sessao, int modo);
+
+    int Modo() const { return modo_; }
+    int Campo() const { return modo_ == 2 ? 61 : 59; }
+    // "Indicador de natureza - [ MPS/SRP 58-2005 ]" or "Indicador de natureza - [ IN 787/2007]".
+    std::string Legenda() const;
+
+    // Every account of the chart in account order, marked ones included. Sets the changed flag
+    // when a stored 0 got its group digit as proposal, and the Null flag when an indicator is
+    // Null.
+    std::vector<LinhaNatureza> Carrega();
+    bool Alterado() const { return alterado_; }
+    bool TemNulo() const { return nulo_; }
+    void MarcaAlterado() { alterado_ = true; }
+
+    // The indicator a typed text gives: the number at its start (blanks passed over, a sign and
+    // a decimal point allowed; 0 without one) rounded to a whole number, halves to the even
+    // neighbour; nothing when below 0 or above 9.
+    static std::optional<int> IndicadorDigitado(std::string_view texto);
+
+    // Stores the shown indicators (internal code, value; no value leaves the account alone).
+    // A failure is reported, rolls back and keeps the changed flag (false).
+    bool Grava(const std::vector<std::pair<long, std::optional<int>>>& linhas);
+
+private:
+    Sessao& s_;
+    int modo_;
+    bool alterado_ = false;
+    bool nulo_ = false;
+};
+
+}  // namespace ledra

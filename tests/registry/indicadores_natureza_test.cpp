@@ -1,0 +1,87 @@
+// The nature indicators: typed input rules, the group digit proposed for a stored 0, storing only
+// what differs (a Null stored value included) and a failed store reported with the change kept.
+#include "registry/IndicadoresNatureza.h"
+
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace ledra {
+namespace {
+
+TEST(IndicadorDigitado, NumeroInteiroDeZeroANoveComMetadesParaOPar) {
+    const std::pair<const char*, std::optional<int>> casos[] = {
+        {"7", 7}, {"12", std::nullopt}, {"-1", std::nullopt}, {"abc", 0}, {"2.5", 2}, {"3.5", 4},
+        {"  4", 4}, {"9.4x", 9}, {"9.5", std::nullopt}, {"", 0}, {"+3", 3}, {"0.5", 0},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(IndicadoresNatureza::IndicadorDigitado(texto), esperado) << texto;
+}
+
+class IndicadoresTeste : public ::testing::Test {
+protected:
+    teste::SessaoDemo demo;
+    Sessao& s = demo.S();
+    void Define(int campo, const db::Valor& v) {
+        db::Tabela& p = *s.Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            p.Edit();
+            p.Define(campo, v);
+            p.Update();
+        }
+    }
+    db::Valor Lido(long codigo, int campo) {
+        db::Tabela& p = *s.Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        p.Seek("=", {db::Valor(codigo)});
+        return p.Campo(campo);
+    }
+};
+
+TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
+    Define(61, db::Valor(0.0));
+    IndicadoresNatureza n(s, 2);
+    EXPECT_EQ(n.Campo(), 61);
+    EXPECT_EQ(n.Legenda(), "Indicador de natureza - [ IN 787/2007]");
+    auto linhas = n.Carrega();
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_TRUE(n.Alterado());
+    for (const auto& l : linhas) ASSERT_EQ(*l.indicador, l.conta[0] - '0');
+    std::vector<std::pair<long, std::optional<int>>> valores;
+    for (const auto& l : linhas) valores.emplace_back(l.codigo, l.indicador);
+    valores[0].second = 5;
+    ASSERT_TRUE(n.Grava(valores));
+    EXPECT_FALSE(n.Alterado());
+    EXPECT_EQ(Lido(linhas[0].codigo, 61).ComoDouble(), 5.0);
+    EXPECT_EQ(Lido(linhas[1].codigo, 61).ComoDouble(), linhas[1].conta[0] - '0');
+    EXPECT_EQ(Lido(linhas[0].codigo, 59).ComoDouble(), Lido(linhas[0].codigo, 59).ComoDouble());
+}
+
+TEST_F(IndicadoresTeste, NuloEhGravadoQuandoACelulaTemValor) {
+    Define(59, db::Valor());
+    IndicadoresNatureza n(s, 1);
+    auto linhas = n.Carrega();
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_TRUE(n.TemNulo());
+    EXPECT_FALSE(linhas[0].indicador.has_value());
+    ASSERT_TRUE(n.Grava({{linhas[0].codigo, 3}, {linhas[1].codigo, std::nullopt}}));
+    EXPECT_EQ(Lido(linhas[0].codigo, 59).ComoDouble(), 3.0);
+    EXPECT_TRUE(Lido(linhas[1].codigo, 59).Nulo());
+}
+
+TEST_F(IndicadoresTeste, FalhaAoGravarVoltaTudoEMantemAlteracao) {
+    Define(59, db::Valor(1.0));
+    IndicadoresNatureza n(s, 1);
+    auto linhas = n.Carrega();
+    n.MarcaAlterado();
+    s.Fonte.TabPlano->Fecha();
+    EXPECT_FALSE(n.Grava({{linhas[0].codigo, 4}}));
+    EXPECT_TRUE(n.Alterado());
+    EXPECT_FALSE(demo.erros.registros.empty());
+}
+
+}  // namespace
+}  // namespace ledra

@@ -1,0 +1,99 @@
+// The nature indicators on the demo data root, driven as a person would: accounts holding 0 show
+// their group digit and count as changes, a digit typed over a range fills it, an out-of-range
+// number is refused, Gravar stores, and leaving with changes asks first.
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/ui/frmNaturezas.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteFrmNaturezas : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<frmNaturezas> janela_;
+
+    Sessao& S() { return demo_->S(); }
+    void Zera(int campo) {
+        db::Tabela& p = *S().Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            p.Edit();
+            p.Define(campo, db::Valor(0.0));
+            p.Update();
+        }
+    }
+    void Abre(int modo) {
+        S().ParametroForm = modo;
+        S().ModoFormulario = modo == 2 ? 175 : 173;
+        janela_ = std::make_unique<frmNaturezas>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QTRY_VERIFY(janela_->Grade()->Visao()->hasFocus());
+    }
+    void Digita(const QString& texto) {
+        QTest::keyClicks(janela_->Grade()->Visao(), texto.left(1));
+        QWidget* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    double Gravado(long codigo, int campo) {
+        db::Tabela& p = *S().Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        p.Seek("=", {db::Valor(codigo)});
+        return p.Campo(campo).ComoDouble();
+    }
+
+private slots:
+    void init() { demo_ = std::make_unique<teste::SessaoDemo>(); }
+    void cleanup() {
+        janela_.reset();
+        demo_.reset();
+    }
+
+    void DigitadoNumaFaixaGravadoEPerguntaAoSair() {
+        Zera(61);
+        Abre(2);
+        QCOMPARE(janela_->windowTitle(), QStringLiteral("Indicador de natureza - [ IN 787/2007]"));
+        QVERIFY(janela_->BotaoGravar()->isEnabled());  // proposals for the stored zeros
+        planilha::Pasta& p = janela_->Grade()->SS();
+        QCOMPARE(p.NumberRC(1, 4), double(p.TextRC(1, 2)[0] - '0'));
+        // 12 is refused: the cell keeps its value.
+        janela_->Grade()->SetActiveCell(3, 4);
+        const double antes = p.NumberRC(3, 4);
+        Digita("12");
+        QCOMPARE(p.NumberRC(3, 4), antes);
+        // 7 typed with rows 2 to 4 selected fills the three.
+        janela_->Grade()->SetActiveCell(2, 4);
+        janela_->Grade()->SetSelection(2, 4, 4, 4);
+        Digita("7");
+        for (int r = 2; r <= 4; ++r) QCOMPARE(p.NumberRC(r, 4), 7.0);
+        const long codigo3 = static_cast<long>(p.NumberRC(3, 10));
+        QTest::mouseClick(janela_->BotaoGravar(), Qt::LeftButton);
+        QVERIFY(!janela_->BotaoGravar()->isEnabled());
+        QCOMPARE(Gravado(codigo3, 61), 7.0);
+        // A change not stored: leaving asks 98, and No keeps the window.
+        janela_->Grade()->SetActiveCell(5, 4);
+        Digita("3");
+        demo_->mensagens.respostas = {RespostaNao};
+        janela_->close();
+        QVERIFY(janela_->isVisible());
+        QCOMPARE(demo_->mensagens.chamadas.back().numero, 98);
+        demo_->mensagens.respostas = {RespostaSim};
+        janela_->close();
+        QVERIFY(!janela_->isVisible());
+    }
+};
+
+QTEST_MAIN(TesteFrmNaturezas)
+#include "frm_naturezas_test.moc"

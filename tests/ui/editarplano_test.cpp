@@ -1,0 +1,150 @@
+// The chart editor on the demo company, driven as a person would: edit mode on, an account
+// inserted through the insertion dialog by keyboard, its description typed in the grid, then its
+// opening balance typed in the opening-balance mode; each checked in the chart table, and the
+// pending sums asked about when the editor closes.
+#include "chart/ui/EditarPlano.h"
+#include "chart/ui/InserirConta.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteEditarPlano : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<EditarPlano> janela_;
+
+    Sessao& S() { return demo_->S(); }
+    db::Tabela& Plano() { return *S().Fonte.TabPlano; }
+    bool PorConta(const std::string& conta) {
+        db::Tabela& t = Plano();
+        t.Index("Conta");
+        t.Seek("=", {db::Valor(conta)});
+        return !t.NoMatch();
+    }
+    void Clica(const char* id) {
+        QAction* a = janela_->Ferramenta(id);
+        QVERIFY(a);
+        QVERIFY(a->isEnabled());
+        a->trigger();
+    }
+    void Digita(int linha, int coluna, const QString& texto) {
+        janela_->Grade()->SetActiveCell(linha, coluna);
+        janela_->Grade()->ShowActiveCell();
+        QTest::keyClicks(janela_->Grade()->Visao(), texto.left(1));
+        QLineEdit* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+private slots:
+    void init() { demo_ = std::make_unique<teste::SessaoDemo>(); }
+    void cleanup() {
+        janela_.reset();
+        demo_.reset();
+    }
+
+    void InsereDescreveESaldoInicial() {
+        janela_ = std::make_unique<EditarPlano>(S());
+        janela_->resize(900, 600);
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        EditorPlano& ed = janela_->Editor();
+        QTRY_VERIFY(ed.Linhas() > 300);
+        QCOMPARE(janela_->Grade()->SS().MaxRow(), static_cast<int>(ed.Linhas()));
+        const long antes = ed.Linhas();
+        QVERIFY(!PorConta("1.1.1.01.0777"));
+
+        // Edit mode, then the insertion dialog: the number and description typed, Enter moving
+        // between the boxes, "Inserir" pressed by its access key.
+        QVERIFY(!janela_->Ferramenta("ID_10")->isEnabled());
+        Clica("ID_01");
+        QVERIFY(janela_->Ferramenta("ID_Edicao")->isChecked());
+        bool viuDialogo = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* d = qobject_cast<InserirConta*>(w);
+            QVERIFY(d);
+            viuDialogo = true;
+            teste::FechaAoSair fecha{d};
+            d->Conta()->setFocus();
+            QTRY_VERIFY(d->Conta()->hasFocus());
+            d->Conta()->selectAll();
+            QTest::keyClicks(d->Conta(), "111010777");
+            QTest::keyClick(d->Conta(), Qt::Key_Return);  // leaves the box: laid out by the mask
+            QCOMPARE(d->Conta()->text(), QStringLiteral("1.1.1.01.0777"));
+            QVERIFY(d->Tipo(0)->isChecked());
+            d->Descricao()->setFocus();
+            QTest::keyClicks(d->Descricao(), "Fundo fixo");
+            QTest::keyClick(d->Descricao(), Qt::Key_I, Qt::AltModifier);
+        });
+        Clica("ID_10");
+        QVERIFY(viuDialogo);
+        QVERIFY(PorConta("1.1.1.01.0777"));
+        QCOMPARE(Plano().Campo(3).ComoTexto(), std::string("    Fundo fixo"));
+        QCOMPARE(Plano().Campo(4).ComoTexto(), std::string("A"));
+        const long codigo = static_cast<long>(Plano().Campo(0).ComoLong());
+        QCOMPARE(ed.Linhas(), antes + 1);
+        // The grid is reloaded in account order with the cursor on the new account.
+        QCOMPARE(ed.codigoAtual, codigo);
+        const long linha = ed.linhaAtual;
+        QCOMPARE(janela_->Grade()->SS().TextRC(static_cast<int>(linha), kColConta), std::string("1.1.1.01.0777"));
+        QVERIFY(janela_->Grade()->SS().TextRC(static_cast<int>(linha) - 1, kColConta) < std::string("1.1.1.01.0777"));
+
+        // The description typed in its cell: stored indented.
+        Digita(static_cast<int>(linha), kColDescricao, QStringLiteral("Caixa pequeno"));
+        QVERIFY(PorConta("1.1.1.01.0777"));
+        QCOMPARE(Plano().Campo(3).ComoTexto(), std::string("    Caixa pequeno"));
+        QCOMPARE(janela_->Grade()->SS().TextRC(static_cast<int>(linha), kColDescricao),
+                 std::string("    Caixa pequeno"));
+
+        // The opening balance in mode 3: the mode leaves edit mode, which is switched on again.
+        Clica("ID_49");
+        QCOMPARE(ed.modo, 3);
+        QVERIFY(!janela_->Ferramenta("ID_Edicao")->isChecked());
+        Clica("ID_01");
+        QVERIFY(!S().SomatoriaPendente);
+        Digita(static_cast<int>(linha), kColValor, QStringLiteral("1234,56"));
+        QVERIFY(PorConta("1.1.1.01.0777"));
+        QCOMPARE(Plano().Campo(10).ComoDouble(), 1234.56);
+        QCOMPARE(janela_->Grade()->SS().NumberRC(static_cast<int>(linha), kColSaldoInicial), 1234.56);
+        QVERIFY(S().SomatoriaPendente);
+
+        // Closing asks about the sums; No keeps them pending in Fontes.
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostas = {RespostaNao};
+        QVERIFY(janela_->close());
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{1116});
+        db::Tabela& f = *S().TabFontes;
+        f.Index("PrimaryKey");
+        f.Seek("=", {db::Valor(S().FonteAtual)});
+        QCOMPARE(f.Campo(20).ComoTexto(), std::string("S"));
+    }
+
+    void MascaraIndisponivelDizQueNaoHa() {
+        janela_ = std::make_unique<EditarPlano>(S());
+        janela_->show();
+        QTRY_VERIFY(janela_->Editor().Linhas() > 0);
+        Clica("ID_01");
+        demo_->mensagens.Limpa();
+        Clica("ID_11");
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5000});
+    }
+};
+
+QTEST_MAIN(TesteEditarPlano)
+#include "editarplano_test.moc"

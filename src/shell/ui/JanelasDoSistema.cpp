@@ -12,6 +12,7 @@
 #include "registry/ui/CadastroLur.h"
 #include "registry/ui/CadastroSis.h"
 #include "registry/ui/frmMascara.h"
+#include "registry/ui/frmNaturezas.h"
 #include "registry/ui/frmOpcionais.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/ui/CatalogoJanelas.h"
@@ -64,6 +65,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmMascara", [s](QWidget* dono) { MostraFrmMascara(*s, dono); });
     // the user formulas (command 49 to edit, 138 to print; other windows open it as a picker)
     catalogo.RegistraModal("CadastroFma", [s](QWidget* dono) { MostraCadastroFma(*s, dono); });
+    // the nature indicators of the accounts (173 MPS/SRP, 175 SPED: the mode in ParametroForm)
+    catalogo.RegistraModal("frmNaturezas", [s](QWidget* dono) { MostraFrmNaturezas(*s, dono); });
     // 33: the chart editor, a child window of the main window
     catalogo.RegistraJanela("EditarPlano", [s](int, QWidget* pai) { return CriaEditarPlano(*s, pai); });
     // 177: the relation of the chart to a referential chart

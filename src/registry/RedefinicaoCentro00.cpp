@@ -1,0 +1,190 @@
+#include "registry/RedefinicaoCentro00.h"
+
+#include "core/Contabiliza.h"
+#include "core/Direitos.h"
+#include "core/MesFechado.h"
+#include "core/Textos.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace ledra {
+
+namespace {
+
+constexpr const char* kCatchAll = "00.000";
+constexpr int kComandoMes = 40;
+
+long NumeroInicial(std::string_view t) {
+    long n = 0;
+    for (char c : t) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) break;
+        n = n * 10 + (c - '0');
+        if (n > 99999) break;
+    }
+    return n;
+}
+
+std::string Aparado(std::string t) {
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+int ClassificaLadosCentro00(Sessao& s, long registro) {
+    db::Tabela& c = *s.Fonte.TabCentrosLancamento;
+    c.Index("PrimaryKey");
+    c.Seek(">=", {db::Valor(registro)});
+    int linhas[2] = {0, 0};
+    bool catchAll[2] = {false, false};
+    for (; !c.NoMatch() && !c.Eof() && c.Campo(0).ComoLong() == registro; c.MoveNext()) {
+        const int lado = c.Campo(1).ComoTexto() == "D" ? 0 : 1;
+        ++linhas[lado];
+        if (c.Campo(2).ComoTexto() == kCatchAll) catchAll[lado] = true;
+    }
+    return (linhas[0] == 1 && catchAll[0] ? 1 : 0) + (linhas[1] == 1 && catchAll[1] ? 2 : 0);
+}
+
+std::string NormalizaCentro00(std::string_view digitado) {
+    const std::string t = TiraPontuacao(digitado);
+    const long grupo = NumeroInicial(std::string_view(t).substr(0, std::min<size_t>(2, t.size())));
+    const long numero = t.size() > 2 ? NumeroInicial(std::string_view(t).substr(2)) : 0;
+    char b[32];
+    std::snprintf(b, sizeof b, "%02ld.%03ld", grupo, numero);
+    return b;
+}
+
+RedefinicaoCentro00::RedefinicaoCentro00(Sessao& sessao, std::vector<long> registros)
+    : s_(sessao), registros_(std::move(registros)) {}
+
+bool RedefinicaoCentro00::PodeAbrir() {
+    if (AcessoOpcao(s_, kComandoMes) != 1) return false;
+    if (VerificaMesFechado(s_, true, s_.MesAtual, false)) return false;
+    return !VerificaMesFechado(s_, false, s_.MesAtual, false);
+}
+
+int RedefinicaoCentro00::Proximo(const std::function<void(size_t, size_t)>& progresso) {
+    classificacao_ = 0;
+    if (registros_.empty()) {
+        if (s_.Mensagens) s_.Mensagens->MostraMensagem(204, "Não existe lançamentos no mês.");
+        return 0;
+    }
+    db::Tabela& l = *s_.Fonte.TabLancamentos;
+    for (; proxima_ < registros_.size(); ++proxima_) {
+        if (progresso) progresso(proxima_, registros_.size());
+        const long registro = registros_[proxima_];
+        l.Index("PrimaryKey");
+        l.Seek("=", {db::Valor(registro)});
+        if (l.NoMatch()) continue;
+        const int c = ClassificaLadosCentro00(s_, registro);
+        if (c > 0) {
+            indice_ = proxima_++;
+            classificacao_ = c;
+            CarregaAtual(registro);
+            return c;
+        }
+    }
+    return 0;
+}
+
+void RedefinicaoCentro00::CarregaAtual(long registro) {
+    db::Tabela& l = *s_.Fonte.TabLancamentos;
+    l.Index("PrimaryKey");
+    l.Seek("=", {db::Valor(registro)});
+    atual_ = {};
+    atual_.registro = registro;
+    atual_.lote = static_cast<int>(l.Campo("Lote").ComoLong());
+    atual_.dia = static_cast<int>(l.Campo("Dia").ComoLong());
+    atual_.documento = l.Campo("Documento").ComoTexto();
+    atual_.valor = l.Campo("Valor").ComoDouble();
+    const long contas[2] = {l.Campo(6).ComoLong(), l.Campo(10).ComoLong()};
+    const std::string hist[2][2] = {{l.Campo(7).ComoTexto(), l.Campo(8).ComoTexto()},
+                                    {l.Campo(11).ComoTexto(), l.Campo(12).ComoTexto()}};
+    db::Tabela& plano = *s_.Fonte.TabPlano;
+    plano.Index("PrimaryKey");
+    for (int i = 0; i < 2; ++i) {
+        LadoRedefinicao& lado = atual_.lados[static_cast<size_t>(i)];
+        lado.conta = contas[i];
+        if (contas[i] <= 0) continue;
+        lado.historico1 = hist[i][0];
+        lado.historico2 = hist[i][1];
+        plano.Seek("=", {db::Valor(contas[i])});
+        if (plano.NoMatch()) continue;
+        lado.reduzido = plano.Campo(1).ComoTexto();
+        lado.numero = plano.Campo(2).ComoTexto();
+        lado.descricao = Aparado(plano.Campo(3).ComoTexto());
+    }
+}
+
+RedefinicaoCentro00::Resultado RedefinicaoCentro00::Grava(const std::array<std::string, 2>& centros) {
+    const bool ativo[2] = {(classificacao_ & 1) != 0, (classificacao_ & 2) != 0};
+    static const char* kLados[2] = {"DEBITE", "CREDITE"};
+    for (int i = 0; i < 2; ++i)
+        if (ativo[i] && centros[static_cast<size_t>(i)] == kCatchAll && s_.Mensagens &&
+            s_.Mensagens->MostraMensagem(1363, kLados[i]) != RespostaSim)
+            return i == 0 ? Resultado::Recusado1 : Resultado::Recusado2;
+    db::Tabela& saldos = *s_.Fonte.TabSaldosCentro;
+    for (int i = 0; i < 2; ++i) {
+        if (!ativo[i]) continue;
+        const LadoRedefinicao& lado = atual_.lados[static_cast<size_t>(i)];
+        saldos.Index("PrimaryKey");
+        saldos.Seek("=", {db::Valor(lado.conta), db::Valor(centros[static_cast<size_t>(i)])});
+        if (saldos.NoMatch()) {
+            if (s_.Mensagens) s_.Mensagens->MostraMensagem(1338, kLados[i], lado.numero);
+            return i == 0 ? Resultado::Recusado1 : Resultado::Recusado2;
+        }
+    }
+    db::Conexao& con = *s_.Conexao;
+    db::Tabela& l = *s_.Fonte.TabLancamentos;
+    db::Tabela& c = *s_.Fonte.TabCentrosLancamento;
+    try {
+        con.BeginTrans();
+        try {
+            // Looked up again by its number: nothing else decides which entry is written.
+            l.Index("PrimaryKey");
+            l.Seek("=", {db::Valor(atual_.registro)});
+            if (l.NoMatch()) throw db::ErroBanco(db::ERRO_SEM_REGISTRO, "Lançamento não encontrado.");
+            const bool contabilizado = l.Campo("Contabilizado").ComoTexto() == "S";
+            if (contabilizado && !ContabilizaLancamento(s_, false)) throw db::ErroBanco(db::ERRO_GERAL, "");
+            for (int i = 0; i < 2; ++i) {
+                if (!ativo[i]) continue;
+                c.Index("PrimaryKey");
+                c.Seek("=", {db::Valor(atual_.registro), db::Valor(i == 0 ? "D" : "C"), db::Valor(kCatchAll)});
+                if (c.NoMatch() || centros[static_cast<size_t>(i)] == kCatchAll) continue;
+                c.Edit();
+                c.Define(2, db::Valor(centros[static_cast<size_t>(i)]));
+                c.Update();
+            }
+            if (contabilizado) {
+                l.Index("PrimaryKey");
+                l.Seek("=", {db::Valor(atual_.registro)});
+                if (!ContabilizaLancamento(s_, true)) throw db::ErroBanco(db::ERRO_GERAL, "");
+            }
+            con.CommitTrans();
+        } catch (...) {
+            try {
+                if (c.EditMode() != 0) c.CancelUpdate();
+            } catch (...) {
+            }
+            con.Rollback();
+            throw;
+        }
+    } catch (const db::ErroBanco& e) {
+        // The posting unit has shown its own message; other failures go to the error report.
+        if (s_.Erros && !std::string(e.what()).empty()) s_.Erros->RegistraErro(e.numero, e.what());
+        return Resultado::Falhou;
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
+        return Resultado::Falhou;
+    }
+    return Resultado::Gravado;
+}
+
+}  // namespace ledra

@@ -1,0 +1,126 @@
+// The reassignment of sides left on "00.000" alone: which sides are proposed, the normalising of
+// a typed centre, the refusals (1363 answered No, 1338 for a centre without balance row) that
+// write nothing, and a posted entry's amount moved from "00.000" to the new centre with the
+// account's own balances unchanged and the entry posted again.
+#include "registry/RedefinicaoCentro00.h"
+
+#include "core/Contabiliza.h"
+#include "support/ContabilTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace ledra {
+namespace {
+
+using teste::CredCentro;
+using teste::DebCentro;
+using teste::DebPlano;
+
+TEST(NormalizaCentro00, CodigoDigitado) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"01001", "01.001"}, {"1.1", "11.000"}, {"", "00.000"}, {"01.001", "01.001"}, {"2", "02.000"},
+        {"05.7", "05.007"}, {"abc", "00.000"},
+    };
+    for (const auto& [digitado, esperado] : casos) EXPECT_EQ(NormalizaCentro00(digitado), esperado) << digitado;
+}
+
+class RedefinicaoTeste : public teste::ContabilTeste {
+protected:
+    long g1 = 0, a11 = 0, g2 = 0, a21 = 0;
+    void SetUp() override {
+        ContabilTeste::SetUp();
+        s.DireitosUsuario.assign(1199, 'L');
+        g1 = Conta("1", "S");
+        a11 = Conta("1.1", "A", "D", "S");
+        Centro(a11, "00.000");
+        Centro(a11, "01.001");
+        g2 = Conta("2", "S");
+        a21 = Conta("2.1", "A", "C", "S");
+        Centro(a21, "00.000");
+        Centro(a21, "01.002");
+    }
+    bool Posta(long registro) {
+        Posiciona(registro);
+        return ContabilizaLancamento(s, true);
+    }
+};
+
+TEST_F(RedefinicaoTeste, ClassificaSoLadosComUmaLinha00000) {
+    const long soDebito = Lancamento(3, "A", a11, a21, 100, {{"00.000", 100}}, {{"01.002", 100}});
+    const long ambos = Lancamento(3, "A", a11, a21, 100, {{"00.000", 100}}, {{"00.000", 100}});
+    const long dividido = Lancamento(3, "A", a11, a21, 100, {{"00.000", 40}, {"01.001", 60}}, {{"00.000", 100}});
+    const long nenhum = Lancamento(3, "A", a11, a21, 100, {{"01.001", 100}}, {{"01.002", 100}});
+    EXPECT_EQ(ClassificaLadosCentro00(s, soDebito), 1);
+    EXPECT_EQ(ClassificaLadosCentro00(s, ambos), 3);
+    EXPECT_EQ(ClassificaLadosCentro00(s, dividido), 2);
+    EXPECT_EQ(ClassificaLadosCentro00(s, nenhum), 0);
+    // Visited in the window's order, each once; a number that finds nothing is passed over.
+    RedefinicaoCentro00 r(s, {nenhum, 9999, ambos, soDebito});
+    EXPECT_EQ(r.Proximo(), 3);
+    EXPECT_EQ(r.Atual().registro, ambos);
+    EXPECT_EQ(r.Indice(), 2u);
+    EXPECT_EQ(r.Proximo(), 1);
+    EXPECT_EQ(r.Atual().registro, soDebito);
+    EXPECT_EQ(r.Atual().lados[0].numero, "1.1");
+    EXPECT_EQ(r.Proximo(), 0);
+}
+
+TEST_F(RedefinicaoTeste, MesSemLancamentosAvisa) {
+    RedefinicaoCentro00 r(s, {});
+    EXPECT_EQ(r.Proximo(), 0);
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas.back().numero, 204);
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "Não existe lançamentos no mês.");
+}
+
+TEST_F(RedefinicaoTeste, LancamentoContabilizadoMudaDeCentroComAContaIntacta) {
+    const long e = Lancamento(3, "A", a11, a21, 250, {{"00.000", 250}}, {{"00.000", 250}});
+    ASSERT_TRUE(Posta(e));
+    const double contaAntes = Plano(a11, DebPlano(3)), paiAntes = Plano(g1, DebPlano(3));
+    ASSERT_DOUBLE_EQ(CentroValor(a11, "00.000", DebCentro(3)), 250);
+    RedefinicaoCentro00 r(s, {e});
+    ASSERT_EQ(r.Proximo(), 3);
+    // 1363 answered No for the credit side: nothing written for either side.
+    mensagens.respostas = {RespostaNao};
+    EXPECT_EQ(r.Grava({"01.001", "00.000"}), RedefinicaoCentro00::Resultado::Recusado2);
+    EXPECT_DOUBLE_EQ(CentroValor(a11, "01.001", DebCentro(3)), 0);
+    // A centre the account has no balance row for: 1338, nothing written.
+    EXPECT_EQ(r.Grava({"01.009", "01.002"}), RedefinicaoCentro00::Resultado::Recusado1);
+    EXPECT_EQ(mensagens.chamadas.back().numero, 1338);
+    EXPECT_EQ(ClassificaLadosCentro00(s, e), 3);
+
+    EXPECT_EQ(r.Grava({"01.001", "01.002"}), RedefinicaoCentro00::Resultado::Gravado);
+    EXPECT_EQ(ClassificaLadosCentro00(s, e), 0);
+    EXPECT_DOUBLE_EQ(CentroValor(a11, "00.000", DebCentro(3)), 0);
+    EXPECT_DOUBLE_EQ(CentroValor(a11, "01.001", DebCentro(3)), 250);
+    EXPECT_DOUBLE_EQ(CentroValor(a21, "00.000", CredCentro(3)), 0);
+    EXPECT_DOUBLE_EQ(CentroValor(a21, "01.002", CredCentro(3)), 250);
+    EXPECT_DOUBLE_EQ(Plano(a11, DebPlano(3)), contaAntes);
+    EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(3)), paiAntes);
+    EXPECT_EQ(Flag(e), "S");
+}
+
+TEST_F(RedefinicaoTeste, LancamentoNaoContabilizadoMudaSoADivisao) {
+    const long e = Lancamento(3, "D", a11, 0, 80, {{"00.000", 80}});
+    const auto antes = Fotografa();
+    RedefinicaoCentro00 r(s, {e});
+    ASSERT_EQ(r.Proximo(), 1);
+    EXPECT_EQ(r.Grava({"01.001", ""}), RedefinicaoCentro00::Resultado::Gravado);
+    EXPECT_EQ(Fotografa(), antes);
+    EXPECT_EQ(Flag(e), "N");
+    EXPECT_EQ(ClassificaLadosCentro00(s, e), 0);
+}
+
+TEST_F(RedefinicaoTeste, AberturaPedeDireitoCompletoEMesAberto) {
+    RedefinicaoCentro00 r(s, {});
+    EXPECT_TRUE(r.PodeAbrir());
+    s.DireitosUsuario[40 - 1] = 'C';
+    EXPECT_FALSE(r.PodeAbrir());
+    s.DireitosUsuario[40 - 1] = 'L';
+    s.MesesFechados[5] = true;  // a later month closed
+    EXPECT_FALSE(r.PodeAbrir());
+    EXPECT_EQ(mensagens.chamadas.back().numero, 1460);
+}
+
+}  // namespace
+}  // namespace ledra

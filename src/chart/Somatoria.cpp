@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -143,7 +144,9 @@ private:
                 c.tipo = plano.Campo(4).ComoTexto();
                 c.natureza = plano.Campo(5).ComoTexto();
                 c.flag = c.flagLido = plano.Campo(kFlagCentro).ComoTexto();
-                for (int i = 0; i < kValores; ++i) c.v[i] = Le(plano, kPrimeiroPlano + i, c.nulos, i);
+                // The result-closing amounts take part in nothing and are never written: not read.
+                for (int i = 0; i < kValores; ++i)
+                    if (!Apuracao(i)) c.v[i] = Le(plano, kPrimeiroPlano + i, c.nulos, i);
                 c.lido = c.v;
                 std::uint64_t n60 = 0;
                 c.v60 = c.v60Lido = Le(plano, kValor60, n60, 0);
@@ -170,19 +173,19 @@ private:
         saldos.Index("PrimaryKey");
         if (!saldos.Vazia()) {
             for (saldos.MoveFirst(); !saldos.Eof(); saldos.MoveNext()) {
-                Linha l;
+                Linha& l = linhas_.emplace_back();
                 const long codigo = static_cast<long>(saldos.Campo(0).ComoLong());
                 l.centro = Centro(saldos.Campo(1).ComoTexto());
                 l.marca = saldos.Bookmark();
-                for (int i = 0; i < kValores; ++i) l.v[i] = Le(saldos, kPrimeiroCentro + i, l.nulos, i);
+                for (int i = 0; i < kValores; ++i)
+                    if (!Apuracao(i)) l.v[i] = Le(saldos, kPrimeiroCentro + i, l.nulos, i);
                 auto it = porCodigo_.find(codigo);
-                const int li = static_cast<int>(linhas_.size());
+                const int li = static_cast<int>(linhas_.size()) - 1;
                 if (it != porCodigo_.end()) {
                     l.conta = it->second;
                     if (porContaCentro_.emplace(Chave(l.conta, l.centro), li).second)
                         contas_[static_cast<size_t>(l.conta)].linhas.push_back(li);
                 }
-                linhas_.push_back(l);
             }
         }
         ProcessaEventos(s_);
@@ -546,7 +549,7 @@ private:
     std::vector<Conta> contas_;  // in "Conta" order
     std::unordered_map<std::string, int> porNumero_;
     std::unordered_map<long, int> porCodigo_;
-    std::vector<Linha> linhas_;
+    std::deque<Linha> linhas_;  // never moved as it grows
     std::unordered_map<long long, int> porContaCentro_;  // live rows by account and centre
     std::vector<std::string> centros_;
     std::unordered_map<std::string, int> centroId_;

@@ -3,8 +3,11 @@
 #include "chart/ui/EditarPlano.h"
 #include "chart/ui/frmPLC787.h"
 #include "entries/ui/EditarLance.h"
+#include "entries/ui/EditarLote.h"
 #include "entries/ui/EditarMes.h"
 #include "entries/ui/verParLan.h"
+#include "core/Direitos.h"
+#include "entries/ui/frmSituacaoLote.h"
 #include "platform/Sessao.h"
 #include "registry/ui/CadastroCcu.h"
 #include "registry/ui/CadastroEmp.h"
@@ -13,7 +16,6 @@
 #include "registry/ui/CadastroSis.h"
 #include "registry/ui/frmMascara.h"
 #include "registry/ui/frmNaturezas.h"
-#include "registry/ui/frmCentro00.h"
 #include "registry/ui/frmOpcionais.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/ui/CatalogoJanelas.h"
@@ -68,13 +70,11 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("CadastroFma", [s](QWidget* dono) { MostraCadastroFma(*s, dono); });
     // the nature indicators of the accounts (173 MPS/SRP, 175 SPED: the mode in ParametroForm)
     catalogo.RegistraModal("frmNaturezas", [s](QWidget* dono) { MostraFrmNaturezas(*s, dono); });
-    // the reassignment of catch-all splits, opened by the month window over its entries
-    catalogo.RegistraModal("frmCentro00", [s](QWidget* dono) {
-        auto* mes = dynamic_cast<EditarMes*>(dono);
-        std::vector<long> registros = mes ? mes->RegistrosEmOrdem() : std::vector<long>{};
-        MostraFrmCentro00(*s, registros, [mes, registros](size_t i) {
-            if (mes && i < registros.size()) mes->PosicionaRegistro(registros[i]);
-        }, dono);
+    // the batch-cover editor (command 38) and the status of the active batch (LoteAtual), stored
+    // in its cover when the batch windows are open to the user with full access
+    catalogo.RegistraJanela("EditarLote", [s](int, QWidget* pai) { return new EditarLote(*s, pai); });
+    catalogo.RegistraModal("frmSituacaoLote", [s](QWidget* dono) {
+        MostraSituacaoLote(*s, s->LoteAtual, AcessoOpcao(*s, 37) == AcessoTotal, dono);
     });
     // 33: the chart editor, a child window of the main window
     catalogo.RegistraJanela("EditarPlano", [s](int, QWidget* pai) { return CriaEditarPlano(*s, pai); });

@@ -1,0 +1,214 @@
+// The batch-cover editor on the demo data root, driven as a person would: a cover inserted by
+// keyboard in the insertion dialog reaches the table and the editor's reloaded grid; a batch
+// selected in the editor is copied to another month with a new number, its entries arriving
+// unposted under new numbers with their splits; a batch whose entries all lie in the grid is
+// summed.
+#include "entries/CapasLote.h"
+#include "entries/ui/EditarLote.h"
+#include "entries/ui/InserirLote.h"
+#include "entries/ui/frmCopiarLote.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteEditarLote : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<EditarLote> janela_;
+
+    Sessao& S() { return demo_->S(); }
+    void Abre() {
+        janela_ = std::make_unique<EditarLote>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QTRY_VERIFY(janela_->Grade()->Visao()->hasFocus());
+    }
+    static void Vai(GradePlanilha* g, int linha, int coluna) {
+        g->SetActiveCell(linha, coluna);
+        g->ShowActiveCell();
+    }
+    // Types into the active cell: the first key opens the cell editor, Enter ends it.
+    static void Digita(GradePlanilha* g, const QString& texto) {
+        QTest::keyClicks(g->Visao(), texto.left(1));
+        QWidget* editor = g->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    // Entries of (month, batch): number -> (posted flag, participant).
+    std::map<long, std::pair<std::string, long>> Entradas(int mes, int lote) {
+        std::map<long, std::pair<std::string, long>> r;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("LoteMêsDia");
+        t.Seek("=", {db::Valor(lote), db::Valor(mes)});
+        if (t.NoMatch()) return r;
+        for (; !t.Eof() && t.Campo(3).ComoLong() == lote && t.Campo(1).ComoLong() == mes; t.MoveNext())
+            r[static_cast<long>(t.Campo(0).ComoLong())] = {t.Campo(16).ComoTexto(), static_cast<long>(t.Campo(18).ComoLong())};
+        return r;
+    }
+    long Divisoes(long registro) {
+        db::Tabela& t = *S().Fonte.TabCentrosLancamento;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(registro)});
+        long n = 0;
+        if (t.NoMatch()) return 0;
+        for (; !t.Eof() && t.Campo(0).ComoLong() == registro; t.MoveNext()) ++n;
+        return n;
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>(3, 400);
+        demo_->mensagens.respostaPadrao = RespostaSim;
+    }
+    void cleanup() {
+        janela_.reset();
+        demo_.reset();
+    }
+
+    void InsereCapaPeloTeclado() {
+        Abre();
+        const int linhas = janela_->Grade()->SS().MaxRow();
+        QVERIFY(linhas >= 1);
+        QCOMPARE(janela_->LoteDaLinha(1), 0);
+        int proposto = 0;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* d = qobject_cast<InserirLote*>(w);
+            QVERIFY(d);
+            teste::FechaAoSair fecha{d};
+            GradePlanilha* g = d->Grade();
+            QTRY_VERIFY(g->Visao()->hasFocus());
+            proposto = static_cast<int>(g->SS().NumberRC(2, 2));
+            // The kind is switched by the first key on its row, never typed.
+            Vai(g, 1, 2);
+            QTest::keyClicks(g->Visao(), "x");
+            QCOMPARE(g->SS().TextRC(1, 2), std::string("Simples"));
+            Vai(g, 3, 2);
+            Digita(g, "31");
+            QCOMPARE(static_cast<int>(g->SS().NumberRC(3, 2)), 31);  // March has 31 days
+            Vai(g, 4, 2);
+            Digita(g, "-5");  // refused silently
+            QCOMPARE(g->SS().NumberRC(4, 2), 0.0);
+            Digita(g, "1.250,75");
+            QCOMPARE(g->SS().NumberRC(4, 2), 1250.75);
+            Vai(g, 5, 2);
+            Digita(g, "Folha de pagamento de marco, filial centro-oeste");
+            QTest::keyClick(g->Visao(), Qt::Key_I, Qt::AltModifier);
+        });
+        janela_->Ferramenta("ID_01")->trigger();
+        QVERIFY(proposto >= 1);
+        QVERIFY(S().Confirmado);
+        const auto capa = LeCapa(S(), 3, proposto);
+        QVERIFY(capa);
+        QCOMPARE(capa->Dia, 31);
+        QCOMPARE(capa->Valor, 1250.75);
+        QCOMPARE(capa->Descricao, std::string("Folha de pagamento de marco, filial cent"));
+        QCOMPARE(capa->Partida, std::string("S"));
+        QCOMPARE(capa->Situacao, std::string("F"));
+        QCOMPARE(capa->Deletado, std::string("N"));
+        // The editor reloaded: one row more, the new cover among them.
+        QCOMPARE(janela_->Grade()->SS().MaxRow(), linhas + 1);
+        bool achou = false;
+        for (int r = 1; r <= linhas + 1; ++r)
+            if (janela_->LoteDaLinha(r) == proposto) {
+                achou = true;
+                QCOMPARE(janela_->Grade()->SS().TextRC(r, 8), std::string("Simples"));
+                QCOMPARE(janela_->Grade()->SS().TextRC(r, 7), std::string("Ok"));
+            }
+        QVERIFY(achou);
+    }
+
+    void CopiaLoteParaOutroMes() {
+        Abre();
+        // The first listed batch above 0 that has entries in March.
+        planilha::Pasta& g = janela_->Grade()->SS();
+        int linha = 0, lote = 0;
+        for (int r = 1; r <= g.MaxRow() && !linha; ++r) {
+            const int b = janela_->LoteDaLinha(r);
+            if (b > 0 && !Entradas(3, b).empty()) linha = r, lote = b;
+        }
+        QVERIFY(linha > 0);
+        const auto origem = Entradas(3, lote);
+        long divisoesOrigem = 0;
+        for (const auto& [n, e] : origem) divisoesOrigem += Divisoes(n);
+        QVERIFY(Entradas(5, 777).empty());
+
+        Vai(janela_->Grade(), linha, 2);
+        g.SetSelection(linha, 1, linha, 9);
+        teste::QuandoModal([&](QWidget* w) {
+            auto* d = qobject_cast<frmCopiarLote*>(w);
+            QVERIFY(d);
+            teste::FechaAoSair fecha{d};
+            GradePlanilha* gc = d->Grade();
+            QCOMPARE(gc->SS().MaxRow(), 1);
+            QCOMPARE(static_cast<int>(gc->SS().NumberRC(1, 1)), lote);
+            d->MesDestino()->setCurrentIndex(d->MesDestino()->findData(5));
+            QTest::mouseClick(d->Verificar(), Qt::LeftButton);
+            // The same number exists in May: "Igual" unless the demo has no such cover.
+            Vai(gc, 1, 3);
+            Digita(gc, "777");
+            QCOMPARE(static_cast<int>(gc->SS().NumberRC(1, 3)), 777);
+            QTest::keyClick(gc->Visao(), Qt::Key_E, Qt::AltModifier);
+        });
+        demo_->mensagens.Limpa();
+        janela_->Ferramenta("ID_08")->trigger();
+        QVERIFY(demo_->mensagens.Mostrou(1382));
+        const auto copia = Entradas(5, 777);
+        QCOMPARE(copia.size(), origem.size());
+        long divisoesCopia = 0;
+        for (const auto& [n, e] : copia) {
+            QVERIFY(!origem.count(n));
+            QCOMPARE(e.first, std::string("N"));
+            QCOMPARE(e.second, 0L);
+            divisoesCopia += Divisoes(n);
+        }
+        QCOMPARE(divisoesCopia, divisoesOrigem);
+        const auto capa = LeCapa(S(), 5, 777);
+        QVERIFY(capa);
+        QCOMPARE(capa->Situacao, std::string("A"));
+        // The origin is untouched.
+        QCOMPARE(Entradas(3, lote).size(), origem.size());
+    }
+
+    void SomatoriaGuardaTotais() {
+        Abre();
+        planilha::Pasta& g = janela_->Grade()->SS();
+        int linha = 0, lote = 0;
+        for (int r = 1; r <= g.MaxRow() && !linha; ++r) {
+            const int b = janela_->LoteDaLinha(r);
+            if (b > 0 && !Entradas(3, b).empty()) linha = r, lote = b;
+        }
+        QVERIFY(linha > 0);
+        Vai(janela_->Grade(), linha, 1);
+        g.SetSelection(linha, 1, linha, 1);
+        janela_->Ferramenta("ID_05")->trigger();
+        const TotaisLote t = SomaLote(S(), 3, lote);
+        const auto capa = LeCapa(S(), 3, lote);
+        QVERIFY(capa);
+        QCOMPARE(capa->TotalDebito, t.Debito);
+        QCOMPARE(capa->TotalCredito, t.Credito);
+        QCOMPARE(g.NumberRC(linha, 5), t.Debito);
+        QVERIFY(t.Debito > 0);
+    }
+};
+
+QTEST_MAIN(TesteEditarLote)
+#include "editar_lote_test.moc"

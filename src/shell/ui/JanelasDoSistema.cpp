@@ -16,6 +16,7 @@
 #include "registry/ui/CadastroSis.h"
 #include "registry/ui/frmMascara.h"
 #include "registry/ui/frmNaturezas.h"
+#include "registry/ui/frmCentro00.h"
 #include "registry/ui/frmOpcionais.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/ui/CatalogoJanelas.h"
@@ -75,6 +76,14 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraJanela("EditarLote", [s](int, QWidget* pai) { return new EditarLote(*s, pai); });
     catalogo.RegistraModal("frmSituacaoLote", [s](QWidget* dono) {
         MostraSituacaoLote(*s, s->LoteAtual, AcessoOpcao(*s, 37) == AcessoTotal, dono);
+    });
+    // the reassignment of catch-all splits, opened by the month window over its entries
+    catalogo.RegistraModal("frmCentro00", [s](QWidget* dono) {
+        auto* mes = dynamic_cast<EditarMes*>(dono);
+        std::vector<long> registros = mes ? mes->RegistrosEmOrdem() : std::vector<long>{};
+        MostraFrmCentro00(*s, registros, [mes, registros](size_t i) {
+            if (mes && i < registros.size()) mes->PosicionaRegistro(registros[i]);
+        }, dono);
     });
     // 33: the chart editor, a child window of the main window
     catalogo.RegistraJanela("EditarPlano", [s](int, QWidget* pai) { return CriaEditarPlano(*s, pai); });

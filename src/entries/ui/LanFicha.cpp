@@ -1,13 +1,739 @@
 #include "entries/ui/LanFicha.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "core/Textos.h"
+#include "data/Arquivos.h"
+#include "entries/ui/LanCentro.h"
+#include "entries/ui/LanFichaJanela.h"
+#include "entries/ui/LanOpcionais.h"
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "shell/ui/MascaraBruvi.h"
+
 namespace ledra::ui {
 
-// The window itself follows; until then the batch window can already call the card's interface.
-void AbreFichaCompanheira(Sessao&, int, LoteFicha*, QWidget*) {}
-bool AbreFichaInsercao(Sessao&, int, LoteFicha*, QWidget*) { return false; }
-void AtualizaFicha(int) {}
-void MostraOcultaFicha(int, bool) {}
-void FechaFicha(int) {}
-bool FichaAberta(int) { return false; }
+namespace {
+
+// One card window per batch while it is open.
+std::map<int, QPointer<LanFichaJanela>>& Fichas() {
+    static std::map<int, QPointer<LanFichaJanela>> m;
+    return m;
+}
+// The companion cards that are open (FichasVisiveis(lote).Aberta).
+std::map<int, bool>& Abertas() {
+    static std::map<int, bool> m;
+    return m;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string T(const QString& s) { return s.toStdString(); }
+QString Apara(const QString& s) {
+    int i = 0, f = s.size();
+    while (i < f && s[i] == ' ') ++i;
+    while (f > i && s[f - 1] == ' ') --f;
+    return s.mid(i, f - i);
+}
+
+int Pergunta(Sessao& s, int numero) { return s.Mensagens ? s.Mensagens->MostraMensagem(numero) : RespostaOk; }
+
+}  // namespace
+
+// A field marker: an 8 x 8 square beside a card field, in three looks (not live, live, kept).
+class MarcaFicha : public QWidget {
+public:
+    MarcaFicha(int n, QWidget* pai) : QWidget(pai), n_(n) { setFixedSize(8, 8); }
+    int n_;
+    bool ativo = true, fixo = false;
+    std::function<void(int)> clique;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (!isVisible()) return;
+        if (!ativo) {
+            p.fillRect(rect(), palette().button());
+            p.setPen(palette().mid().color());
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+            return;
+        }
+        p.fillRect(rect(), fixo ? QColor(0, 0, 160) : QColor(255, 255, 255));
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && clique) clique(n_);
+    }
+};
+
+LanFichaJanela* FichaDoLote(int lote) {
+    auto it = Fichas().find(lote);
+    return it == Fichas().end() ? nullptr : it->second.data();
+}
+
+LanFichaJanela::LanFichaJanela(Sessao& sessao, int lote, LoteFicha* janela, bool insercao, QWidget* pai)
+    : QDialog(pai), s_(sessao), lote_(lote), janela_(janela), insercao_(insercao),
+      f_(std::make_unique<Ficha>(sessao, lote, insercao)) {
+    setAttribute(Qt::WA_DeleteOnClose, !insercao);
+    if (!insercao) setWindowFlag(Qt::Tool, true);
+    Monta();
+    setWindowTitle(Q(f_->Titulo));
+    Fichas()[lote] = this;
+    if (!insercao) Abertas()[lote] = true;
+}
+
+LanFichaJanela::~LanFichaJanela() {
+    auto it = Fichas().find(lote_);
+    if (it != Fichas().end() && (it->second == this || it->second.isNull())) Fichas().erase(it);
+    if (!insercao_) Abertas().erase(lote_);
+}
+
+void LanFichaJanela::Monta() {
+    auto* raiz = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    auto* lblPadrao = new QLabel("&Buscar:");
+    cmbPadrao_ = new QComboBox;
+    cmbPadrao_->setEditable(true);
+    cmbPadrao_->setEditText("000");
+    cmbPadrao_->setToolTip("Busca o lançamento padrão solicitado.");
+    lblPadrao->setBuddy(cmbPadrao_);
+    topo->addWidget(lblPadrao);
+    topo->addWidget(cmbPadrao_);
+    topo->addStretch();
+    raiz->addLayout(topo);
+
+    auto novaMarca = [this](int n, QWidget* pai) {
+        auto* m = new MarcaFicha(n, pai);
+        m->clique = [this](int k) {
+            const bool mudou = f_->ClicaMarca(k);
+            Foco(k == 1 ? CampoFicha::Dia : k == 2 ? CampoFicha::Documento : k == 3 ? CampoFicha::Valor
+                 : k == 4 || k == 8 ? (Reduzido(k / 4)->isVisible() ? CampoReduzido(k / 4) : CampoConta(k / 4))
+                 : k == 5 ? CampoFicha::Centro1 : k == 9 ? CampoFicha::Centro2
+                 : CampoHistorico(k <= 7 ? k - 5 : k - 7));
+            if (mudou) Mostra();
+        };
+        marcas_[static_cast<size_t>(n)] = m;
+        return m;
+    };
+
+    picDC_[0] = new QGroupBox;
+    auto* g0 = new QGridLayout(picDC_[0]);
+    txtDia_ = new QLineEdit;
+    txtDia_->setMaxLength(2);
+    txtDoc_ = new QLineEdit;
+    txtDoc_->setMaxLength(7);
+    txtValor_ = new QLineEdit;
+    txtValor_->setMaxLength(18);
+    txtValor_->setAlignment(Qt::AlignRight);
+    QLineEdit* campos0[3] = {txtDia_, txtDoc_, txtValor_};
+    const char* rotulos0[3] = {"&Dia:", "&Documento:", "&Valor:"};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(rotulos0[i]);
+        l->setBuddy(campos0[i]);
+        g0->addWidget(l, 0, 3 * i);
+        g0->addWidget(campos0[i], 0, 3 * i + 1);
+        g0->addWidget(novaMarca(i + 1, picDC_[0]), 0, 3 * i + 2);
+    }
+    raiz->addWidget(picDC_[0]);
+
+    for (int lado = 1; lado <= 2; ++lado) {
+        const auto i = static_cast<size_t>(lado);
+        chkDC_[i] = new QCheckBox(lado == 1 ? "&1. Debitar:" : "&2. Creditar:");
+        chkDC_[i]->setChecked(true);
+        raiz->addWidget(chkDC_[i]);
+        lblDC_[i] = new QLabel(lado == 1 ? "Lançamento múltiplo a crédito" : "Lançamento múltiplo a débito");
+        lblDC_[i]->setAlignment(Qt::AlignCenter);
+        lblDC_[i]->hide();
+        raiz->addWidget(lblDC_[i]);
+        picDC_[i] = new QWidget;
+        auto* g = new QGridLayout(picDC_[i]);
+        txtReduzido_[i] = new QLineEdit;
+        txtReduzido_[i]->setMaxLength(18);
+        txtConta_[i] = new QLineEdit;
+        txtConta_[i]->setMaxLength(18);
+        cmdConta_[i] = new QPushButton("...");
+        cmdConta_[i]->setToolTip("Selecionar a conta   [F3]");
+        cmdConta_[i]->setFocusPolicy(Qt::NoFocus);
+        auto* lr = new QLabel("Redu&zido");
+        lr->setBuddy(txtReduzido_[i]);
+        auto* lc = new QLabel("Co&nta");
+        lc->setBuddy(txtConta_[i]);
+        g->addWidget(lr, 0, 0);
+        g->addWidget(txtReduzido_[i], 0, 1);
+        g->addWidget(lc, 0, 2);
+        g->addWidget(txtConta_[i], 0, 3);
+        g->addWidget(cmdConta_[i], 0, 4);
+        g->addWidget(novaMarca(4 * lado, picDC_[i]), 0, 5);
+        lblDescricao_[i] = new QLabel;
+        lblDescricao_[i]->setFrameShape(QFrame::Panel);
+        g->addWidget(lblDescricao_[i], 1, 0, 1, 5);
+        lblCentro_[i] = new QLabel("Cen&tro de Custo");
+        txtCentro_[i] = new QComboBox;
+        txtCentro_[i]->setEditable(true);
+        txtCentro_[i]->setEditText("Nenhum");
+        lblCentro_[i]->setBuddy(txtCentro_[i]);
+        cmdCentro_[i] = new QPushButton("...");
+        cmdCentro_[i]->setToolTip("Selecionar o centro de custo   [F3]");
+        cmdCentro_[i]->setFocusPolicy(Qt::NoFocus);
+        g->addWidget(lblCentro_[i], 2, 0);
+        g->addWidget(txtCentro_[i], 2, 1, 1, 3);
+        g->addWidget(cmdCentro_[i], 2, 4);
+        g->addWidget(novaMarca(4 * lado + 1, picDC_[i]), 2, 5);
+        for (int k = 0; k < 2; ++k) {
+            const int linha = 2 * lado - 1 + k;
+            txtHistorico_[static_cast<size_t>(linha)] = new QLineEdit;
+            txtHistorico_[static_cast<size_t>(linha)]->setMaxLength(50);
+            g->addWidget(txtHistorico_[static_cast<size_t>(linha)], 3 + k, 0, 1, 5);
+            g->addWidget(novaMarca(4 * lado + 2 + k, picDC_[i]), 3 + k, 5);
+        }
+        raiz->addWidget(picDC_[i]);
+        connect(chkDC_[i], &QCheckBox::toggled, this, [this, lado](bool marcado) { LadoMudou(lado, marcado); });
+        connect(cmdConta_[i], &QPushButton::clicked, this, [this, lado] { EscolheConta(lado); });
+        connect(cmdCentro_[i], &QPushButton::clicked, this, [this, lado] { DistribuiCentros(lado); });
+        txtCentro_[i]->installEventFilter(this);
+        txtCentro_[i]->lineEdit()->installEventFilter(this);
+    }
+
+    auto* botoes = new QHBoxLayout;
+    ssProximo_ = new QPushButton(insercao_ ? "&Inserir + 1" : "Ok+Pró&ximo");
+    ssOk_ = new QPushButton("Ok");
+    ssCancel_ = new QPushButton("Cancelar");
+    ssPadrao_ = new QPushButton("&Padrão");
+    ssOpcoes_ = new QPushButton("&Opcionais");
+    for (QPushButton* b : {ssProximo_, ssOk_, ssCancel_, ssPadrao_, ssOpcoes_}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    raiz->addLayout(botoes);
+    connect(ssProximo_, &QPushButton::clicked, this, [this] { BotaoProximo(); });
+    connect(ssOk_, &QPushButton::clicked, this, [this] { BotaoOk(); });
+    connect(ssCancel_, &QPushButton::clicked, this, [this] { reject(); });
+    connect(ssPadrao_, &QPushButton::clicked, this, [this] { BotaoPadrao(); });
+    connect(ssOpcoes_, &QPushButton::clicked, this, [this] { BotaoOpcoes(); });
+
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbPadrao_, txtDia_, txtDoc_, txtValor_, txtReduzido_[1],
+                                                      txtConta_[1], txtHistorico_[1], txtHistorico_[2],
+                                                      txtReduzido_[2], txtConta_[2], txtHistorico_[3],
+                                                      txtHistorico_[4]})
+        w->installEventFilter(this);
+    cmbPadrao_->lineEdit()->installEventFilter(this);
+}
+
+QWidget* LanFichaJanela::Campo(CampoFicha c) const {
+    switch (c) {
+        case CampoFicha::Dia: return txtDia_;
+        case CampoFicha::Documento: return txtDoc_;
+        case CampoFicha::Valor: return txtValor_;
+        case CampoFicha::Reduzido1: return txtReduzido_[1];
+        case CampoFicha::Conta1: return txtConta_[1];
+        case CampoFicha::Reduzido2: return txtReduzido_[2];
+        case CampoFicha::Conta2: return txtConta_[2];
+        case CampoFicha::Historico1: return txtHistorico_[1];
+        case CampoFicha::Historico2: return txtHistorico_[2];
+        case CampoFicha::Historico3: return txtHistorico_[3];
+        case CampoFicha::Historico4: return txtHistorico_[4];
+        case CampoFicha::Centro1: return txtCentro_[1];
+        case CampoFicha::Centro2: return txtCentro_[2];
+        case CampoFicha::Padrao: return cmbPadrao_;
+        default: return nullptr;
+    }
+}
+
+void LanFichaJanela::Foco(CampoFicha c) {
+    if (QWidget* w = Campo(c)) {
+        w->setFocus();
+        Entra(w);
+    }
+}
+
+void LanFichaJanela::Entra(QWidget* w) {
+    atual_ = w;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        lembrado_ = e->text();
+        e->setSelection(0, e->maxLength() > 20 ? 20 : e->maxLength());
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        lembrado_ = c->currentText();
+    }
+}
+
+void LanFichaJanela::Sai(QWidget* w) {
+    if (!w || carregando_) return;
+    auto* e = qobject_cast<QLineEdit*>(w);
+    if (w == cmbPadrao_) {
+        const std::string d = SoDigitos(T(cmbPadrao_->currentText()));
+        char b[8];
+        std::snprintf(b, sizeof b, "%03ld", d.empty() || d.size() > 6 ? 0L : std::stol(d));
+        cmbPadrao_->setEditText(b);
+        return;
+    }
+    if (!e) return;
+    const QString texto = e->text();
+    const std::string lembrado = T(Apara(lembrado_));
+    if (w == txtDia_) {
+        e->setText(Q(f_->SaiDia(T(texto), T(lembrado_))));
+    } else if (w == txtDoc_) {
+        e->setText(Q(f_->SaiDocumento(T(texto), lembrado)));
+    } else if (w == txtValor_) {
+        e->setText(Q(f_->SaiValor(T(texto), lembrado)));
+    } else {
+        for (int lado = 1; lado <= 2; ++lado) {
+            const auto i = static_cast<size_t>(lado);
+            if (w == txtConta_[i] || w == txtReduzido_[i]) {
+                if (Apara(texto) == Apara(lembrado_)) return;
+                const bool reduzido = w == txtReduzido_[i];
+                if (f_->ValidaContaFicha(lado, reduzido ? 2 : 1, reduzido ? T(texto) : T(Apara(texto)))) {
+                    f_->Alterado = true;
+                    f_->VerificaCentro(lado, picDC_[i]->isEnabled());
+                    Mostra();
+                } else {
+                    e->setText(lembrado_);
+                }
+                return;
+            }
+        }
+        for (int linha = 1; linha <= 4; ++linha) {
+            if (w != txtHistorico_[static_cast<size_t>(linha)]) continue;
+            f_->SaiHistorico(linha, T(texto), lembrado, [this, linha](const std::string& modelo) {
+                QLineEdit* l = txtHistorico_[static_cast<size_t>(linha)];
+                const QPoint p = l->mapToGlobal(QPoint(0, 0));
+                s_.CelulaMascara = {p.y() * 15L, p.x() * 15L, l->height() * 15L, l->width() * 15L};
+                s_.RetornoSelecao = modelo;
+                return MostraMascaraBruvi(s_, this);
+            });
+            for (int k = 1; k <= 4; ++k) txtHistorico_[static_cast<size_t>(k)]->setText(Q(f_->Dados.Historico[static_cast<size_t>(k)]));
+            return;
+        }
+    }
+}
+
+void LanFichaJanela::SaiCampoAtual() {
+    if (!atual_) return;
+    QWidget* w = atual_;
+    Sai(w);
+    Entra(w);
+}
+
+bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
+    QWidget* w = qobject_cast<QWidget*>(o);
+    if (w && (w == cmbPadrao_->lineEdit())) w = cmbPadrao_;
+    for (int lado = 1; lado <= 2; ++lado)
+        if (w && w == txtCentro_[static_cast<size_t>(lado)]->lineEdit()) w = txtCentro_[static_cast<size_t>(lado)];
+    if (e->type() == QEvent::FocusIn && w && w != atual_) {
+        if (atual_) Sai(atual_);
+        Entra(w);
+    } else if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool semMod = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && semMod) {
+            for (int lado = 1; lado <= 2; ++lado)
+                if (w == txtCentro_[static_cast<size_t>(lado)]) {
+                    EnterCentro(lado);
+                    return true;
+                }
+            if (w == cmbPadrao_) {
+                EnterPadrao();
+                return true;
+            }
+            focusNextChild();
+            return true;
+        }
+        if (k->key() == Qt::Key_F3 && semMod) {
+            for (int lado = 1; lado <= 2; ++lado) {
+                const auto i = static_cast<size_t>(lado);
+                if (w == txtConta_[i] || w == txtReduzido_[i]) EscolheConta(lado);
+                if (w == txtCentro_[i]) DistribuiCentros(lado);
+            }
+            return true;
+        }
+        for (int lado = 1; lado <= 2; ++lado) {
+            QComboBox* c = txtCentro_[static_cast<size_t>(lado)];
+            if (w == c) {
+                QPalette p = c->lineEdit()->palette();
+                p.setColor(QPalette::Text, c->count() == 0 ? Qt::red : Qt::black);
+                c->lineEdit()->setPalette(p);
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void LanFichaJanela::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_K) {
+        BotaoOk();
+        return;
+    }
+    if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_C) {
+        reject();
+        return;
+    }
+    if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F && insercao_) {
+        for (int n = 1; n <= 11; ++n)
+            if (marcas_[static_cast<size_t>(n)] && Campo(n == 1 ? CampoFicha::Dia : n == 2 ? CampoFicha::Documento : n == 3 ? CampoFicha::Valor : n == 4 ? CampoFicha::Reduzido1 : n == 8 ? CampoFicha::Reduzido2 : n == 5 ? CampoFicha::Centro1 : n == 9 ? CampoFicha::Centro2 : CampoHistorico(n <= 7 ? n - 5 : n - 7)) == atual_) {
+                marcas_[static_cast<size_t>(n)]->clique(n);
+                return;
+            }
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void LanFichaJanela::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (primeira_) PrimeiraAtivacao();
+}
+
+void LanFichaJanela::PrimeiraAtivacao() {
+    if (!primeira_) return;
+    primeira_ = false;
+    f_->PrimeiraAtivacao();
+    for (int lado = 1; lado <= 2; ++lado) chkDC_[static_cast<size_t>(lado)]->setVisible(f_->Dados.Partida != "S");
+    if (insercao_) {
+        f_->LinhasLote = janela_ ? janela_->Linhas() : 0;
+        f_->NovoLancamentoFicha();
+        f_->Alterado = f_->Dados.Valor > 0;
+        Mostra();
+        const int primeiro = PrimeiroCampoFicha(f_->Configuracao());
+        Foco(primeiro ? static_cast<CampoFicha>(primeiro) : CampoFicha::Dia);
+    } else {
+        AtualizaFicha();
+        Foco(CampoFicha::Dia);
+    }
+}
+
+void LanFichaJanela::AtualizaFicha() {
+    if (insercao_) return;
+    if (f_->Alterado) {
+        // Changes typed on the card are not dropped by a move of the batch cursor without asking.
+        if (Pergunta(s_, MsgFichaDescartar) == RespostaSim && !Salva()) return;
+    }
+    f_->CarregaLoteFicha(janela_ ? janela_->RegistroAtual() : 0);
+    f_->MostraLancamentoFicha();
+    f_->Alterado = false;
+    Mostra();
+    HabilitaCamposFicha();
+}
+
+void LanFichaJanela::HabilitaCamposFicha() {
+    const bool editavel = f_->Editavel(janela_ && janela_->ModoEdicao());
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbPadrao_, picDC_[0], chkDC_[1], chkDC_[2], picDC_[1], picDC_[2],
+                                                      ssPadrao_, ssOpcoes_})
+        w->setEnabled(editavel);
+    for (int lado = 1; lado <= 2; ++lado) {
+        const auto i = static_cast<size_t>(lado);
+        // The centre controls follow the side's account, within the side's panel.
+        const bool c = f_->VerificaCentro(lado, editavel);
+        txtCentro_[i]->setEnabled(c);
+        lblCentro_[i]->setEnabled(c);
+        cmdCentro_[i]->setEnabled(c);
+    }
+}
+
+void LanFichaJanela::AplicaOpcoes() {
+    const OpcoesFicha& o = f_->Opcoes();
+    cmbPadrao_->setEnabled(!o.DesativaPadrao && (insercao_ || cmbPadrao_->isEnabled()));
+    txtDoc_->setVisible(!o.DesativaDocumento);
+    if (f_->Dados.Partida == "M") {
+        for (int lado = 1; lado <= 2; ++lado) chkDC_[static_cast<size_t>(lado)]->setVisible(!o.DesativaFlagDC);
+    }
+    for (int lado = 1; lado <= 2; ++lado) {
+        const auto i = static_cast<size_t>(lado);
+        txtReduzido_[i]->setVisible(!o.DesativaReduzido);
+        txtConta_[i]->setVisible(!o.DesativaConta);
+        txtCentro_[i]->setVisible(!o.DesativaCentros);
+        cmdCentro_[i]->setVisible(!o.DesativaCentros);
+        lblCentro_[i]->setVisible(!o.DesativaCentros);
+        txtHistorico_[2 * i]->setVisible(!o.DesativaHistorico2);
+    }
+}
+
+void LanFichaJanela::MostraCentro(int lado) {
+    const auto i = static_cast<size_t>(lado);
+    const CaixaCentro& c = f_->Caixa(lado);
+    QComboBox* box = txtCentro_[i];
+    box->blockSignals(true);
+    box->clear();
+    for (const auto& item : c.Itens) box->addItem(Q(item));
+    box->setEditText(Q(c.Texto));
+    box->blockSignals(false);
+    QPalette p = box->lineEdit()->palette();
+    p.setColor(QPalette::Text, c.Cor == 0 ? Qt::black : Qt::red);
+    box->lineEdit()->setPalette(p);
+}
+
+void LanFichaJanela::Mostra() {
+    carregando_ = true;
+    const DadosFicha& d = f_->Dados;
+    setWindowTitle(Q(f_->Titulo));
+    txtDia_->setText(Q(FormataDiaFicha(d.Dia)));
+    txtDoc_->setText(Q(d.Documento));
+    txtValor_->setText(Q(FormataValorFicha(d.Valor)));
+    for (int lado = 1; lado <= 2; ++lado) {
+        const auto i = static_cast<size_t>(lado);
+        lblDescricao_[i]->setText(Q(f_->Rotulo[i]));
+        txtReduzido_[i]->setText(Q(d.Reduzido[i]));
+        txtConta_[i]->setText(Q(d.Conta[i]));
+        MostraCentro(lado);
+        chkDC_[i]->blockSignals(true);
+        chkDC_[i]->setChecked(f_->LadoMarcado[i]);
+        chkDC_[i]->blockSignals(false);
+        picDC_[i]->setVisible(f_->LadoMarcado[i]);
+        lblDC_[i]->setVisible(!f_->LadoMarcado[i]);
+    }
+    for (int k = 1; k <= 4; ++k) txtHistorico_[static_cast<size_t>(k)]->setText(Q(d.Historico[static_cast<size_t>(k)]));
+    if (insercao_) AplicaOpcoes();
+    ConfiguracaoUsuario& cfg = f_->Configuracao();
+    for (int n = 1; n <= 11; ++n) {
+        MarcaFicha* m = marcas_[static_cast<size_t>(n)];
+        m->setVisible(insercao_ && f_->Marcas[static_cast<size_t>(n)].Visivel);
+        m->ativo = f_->Marcas[static_cast<size_t>(n)].Ativo;
+        m->fixo = cfg.Fixo(n);
+        m->update();
+    }
+    if (insercao_) {
+        for (int lado = 1; lado <= 2; ++lado) {
+            const auto i = static_cast<size_t>(lado);
+            const bool c = f_->VerificaCentro(lado);
+            txtCentro_[i]->setEnabled(c);
+            lblCentro_[i]->setEnabled(c);
+            cmdCentro_[i]->setEnabled(c);
+            marcas_[4 * i + 1]->ativo = f_->Marcas[4 * i + 1].Ativo;
+        }
+    }
+    if (atual_) Entra(atual_);
+    carregando_ = false;
+}
+
+void LanFichaJanela::LadoMudou(int lado, bool marcado) {
+    if (carregando_) return;
+    f_->MarcaLado(lado, marcado);
+    Mostra();
+}
+
+void LanFichaJanela::EnterCentro(int lado) {
+    QComboBox* box = txtCentro_[static_cast<size_t>(lado)];
+    const AcaoCentro a = f_->EnterCentro(lado, T(box->currentText()));
+    if (a == AcaoCentro::Avanca) {
+        focusNextChild();
+        return;
+    }
+    if (a == AcaoCentro::Proximo) {
+        MostraCentro(lado);
+        box->lineEdit()->selectAll();
+    }
+}
+
+void LanFichaJanela::EnterPadrao() {
+    bool semCodigo = false;
+    if (f_->EnterPadrao(T(cmbPadrao_->currentText()), semCodigo)) {
+        HabilitaCamposFicha();
+        Mostra();
+        cmbPadrao_->blockSignals(true);
+        cmbPadrao_->clear();
+        for (const auto& c : f_->PadroesRecentes) cmbPadrao_->addItem(Q(c));
+        cmbPadrao_->setEditText(Q(f_->PadroesRecentes.empty() ? "000" : f_->PadroesRecentes.front()));
+        cmbPadrao_->blockSignals(false);
+        focusNextChild();
+    } else if (semCodigo) {
+        focusNextChild();
+    } else {
+        cmbPadrao_->setEditText("000");
+    }
+}
+
+void LanFichaJanela::EscolheConta(int lado) {
+    s_.IndiceSelecao = 0;
+    if (ledra::EscolheConta(s_, true, false, false, false, false, true) && f_->ContaEscolhida(lado, s_.IndiceSelecao)) {
+        f_->VerificaCentro(lado, picDC_[static_cast<size_t>(lado)]->isEnabled());
+        Mostra();
+    }
+    Foco(txtReduzido_[static_cast<size_t>(lado)]->isVisible() ? CampoReduzido(lado) : CampoConta(lado));
+}
+
+void LanFichaJanela::DistribuiCentros(int lado) {
+    SaiCampoAtual();
+    if (!(f_->Dados.Valor != 0)) {
+        Pergunta(s_, 1346);
+        return;
+    }
+    LanCentro& dlg = LanCentro::Instancia(s_, lote_, lado, this);
+    if (dlg.Mostra(f_->Entrada(), insercao_)) {
+        f_->Caixa(lado).DistribuicaoConfirmada = true;
+        f_->Alterado = true;
+    }
+    MostraCentro(lado);
+}
+
+bool LanFichaJanela::Salva() {
+    CampoFicha foco = CampoFicha::Nenhum;
+    const ResultadoConfirmacao r = f_->ConfirmaFicha(foco);
+    if (r == ResultadoConfirmacao::Gravado) {
+        if (janela_) {
+            long linha;
+            if (insercao_) {
+                linha = janela_->SemLancamentos() ? 1 : janela_->Linhas() + 1;
+                janela_->FormaLinhaLan(linha, f_->Dados.Registro);
+                janela_->LancamentosInseridos();
+                inseriu_ = true;
+            } else {
+                linha = janela_->LinhaAtual();
+                janela_->FormaLinhaLan(linha, f_->Dados.Registro);
+            }
+        }
+        Mostra();
+        return true;
+    }
+    Mostra();
+    if (r == ResultadoConfirmacao::Recarregado) HabilitaCamposFicha();
+    if (foco != CampoFicha::Nenhum) Foco(foco);
+    return false;
+}
+
+void LanFichaJanela::BotaoOk() {
+    SaiCampoAtual();
+    if (f_->Alterado && !Salva()) return;
+    if (insercao_) f_->GravaCamposFixos();
+    accept();
+}
+
+void LanFichaJanela::BotaoProximo() {
+    SaiCampoAtual();
+    if (f_->Alterado && !Salva()) return;
+    if (insercao_) {
+        f_->LinhasLote += 1;
+        if (f_->LinhasLote < LimiteLinhasLote) {
+            f_->GravaCamposFixos();
+            f_->NovoLancamentoFicha();
+            f_->Alterado = true;
+            Mostra();
+            const int primeiro = PrimeiroCampoFicha(f_->Configuracao());
+            if (primeiro) Foco(static_cast<CampoFicha>(primeiro));
+            if (janela_) janela_->MoveLinha(janela_->Linhas());
+        } else {
+            if (s_.Mensagens) s_.Mensagens->MostraMensagem(92, TextoLimiteLinhasLote);
+            accept();
+        }
+        return;
+    }
+    if (janela_) {
+        const long proxima = janela_->LinhaAtual() >= janela_->Linhas() ? 1 : janela_->LinhaAtual() + 1;
+        janela_->MoveLinha(proxima);
+    }
+}
+
+void LanFichaJanela::BotaoPadrao() {
+    SaiCampoAtual();
+    s_.IndiceSelecao = 0;
+    s_.AbertoParaImpressao = false;
+    s_.AbertoParaEdicao = false;
+    if (s_.Mensagens) s_.Mensagens->MostraMensagem(5000);
+}
+
+void LanFichaJanela::BotaoOpcoes() {
+    SaiCampoAtual();
+    OpcoesFicha opcoes = f_->Opcoes();
+    LanOpcionais::Contexto ctx;
+    ctx.Ficha = true;
+    ctx.Inserindo = insercao_;
+    ctx.AmbosLados = f_->Dados.Partida == "S";
+    if (MostraLanOpcionais(s_, opcoes, ctx, this)) {
+        f_->Configuracao().Opcoes = opcoes;
+        f_->Configuracao().Grava(ConfiguracaoUsuario::Parte::Opcoes);
+        if (insercao_) {
+            f_->AplicaOpcoesFicha();
+            Mostra();
+        }
+    }
+}
+
+void LanFichaJanela::done(int resultado) {
+    // Every way out (Ok, Cancel, Esc, the close box) ends here. The split dialogs of the batch
+    // go with the card.
+    if (!fechada_) {
+        fechada_ = true;
+        LanCentro::Libera(s_, lote_);
+        if (!insercao_) {
+            Abertas().erase(lote_);
+            if (janela_) {
+                janela_->HabilitaNovo(janela_->ModoEdicao());
+                janela_->FocoGrade();
+            }
+        }
+    }
+    QDialog::done(resultado);
+    if (!insercao_) deleteLater();
+}
+
+// ---------------------------------------------------------------- the interface of LanFicha.h
+
+void AbreFichaCompanheira(Sessao& sessao, int lote, LoteFicha* janela, QWidget* dono) {
+    sessao.LoteAtual = lote;
+    sessao.Confirmado = false;
+    LanFichaJanela* f = FichaDoLote(lote);
+    if (!f || !Abertas().count(lote)) {
+        f = new LanFichaJanela(sessao, lote, janela, false, dono ? dono->window() : nullptr);
+        f->show();
+    } else if (!f->isVisible()) {
+        f->show();
+        f->Dia()->setFocus();
+    }
+    f->AtualizaFicha();
+    if (janela) janela->HabilitaNovo(false);
+}
+
+bool AbreFichaInsercao(Sessao& sessao, int lote, LoteFicha* janela, QWidget* dono) {
+    sessao.LoteAtual = lote;
+    if (FichaAberta(lote)) FechaFicha(lote);
+    if (janela && janela->Linhas() >= LimiteLinhasLote) {
+        if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(92, TextoLimiteLinhasLote);
+        return false;
+    }
+    sessao.Confirmado = true;
+    LanFichaJanela f(sessao, lote, janela, true, dono);
+    f.exec();
+    return f.Inseriu();
+}
+
+void AtualizaFicha(int lote) {
+    if (!FichaAberta(lote)) return;
+    if (LanFichaJanela* f = FichaDoLote(lote)) f->AtualizaFicha();
+}
+
+void MostraOcultaFicha(int lote, bool mostra) {
+    if (!FichaAberta(lote)) return;
+    LanFichaJanela* f = FichaDoLote(lote);
+    if (!f) return;
+    if (mostra && !f->isVisible()) f->show();
+    else if (!mostra && f->isVisible()) f->hide();
+}
+
+void FechaFicha(int lote) {
+    if (!FichaAberta(lote)) return;
+    if (LanFichaJanela* f = FichaDoLote(lote)) f->reject();
+    Abertas().erase(lote);
+}
+
+bool FichaAberta(int lote) { return Abertas().count(lote) > 0 && FichaDoLote(lote) != nullptr; }
 
 }  // namespace ledra::ui

@@ -1,0 +1,110 @@
+#pragma once
+// The entry card window of a batch: the fields of one entry over the card engine (entries/Ficha.h).
+// The batch window talks to it through entries/ui/LanFicha.h; tests reach its controls here.
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+#include "entries/Ficha.h"
+#include "entries/ui/LanFicha.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace ledra::ui {
+
+class MarcaFicha;
+
+class LanFichaJanela : public QDialog {
+    Q_OBJECT
+public:
+    LanFichaJanela(Sessao& sessao, int lote, LoteFicha* janela, bool insercao, QWidget* pai);
+    ~LanFichaJanela() override;
+
+    Ficha& Motor() { return *f_; }
+    bool Inseriu() const { return inseriu_; }
+
+    // The controls, as the tests drive them.
+    QComboBox* Padrao() const { return cmbPadrao_; }
+    QLineEdit* Dia() const { return txtDia_; }
+    QLineEdit* Documento() const { return txtDoc_; }
+    QLineEdit* Valor() const { return txtValor_; }
+    QCheckBox* LadoDC(int lado) const { return chkDC_[static_cast<size_t>(lado)]; }
+    QLineEdit* Reduzido(int lado) const { return txtReduzido_[static_cast<size_t>(lado)]; }
+    QLineEdit* Conta(int lado) const { return txtConta_[static_cast<size_t>(lado)]; }
+    QLabel* Descricao(int lado) const { return lblDescricao_[static_cast<size_t>(lado)]; }
+    QComboBox* Centro(int lado) const { return txtCentro_[static_cast<size_t>(lado)]; }
+    QPushButton* BotaoCentro(int lado) const { return cmdCentro_[static_cast<size_t>(lado)]; }
+    QLineEdit* Historico(int linha) const { return txtHistorico_[static_cast<size_t>(linha)]; }
+    QPushButton* Proximo() const { return ssProximo_; }
+    QPushButton* Ok() const { return ssOk_; }
+    QPushButton* Cancela() const { return ssCancel_; }
+
+    // The public operations of the card.
+    void AtualizaFicha();
+    void PrimeiraAtivacao();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void done(int resultado) override;
+
+private:
+    void Monta();
+    void Mostra();           // the record into the controls
+    void MostraCentro(int lado);
+    void HabilitaCamposFicha();
+    void AplicaOpcoes();     // visibility by the options
+    void Foco(CampoFicha campo);
+    QWidget* Campo(CampoFicha campo) const;
+    void Entra(QWidget* w);
+    void Sai(QWidget* w);    // leave handling of a field whose text changed
+    void SaiCampoAtual();
+    bool Salva();            // ConfirmaFicha with the batch window's row
+    void BotaoOk();
+    void BotaoProximo();
+    void BotaoPadrao();
+    void BotaoOpcoes();
+    void EscolheConta(int lado);
+    void DistribuiCentros(int lado);
+    void EnterCentro(int lado);
+    void EnterPadrao();
+    void LadoMudou(int lado, bool marcado);
+
+    Sessao& s_;
+    const int lote_;
+    LoteFicha* janela_;
+    const bool insercao_;
+    std::unique_ptr<Ficha> f_;
+    bool primeira_ = true;
+    bool inseriu_ = false;
+    bool carregando_ = false;
+    bool fechada_ = false;
+    QWidget* atual_ = nullptr;      // the field that has the focus
+    QString lembrado_;              // its text when it got the focus
+
+    QComboBox* cmbPadrao_ = nullptr;
+    QLineEdit *txtDia_ = nullptr, *txtDoc_ = nullptr, *txtValor_ = nullptr;
+    std::array<QWidget*, 3> picDC_{};
+    std::array<QLabel*, 3> lblDC_{};
+    std::array<QCheckBox*, 3> chkDC_{};
+    std::array<QLineEdit*, 3> txtReduzido_{}, txtConta_{};
+    std::array<QLabel*, 3> lblDescricao_{}, lblCentro_{};
+    std::array<QComboBox*, 3> txtCentro_{};
+    std::array<QPushButton*, 3> cmdConta_{}, cmdCentro_{};
+    std::array<QLineEdit*, 5> txtHistorico_{};
+    std::array<MarcaFicha*, 12> marcas_{};
+    QPushButton *ssProximo_ = nullptr, *ssOk_ = nullptr, *ssCancel_ = nullptr, *ssPadrao_ = nullptr,
+                *ssOpcoes_ = nullptr;
+};
+
+// The card window of a batch when one is open (companion or insertion), else null.
+LanFichaJanela* FichaDoLote(int lote);
+
+}  // namespace ledra::ui

@@ -1,0 +1,256 @@
+// The insertion card on the demo company, with the centre boxes shown: a two-sided entry with a
+// split typed as a person would, saved posted; the journal, the split rows and the balances of the
+// account, its parents and its centres hold it. A posting that fails leaves nothing.
+#include "core/Contas.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Localiza.h"
+#include "entries/ConfiguracaoUsuario.h"
+#include "entries/ui/LanFicha.h"
+#include "entries/ui/LanFichaJanela.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+#include <vector>
+
+using namespace ledra;
+using namespace ledra::ui;
+using db::Valor;
+
+namespace {
+
+// The batch window as the card sees it: rows of entry numbers.
+class LoteFalso : public LoteFicha {
+public:
+    std::vector<long> linhas;  // entry number per row (index 0 = row 1)
+    long atual = 1;
+    bool edicao = true, novo = true, inseridos = false;
+    long RegistroAtual() const override { return linhas.empty() ? 0 : linhas[static_cast<size_t>(atual - 1)]; }
+    bool ModoEdicao() const override { return edicao; }
+    bool NovoHabilitado() const override { return novo; }
+    void HabilitaNovo(bool h) override { novo = h; }
+    long Linhas() const override { return linhas.empty() ? 1 : static_cast<long>(linhas.size()); }
+    bool SemLancamentos() const override { return linhas.empty(); }
+    long LinhaAtual() const override { return atual; }
+    void MoveLinha(long l) override { atual = l; }
+    void FormaLinhaLan(long linha, long registro) override {
+        if (linha > static_cast<long>(linhas.size())) linhas.resize(static_cast<size_t>(linha));
+        linhas[static_cast<size_t>(linha - 1)] = registro;
+    }
+    void LancamentosInseridos() override { inseridos = true; }
+    void FocoGrade() override {}
+};
+
+}  // namespace
+
+class TesteLanFicha : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    static constexpr int kLote = 77;
+    static constexpr int kMes = 3;
+
+    Sessao& S() { return demo_->S(); }
+
+    struct Conta {
+        long codigo = 0;
+        std::string reduzido, numero;
+        std::vector<std::string> centros;  // its balance rows other than "00.000"
+    };
+    Conta comCentros_, semCentros_;
+
+    double Campo(long codigo, int campo) {
+        if (!LocalizaConta(S(), Valor(codigo), 3, true)) return -1;
+        return S().Fonte.TabPlano->Campo(campo).ComoDouble();
+    }
+    double Debito(long codigo) { return Campo(codigo, db::PosicaoMesPlano(kMes, db::ColunaMes::Debito)); }
+    double Credito(long codigo) { return Campo(codigo, db::PosicaoMesPlano(kMes, db::ColunaMes::Credito)); }
+    double DebitoCentro(long codigo, const std::string& centro) {
+        if (!LocalizaSaldoCentro(S(), 1, codigo, centro, true)) return -1;
+        return S().Fonte.TabSaldosCentro->Campo(db::PosicaoMesSaldoCentros(kMes, db::ColunaMes::Debito)).ComoDouble();
+    }
+    long Pai(long codigo) {
+        if (!LocalizaConta(S(), Valor(codigo), 3, true)) return 0;
+        std::string n = S().Fonte.TabPlano->Campo(2).ComoTexto();
+        while (true) {
+            const auto p = n.rfind('.');
+            if (p == std::string::npos) return 0;
+            n = n.substr(0, p);
+            if (LocalizaConta(S(), Valor(n), 1, true)) return S().Fonte.TabPlano->Campo(0).ComoLong();
+        }
+    }
+    long Lancamentos() { return static_cast<long>(S().Fonte.TabLancamentos->RecordCount()); }
+
+    // Types `texto` into a field as a person does: focus, keys, then the focus moves on.
+    void Digita(QWidget* campo, const QString& texto) {
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        if (auto* e = qobject_cast<QLineEdit*>(campo)) e->selectAll();
+        QTest::keyClicks(campo, texto);
+    }
+
+    // Types the whole entry on the insertion card.
+    void DigitaLancamento(LanFichaJanela* f) {
+        Digita(f->Dia(), "10");
+        Digita(f->Valor(), "100,00");
+        Digita(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
+        Digita(f->Historico(1), "Rateio de despesas");
+        QComboBox* c = f->Centro(1);
+        for (int k = 0; k < 3; ++k) {
+            c->setFocus();
+            QCoreApplication::processEvents();
+            c->lineEdit()->selectAll();
+            QTest::keyClicks(c->lineEdit(), QString::fromStdString(comCentros_.centros[static_cast<size_t>(k)]));
+            QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+        }
+        Digita(f->Reduzido(2), QString::fromStdString(semCentros_.reduzido));
+        Digita(f->Historico(3), "Rateio de despesas");
+        f->Historico(4)->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() {
+        demo_ = std::make_unique<teste::SessaoDemo>(kMes);
+        ConfiguracaoUsuario& cfg = ConfiguracaoDoUsuario(S());
+        cfg.Opcoes.DesativaCentros = false;
+        cfg.Opcoes.ContabilizaInsercao = true;
+        cfg.Opcoes.PermiteDiferenca = true;
+        cfg.Opcoes.FormatoTexto = 0;
+        // An analytic account with three centres, and one without centres, both with reduced codes.
+        db::Tabela& p = *S().Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        std::vector<Conta> analiticas;
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            if (p.Campo(4).ComoTexto() != "A" || p.Campo(1).ComoTexto().empty() || p.Campo(9).ComoTexto() == "S") continue;
+            Conta c{static_cast<long>(p.Campo(0).ComoLong()), p.Campo(1).ComoTexto(), p.Campo(2).ComoTexto(), {}};
+            if (p.Campo(6).ComoTexto() == "S") c.centros.push_back("S");
+            analiticas.push_back(c);
+        }
+        for (Conta& c : analiticas) {
+            const bool temCentros = !c.centros.empty();
+            c.centros.clear();
+            if (temCentros) {
+                db::Tabela& sc = *S().Fonte.TabSaldosCentro;
+                if (LocalizaSaldoCentro(S(), 1, c.codigo, "", true))
+                    for (; !sc.Eof() && sc.Campo(0).ComoLong() == c.codigo; sc.MoveNext())
+                        if (sc.Campo(1).ComoTexto() != "00.000" && sc.Campo(1).ComoTexto().size() == 6)
+                            c.centros.push_back(sc.Campo(1).ComoTexto());
+                if (c.centros.size() >= 3 && comCentros_.codigo == 0) comCentros_ = c;
+            } else if (semCentros_.codigo == 0) {
+                semCentros_ = c;
+            }
+        }
+        QVERIFY(comCentros_.codigo > 0);
+        QVERIFY(semCentros_.codigo > 0);
+    }
+    void cleanupTestCase() { demo_.reset(); }
+
+    void InsercaoComDivisaoContabilizada() {
+        LoteFalso lote;
+        const long antes = Lancamentos();
+        const long pai = Pai(comCentros_.codigo);
+        QVERIFY(pai > 0);
+        const double debConta = Debito(comCentros_.codigo), debPai = Debito(pai);
+        const double credConta = Credito(semCentros_.codigo);
+        std::map<std::string, double> centros;
+        for (int k = 0; k < 3; ++k) centros[comCentros_.centros[k]] = DebitoCentro(comCentros_.codigo, comCentros_.centros[k]);
+        const double geral = DebitoCentro(comCentros_.codigo, "00.000");
+        const double paiCentro = DebitoCentro(pai, comCentros_.centros[0]);
+
+        bool feito = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            QCOMPARE(f->windowTitle(), QString("Ficha de Lançamento: NOVA - [Lote 077]"));
+            QVERIFY(f->Centro(1)->isVisibleTo(f));
+            DigitaLancamento(f);
+            QCOMPARE(f->Centro(1)->count(), 3);
+            QTest::mouseClick(f->Ok(), Qt::LeftButton);
+            feito = true;
+        });
+        QVERIFY(AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QVERIFY(feito);
+        QVERIFY(lote.inseridos);
+        QCOMPARE(Lancamentos(), antes + 1);
+        QCOMPARE(lote.linhas.size(), size_t(1));
+        const long registro = lote.linhas[0];
+        QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        QCOMPARE(t.Campo(3).ComoLong(), (long long)kLote);
+        QCOMPARE(t.Campo(2).ComoLong(), 10LL);
+        QCOMPARE(t.Campo(5).ComoTexto(), std::string("A"));
+        QCOMPARE(t.Campo(6).ComoLong(), (long long)comCentros_.codigo);
+        QCOMPARE(t.Campo(10).ComoLong(), (long long)semCentros_.codigo);
+        QCOMPARE(t.Campo(9).ComoTexto(), std::string("S"));
+        QCOMPARE(t.Campo(16).ComoTexto(), std::string("S"));
+        QCOMPARE(t.Campo(14).ComoDouble(), 100.0);
+
+        // Split rows: the catch-all takes the cent the three equal parts leave.
+        std::map<std::string, double> divisao;
+        db::Tabela& c = *S().Fonte.TabCentrosLancamento;
+        QVERIFY(LocalizaCentroLancamento(S(), 1, registro, "D", "", true));
+        for (; !c.Eof() && c.Campo(0).ComoLong() == registro && c.Campo(1).ComoTexto() == "D"; c.MoveNext())
+            divisao[c.Campo(2).ComoTexto()] = c.Campo(3).ComoDouble();
+        QCOMPARE(divisao.size(), size_t(4));
+        QCOMPARE(divisao["00.000"], 0.01);
+        for (const auto& [k, v] : centros) QCOMPARE(divisao[k], 33.33);
+
+        // Balances: the account, its parent and its centres.
+        QCOMPARE(Debito(comCentros_.codigo), debConta + 100);
+        QCOMPARE(Debito(pai), debPai + 100);
+        QCOMPARE(Credito(semCentros_.codigo), credConta + 100);
+        for (const auto& [k, v] : centros) QCOMPARE(DebitoCentro(comCentros_.codigo, k), v + 33.33);
+        QCOMPARE(DebitoCentro(comCentros_.codigo, "00.000"), geral + 0.01);
+        // A parent without that centre's row gets it from the posting.
+        QCOMPARE(DebitoCentro(pai, comCentros_.centros[0]), (paiCentro < 0 ? 0 : paiCentro) + 33.33);
+    }
+
+    void PostagemQueFalhaNaoDeixaNada() {
+        // The parent of the debit account is made analytic: the posting must refuse the entry.
+        const long pai = Pai(comCentros_.codigo);
+        QVERIFY(LocalizaConta(S(), Valor(pai), 3, true));
+        db::Tabela& p = *S().Fonte.TabPlano;
+        p.Edit();
+        p.Define(4, Valor("A"));
+        p.Update();
+        LoteFalso lote;
+        const long antes = Lancamentos();
+        const double debConta = Debito(comCentros_.codigo);
+        const double centro0 = DebitoCentro(comCentros_.codigo, comCentros_.centros[0]);
+        demo_->mensagens.Limpa();
+        bool ficouAberta = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            DigitaLancamento(f);
+            QTest::mouseClick(f->Ok(), Qt::LeftButton);
+            ficouAberta = f->isVisible();
+            QTest::mouseClick(f->Cancela(), Qt::LeftButton);
+        });
+        QVERIFY(!AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QVERIFY(ficouAberta);
+        QVERIFY(demo_->mensagens.Mostrou(1390));
+        QVERIFY(demo_->mensagens.Mostrou(MsgFichaPostagemFalhou));
+        QCOMPARE(Lancamentos(), antes);
+        QVERIFY(lote.linhas.empty());
+        QCOMPARE(Debito(comCentros_.codigo), debConta);
+        QCOMPARE(DebitoCentro(comCentros_.codigo, comCentros_.centros[0]), centro0);
+        QVERIFY(LocalizaConta(S(), Valor(pai), 3, true));
+        p.Edit();
+        p.Define(4, Valor("S"));
+        p.Update();
+    }
+};
+
+QTEST_MAIN(TesteLanFicha)
+#include "lanficha_test.moc"

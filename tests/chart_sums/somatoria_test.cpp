@@ -320,6 +320,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRelacao{"LinhasComFlagN", "N", {"00.000", "01.001"}, "N", {"00.000", "01.001"}, 2.0, true}),
     [](const ::testing::TestParamInfo<CasoRelacao>& i) { return std::string(i.param.nome); });
 
+TEST_F(SomatoriaTeste, Valor60DaSinteticaSoSomaContasSemCentros) {
+    const long s = Conta("1", "S");
+    const long a = Conta("1.1", "A", "D", "S");
+    Centro(a, "00.000", {{kSaldoCentro, -40.0}});
+    Centro(a, "01.001");
+    Define(s, kValor60, Valor(99.0));
+    ASSERT_EQ(Soma(), ResultadoSomatoria::Concluida);
+    EXPECT_DOUBLE_EQ(P(s, kValor60), 0.0);
+    EXPECT_DOUBLE_EQ(P(s, kSaldoPlano), -40.0);
+    EXPECT_DOUBLE_EQ(P(a, kValor60), 40.0);
+}
+
 TEST_F(SomatoriaTeste, PaiSemGeralNaoRecebeEmCentrosDasContasSemCentros) {
     const long pai = Conta("1", "S");
     const long a = Conta("1.1", "A");
@@ -336,6 +348,7 @@ TEST_F(SomatoriaTeste, Etapa1ApagaLinhasSinteticasSemAnaliticaAbaixo) {
     const long a = Conta("1.1.01", "A", "D", "S");
     Centro(a, "00.000");
     Centro(a, "01.002", {{DebC(2), 9.0}});
+    Centro(a, "09.999", {{DebC(2), 4.0}});
     for (long sint : {g, s}) {
         Centro(sint, "00.000");
         Centro(sint, "01.001", {{DebC(2), 50.0}});  // no analytic account below carries 01.001
@@ -352,10 +365,10 @@ TEST_F(SomatoriaTeste, Etapa1ApagaLinhasSinteticasSemAnaliticaAbaixo) {
         SCOPED_TRACE(sint);
         EXPECT_FALSE(TemCentro(sint, "01.001"));
         EXPECT_DOUBLE_EQ(C(sint, "01.002", DebC(2)), 9.0);
-        EXPECT_DOUBLE_EQ(C(sint, "09.999", DebC(2)), 0.0);  // the sum of no rows below
+        EXPECT_DOUBLE_EQ(C(sint, "09.999", DebC(2)), 4.0);  // the sum of the rows below
         EXPECT_DOUBLE_EQ(C(sint, "01", DebC(2)), 0.0);
         EXPECT_TRUE(TemCentro(sint, "00.000"));
-        EXPECT_DOUBLE_EQ(P(sint, DebP(2)), 9.0);
+        EXPECT_DOUBLE_EQ(P(sint, DebP(2)), 13.0);
     }
     std::vector<std::string> textos;
     std::vector<double> barras;

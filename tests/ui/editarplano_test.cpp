@@ -1,9 +1,12 @@
 // The chart editor on the demo company, driven as a person would: edit mode on, an account
 // inserted through the insertion dialog by keyboard, its description typed in the grid, then its
-// opening balance typed in the opening-balance mode; each checked in the chart table, and the
-// pending sums asked about when the editor closes.
+// opening balance typed in the opening-balance mode; each checked in the chart table; the balance
+// viewer shows the account's year and follows the cursor; the pending sums asked about when the
+// editor closes.
 #include "chart/ui/EditarPlano.h"
 #include "chart/ui/InserirConta.h"
+#include "chart/ui/verSaldo.h"
+#include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -124,7 +127,22 @@ private slots:
         QCOMPARE(janela_->Grade()->SS().NumberRC(static_cast<int>(linha), kColSaldoInicial), 1234.56);
         QVERIFY(S().SomatoriaPendente);
 
-        // Closing asks about the sums; No keeps them pending in Fontes.
+        // The balance viewer shows the account's year and follows the cursor.
+        Clica("ID_03");
+        verSaldo* visor = verSaldo::Atual();
+        QVERIFY(visor);
+        QTRY_VERIFY(visor->isVisible());
+        planilha::Pasta& g = visor->Grade()->SS();  // the sheet of the editor's mode
+        QTRY_COMPARE(g.NumberSRC(g.Sheet(), 2, 4), 1234.56);
+        const long anterior = ed.linhas[static_cast<size_t>(linha - 2)].codigo;
+        QVERIFY(LocalizaConta(S(), db::Valor(anterior), 3, true));
+        const double debitoMarco = Plano().Campo(4 * 3 + 7).ComoDouble();
+        janela_->Grade()->SetFocus();
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Up);
+        QTRY_COMPARE(ed.codigoAtual, anterior);
+        QTRY_COMPARE(g.NumberSRC(g.Sheet(), 5, 2), debitoMarco);
+
+        // Closing asks about the sums; No keeps them pending in Fontes; the viewer goes with it.
         demo_->mensagens.Limpa();
         demo_->mensagens.respostas = {RespostaNao};
         QVERIFY(janela_->close());
@@ -133,6 +151,7 @@ private slots:
         f.Index("PrimaryKey");
         f.Seek("=", {db::Valor(S().FonteAtual)});
         QCOMPARE(f.Campo(20).ComoTexto(), std::string("S"));
+        QTRY_VERIFY(verSaldo::Atual() == nullptr);
     }
 
     void MascaraIndisponivelDizQueNaoHa() {

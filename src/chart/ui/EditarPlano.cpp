@@ -667,8 +667,8 @@ void EditarPlano::AtualizaVisor() {
 // ---- closing
 
 bool EditarPlano::PodeFechar() {
-    if (primeiraAtivacao_ && isVisible() && editor_.Linhas() == 0 && !fechando_) return false;
-    if (editor_.carregando) return false;
+    // Never torn down under its first load or a summing.
+    if ((primeiraAtivacao_ && isVisible()) || editor_.carregando) return false;
     if (grade_->EmEdicao()) grade_->EndEdit();
     PerguntaSomatoriaAoFechar(s_, [this] { ExecutaSomaSintetica(); });
 #ifdef LEDRA_COM_VERSALDO

@@ -190,8 +190,21 @@ TEST(ValorDaGrade, Formato) {
 
 TEST_F(GradeTeste, LimitesDeLinhasEPaginas) {
     s.Conexao->BeginTrans();
-    for (int i = 0; i < LINHAS_PAGINA + 1; ++i) Lancamento(s.MesAtual, "A", a1, a2, 1);
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    for (int i = 0; i < LINHAS_PAGINA + 1; ++i) {
+        Lancamento(s.MesAtual, "A", a1, a2, 1);
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(t.UltimoContador())});
+        t.Edit();
+        t.Define(L_PARTICIPANTE, Valor(9));
+        t.Update();
+    }
     s.Conexao->CommitTrans();
+    GradeLancamentos par(TipoGrade::Participante);
+    ASSERT_TRUE(par.CarregaParticipante(s, 9));
+    EXPECT_EQ(par.LinhasPagina(1), LINHAS_PAGINA);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{203});
+    mensagens.Limpa();
     GradeLancamentos lote(TipoGrade::Lote);
     ASSERT_TRUE(lote.CarregaLote(s, 0));
     EXPECT_EQ(lote.LinhasPagina(1), LINHAS_PAGINA);

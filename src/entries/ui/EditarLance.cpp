@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -195,7 +196,7 @@ void EditarLance::PrimeiraAtivacao() {
     if (!LocalizaCapaLote(s_, 1, s_.MesAtual, lote_, false)) {
         fechandoSemCapa_ = true;
         primeiraAtivacao_ = false;
-        close();
+        Fecha();
         return;
     }
     std::string descricao = s_.Fonte.TabCapaLote->Campo("Descrição").ComoTexto();
@@ -289,7 +290,7 @@ void EditarLance::Ferramenta(const QString& id) {
             visao_->setColumnHidden(7, !complementoVisivel_);
         } else if (id == "ID_13") AbreFichaLote();
         else if (id == "ID_14") Relaciona();
-        else if (id == "ID_20") close();
+        else if (id == "ID_20") Fecha();
         else if (id == "ID_21" || id == "ID_22") {
             QFont f = visao_->font();
             const int p = f.pointSize() + (id == "ID_21" ? 1 : -1);
@@ -351,6 +352,12 @@ void EditarLance::DuploClique(const QModelIndex& indice) {
 void EditarLance::SelecaoMudou() {
     if (carregando_) return;
     AtualizaFicha(lote_);
+}
+
+void EditarLance::Fecha() {
+    // inside the main window the frame closes (and asks this window); alone, the window itself
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget())) moldura->close();
+    else close();
 }
 
 void EditarLance::closeEvent(QCloseEvent* e) {

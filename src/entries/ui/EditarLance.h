@@ -38,6 +38,8 @@ public:
     void LigaModoEdicao(bool ligar);
     // A tool of the window by id ("ID_06"), as the person's click runs it.
     void Ferramenta(const QString& id);
+    // Closes the window (its frame in the main window's area).
+    void Fecha();
     QAction* Acao(const QString& id) const;
     grade::GradeLancamentos& Grade() { return grade_; }
     VisaoLancamentos* Visao() const { return visao_; }

@@ -161,8 +161,7 @@ bool EditarMes::CarregaLancamentosMes() {
     carregando_ = false;
     if (!ok) {
         fechando_ = true;
-        QWidget* alvo = parentWidget() && qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-        QTimer::singleShot(0, alvo, [alvo] { alvo->close(); });
+        QTimer::singleShot(0, this, [this] { Fecha(); });
         return false;
     }
     visao_->PosicionaCelula(1, 1);
@@ -223,7 +222,7 @@ void EditarMes::Ferramenta(const QString& id) {
         } else if (id == "ID_11") {
             Transfere(false);
         } else if (id == "ID_20") {
-            close();
+            Fecha();
         } else if (id == "ID_21" || id == "ID_22") {
             QFont f = visao_->font();
             const int p = f.pointSize() + (id == "ID_21" ? 1 : -1);
@@ -254,6 +253,12 @@ void EditarMes::Transfere(bool periodo) {
         });
     }
     if (r.Executada && r.Transferidos > 0) CarregaLancamentosMes();
+}
+
+void EditarMes::Fecha() {
+    // inside the main window the frame closes (and asks this window); alone, the window itself
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget())) moldura->close();
+    else close();
 }
 
 void EditarMes::closeEvent(QCloseEvent* e) {

@@ -36,6 +36,8 @@ public:
     // left (message 1193) or did not load: the window then closes.
     bool CarregaLancamentosMes();
     void Ferramenta(const QString& id);
+    // Closes the window (its frame in the main window's area).
+    void Fecha();
     QAction* Acao(const QString& id) const;
     bool Carregando() const { return carregando_; }
 

@@ -154,6 +154,32 @@ private slots:
         QTRY_VERIFY(verSaldo::Atual() == nullptr);
     }
 
+    void TeclasDoGrupoEDaCaixa() {
+        janela_ = std::make_unique<EditarPlano>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        EditorPlano& ed = janela_->Editor();
+        QTRY_VERIFY(ed.Linhas() > 0);
+        QTableView* visao = janela_->Grade()->Visao();
+        // Ctrl+3: the root of group 3, in the same column.
+        const long raiz3 = ed.LinhaDoGrupo(3);
+        QVERIFY(raiz3 > 1);
+        QTest::keyClick(visao, Qt::Key_3, Qt::ControlModifier);
+        QTRY_COMPARE(ed.linhaAtual, raiz3);
+        QCOMPARE(ed.colunaAtual, static_cast<long>(kColDescricao));
+        // Ctrl + keypad plus on the description: capitals, then small letters, each stored.
+        const long codigo = ed.codigoAtual;
+        const Qt::KeyboardModifiers mais = Qt::ControlModifier | Qt::KeypadModifier;
+        QTest::keyClick(visao, Qt::Key_Plus, mais);
+        QTest::keyClick(visao, Qt::Key_Plus, mais);
+        QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
+        const std::string guardada = Plano().Campo(3).ComoTexto();
+        QCOMPARE(guardada, janela_->Grade()->SS().TextRC(static_cast<int>(raiz3), kColDescricao));
+        QVERIFY(guardada.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos);
+        QVERIFY(guardada.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos);
+    }
+
     void MascaraIndisponivelDizQueNaoHa() {
         janela_ = std::make_unique<EditarPlano>(S());
         janela_->show();

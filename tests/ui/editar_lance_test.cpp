@@ -9,11 +9,14 @@
 #include "entries/ui/ModeloGradeLancamentos.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "shell/ui/MDISistema.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -144,6 +147,30 @@ private slots:
         janela.Ferramenta(QStringLiteral("ID_08"));
         QVERIFY(demo_->mensagens.Mostrou(5000));
         janela.close();
+    }
+
+    void PelaJanelaPrincipal() {
+        // a batch's window through the main window's editor path (900 + batch), then the month's
+        // window, which closes it
+        const int lote = LoteComLancamentos();
+        QVERIFY(lote > 0);
+        MDISistema principal(S());
+        principal.MostraJanela();
+        QVERIFY(principal.AbreEditor(900 + lote));
+        QMdiSubWindow* moldura = principal.JanelaLote(lote);
+        QVERIFY(moldura);
+        auto* lance = qobject_cast<EditarLance*>(moldura->widget());
+        QVERIFY(lance);
+        QCOMPARE(lance->Lote(), lote);
+        for (int i = 0; i < 500 && !lance->Ativa(); ++i) QTest::qWait(10);
+        QVERIFY(lance->Ativa());
+        QPointer<QMdiSubWindow> vigia(moldura);
+        QVERIFY(principal.AbreEditor(40));
+        for (int i = 0; i < 100 && vigia && vigia->isVisible(); ++i) QTest::qWait(10);
+        QVERIFY(!vigia || !vigia->isVisible());
+        QMdiSubWindow* mes = principal.JanelaFilha(40);
+        QVERIFY(mes);
+        QVERIFY(qobject_cast<EditarMes*>(mes->widget()));
     }
 };
 

@@ -181,6 +181,12 @@ void EditarMes::PosicionaCursor(int pagina, long linha) {
     visao_->PosicionaCelula(linha, 1);
 }
 
+bool EditarMes::PosicionaIndice(size_t indice) {
+    if (indice >= static_cast<size_t>(grade_.TotalLinhas())) return false;
+    PosicionaCursor(static_cast<int>(indice / LINHAS_PAGINA) + 1, static_cast<long>(indice % LINHAS_PAGINA) + 1);
+    return true;
+}
+
 bool EditarMes::PosicionaRegistro(long registro) {
     for (int p = 1; p <= grade_.Paginas(); ++p)
         if (long l = grade_.LinhaDoRegistro(p, registro)) {

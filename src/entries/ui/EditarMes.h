@@ -48,6 +48,8 @@ public:
     int PaginaAtual() const;
     // Shows a page and puts the cursor on a row of it (column 1) in view.
     void PosicionaCursor(int pagina, long linha);
+    // The same by position in RegistrosEmOrdem (from 0); false past the last entry.
+    bool PosicionaIndice(size_t indice);
     // The same by entry number; false when the month does not show it.
     bool PosicionaRegistro(long registro);
 

@@ -566,6 +566,19 @@ TEST_F(GradeTeste, TransferenciaDePeriodoContaOsRecusados) {
     EXPECT_EQ(mensagens.chamadas.back().numero, 1309);
 }
 
+TEST_F(GradeTeste, LoteZeroParaMesSemCapasCriaAsCapasPadrao) {
+    const long r = Entrada(0, 10, "A", a1, a2, 1);
+    auto res = TransferePeriodo(s, {r}, [] { return 9; });
+    ASSERT_TRUE(res.Executada);
+    EXPECT_EQ(res.Transferidos, 1);
+    EXPECT_EQ(Le(r, L_MES).ComoLong(), 9);
+    db::Tabela& capa = *s.Fonte.TabCapaLote;
+    capa.Index("PrimaryKey");
+    capa.Seek("=", {Valor(9), Valor(0)});
+    ASSERT_FALSE(capa.NoMatch());
+    EXPECT_NE(capa.Campo("Descrição").ComoTexto().rfind("Transferência do mês de ", 0), 0u);
+}
+
 TEST_F(GradeTeste, TransferenciasRecusadas) {
     const long r = Entrada(1, 1, "A", a1, a2, 1);
     auto res = TransferePeriodo(s, {r}, [&] { return s.MesAtual; });

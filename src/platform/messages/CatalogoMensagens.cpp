@@ -382,6 +382,7 @@ constexpr DefMensagem kMensagens[] = {
     {5070, T::Aviso, B::Ok, "Lançamentos não podem ser transferidos para o lote %1: os lotes acima de 990 são dos processos do sistema."},
     {5090, T::Aviso, B::Ok,
      "A máscara %1 não serve para a conta %2 já cadastrada no grupo. As contas existentes não são renumeradas: a máscara não foi alterada."},
+    {5091, T::Aviso, B::Ok, "Os grupos das 4 contas básicas devem ser quatro dígitos diferentes, de 1 a 9. Nada foi gravado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -7,12 +7,15 @@
 #include "entries/ConfiguracaoUsuario.h"
 #include "entries/ui/LanFicha.h"
 #include "entries/ui/LanFichaJanela.h"
+#include "entries/ui/LanPadrao.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -212,6 +215,59 @@ private slots:
         QCOMPARE(DebitoCentro(comCentros_.codigo, "00.000"), geral + 0.01);
         // A parent without that centre's row gets it from the posting.
         QCOMPARE(DebitoCentro(pai, comCentros_.centros[0]), (paiCentro < 0 ? 0 : paiCentro) + 33.33);
+    }
+
+    void PadraoSalvoDaFichaEAplicado() {
+        // An empty register opened from the card: only "&Salvar" works, on code 001.
+        db::Tabela& lp = *S().Fonte.TabLancaPad;
+        while (!lp.Vazia()) {
+            lp.MoveFirst();
+            lp.Delete();
+        }
+        LoteFalso lote;
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostas = {RespostaSim};
+        bool aplicado = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            DigitaLancamento(f);
+            teste::QuandoModal([&](QWidget* p) {
+                auto* r = qobject_cast<LanPadrao*>(p);
+                QVERIFY(r);
+                teste::FechaAoSair fechaRegistro{r};
+                QVERIFY(r->Vazio()->isVisible());
+                QVERIFY(!r->Grade()->isVisible());
+                QVERIFY(!r->Copiar()->isEnabled());
+                QVERIFY(!r->Apagar()->isEnabled());
+                QCOMPARE(r->Registro()->text(), QString("001"));
+                QTest::mouseClick(r->Salvar(), Qt::LeftButton);
+                QVERIFY(r->Grade()->isVisible());
+                QVERIFY(r->Copiar()->isEnabled());
+                r->Grade()->setFocus();
+                QTest::keyClick(r->Grade(), Qt::Key_Return);  // "C&opiar" the row just saved
+            });
+            // The card's entry is replaced by the standard entry chosen (the same entry here).
+            f->Valor()->setText("0,00");
+            f->Valor()->setFocus();
+            QCoreApplication::processEvents();
+            f->Historico(1)->setFocus();
+            QPushButton* padrao = nullptr;
+            for (QPushButton* b : f->findChildren<QPushButton*>())
+                if (b->text() == "&Padrão") padrao = b;
+            QVERIFY(padrao);
+            QTest::mouseClick(padrao, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            aplicado = f->Valor()->text() == "100,00" && f->Centro(1)->currentText() == "4 Centros";
+            QTest::mouseClick(f->Cancela(), Qt::LeftButton);
+        });
+        QVERIFY(!AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QVERIFY(demo_->mensagens.Mostrou(1143));
+        QVERIFY(LocalizaLancaPad(S(), 1, 1, true));
+        QCOMPARE(lp.Campo(3).ComoLong(), (long long)comCentros_.codigo);
+        QCOMPARE(lp.Campo(6).ComoTexto(), std::string("S"));
+        QVERIFY(aplicado);
     }
 
     void PostagemQueFalhaNaoDeixaNada() {

@@ -25,6 +25,7 @@
 #include "entries/ui/LanCentro.h"
 #include "entries/ui/LanFichaJanela.h"
 #include "entries/ui/LanOpcionais.h"
+#include "entries/ui/LanPadrao.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "shell/ui/MascaraBruvi.h"
@@ -647,7 +648,11 @@ void LanFichaJanela::BotaoPadrao() {
     s_.IndiceSelecao = 0;
     s_.AbertoParaImpressao = false;
     s_.AbertoParaEdicao = false;
-    if (s_.Mensagens) s_.Mensagens->MostraMensagem(5000);
+    const long codigo = MostraLanPadrao(s_, f_.get(), this);
+    if (codigo > 0 && f_->AplicaLancamentoPadrao(codigo, true)) {
+        f_->Alterado = true;
+        Mostra();
+    }
 }
 
 void LanFichaJanela::BotaoOpcoes() {

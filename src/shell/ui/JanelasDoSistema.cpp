@@ -5,6 +5,7 @@
 #include "entries/ui/EditarLance.h"
 #include "entries/ui/EditarLote.h"
 #include "entries/ui/EditarMes.h"
+#include "entries/ui/LanPadrao.h"
 #include "entries/ui/verParLan.h"
 #include "core/Direitos.h"
 #include "entries/ui/frmSituacaoLote.h"
@@ -74,6 +75,7 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // the batch-cover editor (command 38) and the status of the active batch (LoteAtual), stored
     // in its cover when the batch windows are open to the user with full access
     catalogo.RegistraJanela("EditarLote", [s](int, QWidget* pai) { return new EditarLote(*s, pai); });
+    catalogo.RegistraModal("LanPadrao", [s](QWidget* dono) { MostraLanPadrao(*s, nullptr, dono); });
     catalogo.RegistraModal("frmSituacaoLote", [s](QWidget* dono) {
         MostraSituacaoLote(*s, s->LoteAtual, AcessoOpcao(*s, 37) == AcessoTotal, dono);
     });

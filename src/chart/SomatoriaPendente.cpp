@@ -26,10 +26,11 @@ void ConcluiSomatoria(Sessao& sessao) {
 bool GravaSomatoriaPendente(Sessao& sessao) {
     // PosicionaFonte reloads the flag from the row: keep the session's own value.
     const bool pendente = sessao.SomatoriaPendente;
+    // Without the basic database (a chart opened on its own) there is no row to keep it in.
+    if (!sessao.TabFontes || !sessao.TabFontes->Aberta()) return false;
     try {
         PosicionaFonte(sessao);
         sessao.SomatoriaPendente = pendente;
-        if (!sessao.TabFontes || !sessao.TabFontes->Aberta()) return false;
         db::Tabela& t = *sessao.TabFontes;
         if (t.NoMatch() || t.Eof() || t.Bof()) return false;
         const std::string valor = pendente ? "S" : "N";

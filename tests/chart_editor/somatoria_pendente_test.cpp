@@ -1,0 +1,52 @@
+// The sums-pending flag: kept in the session and in the company's Fontes row at once.
+#include <gtest/gtest.h>
+
+#include "chart/SomatoriaPendente.h"
+#include "data/Empresa.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "support/EmpresaAbertaTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+class SomatoriaPendenteTeste : public EmpresaAbertaTeste {
+protected:
+    std::string Gravada() {
+        db::Tabela& f = *sessao->TabFontes;
+        f.Index("PrimaryKey");
+        f.Seek("=", {db::Valor(kEmpresa)});
+        return f.Campo(20).ComoTexto();
+    }
+};
+
+TEST_F(SomatoriaPendenteTeste, MarcadaSobreviveAoReposicionamentoDaEmpresa) {
+    ASSERT_FALSE(sessao->SomatoriaPendente);
+    MarcaSomatoriaPendente(*sessao);
+    EXPECT_EQ(Gravada(), "S");
+    // Repositioning the company's row reloads the flag from it: still pending.
+    PosicionaFonte(*sessao);
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    ConcluiSomatoria(*sessao);
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_EQ(Gravada(), "N");
+    PosicionaFonte(*sessao);
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_TRUE(erros.registros.empty());
+}
+
+TEST(SomatoriaPendenteSemEmpresa, FicaSoNaSessao) {
+    Sessao s;
+    RegistroErrosMemoria erros;
+    s.Erros = &erros;
+    MarcaSomatoriaPendente(s);
+    EXPECT_TRUE(s.SomatoriaPendente);
+    EXPECT_FALSE(GravaSomatoriaPendente(s));
+    EXPECT_TRUE(erros.registros.empty());
+    ConcluiSomatoria(s);
+    EXPECT_FALSE(s.SomatoriaPendente);
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -1,0 +1,237 @@
+#include "registry/CadastroParticipantes.h"
+
+#include "core/Datas.h"
+#include "core/Direitos.h"
+#include "core/Documentos.h"
+#include "core/Textos.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Conversoes.h"
+#include "data/Localiza.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+#include "registry/CadastroSistema.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace ledra {
+
+namespace {
+
+db::Tabela& Participa(Sessao& s) {
+    if (!s.Fonte.TabParticipa) throw db::ErroBanco(db::ERRO_FECHADO, "Tabela de participantes não está aberta");
+    return *s.Fonte.TabParticipa;
+}
+
+bool EhData(int campo) {
+    return campo == CadastroParticipantes::kCampoDataInicial || campo == CadastroParticipantes::kCampoDataFinal;
+}
+
+std::string Tres(long codigo) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%03ld", codigo);
+    return b;
+}
+
+}  // namespace
+
+const std::array<CadastroParticipantes::LinhaRegistro, CadastroParticipantes::kLinhas>&
+CadastroParticipantes::Linhas() {
+    // The codes of city, state and country follow their names on screen.
+    static const std::array<LinhaRegistro, kLinhas> linhas{{
+        {"Código do Sistema", 0},      {"Código Livre", 1},          {"Nome Reduzido", 2},
+        {"Nome Fantasia", 3},          {"Razão Social", 4},          {"Logradouro", 5},
+        {"Número", 6},                 {"Complemento", 7},           {"Bairro", 8},
+        {"CEP", 9},                    {"Cidade", 10},               {"Código da Cidade", 33},
+        {"Estado", 11},                {"Código do Estado", 34},     {"País", 12},
+        {"Código do País", 35},        {"Caixa Postal", 13},         {"CEP da Caixa Postal", 14},
+        {"Código DDD", 15},            {"Telefone", 16},             {"Ramal", 17},
+        {"Nome do Contato", 18},       {"Fax", 19},                  {"CNPJ ou CPF", 20},
+        {"CNAE", 21},                  {"PASEP", 22},                {"NIT", 25},
+        {"CEI", 23},                   {"CCM", 24},                  {"SUFRAMA", 26},
+        {"Inscrição Municipal", 27},   {"Inscrição Estadual", 28},   {"Inscrição Estadual ST", 29},
+        {"Internet", 30},              {"e-Mail", 31},               {"Observação", 32},
+        {"Data inicial", 36},          {"Data final ", 37},          {"Relacionamento", 38},
+    }};
+    return linhas;
+}
+
+int CadastroParticipantes::TamanhoMaximo(int campo) {
+    if (campo <= 0) return 0;
+    if (EhData(campo)) return 10;
+    const db::DefTabela* def = db::CatalogoTabelas(db::CAT_PARTICIPA);
+    if (!def || campo >= static_cast<int>(def->campos.size())) return 0;
+    const int tamanho = def->campos[static_cast<size_t>(campo)].tamanho;
+    return tamanho > 0 ? tamanho : 255;
+}
+
+CadastroParticipantes::CadastroParticipantes(Sessao& sessao) : s_(sessao) {}
+
+void CadastroParticipantes::Reporta(int numero, const std::string& descricao) {
+    if (s_.Erros) s_.Erros->RegistraErro(numero, descricao);
+}
+
+int CadastroParticipantes::NivelAcesso() {
+    if (VerificaEstruturaBanco(s_)) return AcessoConsulta;
+    return AcessoOpcao(s_, static_cast<int>(kComando));
+}
+
+std::vector<CadastroParticipantes::Participante> CadastroParticipantes::Lista() {
+    std::vector<Participante> lista;
+    db::Tabela& t = Participa(s_);
+    t.Index("PrimaryKey");
+    if (t.Vazia()) return lista;
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+        lista.push_back({static_cast<long>(t.Campo(0).ComoLong()), t.Campo(2).Nulo() ? "" : t.Campo(2).ComoTexto()});
+    return lista;
+}
+
+std::string CadastroParticipantes::TextoCampo(int campo, const std::string& texto, long serial) {
+    if (EhData(campo)) return DataDeSerial(serial);
+    return texto;
+}
+
+bool CadastroParticipantes::Mostra(long codigo, std::array<std::string, kLinhas>& valores) {
+    if (!LocalizaParticipante(s_, 1, codigo, "", false)) return false;
+    db::Tabela& t = Participa(s_);
+    const auto& linhas = Linhas();
+    for (int r = 0; r < kLinhas; ++r) {
+        const int campo = linhas[static_cast<size_t>(r)].campo;
+        if (campo == 0) {
+            valores[static_cast<size_t>(r)] = Tres(static_cast<long>(t.Campo(0).ComoLong()));
+            continue;
+        }
+        const db::Valor v = t.Campo(campo);
+        if (v.Nulo()) valores[static_cast<size_t>(r)].clear();
+        else if (EhData(campo)) valores[static_cast<size_t>(r)] = DataDeSerial(static_cast<long>(v.ComoLong()));
+        else valores[static_cast<size_t>(r)] = v.ComoTexto();
+    }
+    return true;
+}
+
+std::string CadastroParticipantes::Armazenado(long codigo, int campo) {
+    try {
+        if (!LocalizaParticipante(s_, 1, codigo, "", true)) return "";
+        const db::Valor v = Participa(s_).Campo(campo);
+        if (v.Nulo()) return "";
+        return EhData(campo) ? DataDeSerial(static_cast<long>(v.ComoLong())) : v.ComoTexto();
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std::string& digitado) {
+    const int maximo = TamanhoMaximo(campo);
+    if (campo <= 0 || maximo <= 0) return Armazenado(codigo, campo);
+    std::string valor = AparaBrancos(texto::Esquerda(digitado, maximo));
+    long serial = 0;
+    if (campo == kCampoUF) {
+        valor = texto::Maiusculas(valor);
+    } else if (campo == kCampoCNPJ) {
+        if (s_.Mensagens) ValidaCNPJ(*s_.Mensagens, valor);
+        else {
+            ServicoMensagensRoteiro mudo;
+            ValidaCNPJ(mudo, valor);
+        }
+    } else if (EhData(campo)) {
+        if (!TiraPontuacao(valor).empty()) {
+            // An invalid date is refused (the date routine says so) and the stored one stays.
+            ValidaData(valor, true, s_);
+            serial = DataSerial(valor);
+            if (serial < 1) return Armazenado(codigo, campo);
+        } else {
+            valor.clear();
+        }
+    }
+    valor = texto::Esquerda(valor, maximo);
+
+    try {
+        if (!LocalizaParticipante(s_, 1, codigo, "", false)) return "";
+        db::Tabela& t = Participa(s_);
+        t.Edit();
+        if (EhData(campo)) t.Define(campo, db::Valor(serial));
+        else t.Define(campo, db::Valor(valor));
+        t.Update();
+        return EhData(campo) ? DataDeSerial(serial) : valor;
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+    } catch (const std::exception& e) {
+        Reporta(db::ERRO_GERAL, e.what());
+    }
+    try {
+        if (db::Tabela& t = Participa(s_); t.EditMode() != 0) t.CancelUpdate();
+    } catch (...) {
+    }
+    return Armazenado(codigo, campo);
+}
+
+std::string CadastroParticipantes::DataHoje() const {
+    long serial = 0;
+    if (s_.RelogioSistema) {
+        serial = static_cast<long>(std::floor(s_.RelogioSistema()));
+    } else {
+        const std::time_t agora = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&agora, &tm);
+        serial = SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    }
+    return DataDeSerial(serial);
+}
+
+long CadastroParticipantes::Insere() {
+    if (!s_.Mensagens || s_.Mensagens->MostraMensagem(82) != RespostaSim) return 0;
+    try {
+        db::Tabela& t = Participa(s_);
+        t.AddNew();
+        for (int campo = 1; campo < t.Campos(); ++campo) {
+            if (EhData(campo)) t.Define(campo, db::Valor(0L));
+            else t.Define(campo, db::Valor(std::string()));
+        }
+        t.Define(1, db::Valor(DataHoje()));
+        t.Define(kCampoReduzido, db::Valor("< NOVO >"));
+        t.Update();
+        // The key this insert was given, never "the last record": another station may have
+        // added one in between.
+        const long codigo = static_cast<long>(t.UltimoContador());
+        LocalizaParticipante(s_, 1, codigo, "", true);
+        return codigo;
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+    } catch (const std::exception& e) {
+        Reporta(db::ERRO_GERAL, e.what());
+    }
+    try {
+        if (db::Tabela& t = Participa(s_); t.EditMode() != 0) t.CancelUpdate();
+    } catch (...) {
+    }
+    return 0;
+}
+
+bool CadastroParticipantes::PreparaLancamentos(long codigo) {
+    bool tem = false;
+    try {
+        if (s_.Fonte.TabLancamentos) {
+            db::Tabela& l = *s_.Fonte.TabLancamentos;
+            l.Index("Participa");
+            l.Seek("=", {db::Valor(codigo)});
+            tem = !l.NoMatch();
+        }
+    } catch (const db::ErroBanco& e) {
+        Reporta(e.numero, e.what());
+        return false;
+    }
+    if (!tem) {
+        if (s_.Mensagens) s_.Mensagens->MostraMensagem(1483);
+        return false;
+    }
+    s_.IndiceSelecao = codigo;
+    s_.RetornoSelecao = Armazenado(codigo, kCampoReduzido);
+    return true;
+}
+
+}  // namespace ledra

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -129,15 +131,29 @@ void frmResumoSaldos::Carrega() {
         case AvisoGrupos::Diferentes:
             break;
     }
-    // The sign between the two words.
-    if (!lblSinal_->isHidden()) {
-        const QFontMetrics m(lblAtvPas_->font());
-        const int x = m.horizontalAdvance(QStringLiteral("ATIVO   "));
-        lblSinal_->adjustSize();
-        lblSinal_->move(x, 0);
-        lblSinal_->raise();
-    }
+    lblSinal_->adjustSize();
     s_.Confirmado = false;
+}
+
+// The sign sits in the middle of the blanks between "ATIVO" and "PASSIVO".
+void frmResumoSaldos::PosicionaSinal() {
+    const QFontMetrics m(lblAtvPas_->font());
+    const int inicio = m.horizontalAdvance(QStringLiteral("ATIVO"));
+    const int vao = m.horizontalAdvance(QStringLiteral("      "));
+    const int x = lblAtvPas_->x() + inicio + (vao - lblSinal_->width()) / 2;
+    const int y = lblAtvPas_->y() + (lblAtvPas_->height() - lblSinal_->height()) / 2;
+    lblSinal_->move(x, y);
+    lblSinal_->raise();
+}
+
+void frmResumoSaldos::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    PosicionaSinal();
+}
+
+void frmResumoSaldos::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    PosicionaSinal();
 }
 
 void frmResumoSaldos::keyPressEvent(QKeyEvent* e) {

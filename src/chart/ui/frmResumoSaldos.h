@@ -37,9 +37,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Carrega();
+    void PosicionaSinal();
 
     Sessao& s_;
     ResumoGrupos resumo_;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -28,6 +29,7 @@
 #include "entries/ui/LanPadrao.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "registry/ui/CadastroSis.h"
 #include "shell/ui/MascaraBruvi.h"
 
 namespace ledra::ui {
@@ -202,7 +204,13 @@ void LanFichaJanela::Monta() {
             const int linha = 2 * lado - 1 + k;
             txtHistorico_[static_cast<size_t>(linha)] = new QLineEdit;
             txtHistorico_[static_cast<size_t>(linha)]->setMaxLength(50);
-            g->addWidget(txtHistorico_[static_cast<size_t>(linha)], 3 + k, 0, 1, 5);
+            g->addWidget(txtHistorico_[static_cast<size_t>(linha)], 3 + k, 0, 1, 4);
+            auto* b = new QPushButton("...");
+            b->setToolTip("Selecionar o histórico padrão   [F3]");
+            b->setFocusPolicy(Qt::NoFocus);
+            cmdHistorico_[static_cast<size_t>(linha)] = b;
+            g->addWidget(b, 3 + k, 4);
+            connect(b, &QPushButton::clicked, this, [this, linha] { EscolheHistorico(linha); });
             g->addWidget(novaMarca(4 * lado + 2 + k, picDC_[i]), 3 + k, 5);
         }
         raiz->addWidget(picDC_[i]);
@@ -286,6 +294,7 @@ void LanFichaJanela::Sai(QWidget* w) {
         return;
     }
     if (!e) return;
+    if (w == txtDoc_ || std::find(txtHistorico_.begin() + 1, txtHistorico_.end(), e) != txtHistorico_.end()) cicloCaixa_ = 0;
     const QString texto = e->text();
     const std::string lembrado = T(Apara(lembrado_));
     if (w == txtDia_) {
@@ -356,7 +365,24 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
             focusNextChild();
             return true;
         }
+        if (k->key() == Qt::Key_Plus && k->modifiers() == (Qt::ControlModifier | Qt::KeypadModifier)) {
+            // Ctrl + keypad plus cycles the letter case of the document or a history line.
+            auto* e = qobject_cast<QLineEdit*>(w);
+            if (e && (w == txtDoc_ || std::find(txtHistorico_.begin() + 1, txtHistorico_.end(), e) != txtHistorico_.end())) {
+                cicloCaixa_ = cicloCaixa_ >= 5 ? 1 : cicloCaixa_ + 1;
+                const std::string t = ConverteCaixa(T(e->text()), cicloCaixa_);
+                e->setText(Q(t));
+                if (w == txtDoc_) f_->Dados.Documento = t;
+                for (int n = 1; n <= 4; ++n)
+                    if (e == txtHistorico_[static_cast<size_t>(n)]) f_->Dados.Historico[static_cast<size_t>(n)] = t;
+                f_->Alterado = true;
+                lembrado_ = e->text();
+            }
+            return true;
+        }
         if (k->key() == Qt::Key_F3 && semMod) {
+            for (int n = 1; n <= 4; ++n)
+                if (w == txtHistorico_[static_cast<size_t>(n)]) EscolheHistorico(n);
             for (int lado = 1; lado <= 2; ++lado) {
                 const auto i = static_cast<size_t>(lado);
                 if (w == txtConta_[i] || w == txtReduzido_[i]) EscolheConta(lado);
@@ -570,6 +596,27 @@ void LanFichaJanela::EscolheConta(int lado) {
         Mostra();
     }
     Foco(txtReduzido_[static_cast<size_t>(lado)]->isVisible() ? CampoReduzido(lado) : CampoConta(lado));
+}
+
+void LanFichaJanela::EscolheHistorico(int linha) {
+    QLineEdit* l = txtHistorico_[static_cast<size_t>(linha)];
+    Foco(CampoHistorico(linha));
+    s_.ModoFormulario = 42;
+    s_.RetornoSelecao.clear();
+    s_.IndiceSelecao = 0;
+    MostraCadastroSis(s_, this);
+    s_.ModoFormulario = 37;
+    const std::string r = s_.RetornoSelecao;
+    s_.RetornoSelecao.clear();
+    if (r.size() < 4) return;
+    // "H", the code in three digits, the text: a text with blanks goes in by its code, so that
+    // the leave handling fills it through the pop-up.
+    const std::string texto = r.substr(4);
+    const bool branco = texto.find('@') != std::string::npos || texto.find('#') != std::string::npos;
+    l->setText(Q(branco ? r.substr(1, 3) : texto));
+    Sai(l);
+    Entra(l);
+    f_->Alterado = true;
 }
 
 void LanFichaJanela::DistribuiCentros(int lado) {

@@ -72,6 +72,7 @@ private:
     void BotaoPadrao();
     void BotaoOpcoes();
     void EscolheConta(int lado);
+    void EscolheHistorico(int linha);
     void DistribuiCentros(int lado);
     void EnterCentro(int lado);
     void EnterPadrao();
@@ -99,6 +100,8 @@ private:
     std::array<QComboBox*, 3> txtCentro_{};
     std::array<QPushButton*, 3> cmdConta_{}, cmdCentro_{};
     std::array<QLineEdit*, 5> txtHistorico_{};
+    std::array<QPushButton*, 5> cmdHistorico_{};
+    int cicloCaixa_ = 0;
     std::array<MarcaFicha*, 12> marcas_{};
     QPushButton *ssProximo_ = nullptr, *ssOk_ = nullptr, *ssCancel_ = nullptr, *ssPadrao_ = nullptr,
                 *ssOpcoes_ = nullptr;

@@ -339,6 +339,7 @@ EditorPlano::Inicio EditorPlano::IniciaEdicao(long linha, long coluna) {
         if (coluna == kColTipo) return Inicio::InverteTipo;
         if (coluna == kColNatureza) return Inicio::InverteNatureza;
         apoio::Mostra(sessao, coluna > 5 ? 209 : 81);
+        ultimoShift = 2;  // refused: so is the next start until a key is pressed
         return Inicio::Recusa;
     }
     if (!l) return Inicio::Recusa;
@@ -360,12 +361,9 @@ EditorPlano::Inicio EditorPlano::IniciaEdicao(long linha, long coluna) {
         }
     }
     if (modo == 2 && l->centros) recusa = true;
-    if (mensagem) {
-        apoio::Mostra(sessao, mensagem);
-        return Inicio::Recusa;
-    }
-    if (recusa) {
-        apoio::Mostra(sessao, modo == 2 ? 1106 : 209);
+    if (mensagem || recusa) {
+        apoio::Mostra(sessao, mensagem ? mensagem : modo == 2 ? 1106 : 209);
+        ultimoShift = 2;  // refused: so is the next start until a key is pressed
         return Inicio::Recusa;
     }
     // An opening balance carries into every month of the year: no closed month may be under it.

@@ -172,6 +172,15 @@ TEST_F(EditorPlanoTeste, InicioDaEdicaoComCtrlEForaDoModoDeEdicao) {
     editor->modo = 2;
     EXPECT_EQ(editor->IniciaEdicao(Row(5), 6), EditorPlano::Inicio::Recusa);
     EXPECT_EQ(Mensagens(), std::vector<int>{1106});
+    // After a refused start, the next start is refused the same way until a key is pressed.
+    mensagens.Limpa();
+    editor->Tecla(0, false);
+    EXPECT_EQ(editor->IniciaEdicao(Row(4), 6), EditorPlano::Inicio::Recusa);  // synthetic: 1098
+    EXPECT_EQ(editor->IniciaEdicao(Row(5), 6), EditorPlano::Inicio::Recusa);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1098, 1106}));
+    editor->Tecla(0, false);
+    EXPECT_EQ(editor->IniciaEdicao(Row(5), 6), EditorPlano::Inicio::Permite);
+    editor->CancelaEdicao();
     // Shift or Alt do not pass over the column and account rules.
     mensagens.Limpa();
     editor->Tecla(1, false);

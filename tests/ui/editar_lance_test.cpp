@@ -10,6 +10,9 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "shell/ui/MDISistema.h"
+#include "entries/TotaisLote.h"
+#include "entries/ui/frmSituacaoLote.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QAction>
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -146,6 +150,27 @@ private slots:
         demo_->mensagens.Limpa();
         janela.Ferramenta(QStringLiteral("ID_08"));
         QVERIFY(demo_->mensagens.Mostrou(5000));
+        janela.close();
+    }
+
+    void SomatoriaDoLoteGravaACapa() {
+        const int lote = LoteComLancamentos();
+        EditarLance janela(S(), lote);
+        EsperaCarga(janela);
+        QVERIFY(janela.Ativa());
+        bool mostrou = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* situacao = qobject_cast<frmSituacaoLote*>(w);
+            mostrou = situacao != nullptr;
+            if (situacao) situacao->Fechar()->click();
+            else w->close();
+        });
+        janela.Ferramenta(QStringLiteral("ID_08"));
+        QVERIFY(mostrou);
+        const TotaisLote t = SomaLote(S(), S().MesAtual, lote);
+        QVERIFY(LocalizaCapaLote(S(), 1, S().MesAtual, lote, true));
+        QCOMPARE(S().Fonte.TabCapaLote->Campo("TotalDebito").ComoDouble(), t.Debito);
+        QCOMPARE(S().Fonte.TabCapaLote->Campo("TotalCredito").ComoDouble(), t.Credito);
         janela.close();
     }
 

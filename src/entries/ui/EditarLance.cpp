@@ -3,13 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QFormLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,9 +17,9 @@
 #include "core/MesFechado.h"
 #include "data/Conversoes.h"
 #include "data/Localiza.h"
-#include "entries/CapasLote.h"
 #include "entries/ComandosGrade.h"
 #include "entries/ui/ModeloGradeLancamentos.h"
+#include "entries/ui/frmSituacaoLote.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -61,40 +57,11 @@ const DefFerramenta kFerramentas[] = {
     {"ID_20", "Fechar", "Fechar"},
 };
 
-int Mostra(Sessao& s, int n, const std::string& t1 = "") { return s.Mensagens ? s.Mensagens->MostraMensagem(n, t1) : 0; }
 
 std::string Tres(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%03d", n);
     return b;
-}
-
-// The batch situation, shown modally: caption, the open/closed sign in its colours and the figures.
-void MostraFigurasLote(const SituacaoLoteCalculada& r, int lote, QWidget* dono) {
-    QDialog d(dono);
-    d.setObjectName(QStringLiteral("frmSituacaoLote"));
-    d.setWindowTitle(QString::fromStdString("Situação do Lote " + Tres(lote)));
-    auto* lay = new QVBoxLayout(&d);
-    auto* sinal = new QLabel(r.Fechado ? QStringLiteral("Fechado") : QStringLiteral("Aberto"), &d);
-    sinal->setObjectName(QStringLiteral("lblFA"));
-    sinal->setAlignment(Qt::AlignCenter);
-    sinal->setStyleSheet(r.Fechado ? QStringLiteral("color: white; background: blue; font-weight: bold; padding: 6px;")
-                                   : QStringLiteral("color: yellow; background: red; font-weight: bold; padding: 6px;"));
-    lay->addWidget(sinal);
-    auto* form = new QFormLayout;
-    auto num = [](double v) { return QString::fromStdString(FormataValorGrade(v)); };
-    form->addRow(QStringLiteral("Total do Lote"), new QLabel(num(r.Controle)));
-    form->addRow(QStringLiteral("Total de Débitos"), new QLabel(num(r.Totais.Debito)));
-    form->addRow(QStringLiteral("Total de Créditos"), new QLabel(num(r.Totais.Credito)));
-    form->addRow(QStringLiteral("Resta Debitar"), new QLabel(num(r.RestaDebitar())));
-    form->addRow(QStringLiteral("Resta Creditar"), new QLabel(num(r.RestaCreditar())));
-    form->addRow(QStringLiteral("Diferença Débito/Crédito"), new QLabel(num(r.Diferenca())));
-    lay->addLayout(form);
-    auto* fechar = new QPushButton(QStringLiteral("&Fechar"), &d);
-    fechar->setObjectName(QStringLiteral("ssFechar"));
-    QObject::connect(fechar, &QPushButton::clicked, &d, &QDialog::accept);
-    lay->addWidget(fechar);
-    d.exec();
 }
 
 }  // namespace
@@ -324,8 +291,8 @@ void EditarLance::ContabilizaLinhas() {
 }
 
 void EditarLance::MostraSituacao() {
-    const SituacaoLoteCalculada r = ledra::CalculaSituacaoLote(s_, lote_, nivelAcesso_ == 1);
-    MostraFigurasLote(r, lote_, this);
+    // the covers' status window computes, stores (full access) and shows the figures
+    ui::MostraSituacaoLote(s_, lote_, nivelAcesso_ == 1, this);
 }
 
 void EditarLance::Relaciona() { RelacionaParticipante(s_, grade_, 1, visao_->Faixas()); }

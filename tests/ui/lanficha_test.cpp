@@ -270,6 +270,64 @@ private slots:
         QVERIFY(aplicado);
     }
 
+    void LimiteDeLinhasDoLote() {
+        // 16,299 lines: the insertion card takes exactly one entry, then says 92 "16.300" and closes.
+        LoteFalso lote;
+        lote.linhas.assign(16299, 0);
+        const long antes = Lancamentos();
+        demo_->mensagens.Limpa();
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            DigitaLancamento(f);
+            QTest::mouseClick(f->Proximo(), Qt::LeftButton);
+        });
+        QVERIFY(AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QCOMPARE(Lancamentos(), antes + 1);
+        QCOMPARE(lote.linhas.size(), size_t(16300));
+        QVERIFY(demo_->mensagens.Mostrou(92));
+        QCOMPARE(demo_->mensagens.chamadas.back().textos[0], std::string("16.300"));
+        // A full batch opens no card at all.
+        demo_->mensagens.Limpa();
+        QVERIFY(!AbreFichaInsercao(S(), kLote, &lote, nullptr));
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{92});
+    }
+
+    void FichaCompanheiraSegueOCursor() {
+        LoteFalso lote;
+        const long a = 1, b = 2;
+        S().Fonte.TabLancamentos->Index("PrimaryKey");
+        S().Fonte.TabLancamentos->MoveFirst();
+        lote.linhas = {static_cast<long>(S().Fonte.TabLancamentos->Campo(0).ComoLong())};
+        S().Fonte.TabLancamentos->MoveNext();
+        lote.linhas.push_back(static_cast<long>(S().Fonte.TabLancamentos->Campo(0).ComoLong()));
+        lote.atual = b;
+        lote.edicao = false;
+        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        QVERIFY(FichaAberta(kLote));
+        QVERIFY(!lote.novo);
+        LanFichaJanela* f = FichaDoLote(kLote);
+        QVERIFY(f);
+        QVERIFY(f->windowTitle().startsWith("Ficha de Lançamento: 0"));
+        QVERIFY(f->windowTitle().endsWith(" - [Lote 077]"));
+        QVERIFY(!f->Dia()->isEnabled());  // outside edit mode nothing can be changed
+        QVERIFY(f->Proximo()->isEnabled());
+        QCOMPARE(f->Motor().Dados.Registro, lote.linhas[1]);
+        // Ok+Próximo on the last line goes back to line 1; the batch window then reloads the card.
+        QTest::mouseClick(f->Proximo(), Qt::LeftButton);
+        QCOMPARE(lote.atual, a);
+        AtualizaFicha(kLote);
+        QCOMPARE(f->Motor().Dados.Registro, lote.linhas[0]);
+        MostraOcultaFicha(kLote, false);
+        QVERIFY(!f->isVisible());
+        MostraOcultaFicha(kLote, true);
+        QVERIFY(f->isVisible());
+        FechaFicha(kLote);
+        QVERIFY(!FichaAberta(kLote));
+        QVERIFY(!lote.novo);  // "ID_01" follows the edit mode, which is off
+    }
+
     void PostagemQueFalhaNaoDeixaNada() {
         // The parent of the debit account is made analytic: the posting must refuse the entry.
         const long pai = Pai(comCentros_.codigo);

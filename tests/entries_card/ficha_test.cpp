@@ -532,3 +532,78 @@ TEST_F(Card, AStandardEntryOntoTheCard) {
 
 }  // namespace
 }  // namespace ledra::teste
+
+namespace ledra::teste {
+namespace {
+
+class NovaFicha : public FichaTeste {};
+
+TEST_F(NovaFicha, WithNothingKeptTheNextEntryStartsEmptyOnTheCoversDay) {
+    ConfiguracaoUsuario& cfg = Config();
+    for (int n = 1; n <= 11; ++n) cfg.SetFixo(n, false);
+    Ficha f(*sessao, 7, true);
+    f.PrimeiraAtivacao();
+    f.Dados.Documento = "x";
+    f.Dados.Valor = 9;
+    f.NovoLancamentoFicha();
+    EXPECT_EQ(FormataDiaFicha(f.Dados.Dia), "05");  // the cover's day
+    EXPECT_EQ(f.Dados.Documento, "");
+    EXPECT_EQ(f.Dados.Valor, 0);
+    EXPECT_EQ(f.Caixa(1).Texto, "Nenhum");
+    EXPECT_EQ(f.Caixa(2).Texto, "Nenhum");
+    EXPECT_EQ(f.Dados.DebCred, "A");
+    EXPECT_EQ(f.Titulo, "Ficha de Lançamento: NOVA - [Lote 007]");
+    EXPECT_EQ(PrimeiroCampoFicha(cfg), 1);
+}
+
+TEST_F(NovaFicha, OptionsSwitchingFieldsOff) {
+    ConfiguracaoUsuario& cfg = Config();
+    cfg.Opcoes.DesativaDocumento = true;
+    cfg.Opcoes.DesativaHistorico2 = true;
+    cfg.Opcoes.DesativaCentros = true;
+    cfg.SetFixo(2, true);
+    cfg.SetFixo(7, true);
+    Ficha f(*sessao, 7, true);
+    f.PrimeiraAtivacao();
+    f.Dados.Documento = "doc";
+    f.Dados.Historico[2] = "h2";
+    f.AplicaOpcoesFicha();
+    EXPECT_EQ(f.Dados.Documento, "");
+    EXPECT_EQ(f.Dados.Historico[2], "");
+    EXPECT_FALSE(cfg.Fixo(2));
+    EXPECT_FALSE(cfg.Fixo(7));
+    EXPECT_FALSE(f.Marcas[2].Ativo);
+    // The centre controls of an insertion card stay off, and so does their marker.
+    ASSERT_TRUE(f.ValidaContaFicha(1, 2, "10030"));
+    EXPECT_FALSE(f.VerificaCentro(1));
+    EXPECT_FALSE(f.Marcas[5].Ativo);
+    cfg.Opcoes.DesativaCentros = false;
+    EXPECT_TRUE(f.VerificaCentro(1));
+    EXPECT_TRUE(f.Marcas[5].Ativo);
+    // A companion card needs its side panel enabled too.
+    Ficha c(*sessao, 7, false);
+    ASSERT_TRUE(c.ValidaContaFicha(1, 2, "10030"));
+    EXPECT_TRUE(c.VerificaCentro(1, true));
+    EXPECT_FALSE(c.VerificaCentro(1, false));
+}
+
+TEST_F(NovaFicha, AnInsertionCardWithATypedSplitOnAnUntickedSideStoresNoSplit) {
+    Ficha f(*sessao, 7, true);
+    f.PrimeiraAtivacao();
+    f.Dados.Dia = 3;
+    f.Dados.Valor = 10;
+    ASSERT_TRUE(f.ValidaContaFicha(1, 2, "10020"));
+    f.Dados.Historico[1] = "d";
+    ASSERT_TRUE(f.ValidaContaFicha(2, 2, "10030"));
+    ASSERT_EQ(f.EnterCentro(2, "01001"), AcaoCentro::Proximo);
+    f.MarcaLado(2, false);
+    CampoFicha foco;
+    ASSERT_EQ(f.ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+    EXPECT_EQ(Divisao(f.Dados.Registro), "");
+    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f.Dados.Registro, 0, 0, -1, true));
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(13).ComoTexto(), "N");
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(10).ComoLong(), 0);
+}
+
+}  // namespace
+}  // namespace ledra::teste

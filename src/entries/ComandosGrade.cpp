@@ -379,11 +379,16 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
 
 long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas) {
     if (!Sim(s, 1484)) return 0;
-    long n = 0;
+    long n = 0, fechados = 0;
     Transacao tr(s);
     try {
         PorLinha(grade, pagina, faixas, [&](long r) {
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
+            const long long mes = Lan(s).Campo(L_MES).ComoLong();
+            if (mes >= 1 && mes <= 12 && s.MesesFechados[static_cast<size_t>(mes)]) {
+                ++fechados;
+                return true;
+            }
             Lan(s).Edit();
             PreencheNulos(s);
             Lan(s).Define(L_PARTICIPANTE, db::Valor(0));
@@ -402,6 +407,7 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
         return -1;
     }
     if (n > 0) Mostra(s, 1485, std::to_string(n));
+    if (fechados > 0) Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados));
     return n;
 }
 

@@ -33,6 +33,8 @@ struct FaixaLinhas {
 
 // Refusal of a transfer into a batch above 990 (the batches of the system's processes).
 inline constexpr int MSG_LOTE_SISTEMA = 5070;
+// Entries of closed months passed over when a participant is taken off the selected entries.
+inline constexpr int MSG_MES_FECHADO_PARTICIPANTE = 5071;
 
 // ---- marking for deletion
 // Batch window (`lote` its batch): the direction comes from the mark of row `linhaAtual`; marking
@@ -81,7 +83,8 @@ void PreencheNulos(Sessao& sessao);
 long RelacionaParticipante(Sessao& sessao, const GradeLancamentos& grade, int pagina,
                            const std::vector<FaixaLinhas>& faixas);
 // Asks 1484 and takes the participant off the entries of the selected rows (a row in two ranges
-// counts twice), in one transaction; 1485 with the count. On a failure the transaction is rolled
+// counts twice), in one transaction; 1485 with the count. Entries of closed months are passed
+// over and counted: 5071 with that count. On a failure the transaction is rolled
 // back and the failure reported: answers -1 (the caller reloads). Answers the count otherwise.
 long RemoveParticipante(Sessao& sessao, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas);
 

@@ -506,6 +506,19 @@ TEST_F(GradeTeste, RelacionarParticipante) {
     EXPECT_EQ(RemoveParticipante(s, par, 1, {{1, 2}, {2, 3}}), 4);
     EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "4");
     EXPECT_FALSE(par.CarregaParticipante(s, 7));
+
+    // entries of closed months keep the participant and are counted apart
+    mensagens.textosDigitados = {"7"};
+    mensagens.respostas = {RespostaSim};
+    ASSERT_EQ(RelacionaParticipante(s, g, 1, Tudo(3)), 3);
+    Define(g.Linha(1, 1).Registro, L_MES, Valor(2));
+    s.MesesFechados[2] = true;
+    ASSERT_TRUE(par.CarregaParticipante(s, 7));
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim};
+    EXPECT_EQ(RemoveParticipante(s, par, 1, Tudo(3)), 2);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1484, 1485, MSG_MES_FECHADO_PARTICIPANTE}));
+    EXPECT_EQ(Le(g.Linha(1, 1).Registro, L_PARTICIPANTE).ComoLong(), 7);
 }
 
 // ---- transfers

@@ -380,6 +380,7 @@ constexpr DefMensagem kMensagens[] = {
     {5060, T::Erro, B::Ok, "A cópia dos lotes falhou e nada foi gravado no mês de destino."},
     {5061, T::Aviso, B::Ok, "Nenhuma capa de lote foi encontrada para copiar."},
     {5070, T::Aviso, B::Ok, "Lançamentos não podem ser transferidos para o lote %1: os lotes acima de 990 são dos processos do sistema."},
+    {5071, T::Aviso, B::Ok, "%1 lançamento(s) de meses fechados não foram alterados."},
     {5090, T::Aviso, B::Ok,
      "A máscara %1 não serve para a conta %2 já cadastrada no grupo. As contas existentes não são renumeradas: a máscara não foi alterada."},
     {5091, T::Aviso, B::Ok, "Os grupos das 4 contas básicas devem ser quatro dígitos diferentes, de 1 a 9. Nada foi gravado."},

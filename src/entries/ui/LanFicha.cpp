@@ -455,6 +455,7 @@ void LanFichaJanela::AtualizaFicha() {
         // Changes typed on the card are not dropped by a move of the batch cursor without asking.
         if (Pergunta(s_, MsgFichaDescartar) == RespostaSim && !Salva()) return;
     }
+    linhaFicha_ = janela_ ? janela_->LinhaAtual() : 0;
     f_->CarregaLoteFicha(janela_ ? janela_->RegistroAtual() : 0);
     f_->MostraLancamentoFicha();
     f_->Alterado = false;
@@ -645,7 +646,8 @@ bool LanFichaJanela::Salva() {
                 janela_->LancamentosInseridos();
                 inseriu_ = true;
             } else {
-                linha = janela_->LinhaAtual();
+                // The row of the entry shown: the cursor may have moved since it was loaded.
+                linha = linhaFicha_ > 0 ? linhaFicha_ : janela_->LinhaAtual();
                 janela_->FormaLinhaLan(linha, f_->Dados.Registro);
             }
         }

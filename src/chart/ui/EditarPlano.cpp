@@ -386,7 +386,10 @@ void EditarPlano::AoTerminarEdicao(QString& texto, bool& cancela) {
     // The window writes the row itself from the stored record: the cell never keeps a text
     // that was not stored.
     cancela = true;
-    if (escrito) FormaLinhaPlc(linha);
+    if (escrito) {
+        FormaLinhaPlc(linha);
+        AtualizaVisor();  // the viewer shows the value just stored
+    }
 }
 
 void EditarPlano::AoDuploClique(int linha, int coluna) {
@@ -588,11 +591,13 @@ void EditarPlano::ContaInserida(long codigo) {
 
 void EditarPlano::InverteTipo(bool pergunta) {
     if (editor_.InverteTipo(Selecao(), pergunta)) Desenha();
+    AtualizaVisor();
     grade_->SetFocus();
 }
 
 void EditarPlano::InverteNatureza(bool pergunta) {
     if (editor_.InverteNatureza(Selecao(), pergunta)) Desenha();
+    AtualizaVisor();
     grade_->SetFocus();
 }
 

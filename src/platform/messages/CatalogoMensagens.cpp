@@ -384,6 +384,7 @@ constexpr DefMensagem kMensagens[] = {
     {5090, T::Aviso, B::Ok,
      "A máscara %1 não serve para a conta %2 já cadastrada no grupo. As contas existentes não são renumeradas: a máscara não foi alterada."},
     {5091, T::Aviso, B::Ok, "Os grupos das 4 contas básicas devem ser quatro dígitos diferentes, de 1 a 9. Nada foi gravado."},
+    {5080, T::Aviso, B::Ok, "O processamento não pode começar enquanto uma janela de edição continua aberta: %1\nFeche-a e tente de novo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

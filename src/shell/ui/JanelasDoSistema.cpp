@@ -10,6 +10,8 @@
 #include "core/Direitos.h"
 #include "entries/ui/frmSituacaoLote.h"
 #include "platform/Sessao.h"
+#include "posting/ui/pcsIndicadorDC.h"
+#include "posting/ui/pcsProcessar.h"
 #include "registry/ui/CadastroCcu.h"
 #include "registry/ui/CadastroEmp.h"
 #include "registry/ui/CadastroFma.h"
@@ -91,6 +93,9 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraJanela("EditarPlano", [s](int, QWidget* pai) { return CriaEditarPlano(*s, pai); });
     // 177: the relation of the chart to a referential chart
     catalogo.RegistraModal("frmPLC787", [s](QWidget* dono) { MostraFrmPLC787(*s, dono); });
+    // 71: the runs over the journal (the opener has set ParametroForm); 91: the daily D = C check
+    catalogo.RegistraModal("pcsProcessar", [s](QWidget* dono) { MostraPcsProcessar(*s, dono); });
+    catalogo.RegistraModal("pcsIndicadorDC", [s](QWidget* dono) { MostraPcsIndicadorDC(*s, dono); });
 }
 
 }  // namespace ledra::ui

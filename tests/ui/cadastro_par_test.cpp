@@ -1,0 +1,135 @@
+// The participants registry driven as a person would on the demo data root: an empty table reads
+// "Arquivo vazio" until Inserir adds the first participant; values typed into the record grid are
+// stored by their field's rule and the list follows the short name; a participant without
+// entries answers 1483; consultation changes nothing.
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/ui/CadastroPar.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteCadastroPar : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<CadastroPar> janela_;
+
+    Sessao& S() { return demo_->S(); }
+    void Abre() {
+        janela_ = std::make_unique<CadastroPar>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+    }
+    void Digita(int linha, const QString& texto) {
+        janela_->Grade()->SetFocus();
+        janela_->Grade()->SetActiveCell(linha, 2);
+        janela_->Grade()->ShowActiveCell();
+        QTest::keyClicks(janela_->Grade()->Visao(), texto.left(1));
+        QWidget* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    std::string Gravado(long codigo, int campo) {
+        db::Tabela& t = *S().Fonte.TabParticipa;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(codigo)});
+        return t.NoMatch() ? "(nenhum)" : t.Campo(campo).ComoTexto();
+    }
+
+private slots:
+    void init() { demo_ = std::make_unique<teste::SessaoDemo>(); }
+    void cleanup() {
+        janela_.reset();
+        demo_.reset();
+        CadastroPar::DefineAbreLancamentos({});
+    }
+
+    void InsereEDigitaComOTeclado() {
+        Abre();
+        QCOMPARE(janela_->Grade()->SS().TextRC(1, 2), std::string("Arquivo vazio"));
+        QVERIFY(!janela_->Grade()->isEnabled());
+        QVERIFY(janela_->BotaoInserir()->isEnabled());
+        QVERIFY(!janela_->BotaoLancamentos()->isEnabled());
+
+        demo_->mensagens.respostas.push_back(RespostaSim);  // 82
+        QTest::mouseClick(janela_->BotaoInserir(), Qt::LeftButton);
+        QCOMPARE(janela_->Lista()->model()->rowCount(), 1);
+        QVERIFY(janela_->Grade()->isEnabled());
+        QVERIFY(janela_->BotaoLancamentos()->isEnabled());
+        const long codigo = janela_->CodigoAtual();
+        QVERIFY(codigo > 0);
+        QCOMPARE(janela_->Grade()->SS().TextRC(3, 2), std::string("< NOVO >"));
+
+        Digita(3, "Fornecedor Alfa");
+        QCOMPARE(Gravado(codigo, 2), std::string("Fornecedor Alfa"));
+        QCOMPARE(janela_->Lista()->model()->index(0, 0).data().toString(), QStringLiteral("Fornecedor Alfa"));
+        Digita(13, "sp");
+        QCOMPARE(Gravado(codigo, 11), std::string("SP"));
+        QCOMPARE(janela_->Grade()->SS().TextRC(13, 2), std::string("SP"));
+        Digita(24, "11222333000181");
+        QCOMPARE(Gravado(codigo, 20), std::string("11.222.333/0001-81"));
+        // A postal code keeps its leading zero: stored and shown as text.
+        Digita(10, "01310100");
+        QCOMPARE(Gravado(codigo, 9), std::string("01310100"));
+        QCOMPARE(janela_->Grade()->SS().TextRC(10, 2), std::string("01310100"));
+        // An invalid date: 215, the cell shows the stored (empty) date again.
+        demo_->mensagens.Limpa();
+        Digita(37, "3102");
+        QVERIFY(demo_->mensagens.Mostrou(215));
+        QCOMPARE(janela_->Grade()->SS().TextRC(37, 2), std::string(""));
+        QCOMPARE(Gravado(codigo, 36), std::string("0"));
+
+        // No entries for the participant: 1483, nothing opens.
+        bool abriu = false;
+        CadastroPar::DefineAbreLancamentos([&abriu](Sessao&, QWidget*) { abriu = true; });
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(janela_->BotaoLancamentos(), Qt::LeftButton);
+        QVERIFY(demo_->mensagens.Mostrou(1483));
+        QVERIFY(!abriu);
+        db::Tabela& l = *S().Fonte.TabLancamentos;
+        l.Index("PrimaryKey");
+        l.MoveFirst();
+        l.Edit();
+        l.Define(18, db::Valor(codigo));
+        l.Update();
+        QTest::mouseClick(janela_->BotaoLancamentos(), Qt::LeftButton);
+        QVERIFY(abriu);
+        QCOMPARE(S().RetornoSelecao, std::string("Fornecedor Alfa"));
+
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QVERIFY(!janela_->isVisible());
+    }
+
+    void ConsultaNaoAlteraNada() {
+        demo_->mensagens.respostas.push_back(RespostaSim);
+        {
+            CadastroParticipantes c(S());
+            QVERIFY(c.Insere() > 0);
+        }
+        S().DireitosUsuario[178 - 1] = 'C';
+        Abre();
+        QCOMPARE(janela_->Nivel(), 2);
+        QVERIFY(!janela_->BotaoInserir()->isEnabled());
+        QVERIFY(!janela_->BotaoLancamentos()->isEnabled());
+        const long codigo = janela_->CodigoAtual();
+        janela_->Grade()->SetFocus();
+        janela_->Grade()->SetActiveCell(3, 2);
+        QTest::keyClicks(janela_->Grade()->Visao(), "xyz");
+        if (QWidget* e = janela_->Grade()->EditorAtivo()) QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(Gravado(codigo, 2), std::string("< NOVO >"));
+        janela_->close();
+    }
+};
+
+QTEST_MAIN(TesteCadastroPar)
+#include "cadastro_par_test.moc"

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <map>
@@ -105,6 +106,11 @@ LanCentro::LanCentro(Sessao& sessao, std::shared_ptr<DistribuicaoLado> lado, QWi
     connect(ok_, &QPushButton::clicked, this, &LanCentro::Ok);
     connect(grade_, &GradePlanilha::EndEditEvent, this, &LanCentro::FimEdicao);
     connect(grade_, &GradePlanilha::StartEditEvent, this, &LanCentro::InicioEdicao);
+    // Alt+Z gives the grid the focus; Alt+F closes the dialog, which applies OK.
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+Z")), this), &QShortcut::activated, this,
+            [this] { grade_->SetFocus(); });
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this), &QShortcut::activated, this,
+            &LanCentro::Ok);
 
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {inserir_, excluir_, limpar_, distribuir_, transferir_, recuperar_, verificar_})

@@ -153,6 +153,40 @@ private slots:
         janela.close();
     }
 
+    void LoteVazio() {
+        // a cover without entries: one hidden row; Editar and Fechar, plus Inserir and edit mode
+        // with full access while no month from the active one on is closed
+        for (bool fechado : {false, true}) {
+            db::Tabela& c = *S().Fonte.TabCapaLote;
+            if (!LocalizaCapaLote(S(), 1, S().MesAtual, 777, true)) {
+                c.AddNew();
+                c.Define("Mês", db::Valor(S().MesAtual));
+                c.Define("Lote", db::Valor(777));
+                c.Define("Descrição", db::Valor(""));
+                c.Define("Partida", db::Valor("M"));
+                c.Update();
+            }
+            demo_->mensagens.Limpa();
+            EditarLance janela(S(), 777);
+            // the window's opening reads the stored closing flags: the next month closes after it
+            S().MesesFechados[S().MesAtual + 1] = fechado;
+            janela.show();
+            for (int i = 0; i < 500 && !janela.Ativa(); ++i) QTest::qWait(10);
+            QVERIFY(janela.Ativa());
+            QVERIFY(janela.Visao()->isRowHidden(0));
+            QCOMPARE(janela.Linhas(), 1L);
+            QVERIFY(janela.Acao(QStringLiteral("ID_04"))->isEnabled());
+            QVERIFY(janela.Acao(QStringLiteral("ID_20"))->isEnabled());
+            for (const char* id : {"ID_02", "ID_03", "ID_05", "ID_06", "ID_07", "ID_08", "ID_11", "ID_13"})
+                QVERIFY2(!janela.Acao(QString::fromLatin1(id))->isEnabled(), id);
+            QCOMPARE(janela.Acao(QStringLiteral("ID_01"))->isEnabled(), !fechado);
+            QCOMPARE(janela.ModoEdicao(), !fechado);
+            QCOMPARE(demo_->mensagens.Mostrou(1460), fechado);
+            QVERIFY(janela.windowTitle().endsWith(QStringLiteral("Lote 777 - [... sem descrição ...]")));
+            janela.close();
+        }
+    }
+
     void SomatoriaDoLoteGravaACapa() {
         const int lote = LoteComLancamentos();
         EditarLance janela(S(), lote);

@@ -152,6 +152,21 @@ private slots:
         QVERIFY(s.BarraProgresso == nullptr);
     }
 
+    void OutraEstacaoComAEmpresaAberta216EFechaSemMudarNada() {
+        Sessao& s = demo_->S();
+        DefineConta(s, "1", 10, 777.0);
+        s.SomatoriaPendente = true;
+        const Foto antes = Fotografa(s);
+        auto outra = std::make_shared<db::Conexao>(s.Conexao->ArquivoSessao().parent_path());
+        auto banco = outra->AbreBanco(s.Fonte.BancoPlano->Caminho(), false);
+        QVERIFY(!MostraFrmSomaSintetica(s, nullptr));
+        QVERIFY(demo_->mensagens.Mostrou(216));
+        QVERIFY(s.SomatoriaPendente);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(Fotografa(s) == antes);
+        banco->Fecha();
+    }
+
     void ResumoDosGruposMostraOkEFechaComAltF() {
         Sessao& s = demo_->S();
         DefineConta(s, "1", 10, 1000.0);

@@ -1,13 +1,13 @@
 // Summing the synthetic accounts of the large company: the demo generator's chart grown to 5,000
 // accounts with 500 cost centres and N posted entries (20,000 unless LEDRA_BENCH_LANCAMENTOS says
 // otherwise); then more analytic accounts are kept by centre, each with a row for every centre of
-// the register holding opening balances, debits, credits and budgets, until the analytic rows
-// reach 180,000, and one summing gives their parents their rows (about 200,000 centre rows in
+// the register holding opening balances, debits, credits and budgets, until the rows number
+// 194,000, and one summing gives their parents their rows (about 200,000 centre rows in
 // all; the counters tell the exact figures). The root is built once in a temporary folder
 // ("Montagem", not timed).
 //
 // "Execucao": the whole run as the summing window starts it (exclusive reopening, reading,
-// the five stages, the commit, the shared reopening) on a chart that the postings left summed,
+// the five stages, the commit, the shared reopening) on a chart that is already summed,
 // so nothing is written.
 // "Regrava": the summing proper inside a transaction after every synthetic account and centre
 // row was given wrong amounts, so every synthetic row is written again; rolled back afterwards
@@ -75,7 +75,7 @@ struct Empresa {
         s->MesAtual = 12;
         if (!ledra::AbreGeral(*s, false) || !ledra::AbreFonte(*s, false)) throw std::runtime_error("abertura");
         ledra::LeEmpresa(*s);
-        Amplia(180000);
+        Amplia(194000);
         if (ledra::SomaSinteticas(*s) != ledra::ResultadoSomatoria::Concluida) throw std::runtime_error("somatória");
         segundosMontagem = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 

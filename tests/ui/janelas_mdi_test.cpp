@@ -258,8 +258,8 @@ private slots:
     }
 
     void JanelaQueNaoExisteAindaNaoQuebra() {
-        janela->Ferramenta("ID_038")->trigger();
-        janela->Ferramenta("ID_071")->trigger();
+        janela->Ferramenta("ID_094")->trigger();
+        janela->Ferramenta("ID_176")->trigger();
         janela->Ferramenta("ID_183")->trigger();
         QCOMPARE(mensagens->Numeros(), (std::vector<int>{5000, 5000, 5000}));
         QVERIFY(janela->Area()->subWindowList().isEmpty());

@@ -16,8 +16,10 @@
 #include "registry/ui/CadastroEmp.h"
 #include "registry/ui/CadastroFma.h"
 #include "registry/ui/CadastroLur.h"
+#include "registry/ui/CadastroPar.h"
 #include "registry/ui/CadastroSis.h"
 #include "registry/ui/frmMascara.h"
+#include "registry/ui/frmDiretivas.h"
 #include "registry/ui/frmNaturezas.h"
 #include "registry/ui/frmCentro00.h"
 #include "registry/ui/frmOpcionais.h"
@@ -64,10 +66,6 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmOpcionais", [s](QWidget* dono) { MostraFrmOpcionais(*s, dono); });
     // cost centres (command 47 to edit, 137 to print; other windows open it as a picker)
     catalogo.RegistraModal("CadastroCcu", [s](QWidget* dono) { MostraCadastroCcu(*s, dono); });
-    // the entry grids: a batch's entries (37, 901 to 1899), the month's entries (40), a participant's
-    RegistraEditarLance(catalogo, sessao);
-    RegistraEditarMes(catalogo, sessao);
-    RegistraVerParLan(catalogo, sessao);
     // the masks of the account groups (the chart editor's tool "&Máscara")
     catalogo.RegistraModal("frmMascara", [s](QWidget* dono) { MostraFrmMascara(*s, dono); });
     // the user formulas (command 49 to edit, 138 to print; other windows open it as a picker)
@@ -81,6 +79,9 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmSituacaoLote", [s](QWidget* dono) {
         MostraSituacaoLote(*s, s->LoteAtual, AcessoOpcao(*s, 37) == AcessoTotal, dono);
     });
+    // 174: the directives and restrictions; 178: the participants
+    catalogo.RegistraModal("frmDiretivas", [s](QWidget* dono) { MostraFrmDiretivas(*s, dono); });
+    catalogo.RegistraModal("CadastroPar", [s](QWidget* dono) { MostraCadastroPar(*s, dono); });
     // the reassignment of catch-all splits, opened by the month window over its entries
     catalogo.RegistraModal("frmCentro00", [s](QWidget* dono) {
         auto* mes = dynamic_cast<EditarMes*>(dono);
@@ -89,6 +90,10 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
             if (mes && i < registros.size()) mes->PosicionaRegistro(registros[i]);
         }, dono);
     });
+    // the entry grids: a batch's entries (37, 901 to 1899), the month's entries (40), a participant's
+    RegistraEditarLance(catalogo, sessao);
+    RegistraEditarMes(catalogo, sessao);
+    RegistraVerParLan(catalogo, sessao);
     // 33: the chart editor, a child window of the main window
     catalogo.RegistraJanela("EditarPlano", [s](int, QWidget* pai) { return CriaEditarPlano(*s, pai); });
     // 177: the relation of the chart to a referential chart

@@ -146,6 +146,16 @@ private slots:
         QVERIFY(!janela.Abas()->isVisible());
         QVERIFY(janela.PosicionaRegistro(esperado.back()));
         QCOMPARE(janela.Visao()->LinhaAtual(), static_cast<long>(esperado.size()));
+        // the last row unposted, then marked, with the tools of the month's window
+        const long ultimo = static_cast<long>(esperado.size());
+        janela.Visao()->selectRow(static_cast<int>(ultimo - 1));
+        if (Campo(esperado.back(), grade::L_CONTABILIZADO).ComoTexto() == "S") janela.Ferramenta(QStringLiteral("ID_06"));
+        QCOMPARE(Campo(esperado.back(), grade::L_CONTABILIZADO).ComoTexto(), std::string("N"));
+        QCOMPARE(janela.Grade().Texto(1, ultimo, 1), std::string(""));
+        janela.Visao()->selectRow(static_cast<int>(ultimo - 1));
+        janela.Ferramenta(QStringLiteral("ID_05"));
+        QCOMPARE(Campo(esperado.back(), grade::L_DELETADO).ComoTexto(), std::string("S"));
+        QCOMPARE(janela.Grade().Texto(1, ultimo, 11), std::string("S"));
         // consultation tools of a full user are enabled; the reassignment says it is not available
         demo_->mensagens.Limpa();
         janela.Ferramenta(QStringLiteral("ID_08"));

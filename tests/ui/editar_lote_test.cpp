@@ -5,6 +5,7 @@
 // summed.
 #include "entries/CapasLote.h"
 #include "entries/ui/EditarLote.h"
+#include "posting/ui/pcsProcessar.h"
 #include "entries/ui/InserirLote.h"
 #include "entries/ui/frmCopiarLote.h"
 #include "platform/Sessao.h"
@@ -82,6 +83,23 @@ private slots:
     void cleanup() {
         janela_.reset();
         demo_.reset();
+    }
+
+    void ProcessamentoRecebeOsLotesSelecionados() {
+        Abre();
+        QVERIFY(janela_->Grade()->SS().MaxRow() >= 3);
+        const std::vector<int> esperados{janela_->LoteDaLinha(2), janela_->LoteDaLinha(3)};
+        janela_->Grade()->SetActiveCell(2, 1);
+        janela_->Grade()->SetSelection(2, 1, 3, 1);
+        std::vector<int> recebidos;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* p = qobject_cast<pcsProcessar*>(w);
+            QVERIFY(p);
+            recebidos = p->LotesSelecionados();
+            p->close();
+        });
+        janela_->Ferramenta("ID_13")->trigger();
+        QCOMPARE(recebidos, esperados);
     }
 
     void InsereCapaPeloTeclado() {

@@ -25,8 +25,8 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "posting/ui/pcsProcessar.h"
 #include "registry/ui/CadastroSis.h"
-#include "shell/Comandos.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/ui/frmLocalizar.h"
 
@@ -35,7 +35,6 @@ namespace ledra::ui {
 namespace {
 
 constexpr int kMensagemIndisponivel = 5000;
-constexpr int kComandoProcessar = 71;
 constexpr int kComandoLoteZero = 37;
 constexpr int kModoDescricoes = 43;
 constexpr int kTeclaMaisNumerico = 107;
@@ -449,9 +448,12 @@ void EditarLote::AbreLoteCapa() {
 }
 
 void EditarLote::AbreProcessamento(int pagina) {
+    // The processing window takes the batches selected here, in selection order, for its
+    // "selected batches" choice: it is made here rather than through the command table.
     s_.ParametroForm = pagina;
-    const Comando* c = ProcuraComando(kComandoProcessar);
-    if (!c || !s_.Principal || !s_.Principal->AbreModal(*c)) Mostra(s_, kMensagemIndisponivel);
+    pcsProcessar janela(s_, this);
+    janela.DefineLotesSelecionados(LotesSelecionados());
+    janela.exec();
 }
 
 void EditarLote::MostraZeros() {

@@ -41,6 +41,7 @@ public:
     // The caller's selection: the batch numbers of the covers grid's selected rows (count), or the
     // (month, draft number) of the draft editor's selected rows, in selection order.
     void DefineLotesSelecionados(std::vector<int> lotes) { lotesSelecionados_ = std::move(lotes); }
+    const std::vector<int>& LotesSelecionados() const { return lotesSelecionados_; }
     void DefineRascunhosSelecionados(std::vector<std::pair<int, long>> r) { rascunhos_ = std::move(r); }
 
     int ModoProcesso() const { return modo_; }

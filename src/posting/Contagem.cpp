@@ -6,6 +6,7 @@
 #include "core/Datas.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
+#include "entries/TotaisLote.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -102,27 +103,13 @@ int ContaLancamentos(Sessao& s, const ParametrosProcesso& p, ContagemLancamentos
 SituacaoLotesAbertos VerificaLotesAbertos(Sessao& s, const ParametrosProcesso& p, bool gravar) {
     SituacaoLotesAbertos r;
     const int m1 = MesDe(p.DataInicial), m2 = MesDe(p.DataFinal);
-    db::Tabela& lan = *s.Fonte.TabLancamentos;
     db::Tabela& capa = *s.Fonte.TabCapaLote;
     const bool opcao10 = s.Opcionais[10];
     for (int m = std::max(m1, 1); m <= std::min(m2, 12); ++m) {
         r.Meses[static_cast<size_t>(m)] = "Ok";
-        // One ordered walk of the month, adding in the order of the index as a walk per batch would.
-        std::map<int, std::pair<double, double>> somas;
-        lan.Index("MêsLoteDia");
-        lan.Seek(">=", {db::Valor(m), db::Valor(1), db::Valor(0)});
-        if (!lan.NoMatch()) {
-            for (; !lan.Eof() && lan.Campo(LAN_MES).ComoLong() == m; lan.MoveNext()) {
-                const long long lote = lan.Campo(LAN_LOTE).ComoLong();
-                if (lote < 1 || lote > 999) continue;
-                if (lan.Campo(LAN_DELETADO).Nulo() || lan.Campo(LAN_DELETADO).ComoTexto() != "N") continue;
-                const std::string dc = lan.Campo(LAN_DEBCRED).ComoTexto();
-                const double v = lan.Campo(LAN_VALOR).ComoDouble();
-                auto& [deb, cred] = somas[static_cast<int>(lote)];
-                if (dc == "D" || dc == "A") deb += v;
-                if (dc == "C" || dc == "A") cred += v;
-            }
-        }
+        // The covers are summed by the one batch-totals rule, here for batches 1 to 999 and
+        // with no closed-month guard.
+        const std::map<int, TotaisLote> somas = SomaLotesMes(s, m);
         capa.Index("PrimaryKey");
         capa.Seek(">=", {db::Valor(m), db::Valor(1)});
         if (capa.NoMatch()) continue;
@@ -132,13 +119,10 @@ SituacaoLotesAbertos VerificaLotesAbertos(Sessao& s, const ParametrosProcesso& p
             if (lote < 1) continue;
             if (lote > 999) break;
             auto it = somas.find(static_cast<int>(lote));
-            double deb = it == somas.end() ? 0.0 : it->second.first;
-            double cred = it == somas.end() ? 0.0 : it->second.second;
-            Arredonda(deb, 2);
-            Arredonda(cred, 2);
-            const double controle = Arredondado(capa.Campo(CAPA_VALOR).ComoDouble(), 2);
-            const bool fechado = deb == cred && (!opcao10 || deb == controle);
-            const std::string situacao = fechado ? "F" : "A";
+            const TotaisLote totais = it == somas.end() ? TotaisLote{} : it->second;
+            const double deb = totais.Debito, cred = totais.Credito;
+            const std::string situacao =
+                LoteFechado(totais, capa.Campo(CAPA_VALOR).ComoDouble(), opcao10) ? "F" : "A";
             if (gravar) {
                 capa.Edit();
                 capa.Define(CAPA_DEBITO, db::Valor(deb));

@@ -34,11 +34,14 @@
 #include "data/CatalogoTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "DadosPostagem.h"
 
 namespace fs = std::filesystem;
 using ledra::db::Valor;
 
 namespace {
+
+using namespace ledra::bench;
 
 long Bloco() {
     const char* v = getenv("LEDRA_BENCH_BLOCO");
@@ -47,193 +50,9 @@ long Bloco() {
 }
 const long kBloco = Bloco();
 
-long Lancamentos() {
-    const char* v = getenv("LEDRA_BENCH_LANCAMENTOS");
-    const long n = v ? atol(v) : 0;
-    return n > 0 ? n : 1000000;
-}
-
-struct ContaGerada {
-    long codigo;
-    std::string numero;
-    bool sintetica;
-    std::vector<std::string> centros;  // accounts with centres: "00.000" and eight others
-};
-
-std::string Dois(int n) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", n);
-    return b;
-}
-
-struct Dados {
-    fs::path pasta, plano, journal;
-    long lancamentos = 0;
-    double segundosMontagem = 0;
-    double segundosCamada = 0;
-    double totalCamada = 0;
-
-    Dados() {
-        char modelo[] = "/tmp/ledra-bench-post-XXXXXX";
-        pasta = mkdtemp(modelo);
-        plano = pasta / "P_0_2024.Mdb";
-        journal = pasta / "L_0_2024.Mdb";
-        lancamentos = Lancamentos();
-        const auto t0 = std::chrono::steady_clock::now();
-        Monta();
-        segundosMontagem = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    ~Dados() {
-        std::error_code ec;
-        fs::remove_all(pasta, ec);
-    }
-
-    void Monta() {
-        std::mt19937 rng(7);
-        ledra::db::Conexao con(pasta);
-        auto bp = con.AbreBanco(plano, false);
-        auto tp = bp->AbreTabela(ledra::db::CAT_PLANO, "Plano");
-        auto tc = bp->AbreTabela(ledra::db::CAT_SALDOCENTROS, "Centros");
-        auto bl = con.AbreBanco(journal, false);
-        auto tl = bl->AbreTabela(ledra::db::CAT_LANCAMENTOS, "Lançamentos");
-        auto td = bl->AbreTabela(ledra::db::CAT_CENTROSLAN, "Centros");
-        con.BeginTrans();
-
-        // The chart: 5 groups x 4 x 4 x 5 synthetic levels (505 accounts), 4,495 analytic accounts.
-        std::vector<ContaGerada> contas;
-        std::vector<std::string> quartos;
-        auto nova = [&](const std::string& numero, bool sintetica) {
-            contas.push_back({static_cast<long>(contas.size()) + 1, numero, sintetica, {}});
-        };
-        for (int g = 1; g <= 5; ++g) {
-            nova(std::to_string(g), true);
-            for (int a = 1; a <= 4; ++a) {
-                const std::string n2 = std::to_string(g) + "." + std::to_string(a);
-                nova(n2, true);
-                for (int b = 1; b <= 4; ++b) {
-                    const std::string n3 = n2 + "." + std::to_string(b);
-                    nova(n3, true);
-                    for (int c = 1; c <= 5; ++c) {
-                        quartos.push_back(n3 + "." + Dois(c));
-                        nova(quartos.back(), true);
-                    }
-                }
-            }
-        }
-        std::vector<std::string> centros;
-        for (int a = 1; a <= 5; ++a)
-            for (int b = 1; b <= 100; ++b) {
-                char c[8];
-                std::snprintf(c, sizeof c, "%02d.%03d", a, b);
-                centros.push_back(c);
-            }
-        std::vector<int> proximo(quartos.size(), 1);
-        std::vector<long> semCentros, comCentros;
-        for (int i = 0; i < 4495; ++i) {
-            const size_t q = static_cast<size_t>(i) % quartos.size();
-            char n[8];
-            std::snprintf(n, sizeof n, "%04d", proximo[q]++);
-            nova(quartos[q] + "." + n, false);
-            ContaGerada& c = contas.back();
-            if (i % 10 == 0) {
-                c.centros.push_back("00.000");
-                std::set<size_t> escolha;
-                while (escolha.size() < 8) escolha.insert(rng() % centros.size());
-                for (size_t k : escolha) c.centros.push_back(centros[k]);
-                comCentros.push_back(c.codigo);
-            } else {
-                semCentros.push_back(c.codigo);
-            }
-        }
-        // The parents hold every centre of the accounts below them.
-        std::map<std::string, size_t> porNumero;
-        for (size_t i = 0; i < contas.size(); ++i) porNumero[contas[i].numero] = i;
-        std::vector<std::set<std::string>> centrosPai(contas.size());
-        for (const auto& c : contas) {
-            if (c.centros.empty()) continue;
-            std::string n = c.numero;
-            for (size_t p; (p = n.rfind('.')) != std::string::npos;) {
-                n.resize(p);
-                centrosPai[porNumero[n]].insert(c.centros.begin(), c.centros.end());
-            }
-        }
-        for (size_t i = 0; i < contas.size(); ++i) {
-            const ContaGerada& c = contas[i];
-            const bool flag = !c.centros.empty() || !centrosPai[i].empty();
-            tp->AddNew();
-            tp->Define(0, Valor(c.codigo));
-            tp->Define(1, Valor(c.numero.substr(0, 1) + std::to_string(1000 + c.codigo)));
-            tp->Define(2, Valor(c.numero));
-            tp->Define(3, Valor("Conta " + c.numero));
-            tp->Define(4, Valor(c.sintetica ? "S" : "A"));
-            tp->Define(5, Valor(c.numero[0] == '1' ? "D" : "C"));
-            tp->Define(6, Valor(flag ? "S" : "N"));
-            tp->Define(7, Valor(c.numero));
-            tp->Define(8, Valor("N"));
-            tp->Define(9, Valor("N"));
-            for (int f = 10; f <= 61; ++f) tp->Define(f, Valor(0.0));
-            tp->Update();
-            std::set<std::string> linhas(c.centros.begin(), c.centros.end());
-            linhas.insert(centrosPai[i].begin(), centrosPai[i].end());
-            for (const auto& x : linhas) {
-                tc->AddNew();
-                tc->Define(0, Valor(c.codigo));
-                tc->Define(1, Valor(x));
-                for (int f = 2; f <= 50; ++f) tc->Define(f, Valor(0.0));
-                tc->Update();
-            }
-        }
-
-        // The entries.
-        for (long i = 0; i < lancamentos; ++i) {
-            const bool divide = i % 5 == 0;
-            const long deb = divide ? comCentros[rng() % comCentros.size()] : semCentros[rng() % semCentros.size()];
-            const long cred = semCentros[rng() % semCentros.size()];
-            const long centavos = 300 + static_cast<long>(rng() % 1000000);
-            tl->AddNew();
-            // A year typed day by day: the entries of each month follow each other.
-            tl->Define(1, Valor(1 + static_cast<int>(i * 12 / lancamentos)));
-            tl->Define(2, Valor(1 + static_cast<int>(i % 28)));
-            tl->Define(3, Valor(0));
-            tl->Define(4, Valor(std::to_string(i % 100000)));
-            tl->Define(5, Valor("A"));
-            tl->Define(6, Valor(deb));
-            tl->Define(7, Valor("Histórico do débito"));
-            tl->Define(9, Valor(divide ? "S" : "N"));
-            tl->Define(10, Valor(cred));
-            tl->Define(11, Valor("Histórico do crédito"));
-            tl->Define(13, Valor("N"));
-            tl->Define(14, Valor(centavos / 100.0));
-            tl->Define(15, Valor(1.0));
-            tl->Define(16, Valor("N"));
-            tl->Define(17, Valor("N"));
-            tl->Define(18, Valor(0));
-            tl->Define(19, Valor(""));
-            tl->Update();
-            if (!divide) continue;
-            const long registro = static_cast<long>(tl->UltimoContador());
-            const auto& cc = contas[static_cast<size_t>(deb - 1)].centros;
-            std::set<size_t> tres;
-            while (tres.size() < 3) tres.insert(1 + rng() % (cc.size() - 1));
-            long resto = centavos;
-            int k = 0;
-            for (size_t x : tres) {
-                const long parte = ++k == 3 ? resto : resto / 3;
-                resto -= parte;
-                td->AddNew();
-                td->Define(0, Valor(registro));
-                td->Define(1, Valor("D"));
-                td->Define(2, Valor(cc[x]));
-                td->Define(3, Valor(parte / 100.0));
-                td->Update();
-            }
-        }
-        con.CommitTrans();
-    }
-};
 
 Dados& Base() {
-    static Dados d;
+    static Dados d("post");
     return d;
 }
 

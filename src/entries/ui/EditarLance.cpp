@@ -142,19 +142,7 @@ void EditarLance::MontaFerramentas() {
     for (const char* id : {"ID_04", "ID_13", "ID_01", "ID_05", "ID_06", "ID_02", "ID_03", "ID_11", "ID_08", "ID_07", "ID_14",
                            "ID_22", "ID_21", "ID_20"})
         menu_->addAction(Acao(QString::fromLatin1(id)));
-    visao_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(visao_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { menu_->popup(visao_->viewport()->mapToGlobal(p)); });
-    // Shift+F10 shows the same menu at the cursor's cell
-    auto* menuTeclado = new QAction(QStringLiteral("Shift F10"), this);
-    menuTeclado->setObjectName(QStringLiteral("ID_ShiftF10"));
-    menuTeclado->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
-    menuTeclado->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(menuTeclado, &QAction::triggered, this, [this] {
-        const QRect r = visao_->visualRect(visao_->currentIndex());
-        menu_->popup(visao_->viewport()->mapToGlobal(r.isValid() ? r.center() : QPoint(0, 0)));
-    });
-    addAction(menuTeclado);
+    InstalaMenuContexto(this, visao_, menu_);
 }
 
 QAction* EditarLance::Acao(const QString& id) const { return findChild<QAction*>(id); }

@@ -1,9 +1,11 @@
 #include "entries/ui/ModeloGradeLancamentos.h"
 
+#include <QAction>
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -185,6 +187,21 @@ void BuscaNaGrade(Sessao& sessao, const GradeLancamentos& grade, int pagina, Vis
     copia.GetActiveCell(linha, coluna);
     if (linha >= 1 && linha <= n) visao->PosicionaCelula(linha, std::max(1, coluna));
     visao->setFocus();
+}
+
+void InstalaMenuContexto(QWidget* janela, QTableView* visao, QMenu* menu) {
+    visao->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(visao, &QWidget::customContextMenuRequested, janela,
+                     [visao, menu](const QPoint& p) { menu->popup(visao->viewport()->mapToGlobal(p)); });
+    auto* menuTeclado = new QAction(QStringLiteral("Shift F10"), janela);
+    menuTeclado->setObjectName(QStringLiteral("ID_ShiftF10"));
+    menuTeclado->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    menuTeclado->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(menuTeclado, &QAction::triggered, janela, [visao, menu] {
+        const QRect r = visao->visualRect(visao->currentIndex());
+        menu->popup(visao->viewport()->mapToGlobal(r.isValid() ? r.center() : QPoint(0, 0)));
+    });
+    janela->addAction(menuTeclado);
 }
 
 }  // namespace ledra::ui

@@ -6,6 +6,8 @@
 #include <QTabBar>
 #include <QTableView>
 
+class QMenu;
+
 #include <functional>
 #include <vector>
 
@@ -77,5 +79,9 @@ protected:
 // left it. `idJanela` 37 (batch window) or 40 (month window).
 void BuscaNaGrade(Sessao& sessao, const grade::GradeLancamentos& grade, int pagina, VisaoLancamentos* visao,
                   QWidget* janela, bool avancada, long idJanela);
+
+// The grid's pop-up menu: shown by the right button over the rows and by Shift+F10 at the
+// cursor's cell (an action of `janela`).
+void InstalaMenuContexto(QWidget* janela, QTableView* visao, QMenu* menu);
 
 }  // namespace ledra::ui

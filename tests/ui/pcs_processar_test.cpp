@@ -5,6 +5,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "posting/ui/frmContarLan.h"
+#include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
@@ -126,6 +127,26 @@ private slots:
         // The reset tab disables the batch frame.
         ClicaAba(j, 2);
         QVERIFY(!j.QuadroLotes()->isEnabled());
+    }
+
+    void IndicadorConfereAsDatasDigitadas() {
+        pcsIndicadorDC j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QTest::mouseClick(j.OpcaoPeriodo(2), Qt::LeftButton);
+        QLineEdit* de = j.TextoPeriodo(0);
+        QVERIFY(de->isEnabled());
+        de->setFocus();
+        de->setText(QStringLiteral("15/03/%1").arg(demo_->Ano()));
+        j.TextoPeriodo(1)->setFocus();  // leaving the box checks it
+        de->setFocus();
+        // A date of another year gives 221 and the box gets its former text back.
+        de->setText(QStringLiteral("15/03/%1").arg(demo_->Ano() - 1));
+        demo_->mensagens.Limpa();
+        j.TextoPeriodo(1)->setFocus();
+        QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{221}));
+        QCOMPARE(de->text(), QStringLiteral("15/03/%1").arg(demo_->Ano()));
+        j.close();
     }
 
     void ContagemMostraOsNumerosDoMes() {

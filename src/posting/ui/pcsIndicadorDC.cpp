@@ -82,6 +82,7 @@ pcsIndicadorDC::pcsIndicadorDC(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
         lblPeriodo_[i] = new QLabel(i == 0 ? QStringLiteral("&De :") : QStringLiteral("&Até :"), frmPeriodo);
         txtPeriodo_[i] = new QLineEdit(frmPeriodo);
         txtPeriodo_[i]->setMaxLength(10);
+        periodo_.caixas[static_cast<size_t>(i)] = txtPeriodo_[i];
         txtPeriodo_[i]->installEventFilter(this);
         lblPeriodo_[i]->setBuddy(txtPeriodo_[i]);
         cmdPeriodo_[i] = new QToolButton(frmPeriodo);
@@ -142,45 +143,12 @@ void pcsIndicadorDC::EscolhePeriodo(int i) {
 
 void pcsIndicadorDC::SaiDoPeriodo(int i) {
     if (txtPeriodo_[i]->text().isEmpty()) return;
-    std::string t = txtPeriodo_[i]->text().toStdString();
-    ValidaData(t, false, s_);
-    const std::string aparado = QString::fromStdString(t).trimmed().toStdString();
-    int n = 0;
-    if (aparado.size() < 10) n = 215;
-    else if (aparado.substr(6) != std::to_string(s_.AnoAtual)) n = 221;
-    if (n) {
-        Mostra(s_, n);
-        txtPeriodo_[i]->setText(tag_[i]);
-    } else {
-        txtPeriodo_[i]->setText(QString::fromStdString(t));
-    }
+    periodo_.Sai(s_, i);
 }
 
 void pcsIndicadorDC::SeletorData(int i) {
     // The picker fills a box only while the typed period is chosen.
-    if (opcao_ != 2) return;
-    std::string t = txtPeriodo_[i]->text().toStdString();
-    ValidaData(t, false, s_);
-    if (QString::fromStdString(t).trimmed().isEmpty()) t = "01/" + Dois(s_.MesAtual) + "/" + std::to_string(s_.AnoAtual);
-    const int anterior = s_.ParametroForm;
-    s_.ParametroForm = 365;
-    s_.IndiceSelecao = DataSerial(t);
-    const std::string r = MostraSelectData(s_, this);
-    s_.ParametroForm = anterior;
-    if (r.empty()) return;
-    if (r.size() <= 10) {
-        tag_[i] = txtPeriodo_[i]->text();
-        txtPeriodo_[i]->setText(QString::fromStdString(r));
-        SaiDoPeriodo(i);
-        txtPeriodo_[i]->setFocus();
-    } else {
-        for (int k = 0; k < 2; ++k) {
-            tag_[k] = txtPeriodo_[k]->text();
-            txtPeriodo_[k]->setText(QString::fromStdString(k == 0 ? r.substr(0, 10) : r.substr(10)));
-            SaiDoPeriodo(k);
-        }
-        ssOk_->setFocus();
-    }
+    if (opcao_ == 2) periodo_.Escolhe(s_, this, i, ssOk_);
 }
 
 void pcsIndicadorDC::Executa() {
@@ -246,7 +214,7 @@ bool pcsIndicadorDC::eventFilter(QObject* o, QEvent* e) {
     for (int i = 0; i < 2; ++i)
         if (o == txtPeriodo_[i]) {
             if (e->type() == QEvent::FocusIn) {
-                tag_[i] = txtPeriodo_[i]->text();
+                periodo_.anteriores[static_cast<size_t>(i)] = txtPeriodo_[i]->text();
                 txtPeriodo_[i]->selectAll();
             } else if (e->type() == QEvent::FocusOut && txtPeriodo_[i]->isEnabled()) {
                 SaiDoPeriodo(i);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "posting/IndicadorDC.h"
+#include "posting/ui/CaixasPeriodo.h"
 
 class QLabel;
 class QLineEdit;
@@ -60,7 +61,7 @@ private:
     bool executando_ = false;
     ControleExecucao controle_;
     std::vector<DiaDiferenca> dias_;
-    QString tag_[2];
+    CaixasPeriodo periodo_;  // the boxes of txtPeriodo_ and their texts on entry
     QRadioButton* optPeriodo_[3]{};
     QLineEdit* txtPeriodo_[2]{};
     QToolButton* cmdPeriodo_[2]{};

@@ -103,6 +103,7 @@ pcsProcessar::pcsProcessar(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
         lblPeriodo_[i] = new QLabel(QString::fromUtf8(lp[i]), frmPeriodo_);
         txtPeriodo_[i] = new QLineEdit(frmPeriodo_);
         txtPeriodo_[i]->setMaxLength(10);
+        periodo_.caixas[static_cast<size_t>(i)] = txtPeriodo_[i];
         txtPeriodo_[i]->installEventFilter(this);
         lblPeriodo_[i]->setBuddy(txtPeriodo_[i]);
         cmdPeriodo_[i] = new QToolButton(frmPeriodo_);
@@ -227,50 +228,14 @@ void pcsProcessar::EscolheLotes(int i) {
     opcaoLotes_ = i;
 }
 
-void pcsProcessar::SaiDoPeriodo(int i) {
-    std::string t = txtPeriodo_[i]->text().toStdString();
-    ValidaData(t, false, s_);
-    int refuso = 0;
-    const std::string aparado = QString::fromStdString(t).trimmed().toStdString();
-    if (aparado.size() < 10) refuso = 215;
-    else if (aparado.substr(6) != std::to_string(s_.AnoAtual)) refuso = 221;
-    if (refuso) {
-        Mostra(s_, refuso);
-        txtPeriodo_[i]->setText(tagPeriodo_[i]);
-    } else {
-        txtPeriodo_[i]->setText(QString::fromStdString(t));
-    }
-}
+void pcsProcessar::SaiDoPeriodo(int i) { periodo_.Sai(s_, i); }
 
 void pcsProcessar::SaiDoLote(int i) {
     txtLote_[i]->setText(QString::fromStdString(
         FormataLoteDigitado(txtLote_[i]->text().toStdString(), tagLote_[i].toStdString())));
 }
 
-void pcsProcessar::SeletorData(int i) {
-    std::string t = txtPeriodo_[i]->text().toStdString();
-    ValidaData(t, false, s_);
-    if (QString::fromStdString(t).trimmed().isEmpty()) t = "01/" + Dois(s_.MesAtual) + "/" + std::to_string(s_.AnoAtual);
-    const int anterior = s_.ParametroForm;
-    s_.ParametroForm = 365;
-    s_.IndiceSelecao = DataSerial(t);
-    const std::string r = MostraSelectData(s_, this);
-    s_.ParametroForm = anterior;
-    if (r.empty()) return;
-    if (r.size() < 11) {
-        tagPeriodo_[i] = txtPeriodo_[i]->text();
-        txtPeriodo_[i]->setText(QString::fromStdString(r));
-        SaiDoPeriodo(i);
-        txtPeriodo_[i]->setFocus();
-    } else {
-        for (int k = 0; k < 2; ++k) {
-            tagPeriodo_[k] = txtPeriodo_[k]->text();
-            txtPeriodo_[k]->setText(QString::fromStdString(k == 0 ? r.substr(0, 10) : r.substr(10)));
-            SaiDoPeriodo(k);
-        }
-        ssOk_->setFocus();
-    }
-}
+void pcsProcessar::SeletorData(int i) { periodo_.Escolhe(s_, this, i, ssOk_); }
 
 void pcsProcessar::SeletorLote(int i) {
     const std::string r = MostraSelectLote(s_, this);
@@ -396,7 +361,7 @@ bool pcsProcessar::eventFilter(QObject* o, QEvent* e) {
     for (int i = 0; i < 2; ++i)
         if (o == txtPeriodo_[i]) {
             if (e->type() == QEvent::FocusIn) {
-                tagPeriodo_[i] = txtPeriodo_[i]->text();
+                periodo_.anteriores[static_cast<size_t>(i)] = txtPeriodo_[i]->text();
                 txtPeriodo_[i]->selectAll();
             } else if (e->type() == QEvent::FocusOut && txtPeriodo_[i]->isEnabled()) {
                 SaiDoPeriodo(i);

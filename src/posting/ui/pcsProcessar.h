@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "posting/Processamento.h"
+#include "posting/ui/CaixasPeriodo.h"
 
 class QLabel;
 class QLineEdit;
@@ -90,7 +91,8 @@ private:
     ResultadoProcesso resultado_;
     std::vector<int> lotesSelecionados_;
     std::vector<std::pair<int, long>> rascunhos_;
-    QString tagPeriodo_[2], tagLote_[3];
+    QString tagLote_[3];
+    CaixasPeriodo periodo_;  // the boxes of txtPeriodo_ and their texts on entry
 
     QTabBar* ssTabs_ = nullptr;
     QGroupBox* frmPeriodo_ = nullptr;

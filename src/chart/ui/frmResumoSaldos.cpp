@@ -17,6 +17,7 @@
 #include "platform/Sessao.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -26,11 +27,6 @@ namespace {
 constexpr int32_t kAmareloClaro = 0xC0FFFF;  // RGB 255, 255, 192
 constexpr int32_t kVerde = 0x008000;         // RGB 0, 128, 0
 
-frmResumoSaldos::Calculadora& CalculadoraInstalada() {
-    static frmResumoSaldos::Calculadora c;
-    return c;
-}
-
 void Cor(QLabel* l, const QColor& cor) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, cor);
@@ -38,8 +34,6 @@ void Cor(QLabel* l, const QColor& cor) {
 }
 
 }  // namespace
-
-void frmResumoSaldos::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 frmResumoSaldos::frmResumoSaldos(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setObjectName(QStringLiteral("frmResumoSaldos"));
@@ -158,7 +152,7 @@ void frmResumoSaldos::resizeEvent(QResizeEvent* e) {
 
 void frmResumoSaldos::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+        JanelaSeletor::MostraCalculadora(this);
         return;
     }
     QDialog::keyPressEvent(e);

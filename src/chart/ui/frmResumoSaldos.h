@@ -24,10 +24,6 @@ class frmResumoSaldos : public QDialog {
 public:
     explicit frmResumoSaldos(Sessao& sessao, QWidget* pai = nullptr);
 
-    // The calculator shown modally by F10; nothing happens until one is installed.
-    using Calculadora = std::function<void(QWidget* janela)>;
-    static void DefineCalculadora(Calculadora c);
-
     const ResumoGrupos& Resumo() const { return resumo_; }
     GradePlanilha* Grade() const { return grade_; }
     QLabel* Atencao() const { return lblAtencao_; }

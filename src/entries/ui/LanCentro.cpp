@@ -18,15 +18,12 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroCcu.h"
+#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
 namespace {
 
-LanCentro::Calculadora& CalculadoraInstalada() {
-    static LanCentro::Calculadora c;
-    return c;
-}
 LanCentro::SeletorCentros& SeletorInstalado() {
     static LanCentro::SeletorCentros s = [](Sessao& sessao, QWidget* dono) {
         CadastroCcu seletor(sessao, dono);
@@ -45,7 +42,6 @@ constexpr int RespostaSim = 6;
 
 }  // namespace
 
-void LanCentro::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 void LanCentro::DefineSeletor(SeletorCentros s) { SeletorInstalado() = std::move(s); }
 
 LanCentro& LanCentro::Instancia(Sessao& sessao, int lote, int lado, QWidget* pai) {
@@ -287,7 +283,7 @@ void LanCentro::closeEvent(QCloseEvent* e) {
 
 void LanCentro::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F10 && !(e->modifiers() & Qt::ShiftModifier)) {
-        if (auto& calc = CalculadoraInstalada()) calc(this);
+        JanelaSeletor::MostraCalculadora(this);
         e->accept();
         return;
     }

@@ -25,8 +25,6 @@ class GradePlanilha;
 class LanCentro : public QDialog {
     Q_OBJECT
 public:
-    using Calculadora = std::function<void(QWidget* dono)>;
-    static void DefineCalculadora(Calculadora c);
     // The centre picker of the account (CadastroCcu in its "da Conta" role); tests replace it.
     // It leaves the picked items in ItensSelecionados and a non-empty RetornoSelecao.
     using SeletorCentros = std::function<void(Sessao& sessao, QWidget* dono)>;

@@ -11,17 +11,12 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
 namespace {
-LanOpcionais::Calculadora& CalculadoraInstalada() {
-    static LanOpcionais::Calculadora c;
-    return c;
-}
 }  // namespace
-
-void LanOpcionais::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 LanOpcionais::LanOpcionais(Sessao& sessao, OpcoesFicha& opcoes, Contexto contexto, QWidget* pai)
     : QDialog(pai), s_(sessao), opcoes_(opcoes), contexto_(contexto) {
@@ -190,7 +185,7 @@ void LanOpcionais::Confirma() {
 
 void LanOpcionais::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F10 && !(e->modifiers() & Qt::ShiftModifier)) {
-        if (auto& calc = CalculadoraInstalada()) calc(this);
+        JanelaSeletor::MostraCalculadora(this);
         e->accept();
         return;
     }

@@ -25,8 +25,6 @@ class LanOpcionais : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kId = 304;
-    using Calculadora = std::function<void(QWidget* dono)>;
-    static void DefineCalculadora(Calculadora c);
 
     // Who opens it: the entry card (`Ficha`; `inserindo`: the card takes new entries;
     // `ambosLados`: its entries must carry both sides) or the draft editor (`Ficha` false).

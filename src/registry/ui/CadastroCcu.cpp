@@ -28,6 +28,7 @@
 #include "registry/ui/frmDirf.h"
 #include "shell/ui/SelectUF.h"
 #include "shell/ui/frmLocalizar.h"
+#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -43,19 +44,12 @@ constexpr int32_t kAzulEscuro = 128 << 16;  // red 0, green 0, blue 128, stored 
 constexpr int32_t kPreto = 0;
 constexpr int kTeclaMaisNumerico = 107;
 
-CadastroCcu::Calculadora& CalculadoraInstalada() {
-    static CadastroCcu::Calculadora c;
-    return c;
-}
-
 std::string Campo(Sessao& s, int posicao) {
     const db::Valor v = s.Fonte.TabCentros->Campo(posicao);
     return v.Nulo() ? std::string() : v.ComoTexto();
 }
 
 }  // namespace
-
-void CadastroCcu::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 CadastroCcu::CadastroCcu(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setWindowTitle(QStringLiteral("Centros de Custo"));
@@ -509,7 +503,7 @@ bool CadastroCcu::Tecla(QKeyEvent* e) {
     if (grade_->EmEdicao()) return k == Qt::Key_F2;
     ultimoShift_ = (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::AltModifier ? 4 : 0);
     if (k == Qt::Key_F10 && m == Qt::NoModifier) {
-        if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+        JanelaSeletor::MostraCalculadora(this);
         return true;
     }
     if (k == Qt::Key_Escape && m == Qt::NoModifier) {

@@ -25,8 +25,6 @@ class GradePlanilha;
 class CadastroCcu : public QDialog {
     Q_OBJECT
 public:
-    using Calculadora = std::function<void(QWidget* dono)>;
-    static void DefineCalculadora(Calculadora c);
     static constexpr int kId = 47;
 
     CadastroCcu(Sessao& sessao, QWidget* pai = nullptr);

@@ -42,10 +42,6 @@ CadastroEmp::SeletorUF& SeletorInstalado() {
     static CadastroEmp::SeletorUF s;
     return s;
 }
-CadastroEmp::Calculadora& CalculadoraInstalada() {
-    static CadastroEmp::Calculadora c;
-    return c;
-}
 
 QString Q(const std::string& t) { return QString::fromStdString(t); }
 
@@ -53,7 +49,6 @@ QString Q(const std::string& t) { return QString::fromStdString(t); }
 
 void CadastroEmp::DefineAbridorEndereco(AbridorEndereco a) { AbridorInstalado() = std::move(a); }
 void CadastroEmp::DefineSeletorUF(SeletorUF s) { SeletorInstalado() = std::move(s); }
-void CadastroEmp::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 CadastroEmp::CadastroEmp(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao) {
     setWindowTitle(QStringLiteral("Empresa fonte de trabalho"));
@@ -264,7 +259,7 @@ bool CadastroEmp::eventFilter(QObject* o, QEvent* e) {
         const bool editando = grade_->EmEdicao();
         if (k->key() == Qt::Key_F2 && editando) return true;
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {

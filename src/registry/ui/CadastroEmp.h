@@ -27,7 +27,6 @@ public:
     using SeletorUF = std::function<std::string(Sessao&, const std::string&, QWidget*)>;
     static void DefineAbridorEndereco(AbridorEndereco a);
     static void DefineSeletorUF(SeletorUF s);
-    static void DefineCalculadora(Calculadora c);
 
     explicit CadastroEmp(Sessao& sessao, QWidget* pai = nullptr);
 

@@ -36,10 +36,6 @@ JanelaSeletor::Localizador& LocalizadorInstalado() {
     static JanelaSeletor::Localizador l;
     return l;
 }
-JanelaSeletor::Calculadora& CalculadoraInstalada() {
-    static JanelaSeletor::Calculadora c;
-    return c;
-}
 CadastroFma::SeletorCodigos& SeletorInstalado() {
     static CadastroFma::SeletorCodigos s;
     return s;
@@ -54,7 +50,6 @@ std::string Tres(long codigo) {
 }  // namespace
 
 void CadastroFma::DefineLocalizador(Localizador l) { LocalizadorInstalado() = std::move(l); }
-void CadastroFma::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 void CadastroFma::DefineSeletorCodigos(SeletorCodigos s) { SeletorInstalado() = std::move(s); }
 
 CadastroFma::CadastroFma(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), cadastro_(sessao) {
@@ -354,7 +349,7 @@ bool CadastroFma::eventFilter(QObject* o, QEvent* e) {
             }
         }
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {

@@ -14,7 +14,6 @@ class CadastroFma : public JanelaSeletor {
 public:
     using SeletorCodigos = std::function<std::string(Sessao&, QWidget*)>;
     static void DefineLocalizador(Localizador l);
-    static void DefineCalculadora(Calculadora c);
     // The field-code picker (the system's SelectCodigo when none is installed).
     static void DefineSeletorCodigos(SeletorCodigos s);
 

@@ -27,11 +27,6 @@ namespace {
 
 constexpr int kColunaChave = 10;  // the account's key: never shown, never typed in
 
-JanelaSeletor::Calculadora& CalculadoraInstalada() {
-    static JanelaSeletor::Calculadora c;
-    return c;
-}
-
 std::string Valor(double v) { return Format(v, "#,##0.00"); }
 
 void Prepara(planilha::Pasta& p, const std::vector<std::string>& titulos) {
@@ -41,8 +36,6 @@ void Prepara(planilha::Pasta& p, const std::vector<std::string>& titulos) {
 }
 
 }  // namespace
-
-void CadastroLur::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
     : JanelaSeletor(pai), s_(sessao), lalur_(sessao, sessao.ModoFormulario) {
@@ -463,7 +456,7 @@ bool CadastroLur::eventFilter(QObject* o, QEvent* e) {
         const bool editando = grade_->EmEdicao() || lista_->EmEdicao();
         if (k->key() == Qt::Key_F2 && grade_->EmEdicao()) return true;
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {

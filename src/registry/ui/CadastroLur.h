@@ -16,7 +16,6 @@ namespace ledra::ui {
 class CadastroLur : public JanelaSeletor {
     Q_OBJECT
 public:
-    static void DefineCalculadora(Calculadora c);
 
     // The book and the purpose come from the session (ModoFormulario, AbertoParaImpressao).
     explicit CadastroLur(Sessao& sessao, QWidget* pai = nullptr);

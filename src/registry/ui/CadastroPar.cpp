@@ -71,10 +71,6 @@ CadastroPar::AbreLancamentos& AbridorInstalado() {
     static CadastroPar::AbreLancamentos a;
     return a;
 }
-JanelaSeletor::Calculadora& CalculadoraInstalada() {
-    static JanelaSeletor::Calculadora c;
-    return c;
-}
 
 MDISistema* Principal() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -85,7 +81,6 @@ MDISistema* Principal() {
 }  // namespace
 
 void CadastroPar::DefineAbreLancamentos(AbreLancamentos a) { AbridorInstalado() = std::move(a); }
-void CadastroPar::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 CadastroPar::CadastroPar(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), cadastro_(sessao) {
     setWindowTitle(QStringLiteral("Cadastro de Particpantes"));
@@ -345,7 +340,7 @@ bool CadastroPar::eventFilter(QObject* o, QEvent* e) {
         const bool editando = grade_->EmEdicao();
         if (k->key() == Qt::Key_F2 && editando) return true;
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {

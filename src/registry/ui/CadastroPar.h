@@ -22,7 +22,6 @@ public:
     // without one installed, verParLan is opened by name through the main window's registry.
     using AbreLancamentos = std::function<void(Sessao&, QWidget*)>;
     static void DefineAbreLancamentos(AbreLancamentos a);
-    static void DefineCalculadora(Calculadora c);
 
     explicit CadastroPar(Sessao& sessao, QWidget* pai = nullptr);
 

@@ -36,10 +36,6 @@ JanelaSeletor::Localizador& LocalizadorInstalado() {
     static JanelaSeletor::Localizador l;
     return l;
 }
-JanelaSeletor::Calculadora& CalculadoraInstalada() {
-    static JanelaSeletor::Calculadora c;
-    return c;
-}
 
 std::string Tres(long codigo) {
     char b[16];
@@ -50,7 +46,6 @@ std::string Tres(long codigo) {
 }  // namespace
 
 void CadastroSis::DefineLocalizador(Localizador l) { LocalizadorInstalado() = std::move(l); }
-void CadastroSis::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 CadastroSis::CadastroSis(Sessao& sessao, QWidget* pai)
     : JanelaSeletor(pai), s_(sessao), cadastro_(sessao, sessao.ModoFormulario) {
@@ -334,7 +329,7 @@ bool CadastroSis::eventFilter(QObject* o, QEvent* e) {
             }
         }
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {

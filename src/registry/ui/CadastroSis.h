@@ -16,7 +16,6 @@ class CadastroSis : public JanelaSeletor {
     Q_OBJECT
 public:
     static void DefineLocalizador(Localizador l);
-    static void DefineCalculadora(Calculadora c);
 
     // The role, the purpose and the level come from the session (ModoFormulario,
     // AbertoParaEdicao, AbertoParaImpressao).

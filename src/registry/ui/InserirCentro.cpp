@@ -16,15 +16,11 @@
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
 #include "registry/CentrosCusto.h"
+#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
 namespace {
-
-InserirCentro::Calculadora& CalculadoraInstalada() {
-    static InserirCentro::Calculadora c;
-    return c;
-}
 
 void Reporta(Sessao& s, const std::exception& e) {
     const auto* erro = dynamic_cast<const db::ErroBanco*>(&e);
@@ -32,8 +28,6 @@ void Reporta(Sessao& s, const std::exception& e) {
 }
 
 }  // namespace
-
-void InserirCentro::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
     setWindowTitle(QStringLiteral("Inserir Centros de Custo"));
@@ -147,7 +141,7 @@ bool InserirCentro::InsereCentro() {
 bool InserirCentro::Tecla(QKeyEvent* e) {
     const auto m = e->modifiers() & ~Qt::KeypadModifier;
     if (e->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-        if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+        JanelaSeletor::MostraCalculadora(this);
         return true;
     }
     if (e->key() == Qt::Key_F && m == Qt::AltModifier) {

@@ -21,10 +21,6 @@ namespace ledra::ui {
 class InserirCentro : public QDialog {
     Q_OBJECT
 public:
-    using Calculadora = std::function<void(QWidget* dono)>;
-    // The calculator shown by F10 (none installed: F10 does nothing).
-    static void DefineCalculadora(Calculadora c);
-
     InserirCentro(Sessao& sessao, QWidget* pai = nullptr);
 
     // Called after each insertion, with TabCentros on the new record.

@@ -20,6 +20,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "shell/ui/SelectDiretorio.h"
+#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -28,10 +29,6 @@ namespace {
 frmDiretivas::SeletorPasta& SeletorInstalado() {
     static frmDiretivas::SeletorPasta s;
     return s;
-}
-frmDiretivas::Calculadora& CalculadoraInstalada() {
-    static frmDiretivas::Calculadora c;
-    return c;
 }
 
 // Node pictures: 1 a folder being chosen, 2 a folder, 3 an expanded group, 4 a collapsed group.
@@ -49,7 +46,6 @@ bool EhPasta(const QTreeWidgetItem* no) { return no && no->parent() != nullptr; 
 }  // namespace
 
 void frmDiretivas::DefineSeletorPasta(SeletorPasta s) { SeletorInstalado() = std::move(s); }
-void frmDiretivas::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 frmDiretivas::frmDiretivas(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), diretivas_(sessao) {
     setModal(true);
@@ -265,7 +261,7 @@ bool frmDiretivas::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if (k->key() == Qt::Key_F2 && m == Qt::NoModifier && noArvore) {

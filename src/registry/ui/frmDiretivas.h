@@ -24,8 +24,6 @@ public:
     // installed.
     using SeletorPasta = std::function<std::string(Sessao&, QWidget*)>;
     static void DefineSeletorPasta(SeletorPasta s);
-    using Calculadora = std::function<void(QWidget*)>;
-    static void DefineCalculadora(Calculadora c);
 
     explicit frmDiretivas(Sessao& sessao, QWidget* pai = nullptr);
 

@@ -25,16 +25,9 @@ namespace ledra::ui {
 
 namespace {
 
-JanelaSeletor::Calculadora& CalculadoraInstalada() {
-    static JanelaSeletor::Calculadora c;
-    return c;
-}
-
 constexpr int kColunaCodigo = 4;
 
 }  // namespace
-
-void frmDirf::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 frmDirf::frmDirf(Sessao& sessao, const std::string& centro, QWidget* pai)
     : JanelaSeletor(pai), s_(sessao), dirf_(sessao, centro) {
@@ -154,7 +147,7 @@ bool frmDirf::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if ((k->key() == Qt::Key_F && m == Qt::AltModifier) || (k->key() == Qt::Key_Escape && m == Qt::NoModifier)) {

@@ -12,7 +12,6 @@ namespace ledra::ui {
 class frmDirf : public JanelaSeletor {
     Q_OBJECT
 public:
-    static void DefineCalculadora(Calculadora c);
 
     // The centre comes in `centro` (the register passes its current row's code).
     frmDirf(Sessao& sessao, const std::string& centro, QWidget* pai = nullptr);

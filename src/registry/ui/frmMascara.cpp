@@ -17,17 +17,6 @@
 
 namespace ledra::ui {
 
-namespace {
-
-JanelaSeletor::Calculadora& CalculadoraInstalada() {
-    static JanelaSeletor::Calculadora c;
-    return c;
-}
-
-}  // namespace
-
-void frmMascara::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
-
 frmMascara::frmMascara(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), mascaras_(sessao) {
     setWindowTitle(QStringLiteral("Máscara dos grupos de contas"));
     MontaGrade(std::make_shared<planilha::Pasta>());
@@ -121,7 +110,7 @@ bool frmMascara::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if (k->key() == Qt::Key_F && m == Qt::AltModifier) {

@@ -12,7 +12,6 @@ namespace ledra::ui {
 class frmMascara : public JanelaSeletor {
     Q_OBJECT
 public:
-    static void DefineCalculadora(Calculadora c);
 
     explicit frmMascara(Sessao& sessao, QWidget* pai = nullptr);
 

@@ -32,10 +32,6 @@ JanelaSeletor::Localizador& LocalizadorInstalado() {
     static JanelaSeletor::Localizador l;
     return l;
 }
-JanelaSeletor::Calculadora& CalculadoraInstalada() {
-    static JanelaSeletor::Calculadora c;
-    return c;
-}
 std::function<void(QWidget*)>& NotasInstaladas() {
     static std::function<void(QWidget*)> f;
     return f;
@@ -94,7 +90,6 @@ private:
 }  // namespace
 
 void frmNaturezas::DefineLocalizador(Localizador l) { LocalizadorInstalado() = std::move(l); }
-void frmNaturezas::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 void frmNaturezas::DefineNotasConversao(std::function<void(QWidget*)> f) { NotasInstaladas() = std::move(f); }
 
 frmNaturezas::frmNaturezas(Sessao& sessao, QWidget* pai)
@@ -294,7 +289,7 @@ bool frmNaturezas::eventFilter(QObject* o, QEvent* e) {
         const bool editando = grade_->EmEdicao();
         if (k->key() == Qt::Key_F2 && editando) return true;
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if (((k->key() == Qt::Key_Escape && m == Qt::NoModifier) || (k->key() == Qt::Key_F && m == Qt::AltModifier)) &&

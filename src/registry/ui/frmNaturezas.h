@@ -12,7 +12,6 @@ class frmNaturezas : public JanelaSeletor {
     Q_OBJECT
 public:
     static void DefineLocalizador(Localizador l);
-    static void DefineCalculadora(Calculadora c);
     // Shown when an indicator is Null at load (the conversion notes).
     static void DefineNotasConversao(std::function<void(QWidget*)> f);
 

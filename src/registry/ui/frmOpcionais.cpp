@@ -12,17 +12,13 @@
 
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
 namespace {
 
 constexpr int kPapelChave = Qt::UserRole;
-
-frmOpcionais::Calculadora& CalculadoraInstalada() {
-    static frmOpcionais::Calculadora c;
-    return c;
-}
 
 QColor Cor(long bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -33,8 +29,6 @@ bool JanelaDependeOpcao15(const QString& nome) {
 }
 
 }  // namespace
-
-void frmOpcionais::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 frmOpcionais::frmOpcionais(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), edicao_(sessao) {
     setWindowTitle(QStringLiteral("Opcionais do Sistema"));
@@ -148,7 +142,7 @@ bool frmOpcionais::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
         if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+            JanelaSeletor::MostraCalculadora(this);
             return true;
         }
         if (k->key() == Qt::Key_C && m == Qt::AltModifier) {

@@ -19,8 +19,6 @@ namespace ledra::ui {
 class frmOpcionais : public QDialog {
     Q_OBJECT
 public:
-    using Calculadora = std::function<void(QWidget* janela)>;
-    static void DefineCalculadora(Calculadora c);
 
     explicit frmOpcionais(Sessao& sessao, QWidget* pai = nullptr);
 

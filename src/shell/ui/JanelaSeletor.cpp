@@ -9,6 +9,21 @@
 
 namespace ledra::ui {
 
+namespace {
+
+JanelaSeletor::Calculadora& CalculadoraInstalada() {
+    static JanelaSeletor::Calculadora c;
+    return c;
+}
+
+}  // namespace
+
+void JanelaSeletor::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
+
+void JanelaSeletor::MostraCalculadora(QWidget* janela) {
+    if (const auto& c = CalculadoraInstalada()) c(janela);
+}
+
 JanelaSeletor::JanelaSeletor(QWidget* pai) : QDialog(pai) { setModal(true); }
 
 JanelaSeletor::~JanelaSeletor() {

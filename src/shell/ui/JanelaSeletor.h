@@ -31,6 +31,11 @@ public:
     // The calculator shown modally by F10.
     using Calculadora = std::function<void(QWidget* janela)>;
 
+    // One calculator for the whole program: every window that offers it on F10 shows this one.
+    static void DefineCalculadora(Calculadora c);
+    // Shows the installed calculator over `janela`; nothing happens while none is installed.
+    static void MostraCalculadora(QWidget* janela);
+
     GradePlanilha* Grade() const { return grade_; }
 
     void done(int r) override;

@@ -1,5 +1,6 @@
 #include "core/Textos.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/text/Codificacao.h"
@@ -135,6 +136,12 @@ std::string TiraEspacosDuplos(std::string_view texto) {
         r.push_back(c);
     }
     return r;
+}
+
+std::string ComZeros(long numero, int digitos) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%0*ld", digitos, numero);
+    return b;
 }
 
 std::string ByteBinario(int valor) {

@@ -44,6 +44,10 @@ std::string TiraEspacosDuplos(std::string_view texto);
 // The text with the blanks at both ends removed.
 std::string TiraEspacos(std::string_view texto);
 
+// The number written with at least `digitos` digits, zeros in front ("007" for 7 and 3 digits);
+// a longer number is written whole.
+std::string ComZeros(long numero, int digitos);
+
 // Eight binary digits, most significant first: below 1 gives "00000000", above 255 "".
 std::string ByteBinario(int valor);
 

@@ -1,6 +1,7 @@
 #include "entries/Distribuicao.h"
 
 #include "core/Numeros.h"
+#include "core/Textos.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -26,17 +27,10 @@ double R10(double v) { return Arredondado(v, 10); }
 bool MesmoValor(double a, double b) { return std::fabs(a - b) < 0.005; }
 bool Zero(double v) { return std::fabs(v) < 1e-12; }
 
-std::string AparaBrancos(std::string s) {
-    const auto i = s.find_first_not_of(' ');
-    if (i == std::string::npos) return {};
-    const auto f = s.find_last_not_of(' ');
-    return s.substr(i, f - i + 1);
-}
-
 // The register's description of a centre; false when the register lacks it.
 bool DescricaoCentro(Sessao& sessao, const std::string& codigo, std::string& descricao) {
     if (!LocalizaCentro(sessao, codigo, true)) return false;
-    descricao = AparaBrancos(sessao.Fonte.TabCentros->Campo(1).ComoTexto());
+    descricao = TiraEspacos(sessao.Fonte.TabCentros->Campo(1).ComoTexto());
     return true;
 }
 

@@ -23,13 +23,6 @@ namespace {
 
 constexpr const char* TextoProximo = "Próximo";
 
-std::string Apara(const std::string& s) {
-    size_t i = 0, f = s.size();
-    while (i < f && s[i] == ' ') ++i;
-    while (f > i && s[f - 1] == ' ') --f;
-    return s.substr(i, f - i);
-}
-
 int Mostra(Sessao& s, int numero, const std::string& t1 = "") {
     return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1, "", "") : RespostaOk;
 }
@@ -55,12 +48,6 @@ int TamanhoLancamento(int posicao) {
     return t->campos[static_cast<size_t>(posicao)].tipo == db::TipoCampo::Text && n == 0 ? 255 : n;
 }
 
-std::string Formato(const char* f, long n) {
-    char b[32];
-    std::snprintf(b, sizeof b, f, n);
-    return b;
-}
-
 long Inteiro(double x) { return static_cast<long>(std::floor(x + 0.5)); }
 
 bool ContemBranco(const std::string& s) { return s.find('@') != std::string::npos || s.find('#') != std::string::npos; }
@@ -78,8 +65,8 @@ std::string RotuloDescricao(const DadosFicha& d, int lado, RotuloConta origem) {
 }
 
 std::string TituloFicha(long registro, int lote, bool insercao) {
-    return "Ficha de Lançamento: " + (insercao ? std::string("NOVA") : Formato("%06ld", registro)) + " - [Lote " +
-           Formato("%03ld", lote) + "]";
+    return "Ficha de Lançamento: " + (insercao ? std::string("NOVA") : ComZeros(registro, 6)) + " - [Lote " +
+           ComZeros(lote, 3) + "]";
 }
 
 std::string FormataValorFicha(double valor) {
@@ -91,7 +78,7 @@ std::string FormataValorFicha(double valor) {
     return FormataValor(t, 2);
 }
 
-std::string FormataDiaFicha(int dia) { return Formato("%02ld", dia); }
+std::string FormataDiaFicha(int dia) { return ComZeros(dia, 2); }
 
 int PrimeiroCampoFicha(const ConfiguracaoUsuario& c) {
     const OpcoesFicha& o = c.Opcoes;
@@ -116,11 +103,11 @@ std::string CodigoCentroDigitado(const std::string& texto) {
     const std::string resto = d.size() > 2 ? d.substr(2) : "";
     long g = std::stol(grupo);
     const long r = resto.empty() ? 0 : std::stol(resto.substr(0, 8));
-    return Formato("%02ld", g) + "." + Formato("%03ld", r);
+    return ComZeros(g, 2) + "." + ComZeros(r, 3);
 }
 
 bool TextoProprioCaixa(const std::string& texto, const CaixaCentro& caixa) {
-    const std::string t = Apara(texto);
+    const std::string t = TiraEspacos(texto);
     if (t.empty() || t == "Nenhum" || t == "nenhum") return true;
     for (const char* sufixo : {" Centros", " centros"}) {
         const std::string s = sufixo;
@@ -172,7 +159,7 @@ void Ficha::PrimeiraAtivacao() {
     try {
         if (LocalizaCapaLote(S, 1, S.MesAtual, Lote, true)) {
             db::Tabela& t = *S.Fonte.TabCapaLote;
-            const std::string partida = Apara(t.Campo(9).ComoTexto());
+            const std::string partida = TiraEspacos(t.Campo(9).ComoTexto());
             Dados.Partida = partida.empty() ? "S" : partida;
             DiaPadrao = FormataDiaFicha(static_cast<int>(t.Campo(3).ComoLong()));
         }
@@ -201,7 +188,7 @@ void Ficha::PreencheLado(int lado) {
     Dados.Codigo[i] = static_cast<long>(p.Campo(0).ComoLong());
     Dados.Reduzido[i] = p.Campo(1).ComoTexto();
     Dados.Conta[i] = p.Campo(2).ComoTexto();
-    Dados.Descricao[i] = Apara(p.Campo(3).ComoTexto());
+    Dados.Descricao[i] = TiraEspacos(p.Campo(3).ComoTexto());
     Dados.ContaSintetica[i] = p.Campo(4).ComoTexto() == "S";
     Dados.FlagCentro[i] = p.Campo(6).ComoTexto() == "S";
     Dados.ContaMarcada[i] = p.Campo(9).ComoTexto() == "S";
@@ -315,7 +302,7 @@ bool Ficha::VerificaCentro(int lado, bool painelHabilitado) {
 // ---------------------------------------------------------------- fields
 
 std::string Ficha::SaiDia(const std::string& texto, const std::string& lembrado) {
-    const std::string t = Apara(texto);
+    const std::string t = TiraEspacos(texto);
     int d = 0;
     if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos) d = std::stoi(t.substr(0, 9));
     else d = static_cast<int>(NumeroInicial(t));
@@ -327,7 +314,7 @@ std::string Ficha::SaiDia(const std::string& texto, const std::string& lembrado)
 }
 
 std::string Ficha::SaiDocumento(const std::string& texto, const std::string& lembrado) {
-    std::string s = Apara(texto);
+    std::string s = TiraEspacos(texto);
     if (s == lembrado) return texto;
     if (Opcoes().FormatoTexto > 0) s = ConverteCaixa(s, Opcoes().FormatoTexto);
     Dados.Documento = CortaCaracteres(s, TamanhoLancamento(4));
@@ -336,7 +323,7 @@ std::string Ficha::SaiDocumento(const std::string& texto, const std::string& lem
 }
 
 std::string Ficha::SaiValor(const std::string& texto, const std::string& lembrado) {
-    const std::string s = Apara(texto);
+    const std::string s = TiraEspacos(texto);
     if (s == lembrado) return texto;
     Dados.Valor = ValorDigitado(s, 2);
     Alterado = true;
@@ -381,7 +368,7 @@ bool Ficha::ContaEscolhida(int lado, long codigo) {
 
 bool Ficha::ValidaHistoricoFicha(int linha, std::string& texto,
                                  const std::function<std::string(const std::string&)>& expande) {
-    std::string t = Apara(texto);
+    std::string t = TiraEspacos(texto);
     if (t == "=") {
         texto = Rotulo[static_cast<size_t>(LadoDoHistorico(linha))];
         t = texto;
@@ -394,7 +381,7 @@ bool Ficha::ValidaHistoricoFicha(int linha, std::string& texto,
         texto = t;
         return false;
     }
-    t = Apara(S.Fonte.TabHistoricos->Campo(1).ComoTexto());
+    t = TiraEspacos(S.Fonte.TabHistoricos->Campo(1).ComoTexto());
     if (ContemBranco(t)) {
         const std::string r = expande ? expande(t) : std::string();
         t = r.empty() ? texto : r;
@@ -407,7 +394,7 @@ void Ficha::SaiHistorico(int linha, const std::string& texto, const std::string&
                          const std::function<std::string(const std::string&)>& expande) {
     const auto n = static_cast<size_t>(linha);
     const int formato = Opcoes().FormatoTexto;
-    std::string s = Apara(texto);
+    std::string s = TiraEspacos(texto);
     std::string textoLinha = texto;
     if (s != lembrado) {
         std::string t = texto;
@@ -424,7 +411,7 @@ void Ficha::SaiHistorico(int linha, const std::string& texto, const std::string&
         return;
     }
     if (formato > 0) s = ConverteCaixa(textoLinha, formato);
-    if (!Apara(s).empty() && Opcoes().CopiaHistorico) {
+    if (!TiraEspacos(s).empty() && Opcoes().CopiaHistorico) {
         const size_t m = linha <= 2 ? n + 2 : n - 2;
         if (Dados.Historico[m].empty() || !Opcoes().CopiaSoVazio) Dados.Historico[m] = Dados.Historico[n];
     }
@@ -471,7 +458,7 @@ bool Ficha::EnterPadrao(const std::string& texto, bool& semCodigo) {
         return false;
     }
     if (!AplicaLancamentoPadrao(codigo, true)) return false;
-    const std::string t = Formato("%03ld", codigo);
+    const std::string t = ComZeros(codigo, 3);
     if (std::find(PadroesRecentes.begin(), PadroesRecentes.end(), t) == PadroesRecentes.end()) {
         PadroesRecentes.insert(PadroesRecentes.begin(), t);
         if (PadroesRecentes.size() > 8) PadroesRecentes.pop_back();
@@ -590,7 +577,7 @@ int Ficha::ValidaLancamentoFicha(CampoFicha& foco) {
                 return falha(lado == 1 ? 1131 : 1133, Opcoes().DesativaReduzido ? CampoConta(lado) : CampoReduzido(lado));
             if (d.ContaSintetica[i]) return falha(1125, CampoFicha::Dia);
             if (d.ContaMarcada[i]) return falha(1407, CampoFicha::Dia);
-            if (LadoMarcado[i] && Apara(d.Historico[static_cast<size_t>(2 * lado - 1)]).empty())
+            if (LadoMarcado[i] && TiraEspacos(d.Historico[static_cast<size_t>(2 * lado - 1)]).empty())
                 return falha(lado == 1 ? 1132 : 1134, CampoHistorico(2 * lado - 1));
             if (LadoMarcado[i] && !LocalizaConta(S, Valor(d.Codigo[i]), 3, true))
                 return falha(lado == 1 ? 1153 : 1154, CampoFicha::Dia);
@@ -623,14 +610,14 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
             // again, and one posted or marked meanwhile is never overwritten from the card.
             if (!LocalizaLancamento(S, 1, Dados.Registro, 0, 0, -1, false)) return ResultadoConfirmacao::Falhou;
             if (t.Campo(16).ComoTexto() == "S" || t.Campo(17).ComoTexto() == "S") {
-                Mostra(S, MsgFichaBloqueadaFora, Formato("%06ld", Dados.Registro));
+                Mostra(S, MsgFichaBloqueadaFora, ComZeros(Dados.Registro, 6));
                 const long r = Dados.Registro;
                 CarregaLoteFicha(r);
                 MostraLancamentoFicha();
                 Alterado = false;
                 return ResultadoConfirmacao::Recarregado;
             }
-            if (GravadoMudou() && Mostra(S, MsgFichaAlteradaFora, Formato("%06ld", Dados.Registro)) != RespostaSim)
+            if (GravadoMudou() && Mostra(S, MsgFichaAlteradaFora, ComZeros(Dados.Registro, 6)) != RespostaSim)
                 return ResultadoConfirmacao::Cancelado;
         }
     } catch (const db::ErroBanco& e) {

@@ -1,7 +1,6 @@
 #include "entries/LancamentosPadrao.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -84,9 +83,7 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
         if (s.Mensagens) s.Mensagens->MostraMensagem(1236, "", "", "");
         return 1236;
     }
-    char texto[8];
-    std::snprintf(texto, sizeof texto, "%03ld", codigo);
-    if (s.Mensagens && s.Mensagens->MostraMensagem(1143, texto, "", "") != RespostaSim) return -1;
+    if (s.Mensagens && s.Mensagens->MostraMensagem(1143, ComZeros(codigo, 3), "", "") != RespostaSim) return -1;
 
     // The sides as they are stored: a side whose box is cleared keeps no account.
     const long debite = f.LadoMarcado[1] ? d.Codigo[1] : 0;

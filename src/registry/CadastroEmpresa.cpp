@@ -4,6 +4,7 @@
 
 #include "core/Datas.h"
 #include "core/Documentos.h"
+#include "core/Textos.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
 #include "platform/Sessao.h"
@@ -66,13 +67,6 @@ constexpr int kUltimaLinhaTextoFontes = 33;
 constexpr int kDeslocamentoFontes = 19;  // Fontes field = row - 19 for rows 29 to 33
 constexpr int kMaiorInteiro = 32767;     // NumeroLivro and NumeroFolha are 16-bit fields
 
-std::string Apara(std::string_view t) {
-    size_t i = 0, f = t.size();
-    while (i < f && t[i] == ' ') ++i;
-    while (f > i && t[f - 1] == ' ') --f;
-    return std::string(t.substr(i, f - i));
-}
-
 std::string SemApostrofo(const std::string& t) { return !t.empty() && t[0] == '\'' ? t.substr(1) : t; }
 
 // The declared size of a field, from the table's structure.
@@ -119,7 +113,7 @@ bool SoDigitosAte(const std::string& t, long maximo, long& numero) {
 
 long NumeroDaLinha(const std::string& t) {
     long n = 0;
-    return SoDigitosAte(Apara(t), kMaiorInteiro, n) ? n : 0;
+    return SoDigitosAte(TiraEspacos(t), kMaiorInteiro, n) ? n : 0;
 }
 
 bool ComecaSemCaixa(const std::string& t, std::string_view prefixo) {
@@ -187,7 +181,7 @@ bool CarregaEmpresa(Sessao& sessao, ValoresEmpresa& valores) {
 }
 
 bool TrataFimEdicaoEmpresa(Sessao& sessao, int linha, std::string& digitado, const std::string& anterior) {
-    std::string t = Apara(digitado);
+    std::string t = TiraEspacos(digitado);
     if (t.empty()) t = " ";
     t = SemApostrofo(t);
     switch (linha) {
@@ -201,7 +195,7 @@ bool TrataFimEdicaoEmpresa(Sessao& sessao, int linha, std::string& digitado, con
         if (sessao.Mensagens) ValidaCNPJ(*sessao.Mensagens, t);
         break;
     case LINHA_DATA_REGISTRO:
-        if (Apara(t).empty()) {
+        if (TiraEspacos(t).empty()) {
             t.clear();  // an emptied date is saved as 0
         } else {
             ValidaData(t, true, sessao);
@@ -214,11 +208,11 @@ bool TrataFimEdicaoEmpresa(Sessao& sessao, int linha, std::string& digitado, con
     case LINHA_LIVRO:
     case LINHA_FOLHA: {
         long n = 0;
-        if (!SoDigitosAte(Apara(t), kMaiorInteiro, n)) {
+        if (!SoDigitosAte(TiraEspacos(t), kMaiorInteiro, n)) {
             digitado = anterior;
             return false;
         }
-        t = Apara(t);
+        t = TiraEspacos(t);
         break;
     }
     case LINHA_PARTICIPANTE:
@@ -239,7 +233,7 @@ std::string AlternaSimNao(const std::string& valor) {
 }
 
 std::string EnderecoParaAbrir(int linha, const std::string& valor) {
-    std::string v = Apara(valor);
+    std::string v = TiraEspacos(valor);
     if (v.empty()) return {};
     for (unsigned char c : v)
         if (c <= ' ' || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`') return {};
@@ -332,7 +326,7 @@ bool EditaNome80(Sessao& sessao) {
     if (!sessao.Mensagens) return false;
     std::string resposta = sessao.Mensagens->PedeTexto(1402, sessao.RazaoSocial80, "", "", "", 80);
     if (resposta.empty()) return false;
-    resposta = Apara(texto::Esquerda(resposta, 80));
+    resposta = TiraEspacos(texto::Esquerda(resposta, 80));
     if (resposta == sessao.RazaoSocial80) return false;
     db::Tabela& emp = *sessao.TabEmpresas;
     if (!SeekEmpresa(sessao, emp)) {

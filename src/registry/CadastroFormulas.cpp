@@ -9,17 +9,10 @@
 #include "registry/CadastroSistema.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace ledra {
 
 namespace {
-
-std::string Tres(long codigo) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%03ld", codigo);
-    return b;
-}
 
 db::Tabela& Tabela(Sessao& s) {
     if (!s.TabFormulas) throw db::ErroBanco(db::ERRO_FECHADO, "Tabela de fórmulas não está aberta");
@@ -48,21 +41,21 @@ std::vector<CadastroFormulas::Linha> CadastroFormulas::Carrega() {
 
 std::string CadastroFormulas::GravaTexto(long codigo, int coluna, const std::string& novo,
                                          const std::string& textoAntes, const std::string& outro) {
-    const std::string texto = AparaBrancos(novo);
+    const std::string texto = TiraEspacos(novo);
     if (texto == textoAntes) return textoAntes;
     return Grava(codigo, coluna, texto, textoAntes, outro);
 }
 
 std::string CadastroFormulas::GravaConvertido(long codigo, int coluna, const std::string& novo,
                                               const std::string& textoAntes, const std::string& outro) {
-    return Grava(codigo, coluna, AparaBrancos(novo), textoAntes, outro);
+    return Grava(codigo, coluna, TiraEspacos(novo), textoAntes, outro);
 }
 
 std::string CadastroFormulas::Grava(long codigo, int coluna, std::string novo, const std::string& textoAntes,
                                     const std::string& outro) {
     novo = texto::Esquerda(novo, kTamanhoTexto);
     const int campo = coluna == 2 ? 1 : 2;
-    const bool vazios = novo.empty() && AparaBrancos(outro).empty();
+    const bool vazios = novo.empty() && TiraEspacos(outro).empty();
     try {
         db::Tabela& t = Tabela(s_);
         t.Index("PrimaryKey");
@@ -107,7 +100,7 @@ void CadastroFormulas::Ordena(std::vector<Linha>& linhas, int& ordemAtual) {
         return ChaveOrdemTexto(a.explicativo) > ChaveOrdemTexto(b.explicativo);
     });
     size_t k = 0;
-    while (k < linhas.size() && !AparaBrancos(linhas[k].formula).empty()) ++k;
+    while (k < linhas.size() && !TiraEspacos(linhas[k].formula).empty()) ++k;
     if (k >= 1)
         std::stable_sort(linhas.begin(), linhas.begin() + static_cast<std::ptrdiff_t>(k), [](const Linha& a, const Linha& b) {
             return ChaveOrdemTexto(a.explicativo) < ChaveOrdemTexto(b.explicativo);
@@ -121,7 +114,7 @@ bool CadastroFormulas::Seleciona(const std::vector<Linha>& linhas, long linhasGr
         return false;
     }
     s_.ItensSelecionados.clear();
-    for (const Linha& l : linhas) s_.ItensSelecionados.push_back("D" + Tres(l.codigo) + l.formula);
+    for (const Linha& l : linhas) s_.ItensSelecionados.push_back("D" + ComZeros(l.codigo, 3) + l.formula);
     if (linhas.empty()) {
         s_.RetornoSelecao.clear();
         return true;

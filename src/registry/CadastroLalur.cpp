@@ -6,6 +6,7 @@
 
 #include "core/Datas.h"
 #include "core/Numeros.h"
+#include "core/Textos.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/db/Conexao.h"
@@ -23,13 +24,6 @@ void DefineCampo(db::Tabela& t, int posicao, const db::Valor& valor) {
     t.Edit();
     t.Define(posicao, valor);
     t.Update();
-}
-
-std::string Apara(std::string_view t) {
-    const auto i = t.find_first_not_of(' ');
-    if (i == std::string_view::npos) return "";
-    const auto f = t.find_last_not_of(' ');
-    return std::string(t.substr(i, f - i + 1));
 }
 
 // Bounds the search for a free day: a book or an account cannot fill more days than this.
@@ -150,13 +144,13 @@ std::string CadastroLalur::NomeEmpresaImpressao() {
 }
 
 bool CadastroLalur::DataDigitada(std::string& texto) const {
-    texto = Apara(texto);
+    texto = TiraEspacos(texto);
     ValidaData(texto, false, s_);
-    texto = Apara(texto);
+    texto = TiraEspacos(texto);
     return !texto.empty();
 }
 
-std::string CadastroLalur::Corta(const std::string& texto) const { return texto::Esquerda(Apara(texto), kTamanhoTexto); }
+std::string CadastroLalur::Corta(const std::string& texto) const { return texto::Esquerda(TiraEspacos(texto), kTamanhoTexto); }
 
 CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::string& texto) {
     if (!DataDigitada(texto)) return Resultado::Cancelado;
@@ -175,7 +169,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::stri
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraValorConta(long registro, const std::string& texto, double& valor) {
-    valor = ValorDigitado(Apara(texto), 2);
+    valor = ValorDigitado(TiraEspacos(texto), 2);
     if (valor < 0) return Resultado::Cancelado;
     return Protegido([&] {
         if (AchaConta(registro)) {
@@ -225,7 +219,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraHistorico(long registro, long data
 
 CadastroLalur::Resultado CadastroLalur::AlteraValorMovimento(long registro, long data, const std::string& texto,
                                                              double& valor) {
-    valor = ValorDigitado(Apara(texto), 2);
+    valor = ValorDigitado(TiraEspacos(texto), 2);
     if (valor < 0) return Resultado::Cancelado;
     return Protegido([&] {
         db::Tabela& t = Periodos();

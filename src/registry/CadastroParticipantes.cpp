@@ -13,10 +13,8 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
-#include "registry/CadastroSistema.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 namespace ledra {
@@ -30,12 +28,6 @@ db::Tabela& Participa(Sessao& s) {
 
 bool EhData(int campo) {
     return campo == CadastroParticipantes::kCampoDataInicial || campo == CadastroParticipantes::kCampoDataFinal;
-}
-
-std::string Tres(long codigo) {
-    char b[24];
-    std::snprintf(b, sizeof b, "%03ld", codigo);
-    return b;
 }
 
 }  // namespace
@@ -103,7 +95,7 @@ bool CadastroParticipantes::Mostra(long codigo, std::array<std::string, kLinhas>
     for (int r = 0; r < kLinhas; ++r) {
         const int campo = linhas[static_cast<size_t>(r)].campo;
         if (campo == 0) {
-            valores[static_cast<size_t>(r)] = Tres(static_cast<long>(t.Campo(0).ComoLong()));
+            valores[static_cast<size_t>(r)] = ComZeros(static_cast<long>(t.Campo(0).ComoLong()), 3);
             continue;
         }
         const db::Valor v = t.Campo(campo);
@@ -128,7 +120,7 @@ std::string CadastroParticipantes::Armazenado(long codigo, int campo) {
 std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std::string& digitado) {
     const int maximo = TamanhoMaximo(campo);
     if (campo <= 0 || maximo <= 0) return Armazenado(codigo, campo);
-    std::string valor = AparaBrancos(texto::Esquerda(digitado, maximo));
+    std::string valor = TiraEspacos(texto::Esquerda(digitado, maximo));
     long serial = 0;
     if (campo == kCampoUF) {
         valor = texto::Maiusculas(valor);

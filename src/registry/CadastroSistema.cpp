@@ -1,7 +1,6 @@
 #include "registry/CadastroSistema.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "core/Textos.h"
@@ -19,23 +18,7 @@ namespace {
 const std::string kLegendas[4] = {"", "Mensagens do Usuário", "Histórico Padrão", "Descrições Padrão"};
 const std::string kPrefixos[4] = {"", "M", "H", "D"};
 
-std::string Tres(long codigo) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%03ld", codigo);
-    return b;
-}
-
-std::string Apara(std::string_view t) { return AparaBrancos(t); }
-std::string ChaveTexto(const std::string& t) { return ChaveOrdemTexto(t); }
-
 }  // namespace
-
-std::string AparaBrancos(std::string_view t) {
-    const auto i = t.find_first_not_of(' ');
-    if (i == std::string_view::npos) return "";
-    const auto f = t.find_last_not_of(' ');
-    return std::string(t.substr(i, f - i + 1));
-}
 
 std::string ChaveOrdemTexto(const std::string& t) {
     static const std::pair<const char*, const char*> kAcentos[] = {
@@ -104,14 +87,14 @@ std::vector<CadastroSistema::Linha> CadastroSistema::LinhasIniciais() {
 }
 
 std::string CadastroSistema::GravaTexto(long codigo, std::string texto, const std::string& textoAnterior) {
-    texto = Apara(texto);
+    texto = TiraEspacos(texto);
     if (!texto.empty() && texto == textoAnterior) return textoAnterior;
     return Grava(codigo, std::move(texto), textoAnterior);
 }
 
 std::string CadastroSistema::GravaTextoConvertido(long codigo, const std::string& texto,
                                                   const std::string& textoAnterior) {
-    return Grava(codigo, Apara(texto), textoAnterior);
+    return Grava(codigo, TiraEspacos(texto), textoAnterior);
 }
 
 std::string CadastroSistema::Grava(long codigo, std::string texto, const std::string& textoAnterior) {
@@ -147,7 +130,7 @@ std::string CadastroSistema::Grava(long codigo, std::string texto, const std::st
 }
 
 std::string CadastroSistema::ItemSelecao(long codigo, const std::string& texto) const {
-    return Prefixo() + Tres(codigo) + texto;
+    return Prefixo() + ComZeros(codigo, 3) + texto;
 }
 
 bool CadastroSistema::Seleciona(const std::vector<Linha>& linhas) {
@@ -182,10 +165,10 @@ void CadastroSistema::Ordena(std::vector<Linha>& linhas, int& ordemAtual) {
         return;
     }
     std::stable_sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) {
-        const bool va = Apara(a.texto).empty(), vb = Apara(b.texto).empty();
+        const bool va = TiraEspacos(a.texto).empty(), vb = TiraEspacos(b.texto).empty();
         if (va != vb) return vb;  // rows with a text first
         if (va) return a.codigo < b.codigo;
-        const std::string ka = ChaveTexto(a.texto), kb = ChaveTexto(b.texto);
+        const std::string ka = ChaveOrdemTexto(a.texto), kb = ChaveOrdemTexto(b.texto);
         if (ka != kb) return ka < kb;
         return a.codigo < b.codigo;
     });

@@ -10,8 +10,6 @@
 
 namespace ledra {
 
-// The text without leading and trailing blanks (ASCII blanks only).
-std::string AparaBrancos(std::string_view t);
 // The key by which the registries' text order compares: case and accents do not count.
 std::string ChaveOrdemTexto(const std::string& t);
 

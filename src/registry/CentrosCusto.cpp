@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/Contas.h"
+#include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
@@ -41,13 +42,6 @@ std::string Zeros(long n, int largura) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*ld", largura, n);
     return buf;
-}
-
-std::string Apara(std::string_view s) {
-    const auto i = s.find_first_not_of(' ');
-    if (i == std::string_view::npos) return {};
-    const auto f = s.find_last_not_of(' ');
-    return std::string(s.substr(i, f - i + 1));
 }
 
 db::Tabela& Centros(Sessao& sessao) {
@@ -207,12 +201,12 @@ int TamanhoCampoCentro(int posicao) {
 }
 
 std::string LimpaTextoEditado(std::string_view texto) {
-    if (!texto.empty() && texto.front() == '\'') return Apara(texto.substr(1));
+    if (!texto.empty() && texto.front() == '\'') return TiraEspacos(texto.substr(1));
     return std::string(texto);
 }
 
 std::string DescricaoUF(Sessao& sessao, std::string_view texto) {
-    const std::string uf = texto::Maiusculas(texto::Esquerda(Apara(texto), 2));
+    const std::string uf = texto::Maiusculas(texto::Esquerda(TiraEspacos(texto), 2));
     if (uf.empty() || !sessao.TabEstados) return {};
     if (!LocalizaEstado(sessao, 2, 0, uf, true)) return {};
     return sessao.TabEstados->Campo("UF").ComoTexto() + " - " + sessao.TabEstados->Campo("Nome").ComoTexto();

@@ -1,6 +1,7 @@
 #include "registry/ContasDirf.h"
 
 #include "core/Direitos.h"
+#include "core/Textos.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -13,12 +14,6 @@ namespace ledra {
 namespace {
 
 constexpr int kComandoCentros = 47;
-
-std::string Aparado(std::string t) {
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
 
 // Puts CentrosCta on the pair; false when it is not there.
 bool AchaPar(db::Tabela& t, const std::string& centro, long codigo) {
@@ -55,7 +50,7 @@ std::vector<LinhaDirf> ContasDirf::Carrega() const {
         plano.Seek("=", {db::Valor(codigo)});
         if (plano.NoMatch()) continue;
         linhas.push_back({plano.Campo("Reduzido").ComoTexto(), plano.Campo("Conta").ComoTexto(),
-                          Aparado(plano.Campo("Descrição").ComoTexto()), codigo});
+                          TiraEspacos(plano.Campo("Descrição").ComoTexto()), codigo});
     }
     return linhas;
 }
@@ -69,7 +64,7 @@ int ContasDirf::Inclui(const std::vector<std::string>& itens) {
         const long codigo = item.size() > 4 ? std::atol(item.substr(4, 6).c_str()) : 0;
         if (codigo <= 0 || AchaPar(t, centro_, codigo)) continue;
         if (!TemSaldoCentro(saldos, codigo, centro_)) {
-            const std::string conta = Aparado(item.size() > 15 ? item.substr(15, 18) : std::string());
+            const std::string conta = TiraEspacos(item.size() > 15 ? item.substr(15, 18) : std::string());
             if (s_.Mensagens) s_.Mensagens->MostraMensagem(1345, centro_, conta);
             continue;
         }

@@ -30,12 +30,6 @@ long NumeroInicial(std::string_view t) {
     return n;
 }
 
-std::string Aparado(std::string t) {
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 int ClassificaLadosCentro00(Sessao& s, long registro) {
@@ -119,7 +113,7 @@ void RedefinicaoCentro00::CarregaAtual(long registro) {
         if (plano.NoMatch()) continue;
         lado.reduzido = plano.Campo(1).ComoTexto();
         lado.numero = plano.Campo(2).ComoTexto();
-        lado.descricao = Aparado(plano.Campo(3).ComoTexto());
+        lado.descricao = TiraEspacos(plano.Campo(3).ComoTexto());
     }
 }
 

@@ -119,6 +119,16 @@ TEST(TiraEspacosDuplos, CollapsesBlanks) {
     EXPECT_EQ(TiraEspacosDuplos("    "), "");
 }
 
+TEST(ComZeros, PadsToTheWidthAndNeverCuts) {
+    struct Caso {
+        long numero;
+        int digitos;
+        const char* esperado;
+    } casos[] = {{7, 3, "007"}, {0, 3, "000"}, {999, 3, "999"}, {1234, 3, "1234"},
+                 {42, 6, "000042"}, {5, 2, "05"}, {-5, 3, "-05"}};
+    for (const auto& c : casos) EXPECT_EQ(ComZeros(c.numero, c.digitos), c.esperado) << c.numero;
+}
+
 TEST(ByteBinario, EightBinaryDigits) {
     struct Caso {
         int valor;

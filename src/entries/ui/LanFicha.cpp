@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -288,9 +287,7 @@ void LanFichaJanela::Sai(QWidget* w) {
     auto* e = qobject_cast<QLineEdit*>(w);
     if (w == cmbPadrao_) {
         const std::string d = SoDigitos(T(cmbPadrao_->currentText()));
-        char b[8];
-        std::snprintf(b, sizeof b, "%03ld", d.empty() || d.size() > 6 ? 0L : std::stol(d));
-        cmbPadrao_->setEditText(b);
+        cmbPadrao_->setEditText(QString::fromStdString(ComZeros(d.empty() || d.size() > 6 ? 0L : std::stol(d), 3)));
         return;
     }
     if (!e) return;

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/Direitos.h"
+#include "core/Textos.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
 #include "entries/LancamentosPadrao.h"
@@ -23,11 +23,6 @@ namespace ledra::ui {
 
 namespace {
 constexpr int kLinhas = 999;
-QString Tres(long n) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%03ld", n);
-    return b;
-}
 QString Valor2(double v) { return QString::fromStdString(FormataValorFicha(v)); }
 }  // namespace
 
@@ -78,7 +73,7 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     });
     connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { BotaoCopiar(); });
     connect(grade_, &QTableWidget::currentCellChanged, this,
-            [this](int r, int, int, int) { txtRegistro_->setText(Tres(r + 1)); });
+            [this](int r, int, int, int) { txtRegistro_->setText(QString::fromStdString(ComZeros(r + 1, 3))); });
 
     Carrega();
     Habilita();
@@ -135,7 +130,7 @@ long LanPadrao::Atual() const { return grade_->currentRow() + 1; }
 void LanPadrao::VaiPara(long codigo) {
     grade_->setCurrentCell(static_cast<int>(codigo - 1), std::max(0, grade_->currentColumn()));
     grade_->scrollToItem(grade_->item(static_cast<int>(codigo - 1), 0));
-    txtRegistro_->setText(Tres(codigo));
+    txtRegistro_->setText(QString::fromStdString(ComZeros(codigo, 3)));
 }
 
 void LanPadrao::CodigoDigitado() {

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "core/Direitos.h"
@@ -39,12 +38,6 @@ JanelaSeletor::Localizador& LocalizadorInstalado() {
 CadastroFma::SeletorCodigos& SeletorInstalado() {
     static CadastroFma::SeletorCodigos s;
     return s;
-}
-
-std::string Tres(long codigo) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%03ld", codigo);
-    return b;
 }
 
 }  // namespace
@@ -146,7 +139,7 @@ void CadastroFma::Carrega() {
         p.SetPrintFooter("Página &P / &N");
         for (const CadastroFormulas::Linha& l : cadastro_.Carrega()) {
             const int r = static_cast<int>(l.codigo);
-            p.SetTextRC(r, 1, Tres(l.codigo));
+            p.SetTextRC(r, 1, ComZeros(l.codigo, 3));
             if (!l.formula.empty()) p.SetTextRC(r, 2, l.formula);
             if (!l.explicativo.empty()) p.SetTextRC(r, 3, l.explicativo);
         }
@@ -158,7 +151,7 @@ void CadastroFma::Carrega() {
                                   : 0;
         linhaAtual_ = lembrada >= 1 && lembrada <= kLinhas ? static_cast<int>(lembrada) : 1;
         codigoAtual_ = linhaAtual_;
-        registro_->setText(QString::fromStdString(Tres(codigoAtual_)));
+        registro_->setText(QString::fromStdString(ComZeros(codigoAtual_, 3)));
         planilha::CorLinhasPlanilha(p, 0);
     } catch (const db::ErroBanco& e) {
         if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
@@ -232,7 +225,7 @@ void CadastroFma::AoTeclar(int& codigo, int& shift) {
 void CadastroFma::AoMudarSelecao() {
     grade_->GetActiveCell(linhaAtual_, colunaAtual_);
     codigoAtual_ = CodigoDaLinha(linhaAtual_);
-    registro_->setText(QString::fromStdString(Tres(codigoAtual_)));
+    registro_->setText(QString::fromStdString(ComZeros(codigoAtual_, 3)));
     codigos_->setEnabled(modoEdicao_ && colunaAtual_ == 2);
 }
 
@@ -240,7 +233,7 @@ bool CadastroFma::ValidaRegistro() {
     const long codigo = std::atol(registro_->text().trimmed().toStdString().c_str());
     bool achou = false;
     if (codigo >= 1 && codigo <= kLinhas) {
-        const std::string alvo = Tres(codigo);
+        const std::string alvo = ComZeros(codigo, 3);
         for (int linha = 1; linha <= kLinhas && !achou; ++linha)
             if (grade_->SS().TextRC(linha, 1) == alvo) {
                 linhaAtual_ = linha;
@@ -249,7 +242,7 @@ bool CadastroFma::ValidaRegistro() {
             }
     }
     if (!achou) registro_->setFocus();
-    registro_->setText(QString::fromStdString(Tres(codigoAtual_)));
+    registro_->setText(QString::fromStdString(ComZeros(codigoAtual_, 3)));
     registro_->selectAll();
     grade_->SetActiveCell(linhaAtual_, colunaAtual_);
     grade_->ShowActiveCell();
@@ -287,7 +280,7 @@ void CadastroFma::Ordena() {
     int alvo = 1;
     for (int linha = 1; linha <= kLinhas; ++linha) {
         const auto& l = linhas[static_cast<size_t>(linha - 1)];
-        p.SetTextRC(linha, 1, Tres(l.codigo));
+        p.SetTextRC(linha, 1, ComZeros(l.codigo, 3));
         p.SetTextRC(linha, 2, l.formula);
         p.SetTextRC(linha, 3, l.explicativo);
         if (l.codigo == lembrado) alvo = linha;

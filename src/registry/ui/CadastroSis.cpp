@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "core/Direitos.h"
@@ -35,12 +34,6 @@ constexpr int kLinhas = static_cast<int>(CadastroSistema::kCodigos);
 JanelaSeletor::Localizador& LocalizadorInstalado() {
     static JanelaSeletor::Localizador l;
     return l;
-}
-
-std::string Tres(long codigo) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%03ld", codigo);
-    return b;
 }
 
 }  // namespace
@@ -128,7 +121,7 @@ void CadastroSis::Carrega() {
             grade_->SetAllowInCellEditing(false);
         }
         for (const CadastroSistema::Linha& l : cadastro_.LinhasIniciais()) {
-            p.SetTextRC(static_cast<int>(l.codigo), 1, Tres(l.codigo));
+            p.SetTextRC(static_cast<int>(l.codigo), 1, ComZeros(l.codigo, 3));
             if (!l.texto.empty()) p.SetTextRC(static_cast<int>(l.codigo), 2, l.texto);
         }
         p.SetRowMode(!s_.Opcionais[6]);
@@ -139,7 +132,7 @@ void CadastroSis::Carrega() {
                                               : 0));
         colunaAtual_ = 2;
         codigoAtual_ = linhaAtual_;
-        registro_->setText(QString::fromStdString(Tres(codigoAtual_)));
+        registro_->setText(QString::fromStdString(ComZeros(codigoAtual_, 3)));
         CorLinhasPlanilha(*grade_, 1);
     } catch (const db::ErroBanco& e) {
         if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
@@ -173,7 +166,7 @@ long CadastroSis::CodigoDaLinha(int linha) const {
 
 bool CadastroSis::VaiParaCodigo(long codigo) {
     if (codigo < 1 || codigo > kLinhas) return false;
-    const std::string alvo = Tres(codigo);
+    const std::string alvo = ComZeros(codigo, 3);
     for (int linha = 1; linha <= kLinhas; ++linha) {
         if (grade_->SS().TextRC(linha, 1) == alvo) {
             grade_->SetActiveCell(linha, colunaAtual_ > 0 ? colunaAtual_ : 2);
@@ -238,7 +231,7 @@ void CadastroSis::AoTeclar(int& codigo, int& shift) {
 void CadastroSis::AoMudarSelecao() {
     grade_->GetActiveCell(linhaAtual_, colunaAtual_);
     codigoAtual_ = CodigoDaLinha(linhaAtual_);
-    registro_->setText(QString::fromStdString(Tres(codigoAtual_)));
+    registro_->setText(QString::fromStdString(ComZeros(codigoAtual_, 3)));
     tipoCaixa_ = 0;
 }
 
@@ -246,7 +239,7 @@ bool CadastroSis::ValidaRegistro() {
     const long codigo = std::atol(registro_->text().trimmed().toStdString().c_str());
     const bool achou = VaiParaCodigo(codigo);
     if (!achou) registro_->setFocus();
-    registro_->setText(QString::fromStdString(Tres(codigoAtual_)));
+    registro_->setText(QString::fromStdString(ComZeros(codigoAtual_, 3)));
     registro_->selectAll();
     grade_->SetActiveCell(linhaAtual_, colunaAtual_);
     grade_->ShowActiveCell();
@@ -263,7 +256,7 @@ void CadastroSis::Ordena() {
     p.SetRepaint(false);
     for (int linha = 1; linha <= kLinhas; ++linha) {
         const auto& l = linhas[static_cast<size_t>(linha - 1)];
-        p.SetTextRC(linha, 1, Tres(l.codigo));
+        p.SetTextRC(linha, 1, ComZeros(l.codigo, 3));
         p.SetTextRC(linha, 2, l.texto);
     }
     p.SetRepaint(true);

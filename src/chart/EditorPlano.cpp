@@ -62,7 +62,7 @@ void SomaPendente(Sessao& s) {
 
 // ---------------------------------------------------------------- rows
 
-bool LinhaPlano::Raiz() const { return Sintetica() && texto::Comprimento(conta) == 1; }
+bool LinhaPlano::Raiz() const { return EhRaizGrupo(tipo, conta); }
 
 double LinhaPlano::Valor(int modo) const {
     switch (modo) {

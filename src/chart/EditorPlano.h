@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "chart/AparenciaConta.h"
+
 namespace ledra {
 
 class Sessao;
@@ -23,9 +25,6 @@ inline constexpr int kColReduzido = 1, kColTipo = 2, kColNatureza = 3, kColConta
                      kColValor = 6, kColCentro = 7, kColCodigo = 8, kColDeletado = 9, kColReserva = 10,
                      kColSaldoMes = 11, kColPrevisto = 12, kColSaldoInicial = 13;
 inline constexpr int kColunasPlano = 13;
-
-// Font colours of the rows (red in the low byte).
-inline constexpr long kCorPreta = 0, kCorVermelha = 255, kCorMarinho = 0x800000, kCorAzul = 0xFF0000;
 
 // The mark of an account with cost-centre rows, in column 7.
 inline constexpr const char* kMarcaCentro = "°";

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "chart/AparenciaConta.h"
 #include "core/Direitos.h"
 #include "data/Arquivos.h"
 #include "data/Localiza.h"
@@ -183,25 +184,10 @@ int RelacaoReferencial::Carrega() {
                 empresa_->SetTextSRC(1, r, ColTipo, tipo);
                 empresa_->SetNumberSRC(1, r, ColCodigo, static_cast<double>(plano.Campo(0).ComoLong()));
                 empresa_->SetTextSRC(1, r, ColReduzido, plano.Campo(1).ComoTexto());
-                const bool grupo = tipo == "S" && texto::Comprimento(conta) == 1;
-                empresa_->AplicaEstilo(1, planilha::Faixa{r, 1, r, 2}, [&](planilha::Estilo& e) {
-                    if (grupo) {
-                        e.corFonte = 0x800000;
-                        e.negrito = true;
-                        e.padrao = 1;
-                        e.corFrente = 0xE0E0E0;
-                        e.corFundo = 0xFFFFFF;
-                    } else if (tipo == "S") {
-                        e.corFonte = 0xFF0000;
-                    } else {
-                        e.corFonte = 0;
-                        e.negrito = false;
-                    }
-                });
-                if (grupo) {
-                    const int altura = empresa_->RowHeight(r + 1);
-                    empresa_->SetRowHeight(r, altura + altura / 4);
-                }
+                const bool grupo = EhRaizGrupo(tipo, conta);
+                empresa_->AplicaEstilo(1, planilha::Faixa{r, 1, r, 2},
+                                       [&](planilha::Estilo& e) { AplicaAparenciaConta(e, tipo, grupo); });
+                if (grupo) empresa_->SetRowHeight(r, AlturaRaizGrupo(empresa_->RowHeight(r + 1)));
             }
         }
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chart/AparenciaConta.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "data/Localiza.h"
@@ -291,12 +292,12 @@ EstadoCentros VisorSaldos::MostraCentros(long nReg, int nTipo, bool modoEdicao, 
         e.Deletada = plano.Campo(9).ComoTexto() == "S";
         e.Sintetica = plano.Campo(4).ComoTexto() == "S";
         const bool raizGrupo = texto::Comprimento(plano.Campo(2).ComoTexto()) == 1;
-        e.FundoConta = raizGrupo ? 0xE0E0E0 : 0xFFFFFF;
+        e.FundoConta = raizGrupo ? kFundoRaizGrupo : 0xFFFFFF;
         e.TextoConta = plano.Campo(1).ComoTexto() + " - " + Apara(plano.Campo(3).ComoTexto());
-        if (e.Deletada) e.CorConta = 255;
-        else if (e.Sintetica) e.CorConta = raizGrupo ? 0x800000 : 0xFF0000;
-        else e.CorConta = 0;
-        e.NegritoConta = e.CorConta == 0x800000;
+        if (e.Deletada) e.CorConta = kCorVermelha;
+        else if (e.Sintetica) e.CorConta = raizGrupo ? kCorMarinho : kCorAzul;
+        else e.CorConta = kCorPreta;
+        e.NegritoConta = e.CorConta == kCorMarinho;
         e.RiscadoConta = e.Deletada;
     }
     if (painel) {

@@ -275,7 +275,7 @@ void EditarPlano::FormaLinhaPlc(long n) {
     p.SetNumberRC(r, kColPrevisto, l->previsto);
     p.SetNumberRC(r, kColSaldoInicial, l->saldoInicial);
     const bool raiz = l->Raiz();
-    p.SetRowHeight(r, raiz ? alturaLinha_ * 5 / 4 : alturaLinha_);
+    p.SetRowHeight(r, raiz ? AlturaRaizGrupo(alturaLinha_) : alturaLinha_);
     const long cor = l->Cor();
     const bool marcada = l->deletado;
     for (int c = 1; c <= 14; ++c) {
@@ -286,7 +286,7 @@ void EditarPlano::FormaLinhaPlc(long n) {
             e.riscado = marcada && LinhaPlano::ColunaRiscada(c);
             e.negrito = raiz && LinhaPlano::ColunaNegrito(c);
             e.padrao = raiz ? 1 : 0;
-            e.corFrente = raiz ? 0xE0E0E0 : planilha::CorAutomatica;
+            e.corFrente = raiz ? static_cast<int32_t>(kFundoRaizGrupo) : planilha::CorAutomatica;
             e.corFundo = raiz ? 0xFFFFFF : planilha::CorAutomatica;
             e.superior = e.inferior = raiz ? planilha::Borda{1, 0} : planilha::Borda{};
             e.esquerda = raiz && c == 1 ? planilha::Borda{1, 0} : planilha::Borda{};

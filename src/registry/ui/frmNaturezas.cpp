@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "chart/AparenciaConta.h"
 #include "core/Direitos.h"
 #include "shell/JanelaPrincipal.h"
 #include "platform/RegistroErros.h"
@@ -168,23 +169,12 @@ void frmNaturezas::Carrega() {
         if (l.indicador) p.SetNumberRC(r, kColIndicador, *l.indicador);
         p.SetNumberRC(r, kColCodigo, static_cast<double>(l.codigo));
         p.SetTextRC(r, kColReduzido, l.reduzido);
-        const bool grupo = l.tipo == "S" && texto::Comprimento(l.conta) == 1;
+        const bool grupo = EhRaizGrupo(l.tipo, l.conta);
         p.AplicaEstilo(p.Sheet(), planilha::Faixa{r, 1, r, kColIndicador}, [&](planilha::Estilo& e) {
-            if (grupo) {
-                e.corFonte = 0x800000;
-                e.negrito = true;
-                e.padrao = 1;
-                e.corFrente = 0xE0E0E0;
-                e.corFundo = 0xFFFFFF;
-                e.superior = e.inferior = planilha::Borda{1, 0x808080};
-            } else if (l.tipo == "S") {
-                e.corFonte = 0xFF0000;
-            } else {
-                e.corFonte = 0;
-                e.negrito = false;
-            }
+            AplicaAparenciaConta(e, l.tipo, grupo);
+            if (grupo) e.superior = e.inferior = planilha::Borda{1, 0x808080};
         });
-        if (grupo) p.SetRowHeight(r, alturaPadrao + alturaPadrao / 4);
+        if (grupo) p.SetRowHeight(r, AlturaRaizGrupo(alturaPadrao));
     }
     linhas_ = static_cast<int>(linhas.size());
     notasPendentes_ = indicadores_.TemNulo();

@@ -15,6 +15,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 
@@ -129,17 +130,12 @@ void AbreCentroGeral(Sessao& s, long conta) {
 // Runs `corpo` in one transaction; a failure rolls back, is reported and answers false.
 template <class F>
 bool EmTransacao(Sessao& s, F&& corpo) {
-    db::Conexao& con = *s.Conexao;
-    con.BeginTrans();
     try {
+        db::Transacao transacao(*s.Conexao);
         corpo();
-        con.CommitTrans();
+        transacao.Confirma();
         return true;
     } catch (const std::exception& e) {
-        try {
-            con.Rollback();
-        } catch (...) {
-        }
         Reporta(s, e);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -266,10 +267,9 @@ bool RelacaoReferencial::Grava() {
             mudancas.push_back({r, static_cast<long>(empresa_->NumberSRC(1, r, ColCodigo)), texto});
     }
     if (!mudancas.empty()) {
-        db::Conexao& con = *s_.Conexao;
         int gravadas = 0;
         try {
-            con.BeginTrans();
+            db::Transacao transacao(*s_.Conexao);
             db::Tabela& plano = *s_.Fonte.TabPlano;
             for (const auto& m : mudancas) {
                 // an account deleted meanwhile is passed over
@@ -281,12 +281,8 @@ bool RelacaoReferencial::Grava() {
                 plano.Update();
                 ++gravadas;
             }
-            con.CommitTrans();
+            transacao.Confirma();
         } catch (const std::exception& e) {
-            try {
-                con.Rollback();
-            } catch (...) {
-            }
             if (s_.Erros) {
                 if (auto* b = dynamic_cast<const db::ErroBanco*>(&e)) s_.Erros->RegistraErro(b->numero, e.what());
                 else s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());

@@ -12,6 +12,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -75,15 +76,9 @@ void GravaTotais(db::Tabela& t, const TotaisLote& totais, const std::string& sit
 // Runs `corpo` in one transaction: a failure is undone and rethrown.
 template <class F>
 void EmTransacao(Sessao& s, F&& corpo) {
-    db::Conexao& c = *s.Conexao;
-    c.BeginTrans();
-    try {
-        corpo();
-        c.CommitTrans();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
+    db::Transacao transacao(*s.Conexao);
+    corpo();
+    transacao.Confirma();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -291,22 +292,16 @@ bool CadastroLalur::RemoveContas(const std::vector<long>& registros) {
         Reporta(db::ERRO_FECHADO, "Banco não está aberto");
         return false;
     }
-    auto& con = *s_.Conexao;
     try {
-        con.BeginTrans();
-        try {
-            for (long registro : registros) {
-                if (!AchaConta(registro)) continue;
-                db::Tabela& p = Periodos();
-                if (LocalizaPeriodo(s_, registro, 0, true))
-                    for (; !p.Eof() && p.Campo(0).ComoLong() == registro; p.MoveNext()) p.Delete();
-                if (AchaConta(registro)) Lalur().Delete();
-            }
-            con.CommitTrans();
-        } catch (...) {
-            con.Rollback();
-            throw;
+        db::Transacao transacao(*s_.Conexao);
+        for (long registro : registros) {
+            if (!AchaConta(registro)) continue;
+            db::Tabela& p = Periodos();
+            if (LocalizaPeriodo(s_, registro, 0, true))
+                for (; !p.Eof() && p.Campo(0).ComoLong() == registro; p.MoveNext()) p.Delete();
+            if (AchaConta(registro)) Lalur().Delete();
         }
+        transacao.Confirma();
     } catch (const db::ErroBanco& e) {
         Reporta(e.numero, e.what());
         return false;
@@ -319,17 +314,11 @@ bool CadastroLalur::RemoveMovimentos(const std::vector<std::pair<long, long>>& m
         Reporta(db::ERRO_FECHADO, "Banco não está aberto");
         return false;
     }
-    auto& con = *s_.Conexao;
     try {
-        con.BeginTrans();
-        try {
-            for (const auto& [registro, data] : movimentos)
-                if (AchaMovimento(registro, data)) Periodos().Delete();
-            con.CommitTrans();
-        } catch (...) {
-            con.Rollback();
-            throw;
-        }
+        db::Transacao transacao(*s_.Conexao);
+        for (const auto& [registro, data] : movimentos)
+            if (AchaMovimento(registro, data)) Periodos().Delete();
+        transacao.Confirma();
     } catch (const db::ErroBanco& e) {
         Reporta(e.numero, e.what());
         return false;

@@ -14,6 +14,7 @@
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 
@@ -312,9 +313,8 @@ bool DeletaCentros(Sessao& sessao, const std::vector<std::string>& centros, cons
     if (!sessao.Fonte.TabCentrosCta || !sessao.Fonte.TabCentrosCta->Aberta())
         throw db::ErroBanco(db::ERRO_FECHADO, "Tabela não aberta: CentrosCta");
     db::Tabela& cta = *sessao.Fonte.TabCentrosCta;
-    db::Conexao& con = *sessao.Conexao;
-    con.BeginTrans();
-    try {
+    {
+        db::Transacao transacao(*sessao.Conexao);
         cta.Index("Centro");
         for (const auto& c : centros) {
             if (c.empty()) continue;
@@ -325,10 +325,7 @@ bool DeletaCentros(Sessao& sessao, const std::vector<std::string>& centros, cons
             if (c.empty() || CentroDoSistema(c)) continue;
             if (Achou(t, c)) t.Delete();
         }
-        con.CommitTrans();
-    } catch (...) {
-        con.Rollback();
-        throw;
+        transacao.Confirma();
     }
     t.MoveFirst();
     return true;

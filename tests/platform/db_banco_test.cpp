@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "data/CatalogoTabelas.h"
 #include "db_Apoio.h"
+#include "platform/db/Transacao.h"
 
 namespace ledra::db::teste {
 namespace {
@@ -267,6 +269,37 @@ TEST_F(DbBanco, ADatabaseClosedDuringATransactionEndsWithIt) {
     b = Abre("X_0_2012.Mdb");
     EXPECT_TRUE(b->AbreTabela(Diario())->Vazia());
     con->Rollback();
+    EXPECT_EQ(b->AbreTabela(Diario())->RecordCount(), 1);
+}
+
+
+TEST_F(DbBanco, ATransacaoUndoesItsWorkUnlessConfirmed) {
+    auto b = Abre("X_0_2012.Mdb", true);
+    auto t = b->AbreTabela(Diario());
+    auto grava = [&](long mes) {
+        t->AddNew();
+        t->Define("Mês", mes);
+        t->Update();
+    };
+    {
+        Transacao transacao(*con);
+        grava(1);
+        transacao.Confirma();
+    }
+    {
+        Transacao transacao(*con);  // left without confirming
+        grava(2);
+    }
+    EXPECT_THROW(
+        {
+            Transacao transacao(*con);
+            grava(3);
+            throw std::runtime_error("falha no meio");
+        },
+        std::runtime_error);
+    EXPECT_EQ(con->NivelTransacao(), 0);
+    b->Fecha();
+    b = Abre("X_0_2012.Mdb");
     EXPECT_EQ(b->AbreTabela(Diario())->RecordCount(), 1);
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// A transaction undone unless confirmed: whatever leaves the block early, an exception included,
+// rolls back the work done since it began.
+#include "platform/db/Conexao.h"
+
+namespace ledra::db {
+
+class Transacao {
+public:
+    explicit Transacao(Conexao& con) : con_(con) { con_.BeginTrans(); }
+    ~Transacao() {
+        if (!aberta_) return;
+        try {
+            con_.Rollback();
+        } catch (...) {
+            // the failure that brought us here is the one worth reporting
+        }
+    }
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    // Makes the work durable; a failing commit still leaves the transaction to be rolled back.
+    void Confirma() {
+        con_.CommitTrans();
+        aberta_ = false;
+    }
+
+private:
+    Conexao& con_;
+    bool aberta_ = true;
+};
+
+}  // namespace ledra::db

@@ -251,7 +251,9 @@ TEST_F(EditorPlanoTeste, DescricaoRecuadaECortadaAoTamanhoDoCampo) {
     const int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[3].tamanho;
     const std::string gravada = Campo(5, 3);
     EXPECT_EQ(gravada.substr(0, 5), "    x");
-    if (tamanho > 0) EXPECT_EQ(static_cast<int>(gravada.size()), tamanho);
+    if (tamanho > 0) {
+        EXPECT_EQ(static_cast<int>(gravada.size()), tamanho);
+    }
     EXPECT_EQ(editor->linhas[Row(5) - 1].descricao, gravada);
     EXPECT_FALSE(sessao->SomatoriaPendente);
 }

@@ -321,7 +321,7 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p) {
             FechaProgresso(s);
             return r;
         }
-        // One UPDATE per table: the Part's walk sets the same columns row by row.
+        // One UPDATE per table: a walk row by row would set the same columns.
         auto zera = [&](db::Tabela& t, const BancoPtr& banco, int (*posicao)(int, db::ColunaMes)) {
             std::string sql = "UPDATE " + banco->NomeQualificado(t.Nome()) + " SET ";
             bool primeira = true;

@@ -138,14 +138,7 @@ void CadastroEmp::resizeEvent(QResizeEvent* e) {
     p.SetColWidth(2, static_cast<int>(largura < 15 ? p.ColWidth(1) : largura));
 }
 
-void CadastroEmp::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!ativado_) QTimer::singleShot(0, this, &CadastroEmp::Ativa);
-}
-
-void CadastroEmp::Ativa() {
-    if (ativado_) return;
-    ativado_ = true;
+void CadastroEmp::PrimeiraAtivacao() {
     if (fecharAoAtivar_) {
         fechando_ = true;
         JanelaSeletor::done(QDialog::Rejected);

@@ -37,12 +37,11 @@ public:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void PrimeiraAtivacao() override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void Ativa();
     void Carrega();
     void EscolheUF();
     void AoIniciarEdicao(QString& texto, bool& cancela);
@@ -62,7 +61,6 @@ private:
     bool alterado_ = false;
     bool emEdicao_ = false;
     bool fecharAoAtivar_ = false;
-    bool ativado_ = false;
     bool fechando_ = false;
     bool duploCliqueTratado_ = false;
     int ultimoShift_ = 0;

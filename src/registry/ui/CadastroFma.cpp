@@ -162,14 +162,7 @@ void CadastroFma::Carrega() {
     }
 }
 
-void CadastroFma::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!ativado_) QTimer::singleShot(0, this, &CadastroFma::Ativa);
-}
-
-void CadastroFma::Ativa() {
-    if (ativado_) return;
-    ativado_ = true;
+void CadastroFma::PrimeiraAtivacao() {
     if (falhaCarga_) {
         done(QDialog::Rejected);
         return;

@@ -30,13 +30,12 @@ public:
     QPushButton* BotaoFechar() const { return fechar_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void Descarrega() override;
+    void PrimeiraAtivacao() override;
 
 private:
     void Carrega();
-    void Ativa();
     void AoIniciarEdicao(QString& texto, bool& cancela);
     void AoTerminarEdicao(QString& texto, bool& cancela);
     void AoTeclar(int& codigo, int& shift);
@@ -68,7 +67,6 @@ private:
     bool emEdicao_ = false;
     std::string textoAntes_;
     bool falhaCarga_ = false;
-    bool ativado_ = false;
     int ultimoShift_ = 0;
     int tipoCaixa_ = 0;
 };

@@ -160,14 +160,7 @@ void CadastroLur::MarcaFoco(GradePlanilha* comFoco, GradePlanilha* outra) {
     outra->SS().SetSheetBackColor(kCinza);
 }
 
-void CadastroLur::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!ativado_) QTimer::singleShot(0, this, &CadastroLur::Ativa);
-}
-
-void CadastroLur::Ativa() {
-    if (ativado_) return;
-    ativado_ = true;
+void CadastroLur::PrimeiraAtivacao() {
     try {
         if (impressao_) {
             planilha::Pasta& p = grade_->SS();

@@ -30,12 +30,11 @@ public:
     QPushButton* BotaoFechar() const { return fechar_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void Descarrega() override;
+    void PrimeiraAtivacao() override;
 
 private:
-    void Ativa();
     void CarregaGrades();
     void PreencheRazao(long registro);
     void MostraSaldos();
@@ -72,7 +71,6 @@ private:
     int nivel_ = 2;
     bool modoEdicao_ = false;
     bool impressao_ = false;
-    bool ativado_ = false;
     int linhaAtual_ = 1, colunaAtual_ = 1, linhaLista_ = 1;
     std::vector<ContaLalur> contas_;
     ContaLalur conta_;

@@ -143,14 +143,7 @@ void CadastroSis::Carrega() {
     }
 }
 
-void CadastroSis::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!ativado_) QTimer::singleShot(0, this, &CadastroSis::Ativa);
-}
-
-void CadastroSis::Ativa() {
-    if (ativado_) return;
-    ativado_ = true;
+void CadastroSis::PrimeiraAtivacao() {
     if (fecharAoAtivar_) {
         done(QDialog::Rejected);
         return;

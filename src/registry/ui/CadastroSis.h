@@ -29,13 +29,12 @@ public:
     QPushButton* BotaoFechar() const { return fechar_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void Descarrega() override;
+    void PrimeiraAtivacao() override;
 
 private:
     void Carrega();
-    void Ativa();
     void AoIniciarEdicao(QString& texto, bool& cancela);
     void AoTerminarEdicao(QString& texto, bool& cancela);
     void AoDuploClique(int linha, int coluna);
@@ -67,7 +66,6 @@ private:
     bool emEdicao_ = false;
     std::string textoAnterior_;
     bool fecharAoAtivar_ = false;
-    bool ativado_ = false;
     int ultimoShift_ = 0;
     int tipoCaixa_ = 0;
 };

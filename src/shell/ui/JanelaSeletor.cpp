@@ -1,5 +1,7 @@
 #include "shell/ui/JanelaSeletor.h"
 
+#include <QTimer>
+
 #include <QBoxLayout>
 #include <QFrame>
 #include <QPushButton>
@@ -64,6 +66,16 @@ void JanelaSeletor::FiltraTeclas() {
 void JanelaSeletor::MostraLocalizador(const Localizador& instalado, Sessao& sessao) {
     if (instalado) instalado(this, *grade_, sessao);
     else MostraLocalizar(this, *grade_, sessao);
+}
+
+void JanelaSeletor::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (ativado_) return;
+    QTimer::singleShot(0, this, [this] {
+        if (ativado_) return;
+        ativado_ = true;
+        PrimeiraAtivacao();
+    });
 }
 
 void JanelaSeletor::done(int r) {

@@ -56,12 +56,17 @@ protected:
     void MostraLocalizador(const Localizador& instalado, Sessao& sessao);
     // Runs once, when the window first closes.
     virtual void Descarrega() {}
+    // Runs once, after the first show (once the events of the show have run): the window's first
+    // activation, where it places its cursor or closes itself when its load failed.
+    virtual void PrimeiraAtivacao() {}
+    void showEvent(QShowEvent* e) override;
 
     GradePlanilha* grade_ = nullptr;
     QFrame* moldura_ = nullptr;  // the grid's focus frame
 
 private:
     bool descarregado_ = false;
+    bool ativado_ = false;
 };
 
 }  // namespace ledra::ui

@@ -323,7 +323,6 @@ bool CadastroFma::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
         const bool editando = grade_->EmEdicao();
-        if (k->key() == Qt::Key_F2 && editando) return true;
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && m == Qt::NoModifier) {
             if (o == registro_) {
                 ValidaRegistro();
@@ -334,19 +333,7 @@ bool CadastroFma::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         }
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {
-            close();
-            return true;
-        }
-        if (k->key() == Qt::Key_F && m == Qt::AltModifier) {
-            grade_->CancelEdit();
-            close();
-            return true;
-        }
+        if (TeclaDaJanela(k)) return true;
     }
     if (o == registro_ && e->type() == QEvent::FocusIn) {
         grade_->EndEdit();

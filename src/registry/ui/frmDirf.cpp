@@ -145,15 +145,7 @@ void frmDirf::Deleta() {
 bool frmDirf::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && isVisible()) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
-        if ((k->key() == Qt::Key_F && m == Qt::AltModifier) || (k->key() == Qt::Key_Escape && m == Qt::NoModifier)) {
-            close();
-            return true;
-        }
+        if (TeclaDaJanela(k)) return true;
     }
     return JanelaSeletor::eventFilter(o, e);
 }

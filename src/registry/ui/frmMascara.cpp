@@ -102,22 +102,7 @@ void frmMascara::Grava() {
 bool frmMascara::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && isVisible()) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
-        const bool editando = grade_->EmEdicao();
-        if (k->key() == Qt::Key_F2 && editando) return true;
-        if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {
-            close();
-            return true;
-        }
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
-        if (k->key() == Qt::Key_F && m == Qt::AltModifier) {
-            grade_->CancelEdit();
-            close();
-            return true;
-        }
+        if (TeclaDaJanela(k)) return true;
     }
     return JanelaSeletor::eventFilter(o, e);
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/JanelaSeletor.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <QBoxLayout>
@@ -66,6 +67,26 @@ void JanelaSeletor::FiltraTeclas() {
 void JanelaSeletor::MostraLocalizador(const Localizador& instalado, Sessao& sessao) {
     if (instalado) instalado(this, *grade_, sessao);
     else MostraLocalizar(this, *grade_, sessao);
+}
+
+bool JanelaSeletor::TeclaDaJanela(QKeyEvent* k, bool altFEmEdicao) {
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    const bool editando = grade_ && grade_->EmEdicao();
+    if (k->key() == Qt::Key_F2 && editando) return true;
+    if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
+        MostraCalculadora(this);
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !editando) {
+        close();
+        return true;
+    }
+    if (k->key() == Qt::Key_F && m == Qt::AltModifier && (altFEmEdicao || !editando)) {
+        if (grade_) grade_->CancelEdit();
+        close();
+        return true;
+    }
+    return false;
 }
 
 void JanelaSeletor::showEvent(QShowEvent* e) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QBoxLayout;
+class QKeyEvent;
 class QFrame;
 class QLayout;
 class QPushButton;
@@ -54,6 +55,10 @@ protected:
     void FiltraTeclas();
     // `instalado`, or the system's find dialog when none is installed.
     void MostraLocalizador(const Localizador& instalado, Sessao& sessao);
+    // The keys every grid window sees before its controls: F2 swallowed while a cell edit is open,
+    // F10 the calculator, Esc closes unless an edit is open, Alt+F closes dropping an open edit
+    // (with `altFEmEdicao` false Alt+F does nothing while an edit is open). True when handled.
+    bool TeclaDaJanela(QKeyEvent* k, bool altFEmEdicao = true);
     // Runs once, when the window first closes.
     virtual void Descarrega() {}
     // Runs once, after the first show (once the events of the show have run): the window's first

@@ -4,6 +4,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Db.h"
+#include "platform/workbook/AjudantesPlanilha.h"
 
 #include <cctype>
 #include <cmath>
@@ -67,6 +68,15 @@ std::optional<int> IndicadoresNatureza::IndicadorDigitado(std::string_view t) {
     const double r = std::nearbyint(v);  // the default rounding mode: halves to the even neighbour
     if (r < 0 || r > 9) return std::nullopt;
     return static_cast<int>(r);
+}
+
+std::vector<int> IndicadoresNatureza::LinhasDoIndicador(const planilha::SelecaoPlanilha& sel, int linhas) {
+    std::vector<int> r;
+    if (sel.QtdFaixas < 0 || sel.FaixaInicio[0] == sel.FaixaFim[0]) return r;
+    for (int f = 0; f <= sel.QtdFaixas; ++f)
+        for (int l = sel.FaixaInicio[static_cast<size_t>(f)]; l <= sel.FaixaFim[static_cast<size_t>(f)]; ++l)
+            if (l >= 1 && l <= linhas) r.push_back(l);
+    return r;
 }
 
 bool IndicadoresNatureza::Grava(const std::vector<std::pair<long, std::optional<int>>>& linhas) {

@@ -12,6 +12,9 @@
 namespace ledra {
 
 class Sessao;
+namespace planilha {
+struct SelecaoPlanilha;
+}
 
 struct LinhaNatureza {
     std::string natureza, conta, descricao, reduzido, tipo;
@@ -41,6 +44,11 @@ public:
     // a decimal point allowed; 0 without one) rounded to a whole number, halves to the even
     // neighbour; nothing when below 0 or above 9.
     static std::optional<int> IndicadorDigitado(std::string_view texto);
+
+    // The other rows a typed indicator goes to, besides the edited cell: every row of every selected
+    // range when the first range spans more than one row; none when it is a single row (even with
+    // further ranges). Rows outside 1 to `linhas` are left out; a row in two ranges comes twice.
+    static std::vector<int> LinhasDoIndicador(const planilha::SelecaoPlanilha& selecao, int linhas);
 
     // Stores the shown indicators (internal code, value; no value leaves the account alone).
     // A failure is reported, rolls back and keeps the changed flag (false).

@@ -4,6 +4,7 @@
 
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/workbook/AjudantesPlanilha.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,23 @@ TEST(IndicadorDigitado, NumeroInteiroDeZeroANoveComMetadesParaOPar) {
     };
     for (const auto& [texto, esperado] : casos)
         EXPECT_EQ(IndicadoresNatureza::IndicadorDigitado(texto), esperado) << texto;
+}
+
+TEST(IndicadorDigitado, EspalhaSoQuandoAPrimeiraFaixaTemVariasLinhas) {
+    auto selecao = [](std::vector<std::pair<int, int>> faixas) {
+        planilha::SelecaoPlanilha s;
+        s.QtdFaixas = static_cast<int>(faixas.size()) - 1;
+        for (auto [a, b] : faixas) {
+            s.FaixaInicio.push_back(a);
+            s.FaixaFim.push_back(b);
+        }
+        return s;
+    };
+    using L = std::vector<int>;
+    EXPECT_EQ(IndicadoresNatureza::LinhasDoIndicador(selecao({{10, 12}}), 100), (L{10, 11, 12}));
+    EXPECT_EQ(IndicadoresNatureza::LinhasDoIndicador(selecao({{5, 5}, {7, 9}}), 100), L{});
+    EXPECT_EQ(IndicadoresNatureza::LinhasDoIndicador(selecao({{2, 3}, {3, 4}}), 100), (L{2, 3, 3, 4}));
+    EXPECT_EQ(IndicadoresNatureza::LinhasDoIndicador(selecao({{98, 102}}), 100), (L{98, 99, 100}));
 }
 
 class IndicadoresTeste : public ::testing::Test {

@@ -228,12 +228,7 @@ void frmNaturezas::AoTerminarEdicao(QString& texto, bool& cancela) {
     texto = QString::number(*v);
     long quantidade = 0;
     const planilha::SelecaoPlanilha sel = planilha::LeSelecaoPlanilha(grade_->SS(), quantidade);
-    if (sel.QtdFaixas >= 0 && sel.FaixaInicio[0] != sel.FaixaFim[0]) {
-        planilha::Pasta& p = grade_->SS();
-        for (int f = 0; f <= sel.QtdFaixas; ++f)
-            for (int r = sel.FaixaInicio[static_cast<size_t>(f)]; r <= sel.FaixaFim[static_cast<size_t>(f)]; ++r)
-                if (r >= 1 && r <= linhas_) p.SetNumberRC(r, kColIndicador, *v);
-    }
+    for (int r : IndicadoresNatureza::LinhasDoIndicador(sel, linhas_)) grade_->SS().SetNumberRC(r, kColIndicador, *v);
     indicadores_.MarcaAlterado();
     gravar_->setEnabled(nivel_ == 1);
 }
@@ -275,18 +270,8 @@ void frmNaturezas::done(int r) {
 bool frmNaturezas::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && isVisible()) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
-        const bool editando = grade_->EmEdicao();
-        if (k->key() == Qt::Key_F2 && editando) return true;
-        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
-            JanelaSeletor::MostraCalculadora(this);
-            return true;
-        }
-        if (((k->key() == Qt::Key_Escape && m == Qt::NoModifier) || (k->key() == Qt::Key_F && m == Qt::AltModifier)) &&
-            !editando) {
-            close();
-            return true;
-        }
+        // Alt+F, like Esc, does not close the window while a cell edit is open.
+        if (TeclaDaJanela(k, false)) return true;
     }
     return JanelaSeletor::eventFilter(o, e);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 
 using namespace ledra::db;
@@ -197,4 +199,44 @@ TEST(Catalogo, CountersUniquenessAndCollation) {
     EXPECT_TRUE(CatalogoTabelas(CAT_EMPRESAS)->campos[2].semCaixa);
     EXPECT_TRUE(CatalogoTabelas(CAT_PARTICIPA)->campos[2].semCaixa);
     EXPECT_FALSE(CatalogoTabelas(CAT_CENTROS)->campos[0].semCaixa);
+}
+
+// Every named position agrees with the catalogue, and every field but the computed month columns
+// has a name: a field moved or renamed in the catalogue fails here, not silently in a reader.
+TEST(Catalogo, NamedFieldPositionsAgreeWithTheCatalogue) {
+    struct Tabela {
+        int catalogo;
+        const CampoTabela* inicio;
+        size_t total;
+    };
+#define LEDRA_TABELA(ns) {campos::ns::kCatalogo, std::begin(campos::ns::kTodos), std::size(campos::ns::kTodos)}
+    const Tabela tabelas[] = {
+        LEDRA_TABELA(Empresas),   LEDRA_TABELA(Estados),     LEDRA_TABELA(Moedas),
+        LEDRA_TABELA(Mensagens),  LEDRA_TABELA(Formulas),    LEDRA_TABELA(Fontes),
+        LEDRA_TABELA(Centros),    LEDRA_TABELA(Descricoes),  LEDRA_TABELA(Historicos),
+        LEDRA_TABELA(LancaPad),   LEDRA_TABELA(CentrosPad),  LEDRA_TABELA(Plano),
+        LEDRA_TABELA(SaldoCentros), LEDRA_TABELA(Lancamentos), LEDRA_TABELA(CentrosLan),
+        LEDRA_TABELA(CapaLote),   LEDRA_TABELA(Rascunho),    LEDRA_TABELA(CentrosCta),
+        LEDRA_TABELA(CentroRas),  LEDRA_TABELA(Lalur),       LEDRA_TABELA(Fechamento),
+        LEDRA_TABELA(Magnetico),  LEDRA_TABELA(Periodos),    LEDRA_TABELA(Participa),
+    };
+#undef LEDRA_TABELA
+    std::set<int> vistos;
+    for (const Tabela& t : tabelas) {
+        const DefTabela* def = CatalogoTabelas(t.catalogo);
+        ASSERT_NE(def, nullptr) << t.catalogo;
+        vistos.insert(t.catalogo);
+        std::set<int> nomeados;
+        for (size_t i = 0; i < t.total; ++i) {
+            const CampoTabela& c = t.inicio[i];
+            EXPECT_EQ(c.posicao, PosicaoCampo(t.catalogo, c.nome)) << def->nome << "." << c.nome;
+            EXPECT_TRUE(nomeados.insert(c.posicao).second) << def->nome << "." << c.nome;
+        }
+        const bool meses = t.catalogo == CAT_PLANO || t.catalogo == CAT_SALDOCENTROS;
+        EXPECT_EQ(nomeados.size() + (meses ? 48 : 0), def->campos.size()) << def->nome;
+    }
+    for (int n = 1; n <= CAT_MAIOR; ++n)
+        if (CatalogoTabelas(n)) EXPECT_TRUE(vistos.count(n)) << "catálogo " << n << " sem nomes";
+    EXPECT_EQ(PosicaoMesPlano(1, ColunaMes::Debito), campos::Plano::SaldoInicial + 1);
+    EXPECT_EQ(PosicaoMesSaldoCentros(1, ColunaMes::Debito), campos::SaldoCentros::SaldoInicial + 1);
 }

@@ -5,6 +5,7 @@
 #include "entries/ui/EditarLance.h"
 #include "entries/ui/EditarLote.h"
 #include "entries/ui/EditarMes.h"
+#include "entries/ui/EditarRascunho.h"
 #include "entries/ui/LanPadrao.h"
 #include "entries/ui/verParLan.h"
 #include "core/Direitos.h"
@@ -93,6 +94,7 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // the entry grids: a batch's entries (37, 901 to 1899), the month's entries (40), a participant's
     RegistraEditarLance(catalogo, sessao);
     RegistraEditarMes(catalogo, sessao);
+    RegistraEditarRascunho(catalogo, sessao);
     RegistraVerParLan(catalogo, sessao);
     // 33: the chart editor, a child window of the main window
     catalogo.RegistraJanela("EditarPlano", [s](int, QWidget* pai) { return CriaEditarPlano(*s, pai); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
@@ -92,6 +93,19 @@ int rascunho::UltimoDia(int mes, int ano) {
 EditorRascunho::EditorRascunho(Sessao& sessao) : s_(sessao), grade_(std::make_shared<planilha::Pasta>()) {
     NivelAcesso = AcessoOpcao(s_, 39);
     PreparaGrade();
+    // A user without a settings file gets the file with this window's own options: no column
+    // hidden (the entry card's first file hides the document, the complements and the centres).
+    const auto arquivo = ConfiguracaoUsuario::ArquivoUsuario(s_.PastaRaiz, s_.CodigoUsuario);
+    std::error_code erro;
+    const bool aberto = s_.ConfiguracaoUsuarioAtual && s_.ConfiguracaoUsuarioAtual->Arquivo() == arquivo;
+    const bool faltava = !aberto && !arquivo.empty() && !std::filesystem::exists(arquivo, erro);
+    ConfiguracaoUsuario& c = ConfiguracaoDoUsuario(s_);
+    if (faltava) {
+        c.Opcoes.DesativaDocumento = false;
+        c.Opcoes.DesativaCentros = false;
+        c.Opcoes.DesativaHistorico2 = false;
+        c.Grava(ConfiguracaoUsuario::Parte::Opcoes);
+    }
 }
 
 const OpcoesFicha& EditorRascunho::Opcoes() const { return ConfiguracaoDoUsuario(s_).Opcoes; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "core/Numeros.h"
@@ -183,6 +184,23 @@ TEST_F(RascunhoTeste, ContagemSFSemLinhasMostraZeroEParaOFim) {
     EXPECT_EQ(e->LinhaAtual, 20);
     e->CarregaRascunho(false, 99);
     EXPECT_EQ(e->LinhaAtual, 30);
+}
+
+TEST_F(RascunhoTeste, SemArquivoDoUsuarioLarguraseOpcoesDaJanela) {
+    sessao->CodigoUsuario = "0123";
+    auto e = Editor();
+    for (int c = 1; c <= 15; ++c) {
+        EXPECT_EQ(e->LargurasColunas()[size_t(c)], LargurasPadrao[c]) << c;
+        EXPECT_FALSE(e->ColunaOculta(c)) << c;
+    }
+    EXPECT_TRUE(std::filesystem::exists(ConfiguracaoUsuario::ArquivoUsuario(sessao->PastaRaiz, "0123")));
+    // Widths of 0 keep the built-in ones; stored widths are given back.
+    std::array<int, 16> l{};
+    e->GravaConfiguracao(l);
+    EXPECT_EQ(e->LargurasColunas()[10], LargurasPadrao[10]);
+    l.fill(700);
+    e->GravaConfiguracao(l);
+    EXPECT_EQ(e->LargurasColunas()[3], 700);
 }
 
 // ---------------------------------------------------------------- cells

@@ -4,6 +4,7 @@
 // entries with their split rows, balances untouched; posting them then moves the balances by the
 // drafts' amounts.
 #include "core/Datas.h"
+#include "data/CatalogoTabelas.h"
 #include "entries/ui/EditarRascunho.h"
 #include "entries/ui/RasCentro.h"
 #include "entries/ui/frmMultiplicar.h"
@@ -117,6 +118,11 @@ private slots:
         Digita(1, 6, QString::fromStdString(contaDebito));
         Digita(1, 8, QStringLiteral("Despesa do mes"));
         Digita(1, 11, QString::fromStdString(contaCredito));
+        // "=" in the credit history: the credit account's description.
+        janela_->Grade()->SetActiveCell(1, 13);
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Equal);
+        QVERIFY(!janela_->Grade()->EmEdicao());
+        QVERIFY(!janela_->Editor().Grade().TextRC(1, 13).empty());
         QCOMPARE(Numero(1, 17), double(debito));
         QCOMPARE(Numero(1, 18), double(credito));
         QCOMPARE(janela_->Editor().Grade().TextRC(1, 10), std::string("°"));
@@ -129,6 +135,7 @@ private slots:
         teste::QuandoModal([&](QWidget* w) {
             auto* d = qobject_cast<RasCentro*>(w);
             QVERIFY(d);
+            teste::FechaAoSair guarda{d};
             dialogo = true;
             QCOMPARE(d->Distribuicao().Linhas().size(), size_t(1));  // the proposal: "00.000" with all
             QTest::mouseClick(d->Botao("Transferir"), Qt::LeftButton);
@@ -166,11 +173,20 @@ private slots:
         teste::QuandoModal([&](QWidget* w) {
             auto* m = qobject_cast<frmMultiplicar*>(w);
             QVERIFY(m);
+            teste::FechaAoSair guarda{m};
             escolheu = true;
             QVERIFY(m->Escolha().Marcado(4) && m->Escolha().Marcado(12));
             QTableWidget* p = m->Predefinicoes();
-            QTest::mouseDClick(p->viewport(), Qt::LeftButton, {}, p->visualItemRect(p->item(8, 1)).center());
-            QCOMPARE(m->Escolha().Resultado(), std::string("000000040506000000000000"));
+            // A right click acts as a double click; then a double click on the same preset.
+            const QPoint ponto = p->visualItemRect(p->item(8, 1)).center();
+            QTest::mouseClick(p->viewport(), Qt::RightButton, {}, ponto);
+            QCOMPARE(QString::fromStdString(m->Escolha().Resultado()), QStringLiteral("000000040506000000000000"));
+            QTest::mouseClick(m->Meses()->viewport(), Qt::RightButton, {},
+                              m->Meses()->visualItemRect(m->Meses()->item(11, 1)).center());
+            QVERIFY(m->Escolha().Marcado(12));
+            QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, ponto);
+            QTest::mouseDClick(p->viewport(), Qt::LeftButton, {}, ponto);
+            QCOMPARE(QString::fromStdString(m->Escolha().Resultado()), QStringLiteral("000000040506000000000000"));
             QTest::mouseClick(m->Executar(), Qt::LeftButton);
         });
         Clica("ID_11");
@@ -195,12 +211,13 @@ private slots:
         teste::QuandoModal([&](QWidget* w) {
             auto* p = qobject_cast<pcsProcessar*>(w);
             QVERIFY(p);
+            teste::FechaAoSair guarda{p};
             gerou = true;
             QCOMPARE(p->ModoProcesso(), 4);
             QTest::mouseClick(p->OpcaoPeriodo(1), Qt::LeftButton);
             QTest::mouseClick(p->OpcaoLotes(0), Qt::LeftButton);
             QTest::mouseClick(p->Executar(), Qt::LeftButton);
-            if (p->isVisible()) p->reject();
+            if (p->isVisible()) QTest::mouseClick(p->Fechar(), Qt::LeftButton);
         });
         Clica("ID_09");
         QTRY_VERIFY(gerou);

@@ -1,13 +1,16 @@
 #pragma once
 // Small pieces shared by the opening, conversion, company and default-record routines: the number
-// an error is reported with, and the message and error services used without a crash when a
-// session has none set.
+// an error is reported with, the message and error services used without a crash when a session
+// has none set, and a recordset of one's own for a walk.
 #include <exception>
+#include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/db/Db.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
 
@@ -29,5 +32,28 @@ inline int Mostra(Sessao& s, int numero, const std::string& t1 = "", const std::
                   const std::string& t3 = "") {
     return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1, t2, t3) : 0;
 }
+
+// A recordset of the table of its own (never the session's shared cursor, which the windows and
+// the finds move), closed when the walk ends however it ends.
+class CursorProprio {
+public:
+    CursorProprio(const BancoPtr& banco, int catalogo, const std::string& nome) {
+        if (!banco) throw std::runtime_error("banco da empresa não está aberto");
+        t_ = banco->AbreTabela(catalogo, nome);
+    }
+    ~CursorProprio() {
+        try {
+            if (t_) t_->Fecha();
+        } catch (...) {
+        }
+    }
+    CursorProprio(const CursorProprio&) = delete;
+    CursorProprio& operator=(const CursorProprio&) = delete;
+    db::Tabela& operator*() { return *t_; }
+    db::Tabela* operator->() { return t_.get(); }
+
+private:
+    std::shared_ptr<db::Tabela> t_;
+};
 
 }  // namespace ledra::apoio

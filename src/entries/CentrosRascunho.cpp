@@ -7,6 +7,7 @@
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
@@ -237,11 +238,8 @@ int DistribuicaoRascunho::Ok(Sessao& sessao) {
         ApagaCentrosRascunho(sessao, Registro, letra);
         for (const auto& l : Folha.Linhas()) IncluiCentroRascunho(sessao, Registro, letra, l.Centro, l.Valor);
         tr.Confirma();
-    } catch (const db::ErroBanco& e) {
-        if (sessao.Erros) sessao.Erros->RegistraErro(e.numero, e.what());
-        return -1;
     } catch (const std::exception& e) {
-        if (sessao.Erros) sessao.Erros->RegistraErro(db::ERRO_GERAL, e.what());
+        apoio::Registra(sessao, apoio::NumeroErro(e), e.what());
         return -1;
     }
     Alterado = false;

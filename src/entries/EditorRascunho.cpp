@@ -13,6 +13,7 @@
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/CentrosRascunho.h"
@@ -42,25 +43,6 @@ constexpr int MaxHistorico = 50;
 constexpr int MaxDocumento = 7;
 
 double R2(double v) { return Arredondado(v, 2); }
-
-// A recordset of its own for a walk, closed however the walk ends.
-class Cursor {
-public:
-    Cursor(const BancoPtr& banco, int catalogo, const std::string& nome) {
-        if (!banco) throw std::runtime_error("banco da empresa não está aberto");
-        t_ = banco->AbreTabela(catalogo, nome);
-    }
-    ~Cursor() {
-        try {
-            if (t_) t_->Fecha();
-        } catch (...) {
-        }
-    }
-    db::Tabela* operator->() { return t_.get(); }
-
-private:
-    std::shared_ptr<db::Tabela> t_;
-};
 
 struct ContaPlano {
     std::string Conta, Nome;
@@ -248,12 +230,7 @@ int EditorRascunho::InsereRascunhosVazios() {
 }
 
 bool EditorRascunho::Falha(const std::exception& e) {
-    if (s_.Erros) {
-        if (auto* b = dynamic_cast<const db::ErroBanco*>(&e))
-            s_.Erros->RegistraErro(b->numero, e.what());
-        else
-            s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
-    }
+    apoio::Registra(s_, apoio::NumeroErro(e), e.what());
     return false;
 }
 
@@ -274,7 +251,7 @@ bool EditorRascunho::CarregaRascunho(bool paraOFim, long linha) {
 
         std::unordered_map<long, ContaPlano> plano;
         {
-            Cursor t(s_.Fonte.BancoPlano, db::campos::Plano::kCatalogo, "Plano");
+            apoio::CursorProprio t(s_.Fonte.BancoPlano, db::campos::Plano::kCatalogo, "Plano");
             if (!t->Vazia())
                 for (t->MoveFirst(); !t->Eof(); t->MoveNext())
                     plano[static_cast<long>(t->Campo(pl::Codigo).ComoLong())] = {
@@ -284,14 +261,14 @@ bool EditorRascunho::CarregaRascunho(bool paraOFim, long linha) {
         }
         std::unordered_map<long, std::array<int, 3>> contagem;
         {
-            Cursor t(s_.Fonte.BancoLancamentos, db::campos::CentroRas::kCatalogo, "CentroRas");
+            apoio::CursorProprio t(s_.Fonte.BancoLancamentos, db::campos::CentroRas::kCatalogo, "CentroRas");
             if (!t->Vazia())
                 for (t->MoveFirst(); !t->Eof(); t->MoveNext())
                     ++contagem[static_cast<long>(t->Campo(cr::Rascunho).ComoLong())]
                               [t->Campo(cr::Lado).ComoTexto() == "D" ? 1 : 2];
         }
         long foraDoPlano = 0;
-        Cursor t(s_.Fonte.BancoLancamentos, db::campos::Rascunho::kCatalogo, "Rascunho");
+        apoio::CursorProprio t(s_.Fonte.BancoLancamentos, db::campos::Rascunho::kCatalogo, "Rascunho");
         t->Index("MêsLoteDia");
         t->Seek(">=", {db::Valor(primeiro)});
         if (!t->NoMatch()) {

@@ -7,6 +7,7 @@
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/ApoioRotinas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Progresso.h"
@@ -16,31 +17,13 @@
 
 namespace ledra::grade {
 
+using apoio::CursorProprio;
+
 namespace {
 
 void Mostra(Sessao& s, int numero, const std::string& t1 = "") {
     if (s.Mensagens) s.Mensagens->MostraMensagem(numero, t1);
 }
-
-// A recordset of the table of its own, closed when the walk ends however it ends.
-class CursorProprio {
-public:
-    CursorProprio(const BancoPtr& banco, int catalogo, const std::string& nome) {
-        if (!banco) throw std::runtime_error("banco da empresa não está aberto");
-        t_ = banco->AbreTabela(catalogo, nome);
-    }
-    ~CursorProprio() {
-        try {
-            if (t_) t_->Fecha();
-        } catch (...) {
-        }
-    }
-    db::Tabela& operator*() { return *t_; }
-    db::Tabela* operator->() { return t_.get(); }
-
-private:
-    std::shared_ptr<db::Tabela> t_;
-};
 
 // The hourglass and the progress window for the time of a load.
 class Carregamento {

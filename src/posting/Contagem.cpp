@@ -6,6 +6,7 @@
 #include "core/Datas.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "entries/TotaisLote.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -16,9 +17,8 @@ namespace ledra {
 
 namespace {
 
-constexpr int LAN_MES = 1, LAN_DIA = 2, LAN_LOTE = 3, LAN_DEBCRED = 5, LAN_DEBITE = 6, LAN_CREDITE = 10,
-              LAN_VALOR = 14, LAN_CONTABILIZADO = 16, LAN_DELETADO = 17;
-constexpr int CAPA_MES = 0, CAPA_LOTE = 1, CAPA_VALOR = 4, CAPA_DEBITO = 5, CAPA_CREDITO = 6, CAPA_SITUACAO = 7;
+namespace lan = db::campos::Lancamentos;
+namespace capa = db::campos::CapaLote;
 
 int MesDe(long serial) {
     const std::string t = DataDeSerial(serial);
@@ -59,11 +59,11 @@ int ContaLancamentos(Sessao& s, const ParametrosProcesso& p, ContagemLancamentos
     auto visita = [&]() {
         ++c.Visitados;
         if (cadencia.Vez()) AtualizaProgresso(s, std::floor(c.Visitados * 100.0 / total), "");
-        const std::string debCred = lan.Campo(LAN_DEBCRED).ComoTexto();
-        const int estado = EstadoContagem(lan.Campo(LAN_CONTABILIZADO).ComoTexto(), lan.Campo(LAN_DELETADO).ComoTexto(),
-                                          lan.Campo(LAN_VALOR).ComoDouble(), debCred,
-                                          static_cast<long>(lan.Campo(LAN_DEBITE).ComoLong()),
-                                          static_cast<long>(lan.Campo(LAN_CREDITE).ComoLong()), contas);
+        const std::string debCred = lan.Campo(lan::DebCred).ComoTexto();
+        const int estado = EstadoContagem(lan.Campo(lan::Contabilizado).ComoTexto(), lan.Campo(lan::Deletado).ComoTexto(),
+                                          lan.Campo(lan::Valor).ComoDouble(), debCred,
+                                          static_cast<long>(lan.Campo(lan::Debite).ComoLong()),
+                                          static_cast<long>(lan.Campo(lan::Credite).ComoLong()), contas);
         auto& k = c.Contadores[static_cast<size_t>(estado)];
         ++k[0];
         if (debCred == "D" || debCred == "A") ++k[1];
@@ -74,7 +74,7 @@ int ContaLancamentos(Sessao& s, const ParametrosProcesso& p, ContagemLancamentos
         for (int lote : p.LotesSelecionados) {
             lan.Seek("=", {db::Valor(lote), db::Valor(s.MesAtual)});
             if (lan.NoMatch()) continue;
-            while (!lan.Eof() && lan.Campo(LAN_LOTE).ComoLong() == lote && lan.Campo(LAN_MES).ComoLong() == s.MesAtual) {
+            while (!lan.Eof() && lan.Campo(lan::Lote).ComoLong() == lote && lan.Campo(lan::Mes).ComoLong() == s.MesAtual) {
                 visita();
                 lan.MoveNext();
             }
@@ -87,10 +87,10 @@ int ContaLancamentos(Sessao& s, const ParametrosProcesso& p, ContagemLancamentos
         if (!lan.NoMatch()) {
             const std::string ano = std::to_string(s.AnoAtual);
             for (; !lan.Eof(); lan.MoveNext()) {
-                const long long mes = lan.Campo(LAN_MES).ComoLong();
+                const long long mes = lan.Campo(lan::Mes).ComoLong();
                 if (mes > m2) break;
-                const long serial = DataSerial(Dois(lan.Campo(LAN_DIA).ComoLong()) + "/" + Dois(mes) + "/" + ano);
-                const long long lote = lan.Campo(LAN_LOTE).ComoLong();
+                const long serial = DataSerial(Dois(lan.Campo(lan::Dia).ComoLong()) + "/" + Dois(mes) + "/" + ano);
+                const long long lote = lan.Campo(lan::Lote).ComoLong();
                 if (serial >= p.DataInicial && serial <= p.DataFinal && lote >= p.LoteInicial && lote <= p.LoteFinal)
                     visita();
             }
@@ -114,20 +114,20 @@ SituacaoLotesAbertos VerificaLotesAbertos(Sessao& s, const ParametrosProcesso& p
         capa.Seek(">=", {db::Valor(m), db::Valor(1)});
         if (capa.NoMatch()) continue;
         for (; !capa.Eof(); capa.MoveNext()) {
-            if (capa.Campo(CAPA_MES).ComoLong() != m) break;
-            const long long lote = capa.Campo(CAPA_LOTE).ComoLong();
+            if (capa.Campo(capa::Mes).ComoLong() != m) break;
+            const long long lote = capa.Campo(capa::Lote).ComoLong();
             if (lote < 1) continue;
             if (lote > 999) break;
             auto it = somas.find(static_cast<int>(lote));
             const TotaisLote totais = it == somas.end() ? TotaisLote{} : it->second;
             const double deb = totais.Debito, cred = totais.Credito;
             const std::string situacao =
-                LoteFechado(totais, capa.Campo(CAPA_VALOR).ComoDouble(), opcao10) ? "F" : "A";
+                LoteFechado(totais, capa.Campo(capa::Valor).ComoDouble(), opcao10) ? "F" : "A";
             if (gravar) {
                 capa.Edit();
-                capa.Define(CAPA_DEBITO, db::Valor(deb));
-                capa.Define(CAPA_CREDITO, db::Valor(cred));
-                capa.Define(CAPA_SITUACAO, db::Valor(situacao));
+                capa.Define(capa::TotalDebito, db::Valor(deb));
+                capa.Define(capa::TotalCredito, db::Valor(cred));
+                capa.Define(capa::Situacao, db::Valor(situacao));
                 capa.Update();
                 ++r.CapasAtualizadas;
             }

@@ -8,6 +8,7 @@
 #include "core/Datas.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LAN_MES = 1, LAN_DIA = 2, LAN_LOTE = 3, LAN_DEBITE = 6, LAN_CREDITE = 10, LAN_VALOR = 14,
-              LAN_CONTABILIZADO = 16, LAN_DELETADO = 17;
+namespace lan = db::campos::Lancamentos;
 
 std::string Dois(long long n) {
     char b[24];
@@ -71,7 +71,7 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
     }
     const std::string ano = std::to_string(s.AnoAtual);
     auto dataAtual = [&]() {
-        return DataSerial(Dois(lan.Campo(LAN_DIA).ComoLong()) + "/" + Dois(lan.Campo(LAN_MES).ComoLong()) + "/" + ano);
+        return DataSerial(Dois(lan.Campo(lan::Dia).ComoLong()) + "/" + Dois(lan.Campo(lan::Mes).ComoLong()) + "/" + ano);
     };
     const long limite = s.MaxLinhasRelatorio;
     int km = -1, kd = -1, kb = -1;
@@ -93,9 +93,9 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
             ProcessaEventos(s);
         }
         if (tomaChave) {
-            km = static_cast<int>(lan.Campo(LAN_MES).ComoLong());
-            kd = static_cast<int>(lan.Campo(LAN_DIA).ComoLong());
-            kb = static_cast<int>(lan.Campo(LAN_LOTE).ComoLong());
+            km = static_cast<int>(lan.Campo(lan::Mes).ComoLong());
+            kd = static_cast<int>(lan.Campo(lan::Dia).ComoLong());
+            kb = static_cast<int>(lan.Campo(lan::Lote).ComoLong());
         }
         deb = cred = 0;
         varios = false;
@@ -114,17 +114,17 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
             AtualizaProgresso(s, std::floor(lidos / estimativa * 100.0), "Lançamentos em: " + DataDeSerial(serial));
             ProcessaEventos(s);
         }
-        const db::Valor del = lan.Campo(LAN_DELETADO);
-        if (lan.Campo(LAN_CONTABILIZADO).ComoTexto() == "S" && !(!del.Nulo() && del.ComoTexto() == "S")) {
-            const int m = static_cast<int>(lan.Campo(LAN_MES).ComoLong());
-            const int d = static_cast<int>(lan.Campo(LAN_DIA).ComoLong());
-            const int b = static_cast<int>(lan.Campo(LAN_LOTE).ComoLong());
+        const db::Valor del = lan.Campo(lan::Deletado);
+        if (lan.Campo(lan::Contabilizado).ComoTexto() == "S" && !(!del.Nulo() && del.ComoTexto() == "S")) {
+            const int m = static_cast<int>(lan.Campo(lan::Mes).ComoLong());
+            const int d = static_cast<int>(lan.Campo(lan::Dia).ComoLong());
+            const int b = static_cast<int>(lan.Campo(lan::Lote).ComoLong());
             if (m == km && d == kd && b != kb) varios = true;
             if (m != km || d != kd)
                 if (!fechaDia(true)) return r;
-            const double v = lan.Campo(LAN_VALOR).ComoDouble();
-            if (lan.Campo(LAN_DEBITE).ComoLong() > 0) deb += v;
-            if (lan.Campo(LAN_CREDITE).ComoLong() > 0) cred += v;
+            const double v = lan.Campo(lan::Valor).ComoDouble();
+            if (lan.Campo(lan::Debite).ComoLong() > 0) deb += v;
+            if (lan.Campo(lan::Credite).ComoLong() > 0) cred += v;
             ++r.Contados;
         }
         lan.MoveNext();

@@ -11,6 +11,7 @@
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
 #include "data/RelatorioErros.h"
@@ -26,7 +27,7 @@ namespace ledra {
 
 namespace {
 
-constexpr int LAN_REGISTRO = 0, LAN_MES = 1, LAN_DIA = 2, LAN_LOTE = 3, LAN_CONTABILIZADO = 16;
+namespace lan = db::campos::Lancamentos;
 
 std::string Digitos(long long n, int largura) {
     char b[32];
@@ -227,10 +228,10 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
         int passo = 1;
         FalhaSaldos falha;
         while (!lan.Eof()) {
-            const long registro = static_cast<long>(lan.Campo(LAN_REGISTRO).ComoLong());
-            const long long mes = lan.Campo(LAN_MES).ComoLong();
-            const long long dia = lan.Campo(LAN_DIA).ComoLong();
-            const int lote = static_cast<int>(lan.Campo(LAN_LOTE).ComoLong());
+            const long registro = static_cast<long>(lan.Campo(lan::Registro).ComoLong());
+            const long long mes = lan.Campo(lan::Mes).ComoLong();
+            const long long dia = lan.Campo(lan::Dia).ComoLong();
+            const int lote = static_cast<int>(lan.Campo(lan::Lote).ComoLong());
             const long serial = seriais.Serial(mes, dia);
             if (serial == 0) {
                 relatorio.Grava(10957, registro, lote, static_cast<int>(mes), static_cast<int>(dia));
@@ -248,7 +249,7 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
                 lan.MoveNext();
                 continue;
             }
-            const bool postado = lan.Campo(LAN_CONTABILIZADO).ComoTexto() == "S";
+            const bool postado = lan.Campo(lan::Contabilizado).ComoTexto() == "S";
             if (postado != contabilizar) {
                 falha = {};
                 if (!execucao.Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha)) {
@@ -334,8 +335,8 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p) {
             con.Executa(sql);
         };
         const std::string tabLan = s.Fonte.BancoLancamentos->NomeQualificado(s.Fonte.TabLancamentos->Nome());
-        const std::string campoMes = "\"" + s.Fonte.TabLancamentos->NomeCampo(LAN_MES) + "\"";
-        const std::string campoFlag = "\"" + s.Fonte.TabLancamentos->NomeCampo(LAN_CONTABILIZADO) + "\"";
+        const std::string campoMes = "\"" + s.Fonte.TabLancamentos->NomeCampo(lan::Mes) + "\"";
+        const std::string campoFlag = "\"" + s.Fonte.TabLancamentos->NomeCampo(lan::Contabilizado) + "\"";
 
         con.BeginTrans();
         emTransacao = true;

@@ -10,6 +10,7 @@
 #include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/Distribuicao.h"
 #include "platform/Progresso.h"
@@ -21,16 +22,14 @@ namespace ledra {
 
 namespace {
 
-using db::Valor;
+namespace ras = db::campos::Rascunho;
+namespace cras = db::campos::CentroRas;
+namespace capa = db::campos::CapaLote;
+namespace plano = db::campos::Plano;
+namespace lan = db::campos::Lancamentos;
+namespace clan = db::campos::CentrosLan;
 
-// Rascunho
-constexpr int R_REGISTRO = 0, R_MES = 1, R_DIA = 2, R_LOTE = 3, R_DOCUMENTO = 4, R_DEBITE = 5, R_HSTDEBI1 = 6,
-              R_HSTDEBI2 = 7, R_CREDITE = 8, R_HSTCRED1 = 9, R_HSTCRED2 = 10, R_VALOR = 11, R_CENTRODEBI = 12,
-              R_CENTROCRED = 13;
-// CapaLote
-constexpr int CAPA_PARTIDA = 9;
-// Plano
-constexpr int P_TIPO = 4, P_FLAGCENTRO = 6, P_DELETADO = 9;
+using db::Valor;
 
 // Drafts per transaction: each draft is a savepoint inside it.
 constexpr long kRascunhosPorBloco = 500;
@@ -46,21 +45,21 @@ struct Rascunho {
 
 Rascunho Le(const db::Tabela& t) {
     Rascunho r;
-    r.registro = static_cast<long>(t.Campo(R_REGISTRO).ComoLong());
-    r.mes = static_cast<int>(t.Campo(R_MES).ComoLong());
-    r.dia = static_cast<int>(t.Campo(R_DIA).ComoLong());
-    r.lote = static_cast<int>(t.Campo(R_LOTE).ComoLong());
-    r.documento = t.Campo(R_DOCUMENTO);
-    r.debite = static_cast<long>(t.Campo(R_DEBITE).ComoLong());
-    r.hstDebi1 = t.Campo(R_HSTDEBI1);
-    r.hstDebi2 = t.Campo(R_HSTDEBI2);
-    r.credite = static_cast<long>(t.Campo(R_CREDITE).ComoLong());
-    r.hstCred1 = t.Campo(R_HSTCRED1);
-    r.hstCred2 = t.Campo(R_HSTCRED2);
-    r.valorOriginal = t.Campo(R_VALOR);
+    r.registro = static_cast<long>(t.Campo(ras::Registro).ComoLong());
+    r.mes = static_cast<int>(t.Campo(ras::Mes).ComoLong());
+    r.dia = static_cast<int>(t.Campo(ras::Dia).ComoLong());
+    r.lote = static_cast<int>(t.Campo(ras::Lote).ComoLong());
+    r.documento = t.Campo(ras::Documento);
+    r.debite = static_cast<long>(t.Campo(ras::Debite).ComoLong());
+    r.hstDebi1 = t.Campo(ras::HstDebi1);
+    r.hstDebi2 = t.Campo(ras::HstDebi2);
+    r.credite = static_cast<long>(t.Campo(ras::Credite).ComoLong());
+    r.hstCred1 = t.Campo(ras::HstCred1);
+    r.hstCred2 = t.Campo(ras::HstCred2);
+    r.valorOriginal = t.Campo(ras::Valor);
     r.valor = r.valorOriginal.ComoDouble();
-    r.centroDebi = t.Campo(R_CENTRODEBI).ComoTexto();
-    r.centroCred = t.Campo(R_CENTROCRED).ComoTexto();
+    r.centroDebi = t.Campo(ras::CentroDebi).ComoTexto();
+    r.centroCred = t.Campo(ras::CentroCred).ComoTexto();
     return r;
 }
 
@@ -118,15 +117,15 @@ int Geracao::Divide(const Rascunho& r, int lado, long conta, const std::string& 
     const std::string letra = lado == 1 ? "D" : "C";
     saida = {};
     if (!LocalizaConta(s_, Valor(conta), 3, true)) return lado == 1 ? 1153 : 1154;
-    const bool contaComCentros = s_.Fonte.TabPlano->Campo(P_FLAGCENTRO).ComoTexto() == "S";
+    const bool contaComCentros = s_.Fonte.TabPlano->Campo(plano::FlagCentro).ComoTexto() == "S";
     std::vector<LinhaDistribuicao> fonte;
     if (flag == "S") {
         db::Tabela& cr = *s_.Fonte.TabCentroRas;
         cr.Index("PrimaryKey");
         cr.Seek("=", {Valor(r.registro), Valor(letra)});
         if (!cr.NoMatch())
-            for (; !cr.Eof() && cr.Campo(0).ComoLong() == r.registro && cr.Campo(1).ComoTexto() == letra; cr.MoveNext())
-                fonte.push_back({cr.Campo(2).ComoTexto(), "", 0, cr.Campo(3).ComoDouble()});
+            for (; !cr.Eof() && cr.Campo(cras::Rascunho).ComoLong() == r.registro && cr.Campo(cras::Lado).ComoTexto() == letra; cr.MoveNext())
+                fonte.push_back({cr.Campo(cras::Centro).ComoTexto(), "", 0, cr.Campo(cras::Valor).ComoDouble()});
         if (fonte.empty()) {
             // Flagged without rows: the whole value on the catch-all.
             if (!o_.SoCentroZero) return 1336;
@@ -155,49 +154,49 @@ void Geracao::Escreve(const Rascunho& r, const std::string& ladoTexto, const Lad
     if (!LocalizaCapaLote(s_, 1, r.mes, r.lote, true)) {
         db::Tabela& c = *s_.Fonte.TabCapaLote;
         c.AddNew();
-        c.Define(0, Valor(r.mes));
-        c.Define(1, Valor(r.lote));
-        c.Define(2, Valor("Lote do Rascunho"));
-        c.Define(3, Valor(r.dia));
-        c.Define(4, Valor(0.0));
-        c.Define(5, Valor(0.0));
-        c.Define(6, Valor(0.0));
-        c.Define(7, Valor("F"));
-        c.Define(8, Valor("N"));
-        c.Define(9, Valor("M"));
+        c.Define(capa::Mes, Valor(r.mes));
+        c.Define(capa::Lote, Valor(r.lote));
+        c.Define(capa::Descricao, Valor("Lote do Rascunho"));
+        c.Define(capa::Dia, Valor(r.dia));
+        c.Define(capa::Valor, Valor(0.0));
+        c.Define(capa::TotalDebito, Valor(0.0));
+        c.Define(capa::TotalCredito, Valor(0.0));
+        c.Define(capa::Situacao, Valor("F"));
+        c.Define(capa::Deletado, Valor("N"));
+        c.Define(capa::Partida, Valor("M"));
         c.Update();
     }
     db::Tabela& lan = *s_.Fonte.TabLancamentos;
     lan.AddNew();
-    lan.Define(1, Valor(r.mes));
-    lan.Define(2, Valor(r.dia));
-    lan.Define(3, Valor(r.lote));
-    lan.Define(4, r.documento);
-    lan.Define(5, Valor(ladoTexto));
-    lan.Define(6, Valor(r.debite));
-    lan.Define(7, r.hstDebi1);
-    lan.Define(8, r.hstDebi2);
-    lan.Define(9, Valor(deb.dividido ? "S" : (r.centroDebi == "S" ? "N" : r.centroDebi)));
-    lan.Define(10, Valor(r.credite));
-    lan.Define(11, r.hstCred1);
-    lan.Define(12, r.hstCred2);
-    lan.Define(13, Valor(cred.dividido ? "S" : (r.centroCred == "S" ? "N" : r.centroCred)));
-    lan.Define(14, r.valorOriginal);
-    lan.Define(15, Valor(NumeroInicial(s_.CodigoUsuario)));
-    lan.Define(16, Valor("N"));
-    lan.Define(17, Valor("N"));
-    lan.Define(18, Valor(0));
-    lan.Define(19, Valor(""));
+    lan.Define(lan::Mes, Valor(r.mes));
+    lan.Define(lan::Dia, Valor(r.dia));
+    lan.Define(lan::Lote, Valor(r.lote));
+    lan.Define(lan::Documento, r.documento);
+    lan.Define(lan::DebCred, Valor(ladoTexto));
+    lan.Define(lan::Debite, Valor(r.debite));
+    lan.Define(lan::HstDebi1, r.hstDebi1);
+    lan.Define(lan::HstDebi2, r.hstDebi2);
+    lan.Define(lan::CentroDebi, Valor(deb.dividido ? "S" : (r.centroDebi == "S" ? "N" : r.centroDebi)));
+    lan.Define(lan::Credite, Valor(r.credite));
+    lan.Define(lan::HstCred1, r.hstCred1);
+    lan.Define(lan::HstCred2, r.hstCred2);
+    lan.Define(lan::CentroCred, Valor(cred.dividido ? "S" : (r.centroCred == "S" ? "N" : r.centroCred)));
+    lan.Define(lan::Valor, r.valorOriginal);
+    lan.Define(lan::Usuario, Valor(NumeroInicial(s_.CodigoUsuario)));
+    lan.Define(lan::Contabilizado, Valor("N"));
+    lan.Define(lan::Deletado, Valor("N"));
+    lan.Define(lan::Participante, Valor(0));
+    lan.Define(lan::Texto19, Valor(""));
     lan.Update();
     const long numero = static_cast<long>(lan.UltimoContador());  // the number the insert returned
     db::Tabela& cl = *s_.Fonte.TabCentrosLancamento;
     for (const auto& [letra, lado] : {std::pair<const char*, const LadoDividido*>{"D", &deb}, {"C", &cred}})
         for (const auto& [centro, v] : lado->linhas) {
             cl.AddNew();
-            cl.Define(0, Valor(numero));
-            cl.Define(1, Valor(letra));
-            cl.Define(2, Valor(centro));
-            cl.Define(3, Valor(v));
+            cl.Define(clan::Lancamento, Valor(numero));
+            cl.Define(clan::Lado, Valor(letra));
+            cl.Define(clan::Centro, Valor(centro));
+            cl.Define(clan::Valor, Valor(v));
             cl.Update();
         }
     if (apos_) apos_();
@@ -247,8 +246,8 @@ Geracao::Desfecho Geracao::Processa(const Rascunho& r) {
         if (l.conta < 1) continue;
         int problema = 0;
         if (!LocalizaConta(s_, Valor(l.conta), 3, true)) problema = l.inexistente;
-        else if (s_.Fonte.TabPlano->Campo(P_TIPO).ComoTexto() != "A") problema = l.sintetica;
-        else if (!s_.Fonte.TabPlano->Campo(P_DELETADO).Nulo() && s_.Fonte.TabPlano->Campo(P_DELETADO).ComoTexto() != "N")
+        else if (s_.Fonte.TabPlano->Campo(plano::Tipo).ComoTexto() != "A") problema = l.sintetica;
+        else if (!s_.Fonte.TabPlano->Campo(plano::Deletado).Nulo() && s_.Fonte.TabPlano->Campo(plano::Deletado).ComoTexto() != "N")
             problema = l.marcada;
         else {
             ladoTexto += l.letra;
@@ -286,7 +285,7 @@ Geracao::Desfecho Geracao::Processa(const Rascunho& r) {
     }
     // A cover of single entries takes no one-sided draft.
     if (LocalizaCapaLote(s_, 1, r.mes, r.lote, true) &&
-        s_.Fonte.TabCapaLote->Campo(CAPA_PARTIDA).ComoTexto() == "S" && (r.debite < 1 || r.credite < 1)) {
+        s_.Fonte.TabCapaLote->Campo(capa::Partida).ComoTexto() == "S" && (r.debite < 1 || r.credite < 1)) {
         Problema(10960, r);
         return Desfecho::Problema;
     }

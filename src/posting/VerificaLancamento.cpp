@@ -1,5 +1,6 @@
 #include "posting/VerificaLancamento.h"
 
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -8,9 +9,8 @@ namespace ledra {
 
 namespace {
 
-// Field positions of the chart (Plano) and of the journal (Lançamentos).
-constexpr int PLANO_CODIGO = 0, PLANO_CONTA = 2, PLANO_TIPO = 4, PLANO_DELETADO = 9;
-constexpr int LAN_DEBCRED = 5, LAN_DEBITE = 6, LAN_CREDITE = 10, LAN_VALOR = 14, LAN_DELETADO = 17;
+namespace plano = db::campos::Plano;
+namespace lan = db::campos::Lancamentos;
 
 // "other than 'N'" as the old comparisons read it: a Null mark compares as nothing and is no mark.
 bool Marca(const db::Valor& v) {
@@ -19,9 +19,9 @@ bool Marca(const db::Valor& v) {
 
 ContaVerificada LeConta(const db::Tabela& plano) {
     ContaVerificada c;
-    c.Conta = plano.Campo(PLANO_CONTA).ComoTexto();
-    c.Tipo = plano.Campo(PLANO_TIPO).ComoTexto();
-    c.Marcada = Marca(plano.Campo(PLANO_DELETADO));
+    c.Conta = plano.Campo(plano::Conta).ComoTexto();
+    c.Tipo = plano.Campo(plano::Tipo).ComoTexto();
+    c.Marcada = Marca(plano.Campo(plano::Deletado));
     return c;
 }
 
@@ -39,7 +39,7 @@ void ContasEmMemoria::Carrega() {
     t.Index("PrimaryKey");
     if (t.Vazia()) return;
     for (t.MoveFirst(); !t.Eof(); t.MoveNext())
-        contas_[static_cast<long>(t.Campo(PLANO_CODIGO).ComoLong())] = LeConta(t);
+        contas_[static_cast<long>(t.Campo(plano::Codigo).ComoLong())] = LeConta(t);
 }
 
 const ContaVerificada* ContasEmMemoria::Procura(long codigo) {
@@ -49,13 +49,13 @@ const ContaVerificada* ContasEmMemoria::Procura(long codigo) {
 
 LancamentoVerificado LeLancamentoVerificado(const db::Tabela& t) {
     LancamentoVerificado l;
-    const db::Valor dc = t.Campo(LAN_DEBCRED);
+    const db::Valor dc = t.Campo(lan::DebCred);
     l.DebCredNulo = dc.Nulo();
     l.DebCred = dc.ComoTexto();
-    l.Debite = static_cast<long>(t.Campo(LAN_DEBITE).ComoLong());
-    l.Credite = static_cast<long>(t.Campo(LAN_CREDITE).ComoLong());
-    l.Valor = t.Campo(LAN_VALOR).ComoDouble();
-    l.Marcado = Marca(t.Campo(LAN_DELETADO));
+    l.Debite = static_cast<long>(t.Campo(lan::Debite).ComoLong());
+    l.Credite = static_cast<long>(t.Campo(lan::Credite).ComoLong());
+    l.Valor = t.Campo(lan::Valor).ComoDouble();
+    l.Marcado = Marca(t.Campo(lan::Deletado));
     return l;
 }
 

@@ -7,6 +7,7 @@
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
 #include "platform/RegistroErros.h"
@@ -21,17 +22,8 @@ namespace ledra {
 
 namespace {
 
-// Field positions of CapaLote.
-constexpr int kMes = 0;
-constexpr int kLote = 1;
-constexpr int kDescricao = 2;
-constexpr int kDia = 3;
-constexpr int kValor = 4;
-constexpr int kTotalDebito = 5;
-constexpr int kTotalCredito = 6;
-constexpr int kSituacao = 7;
-constexpr int kDeletado = 8;
-constexpr int kPartida = 9;
+namespace capa = db::campos::CapaLote;
+namespace dsc = db::campos::Descricoes;
 
 constexpr int kErroCapaZero = 3049;
 constexpr int kOpcaoPerguntaDelecao = 3;
@@ -67,9 +59,9 @@ bool PosicionaCapa(Sessao& s, int mes, int lote) {
 
 void GravaTotais(db::Tabela& t, const TotaisLote& totais, const std::string& situacao) {
     t.Edit();
-    t.Define(kTotalDebito, db::Valor(totais.Debito));
-    t.Define(kTotalCredito, db::Valor(totais.Credito));
-    t.Define(kSituacao, db::Valor(situacao));
+    t.Define(capa::TotalDebito, db::Valor(totais.Debito));
+    t.Define(capa::TotalCredito, db::Valor(totais.Credito));
+    t.Define(capa::Situacao, db::Valor(situacao));
     t.Update();
 }
 
@@ -86,16 +78,16 @@ void EmTransacao(Sessao& s, F&& corpo) {
 RegistroCapa LeCapaAtual(Sessao& sessao) {
     db::Tabela& t = *sessao.Fonte.TabCapaLote;
     RegistroCapa r;
-    r.Mes = static_cast<int>(t.Campo(kMes).ComoLong());
-    r.Lote = static_cast<int>(t.Campo(kLote).ComoLong());
-    r.Descricao = Texto(t.Campo(kDescricao));
-    r.Dia = static_cast<int>(t.Campo(kDia).ComoLong());
-    r.Valor = t.Campo(kValor).ComoDouble();
-    r.TotalDebito = t.Campo(kTotalDebito).ComoDouble();
-    r.TotalCredito = t.Campo(kTotalCredito).ComoDouble();
-    r.Situacao = Texto(t.Campo(kSituacao));
-    r.Deletado = Texto(t.Campo(kDeletado));
-    r.Partida = Texto(t.Campo(kPartida));
+    r.Mes = static_cast<int>(t.Campo(capa::Mes).ComoLong());
+    r.Lote = static_cast<int>(t.Campo(capa::Lote).ComoLong());
+    r.Descricao = Texto(t.Campo(capa::Descricao));
+    r.Dia = static_cast<int>(t.Campo(capa::Dia).ComoLong());
+    r.Valor = t.Campo(capa::Valor).ComoDouble();
+    r.TotalDebito = t.Campo(capa::TotalDebito).ComoDouble();
+    r.TotalCredito = t.Campo(capa::TotalCredito).ComoDouble();
+    r.Situacao = Texto(t.Campo(capa::Situacao));
+    r.Deletado = Texto(t.Campo(capa::Deletado));
+    r.Partida = Texto(t.Campo(capa::Partida));
     return r;
 }
 
@@ -122,8 +114,8 @@ std::vector<RegistroCapa> ListaCapasLote(Sessao& sessao, int mes) {
         t.Seek("=", {db::Valor(mes)});
         if (t.NoMatch()) return capas;
         for (; !t.Eof(); t.MoveNext()) {
-            if (t.Campo(kMes).ComoLong() != mes) break;
-            if (t.Campo(kLote).ComoLong() > kMaiorLoteUsuario) continue;
+            if (t.Campo(capa::Mes).ComoLong() != mes) break;
+            if (t.Campo(capa::Lote).ComoLong() > kMaiorLoteUsuario) continue;
             capas.push_back(LeCapaAtual(sessao));
         }
     } catch (const std::exception& e) {
@@ -182,9 +174,9 @@ std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const
             db::Tabela& t = *sessao.Fonte.TabCapaLote;
             for (int lote : lotes) {
                 if (lote > kMaiorLoteUsuario || !PosicionaCapa(sessao, mes, lote)) continue;
-                if (Texto(t.Campo(kDeletado)) == nova) continue;
+                if (Texto(t.Campo(capa::Deletado)) == nova) continue;
                 t.Edit();
-                t.Define(kDeletado, db::Valor(nova));
+                t.Define(capa::Deletado, db::Valor(nova));
                 t.Update();
                 alteradas.push_back(LeCapaAtual(sessao));
             }
@@ -219,9 +211,9 @@ std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna
         }
         db::Tabela& t = *sessao.Fonte.TabCapaLote;
         t.Edit();
-        if (coluna == 2) t.Define(kDescricao, db::Valor(descricao));
-        else if (coluna == 3) t.Define(kDia, db::Valor(dia));
-        else t.Define(kValor, db::Valor(valor));
+        if (coluna == 2) t.Define(capa::Descricao, db::Valor(descricao));
+        else if (coluna == 3) t.Define(capa::Dia, db::Valor(dia));
+        else t.Define(capa::Valor, db::Valor(valor));
         t.Update();
         return LeCapaAtual(sessao);
     } catch (const std::exception& e) {
@@ -239,7 +231,7 @@ std::optional<RegistroCapa> AplicaDescritivoCapa(Sessao& sessao, int lote, std::
         if (!LocalizaCapaLote(sessao, 1, sessao.MesAtual, lote, false)) return std::nullopt;
         db::Tabela& t = *sessao.Fonte.TabCapaLote;
         t.Edit();
-        t.Define(kDescricao, db::Valor(descricao));
+        t.Define(capa::Descricao, db::Valor(descricao));
         t.Update();
         return LeCapaAtual(sessao);
     } catch (const std::exception& e) {
@@ -258,7 +250,7 @@ SituacaoLoteCalculada CalculaSituacaoLote(Sessao& sessao, int lote, bool gravar)
     try {
         r.Totais = SomaLote(sessao, mes, lote);
         r.CapaEncontrada = LocalizaCapaLote(sessao, 1, mes, lote, false);
-        if (r.CapaEncontrada) r.Controle = Arredondado(sessao.Fonte.TabCapaLote->Campo(kValor).ComoDouble(), 2);
+        if (r.CapaEncontrada) r.Controle = Arredondado(sessao.Fonte.TabCapaLote->Campo(capa::Valor).ComoDouble(), 2);
         const std::string situacao = SituacaoLote(sessao, r.Totais, r.Controle);
         r.Fechado = situacao == "F";
         if (gravar && r.CapaEncontrada) GravaTotais(*sessao.Fonte.TabCapaLote, r.Totais, situacao);
@@ -334,7 +326,7 @@ bool InsercaoCapa::ValidaDescritivoLote(std::string& texto) {
     const long c = NumeroDigitado(texto);
     if (c >= 1 && c <= kMaiorLoteUsuario) {
         if (!LocalizaTexto(s_, 3, c, true)) return false;
-        texto = Texto(s_.Fonte.TabDescricoes->Campo(1));
+        texto = Texto(s_.Fonte.TabDescricoes->Campo(dsc::Descricao));
     }
     texto = Corta40(texto);
     return true;
@@ -354,16 +346,16 @@ bool InsercaoCapa::GravaNovaCapa(const std::string& partida, double valor, const
         }
         db::Tabela& t = *s_.Fonte.TabCapaLote;
         t.AddNew();
-        t.Define(kMes, db::Valor(mes));
-        t.Define(kLote, db::Valor(Numero));
-        t.Define(kDescricao, db::Valor(Corta40(descricao)));
-        t.Define(kDia, db::Valor(Dia));
-        t.Define(kValor, db::Valor(valor));
-        t.Define(kTotalDebito, db::Valor(0.0));
-        t.Define(kTotalCredito, db::Valor(0.0));
-        t.Define(kSituacao, db::Valor(SituacaoLote(s_, TotaisLote{}, valor)));
-        t.Define(kDeletado, db::Valor("N"));
-        t.Define(kPartida, db::Valor(texto::Esquerda(partida, 1) == "S" ? "S" : "M"));
+        t.Define(capa::Mes, db::Valor(mes));
+        t.Define(capa::Lote, db::Valor(Numero));
+        t.Define(capa::Descricao, db::Valor(Corta40(descricao)));
+        t.Define(capa::Dia, db::Valor(Dia));
+        t.Define(capa::Valor, db::Valor(valor));
+        t.Define(capa::TotalDebito, db::Valor(0.0));
+        t.Define(capa::TotalCredito, db::Valor(0.0));
+        t.Define(capa::Situacao, db::Valor(SituacaoLote(s_, TotaisLote{}, valor)));
+        t.Define(capa::Deletado, db::Valor("N"));
+        t.Define(capa::Partida, db::Valor(texto::Esquerda(partida, 1) == "S" ? "S" : "M"));
         t.Update();
     } catch (const std::exception& e) {
         Reporta(s_, e);

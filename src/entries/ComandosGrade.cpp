@@ -10,6 +10,7 @@
 #include "core/Datas.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Progresso.h"
@@ -22,6 +23,8 @@
 namespace ledra::grade {
 
 namespace {
+
+namespace lan = db::campos::Lancamentos;
 
 db::Tabela& Lan(Sessao& s) { return *s.Fonte.TabLancamentos; }
 
@@ -144,14 +147,14 @@ std::string Conta(long n) { return n == 0 ? "zero" : std::to_string(n); }
 void PreencheNulos(Sessao& s) {
     db::Tabela& t = Lan(s);
     auto nulo = [&](int p) { return t.Campo(p).Nulo(); };
-    for (int p : {L_DOCUMENTO, L_HSTDEBI1, L_HSTDEBI2, L_HSTCRED1, L_HSTCRED2, L_TEXTO19})
+    for (int p : {lan::Documento, lan::HstDebi1, lan::HstDebi2, lan::HstCred1, lan::HstCred2, lan::Texto19})
         if (nulo(p)) t.Define(p, db::Valor(""));
-    if (nulo(L_DEBCRED)) t.Define(L_DEBCRED, db::Valor("A"));
-    for (int p : {L_DEBITE, L_CREDITE, L_VALOR, L_PARTICIPANTE})
+    if (nulo(lan::DebCred)) t.Define(lan::DebCred, db::Valor("A"));
+    for (int p : {lan::Debite, lan::Credite, lan::Valor, lan::Participante})
         if (nulo(p)) t.Define(p, db::Valor(0));
-    for (int p : {L_CENTRODEBI, L_CENTROCRED, L_CONTABILIZADO, L_DELETADO})
+    for (int p : {lan::CentroDebi, lan::CentroCred, lan::Contabilizado, lan::Deletado})
         if (nulo(p)) t.Define(p, db::Valor("N"));
-    if (nulo(L_USUARIO)) t.Define(L_USUARIO, db::Valor(db::Valor(s.CodigoUsuario).ComoDouble()));
+    if (nulo(lan::Usuario)) t.Define(lan::Usuario, db::Valor(db::Valor(s.CodigoUsuario).ComoDouble()));
 }
 
 // ---- marking
@@ -180,14 +183,14 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
             bomba.Passo();
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
             db::Tabela& t = Lan(s);
-            const std::string deletado = Texto(t.Campo(L_DELETADO));
-            const bool contabilizado = Texto(t.Campo(L_CONTABILIZADO)) == "S";
+            const std::string deletado = Texto(t.Campo(lan::Deletado));
+            const bool contabilizado = Texto(t.Campo(lan::Contabilizado)) == "S";
             if (marcar && (deletado == "S" || contabilizado)) return true;
             if (!marcar && (deletado == "N" || (mes && contabilizado))) return true;
             PorLancamento(s, [&] {
                 t.Edit();
                 PreencheNulos(s);
-                t.Define(L_DELETADO, db::Valor(alvo));
+                t.Define(lan::Deletado, db::Valor(alvo));
                 t.Update();
             });
             grade.AtualizaDados(s, pagina, r);
@@ -241,8 +244,8 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
             bomba.Passo();
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
             db::Tabela& t = Lan(s);
-            if (t.Campo(L_MES).ComoLong() != s.MesAtual) return true;
-            const bool contabilizado = Texto(t.Campo(L_CONTABILIZADO)) == "S";
+            if (t.Campo(lan::Mes).ComoLong() != s.MesAtual) return true;
+            const bool contabilizado = Texto(t.Campo(lan::Contabilizado)) == "S";
             if (contabilizado == contabilizar) return true;
             if (VerificaLancamento(s, contabilizar) != 0) return true;
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
@@ -294,10 +297,10 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
     try {
         if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, false)) return false;
         db::Tabela& t = Lan(s);
-        const bool dividido = Texto(t.Campo(L_CENTRODEBI)) == "S" || Texto(t.Campo(L_CENTROCRED)) == "S";
+        const bool dividido = Texto(t.Campo(lan::CentroDebi)) == "S" || Texto(t.Campo(lan::CentroCred)) == "S";
         int msg = 0;
-        if (Texto(t.Campo(L_DELETADO)) == "S") msg = 1393;
-        else if (Texto(t.Campo(L_CONTABILIZADO)) == "S") msg = 1141;
+        if (Texto(t.Campo(lan::Deletado)) == "S") msg = 1393;
+        else if (Texto(t.Campo(lan::Contabilizado)) == "S") msg = 1141;
         else if (dividido && coluna == 9) msg = 1394;
         if (msg) {
             Mostra(s, msg);
@@ -315,10 +318,10 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
                 return false;
             }
             novo = db::Valor(static_cast<int>(d));
-            campo = L_DIA;
+            campo = lan::Dia;
         } else if (coluna == 5) {
-            novo = db::Valor(Caracteres(texto, TamanhoCampo(db::CAT_LANCAMENTOS, L_DOCUMENTO)));
-            campo = L_DOCUMENTO;
+            novo = db::Valor(Caracteres(texto, TamanhoCampo(db::CAT_LANCAMENTOS, lan::Documento)));
+            campo = lan::Documento;
         } else {
             const double v = ValorDigitado(texto, 2);
             if (v <= 0 || v > 1000000000.0) {
@@ -326,7 +329,7 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
                 return false;
             }
             novo = db::Valor(v);
-            campo = L_VALOR;
+            campo = lan::Valor;
         }
         PorLancamento(s, [&] {
             t.Edit();
@@ -361,7 +364,7 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
             PorLancamento(s, [&] {
                 Lan(s).Edit();
                 PreencheNulos(s);
-                Lan(s).Define(L_PARTICIPANTE, db::Valor(participante));
+                Lan(s).Define(lan::Participante, db::Valor(participante));
                 Lan(s).Update();
             });
             ++n;
@@ -384,14 +387,14 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
     try {
         PorLinha(grade, pagina, faixas, [&](long r) {
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
-            const long long mes = Lan(s).Campo(L_MES).ComoLong();
+            const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
             if (mes >= 1 && mes <= 12 && s.MesesFechados[static_cast<size_t>(mes)]) {
                 ++fechados;
                 return true;
             }
             Lan(s).Edit();
             PreencheNulos(s);
-            Lan(s).Define(L_PARTICIPANTE, db::Valor(0));
+            Lan(s).Define(lan::Participante, db::Valor(0));
             Lan(s).Update();
             ++n;
             return true;
@@ -449,7 +452,7 @@ bool JornalVazio(Sessao& s) {
     return false;
 }
 
-bool UmLado(db::Tabela& t) { return t.Campo(L_DEBITE).ComoLong() < 1 || t.Campo(L_CREDITE).ComoLong() < 1; }
+bool UmLado(db::Tabela& t) { return t.Campo(lan::Debite).ComoLong() < 1 || t.Campo(lan::Credite).ComoLong() < 1; }
 
 std::string Aparado(const std::string& t) {
     size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
@@ -482,11 +485,11 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
         for (long registro : registros) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
             db::Tabela& t = Lan(s);
-            if (Texto(t.Campo(L_CONTABILIZADO)) == "S") {
+            if (Texto(t.Campo(lan::Contabilizado)) == "S") {
                 ++r.Contabilizados;
                 continue;
             }
-            const int lote = static_cast<int>(t.Campo(L_LOTE).ComoLong());
+            const int lote = static_cast<int>(t.Campo(lan::Lote).ComoLong());
             if (lote > 990) {
                 ++r.Sistema;
                 continue;
@@ -521,8 +524,8 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
             ++r.Transferidos;
             db::Tabela& tl = Lan(s);
             tl.Edit();
-            if (tl.Campo(L_DIA).ComoLong() > ultimoDia) tl.Define(L_DIA, db::Valor(ultimoDia));
-            tl.Define(L_MES, db::Valor(destino));
+            if (tl.Campo(lan::Dia).ComoLong() > ultimoDia) tl.Define(lan::Dia, db::Valor(ultimoDia));
+            tl.Define(lan::Mes, db::Valor(destino));
             tl.Update();
         }
         tr.Confirma();
@@ -566,11 +569,11 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
         for (long registro : registros) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
             db::Tabela& t = Lan(s);
-            if (Texto(t.Campo(L_CONTABILIZADO)) == "S") {
+            if (Texto(t.Campo(lan::Contabilizado)) == "S") {
                 ++r.Contabilizados;
                 continue;
             }
-            const int lote = static_cast<int>(t.Campo(L_LOTE).ComoLong());
+            const int lote = static_cast<int>(t.Campo(lan::Lote).ComoLong());
             if (lote > 990) {
                 ++r.Sistema;
                 continue;
@@ -582,7 +585,7 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
             }
             ++r.Transferidos;
             t.Edit();
-            t.Define(L_LOTE, db::Valor(destino));
+            t.Define(lan::Lote, db::Valor(destino));
             t.Update();
         }
         tr.Confirma();

@@ -9,6 +9,7 @@
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/CapasLote.h"
 #include "platform/RegistroErros.h"
@@ -21,19 +22,9 @@ namespace ledra {
 
 namespace {
 
-// Journal fields.
-constexpr int kLanMes = 1;
-constexpr int kLanDia = 2;
-constexpr int kLanLote = 3;
-constexpr int kLanPrimeiroCopiado = 4;  // Documento ... Usuario are copied as they are
-constexpr int kLanUltimoCopiado = 15;
-constexpr int kLanContabilizado = 16;
-constexpr int kLanDeletado = 17;
-// Split fields.
-constexpr int kDivLancamento = 0;
-constexpr int kDivLado = 1;
-constexpr int kDivCentro = 2;
-constexpr int kDivValor = 3;
+namespace lan = db::campos::Lancamentos;
+namespace clan = db::campos::CentrosLan;
+namespace capa = db::campos::CapaLote;
 
 constexpr int kMensagemFalhaCopia = 5060;
 constexpr int kMensagemNadaCopiado = 5061;
@@ -68,7 +59,7 @@ bool PrimeiroLancamento(db::Tabela& t, int lote, int mes) {
     return !t.NoMatch();
 }
 bool MesmoLote(db::Tabela& t, int lote, int mes) {
-    return !t.Eof() && t.Campo(kLanLote).ComoLong() == lote && t.Campo(kLanMes).ComoLong() == mes;
+    return !t.Eof() && t.Campo(lan::Lote).ComoLong() == lote && t.Campo(lan::Mes).ComoLong() == mes;
 }
 
 }  // namespace
@@ -138,7 +129,7 @@ bool VerificaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, std::vecto
             }
             PrimeiroLancamento(t, l.Origem, mes);
             for (; MesmoLote(t, l.Origem, mes); t.MoveNext()) {
-                if (t.Campo(kLanDeletado).ComoTexto() == "S") {
+                if (t.Campo(lan::Deletado).ComoTexto() == "S") {
                     l.Status = "DEL";
                     MostraVerificacao(sessao, 1380);
                     return false;
@@ -199,14 +190,14 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
                 } else {
                     for (; MesmoLote(lan, l.Origem, mes); lan.MoveNext()) {
                         LancamentoCopia e;
-                        e.dia = std::min(static_cast<int>(lan.Campo(kLanDia).ComoLong()), ultimoDia);
-                        for (int f = kLanPrimeiroCopiado; f <= kLanUltimoCopiado; ++f) e.campos.push_back(lan.Campo(f));
-                        const long registro = static_cast<long>(lan.Campo(0).ComoLong());
+                        e.dia = std::min(static_cast<int>(lan.Campo(lan::Dia).ComoLong()), ultimoDia);
+                        for (int f = lan::Documento; f <= lan::Usuario; ++f) e.campos.push_back(lan.Campo(f));
+                        const long registro = static_cast<long>(lan.Campo(lan::Registro).ComoLong());
                         ++contagem;
                         div.Seek("=", {db::Valor(registro)});
                         if (!div.NoMatch()) {
-                            for (; !div.Eof() && div.Campo(kDivLancamento).ComoLong() == registro; div.MoveNext()) {
-                                e.divisao.push_back({div.Campo(kDivLado), div.Campo(kDivCentro), div.Campo(kDivValor)});
+                            for (; !div.Eof() && div.Campo(clan::Lancamento).ComoLong() == registro; div.MoveNext()) {
+                                e.divisao.push_back({div.Campo(clan::Lado), div.Campo(clan::Centro), div.Campo(clan::Valor)});
                                 ++contagem;
                             }
                         }
@@ -243,36 +234,36 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
                 const std::string texto = "Gravando Lote número " + Tres(c.destino);
                 const RegistroCapa& k = c.capa;
                 cap.AddNew();
-                cap.Define(0, db::Valor(k.Mes));
-                cap.Define(1, db::Valor(k.Lote));
-                cap.Define(2, db::Valor(k.Descricao));
-                cap.Define(3, db::Valor(k.Dia));
-                cap.Define(4, db::Valor(k.Valor));
-                cap.Define(5, db::Valor(k.TotalDebito));
-                cap.Define(6, db::Valor(k.TotalCredito));
-                cap.Define(7, db::Valor(k.Situacao));
-                cap.Define(8, db::Valor(k.Deletado));
-                cap.Define(9, db::Valor(k.Partida));
+                cap.Define(capa::Mes, db::Valor(k.Mes));
+                cap.Define(capa::Lote, db::Valor(k.Lote));
+                cap.Define(capa::Descricao, db::Valor(k.Descricao));
+                cap.Define(capa::Dia, db::Valor(k.Dia));
+                cap.Define(capa::Valor, db::Valor(k.Valor));
+                cap.Define(capa::TotalDebito, db::Valor(k.TotalDebito));
+                cap.Define(capa::TotalCredito, db::Valor(k.TotalCredito));
+                cap.Define(capa::Situacao, db::Valor(k.Situacao));
+                cap.Define(capa::Deletado, db::Valor(k.Deletado));
+                cap.Define(capa::Partida, db::Valor(k.Partida));
                 cap.Update();
                 --restantes;
                 avisa(static_cast<int>(restantes * 100 / contagem), texto);
                 for (const LancamentoCopia& e : c.lancamentos) {
                     lan.AddNew();
-                    lan.Define(kLanMes, db::Valor(mesDestino));
-                    lan.Define(kLanDia, db::Valor(e.dia));
-                    lan.Define(kLanLote, db::Valor(c.destino));
-                    for (int f = kLanPrimeiroCopiado; f <= kLanUltimoCopiado; ++f)
-                        lan.Define(f, e.campos[static_cast<size_t>(f - kLanPrimeiroCopiado)]);
-                    lan.Define(kLanContabilizado, db::Valor("N"));
-                    lan.Define(kLanDeletado, db::Valor("N"));
+                    lan.Define(lan::Mes, db::Valor(mesDestino));
+                    lan.Define(lan::Dia, db::Valor(e.dia));
+                    lan.Define(lan::Lote, db::Valor(c.destino));
+                    for (int f = lan::Documento; f <= lan::Usuario; ++f)
+                        lan.Define(f, e.campos[static_cast<size_t>(f - lan::Documento)]);
+                    lan.Define(lan::Contabilizado, db::Valor("N"));
+                    lan.Define(lan::Deletado, db::Valor("N"));
                     lan.Update();
                     const long long novo = lan.UltimoContador();
                     for (const DivisaoCopia& d : e.divisao) {
                         div.AddNew();
-                        div.Define(kDivLancamento, db::Valor(novo));
-                        div.Define(kDivLado, d.lado);
-                        div.Define(kDivCentro, d.centro);
-                        div.Define(kDivValor, d.valor);
+                        div.Define(clan::Lancamento, db::Valor(novo));
+                        div.Define(clan::Lado, d.lado);
+                        div.Define(clan::Centro, d.centro);
+                        div.Define(clan::Valor, d.valor);
                         div.Update();
                     }
                     restantes -= 1 + static_cast<long>(e.divisao.size());

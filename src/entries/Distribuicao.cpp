@@ -2,6 +2,7 @@
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -15,6 +16,10 @@
 namespace ledra {
 
 namespace {
+
+namespace ccu = db::campos::Centros;
+namespace sc = db::campos::SaldoCentros;
+namespace clan = db::campos::CentrosLan;
 
 constexpr int PrimeiraLinha = 5;   // first list row of the grid
 constexpr int UltimaLinha = 999;   // the sums of row 2 and the clearing steps cover rows 5..999
@@ -30,7 +35,7 @@ bool Zero(double v) { return std::fabs(v) < 1e-12; }
 // The register's description of a centre; false when the register lacks it.
 bool DescricaoCentro(Sessao& sessao, const std::string& codigo, std::string& descricao) {
     if (!LocalizaCentro(sessao, codigo, true)) return false;
-    descricao = TiraEspacos(sessao.Fonte.TabCentros->Campo(1).ComoTexto());
+    descricao = TiraEspacos(sessao.Fonte.TabCentros->Campo(ccu::Descricao).ComoTexto());
     return true;
 }
 
@@ -392,8 +397,8 @@ bool DistribuicaoLado::Transferir(Sessao& sessao, long conta) {
     std::vector<std::string> codigos;
     auto& t = *sessao.Fonte.TabSaldosCentro;
     for (; !t.Eof(); t.MoveNext()) {
-        if (t.Campo(0).ComoLong() != conta) break;
-        codigos.push_back(t.Campo(1).ComoTexto());
+        if (t.Campo(sc::Codigo).ComoLong() != conta) break;
+        codigos.push_back(t.Campo(sc::Centro).ComoTexto());
     }
     LimpaLista();
     int r = 4;
@@ -417,8 +422,8 @@ void DistribuicaoLado::Recuperar(Sessao& sessao, const EntradaDistribuicao& entr
     if (entrada.Registro > 0 && LocalizaCentroLancamento(sessao, 1, entrada.Registro, LetraLado(), "", true)) {
         auto& t = *sessao.Fonte.TabCentrosLancamento;
         for (; !t.Eof(); t.MoveNext()) {
-            if (t.Campo(0).ComoLong() != entrada.Registro || t.Campo(1).ComoTexto() != LetraLado()) break;
-            gravadas.emplace_back(t.Campo(2).ComoTexto(), t.Campo(3).ComoDouble());
+            if (t.Campo(clan::Lancamento).ComoLong() != entrada.Registro || t.Campo(clan::Lado).ComoTexto() != LetraLado()) break;
+            gravadas.emplace_back(t.Campo(clan::Centro).ComoTexto(), t.Campo(clan::Valor).ComoDouble());
         }
     }
     int r = 4;
@@ -526,8 +531,8 @@ int VerificaCentrosFicha(Sessao& sessao, const EntradaDistribuicao& entrada, Dis
                 if (LocalizaCentroLancamento(sessao, 1, entrada.Registro, letra, "", true)) {
                     auto& t = *sessao.Fonte.TabCentrosLancamento;
                     for (; !t.Eof(); t.MoveNext()) {
-                        if (t.Campo(0).ComoLong() != entrada.Registro || t.Campo(1).ComoTexto() != letra) break;
-                        fonte.push_back({t.Campo(2).ComoTexto(), "", 0, t.Campo(3).ComoDouble()});
+                        if (t.Campo(clan::Lancamento).ComoLong() != entrada.Registro || t.Campo(clan::Lado).ComoTexto() != letra) break;
+                        fonte.push_back({t.Campo(clan::Centro).ComoTexto(), "", 0, t.Campo(clan::Valor).ComoDouble()});
                     }
                 }
             } else {

@@ -8,6 +8,7 @@
 #include "core/Contas.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
@@ -20,6 +21,15 @@ namespace ledra {
 using db::Valor;
 
 namespace {
+
+namespace capa = db::campos::CapaLote;
+namespace plano = db::campos::Plano;
+namespace lan = db::campos::Lancamentos;
+namespace clan = db::campos::CentrosLan;
+namespace hst = db::campos::Historicos;
+namespace pad = db::campos::LancaPad;
+namespace cpad = db::campos::CentrosPad;
+namespace ccu = db::campos::Centros;
 
 constexpr const char* TextoProximo = "Próximo";
 
@@ -159,9 +169,9 @@ void Ficha::PrimeiraAtivacao() {
     try {
         if (LocalizaCapaLote(S, 1, S.MesAtual, Lote, true)) {
             db::Tabela& t = *S.Fonte.TabCapaLote;
-            const std::string partida = TiraEspacos(t.Campo(9).ComoTexto());
+            const std::string partida = TiraEspacos(t.Campo(capa::Partida).ComoTexto());
             Dados.Partida = partida.empty() ? "S" : partida;
-            DiaPadrao = FormataDiaFicha(static_cast<int>(t.Campo(3).ComoLong()));
+            DiaPadrao = FormataDiaFicha(static_cast<int>(t.Campo(capa::Dia).ComoLong()));
         }
     } catch (const db::ErroBanco&) {
         // A cover that cannot be read counts as a simple batch, as a cover without a kind does.
@@ -185,13 +195,13 @@ void Ficha::LimpaLado(int lado) {
 void Ficha::PreencheLado(int lado) {
     const auto i = static_cast<size_t>(lado);
     db::Tabela& p = *S.Fonte.TabPlano;
-    Dados.Codigo[i] = static_cast<long>(p.Campo(0).ComoLong());
-    Dados.Reduzido[i] = p.Campo(1).ComoTexto();
-    Dados.Conta[i] = p.Campo(2).ComoTexto();
-    Dados.Descricao[i] = TiraEspacos(p.Campo(3).ComoTexto());
-    Dados.ContaSintetica[i] = p.Campo(4).ComoTexto() == "S";
-    Dados.FlagCentro[i] = p.Campo(6).ComoTexto() == "S";
-    Dados.ContaMarcada[i] = p.Campo(9).ComoTexto() == "S";
+    Dados.Codigo[i] = static_cast<long>(p.Campo(plano::Codigo).ComoLong());
+    Dados.Reduzido[i] = p.Campo(plano::Reduzido).ComoTexto();
+    Dados.Conta[i] = p.Campo(plano::Conta).ComoTexto();
+    Dados.Descricao[i] = TiraEspacos(p.Campo(plano::Descricao).ComoTexto());
+    Dados.ContaSintetica[i] = p.Campo(plano::Tipo).ComoTexto() == "S";
+    Dados.FlagCentro[i] = p.Campo(plano::FlagCentro).ComoTexto() == "S";
+    Dados.ContaMarcada[i] = p.Campo(plano::Deletado).ComoTexto() == "S";
 }
 
 void Ficha::ResetCaixa(int lado) {
@@ -203,14 +213,14 @@ void Ficha::ResetCaixa(int lado) {
 void Ficha::LembraGravado() {
     gravado_.clear();
     db::Tabela& t = *S.Fonte.TabLancamentos;
-    for (int i = 1; i <= 19; ++i) gravado_.push_back(t.Campo(i));
+    for (int i = lan::Mes; i <= lan::Texto19; ++i) gravado_.push_back(t.Campo(i));
 }
 
 bool Ficha::GravadoMudou() {
     if (gravado_.empty()) return false;
     db::Tabela& t = *S.Fonte.TabLancamentos;
-    for (int i = 1; i <= 19; ++i)
-        if (!(t.Campo(i) == gravado_[static_cast<size_t>(i - 1)])) return true;
+    for (int i = lan::Mes; i <= lan::Texto19; ++i)
+        if (!(t.Campo(i) == gravado_[static_cast<size_t>(i - lan::Mes)])) return true;
     return false;
 }
 
@@ -233,15 +243,15 @@ void Ficha::CarregaLoteFicha(long registro) {
     db::Tabela& t = *S.Fonte.TabLancamentos;
     LembraGravado();
     Dados.Registro = registro;
-    Dados.Dia = static_cast<int>(t.Campo(2).ComoLong());
-    Dados.Documento = t.Campo(4).ComoTexto();
-    Dados.DebCred = t.Campo(5).ComoTexto();
-    Dados.Valor = t.Campo(14).ComoDouble();
-    Dados.Contabilizado = t.Campo(16).ComoTexto() == "S";
-    Dados.Deletado = t.Campo(17).ComoTexto() == "S";
-    const long contas[3] = {0, static_cast<long>(t.Campo(6).ComoLong()), static_cast<long>(t.Campo(10).ComoLong())};
-    const std::string hist[5] = {"", t.Campo(7).ComoTexto(), t.Campo(8).ComoTexto(), t.Campo(11).ComoTexto(),
-                                 t.Campo(12).ComoTexto()};
+    Dados.Dia = static_cast<int>(t.Campo(lan::Dia).ComoLong());
+    Dados.Documento = t.Campo(lan::Documento).ComoTexto();
+    Dados.DebCred = t.Campo(lan::DebCred).ComoTexto();
+    Dados.Valor = t.Campo(lan::Valor).ComoDouble();
+    Dados.Contabilizado = t.Campo(lan::Contabilizado).ComoTexto() == "S";
+    Dados.Deletado = t.Campo(lan::Deletado).ComoTexto() == "S";
+    const long contas[3] = {0, static_cast<long>(t.Campo(lan::Debite).ComoLong()), static_cast<long>(t.Campo(lan::Credite).ComoLong())};
+    const std::string hist[5] = {"", t.Campo(lan::HstDebi1).ComoTexto(), t.Campo(lan::HstDebi2).ComoTexto(), t.Campo(lan::HstCred1).ComoTexto(),
+                                 t.Campo(lan::HstCred2).ComoTexto()};
     for (int lado = 1; lado <= 2; ++lado) {
         const auto i = static_cast<size_t>(lado);
         CodigoGravado[i] = contas[lado];
@@ -265,8 +275,8 @@ void Ficha::MostraLancamentoFicha() {
             LocalizaCentroLancamento(S, 1, Dados.Registro, LetraLado(lado), "", true)) {
             db::Tabela& t = *S.Fonte.TabCentrosLancamento;
             for (; !t.Eof(); t.MoveNext()) {
-                if (t.Campo(0).ComoLong() != Dados.Registro || t.Campo(1).ComoTexto() != LetraLado(lado)) break;
-                c.Itens.push_back(t.Campo(2).ComoTexto());
+                if (t.Campo(clan::Lancamento).ComoLong() != Dados.Registro || t.Campo(clan::Lado).ComoTexto() != LetraLado(lado)) break;
+                c.Itens.push_back(t.Campo(clan::Centro).ComoTexto());
             }
             if (c.Itens.size() == 1) c.Texto = c.Itens[0];
             else if (!c.Itens.empty()) c.Texto = std::to_string(c.Itens.size()) + " Centros";
@@ -317,7 +327,7 @@ std::string Ficha::SaiDocumento(const std::string& texto, const std::string& lem
     std::string s = TiraEspacos(texto);
     if (s == lembrado) return texto;
     if (Opcoes().FormatoTexto > 0) s = ConverteCaixa(s, Opcoes().FormatoTexto);
-    Dados.Documento = CortaCaracteres(s, TamanhoLancamento(4));
+    Dados.Documento = CortaCaracteres(s, TamanhoLancamento(lan::Documento));
     Alterado = true;
     return Dados.Documento;
 }
@@ -381,7 +391,7 @@ bool Ficha::ValidaHistoricoFicha(int linha, std::string& texto,
         texto = t;
         return false;
     }
-    t = TiraEspacos(S.Fonte.TabHistoricos->Campo(1).ComoTexto());
+    t = TiraEspacos(S.Fonte.TabHistoricos->Campo(hst::Descricao).ComoTexto());
     if (ContemBranco(t)) {
         const std::string r = expande ? expande(t) : std::string();
         t = r.empty() ? texto : r;
@@ -405,7 +415,7 @@ void Ficha::SaiHistorico(int linha, const std::string& texto, const std::string&
         } else {
             s = t;
         }
-        Dados.Historico[n] = CortaCaracteres(s, TamanhoLancamento(7));
+        Dados.Historico[n] = CortaCaracteres(s, TamanhoLancamento(lan::HstDebi1));
         textoLinha = Dados.Historico[n];
     } else if (!(Opcoes().CopiaHistorico && Opcoes().CopiaSoVazio)) {
         return;
@@ -483,12 +493,12 @@ bool Ficha::ClicaMarca(int n) {
 bool Ficha::AplicaLancamentoPadrao(long codigo, bool semMensagem) {
     if (!LocalizaLancaPad(S, 1, codigo, false)) return false;
     db::Tabela& p = *S.Fonte.TabLancaPad;
-    const std::string documento = p.Campo(1).ComoTexto();
-    const std::string debCred = p.Campo(2).ComoTexto();
-    const long contas[3] = {0, static_cast<long>(p.Campo(3).ComoLong()), static_cast<long>(p.Campo(7).ComoLong())};
-    const std::string hist[5] = {"", p.Campo(4).ComoTexto(), p.Campo(5).ComoTexto(), p.Campo(8).ComoTexto(),
-                                 p.Campo(9).ComoTexto()};
-    const double valor = p.Campo(11).ComoDouble();
+    const std::string documento = p.Campo(pad::Documento).ComoTexto();
+    const std::string debCred = p.Campo(pad::DebCred).ComoTexto();
+    const long contas[3] = {0, static_cast<long>(p.Campo(pad::Debite).ComoLong()), static_cast<long>(p.Campo(pad::Credite).ComoLong())};
+    const std::string hist[5] = {"", p.Campo(pad::HstDebi1).ComoTexto(), p.Campo(pad::HstDebi2).ComoTexto(), p.Campo(pad::HstCred1).ComoTexto(),
+                                 p.Campo(pad::HstCred2).ComoTexto()};
+    const double valor = p.Campo(pad::Valor).ComoDouble();
 
     for (auto& h : Dados.Historico) h.clear();
     Dados.Documento = documento;
@@ -498,7 +508,7 @@ bool Ficha::AplicaLancamentoPadrao(long codigo, bool semMensagem) {
     for (int lado = 1; lado <= 2; ++lado) {
         const auto i = static_cast<size_t>(lado);
         if (contas[lado] > 0 && LocalizaConta(S, Valor(contas[lado]), 3, semMensagem)) {
-            const std::string reduzido = S.Fonte.TabPlano->Campo(1).ComoTexto();
+            const std::string reduzido = S.Fonte.TabPlano->Campo(plano::Reduzido).ComoTexto();
             ValidaContaFicha(lado, 2, reduzido);
             if (!reduzido.empty()) {
                 Dados.Historico[static_cast<size_t>(2 * lado - 1)] = hist[2 * lado - 1];
@@ -513,12 +523,12 @@ bool Ficha::AplicaLancamentoPadrao(long codigo, bool semMensagem) {
                     db::Tabela& t = *S.Fonte.TabCentrosPad;
                     std::vector<std::pair<std::string, double>> lidos;
                     for (; !t.Eof(); t.MoveNext()) {
-                        if (t.Campo(0).ComoLong() != codigo || t.Campo(1).ComoTexto() != LetraLado(lado)) break;
-                        lidos.emplace_back(t.Campo(2).ComoTexto(), t.Campo(3).ComoDouble());
+                        if (t.Campo(cpad::Padrao).ComoLong() != codigo || t.Campo(cpad::Lado).ComoTexto() != LetraLado(lado)) break;
+                        lidos.emplace_back(t.Campo(cpad::Centro).ComoTexto(), t.Campo(cpad::Valor).ComoDouble());
                     }
                     for (const auto& [centro, pct] : lidos) {
                         std::string desc = "*** Inexistente ***";
-                        if (LocalizaCentro(S, centro, true)) desc = S.Fonte.TabCentros->Campo(1).ComoTexto();
+                        if (LocalizaCentro(S, centro, true)) desc = S.Fonte.TabCentros->Campo(ccu::Descricao).ComoTexto();
                         linhas.push_back({centro, desc, pct, Arredondado(Dados.Valor * pct / 100.0, 2)});
                     }
                 }
@@ -609,7 +619,7 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
             // The card's changes can outlive a switch to another window: the stored entry is read
             // again, and one posted or marked meanwhile is never overwritten from the card.
             if (!LocalizaLancamento(S, 1, Dados.Registro, 0, 0, -1, false)) return ResultadoConfirmacao::Falhou;
-            if (t.Campo(16).ComoTexto() == "S" || t.Campo(17).ComoTexto() == "S") {
+            if (t.Campo(lan::Contabilizado).ComoTexto() == "S" || t.Campo(lan::Deletado).ComoTexto() == "S") {
                 Mostra(S, MsgFichaBloqueadaFora, ComZeros(Dados.Registro, 6));
                 const long r = Dados.Registro;
                 CarregaLoteFicha(r);
@@ -644,8 +654,8 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
     try {
         if (novo) {
             t.AddNew();
-            t.Define(18, Valor(0));
-            t.Define(19, Valor(""));
+            t.Define(lan::Participante, Valor(0));
+            t.Define(lan::Texto19, Valor(""));
         } else {
             if (!LocalizaLancamento(S, 1, registro, 0, 0, -1, false)) {
                 con.Rollback();
@@ -653,29 +663,29 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
             }
             t.Edit();
         }
-        t.Define(1, Valor(Dados.Mes));
-        t.Define(2, Valor(Dados.Dia));
-        t.Define(3, Valor(Dados.Lote));
-        t.Define(4, Valor(CortaCaracteres(Dados.Documento, TamanhoLancamento(4))));
-        t.Define(5, Valor(Dados.DebCred));
-        t.Define(6, Valor(emUso[1] ? Dados.Codigo[1] : 0L));
-        t.Define(7, Valor(emUso[1] ? CortaCaracteres(Dados.Historico[1], TamanhoLancamento(7)) : std::string()));
-        t.Define(8, Valor(emUso[1] ? CortaCaracteres(Dados.Historico[2], TamanhoLancamento(8)) : std::string()));
-        t.Define(9, Valor(divide[1] ? "S" : "N"));
-        t.Define(10, Valor(emUso[2] ? Dados.Codigo[2] : 0L));
-        t.Define(11, Valor(emUso[2] ? CortaCaracteres(Dados.Historico[3], TamanhoLancamento(11)) : std::string()));
-        t.Define(12, Valor(emUso[2] ? CortaCaracteres(Dados.Historico[4], TamanhoLancamento(12)) : std::string()));
-        t.Define(13, Valor(divide[2] ? "S" : "N"));
-        t.Define(14, Valor(Dados.Valor));
-        t.Define(15, Valor(usuario));
-        t.Define(16, Valor("N"));
-        t.Define(17, Valor("N"));
+        t.Define(lan::Mes, Valor(Dados.Mes));
+        t.Define(lan::Dia, Valor(Dados.Dia));
+        t.Define(lan::Lote, Valor(Dados.Lote));
+        t.Define(lan::Documento, Valor(CortaCaracteres(Dados.Documento, TamanhoLancamento(lan::Documento))));
+        t.Define(lan::DebCred, Valor(Dados.DebCred));
+        t.Define(lan::Debite, Valor(emUso[1] ? Dados.Codigo[1] : 0L));
+        t.Define(lan::HstDebi1, Valor(emUso[1] ? CortaCaracteres(Dados.Historico[1], TamanhoLancamento(lan::HstDebi1)) : std::string()));
+        t.Define(lan::HstDebi2, Valor(emUso[1] ? CortaCaracteres(Dados.Historico[2], TamanhoLancamento(lan::HstDebi2)) : std::string()));
+        t.Define(lan::CentroDebi, Valor(divide[1] ? "S" : "N"));
+        t.Define(lan::Credite, Valor(emUso[2] ? Dados.Codigo[2] : 0L));
+        t.Define(lan::HstCred1, Valor(emUso[2] ? CortaCaracteres(Dados.Historico[3], TamanhoLancamento(lan::HstCred1)) : std::string()));
+        t.Define(lan::HstCred2, Valor(emUso[2] ? CortaCaracteres(Dados.Historico[4], TamanhoLancamento(lan::HstCred2)) : std::string()));
+        t.Define(lan::CentroCred, Valor(divide[2] ? "S" : "N"));
+        t.Define(lan::Valor, Valor(Dados.Valor));
+        t.Define(lan::Usuario, Valor(usuario));
+        t.Define(lan::Contabilizado, Valor("N"));
+        t.Define(lan::Deletado, Valor("N"));
         t.Update();
         if (novo) registro = static_cast<long>(t.UltimoContador());
 
         db::Tabela& c = *S.Fonte.TabCentrosLancamento;
         if (!novo && LocalizaCentroLancamento(S, 1, registro, "", "", true)) {
-            while (!c.Eof() && c.Campo(0).ComoLong() == registro) {
+            while (!c.Eof() && c.Campo(clan::Lancamento).ComoLong() == registro) {
                 c.Delete();
                 c.MoveNext();
             }
@@ -686,10 +696,10 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
                 // Rows without amount are not part of the split.
                 if (Arredondado(l.Valor, 2) == 0 || l.Centro.empty()) continue;
                 c.AddNew();
-                c.Define(0, Valor(registro));
-                c.Define(1, Valor(LetraLado(lado)));
-                c.Define(2, Valor(l.Centro));
-                c.Define(3, Valor(l.Valor));
+                c.Define(clan::Lancamento, Valor(registro));
+                c.Define(clan::Lado, Valor(LetraLado(lado)));
+                c.Define(clan::Centro, Valor(l.Centro));
+                c.Define(clan::Valor, Valor(l.Valor));
                 c.Update();
             }
         }

@@ -8,6 +8,7 @@
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Progresso.h"
@@ -20,6 +21,9 @@ namespace ledra::grade {
 using apoio::CursorProprio;
 
 namespace {
+
+namespace plano = db::campos::Plano;
+namespace lan = db::campos::Lancamentos;
 
 void Mostra(Sessao& s, int numero, const std::string& t1 = "") {
     if (s.Mensagens) s.Mensagens->MostraMensagem(numero, t1);
@@ -64,24 +68,24 @@ LinhaLancamento LeLinhaLancamento(const db::Tabela& t) {
         if (v.Nulo()) l.nulos |= (1u << pos);
         return v;
     };
-    l.Registro = static_cast<long>(campo(L_REGISTRO).ComoLong());
-    l.Mes = static_cast<int>(campo(L_MES).ComoLong());
-    l.Dia = static_cast<int>(campo(L_DIA).ComoLong());
-    l.Lote = static_cast<int>(campo(L_LOTE).ComoLong());
-    l.Documento = TextoOuVazio(campo(L_DOCUMENTO));
-    l.DebCred = TextoOuVazio(campo(L_DEBCRED));
-    l.Debite = static_cast<long>(campo(L_DEBITE).ComoLong());
-    l.HstDebi1 = TextoOuVazio(campo(L_HSTDEBI1));
-    l.HstDebi2 = TextoOuVazio(campo(L_HSTDEBI2));
-    l.CentroDebi = TextoOuVazio(campo(L_CENTRODEBI));
-    l.Credite = static_cast<long>(campo(L_CREDITE).ComoLong());
-    l.HstCred1 = TextoOuVazio(campo(L_HSTCRED1));
-    l.HstCred2 = TextoOuVazio(campo(L_HSTCRED2));
-    l.CentroCred = TextoOuVazio(campo(L_CENTROCRED));
-    l.Valor = campo(L_VALOR).ComoDouble();
-    l.Contabilizado = TextoOuVazio(campo(L_CONTABILIZADO));
-    l.Deletado = TextoOuVazio(campo(L_DELETADO));
-    l.Participante = static_cast<long>(campo(L_PARTICIPANTE).ComoLong());
+    l.Registro = static_cast<long>(campo(lan::Registro).ComoLong());
+    l.Mes = static_cast<int>(campo(lan::Mes).ComoLong());
+    l.Dia = static_cast<int>(campo(lan::Dia).ComoLong());
+    l.Lote = static_cast<int>(campo(lan::Lote).ComoLong());
+    l.Documento = TextoOuVazio(campo(lan::Documento));
+    l.DebCred = TextoOuVazio(campo(lan::DebCred));
+    l.Debite = static_cast<long>(campo(lan::Debite).ComoLong());
+    l.HstDebi1 = TextoOuVazio(campo(lan::HstDebi1));
+    l.HstDebi2 = TextoOuVazio(campo(lan::HstDebi2));
+    l.CentroDebi = TextoOuVazio(campo(lan::CentroDebi));
+    l.Credite = static_cast<long>(campo(lan::Credite).ComoLong());
+    l.HstCred1 = TextoOuVazio(campo(lan::HstCred1));
+    l.HstCred2 = TextoOuVazio(campo(lan::HstCred2));
+    l.CentroCred = TextoOuVazio(campo(lan::CentroCred));
+    l.Valor = campo(lan::Valor).ComoDouble();
+    l.Contabilizado = TextoOuVazio(campo(lan::Contabilizado));
+    l.Deletado = TextoOuVazio(campo(lan::Deletado));
+    l.Participante = static_cast<long>(campo(lan::Participante).ComoLong());
     return l;
 }
 
@@ -96,7 +100,7 @@ MapaContas CarregaContas(Sessao& sessao) {
         ContaGrade c;
         c.Conta = TextoOuVazio(t->Campo(pConta));
         c.Sintetica = TextoOuVazio(t->Campo(pTipo)) == "S";
-        contas[static_cast<long>(t->Campo(0).ComoLong())] = std::move(c);
+        contas[static_cast<long>(t->Campo(plano::Codigo).ComoLong())] = std::move(c);
         t->MoveNext();
     }
     return contas;
@@ -244,13 +248,13 @@ namespace {
 int CampoDaColuna(TipoGrade tipo, int coluna) {
     switch (coluna) {
         case 2:
-            if (tipo == TipoGrade::Mes) return L_LOTE;
-            if (tipo == TipoGrade::Participante) return L_MES;
+            if (tipo == TipoGrade::Mes) return lan::Lote;
+            if (tipo == TipoGrade::Participante) return lan::Mes;
             return -1;
-        case 3: return L_DIA;
-        case 4: return L_REGISTRO;
-        case 5: return L_DOCUMENTO;
-        case 9: return L_VALOR;
+        case 3: return lan::Dia;
+        case 4: return lan::Registro;
+        case 5: return lan::Documento;
+        case 9: return lan::Valor;
         default: return -1;
     }
 }
@@ -356,7 +360,7 @@ bool GradeLancamentos::CarregaLote(Sessao& sessao, int lote) {
     t->Seek("=", {db::Valor(lote), db::Valor(sessao.MesAtual)});
     if (t->NoMatch()) return false;
     while (!t->Eof()) {
-        if (t->Campo(L_LOTE).ComoLong() != lote || t->Campo(L_MES).ComoLong() != sessao.MesAtual) break;
+        if (t->Campo(lan::Lote).ComoLong() != lote || t->Campo(lan::Mes).ComoLong() != sessao.MesAtual) break;
         if (TotalLinhas() == LINHAS_PAGINA) {
             Mostra(sessao, 203);
             break;
@@ -389,7 +393,7 @@ bool GradeLancamentos::CarregaMes(Sessao& sessao) {
     long lidos = 0;
     const long limite = LINHAS_PAGINA * PAGINAS_MES;
     while (!t->Eof()) {
-        if (t->Campo(L_MES).ComoLong() != sessao.MesAtual) break;
+        if (t->Campo(lan::Mes).ComoLong() != sessao.MesAtual) break;
         if (TotalLinhas() == limite) {
             linhas_.clear();
             linhas_.shrink_to_fit();
@@ -429,7 +433,7 @@ bool GradeLancamentos::CarregaParticipante(Sessao& sessao, long participante) {
     t->Seek("=", {db::Valor(participante)});
     if (t->NoMatch()) return false;
     while (!t->Eof()) {
-        if (t->Campo(L_PARTICIPANTE).ComoLong() != participante || t->Campo(L_PARTICIPANTE).Nulo()) break;
+        if (t->Campo(lan::Participante).ComoLong() != participante || t->Campo(lan::Participante).Nulo()) break;
         if (TotalLinhas() == LINHAS_PAGINA) {
             Mostra(sessao, 203);
             break;

@@ -52,13 +52,6 @@ enum class TipoGrade {
     Participante,  // participant window: 1 "S", 2 Mês, 3 Dia, 4 Regto, 5 No.Doc, 6-8 sides (CR LF), 9 Valor, 10 "C"
 };
 
-// Field positions of `Lançamentos`.
-enum CampoLancamento : int {
-    L_REGISTRO = 0, L_MES, L_DIA, L_LOTE, L_DOCUMENTO, L_DEBCRED, L_DEBITE, L_HSTDEBI1, L_HSTDEBI2,
-    L_CENTRODEBI, L_CREDITE, L_HSTCRED1, L_HSTCRED2, L_CENTROCRED, L_VALOR, L_USUARIO,
-    L_CONTABILIZADO, L_DELETADO, L_PARTICIPANTE, L_TEXTO19
-};
-
 // How a row is drawn: font colour and strike-through per column (1 to 11), bold of the value.
 // Set from the entry when the row is drawn; the commands change only the cells they redraw.
 struct EstiloLinha {

@@ -4,6 +4,7 @@
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
 #include "platform/RegistroErros.h"
@@ -17,12 +18,17 @@ using db::Valor;
 
 namespace {
 
+namespace cpad = db::campos::CentrosPad;
+namespace pad = db::campos::LancaPad;
+namespace plano = db::campos::Plano;
+namespace clan = db::campos::CentrosLan;
+
 std::string Minusculas(const std::string& s) { return ConverteCaixa(s, 2); }
 
 void ApagaDivisao(Sessao& s, long codigo) {
     if (!LocalizaCentroPadrao(s, 1, codigo, "", "", true)) return;
     db::Tabela& t = *s.Fonte.TabCentrosPad;
-    while (!t.Eof() && t.Campo(0).ComoLong() == codigo) {
+    while (!t.Eof() && t.Campo(cpad::Padrao).ComoLong() == codigo) {
         t.Delete();
         t.MoveNext();
     }
@@ -33,19 +39,19 @@ void ApagaDivisao(Sessao& s, long codigo) {
 LinhaPadrao FormaLinhaPadrao(Sessao& s) {
     db::Tabela& p = *s.Fonte.TabLancaPad;
     LinhaPadrao l;
-    l.Codigo = static_cast<long>(p.Campo(0).ComoLong());
-    l.Documento = p.Campo(1).ComoTexto();
-    const long contas[2] = {static_cast<long>(p.Campo(3).ComoLong()), static_cast<long>(p.Campo(7).ComoLong())};
-    const std::string hist[2] = {p.Campo(4).ComoTexto(), p.Campo(8).ComoTexto()};
-    l.Valor = p.Campo(11).ComoDouble();
-    l.TemDivisao = p.Campo(6).ComoTexto() == "S" || p.Campo(10).ComoTexto() == "S";
+    l.Codigo = static_cast<long>(p.Campo(pad::Registro).ComoLong());
+    l.Documento = p.Campo(pad::Documento).ComoTexto();
+    const long contas[2] = {static_cast<long>(p.Campo(pad::Debite).ComoLong()), static_cast<long>(p.Campo(pad::Credite).ComoLong())};
+    const std::string hist[2] = {p.Campo(pad::HstDebi1).ComoTexto(), p.Campo(pad::HstCred1).ComoTexto()};
+    l.Valor = p.Campo(pad::Valor).ComoDouble();
+    l.TemDivisao = p.Campo(pad::CentroDebi).ComoTexto() == "S" || p.Campo(pad::CentroCred).ComoTexto() == "S";
     std::string letra[2], conta[2], historico[2];
     for (int i = 0; i < 2; ++i) {
         letra[i] = conta[i] = historico[i] = EspacoFixo;
         if (contas[i] <= 0) continue;
         if (!LocalizaConta(s, Valor(contas[i]), 3, true)) conta[i] = "*** Deletada";
-        else if (s.Fonte.TabPlano->Campo(4).ComoTexto() == "S") conta[i] = "*** Sintética";
-        else conta[i] = s.Fonte.TabPlano->Campo(2).ComoTexto() + EspacoFixo;
+        else if (s.Fonte.TabPlano->Campo(plano::Tipo).ComoTexto() == "S") conta[i] = "*** Sintética";
+        else conta[i] = s.Fonte.TabPlano->Campo(plano::Conta).ComoTexto() + EspacoFixo;
         letra[i] = i == 0 ? "D" : "C";
         historico[i] = Minusculas(hist[i]) + EspacoFixo;
     }
@@ -61,7 +67,7 @@ std::vector<LinhaPadrao> LinhasPadrao(Sessao& s) {
     p.Index("PrimaryKey");
     if (p.Vazia()) return v;
     std::vector<long> codigos;
-    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) codigos.push_back(static_cast<long>(p.Campo(0).ComoLong()));
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) codigos.push_back(static_cast<long>(p.Campo(pad::Registro).ComoLong()));
     for (long c : codigos)
         if (LocalizaLancaPad(s, 1, c, true)) v.push_back(FormaLinhaPadrao(s));
     return v;
@@ -109,10 +115,10 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
         } else if (d.Registro > 0 && LocalizaCentroLancamento(s, 1, d.Registro, LetraLado(lado), "", true)) {
             db::Tabela& t = *s.Fonte.TabCentrosLancamento;
             for (; !t.Eof(); t.MoveNext()) {
-                if (t.Campo(0).ComoLong() != d.Registro || t.Campo(1).ComoTexto() != LetraLado(lado)) break;
-                const double v = t.Campo(3).ComoDouble();
+                if (t.Campo(clan::Lancamento).ComoLong() != d.Registro || t.Campo(clan::Lado).ComoTexto() != LetraLado(lado)) break;
+                const double v = t.Campo(clan::Valor).ComoDouble();
                 const double p = d.Valor > 0 && v > 0 ? v / d.Valor * 100.0 : 100.0 / n;
-                divisao[i].emplace_back(t.Campo(2).ComoTexto(), Arredondado(p, 10));
+                divisao[i].emplace_back(t.Campo(clan::Centro).ComoTexto(), Arredondado(p, 10));
             }
             flag[i] = true;
         }
@@ -126,29 +132,29 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
             p.Edit();
         } else {
             p.AddNew();
-            p.Define(0, Valor(codigo));
+            p.Define(pad::Registro, Valor(codigo));
         }
-        p.Define(1, Valor(d.Documento));
-        p.Define(2, Valor(debCred));
-        p.Define(3, Valor(debite));
-        p.Define(4, Valor(debite > 0 ? d.Historico[1] : std::string()));
-        p.Define(5, Valor(debite > 0 ? d.Historico[2] : std::string()));
-        p.Define(6, Valor(flag[1] ? "S" : "N"));
-        p.Define(7, Valor(credite));
-        p.Define(8, Valor(credite > 0 ? d.Historico[3] : std::string()));
-        p.Define(9, Valor(credite > 0 ? d.Historico[4] : std::string()));
-        p.Define(10, Valor(flag[2] ? "S" : "N"));
-        p.Define(11, Valor(d.Valor));
+        p.Define(pad::Documento, Valor(d.Documento));
+        p.Define(pad::DebCred, Valor(debCred));
+        p.Define(pad::Debite, Valor(debite));
+        p.Define(pad::HstDebi1, Valor(debite > 0 ? d.Historico[1] : std::string()));
+        p.Define(pad::HstDebi2, Valor(debite > 0 ? d.Historico[2] : std::string()));
+        p.Define(pad::CentroDebi, Valor(flag[1] ? "S" : "N"));
+        p.Define(pad::Credite, Valor(credite));
+        p.Define(pad::HstCred1, Valor(credite > 0 ? d.Historico[3] : std::string()));
+        p.Define(pad::HstCred2, Valor(credite > 0 ? d.Historico[4] : std::string()));
+        p.Define(pad::CentroCred, Valor(flag[2] ? "S" : "N"));
+        p.Define(pad::Valor, Valor(d.Valor));
         p.Update();
         ApagaDivisao(s, codigo);
         db::Tabela& c = *s.Fonte.TabCentrosPad;
         for (int lado = 1; lado <= 2; ++lado) {
             for (const auto& [centro, pct] : divisao[static_cast<size_t>(lado)]) {
                 c.AddNew();
-                c.Define(0, Valor(codigo));
-                c.Define(1, Valor(LetraLado(lado)));
-                c.Define(2, Valor(centro));
-                c.Define(3, Valor(pct));
+                c.Define(cpad::Padrao, Valor(codigo));
+                c.Define(cpad::Lado, Valor(LetraLado(lado)));
+                c.Define(cpad::Centro, Valor(centro));
+                c.Define(cpad::Valor, Valor(pct));
                 c.Update();
             }
         }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/Numeros.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 
@@ -10,12 +11,7 @@ namespace ledra {
 
 namespace {
 
-// Field positions of the journal.
-constexpr int kMes = 1;
-constexpr int kLote = 3;
-constexpr int kDebCred = 5;
-constexpr int kValor = 14;
-constexpr int kDeletado = 17;
+namespace lan = db::campos::Lancamentos;
 
 constexpr int kOpcaoStatusValor = 10;
 
@@ -23,15 +19,15 @@ constexpr int kOpcaoStatusValor = 10;
 using SomasLado = std::array<double, 3>;
 
 void Acumula(db::Tabela& t, SomasLado& somas) {
-    const db::Valor deletado = t.Campo(kDeletado);
+    const db::Valor deletado = t.Campo(lan::Deletado);
     if (deletado.Nulo() || deletado.ComoTexto() != "N") return;
-    const std::string lado = t.Campo(kDebCred).ComoTexto();
+    const std::string lado = t.Campo(lan::DebCred).ComoTexto();
     int i = -1;
     if (lado == "D") i = 0;
     else if (lado == "C") i = 1;
     else if (lado == "A") i = 2;
     if (i < 0) return;
-    somas[static_cast<size_t>(i)] += t.Campo(kValor).ComoDouble();
+    somas[static_cast<size_t>(i)] += t.Campo(lan::Valor).ComoDouble();
 }
 
 TotaisLote Totais(const SomasLado& somas) {
@@ -50,7 +46,7 @@ TotaisLote SomaLote(Sessao& sessao, int mes, int lote) {
     t.Seek("=", {db::Valor(lote), db::Valor(mes)});
     if (!t.NoMatch()) {
         for (; !t.Eof(); t.MoveNext()) {
-            if (t.Campo(kLote).ComoLong() != lote || t.Campo(kMes).ComoLong() != mes) break;
+            if (t.Campo(lan::Lote).ComoLong() != lote || t.Campo(lan::Mes).ComoLong() != mes) break;
             Acumula(t, somas);
         }
     }
@@ -66,8 +62,8 @@ std::map<int, TotaisLote> SomaLotesMes(Sessao& sessao, int mes) {
         SomasLado* atual = nullptr;
         long loteAtual = -1;
         for (; !t.Eof(); t.MoveNext()) {
-            if (t.Campo(kMes).ComoLong() != mes) break;
-            const long lote = t.Campo(kLote).ComoLong();
+            if (t.Campo(lan::Mes).ComoLong() != mes) break;
+            const long lote = t.Campo(lan::Lote).ComoLong();
             if (!atual || lote != loteAtual) {
                 atual = &porLote[static_cast<int>(lote)];
                 loteAtual = lote;

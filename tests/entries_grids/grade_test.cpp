@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Contabiliza.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "entries/ComandosGrade.h"
 #include "entries/GradeLancamentos.h"
@@ -37,8 +38,8 @@ protected:
     // An entry of the active month in `lote`, day `dia`.
     long Entrada(int lote, int dia, const std::string& dc, long deb, long cred, double valor) {
         const long r = Lancamento(s.MesAtual, dc, deb, cred, valor);
-        Define(r, L_LOTE, Valor(lote));
-        Define(r, L_DIA, Valor(dia));
+        Define(r, db::campos::Lancamentos::Lote, Valor(lote));
+        Define(r, db::campos::Lancamentos::Dia, Valor(dia));
         return r;
     }
     void Define(long registro, int campo, const Valor& v) {
@@ -80,13 +81,13 @@ protected:
 
 TEST_F(GradeTeste, TextosDosLadosSeguemAsConvencoesDeCadaJanela) {
     const long d = Entrada(5, 3, "D", a1, a2, 10.125);
-    Define(d, L_HSTDEBI1, Valor("PAGO A Fulano"));
-    Define(d, L_HSTDEBI2, Valor("Nota 1"));
-    Define(d, L_HSTCRED1, Valor("ignorado"));
+    Define(d, db::campos::Lancamentos::HstDebi1, Valor("PAGO A Fulano"));
+    Define(d, db::campos::Lancamentos::HstDebi2, Valor("Nota 1"));
+    Define(d, db::campos::Lancamentos::HstCred1, Valor("ignorado"));
     const long zero = Entrada(5, 4, "A", 0, a2, 1);
-    Define(zero, L_HSTDEBI1, Valor("TEXTO"));
+    Define(zero, db::campos::Lancamentos::HstDebi1, Valor("TEXTO"));
     const long faltas = Entrada(5, 5, "A", 999, sint, 1);
-    Define(faltas, L_HSTDEBI1, Valor("ABC"));
+    Define(faltas, db::campos::Lancamentos::HstDebi1, Valor("ABC"));
 
     GradeLancamentos lote(TipoGrade::Lote), mes(TipoGrade::Mes);
     ASSERT_TRUE(lote.CarregaLote(s, 5));
@@ -130,11 +131,11 @@ TEST_F(GradeTeste, NuloVisivelENuncaGravadoAoDesenhar) {
     const long a = Entrada(1, 1, "A", a1, a2, 1);
     const long b = Entrada(1, 2, "A", a1, a2, 2);
     const long c = Entrada(1, 3, "A", a1, a2, 3);
-    Define(a, L_DOCUMENTO, Valor("DOC1"));
-    Define(c, L_DOCUMENTO, Valor());
-    Define(c, L_PARTICIPANTE, Valor());
-    Define(b, L_DEBCRED, Valor());
-    Define(c, L_CONTABILIZADO, Valor());
+    Define(a, db::campos::Lancamentos::Documento, Valor("DOC1"));
+    Define(c, db::campos::Lancamentos::Documento, Valor());
+    Define(c, db::campos::Lancamentos::Participante, Valor());
+    Define(b, db::campos::Lancamentos::DebCred, Valor());
+    Define(c, db::campos::Lancamentos::Contabilizado, Valor());
     GradeLancamentos g(TipoGrade::Lote);
     ASSERT_TRUE(g.CarregaLote(s, 1));
     // Null document of line 3 shows what the template copy of line 1 left
@@ -145,9 +146,9 @@ TEST_F(GradeTeste, NuloVisivelENuncaGravadoAoDesenhar) {
     EXPECT_EQ(g.Texto(1, 3, 2), "");
     EXPECT_EQ(g.Linha(1, 3).Estilo.Cor[1], COR_AZUL);
     // nothing was written
-    EXPECT_TRUE(Le(c, L_DOCUMENTO).Nulo());
-    EXPECT_TRUE(Le(c, L_PARTICIPANTE).Nulo());
-    EXPECT_TRUE(Le(b, L_DEBCRED).Nulo());
+    EXPECT_TRUE(Le(c, db::campos::Lancamentos::Documento).Nulo());
+    EXPECT_TRUE(Le(c, db::campos::Lancamentos::Participante).Nulo());
+    EXPECT_TRUE(Le(b, db::campos::Lancamentos::DebCred).Nulo());
 }
 
 TEST_F(GradeTeste, EstilosPorEstado) {
@@ -157,8 +158,8 @@ TEST_F(GradeTeste, EstilosPorEstado) {
     Entrada(1, 1, "A", a1, a2, 1);
     Contabiliza(post);
     Contabiliza(postMarc);
-    Define(postMarc, L_DELETADO, Valor("S"));
-    Define(marc, L_DELETADO, Valor("S"));
+    Define(postMarc, db::campos::Lancamentos::Deletado, Valor("S"));
+    Define(marc, db::campos::Lancamentos::Deletado, Valor("S"));
     GradeLancamentos g(TipoGrade::Mes);
     ASSERT_TRUE(g.CarregaMes(s));
     struct {
@@ -196,7 +197,7 @@ TEST_F(GradeTeste, LimitesDeLinhasEPaginas) {
         t.Index("PrimaryKey");
         t.Seek("=", {Valor(t.UltimoContador())});
         t.Edit();
-        t.Define(L_PARTICIPANTE, Valor(9));
+        t.Define(db::campos::Lancamentos::Participante, Valor(9));
         t.Update();
     }
     s.Conexao->CommitTrans();
@@ -244,14 +245,14 @@ TEST_F(GradeTeste, MarcacaoSegueALinhaAtualEPulaContabilizados) {
     const long l1 = Entrada(1, 1, "A", a1, a2, 1);
     const long l2 = Entrada(1, 2, "A", a1, a2, 1);
     const long l3 = Entrada(1, 3, "A", a1, a2, 1);
-    Define(l3, L_CENTRODEBI, Valor("S"));
+    Define(l3, db::campos::Lancamentos::CentroDebi, Valor("S"));
     Contabiliza(l2);
     GradeLancamentos g(TipoGrade::Lote);
     ASSERT_TRUE(g.CarregaLote(s, 1));
     EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, Tudo(3), 1, 1), 2);
-    EXPECT_EQ(Le(l1, L_DELETADO).ComoTexto(), "S");
-    EXPECT_EQ(Le(l2, L_DELETADO).ComoTexto(), "N");
-    EXPECT_EQ(Le(l3, L_DELETADO).ComoTexto(), "S");
+    EXPECT_EQ(Le(l1, db::campos::Lancamentos::Deletado).ComoTexto(), "S");
+    EXPECT_EQ(Le(l2, db::campos::Lancamentos::Deletado).ComoTexto(), "N");
+    EXPECT_EQ(Le(l3, db::campos::Lancamentos::Deletado).ComoTexto(), "S");
     // redrawn in place: columns 2 to 9 red and struck, column 10 keeps its colour
     const EstiloLinha& e = g.Linha(1, 3).Estilo;
     EXPECT_EQ(e.Cor[5], COR_VERMELHA);
@@ -260,8 +261,8 @@ TEST_F(GradeTeste, MarcacaoSegueALinhaAtualEPulaContabilizados) {
     EXPECT_EQ(g.Texto(1, 1, 1), MARCA_DELECAO);
     // the cursor on a marked line unmarks the whole selection
     EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, Tudo(3), 3, 1), 2);
-    EXPECT_EQ(Le(l1, L_DELETADO).ComoTexto(), "N");
-    EXPECT_EQ(Le(l3, L_DELETADO).ComoTexto(), "N");
+    EXPECT_EQ(Le(l1, db::campos::Lancamentos::Deletado).ComoTexto(), "N");
+    EXPECT_EQ(Le(l3, db::campos::Lancamentos::Deletado).ComoTexto(), "N");
 }
 
 TEST_F(GradeTeste, MarcacaoJulgaORegistroGravadoNaoALinhaDesenhada) {
@@ -270,7 +271,7 @@ TEST_F(GradeTeste, MarcacaoJulgaORegistroGravadoNaoALinhaDesenhada) {
     ASSERT_TRUE(g.CarregaMes(s));
     Contabiliza(l1);  // another station posts it after the rows were drawn
     EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, Tudo(1), 1, -1), 0);
-    EXPECT_EQ(Le(l1, L_DELETADO).ComoTexto(), "N");
+    EXPECT_EQ(Le(l1, db::campos::Lancamentos::Deletado).ComoTexto(), "N");
 }
 
 TEST_F(GradeTeste, MarcacaoComMesFechadoRecusada) {
@@ -280,7 +281,7 @@ TEST_F(GradeTeste, MarcacaoComMesFechadoRecusada) {
     ASSERT_TRUE(g.CarregaMes(s));
     EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, Tudo(1), 1, -1), 0);
     EXPECT_TRUE(mensagens.Mostrou(1461));
-    EXPECT_EQ(Le(l1, L_DELETADO).ComoTexto(), "N");
+    EXPECT_EQ(Le(l1, db::campos::Lancamentos::Deletado).ComoTexto(), "N");
 }
 
 // ---- posting
@@ -326,8 +327,8 @@ TEST_F(GradeTeste, LinhasQueMantemSeuEstadoAoContabilizar) {
         const char* nome;
         std::function<long()> cria;
     } casos[] = {
-        {"outro mês", [&] { long r = Entrada(1, 1, "A", a1, a2, 1); Define(r, L_MES, Valor(s.MesAtual + 1)); Define(r, L_LOTE, Valor(1)); return r; }},
-        {"marcada", [&] { long r = Entrada(1, 1, "A", a1, a2, 1); Define(r, L_DELETADO, Valor("S")); return r; }},
+        {"outro mês", [&] { long r = Entrada(1, 1, "A", a1, a2, 1); Define(r, db::campos::Lancamentos::Mes, Valor(s.MesAtual + 1)); Define(r, db::campos::Lancamentos::Lote, Valor(1)); return r; }},
+        {"marcada", [&] { long r = Entrada(1, 1, "A", a1, a2, 1); Define(r, db::campos::Lancamentos::Deletado, Valor("S")); return r; }},
         {"valor 0", [&] { return Entrada(1, 1, "A", a1, a2, 0); }},
         {"sintética", [&] { return Entrada(1, 1, "A", sint, a2, 1); }},
         {"inexistente", [&] { return Entrada(1, 1, "A", 999, a2, 1); }},
@@ -349,14 +350,14 @@ TEST_F(GradeTeste, LinhasQueMantemSeuEstadoAoContabilizar) {
             EXPECT_EQ(Flag(r), "N") << c.nome;
         }
         EXPECT_EQ(Fotografa(), antes) << c.nome;
-        Define(r, L_LOTE, Valor(77));  // out of the way of the next case
+        Define(r, db::campos::Lancamentos::Lote, Valor(77));  // out of the way of the next case
     }
 }
 
 TEST_F(GradeTeste, DesmarcadaDepoisDeContabilizadaAindaSeDescontabiliza) {
     const long r = Entrada(1, 1, "A", a1, a2, 5);
     Contabiliza(r);
-    Define(r, L_DELETADO, Valor("S"));
+    Define(r, db::campos::Lancamentos::Deletado, Valor("S"));
     DefinePlano(a1, 9, Valor("S"));
     GradeLancamentos g(TipoGrade::Lote);
     ASSERT_TRUE(g.CarregaLote(s, 1));
@@ -430,14 +431,14 @@ TEST_F(GradeTeste, EdicaoDeDiaDocumentoEValor) {
         int campo;
         Valor gravado;
     } casos[] = {
-        {3, "0", false, 84, L_DIA, Valor(5)},
-        {3, "32", false, 84, L_DIA, Valor(5)},
-        {3, "07", true, 0, L_DIA, Valor(7)},
-        {5, "1234567890", true, 0, L_DOCUMENTO, Valor("1234567")},
-        {9, "1.000.000.000,00", true, 0, L_VALOR, Valor(1000000000.0)},
-        {9, "1.000.000.000,01", false, 85, L_VALOR, Valor(1000000000.0)},
-        {9, "0", false, 85, L_VALOR, Valor(1000000000.0)},
-        {9, "-5", false, 85, L_VALOR, Valor(1000000000.0)},
+        {3, "0", false, 84, db::campos::Lancamentos::Dia, Valor(5)},
+        {3, "32", false, 84, db::campos::Lancamentos::Dia, Valor(5)},
+        {3, "07", true, 0, db::campos::Lancamentos::Dia, Valor(7)},
+        {5, "1234567890", true, 0, db::campos::Lancamentos::Documento, Valor("1234567")},
+        {9, "1.000.000.000,00", true, 0, db::campos::Lancamentos::Valor, Valor(1000000000.0)},
+        {9, "1.000.000.000,01", false, 85, db::campos::Lancamentos::Valor, Valor(1000000000.0)},
+        {9, "0", false, 85, db::campos::Lancamentos::Valor, Valor(1000000000.0)},
+        {9, "-5", false, 85, db::campos::Lancamentos::Valor, Valor(1000000000.0)},
     };
     for (const Caso& c : casos) {
         mensagens.Limpa();
@@ -457,21 +458,21 @@ TEST_F(GradeTeste, EdicaoJulgaORegistroNaHoraDeGravar) {
     const FotoSaldos antes = Fotografa();
     EXPECT_FALSE(GravaEdicao(s, g, 1, 9, "99", 1));
     EXPECT_TRUE(mensagens.Mostrou(1141));
-    EXPECT_EQ(Le(r, L_VALOR).ComoDouble(), 5);
+    EXPECT_EQ(Le(r, db::campos::Lancamentos::Valor).ComoDouble(), 5);
     EXPECT_EQ(Fotografa(), antes);
     EXPECT_EQ(g.Texto(1, 1, 2), "S");
 }
 
 TEST_F(GradeTeste, EdicaoPreencheOsNulosDoRegistro) {
     const long r = Entrada(1, 5, "A", a1, a2, 5);
-    Define(r, L_TEXTO19, Valor());
-    Define(r, L_PARTICIPANTE, Valor());
+    Define(r, db::campos::Lancamentos::Texto19, Valor());
+    Define(r, db::campos::Lancamentos::Participante, Valor());
     GradeLancamentos g(TipoGrade::Lote);
     ASSERT_TRUE(g.CarregaLote(s, 1));
     ASSERT_TRUE(GravaEdicao(s, g, 1, 3, "6", 1));
-    EXPECT_EQ(Le(r, L_TEXTO19), Valor(""));
-    EXPECT_EQ(Le(r, L_PARTICIPANTE).ComoLong(), 0);
-    EXPECT_FALSE(Le(r, L_PARTICIPANTE).Nulo());
+    EXPECT_EQ(Le(r, db::campos::Lancamentos::Texto19), Valor(""));
+    EXPECT_EQ(Le(r, db::campos::Lancamentos::Participante).ComoLong(), 0);
+    EXPECT_FALSE(Le(r, db::campos::Lancamentos::Participante).Nulo());
 }
 
 // ---- participants
@@ -511,14 +512,14 @@ TEST_F(GradeTeste, RelacionarParticipante) {
     mensagens.textosDigitados = {"7"};
     mensagens.respostas = {RespostaSim};
     ASSERT_EQ(RelacionaParticipante(s, g, 1, Tudo(3)), 3);
-    Define(g.Linha(1, 1).Registro, L_MES, Valor(2));
+    Define(g.Linha(1, 1).Registro, db::campos::Lancamentos::Mes, Valor(2));
     s.MesesFechados[2] = true;
     ASSERT_TRUE(par.CarregaParticipante(s, 7));
     mensagens.Limpa();
     mensagens.respostas = {RespostaSim};
     EXPECT_EQ(RemoveParticipante(s, par, 1, Tudo(3)), 2);
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1484, 1485, MSG_MES_FECHADO_PARTICIPANTE}));
-    EXPECT_EQ(Le(g.Linha(1, 1).Registro, L_PARTICIPANTE).ComoLong(), 7);
+    EXPECT_EQ(Le(g.Linha(1, 1).Registro, db::campos::Lancamentos::Participante).ComoLong(), 7);
 }
 
 // ---- transfers
@@ -533,8 +534,8 @@ TEST_F(GradeTeste, TransferenciaDePeriodoAjustaODiaECriaACapa) {
         mensagens.Limpa();
         auto res = TransferePeriodo(s, {r}, [&] { return c.destino; });
         ASSERT_TRUE(res.Executada);
-        EXPECT_EQ(Le(r, L_DIA).ComoLong(), c.esperado);
-        EXPECT_EQ(Le(r, L_MES).ComoLong(), c.destino);
+        EXPECT_EQ(Le(r, db::campos::Lancamentos::Dia).ComoLong(), c.esperado);
+        EXPECT_EQ(Le(r, db::campos::Lancamentos::Mes).ComoLong(), c.destino);
     }
     db::Tabela& capa = *s.Fonte.TabCapaLote;
     capa.Index("PrimaryKey");
@@ -557,7 +558,7 @@ TEST_F(GradeTeste, TransferenciaDePeriodoContaOsRecusados) {
     const long ok1 = Entrada(3, 1, "A", a1, a2, 1);
     const long ok2 = Entrada(3, 2, "D", a1, 0, 1);  // one-sided into a new "M" cover: moved
     const long marcada = Entrada(3, 3, "A", a1, a2, 1);
-    Define(marcada, L_DELETADO, Valor("S"));
+    Define(marcada, db::campos::Lancamentos::Deletado, Valor("S"));
     auto res = TransferePeriodo(s, {post, sis, umLado, ok1, ok2, marcada, 99999}, [] { return 6; });
     ASSERT_TRUE(res.Executada);
     EXPECT_EQ(res.Contabilizados, 1);
@@ -569,8 +570,8 @@ TEST_F(GradeTeste, TransferenciaDePeriodoContaOsRecusados) {
               "Lançamentos do sistema: 1  ( Lotes acima de 990 )\r\n"
               "Lançamentos de partida múltipla para simples: 1\r\n" +
                   std::string(40, '_') + "\r\n\r\nLançamentos transferidos para " + s.NomesMeses[6] + ": 3");
-    EXPECT_EQ(Le(ok2, L_MES).ComoLong(), 6);
-    EXPECT_EQ(Le(umLado, L_MES).ComoLong(), s.MesAtual);
+    EXPECT_EQ(Le(ok2, db::campos::Lancamentos::Mes).ComoLong(), 6);
+    EXPECT_EQ(Le(umLado, db::campos::Lancamentos::Mes).ComoLong(), s.MesAtual);
     // one new cover for batch 3, shared by its two entries
     db::Tabela& capa = *s.Fonte.TabCapaLote;
     capa.Index("PrimaryKey");
@@ -584,7 +585,7 @@ TEST_F(GradeTeste, LoteZeroParaMesSemCapasCriaAsCapasPadrao) {
     auto res = TransferePeriodo(s, {r}, [] { return 9; });
     ASSERT_TRUE(res.Executada);
     EXPECT_EQ(res.Transferidos, 1);
-    EXPECT_EQ(Le(r, L_MES).ComoLong(), 9);
+    EXPECT_EQ(Le(r, db::campos::Lancamentos::Mes).ComoLong(), 9);
     db::Tabela& capa = *s.Fonte.TabCapaLote;
     capa.Index("PrimaryKey");
     capa.Seek("=", {Valor(9), Valor(0)});
@@ -602,7 +603,7 @@ TEST_F(GradeTeste, TransferenciasRecusadas) {
     Capa(s.MesAtual, 992, "M");
     EXPECT_FALSE(TransfereLote(s, {r}, [] { return 992; }).Executada);
     EXPECT_TRUE(mensagens.Mostrou(MSG_LOTE_SISTEMA));
-    EXPECT_EQ(Le(r, L_LOTE).ComoLong(), 1);
+    EXPECT_EQ(Le(r, db::campos::Lancamentos::Lote).ComoLong(), 1);
     s.MesesFechados[s.MesAtual] = true;
     EXPECT_FALSE(TransfereLote(s, {r}, [] { return 1; }).Executada);
     EXPECT_TRUE(mensagens.Mostrou(1461));
@@ -618,8 +619,8 @@ TEST_F(GradeTeste, TransferenciaDeLote) {
     ASSERT_TRUE(res.Executada);
     EXPECT_EQ(res.Transferidos, 1);
     EXPECT_EQ(res.MultiplaSimples, 1);
-    EXPECT_EQ(Le(dois, L_LOTE).ComoLong(), 7);
-    EXPECT_EQ(Le(um, L_LOTE).ComoLong(), 1);
+    EXPECT_EQ(Le(dois, db::campos::Lancamentos::Lote).ComoLong(), 7);
+    EXPECT_EQ(Le(um, db::campos::Lancamentos::Lote).ComoLong(), 1);
     EXPECT_EQ(res.Resumo,
               "Total de lançamentos NÃO transferidos:\r\n\r\nLançamentos contabilizados: zero\r\n"
               "Lançamentos do sistema: zero  ( Lotes acima de 990 )\r\n"

@@ -2,6 +2,7 @@
 // switched on, a line unposted and posted again with the tool, a value typed into the grid after a
 // double click; then the month's window showing every entry of the month in order. What is stored
 // is read back from the journal.
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/GradeLancamentos.h"
 #include "entries/ui/EditarLance.h"
@@ -42,10 +43,10 @@ class TesteEditarLance : public QObject {
     int LoteComLancamentos() {
         if (!LocalizaLancamento(S(), 3, 0, S().MesAtual, 0, -1, true)) return -1;
         db::Tabela& t = *S().Fonte.TabLancamentos;
-        for (; !t.Eof() && t.Campo(grade::L_MES).ComoLong() == S().MesAtual; t.MoveNext())
-            if (t.Campo(grade::L_CENTRODEBI).ComoTexto() != "S" && t.Campo(grade::L_CENTROCRED).ComoTexto() != "S" &&
-                t.Campo(grade::L_DELETADO).ComoTexto() != "S")
-                return static_cast<int>(t.Campo(grade::L_LOTE).ComoLong());
+        for (; !t.Eof() && t.Campo(db::campos::Lancamentos::Mes).ComoLong() == S().MesAtual; t.MoveNext())
+            if (t.Campo(db::campos::Lancamentos::CentroDebi).ComoTexto() != "S" && t.Campo(db::campos::Lancamentos::CentroCred).ComoTexto() != "S" &&
+                t.Campo(db::campos::Lancamentos::Deletado).ComoTexto() != "S")
+                return static_cast<int>(t.Campo(db::campos::Lancamentos::Lote).ComoLong());
         return -1;
     }
     // A double click as the person makes it: the press that makes the cell current, then the double click.
@@ -92,9 +93,9 @@ private slots:
         // the line unposted when it is posted (the cursor's line gives the direction)
         janela.Visao()->PosicionaCelula(linha, 9);
         janela.Visao()->selectRow(static_cast<int>(linha - 1));
-        if (Campo(registro, grade::L_CONTABILIZADO).ComoTexto() == "S") {
+        if (Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto() == "S") {
             janela.Ferramenta(QStringLiteral("ID_06"));
-            QCOMPARE(Campo(registro, grade::L_CONTABILIZADO).ComoTexto(), std::string("N"));
+            QCOMPARE(Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto(), std::string("N"));
             QCOMPARE(g.Texto(1, linha, 2), std::string(""));
         }
 
@@ -109,24 +110,24 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("1234,56"));
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
-        QCOMPARE(Campo(registro, grade::L_VALOR).ComoDouble(), 1234.56);
+        QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), 1234.56);
         QCOMPARE(g.Texto(1, linha, 9), std::string("1.234,56"));
 
         // posted from the grid, then unposted again
         janela.Visao()->PosicionaCelula(linha, 9);
         janela.Visao()->selectRow(static_cast<int>(linha - 1));
         janela.Ferramenta(QStringLiteral("ID_06"));
-        QCOMPARE(Campo(registro, grade::L_CONTABILIZADO).ComoTexto(), std::string("S"));
+        QCOMPARE(Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto(), std::string("S"));
         QCOMPARE(g.Texto(1, linha, 2), std::string("S"));
         janela.Ferramenta(QStringLiteral("ID_06"));
-        QCOMPARE(Campo(registro, grade::L_CONTABILIZADO).ComoTexto(), std::string("N"));
+        QCOMPARE(Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto(), std::string("N"));
 
         // a posted line refuses an edit: nothing typed reaches the entry
         janela.Ferramenta(QStringLiteral("ID_06"));
         demo_->mensagens.Limpa();
         DuploClique(janela.Visao()->viewport(), r.center());
         QVERIFY(demo_->mensagens.Mostrou(1141));
-        QCOMPARE(Campo(registro, grade::L_VALOR).ComoDouble(), 1234.56);
+        QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), 1234.56);
         janela.close();
     }
 
@@ -135,8 +136,8 @@ private slots:
         std::vector<long> esperado;
         db::Tabela& t = *S().Fonte.TabLancamentos;
         QVERIFY(LocalizaLancamento(S(), 3, 0, S().MesAtual, 0, -1, true));
-        while (!t.Eof() && t.Campo(grade::L_MES).ComoLong() == S().MesAtual) {
-            esperado.push_back(static_cast<long>(t.Campo(grade::L_REGISTRO).ComoLong()));
+        while (!t.Eof() && t.Campo(db::campos::Lancamentos::Mes).ComoLong() == S().MesAtual) {
+            esperado.push_back(static_cast<long>(t.Campo(db::campos::Lancamentos::Registro).ComoLong()));
             t.MoveNext();
         }
         EditarMes janela(S());
@@ -149,12 +150,12 @@ private slots:
         // the last row unposted, then marked, with the tools of the month's window
         const long ultimo = static_cast<long>(esperado.size());
         janela.Visao()->selectRow(static_cast<int>(ultimo - 1));
-        if (Campo(esperado.back(), grade::L_CONTABILIZADO).ComoTexto() == "S") janela.Ferramenta(QStringLiteral("ID_06"));
-        QCOMPARE(Campo(esperado.back(), grade::L_CONTABILIZADO).ComoTexto(), std::string("N"));
+        if (Campo(esperado.back(), db::campos::Lancamentos::Contabilizado).ComoTexto() == "S") janela.Ferramenta(QStringLiteral("ID_06"));
+        QCOMPARE(Campo(esperado.back(), db::campos::Lancamentos::Contabilizado).ComoTexto(), std::string("N"));
         QCOMPARE(janela.Grade().Texto(1, ultimo, 1), std::string(""));
         janela.Visao()->selectRow(static_cast<int>(ultimo - 1));
         janela.Ferramenta(QStringLiteral("ID_05"));
-        QCOMPARE(Campo(esperado.back(), grade::L_DELETADO).ComoTexto(), std::string("S"));
+        QCOMPARE(Campo(esperado.back(), db::campos::Lancamentos::Deletado).ComoTexto(), std::string("S"));
         QCOMPARE(janela.Grade().Texto(1, ultimo, 11), std::string("S"));
         // consultation tools of a full user are enabled; the reassignment says it is not available
         demo_->mensagens.Limpa();

@@ -5,6 +5,7 @@
 #include "core/Datas.h"
 #include "core/Documentos.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
 #include "platform/Sessao.h"
@@ -18,6 +19,9 @@
 namespace ledra::cadastro {
 
 namespace {
+
+namespace emp = db::campos::Empresas;
+namespace fnt = db::campos::Fontes;
 
 constexpr const char* kLegendas[LINHAS_EMPRESA + 1] = {
     "",
@@ -64,7 +68,6 @@ constexpr const char* kLegendas[LINHAS_EMPRESA + 1] = {
 constexpr int kUltimaLinhaEmpresas = 27;
 constexpr int kPrimeiraLinhaFontes = 29;
 constexpr int kUltimaLinhaTextoFontes = 33;
-constexpr int kDeslocamentoFontes = 19;  // Fontes field = row - 19 for rows 29 to 33
 constexpr int kMaiorInteiro = 32767;     // NumeroLivro and NumeroFolha are 16-bit fields
 
 std::string SemApostrofo(const std::string& t) { return !t.empty() && t[0] == '\'' ? t.substr(1) : t; }
@@ -77,16 +80,20 @@ int TamanhoCampo(int catalogo, int posicao) {
     return t > 0 ? t : 255;
 }
 
+// Rows 2 to 27 show Empresas from CodigoLivre on, rows 29 to 33 Fontes from NomeTitular on.
+int CampoEmpresa(int linha) { return emp::CodigoLivre + (linha - 2); }
+int CampoFontes(int linha) { return fnt::NomeTitular + (linha - kPrimeiraLinhaFontes); }
+
 // The table field a text row is stored in.
 bool CampoDaLinha(int linha, int& catalogo, int& posicao) {
     if (linha >= 2 && linha <= kUltimaLinhaEmpresas) {
         catalogo = db::CAT_EMPRESAS;
-        posicao = linha - 1;
+        posicao = CampoEmpresa(linha);
         return true;
     }
     if (linha >= kPrimeiraLinhaFontes && linha <= kUltimaLinhaTextoFontes) {
         catalogo = db::CAT_FONTES;
-        posicao = linha - kDeslocamentoFontes;
+        posicao = CampoFontes(linha);
         return true;
     }
     return false;
@@ -162,11 +169,11 @@ bool CarregaEmpresa(Sessao& sessao, ValoresEmpresa& valores) {
         return false;
     }
     valores = {};
-    valores[1] = std::to_string(emp.Campo(0).Nulo() ? 0 : emp.Campo(0).ComoLong());
-    for (int linha = 2; linha <= kUltimaLinhaEmpresas; ++linha) valores[linha] = TextoCampo(emp, linha - 1);
+    valores[1] = std::to_string(emp.Campo(emp::Codigo).Nulo() ? 0 : emp.Campo(emp::Codigo).ComoLong());
+    for (int linha = 2; linha <= kUltimaLinhaEmpresas; ++linha) valores[linha] = TextoCampo(emp, CampoEmpresa(linha));
     db::Tabela& fon = *sessao.TabFontes;
     for (int linha = kPrimeiraLinhaFontes; linha <= kUltimaLinhaTextoFontes; ++linha)
-        valores[linha] = TextoCampo(fon, linha - kDeslocamentoFontes);
+        valores[linha] = TextoCampo(fon, CampoFontes(linha));
     auto numero = [&](const char* nome) {
         db::Valor v = fon.Campo(nome);
         return v.Nulo() ? 0L : static_cast<long>(v.ComoLong());
@@ -273,7 +280,7 @@ ResultadoGravacao GravaEmpresa(Sessao& sessao, const ValoresEmpresa& valores, st
         emp.Edit();
         for (int linha = 2; linha <= kUltimaLinhaEmpresas; ++linha) {
             std::string t = CortaAoCampo(linha, SemApostrofo(valores[linha]));
-            emp.Define(linha - 1, db::Valor(t.empty() ? std::string(" ") : t));
+            emp.Define(CampoEmpresa(linha), db::Valor(t.empty() ? std::string(" ") : t));
         }
         emp.Update();
         if (!SeekEmpresa(sessao, fon)) {
@@ -284,7 +291,7 @@ ResultadoGravacao GravaEmpresa(Sessao& sessao, const ValoresEmpresa& valores, st
         fon.Edit();
         for (int linha = kPrimeiraLinhaFontes; linha <= kUltimaLinhaTextoFontes; ++linha) {
             std::string t = CortaAoCampo(linha, SemApostrofo(valores[linha]));
-            fon.Define(linha - kDeslocamentoFontes, db::Valor(t.empty() ? std::string(" ") : t));
+            fon.Define(CampoFontes(linha), db::Valor(t.empty() ? std::string(" ") : t));
         }
         long serial = DataSerial(SemApostrofo(valores[LINHA_DATA_REGISTRO]));
         fon.Define("DataRegistro", db::Valor(serial > 0 ? serial : 0L));

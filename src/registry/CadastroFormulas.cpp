@@ -1,6 +1,7 @@
 #include "registry/CadastroFormulas.h"
 
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "platform/text/Codificacao.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -13,6 +14,8 @@
 namespace ledra {
 
 namespace {
+
+namespace fml = db::campos::Formulas;
 
 db::Tabela& Tabela(Sessao& s) {
     if (!s.TabFormulas) throw db::ErroBanco(db::ERRO_FECHADO, "Tabela de fórmulas não está aberta");
@@ -30,11 +33,11 @@ std::vector<CadastroFormulas::Linha> CadastroFormulas::Carrega() {
     t.Index("PrimaryKey");
     if (t.Vazia()) return linhas;
     for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-        const long codigo = t.Campo(0).ComoLong();
+        const long codigo = t.Campo(fml::Codigo).ComoLong();
         if (codigo < 1 || codigo > kCodigos) continue;
         Linha& l = linhas[static_cast<size_t>(codigo - 1)];
-        l.formula = t.Campo(1).ComoTexto();
-        l.explicativo = t.Campo(2).ComoTexto();
+        l.formula = t.Campo(fml::Descricao).ComoTexto();
+        l.explicativo = t.Campo(fml::Texto2).ComoTexto();
     }
     return linhas;
 }
@@ -54,7 +57,7 @@ std::string CadastroFormulas::GravaConvertido(long codigo, int coluna, const std
 std::string CadastroFormulas::Grava(long codigo, int coluna, std::string novo, const std::string& textoAntes,
                                     const std::string& outro) {
     novo = texto::Esquerda(novo, kTamanhoTexto);
-    const int campo = coluna == 2 ? 1 : 2;
+    const int campo = coluna == 2 ? fml::Descricao : fml::Texto2;
     const bool vazios = novo.empty() && TiraEspacos(outro).empty();
     try {
         db::Tabela& t = Tabela(s_);
@@ -63,10 +66,10 @@ std::string CadastroFormulas::Grava(long codigo, int coluna, std::string novo, c
         if (t.NoMatch()) {
             if (vazios) return textoAntes;
             t.AddNew();
-            t.Define(0, db::Valor(codigo));
+            t.Define(fml::Codigo, db::Valor(codigo));
             t.Define(campo, db::Valor(novo));
             // The other text is written empty, never left Null: the formula evaluator reads both.
-            t.Define(campo == 1 ? 2 : 1, db::Valor(std::string()));
+            t.Define(campo == fml::Descricao ? fml::Texto2 : fml::Descricao, db::Valor(std::string()));
             t.Update();
         } else if (vazios) {
             t.Delete();

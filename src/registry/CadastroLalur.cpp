@@ -7,6 +7,7 @@
 #include "core/Datas.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/db/Conexao.h"
@@ -19,6 +20,9 @@
 namespace ledra {
 
 namespace {
+
+namespace lal = db::campos::Lalur;
+namespace per = db::campos::Periodos;
 
 // One field of the current row written and stored.
 void DefineCampo(db::Tabela& t, int posicao, const db::Valor& valor) {
@@ -85,9 +89,9 @@ std::vector<ContaLalur> CadastroLalur::CarregaLista() {
     std::vector<ContaLalur> contas;
     db::Tabela& t = Lalur();
     if (t.Vazia() || !LocalizaLalur(s_, 2, 0, livro_, 0, true)) return contas;
-    for (; !t.Eof() && t.Campo(7).ComoTexto() == livro_; t.MoveNext())
-        contas.push_back({static_cast<long>(t.Campo(0).ComoLong()), static_cast<long>(t.Campo(1).ComoLong()),
-                          t.Campo(2).ComoTexto(), t.Campo(5).ComoDouble()});
+    for (; !t.Eof() && t.Campo(lal::Flag).ComoTexto() == livro_; t.MoveNext())
+        contas.push_back({static_cast<long>(t.Campo(lal::Registro).ComoLong()), static_cast<long>(t.Campo(lal::Data).ComoLong()),
+                          t.Campo(lal::Descricao).ComoTexto(), t.Campo(lal::Saldo).ComoDouble()});
     return contas;
 }
 
@@ -95,12 +99,12 @@ bool CadastroLalur::CarregaRazao(long registro, ContaLalur& conta, std::vector<M
     movimentos.clear();
     if (!AchaConta(registro)) return false;
     db::Tabela& l = Lalur();
-    conta = {registro, static_cast<long>(l.Campo(1).ComoLong()), l.Campo(2).ComoTexto(), l.Campo(5).ComoDouble()};
+    conta = {registro, static_cast<long>(l.Campo(lal::Data).ComoLong()), l.Campo(lal::Descricao).ComoTexto(), l.Campo(lal::Saldo).ComoDouble()};
     db::Tabela& p = Periodos();
     if (p.Vazia() || !LocalizaPeriodo(s_, registro, 0, true)) return true;
-    for (; !p.Eof() && p.Campo(0).ComoLong() == registro; p.MoveNext())
-        movimentos.push_back({registro, static_cast<long>(p.Campo(1).ComoLong()), p.Campo(2).ComoTexto(),
-                              p.Campo(3).ComoDouble()});
+    for (; !p.Eof() && p.Campo(per::Registro).ComoLong() == registro; p.MoveNext())
+        movimentos.push_back({registro, static_cast<long>(p.Campo(per::Data).ComoLong()), p.Campo(per::Historico).ComoTexto(),
+                              p.Campo(per::Valor).ComoDouble()});
     return true;
 }
 
@@ -163,7 +167,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::stri
         }
         if (AchaConta(registro)) {
             db::Tabela& t = Lalur();
-            DefineCampo(t, 1, db::Valor(serial));
+            DefineCampo(t, lal::Data, db::Valor(serial));
         }
         return Resultado::Gravado;
     });
@@ -175,7 +179,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraValorConta(long registro, const st
     return Protegido([&] {
         if (AchaConta(registro)) {
             db::Tabela& t = Lalur();
-            DefineCampo(t, 5, db::Valor(valor));
+            DefineCampo(t, lal::Saldo, db::Valor(valor));
         }
         return Resultado::Gravado;
     });
@@ -186,7 +190,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraDescricaoConta(long registro, std:
     return Protegido([&] {
         if (AchaConta(registro)) {
             db::Tabela& t = Lalur();
-            DefineCampo(t, 2, db::Valor(texto));
+            DefineCampo(t, lal::Descricao, db::Valor(texto));
         }
         return Resultado::Gravado;
     });
@@ -202,7 +206,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataMovimento(long registro, long 
         }
         if (LocalizaPeriodo(s_, registro, dataAnterior, false)) {
             db::Tabela& t = Periodos();
-            DefineCampo(t, 1, db::Valor(serial));
+            DefineCampo(t, per::Data, db::Valor(serial));
         }
         return Resultado::Gravado;
     });
@@ -213,7 +217,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraHistorico(long registro, long data
     return Protegido([&] {
         db::Tabela& t = Periodos();
         if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
-        DefineCampo(t, 2, db::Valor(texto));
+        DefineCampo(t, per::Historico, db::Valor(texto));
         return Resultado::Gravado;
     });
 }
@@ -225,7 +229,7 @@ CadastroLalur::Resultado CadastroLalur::AlteraValorMovimento(long registro, long
     return Protegido([&] {
         db::Tabela& t = Periodos();
         if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
-        DefineCampo(t, 3, db::Valor(valor));
+        DefineCampo(t, per::Valor, db::Valor(valor));
         return Resultado::Gravado;
     });
 }
@@ -237,13 +241,13 @@ long CadastroLalur::IncluiConta() {
         t = &Lalur();
         for (int i = 0; i < kMaxTentativas; ++i, ++data) {
             t->AddNew();
-            t->Define(1, db::Valor(data));
-            t->Define(2, db::Valor("Prejuízo"));
-            t->Define(3, db::Valor(0.0));
-            t->Define(4, db::Valor(0.0));
-            t->Define(5, db::Valor(0.0));
-            t->Define(6, db::Valor("D"));
-            t->Define(7, db::Valor(livro_));
+            t->Define(lal::Data, db::Valor(data));
+            t->Define(lal::Descricao, db::Valor("Prejuízo"));
+            t->Define(lal::Valor3, db::Valor(0.0));
+            t->Define(lal::Valor4, db::Valor(0.0));
+            t->Define(lal::Saldo, db::Valor(0.0));
+            t->Define(lal::DC, db::Valor("D"));
+            t->Define(lal::Flag, db::Valor(livro_));
             try {
                 t->Update();
                 return static_cast<long>(t->UltimoContador());
@@ -267,10 +271,10 @@ long CadastroLalur::IncluiMovimento(long registro) {
         t = &Periodos();
         for (int i = 0; i < kMaxTentativas; ++i, ++data) {
             t->AddNew();
-            t->Define(0, db::Valor(registro));
-            t->Define(1, db::Valor(data));
-            t->Define(2, db::Valor("Compensação do prejuízo"));
-            t->Define(3, db::Valor(0.0));
+            t->Define(per::Registro, db::Valor(registro));
+            t->Define(per::Data, db::Valor(data));
+            t->Define(per::Historico, db::Valor("Compensação do prejuízo"));
+            t->Define(per::Valor, db::Valor(0.0));
             try {
                 t->Update();
                 return data;
@@ -298,7 +302,7 @@ bool CadastroLalur::RemoveContas(const std::vector<long>& registros) {
             if (!AchaConta(registro)) continue;
             db::Tabela& p = Periodos();
             if (LocalizaPeriodo(s_, registro, 0, true))
-                for (; !p.Eof() && p.Campo(0).ComoLong() == registro; p.MoveNext()) p.Delete();
+                for (; !p.Eof() && p.Campo(per::Registro).ComoLong() == registro; p.MoveNext()) p.Delete();
             if (AchaConta(registro)) Lalur().Delete();
         }
         transacao.Confirma();

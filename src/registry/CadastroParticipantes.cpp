@@ -4,6 +4,7 @@
 #include "core/Direitos.h"
 #include "core/Documentos.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Conversoes.h"
 #include "data/Localiza.h"
@@ -21,13 +22,15 @@ namespace ledra {
 
 namespace {
 
+namespace par = db::campos::Participa;
+
 db::Tabela& Participa(Sessao& s) {
     if (!s.Fonte.TabParticipa) throw db::ErroBanco(db::ERRO_FECHADO, "Tabela de participantes não está aberta");
     return *s.Fonte.TabParticipa;
 }
 
 bool EhData(int campo) {
-    return campo == CadastroParticipantes::kCampoDataInicial || campo == CadastroParticipantes::kCampoDataFinal;
+    return campo == par::DataInicial || campo == par::DataFinal;
 }
 
 }  // namespace
@@ -36,19 +39,26 @@ const std::array<CadastroParticipantes::LinhaRegistro, CadastroParticipantes::kL
 CadastroParticipantes::Linhas() {
     // The codes of city, state and country follow their names on screen.
     static const std::array<LinhaRegistro, kLinhas> linhas{{
-        {"Código do Sistema", 0},      {"Código Livre", 1},          {"Nome Reduzido", 2},
-        {"Nome Fantasia", 3},          {"Razão Social", 4},          {"Logradouro", 5},
-        {"Número", 6},                 {"Complemento", 7},           {"Bairro", 8},
-        {"CEP", 9},                    {"Cidade", 10},               {"Código da Cidade", 33},
-        {"Estado", 11},                {"Código do Estado", 34},     {"País", 12},
-        {"Código do País", 35},        {"Caixa Postal", 13},         {"CEP da Caixa Postal", 14},
-        {"Código DDD", 15},            {"Telefone", 16},             {"Ramal", 17},
-        {"Nome do Contato", 18},       {"Fax", 19},                  {"CNPJ ou CPF", 20},
-        {"CNAE", 21},                  {"PASEP", 22},                {"NIT", 25},
-        {"CEI", 23},                   {"CCM", 24},                  {"SUFRAMA", 26},
-        {"Inscrição Municipal", 27},   {"Inscrição Estadual", 28},   {"Inscrição Estadual ST", 29},
-        {"Internet", 30},              {"e-Mail", 31},               {"Observação", 32},
-        {"Data inicial", 36},          {"Data final ", 37},          {"Relacionamento", 38},
+        {"Código do Sistema", par::Codigo},                   {"Código Livre", par::DataInclusao},
+        {"Nome Reduzido", par::Reduzido},                     {"Nome Fantasia", par::NomeFantasia},
+        {"Razão Social", par::RazaoSocial},                   {"Logradouro", par::Logradouro},
+        {"Número", par::Numero},                              {"Complemento", par::Complemento},
+        {"Bairro", par::Bairro},                              {"CEP", par::CEP},
+        {"Cidade", par::Cidade},                              {"Código da Cidade", par::CodigoMunicipio},
+        {"Estado", par::UF},                                  {"Código do Estado", par::CodigoEstado},
+        {"País", par::NomePais},                              {"Código do País", par::Pais},
+        {"Caixa Postal", par::CaixaPostal},                   {"CEP da Caixa Postal", par::CEPCaixaPostal},
+        {"Código DDD", par::DDD},                             {"Telefone", par::Telefone},
+        {"Ramal", par::Ramal},                                {"Nome do Contato", par::Contato},
+        {"Fax", par::Fax},                                    {"CNPJ ou CPF", par::CNPJ},
+        {"CNAE", par::CNAE},                                  {"PASEP", par::PASEP},
+        {"NIT", par::NIT},                                    {"CEI", par::CEI},
+        {"CCM", par::CCM},                                    {"SUFRAMA", par::SUFRAMA},
+        {"Inscrição Municipal", par::InscricaoMunicipal},     {"Inscrição Estadual", par::InscricaoEstadual},
+        {"Inscrição Estadual ST", par::InscricaoEstadualST},  {"Internet", par::Internet},
+        {"e-Mail", par::Email},                               {"Observação", par::Observacao},
+        {"Data inicial", par::DataInicial},                   {"Data final ", par::DataFinal},
+        {"Relacionamento", par::Relacionamento},
     }};
     return linhas;
 }
@@ -79,7 +89,7 @@ std::vector<CadastroParticipantes::Participante> CadastroParticipantes::Lista() 
     t.Index("PrimaryKey");
     if (t.Vazia()) return lista;
     for (t.MoveFirst(); !t.Eof(); t.MoveNext())
-        lista.push_back({static_cast<long>(t.Campo(0).ComoLong()), t.Campo(2).Nulo() ? "" : t.Campo(2).ComoTexto()});
+        lista.push_back({static_cast<long>(t.Campo(par::Codigo).ComoLong()), t.Campo(par::Reduzido).Nulo() ? "" : t.Campo(par::Reduzido).ComoTexto()});
     return lista;
 }
 
@@ -95,7 +105,7 @@ bool CadastroParticipantes::Mostra(long codigo, std::array<std::string, kLinhas>
     for (int r = 0; r < kLinhas; ++r) {
         const int campo = linhas[static_cast<size_t>(r)].campo;
         if (campo == 0) {
-            valores[static_cast<size_t>(r)] = ComZeros(static_cast<long>(t.Campo(0).ComoLong()), 3);
+            valores[static_cast<size_t>(r)] = ComZeros(static_cast<long>(t.Campo(par::Codigo).ComoLong()), 3);
             continue;
         }
         const db::Valor v = t.Campo(campo);
@@ -122,9 +132,9 @@ std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std:
     if (campo <= 0 || maximo <= 0) return Armazenado(codigo, campo);
     std::string valor = TiraEspacos(texto::Esquerda(digitado, maximo));
     long serial = 0;
-    if (campo == kCampoUF) {
+    if (campo == par::UF) {
         valor = texto::Maiusculas(valor);
-    } else if (campo == kCampoCNPJ) {
+    } else if (campo == par::CNPJ) {
         if (s_.Mensagens) ValidaCNPJ(*s_.Mensagens, valor);
         else {
             ServicoMensagensRoteiro mudo;
@@ -184,8 +194,8 @@ long CadastroParticipantes::Insere() {
             if (EhData(campo)) t.Define(campo, db::Valor(0L));
             else t.Define(campo, db::Valor(std::string()));
         }
-        t.Define(1, db::Valor(DataHoje()));
-        t.Define(kCampoReduzido, db::Valor("< NOVO >"));
+        t.Define(par::DataInclusao, db::Valor(DataHoje()));
+        t.Define(par::Reduzido, db::Valor("< NOVO >"));
         t.Update();
         // The key this insert was given, never "the last record": another station may have
         // added one in between.
@@ -222,7 +232,7 @@ bool CadastroParticipantes::PreparaLancamentos(long codigo) {
         return false;
     }
     s_.IndiceSelecao = codigo;
-    s_.RetornoSelecao = Armazenado(codigo, kCampoReduzido);
+    s_.RetornoSelecao = Armazenado(codigo, par::Reduzido);
     return true;
 }
 

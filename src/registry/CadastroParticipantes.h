@@ -15,11 +15,6 @@ class CadastroParticipantes {
 public:
     static constexpr int kLinhas = 39;      // rows of the record grid
     static constexpr long kComando = 178;    // the window id whose rights apply
-    static constexpr int kCampoReduzido = 2;
-    static constexpr int kCampoUF = 11;
-    static constexpr int kCampoCNPJ = 20;
-    static constexpr int kCampoDataInicial = 36;
-    static constexpr int kCampoDataFinal = 37;
 
     struct LinhaRegistro {
         const char* titulo;  // caption of the row

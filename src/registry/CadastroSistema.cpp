@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "platform/RegistroErros.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Catalogo.h"
@@ -14,6 +15,9 @@
 namespace ledra {
 
 namespace {
+
+// Messages, standard histories and standard descriptions share one shape: code, text.
+namespace tab = db::campos::Mensagens;
 
 const std::string kLegendas[4] = {"", "Mensagens do Usuário", "Histórico Padrão", "Descrições Padrão"};
 const std::string kPrefixos[4] = {"", "M", "H", "D"};
@@ -58,8 +62,9 @@ int CadastroSistema::TamanhoTexto() const {
     // The field's declared size, never above what this registry writes.
     const int numero = papel_ == 1 ? db::CAT_MENSAGENS : papel_ == 2 ? db::CAT_HISTORICOS : db::CAT_DESCRICOES;
     int tamanho = kTamanhoTexto;
-    if (const db::DefTabela* d = db::CatalogoTabelas(numero); d && d->campos.size() > 1) {
-        const int declarado = d->campos[1].tamanho > 0 ? d->campos[1].tamanho : 255;
+    constexpr auto texto = static_cast<size_t>(tab::Descricao.posicao);
+    if (const db::DefTabela* d = db::CatalogoTabelas(numero); d && d->campos.size() > texto) {
+        const int declarado = d->campos[texto].tamanho > 0 ? d->campos[texto].tamanho : 255;
         tamanho = std::min(tamanho, declarado);
     }
     return tamanho;
@@ -72,9 +77,9 @@ std::vector<std::string> CadastroSistema::Carrega() {
     if (t.Vazia()) return textos;
     t.MoveFirst();
     for (long n = 0; !t.Eof() && n < kCodigos; ++n, t.MoveNext()) {
-        const long codigo = static_cast<long>(t.Campo(0).ComoLong());
+        const long codigo = static_cast<long>(t.Campo(tab::Codigo).ComoLong());
         if (codigo < 1 || codigo > kCodigos) continue;
-        textos[static_cast<size_t>(codigo)] = t.Campo(1).ComoTexto();  // Null -> ""
+        textos[static_cast<size_t>(codigo)] = t.Campo(tab::Descricao).ComoTexto();  // Null -> ""
     }
     return textos;
 }
@@ -106,14 +111,14 @@ std::string CadastroSistema::Grava(long codigo, std::string texto, const std::st
         if (t.NoMatch()) {
             if (texto.empty()) return textoAnterior;
             t.AddNew();
-            t.Define(0, db::Valor(codigo));
-            t.Define(1, db::Valor(texto));
+            t.Define(tab::Codigo, db::Valor(codigo));
+            t.Define(tab::Descricao, db::Valor(texto));
             t.Update();
         } else if (texto.empty()) {
             t.Delete();
         } else {
             t.Edit();
-            t.Define(1, db::Valor(texto));
+            t.Define(tab::Descricao, db::Valor(texto));
             t.Update();
         }
         return texto;

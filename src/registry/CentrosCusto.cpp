@@ -10,6 +10,7 @@
 #include "core/Contas.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
@@ -24,6 +25,12 @@ namespace fs = std::filesystem;
 using db::Valor;
 
 namespace {
+
+namespace ccu = db::campos::Centros;
+namespace cpad = db::campos::CentrosPad;
+namespace sc = db::campos::SaldoCentros;
+namespace clan = db::campos::CentrosLan;
+namespace cras = db::campos::CentroRas;
 
 constexpr int kMensagemLimite = 90;
 constexpr int kMensagemExiste = 1115;
@@ -163,7 +170,7 @@ std::string PropostaCentro(Sessao& sessao) {
     t.Index("PrimaryKey");
     if (t.Vazia()) return PropostaCentro("", true);
     t.MoveLast();
-    return PropostaCentro(t.Campo(0).ComoTexto(), false);
+    return PropostaCentro(t.Campo(ccu::Centro).ComoTexto(), false);
 }
 
 std::string ProximoCentroApos(std::string_view inserido) {
@@ -184,9 +191,9 @@ bool InsereCentro(Sessao& sessao, const std::string& codigo, const std::string& 
         return false;
     }
     t.AddNew();
-    t.Define(0, Valor(codigo));
-    t.Define(1, Valor(nome));
-    for (int i = 2; i <= 12 && i < t.Campos(); ++i) t.Define(i, Valor(std::string()));
+    t.Define(ccu::Centro, Valor(codigo));
+    t.Define(ccu::Descricao, Valor(nome));
+    for (int i = ccu::Logradouro; i <= ccu::CodigoRecolhimento && i < t.Campos(); ++i) t.Define(i, Valor(std::string()));
     t.Update();
     t.Seek("=", {Valor(codigo)});
     sessao.RetornoSelecao = codigo;
@@ -215,13 +222,13 @@ std::string DescricaoUF(Sessao& sessao, std::string_view texto) {
 
 std::optional<std::string> GravaCampoCentro(Sessao& sessao, const std::string& centro, int posicao,
                                             std::string_view texto) {
-    if (posicao < 1 || posicao > 12)
+    if (posicao < ccu::Descricao || posicao > ccu::CodigoRecolhimento)
         throw db::ErroBanco(db::ERRO_ARGUMENTO, "Campo de Centros não editável: " + std::to_string(posicao));
     if (!LocalizaCentro(sessao, centro, false)) return std::nullopt;
     const std::string limpo = LimpaTextoEditado(texto);
     db::Tabela& t = Centros(sessao);
     std::string valor, mostrado;
-    if (posicao == 8) {
+    if (posicao == ccu::UF) {
         mostrado = DescricaoUF(sessao, limpo);
         valor = texto::Esquerda(mostrado, 2);
     } else {
@@ -261,7 +268,7 @@ std::optional<UsoCentro> ProcuraUsoCentros(Sessao& sessao, const std::vector<std
         std::optional<UsoCentro> uso;
         for (const auto& c : analiticos) {
             if (Achou(pad, c)) {
-                uso = UsoCentro{c, "Padrão " + Zeros(static_cast<long>(pad.Campo(0).ComoLong()), 4), ""};
+                uso = UsoCentro{c, "Padrão " + Zeros(static_cast<long>(pad.Campo(cpad::Padrao).ComoLong()), 4), ""};
                 break;
             }
         }
@@ -279,7 +286,7 @@ std::optional<UsoCentro> ProcuraUsoCentros(Sessao& sessao, const std::vector<std
             if (!saldos) continue;
             for (const auto& c : analiticos) {
                 if (!Achou(*saldos, c)) continue;
-                const long codigo = static_cast<long>(saldos->Campo(0).ComoLong());
+                const long codigo = static_cast<long>(saldos->Campo(sc::Codigo).ComoLong());
                 std::string conta = std::to_string(codigo);
                 if (db::Tabela* plano = f.Tabela(db::CAT_PLANO, "Plano", "PrimaryKey")) {
                     plano->Seek("=", {Valor(codigo)});
@@ -292,10 +299,10 @@ std::optional<UsoCentro> ProcuraUsoCentros(Sessao& sessao, const std::vector<std
             db::Tabela* ras = f.Tabela(db::CAT_CENTRORAS, "CentroRas", "Centro");
             for (const auto& c : analiticos) {
                 if (lan && Achou(*lan, c))
-                    return UsoCentro{c, "Lançamento " + Zeros(static_cast<long>(lan->Campo(0).ComoLong()), 6),
+                    return UsoCentro{c, "Lançamento " + Zeros(static_cast<long>(lan->Campo(clan::Lancamento).ComoLong()), 6),
                                      arquivo};
                 if (ras && Achou(*ras, c))
-                    return UsoCentro{c, "Rascunho " + Zeros(static_cast<long>(ras->Campo(0).ComoLong()), 6),
+                    return UsoCentro{c, "Rascunho " + Zeros(static_cast<long>(ras->Campo(cras::Rascunho).ComoLong()), 6),
                                      arquivo};
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/Direitos.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Preferencias.h"
 #include "platform/RegistroErros.h"
@@ -44,7 +45,7 @@ int Diretivas::Nivel() const { return AcessoOpcao(s_, static_cast<int>(kComando)
 std::string Diretivas::GruposArmazenados() {
     PosicionaFonte(s_);
     if (!s_.TabFontes) return "";
-    const db::Valor v = s_.TabFontes->Campo(19);
+    const db::Valor v = s_.TabFontes->Campo(db::campos::Fontes::Grupos);
     return v.Nulo() ? "" : v.ComoTexto();
 }
 
@@ -128,7 +129,7 @@ bool Diretivas::Grava(int linhas, const std::array<std::string, kPastas>& pastas
         if (!s_.TabFontes) throw db::ErroBanco(db::ERRO_FECHADO, "Fontes não está aberta");
         db::Tabela& f = *s_.TabFontes;
         f.Edit();
-        f.Define(19, db::Valor(grupos));
+        f.Define(db::campos::Fontes::Grupos, db::Valor(grupos));
         f.Update();
     } catch (const db::ErroBanco& e) {
         try {

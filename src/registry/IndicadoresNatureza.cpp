@@ -1,5 +1,6 @@
 #include "registry/IndicadoresNatureza.h"
 
+#include "data/CamposTabelas.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 
 namespace ledra {
+
+namespace plano = db::campos::Plano;
 
 IndicadoresNatureza::IndicadoresNatureza(Sessao& sessao, int modo) : s_(sessao), modo_(modo == 2 ? 2 : 1) {}
 
@@ -25,12 +28,12 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
     if (plano.Vazia()) return linhas;
     for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
         LinhaNatureza l;
-        l.codigo = plano.Campo(0).ComoLong();
-        l.reduzido = plano.Campo(1).ComoTexto();
-        l.conta = plano.Campo(2).ComoTexto();
-        l.descricao = plano.Campo(3).ComoTexto();
+        l.codigo = plano.Campo(plano::Codigo).ComoLong();
+        l.reduzido = plano.Campo(plano::Reduzido).ComoTexto();
+        l.conta = plano.Campo(plano::Conta).ComoTexto();
+        l.descricao = plano.Campo(plano::Descricao).ComoTexto();
         l.tipo = plano.Campo("Tipo").ComoTexto();
-        l.natureza = plano.Campo(5).ComoTexto();
+        l.natureza = plano.Campo(plano::Natureza).ComoTexto();
         const db::Valor v = plano.Campo(Campo());
         if (v.Nulo()) {
             nulo_ = true;

@@ -1,6 +1,6 @@
 #pragma once
 // The nature indicators of the accounts that the electronic tax files ask for: one digit per
-// account, in Plano field 59 (mode 1, MPS/SRP) or 61 (mode 2, SPED). Loading proposes the group
+// account, in Plano's NaturezaSRP (mode 1, MPS/SRP) or NaturezaSped (mode 2, SPED). Loading proposes the group
 // digit for a stored 0; typed indicators are whole numbers 0 to 9; storing writes only the
 // accounts whose stored value differs (a Null stored value counts as different), in one
 // transaction.
@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "data/CamposTabelas.h"
 
 namespace ledra {
 
@@ -28,7 +30,7 @@ public:
     IndicadoresNatureza(Sessao& sessao, int modo);
 
     int Modo() const { return modo_; }
-    int Campo() const { return modo_ == 2 ? 61 : 59; }
+    int Campo() const { return modo_ == 2 ? db::campos::Plano::NaturezaSped : db::campos::Plano::NaturezaSRP; }
     // "Indicador de natureza - [ MPS/SRP 58-2005 ]" or "Indicador de natureza - [ IN 787/2007]".
     std::string Legenda() const;
 

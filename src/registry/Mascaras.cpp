@@ -1,5 +1,6 @@
 #include "registry/Mascaras.h"
 
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -11,6 +12,8 @@
 namespace ledra {
 
 namespace {
+
+namespace fnt = db::campos::Fontes;
 
 std::vector<std::string_view> Niveis(std::string_view t) {
     std::vector<std::string_view> n;
@@ -78,7 +81,7 @@ void MascarasGrupos::Carrega() {
     alterado_ = false;
     PosicionaFonte(s_);
     db::Tabela& f = *s_.TabFontes;
-    for (int n = 1; n <= 9; ++n) mascaras_[static_cast<size_t>(n - 1)] = f.Campo(n).ComoTexto();
+    for (int n = 1; n <= 9; ++n) mascaras_[static_cast<size_t>(n - 1)] = f.Campo(fnt::Mascara1 + (n - 1)).ComoTexto();
 }
 
 bool MascarasGrupos::TerminaEdicao(int grupo, std::string& texto) {
@@ -116,7 +119,7 @@ bool MascarasGrupos::Grava() {
             return false;
         }
         f.Edit();
-        for (int n = 1; n <= 9; ++n) f.Define(n, db::Valor(mascaras_[static_cast<size_t>(n - 1)]));
+        for (int n = 1; n <= 9; ++n) f.Define(fnt::Mascara1 + (n - 1), db::Valor(mascaras_[static_cast<size_t>(n - 1)]));
         f.Update();
     } catch (const db::ErroBanco& e) {
         Reporta(s_, e.numero, e.what());

@@ -4,6 +4,7 @@
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
@@ -16,6 +17,10 @@
 namespace ledra {
 
 namespace {
+
+namespace clan = db::campos::CentrosLan;
+namespace lan = db::campos::Lancamentos;
+namespace plano = db::campos::Plano;
 
 constexpr const char* kCatchAll = "00.000";
 constexpr int kComandoMes = 40;
@@ -38,10 +43,10 @@ int ClassificaLadosCentro00(Sessao& s, long registro) {
     c.Seek(">=", {db::Valor(registro)});
     int linhas[2] = {0, 0};
     bool catchAll[2] = {false, false};
-    for (; !c.NoMatch() && !c.Eof() && c.Campo(0).ComoLong() == registro; c.MoveNext()) {
-        const int lado = c.Campo(1).ComoTexto() == "D" ? 0 : 1;
+    for (; !c.NoMatch() && !c.Eof() && c.Campo(clan::Lancamento).ComoLong() == registro; c.MoveNext()) {
+        const int lado = c.Campo(clan::Lado).ComoTexto() == "D" ? 0 : 1;
         ++linhas[lado];
-        if (c.Campo(2).ComoTexto() == kCatchAll) catchAll[lado] = true;
+        if (c.Campo(clan::Centro).ComoTexto() == kCatchAll) catchAll[lado] = true;
     }
     return (linhas[0] == 1 && catchAll[0] ? 1 : 0) + (linhas[1] == 1 && catchAll[1] ? 2 : 0);
 }
@@ -98,9 +103,9 @@ void RedefinicaoCentro00::CarregaAtual(long registro) {
     atual_.dia = static_cast<int>(l.Campo("Dia").ComoLong());
     atual_.documento = l.Campo("Documento").ComoTexto();
     atual_.valor = l.Campo("Valor").ComoDouble();
-    const long contas[2] = {l.Campo(6).ComoLong(), l.Campo(10).ComoLong()};
-    const std::string hist[2][2] = {{l.Campo(7).ComoTexto(), l.Campo(8).ComoTexto()},
-                                    {l.Campo(11).ComoTexto(), l.Campo(12).ComoTexto()}};
+    const long contas[2] = {l.Campo(lan::Debite).ComoLong(), l.Campo(lan::Credite).ComoLong()};
+    const std::string hist[2][2] = {{l.Campo(lan::HstDebi1).ComoTexto(), l.Campo(lan::HstDebi2).ComoTexto()},
+                                    {l.Campo(lan::HstCred1).ComoTexto(), l.Campo(lan::HstCred2).ComoTexto()}};
     db::Tabela& plano = *s_.Fonte.TabPlano;
     plano.Index("PrimaryKey");
     for (int i = 0; i < 2; ++i) {
@@ -111,9 +116,9 @@ void RedefinicaoCentro00::CarregaAtual(long registro) {
         lado.historico2 = hist[i][1];
         plano.Seek("=", {db::Valor(contas[i])});
         if (plano.NoMatch()) continue;
-        lado.reduzido = plano.Campo(1).ComoTexto();
-        lado.numero = plano.Campo(2).ComoTexto();
-        lado.descricao = TiraEspacos(plano.Campo(3).ComoTexto());
+        lado.reduzido = plano.Campo(plano::Reduzido).ComoTexto();
+        lado.numero = plano.Campo(plano::Conta).ComoTexto();
+        lado.descricao = TiraEspacos(plano.Campo(plano::Descricao).ComoTexto());
     }
 }
 
@@ -153,7 +158,7 @@ RedefinicaoCentro00::Resultado RedefinicaoCentro00::Grava(const std::array<std::
                 c.Seek("=", {db::Valor(atual_.registro), db::Valor(i == 0 ? "D" : "C"), db::Valor(kCatchAll)});
                 if (c.NoMatch() || centros[static_cast<size_t>(i)] == kCatchAll) continue;
                 c.Edit();
-                c.Define(2, db::Valor(centros[static_cast<size_t>(i)]));
+                c.Define(clan::Centro, db::Valor(centros[static_cast<size_t>(i)]));
                 c.Update();
             }
             if (contabilizado) {

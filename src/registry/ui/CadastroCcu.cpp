@@ -13,6 +13,7 @@
 #include "core/Codigos.h"
 #include "core/Direitos.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
 #include "platform/RegistroErros.h"
@@ -33,6 +34,9 @@
 namespace ledra::ui {
 
 namespace {
+
+namespace sc = db::campos::SaldoCentros;
+namespace ccu = db::campos::Centros;
 
 constexpr int kComandoImpressao = 137;
 constexpr int kMensagemConfirma = 88;
@@ -220,8 +224,8 @@ void CadastroCcu::Carrega() {
                 db::Tabela& saldos = *s_.Fonte.TabSaldosCentro;
                 bool faltou = false;
                 int n = 0;
-                while (!saldos.Eof() && saldos.Campo(0).ComoLong() == conta) {
-                    if (LocalizaCentro(s_, saldos.Campo(1).ComoTexto(), true)) MontaLinhaCcu(++n);
+                while (!saldos.Eof() && saldos.Campo(sc::Codigo).ComoLong() == conta) {
+                    if (LocalizaCentro(s_, saldos.Campo(sc::Centro).ComoTexto(), true)) MontaLinhaCcu(++n);
                     else faltou = true;
                     saldos.MoveNext();
                 }
@@ -263,9 +267,9 @@ void CadastroCcu::MontaLinhaCcu(int linha) {
     } else if (linha < 1) {
         linha = g.MaxRow() + 1;
     }
-    const std::string codigo = Campo(s_, 0);
+    const std::string codigo = Campo(s_, ccu::Centro);
     g.SetTextRC(linha, 1, codigo);
-    g.SetTextRC(linha, 2, Campo(s_, 1));
+    g.SetTextRC(linha, 2, Campo(s_, ccu::Descricao));
     g.SetSelection(linha, 1, linha, 2);
     const bool titulo = !CentroAnalitico(codigo);
     g.SetFontBold(titulo);
@@ -325,8 +329,9 @@ bool CadastroCcu::GravaTexto(const QString& texto) {
     planilha::Pasta& g = grade_->SS();
     int r = 0, c = 0;
     g.GetActiveCell(r, c);
-    const int posicao = g.Sheet() == 1 ? 1 : r - 1;
-    if (posicao < 1 || posicao > 12) return false;
+    // The first sheet edits the description; on the second, row r shows field r - 1 of the register.
+    const int posicao = g.Sheet() == 1 ? ccu::Descricao : ccu::Centro + (r - 1);
+    if (posicao < ccu::Descricao || posicao > ccu::CodigoRecolhimento) return false;
     try {
         const auto mostrado = GravaCampoCentro(s_, centroAtual_, posicao, texto.toStdString());
         if (!mostrado) return false;
@@ -384,8 +389,8 @@ void CadastroCcu::TrocaFolha() {
         if (nova == 2) {
             g.ClearRange(1, 2, 13, 2, planilha::LimpaValores);
             if (LocalizaCentro(s_, centroAtual_, true)) {
-                for (int r = 1; r <= 13; ++r) g.SetTextRC(r, 2, "'" + Campo(s_, r - 1));
-                g.SetTextRC(9, 2, "'" + DescricaoUF(s_, Campo(s_, 8)));
+                for (int r = 1; r <= 13; ++r) g.SetTextRC(r, 2, "'" + Campo(s_, ccu::Centro + (r - 1)));
+                g.SetTextRC(9, 2, "'" + DescricaoUF(s_, Campo(s_, ccu::UF)));
             }
             g.SetActiveCell(3, 2);
         }

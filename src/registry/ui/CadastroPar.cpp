@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 
+#include "data/CamposTabelas.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -260,7 +261,7 @@ void CadastroPar::AoTerminarEdicao(QString& texto, bool& cancela) {
         cancela = true;
         return;
     }
-    if (campo == CadastroParticipantes::kCampoReduzido) {
+    if (campo == db::campos::Participa::Reduzido) {
         participantes_[static_cast<size_t>(linhaLista_)].reduzido = valor;
         modelo_->Alterado(linhaLista_);
     }

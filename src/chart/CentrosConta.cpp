@@ -9,6 +9,7 @@
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/TextosLancamento.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "platform/Progresso.h"
@@ -23,10 +24,23 @@ namespace ledra::visor {
 
 namespace {
 
-constexpr int kSaldoInicialCentro = 2;
-constexpr int kSaldoInicialPlano = 10;
-constexpr int PrevistoCentro(int m) { return 4 * m + 2; }
-constexpr int PrevistoPlano(int m) { return 4 * m + 10; }
+namespace sc = db::campos::SaldoCentros;
+namespace plano = db::campos::Plano;
+namespace lan = db::campos::Lancamentos;
+namespace clan = db::campos::CentrosLan;
+namespace pad = db::campos::LancaPad;
+namespace ras = db::campos::Rascunho;
+
+// The journal, the standard entries and the drafts keep their number in the same first field, and
+// their splits the owner and the centre in the same places: one walk serves the three.
+static_assert(lan::Registro.posicao == pad::Registro.posicao && lan::Registro.posicao == ras::Registro.posicao);
+static_assert(clan::Lancamento.posicao == db::campos::CentrosPad::Padrao.posicao &&
+              clan::Lancamento.posicao == db::campos::CentroRas::Rascunho.posicao);
+static_assert(clan::Centro.posicao == db::campos::CentrosPad::Centro.posicao &&
+              clan::Centro.posicao == db::campos::CentroRas::Centro.posicao);
+
+constexpr int PrevistoCentro(int m) { return db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto); }
+constexpr int PrevistoPlano(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Previsto); }
 constexpr int kLimiteLinhas = 999;
 
 // The opening balance and the twelve budgets of a row (index 0 the opening balance).
@@ -55,13 +69,13 @@ std::vector<std::string> CentrosDaConta(Sessao& s, long conta) {
     std::vector<std::string> r;
     db::Tabela& sc = SaldosCentro(s);
     if (!LocalizaSaldoCentro(s, 1, conta, "", true)) return r;
-    for (; !sc.Eof() && sc.Campo(0).ComoLong() == conta; sc.MoveNext()) r.push_back(sc.Campo(1).ComoTexto());
+    for (; !sc.Eof() && sc.Campo(sc::Codigo).ComoLong() == conta; sc.MoveNext()) r.push_back(sc.Campo(sc::Centro).ComoTexto());
     return r;
 }
 
 Valores13 LeValoresCentro(const db::Tabela& sc) {
     Valores13 v{};
-    v[0] = sc.Campo(kSaldoInicialCentro).ComoDouble();
+    v[0] = sc.Campo(sc::SaldoInicial).ComoDouble();
     for (int m = 1; m <= 12; ++m) v[static_cast<size_t>(m)] = sc.Campo(PrevistoCentro(m)).ComoDouble();
     return v;
 }
@@ -76,9 +90,9 @@ bool TemValor(const Valores13& v) {
 void AdicionaLinha(Sessao& s, long conta, const std::string& centro) {
     db::Tabela& sc = SaldosCentro(s);
     sc.AddNew();
-    sc.Define(0, db::Valor(conta));
-    sc.Define(1, db::Valor(centro));
-    for (int c = 2; c < sc.Campos(); ++c) sc.Define(c, db::Valor(0.0));
+    sc.Define(sc::Codigo, db::Valor(conta));
+    sc.Define(sc::Centro, db::Valor(centro));
+    for (int c = sc::SaldoInicial; c < sc.Campos(); ++c) sc.Define(c, db::Valor(0.0));
     sc.Update();
 }
 
@@ -92,7 +106,7 @@ void GravaValoresCentro(Sessao& s, long conta, const std::string& centro, const 
     }
     const Valores13 atual = LeValoresCentro(sc);
     sc.Edit();
-    sc.Define(kSaldoInicialCentro, db::Valor(soma ? atual[0] + v[0] : v[0]));
+    sc.Define(sc::SaldoInicial, db::Valor(soma ? atual[0] + v[0] : v[0]));
     for (int m = 1; m <= 12; ++m) {
         const auto i = static_cast<size_t>(m);
         sc.Define(PrevistoCentro(m), db::Valor(soma ? atual[i] + v[i] : v[i]));
@@ -108,16 +122,16 @@ db::Tabela& ContaPlano(Sessao& s, long conta) {
 
 Valores13 LeValoresPlano(const db::Tabela& plano) {
     Valores13 v{};
-    v[0] = plano.Campo(kSaldoInicialPlano).ComoDouble();
+    v[0] = plano.Campo(plano::SaldoInicial).ComoDouble();
     for (int m = 1; m <= 12; ++m) v[static_cast<size_t>(m)] = plano.Campo(PrevistoPlano(m)).ComoDouble();
     return v;
 }
 
 void DefineFlagCentro(Sessao& s, long conta, const std::string& flag) {
     db::Tabela& plano = ContaPlano(s, conta);
-    if (plano.Campo(6).ComoTexto() == flag) return;
+    if (plano.Campo(plano::FlagCentro).ComoTexto() == flag) return;
     plano.Edit();
-    plano.Define(6, db::Valor(flag));
+    plano.Define(plano::FlagCentro, db::Valor(flag));
     plano.Update();
 }
 
@@ -162,8 +176,8 @@ std::unordered_map<long, Documento> DocumentosDaConta(db::Tabela& t, const char*
         t.Seek("=", {db::Valor(conta)});
         if (t.NoMatch()) continue;
         for (; !t.Eof() && t.Campo(campo).ComoLong() == conta; t.MoveNext()) {
-            Documento& d = docs[static_cast<long>(t.Campo(0).ComoLong())];
-            d.registro = static_cast<long>(t.Campo(0).ComoLong());
+            Documento& d = docs[static_cast<long>(t.Campo(lan::Registro).ComoLong())];
+            d.registro = static_cast<long>(t.Campo(lan::Registro).ComoLong());
             if (campoMes >= 0) {
                 d.mes = static_cast<int>(t.Campo(campoMes).ComoLong());
                 d.dia = static_cast<int>(t.Campo(campoDia).ComoLong());
@@ -179,12 +193,15 @@ std::unordered_map<long, Documento> DocumentosDaConta(db::Tabela& t, const char*
 class VerificadorUso {
 public:
     VerificadorUso(Sessao& s, long conta) : s_(s), conta_(conta) {
-        lancamentos_ = DocumentosDaConta(*s.Fonte.TabLancamentos, "DebiMêsDia", "CredMêsDia", 6, 10, 1, 2, 3, conta);
-        padroes_ = DocumentosDaConta(*s.Fonte.TabLancaPad, "Debite", "Credite", 3, 7, -1, -1, -1, conta);
-        rascunhos_ = DocumentosDaConta(*s.Fonte.TabRascunho, "Debite", "Credite", 5, 8, 1, 2, 3, conta);
+        lancamentos_ = DocumentosDaConta(*s.Fonte.TabLancamentos, "DebiMêsDia", "CredMêsDia", lan::Debite,
+                                         lan::Credite, lan::Mes, lan::Dia, lan::Lote, conta);
+        padroes_ = DocumentosDaConta(*s.Fonte.TabLancaPad, "Debite", "Credite", pad::Debite, pad::Credite, -1, -1, -1,
+                                     conta);
+        rascunhos_ = DocumentosDaConta(*s.Fonte.TabRascunho, "Debite", "Credite", ras::Debite, ras::Credite, ras::Mes,
+                                       ras::Dia, ras::Lote, conta);
         if (LocalizaConta(s, db::Valor(conta), 3, true)) {
-            numero_ = s.Fonte.TabPlano->Campo(2).ComoTexto();
-            reduzido_ = s.Fonte.TabPlano->Campo(1).ComoTexto();
+            numero_ = s.Fonte.TabPlano->Campo(plano::Conta).ComoTexto();
+            reduzido_ = s.Fonte.TabPlano->Campo(plano::Reduzido).ComoTexto();
         }
     }
 
@@ -213,8 +230,8 @@ private:
         splits.Index("Centro");
         splits.Seek("=", {db::Valor(centro)});
         if (splits.NoMatch()) return;
-        for (; !splits.Eof() && splits.Campo(2).ComoTexto() == centro; splits.MoveNext()) {
-            auto it = docs.find(static_cast<long>(splits.Campo(0).ComoLong()));
+        for (; !splits.Eof() && splits.Campo(clan::Centro).ComoTexto() == centro; splits.MoveNext()) {
+            auto it = docs.find(static_cast<long>(splits.Campo(clan::Lancamento).ComoLong()));
             if (it == docs.end()) continue;
             if (it->second.debito) achou(it->second, true);
             if (it->second.credito) achou(it->second, false);
@@ -241,7 +258,7 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
     }
     db::Tabela& sc = *sessao.Fonte.TabSaldosCentro;
     sc.Edit();
-    sc.Define(folha == FolhaCcuInicial ? kSaldoInicialCentro : PrevistoCentro(sessao.MesAtual), db::Valor(valor));
+    sc.Define(folha == FolhaCcuInicial ? sc::SaldoInicial : PrevistoCentro(sessao.MesAtual), db::Valor(valor));
     sc.Update();
     MarcaSomatoriaPendente(sessao);
     exibido = Format(valor, "#,##0.00");
@@ -249,7 +266,7 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
 }
 
 bool RecusaPrimeirosCentros(Sessao& sessao, long conta) {
-    if (LocalizaConta(sessao, db::Valor(conta), 3, true) && sessao.Fonte.TabPlano->Campo(6).ComoTexto() == "S")
+    if (LocalizaConta(sessao, db::Valor(conta), 3, true) && sessao.Fonte.TabPlano->Campo(plano::FlagCentro).ComoTexto() == "S")
         return false;
     for (int tipo = 1; tipo <= 2; ++tipo)
         if (LocalizaLancamentoConta(sessao, tipo, conta, 0, 0, true)) {
@@ -262,7 +279,7 @@ bool RecusaPrimeirosCentros(Sessao& sessao, long conta) {
         }
     for (int tipo = 2; tipo <= 3; ++tipo)
         if (LocalizaLancaPad(sessao, tipo, conta, true)) {
-            Mensagem(sessao, 1237, sessao.Fonte.TabLancaPad->Campo(0).ComoTexto());
+            Mensagem(sessao, 1237, sessao.Fonte.TabLancaPad->Campo(pad::Registro).ComoTexto());
             return true;
         }
     return false;
@@ -277,7 +294,7 @@ ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vecto
     bool limite = false;
     const bool ok = EmTransacao(sessao, [&] {
         r.Incluidas = 0;
-        const bool tinhaCentros = ContaPlano(sessao, conta).Campo(6).ComoTexto() == "S";
+        const bool tinhaCentros = ContaPlano(sessao, conta).Campo(plano::FlagCentro).ComoTexto() == "S";
         const std::vector<std::string> existentes = CentrosDaConta(sessao, conta);
         std::set<std::string> tem(existentes.begin(), existentes.end());
         const bool temGeral = tem.count(CentroGeral) > 0;
@@ -320,7 +337,7 @@ ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
     }
     const bool ok = EmTransacao(sessao, [&] {
         r.Incluidas = 0;
-        const bool tinhaCentros = ContaPlano(sessao, alvo).Campo(6).ComoTexto() == "S";
+        const bool tinhaCentros = ContaPlano(sessao, alvo).Campo(plano::FlagCentro).ComoTexto() == "S";
         const std::vector<std::string> fonte = CentrosDaConta(sessao, origem);
         const std::vector<std::string> existentes = CentrosDaConta(sessao, alvo);
         std::set<std::string> tem(existentes.begin(), existentes.end());
@@ -420,7 +437,7 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
     }
     const bool ok = EmTransacao(sessao, [&] {
         r.Excluidas = 0;
-        const bool tinhaCentros = ContaPlano(sessao, conta).Campo(6).ComoTexto() == "S";
+        const bool tinhaCentros = ContaPlano(sessao, conta).Campo(plano::FlagCentro).ComoTexto() == "S";
         db::Tabela& sc = SaldosCentro(sessao);
         std::set<std::string> resta;
         for (const auto& c : CentrosDaConta(sessao, conta)) resta.insert(c);
@@ -451,9 +468,9 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
                 geral = LeValoresCentro(sc);
             db::Tabela& plano = ContaPlano(sessao, conta);
             plano.Edit();
-            plano.Define(6, db::Valor("N"));
+            plano.Define(plano::FlagCentro, db::Valor("N"));
             if (tinhaCentros) {
-                plano.Define(kSaldoInicialPlano, db::Valor(geral[0]));
+                plano.Define(plano::SaldoInicial, db::Valor(geral[0]));
                 for (int m = 1; m <= 12; ++m) plano.Define(PrevistoPlano(m), db::Valor(geral[static_cast<size_t>(m)]));
             }
             plano.Update();

@@ -13,6 +13,7 @@
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
@@ -25,10 +26,10 @@ namespace ledra {
 
 namespace {
 
-using db::Valor;
+namespace lan = db::campos::Lancamentos;
+namespace plano = db::campos::Plano;
 
-constexpr int kCodigo = 0, kReduzido = 1, kConta = 2, kDescricao = 3, kTipo = 4, kNatureza = 5, kFlagCentro = 6,
-              kContaPai = 7, kDeletado = 9, kSaldoInicial = 10, kValor60 = 60;
+using db::Valor;
 
 db::Tabela& Plano(Sessao& s) {
     if (!s.Fonte.TabPlano || !s.Fonte.TabPlano->Aberta()) throw db::ErroBanco(db::ERRO_FECHADO, "Plano");
@@ -113,14 +114,14 @@ LinhaPlano FormaLinhaPlc(Sessao& sessao) {
     };
     bool tem = true;
     le([&] { tem = CarregaMesesConta(sessao, sessao.MesAtual); });
-    le([&] { l.codigo = static_cast<long>(t.Campo(kCodigo).ComoLong()); });
-    le([&] { l.reduzido = t.Campo(kReduzido).ComoTexto(); });
-    le([&] { l.tipo = t.Campo(kTipo).ComoTexto() == "S" ? "S" : ""; });
-    le([&] { l.natureza = t.Campo(kNatureza).ComoTexto(); });
-    le([&] { l.conta = t.Campo(kConta).ComoTexto(); });
-    le([&] { l.descricao = t.Campo(kDescricao).ComoTexto(); });
-    le([&] { l.centros = t.Campo(kFlagCentro).ComoTexto() == "S"; });
-    le([&] { l.deletado = t.Campo(kDeletado).ComoTexto() == "S"; });
+    le([&] { l.codigo = static_cast<long>(t.Campo(plano::Codigo).ComoLong()); });
+    le([&] { l.reduzido = t.Campo(plano::Reduzido).ComoTexto(); });
+    le([&] { l.tipo = t.Campo(plano::Tipo).ComoTexto() == "S" ? "S" : ""; });
+    le([&] { l.natureza = t.Campo(plano::Natureza).ComoTexto(); });
+    le([&] { l.conta = t.Campo(plano::Conta).ComoTexto(); });
+    le([&] { l.descricao = t.Campo(plano::Descricao).ComoTexto(); });
+    le([&] { l.centros = t.Campo(plano::FlagCentro).ComoTexto() == "S"; });
+    le([&] { l.deletado = t.Campo(plano::Deletado).ComoTexto() == "S"; });
     le([&] {
         const int m = std::clamp(sessao.MesAtual, 1, 12);
         l.saldoMes = sessao.SaldoAcumuladoMes[static_cast<size_t>(m)];
@@ -128,7 +129,7 @@ LinhaPlano FormaLinhaPlc(Sessao& sessao) {
     le([&] {
         l.previsto = t.Campo(db::PosicaoMesPlano(std::clamp(sessao.MesAtual, 1, 12), db::ColunaMes::Previsto)).ComoDouble();
     });
-    le([&] { l.saldoInicial = t.Campo(kSaldoInicial).ComoDouble(); });
+    le([&] { l.saldoInicial = t.Campo(plano::SaldoInicial).ComoDouble(); });
     l.oculta = sessao.Opcionais[14] && !tem;
     return l;
 }
@@ -186,7 +187,7 @@ bool EditorPlano::Carrega() {
                 t.MoveNext();
             }
             t.MoveFirst();
-            if (t.Campo(kValor60).Tipo() != db::TipoValor::Real) apoio::Mostra(sessao, 1400);
+            if (t.Campo(plano::Valor60).Tipo() != db::TipoValor::Real) apoio::Mostra(sessao, 1400);
         }
         linhas = std::move(novas);
         linhaAtual = 1;
@@ -352,7 +353,7 @@ EditorPlano::Inicio EditorPlano::IniciaEdicao(long linha, long coluna) {
         bool comCentros = false;
         try {
             if (LocalizaConta(sessao, Valor(l->codigo), 3, true))
-                comCentros = Plano(sessao).Campo(kFlagCentro).ComoTexto() == "S";
+                comCentros = Plano(sessao).Campo(plano::FlagCentro).ComoTexto() == "S";
         } catch (const std::exception&) {
         }
         if (comCentros) {
@@ -389,7 +390,7 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
                 if (formatado.empty()) return false;
                 // A number whose length gives another type would leave an analytic account with
                 // accounts below it, or a synthetic one that cannot have any.
-                const bool analitica = t.Campo(kTipo).ComoTexto() != "S";
+                const bool analitica = t.Campo(plano::Tipo).ComoTexto() != "S";
                 if (AnaliticaPeloComprimento(sessao, formatado) != analitica) {
                     apoio::Mostra(sessao, kMsgNumeroMudaTipo, formatado, analitica ? "Analítica" : "Sintética");
                     return false;
@@ -398,9 +399,9 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
                 escrito = GravaConta(sessao, texto, l->reduzido, l->codigo);
                 if (escrito) {
                     if (sessao.SomatoriaPendente && !pendente) SomaPendente(sessao);
-                    l->conta = t.Campo(kConta).ComoTexto();
-                    l->reduzido = t.Campo(kReduzido).ComoTexto();
-                    l->descricao = t.Campo(kDescricao).ComoTexto();
+                    l->conta = t.Campo(plano::Conta).ComoTexto();
+                    l->reduzido = t.Campo(plano::Reduzido).ComoTexto();
+                    l->descricao = t.Campo(plano::Descricao).ComoTexto();
                 }
             } else if (coluna == kColDescricao) {
                 escrito = AlteraDescricaoConta(sessao, texto);
@@ -467,9 +468,9 @@ bool EditorPlano::MarcaDelecao(const Faixas& faixas) {
         for (long n : sel) {
             LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
             if (!LocalizaConta(sessao, Valor(l.codigo), 3, false)) continue;
-            if (t.Campo(kDeletado).ComoTexto() != novo) {
+            if (t.Campo(plano::Deletado).ComoTexto() != novo) {
                 t.Edit();
-                t.Define(kDeletado, Valor(novo));
+                t.Define(plano::Deletado, Valor(novo));
                 t.Update();
             }
             l.deletado = marca;
@@ -485,9 +486,9 @@ bool EditorPlano::MarcaDelecao(const Faixas& faixas) {
 bool EditorPlano::TemLancamento(long codigo, int lado, std::string& numero, std::string& quando) {
     if (!LocalizaLancamentoConta(sessao, lado, codigo, 0, 0, true)) return false;
     db::Tabela& l = *sessao.Fonte.TabLancamentos;
-    numero = l.Campo(0).ComoTexto();
-    quando = "em " + Zeros(l.Campo(2).ComoLong(), 2) + "/" + Zeros(l.Campo(1).ComoLong(), 2) + "/" +
-             std::to_string(sessao.AnoAtual) + " - Lote " + Zeros(l.Campo(3).ComoLong(), 3);
+    numero = l.Campo(lan::Registro).ComoTexto();
+    quando = "em " + Zeros(l.Campo(lan::Dia).ComoLong(), 2) + "/" + Zeros(l.Campo(lan::Mes).ComoLong(), 2) + "/" +
+             std::to_string(sessao.AnoAtual) + " - Lote " + Zeros(l.Campo(lan::Lote).ComoLong(), 3);
     return true;
 }
 
@@ -498,7 +499,7 @@ bool EditorPlano::TemContasAbaixo(const std::string& conta) {
     t.Index("Conta");
     t.Seek(">=", {Valor(prefixo)});
     if (t.NoMatch()) return false;
-    return t.Campo(kConta).ComoTexto().compare(0, prefixo.size(), prefixo) == 0;
+    return t.Campo(plano::Conta).ComoTexto().compare(0, prefixo.size(), prefixo) == 0;
 }
 
 bool EditorPlano::InverteTipo(const Faixas& faixas, bool pergunta) {
@@ -547,12 +548,12 @@ bool EditorPlano::InverteTipo(const Faixas& faixas, bool pergunta) {
         for (long n : sel) {
             LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
             if (!LocalizaConta(sessao, Valor(l.codigo), 3, true)) continue;
-            const std::string conta = t.Campo(kConta).ComoTexto();
-            if (t.Campo(kTipo).ComoTexto() == novo || texto::Comprimento(conta) <= 2) continue;
+            const std::string conta = t.Campo(plano::Conta).ComoTexto();
+            if (t.Campo(plano::Tipo).ComoTexto() == novo || texto::Comprimento(conta) <= 2) continue;
             t.Edit();
-            t.Define(kTipo, Valor(novo));
+            t.Define(plano::Tipo, Valor(novo));
             // The order key follows the type (a synthetic account sorts under its own number).
-            t.Define(kContaPai, Valor(ChaveOrdemConta(conta, novo)));
+            t.Define(plano::ContaPai, Valor(ChaveOrdemConta(conta, novo)));
             t.Update();
             l.tipo = novo == "S" ? "S" : "";
             mudou = true;
@@ -581,9 +582,9 @@ bool EditorPlano::InverteNatureza(const Faixas& faixas, bool pergunta) {
         for (long n : sel) {
             LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
             if (!LocalizaConta(sessao, Valor(l.codigo), 3, true)) continue;
-            if (t.Campo(kNatureza).ComoTexto() == novo) continue;
+            if (t.Campo(plano::Natureza).ComoTexto() == novo) continue;
             t.Edit();
-            t.Define(kNatureza, Valor(novo));
+            t.Define(plano::Natureza, Valor(novo));
             t.Update();
             l.natureza = novo;
             mudou = true;

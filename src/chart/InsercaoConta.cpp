@@ -7,6 +7,7 @@
 #include "core/Contas.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/db/Db.h"
@@ -17,9 +18,9 @@ namespace ledra {
 
 namespace {
 
-using db::Valor;
+namespace plano = db::campos::Plano;
 
-constexpr int kCodigo = 0, kReduzido = 1, kConta = 2, kDescricao = 3, kNatureza = 5;
+using db::Valor;
 
 db::Tabela& Plano(Sessao& s) {
     if (!s.Fonte.TabPlano || !s.Fonte.TabPlano->Aberta()) throw db::ErroBanco(db::ERRO_FECHADO, "Plano");
@@ -49,7 +50,7 @@ std::string MascaraDoGrupo(Sessao& sessao, char grupo) {
     t.Index("PrimaryKey");
     t.Seek("=", {Valor(sessao.FonteAtual)});
     if (t.NoMatch()) return {};
-    return TiraEspacos(t.Campo(grupo - '0').ComoTexto());
+    return TiraEspacos(t.Campo(db::campos::Fontes::Mascara1 + (grupo - '1')).ComoTexto());
 }
 
 bool AnaliticaPeloComprimento(Sessao& sessao, std::string_view conta) {
@@ -65,9 +66,9 @@ PropostaConta FormaNovaConta(Sessao& sessao) {
         t.Index("PrimaryKey");
         if (t.Vazia()) return {};
         t.MoveLast();
-        std::string c = TiraEspacos(t.Campo(kConta).ComoTexto());
-        const std::string natureza = t.Campo(kNatureza).ComoTexto();
-        const std::string reduzido = t.Campo(kReduzido).ComoTexto();
+        std::string c = TiraEspacos(t.Campo(plano::Conta).ComoTexto());
+        const std::string natureza = t.Campo(plano::Natureza).ComoTexto();
+        const std::string reduzido = t.Campo(plano::Reduzido).ComoTexto();
         if (c.empty()) return {};
         if (c.size() == 2) c.resize(1);
         const std::string m = MascaraDoGrupo(sessao, c[0]);
@@ -165,9 +166,9 @@ long InsereConta(Sessao& sessao, PropostaConta& p, long linhasGrade) {
         long codigo = 1;
         if (!t.Vazia()) {
             t.MoveLast();
-            codigo = static_cast<long>(t.Campo(kCodigo).ComoLong()) + 1;
+            codigo = static_cast<long>(t.Campo(plano::Codigo).ComoLong()) + 1;
         }
-        int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[kDescricao].tamanho;
+        int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[plano::Descricao].tamanho;
         if (tamanho <= 0) tamanho = 255;
         const std::string aparado = TiraEspacos(p.descricao);
         const std::string descricao =
@@ -177,20 +178,20 @@ long InsereConta(Sessao& sessao, PropostaConta& p, long linhasGrade) {
         const std::string tipo = p.analitica ? "A" : "S";
 
         t.AddNew();
-        for (int i = 0; i < t.Campos(); ++i) {
+        for (int i = plano::Codigo; i < t.Campos(); ++i) {
             switch (i) {
-                case 0: t.Define(i, Valor(codigo)); break;
-                case 1: t.Define(i, Valor(p.reduzido)); break;
-                case 2: t.Define(i, Valor(p.conta)); break;
-                case 3: t.Define(i, Valor(descricao)); break;
-                case 4: t.Define(i, Valor(tipo)); break;
-                case 5: t.Define(i, Valor(p.debito ? "D" : "C")); break;
-                case 6: t.Define(i, Valor("N")); break;
-                case 7: t.Define(i, Valor(ChaveOrdemConta(p.conta, tipo))); break;
-                case 8: t.Define(i, Valor("N")); break;
-                case 9: t.Define(i, Valor("N")); break;
+                case plano::Codigo: t.Define(i, Valor(codigo)); break;
+                case plano::Reduzido: t.Define(i, Valor(p.reduzido)); break;
+                case plano::Conta: t.Define(i, Valor(p.conta)); break;
+                case plano::Descricao: t.Define(i, Valor(descricao)); break;
+                case plano::Tipo: t.Define(i, Valor(tipo)); break;
+                case plano::Natureza: t.Define(i, Valor(p.debito ? "D" : "C")); break;
+                case plano::FlagCentro: t.Define(i, Valor("N")); break;
+                case plano::ContaPai: t.Define(i, Valor(ChaveOrdemConta(p.conta, tipo))); break;
+                case plano::Selecionado: t.Define(i, Valor("N")); break;
+                case plano::Deletado: t.Define(i, Valor("N")); break;
                 default:
-                    if (i <= 61) t.Define(i, Valor(0.0));
+                    if (i <= plano::NaturezaSped) t.Define(i, Valor(0.0));
                     else t.Define(i, Valor(""));
             }
         }

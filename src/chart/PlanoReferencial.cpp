@@ -6,6 +6,7 @@
 #include "chart/AparenciaConta.h"
 #include "core/Direitos.h"
 #include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Caminhos.h"
 #include "platform/RegistroErros.h"
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 namespace ledra::referencial {
 
 namespace {
+
+namespace plano = db::campos::Plano;
 
 std::string DoisDigitos(int n) { return Format(n, "00"); }
 
@@ -170,11 +173,11 @@ int RelacaoReferencial::Carrega() {
         if (!plano.Vazia()) {
             for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
                 const int r = ++linhas_;
-                const std::string conta = plano.Campo(2).ComoTexto();
-                const std::string tipo = plano.Campo(4).ComoTexto();
+                const std::string conta = plano.Campo(plano::Conta).ComoTexto();
+                const std::string tipo = plano.Campo(plano::Tipo).ComoTexto();
                 empresa_->SetTextSRC(1, r, 1, conta);
-                empresa_->SetTextSRC(1, r, 2, plano.Campo(3).ComoTexto());
-                const db::Valor ref = plano.Campo(63);
+                empresa_->SetTextSRC(1, r, 2, plano.Campo(plano::Descricao).ComoTexto());
+                const db::Valor ref = plano.Campo(plano::ReferenciaPLC);
                 if (ref.Nulo()) {
                     nulo_ = true;
                     guardado_.push_back(std::nullopt);
@@ -183,8 +186,8 @@ int RelacaoReferencial::Carrega() {
                     guardado_.push_back(ref.ComoTexto());
                 }
                 empresa_->SetTextSRC(1, r, ColTipo, tipo);
-                empresa_->SetNumberSRC(1, r, ColCodigo, static_cast<double>(plano.Campo(0).ComoLong()));
-                empresa_->SetTextSRC(1, r, ColReduzido, plano.Campo(1).ComoTexto());
+                empresa_->SetNumberSRC(1, r, ColCodigo, static_cast<double>(plano.Campo(plano::Codigo).ComoLong()));
+                empresa_->SetTextSRC(1, r, ColReduzido, plano.Campo(plano::Reduzido).ComoTexto());
                 const bool grupo = EhRaizGrupo(tipo, conta);
                 empresa_->AplicaEstilo(1, planilha::Faixa{r, 1, r, 2},
                                        [&](planilha::Estilo& e) { AplicaAparenciaConta(e, tipo, grupo); });
@@ -274,10 +277,10 @@ bool RelacaoReferencial::Grava() {
             for (const auto& m : mudancas) {
                 // an account deleted meanwhile is passed over
                 if (!LocalizaConta(s_, db::Valor(m.codigo), 3, true)) continue;
-                const db::Valor atual = plano.Campo(63);
+                const db::Valor atual = plano.Campo(plano::ReferenciaPLC);
                 if (!atual.Nulo() && atual.ComoTexto() == m.texto) continue;
                 plano.Edit();
-                plano.Define(63, db::Valor(m.texto));
+                plano.Define(plano::ReferenciaPLC, db::Valor(m.texto));
                 plano.Update();
                 ++gravadas;
             }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Numeros.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -11,7 +12,9 @@
 namespace ledra {
 
 namespace {
-constexpr int kFontesGrupos = 19;
+
+namespace plano = db::campos::Plano;
+namespace fnt = db::campos::Fontes;
 
 int Digito(const std::string& texto, size_t posicao) {
     if (posicao >= texto.size()) return 0;
@@ -34,7 +37,7 @@ ResumoGrupos LeResumoGrupos(Sessao& s) {
         fontes.Index("PrimaryKey");
         fontes.Seek("=", {db::Valor(s.FonteAtual)});
         if (!fontes.NoMatch()) {
-            const std::string grupos = fontes.Campo(kFontesGrupos).ComoTexto();
+            const std::string grupos = fontes.Campo(fnt::Grupos).ComoTexto();
             r.grupoAtivo = Digito(grupos, 0);
             r.grupoPassivo = Digito(grupos, 1);
         }
@@ -49,8 +52,8 @@ ResumoGrupos LeResumoGrupos(Sessao& s) {
         try {
             if (LocalizaConta(s, db::Valor(std::to_string(g)), 1, true)) {
                 const db::Tabela& plano = *s.Fonte.TabPlano;
-                linha.saldo = plano.Campo(10).ComoDouble();
-                linha.descricao = plano.Campo(3).ComoTexto();
+                linha.saldo = plano.Campo(plano::SaldoInicial).ComoDouble();
+                linha.descricao = plano.Campo(plano::Descricao).ComoTexto();
             }
         } catch (const std::exception&) {
         }

@@ -17,6 +17,7 @@
 #include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
 #include "platform/Progresso.h"
@@ -30,16 +31,16 @@ using db::Valor;
 
 namespace {
 
+namespace plano = db::campos::Plano;
+namespace sc = db::campos::SaldoCentros;
+namespace ccu = db::campos::Centros;
+
 const std::string kCentroGeral = "00.000";
 
-// The amounts a chart row and a centre row share: Plano fields 10..58 and SaldoCentros fields
-// 2..50, both at index i (0 the opening balance, then per month debit, credit, result closing,
-// budget).
+// The amounts a chart row and a centre row share: 49 fields from SaldoInicial on in both (Plano
+// 10..58, SaldoCentros 2..50), both at index i (0 the opening balance, then per month debit,
+// credit, result closing, budget).
 constexpr int kValores = 49;
-constexpr int kPrimeiroPlano = 10;
-constexpr int kPrimeiroCentro = 2;
-constexpr int kValor60 = 60;
-constexpr int kFlagCentro = 6;
 // The result-closing amounts are never summed.
 constexpr bool Apuracao(int i) { return i % 4 == 3; }
 constexpr int IndicePrevisto(int mes) { return 4 * mes; }
@@ -138,18 +139,18 @@ private:
         if (!plano.Vazia()) {
             for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
                 Conta c;
-                c.codigo = static_cast<long>(plano.Campo(0).ComoLong());
+                c.codigo = static_cast<long>(plano.Campo(plano::Codigo).ComoLong());
                 c.marca = plano.Bookmark();
-                c.numero = plano.Campo(2).ComoTexto();
-                c.tipo = plano.Campo(4).ComoTexto();
-                c.natureza = plano.Campo(5).ComoTexto();
-                c.flag = c.flagLido = plano.Campo(kFlagCentro).ComoTexto();
+                c.numero = plano.Campo(plano::Conta).ComoTexto();
+                c.tipo = plano.Campo(plano::Tipo).ComoTexto();
+                c.natureza = plano.Campo(plano::Natureza).ComoTexto();
+                c.flag = c.flagLido = plano.Campo(plano::FlagCentro).ComoTexto();
                 // The result-closing amounts take part in nothing and are never written: not read.
                 for (int i = 0; i < kValores; ++i)
-                    if (!Apuracao(i)) c.v[i] = Le(plano, kPrimeiroPlano + i, c.nulos, i);
+                    if (!Apuracao(i)) c.v[i] = Le(plano, plano::SaldoInicial + i, c.nulos, i);
                 c.lido = c.v;
                 std::uint64_t n60 = 0;
-                c.v60 = c.v60Lido = Le(plano, kValor60, n60, 0);
+                c.v60 = c.v60Lido = Le(plano, plano::Valor60, n60, 0);
                 c.nulo60 = n60 != 0;
                 const int i = static_cast<int>(contas_.size());
                 // Numbers and codes are unique; should one repeat, the first in chart order is the
@@ -174,11 +175,11 @@ private:
         if (!saldos.Vazia()) {
             for (saldos.MoveFirst(); !saldos.Eof(); saldos.MoveNext()) {
                 Linha& l = linhas_.emplace_back();
-                const long codigo = static_cast<long>(saldos.Campo(0).ComoLong());
-                l.centro = Centro(saldos.Campo(1).ComoTexto());
+                const long codigo = static_cast<long>(saldos.Campo(sc::Codigo).ComoLong());
+                l.centro = Centro(saldos.Campo(sc::Centro).ComoTexto());
                 l.marca = saldos.Bookmark();
                 for (int i = 0; i < kValores; ++i)
-                    if (!Apuracao(i)) l.v[i] = Le(saldos, kPrimeiroCentro + i, l.nulos, i);
+                    if (!Apuracao(i)) l.v[i] = Le(saldos, sc::SaldoInicial + i, l.nulos, i);
                 auto it = porCodigo_.find(codigo);
                 const int li = static_cast<int>(linhas_.size()) - 1;
                 if (it != porCodigo_.end()) {
@@ -194,7 +195,7 @@ private:
         registro.Index("PrimaryKey");
         if (!registro.Vazia())
             for (registro.MoveFirst(); !registro.Eof(); registro.MoveNext())
-                registro_.push_back(registro.Campo(0).ComoTexto());
+                registro_.push_back(registro.Campo(ccu::Centro).ComoTexto());
     }
 
     // ---------------------------------------------------------------- values under way
@@ -491,9 +492,9 @@ private:
             if (l.excluida || l.conta < 0) continue;
             if (l.nova) {
                 saldos.AddNew();
-                saldos.Define(0, Valor(C(l.conta).codigo));
-                saldos.Define(1, Valor(centros_[static_cast<size_t>(l.centro)]));
-                for (int i = 0; i < kValores; ++i) saldos.Define(kPrimeiroCentro + i, Valor(ValorLinha(li, i)));
+                saldos.Define(sc::Codigo, Valor(C(l.conta).codigo));
+                saldos.Define(sc::Centro, Valor(centros_[static_cast<size_t>(l.centro)]));
+                for (int i = 0; i < kValores; ++i) saldos.Define(sc::SaldoInicial + i, Valor(ValorLinha(li, i)));
                 saldos.Update();
                 ++e.centrosIncluidos;
                 pausa();
@@ -504,7 +505,7 @@ private:
             for (int i = 0; i < kValores; ++i) {
                 if (Apuracao(i)) continue;
                 const double novo = ValorLinha(li, i);
-                if (Difere(novo, l.v[i], (l.nulos >> i) & 1)) mudancas.emplace_back(kPrimeiroCentro + i, novo);
+                if (Difere(novo, l.v[i], (l.nulos >> i) & 1)) mudancas.emplace_back(sc::SaldoInicial + i, novo);
             }
             if (mudancas.empty()) continue;
             saldos.IrPara(l.marca);
@@ -524,19 +525,19 @@ private:
                 const bool calculado = (c.acumulado >= 0 && !Apuracao(i)) || ((c.definidos >> i) & 1);
                 if (!calculado) continue;
                 const double novo = ValorConta(ci, i);
-                if (Difere(novo, c.lido[i], (c.nulos >> i) & 1)) mudancas.emplace_back(kPrimeiroPlano + i, novo);
+                if (Difere(novo, c.lido[i], (c.nulos >> i) & 1)) mudancas.emplace_back(plano::SaldoInicial + i, novo);
             }
             const bool v60Calculado =
                 c.definido60 || (c.acumulado >= 0 && acumulados_[static_cast<size_t>(c.acumulado)].v60Ativo);
             if (v60Calculado) {
                 const double novo = Valor60(ci);
-                if (Difere(novo, c.v60Lido, c.nulo60)) mudancas.emplace_back(kValor60, novo);
+                if (Difere(novo, c.v60Lido, c.nulo60)) mudancas.emplace_back(plano::Valor60, novo);
             }
             const bool flagMudou = c.flag != c.flagLido;
             if (mudancas.empty() && !flagMudou) continue;
             plano.IrPara(c.marca);
             plano.Edit();
-            if (flagMudou) plano.Define(kFlagCentro, Valor(c.flag));
+            if (flagMudou) plano.Define(plano::FlagCentro, Valor(c.flag));
             for (const auto& [campo, valor] : mudancas) plano.Define(campo, Valor(valor));
             plano.Update();
             ++e.contasAlteradas;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -10,7 +11,7 @@
 namespace ledra {
 
 namespace {
-constexpr int kFontesSomaPendente = 20;
+namespace fnt = db::campos::Fontes;
 }
 
 void MarcaSomatoriaPendente(Sessao& sessao) {
@@ -34,9 +35,9 @@ bool GravaSomatoriaPendente(Sessao& sessao) {
         db::Tabela& t = *sessao.TabFontes;
         if (t.NoMatch() || t.Eof() || t.Bof()) return false;
         const std::string valor = pendente ? "S" : "N";
-        if (t.Campo(kFontesSomaPendente).ComoTexto() == valor) return true;
+        if (t.Campo(fnt::SomaPendente).ComoTexto() == valor) return true;
         t.Edit();
-        t.Define(kFontesSomaPendente, db::Valor(valor));
+        t.Define(fnt::SomaPendente, db::Valor(valor));
         t.Update();
         return true;
     } catch (const std::exception& e) {

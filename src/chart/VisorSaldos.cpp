@@ -5,6 +5,7 @@
 #include "chart/AparenciaConta.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -14,6 +15,10 @@
 namespace ledra::visor {
 
 namespace {
+
+namespace ccu = db::campos::Centros;
+namespace plano = db::campos::Plano;
+namespace sc = db::campos::SaldoCentros;
 
 std::string Apara(std::string_view s) {
     size_t i = 0, f = s.size();
@@ -125,7 +130,7 @@ bool VisorSaldos::DescricaoCentro(const std::string& centro, std::string& descri
         cache_.clear();
         t->Index("PrimaryKey");
         if (!t->Vazia())
-            for (t->MoveFirst(); !t->Eof(); t->MoveNext()) cache_[t->Campo(0).ComoTexto()] = t->Campo(1).ComoTexto();
+            for (t->MoveFirst(); !t->Eof(); t->MoveNext()) cache_[t->Campo(ccu::Centro).ComoTexto()] = t->Campo(ccu::Descricao).ComoTexto();
         geracaoCache_ = t->Geracao();
     }
     auto it = cache_.find(centro);
@@ -191,12 +196,12 @@ std::vector<std::string> VisorSaldos::ListaCentros(long nReg, bool& habilitada) 
     habilitada = false;
     if (!LocalizaConta(s_, db::Valor(nReg), 3, false)) return itens;
     db::Tabela& plano = *s_.Fonte.TabPlano;
-    itens.push_back(" " + plano.Campo(1).ComoTexto() + " - " + Apara(plano.Campo(3).ComoTexto()));
-    habilitada = plano.Campo(6).ComoTexto() == "S";
+    itens.push_back(" " + plano.Campo(plano::Reduzido).ComoTexto() + " - " + Apara(plano.Campo(plano::Descricao).ComoTexto()));
+    habilitada = plano.Campo(plano::FlagCentro).ComoTexto() == "S";
     db::Tabela& sc = *s_.Fonte.TabSaldosCentro;
     if (!LocalizaSaldoCentro(s_, 1, nReg, "", true)) return itens;
     std::vector<std::string> centros;
-    for (; !sc.Eof() && sc.Campo(0).ComoLong() == nReg; sc.MoveNext()) centros.push_back(sc.Campo(1).ComoTexto());
+    for (; !sc.Eof() && sc.Campo(sc::Codigo).ComoLong() == nReg; sc.MoveNext()) centros.push_back(sc.Campo(sc::Centro).ComoTexto());
     for (const auto& c : centros) {
         std::string d;
         itens.push_back(DescricaoCentro(c, d) ? c + " - " + d : c + " - ");
@@ -227,8 +232,8 @@ EstadoCentros VisorSaldos::MostraCentros(long nReg, int nTipo, bool modoEdicao, 
                 long long bookmark;
             };
             std::vector<Linha> linhas;
-            for (; !sc.Eof() && sc.Campo(0).ComoLong() == nReg; sc.MoveNext())
-                linhas.push_back({sc.Campo(1).ComoTexto(), sc.Bookmark()});
+            for (; !sc.Eof() && sc.Campo(sc::Codigo).ComoLong() == nReg; sc.MoveNext())
+                linhas.push_back({sc.Campo(sc::Centro).ComoTexto(), sc.Bookmark()});
             if (!linhas.empty() && linhas.front().centro == CentroGeral) {
                 linha = 1;
                 e.Linha2Visivel = true;
@@ -289,11 +294,11 @@ EstadoCentros VisorSaldos::MostraCentros(long nReg, int nTipo, bool modoEdicao, 
     // the account line
     if (achou && LocalizaConta(s_, db::Valor(nReg), 3, true)) {
         db::Tabela& plano = *s_.Fonte.TabPlano;
-        e.Deletada = plano.Campo(9).ComoTexto() == "S";
-        e.Sintetica = plano.Campo(4).ComoTexto() == "S";
-        const bool raizGrupo = texto::Comprimento(plano.Campo(2).ComoTexto()) == 1;
+        e.Deletada = plano.Campo(plano::Deletado).ComoTexto() == "S";
+        e.Sintetica = plano.Campo(plano::Tipo).ComoTexto() == "S";
+        const bool raizGrupo = texto::Comprimento(plano.Campo(plano::Conta).ComoTexto()) == 1;
         e.FundoConta = raizGrupo ? kFundoRaizGrupo : 0xFFFFFF;
-        e.TextoConta = plano.Campo(1).ComoTexto() + " - " + Apara(plano.Campo(3).ComoTexto());
+        e.TextoConta = plano.Campo(plano::Reduzido).ComoTexto() + " - " + Apara(plano.Campo(plano::Descricao).ComoTexto());
         if (e.Deletada) e.CorConta = kCorVermelha;
         else if (e.Sintetica) e.CorConta = raizGrupo ? kCorMarinho : kCorAzul;
         else e.CorConta = kCorPreta;

@@ -10,6 +10,7 @@
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
@@ -22,6 +23,8 @@
 
 namespace ledra {
 namespace {
+
+namespace plano = db::campos::Plano;
 
 using db::Valor;
 
@@ -160,7 +163,7 @@ double SaldoGrupo(Sessao& s, int posicao) {
         plano.MoveFirst();
     }
     PosicionaFonte(s);
-    const std::string digito = texto::Meio(Texto(s.TabFontes, 19), posicao, 1);
+    const std::string digito = texto::Meio(Texto(s.TabFontes, db::campos::Fontes::Grupos), posicao, 1);
     const int mes = MesValido(s.MesAtual);
     double saldo = 0;
     {
@@ -269,7 +272,7 @@ void LetraG(Expansao& e) {
     } else if (i >= 61 && i <= 69) {
         // memorised values: no text, no number
         switch (i) {
-            case 61: s.ValorMemorizado = Numero(s.Fonte.TabLancamentos, 14); break;
+            case 61: s.ValorMemorizado = Numero(s.Fonte.TabLancamentos, db::campos::Lancamentos::Valor); break;
             case 62: s.ValorMemorizado = s.SaldoAcumuladoMes[0]; break;
             case 63: s.ValorMemorizado = Figura(s, 0, m); break;
             case 64: s.ValorMemorizado = Figura(s, 1, m); break;
@@ -399,7 +402,7 @@ void LetraC(Expansao& e) {
 }
 
 void LetraM(Expansao& e) {
-    if (LocalizaTexto(e.s, 1, e.item, true)) e.texto = Texto(e.s.TabMensagens, 1);
+    if (LocalizaTexto(e.s, 1, e.item, true)) e.texto = Texto(e.s.TabMensagens, db::campos::Mensagens::Descricao);
 }
 
 void LetraF(Expansao& e) {
@@ -437,9 +440,9 @@ std::string TextoConta(Sessao& sessao, long codigo, int tipo) {
     if (!LocalizaConta(sessao, Valor(codigo), 3, true)) return {};
     db::Tabela& plano = *sessao.Fonte.TabPlano;
     switch (tipo) {
-        case 1: return plano.Campo(2).ComoTexto();
-        case 2: return plano.Campo(1).ComoTexto();
-        case 3: return plano.Campo(3).ComoTexto();
+        case 1: return plano.Campo(plano::Conta).ComoTexto();
+        case 2: return plano.Campo(plano::Reduzido).ComoTexto();
+        case 3: return plano.Campo(plano::Descricao).ComoTexto();
         default: return {};
     }
 }
@@ -451,7 +454,7 @@ double PercentualGrupo(Sessao& sessao, int item) {
     };
     const double x = figura();
     GuardaPlano guarda(sessao);
-    const std::string digito = texto::Esquerda(sessao.Fonte.TabPlano->Campo(2).ComoTexto(), 1);
+    const std::string digito = texto::Esquerda(sessao.Fonte.TabPlano->Campo(plano::Conta).ComoTexto(), 1);
     if (digito.empty() || !LocalizaConta(sessao, Valor(digito), 1, true, "=")) return 0;
     CarregaMesesConta(sessao, 0);
     const double y = figura();

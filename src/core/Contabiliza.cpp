@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Numeros.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
@@ -24,8 +25,14 @@ using db::Tabela;
 using db::Valor;
 
 namespace {
+
+namespace sc = db::campos::SaldoCentros;
+namespace plano = db::campos::Plano;
+namespace lan = db::campos::Lancamentos;
+namespace clan = db::campos::CentrosLan;
 const std::string kCentroGeral = "00.000";
-constexpr int kCamposSaldoCentro = 51;
+// A centre row ends with December's budget.
+constexpr int kCamposSaldoCentro = db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto) + 1;
 }  // namespace
 
 // ---------------------------------------------------------------- what a run keeps of the chart
@@ -144,8 +151,8 @@ public:
         if (!c.centrosProntos) {
             if (LocalizaSaldoCentro(s, 1, c.codigo, "", true)) {
                 Tabela& t = *s.Fonte.TabSaldosCentro;
-                while (!t.Eof() && t.Campo(0).ComoLong() == c.codigo) {
-                    c.centros.emplace(t.Campo(1).ComoTexto(), Centro{t.Bookmark(), -1});
+                while (!t.Eof() && t.Campo(sc::Codigo).ComoLong() == c.codigo) {
+                    c.centros.emplace(t.Campo(sc::Centro).ComoTexto(), Centro{t.Bookmark(), -1});
                     t.MoveNext();
                 }
             }
@@ -163,11 +170,11 @@ private:
     int Le(Sessao& s) {
         Tabela& t = *s.Fonte.TabPlano;
         Conta c;
-        c.codigo = static_cast<long>(t.Campo(0).ComoLong());
+        c.codigo = static_cast<long>(t.Campo(plano::Codigo).ComoLong());
         c.rowid = t.Bookmark();
-        c.numero = t.Campo(2).ComoTexto();
-        c.sintetica = t.Campo(4).ComoTexto() == "S";
-        const std::string flag = t.Campo(6).ComoTexto();
+        c.numero = t.Campo(plano::Conta).ComoTexto();
+        c.sintetica = t.Campo(plano::Tipo).ComoTexto() == "S";
+        const std::string flag = t.Campo(plano::FlagCentro).ComoTexto();
         c.flagCentro = flag == "S" ? 'S' : flag == "N" ? 'N' : 0;
         const int i = static_cast<int>(contas.size());
         porCodigo_[c.codigo] = i;
@@ -195,7 +202,7 @@ void GravaLinha(Tabela& t, const std::pair<int, long long>* colunas, size_t n, b
     for (size_t k = 0; k < n; ++k) novo[k] = Soma(t.Campo(colunas[k].first).ComoDouble(), colunas[k].second);
     t.Edit();
     for (size_t k = 0; k < n; ++k) t.Define(colunas[k].first, Valor(novo[k]));
-    if (flagCentro) t.Define(6, Valor("S"));
+    if (flagCentro) t.Define(plano::FlagCentro, Valor("S"));
     t.Update();
 }
 
@@ -203,9 +210,9 @@ void GravaLinha(Tabela& t, const std::pair<int, long long>* colunas, size_t n, b
 long long IncluiCentro(Tabela& t, long codigo, const std::string& centro, const std::pair<int, long long>* colunas,
                        size_t n) {
     t.AddNew();
-    t.Define(0, Valor(codigo));
-    t.Define(1, Valor(centro));
-    for (int i = 2; i < kCamposSaldoCentro; ++i) t.Define(i, Valor(0.0));
+    t.Define(sc::Codigo, Valor(codigo));
+    t.Define(sc::Centro, Valor(centro));
+    for (int i = sc::SaldoInicial; i < kCamposSaldoCentro; ++i) t.Define(i, Valor(0.0));
     for (size_t k = 0; k < n; ++k) t.Define(colunas[k].first, Valor(Soma(0.0, colunas[k].second)));
     t.Update();
     return t.UltimoIncluido();
@@ -299,10 +306,10 @@ public:
         const bool debito = debCred == "D" || debCred == "A";
         const bool credito = debCred == "C" || debCred == "A";
         // Everything of the entry is read before the lookups move other tables.
-        const long contaDeb = static_cast<long>(lan.Campo(6).ComoLong());
-        const bool divideDeb = lan.Campo(9).ComoTexto() == "S";
-        const long contaCred = static_cast<long>(lan.Campo(10).ComoLong());
-        const bool divideCred = lan.Campo(13).ComoTexto() == "S";
+        const long contaDeb = static_cast<long>(lan.Campo(lan::Debite).ComoLong());
+        const bool divideDeb = lan.Campo(lan::CentroDebi).ComoTexto() == "S";
+        const long contaCred = static_cast<long>(lan.Campo(lan::Credite).ComoLong());
+        const bool divideCred = lan.Campo(lan::CentroCred).ComoTexto() == "S";
         if (debito) Lado(1, contaDeb, divideDeb, mes, d, centavos);
         if (credito) Lado(2, contaCred, divideCred, mes, d, centavos);
     }
@@ -415,8 +422,8 @@ private:
             const std::string letra = lado == 1 ? "D" : "C";
             if (!LocalizaCentroLancamento(s_, 1, registro_, letra, "", true)) throw ErroUnidade{ERRO_CENTRO_SALDOS, {}};
             Tabela& t = *s_.Fonte.TabCentrosLancamento;
-            while (!t.Eof() && t.Campo(0).ComoLong() == registro_ && t.Campo(1).ComoTexto() == letra) {
-                Par par{t.Campo(2).ComoTexto(), d * Centavos(t.Campo(3).ComoDouble())};
+            while (!t.Eof() && t.Campo(clan::Lancamento).ComoLong() == registro_ && t.Campo(clan::Lado).ComoTexto() == letra) {
+                Par par{t.Campo(clan::Centro).ComoTexto(), d * Centavos(t.Campo(clan::Valor).ComoDouble())};
                 auto& mapa = cache_.Centros(s_, conta);
                 auto it = mapa.find(par.centro);
                 if (it == mapa.end()) throw ErroUnidade{ERRO_CENTRO_SALDOS, {}};
@@ -519,8 +526,8 @@ bool Executa(Sessao& s, CacheSaldos& cache, bool escreveFlag, bool contabilizar,
             throw db::ErroBanco(db::ERRO_FECHADO, "As tabelas da empresa não estão abertas");
         Tabela& lan = *s.Fonte.TabLancamentos;
         marcador = lan.Bookmark();
-        registro = static_cast<long>(lan.Campo(0).ComoLong());
-        const bool postado = lan.Campo(16).ComoTexto() == "S";
+        registro = static_cast<long>(lan.Campo(lan::Registro).ComoLong());
+        const bool postado = lan.Campo(lan::Contabilizado).ComoTexto() == "S";
         int d;
         if (escreveFlag) {
             if (contabilizar == postado) return true;  // already as asked: nothing to add or take
@@ -528,12 +535,12 @@ bool Executa(Sessao& s, CacheSaldos& cache, bool escreveFlag, bool contabilizar,
         } else {
             d = postado ? 1 : -1;
         }
-        const long long mes = lan.Campo(1).ComoLong();
+        const long long mes = lan.Campo(lan::Mes).ComoLong();
         if (mes < 1 || mes > 12)
             throw db::ErroBanco(ERRO_MES_LANCAMENTO, "Lançamento " + std::to_string(registro) + ": mês " +
                                                          std::to_string(mes) + " fora de 1 a 12");
-        const long long centavos = Centavos(lan.Campo(14).ComoDouble());
-        const std::string debCred = lan.Campo(5).ComoTexto();
+        const long long centavos = Centavos(lan.Campo(lan::Valor).ComoDouble());
+        const std::string debCred = lan.Campo(lan::DebCred).ComoTexto();
 
         if (!adiado) cache.Valida(s);
         Unidade unidade(s, cache);
@@ -551,7 +558,7 @@ bool Executa(Sessao& s, CacheSaldos& cache, bool escreveFlag, bool contabilizar,
             // One row: written whole or not at all. The amounts join the run only after it.
             if (escreveFlag) {
                 lan.Edit();
-                lan.Define(16, Valor(contabilizar ? "S" : "N"));
+                lan.Define(lan::Contabilizado, Valor(contabilizar ? "S" : "N"));
                 lan.Update();
             }
             unidade.Acumula();
@@ -560,7 +567,7 @@ bool Executa(Sessao& s, CacheSaldos& cache, bool escreveFlag, bool contabilizar,
             emUnidade = true;
             if (escreveFlag) {
                 lan.Edit();
-                lan.Define(16, Valor(contabilizar ? "S" : "N"));
+                lan.Define(lan::Contabilizado, Valor(contabilizar ? "S" : "N"));
                 lan.Update();
             }
             unidade.Grava();

@@ -9,6 +9,7 @@
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
@@ -22,12 +23,11 @@ namespace ledra {
 
 namespace {
 
+namespace fnt = db::campos::Fontes;
+namespace plano = db::campos::Plano;
+
 using db::Valor;
 
-// Plano fields by position.
-constexpr int kCodigo = 0, kReduzido = 1, kConta = 2, kDescricao = 3, kTipo = 4, kContaPai = 7,
-              kSaldoInicial = 10;
-constexpr int kFontesPassoReduzido = 18;
 constexpr int kColisoesMaximas = 20;
 
 db::Tabela& Aberta(const TabelaPtr& t, const char* nome) {
@@ -83,7 +83,7 @@ std::string MascaraGrupo(Sessao& s, int grupo) {
     db::Tabela& t = Aberta(s.TabFontes, "Fontes");
     bool naLinha = false;
     try {
-        naLinha = t.EditMode() != 0 || (!t.Bof() && !t.Eof() && t.Campo(0).ComoLong() == s.FonteAtual);
+        naLinha = t.EditMode() != 0 || (!t.Bof() && !t.Eof() && t.Campo(fnt::Empresa).ComoLong() == s.FonteAtual);
     } catch (const db::ErroBanco&) {
         naLinha = false;  // no current row
     }
@@ -92,7 +92,7 @@ std::string MascaraGrupo(Sessao& s, int grupo) {
         t.Seek("=", {Valor(s.FonteAtual)});
         if (t.NoMatch()) return {};
     }
-    return t.Campo(grupo).ComoTexto();
+    return t.Campo(fnt::Mascara1 + (grupo - 1)).ComoTexto();
 }
 
 // One step of the character-by-character count of codes with letters (or with the group digit 0):
@@ -215,7 +215,7 @@ std::string ProximoReduzido(Sessao& sessao, std::string_view codigo, int passo, 
             // Go on from the group's highest code.
             db::Tabela& t = *sessao.Fonte.TabPlano;
             t.Seek("<=", {Valor(texto::DeCodigos(grupo) + "ZZZZ")});
-            if (!t.NoMatch()) s = cinco(t.Campo(kReduzido).ComoTexto());
+            if (!t.NoMatch()) s = cinco(t.Campo(plano::Reduzido).ComoTexto());
         } else if (colisoes > 10) {
             // A wider step each time, in the direction of the search.
             passo += passo < 0 ? -1 : 1;
@@ -226,7 +226,7 @@ std::string ProximoReduzido(Sessao& sessao, std::string_view codigo, int passo, 
 void DefinePassoReduzido(Sessao& sessao) {
     PosicionaFonte(sessao);
     db::Tabela& t = Aberta(sessao.TabFontes, "Fontes");
-    const std::string atual = t.Campo(kFontesPassoReduzido).ComoTexto();
+    const std::string atual = t.Campo(fnt::PassoReduzido).ComoTexto();
     if (!sessao.Mensagens) return;
     const std::string resposta = sessao.Mensagens->PedeTexto(1112, atual, "", "", "", 0);
     if (resposta.empty()) return;
@@ -236,9 +236,9 @@ void DefinePassoReduzido(Sessao& sessao) {
         return;
     }
     t.Edit();
-    t.Define(kFontesPassoReduzido, Valor(passo));
+    t.Define(fnt::PassoReduzido, Valor(passo));
     t.Update();
-    sessao.PassoReduzido = static_cast<int>(t.Campo(kFontesPassoReduzido).ComoLong());
+    sessao.PassoReduzido = static_cast<int>(t.Campo(fnt::PassoReduzido).ComoLong());
 }
 
 // ---------------------------------------------------------------- saving what was typed
@@ -264,7 +264,7 @@ bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoA
                 apoio::Mostra(sessao, 1703);
                 return false;
             }
-            const std::string achado = t.Campo(kReduzido).ComoTexto();
+            const std::string achado = t.Campo(plano::Reduzido).ComoTexto();
             reduzido = ProximoReduzido(sessao, grupo + texto::Direita(achado, 4), -1);
             if (LocalizaConta(sessao, Valor(reduzido), 2, true)) {
                 apoio::Mostra(sessao, 1703);
@@ -273,15 +273,15 @@ bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoA
         }
         if (!LocalizaConta(sessao, Valor(codigo), 3, false)) return false;
 
-        const std::string contaAnterior = t.Campo(kConta).ComoTexto();
-        const std::string tipo = t.Campo(kTipo).ComoTexto();
+        const std::string contaAnterior = t.Campo(plano::Conta).ComoTexto();
+        const std::string tipo = t.Campo(plano::Tipo).ComoTexto();
         const std::string descricao =
-            std::string(static_cast<size_t>(Pontos(conta)), ' ') + TiraEspacos(t.Campo(kDescricao).ComoTexto());
+            std::string(static_cast<size_t>(Pontos(conta)), ' ') + TiraEspacos(t.Campo(plano::Descricao).ComoTexto());
         t.Edit();
-        if (!reduzido.empty()) t.Define(kReduzido, Valor(reduzido));
-        t.Define(kConta, Valor(conta));
-        t.Define(kDescricao, Valor(descricao));
-        t.Define(kContaPai, Valor(ChaveOrdemConta(conta, tipo)));
+        if (!reduzido.empty()) t.Define(plano::Reduzido, Valor(reduzido));
+        t.Define(plano::Conta, Valor(conta));
+        t.Define(plano::Descricao, Valor(descricao));
+        t.Define(plano::ContaPai, Valor(ChaveOrdemConta(conta, tipo)));
         t.Update();
         // The amounts of the account stand in the sums of its old parents: when it now sits under
         // other parents, or when it is a synthetic account whose children are now others, the
@@ -300,7 +300,7 @@ bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo) {
         // The code column compares byte by byte: codes are kept in capitals.
         reduzido = texto::Maiusculas(reduzido);
         db::Tabela& t = Aberta(sessao.Fonte.TabPlano, "Plano");
-        const std::string conta = t.Campo(kConta).ComoTexto();
+        const std::string conta = t.Campo(plano::Conta).ComoTexto();
         if (texto::Esquerda(reduzido, 1) != texto::Esquerda(conta, 1) || conta.empty()) {
             apoio::Mostra(sessao, 1702);
             return false;
@@ -315,7 +315,7 @@ bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo) {
         }
         if (!LocalizaConta(sessao, Valor(codigo), 3, false)) return false;
         t.Edit();
-        t.Define(kReduzido, Valor(reduzido));
+        t.Define(plano::Reduzido, Valor(reduzido));
         t.Update();
         return true;
     } catch (const std::exception& e) {
@@ -328,14 +328,14 @@ bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo) {
 bool AlteraDescricaoConta(Sessao& sessao, std::string& descricao) {
     try {
         db::Tabela& t = Aberta(sessao.Fonte.TabPlano, "Plano");
-        int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[kDescricao].tamanho;
+        int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[plano::Descricao].tamanho;
         if (tamanho <= 0) tamanho = 255;
         const std::string texto =
-            texto::Esquerda(std::string(static_cast<size_t>(Pontos(t.Campo(kConta).ComoTexto())), ' ') +
+            texto::Esquerda(std::string(static_cast<size_t>(Pontos(t.Campo(plano::Conta).ComoTexto())), ' ') +
                                 TiraEspacos(descricao),
                             tamanho);
         t.Edit();
-        t.Define(kDescricao, Valor(texto));
+        t.Define(plano::Descricao, Valor(texto));
         t.Update();
         descricao = texto;
         return true;
@@ -350,7 +350,7 @@ bool AlteraValorConta(Sessao& sessao, std::string& valor, int modo) {
     try {
         db::Tabela& t = Aberta(sessao.Fonte.TabPlano, "Plano");
         const double v = ValorDigitado(valor, 2);
-        const int campo = modo == 2 ? db::PosicaoMesPlano(sessao.MesAtual, db::ColunaMes::Previsto) : kSaldoInicial;
+        const int campo = modo == 2 ? db::PosicaoMesPlano(sessao.MesAtual, db::ColunaMes::Previsto) : plano::SaldoInicial;
         t.Edit();
         t.Define(campo, Valor(v));
         t.Update();

@@ -1,6 +1,7 @@
 #include "core/Direitos.h"
 
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Tabela.h"
 #include "platform/text/Codificacao.h"
@@ -10,15 +11,12 @@ namespace ledra {
 
 namespace {
 
+namespace emp = db::campos::Empresas;
+
 // Rights text layout: character n (1..199) is the access to command n, character 200 + n (n up
 // to 999) the release byte of company n.
 constexpr int InicioLiberacoes = 200;
 constexpr int MaiorEmpresa = 999;
-
-// Fields of the company row.
-constexpr int CampoCodigo = 0;
-constexpr int CampoSistemas = 27;
-constexpr int CampoDeletado = 28;
 
 // The user's slot 1..8, or 0 when `BitUsuario` holds anything else.
 int SlotUsuario(const Sessao& sessao) {
@@ -70,7 +68,7 @@ bool LiberaEmpresasUsuario(Sessao& sessao) {
     if (!empresas) return false;
     // A row without a deletion mark is taken as deleted.
     try {
-        db::Valor deletado = empresas->Campo(CampoDeletado);
+        db::Valor deletado = empresas->Campo(emp::Deletado);
         if (deletado.Nulo() || deletado.ComoTexto() == "S") return false;
     } catch (const db::ErroBanco&) {
         // Passed over: the release of the company below still decides.
@@ -78,14 +76,14 @@ bool LiberaEmpresasUsuario(Sessao& sessao) {
     // The user's slot in the row's own list of users; a row without one is judged by the rights.
     try {
         int slot = SlotUsuario(sessao);
-        db::Valor sistemas = empresas->Campo(CampoSistemas);
+        db::Valor sistemas = empresas->Campo(emp::Sistemas);
         if (slot > 0 && !sistemas.Nulo() && texto::Meio(sistemas.ComoTexto(), slot, 1) == "0") return false;
     } catch (const db::ErroBanco&) {
     }
     // Without a company number to look up (no current row) nothing can be released.
     long long codigo = 0;
     try {
-        db::Valor v = empresas->Campo(CampoCodigo);
+        db::Valor v = empresas->Campo(emp::Codigo);
         if (v.Nulo()) return false;
         codigo = v.ComoLong();
     } catch (const db::ErroBanco&) {

@@ -8,6 +8,7 @@
 #include "core/Datas.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
@@ -20,6 +21,9 @@ namespace ledra {
 using db::Valor;
 
 namespace {
+
+namespace plano = db::campos::Plano;
+namespace sc = db::campos::SaldoCentros;
 
 int NumeroDe(const std::exception& e) {
     if (const auto* b = dynamic_cast<const db::ErroBanco*>(&e)) return b->numero;
@@ -96,8 +100,8 @@ bool CopiaMesParaPrevisto(Sessao& s, int tipo, SeletorPeriodo& seletor) {
         AbreProgresso(s, 0, texto);
         s.Conexao->BeginTrans();
         emTransacao = true;
-        const int colPlano = 4 * destino + 10;
-        const int colCentro = 4 * destino + 2;
+        const int colPlano = db::PosicaoMesPlano(destino, db::ColunaMes::Previsto);
+        const int colCentro = db::PosicaoMesSaldoCentros(destino, db::ColunaMes::Previsto);
         plano.Index("Conta");
         long long i = 0;
         if (!plano.Vazia()) {
@@ -106,13 +110,13 @@ bool CopiaMesParaPrevisto(Sessao& s, int tipo, SeletorPeriodo& seletor) {
                 AtualizaProgresso(s, std::floor(static_cast<double>(i) / static_cast<double>(linhas) * 100.0), texto);
                 CarregaMesesConta(s, 0);
                 const double figura = Figura(s, tipo, origem);
-                const long codigo = static_cast<long>(plano.Campo(0).ComoLong());
+                const long codigo = static_cast<long>(plano.Campo(plano::Codigo).ComoLong());
                 plano.Edit();
                 plano.Define(colPlano, Valor(figura));
                 plano.Update();
                 // The centre rows by the primary key, whatever index an earlier lookup left set.
                 if (LocalizaSaldoCentro(s, 1, codigo, "", true)) {
-                    while (!centros.Eof() && centros.Campo(0).ComoLong() == codigo) {
+                    while (!centros.Eof() && centros.Campo(sc::Codigo).ComoLong() == codigo) {
                         ValoresCentro(s, 0);
                         const double fc = Figura(s, tipo, origem);
                         centros.Edit();

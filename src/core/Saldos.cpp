@@ -5,12 +5,16 @@
 #include <string>
 
 #include "core/Numeros.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 
 namespace ledra {
 
 namespace {
+
+namespace pl = db::campos::Plano;
+namespace sc = db::campos::SaldoCentros;
 
 // A field that cannot be read counts as zero (or as the empty text): the loaders pass over what
 // fails and go on.
@@ -43,7 +47,7 @@ double Dois(double v) {
 // Where one kind of row keeps its figures and how its balance is carried.
 struct Origem {
     int abertura;     // field of the opening balance
-    int baseMes;      // debits of month m at 4m + baseMes, then credits, closing, budget
+    int (*posicaoMes)(int mes, db::ColunaMes coluna);  // where month m keeps each figure
     bool centro;      // centre row: |x| + |y| decides, the running balance is not rounded again
 };
 
@@ -56,18 +60,17 @@ bool Carrega(Sessao& s, int n, const db::Tabela* linha, const db::Tabela* plano,
     }
     bool resultado = umCaractere;
 
-    const std::string natureza = LeTexto(plano, 5);
+    const std::string natureza = LeTexto(plano, pl::Natureza);
     const int ordem = natureza == "D" ? 1 : natureza == "C" ? 2 : 0;
 
     s.SaldoAcumuladoMes[0] = LeNumero(linha, o.abertura);
     if (s.SaldoAcumuladoMes[0] > 0) resultado = true;
 
     for (int m = 1; m <= n; ++m) {
-        const int p = 4 * m + o.baseMes;
-        s.DebitoMes[m] = LeNumero(linha, p);
-        s.CreditoMes[m] = LeNumero(linha, p + 1);
-        s.SaldoMes[m] = LeNumero(linha, p + 2);
-        s.PrevistoMes[m] = LeNumero(linha, p + 3);
+        s.DebitoMes[m] = LeNumero(linha, o.posicaoMes(m, db::ColunaMes::Debito));
+        s.CreditoMes[m] = LeNumero(linha, o.posicaoMes(m, db::ColunaMes::Credito));
+        s.SaldoMes[m] = LeNumero(linha, o.posicaoMes(m, db::ColunaMes::Apuracao));
+        s.PrevistoMes[m] = LeNumero(linha, o.posicaoMes(m, db::ColunaMes::Previsto));
         double x = 0, y = 0;
         if (ordem == 1) {
             x = s.DebitoMes[m];
@@ -94,15 +97,15 @@ bool Carrega(Sessao& s, int n, const db::Tabela* linha, const db::Tabela* plano,
 bool CarregaMesesConta(Sessao& sessao, int n, const db::Tabela* plano) {
     // Counted in characters, not bytes: a group digit is one byte anyway, but an account number
     // is a text like any other.
-    const std::string conta = LeTexto(plano, 2);
+    const std::string conta = LeTexto(plano, pl::Conta);
     size_t caracteres = 0;
     for (unsigned char c : conta)
         if ((c & 0xC0) != 0x80) ++caracteres;
-    return Carrega(sessao, n, plano, plano, Origem{10, 7, false}, caracteres == 1);
+    return Carrega(sessao, n, plano, plano, Origem{pl::SaldoInicial, db::PosicaoMesPlano, false}, caracteres == 1);
 }
 
 bool ValoresCentro(Sessao& sessao, int n, const db::Tabela* saldosCentro, const db::Tabela* plano) {
-    return Carrega(sessao, n, saldosCentro, plano, Origem{2, -1, true}, false);
+    return Carrega(sessao, n, saldosCentro, plano, Origem{sc::SaldoInicial, db::PosicaoMesSaldoCentros, true}, false);
 }
 
 bool CarregaMesesConta(Sessao& sessao, int n) { return CarregaMesesConta(sessao, n, sessao.Fonte.TabPlano.get()); }

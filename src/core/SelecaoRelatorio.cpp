@@ -9,6 +9,7 @@
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/ParametrosRelatorio.h"
 #include "platform/Sessao.h"
@@ -21,14 +22,12 @@ namespace ledra {
 
 namespace {
 
-using db::Valor;
+namespace plano = db::campos::Plano;
+namespace capa = db::campos::CapaLote;
+namespace ccu = db::campos::Centros;
+namespace lan = db::campos::Lancamentos;
 
-// Plano fields by position.
-constexpr int kPlanoCodigo = 0, kPlanoReduzido = 1, kPlanoConta = 2, kPlanoSelecionado = 8;
-// CapaLote, Centros and Lançamentos fields by position.
-constexpr int kCapaMes = 0, kCapaLote = 1;
-constexpr int kCentroCodigo = 0;
-constexpr int kLanRegistro = 0, kLanMes = 1, kLanDia = 2, kLanLote = 3, kLanDebite = 6, kLanCredite = 10;
+using db::Valor;
 
 constexpr int kRelatorioResultado = 118;  // the profit and loss report takes every level
 constexpr long kMaximoContasFiltro = 16300;
@@ -132,12 +131,12 @@ bool PassaNivel(const ParametrosRelatorio& p, const std::string& conta) {
 }
 
 void AcrescentaConta(db::Tabela& t, ContasRelatorio& contas) {
-    contas.Reduzidos.push_back(t.Campo(kPlanoReduzido).ComoTexto());
-    contas.Codigos.push_back(static_cast<long>(t.Campo(kPlanoCodigo).ComoLong()));
+    contas.Reduzidos.push_back(t.Campo(plano::Reduzido).ComoTexto());
+    contas.Codigos.push_back(static_cast<long>(t.Campo(plano::Codigo).ComoLong()));
 }
 
 std::string ChaveCapa(db::Tabela& t) {
-    return Format(t.Campo(kCapaLote).ComoLong(), "000") + Format(t.Campo(kCapaMes).ComoLong(), "00");
+    return Format(t.Campo(capa::Lote).ComoLong(), "000") + Format(t.Campo(capa::Mes).ComoLong(), "00");
 }
 
 }  // namespace
@@ -145,7 +144,7 @@ std::string ChaveCapa(db::Tabela& t) {
 // ---------------------------------------------------------------- accounts
 
 bool VerificaNivelConta(Sessao& sessao) {
-    return PassaNivel(sessao.ParametrosRelatorio, Aberta(sessao.Fonte.TabPlano, "Plano").Campo(kPlanoConta).ComoTexto());
+    return PassaNivel(sessao.ParametrosRelatorio, Aberta(sessao.Fonte.TabPlano, "Plano").Campo(plano::Conta).ComoTexto());
 }
 
 long SelecionaContasRelatorio(Sessao& sessao, ContasRelatorio& contas) {
@@ -171,29 +170,29 @@ long SelecionaContasRelatorio(Sessao& sessao, ContasRelatorio& contas) {
                     const std::string reduzido = SemApostrofo(itens[i]);
                     if (reduzido.empty()) continue;  // an empty item would find an account without code
                     // The lookup seeks the code in capitals, as codes are kept.
-                    if (LocalizaConta(sessao, Valor(reduzido), 2, true) && PassaNivel(p, t.Campo(kPlanoConta).ComoTexto()))
+                    if (LocalizaConta(sessao, Valor(reduzido), 2, true) && PassaNivel(p, t.Campo(plano::Conta).ComoTexto()))
                         AcrescentaConta(t, contas);
                 }
                 break;
             }
             case 3:
-                while (!t.Eof() && t.Campo(kPlanoConta).ComoTexto() != p.ContaInicial) t.MoveNext();
+                while (!t.Eof() && t.Campo(plano::Conta).ComoTexto() != p.ContaInicial) t.MoveNext();
                 for (; !t.Eof(); t.MoveNext()) {
-                    const std::string conta = t.Campo(kPlanoConta).ComoTexto();
+                    const std::string conta = t.Campo(plano::Conta).ComoTexto();
                     if (conta > p.ContaFinal) break;
                     if (PassaNivel(p, conta)) AcrescentaConta(t, contas);
                 }
                 break;
             case 4:
                 for (; !t.Eof(); t.MoveNext()) {
-                    const std::string marca = t.Campo(kPlanoSelecionado).ComoTexto();
-                    if ((marca == "S" || marca == "R" || marca == "T") && PassaNivel(p, t.Campo(kPlanoConta).ComoTexto()))
+                    const std::string marca = t.Campo(plano::Selecionado).ComoTexto();
+                    if ((marca == "S" || marca == "R" || marca == "T") && PassaNivel(p, t.Campo(plano::Conta).ComoTexto()))
                         AcrescentaConta(t, contas);
                 }
                 break;
             case 5:
                 for (; !t.Eof(); t.MoveNext()) {
-                    const std::string conta = t.Campo(kPlanoConta).ComoTexto();
+                    const std::string conta = t.Campo(plano::Conta).ComoTexto();
                     const int g = !conta.empty() && conta[0] >= '0' && conta[0] <= '9' ? conta[0] - '0' : 0;
                     if (p.GrupoMarcado[static_cast<size_t>(g)] != 1) continue;
                     if (p.IdRelatorio == kRelatorioResultado || PassaNivel(p, conta)) AcrescentaConta(t, contas);
@@ -230,7 +229,7 @@ long SelecionaLotesRelatorio(Sessao& sessao, std::vector<std::string>& lotes) {
         switch (p.ModoLotes) {
             case 1:
                 for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-                    const long mes = static_cast<long>(t.Campo(kCapaMes).ComoLong());
+                    const long mes = static_cast<long>(t.Campo(capa::Mes).ComoLong());
                     if (mes >= m1 && mes <= m2) lotes.push_back(ChaveCapa(t));
                 }
                 break;
@@ -274,7 +273,7 @@ long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros
         if (t.Vazia()) return 0;
         switch (p.ModoCentros) {
             case 1:
-                for (t.MoveFirst(); !t.Eof(); t.MoveNext()) centros.push_back(t.Campo(kCentroCodigo).ComoTexto());
+                for (t.MoveFirst(); !t.Eof(); t.MoveNext()) centros.push_back(t.Campo(ccu::Centro).ComoTexto());
                 break;
             case 2: {
                 const std::vector<std::string> itens = ItensLista(p.ArquivoCentros);
@@ -285,13 +284,13 @@ long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros
                 for (size_t i = 1; i < itens.size(); ++i) {
                     const std::string centro = SemApostrofo(itens[i]);
                     if (centro.empty()) continue;
-                    if (LocalizaCentro(sessao, centro, true)) centros.push_back(t.Campo(kCentroCodigo).ComoTexto());
+                    if (LocalizaCentro(sessao, centro, true)) centros.push_back(t.Campo(ccu::Centro).ComoTexto());
                 }
                 break;
             }
             case 3:
                 for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-                    const std::string c = t.Campo(kCentroCodigo).ComoTexto();
+                    const std::string c = t.Campo(ccu::Centro).ComoTexto();
                     if (p.CentroInicial <= c && c <= p.CentroFinal) centros.push_back(c);
                 }
                 break;
@@ -351,18 +350,18 @@ long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtr
         const int linhas = Linhas(sessao);
         const size_t limite = static_cast<size_t>(kColunasLancamentos) * static_cast<size_t>(linhas);
         for (; !t.Eof(); t.MoveNext()) {
-            const auto data = t.Campo(kLanMes).ComoLong() * 100 + t.Campo(kLanDia).ComoLong();
+            const auto data = t.Campo(lan::Mes).ComoLong() * 100 + t.Campo(lan::Dia).ComoLong();
             if (data > fim) break;
             if (data < inicio) continue;
-            if (filtraLotes && !lotesAceitos.contains(static_cast<long>(t.Campo(kLanLote).ComoLong()))) continue;
-            if (filtraContas && !contasAceitas.contains(static_cast<long>(t.Campo(kLanDebite).ComoLong())) &&
-                !contasAceitas.contains(static_cast<long>(t.Campo(kLanCredite).ComoLong())))
+            if (filtraLotes && !lotesAceitos.contains(static_cast<long>(t.Campo(lan::Lote).ComoLong()))) continue;
+            if (filtraContas && !contasAceitas.contains(static_cast<long>(t.Campo(lan::Debite).ComoLong())) &&
+                !contasAceitas.contains(static_cast<long>(t.Campo(lan::Credite).ComoLong())))
                 continue;
             if (registros.size() >= limite) {
                 apoio::Mostra(sessao, 65, std::to_string(linhas));
                 break;
             }
-            registros.push_back(static_cast<long>(t.Campo(kLanRegistro).ComoLong()));
+            registros.push_back(static_cast<long>(t.Campo(lan::Registro).ComoLong()));
         }
         return static_cast<long>(registros.size());
     } catch (const std::exception& e) {

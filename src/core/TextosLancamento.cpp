@@ -5,6 +5,7 @@
 
 #include "core/Datas.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
@@ -13,9 +14,7 @@ namespace ledra {
 
 namespace {
 
-// Lançamentos fields by position.
-constexpr int kRegistro = 0, kMes = 1, kDia = 2, kLote = 3, kHstDebi1 = 7, kHstDebi2 = 8, kHstCred1 = 11,
-              kHstCred2 = 12;
+namespace lan = db::campos::Lancamentos;
 
 // A field of the current journal line that must hold a value.
 db::Valor Campo(Sessao& s, int posicao) {
@@ -27,7 +26,7 @@ db::Valor Campo(Sessao& s, int posicao) {
 }
 
 std::string TextoData(Sessao& s) {
-    return Format(Campo(s, kDia).ComoLong(), "00/") + Format(Campo(s, kMes).ComoLong(), "00/") +
+    return Format(Campo(s, lan::Dia).ComoLong(), "00/") + Format(Campo(s, lan::Mes).ComoLong(), "00/") +
            std::to_string(s.AnoAtual);
 }
 
@@ -60,7 +59,7 @@ void DataLancamento(Sessao& sessao, std::chrono::year_month_day& valor) {
 
 void CodigoLancamento(Sessao& sessao, std::string& valor) {
     try {
-        valor = Format(Campo(sessao, kRegistro).ComoLong(), "000000");
+        valor = Format(Campo(sessao, lan::Registro).ComoLong(), "000000");
     } catch (const std::exception&) {
         valor = "000000";
     }
@@ -68,7 +67,7 @@ void CodigoLancamento(Sessao& sessao, std::string& valor) {
 
 void CodigoLancamento(Sessao& sessao, long& valor) {
     try {
-        valor = static_cast<long>(Campo(sessao, kRegistro).ComoLong());
+        valor = static_cast<long>(Campo(sessao, lan::Registro).ComoLong());
     } catch (const std::exception&) {
         valor = 0;
     }
@@ -76,7 +75,7 @@ void CodigoLancamento(Sessao& sessao, long& valor) {
 
 void LoteLancamento(Sessao& sessao, std::string& valor) {
     try {
-        valor = Format(Campo(sessao, kLote).ComoLong(), "000");
+        valor = Format(Campo(sessao, lan::Lote).ComoLong(), "000");
     } catch (const std::exception&) {
         valor = "000";
     }
@@ -84,7 +83,7 @@ void LoteLancamento(Sessao& sessao, std::string& valor) {
 
 void LoteLancamento(Sessao& sessao, long& valor) {
     try {
-        valor = static_cast<long>(Campo(sessao, kLote).ComoLong());
+        valor = static_cast<long>(Campo(sessao, lan::Lote).ComoLong());
     } catch (const std::exception&) {
         valor = 0;
     }
@@ -92,8 +91,8 @@ void LoteLancamento(Sessao& sessao, long& valor) {
 
 void HistoricoLancamento(Sessao& sessao, std::string& texto, int lado) {
     const bool debito = lado == 1;
-    const std::string linha1 = TiraEspacos(Campo(sessao, debito ? kHstDebi1 : kHstCred1).ComoTexto());
-    const std::string linha2 = TiraEspacos(Campo(sessao, debito ? kHstDebi2 : kHstCred2).ComoTexto());
+    const std::string linha1 = TiraEspacos(Campo(sessao, debito ? lan::HstDebi1 : lan::HstCred1).ComoTexto());
+    const std::string linha2 = TiraEspacos(Campo(sessao, debito ? lan::HstDebi2 : lan::HstCred2).ComoTexto());
     texto = linha1;
     if (!linha1.empty() && !linha2.empty()) texto += "\r\n";
     texto += linha2;

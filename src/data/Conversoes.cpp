@@ -8,6 +8,7 @@
 #include "core/Datas.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/Caminhos.h"
 #include "platform/Progresso.h"
@@ -23,9 +24,11 @@ using namespace db;
 
 namespace {
 
+namespace lan = db::campos::Lancamentos;
+namespace fnt = db::campos::Fontes;
+namespace lal = db::campos::Lalur;
+
 // Lalur fields by position.
-constexpr int kLalurRegistro = 0, kLalurData = 1, kLalurDescricao = 2, kLalurValor3 = 3, kLalurValor4 = 4,
-              kLalurSaldo = 5, kLalurDC = 6, kLalurFlag = 7;
 
 std::string CampoValor(const Valor& v) {
     return CampoDireita(v.Nulo() ? std::string() : Format(v.ComoDouble(), "#,##0.00"), 18);
@@ -50,13 +53,13 @@ bool MesmoNomeCampo(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string LinhaLalurTxt(const Tabela& lalur) {
-    const Valor data = lalur.Campo(kLalurData);
+    const Valor data = lalur.Campo(lal::Data);
     std::string linha = CampoEsquerda(data.Nulo() ? std::string() : DataDeSerial(static_cast<long>(data.ComoLong())), 10);
-    linha += CampoEsquerda(lalur.Campo(kLalurDescricao).ComoTexto(), 50);
-    linha += CampoValor(lalur.Campo(kLalurValor3));
-    linha += CampoValor(lalur.Campo(kLalurValor4));
-    linha += CampoValor(lalur.Campo(kLalurSaldo));
-    linha += lalur.Campo(kLalurDC).ComoTexto();
+    linha += CampoEsquerda(lalur.Campo(lal::Descricao).ComoTexto(), 50);
+    linha += CampoValor(lalur.Campo(lal::Valor3));
+    linha += CampoValor(lalur.Campo(lal::Valor4));
+    linha += CampoValor(lalur.Campo(lal::Saldo));
+    linha += lalur.Campo(lal::DC).ComoTexto();
     return linha;
 }
 
@@ -66,13 +69,13 @@ void ImportaLalurTxt(Sessao& s) {
         if (t->Vazia()) return;
         t->Index("PrimaryKey");
         t->MoveFirst();
-        if (!t->Campo(kLalurFlag).Nulo()) return;  // the current layout: a book letter in the first row
+        if (!t->Campo(lal::Flag).Nulo()) return;  // the current layout: a book letter in the first row
 
         std::vector<std::string> linhas;
         std::vector<long long> registros;
         for (; !t->Eof(); t->MoveNext()) {
             linhas.push_back(LinhaLalurTxt(*t));
-            registros.push_back(t->Campo(kLalurRegistro).ComoLong());
+            registros.push_back(t->Campo(lal::Registro).ComoLong());
         }
         // The rows go only once their lines are safely on disk; a file that cannot be written
         // leaves them where they are, for the next opening to try again.
@@ -103,12 +106,12 @@ bool ConverteVersao6(Sessao& s) {
         if (!banco || !banco->Aberto()) throw ErroBanco(ERRO_FECHADO, "Banco de lançamentos não aberto");
         // A journal just created has no split table yet: nothing to convert.
         if (!banco->ExisteTabela("Centros")) return true;
-        const std::string nome = banco->NomeCampo("Centros", 3);
+        const std::string nome = banco->NomeCampo("Centros", campos::CentrosLan::Valor);
         ProcessaEventos(s);
         if (!MesmoNomeCampo(nome, "Rateio")) return true;
 
         if (apoio::Mostra(s, 1003) != RespostaSim) return false;
-        banco->RenomeiaCampo("Centros", 3, "Valor");
+        banco->RenomeiaCampo("Centros", campos::CentrosLan::Valor, "Valor");
         s.BancoConvertido = true;
         if (s.MostraNotasConversao) s.MostraNotasConversao();
         return true;
@@ -124,13 +127,13 @@ bool VerificaEstruturaBanco(Sessao& s) {
         const TabelaPtr lancamentos = Aberta(s.Fonte.TabLancamentos);
         if (!lancamentos->Vazia()) {
             lancamentos->MoveFirst();
-            if (lancamentos->Campo(18).Nulo() || lancamentos->Campo(19).Nulo()) desatualizada = true;
+            if (lancamentos->Campo(lan::Participante).Nulo() || lancamentos->Campo(lan::Texto19).Nulo()) desatualizada = true;
         }
         if (!desatualizada) {
             const TabelaPtr fontes = Aberta(s.TabFontes);
             if (!fontes->Vazia()) {
                 fontes->MoveFirst();
-                if (fontes->Campo(25).Nulo() || fontes->Campo(26).Nulo()) desatualizada = true;
+                if (fontes->Campo(fnt::PossuiParticipante).Nulo() || fontes->Campo(fnt::EscrituracaoAuxiliar).Nulo()) desatualizada = true;
             }
         }
         if (desatualizada) apoio::Mostra(s, 1004);

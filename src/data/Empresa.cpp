@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -18,9 +19,12 @@ namespace {
 constexpr const char* kMascaraPadrao = "#.#.#.##.####";
 constexpr const char* kTextoPrejuizo = "Prejuízo fiscal acumulado a compensar";
 
-// Fontes fields by position.
-constexpr int kFontesPassoReduzido = 18, kFontesSomaPendente = 20, kFontesOpcao12 = 22, kFontesOpcao15 = 23,
-              kFontesPossuiParticipante = 25, kUltimoCampoFontes = 26;
+namespace emp = db::campos::Empresas;
+namespace fnt = db::campos::Fontes;
+namespace fch = db::campos::Fechamento;
+
+// The last Fontes field this program knows.
+constexpr int kUltimoCampoFontes = fnt::EscrituracaoAuxiliar;
 
 Tabela& Aberta(const TabelaPtr& t) {
     if (!t || !t->Aberta()) throw ErroBanco(ERRO_FECHADO, "Tabela não aberta");
@@ -30,19 +34,19 @@ Tabela& Aberta(const TabelaPtr& t) {
 // The value a Fontes field takes when the row is created, and the one that replaces a Null in an
 // existing row; they differ only for the sums flag, which a Null leaves pending.
 Valor ValorFontes(int posicao, int empresa, bool criacao) {
-    if (posicao == 0) return Valor(empresa);
-    if (posicao <= 9) return Valor(kMascaraPadrao);
-    if (posicao <= 14) return Valor(" ");
+    if (posicao == fnt::Empresa) return Valor(empresa);
+    if (posicao <= fnt::Mascara9) return Valor(kMascaraPadrao);
+    if (posicao <= fnt::NumeroRegistro) return Valor(" ");
     switch (posicao) {
-        case 15: return Valor(0);
-        case 16: return Valor(1);
-        case 17: return Valor(2);
-        case 18: return Valor(10);
-        case 19: return Valor("1234");
-        case 20: return Valor(criacao ? "N" : "S");
-        case 21: return Valor(kTextoPrejuizo);
-        case 24: return Valor("");
-        default: return Valor("N");  // 22, 23, 25, 26
+        case fnt::DataRegistro: return Valor(0);
+        case fnt::NumeroLivro: return Valor(1);
+        case fnt::NumeroFolha: return Valor(2);
+        case fnt::PassoReduzido: return Valor(10);
+        case fnt::Grupos: return Valor("1234");
+        case fnt::SomaPendente: return Valor(criacao ? "N" : "S");
+        case fnt::TextoPrejuizo: return Valor(kTextoPrejuizo);
+        case fnt::Texto24: return Valor("");
+        default: return Valor("N");  // Opcao12, Opcao15, PossuiParticipante, EscrituracaoAuxiliar
     }
 }
 
@@ -72,11 +76,11 @@ void LeEmpresa(Sessao& s) {
             apoio::Registra(s, ERRO_SEM_REGISTRO);
             return;
         }
-        for (int i = 1; i <= 28; ++i)
+        for (int i = emp::CodigoLivre; i <= emp::Deletado; ++i)
             if (t.Campo(i).Nulo()) Repara(t, i, Valor(" "));
-        s.NomeEmpresa = t.Campo(3).ComoTexto();
-        if (t.Campo(29).Nulo()) Repara(t, 29, Valor(" "));
-        s.RazaoSocial80 = t.Campo(29).ComoTexto();
+        s.NomeEmpresa = t.Campo(emp::Nome).ComoTexto();
+        if (t.Campo(emp::Nome80).Nulo()) Repara(t, emp::Nome80, Valor(" "));
+        s.RazaoSocial80 = t.Campo(emp::Nome80).ComoTexto();
     } catch (const std::exception& e) {
         if (s.TabEmpresas) CancelaEdicao(*s.TabEmpresas);
         apoio::Registra(s, apoio::NumeroErro(e));
@@ -92,21 +96,21 @@ void PosicionaFonte(Sessao& s) {
         t.Seek("=", {s.FonteAtual});
         if (t.NoMatch()) {
             t.AddNew();
-            for (int i = 0; i <= kUltimoCampoFontes; ++i) t.Define(i, ValorFontes(i, s.FonteAtual, true));
+            for (int i = fnt::Empresa; i <= kUltimoCampoFontes; ++i) t.Define(i, ValorFontes(i, s.FonteAtual, true));
             t.Update();
             ProcessaEventos(s);
             t.Seek("=", {s.FonteAtual});
         } else {
             // Only a field without value is repaired; fields past the known ones stay as they are.
             const int ultimo = std::min(t.Campos() - 1, kUltimoCampoFontes);
-            for (int i = 1; i <= ultimo; ++i)
+            for (int i = fnt::Mascara1; i <= ultimo; ++i)
                 if (t.Campo(i).Nulo()) Repara(t, i, ValorFontes(i, s.FonteAtual, false));
         }
-        s.PassoReduzido = static_cast<int>(t.Campo(kFontesPassoReduzido).ComoLong());
-        s.SomatoriaPendente = t.Campo(kFontesSomaPendente).ComoTexto() == "S";
-        s.PossuiParticipante = t.Campo(kFontesPossuiParticipante).ComoTexto() == "S";
-        s.Opcionais[12] = t.Campo(kFontesOpcao12).ComoTexto() == "S";
-        s.Opcionais[15] = t.Campo(kFontesOpcao15).ComoTexto() == "S";
+        s.PassoReduzido = static_cast<int>(t.Campo(fnt::PassoReduzido).ComoLong());
+        s.SomatoriaPendente = t.Campo(fnt::SomaPendente).ComoTexto() == "S";
+        s.PossuiParticipante = t.Campo(fnt::PossuiParticipante).ComoTexto() == "S";
+        s.Opcionais[12] = t.Campo(fnt::Opcao12).ComoTexto() == "S";
+        s.Opcionais[15] = t.Campo(fnt::Opcao15).ComoTexto() == "S";
     } catch (const std::exception& e) {
         if (s.TabFontes) CancelaEdicao(*s.TabFontes);
         apoio::Registra(s, apoio::NumeroErro(e));
@@ -133,10 +137,10 @@ void LeFechamento(Sessao& s, int empresa, int ano) {
         // be stored is not tried again within this call.
         try {
             t.AddNew();
-            t.Define(0, Valor(empresa));
-            t.Define(1, Valor(ano));
-            t.Define(2, Valor(s.MoedaAtual));
-            t.Define(3, Valor(std::string(12, 'N')));
+            t.Define(fch::Empresa, Valor(empresa));
+            t.Define(fch::Ano, Valor(ano));
+            t.Define(fch::Moeda, Valor(s.MoedaAtual));
+            t.Define(fch::Meses, Valor(std::string(12, 'N')));
             t.Update();
         } catch (const std::exception&) {
             CancelaEdicao(t);
@@ -147,7 +151,7 @@ void LeFechamento(Sessao& s, int empresa, int ano) {
     if (!achou) return;
     Valor meses;
     try {
-        meses = t.Campo(3);
+        meses = t.Campo(fch::Meses);
     } catch (const std::exception&) {
         return;
     }

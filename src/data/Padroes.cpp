@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "platform/Progresso.h"
@@ -15,6 +16,13 @@ namespace ledra {
 using namespace db;
 
 namespace {
+
+namespace fnt = db::campos::Fontes;
+namespace pl = db::campos::Plano;
+namespace ccu = db::campos::Centros;
+namespace capa = db::campos::CapaLote;
+namespace clan = db::campos::CentrosLan;
+namespace sc = db::campos::SaldoCentros;
 
 constexpr const char* kCentroGeral = "00.000";
 
@@ -52,22 +60,22 @@ void IncluiSeNaoHouver(const TabelaPtr& t, F&& escreve) {
 
 bool CriaPlanoPadrao(Sessao& s) {
     PosicionaFonte(s);
-    const std::string g = texto::Esquerda(Aberta(s.TabFontes).Campo(19).ComoTexto(), 1);
+    const std::string g = texto::Esquerda(Aberta(s.TabFontes).Campo(fnt::Grupos).ComoTexto(), 1);
     Tabela& plano = Aberta(s.Fonte.TabPlano);
     plano.AddNew();
-    plano.Define(0, Valor(1));
-    plano.Define(1, Valor(g + "0000"));
-    plano.Define(2, Valor(g));
-    plano.Define(3, Valor("ATIVO"));
-    plano.Define(4, Valor("S"));
-    plano.Define(5, Valor("D"));
-    plano.Define(6, Valor("N"));
-    plano.Define(7, Valor(g));
-    plano.Define(8, Valor("N"));
-    plano.Define(9, Valor("N"));
-    for (int i = 10; i <= 61; ++i) plano.Define(i, Valor(0.0));
-    plano.Define(62, Valor(""));
-    plano.Define(63, Valor(""));
+    plano.Define(pl::Codigo, Valor(1));
+    plano.Define(pl::Reduzido, Valor(g + "0000"));
+    plano.Define(pl::Conta, Valor(g));
+    plano.Define(pl::Descricao, Valor("ATIVO"));
+    plano.Define(pl::Tipo, Valor("S"));
+    plano.Define(pl::Natureza, Valor("D"));
+    plano.Define(pl::FlagCentro, Valor("N"));
+    plano.Define(pl::ContaPai, Valor(g));
+    plano.Define(pl::Selecionado, Valor("N"));
+    plano.Define(pl::Deletado, Valor("N"));
+    for (int i = pl::SaldoInicial; i <= pl::NaturezaSped; ++i) plano.Define(i, Valor(0.0));
+    plano.Define(pl::Aglutinacao, Valor(""));
+    plano.Define(pl::ReferenciaPLC, Valor(""));
     plano.Update();
     ProcessaEventos(s);
     plano.MoveFirst();
@@ -83,9 +91,9 @@ bool CriaCentrosPadrao(Sessao& s) {
         try {
             Tabela& t = Aberta(centros);
             t.AddNew();
-            t.Define(0, Valor(codigo));
+            t.Define(ccu::Centro, Valor(codigo));
             try {
-                t.Define(1, comNomeEmpresa ? Aberta(s.TabEmpresas).Campo(3) : Valor(descricao));
+                t.Define(ccu::Descricao, comNomeEmpresa ? Aberta(s.TabEmpresas).Campo(db::campos::Empresas::Nome) : Valor(descricao));
             } catch (const std::exception&) {
             }
             t.Update();
@@ -104,17 +112,17 @@ bool CriaCapasLote(Sessao& s, int mes) {
     try {
         Tabela& t = Aberta(capas);
         t.AddNew();
-        t.Define(0, Valor(mes));
-        t.Define(1, Valor(0));
-        t.Define(2, Valor("Lançamentos do mês de " + s.NomesMeses.at(static_cast<size_t>(mes)) + "/" +
+        t.Define(capa::Mes, Valor(mes));
+        t.Define(capa::Lote, Valor(0));
+        t.Define(capa::Descricao, Valor("Lançamentos do mês de " + s.NomesMeses.at(static_cast<size_t>(mes)) + "/" +
                           std::to_string(s.AnoAtual)));
-        t.Define(3, Valor(1));
-        t.Define(4, Valor(0.0));
-        t.Define(5, Valor(0.0));
-        t.Define(6, Valor(0.0));
-        t.Define(7, Valor("A"));
-        t.Define(8, Valor("N"));
-        t.Define(9, Valor("S"));
+        t.Define(capa::Dia, Valor(1));
+        t.Define(capa::Valor, Valor(0.0));
+        t.Define(capa::TotalDebito, Valor(0.0));
+        t.Define(capa::TotalCredito, Valor(0.0));
+        t.Define(capa::Situacao, Valor("A"));
+        t.Define(capa::Deletado, Valor("N"));
+        t.Define(capa::Partida, Valor("S"));
         t.Update();
         ProcessaEventos(s);
         t.Index("PrimaryKey");
@@ -134,10 +142,10 @@ bool CriaCentroLancamento(Sessao& s, long lancamento, const std::string& lado, d
     try {
         if (LocalizaCentroLancamento(s, 1, lancamento, lado, kCentroGeral, true)) return true;
         IncluiSeNaoHouver(s.Fonte.TabCentrosLancamento, [&](Tabela& t) {
-            t.Define(0, Valor(lancamento));
-            t.Define(1, Valor(lado));
-            t.Define(2, Valor(kCentroGeral));
-            t.Define(3, Valor(valor));
+            t.Define(clan::Lancamento, Valor(lancamento));
+            t.Define(clan::Lado, Valor(lado));
+            t.Define(clan::Centro, Valor(kCentroGeral));
+            t.Define(clan::Valor, Valor(valor));
         });
         ProcessaEventos(s);
         return LocalizaCentroLancamento(s, 1, lancamento, lado, kCentroGeral, true);
@@ -151,9 +159,9 @@ bool CriaSaldoCentro(Sessao& s, long conta) {
     try {
         if (LocalizaSaldoCentro(s, 1, conta, kCentroGeral, true)) return true;
         IncluiSeNaoHouver(s.Fonte.TabSaldosCentro, [&](Tabela& t) {
-            t.Define(0, Valor(conta));
-            t.Define(1, Valor(kCentroGeral));
-            for (int i = 2; i <= 50; ++i) t.Define(i, Valor(0.0));
+            t.Define(sc::Codigo, Valor(conta));
+            t.Define(sc::Centro, Valor(kCentroGeral));
+            for (int i = sc::SaldoInicial; i <= PosicaoMesSaldoCentros(12, ColunaMes::Previsto); ++i) t.Define(i, Valor(0.0));
         });
         ProcessaEventos(s);
         return LocalizaSaldoCentro(s, 1, conta, kCentroGeral, true);

@@ -20,6 +20,7 @@
 #include "core/Documentos.h"
 #include "core/Numeros.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Padroes.h"
 #include "data/Preferencias.h"
@@ -39,6 +40,18 @@ using db::Valor;
 using namespace demo;
 
 namespace {
+
+namespace fnt = db::campos::Fontes;
+namespace pl = db::campos::Plano;
+namespace sc = db::campos::SaldoCentros;
+namespace lan = db::campos::Lancamentos;
+namespace capa = db::campos::CapaLote;
+namespace emp = db::campos::Empresas;
+namespace est = db::campos::Estados;
+namespace ccu = db::campos::Centros;
+namespace hst = db::campos::Historicos;
+namespace dsc = db::campos::Descricoes;
+namespace clan = db::campos::CentrosLan;
 
 constexpr const char* kMascara = "#.#.#.##.####";
 constexpr const char* kCentroGeral = "00.000";
@@ -722,15 +735,21 @@ private:
         }
     }
 
-    static void Inclui(Tabela& t, const std::vector<Valor>& valores) {
+    // A new row with the given fields; the others keep what the table gives a new row.
+    struct CampoValor {
+        int campo;
+        Valor valor;
+    };
+    static void Inclui(Tabela& t, const std::vector<CampoValor>& valores) {
         t.AddNew();
-        for (size_t i = 0; i < valores.size(); ++i) t.Define(static_cast<int>(i), valores[i]);
+        for (const CampoValor& v : valores) t.Define(v.campo, v.valor);
         t.Update();
     }
 
     void GravaEstados() {
         Tabela& t = *sessao_.TabEstados;
-        for (const EstadoDemo& e : EstadosDemo()) Inclui(t, {e.codigo, "", e.uf, e.nome});
+        for (const EstadoDemo& e : EstadosDemo())
+            Inclui(t, {{est::Codigo, e.codigo}, {est::Campo1, ""}, {est::UF, e.uf}, {est::Nome, e.nome}});
     }
 
     void GravaEmpresa() {
@@ -738,36 +757,36 @@ private:
         ValidaCNPJ(mensagens_, cnpj);  // the display form; a wrong check digit would show 94
         Verifica("CNPJ da empresa");
         Inclui(*sessao_.TabEmpresas, {
-                                         kEmpresaDemo,
-                                         "001",
-                                         "EXEMPLO",
-                                         kNomeEmpresa,
-                                         "Avenida Paulista",
-                                         "1000",
-                                         "Conjunto 101",
-                                         "Bela Vista",
-                                         "01310-100",
-                                         "São Paulo",
-                                         "SP",
-                                         "11",
-                                         "3251-0000",
-                                         "João Carlos Pereira",
-                                         "201",
-                                         "3251-0001",
-                                         cnpj,
-                                         "",
-                                         "110.042.490.114",
-                                         "1.234.567-8",
-                                         "www.empresaexemplo.com.br",
-                                         "contato@empresaexemplo.com.br",
-                                         "Empresa de demonstração",
-                                         "",
-                                         "",
-                                         "",
-                                         "",
-                                         "11111111",
-                                         "N",
-                                         kNomeEmpresa,
+                                         {emp::Codigo, kEmpresaDemo},
+                                         {emp::CodigoLivre, "001"},
+                                         {emp::NomeReduzido, "EXEMPLO"},
+                                         {emp::Nome, kNomeEmpresa},
+                                         {emp::Logradouro, "Avenida Paulista"},
+                                         {emp::Numero, "1000"},
+                                         {emp::Complemento, "Conjunto 101"},
+                                         {emp::Bairro, "Bela Vista"},
+                                         {emp::CEP, "01310-100"},
+                                         {emp::Cidade, "São Paulo"},
+                                         {emp::UF, "SP"},
+                                         {emp::DDD, "11"},
+                                         {emp::Telefone, "3251-0000"},
+                                         {emp::Contato, "João Carlos Pereira"},
+                                         {emp::Ramal, "201"},
+                                         {emp::Fax, "3251-0001"},
+                                         {emp::CNPJ, cnpj},
+                                         {emp::CEI, ""},
+                                         {emp::InscricaoEstadual, "110.042.490.114"},
+                                         {emp::InscricaoMunicipal, "1.234.567-8"},
+                                         {emp::Internet, "www.empresaexemplo.com.br"},
+                                         {emp::Email, "contato@empresaexemplo.com.br"},
+                                         {emp::Observacao, "Empresa de demonstração"},
+                                         {emp::CampoLivre1, ""},
+                                         {emp::CampoLivre2, ""},
+                                         {emp::CampoLivre3, ""},
+                                         {emp::CampoLivre4, ""},
+                                         {emp::Sistemas, "11111111"},
+                                         {emp::Deletado, "N"},
+                                         {emp::Nome80, kNomeEmpresa},
                                      });
     }
 
@@ -778,11 +797,11 @@ private:
         t.Seek("=", {kEmpresaDemo});
         if (t.NoMatch()) Falha("a empresa não tem parâmetros");
         t.Edit();
-        t.Define(10, Valor("João Carlos Pereira"));
-        t.Define(11, Valor("Maria Aparecida Souza"));
-        t.Define(12, Valor("CRC 1SP123456/O-7"));
-        t.Define(13, Valor("JUCESP"));
-        t.Define(14, Valor("35212345678"));
+        t.Define(fnt::NomeTitular, Valor("João Carlos Pereira"));
+        t.Define(fnt::NomeContador, Valor("Maria Aparecida Souza"));
+        t.Define(fnt::DocumentoContador, Valor("CRC 1SP123456/O-7"));
+        t.Define(fnt::OrgaoRegistro, Valor("JUCESP"));
+        t.Define(fnt::NumeroRegistro, Valor("35212345678"));
         t.Update();
     }
 
@@ -795,29 +814,30 @@ private:
             // The root account written when the chart was made is the first of this one.
             if (plano.NoMatch()) {
                 plano.AddNew();
-                plano.Define(0, Valor(c.codigo));
+                plano.Define(pl::Codigo, Valor(c.codigo));
             } else {
                 plano.Edit();
             }
             const std::string tipo = c.sintetica ? "S" : "A";
-            plano.Define(1, Valor(c.reduzido));
-            plano.Define(2, Valor(c.numero));
-            plano.Define(3, Valor(std::string(static_cast<size_t>(c.nivel - 1), ' ') + c.descricao));
-            plano.Define(4, Valor(tipo));
-            plano.Define(5, Valor(c.natDebito ? "D" : "C"));
-            plano.Define(6, Valor(c.centros ? "S" : "N"));
-            plano.Define(7, Valor(ChaveOrdemConta(c.numero, tipo)));
-            plano.Define(8, Valor("N"));
-            plano.Define(9, Valor("N"));
-            for (int i = 10; i <= 58; ++i) plano.Define(i, Valor(0.0));
+            plano.Define(pl::Reduzido, Valor(c.reduzido));
+            plano.Define(pl::Conta, Valor(c.numero));
+            plano.Define(pl::Descricao, Valor(std::string(static_cast<size_t>(c.nivel - 1), ' ') + c.descricao));
+            plano.Define(pl::Tipo, Valor(tipo));
+            plano.Define(pl::Natureza, Valor(c.natDebito ? "D" : "C"));
+            plano.Define(pl::FlagCentro, Valor(c.centros ? "S" : "N"));
+            plano.Define(pl::ContaPai, Valor(ChaveOrdemConta(c.numero, tipo)));
+            plano.Define(pl::Selecionado, Valor("N"));
+            plano.Define(pl::Deletado, Valor("N"));
+            for (int i = pl::SaldoInicial; i <= db::PosicaoMesPlano(12, db::ColunaMes::Previsto); ++i)
+                plano.Define(i, Valor(0.0));
             // Nature indicators of the electronic files: asset, liability, equity, expense or revenue.
             const int srp = c.grupo == 1 ? 1 : c.grupo == 2 ? (c.patrimonio ? 3 : 2) : c.grupo == 3 ? 5 : 4;
             const int sped = c.grupo == 1 ? 1 : c.grupo == 2 ? (c.patrimonio ? 3 : 2) : 4;
-            plano.Define(59, Valor(static_cast<double>(srp)));
-            plano.Define(60, Valor(0.0));
-            plano.Define(61, Valor(static_cast<double>(sped)));
-            plano.Define(62, Valor(""));
-            plano.Define(63, Valor(""));
+            plano.Define(pl::NaturezaSRP, Valor(static_cast<double>(srp)));
+            plano.Define(pl::Valor60, Valor(0.0));
+            plano.Define(pl::NaturezaSped, Valor(static_cast<double>(sped)));
+            plano.Define(pl::Aglutinacao, Valor(""));
+            plano.Define(pl::ReferenciaPLC, Valor(""));
             plano.Update();
 
             if (!c.centros) continue;
@@ -830,9 +850,10 @@ private:
                         seus.emplace_back(cc.codigo);
             for (const std::string& centro : seus) {
                 centros.AddNew();
-                centros.Define(0, Valor(c.codigo));
-                centros.Define(1, Valor(centro));
-                for (int i = 2; i <= 50; ++i) centros.Define(i, Valor(0.0));
+                centros.Define(sc::Codigo, Valor(c.codigo));
+                centros.Define(sc::Centro, Valor(centro));
+                for (int i = sc::SaldoInicial; i <= db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto); ++i)
+                    centros.Define(i, Valor(0.0));
                 centros.Update();
             }
         }
@@ -847,17 +868,19 @@ private:
     void GravaCentros() {
         Tabela& t = *sessao_.Fonte.TabCentros;
         for (const Centro& c : centros_) {
-            std::vector<Valor> v{c.codigo, c.descricao};
-            for (int i = 2; i <= 12; ++i) v.emplace_back("");
+            std::vector<CampoValor> v{{ccu::Centro, c.codigo}, {ccu::Descricao, c.descricao}};
+            for (int i = ccu::Logradouro; i <= ccu::CodigoRecolhimento; ++i) v.push_back({i, ""});
             Inclui(t, v);
         }
     }
 
     void GravaTextos() {
         long codigo = 0;
-        for (std::string_view h : HistoricosDemo()) Inclui(*sessao_.Fonte.TabHistoricos, {++codigo, h});
+        for (std::string_view h : HistoricosDemo())
+            Inclui(*sessao_.Fonte.TabHistoricos, {{hst::Codigo, ++codigo}, {hst::Descricao, h}});
         codigo = 0;
-        for (std::string_view d : DescricoesDemo()) Inclui(*sessao_.Fonte.TabDescricoes, {++codigo, d});
+        for (std::string_view d : DescricoesDemo())
+            Inclui(*sessao_.Fonte.TabDescricoes, {{dsc::Codigo, ++codigo}, {dsc::Descricao, d}});
     }
 
     void GravaLancamentos() {
@@ -877,30 +900,33 @@ private:
 
             for (const Linha& l : linhas) {
                 lan.AddNew();
-                lan.Define(1, Valor(mes));
-                lan.Define(2, Valor(l.dia));
-                lan.Define(3, Valor(l.lote));
-                lan.Define(4, Valor(l.documento));
-                lan.Define(5, Valor(std::string(1, l.debCred)));
-                lan.Define(6, Valor(l.debite));
-                lan.Define(7, Valor(l.debite ? l.historico : std::string()));
-                lan.Define(8, Valor(""));
-                lan.Define(9, Valor(l.divDeb.empty() ? "N" : "S"));
-                lan.Define(10, Valor(l.credite));
-                lan.Define(11, Valor(l.credite ? l.historico : std::string()));
-                lan.Define(12, Valor(""));
-                lan.Define(13, Valor(l.divCred.empty() ? "N" : "S"));
-                lan.Define(14, Valor(Reais(l.centavos)));
-                lan.Define(15, Valor(usuario));
-                lan.Define(16, Valor("N"));
-                lan.Define(17, Valor("N"));
-                lan.Define(18, Valor(0));
-                lan.Define(19, Valor(""));
+                lan.Define(lan::Mes, Valor(mes));
+                lan.Define(lan::Dia, Valor(l.dia));
+                lan.Define(lan::Lote, Valor(l.lote));
+                lan.Define(lan::Documento, Valor(l.documento));
+                lan.Define(lan::DebCred, Valor(std::string(1, l.debCred)));
+                lan.Define(lan::Debite, Valor(l.debite));
+                lan.Define(lan::HstDebi1, Valor(l.debite ? l.historico : std::string()));
+                lan.Define(lan::HstDebi2, Valor(""));
+                lan.Define(lan::CentroDebi, Valor(l.divDeb.empty() ? "N" : "S"));
+                lan.Define(lan::Credite, Valor(l.credite));
+                lan.Define(lan::HstCred1, Valor(l.credite ? l.historico : std::string()));
+                lan.Define(lan::HstCred2, Valor(""));
+                lan.Define(lan::CentroCred, Valor(l.divCred.empty() ? "N" : "S"));
+                lan.Define(lan::Valor, Valor(Reais(l.centavos)));
+                lan.Define(lan::Usuario, Valor(usuario));
+                lan.Define(lan::Contabilizado, Valor("N"));
+                lan.Define(lan::Deletado, Valor("N"));
+                lan.Define(lan::Participante, Valor(0));
+                lan.Define(lan::Texto19, Valor(""));
                 lan.Update();
                 const long registro = static_cast<long>(lan.UltimoContador());
                 const long long marcador = lan.UltimoIncluido();
                 for (const auto& [lado, partes] : {std::pair{"D", &l.divDeb}, std::pair{"C", &l.divCred}})
-                    for (const Parte& p : *partes) Inclui(div, {registro, lado, p.centro, Reais(p.centavos)});
+                    for (const Parte& p : *partes) Inclui(div, {{clan::Lancamento, registro},
+                                                     {clan::Lado, lado},
+                                                     {clan::Centro, p.centro},
+                                                     {clan::Valor, Reais(p.centavos)}});
 
                 lan.IrPara(marcador);
                 FalhaSaldos falha;
@@ -943,20 +969,20 @@ private:
                 } else {
                     auto nome = lotes.find(lote);
                     capas.AddNew();
-                    capas.Define(0, Valor(mes));
-                    capas.Define(1, Valor(lote));
-                    capas.Define(2, Valor(nome == lotes.end() ? "Lote " + std::to_string(lote) : nome->second));
-                    capas.Define(4, Valor(Reais(t.debito)));
-                    capas.Define(8, Valor("N"));
-                    capas.Define(9, Valor("M"));
+                    capas.Define(capa::Mes, Valor(mes));
+                    capas.Define(capa::Lote, Valor(lote));
+                    capas.Define(capa::Descricao, Valor(nome == lotes.end() ? "Lote " + std::to_string(lote) : nome->second));
+                    capas.Define(capa::Valor, Valor(Reais(t.debito)));
+                    capas.Define(capa::Deletado, Valor("N"));
+                    capas.Define(capa::Partida, Valor("M"));
                 }
             } else {
                 capas.Edit();
             }
-            capas.Define(3, Valor(t.dia == 99 ? 1 : t.dia));
-            capas.Define(5, Valor(Reais(t.debito)));
-            capas.Define(6, Valor(Reais(t.credito)));
-            capas.Define(7, Valor(t.debito == t.credito ? "F" : "A"));
+            capas.Define(capa::Dia, Valor(t.dia == 99 ? 1 : t.dia));
+            capas.Define(capa::TotalDebito, Valor(Reais(t.debito)));
+            capas.Define(capa::TotalCredito, Valor(Reais(t.credito)));
+            capas.Define(capa::Situacao, Valor(t.debito == t.credito ? "F" : "A"));
             capas.Update();
         }
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -15,6 +16,11 @@
 namespace ledra {
 
 namespace {
+
+// The user's messages and formulas keep their code and text in the same places.
+namespace msg = db::campos::Mensagens;
+static_assert(msg::Codigo.posicao == db::campos::Formulas::Codigo.posicao &&
+              msg::Descricao.posicao == db::campos::Formulas::Descricao.posicao);
 
 constexpr int ColunaCodigo = 1, ColunaLegenda = 2, ColunaLargura = 3;
 constexpr int LarguraTextos = 50;
@@ -71,8 +77,8 @@ void MontaFolhaTextosCodigos(Sessao& sessao, planilha::Pasta& pasta, int folha) 
         if (linha + 1 > planilha::MaxLinhas) break;
         ++linha;
         if (linha > pasta.MaxRowS(folha)) pasta.SetMaxRowS(folha, linha);
-        pasta.SetTextSRC(folha, linha, ColunaCodigo, letra + Format(tabela->Campo(0).ComoLong(), "000"));
-        pasta.SetTextSRC(folha, linha, ColunaLegenda, tabela->Campo(1).ComoTexto());
+        pasta.SetTextSRC(folha, linha, ColunaCodigo, letra + Format(tabela->Campo(msg::Codigo).ComoLong(), "000"));
+        pasta.SetTextSRC(folha, linha, ColunaLegenda, tabela->Campo(msg::Descricao).ComoTexto());
         pasta.SetNumberSRC(folha, linha, ColunaLargura, LarguraTextos);
     }
     pasta.SetMaxRowS(folha, std::max(linha, 1));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -19,9 +20,7 @@ namespace ledra {
 
 namespace {
 
-// Field positions of Plano.
-constexpr int kCodigo = 0, kReduzido = 1, kConta = 2, kDescricao = 3, kTipo = 4, kNatureza = 5, kFlagCentro = 6,
-              kSelecionado = 8, kDeletado = 9;
+namespace plano = db::campos::Plano;
 
 // Colours as the grid takes them (0x00BBGGRR).
 constexpr int32_t kAzulEscuro = 0x800000;  // red 0, green 0, blue 128
@@ -158,8 +157,8 @@ void SelecaoConta::Carrega() {
             t.MoveFirst();
             g.SetMaxRow(std::max(1, static_cast<int>(std::min<long long>(t.RecordCount(), 16384))));
             while (!t.Eof()) {
-                const bool semCentro = t.Campo(kFlagCentro).ComoTexto() != "S";
-                const bool deletada = t.Campo(kDeletado).ComoTexto() == "S";
+                const bool semCentro = t.Campo(plano::FlagCentro).ComoTexto() != "S";
+                const bool deletada = t.Campo(plano::Deletado).ComoTexto() == "S";
                 if (!(opcoes_.soComCentros && semCentro) && !(deletada && !opcoes_.deletadas)) {
                     try {
                         IncluiLinha(linhas_ + 1);
@@ -197,8 +196,8 @@ void SelecaoConta::Carrega() {
 void SelecaoConta::IncluiLinha(int r) {
     db::Tabela& t = *sessao_.Fonte.TabPlano;
     planilha::Pasta& g = *grade_;
-    const std::string tipo = t.Campo(kTipo).ComoTexto();
-    const std::string conta = t.Campo(kConta).ComoTexto();
+    const std::string tipo = t.Campo(plano::Tipo).ComoTexto();
+    const std::string conta = t.Campo(plano::Conta).ComoTexto();
     const planilha::Faixa linha{r, ColMarca, r, ColTipo};
     if (tipo == "S") {
         if (texto::Comprimento(conta) == 1) {
@@ -225,15 +224,15 @@ void SelecaoConta::IncluiLinha(int r) {
             e.corFonte = kPreto;
         });
     }
-    g.SetTextRC(r, ColMarca, CelulaDaMarca(t.Campo(kSelecionado).ComoTexto()));
-    g.SetTextRC(r, ColNatureza, t.Campo(kNatureza).ComoTexto());
-    g.SetTextRC(r, ColReduzido, t.Campo(kReduzido).ComoTexto());
+    g.SetTextRC(r, ColMarca, CelulaDaMarca(t.Campo(plano::Selecionado).ComoTexto()));
+    g.SetTextRC(r, ColNatureza, t.Campo(plano::Natureza).ComoTexto());
+    g.SetTextRC(r, ColReduzido, t.Campo(plano::Reduzido).ComoTexto());
     g.SetTextRC(r, ColConta, conta);
-    g.SetTextRC(r, ColDescricao, t.Campo(kDescricao).ComoTexto());
-    g.SetTextRC(r, ColCentros, t.Campo(kFlagCentro).ComoTexto() == "S" ? kMarcaCentros : "");
+    g.SetTextRC(r, ColDescricao, t.Campo(plano::Descricao).ComoTexto());
+    g.SetTextRC(r, ColCentros, t.Campo(plano::FlagCentro).ComoTexto() == "S" ? kMarcaCentros : "");
     g.SetTextRC(r, ColTipo, tipo);
-    g.SetNumberRC(r, ColCodigo, static_cast<double>(t.Campo(kCodigo).ComoLong()));
-    g.SetTextRC(r, ColDeletado, t.Campo(kDeletado).ComoTexto());
+    g.SetNumberRC(r, ColCodigo, static_cast<double>(t.Campo(plano::Codigo).ComoLong()));
+    g.SetTextRC(r, ColDeletado, t.Campo(plano::Deletado).ComoTexto());
 }
 
 void SelecaoConta::Ativa() {
@@ -289,11 +288,11 @@ void SelecaoConta::GravaMarcasCom(Nova nova) {
         cadaLinha([&](int r) {
             const std::string conta = grade_->TextRC(r, ColConta);
             if (conta.empty() || !LocalizaConta(sessao_, db::Valor(conta), 1, true)) return;
-            const std::string atual = t.Campo(kSelecionado).ComoTexto();
+            const std::string atual = t.Campo(plano::Selecionado).ComoTexto();
             const std::string marca = nova(atual);
             if (marca != atual) {
                 t.Edit();
-                t.Define(kSelecionado, db::Valor(marca));
+                t.Define(plano::Selecionado, db::Valor(marca));
                 t.Update();
             }
             novas.emplace_back(r, marca);
@@ -326,7 +325,7 @@ void SelecaoConta::GravaMarcasCom(Nova nova) {
             try {
                 const std::string conta = grade_->TextRC(r, ColConta);
                 if (conta.empty() || !LocalizaConta(sessao_, db::Valor(conta), 1, true)) return;
-                grade_->SetTextRC(r, ColMarca, CelulaDaMarca(sessao_.Fonte.TabPlano->Campo(kSelecionado).ComoTexto()));
+                grade_->SetTextRC(r, ColMarca, CelulaDaMarca(sessao_.Fonte.TabPlano->Campo(plano::Selecionado).ComoTexto()));
             } catch (const std::exception&) {
             }
         });

@@ -7,6 +7,7 @@
 
 #include "core/Direitos.h"
 #include "core/Textos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -19,8 +20,7 @@ namespace ledra {
 
 namespace {
 
-// Field positions of CapaLote.
-constexpr int kMes = 0, kLote = 1, kDescricao = 2, kDia = 3, kValor = 4, kDebito = 5, kCredito = 6, kSituacao = 7;
+namespace capa = db::campos::CapaLote;
 
 constexpr int kUltimoLoteListado = 990;
 constexpr int kLinhasPreparadas = 1000;
@@ -81,18 +81,18 @@ void SelecaoLote::Carrega() {
         if (!achou) achou = LocalizaCapaLote(sessao_, 1, mes, -1, true);
         g.SetMaxRow(kLinhasPreparadas);
         if (achou) {
-            while (!t.Eof() && t.Campo(kMes).ComoLong() == mes) {
-                const long lote = static_cast<long>(t.Campo(kLote).ComoLong());
+            while (!t.Eof() && t.Campo(capa::Mes).ComoLong() == mes) {
+                const long lote = static_cast<long>(t.Campo(capa::Lote).ComoLong());
                 if (lote <= kUltimoLoteListado) {
                     const int r = ++linhas_;
                     if (r > g.MaxRow()) g.SetMaxRow(r);
                     g.SetNumberRC(r, ColLote, static_cast<double>(lote));
-                    g.SetTextRC(r, ColDescricao, t.Campo(kDescricao).ComoTexto());
-                    g.SetNumberRC(r, ColDia, t.Campo(kDia).ComoDouble());
-                    g.SetNumberRC(r, ColValor, t.Campo(kValor).ComoDouble());
-                    g.SetNumberRC(r, ColDebito, t.Campo(kDebito).ComoDouble());
-                    g.SetNumberRC(r, ColCredito, t.Campo(kCredito).ComoDouble());
-                    g.SetTextRC(r, ColStatus, t.Campo(kSituacao).ComoTexto() == "F" ? "Ok" : "Aberto");
+                    g.SetTextRC(r, ColDescricao, t.Campo(capa::Descricao).ComoTexto());
+                    g.SetNumberRC(r, ColDia, t.Campo(capa::Dia).ComoDouble());
+                    g.SetNumberRC(r, ColValor, t.Campo(capa::Valor).ComoDouble());
+                    g.SetNumberRC(r, ColDebito, t.Campo(capa::TotalDebito).ComoDouble());
+                    g.SetNumberRC(r, ColCredito, t.Campo(capa::TotalCredito).ComoDouble());
+                    g.SetTextRC(r, ColStatus, t.Campo(capa::Situacao).ComoTexto() == "F" ? "Ok" : "Aberto");
                 }
                 t.MoveNext();
             }

@@ -11,6 +11,7 @@
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
 #include "platform/Caminhos.h"
@@ -24,6 +25,8 @@ namespace ledra {
 namespace fs = std::filesystem;
 
 namespace {
+
+namespace fch = db::campos::Fechamento;
 
 constexpr int kLote992 = 992;
 constexpr const char* kMarcado = "T";
@@ -101,13 +104,13 @@ void GravaFechamento(Sessao& s, int ano) {
     try {
         if (t.NoMatch()) {
             t.AddNew();
-            t.Define(0, db::Valor(s.FonteAtual));
-            t.Define(1, db::Valor(ano));
-            t.Define(2, db::Valor(s.MoedaAtual));
+            t.Define(fch::Empresa, db::Valor(s.FonteAtual));
+            t.Define(fch::Ano, db::Valor(ano));
+            t.Define(fch::Moeda, db::Valor(s.MoedaAtual));
         } else {
             t.Edit();
         }
-        t.Define(3, db::Valor(meses));
+        t.Define(fch::Meses, db::Valor(meses));
         t.Update();
     } catch (...) {
         if (t.EditMode() != 0) t.CancelUpdate();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
@@ -10,7 +11,8 @@
 namespace ledra {
 
 namespace {
-constexpr int kUF = 2, kNome = 3;  // field positions of Estados
+
+namespace est = db::campos::Estados;
 constexpr int kUltimaLinhaClique = 16300;
 }  // namespace
 
@@ -41,9 +43,9 @@ void SelecaoUF::Carrega() {
             for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
                 const int r = ++linhas_;
                 if (r > g.MaxRow()) g.SetMaxRow(std::min(r + 100, planilha::MaxLinhas));
-                const std::string uf = t.Campo(kUF).ComoTexto();
+                const std::string uf = t.Campo(est::UF).ComoTexto();
                 g.SetTextRC(r, ColUF, uf);
-                g.SetTextRC(r, ColNome, "- " + t.Campo(kNome).ComoTexto());
+                g.SetTextRC(r, ColNome, "- " + t.Campo(est::Nome).ComoTexto());
                 if (!procurada.empty() && uf == procurada) achada = r;
             }
         }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
 
@@ -141,24 +142,25 @@ struct Dados {
             const ContaGerada& c = contas[i];
             const bool flag = !c.centros.empty() || !centrosPai[i].empty();
             tp->AddNew();
-            tp->Define(0, Valor(c.codigo));
-            tp->Define(1, Valor(c.numero.substr(0, 1) + std::to_string(1000 + c.codigo)));
-            tp->Define(2, Valor(c.numero));
-            tp->Define(3, Valor("Conta " + c.numero));
-            tp->Define(4, Valor(c.sintetica ? "S" : "A"));
-            tp->Define(5, Valor(c.numero[0] == '1' ? "D" : "C"));
-            tp->Define(6, Valor(flag ? "S" : "N"));
-            tp->Define(7, Valor(c.numero));
-            tp->Define(8, Valor("N"));
-            tp->Define(9, Valor("N"));
+            tp->Define(ledra::db::campos::Plano::Codigo, Valor(c.codigo));
+            tp->Define(ledra::db::campos::Plano::Reduzido,
+                       Valor(c.numero.substr(0, 1) + std::to_string(1000 + c.codigo)));
+            tp->Define(ledra::db::campos::Plano::Conta, Valor(c.numero));
+            tp->Define(ledra::db::campos::Plano::Descricao, Valor("Conta " + c.numero));
+            tp->Define(ledra::db::campos::Plano::Tipo, Valor(c.sintetica ? "S" : "A"));
+            tp->Define(ledra::db::campos::Plano::Natureza, Valor(c.numero[0] == '1' ? "D" : "C"));
+            tp->Define(ledra::db::campos::Plano::FlagCentro, Valor(flag ? "S" : "N"));
+            tp->Define(ledra::db::campos::Plano::ContaPai, Valor(c.numero));
+            tp->Define(ledra::db::campos::Plano::Selecionado, Valor("N"));
+            tp->Define(ledra::db::campos::Plano::Deletado, Valor("N"));
             for (int f = 10; f <= 61; ++f) tp->Define(f, Valor(0.0));
             tp->Update();
             std::set<std::string> linhas(c.centros.begin(), c.centros.end());
             linhas.insert(centrosPai[i].begin(), centrosPai[i].end());
             for (const auto& x : linhas) {
                 tc->AddNew();
-                tc->Define(0, Valor(c.codigo));
-                tc->Define(1, Valor(x));
+                tc->Define(ledra::db::campos::SaldoCentros::Codigo, Valor(c.codigo));
+                tc->Define(ledra::db::campos::SaldoCentros::Centro, Valor(x));
                 for (int f = 2; f <= 50; ++f) tc->Define(f, Valor(0.0));
                 tc->Update();
             }
@@ -172,23 +174,23 @@ struct Dados {
             const long centavos = 300 + static_cast<long>(rng() % 1000000);
             tl->AddNew();
             // A year typed day by day: the entries of each month follow each other.
-            tl->Define(1, Valor(1 + static_cast<int>(i * 12 / lancamentos)));
-            tl->Define(2, Valor(1 + static_cast<int>(i % 28)));
-            tl->Define(3, Valor(0));
-            tl->Define(4, Valor(std::to_string(i % 100000)));
-            tl->Define(5, Valor("A"));
-            tl->Define(6, Valor(deb));
-            tl->Define(7, Valor("Histórico do débito"));
-            tl->Define(9, Valor(divide ? "S" : "N"));
-            tl->Define(10, Valor(cred));
-            tl->Define(11, Valor("Histórico do crédito"));
-            tl->Define(13, Valor("N"));
-            tl->Define(14, Valor(centavos / 100.0));
-            tl->Define(15, Valor(1.0));
-            tl->Define(16, Valor("N"));
-            tl->Define(17, Valor("N"));
-            tl->Define(18, Valor(0));
-            tl->Define(19, Valor(""));
+            tl->Define(ledra::db::campos::Lancamentos::Mes, Valor(1 + static_cast<int>(i * 12 / lancamentos)));
+            tl->Define(ledra::db::campos::Lancamentos::Dia, Valor(1 + static_cast<int>(i % 28)));
+            tl->Define(ledra::db::campos::Lancamentos::Lote, Valor(0));
+            tl->Define(ledra::db::campos::Lancamentos::Documento, Valor(std::to_string(i % 100000)));
+            tl->Define(ledra::db::campos::Lancamentos::DebCred, Valor("A"));
+            tl->Define(ledra::db::campos::Lancamentos::Debite, Valor(deb));
+            tl->Define(ledra::db::campos::Lancamentos::HstDebi1, Valor("Histórico do débito"));
+            tl->Define(ledra::db::campos::Lancamentos::CentroDebi, Valor(divide ? "S" : "N"));
+            tl->Define(ledra::db::campos::Lancamentos::Credite, Valor(cred));
+            tl->Define(ledra::db::campos::Lancamentos::HstCred1, Valor("Histórico do crédito"));
+            tl->Define(ledra::db::campos::Lancamentos::CentroCred, Valor("N"));
+            tl->Define(ledra::db::campos::Lancamentos::Valor, Valor(centavos / 100.0));
+            tl->Define(ledra::db::campos::Lancamentos::Usuario, Valor(1.0));
+            tl->Define(ledra::db::campos::Lancamentos::Contabilizado, Valor("N"));
+            tl->Define(ledra::db::campos::Lancamentos::Deletado, Valor("N"));
+            tl->Define(ledra::db::campos::Lancamentos::Participante, Valor(0));
+            tl->Define(ledra::db::campos::Lancamentos::Texto19, Valor(""));
             tl->Update();
             if (!divide) continue;
             const long registro = static_cast<long>(tl->UltimoContador());
@@ -201,10 +203,10 @@ struct Dados {
                 const long parte = ++k == 3 ? resto : resto / 3;
                 resto -= parte;
                 td->AddNew();
-                td->Define(0, Valor(registro));
-                td->Define(1, Valor("D"));
-                td->Define(2, Valor(cc[x]));
-                td->Define(3, Valor(parte / 100.0));
+                td->Define(ledra::db::campos::CentrosLan::Lancamento, Valor(registro));
+                td->Define(ledra::db::campos::CentrosLan::Lado, Valor("D"));
+                td->Define(ledra::db::campos::CentrosLan::Centro, Valor(cc[x]));
+                td->Define(ledra::db::campos::CentrosLan::Valor, Valor(parte / 100.0));
                 td->Update();
             }
         }

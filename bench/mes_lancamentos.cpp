@@ -11,10 +11,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "entries/GradeLancamentos.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+
+namespace campos = ledra::db::campos;
 
 namespace fs = std::filesystem;
 using ledra::db::Valor;
@@ -40,10 +43,10 @@ struct Dados {
         con.BeginTrans();
         for (long c = 1; c <= 5000; ++c) {
             plano->AddNew();
-            plano->Define(0, Valor(c));
-            plano->Define(2, Valor("1." + std::to_string(c)));
-            plano->Define(3, Valor("Conta " + std::to_string(c)));
-            plano->Define(4, Valor(c % 10 == 0 ? "S" : "A"));
+            plano->Define(campos::Plano::Codigo, Valor(c));
+            plano->Define(campos::Plano::Conta, Valor("1." + std::to_string(c)));
+            plano->Define(campos::Plano::Descricao, Valor("Conta " + std::to_string(c)));
+            plano->Define(campos::Plano::Tipo, Valor(c % 10 == 0 ? "S" : "A"));
             plano->Update();
         }
         std::mt19937 g(7);
@@ -53,25 +56,25 @@ struct Dados {
             const long k = mes == 6 ? n : n / 12;
             for (long i = 0; i < k; ++i) {
                 lan->AddNew();
-                lan->Define(1, Valor(mes));
-                lan->Define(2, Valor(static_cast<int>(g() % 28 + 1)));
-                lan->Define(3, Valor(static_cast<int>(g() % 40)));
-                lan->Define(4, Valor("NF" + std::to_string(i % 9999)));
-                lan->Define(5, Valor("A"));
-                lan->Define(6, Valor(static_cast<long>(g() % 5000 + 1)));
-                lan->Define(7, Valor("PAGAMENTO DE FORNECEDOR"));
-                lan->Define(8, Valor("NOTA FISCAL"));
-                lan->Define(9, Valor("N"));
-                lan->Define(10, Valor(static_cast<long>(g() % 5000 + 1)));
-                lan->Define(11, Valor("RECEBIMENTO"));
-                lan->Define(12, Valor(""));
-                lan->Define(13, Valor("N"));
-                lan->Define(14, Valor(static_cast<double>(g() % 100000) / 100.0 + 1));
-                lan->Define(15, Valor(1.0));
-                lan->Define(16, Valor(i % 3 ? "N" : "S"));
-                lan->Define(17, Valor(i % 50 ? "N" : "S"));
-                lan->Define(18, Valor(0));
-                lan->Define(19, Valor(""));
+                lan->Define(campos::Lancamentos::Mes, Valor(mes));
+                lan->Define(campos::Lancamentos::Dia, Valor(static_cast<int>(g() % 28 + 1)));
+                lan->Define(campos::Lancamentos::Lote, Valor(static_cast<int>(g() % 40)));
+                lan->Define(campos::Lancamentos::Documento, Valor("NF" + std::to_string(i % 9999)));
+                lan->Define(campos::Lancamentos::DebCred, Valor("A"));
+                lan->Define(campos::Lancamentos::Debite, Valor(static_cast<long>(g() % 5000 + 1)));
+                lan->Define(campos::Lancamentos::HstDebi1, Valor("PAGAMENTO DE FORNECEDOR"));
+                lan->Define(campos::Lancamentos::HstDebi2, Valor("NOTA FISCAL"));
+                lan->Define(campos::Lancamentos::CentroDebi, Valor("N"));
+                lan->Define(campos::Lancamentos::Credite, Valor(static_cast<long>(g() % 5000 + 1)));
+                lan->Define(campos::Lancamentos::HstCred1, Valor("RECEBIMENTO"));
+                lan->Define(campos::Lancamentos::HstCred2, Valor(""));
+                lan->Define(campos::Lancamentos::CentroCred, Valor("N"));
+                lan->Define(campos::Lancamentos::Valor, Valor(static_cast<double>(g() % 100000) / 100.0 + 1));
+                lan->Define(campos::Lancamentos::Usuario, Valor(1.0));
+                lan->Define(campos::Lancamentos::Contabilizado, Valor(i % 3 ? "N" : "S"));
+                lan->Define(campos::Lancamentos::Deletado, Valor(i % 50 ? "N" : "S"));
+                lan->Define(campos::Lancamentos::Participante, Valor(0));
+                lan->Define(campos::Lancamentos::Texto19, Valor(""));
                 lan->Update();
             }
         }

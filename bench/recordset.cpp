@@ -19,8 +19,11 @@
 #include <memory>
 #include <string>
 
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
+
+namespace campos = ledra::db::campos;
 
 namespace fs = std::filesystem;
 using namespace ledra::db;
@@ -41,23 +44,23 @@ struct Dados {
         con.BeginTrans();
         for (int i = 0; i < kLinhas; ++i) {
             t->AddNew();
-            t->Define(1, 1 + i % 12);
-            t->Define(2, 1 + (i / 12) % 28);
-            t->Define(3, i % 50);
-            t->Define(4, "D" + std::to_string(i));
-            t->Define(5, "A");
-            t->Define(6, 1 + i % 500);
-            t->Define(7, "Histórico do débito");
-            t->Define(9, "N");
-            t->Define(10, 1 + (i * 7) % 500);
-            t->Define(11, "Histórico do crédito");
-            t->Define(13, "N");
-            t->Define(14, i * 1.25);
-            t->Define(15, 1.0);
-            t->Define(16, "N");
-            t->Define(17, "N");
-            t->Define(18, 0);
-            t->Define(19, "");
+            t->Define(campos::Lancamentos::Mes, 1 + i % 12);
+            t->Define(campos::Lancamentos::Dia, 1 + (i / 12) % 28);
+            t->Define(campos::Lancamentos::Lote, i % 50);
+            t->Define(campos::Lancamentos::Documento, "D" + std::to_string(i));
+            t->Define(campos::Lancamentos::DebCred, "A");
+            t->Define(campos::Lancamentos::Debite, 1 + i % 500);
+            t->Define(campos::Lancamentos::HstDebi1, "Histórico do débito");
+            t->Define(campos::Lancamentos::CentroDebi, "N");
+            t->Define(campos::Lancamentos::Credite, 1 + (i * 7) % 500);
+            t->Define(campos::Lancamentos::HstCred1, "Histórico do crédito");
+            t->Define(campos::Lancamentos::CentroCred, "N");
+            t->Define(campos::Lancamentos::Valor, i * 1.25);
+            t->Define(campos::Lancamentos::Usuario, 1.0);
+            t->Define(campos::Lancamentos::Contabilizado, "N");
+            t->Define(campos::Lancamentos::Deletado, "N");
+            t->Define(campos::Lancamentos::Participante, 0);
+            t->Define(campos::Lancamentos::Texto19, "");
             t->Update();
         }
         con.CommitTrans();
@@ -108,8 +111,8 @@ void BM_SeekContador_Camada(benchmark::State& st) {
     Sequencia seq;
     for (auto _ : st) {
         c.t->Seek("=", {seq.Proximo()});
-        Valor doc = c.t->Campo(4);
-        Valor valor = c.t->Campo(14);
+        Valor doc = c.t->Campo(campos::Lancamentos::Documento);
+        Valor valor = c.t->Campo(campos::Lancamentos::Valor);
         benchmark::DoNotOptimize(doc);
         benchmark::DoNotOptimize(valor);
     }
@@ -145,8 +148,8 @@ void BM_SeekIndice3_Camada(benchmark::State& st) {
     for (auto _ : st) {
         const int i = seq.Proximo() - 1;
         c.t->Seek("=", {1 + i % 12, 1 + (i / 12) % 28, i % 50});
-        Valor doc = c.t->Campo(4);
-        Valor valor = c.t->Campo(14);
+        Valor doc = c.t->Campo(campos::Lancamentos::Documento);
+        Valor valor = c.t->Campo(campos::Lancamentos::Valor);
         benchmark::DoNotOptimize(doc);
         benchmark::DoNotOptimize(valor);
     }
@@ -191,7 +194,7 @@ void BM_Edita_Camada(benchmark::State& st) {
     for (auto _ : st) {
         c.t->Seek("=", {seq.Proximo()});
         c.t->Edit();
-        c.t->Define(14, v += 0.5);
+        c.t->Define(campos::Lancamentos::Valor, v += 0.5);
         c.t->Update();
     }
     c.con.Rollback();
@@ -250,7 +253,7 @@ void BM_Percorre_Camada(benchmark::State& st) {
         double soma = 0;
         long n = 0;
         for (c.t->MoveFirst(); !c.t->Eof(); c.t->MoveNext()) {
-            soma += c.t->Campo(14).ComoDouble();
+            soma += c.t->Campo(campos::Lancamentos::Valor).ComoDouble();
             ++n;
         }
         if (n != kLinhas) abort();

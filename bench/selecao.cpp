@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "core/SelecaoRelatorio.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/ParametrosRelatorio.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
+
+namespace campos = ledra::db::campos;
 
 namespace fs = std::filesystem;
 using namespace ledra;
@@ -45,32 +48,32 @@ struct Dados {
         db::Tabela& plano = *s.Fonte.TabPlano;
         for (int c = 1; c <= kContas; ++c) {
             plano.AddNew();
-            plano.Define(0, c);
-            plano.Define(1, Format(c, "00000"));
-            plano.Define(2, "1.1.01." + Format(c, "0000"));
-            plano.Define(3, "Conta");
-            plano.Define(4, "A");
-            plano.Define(8, c % 10 == 0 ? "S" : "N");  // 500 marked
+            plano.Define(campos::Plano::Codigo, c);
+            plano.Define(campos::Plano::Reduzido, Format(c, "00000"));
+            plano.Define(campos::Plano::Conta, "1.1.01." + Format(c, "0000"));
+            plano.Define(campos::Plano::Descricao, "Conta");
+            plano.Define(campos::Plano::Tipo, "A");
+            plano.Define(campos::Plano::Selecionado, c % 10 == 0 ? "S" : "N");  // 500 marked
             plano.Update();
         }
         db::Tabela& capas = *s.Fonte.TabCapaLote;
         for (int m = 1; m <= 12; ++m)
             for (int l = 0; l < kLotes; ++l) {
                 capas.AddNew();
-                capas.Define(0, m);
-                capas.Define(1, l);
+                capas.Define(campos::CapaLote::Mes, m);
+                capas.Define(campos::CapaLote::Lote, l);
                 capas.Update();
             }
         db::Tabela& t = *s.Fonte.TabLancamentos;
         for (int i = 0; i < kLinhas; ++i) {
             t.AddNew();
-            t.Define(1, 1 + i % 12);
-            t.Define(2, 1 + (i / 12) % 28);
-            t.Define(3, i % kLotes);
-            t.Define(5, "A");
-            t.Define(6, 1 + i % kContas);
-            t.Define(10, 1 + (i * 7 + 3) % kContas);
-            t.Define(14, 10.0);
+            t.Define(campos::Lancamentos::Mes, 1 + i % 12);
+            t.Define(campos::Lancamentos::Dia, 1 + (i / 12) % 28);
+            t.Define(campos::Lancamentos::Lote, i % kLotes);
+            t.Define(campos::Lancamentos::DebCred, "A");
+            t.Define(campos::Lancamentos::Debite, 1 + i % kContas);
+            t.Define(campos::Lancamentos::Credite, 1 + (i * 7 + 3) % kContas);
+            t.Define(campos::Lancamentos::Valor, 10.0);
             t.Update();
         }
         s.Conexao->CommitTrans();

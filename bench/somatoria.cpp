@@ -26,6 +26,7 @@
 
 #include "chart/Somatoria.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "demo/GeradorDemo.h"
 #include "platform/Progresso.h"
@@ -33,6 +34,8 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+
+namespace campos = ledra::db::campos;
 
 namespace fs = std::filesystem;
 using ledra::db::Valor;
@@ -83,7 +86,7 @@ struct Empresa {
         linhas = static_cast<long>(s->Fonte.TabSaldosCentro->RecordCount());
         ledra::db::Tabela& p = *s->Fonte.TabPlano;
         for (p.MoveFirst(); !p.Eof(); p.MoveNext())
-            if (p.Campo(4).ComoTexto() == "S") ++sinteticas;
+            if (p.Campo(campos::Plano::Tipo).ComoTexto() == "S") ++sinteticas;
     }
     ~Empresa() {
         ledra::FechaFonte(*s);
@@ -100,7 +103,7 @@ struct Empresa {
         std::vector<std::string> centros;
         ledra::db::Tabela& r = *ss.Fonte.TabCentros;
         for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
-            const std::string c = r.Campo(0).ComoTexto();
+            const std::string c = r.Campo(campos::Centros::Centro).ComoTexto();
             if (c.size() == 6) centros.push_back(c);
         }
         long linhas = static_cast<long>(ss.Fonte.TabSaldosCentro->RecordCount());
@@ -108,7 +111,9 @@ struct Empresa {
         ledra::db::Tabela& p = *ss.Fonte.TabPlano;
         p.Index("Conta");
         for (p.MoveFirst(); !p.Eof(); p.MoveNext())
-            if (p.Campo(4).ComoTexto() == "A" && p.Campo(6).ComoTexto() == "N") contas.push_back(static_cast<long>(p.Campo(0).ComoLong()));
+            if (p.Campo(campos::Plano::Tipo).ComoTexto() == "A" &&
+                p.Campo(campos::Plano::FlagCentro).ComoTexto() == "N")
+                contas.push_back(static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong()));
         ss.Conexao->BeginTrans();
         ledra::db::Tabela& c = *ss.Fonte.TabSaldosCentro;
         p.Index("PrimaryKey");
@@ -117,19 +122,24 @@ struct Empresa {
             if (linhas >= alvo) break;
             p.Seek("=", {Valor(codigo)});
             p.Edit();
-            p.Define(6, Valor("S"));
+            p.Define(campos::Plano::FlagCentro, Valor("S"));
             p.Update();
             for (const std::string& centro : centros) {
                 ++k;
                 c.AddNew();
-                c.Define(0, Valor(codigo));
-                c.Define(1, Valor(centro));
-                for (int i = 2; i <= 50; ++i) c.Define(i, Valor(0.0));
-                c.Define(2, Valor(static_cast<double>(k % 997) * 1.25 - 300.0));
+                c.Define(campos::SaldoCentros::Codigo, Valor(codigo));
+                c.Define(campos::SaldoCentros::Centro, Valor(centro));
+                for (int i = campos::SaldoCentros::SaldoInicial;
+                     i <= ledra::db::PosicaoMesSaldoCentros(12, ledra::db::ColunaMes::Previsto); ++i)
+                    c.Define(i, Valor(0.0));
+                c.Define(campos::SaldoCentros::SaldoInicial, Valor(static_cast<double>(k % 997) * 1.25 - 300.0));
                 for (int m = 1; m <= 12; ++m) {
-                    c.Define(4 * m - 1, Valor(static_cast<double>((k * m) % 389) * 0.5));
-                    c.Define(4 * m, Valor(static_cast<double>((k + m) % 211) * 0.75));
-                    c.Define(4 * m + 2, Valor(static_cast<double>((k * 7 + m) % 101)));
+                    c.Define(ledra::db::PosicaoMesSaldoCentros(m, ledra::db::ColunaMes::Debito),
+                             Valor(static_cast<double>((k * m) % 389) * 0.5));
+                    c.Define(ledra::db::PosicaoMesSaldoCentros(m, ledra::db::ColunaMes::Credito),
+                             Valor(static_cast<double>((k + m) % 211) * 0.75));
+                    c.Define(ledra::db::PosicaoMesSaldoCentros(m, ledra::db::ColunaMes::Previsto),
+                             Valor(static_cast<double>((k * 7 + m) % 101)));
                 }
                 c.Update();
                 ++linhas;
@@ -147,15 +157,20 @@ struct Empresa {
         p.Index("PrimaryKey");
         c.Index("PrimaryKey");
         for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
-            if (p.Campo(4).ComoTexto() != "S") continue;
-            const long codigo = static_cast<long>(p.Campo(0).ComoLong());
+            if (p.Campo(campos::Plano::Tipo).ComoTexto() != "S") continue;
+            const long codigo = static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong());
             p.Edit();
-            for (int i = 10; i <= 58; ++i) p.Define(i, Valor(1.0));
+            for (int i = campos::Plano::SaldoInicial;
+                 i <= ledra::db::PosicaoMesPlano(12, ledra::db::ColunaMes::Previsto); ++i)
+                p.Define(i, Valor(1.0));
             p.Update();
             c.Seek("=", {Valor(codigo)});
-            for (; !c.NoMatch() && !c.Eof() && c.Campo(0).ComoLong() == codigo; c.MoveNext()) {
+            for (; !c.NoMatch() && !c.Eof() && c.Campo(campos::SaldoCentros::Codigo).ComoLong() == codigo;
+                 c.MoveNext()) {
                 c.Edit();
-                for (int i = 2; i <= 50; ++i) c.Define(i, Valor(1.0));
+                for (int i = campos::SaldoCentros::SaldoInicial;
+                     i <= ledra::db::PosicaoMesSaldoCentros(12, ledra::db::ColunaMes::Previsto); ++i)
+                    c.Define(i, Valor(1.0));
                 c.Update();
             }
         }

@@ -4,9 +4,12 @@
 #include "chart/EditorPlano.h"
 #include "chart/SomatoriaPendente.h"
 #include "core/Previsto.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -32,7 +35,7 @@ protected:
         EmpresaAbertaTeste::TearDown();
     }
     long Row(long codigo) { return editor->ProcuraCodigo(codigo); }
-    std::string Campo(long codigo, int campo) {
+    std::string CampoConta(long codigo, int campo) {
         db::Tabela& t = Plano();
         t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(codigo)});
@@ -57,7 +60,7 @@ protected:
         db::Tabela& f = *sessao->TabFontes;
         f.Index("PrimaryKey");
         f.Seek("=", {db::Valor(kEmpresa)});
-        return f.Campo(20).ComoTexto();
+        return f.Campo(campos::Fontes::SomaPendente).ComoTexto();
     }
     // Edits a cell as the grid does: start, then end with the text.
     bool Edita(long codigo, int coluna, std::string texto) {
@@ -116,7 +119,7 @@ TEST_F(EditorPlanoTeste, TitulosDosModos) {
 }
 
 TEST_F(EditorPlanoTeste, InicioDaEdicaoPorModoEColuna) {
-    DefinePlano(6, 6, db::Valor("S"));  // Banco has centres
+    DefinePlano(6, campos::Plano::FlagCentro, db::Valor("S"));  // Banco has centres
     ASSERT_TRUE(editor->Carrega());
     editor->nivelAcesso = 1;
     struct Caso {
@@ -208,7 +211,7 @@ TEST_F(EditorPlanoTeste, ReduzidoDigitado) {
         EXPECT_EQ(Mensagens(), c.mensagens);
     }
     EXPECT_EQ(mensagens.chamadas.empty(), true);
-    EXPECT_EQ(Campo(5, 1), "1A04X");
+    EXPECT_EQ(CampoConta(5, campos::Plano::Reduzido), "1A04X");
     EXPECT_EQ(editor->linhas[Row(5) - 1].reduzido, "1A04X");
 }
 
@@ -241,7 +244,7 @@ TEST_F(EditorPlanoTeste, NumeroDeOutroGrupoRecebeReduzidoDoGrupo) {
     const LinhaPlano& l = editor->linhas[Row(5) - 1];
     EXPECT_EQ(l.reduzido.substr(0, 1), "3");
     EXPECT_NE(l.reduzido, "30000");
-    EXPECT_EQ(Campo(5, 1), l.reduzido);
+    EXPECT_EQ(CampoConta(5, campos::Plano::Reduzido), l.reduzido);
 }
 
 TEST_F(EditorPlanoTeste, DescricaoRecuadaECortadaAoTamanhoDoCampo) {
@@ -249,7 +252,7 @@ TEST_F(EditorPlanoTeste, DescricaoRecuadaECortadaAoTamanhoDoCampo) {
     std::string longa(400, 'x');
     ASSERT_TRUE(Edita(5, kColDescricao, "  " + longa));
     const int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[3].tamanho;
-    const std::string gravada = Campo(5, 3);
+    const std::string gravada = CampoConta(5, campos::Plano::Descricao);
     EXPECT_EQ(gravada.substr(0, 5), "    x");
     if (tamanho > 0) {
         EXPECT_EQ(static_cast<int>(gravada.size()), tamanho);
@@ -266,7 +269,7 @@ TEST_F(EditorPlanoTeste, SaldoInicialDigitadoMarcaSomatoriaEPerguntaAoFechar) {
     ASSERT_EQ(editor->IniciaEdicao(Row(5), 6), EditorPlano::Inicio::Permite);
     ASSERT_TRUE(editor->TerminaEdicao(6, texto));
     EXPECT_EQ(texto, "1.234,56");
-    EXPECT_DOUBLE_EQ(Numero(5, 10), 1234.56);
+    EXPECT_DOUBLE_EQ(Numero(5, campos::Plano::SaldoInicial), 1234.56);
     EXPECT_DOUBLE_EQ(editor->linhas[Row(5) - 1].saldoInicial, 1234.56);  // column 13
     EXPECT_TRUE(sessao->SomatoriaPendente);
     EXPECT_EQ(SomaPendenteGravada(), "S");
@@ -314,7 +317,7 @@ TEST_F(EditorPlanoTeste, CtrlDigitoProcuraARaizDoGrupo) {
 }
 
 TEST_F(EditorPlanoTeste, CicloDeCaixaDaDescricao) {
-    DefinePlano(5, 3, db::Valor("    mARIA dA silva"));
+    DefinePlano(5, campos::Plano::Descricao, db::Valor("    mARIA dA silva"));
     ASSERT_TRUE(editor->Carrega());
     editor->SelecaoMudou(Row(5), 5);
     const char* esperados[] = {"MARIA DA SILVA", "maria da silva", "Maria da Silva",
@@ -322,7 +325,7 @@ TEST_F(EditorPlanoTeste, CicloDeCaixaDaDescricao) {
     for (const char* e : esperados) {
         SCOPED_TRACE(e);
         EXPECT_TRUE(editor->ProximaCaixa());
-        EXPECT_EQ(Campo(5, 3), std::string("    ") + e);
+        EXPECT_EQ(CampoConta(5, campos::Plano::Descricao), std::string("    ") + e);
         EXPECT_EQ(editor->linhas[Row(5) - 1].descricao, std::string("    ") + e);
     }
     // A cursor move starts again at capitals.
@@ -336,21 +339,21 @@ TEST_F(EditorPlanoTeste, CicloDeCaixaDaDescricao) {
 }
 
 TEST_F(EditorPlanoTeste, MarcaDelecaoPelaPrimeiraLinha) {
-    DefinePlano(6, 9, db::Valor("S"));
+    DefinePlano(6, campos::Plano::Deletado, db::Valor("S"));
     ASSERT_TRUE(editor->Carrega());
     // First row unmarked: every row marked.
     ASSERT_TRUE(editor->MarcaDelecao({{Row(5), Row(6)}, {Row(2), Row(2)}}));
-    for (long c : {5L, 6L, 2L}) EXPECT_EQ(Campo(c, 9), "S") << c;
+    for (long c : {5L, 6L, 2L}) EXPECT_EQ(CampoConta(c, campos::Plano::Deletado), "S") << c;
     EXPECT_TRUE(editor->linhas[Row(2) - 1].deletado);
     // First row marked: every row unmarked.
     ASSERT_TRUE(editor->MarcaDelecao({{Row(6), Row(6)}, {Row(3), Row(5)}}));
-    for (long c : {3L, 4L, 5L, 6L}) EXPECT_EQ(Campo(c, 9), "N") << c;
+    for (long c : {3L, 4L, 5L, 6L}) EXPECT_EQ(CampoConta(c, campos::Plano::Deletado), "N") << c;
     // Option 3 asks; No changes nothing.
     sessao->Opcionais[3] = true;
     mensagens.respostas = {RespostaNao};
     EXPECT_FALSE(editor->MarcaDelecao({{Row(5), Row(5)}}));
     EXPECT_EQ(Mensagens(), std::vector<int>{88});
-    EXPECT_EQ(Campo(5, 9), "N");
+    EXPECT_EQ(CampoConta(5, campos::Plano::Deletado), "N");
     EXPECT_FALSE(sessao->SomatoriaPendente);
 }
 
@@ -361,22 +364,22 @@ TEST_F(EditorPlanoTeste, InverteTipoRecusadoPorLancamento) {
     ASSERT_EQ(Mensagens(), std::vector<int>{1113});
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "1.1.1.01.0001");
     EXPECT_EQ(mensagens.chamadas[0].textos[2], "em 05/03/2024 - Lote 012");
-    EXPECT_EQ(Campo(5, 4), "A");
-    EXPECT_EQ(Campo(6, 4), "A");
+    EXPECT_EQ(CampoConta(5, campos::Plano::Tipo), "A");
+    EXPECT_EQ(CampoConta(6, campos::Plano::Tipo), "A");
     EXPECT_FALSE(sessao->SomatoriaPendente);
 }
 
 TEST_F(EditorPlanoTeste, InverteTipoDeSinteticaComContasAbaixoRecusado) {
     EXPECT_FALSE(editor->InverteTipo({{Row(4), Row(4)}}, false));
     EXPECT_EQ(Mensagens(), std::vector<int>{kMsgSinteticaComContas});
-    EXPECT_EQ(Campo(4, 4), "S");
+    EXPECT_EQ(CampoConta(4, campos::Plano::Tipo), "S");
     // Without accounts below (the analytic ones made synthetic first... here a lone synthetic).
     IncluiConta(8, "10060", "1.1.2", "Outro", "S");
     ASSERT_TRUE(editor->Carrega());
     mensagens.Limpa();
     EXPECT_TRUE(editor->InverteTipo({{Row(8), Row(8)}}, false));
-    EXPECT_EQ(Campo(8, 4), "A");
-    EXPECT_EQ(Campo(8, 7), "1.1.");  // the order key follows the type
+    EXPECT_EQ(CampoConta(8, campos::Plano::Tipo), "A");
+    EXPECT_EQ(CampoConta(8, campos::Plano::ContaPai), "1.1.");  // the order key follows the type
     EXPECT_EQ(editor->linhas[Row(8) - 1].tipo, "");
     EXPECT_TRUE(sessao->SomatoriaPendente);
 }
@@ -389,12 +392,12 @@ TEST_F(EditorPlanoTeste, RaizesMantemOTipoMasInvertemANatureza) {
     ASSERT_EQ(Mensagens(), std::vector<int>{1110});
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "Analítica");
     EXPECT_EQ(mensagens.chamadas[0].textos[1], "Sintética");
-    EXPECT_EQ(Campo(5, 4), "S");
-    EXPECT_EQ(Campo(1, 4), "S");
+    EXPECT_EQ(CampoConta(5, campos::Plano::Tipo), "S");
+    EXPECT_EQ(CampoConta(1, campos::Plano::Tipo), "S");
     mensagens.Limpa();
     EXPECT_TRUE(editor->InverteNatureza({{Row(1), Row(1)}, {Row(7), Row(7)}}, false));
-    EXPECT_EQ(Campo(1, 5), "C");
-    EXPECT_EQ(Campo(7, 5), "C");
+    EXPECT_EQ(CampoConta(1, campos::Plano::Natureza), "C");
+    EXPECT_EQ(CampoConta(7, campos::Plano::Natureza), "C");
     EXPECT_EQ(editor->linhas[0].natureza, "C");
     EXPECT_TRUE(sessao->SomatoriaPendente);
     EXPECT_EQ(SomaPendenteGravada(), "S");

@@ -3,8 +3,11 @@
 
 #include "chart/EditorPlano.h"
 #include "chart/InsercaoConta.h"
+#include "data/CamposTabelas.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -17,7 +20,7 @@ protected:
         f.Seek("=", {db::Valor(kEmpresa)});
         ASSERT_FALSE(f.NoMatch());
         f.Edit();
-        f.Define(grupo, db::Valor(mascara));
+        f.Define(campos::Fontes::Mascara1 + (grupo - 1), db::Valor(mascara));
         f.Update();
     }
     // Only this account in the chart.
@@ -34,8 +37,9 @@ protected:
         t.Seek("=", {db::Valor(codigo)});
         EXPECT_FALSE(t.NoMatch());
         if (t.NoMatch()) return {};
-        return {t.Campo(1).ComoTexto(), t.Campo(2).ComoTexto(), t.Campo(3).ComoTexto(),
-                t.Campo(4).ComoTexto(), t.Campo(5).ComoTexto(), t.Campo(7).ComoTexto()};
+        return {t.Campo(campos::Plano::Reduzido).ComoTexto(),  t.Campo(campos::Plano::Conta).ComoTexto(),
+                t.Campo(campos::Plano::Descricao).ComoTexto(), t.Campo(campos::Plano::Tipo).ComoTexto(),
+                t.Campo(campos::Plano::Natureza).ComoTexto(),  t.Campo(campos::Plano::ContaPai).ComoTexto()};
     }
 };
 
@@ -162,11 +166,11 @@ TEST_F(InsercaoContaTeste, GravaORegistroComOTipoPeloComprimentoEADescricaoRecua
     EXPECT_EQ(g.descricao, "");  // an empty description gets no blanks
     // Every other field at its default.
     db::Tabela& t = Plano();
-    EXPECT_EQ(t.Campo(6).ComoTexto(), "N");
-    EXPECT_EQ(t.Campo(9).ComoTexto(), "N");
-    EXPECT_EQ(t.Campo(10).Tipo(), db::TipoValor::Real);
-    EXPECT_EQ(t.Campo(60).Tipo(), db::TipoValor::Real);
-    EXPECT_EQ(t.Campo(63).ComoTexto(), "");
+    EXPECT_EQ(t.Campo(campos::Plano::FlagCentro).ComoTexto(), "N");
+    EXPECT_EQ(t.Campo(campos::Plano::Deletado).ComoTexto(), "N");
+    EXPECT_EQ(t.Campo(campos::Plano::SaldoInicial).Tipo(), db::TipoValor::Real);
+    EXPECT_EQ(t.Campo(campos::Plano::Valor60).Tipo(), db::TipoValor::Real);
+    EXPECT_EQ(t.Campo(campos::Plano::ReferenciaPLC).ComoTexto(), "");
 }
 
 TEST_F(InsercaoContaTeste, Recusas) {

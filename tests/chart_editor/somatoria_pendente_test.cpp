@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "chart/SomatoriaPendente.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -17,7 +20,7 @@ protected:
         db::Tabela& f = *sessao->TabFontes;
         f.Index("PrimaryKey");
         f.Seek("=", {db::Valor(kEmpresa)});
-        return f.Campo(20).ComoTexto();
+        return f.Campo(campos::Fontes::SomaPendente).ComoTexto();
     }
 };
 

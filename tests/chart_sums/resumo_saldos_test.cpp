@@ -4,8 +4,11 @@
 #include <string>
 
 #include "chart/ResumoSaldos.h"
+#include "data/CamposTabelas.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -48,7 +51,7 @@ protected:
         f.Seek("=", {Valor(kEmpresa)});
         ASSERT_FALSE(f.NoMatch());
         f.Edit();
-        f.Define(19, Valor(grupos));
+        f.Define(campos::Fontes::Grupos, Valor(grupos));
         f.Update();
     }
     void Topo(int grupo, double saldo) {
@@ -58,7 +61,7 @@ protected:
         t.Index("PrimaryKey");
         t.Seek("=", {Valor(grupo)});
         t.Edit();
-        t.Define(10, Valor(saldo));
+        t.Define(campos::Plano::SaldoInicial, Valor(saldo));
         t.Update();
     }
 };

@@ -9,27 +9,15 @@
 
 #include "chart/Somatoria.h"
 #include "platform/db/Db.h"
+#include "support/SaldosTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 namespace ledra::teste {
 namespace {
 
-using Foto = std::map<std::pair<long, std::string>, std::vector<db::Valor>>;
+using Foto = teste::FotoSaldos;
 
-Foto Fotografa(Sessao& s) {
-    Foto foto;
-    for (db::Tabela* t : {s.Fonte.TabPlano.get(), s.Fonte.TabSaldosCentro.get()}) {
-        const bool centros = t == s.Fonte.TabSaldosCentro.get();
-        t->Index("PrimaryKey");
-        if (t->Vazia()) continue;
-        for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
-            std::vector<db::Valor> linha;
-            for (int i = 0; i < t->Campos(); ++i) linha.push_back(t->Campo(i));
-            foto[{static_cast<long>(t->Campo(0).ComoLong()), centros ? t->Campo(1).ComoTexto() : ""}] = std::move(linha);
-        }
-    }
-    return foto;
-}
+Foto Fotografa(Sessao& s) { return teste::FotografaSaldos(s); }
 
 TEST(SomatoriaDemo, DepoisDeContabilizarOAnoASomatoriaNaoMudaNada) {
     SessaoDemo demo(3, 2400);

@@ -11,26 +11,28 @@
 
 #include "chart/Somatoria.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "platform/Progresso.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/SaldosTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
 
 using db::Valor;
 
-// Field positions (chart / centre row) of the amounts the tests use.
-constexpr int kSaldoPlano = 10, kValor60 = 60, kFlag = 6;
-constexpr int DebP(int m) { return 4 * m + 7; }
-constexpr int CredP(int m) { return 4 * m + 8; }
-constexpr int ApurP(int m) { return 4 * m + 9; }
-constexpr int PrevP(int m) { return 4 * m + 10; }
-constexpr int kSaldoCentro = 2;
-constexpr int DebC(int m) { return 4 * m - 1; }
-constexpr int PrevC(int m) { return 4 * m + 2; }
+// Month columns (chart / centre row) of the amounts the tests use.
+constexpr int DebP(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Debito); }
+constexpr int CredP(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Credito); }
+constexpr int ApurP(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Apuracao); }
+constexpr int PrevP(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Previsto); }
+constexpr int DebC(int m) { return db::PosicaoMesSaldoCentros(m, db::ColunaMes::Debito); }
+constexpr int PrevC(int m) { return db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto); }
 
-using Foto = std::map<std::pair<long, std::string>, std::vector<Valor>>;
+using Foto = FotoSaldos;
 
 class SomatoriaTeste : public EmpresaAbertaTeste {
 protected:
@@ -46,7 +48,7 @@ protected:
         fontes.Seek("=", {Valor(kEmpresa)});
         ASSERT_FALSE(fontes.NoMatch());
         fontes.Edit();
-        fontes.Define(20, Valor("S"));
+        fontes.Define(campos::Fontes::SomaPendente, Valor("S"));
         fontes.Update();
     }
 
@@ -56,16 +58,15 @@ protected:
                const std::string& flag = "N") {
         const long codigo = proximo++;
         IncluiConta(codigo, std::to_string(10000 + codigo), numero, "Conta " + numero, tipo);
-        Define(codigo, 5, Valor(natureza));
-        Define(codigo, kFlag, Valor(flag));
-        Define(codigo, kValor60, Valor(0.0));
+        Define(codigo, campos::Plano::Natureza, Valor(natureza));
+        Define(codigo, campos::Plano::FlagCentro, Valor(flag));
+        Define(codigo, campos::Plano::Valor60, Valor(0.0));
         return codigo;
     }
     void Centro(long conta, const std::string& centro, const std::vector<std::pair<int, double>>& valores = {}) {
-        std::vector<std::pair<int, Valor>> campos{{0, Valor(conta)}, {1, Valor(centro)}};
-        for (int i = 2; i <= 50; ++i) campos.emplace_back(i, Valor(0.0));
-        for (const auto& [campo, v] : valores) campos[static_cast<size_t>(campo)].second = Valor(v);
-        Insere(Centros(), campos);
+        std::vector<std::pair<int, Valor>> linha = LinhaSaldoCentros(conta, centro);
+        for (const auto& [campo, v] : valores) linha[static_cast<size_t>(campo)].second = Valor(v);
+        Insere(Centros(), linha);
     }
     void Define(long conta, int campo, const Valor& valor) {
         db::Tabela& t = Plano();
@@ -84,7 +85,7 @@ protected:
         return t.Campo(campo);
     }
     double P(long conta, int campo) { return Campo(conta, campo).ComoDouble(); }
-    std::string Flag(long conta) { return Campo(conta, kFlag).ComoTexto(); }
+    std::string Flag(long conta) { return Campo(conta, campos::Plano::FlagCentro).ComoTexto(); }
     bool TemCentro(long conta, const std::string& centro) {
         db::Tabela& t = Centros();
         t.Index("PrimaryKey");
@@ -96,21 +97,7 @@ protected:
         return Centros().Campo(campo).ComoDouble();
     }
 
-    Foto Fotografa() {
-        Foto foto;
-        for (db::Tabela* t : {&Plano(), &Centros()}) {
-            const bool centros = t == &Centros();
-            t->Index("PrimaryKey");
-            if (t->Vazia()) continue;
-            for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
-                std::vector<Valor> linha;
-                for (int i = 0; i < t->Campos(); ++i) linha.push_back(t->Campo(i));
-                foto[{static_cast<long>(t->Campo(0).ComoLong()), centros ? t->Campo(1).ComoTexto() : ""}] =
-                    std::move(linha);
-            }
-        }
-        return foto;
-    }
+    Foto Fotografa() { return FotografaSaldos(*sessao); }
 
     ResultadoSomatoria Soma() { return SomaSinteticas(*sessao); }
 
@@ -123,41 +110,41 @@ TEST_F(SomatoriaTeste, SinteticasRecebemAsSomasPelaRegraDaNatureza) {
     const long s2 = Conta("1.1.01", "S");
     const long d = Conta("1.1.01.0001", "A", "D");
     const long c = Conta("1.1.01.0002", "A", "C");
-    Define(d, kSaldoPlano, Valor(100.0));
-    Define(c, kSaldoPlano, Valor(30.0));
+    Define(d, campos::Plano::SaldoInicial, Valor(100.0));
+    Define(c, campos::Plano::SaldoInicial, Valor(30.0));
     Define(d, DebP(3), Valor(50.0));
     Define(c, DebP(3), Valor(5.0));
     Define(c, CredP(12), Valor(7.5));
     Define(d, PrevP(1), Valor(11.0));
     Define(c, PrevP(1), Valor(4.0));
     // Wrong sums, and result-closing amounts the summing must leave alone.
-    Define(s2, kSaldoPlano, Valor(999.0));
+    Define(s2, campos::Plano::SaldoInicial, Valor(999.0));
     Define(s2, DebP(5), Valor(1.0));
     Define(s2, ApurP(3), Valor(42.0));
-    Define(g, kValor60, Valor(3.0));
+    Define(g, campos::Plano::Valor60, Valor(3.0));
 
     ASSERT_EQ(Soma(), ResultadoSomatoria::Concluida);
 
     for (long s : {g, s1, s2}) {
         SCOPED_TRACE(s);
-        EXPECT_DOUBLE_EQ(P(s, kSaldoPlano), 70.0);  // 100 (same nature) - 30 (credit nature)
+        EXPECT_DOUBLE_EQ(P(s, campos::Plano::SaldoInicial), 70.0);  // 100 (same nature) - 30 (credit nature)
         EXPECT_DOUBLE_EQ(P(s, DebP(3)), 55.0);      // debits, credits and budgets always add
         EXPECT_DOUBLE_EQ(P(s, CredP(12)), 7.5);
         EXPECT_DOUBLE_EQ(P(s, PrevP(1)), 15.0);
         EXPECT_DOUBLE_EQ(P(s, DebP(5)), 0.0);
-        EXPECT_DOUBLE_EQ(P(s, kValor60), 130.0);
+        EXPECT_DOUBLE_EQ(P(s, campos::Plano::Valor60), 130.0);
         EXPECT_EQ(Flag(s), "N");
     }
     EXPECT_DOUBLE_EQ(P(s2, ApurP(3)), 42.0);
-    EXPECT_DOUBLE_EQ(P(d, kValor60), 100.0);
-    EXPECT_DOUBLE_EQ(P(c, kValor60), 30.0);
+    EXPECT_DOUBLE_EQ(P(d, campos::Plano::Valor60), 100.0);
+    EXPECT_DOUBLE_EQ(P(c, campos::Plano::Valor60), 30.0);
     EXPECT_TRUE(sessao->Confirmado);
     EXPECT_FALSE(sessao->SomatoriaPendente);
     db::Tabela& fontes = *sessao->TabFontes;
     fontes.Index("PrimaryKey");
     fontes.Seek("=", {Valor(kEmpresa)});
     ASSERT_FALSE(fontes.NoMatch());
-    EXPECT_EQ(fontes.Campo(20).ComoTexto(), "N");
+    EXPECT_EQ(fontes.Campo(campos::Fontes::SomaPendente).ComoTexto(), "N");
     EXPECT_TRUE(erros.registros.empty());
 }
 
@@ -183,30 +170,30 @@ TEST_F(SomatoriaTeste, CadaValorArredondadoAntesDeSomar) {
     const long b = Conta("1.2", "A");
     Define(a, DebP(2), Valor(0.125));
     Define(b, DebP(2), Valor(0.125));
-    Define(a, kSaldoPlano, Valor(-0.125));
+    Define(a, campos::Plano::SaldoInicial, Valor(-0.125));
 
     ASSERT_EQ(Soma(), ResultadoSomatoria::Concluida);
     EXPECT_DOUBLE_EQ(P(s, DebP(2)), 0.26);  // 0.13 + 0.13, not 0.25 rounded
-    EXPECT_DOUBLE_EQ(P(s, kSaldoPlano), -0.12);
+    EXPECT_DOUBLE_EQ(P(s, campos::Plano::SaldoInicial), -0.12);
     EXPECT_DOUBLE_EQ(P(a, DebP(2)), 0.125);  // the analytic account keeps its own amounts
-    EXPECT_DOUBLE_EQ(P(a, kValor60), 0.13);  // its opening balance without sign, rounded
+    EXPECT_DOUBLE_EQ(P(a, campos::Plano::Valor60), 0.13);  // its opening balance without sign, rounded
 }
 
 TEST_F(SomatoriaTeste, ValorNuloContaComoZero) {
     const long s = Conta("1", "S");
     const long a = Conta("1.1", "A");
     const long b = Conta("1.2", "A");
-    Define(a, kSaldoPlano, Valor());
+    Define(a, campos::Plano::SaldoInicial, Valor());
     Define(a, DebP(4), Valor());
     Define(b, DebP(4), Valor(3.0));
     Define(s, PrevP(4), Valor());
 
     ASSERT_EQ(Soma(), ResultadoSomatoria::Concluida);
     EXPECT_DOUBLE_EQ(P(s, DebP(4)), 3.0);
-    EXPECT_DOUBLE_EQ(P(s, kSaldoPlano), 0.0);
+    EXPECT_DOUBLE_EQ(P(s, campos::Plano::SaldoInicial), 0.0);
     EXPECT_FALSE(Campo(s, PrevP(4)).Nulo());  // a computed amount is stored
     EXPECT_TRUE(Campo(a, DebP(4)).Nulo());    // the analytic account's own amounts stay as they are
-    EXPECT_DOUBLE_EQ(P(a, kValor60), 0.0);
+    EXPECT_DOUBLE_EQ(P(a, campos::Plano::Valor60), 0.0);
 }
 
 TEST_F(SomatoriaTeste, ContaComCentros_TotaisSobemParaOsPaisEPorCentro) {
@@ -215,53 +202,54 @@ TEST_F(SomatoriaTeste, ContaComCentros_TotaisSobemParaOsPaisEPorCentro) {
     const long a = Conta("1.1.01", "A", "D", "S");
     const long c = Conta("1.1.02", "A", "C", "S");
     const long semCentro = Conta("1.1.03", "A", "D");
-    Centro(a, "00.000", {{kSaldoCentro, 10.0}});
-    Centro(a, "01.001", {{kSaldoCentro, 100.0}, {DebC(3), 40.0}, {PrevC(2), 5.0}});
+    Centro(a, "00.000", {{campos::SaldoCentros::SaldoInicial, 10.0}});
+    Centro(a, "01.001", {{campos::SaldoCentros::SaldoInicial, 100.0}, {DebC(3), 40.0}, {PrevC(2), 5.0}});
     Centro(c, "00.000");
-    Centro(c, "01.001", {{kSaldoCentro, 30.0}, {DebC(3), 1.0}});
-    Define(a, kSaldoPlano, Valor(1.0));   // differs from its rows: replaced by their total
+    Centro(c, "01.001", {{campos::SaldoCentros::SaldoInicial, 30.0}, {DebC(3), 1.0}});
+    Define(a, campos::Plano::SaldoInicial, Valor(1.0));  // differs from its rows: replaced by their total
     Define(a, DebP(3), Valor(77.0));      // debits and credits are the posting's: kept
     Define(a, PrevP(2), Valor(9.0));
-    Define(semCentro, kSaldoPlano, Valor(8.0));
+    Define(semCentro, campos::Plano::SaldoInicial, Valor(8.0));
     Define(semCentro, DebP(3), Valor(2.0));
-    Centro(g, "00.000", {{kSaldoCentro, 555.0}});  // the group's wrong rows are summed again
+    Centro(g, "00.000", {{campos::SaldoCentros::SaldoInicial, 555.0}});  // the group's wrong rows are summed again
 
     ASSERT_EQ(Soma(), ResultadoSomatoria::Concluida);
 
-    EXPECT_DOUBLE_EQ(P(a, kSaldoPlano), 110.0);
-    EXPECT_DOUBLE_EQ(P(a, kValor60), 110.0);
+    EXPECT_DOUBLE_EQ(P(a, campos::Plano::SaldoInicial), 110.0);
+    EXPECT_DOUBLE_EQ(P(a, campos::Plano::Valor60), 110.0);
     EXPECT_DOUBLE_EQ(P(a, PrevP(2)), 5.0);
     EXPECT_DOUBLE_EQ(P(a, DebP(3)), 77.0);
-    EXPECT_DOUBLE_EQ(P(c, kSaldoPlano), 30.0);
+    EXPECT_DOUBLE_EQ(P(c, campos::Plano::SaldoInicial), 30.0);
     for (long pai : {g, s}) {
         SCOPED_TRACE(pai);
         EXPECT_EQ(Flag(pai), "S");  // a parent that lacked centre rows gets them
-        EXPECT_DOUBLE_EQ(C(pai, "01.001", kSaldoCentro), 70.0);  // 100 - 30 (credit nature)
+        EXPECT_DOUBLE_EQ(C(pai, "01.001", campos::SaldoCentros::SaldoInicial), 70.0);  // 100 - 30 (credit nature)
         EXPECT_DOUBLE_EQ(C(pai, "01.001", DebC(3)), 41.0);
-        EXPECT_DOUBLE_EQ(C(pai, "00.000", kSaldoCentro), 18.0);  // 10 + the account without centres
+        EXPECT_DOUBLE_EQ(C(pai, "00.000", campos::SaldoCentros::SaldoInicial),
+                         18.0);  // 10 + the account without centres
         EXPECT_DOUBLE_EQ(C(pai, "00.000", DebC(3)), 2.0);
         // The parents' own amounts: the centre totals of the accounts with centres (their debits
         // from the rows, not from the chart) and the chart amounts of the other.
-        EXPECT_DOUBLE_EQ(P(pai, kSaldoPlano), 110.0 - 30.0 + 8.0);
+        EXPECT_DOUBLE_EQ(P(pai, campos::Plano::SaldoInicial), 110.0 - 30.0 + 8.0);
         EXPECT_DOUBLE_EQ(P(pai, DebP(3)), 40.0 + 1.0 + 2.0);
         // Valor60 adds only the accounts without centres.
-        EXPECT_DOUBLE_EQ(P(pai, kValor60), 8.0);
+        EXPECT_DOUBLE_EQ(P(pai, campos::Plano::Valor60), 8.0);
     }
 }
 
 TEST_F(SomatoriaTeste, SinteticaSemNadaAbaixoEZerada_ContasMarcadasSaoSomadas) {
     const long vazia = Conta("2", "S", "D", "S");
-    Define(vazia, kSaldoPlano, Valor(12.0));
+    Define(vazia, campos::Plano::SaldoInicial, Valor(12.0));
     Define(vazia, PrevP(7), Valor(12.0));
-    Centro(vazia, "00.000", {{kSaldoCentro, 3.0}});
-    Centro(vazia, "01.001", {{kSaldoCentro, 3.0}});
+    Centro(vazia, "00.000", {{campos::SaldoCentros::SaldoInicial, 3.0}});
+    Centro(vazia, "01.001", {{campos::SaldoCentros::SaldoInicial, 3.0}});
     const long s = Conta("1", "S");
     const long marcada = Conta("1.1", "A");
-    Define(marcada, 9, Valor("S"));
+    Define(marcada, campos::Plano::Deletado, Valor("S"));
     Define(marcada, DebP(6), Valor(6.0));
 
     ASSERT_EQ(Soma(), ResultadoSomatoria::Concluida);
-    EXPECT_DOUBLE_EQ(P(vazia, kSaldoPlano), 0.0);
+    EXPECT_DOUBLE_EQ(P(vazia, campos::Plano::SaldoInicial), 0.0);
     EXPECT_DOUBLE_EQ(P(vazia, PrevP(7)), 0.0);
     EXPECT_EQ(Flag(vazia), "N");
     EXPECT_FALSE(TemCentro(vazia, "00.000"));  // register centres no analytic account carries
@@ -323,13 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SomatoriaTeste, Valor60DaSinteticaSoSomaContasSemCentros) {
     const long s = Conta("1", "S");
     const long a = Conta("1.1", "A", "D", "S");
-    Centro(a, "00.000", {{kSaldoCentro, -40.0}});
+    Centro(a, "00.000", {{campos::SaldoCentros::SaldoInicial, -40.0}});
     Centro(a, "01.001");
-    Define(s, kValor60, Valor(99.0));
+    Define(s, campos::Plano::Valor60, Valor(99.0));
     ASSERT_EQ(Soma(), ResultadoSomatoria::Concluida);
-    EXPECT_DOUBLE_EQ(P(s, kValor60), 0.0);
-    EXPECT_DOUBLE_EQ(P(s, kSaldoPlano), -40.0);
-    EXPECT_DOUBLE_EQ(P(a, kValor60), 40.0);
+    EXPECT_DOUBLE_EQ(P(s, campos::Plano::Valor60), 0.0);
+    EXPECT_DOUBLE_EQ(P(s, campos::Plano::SaldoInicial), -40.0);
+    EXPECT_DOUBLE_EQ(P(a, campos::Plano::Valor60), 40.0);
 }
 
 TEST_F(SomatoriaTeste, PaiSemGeralNaoRecebeEmCentrosDasContasSemCentros) {
@@ -439,9 +427,9 @@ TEST_F(SomatoriaTeste, SegundaSomatoriaNaoGravaNada) {
     const long s = Conta("1", "S", "D", "S");
     const long a = Conta("1.1", "A", "D", "S");
     const long b = Conta("1.2", "A", "C");
-    Centro(a, "01.001", {{kSaldoCentro, 0.1}, {DebC(1), 0.2}});
-    Centro(a, "01.002", {{kSaldoCentro, 0.2}, {DebC(1), 0.1}});
-    Define(b, kSaldoPlano, Valor(0.7));
+    Centro(a, "01.001", {{campos::SaldoCentros::SaldoInicial, 0.1}, {DebC(1), 0.2}});
+    Centro(a, "01.002", {{campos::SaldoCentros::SaldoInicial, 0.2}, {DebC(1), 0.1}});
+    Define(b, campos::Plano::SaldoInicial, Valor(0.7));
     Define(s, ApurP(9), Valor(1.0));
     ASSERT_EQ(Soma(), ResultadoSomatoria::Concluida);
 

@@ -7,19 +7,23 @@
 
 #include "chart/CentrosConta.h"
 #include "chart/VisorSaldos.h"
+#include "data/CamposTabelas.h"
 #include "data/RelatorioErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/SaldosTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
 
 using namespace visor;
 
-constexpr int PrevPlano(int m) { return 4 * m + 10; }
-constexpr int PrevCentro(int m) { return 4 * m + 2; }
+constexpr int PrevPlano(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Previsto); }
+constexpr int PrevCentro(int m) { return db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto); }
 
 class CentrosContaTeste : public EmpresaAbertaTeste {
 protected:
@@ -50,17 +54,17 @@ protected:
         return Plano().Campo(campo);
     }
     void LinhaCentro(long conta, const std::string& centro, double saldoInicial = 0) {
-        std::vector<std::pair<int, db::Valor>> campos{{0, db::Valor(conta)}, {1, db::Valor(centro)}};
-        for (int c = 2; c <= 50; ++c) campos.emplace_back(c, db::Valor(0.0));
-        campos[2].second = db::Valor(saldoInicial);
-        Insere(Sc(), campos);
+        std::vector<std::pair<int, db::Valor>> linha = LinhaSaldoCentros(conta, centro);
+        linha[campos::SaldoCentros::SaldoInicial].second = db::Valor(saldoInicial);
+        Insere(Sc(), linha);
     }
     std::vector<std::string> Centros(long conta) {
         std::vector<std::string> r;
         Sc().Index("PrimaryKey");
         Sc().Seek("=", {db::Valor(conta)});
         if (Sc().NoMatch()) return r;
-        for (; !Sc().Eof() && Sc().Campo(0).ComoLong() == conta; Sc().MoveNext()) r.push_back(Sc().Campo(1).ComoTexto());
+        for (; !Sc().Eof() && Sc().Campo(campos::SaldoCentros::Codigo).ComoLong() == conta; Sc().MoveNext())
+            r.push_back(Sc().Campo(campos::SaldoCentros::Centro).ComoTexto());
         return r;
     }
     double CampoCentro(long conta, const std::string& centro, int campo) {
@@ -70,7 +74,9 @@ protected:
         return Sc().NoMatch() ? -1 : Sc().Campo(campo).ComoDouble();
     }
     void Padrao(long registro, long debite, long credite) {
-        Insere(*sessao->Fonte.TabLancaPad, {{0, db::Valor(registro)}, {3, db::Valor(debite)}, {7, db::Valor(credite)}});
+        Insere(*sessao->Fonte.TabLancaPad, {{campos::LancaPad::Registro, db::Valor(registro)},
+                                            {campos::LancaPad::Debite, db::Valor(debite)},
+                                            {campos::LancaPad::Credite, db::Valor(credite)}});
     }
     std::vector<std::string> Relatorio() {
         auto l = texto::LeArquivoTexto(CaminhoRelatorioErros(*sessao));
@@ -79,7 +85,7 @@ protected:
 };
 
 TEST_F(CentrosContaTeste, FirstInsertionBringsTheCatchAllWithTheAccountsAmounts) {
-    DefinePlano(3, 10, db::Valor(500.0));
+    DefinePlano(3, campos::Plano::SaldoInicial, db::Valor(500.0));
     DefinePlano(3, PrevPlano(4), db::Valor(80.0));
     const auto r = InsereCentrosConta(*sessao, 3, {"01.001 - Centro 01.001", "01.002 - Centro 01.002"});
     EXPECT_FALSE(r.Recusado);
@@ -87,7 +93,7 @@ TEST_F(CentrosContaTeste, FirstInsertionBringsTheCatchAllWithTheAccountsAmounts)
     EXPECT_TRUE(r.FlagMudou);
     EXPECT_TRUE(r.PossuiCentros);
     EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.001", "01.002"}));
-    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "S");
+    EXPECT_EQ(LePlano(3, campos::Plano::FlagCentro).ComoTexto(), "S");
     // the next summing makes the account the sum of its rows: nothing of its own is lost
     EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", 2), 500.0);
     EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", PrevCentro(4)), 80.0);
@@ -142,7 +148,7 @@ TEST_F(CentrosContaTeste, AnAccountInUseCannotGetItsFirstCentres) {
     EXPECT_TRUE(CopiaCentrosConta(*sessao, 3, 4).Recusado);
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1232});
     // once the account has centres, later insertions are not checked
-    DefinePlano(3, 6, db::Valor("S"));
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
     mensagens.Limpa();
     r = InsereCentrosConta(*sessao, 3, {"01.001"});
     EXPECT_FALSE(r.Recusado);
@@ -163,8 +169,8 @@ TEST_F(CentrosContaTeste, AStandardEntryRefusesInsertionAndCopy) {
 
 TEST_F(CentrosContaTeste, CopyKeepsTheTargetsOpeningBalanceOnItsCatchAll) {
     for (const char* c : {"00.000", "01.001", "01.002", "01.003"}) LinhaCentro(4, c, 11.0);
-    DefinePlano(4, 6, db::Valor("S"));
-    DefinePlano(3, 10, db::Valor(500.0));
+    DefinePlano(4, campos::Plano::FlagCentro, db::Valor("S"));
+    DefinePlano(3, campos::Plano::SaldoInicial, db::Valor(500.0));
     const auto r = CopiaCentrosConta(*sessao, 3, 4);
     EXPECT_FALSE(r.Recusado);
     EXPECT_EQ(r.Incluidas, 4);
@@ -172,32 +178,42 @@ TEST_F(CentrosContaTeste, CopyKeepsTheTargetsOpeningBalanceOnItsCatchAll) {
     EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.001", "01.002", "01.003"}));
     EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", 2), 500.0);
     EXPECT_DOUBLE_EQ(CampoCentro(3, "01.003", 2), 0.0);  // the source's amounts are not copied
-    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "S");
+    EXPECT_EQ(LePlano(3, campos::Plano::FlagCentro).ComoTexto(), "S");
     EXPECT_TRUE(sessao->SomatoriaPendente);
 }
 
 TEST_F(CentrosContaTeste, CopyFromASourceWithoutCatchAllStillMakesTheTargetsOne) {
     LinhaCentro(4, "01.002");
-    DefinePlano(3, 10, db::Valor(-75.0));
+    DefinePlano(3, campos::Plano::SaldoInicial, db::Valor(-75.0));
     CopiaCentrosConta(*sessao, 3, 4);
     EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.002"}));
     EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", 2), -75.0);
 }
 
 TEST_F(CentrosContaTeste, UsedCentreIsReportedAndNothingIsDeleted) {
-    DefinePlano(3, 6, db::Valor("S"));
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
     LinhaCentro(3, "00.000");
     LinhaCentro(3, "01.001");
     LinhaCentro(3, "01.002");
     const long lan = IncluiLancamento(3, 9, 4, 3, 4);  // the account on the debit side
-    Insere(*sessao->Fonte.TabCentrosLancamento,
-           {{0, db::Valor(lan)}, {1, db::Valor("D")}, {2, db::Valor("01.001")}, {3, db::Valor(100.0)}});
-    Insere(*sessao->Fonte.TabRascunho, {{0, db::Valor(15)}, {1, db::Valor(6)}, {2, db::Valor(20)}, {3, db::Valor(2)},
-                                        {5, db::Valor(4)}, {8, db::Valor(3)}});  // the account as credit
-    Insere(*sessao->Fonte.TabCentroRas, {{0, db::Valor(15)}, {1, db::Valor("C")}, {2, db::Valor("01.001")}});
+    Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(lan)},
+                                                 {campos::CentrosLan::Lado, db::Valor("D")},
+                                                 {campos::CentrosLan::Centro, db::Valor("01.001")},
+                                                 {campos::CentrosLan::Valor, db::Valor(100.0)}});
+    Insere(*sessao->Fonte.TabRascunho, {{campos::Rascunho::Registro, db::Valor(15)},
+                                        {campos::Rascunho::Mes, db::Valor(6)},
+                                        {campos::Rascunho::Dia, db::Valor(20)},
+                                        {campos::Rascunho::Lote, db::Valor(2)},
+                                        {campos::Rascunho::Debite, db::Valor(4)},
+                                        {campos::Rascunho::Credite, db::Valor(3)}});  // the account as credit
+    Insere(*sessao->Fonte.TabCentroRas, {{campos::CentroRas::Rascunho, db::Valor(15)},
+                                         {campos::CentroRas::Lado, db::Valor("C")},
+                                         {campos::CentroRas::Centro, db::Valor("01.001")}});
     // splits of another account on the same centre give no line
     const long outro = IncluiLancamento(3, 9, 4, 4, 2);
-    Insere(*sessao->Fonte.TabCentrosLancamento, {{0, db::Valor(outro)}, {1, db::Valor("D")}, {2, db::Valor("01.001")}});
+    Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(outro)},
+                                                 {campos::CentrosLan::Lado, db::Valor("D")},
+                                                 {campos::CentrosLan::Centro, db::Valor("01.001")}});
     mensagens.respostas = {RespostaSim};
     const auto r = ExcluiCentrosConta(*sessao, 3, {"01.002", "01.001"});
     EXPECT_TRUE(r.Recusado);
@@ -215,12 +231,15 @@ TEST_F(CentrosContaTeste, UsedCentreIsReportedAndNothingIsDeleted) {
 }
 
 TEST_F(CentrosContaTeste, StandardEntryAndRelationAreUsesToo) {
-    DefinePlano(3, 6, db::Valor("S"));
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
     LinhaCentro(3, "00.000");
     LinhaCentro(3, "01.003");
     Padrao(5, 0, 3);
-    Insere(*sessao->Fonte.TabCentrosPad, {{0, db::Valor(5)}, {1, db::Valor("C")}, {2, db::Valor("01.003")}});
-    Insere(*sessao->Fonte.TabCentrosCta, {{0, db::Valor("01.003")}, {1, db::Valor(3)}});
+    Insere(*sessao->Fonte.TabCentrosPad, {{campos::CentrosPad::Padrao, db::Valor(5)},
+                                          {campos::CentrosPad::Lado, db::Valor("C")},
+                                          {campos::CentrosPad::Centro, db::Valor("01.003")}});
+    Insere(*sessao->Fonte.TabCentrosCta,
+           {{campos::CentrosCta::Centro, db::Valor("01.003")}, {campos::CentrosCta::Codigo, db::Valor(3)}});
     EXPECT_EQ(VerificaUsoCentros(*sessao, 3, {"01.003"}), 2);
     const auto linhas = Relatorio();
     ASSERT_EQ(linhas.size(), 5u);
@@ -229,7 +248,7 @@ TEST_F(CentrosContaTeste, StandardEntryAndRelationAreUsesToo) {
 }
 
 TEST_F(CentrosContaTeste, DeletionMovesAmountsToCatchAllAndFallsBackToNoCentres) {
-    DefinePlano(3, 6, db::Valor("S"));
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
     LinhaCentro(3, "00.000", 10.0);
     LinhaCentro(3, "01.001", 20.0);
     LinhaCentro(3, "01.002", 30.0);
@@ -240,7 +259,7 @@ TEST_F(CentrosContaTeste, DeletionMovesAmountsToCatchAllAndFallsBackToNoCentres)
     EXPECT_EQ(r.Excluidas, 1);
     EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.001"}));
     EXPECT_DOUBLE_EQ(CampoCentro(3, "00.000", 2), 40.0);
-    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "S");
+    EXPECT_EQ(LePlano(3, campos::Plano::FlagCentro).ComoTexto(), "S");
     EXPECT_TRUE(sessao->SomatoriaPendente);
     // the last centre goes: the account takes the catch-all's amounts as its own
     mensagens.respostas = {RespostaSim, RespostaSim};
@@ -248,34 +267,36 @@ TEST_F(CentrosContaTeste, DeletionMovesAmountsToCatchAllAndFallsBackToNoCentres)
     EXPECT_EQ(r.Excluidas, 1);
     EXPECT_TRUE(r.FlagMudou);
     EXPECT_FALSE(r.PossuiCentros);
-    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "N");
-    EXPECT_DOUBLE_EQ(LePlano(3, 10).ComoDouble(), 60.0);
+    EXPECT_EQ(LePlano(3, campos::Plano::FlagCentro).ComoTexto(), "N");
+    EXPECT_DOUBLE_EQ(LePlano(3, campos::Plano::SaldoInicial).ComoDouble(), 60.0);
     EXPECT_EQ(Centros(3), std::vector<std::string>{"00.000"});  // left for the summing
 }
 
 TEST_F(CentrosContaTeste, ALoneCatchAllGoesOnlyWhenNothingUsesIt) {
-    DefinePlano(3, 6, db::Valor("S"));
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
     LinhaCentro(3, "00.000", 15.0);
     const long lan = IncluiLancamento(2, 1, 1, 3, 4);
-    Insere(*sessao->Fonte.TabCentrosLancamento, {{0, db::Valor(lan)}, {1, db::Valor("D")}, {2, db::Valor("00.000")}});
+    Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(lan)},
+                                                 {campos::CentrosLan::Lado, db::Valor("D")},
+                                                 {campos::CentrosLan::Centro, db::Valor("00.000")}});
     mensagens.respostas = {RespostaSim, RespostaSim};
     auto r = ExcluiCentrosConta(*sessao, 3, {"00.000"});
     EXPECT_EQ(r.Excluidas, 0);  // an entry splits onto it: the row stays
     EXPECT_EQ(Centros(3), std::vector<std::string>{"00.000"});
-    EXPECT_EQ(LePlano(3, 6).ComoTexto(), "N");
-    EXPECT_DOUBLE_EQ(LePlano(3, 10).ComoDouble(), 15.0);
+    EXPECT_EQ(LePlano(3, campos::Plano::FlagCentro).ComoTexto(), "N");
+    EXPECT_DOUBLE_EQ(LePlano(3, campos::Plano::SaldoInicial).ComoDouble(), 15.0);
     // without the split it goes
     Esvazia(*sessao->Fonte.TabCentrosLancamento);
-    DefinePlano(3, 6, db::Valor("S"));
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
     mensagens.respostas = {RespostaSim, RespostaSim};
     r = ExcluiCentrosConta(*sessao, 3, {"00.000"});
     EXPECT_EQ(r.Excluidas, 1);
     EXPECT_TRUE(Centros(3).empty());
-    EXPECT_DOUBLE_EQ(LePlano(3, 10).ComoDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(LePlano(3, campos::Plano::SaldoInicial).ComoDouble(), 15.0);
 }
 
 TEST_F(CentrosContaTeste, AnswerOtherThanYesDeletesNothing) {
-    DefinePlano(3, 6, db::Valor("S"));
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
     LinhaCentro(3, "00.000");
     LinhaCentro(3, "01.001");
     for (auto respostas : {std::deque<int>{RespostaNao}, std::deque<int>{RespostaSim, RespostaNao}}) {

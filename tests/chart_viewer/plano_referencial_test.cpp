@@ -6,10 +6,13 @@
 #include <fstream>
 
 #include "chart/PlanoReferencial.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/DireitosTeste.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -38,7 +41,7 @@ protected:
     db::Valor Referencia(long conta) {
         Plano().Index("PrimaryKey");
         Plano().Seek("=", {db::Valor(conta)});
-        return Plano().Campo(63);
+        return Plano().Campo(campos::Plano::ReferenciaPLC);
     }
     int Linha(RelacaoReferencial& r, const std::string& conta) {
         for (int i = 1; i <= r.Linhas(); ++i)

@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "chart/VisorSaldos.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/SaldosTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
 
 using visor::VisorSaldos;
 
-constexpr int PrevPlano(int m) { return 4 * m + 10; }
-constexpr int DebPlano(int m) { return 4 * m + 7; }
+constexpr int PrevPlano(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Previsto); }
+constexpr int DebPlano(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Debito); }
 
 class VisorSaldosTeste : public EmpresaAbertaTeste {
 protected:
@@ -45,11 +49,10 @@ protected:
         p.Update();
     }
     void LinhaCentro(long conta, const std::string& centro, double saldoInicial = 0, double previstoMes3 = 0) {
-        std::vector<std::pair<int, db::Valor>> campos{{0, db::Valor(conta)}, {1, db::Valor(centro)}};
-        for (int c = 2; c <= 50; ++c) campos.emplace_back(c, db::Valor(0.0));
-        campos[2].second = db::Valor(saldoInicial);
-        campos[14].second = db::Valor(previstoMes3);  // field 14: budget of March
-        Insere(*sessao->Fonte.TabSaldosCentro, campos);
+        std::vector<std::pair<int, db::Valor>> linha = LinhaSaldoCentros(conta, centro);
+        linha[campos::SaldoCentros::SaldoInicial].second = db::Valor(saldoInicial);
+        linha[db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)].second = db::Valor(previstoMes3);
+        Insere(*sessao->Fonte.TabSaldosCentro, linha);
     }
 };
 
@@ -69,7 +72,7 @@ TEST(DiferencaPrevisto, ZeroBudgetOrMovementHidesTheDifference) {
 }
 
 TEST_F(VisorSaldosTeste, BudgetViewWritesBudgetMovementAndDifference) {
-    DefinePlano(3, 10, 250.0);
+    DefinePlano(3, campos::Plano::SaldoInicial, 250.0);
     DefinePlano(3, PrevPlano(1), 100.0);
     DefinePlano(3, PrevPlano(2), 100.0);
     DefinePlano(3, DebPlano(2), 40.0);
@@ -91,9 +94,9 @@ TEST_F(VisorSaldosTeste, BudgetViewWritesBudgetMovementAndDifference) {
 }
 
 TEST_F(VisorSaldosTeste, YearViewOfAccountAndOfOneOfItsCentres) {
-    DefinePlano(3, 10, 100.0);
+    DefinePlano(3, campos::Plano::SaldoInicial, 100.0);
     DefinePlano(3, DebPlano(1), 30.0);
-    DefineTexto(3, 6, "S");
+    DefineTexto(3, campos::Plano::FlagCentro, "S");
     LinhaCentro(3, "00.000", 70.0);
     LinhaCentro(3, "01.001", 30.0);
     VisorSaldos v(*sessao);
@@ -125,7 +128,7 @@ TEST_F(VisorSaldosTeste, ListOfTheAccountAndItsCentres) {
     EXPECT_EQ(itens[0], " 11001 - Caixa geral");
     EXPECT_FALSE(habilitada);
 
-    DefineTexto(3, 6, "S");
+    DefineTexto(3, campos::Plano::FlagCentro, "S");
     LinhaCentro(3, "00.000");
     LinhaCentro(3, "01.001");
     LinhaCentro(3, "07.007");  // not in the register
@@ -155,7 +158,7 @@ TEST_F(VisorSaldosTeste, CentresViewOfAnAccountWithoutCentres) {
 }
 
 TEST_F(VisorSaldosTeste, CentresViewRowsKeysAndButtons) {
-    DefineTexto(3, 6, "S");
+    DefineTexto(3, campos::Plano::FlagCentro, "S");
     LinhaCentro(3, "00.000", 12.5);
     VisorSaldos v(*sessao);
     auto e = v.MostraCentros(3, 3, true, true);
@@ -207,7 +210,7 @@ TEST_F(VisorSaldosTeste, SyntheticAndMarkedAccountsLockThePanel) {
     EXPECT_EQ(e.CorConta, 0x800000);
     EXPECT_TRUE(e.NegritoConta);
     EXPECT_EQ(e.FundoConta, 0xE0E0E0);
-    DefineTexto(3, 9, "S");
+    DefineTexto(3, campos::Plano::Deletado, "S");
     e = v.MostraCentros(3, 3, true, true);
     EXPECT_FALSE(e.Inserir || e.Excluir || e.Copiar);
     EXPECT_EQ(e.CorConta, 255);

@@ -6,12 +6,15 @@
 #include "core/Codigos.h"
 #include "core/Formulas.h"
 #include "core/Saldos.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -52,7 +55,7 @@ protected:
     void DefineValores(long conta, double inicial, double debitoMarco, double creditoMarco) {
         ASSERT_TRUE(LocalizaConta(*sessao, Valor(conta), 3, true));
         Plano().Edit();
-        Plano().Define(10, Valor(inicial));
+        Plano().Define(campos::Plano::SaldoInicial, Valor(inicial));
         Plano().Define(PosicaoMesPlano(3, ColunaMes::Debito), Valor(debitoMarco));
         Plano().Define(PosicaoMesPlano(3, ColunaMes::Credito), Valor(creditoMarco));
         Plano().Update();
@@ -69,9 +72,9 @@ protected:
         return {t, sessao->CodigoNumerico, sessao->ValorRetorno};
     }
 
-    void Edita(db::Tabela& t, const std::vector<std::pair<int, Valor>>& campos) {
+    void Edita(db::Tabela& t, const std::vector<std::pair<int, Valor>>& linha) {
         t.Edit();
-        for (const auto& [p, v] : campos) t.Define(p, v);
+        for (const auto& [p, v] : linha) t.Define(p, v);
         t.Update();
     }
 
@@ -110,10 +113,18 @@ TEST_F(CodigosTest, LetterAndItemAreReadLooselyAndUnknownCodesGiveNothing) {
 TEST_F(CodigosTest, CompanyItemsReadTheEmpresasAndFontesRows) {
     Sessao& s = *sessao;
     ASSERT_TRUE(LocalizaEmpresa(s, 1, kEmpresa, "", true));
-    Edita(*s.TabEmpresas, {{1, Valor("LIVRE")}, {9, Valor("São Paulo")}, {26, Valor("Campo 4")},
-                           {28, Valor("s")}, {29, Valor("Empresa Sete Comércio e Indústria Ltda")}});
-    Edita(*s.TabFontes, {{1, Valor("#.##.###")}, {10, Valor(" Maria Titular ")}, {14, Valor("123")},
-                         {15, Valor(SerialDeDia(2024, 3, 15))}, {16, Valor(4)}, {17, Valor(12)}, {18, Valor(10)}});
+    Edita(*s.TabEmpresas, {{campos::Empresas::CodigoLivre, Valor("LIVRE")},
+                           {campos::Empresas::Cidade, Valor("São Paulo")},
+                           {campos::Empresas::CampoLivre4, Valor("Campo 4")},
+                           {campos::Empresas::Deletado, Valor("s")},
+                           {campos::Empresas::Nome80, Valor("Empresa Sete Comércio e Indústria Ltda")}});
+    Edita(*s.TabFontes, {{campos::Fontes::Mascara1, Valor("#.##.###")},
+                         {campos::Fontes::NomeTitular, Valor(" Maria Titular ")},
+                         {campos::Fontes::NumeroRegistro, Valor("123")},
+                         {campos::Fontes::DataRegistro, Valor(SerialDeDia(2024, 3, 15))},
+                         {campos::Fontes::NumeroLivro, Valor(4)},
+                         {campos::Fontes::NumeroFolha, Valor(12)},
+                         {campos::Fontes::PassoReduzido, Valor(10)}});
     EsperaTextos({
         {"E001", "007"},
         {"E002", "LIVRE"},
@@ -129,14 +140,16 @@ TEST_F(CodigosTest, CompanyItemsReadTheEmpresasAndFontesRows) {
         {"E047", "00012"},
         {"E048", "10"},
     });
-    Edita(*s.TabEmpresas, {{28, Valor("N")}});
-    Edita(*s.TabFontes, {{15, Valor(0)}});
+    Edita(*s.TabEmpresas, {{campos::Empresas::Deletado, Valor("N")}});
+    Edita(*s.TabFontes, {{campos::Fontes::DataRegistro, Valor(0)}});
     EsperaTextos({{"E028", "Não"}, {"E045", ""}});
 }
 
 TEST_F(CodigosTest, AccountFieldsComeFromTheCurrentChartRow) {
     PosicionaConta(kCaixa);
-    Edita(Plano(), {{6, Valor("S")}, {8, Valor("+")}, {9, Valor("N")}});
+    Edita(Plano(), {{campos::Plano::FlagCentro, Valor("S")},
+                    {campos::Plano::Selecionado, Valor("+")},
+                    {campos::Plano::Deletado, Valor("N")}});
     EsperaTextos({
         {"P001", "3"},
         {"P002", "10020"},
@@ -275,7 +288,7 @@ TEST_F(CodigosTest, MemorisedValues) {
     }
 
     // An entry without an amount memorises nothing: the value stays.
-    Edita(*s.Fonte.TabLancamentos, {{14, Valor()}});
+    Edita(*s.Fonte.TabLancamentos, {{campos::Lancamentos::Valor, Valor()}});
     EsperaTextos({{"G061", ""}});
     EXPECT_EQ(s.ValorMemorizado, 305);
 }
@@ -324,7 +337,7 @@ TEST_F(CodigosTest, GroupBalanceWithoutCurrentRowStartsFromTheFirstRow) {
     Plano().MoveNext();
     ASSERT_TRUE(Plano().Eof());
     EXPECT_EQ(X("P101").valor, 1300);
-    EXPECT_EQ(Plano().Campo(0).ComoLong(), kRaiz);
+    EXPECT_EQ(Plano().Campo(campos::Plano::Codigo).ComoLong(), kRaiz);
     EXPECT_EQ(s.SaldoAcumuladoMes[3], 1300);
 
     // An empty chart gets its root account first.
@@ -333,7 +346,7 @@ TEST_F(CodigosTest, GroupBalanceWithoutCurrentRowStartsFromTheFirstRow) {
     EXPECT_TRUE(r.numerico);
     EXPECT_EQ(r.valor, 0);
     EXPECT_FALSE(Plano().Vazia());
-    EXPECT_EQ(Plano().Campo(2).ComoTexto(), "1");
+    EXPECT_EQ(Plano().Campo(campos::Plano::Conta).ComoTexto(), "1");
 }
 
 TEST_F(CodigosTest, GroupSharesOfDebitsAndCredits) {
@@ -357,14 +370,14 @@ TEST_F(CodigosTest, JournalEntryItems) {
     Sessao& s = *sessao;
     const long registro = IncluiLancamento(3, 5, 7, kCaixa, kCirculante, 1234.56);
     ASSERT_TRUE(LocalizaLancamento(s, 1, registro, 0, 0, 0, true));
-    Edita(*s.Fonte.TabLancamentos, {{4, Valor("DOC1")},
-                                    {7, Valor("  Pagamento  ")},
-                                    {8, Valor("NF 12")},
-                                    {9, Valor("S")},
-                                    {11, Valor("Recebimento")},
-                                    {13, Valor("n")},
-                                    {15, Valor(1234.0)},
-                                    {16, Valor("S")}});
+    Edita(*s.Fonte.TabLancamentos, {{campos::Lancamentos::Documento, Valor("DOC1")},
+                                    {campos::Lancamentos::HstDebi1, Valor("  Pagamento  ")},
+                                    {campos::Lancamentos::HstDebi2, Valor("NF 12")},
+                                    {campos::Lancamentos::CentroDebi, Valor("S")},
+                                    {campos::Lancamentos::HstCred1, Valor("Recebimento")},
+                                    {campos::Lancamentos::CentroCred, Valor("n")},
+                                    {campos::Lancamentos::Usuario, Valor(1234.0)},
+                                    {campos::Lancamentos::Contabilizado, Valor("S")}});
     EsperaTextos({
         {"L001", std::to_string(registro)},
         {"L002", "05"},          {"L003", "03"},          {"L004", "MAR"},         {"L005", "24"},
@@ -385,19 +398,29 @@ TEST_F(CodigosTest, JournalEntryItems) {
     // The account items leave the chart on the account looked up.
     X("L016");
     EXPECT_EQ(Plano().Index(), "PrimaryKey");
-    EXPECT_EQ(Plano().Campo(0).ComoLong(), kCaixa);
+    EXPECT_EQ(Plano().Campo(campos::Plano::Codigo).ComoLong(), kCaixa);
 
     // A side without an account and an entry without an amount.
-    Edita(*s.Fonte.TabLancamentos, {{10, Valor(0)}, {14, Valor()}});
+    Edita(*s.Fonte.TabLancamentos, {{campos::Lancamentos::Credite, Valor(0)}, {campos::Lancamentos::Valor, Valor()}});
     EsperaTextos({{"L022", ""}, {"L028", ""}});
 }
 
 TEST_F(CodigosTest, DraftItems) {
     Sessao& s = *sessao;
-    Insere(*s.Fonte.TabRascunho, {{0, Valor(1)}, {1, Valor(3)}, {2, Valor(5)}, {3, Valor(7)}, {4, Valor("D1")},
-                                  {5, Valor(kCaixa)}, {6, Valor("h1")}, {7, Valor("h2")}, {8, Valor(kCirculante)},
-                                  {9, Valor("c1")}, {10, Valor("c2")}, {11, Valor(10.5)}, {12, Valor("S")},
-                                  {13, Valor("N")}});
+    Insere(*s.Fonte.TabRascunho, {{campos::Rascunho::Registro, Valor(1)},
+                                  {campos::Rascunho::Mes, Valor(3)},
+                                  {campos::Rascunho::Dia, Valor(5)},
+                                  {campos::Rascunho::Lote, Valor(7)},
+                                  {campos::Rascunho::Documento, Valor("D1")},
+                                  {campos::Rascunho::Debite, Valor(kCaixa)},
+                                  {campos::Rascunho::HstDebi1, Valor("h1")},
+                                  {campos::Rascunho::HstDebi2, Valor("h2")},
+                                  {campos::Rascunho::Credite, Valor(kCirculante)},
+                                  {campos::Rascunho::HstCred1, Valor("c1")},
+                                  {campos::Rascunho::HstCred2, Valor("c2")},
+                                  {campos::Rascunho::Valor, Valor(10.5)},
+                                  {campos::Rascunho::CentroDebi, Valor("S")},
+                                  {campos::Rascunho::CentroCred, Valor("N")}});
     ASSERT_TRUE(LocalizaRascunho(s, 1, 1, 0, 0, 0, 0, 0, true));
     EsperaTextos({
         {"R001", "1"},           {"R002", "05"},          {"R003", "03"},          {"R004", "MAR"},
@@ -417,8 +440,13 @@ TEST_F(CodigosTest, BatchCoverItems) {
     Sessao& s = *sessao;
     IncluiCapa(3, 5);
     ASSERT_TRUE(LocalizaCapaLote(s, 1, 3, 5, true));
-    Edita(*s.Fonte.TabCapaLote, {{3, Valor(9)}, {4, Valor(10.0)}, {5, Valor(20.5)}, {6, Valor(30.0)},
-                                 {7, Valor("f")}, {8, Valor("N")}, {9, Valor("s")}});
+    Edita(*s.Fonte.TabCapaLote, {{campos::CapaLote::Dia, Valor(9)},
+                                 {campos::CapaLote::Valor, Valor(10.0)},
+                                 {campos::CapaLote::TotalDebito, Valor(20.5)},
+                                 {campos::CapaLote::TotalCredito, Valor(30.0)},
+                                 {campos::CapaLote::Situacao, Valor("f")},
+                                 {campos::CapaLote::Deletado, Valor("N")},
+                                 {campos::CapaLote::Partida, Valor("s")}});
     EsperaTextos({
         {"T001", "005"},        {"T002", "Lote 5"},     {"T003", "09"},          {"T004", "03"},
         {"T005", "MAR"},        {"T006", "24"},         {"T007", "2024"},        {"T008", "09/03"},
@@ -431,14 +459,15 @@ TEST_F(CodigosTest, BatchCoverItems) {
         EXPECT_TRUE(r.numerico) << codigo;
         EXPECT_EQ(r.valor, valor) << codigo;
     }
-    Edita(*s.Fonte.TabCapaLote, {{7, Valor("F")}, {9, Valor("S")}});
+    Edita(*s.Fonte.TabCapaLote, {{campos::CapaLote::Situacao, Valor("F")}, {campos::CapaLote::Partida, Valor("S")}});
     EsperaTextos({{"T017", "Fechado"}, {"T019", "Simples"}});
 }
 
 TEST_F(CodigosTest, CostCentreItems) {
     Sessao& s = *sessao;
     ASSERT_TRUE(LocalizaCentro(s, "00.000", true));
-    Edita(*s.Fonte.TabCentros, {{7, Valor("Campinas")}, {12, Valor("0561")}});
+    Edita(*s.Fonte.TabCentros,
+          {{campos::Centros::Cidade, Valor("Campinas")}, {campos::Centros::CodigoRecolhimento, Valor("0561")}});
     EsperaTextos({{"C001", "00.000"},
                   {"C002", "Ajuste na distribuição de contas."},
                   {"C003", ""},
@@ -448,8 +477,9 @@ TEST_F(CodigosTest, CostCentreItems) {
 
 TEST_F(CodigosTest, MessagesAndFormulas) {
     Sessao& s = *sessao;
-    Insere(*s.TabMensagens, {{0, Valor(5)}, {1, Valor("  Balancete de {G024}  ")}});
-    Insere(*s.TabFormulas, {{0, Valor(4)}, {1, Valor("2+3*4")}});
+    Insere(*s.TabMensagens,
+           {{campos::Mensagens::Codigo, Valor(5)}, {campos::Mensagens::Descricao, Valor("  Balancete de {G024}  ")}});
+    Insere(*s.TabFormulas, {{campos::Formulas::Codigo, Valor(4)}, {campos::Formulas::Descricao, Valor("2+3*4")}});
     EsperaTextos({{"M005", "Balancete de {G024}"}, {"M006", ""}});
     const std::pair<const char*, Resultado> formulas[] = {
         {"F004", {"14,00", true, 14}},
@@ -485,7 +515,8 @@ TEST_F(CodigosTest, CodesInTextsAreReplacedFromLeftToRight) {
     Sessao& s = *sessao;
     ASSERT_TRUE(LocalizaEmpresa(s, 1, kEmpresa, "", true));
     s.SaldoAcumuladoMes[3] = 1234.5;
-    Insere(*s.TabMensagens, {{0, Valor(5)}, {1, Valor("Balancete de {G024}")}});
+    Insere(*s.TabMensagens,
+           {{campos::Mensagens::Codigo, Valor(5)}, {campos::Mensagens::Descricao, Valor("Balancete de {G024}")}});
     const std::pair<const char*, const char*> casos[] = {
         {"sem códigos", "sem códigos"},
         {"a } b", "a } b"},
@@ -529,7 +560,7 @@ TEST_F(CodigosTest, UnreadableBracesAreAnErrorOfTheirOwn) {
 
 TEST_F(CodigosTest, ATextThatReproducesItsOwnCodeEnds) {
     Sessao& s = *sessao;
-    Insere(*s.TabMensagens, {{0, Valor(6)}, {1, Valor("x{M006}")}});
+    Insere(*s.TabMensagens, {{campos::Mensagens::Codigo, Valor(6)}, {campos::Mensagens::Descricao, Valor("x{M006}")}});
     const std::string r = ExpandeTexto(s, "{M006}!");
     EXPECT_EQ(r, std::string(kMaximoSubstituicoesTexto, 'x') + "{M006}!");
 }

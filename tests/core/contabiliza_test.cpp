@@ -12,7 +12,10 @@
 
 #include "core/Contabiliza.h"
 #include "core/Numeros.h"
+#include "data/CamposTabelas.h"
 #include "support/ContabilTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -139,7 +142,7 @@ TEST_F(ContabilizaTest, PostThenUnpostGivesEveryColumnBackAndTouchesOnlyTheMonth
     PlanoCinco();
     for (long p : {c11101, c111, c11, g1}) {
         for (const char* c : {"00.000", "01.001", "01.002"}) Centro(p, c);
-        DefinePlano(p, 6, Valor("S"));
+        DefinePlano(p, campos::Plano::FlagCentro, Valor("S"));
     }
     PreencheTudo();
     const FotoSaldos antes = Fotografa();
@@ -227,7 +230,7 @@ TEST_P(ErroUnidadeTest, LeavesFlagAndBalancesAsTheyWere) {
     const std::string centro = "Centro de custo relacionado incorretamente.";
     PlanoCinco();
     for (const char* c : {"00.000", "01.001", "01.002"}) Centro(g1, c);
-    DefinePlano(g1, 6, Valor("S"));
+    DefinePlano(g1, campos::Plano::FlagCentro, Valor("S"));
     // Cases 2 and 3 split the debit side (the lower parents then take centre rows they lack).
     const long e = caso == 2 || caso == 3 ? Lancamento(4, "A", a1c, a2, 90, {{"01.001", 50}, {"01.002", 40}})
                                           : Lancamento(4, "A", a1, a2, 90);
@@ -236,13 +239,13 @@ TEST_P(ErroUnidadeTest, LeavesFlagAndBalancesAsTheyWere) {
     auto quebra = [&]() {
         switch (caso) {
             case 0:  // a parent of the credit account is of type "A"
-                DefinePlano(c211, 4, Valor("A"));
+                DefinePlano(c211, campos::Plano::Tipo, Valor("A"));
                 mensagem = 1390, t1 = "2.1.1", t2 = sintetica;
                 break;
             case 1:  // the credit side's split flag is "S" but it has no split rows
                 Posiciona(e);
                 s.Fonte.TabLancamentos->Edit();
-                s.Fonte.TabLancamentos->Define(13, Valor("S"));
+                s.Fonte.TabLancamentos->Define(campos::Lancamentos::CentroCred, Valor("S"));
                 s.Fonte.TabLancamentos->Update();
                 mensagem = 1391, t1 = std::to_string(e), t2 = centro;
                 break;
@@ -255,7 +258,7 @@ TEST_P(ErroUnidadeTest, LeavesFlagAndBalancesAsTheyWere) {
                 mensagem = 1391, t1 = std::to_string(e), t2 = centro;
                 break;
             case 4:  // the top parent of the debit account is not synthetic
-                DefinePlano(g1, 4, Valor("A"));
+                DefinePlano(g1, campos::Plano::Tipo, Valor("A"));
                 mensagem = 1390, t1 = "1", t2 = sintetica;
                 break;
         }
@@ -270,8 +273,8 @@ TEST_P(ErroUnidadeTest, LeavesFlagAndBalancesAsTheyWere) {
     mensagens.respostas = {RespostaOk};
     EXPECT_FALSE(Contabiliza(e, !desfaz));
     // The entry's recordset stays on the entry, as it is stored.
-    EXPECT_EQ(s.Fonte.TabLancamentos->Campo(0).ComoLong(), e);
-    EXPECT_EQ(s.Fonte.TabLancamentos->Campo(16).ComoTexto(), flagAntes);
+    EXPECT_EQ(s.Fonte.TabLancamentos->Campo(campos::Lancamentos::Registro).ComoLong(), e);
+    EXPECT_EQ(s.Fonte.TabLancamentos->Campo(campos::Lancamentos::Contabilizado).ComoTexto(), flagAntes);
     ASSERT_EQ(mensagens.chamadas.size(), 1u);
     EXPECT_EQ(mensagens.chamadas[0].numero, mensagem);
     EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{t1, t2, ""}));
@@ -298,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Erros, ErroUnidadeTest, ::testing::Combine(::testing::R
 TEST_F(ContabilizaTest, ParentWithCentresWithoutCatchAllFailsOnlyForASplitSide) {
     PlanoCinco();
     Centro(c11101, "01.001");
-    DefinePlano(c11101, 6, Valor("S"));
+    DefinePlano(c11101, campos::Plano::FlagCentro, Valor("S"));
     const long semDivisao = Lancamento(5, "D", a1, 0, 10);
     EXPECT_TRUE(Contabiliza(semDivisao));
     const long comDivisao = Lancamento(5, "D", a1c, 0, 10, {{"01.001", 10}});
@@ -310,7 +313,7 @@ TEST_F(ContabilizaTest, SplitPairAParentLacksAddsTheRowThere) {
     PlanoCinco();
     Centro(c11101, kGeral);
     Centro(c11101, "01.001");
-    DefinePlano(c11101, 6, Valor("S"));
+    DefinePlano(c11101, campos::Plano::FlagCentro, Valor("S"));
     const long e = Lancamento(6, "D", a1c, 0, 100, {{"01.001", 70}, {"01.002", 30}});
     ASSERT_TRUE(Contabiliza(e));
     EXPECT_DOUBLE_EQ(CentroValor(a1c, "01.001", DebCentro(6)), 70);
@@ -335,9 +338,9 @@ TEST_F(ContabilizaTest, SideWithoutSplitOnAnAccountWithoutCentresGoesIntoThePare
     PlanoCinco();
     Centro(c11101, kGeral);
     Centro(c11101, "01.001");
-    DefinePlano(c11101, 6, Valor("S"));
+    DefinePlano(c11101, campos::Plano::FlagCentro, Valor("S"));
     Centro(g1, kGeral);
-    DefinePlano(g1, 6, Valor("S"));
+    DefinePlano(g1, campos::Plano::FlagCentro, Valor("S"));
     const long e = Lancamento(8, "A", a1, a2, 25);
     ASSERT_TRUE(Contabiliza(e));
     EXPECT_DOUBLE_EQ(CentroValor(c11101, kGeral, DebCentro(8)), 25);
@@ -412,7 +415,7 @@ TEST_F(ContabilizaTest, MonthOutsideTheYearIsRefusedAsAnErrorOfTheUnit) {
 TEST_F(ContabilizaTest, SplitSideIsNotLimitedTo999Rows) {
     PlanoCinco();
     Centro(g1, kGeral);
-    DefinePlano(g1, 6, Valor("S"));
+    DefinePlano(g1, campos::Plano::FlagCentro, Valor("S"));
     Divisao divisao;
     s.Conexao->BeginTrans();
     double total = 0;
@@ -449,7 +452,7 @@ TEST_F(ContabilizaTest, UnitJoinsTheCallersTransaction) {
     const long e3 = Lancamento(3, "A", a1, a2, 40);
     s.Conexao->BeginTrans();
     ASSERT_TRUE(Contabiliza(e1));
-    DefinePlano(c21, 4, Valor("A"));
+    DefinePlano(c21, campos::Plano::Tipo, Valor("A"));
     EXPECT_FALSE(Contabiliza(e3));
     s.Conexao->CommitTrans();
     EXPECT_EQ(Flag(e1), "S");
@@ -464,17 +467,17 @@ TEST_F(ContabilizaTest, PostingStepAloneTakesTheDirectionFromTheStoredFlag) {
     Posiciona(e);
     db::Tabela& t = *s.Fonte.TabLancamentos;
     t.Edit();
-    t.Define(16, Valor("S"));
+    t.Define(campos::Lancamentos::Contabilizado, Valor("S"));
     t.Update();
     ASSERT_TRUE(AtualizaSaldos(s));
     EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(2)), 7);
     t.Edit();
-    t.Define(16, Valor(""));  // anything but "S" takes out
+    t.Define(campos::Lancamentos::Contabilizado, Valor(""));  // anything but "S" takes out
     t.Update();
     ASSERT_TRUE(AtualizaSaldos(s));
     EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(2)), 0);
     // On error the balances stay; the flag is the caller's.
-    DefinePlano(c11, 4, Valor("A"));
+    DefinePlano(c11, campos::Plano::Tipo, Valor("A"));
     const FotoSaldos antes = Fotografa();
     Posiciona(e);
     EXPECT_FALSE(AtualizaSaldos(s));
@@ -502,11 +505,11 @@ TEST_F(ContabilizaTest, RunCommitsInChunksAndDropsItsLookupsWhenTheChartChanges)
     Posiciona(e[2]);
     ASSERT_TRUE(run.Contabiliza(true));
     // The chart changes in the middle of the run: the run sees it.
-    DefinePlano(c111, 4, Valor("A"));
+    DefinePlano(c111, campos::Plano::Tipo, Valor("A"));
     Posiciona(e[3]);
     EXPECT_FALSE(run.Contabiliza(true));
     EXPECT_TRUE(mensagens.Mostrou(1390));
-    DefinePlano(c111, 4, Valor("S"));
+    DefinePlano(c111, campos::Plano::Tipo, Valor("S"));
     // A level that was missing and appears is posted into from then on.
     const long nova = Conta("1.3.1.01.0001", "A");
     const long f1 = Lancamento(10, "D", nova, 0, 100);
@@ -528,7 +531,7 @@ TEST_F(ContabilizaTest, DatabaseFailureInTheMiddleOfAnEntryTakesItBack) {
     PlanoCinco();
     ASSERT_EQ(g1, 1);
     Centro(g1, kGeral);
-    DefinePlano(g1, 6, Valor("S"));
+    DefinePlano(g1, campos::Plano::FlagCentro, Valor("S"));
     const long e = Lancamento(11, "D", a1c, 0, 20, {{"01.001", 20}});
     const std::string tabela = s.Fonte.BancoPlano->NomeQualificado("Centros");
     const std::string esquema = tabela.substr(0, tabela.find('.'));
@@ -557,7 +560,7 @@ TEST_F(ContabilizaTest, RunWritesItsAmountsAtTheChunksEndOrWhenAsked) {
         ExecucaoSaldos run(s, 100);
         Posiciona(e);
         ASSERT_TRUE(run.Contabiliza(true));
-        EXPECT_EQ(s.Fonte.TabLancamentos->Campo(16).ComoTexto(), "S");
+        EXPECT_EQ(s.Fonte.TabLancamentos->Campo(campos::Lancamentos::Contabilizado).ComoTexto(), "S");
         EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(6)), 0);  // held by the run
         run.Descarrega();
         EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(6)), 30);
@@ -574,7 +577,7 @@ TEST_F(ContabilizaTest, RunWhoseChunkCannotBeWrittenTakesTheChunkBack) {
     PlanoCinco();
     ASSERT_EQ(g1, 1);
     Centro(g1, kGeral);
-    DefinePlano(g1, 6, Valor("S"));
+    DefinePlano(g1, campos::Plano::FlagCentro, Valor("S"));
     const long bom = Lancamento(11, "A", a1, a2, 5);
     {
         ExecucaoSaldos run(s, 1);
@@ -682,7 +685,7 @@ TEST_F(ContabilizaTest, AYearOfPostingsAgreesWithTheSummingOfSyntheticAccounts) 
         for (auto& i : contas)
             if (i.numero == n) {
                 Centro(i.codigo, kGeral);
-                DefinePlano(i.codigo, 6, Valor("S"));
+                DefinePlano(i.codigo, campos::Plano::FlagCentro, Valor("S"));
             }
     s.Conexao->CommitTrans();
 

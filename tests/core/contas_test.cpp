@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "core/Contas.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -86,7 +89,7 @@ protected:
     void DefineMascara(int grupo, const std::string& mascara) {
         db::Tabela& f = *sessao->TabFontes;
         f.Edit();
-        f.Define(grupo, Valor(mascara));
+        f.Define(campos::Fontes::Mascara1 + (grupo - 1), Valor(mascara));
         f.Update();
     }
 };
@@ -103,7 +106,7 @@ TEST_F(ContasTest, MaskComesFromTheActiveCompanysRow) {
     }
     // Wherever the company recordset was left, the mask is the active company's.
     db::Tabela& f = *sessao->TabFontes;
-    Insere(f, {{0, Valor(8)}, {2, Valor("##.##")}});
+    Insere(f, {{campos::Fontes::Empresa, Valor(8)}, {campos::Fontes::Mascara2, Valor("##.##")}});
     f.Seek("=", {Valor(8)});
     ASSERT_FALSE(f.NoMatch());
     EXPECT_EQ(MascaraConta(*sessao, "2123"), "2.12.003");
@@ -213,8 +216,8 @@ TEST_F(GravaContaTest, RenumberingRewritesCodeNumberDescriptionAndKey) {
         SCOPED_TRACE(c.digitado);
         sessao->SomatoriaPendente = false;
         mensagens.Limpa();
-        const std::string reduzidoAntes = Texto(4, 1);
-        const std::string contaAntes = Texto(4, 2);
+        const std::string reduzidoAntes = Texto(4, campos::Plano::Reduzido);
+        const std::string contaAntes = Texto(4, campos::Plano::Conta);
         std::string conta = c.digitado;
         const bool gravou = GravaConta(*sessao, conta, reduzidoAntes, 4);
         EXPECT_EQ(conta, c.conta);
@@ -222,17 +225,17 @@ TEST_F(GravaContaTest, RenumberingRewritesCodeNumberDescriptionAndKey) {
             EXPECT_FALSE(gravou);
             EXPECT_EQ(Mensagens(), std::vector<int>{1706});
             EXPECT_EQ(mensagens.chamadas[0].textos[0], c.conta);
-            EXPECT_EQ(Texto(4, 2), contaAntes);
+            EXPECT_EQ(Texto(4, campos::Plano::Conta), contaAntes);
             continue;
         }
         ASSERT_TRUE(gravou);
         EXPECT_TRUE(Mensagens().empty());
         // The edited account is the current row.
-        EXPECT_EQ(Plano().Campo(0).ComoLong(), 4);
-        EXPECT_EQ(Texto(4, 2), c.conta);
-        EXPECT_EQ(Texto(4, 1), c.reduzido);
-        EXPECT_EQ(Texto(4, 3), c.descricao);
-        EXPECT_EQ(Texto(4, 7), c.chave);
+        EXPECT_EQ(Plano().Campo(campos::Plano::Codigo).ComoLong(), 4);
+        EXPECT_EQ(Texto(4, campos::Plano::Conta), c.conta);
+        EXPECT_EQ(Texto(4, campos::Plano::Reduzido), c.reduzido);
+        EXPECT_EQ(Texto(4, campos::Plano::Descricao), c.descricao);
+        EXPECT_EQ(Texto(4, campos::Plano::ContaPai), c.chave);
         EXPECT_EQ(sessao->SomatoriaPendente, c.pendente);
     }
 }
@@ -240,21 +243,21 @@ TEST_F(GravaContaTest, RenumberingRewritesCodeNumberDescriptionAndKey) {
 TEST_F(GravaContaTest, RenumberingASyntheticAccountMarksTheSumsPending) {
     std::string conta = "22";
     ASSERT_TRUE(GravaConta(*sessao, conta, "20010", 3));
-    EXPECT_EQ(Texto(3, 2), "2.2");
-    EXPECT_EQ(Texto(3, 7), "2.2");
+    EXPECT_EQ(Texto(3, campos::Plano::Conta), "2.2");
+    EXPECT_EQ(Texto(3, campos::Plano::ContaPai), "2.2");
     EXPECT_TRUE(sessao->SomatoriaPendente);
 }
 
 TEST_F(GravaContaTest, GroupChangeInAChartWithLettersCountsDownWithBorrow) {
     Conta(6).Edit();
-    Plano().Define(1, Valor("3A01A"));
+    Plano().Define(campos::Plano::Reduzido, Valor("3A01A"));
     Plano().Update();
     Conta(5).Edit();
-    Plano().Define(1, Valor("30A00"));
+    Plano().Define(campos::Plano::Reduzido, Valor("30A00"));
     Plano().Update();
     std::string conta = "3.2";
     ASSERT_TRUE(GravaConta(*sessao, conta, "20020", 4));
-    EXPECT_EQ(Texto(4, 1), "3A00Z");
+    EXPECT_EQ(Texto(4, campos::Plano::Reduzido), "3A00Z");
 }
 
 TEST_F(GravaContaTest, RefusalsLeaveTheAccountAsItWas) {
@@ -275,12 +278,12 @@ TEST_F(GravaContaTest, RefusalsLeaveTheAccountAsItWas) {
         SCOPED_TRACE(c.nome);
         mensagens.Limpa();
         erros.registros.clear();
-        const std::string antes = Texto(c.codigo == 99 ? 4 : c.codigo, 2);
+        const std::string antes = Texto(c.codigo == 99 ? 4 : c.codigo, campos::Plano::Conta);
         std::string conta = c.digitado;
         EXPECT_FALSE(GravaConta(*sessao, conta, "20020", c.codigo));
         EXPECT_EQ(Mensagens(), c.mensagens);
         EXPECT_EQ(erros.Registrou(c.erro), c.erro != 0);
-        EXPECT_EQ(Texto(c.codigo == 99 ? 4 : c.codigo, 2), antes);
+        EXPECT_EQ(Texto(c.codigo == 99 ? 4 : c.codigo, campos::Plano::Conta), antes);
         EXPECT_EQ(Plano().EditMode(), 0);
     }
     EXPECT_FALSE(sessao->SomatoriaPendente);
@@ -292,7 +295,7 @@ TEST_F(GravaContaTest, NoCodeBeforeTheEndOfTheNewGroupIs1703) {
     std::string conta = "1.1";
     EXPECT_FALSE(GravaConta(*sessao, conta, "20020", 4));
     EXPECT_EQ(Mensagens(), std::vector<int>{1703});
-    EXPECT_EQ(Texto(4, 2), "2.1.0.01");
+    EXPECT_EQ(Texto(4, campos::Plano::Conta), "2.1.0.01");
 }
 
 TEST_F(GravaContaTest, ReducedCodeChecksRunInOrder) {
@@ -321,7 +324,7 @@ TEST_F(GravaContaTest, ReducedCodeChecksRunInOrder) {
             EXPECT_EQ(mensagens.chamadas[0].textos[0], c.devolvido);
         }
         EXPECT_EQ(r, c.devolvido);
-        EXPECT_EQ(Texto(4, 1), c.guardado);
+        EXPECT_EQ(Texto(4, campos::Plano::Reduzido), c.guardado);
     }
 }
 
@@ -342,7 +345,7 @@ TEST_F(GravaContaTest, DescriptionIsIndentedByLevelAndCut) {
         std::string d = c.digitado;
         ASSERT_TRUE(AlteraDescricaoConta(*sessao, d));
         EXPECT_EQ(d, c.esperado);
-        EXPECT_EQ(Texto(8, 3), c.esperado);
+        EXPECT_EQ(Texto(8, campos::Plano::Descricao), c.esperado);
     }
 }
 
@@ -389,7 +392,7 @@ TEST_F(ContasTest, StepIsAskedCheckedAndStored) {
         DefinePassoReduzido(*sessao);
         EXPECT_EQ(Mensagens(), c.mensagens);
         EXPECT_EQ(sessao->PassoReduzido, c.passo);
-        EXPECT_EQ(sessao->TabFontes->Campo(18).ComoLong(), sessao->PassoReduzido);
+        EXPECT_EQ(sessao->TabFontes->Campo(campos::Fontes::PassoReduzido).ComoLong(), sessao->PassoReduzido);
     }
     // The new step serves the next proposal at once.
     Esvazia(Plano());

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "core/Direitos.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Tabela.h"
 #include "support/DireitosTeste.h"
 #include "support/RaizTemporaria.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -131,10 +134,10 @@ protected:
     void Empresa(int codigo, const char* deletado, const char* sistemas) {
         auto& t = *s.TabEmpresas;
         t.AddNew();
-        t.Define(0, codigo);
-        t.Define(3, "Empresa " + std::to_string(codigo));
-        if (deletado) t.Define(28, deletado);
-        if (sistemas) t.Define(27, sistemas);
+        t.Define(campos::Empresas::Codigo, codigo);
+        t.Define(campos::Empresas::Nome, "Empresa " + std::to_string(codigo));
+        if (deletado) t.Define(campos::Empresas::Deletado, deletado);
+        if (sistemas) t.Define(campos::Empresas::Sistemas, sistemas);
         t.Update();
     }
 };
@@ -153,7 +156,7 @@ TEST_F(LiberaEmpresasTest, ThePickerListsLiveReleasedCompaniesOfTheUsersSlot) {
     auto& t = *s.TabEmpresas;
     for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
         long long antes = t.Bookmark();
-        if (LiberaEmpresasUsuario(s)) listadas.push_back(t.Campo(0).ComoLong());
+        if (LiberaEmpresasUsuario(s)) listadas.push_back(t.Campo(campos::Empresas::Codigo).ComoLong());
         EXPECT_EQ(t.Bookmark(), antes) << "the recordset stays on the row";
     }
     EXPECT_EQ(listadas, (std::vector<long long>{1, 5, 6}));

@@ -7,10 +7,13 @@
 
 #include "core/Codigos.h"
 #include "core/Formulas.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -28,10 +31,10 @@ protected:
         db::Tabela& t = *sessao->TabFormulas;
         if (LocalizaTexto(*sessao, 2, numero, true)) {
             t.Edit();
-            t.Define(1, Valor(texto));
+            t.Define(campos::Formulas::Descricao, Valor(texto));
             t.Update();
         } else {
-            Insere(t, {{0, Valor(numero)}, {1, Valor(texto)}});
+            Insere(t, {{campos::Formulas::Codigo, Valor(numero)}, {campos::Formulas::Descricao, Valor(texto)}});
         }
     }
 

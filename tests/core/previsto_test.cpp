@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "core/Previsto.h"
+#include "data/CamposTabelas.h"
 #include "platform/Progresso.h"
 #include "support/ContabilTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -54,21 +57,22 @@ protected:
         s.Conexao->BeginTrans();
         // A synthetic account with figures of its own (not the sum of the one below).
         sint = Conta("1", "S", "D", "S");
-        DefinePlano(sint, 10, Valor(1000.0));
-        DefinePlano(sint, 4 * 2 + 10, Valor(77.0));  // February's budget
+        DefinePlano(sint, campos::Plano::SaldoInicial, Valor(1000.0));
+        DefinePlano(sint, db::PosicaoMesPlano(2, db::ColunaMes::Previsto), Valor(77.0));  // February's budget
         Centro(sint, "00.000");
-        DefineCentro(sint, "00.000", 2, Valor(5.0));
+        DefineCentro(sint, "00.000", campos::SaldoCentros::SaldoInicial, Valor(5.0));
         // Nature "C": opening 50, January credits 100 and debits 30, February credits 10.
         cred = Conta("1.1.01", "A", "C", "S");
-        DefinePlano(cred, 10, Valor(50.0));
+        DefinePlano(cred, campos::Plano::SaldoInicial, Valor(50.0));
         DefinePlano(cred, teste::CredPlano(1), Valor(100.0));
         DefinePlano(cred, teste::DebPlano(1), Valor(30.0));
         DefinePlano(cred, teste::CredPlano(2), Valor(10.0));
-        DefinePlano(cred, 4 * 5 + 10, Valor(12.34));  // May's budget
+        DefinePlano(cred, db::PosicaoMesPlano(5, db::ColunaMes::Previsto), Valor(12.34));  // May's budget
         for (const char* c : {"00.000", "01.001"}) Centro(cred, c);
-        DefineCentro(cred, "01.001", 2, Valor(20.0));
+        DefineCentro(cred, "01.001", campos::SaldoCentros::SaldoInicial, Valor(20.0));
         DefineCentro(cred, "01.001", teste::CredCentro(1), Valor(40.0));
-        DefineCentro(cred, "01.001", 4 * 5 + 2, Valor(3.5));  // May's budget
+        DefineCentro(cred, "01.001", db::PosicaoMesSaldoCentros(5, db::ColunaMes::Previsto),
+                     Valor(3.5));  // May's budget
         // Nature "D" with more credits than debits: a balance against its nature.
         deb = Conta("1.1.02", "A", "D");
         DefinePlano(deb, teste::CredPlano(1), Valor(80.0));
@@ -81,7 +85,8 @@ protected:
     void SoOrcamentoDoMesMudou(const FotoSaldos& antes, const FotoSaldos& depois) {
         ASSERT_EQ(antes.size(), depois.size());
         for (const auto& [chave, linha] : antes) {
-            const int coluna = chave.second.empty() ? 4 * s.MesAtual + 10 : 4 * s.MesAtual + 2;
+            const int coluna = chave.second.empty() ? db::PosicaoMesPlano(s.MesAtual, db::ColunaMes::Previsto)
+                                                    : db::PosicaoMesSaldoCentros(s.MesAtual, db::ColunaMes::Previsto);
             for (size_t i = 0; i < linha.size(); ++i)
                 if (static_cast<int>(i) != coluna) {
                     EXPECT_EQ(linha[i], depois.at(chave)[i]) << chave.first << " " << chave.second << " " << i;
@@ -97,13 +102,13 @@ TEST_F(PrevistoTest, BalancesOfAMonthBecomeTheActiveMonthsBudget) {
     EXPECT_EQ(seletor.chamadas, std::vector<std::string>{"só mes"});
     EXPECT_TRUE(seletor.soMes);
     EXPECT_EQ(s.RetornoSelecao, "02/2024-001");
-    const int previstoMarco = 4 * 3 + 10;
+    const int previstoMarco = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
     EXPECT_DOUBLE_EQ(Plano(cred, previstoMarco), 130);   // 50 + 70 + 10
     EXPECT_DOUBLE_EQ(Plano(deb, previstoMarco), -50);    // against its nature
     EXPECT_DOUBLE_EQ(Plano(sint, previstoMarco), 1000);  // its own balance, not a sum
-    EXPECT_DOUBLE_EQ(CentroValor(cred, "01.001", 4 * 3 + 2), 60);
-    EXPECT_DOUBLE_EQ(CentroValor(cred, "00.000", 4 * 3 + 2), 0);
-    EXPECT_DOUBLE_EQ(CentroValor(sint, "00.000", 4 * 3 + 2), 5);
+    EXPECT_DOUBLE_EQ(CentroValor(cred, "01.001", db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)), 60);
+    EXPECT_DOUBLE_EQ(CentroValor(cred, "00.000", db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)), 0);
+    EXPECT_DOUBLE_EQ(CentroValor(sint, "00.000", db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)), 5);
     SoOrcamentoDoMesMudou(antes, Fotografa());
 
     ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1351});
@@ -135,8 +140,8 @@ TEST_P(OrigemTest, CopiesFromTheChosenMonth) {
     seletor.resposta = c.periodo;
     const FotoSaldos antes = Fotografa();
     EXPECT_EQ(CopiaMesParaPrevisto(s, c.tipo, seletor), c.copia);
-    EXPECT_DOUBLE_EQ(Plano(cred, 4 * 3 + 10), c.cred);
-    EXPECT_DOUBLE_EQ(CentroValor(cred, "01.001", 4 * 3 + 2), c.centro);
+    EXPECT_DOUBLE_EQ(Plano(cred, db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), c.cred);
+    EXPECT_DOUBLE_EQ(CentroValor(cred, "01.001", db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)), c.centro);
     if (c.copia) {
         SoOrcamentoDoMesMudou(antes, Fotografa());
     } else {
@@ -193,7 +198,7 @@ TEST_F(PrevistoTest, ChartOfOneRowIsNotCopiedOfTwoRowsIs) {
     t.Delete();
     seletor.resposta = "02/2024-001";
     ASSERT_TRUE(CopiaMesParaPrevisto(s, kPrevistoSaldos, seletor));
-    EXPECT_DOUBLE_EQ(Plano(cred, 4 * 3 + 10), 130);
+    EXPECT_DOUBLE_EQ(Plano(cred, db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), 130);
     t.Seek("=", {Valor(sint)});
     t.Delete();
     seletor.chamadas.clear();
@@ -206,14 +211,14 @@ TEST_F(PrevistoTest, CentreRowsAreFoundOnTheirKeyWhateverIndexWasLeft) {
     s.Fonte.TabSaldosCentro->MoveLast();
     seletor.resposta = "01/2024-001";
     ASSERT_TRUE(CopiaMesParaPrevisto(s, kPrevistoSaldos, seletor));
-    EXPECT_DOUBLE_EQ(CentroValor(cred, "01.001", 4 * 3 + 2), 60);
-    EXPECT_DOUBLE_EQ(CentroValor(sint, "00.000", 4 * 3 + 2), 5);
+    EXPECT_DOUBLE_EQ(CentroValor(cred, "01.001", db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)), 60);
+    EXPECT_DOUBLE_EQ(CentroValor(sint, "00.000", db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)), 5);
 }
 
 TEST_F(PrevistoTest, FailureOnTheLastAccountLeavesEveryBudgetAsItWas) {
     // Budgets of March already hold something: they must keep it.
-    DefinePlano(cred, 4 * 3 + 10, Valor(9.0));
-    DefineCentro(cred, "01.001", 4 * 3 + 2, Valor(8.0));
+    DefinePlano(cred, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), Valor(9.0));
+    DefineCentro(cred, "01.001", db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto), Valor(8.0));
     progresso.falhaEm = 100;  // the bar of the third and last account
     seletor.resposta = "02/2024-001";
     const FotoSaldos antes = Fotografa();

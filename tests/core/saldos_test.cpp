@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "core/Saldos.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "support/ContabilTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -25,11 +28,12 @@ protected:
     }
     // Puts both recordsets on the account's rows (the loaders read the current rows).
     void Posiciona() {
-        Plano(conta, 0);
-        CentroValor(conta, "00.000", 0);
+        Plano(conta, campos::Plano::Codigo);
+        CentroValor(conta, "00.000", campos::SaldoCentros::Codigo);
     }
     void Mes(int m, double deb, double cred, double apur = 0, double prev = 0, bool centro = false) {
-        const int b = centro ? 4 * m - 1 : 4 * m + 7;
+        const int b = centro ? db::PosicaoMesSaldoCentros(m, db::ColunaMes::Debito)
+                             : db::PosicaoMesPlano(m, db::ColunaMes::Debito);
         auto def = [&](int campo, double v) {
             if (centro) DefineCentro(conta, "00.000", campo, Valor(v));
             else DefinePlano(conta, campo, Valor(v));
@@ -51,9 +55,9 @@ TEST_F(SaldosTest, NatureOrdersTheSidesAndTheBalanceCarriesTheOpening) {
     };
     for (const Caso& c : {Caso{"C", 70, 120}, Caso{"D", -70, -20}}) {
         SCOPED_TRACE(c.natureza);
-        DefinePlano(conta, 5, Valor(c.natureza));
-        DefinePlano(conta, 10, Valor(50.0));
-        DefineCentro(conta, "00.000", 2, Valor(50.0));
+        DefinePlano(conta, campos::Plano::Natureza, Valor(c.natureza));
+        DefinePlano(conta, campos::Plano::SaldoInicial, Valor(50.0));
+        DefineCentro(conta, "00.000", campos::SaldoCentros::SaldoInicial, Valor(50.0));
         Mes(1, 30, 100);
         Mes(1, 30, 100, 0, 0, true);
         Posiciona();
@@ -111,9 +115,9 @@ TEST_F(SaldosTest, WhatCountsAsSomethingToShow) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        DefinePlano(conta, 2, Valor(c.numero));
-        DefinePlano(conta, 10, Valor(c.abertura));
-        DefineCentro(conta, "00.000", 2, Valor(c.abertura));
+        DefinePlano(conta, campos::Plano::Conta, Valor(c.numero));
+        DefinePlano(conta, campos::Plano::SaldoInicial, Valor(c.abertura));
+        DefineCentro(conta, "00.000", campos::SaldoCentros::SaldoInicial, Valor(c.abertura));
         Mes(1, c.debito1, c.credito1);
         Mes(1, c.debito1, c.credito1, 0, 0, true);
         Posiciona();
@@ -123,7 +127,7 @@ TEST_F(SaldosTest, WhatCountsAsSomethingToShow) {
 }
 
 TEST_F(SaldosTest, ClosingAmountAloneShowsAsMovementButNotInTheBalance) {
-    DefinePlano(conta, 10, Valor(10.0));
+    DefinePlano(conta, campos::Plano::SaldoInicial, Valor(10.0));
     Mes(1, 5, 25);
     Mes(2, 0, 0, 40);
     Posiciona();
@@ -135,8 +139,8 @@ TEST_F(SaldosTest, ClosingAmountAloneShowsAsMovementButNotInTheBalance) {
 }
 
 TEST_F(SaldosTest, ChartBalanceIsRoundedAgainEachMonthTheCentreBalanceIsNot) {
-    DefinePlano(conta, 10, Valor(0.1));
-    DefineCentro(conta, "00.000", 2, Valor(0.1));
+    DefinePlano(conta, campos::Plano::SaldoInicial, Valor(0.1));
+    DefineCentro(conta, "00.000", campos::SaldoCentros::SaldoInicial, Valor(0.1));
     Mes(1, 0, 0.2);
     Mes(1, 0, 0.2, 0, 0, true);
     Posiciona();
@@ -148,8 +152,8 @@ TEST_F(SaldosTest, ChartBalanceIsRoundedAgainEachMonthTheCentreBalanceIsNot) {
 }
 
 TEST_F(SaldosTest, UnknownNatureKeepsTheOpeningBalanceButCopiesTheColumns) {
-    DefinePlano(conta, 5, Valor("X"));
-    DefinePlano(conta, 10, Valor(7.0));
+    DefinePlano(conta, campos::Plano::Natureza, Valor("X"));
+    DefinePlano(conta, campos::Plano::SaldoInicial, Valor(7.0));
     Mes(1, 30, 100, 2, 9);
     Posiciona();
     EXPECT_TRUE(CarregaMesesConta(s, 1));  // the opening balance
@@ -160,9 +164,9 @@ TEST_F(SaldosTest, UnknownNatureKeepsTheOpeningBalanceButCopiesTheColumns) {
 }
 
 TEST_F(SaldosTest, NullFieldsAndNoCurrentRowCountAsZero) {
-    DefinePlano(conta, 10, Valor());
+    DefinePlano(conta, campos::Plano::SaldoInicial, Valor());
     DefinePlano(conta, teste::DebPlano(1), Valor());
-    DefinePlano(conta, 5, Valor());
+    DefinePlano(conta, campos::Plano::Natureza, Valor());
     Posiciona();
     EXPECT_FALSE(CarregaMesesConta(s, 12));
     EXPECT_EQ(s.SaldoAcumuladoMes[0], 0);

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "core/SelecaoRelatorio.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/ParametrosRelatorio.h"
 #include "platform/text/Formato.h"
 #include "platform/workbook/Pasta.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -46,7 +49,7 @@ protected:
             IncluiConta(c.codigo, c.reduzido, c.conta, c.descricao, c.tipo);
             Plano().Seek("=", {Valor(c.codigo)});
             Plano().Edit();
-            Plano().Define(8, Valor(c.marca));
+            Plano().Define(campos::Plano::Selecionado, Valor(c.marca));
             Plano().Update();
         }
         Plano().Index("PrimaryKey");

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "core/TextosLancamento.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -19,8 +22,14 @@ protected:
     // Adds a line with the given number, date, batch and histories and makes it current.
     void Linha(long registro, int mes, int dia, int lote, const Valor& d1 = Valor(""), const Valor& d2 = Valor(""),
                const Valor& c1 = Valor(""), const Valor& c2 = Valor("")) {
-        Insere(Diario(), {{0, Valor(registro)}, {1, Valor(mes)}, {2, Valor(dia)}, {3, Valor(lote)},
-                          {7, d1}, {8, d2}, {11, c1}, {12, c2}});
+        Insere(Diario(), {{campos::Lancamentos::Registro, Valor(registro)},
+                          {campos::Lancamentos::Mes, Valor(mes)},
+                          {campos::Lancamentos::Dia, Valor(dia)},
+                          {campos::Lancamentos::Lote, Valor(lote)},
+                          {7, d1},
+                          {8, d2},
+                          {11, c1},
+                          {12, c2}});
         ASSERT_TRUE(LocalizaLancamento(*sessao, 1, registro, 0, 0, 0, true));
     }
 };

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db_Apoio.h"
 #include "support/EmpresaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -89,25 +92,25 @@ TEST_F(EmpresaTeste, NewCompanyGetsItsFolderEveryTableAndIndexAndTheDefaultRecor
     // The default records: the root account, the two centres, the cover of batch 0 of March.
     db::Tabela& plano = *sessao->Fonte.TabPlano;
     plano.MoveFirst();
-    EXPECT_EQ(plano.Campo(0), Valor(1));
-    EXPECT_EQ(plano.Campo(1).ComoTexto(), "10000");
-    EXPECT_EQ(plano.Campo(2).ComoTexto(), "1");
-    EXPECT_EQ(plano.Campo(3).ComoTexto(), "ATIVO");
+    EXPECT_EQ(plano.Campo(campos::Plano::Codigo), Valor(1));
+    EXPECT_EQ(plano.Campo(campos::Plano::Reduzido).ComoTexto(), "10000");
+    EXPECT_EQ(plano.Campo(campos::Plano::Conta).ComoTexto(), "1");
+    EXPECT_EQ(plano.Campo(campos::Plano::Descricao).ComoTexto(), "ATIVO");
     plano.MoveNext();
     EXPECT_TRUE(plano.Eof());
 
     db::Tabela& centros = *sessao->Fonte.TabCentros;
     centros.Seek("=", {"00"});
     ASSERT_FALSE(centros.NoMatch());
-    EXPECT_EQ(centros.Campo(1).ComoTexto(), teste::kNomeEmpresaTeste);
+    EXPECT_EQ(centros.Campo(campos::Centros::Descricao).ComoTexto(), teste::kNomeEmpresaTeste);
     centros.Seek("=", {"00.000"});
     ASSERT_FALSE(centros.NoMatch());
-    EXPECT_EQ(centros.Campo(1).ComoTexto(), "Ajuste na distribuição de contas.");
+    EXPECT_EQ(centros.Campo(campos::Centros::Descricao).ComoTexto(), "Ajuste na distribuição de contas.");
 
     db::Tabela& capas = *sessao->Fonte.TabCapaLote;
     capas.Seek("=", {3, 0});
     ASSERT_FALSE(capas.NoMatch());
-    EXPECT_EQ(capas.Campo(2).ComoTexto(), "Lançamentos do mês de Março/2012");
+    EXPECT_EQ(capas.Campo(campos::CapaLote::Descricao).ComoTexto(), "Lançamentos do mês de Março/2012");
 
     // Every table and index in its own file, checked from outside the session.
     FechaTudo();
@@ -306,30 +309,30 @@ TEST_F(EmpresaTeste, ExclusiveOpeningWhileAnotherStationHoldsTheCompany) {
 void EscreveRazaoEDiario(Sessao& s) {
     db::Tabela& plano = *s.Fonte.TabPlano;
     plano.AddNew();
-    plano.Define(0, Valor(2));
-    plano.Define(2, Valor("1.1"));
+    plano.Define(campos::Plano::Codigo, Valor(2));
+    plano.Define(campos::Plano::Conta, Valor("1.1"));
     plano.Update();
     plano.MoveFirst();
     plano.Edit();
-    plano.Define(3, Valor("MUDADO"));
+    plano.Define(campos::Plano::Descricao, Valor("MUDADO"));
     plano.Update();
     db::Tabela& lanc = *s.Fonte.TabLancamentos;
     lanc.AddNew();
-    lanc.Define(1, Valor(3));
-    lanc.Define(14, Valor(100.0));
+    lanc.Define(campos::Lancamentos::Mes, Valor(3));
+    lanc.Define(campos::Lancamentos::Valor, Valor(100.0));
     lanc.Update();
     db::Tabela& rateio = *s.Fonte.TabCentrosLancamento;
     rateio.AddNew();
-    rateio.Define(0, Valor(lanc.UltimoContador()));
-    rateio.Define(1, Valor("D"));
-    rateio.Define(2, Valor("00.000"));
+    rateio.Define(campos::CentrosLan::Lancamento, Valor(lanc.UltimoContador()));
+    rateio.Define(campos::CentrosLan::Lado, Valor("D"));
+    rateio.Define(campos::CentrosLan::Centro, Valor("00.000"));
     rateio.Update();
 }
 
 void EsperaRazaoEDiarioIntactos(Sessao& s) {
     db::Tabela& plano = *s.Fonte.TabPlano;
     plano.MoveFirst();
-    EXPECT_EQ(plano.Campo(3).ComoTexto(), "ATIVO");
+    EXPECT_EQ(plano.Campo(campos::Plano::Descricao).ComoTexto(), "ATIVO");
     plano.MoveNext();
     EXPECT_TRUE(plano.Eof());
     EXPECT_TRUE(s.Fonte.TabLancamentos->Vazia());

@@ -164,7 +164,8 @@ TEST(Catalogo, NamesMatchWithoutRegardToCase) {
     EXPECT_EQ(PosicaoCampo(CAT_PLANO, "CÓDIGO"), 0);
     EXPECT_EQ(PosicaoCampo(CAT_LANCAMENTOS, "MÊS"), 1);
     EXPECT_EQ(PosicaoCampo(CAT_PLANO, "Codigo"), -1);  // accents count
-    EXPECT_EQ(PosicaoCampo(2, "Código"), -1);
+    const int semEstrutura = 2;                        // a catalogue number no structure has
+    EXPECT_EQ(PosicaoCampo(semEstrutura, "Código"), -1);
     ASSERT_NE(IndiceCatalogo(CAT_PLANO, "Contades"), nullptr);
     EXPECT_EQ(IndiceCatalogo(CAT_PLANO, "Contades")->nome, "ContaDes");
     EXPECT_EQ(IndiceCatalogo(CAT_LANCAMENTOS, "mêsdialote")->nome, "MêsDiaLote");

@@ -7,12 +7,15 @@
 
 #include "core/Datas.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Conversoes.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
 #include "support/EmpresaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -104,14 +107,14 @@ TEST_F(EmpresaTeste, SplitAmountFieldRateioIsRenamedOnlyWhenTheUserAgrees) {
         fs::create_directories(pasta);
         {
             db::DefTabela antiga = *db::CatalogoTabelas(db::CAT_CENTROSLAN);
-            antiga.campos[3].nome = "Rateio";
+            antiga.campos[campos::CentrosLan::Valor].nome = "Rateio";
             db::Conexao outra(raiz.Base());
             auto t = outra.AbreBanco(diario, false)->AbreTabela(antiga, "Centros");
             t->AddNew();
-            t->Define(0, Valor(1));
-            t->Define(1, Valor("D"));
-            t->Define(2, Valor("00.000"));
-            t->Define(3, Valor(12.5));
+            t->Define(campos::CentrosLan::Lancamento, Valor(1));
+            t->Define(campos::CentrosLan::Lado, Valor("D"));
+            t->Define(campos::CentrosLan::Centro, Valor("00.000"));
+            t->Define(campos::CentrosLan::Valor, Valor(12.5));
             t->Update();
         }
         servicos.mensagens.Limpa();
@@ -125,7 +128,7 @@ TEST_F(EmpresaTeste, SplitAmountFieldRateioIsRenamedOnlyWhenTheUserAgrees) {
         EXPECT_EQ(sessao->BancoConvertido, c.abre);
         EXPECT_EQ(notas, c.abre ? 1 : 0);
         ASSERT_TRUE(sessao->Fonte.BancoLancamentos);
-        EXPECT_EQ(sessao->Fonte.BancoLancamentos->NomeCampo("Centros", 3), c.nomeCampo);
+        EXPECT_EQ(sessao->Fonte.BancoLancamentos->NomeCampo("Centros", campos::CentrosLan::Valor), c.nomeCampo);
         if (c.abre) {
             db::Tabela& rateio = *sessao->Fonte.TabCentrosLancamento;
             rateio.MoveFirst();
@@ -145,10 +148,10 @@ TEST_F(EmpresaTeste, StructureCheckLooksAtTheNewestFieldsOfTheFirstRows) {
         return [novos](Sessao& s) {
             db::Tabela& t = *s.Fonte.TabLancamentos;
             t.AddNew();
-            t.Define(1, Valor(3));
+            t.Define(campos::Lancamentos::Mes, Valor(3));
             if (novos) {
-                t.Define(18, Valor(0));
-                t.Define(19, Valor(""));
+                t.Define(campos::Lancamentos::Participante, Valor(0));
+                t.Define(campos::Lancamentos::Texto19, Valor(""));
             }
             t.Update();
         };
@@ -156,8 +159,8 @@ TEST_F(EmpresaTeste, StructureCheckLooksAtTheNewestFieldsOfTheFirstRows) {
     auto fonteSemEscrituracao = [](Sessao& s) {  // company 3 comes first in key order
         db::Tabela& t = *s.TabFontes;
         t.AddNew();
-        t.Define(0, Valor(3));
-        t.Define(25, Valor("N"));
+        t.Define(campos::Fontes::Empresa, Valor(3));
+        t.Define(campos::Fontes::PossuiParticipante, Valor("N"));
         t.Update();
     };
     auto semFontes = [](Sessao& s) {
@@ -191,7 +194,7 @@ TEST_F(EmpresaTeste, StructureCheckLooksAtTheNewestFieldsOfTheFirstRows) {
         EXPECT_EQ(VerificaEstruturaBanco(*sessao), c.resposta);
         EXPECT_EQ(servicos.mensagens.Numeros(), c.mensagens);
         // Whatever the answer, the parameters are those of the active company.
-        EXPECT_EQ(sessao->TabFontes->Campo(0), Valor(teste::kEmpresaTeste));
+        EXPECT_EQ(sessao->TabFontes->Campo(campos::Fontes::Empresa), Valor(teste::kEmpresaTeste));
     }
 }
 

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -41,8 +44,8 @@ TEST_F(EmpresaTeste, CompanyRowNullsBecomeBlanksAndTheChainCreatesItsRows) {
     EXPECT_EQ(sessao->RazaoSocial80, " ");
     db::Tabela& e = *sessao->TabEmpresas;
     ASSERT_TRUE(TemLinha(sessao->TabEmpresas, {teste::kEmpresaTeste}));
-    for (int i = 1; i <= 29; ++i)
-        if (i != 3) EXPECT_EQ(e.Campo(i), Valor(" ")) << i;
+    for (int i = campos::Empresas::CodigoLivre; i <= campos::Empresas::Nome80; ++i)
+        if (i != campos::Empresas::Nome) EXPECT_EQ(e.Campo(i), Valor(" ")) << i;
     EXPECT_TRUE(TemLinha(sessao->TabFontes, {teste::kEmpresaTeste}));
     EXPECT_TRUE(TemLinha(sessao->TabFechamento, {teste::kEmpresaTeste, 2012, 0}));
     EXPECT_TRUE(servicos.erros.registros.empty());
@@ -55,8 +58,8 @@ TEST_F(EmpresaTeste, NewParameterRowTakesTheCreationValues) {
     PosicionaFonte(*sessao);
     db::Tabela& f = *sessao->TabFontes;
     std::vector<Valor> esperado{Valor(teste::kEmpresaTeste)};
-    for (int i = 1; i <= 9; ++i) esperado.emplace_back("#.#.#.##.####");
-    for (int i = 10; i <= 14; ++i) esperado.emplace_back(" ");
+    for (int i = campos::Fontes::Mascara1; i <= campos::Fontes::Mascara9; ++i) esperado.emplace_back("#.#.#.##.####");
+    for (int i = campos::Fontes::NomeTitular; i <= campos::Fontes::NumeroRegistro; ++i) esperado.emplace_back(" ");
     for (Valor v : {Valor(0), Valor(1), Valor(2), Valor(10), Valor("1234"), Valor("N"),
                     Valor("Prejuízo fiscal acumulado a compensar"), Valor("N"), Valor("N"), Valor(""), Valor("N"),
                     Valor("N")})
@@ -75,18 +78,26 @@ TEST_F(EmpresaTeste, NullParametersAreRepairedOneByOne) {
     PosicionaFonte(*sessao);
     db::Tabela& f = *sessao->TabFontes;
     f.Edit();
-    f.Define(19, Valor("2134"));
-    f.Define(22, Valor("S"));
-    f.Define(10, Valor("Titular"));
-    for (int i : {4, 14, 18, 20, 25}) f.Define(i, Valor());
+    f.Define(campos::Fontes::Grupos, Valor("2134"));
+    f.Define(campos::Fontes::Opcao12, Valor("S"));
+    f.Define(campos::Fontes::NomeTitular, Valor("Titular"));
+    for (int i : {campos::Fontes::Mascara4, campos::Fontes::NumeroRegistro, campos::Fontes::PassoReduzido,
+                  campos::Fontes::SomaPendente, campos::Fontes::PossuiParticipante})
+        f.Define(i, Valor());
     f.Update();
     PosicionaFonte(*sessao);
     struct Caso {
         int posicao;
         Valor valor;
     } casos[] = {
-        {4, Valor("#.#.#.##.####")}, {14, Valor(" ")},  {18, Valor(10)}, {20, Valor("S")}, {25, Valor("N")},
-        {19, Valor("2134")},          {22, Valor("S")}, {10, Valor("Titular")},
+        {campos::Fontes::Mascara4, Valor("#.#.#.##.####")},
+        {campos::Fontes::NumeroRegistro, Valor(" ")},
+        {campos::Fontes::PassoReduzido, Valor(10)},
+        {campos::Fontes::SomaPendente, Valor("S")},
+        {campos::Fontes::PossuiParticipante, Valor("N")},
+        {campos::Fontes::Grupos, Valor("2134")},
+        {campos::Fontes::Opcao12, Valor("S")},
+        {campos::Fontes::NomeTitular, Valor("Titular")},
     };
     for (const Caso& c : casos) EXPECT_EQ(f.Campo(c.posicao), c.valor) << c.posicao;
     EXPECT_TRUE(sessao->SomatoriaPendente);
@@ -100,11 +111,11 @@ void GravaMeses(Sessao& s, int moeda, const Valor& meses) {
         t.Edit();
     } else {
         t.AddNew();
-        t.Define(0, Valor(teste::kEmpresaTeste));
-        t.Define(1, Valor(2012));
-        t.Define(2, Valor(moeda));
+        t.Define(campos::Fechamento::Empresa, Valor(teste::kEmpresaTeste));
+        t.Define(campos::Fechamento::Ano, Valor(2012));
+        t.Define(campos::Fechamento::Moeda, Valor(moeda));
     }
-    t.Define(3, meses);
+    t.Define(campos::Fechamento::Meses, meses);
     t.Update();
 }
 
@@ -142,9 +153,9 @@ TEST_F(EmpresaTeste, EachYearAndCurrencySlotGetsItsOwnClosingRow) {
     LeFechamento(*sessao, teste::kEmpresaTeste, 2012);
     for (int m = 1; m <= 12; ++m) EXPECT_FALSE(sessao->MesesFechados[static_cast<size_t>(m)]) << m;
     ASSERT_TRUE(TemLinha(sessao->TabFechamento, {teste::kEmpresaTeste, 2012, 1}));
-    EXPECT_EQ(sessao->TabFechamento->Campo(3), Valor("NNNNNNNNNNNN"));
+    EXPECT_EQ(sessao->TabFechamento->Campo(campos::Fechamento::Meses), Valor("NNNNNNNNNNNN"));
     ASSERT_TRUE(TemLinha(sessao->TabFechamento, {teste::kEmpresaTeste, 2012, 0}));
-    EXPECT_EQ(sessao->TabFechamento->Campo(3), Valor("SNNNNNNNNNNN"));
+    EXPECT_EQ(sessao->TabFechamento->Campo(campos::Fechamento::Meses), Valor("SNNNNNNNNNNN"));
 }
 
 }  // namespace

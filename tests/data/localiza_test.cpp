@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Progresso.h"
@@ -13,6 +14,8 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/RaizTemporaria.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -212,7 +215,7 @@ TEST_F(LocalizaTest, LancamentoSeeksTheGivenLeadingPartsOfEachIndex) {
             [&](bool q) { return LocalizaLancamento(s, c.tipo, c.registro, c.mes, c.dia, c.lote, q, c.comparacao); },
             1147);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.Fonte.TabLancamentos, 0), c.esperado);
+        if (achou) EXPECT_EQ(Num(s.Fonte.TabLancamentos, campos::Lancamentos::Registro), c.esperado);
         EXPECT_EQ(s.Fonte.TabLancamentos->Index(), c.indice);
     }
 }
@@ -223,7 +226,7 @@ TEST_F(LocalizaTest, LancamentoWithNoPartGivenIsAMissThatLeavesTheRowWhereItWas)
     for (int tipo : {2, 3, 4}) {
         SCOPED_TRACE(tipo);
         EXPECT_FALSE(Confere([&](bool q) { return LocalizaLancamento(s, tipo, 0, 0, -1, -1, q, ">="); }, 1147));
-        EXPECT_EQ(Num(t, 0), 4);
+        EXPECT_EQ(Num(t, campos::Lancamentos::Registro), 4);
     }
     EXPECT_EQ(t->Index(), "LoteMêsDia");
 }
@@ -246,7 +249,7 @@ TEST_F(LocalizaTest, LancamentoContaSeeksAccountThenMonthThenDay) {
         const bool achou = Confere(
             [&](bool q) { return LocalizaLancamentoConta(s, c.tipo, c.conta, c.mes, c.dia, q, c.comparacao); }, 1147);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.Fonte.TabLancamentos, 0), c.esperado);
+        if (achou) EXPECT_EQ(Num(s.Fonte.TabLancamentos, campos::Lancamentos::Registro), c.esperado);
         EXPECT_EQ(s.Fonte.TabLancamentos->Index(), c.tipo == 1 ? "DebiMêsDia" : "CredMêsDia");
     }
 }
@@ -256,13 +259,14 @@ TEST_F(LocalizaTest, WalkFromALookupFollowsItsIndex) {
     const TabelaPtr& t = s.Fonte.TabLancamentos;
     ASSERT_TRUE(LocalizaLancamentoConta(s, 1, 5, 0, 0, true));
     std::vector<long long> vistos;
-    for (; !t->Eof() && Num(t, 6) == 5; t->MoveNext()) vistos.push_back(Num(t, 0));
+    for (; !t->Eof() && Num(t, campos::Lancamentos::Debite) == 5; t->MoveNext())
+        vistos.push_back(Num(t, campos::Lancamentos::Registro));
     EXPECT_EQ(vistos, (std::vector<long long>{1, 2, 4}));
 
     // A range walk from ">=": the entries from March on, month by month.
     ASSERT_TRUE(LocalizaLancamento(s, 2, 0, 3, 0, -1, true, ">="));
     vistos.clear();
-    for (; !t->Eof(); t->MoveNext()) vistos.push_back(Num(t, 0));
+    for (; !t->Eof(); t->MoveNext()) vistos.push_back(Num(t, campos::Lancamentos::Registro));
     EXPECT_EQ(vistos, (std::vector<long long>{3, 4, 5, 6}));
 }
 
@@ -357,7 +361,8 @@ TEST_F(LocalizaTest, ContaDesWalksASyntheticAccountsChildrenByDescription) {
     const TabelaPtr& t = s.Fonte.TabPlano;
     ASSERT_TRUE(LocalizaConta(s, "1.1.", 4, true));
     std::vector<long long> vistos;
-    for (; !t->Eof() && Txt(t, 7) == "1.1."; t->MoveNext()) vistos.push_back(Num(t, 0));
+    for (; !t->Eof() && Txt(t, campos::Plano::ContaPai) == "1.1."; t->MoveNext())
+        vistos.push_back(Num(t, campos::Plano::Codigo));
     EXPECT_EQ(vistos, (std::vector<long long>{4, 3}));
 }
 
@@ -457,12 +462,12 @@ TEST_F(LocalizaTest, LalurByCodeBookAndDate) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.tipo << " '" << c.livro << "' " << c.data);
         const bool achou = Confere([&](bool q) { return LocalizaLalur(s, c.tipo, c.registro, c.livro, c.data, q); }, 112);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(t, 0), c.esperado);
+        if (achou) EXPECT_EQ(Num(t, campos::Lalur::Registro), c.esperado);
     }
     // Kind 3 without a date has nothing to seek on the date index: a miss, the row stays.
     ASSERT_TRUE(LocalizaLalur(s, 1, 1, "", 0, true));
     EXPECT_FALSE(Confere([&](bool q) { return LocalizaLalur(s, 3, 0, "L", 0, q); }, 112));
-    EXPECT_EQ(Num(t, 0), 1);
+    EXPECT_EQ(Num(t, campos::Lalur::Registro), 1);
     EXPECT_EQ(t->Index(), "Data");
 }
 
@@ -475,7 +480,7 @@ TEST_F(LocalizaTest, PeriodoKeepsTheOpeningIndexAndTakesTheFirstMovement) {
         SCOPED_TRACE(::testing::Message() << c.registro << " " << c.data);
         const bool achou = Confere([&](bool q) { return LocalizaPeriodo(s, c.registro, c.data, q); }, 112);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(t, 1), c.esperado);
+        if (achou) EXPECT_EQ(Num(t, campos::Periodos::Data), c.esperado);
         EXPECT_EQ(t->Index(), "PrimaryKey");
     }
 }
@@ -532,8 +537,8 @@ TEST_F(LocalizaTest, CentroContaByCentreAndAccountOrByAccount) {
         const bool achou = Confere([&](bool q) { return LocalizaCentroConta(s, c.tipo, c.centro, c.conta, q); }, 1129);
         EXPECT_EQ(achou, c.esperadoCentro != nullptr);
         if (achou) {
-            EXPECT_EQ(Txt(t, 0), c.esperadoCentro);
-            EXPECT_EQ(Num(t, 1), c.esperadoConta);
+            EXPECT_EQ(Txt(t, campos::CentrosCta::Centro), c.esperadoCentro);
+            EXPECT_EQ(Num(t, campos::CentrosCta::Codigo), c.esperadoConta);
         }
         EXPECT_EQ(t->Index(), c.tipo == 1 ? "Centro" : "Conta");
     }
@@ -571,14 +576,18 @@ TEST_F(LocalizaTest, SplitsOfEntriesStandardEntriesAndDraftsShareOneRule) {
                                               << "' '" << c.centro << "'");
             const bool achou = Confere([&](bool q) { return tb.rotina(s, c.tipo, c.numero, c.lado, c.centro, q); }, 1129);
             EXPECT_EQ(achou, c.esperado != 0);
-            if (achou) EXPECT_EQ(tb.tabela->Campo(3).ComoDouble(), c.esperado);
+            if (achou)
+                EXPECT_EQ(tb.tabela->Campo(campos::CentrosLan::Valor).ComoDouble(),
+                          c.esperado);  // the amount, same place in the three
             EXPECT_EQ(tb.tabela->Index(), c.tipo == 1 ? "PrimaryKey" : "Centro");
         }
         // The split rows of one side, walked from an "=" lookup on entry and side.
         ASSERT_TRUE(tb.rotina(s, 1, 10, "D", "", true));
         std::vector<std::string> centros;
-        for (const TabelaPtr& t = tb.tabela; !t->Eof() && Num(t, 0) == 10 && Txt(t, 1) == "D"; t->MoveNext())
-            centros.push_back(Txt(t, 2));
+        for (const TabelaPtr& t = tb.tabela;
+             !t->Eof() && Num(t, campos::CentrosLan::Lancamento) == 10 && Txt(t, campos::CentrosLan::Lado) == "D";
+             t->MoveNext())
+            centros.push_back(Txt(t, campos::CentrosLan::Centro));
         EXPECT_EQ(centros, (std::vector<std::string>{"00.000", "01.001"})) << tb.nome;
     }
 }
@@ -626,8 +635,8 @@ TEST_F(LocalizaTest, SaldoCentroByAccountAndCentreOrByCentre) {
             1129);
         EXPECT_EQ(achou, c.esperadoConta != 0);
         if (achou) {
-            EXPECT_EQ(Num(t, 0), c.esperadoConta);
-            EXPECT_EQ(Txt(t, 1), c.esperadoCentro);
+            EXPECT_EQ(Num(t, campos::SaldoCentros::Codigo), c.esperadoConta);
+            EXPECT_EQ(Txt(t, campos::SaldoCentros::Centro), c.esperadoCentro);
         }
         EXPECT_EQ(t->Index(), c.tipo == 1 ? "PrimaryKey" : "Centro");
     }
@@ -646,7 +655,7 @@ TEST_F(LocalizaTest, CapaLoteCreatesOnlyTheMissingBatchZeroOfAMonth) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(::testing::Message() << c.mes << "/" << c.lote);
         EXPECT_EQ(Confere([&](bool q) { return LocalizaCapaLote(s, 1, c.mes, c.lote, q); }, 1118), c.esperado);
-        if (c.esperado) EXPECT_EQ(Num(t, 0), c.mes);
+        if (c.esperado) EXPECT_EQ(Num(t, campos::CapaLote::Mes), c.mes);
         EXPECT_EQ(t->RecordCount(), linhas) << "a cover was created";
     }
 
@@ -654,9 +663,9 @@ TEST_F(LocalizaTest, CapaLoteCreatesOnlyTheMissingBatchZeroOfAMonth) {
     mensagens.Limpa();
     EXPECT_TRUE(LocalizaCapaLote(s, 1, 4, 0, false));
     EXPECT_TRUE(mensagens.chamadas.empty());
-    EXPECT_EQ(Num(t, 0), 4);
-    EXPECT_EQ(Num(t, 1), 0);
-    EXPECT_EQ(Txt(t, 2), "Lançamentos do mês de Abril/2024");
+    EXPECT_EQ(Num(t, campos::CapaLote::Mes), 4);
+    EXPECT_EQ(Num(t, campos::CapaLote::Lote), 0);
+    EXPECT_EQ(Txt(t, campos::CapaLote::Descricao), "Lançamentos do mês de Abril/2024");
     EXPECT_EQ(t->RecordCount(), linhas + 1);
     EXPECT_EQ(t->Index(), "PrimaryKey");
     EXPECT_TRUE(LocalizaCapaLote(s, 1, 4, 0, false));

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Padroes.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -30,7 +33,7 @@ TEST_F(EmpresaTeste, RootAccountTakesTheAssetGroupDigit) {
         const std::string g(1, grupos[0]);
         PosicionaFonte(*sessao);
         sessao->TabFontes->Edit();
-        sessao->TabFontes->Define(19, Valor(grupos));
+        sessao->TabFontes->Define(campos::Fontes::Grupos, Valor(grupos));
         sessao->TabFontes->Update();
         db::Tabela& plano = *sessao->Fonte.TabPlano;
         Esvazia(plano);
@@ -39,7 +42,7 @@ TEST_F(EmpresaTeste, RootAccountTakesTheAssetGroupDigit) {
         ASSERT_FALSE(plano.Eof());
         std::vector<Valor> esperado{Valor(1), Valor(g + "0000"), Valor(g), Valor("ATIVO"), Valor("S"),
                                     Valor("D"), Valor("N"), Valor(g), Valor("N"), Valor("N")};
-        for (int i = 10; i <= 61; ++i) esperado.emplace_back(0.0);
+        for (int i = campos::Plano::SaldoInicial; i <= campos::Plano::NaturezaSped; ++i) esperado.emplace_back(0.0);
         esperado.emplace_back("");
         esperado.emplace_back("");
         ASSERT_EQ(plano.Campos(), 64);
@@ -87,15 +90,15 @@ TEST_F(EmpresaTeste, DefaultCentresSkipTheCodeThatExists) {
     centros.Delete();
     centros.Seek("=", {"00.000"});
     centros.Edit();
-    centros.Define(1, Valor("Minha descrição"));
+    centros.Define(campos::Centros::Descricao, Valor("Minha descrição"));
     centros.Update();
 
     EXPECT_TRUE(CriaCentrosPadrao(*sessao));
     centros.Seek("=", {"00"});
     ASSERT_FALSE(centros.NoMatch());
-    EXPECT_EQ(centros.Campo(1).ComoTexto(), teste::kNomeEmpresaTeste);
+    EXPECT_EQ(centros.Campo(campos::Centros::Descricao).ComoTexto(), teste::kNomeEmpresaTeste);
     centros.Seek("=", {"00.000"});
-    EXPECT_EQ(centros.Campo(1).ComoTexto(), "Minha descrição");
+    EXPECT_EQ(centros.Campo(campos::Centros::Descricao).ComoTexto(), "Minha descrição");
     EXPECT_EQ(centros.RecordCount(), 2);
     EXPECT_TRUE(servicos.erros.registros.empty());
 }
@@ -112,13 +115,15 @@ TEST_F(EmpresaTeste, CatchAllSplitAndBalanceRowsAreWrittenOnlyWhenMissing) {
         EXPECT_TRUE(CriaSaldoCentro(*sessao, 1));
         EXPECT_EQ(rateio.RecordCount(), 1);
         EXPECT_EQ(saldos.RecordCount(), 1);
-        EXPECT_EQ(rateio.Campo(0), Valor(42));
-        EXPECT_EQ(rateio.Campo(1), Valor("C"));
-        EXPECT_EQ(rateio.Campo(2), Valor("00.000"));
-        EXPECT_EQ(rateio.Campo(3), Valor(10.5));  // the first write stays
-        EXPECT_EQ(saldos.Campo(0), Valor(1));
-        EXPECT_EQ(saldos.Campo(1), Valor("00.000"));
-        for (int i = 2; i <= 50; ++i) EXPECT_EQ(saldos.Campo(i), Valor(0.0)) << i;
+        EXPECT_EQ(rateio.Campo(campos::CentrosLan::Lancamento), Valor(42));
+        EXPECT_EQ(rateio.Campo(campos::CentrosLan::Lado), Valor("C"));
+        EXPECT_EQ(rateio.Campo(campos::CentrosLan::Centro), Valor("00.000"));
+        EXPECT_EQ(rateio.Campo(campos::CentrosLan::Valor), Valor(10.5));  // the first write stays
+        EXPECT_EQ(saldos.Campo(campos::SaldoCentros::Codigo), Valor(1));
+        EXPECT_EQ(saldos.Campo(campos::SaldoCentros::Centro), Valor("00.000"));
+        for (int i = campos::SaldoCentros::SaldoInicial; i <= db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto);
+             ++i)
+            EXPECT_EQ(saldos.Campo(i), Valor(0.0)) << i;
     }
     EXPECT_TRUE(servicos.mensagens.chamadas.empty());
     EXPECT_TRUE(servicos.erros.registros.empty());

@@ -12,6 +12,7 @@
 
 #include "core/Direitos.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Conversoes.h"
 #include "data/Empresa.h"
 #include "data/Preferencias.h"
@@ -20,6 +21,8 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -94,21 +97,25 @@ void VerificaSaldos(Sessao& s) {
     std::map<std::pair<long, std::string>, double> divisoes;
     Tabela& div = *s.Fonte.TabCentrosLancamento;
     for (div.MoveFirst(); !div.Eof(); div.MoveNext())
-        divisoes[{static_cast<long>(div.Campo(0).ComoLong()), div.Campo(1).ComoTexto()}] += div.Campo(3).ComoDouble();
+        divisoes[{static_cast<long>(div.Campo(campos::CentrosLan::Lancamento).ComoLong()),
+                  div.Campo(campos::CentrosLan::Lado).ComoTexto()}] +=
+            div.Campo(campos::CentrosLan::Valor).ComoDouble();
 
     std::map<long, Lados> lancado;
     int lados[3] = {};  // debit-only lines, credit-only lines, split sides
     Tabela& lan = *s.Fonte.TabLancamentos;
     lan.Index("PrimaryKey");
     for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) {
-        const long registro = static_cast<long>(lan.Campo(0).ComoLong());
-        const int mes = static_cast<int>(lan.Campo(1).ComoLong());
-        const std::string debCred = lan.Campo(5).ComoTexto();
-        const double valor = lan.Campo(14).ComoDouble();
-        EXPECT_EQ(lan.Campo(16).ComoTexto(), "S") << registro;
+        const long registro = static_cast<long>(lan.Campo(campos::Lancamentos::Registro).ComoLong());
+        const int mes = static_cast<int>(lan.Campo(campos::Lancamentos::Mes).ComoLong());
+        const std::string debCred = lan.Campo(campos::Lancamentos::DebCred).ComoTexto();
+        const double valor = lan.Campo(campos::Lancamentos::Valor).ComoDouble();
+        EXPECT_EQ(lan.Campo(campos::Lancamentos::Contabilizado).ComoTexto(), "S") << registro;
         if (debCred == "D") ++lados[0];
         if (debCred == "C") ++lados[1];
-        for (const auto& [lado, conta, flag] : {std::tuple{"D", 6, 9}, std::tuple{"C", 10, 13}}) {
+        for (const auto& [lado, conta, flag] :
+             {std::tuple{"D", campos::Lancamentos::Debite, campos::Lancamentos::CentroDebi},
+              std::tuple{"C", campos::Lancamentos::Credite, campos::Lancamentos::CentroCred}}) {
             if (debCred != "A" && debCred != lado) continue;
             Lados& l = lancado[static_cast<long>(lan.Campo(conta).ComoLong())];
             (std::string(lado) == "D" ? l.debito : l.credito)[static_cast<size_t>(mes)] += valor;
@@ -126,9 +133,11 @@ void VerificaSaldos(Sessao& s) {
     Tabela& sc = *s.Fonte.TabSaldosCentro;
     for (sc.MoveFirst(); !sc.Eof(); sc.MoveNext())
         for (int m = 1; m <= 12; ++m) {
-            Lados& l = porCentros[static_cast<long>(sc.Campo(0).ComoLong())];
-            l.debito[static_cast<size_t>(m)] += sc.Campo(4 * m - 1).ComoDouble();
-            l.credito[static_cast<size_t>(m)] += sc.Campo(4 * m).ComoDouble();
+            Lados& l = porCentros[static_cast<long>(sc.Campo(campos::SaldoCentros::Codigo).ComoLong())];
+            l.debito[static_cast<size_t>(m)] +=
+                sc.Campo(db::PosicaoMesSaldoCentros(m, db::ColunaMes::Debito)).ComoDouble();
+            l.credito[static_cast<size_t>(m)] +=
+                sc.Campo(db::PosicaoMesSaldoCentros(m, db::ColunaMes::Credito)).ComoDouble();
         }
 
     struct Linha {
@@ -139,12 +148,17 @@ void VerificaSaldos(Sessao& s) {
     std::map<std::string, Linha> plano;
     Tabela& p = *s.Fonte.TabPlano;
     for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
-        Linha l{static_cast<long>(p.Campo(0).ComoLong()), p.Campo(4).ComoTexto() == "S", p.Campo(6).ComoTexto() == "S", {}};
+        Linha l{static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong()),
+                p.Campo(campos::Plano::Tipo).ComoTexto() == "S",
+                p.Campo(campos::Plano::FlagCentro).ComoTexto() == "S",
+                {}};
         for (int m = 1; m <= 12; ++m) {
-            l.gravado.debito[static_cast<size_t>(m)] = p.Campo(4 * m + 7).ComoDouble();
-            l.gravado.credito[static_cast<size_t>(m)] = p.Campo(4 * m + 8).ComoDouble();
+            l.gravado.debito[static_cast<size_t>(m)] =
+                p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Debito)).ComoDouble();
+            l.gravado.credito[static_cast<size_t>(m)] =
+                p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble();
         }
-        plano.emplace(p.Campo(2).ComoTexto(), l);
+        plano.emplace(p.Campo(campos::Plano::Conta).ComoTexto(), l);
     }
     std::map<std::string, Lados> filhos;
     for (const auto& [numero, l] : plano) {
@@ -213,7 +227,7 @@ TEST_F(DemoTeste, PrimeiraAberturaSemMensagens) {
     s.TabEmpresas->Seek("=", {kEmpresaDemo});
     ASSERT_FALSE(s.TabEmpresas->NoMatch());
     EXPECT_TRUE(LiberaEmpresasUsuario(s));
-    EXPECT_EQ(s.TabEmpresas->Campo(16).ComoTexto(), "12.345.678/0001-95");
+    EXPECT_EQ(s.TabEmpresas->Campo(campos::Empresas::CNPJ).ComoTexto(), "12.345.678/0001-95");
     EXPECT_TRUE(d.mensagens.chamadas.empty()) << d.mensagens.chamadas.front().texto;
     EXPECT_TRUE(d.erros.registros.empty()) << d.erros.registros.front().descricao;
 
@@ -225,8 +239,9 @@ TEST_F(DemoTeste, PrimeiraAberturaSemMensagens) {
     std::set<int> meses;
     int multiplas = 0;
     for (capas.MoveFirst(); !capas.Eof(); capas.MoveNext()) {
-        if (capas.Campo(1).ComoLong() == 0) meses.insert(static_cast<int>(capas.Campo(0).ComoLong()));
-        if (capas.Campo(9).ComoTexto() == "M") ++multiplas;
+        if (capas.Campo(campos::CapaLote::Lote).ComoLong() == 0)
+            meses.insert(static_cast<int>(capas.Campo(campos::CapaLote::Mes).ComoLong()));
+        if (capas.Campo(campos::CapaLote::Partida).ComoTexto() == "M") ++multiplas;
     }
     EXPECT_EQ(meses.size(), 12u);
     EXPECT_GT(multiplas, 0);
@@ -252,7 +267,9 @@ TEST(DemoTamanho, ContasECentrosPedidos) {
     int analiticos = 0;
     Tabela& c = *d.s.Fonte.TabCentros;
     for (c.MoveFirst(); !c.Eof(); c.MoveNext())
-        if (c.Campo(0).ComoTexto().size() == 6 && c.Campo(0).ComoTexto() != "00.000") ++analiticos;
+        if (c.Campo(campos::Centros::Centro).ComoTexto().size() == 6 &&
+            c.Campo(campos::Centros::Centro).ComoTexto() != "00.000")
+            ++analiticos;
     EXPECT_EQ(analiticos, 70);
     VerificaSaldos(d.s);
     EXPECT_TRUE(d.mensagens.chamadas.empty());

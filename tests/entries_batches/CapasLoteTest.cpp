@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "LotesTeste.h"
+#include "data/CamposTabelas.h"
 #include "entries/CapasLote.h"
 #include "platform/text/Formato.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
 
 class CapasLoteTest : public LotesTeste {
 protected:
-    std::string Situacao(int lote) { return CampoCapa(3, lote, 7).ComoTexto(); }
+    std::string Situacao(int lote) { return CampoCapa(3, lote, campos::CapaLote::Situacao).ComoTexto(); }
 };
 
 TEST_F(CapasLoteTest, ListSkipsSystemBatchesAndCreatesBatchZero) {
@@ -41,17 +44,17 @@ TEST_F(CapasLoteTest, SomatoriaStoresTotalsAndStatusOnlyWithFullAccess) {
     ASSERT_EQ(r->size(), 1u);
     EXPECT_EQ((*r)[0].TotalDebito, 100.0);
     EXPECT_EQ((*r)[0].Situacao, "F");
-    EXPECT_EQ(CampoCapa(3, 5, 5).ComoDouble(), 0.0);
+    EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::TotalDebito).ComoDouble(), 0.0);
     EXPECT_EQ(Situacao(5), "A");
 
     // Full access over a selection: a repeated row and a row without a cover.
     r = SomatoriaCapas(*sessao, {6, 5, 44, 5}, true);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->size(), 3u);
-    EXPECT_EQ(CampoCapa(3, 5, 5).ComoDouble(), 100.0);
-    EXPECT_EQ(CampoCapa(3, 5, 6).ComoDouble(), 100.0);
+    EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::TotalDebito).ComoDouble(), 100.0);
+    EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::TotalCredito).ComoDouble(), 100.0);
     EXPECT_EQ(Situacao(5), "F");
-    EXPECT_EQ(CampoCapa(3, 6, 5).ComoDouble(), 0.0);
+    EXPECT_EQ(CampoCapa(3, 6, campos::CapaLote::TotalDebito).ComoDouble(), 0.0);
     EXPECT_EQ(Situacao(6), "F");  // empty and no control value
 
     // Option 10: debits equal credits, control value different -> open.
@@ -74,13 +77,13 @@ TEST_F(CapasLoteTest, DeletionMarkFollowsTheFirstRow) {
     auto r = MarcaCapasDelecao(*sessao, {1, 2, 3, 77}, "N");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->size(), 2u);  // 2 was marked already, 77 has no cover
-    for (int lote : {1, 2, 3}) EXPECT_EQ(CampoCapa(3, lote, 8).ComoTexto(), "S") << lote;
+    for (int lote : {1, 2, 3}) EXPECT_EQ(CampoCapa(3, lote, campos::CapaLote::Deletado).ComoTexto(), "S") << lote;
 
     r = MarcaCapasDelecao(*sessao, {2, 1}, "S");
     ASSERT_TRUE(r);
-    EXPECT_EQ(CampoCapa(3, 1, 8).ComoTexto(), "N");
-    EXPECT_EQ(CampoCapa(3, 2, 8).ComoTexto(), "N");
-    EXPECT_EQ(CampoCapa(3, 3, 8).ComoTexto(), "S");
+    EXPECT_EQ(CampoCapa(3, 1, campos::CapaLote::Deletado).ComoTexto(), "N");
+    EXPECT_EQ(CampoCapa(3, 2, campos::CapaLote::Deletado).ComoTexto(), "N");
+    EXPECT_EQ(CampoCapa(3, 3, campos::CapaLote::Deletado).ComoTexto(), "S");
 }
 
 TEST_F(CapasLoteTest, DeletionMarkAsksWithOption3AndRespectsClosedLaterMonths) {
@@ -89,7 +92,7 @@ TEST_F(CapasLoteTest, DeletionMarkAsksWithOption3AndRespectsClosedLaterMonths) {
     mensagens.respostas = {RespostaNao};
     EXPECT_FALSE(MarcaCapasDelecao(*sessao, {1}, "N"));
     EXPECT_EQ(Mensagens(), std::vector<int>({88}));
-    EXPECT_EQ(CampoCapa(3, 1, 8).ComoTexto(), "N");
+    EXPECT_EQ(CampoCapa(3, 1, campos::CapaLote::Deletado).ComoTexto(), "N");
 
     mensagens.Limpa();
     sessao->MesesFechados[6] = true;
@@ -107,14 +110,14 @@ TEST_F(CapasLoteTest, CellEdits) {
         int campo;
         db::Valor esperado;
     } casos[] = {
-        {3, "123", true, 3, db::Valor(12)},
-        {3, "32", false, 3, db::Valor(12)},
-        {3, "0", false, 3, db::Valor(12)},
-        {3, " 7 ", true, 3, db::Valor(7)},
-        {4, "1.234,56", true, 4, db::Valor(1234.56)},
-        {4, "-5", true, 4, db::Valor(-5.0)},
-        {2, "  Vendas  ", true, 2, db::Valor("Vendas")},
-        {2, std::string(41, 'x'), true, 2, db::Valor(std::string(40, 'x'))},
+        {3, "123", true, campos::CapaLote::Dia, db::Valor(12)},
+        {3, "32", false, campos::CapaLote::Dia, db::Valor(12)},
+        {3, "0", false, campos::CapaLote::Dia, db::Valor(12)},
+        {3, " 7 ", true, campos::CapaLote::Dia, db::Valor(7)},
+        {4, "1.234,56", true, campos::CapaLote::Valor, db::Valor(1234.56)},
+        {4, "-5", true, campos::CapaLote::Valor, db::Valor(-5.0)},
+        {2, "  Vendas  ", true, campos::CapaLote::Descricao, db::Valor("Vendas")},
+        {2, std::string(41, 'x'), true, campos::CapaLote::Descricao, db::Valor(std::string(40, 'x'))},
     };
     for (const Caso& c : casos) {
         const auto r = GravaCelulaCapa(*sessao, 4, c.coluna, c.texto);
@@ -126,7 +129,7 @@ TEST_F(CapasLoteTest, CellEdits) {
     // Accented text is cut by characters.
     const std::string acentos = std::string(39, 'a') + "çã";
     ASSERT_TRUE(GravaCelulaCapa(*sessao, 4, 2, acentos));
-    EXPECT_EQ(CampoCapa(3, 4, 2).ComoTexto(), std::string(39, 'a') + "ç");
+    EXPECT_EQ(CampoCapa(3, 4, campos::CapaLote::Descricao).ComoTexto(), std::string(39, 'a') + "ç");
 
     EXPECT_FALSE(GravaCelulaCapa(*sessao, 991, 2, "x"));
     EXPECT_FALSE(GravaCelulaCapa(*sessao, 4, 5, "1"));
@@ -138,7 +141,7 @@ TEST_F(CapasLoteTest, StandardDescriptionIsCutTo40) {
     Capa(3, 4);
     const std::string longa(45, 'd');
     ASSERT_TRUE(AplicaDescritivoCapa(*sessao, 4, "D012" + longa));
-    EXPECT_EQ(CampoCapa(3, 4, 2).ComoTexto(), std::string(40, 'd'));
+    EXPECT_EQ(CampoCapa(3, 4, campos::CapaLote::Descricao).ComoTexto(), std::string(40, 'd'));
     EXPECT_FALSE(AplicaDescritivoCapa(*sessao, 4, ""));
     EXPECT_FALSE(AplicaDescritivoCapa(*sessao, 5, "D012Outro"));
     EXPECT_EQ(Mensagens(), std::vector<int>({1118}));
@@ -155,15 +158,15 @@ TEST_F(CapasLoteTest, StatusWindowFigures) {
     EXPECT_EQ(f.RestaCreditar(), 40.0);
     EXPECT_EQ(f.Diferenca(), 40.0);
     EXPECT_FALSE(f.Fechado);
-    EXPECT_EQ(CampoCapa(3, 9, 5).ComoDouble(), 0.0);  // consultation: nothing stored
+    EXPECT_EQ(CampoCapa(3, 9, campos::CapaLote::TotalDebito).ComoDouble(), 0.0);  // consultation: nothing stored
 
     // Without a control value: rows 6 and 7 are the negated totals.
     ASSERT_TRUE(GravaCelulaCapa(*sessao, 9, 4, "0"));
     f = CalculaSituacaoLote(*sessao, 9, true);
     EXPECT_EQ(f.RestaDebitar(), -100.0);
     EXPECT_EQ(f.RestaCreditar(), -60.0);
-    EXPECT_EQ(CampoCapa(3, 9, 5).ComoDouble(), 100.0);
-    EXPECT_EQ(CampoCapa(3, 9, 6).ComoDouble(), 60.0);
+    EXPECT_EQ(CampoCapa(3, 9, campos::CapaLote::TotalDebito).ComoDouble(), 100.0);
+    EXPECT_EQ(CampoCapa(3, 9, campos::CapaLote::TotalCredito).ComoDouble(), 60.0);
     EXPECT_EQ(Situacao(9), "A");
 
     // A missing cover: 1118, control 0, nothing stored.
@@ -191,10 +194,10 @@ TEST_F(CapasLoteTest, FreeNumberProposals) {
     ASSERT_TRUE(ins.GravaNovaCapa("Simples", 0, ""));
     ASSERT_TRUE(ins.ProximoAposGravar());
     EXPECT_EQ(ins.Numero, 6);
-    EXPECT_EQ(CampoCapa(3, 3, 9).ComoTexto(), "M");
-    EXPECT_EQ(CampoCapa(3, 5, 9).ComoTexto(), "S");
-    EXPECT_EQ(CampoCapa(3, 5, 7).ComoTexto(), "F");
-    EXPECT_EQ(CampoCapa(3, 5, 8).ComoTexto(), "N");
+    EXPECT_EQ(CampoCapa(3, 3, campos::CapaLote::Partida).ComoTexto(), "M");
+    EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::Partida).ComoTexto(), "S");
+    EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::Situacao).ComoTexto(), "F");
+    EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::Deletado).ComoTexto(), "N");
 }
 
 TEST_F(CapasLoteTest, NoFreeNumber) {
@@ -221,10 +224,10 @@ TEST_F(CapasLoteTest, StatusRuleAppliesAtInsertion) {
     InsercaoCapa ins(*sessao, {0});
     ASSERT_TRUE(ins.Prepara());
     ASSERT_TRUE(ins.GravaNovaCapa("Múltipla", 250.0, "Com controle"));
-    EXPECT_EQ(CampoCapa(3, 1, 7).ComoTexto(), "A");
+    EXPECT_EQ(CampoCapa(3, 1, campos::CapaLote::Situacao).ComoTexto(), "A");
     ASSERT_TRUE(ins.ProximoAposGravar());
     ASSERT_TRUE(ins.GravaNovaCapa("Múltipla", 0.0, ""));
-    EXPECT_EQ(CampoCapa(3, 2, 7).ComoTexto(), "F");
+    EXPECT_EQ(CampoCapa(3, 2, campos::CapaLote::Situacao).ComoTexto(), "F");
 }
 
 TEST_F(CapasLoteTest, NumberDayAndValueChecks) {
@@ -275,7 +278,8 @@ TEST_F(CapasLoteTest, DayStartsTodayClippedToTheMonth) {
 }
 
 TEST_F(CapasLoteTest, DescriptionCodes) {
-    Insere(*sessao->Fonte.TabDescricoes, {{0, db::Valor(12)}, {1, db::Valor(std::string(45, 'v'))}});
+    Insere(*sessao->Fonte.TabDescricoes, {{campos::Descricoes::Codigo, db::Valor(12)},
+                                          {campos::Descricoes::Descricao, db::Valor(std::string(45, 'v'))}});
     InsercaoCapa ins(*sessao, {0});
     std::string t = "12";
     EXPECT_TRUE(ins.ValidaDescritivoLote(t));

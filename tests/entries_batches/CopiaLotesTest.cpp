@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "LotesTeste.h"
+#include "data/CamposTabelas.h"
 #include "entries/CopiaLotes.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -23,8 +26,10 @@ protected:
         t.Index("PrimaryKey");
         if (t.Vazia()) return r;
         for (t.MoveFirst(); !t.Eof(); t.MoveNext())
-            if (t.Campo(1).ComoLong() == mes && t.Campo(3).ComoLong() == lote)
-                r.emplace_back(static_cast<long>(t.Campo(0).ComoLong()), static_cast<int>(t.Campo(2).ComoLong()));
+            if (t.Campo(campos::Lancamentos::Mes).ComoLong() == mes &&
+                t.Campo(campos::Lancamentos::Lote).ComoLong() == lote)
+                r.emplace_back(static_cast<long>(t.Campo(campos::Lancamentos::Registro).ComoLong()),
+                               static_cast<int>(t.Campo(campos::Lancamentos::Dia).ComoLong()));
         return r;
     }
     db::Valor CampoLan(long registro, int campo) {
@@ -39,8 +44,10 @@ protected:
         t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(registro)});
         if (t.NoMatch()) return r;
-        for (; !t.Eof() && t.Campo(0).ComoLong() == registro; t.MoveNext())
-            r.push_back(t.Campo(1).ComoTexto() + t.Campo(2).ComoTexto() + "=" + t.Campo(3).ComoTexto());
+        for (; !t.Eof() && t.Campo(campos::CentrosLan::Lancamento).ComoLong() == registro; t.MoveNext())
+            r.push_back(t.Campo(campos::CentrosLan::Lado).ComoTexto() +
+                        t.Campo(campos::CentrosLan::Centro).ComoTexto() + "=" +
+                        t.Campo(campos::CentrosLan::Valor).ComoTexto());
         return r;
     }
     std::vector<std::string> Status(const std::vector<LinhaCopia>& l) {
@@ -83,10 +90,10 @@ TEST_F(CopiaLotesTest, DayClippedPostedArrivesUnpostedSplitsFollowTheNewNumbers)
     EXPECT_EQ(mensagens.chamadas.back().textos[0], "6");
 
     // The cover: day 28 (2024 is a leap year: 29), open, the origin's figures.
-    EXPECT_EQ(CampoCapa(2, 5, 3).ComoLong(), 29);
-    EXPECT_EQ(CampoCapa(2, 5, 7).ComoTexto(), "A");
-    EXPECT_EQ(CampoCapa(2, 5, 4).ComoDouble(), 300.0);
-    EXPECT_EQ(CampoCapa(2, 5, 9).ComoTexto(), "S");
+    EXPECT_EQ(CampoCapa(2, 5, campos::CapaLote::Dia).ComoLong(), 29);
+    EXPECT_EQ(CampoCapa(2, 5, campos::CapaLote::Situacao).ComoTexto(), "A");
+    EXPECT_EQ(CampoCapa(2, 5, campos::CapaLote::Valor).ComoDouble(), 300.0);
+    EXPECT_EQ(CampoCapa(2, 5, campos::CapaLote::Partida).ComoTexto(), "S");
 
     // New numbers by day: the day-2 entry first, then the clipped day-31 one.
     const auto novas = Entradas(2, 5);
@@ -95,14 +102,14 @@ TEST_F(CopiaLotesTest, DayClippedPostedArrivesUnpostedSplitsFollowTheNewNumbers)
     EXPECT_EQ(novas[1].second, 29);
     const long na = novas[1].first;
     EXPECT_GT(na, b);
-    EXPECT_EQ(CampoLan(na, 16).ComoTexto(), "N");  // posted -> not posted
-    EXPECT_EQ(CampoLan(na, 18).ComoLong(), 0);     // no participant
-    EXPECT_EQ(CampoLan(na, 4).ComoTexto(), "DOC");
-    EXPECT_EQ(CampoLan(na, 5).ComoTexto(), "A");
-    EXPECT_EQ(CampoLan(na, 14).ComoDouble(), 100.0);
+    EXPECT_EQ(CampoLan(na, campos::Lancamentos::Contabilizado).ComoTexto(), "N");  // posted -> not posted
+    EXPECT_EQ(CampoLan(na, campos::Lancamentos::Participante).ComoLong(), 0);      // no participant
+    EXPECT_EQ(CampoLan(na, campos::Lancamentos::Documento).ComoTexto(), "DOC");
+    EXPECT_EQ(CampoLan(na, campos::Lancamentos::DebCred).ComoTexto(), "A");
+    EXPECT_EQ(CampoLan(na, campos::Lancamentos::Valor).ComoDouble(), 100.0);
     EXPECT_EQ(Divisao(na), std::vector<std::string>({"C02.001=100", "D01.001=60", "D01.002=40"}));
     EXPECT_EQ(Divisao(a).size(), 3u);  // the origin keeps its split
-    EXPECT_EQ(CampoLan(a, 16).ComoTexto(), "S");
+    EXPECT_EQ(CampoLan(a, campos::Lancamentos::Contabilizado).ComoTexto(), "S");
 }
 
 TEST_F(CopiaLotesTest, NonLeapYearFebruaryEndsOn28) {
@@ -111,7 +118,7 @@ TEST_F(CopiaLotesTest, NonLeapYearFebruaryEndsOn28) {
     Lanca(1, 31, 5, "D", 1.0);
     std::vector<LinhaCopia> linhas = LinhasCopia({{5, "N"}});
     ASSERT_TRUE(ExecutaCopia(*sessao, 2, false, linhas).Copiou);
-    EXPECT_EQ(CampoCapa(2, 5, 3).ComoLong(), 28);
+    EXPECT_EQ(CampoCapa(2, 5, campos::CapaLote::Dia).ComoLong(), 28);
     EXPECT_EQ(Entradas(2, 5).at(0).second, 28);
 }
 
@@ -138,9 +145,9 @@ TEST_F(CopiaLotesTest, CoversOnly) {
     c.Index("PrimaryKey");
     c.Seek("=", {db::Valor(1), db::Valor(6)});
     c.Edit();
-    c.Define(5, db::Valor(10.0));
-    c.Define(6, db::Valor(20.0));
-    c.Define(7, db::Valor("F"));
+    c.Define(campos::CapaLote::TotalDebito, db::Valor(10.0));
+    c.Define(campos::CapaLote::TotalCredito, db::Valor(20.0));
+    c.Define(campos::CapaLote::Situacao, db::Valor("F"));
     c.Update();
     Lanca(1, 1, 6, "D", 10.0);
     std::vector<LinhaCopia> linhas = LinhasCopia({{6, "N"}, {7, "N"}});  // 7 has no cover, no entries
@@ -148,10 +155,10 @@ TEST_F(CopiaLotesTest, CoversOnly) {
     ASSERT_TRUE(r.Copiou);
     EXPECT_EQ(r.Registros, 1);
     EXPECT_EQ(Status(linhas), std::vector<std::string>({"Ok", "Sem Cpl"}));
-    EXPECT_EQ(CampoCapa(3, 6, 4).ComoDouble(), 55.0);
-    EXPECT_EQ(CampoCapa(3, 6, 5).ComoDouble(), 10.0);
-    EXPECT_EQ(CampoCapa(3, 6, 6).ComoDouble(), 20.0);
-    EXPECT_EQ(CampoCapa(3, 6, 7).ComoTexto(), "A");
+    EXPECT_EQ(CampoCapa(3, 6, campos::CapaLote::Valor).ComoDouble(), 55.0);
+    EXPECT_EQ(CampoCapa(3, 6, campos::CapaLote::TotalDebito).ComoDouble(), 10.0);
+    EXPECT_EQ(CampoCapa(3, 6, campos::CapaLote::TotalCredito).ComoDouble(), 20.0);
+    EXPECT_EQ(CampoCapa(3, 6, campos::CapaLote::Situacao).ComoTexto(), "A");
     EXPECT_TRUE(Entradas(3, 6).empty());
 }
 

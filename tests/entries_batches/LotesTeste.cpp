@@ -1,4 +1,7 @@
 #include "LotesTeste.h"
+#include "data/CamposTabelas.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 
@@ -10,46 +13,48 @@ void LotesTeste::SetUp() {
 
 void LotesTeste::Capa(int mes, int lote, double valor, const std::string& deletado, int dia,
                       const std::string& partida) {
-    Insere(*sessao->Fonte.TabCapaLote, {{0, db::Valor(mes)},
-                                        {1, db::Valor(lote)},
-                                        {2, db::Valor("Lote " + std::to_string(lote))},
-                                        {3, db::Valor(dia)},
-                                        {4, db::Valor(valor)},
-                                        {5, db::Valor(0.0)},
-                                        {6, db::Valor(0.0)},
-                                        {7, db::Valor("A")},
-                                        {8, db::Valor(deletado)},
-                                        {9, db::Valor(partida)}});
+    Insere(*sessao->Fonte.TabCapaLote, {{campos::CapaLote::Mes, db::Valor(mes)},
+                                        {campos::CapaLote::Lote, db::Valor(lote)},
+                                        {campos::CapaLote::Descricao, db::Valor("Lote " + std::to_string(lote))},
+                                        {campos::CapaLote::Dia, db::Valor(dia)},
+                                        {campos::CapaLote::Valor, db::Valor(valor)},
+                                        {campos::CapaLote::TotalDebito, db::Valor(0.0)},
+                                        {campos::CapaLote::TotalCredito, db::Valor(0.0)},
+                                        {campos::CapaLote::Situacao, db::Valor("A")},
+                                        {campos::CapaLote::Deletado, db::Valor(deletado)},
+                                        {campos::CapaLote::Partida, db::Valor(partida)}});
 }
 
 long LotesTeste::Lanca(int mes, int dia, int lote, const std::string& debCred, double valor,
                        const std::string& deletado, const std::string& contabilizado, long participante) {
     db::Tabela& t = *sessao->Fonte.TabLancamentos;
-    Insere(t, {{1, db::Valor(mes)},
-               {2, db::Valor(dia)},
-               {3, db::Valor(lote)},
-               {4, db::Valor("DOC")},
-               {5, db::Valor(debCred)},
-               {6, db::Valor(debCred == "C" ? 0L : 11L)},
-               {7, db::Valor("Hist D")},
-               {8, db::Valor("")},
-               {9, db::Valor("S")},
-               {10, db::Valor(debCred == "D" ? 0L : 12L)},
-               {11, db::Valor("Hist C")},
-               {12, db::Valor("")},
-               {13, db::Valor("S")},
-               {14, db::Valor(valor)},
-               {15, db::Valor(12.0)},
-               {16, db::Valor(contabilizado)},
-               {17, db::Valor(deletado)},
-               {18, db::Valor(participante)},
-               {19, db::Valor("texto")}});
+    Insere(t, {{campos::Lancamentos::Mes, db::Valor(mes)},
+               {campos::Lancamentos::Dia, db::Valor(dia)},
+               {campos::Lancamentos::Lote, db::Valor(lote)},
+               {campos::Lancamentos::Documento, db::Valor("DOC")},
+               {campos::Lancamentos::DebCred, db::Valor(debCred)},
+               {campos::Lancamentos::Debite, db::Valor(debCred == "C" ? 0L : 11L)},
+               {campos::Lancamentos::HstDebi1, db::Valor("Hist D")},
+               {campos::Lancamentos::HstDebi2, db::Valor("")},
+               {campos::Lancamentos::CentroDebi, db::Valor("S")},
+               {campos::Lancamentos::Credite, db::Valor(debCred == "D" ? 0L : 12L)},
+               {campos::Lancamentos::HstCred1, db::Valor("Hist C")},
+               {campos::Lancamentos::HstCred2, db::Valor("")},
+               {campos::Lancamentos::CentroCred, db::Valor("S")},
+               {campos::Lancamentos::Valor, db::Valor(valor)},
+               {campos::Lancamentos::Usuario, db::Valor(12.0)},
+               {campos::Lancamentos::Contabilizado, db::Valor(contabilizado)},
+               {campos::Lancamentos::Deletado, db::Valor(deletado)},
+               {campos::Lancamentos::Participante, db::Valor(participante)},
+               {campos::Lancamentos::Texto19, db::Valor("texto")}});
     return static_cast<long>(t.UltimoContador());
 }
 
 void LotesTeste::Divide(long lancamento, const std::string& lado, const std::string& centro, double valor) {
-    Insere(*sessao->Fonte.TabCentrosLancamento,
-           {{0, db::Valor(lancamento)}, {1, db::Valor(lado)}, {2, db::Valor(centro)}, {3, db::Valor(valor)}});
+    Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(lancamento)},
+                                                 {campos::CentrosLan::Lado, db::Valor(lado)},
+                                                 {campos::CentrosLan::Centro, db::Valor(centro)},
+                                                 {campos::CentrosLan::Valor, db::Valor(valor)}});
 }
 
 db::Valor LotesTeste::CampoCapa(int mes, int lote, int campo) {

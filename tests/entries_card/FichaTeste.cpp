@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/db/Db.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 
@@ -21,13 +24,11 @@ void FichaTeste::SetUp() {
     IncluiConta(kBancos, "10030", "1.1.1.01.0002", "Bancos", "A");
     IncluiConta(kReservada, "10040", "1.1.1.01.0004", "Reservada", "A");
     IncluiConta(kFornecedores, "10050", "1.1.1.01.0005", "Fornecedores", "A");
-    DefineConta(kBancos, 6, Valor("S"));
-    DefineConta(kReservada, 9, Valor("S"));
+    DefineConta(kBancos, campos::Plano::FlagCentro, Valor("S"));
+    DefineConta(kReservada, campos::Plano::Deletado, Valor("S"));
     for (const char* c : {"01.001", "01.002", "01.003", "01.004"}) IncluiCentro(c);
     for (const char* c : {"00.000", "01.001", "01.002", "01.003"}) {
-        std::vector<std::pair<int, Valor>> campos{{0, Valor(kBancos)}, {1, Valor(c)}};
-        for (int i = 2; i <= 50; ++i) campos.emplace_back(i, Valor(0.0));
-        Insere(*s.Fonte.TabSaldosCentro, campos);
+        Insere(*s.Fonte.TabSaldosCentro, teste::LinhaSaldoCentros(kBancos, c));
     }
     Capa(7, "M");
     Capa(8, "S");
@@ -35,13 +36,13 @@ void FichaTeste::SetUp() {
 }
 
 void FichaTeste::Capa(int lote, const std::string& partida) {
-    Insere(*sessao->Fonte.TabCapaLote, {{0, Valor(3)},
-                                        {1, Valor(lote)},
-                                        {2, Valor("Lote " + std::to_string(lote))},
-                                        {3, Valor(5)},
-                                        {7, Valor("A")},
-                                        {8, Valor("N")},
-                                        {9, Valor(partida)}});
+    Insere(*sessao->Fonte.TabCapaLote, {{campos::CapaLote::Mes, Valor(3)},
+                                        {campos::CapaLote::Lote, Valor(lote)},
+                                        {campos::CapaLote::Descricao, Valor("Lote " + std::to_string(lote))},
+                                        {campos::CapaLote::Dia, Valor(5)},
+                                        {campos::CapaLote::Situacao, Valor("A")},
+                                        {campos::CapaLote::Deletado, Valor("N")},
+                                        {campos::CapaLote::Partida, Valor(partida)}});
 }
 
 void FichaTeste::DefineConta(long codigo, int campo, const Valor& valor) {
@@ -70,10 +71,11 @@ std::string FichaTeste::Divisao(long registro) {
     std::string r;
     db::Tabela& t = *sessao->Fonte.TabCentrosLancamento;
     if (!LocalizaCentroLancamento(*sessao, 1, registro, "", "", true)) return r;
-    for (; !t.Eof() && t.Campo(0).ComoLong() == registro; t.MoveNext()) {
+    for (; !t.Eof() && t.Campo(campos::CentrosLan::Lancamento).ComoLong() == registro; t.MoveNext()) {
         char b[64];
-        std::snprintf(b, sizeof b, "%s:%s=%.2f;", t.Campo(1).ComoTexto().c_str(), t.Campo(2).ComoTexto().c_str(),
-                      t.Campo(3).ComoDouble());
+        std::snprintf(b, sizeof b, "%s:%s=%.2f;", t.Campo(campos::CentrosLan::Lado).ComoTexto().c_str(),
+                      t.Campo(campos::CentrosLan::Centro).ComoTexto().c_str(),
+                      t.Campo(campos::CentrosLan::Valor).ComoDouble());
         r += b;
     }
     return r;

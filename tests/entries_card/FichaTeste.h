@@ -13,6 +13,7 @@
 #include "entries/ConfiguracaoUsuario.h"
 #include "entries/Ficha.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/SaldosTeste.h"
 
 namespace ledra::teste {
 

@@ -2,11 +2,14 @@
 // and the save (entry, split and posting in one transaction), the kept fields.
 #include <gtest/gtest.h>
 
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -70,7 +73,7 @@ TEST_F(Card, LoadingAStoredEntrySidesBoxesAndCaption) {
         db::Tabela& t = *sessao->Fonte.TabLancamentos;
         ASSERT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
         t.Edit();
-        t.Define(5, Valor(c.debCred));
+        t.Define(campos::Lancamentos::DebCred, Valor(c.debCred));
         t.Update();
         auto f = Abre(7, false);
         f->CarregaLoteFicha(r);
@@ -91,12 +94,19 @@ TEST_F(Card, CentreBoxOfAStoredEntry) {
     EXPECT_EQ(f->Caixa(1).Texto, "Nenhum");  // no split rows
     EXPECT_EQ(f->Caixa(1).Cor, 255);
     db::Tabela& c = *sessao->Fonte.TabCentrosLancamento;
-    Insere(c, {{0, Valor(r)}, {1, Valor("D")}, {2, Valor("01.002")}, {3, Valor(100.0)}});
+    Insere(c, {{campos::CentrosLan::Lancamento, Valor(r)},
+               {campos::CentrosLan::Lado, Valor("D")},
+               {campos::CentrosLan::Centro, Valor("01.002")},
+               {campos::CentrosLan::Valor, Valor(100.0)}});
     f->CarregaLoteFicha(r);
     f->MostraLancamentoFicha();
     EXPECT_EQ(f->Caixa(1).Texto, "01.002");
     EXPECT_EQ(f->Caixa(1).Cor, 0);
-    for (const char* k : {"00.000", "01.001", "01.003"}) Insere(c, {{0, Valor(r)}, {1, Valor("D")}, {2, Valor(k)}, {3, Valor(1.0)}});
+    for (const char* k : {"00.000", "01.001", "01.003"})
+        Insere(c, {{campos::CentrosLan::Lancamento, Valor(r)},
+                   {campos::CentrosLan::Lado, Valor("D")},
+                   {campos::CentrosLan::Centro, Valor(k)},
+                   {campos::CentrosLan::Valor, Valor(1.0)}});
     f->CarregaLoteFicha(r);
     f->MostraLancamentoFicha();
     EXPECT_EQ(f->Caixa(1).Texto, "4 Centros");
@@ -168,12 +178,12 @@ TEST_F(Card, ADebitOnlyLineOfAMultipleBatchIsStoredWithAnEmptyCreditSide) {
     ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
     ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f->Dados.Registro, 0, 0, -1, true));
     db::Tabela& t = *sessao->Fonte.TabLancamentos;
-    EXPECT_EQ(t.Campo(5).ComoTexto(), "D");
-    EXPECT_EQ(t.Campo(10).ComoLong(), 0);
-    EXPECT_EQ(t.Campo(11).ComoTexto(), "");
-    EXPECT_EQ(t.Campo(13).ComoTexto(), "N");
-    EXPECT_EQ(t.Campo(16).ComoTexto(), "N");
-    EXPECT_EQ(t.Campo(18).ComoLong(), 0);
+    EXPECT_EQ(t.Campo(campos::Lancamentos::DebCred).ComoTexto(), "D");
+    EXPECT_EQ(t.Campo(campos::Lancamentos::Credite).ComoLong(), 0);
+    EXPECT_EQ(t.Campo(campos::Lancamentos::HstCred1).ComoTexto(), "");
+    EXPECT_EQ(t.Campo(campos::Lancamentos::CentroCred).ComoTexto(), "N");
+    EXPECT_EQ(t.Campo(campos::Lancamentos::Contabilizado).ComoTexto(), "N");
+    EXPECT_EQ(t.Campo(campos::Lancamentos::Participante).ComoLong(), 0);
     EXPECT_EQ(DebitoMarco(kCaixa), 0);
 }
 
@@ -190,8 +200,8 @@ TEST_F(Card, ANewEntryTakesTheNumberTheInsertGaveAndIsPostedWithItsParents) {
     EXPECT_GT(f->Dados.Registro, antigo);
     EXPECT_TRUE(f->Dados.Contabilizado);
     ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f->Dados.Registro, 0, 0, -1, true));
-    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(16).ComoTexto(), "S");
-    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(15).ComoDouble(), 12);
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Contabilizado).ComoTexto(), "S");
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Usuario).ComoDouble(), 12);
     EXPECT_DOUBLE_EQ(DebitoMarco(kCaixa), 40);
     EXPECT_DOUBLE_EQ(CreditoMarco(kFornecedores), 40);
     for (long pai : {kSintetica, 2L, 1L}) {
@@ -225,8 +235,8 @@ TEST_F(Card, ThreeTypedCentresShareTheValueAndTheRemainderGoesToTheCatchAll) {
     ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
     EXPECT_EQ(Divisao(f->Dados.Registro), "D:00.000=0.01;D:01.001=33.33;D:01.002=33.33;D:01.003=33.33;");
     ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f->Dados.Registro, 0, 0, -1, true));
-    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(9).ComoTexto(), "S");
-    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(13).ComoTexto(), "N");
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::CentroDebi).ComoTexto(), "S");
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::CentroCred).ComoTexto(), "N");
     EXPECT_DOUBLE_EQ(DebitoMarco(kBancos), 100);
     EXPECT_DOUBLE_EQ(DebitoCentroMarco(kBancos, "01.001"), 33.33);
     EXPECT_DOUBLE_EQ(DebitoCentroMarco(kBancos, "00.000"), 0.01);
@@ -255,7 +265,7 @@ TEST_F(Card, ACentreTypedMustBeRegisteredAndHaveABalanceRow) {
 
 TEST_F(Card, AFailingPostLeavesNothing) {
     // 1.1.1 is not synthetic: the posting finds a parent it must refuse.
-    DefineConta(kSintetica, 4, Valor("A"));
+    DefineConta(kSintetica, campos::Plano::Tipo, Valor("A"));
     auto f = Abre(7, true);
     f->Dados.Dia = 9;
     f->Dados.Valor = 100;
@@ -279,9 +289,9 @@ TEST_F(Card, ARewriteKeepsParticipantAndRereadsTheStoredEntry) {
     db::Tabela& t = *sessao->Fonte.TabLancamentos;
     ASSERT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
     t.Edit();
-    t.Define(18, Valor(55));
-    t.Define(7, Valor("h"));
-    t.Define(11, Valor("h"));
+    t.Define(campos::Lancamentos::Participante, Valor(55));
+    t.Define(campos::Lancamentos::HstDebi1, Valor("h"));
+    t.Define(campos::Lancamentos::HstCred1, Valor("h"));
     t.Update();
     auto f = Abre(7, false);
     f->CarregaLoteFicha(r);
@@ -290,24 +300,24 @@ TEST_F(Card, ARewriteKeepsParticipantAndRereadsTheStoredEntry) {
     CampoFicha foco;
     ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
     ASSERT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
-    EXPECT_EQ(t.Campo(18).ComoLong(), 55);
-    EXPECT_DOUBLE_EQ(t.Campo(14).ComoDouble(), 20);
+    EXPECT_EQ(t.Campo(campos::Lancamentos::Participante).ComoLong(), 55);
+    EXPECT_DOUBLE_EQ(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 20);
     EXPECT_EQ(ContaLancamentos(), 1);
 
     // Changed in the batch grid meanwhile: asked; No writes nothing.
     t.Edit();
-    t.Define(14, Valor(30.0));
+    t.Define(campos::Lancamentos::Valor, Valor(30.0));
     t.Update();
     f->Dados.Valor = 50;
     mensagens.respostas = {RespostaNao};
     EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Cancelado);
     EXPECT_EQ(Mensagens().back(), MsgFichaAlteradaFora);
     ASSERT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
-    EXPECT_DOUBLE_EQ(t.Campo(14).ComoDouble(), 30);
+    EXPECT_DOUBLE_EQ(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 30);
 
     // Posted meanwhile: reloaded, nothing written, no question.
     t.Edit();
-    t.Define(16, Valor("S"));
+    t.Define(campos::Lancamentos::Contabilizado, Valor("S"));
     t.Update();
     mensagens.Limpa();
     EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Recarregado);
@@ -347,9 +357,12 @@ TEST_F(Card, FieldsDayValueAccount) {
 }
 
 TEST_F(Card, HistoryCodesBlanksAndTheEqualSign) {
-    Insere(*sessao->Fonte.TabHistoricos, {{0, Valor(12)}, {1, Valor("Pagamento de fornecedor")}});
-    Insere(*sessao->Fonte.TabHistoricos, {{0, Valor(13)}, {1, Valor("NF ####")}});
-    Insere(*sessao->Fonte.TabHistoricos, {{0, Valor(999)}, {1, Valor("Ultimo")}});
+    Insere(*sessao->Fonte.TabHistoricos, {{campos::Historicos::Codigo, Valor(12)},
+                                          {campos::Historicos::Descricao, Valor("Pagamento de fornecedor")}});
+    Insere(*sessao->Fonte.TabHistoricos,
+           {{campos::Historicos::Codigo, Valor(13)}, {campos::Historicos::Descricao, Valor("NF ####")}});
+    Insere(*sessao->Fonte.TabHistoricos,
+           {{campos::Historicos::Codigo, Valor(999)}, {campos::Historicos::Descricao, Valor("Ultimo")}});
     auto f = Abre(7, true);
     int chamadas = 0;
     std::string resposta;
@@ -445,11 +458,9 @@ TEST_F(Card, KeptAccountsAndSplitsComeBackOnTheNextEntry) {
     auto f = Abre(7, true);
     f->NovoLancamentoFicha();
     for (int n : {2, 4, 8}) ASSERT_TRUE(f->ClicaMarca(n)) << n;
-    DefineConta(kFornecedores, 6, Valor("S"));
+    DefineConta(kFornecedores, campos::Plano::FlagCentro, Valor("S"));
     for (const char* c : {"00.000", "01.001", "01.002", "01.003"}) {
-        std::vector<std::pair<int, Valor>> campos{{0, Valor(kFornecedores)}, {1, Valor(c)}};
-        for (int i = 2; i <= 50; ++i) campos.emplace_back(i, Valor(0.0));
-        Insere(*sessao->Fonte.TabSaldosCentro, campos);
+        Insere(*sessao->Fonte.TabSaldosCentro, teste::LinhaSaldoCentros(kFornecedores, c));
     }
     f->Dados.Dia = 9;
     f->Dados.Valor = 90;
@@ -484,14 +495,39 @@ TEST_F(Card, KeptAccountsAndSplitsComeBackOnTheNextEntry) {
 
 TEST_F(Card, AStandardEntryOntoTheCard) {
     db::Tabela& p = *sessao->Fonte.TabLancaPad;
-    Insere(p, {{0, Valor(1)}, {1, Valor("")}, {2, Valor("D")}, {3, Valor(kCaixa)}, {4, Valor("h1")}, {5, Valor("h2")},
-               {6, Valor("N")}, {7, Valor(0)}, {8, Valor("x")}, {9, Valor("y")}, {10, Valor("N")}, {11, Valor(0.0)}});
-    Insere(p, {{0, Valor(2)}, {1, Valor("D2")}, {2, Valor("A")}, {3, Valor(kBancos)}, {4, Valor("h")}, {5, Valor("")},
-               {6, Valor("S")}, {7, Valor(kFornecedores)}, {8, Valor("c")}, {9, Valor("")}, {10, Valor("N")},
-               {11, Valor(200.0)}});
+    Insere(p, {{campos::LancaPad::Registro, Valor(1)},
+               {campos::LancaPad::Documento, Valor("")},
+               {campos::LancaPad::DebCred, Valor("D")},
+               {campos::LancaPad::Debite, Valor(kCaixa)},
+               {campos::LancaPad::HstDebi1, Valor("h1")},
+               {campos::LancaPad::HstDebi2, Valor("h2")},
+               {campos::LancaPad::CentroDebi, Valor("N")},
+               {campos::LancaPad::Credite, Valor(0)},
+               {campos::LancaPad::HstCred1, Valor("x")},
+               {campos::LancaPad::HstCred2, Valor("y")},
+               {campos::LancaPad::CentroCred, Valor("N")},
+               {campos::LancaPad::Valor, Valor(0.0)}});
+    Insere(p, {{campos::LancaPad::Registro, Valor(2)},
+               {campos::LancaPad::Documento, Valor("D2")},
+               {campos::LancaPad::DebCred, Valor("A")},
+               {campos::LancaPad::Debite, Valor(kBancos)},
+               {campos::LancaPad::HstDebi1, Valor("h")},
+               {campos::LancaPad::HstDebi2, Valor("")},
+               {campos::LancaPad::CentroDebi, Valor("S")},
+               {campos::LancaPad::Credite, Valor(kFornecedores)},
+               {campos::LancaPad::HstCred1, Valor("c")},
+               {campos::LancaPad::HstCred2, Valor("")},
+               {campos::LancaPad::CentroCred, Valor("N")},
+               {campos::LancaPad::Valor, Valor(200.0)}});
     db::Tabela& c = *sessao->Fonte.TabCentrosPad;
-    Insere(c, {{0, Valor(2)}, {1, Valor("D")}, {2, Valor("01.001")}, {3, Valor(60.0)}});
-    Insere(c, {{0, Valor(2)}, {1, Valor("D")}, {2, Valor("01.002")}, {3, Valor(40.0)}});
+    Insere(c, {{campos::CentrosPad::Padrao, Valor(2)},
+               {campos::CentrosPad::Lado, Valor("D")},
+               {campos::CentrosPad::Centro, Valor("01.001")},
+               {campos::CentrosPad::Valor, Valor(60.0)}});
+    Insere(c, {{campos::CentrosPad::Padrao, Valor(2)},
+               {campos::CentrosPad::Lado, Valor("D")},
+               {campos::CentrosPad::Centro, Valor("01.002")},
+               {campos::CentrosPad::Valor, Valor(40.0)}});
 
     auto f = Abre(7, true);
     f->Dados.Documento = "velho";
@@ -517,7 +553,12 @@ TEST_F(Card, AStandardEntryOntoTheCard) {
     EXPECT_EQ(Mensagens(), std::vector<int>{1244});
 
     // The "&Buscar:" box keeps the last eight codes, the latest first.
-    for (long k = 3; k <= 10; ++k) Insere(p, {{0, Valor(k)}, {2, Valor("D")}, {3, Valor(kCaixa)}, {7, Valor(0)}, {11, Valor(1.0)}});
+    for (long k = 3; k <= 10; ++k)
+        Insere(p, {{campos::LancaPad::Registro, Valor(k)},
+                   {campos::LancaPad::DebCred, Valor("D")},
+                   {campos::LancaPad::Debite, Valor(kCaixa)},
+                   {campos::LancaPad::Credite, Valor(0)},
+                   {campos::LancaPad::Valor, Valor(1.0)}});
     bool semCodigo = false;
     for (const char* k : {"1", "2", "3", "4", "5", "6", "7", "8"}) ASSERT_TRUE(f->EnterPadrao(k, semCodigo));
     EXPECT_TRUE(f->EnterPadrao("003", semCodigo));  // listed: keeps its place
@@ -601,8 +642,8 @@ TEST_F(NovaFicha, AnInsertionCardWithATypedSplitOnAnUntickedSideStoresNoSplit) {
     ASSERT_EQ(f.ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
     EXPECT_EQ(Divisao(f.Dados.Registro), "");
     ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f.Dados.Registro, 0, 0, -1, true));
-    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(13).ComoTexto(), "N");
-    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(10).ComoLong(), 0);
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::CentroCred).ComoTexto(), "N");
+    EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Credite).ComoLong(), 0);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Standard entries: saving the card's entry as one, deleting codes with their split, the row texts.
 #include <gtest/gtest.h>
 
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
 #include "entries/LancamentosPadrao.h"
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -29,10 +32,11 @@ protected:
         std::string r;
         db::Tabela& t = *sessao->Fonte.TabCentrosPad;
         if (!LocalizaCentroPadrao(*sessao, 1, codigo, "", "", true)) return r;
-        for (; !t.Eof() && t.Campo(0).ComoLong() == codigo; t.MoveNext()) {
+        for (; !t.Eof() && t.Campo(campos::CentrosPad::Padrao).ComoLong() == codigo; t.MoveNext()) {
             char b[64];
-            std::snprintf(b, sizeof b, "%s:%s=%.10f;", t.Campo(1).ComoTexto().c_str(), t.Campo(2).ComoTexto().c_str(),
-                          t.Campo(3).ComoDouble());
+            std::snprintf(b, sizeof b, "%s:%s=%.10f;", t.Campo(campos::CentrosPad::Lado).ComoTexto().c_str(),
+                          t.Campo(campos::CentrosPad::Centro).ComoTexto().c_str(),
+                          t.Campo(campos::CentrosPad::Valor).ComoDouble());
             r += b;
         }
         return r;
@@ -58,10 +62,10 @@ TEST_F(Padrao, AnEqualSplitOverThreeListedCentres) {
     EXPECT_EQ(Split(7), "D:01.001=33.3333333333;D:01.002=33.3333333333;D:01.003=33.3333333333;");
     ASSERT_TRUE(LocalizaLancaPad(*sessao, 1, 7, true));
     db::Tabela& p = *sessao->Fonte.TabLancaPad;
-    EXPECT_EQ(p.Campo(2).ComoTexto(), "A");
-    EXPECT_EQ(p.Campo(6).ComoTexto(), "S");
-    EXPECT_EQ(p.Campo(10).ComoTexto(), "N");
-    EXPECT_DOUBLE_EQ(p.Campo(11).ComoDouble(), 100);
+    EXPECT_EQ(p.Campo(campos::LancaPad::DebCred).ComoTexto(), "A");
+    EXPECT_EQ(p.Campo(campos::LancaPad::CentroDebi).ComoTexto(), "S");
+    EXPECT_EQ(p.Campo(campos::LancaPad::CentroCred).ComoTexto(), "N");
+    EXPECT_DOUBLE_EQ(p.Campo(campos::LancaPad::Valor).ComoDouble(), 100);
 
     // Saved again over the same code: every field and the whole split replaced after one question.
     auto g = Card();
@@ -73,9 +77,9 @@ TEST_F(Padrao, AnEqualSplitOverThreeListedCentres) {
     EXPECT_EQ(Mensagens(), std::vector<int>{1143});
     EXPECT_EQ(Split(7), "");
     ASSERT_TRUE(LocalizaLancaPad(*sessao, 1, 7, true));
-    EXPECT_EQ(p.Campo(1).ComoTexto(), "OUTRO");
-    EXPECT_EQ(p.Campo(6).ComoTexto(), "N");
-    EXPECT_DOUBLE_EQ(p.Campo(11).ComoDouble(), 0);
+    EXPECT_EQ(p.Campo(campos::LancaPad::Documento).ComoTexto(), "OUTRO");
+    EXPECT_EQ(p.Campo(campos::LancaPad::CentroDebi).ComoTexto(), "N");
+    EXPECT_DOUBLE_EQ(p.Campo(campos::LancaPad::Valor).ComoDouble(), 0);
 }
 
 TEST_F(Padrao, TheSideCodeFollowsTheSidesStored) {
@@ -85,12 +89,12 @@ TEST_F(Padrao, TheSideCodeFollowsTheSidesStored) {
     ASSERT_EQ(SalvaLancamentoPadrao(*f, 3), 0);
     ASSERT_TRUE(LocalizaLancaPad(*sessao, 1, 3, true));
     db::Tabela& p = *sessao->Fonte.TabLancaPad;
-    EXPECT_EQ(p.Campo(2).ComoTexto(), "C");
-    EXPECT_EQ(p.Campo(3).ComoLong(), 0);
-    EXPECT_EQ(p.Campo(4).ComoTexto(), "");
-    EXPECT_EQ(p.Campo(5).ComoTexto(), "");
-    EXPECT_EQ(p.Campo(7).ComoLong(), kFornecedores);
-    EXPECT_EQ(p.Campo(8).ComoTexto(), "cred 1");
+    EXPECT_EQ(p.Campo(campos::LancaPad::DebCred).ComoTexto(), "C");
+    EXPECT_EQ(p.Campo(campos::LancaPad::Debite).ComoLong(), 0);
+    EXPECT_EQ(p.Campo(campos::LancaPad::HstDebi1).ComoTexto(), "");
+    EXPECT_EQ(p.Campo(campos::LancaPad::HstDebi2).ComoTexto(), "");
+    EXPECT_EQ(p.Campo(campos::LancaPad::Credite).ComoLong(), kFornecedores);
+    EXPECT_EQ(p.Campo(campos::LancaPad::HstCred1).ComoTexto(), "cred 1");
 }
 
 TEST_F(Padrao, RefusalsWriteNothing) {
@@ -116,11 +120,22 @@ TEST_F(Padrao, DeletingCodesTakesTheirSplitAlong) {
 }
 
 TEST_F(Padrao, RowTexts) {
-    Insere(*sessao->Fonte.TabLancaPad, {{0, Valor(4)}, {1, Valor("D1")}, {2, Valor("A")}, {3, Valor(kCaixa)},
-                                        {4, Valor("Pago A")}, {6, Valor("N")}, {7, Valor(kSintetica)},
-                                        {8, Valor("Recebido")}, {10, Valor("S")}, {11, Valor(5.5)}});
-    Insere(*sessao->Fonte.TabLancaPad, {{0, Valor(9)}, {2, Valor("D")}, {3, Valor(999)}, {7, Valor(0)},
-                                        {4, Valor("x")}, {11, Valor(1.0)}});
+    Insere(*sessao->Fonte.TabLancaPad, {{campos::LancaPad::Registro, Valor(4)},
+                                        {campos::LancaPad::Documento, Valor("D1")},
+                                        {campos::LancaPad::DebCred, Valor("A")},
+                                        {campos::LancaPad::Debite, Valor(kCaixa)},
+                                        {campos::LancaPad::HstDebi1, Valor("Pago A")},
+                                        {campos::LancaPad::CentroDebi, Valor("N")},
+                                        {campos::LancaPad::Credite, Valor(kSintetica)},
+                                        {campos::LancaPad::HstCred1, Valor("Recebido")},
+                                        {campos::LancaPad::CentroCred, Valor("S")},
+                                        {campos::LancaPad::Valor, Valor(5.5)}});
+    Insere(*sessao->Fonte.TabLancaPad, {{campos::LancaPad::Registro, Valor(9)},
+                                        {campos::LancaPad::DebCred, Valor("D")},
+                                        {campos::LancaPad::Debite, Valor(999)},
+                                        {campos::LancaPad::Credite, Valor(0)},
+                                        {campos::LancaPad::HstDebi1, Valor("x")},
+                                        {campos::LancaPad::Valor, Valor(1.0)}});
     auto linhas = LinhasPadrao(*sessao);
     ASSERT_EQ(linhas.size(), 2u);
     const std::string nb = EspacoFixo;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Numeros.h"
+#include "data/CamposTabelas.h"
 #include "entries/Distribuicao.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -257,13 +260,16 @@ protected:
         EmpresaAbertaTeste::SetUp();
         for (const char* c : {"01.001", "01.002", "02.001", "09.009"}) IncluiCentro(c);
         for (const char* c : {"00.000", "01.001", "01.002", "02.001"})
-            Insere(*sessao->Fonte.TabSaldosCentro, {{0, db::Valor(kConta)}, {1, db::Valor(c)}});
+            Insere(*sessao->Fonte.TabSaldosCentro,
+                   {{campos::SaldoCentros::Codigo, db::Valor(kConta)}, {campos::SaldoCentros::Centro, db::Valor(c)}});
         entrada.Valor = 100;
         entrada.Codigo[1] = kConta;
     }
     void GravaCentro(long registro, const char* lado, const char* centro, double valor) {
-        Insere(*sessao->Fonte.TabCentrosLancamento,
-               {{0, db::Valor(registro)}, {1, db::Valor(lado)}, {2, db::Valor(centro)}, {3, db::Valor(valor)}});
+        Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(registro)},
+                                                     {campos::CentrosLan::Lado, db::Valor(lado)},
+                                                     {campos::CentrosLan::Centro, db::Valor(centro)},
+                                                     {campos::CentrosLan::Valor, db::Valor(valor)}});
     }
     EntradaDistribuicao entrada;
     DistribuicaoLado lado{3, 1};

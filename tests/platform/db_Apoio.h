@@ -57,6 +57,12 @@ inline DefTabela Diario(std::string nome = "Lançamentos") {
     return t;
 }
 
+// Field positions of the journal-like structure, in the order above.
+namespace diario {
+inline constexpr int kRegistro = 0, kMes = 1, kDia = 2, kLote = 3, kDocumento = 4, kDescricao = 5, kValor = 6;
+inline constexpr int kCampos = 7;  // how many: the first position past the end
+}  // namespace diario
+
 // A chart-like table keyed by a text code.
 inline DefTabela Plano(std::string nome = "Plano") {
     DefTabela t;

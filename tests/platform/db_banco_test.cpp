@@ -36,6 +36,8 @@ DefTabela CentrosLan() {
     t.indices = {Primario({"Lançamento", "Lado", "Centro"}), Indice("Centro", {"Centro"})};
     return t;
 }
+// Its field positions, and the fifth field that only the longest old table has.
+enum : int { kLancamento, kLado, kCentro, kValor, kSobra };
 
 using DbBanco = BancoTeste;
 
@@ -109,16 +111,16 @@ TEST_F(DbBanco, AnExistingTableNeedsAtLeastTheStructuresFieldCount) {
         auto b = Abre("Antigo.Mdb");
         CriaCentrosAntigo(*con, *b, 4);
         auto t = b->AbreTabela(CentrosLan());
-        EXPECT_EQ(t->NomeCampo(3), "Rateio");
+        EXPECT_EQ(t->NomeCampo(kValor), "Rateio");
         t->Index("PrimaryKey");
         t->Seek("=", {1, "D"});
         ASSERT_FALSE(t->NoMatch());
-        EXPECT_EQ(t->Campo(2).ComoTexto(), "01.001");
+        EXPECT_EQ(t->Campo(kCentro).ComoTexto(), "01.001");
 
         // Renaming the field while the recordset is open: it follows the new name.
-        b->RenomeiaCampo("Centros", 3, "Valor");
-        EXPECT_EQ(b->NomeCampo("centros", 3), "Valor");
-        EXPECT_EQ(t->NomeCampo(3), "Valor");
+        b->RenomeiaCampo("Centros", kValor, "Valor");
+        EXPECT_EQ(b->NomeCampo("centros", kValor), "Valor");
+        EXPECT_EQ(t->NomeCampo(kValor), "Valor");
         t->Seek("=", {1, "D", "01.001"});
         t->Edit();
         t->Define("Valor", 12.5);
@@ -130,9 +132,9 @@ TEST_F(DbBanco, AnExistingTableNeedsAtLeastTheStructuresFieldCount) {
         CriaCentrosAntigo(*con, *b, 5);
         auto t = b->AbreTabela(CentrosLan());
         EXPECT_EQ(t->Campos(), 5);
-        EXPECT_EQ(t->NomeCampo(4), "Sobra");
+        EXPECT_EQ(t->NomeCampo(kSobra), "Sobra");
         t->Edit();
-        t->Define(4, "ainda aqui");
+        t->Define(kSobra, "ainda aqui");
         t->Update();
         EXPECT_EQ(t->Campo("sobra").ComoTexto(), "ainda aqui");
     }

@@ -78,7 +78,7 @@ TEST_F(DbTabela, SeeksWithEveryComparisonAndPartialKeys) {
         t->Seek(c.comparacao, c.chave);
         if (!c.esperado) {
             EXPECT_TRUE(t->NoMatch());
-            EXPECT_EQ(NumeroErro([&] { t->Campo(0); }), ERRO_SEM_REGISTRO);
+            EXPECT_EQ(NumeroErro([&] { t->Campo(diario::kRegistro); }), ERRO_SEM_REGISTRO);
             continue;
         }
         ASSERT_FALSE(t->NoMatch());
@@ -142,7 +142,7 @@ TEST_F(DbTabela, DeleteWhileWalking) {
         vistos.push_back(Doc(*t));
         if (t->Campo("Lote").ComoLong() == 0) {
             t->Delete();
-            EXPECT_EQ(NumeroErro([&] { t->Campo(0); }), ERRO_SEM_REGISTRO);
+            EXPECT_EQ(NumeroErro([&] { t->Campo(diario::kRegistro); }), ERRO_SEM_REGISTRO);
             EXPECT_EQ(NumeroErro([&] { t->Edit(); }), ERRO_SEM_REGISTRO);
             EXPECT_EQ(NumeroErro([&] { t->Delete(); }), ERRO_SEM_REGISTRO);
         }
@@ -313,10 +313,13 @@ TEST_F(DbTabela, ErrorsOfTheOldEngine) {
         {"Define without AddNew", ERRO_SEM_EDICAO, [&] { t->Define("Mês", 1); }},
         {"Update without AddNew", ERRO_SEM_EDICAO, [&] { t->Update(); }},
         {"unknown field name", ERRO_CAMPO_INEXISTENTE, [&] { t->Campo("Nada"); }},
-        {"field position past the end", ERRO_CAMPO_INEXISTENTE, [&] { t->Campo(7); }},
+        {"field position past the end", ERRO_CAMPO_INEXISTENTE, [&] { t->Campo(diario::kCampos); }},
         {"unknown index", ERRO_INDICE_INEXISTENTE, [&] { t->Index("Nada"); }},
         {"bad comparison", ERRO_ARGUMENTO, [&] { t->Seek("==", {1}); }},
-        {"more key parts than fields", ERRO_ARGUMENTO, [&] { t->Seek("=", {1, 1, 1, 1}); }},
+        {"more key parts than fields", ERRO_ARGUMENTO,
+         [&] {
+             t->Seek("=", {1, 1, 1, 1});
+         }},
         {"no key parts", ERRO_ARGUMENTO, [&] { t->Seek("=", {}); }},
         {"text key for a number", ERRO_TIPO_CHAVE, [&] { t->Seek("=", {"um"}); }},
     };
@@ -415,14 +418,14 @@ TEST_F(DbTabela, NamesAreMatchedWithoutRegardToCase) {
     t->Index("MÊSDIALOTE");
     t->Seek("=", {2});
     EXPECT_EQ(t->Campo("documento").ComoTexto(), "D4");
-    EXPECT_EQ(t->Campo("DOCUMENTO"), t->Campo(4));
+    EXPECT_EQ(t->Campo("DOCUMENTO"), t->Campo(diario::kDocumento));
     t->Edit();
     t->Define("descrição", "x");
     t->Define("DESCRIÇÃO", "y");
     t->Update();
     EXPECT_EQ(t->Campo("Descrição").ComoTexto(), "y");
     EXPECT_EQ(t->PosicaoCampo("MÊS"), 1);
-    EXPECT_EQ(t->NomeCampo(1), "Mês");
+    EXPECT_EQ(t->NomeCampo(diario::kMes), "Mês");
     EXPECT_EQ(t->Campos(), 7);
 }
 
@@ -534,7 +537,7 @@ TEST_F(DbTabela, ClosedRecordsetsRefuseWork) {
     t->Fecha();
     EXPECT_FALSE(t->Aberta());
     EXPECT_EQ(NumeroErro([&] { t->MoveFirst(); }), ERRO_FECHADO);
-    EXPECT_EQ(NumeroErro([&] { t->Campo(0); }), ERRO_FECHADO);
+    EXPECT_EQ(NumeroErro([&] { t->Campo(diario::kRegistro); }), ERRO_FECHADO);
     t->Fecha();  // twice is no error
     EXPECT_TRUE(banco->Recordsets().empty());
 }

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "core/Datas.h"
-#include "data/RelatorioErros.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "data/RelatorioErros.h"
 #include "platform/db/Db.h"
 #include "posting/Processamento.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/SaldosTeste.h"
 
 namespace ledra::teste {
 
@@ -44,19 +46,13 @@ protected:
         // The account with centres and its parent as the summing leaves them.
         IncluiCentro("01.001");  // "00.000" is a default record
         for (long conta : {kCentros, kAtivo}) {
-            DefinePlano(conta, 6, db::Valor("S"));
-            for (const char* c : {"00.000", "01.001"}) Insere(*s.Fonte.TabSaldosCentro, SaldoCentroZero(conta, c));
+            DefinePlano(conta, db::campos::Plano::FlagCentro, db::Valor("S"));
+            for (const char* c : {"00.000", "01.001"}) Insere(*s.Fonte.TabSaldosCentro, LinhaSaldoCentros(conta, c));
         }
         // Opening balances and budgets the runs must never touch.
-        DefinePlano(kCaixa, 10, db::Valor(500.0));
+        DefinePlano(kCaixa, db::campos::Plano::SaldoInicial, db::Valor(500.0));
         DefinePlano(kCaixa, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), db::Valor(77.0));
         mensagens.Limpa();
-    }
-
-    static std::vector<std::pair<int, db::Valor>> SaldoCentroZero(long conta, const std::string& centro) {
-        std::vector<std::pair<int, db::Valor>> c{{0, db::Valor(conta)}, {1, db::Valor(centro)}};
-        for (int i = 2; i <= 50; ++i) c.emplace_back(i, db::Valor(0.0));
-        return c;
     }
 
     void DefinePlano(long conta, int campo, const db::Valor& v) {
@@ -72,7 +68,7 @@ protected:
     // An entry with its side code.
     long Entrada(int mes, int dia, int lote, const std::string& debCred, long debite, long credite, double valor) {
         const long r = IncluiLancamento(mes, dia, lote, debite, credite, valor);
-        DefineLancamento(r, 5, db::Valor(debCred));
+        DefineLancamento(r, db::campos::Lancamentos::DebCred, db::Valor(debCred));
         return r;
     }
     void DefineLancamento(long registro, int campo, const db::Valor& v) {
@@ -85,9 +81,13 @@ protected:
         t.Update();
     }
     void Divide(long registro, const std::string& lado, const std::string& centro, double valor) {
-        Insere(*sessao->Fonte.TabCentrosLancamento,
-               {{0, db::Valor(registro)}, {1, db::Valor(lado)}, {2, db::Valor(centro)}, {3, db::Valor(valor)}});
-        DefineLancamento(registro, lado == "D" ? 9 : 13, db::Valor("S"));
+        Insere(*sessao->Fonte.TabCentrosLancamento, {{db::campos::CentrosLan::Lancamento, db::Valor(registro)},
+                                                     {db::campos::CentrosLan::Lado, db::Valor(lado)},
+                                                     {db::campos::CentrosLan::Centro, db::Valor(centro)},
+                                                     {db::campos::CentrosLan::Valor, db::Valor(valor)}});
+        DefineLancamento(registro,
+                         lado == "D" ? db::campos::Lancamentos::CentroDebi : db::campos::Lancamentos::CentroCred,
+                         db::Valor("S"));
     }
 
     std::string Flag(long registro) {

@@ -1,9 +1,12 @@
 // Counting entries by state and recomputing the batch covers.
 #include <gtest/gtest.h>
 
+#include "data/CamposTabelas.h"
 #include "posting/Contagem.h"
 #include "posting/PostingTeste.h"
 #include "posting/VerificaLancamento.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -56,9 +59,9 @@ TEST_F(ContagemTeste, ContaPeriodoELotesSelecionados) {
     Sessao& s = *sessao;
     Entrada(3, 2, 1, "A", kCaixa, kFornecedor, 10);             // not posted
     const long p = Entrada(3, 3, 1, "D", kCaixa, 0, 10);        // posted
-    DefineLancamento(p, 16, db::Valor("S"));
+    DefineLancamento(p, campos::Lancamentos::Contabilizado, db::Valor("S"));
     const long m = Entrada(3, 4, 2, "C", 0, kFornecedor, 10);   // marked
-    DefineLancamento(m, 17, db::Valor("S"));
+    DefineLancamento(m, campos::Lancamentos::Deletado, db::Valor("S"));
     Entrada(3, 5, 2, "D", kAtivo, 0, 10);                       // incomplete (synthetic)
     Entrada(3, 6, 9, "A", kCaixa, kFornecedor, 10);             // outside the batch range
     Entrada(4, 1, 1, "A", kCaixa, kFornecedor, 10);             // outside the period
@@ -90,39 +93,39 @@ TEST_F(ContagemTeste, LotesAbertosRecalculaAsCapasDoPeriodo) {
     Entrada(3, 3, 1, "D", kCaixa, 0, 0.2);
     Entrada(3, 4, 1, "C", 0, kFornecedor, 0.3);
     const long marcado = Entrada(3, 5, 2, "D", kCaixa, 0, 7);
-    DefineLancamento(marcado, 17, db::Valor("S"));
+    DefineLancamento(marcado, campos::Lancamentos::Deletado, db::Valor("S"));
     Entrada(3, 6, 2, "D", kCaixa, 0, 5);
     Entrada(3, 6, 0, "D", kCaixa, 0, 5);  // batch 0 is not recomputed
     Entrada(2, 6, 1, "D", kCaixa, 0, 5);
-    DefineCapa(3, 2, 8, db::Valor("S"));  // a marked cover is recomputed
-    const db::Valor capa0 = Capa(3, 0, 5);
+    DefineCapa(3, 2, campos::CapaLote::Deletado, db::Valor("S"));  // a marked cover is recomputed
+    const db::Valor capa0 = Capa(3, 0, campos::CapaLote::TotalDebito);
 
     SituacaoLotesAbertos r = VerificaLotesAbertos(s, Periodo("15/03/2024", "10/05/2024"), true);
     EXPECT_EQ(r.Meses[2], "");
     EXPECT_EQ(r.Meses[3], "Aberto");
     EXPECT_EQ(r.Meses[4], "Ok");
     EXPECT_EQ(r.Meses[5], "Ok");
-    EXPECT_DOUBLE_EQ(Capa(3, 1, 5).ComoDouble(), 10.3);
-    EXPECT_DOUBLE_EQ(Capa(3, 1, 6).ComoDouble(), 10.3);
-    EXPECT_EQ(Capa(3, 1, 7).ComoTexto(), "F");
-    EXPECT_DOUBLE_EQ(Capa(3, 2, 5).ComoDouble(), 5);
-    EXPECT_EQ(Capa(3, 2, 7).ComoTexto(), "A");
-    EXPECT_EQ(Capa(3, 3, 7).ComoTexto(), "F");
-    EXPECT_EQ(Capa(2, 1, 7).ComoTexto(), "A");  // February untouched
-    EXPECT_EQ(Capa(3, 0, 5), capa0);
+    EXPECT_DOUBLE_EQ(Capa(3, 1, campos::CapaLote::TotalDebito).ComoDouble(), 10.3);
+    EXPECT_DOUBLE_EQ(Capa(3, 1, campos::CapaLote::TotalCredito).ComoDouble(), 10.3);
+    EXPECT_EQ(Capa(3, 1, campos::CapaLote::Situacao).ComoTexto(), "F");
+    EXPECT_DOUBLE_EQ(Capa(3, 2, campos::CapaLote::TotalDebito).ComoDouble(), 5);
+    EXPECT_EQ(Capa(3, 2, campos::CapaLote::Situacao).ComoTexto(), "A");
+    EXPECT_EQ(Capa(3, 3, campos::CapaLote::Situacao).ComoTexto(), "F");
+    EXPECT_EQ(Capa(2, 1, campos::CapaLote::Situacao).ComoTexto(), "A");  // February untouched
+    EXPECT_EQ(Capa(3, 0, campos::CapaLote::TotalDebito), capa0);
 
     // Option 10: closed only when the control value matches too.
     s.Opcionais[10] = true;
-    DefineCapa(3, 3, 4, db::Valor(1.0));
+    DefineCapa(3, 3, campos::CapaLote::Valor, db::Valor(1.0));
     r = VerificaLotesAbertos(s, Periodo("01/03/2024", "31/03/2024"), true);
-    EXPECT_EQ(Capa(3, 3, 7).ComoTexto(), "A");
-    EXPECT_EQ(Capa(3, 1, 7).ComoTexto(), "A");
+    EXPECT_EQ(Capa(3, 3, campos::CapaLote::Situacao).ComoTexto(), "A");
+    EXPECT_EQ(Capa(3, 1, campos::CapaLote::Situacao).ComoTexto(), "A");
 
     // Consultation: computed, nothing stored.
     s.Opcionais[10] = false;
     r = VerificaLotesAbertos(s, Periodo("01/03/2024", "31/03/2024"), false);
     EXPECT_EQ(r.CapasAtualizadas, 0);
-    EXPECT_EQ(Capa(3, 1, 7).ComoTexto(), "A");
+    EXPECT_EQ(Capa(3, 1, campos::CapaLote::Situacao).ComoTexto(), "A");
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/CamposTabelas.h"
 #include "platform/text/Codificacao.h"
 #include "posting/IndicadorDC.h"
 #include "posting/PostingTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -15,7 +18,7 @@ class IndicadorTeste : public PostingTeste {
 protected:
     long Postado(int mes, int dia, int lote, long deb, long cred, double valor) {
         const long r = Entrada(mes, dia, lote, deb && cred ? "A" : (deb ? "D" : "C"), deb, cred, valor);
-        DefineLancamento(r, 16, db::Valor("S"));
+        DefineLancamento(r, campos::Lancamentos::Contabilizado, db::Valor("S"));
         return r;
     }
     ResultadoIndicador Roda(const std::string& de, const std::string& ate) {
@@ -42,7 +45,7 @@ TEST_F(IndicadorTeste, DiaDesequilibradoComLoteOuVarios) {
     Postado(3, 6, 3, kCaixa, 0, 10);
     Postado(3, 6, 7, 0, kFornecedor, 4);
     const long marcado = Postado(3, 7, 1, kCaixa, 0, 5);
-    DefineLancamento(marcado, 17, db::Valor("S"));
+    DefineLancamento(marcado, campos::Lancamentos::Deletado, db::Valor("S"));
     Postado(4, 1, 1, kCaixa, 0, 5);  // outside the period
     const ResultadoIndicador r = Roda("01/03/2024", "31/03/2024");
     ASSERT_EQ(r.Dias.size(), 2u);

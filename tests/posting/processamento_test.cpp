@@ -1,8 +1,11 @@
 // Posting, unposting and resetting runs over the journal.
 #include <gtest/gtest.h>
 
+#include "data/CamposTabelas.h"
 #include "platform/text/Codificacao.h"
 #include "posting/PostingTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -84,10 +87,10 @@ TEST_F(ProcessamentoTeste, ContabilizarEDescontabilizarOMesVoltaOsSaldos) {
 
 TEST_F(ProcessamentoTeste, ProblemasVaoAoRelatorioNaOrdem) {
     Sessao& s = *sessao;
-    DefinePlano(kBanco, 9, db::Valor("S"));  // marked account
+    DefinePlano(kBanco, campos::Plano::Deletado, db::Valor("S"));  // marked account
     const long ok = Entrada(4, 2, 1, "A", kCaixa, kFornecedor, 10);
     const long marcado = Entrada(4, 3, 1, "A", kCaixa, kFornecedor, 10);
-    DefineLancamento(marcado, 17, db::Valor("S"));
+    DefineLancamento(marcado, campos::Lancamentos::Deletado, db::Valor("S"));
     const long inexistente = Entrada(4, 4, 1, "A", 99, kFornecedor, 10);
     const long sintetica = Entrada(4, 5, 1, "A", kCaixa, kPassivo, 10);
     const long contaMarcada = Entrada(4, 6, 1, "D", kBanco, 0, 10);
@@ -134,8 +137,8 @@ TEST_F(ProcessamentoTeste, DescontabilizarIgnoraAsMarcas) {
     const long e = Entrada(3, 2, 1, "A", kCaixa, kBanco, 10);
     ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true);
     ASSERT_EQ(Flag(e), "S");
-    DefineLancamento(e, 17, db::Valor("S"));
-    DefinePlano(kBanco, 9, db::Valor("S"));
+    DefineLancamento(e, campos::Lancamentos::Deletado, db::Valor("S"));
+    DefinePlano(kBanco, campos::Plano::Deletado, db::Valor("S"));
     const ResultadoProcesso r = ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), false);
     EXPECT_EQ(r.Processados, 1);
     EXPECT_EQ(r.Erros, 0);

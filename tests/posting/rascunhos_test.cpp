@@ -5,8 +5,11 @@
 
 #include "platform/text/Codificacao.h"
 
+#include "data/CamposTabelas.h"
 #include "posting/PostingTeste.h"
 #include "posting/Rascunhos.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -26,25 +29,27 @@ protected:
     long Rascunho(int mes, int dia, int lote, long debite, long credite, double valor, const std::string& hd = "h",
                   const std::string& hc = "h") {
         const long r = ++ultimo;
-        Insere(*sessao->Fonte.TabRascunho, {{0, db::Valor(r)},
-                                            {1, db::Valor(mes)},
-                                            {2, db::Valor(dia)},
-                                            {3, db::Valor(lote)},
-                                            {4, db::Valor("DOC")},
-                                            {5, db::Valor(debite)},
-                                            {6, db::Valor(hd)},
-                                            {7, db::Valor("")},
-                                            {8, db::Valor(credite)},
-                                            {9, db::Valor(hc)},
-                                            {10, db::Valor("")},
-                                            {11, db::Valor(valor)},
-                                            {12, db::Valor("N")},
-                                            {13, db::Valor("N")}});
+        Insere(*sessao->Fonte.TabRascunho, {{campos::Rascunho::Registro, db::Valor(r)},
+                                            {campos::Rascunho::Mes, db::Valor(mes)},
+                                            {campos::Rascunho::Dia, db::Valor(dia)},
+                                            {campos::Rascunho::Lote, db::Valor(lote)},
+                                            {campos::Rascunho::Documento, db::Valor("DOC")},
+                                            {campos::Rascunho::Debite, db::Valor(debite)},
+                                            {campos::Rascunho::HstDebi1, db::Valor(hd)},
+                                            {campos::Rascunho::HstDebi2, db::Valor("")},
+                                            {campos::Rascunho::Credite, db::Valor(credite)},
+                                            {campos::Rascunho::HstCred1, db::Valor(hc)},
+                                            {campos::Rascunho::HstCred2, db::Valor("")},
+                                            {campos::Rascunho::Valor, db::Valor(valor)},
+                                            {campos::Rascunho::CentroDebi, db::Valor("N")},
+                                            {campos::Rascunho::CentroCred, db::Valor("N")}});
         return r;
     }
     void DivideRascunho(long r, const std::string& lado, const std::string& centro, double valor) {
-        Insere(*sessao->Fonte.TabCentroRas,
-               {{0, db::Valor(r)}, {1, db::Valor(lado)}, {2, db::Valor(centro)}, {3, db::Valor(valor)}});
+        Insere(*sessao->Fonte.TabCentroRas, {{campos::CentroRas::Rascunho, db::Valor(r)},
+                                             {campos::CentroRas::Lado, db::Valor(lado)},
+                                             {campos::CentroRas::Centro, db::Valor(centro)},
+                                             {campos::CentroRas::Valor, db::Valor(valor)}});
         MarcaLado(r, lado);
     }
     void MarcaLado(long r, const std::string& lado) {
@@ -53,7 +58,7 @@ protected:
         t.Seek("=", {db::Valor(r)});
         ASSERT_FALSE(t.NoMatch());
         t.Edit();
-        t.Define(lado == "D" ? 12 : 13, db::Valor("S"));
+        t.Define(lado == "D" ? campos::Rascunho::CentroDebi : campos::Rascunho::CentroCred, db::Valor("S"));
         t.Update();
     }
     std::vector<std::vector<db::Valor>> Consulta(const std::string& sql, const std::vector<db::Valor>& p = {}) {
@@ -139,7 +144,7 @@ TEST_F(RascunhosTeste, ProblemasFicamNoRascunho) {
     capa.Seek("=", {db::Valor(3), db::Valor(0)});
     ASSERT_FALSE(capa.NoMatch());
     capa.Edit();
-    capa.Define(9, db::Valor("S"));
+    capa.Define(campos::CapaLote::Partida, db::Valor("S"));
     capa.Update();
 
     const ResultadoProcesso r = Gera(Periodo("01/03/2024", "31/03/2024"));

@@ -1,8 +1,11 @@
 // The shared check of an entry: the first problem in the fixed order, in both directions.
 #include <gtest/gtest.h>
 
+#include "data/CamposTabelas.h"
 #include "posting/VerificaLancamento.h"
 #include "support/ContabilTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -15,7 +18,7 @@ protected:
         a = Conta("1.1", "A");
         b = Conta("1.2", "A");
         marcada = Conta("1.3", "A");
-        DefinePlano(marcada, 9, db::Valor("S"));
+        DefinePlano(marcada, campos::Plano::Deletado, db::Valor("S"));
     }
     long pai = 0, a = 0, b = 0, marcada = 0;
 };
@@ -67,7 +70,7 @@ TEST_F(VerificaTeste, PrimeiroProblemaNaOrdemFixa) {
         if (c.entradaMarcada) {
             Posiciona(r);
             s.Fonte.TabLancamentos->Edit();
-            s.Fonte.TabLancamentos->Define(17, db::Valor("S"));
+            s.Fonte.TabLancamentos->Define(campos::Lancamentos::Deletado, db::Valor("S"));
             s.Fonte.TabLancamentos->Update();
         }
         Posiciona(r);
@@ -87,17 +90,17 @@ TEST_F(VerificaTeste, NuloNaoMarcaNuloNoLadoNaoConfere) {
     const long r = Lancamento(3, "A", a, b, 10);
     Posiciona(r);
     s.Fonte.TabLancamentos->Edit();
-    s.Fonte.TabLancamentos->Define(17, db::Valor());
+    s.Fonte.TabLancamentos->Define(campos::Lancamentos::Deletado, db::Valor());
     s.Fonte.TabLancamentos->Update();
     Posiciona(r);
     EXPECT_EQ(VerificaLancamento(s, true), 0);
     s.Fonte.TabLancamentos->Edit();
-    s.Fonte.TabLancamentos->Define(5, db::Valor());
+    s.Fonte.TabLancamentos->Define(campos::Lancamentos::DebCred, db::Valor());
     s.Fonte.TabLancamentos->Update();
     Posiciona(r);
     EXPECT_EQ(VerificaLancamento(s, true), 10959);
     // The journal stays on its row.
-    EXPECT_EQ(s.Fonte.TabLancamentos->Campo(0).ComoLong(), r);
+    EXPECT_EQ(s.Fonte.TabLancamentos->Campo(campos::Lancamentos::Registro).ComoLong(), r);
 }
 
 TEST_F(VerificaTeste, CacheCarregaOPlanoInteiro) {

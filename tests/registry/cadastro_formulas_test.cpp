@@ -3,11 +3,14 @@
 // texts cut to 50), the explanation order and back, and the pick.
 #include "registry/CadastroFormulas.h"
 
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <gtest/gtest.h>
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -30,8 +33,10 @@ protected:
         t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(codigo)});
         if (t.NoMatch()) return "(nenhum)";
-        return (t.Campo(1).Nulo() ? "<null>" : t.Campo(1).ComoTexto()) + "|" +
-               (t.Campo(2).Nulo() ? "<null>" : t.Campo(2).ComoTexto());
+        return (t.Campo(campos::Formulas::Descricao).Nulo() ? "<null>"
+                                                            : t.Campo(campos::Formulas::Descricao).ComoTexto()) +
+               "|" +
+               (t.Campo(campos::Formulas::Texto2).Nulo() ? "<null>" : t.Campo(campos::Formulas::Texto2).ComoTexto());
     }
 };
 

@@ -5,11 +5,14 @@
 #include "registry/CadastroParticipantes.h"
 
 #include "core/Datas.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <gtest/gtest.h>
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -49,15 +52,16 @@ TEST_F(CadastroParticipantesTeste, InsercaoUsaAChaveDevolvidaEPreencheOsCampos) 
     const long segundo = Novo();
     EXPECT_GT(segundo, primeiro);
     // The record just added is the current one, whatever the key order says.
-    EXPECT_EQ(Tab().Campo(0).ComoLong(), segundo);
-    EXPECT_EQ(Campo(segundo, 1).ComoTexto(), "15/03/2024");
-    EXPECT_EQ(Campo(segundo, 2).ComoTexto(), "< NOVO >");
-    for (int campo : {3, 20, 32, 38}) {
+    EXPECT_EQ(Tab().Campo(campos::Participa::Codigo).ComoLong(), segundo);
+    EXPECT_EQ(Campo(segundo, campos::Participa::DataInclusao).ComoTexto(), "15/03/2024");
+    EXPECT_EQ(Campo(segundo, campos::Participa::Reduzido).ComoTexto(), "< NOVO >");
+    for (int campo : {campos::Participa::NomeFantasia, campos::Participa::CNPJ, campos::Participa::Observacao,
+                      campos::Participa::Relacionamento}) {
         EXPECT_FALSE(Campo(segundo, campo).Nulo()) << campo;
         EXPECT_EQ(Campo(segundo, campo).ComoTexto(), "") << campo;
     }
-    EXPECT_EQ(Campo(segundo, 36).ComoLong(), 0);
-    EXPECT_EQ(Campo(segundo, 37).ComoLong(), 0);
+    EXPECT_EQ(Campo(segundo, campos::Participa::DataInicial).ComoLong(), 0);
+    EXPECT_EQ(Campo(segundo, campos::Participa::DataFinal).ComoLong(), 0);
 
     std::array<std::string, CadastroParticipantes::kLinhas> valores;
     ASSERT_TRUE(c.Mostra(segundo, valores));
@@ -87,19 +91,19 @@ TEST_F(CadastroParticipantesTeste, RegraDeGravacaoPorCampo) {
     };
     const std::string ano = Ano();
     const std::vector<Caso> casos{
-        {11, "sp", "SP", 0},
-        {11, "rj", "RJ", 0},
-        {20, "11222333000181", "11.222.333/0001-81", 0},
-        {20, "11222333000182", "11.222.333/0001-82", 94},  // wrong check digit: stored formatted
-        {20, "123456789012", "123456789012", 86},           // 12 digits: stored as typed
-        {20, "52998224725", "529.982.247-25", 0},           // a CPF
-        {20, "", "", 0},
-        {2, "  Fornecedor Alfa  ", "Fornecedor Alfa", 0},
-        {2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRST", 0},  // cut to 20
-        {11, "abc", "AB", 0},
-        {36, "3112", "31/12/" + ano, 0},
-        {37, "01/02/2026", "01/02/2026", 0},
-        {37, "", "", 0},
+        {campos::Participa::UF, "sp", "SP", 0},
+        {campos::Participa::UF, "rj", "RJ", 0},
+        {campos::Participa::CNPJ, "11222333000181", "11.222.333/0001-81", 0},
+        {campos::Participa::CNPJ, "11222333000182", "11.222.333/0001-82", 94},  // wrong check digit: stored formatted
+        {campos::Participa::CNPJ, "123456789012", "123456789012", 86},          // 12 digits: stored as typed
+        {campos::Participa::CNPJ, "52998224725", "529.982.247-25", 0},          // a CPF
+        {campos::Participa::CNPJ, "", "", 0},
+        {campos::Participa::Reduzido, "  Fornecedor Alfa  ", "Fornecedor Alfa", 0},
+        {campos::Participa::Reduzido, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRST", 0},  // cut to 20
+        {campos::Participa::UF, "abc", "AB", 0},
+        {campos::Participa::DataInicial, "3112", "31/12/" + ano, 0},
+        {campos::Participa::DataFinal, "01/02/2026", "01/02/2026", 0},
+        {campos::Participa::DataFinal, "", "", 0},
     };
     for (const Caso& k : casos) {
         demo.mensagens.Limpa();
@@ -110,47 +114,47 @@ TEST_F(CadastroParticipantesTeste, RegraDeGravacaoPorCampo) {
         if (k.campo == 36 || k.campo == 37) EXPECT_EQ(DataDeSerial(static_cast<long>(v.ComoLong())), k.mostrado);
         else EXPECT_EQ(v.ComoTexto(), k.mostrado);
     }
-    EXPECT_EQ(Campo(p, 36).ComoLong(), DataSerial("31/12/" + ano));
-    EXPECT_EQ(Campo(p, 37).ComoLong(), 0);
+    EXPECT_EQ(Campo(p, campos::Participa::DataInicial).ComoLong(), DataSerial("31/12/" + ano));
+    EXPECT_EQ(Campo(p, campos::Participa::DataFinal).ComoLong(), 0);
 }
 
 TEST_F(CadastroParticipantesTeste, DataInvalidaRecusadaSemGravar) {
     const long p = Novo();
-    ASSERT_EQ(c.GravaCampo(p, 36, "1505"), "15/05/" + Ano());
+    ASSERT_EQ(c.GravaCampo(p, campos::Participa::DataInicial, "1505"), "15/05/" + Ano());
     demo.mensagens.Limpa();
     // 31 February: 215, the stored date stays and is what the cell shows again.
-    EXPECT_EQ(c.GravaCampo(p, 36, "3102"), "15/05/" + Ano());
+    EXPECT_EQ(c.GravaCampo(p, campos::Participa::DataInicial, "3102"), "15/05/" + Ano());
     EXPECT_EQ(demo.mensagens.Numeros(), std::vector<int>{215});
-    EXPECT_EQ(Campo(p, 36).ComoLong(), DataSerial("15/05/" + Ano()));
+    EXPECT_EQ(Campo(p, campos::Participa::DataInicial).ComoLong(), DataSerial("15/05/" + Ano()));
     // Emptying the date stores no date, without a word.
     demo.mensagens.Limpa();
-    EXPECT_EQ(c.GravaCampo(p, 36, "  "), "");
+    EXPECT_EQ(c.GravaCampo(p, campos::Participa::DataInicial, "  "), "");
     EXPECT_TRUE(demo.mensagens.chamadas.empty());
-    EXPECT_EQ(Campo(p, 36).ComoLong(), 0);
+    EXPECT_EQ(Campo(p, campos::Participa::DataInicial).ComoLong(), 0);
 }
 
 TEST_F(CadastroParticipantesTeste, GravacaoRecusadaReportaEMostraOValorGuardado) {
     const long p = Novo();
-    ASSERT_EQ(c.GravaCampo(p, 10, "Campinas"), "Campinas");
+    ASSERT_EQ(c.GravaCampo(p, campos::Participa::Cidade, "Campinas"), "Campinas");
     const std::string tabela = s.Fonte.BancoFonte->NomeQualificado("Participa");
     s.Conexao->Executa("CREATE TEMP TRIGGER recusa_cidade BEFORE UPDATE ON " + tabela +
                        " WHEN NEW.\"Cidade\" = 'Santos' BEGIN SELECT RAISE(ABORT, 'recusada'); END");
-    EXPECT_EQ(c.GravaCampo(p, 10, "Santos"), "Campinas");
+    EXPECT_EQ(c.GravaCampo(p, campos::Participa::Cidade, "Santos"), "Campinas");
     EXPECT_EQ(demo.erros.registros.size(), 1u);
-    EXPECT_EQ(Campo(p, 10).ComoTexto(), "Campinas");
+    EXPECT_EQ(Campo(p, campos::Participa::Cidade).ComoTexto(), "Campinas");
     // The table goes on taking other values.
-    EXPECT_EQ(c.GravaCampo(p, 10, "Sorocaba"), "Sorocaba");
+    EXPECT_EQ(c.GravaCampo(p, campos::Participa::Cidade, "Sorocaba"), "Sorocaba");
     s.Conexao->Executa("DROP TRIGGER recusa_cidade");
 
     // A participant that is gone: 106 and nothing written.
     demo.mensagens.Limpa();
-    EXPECT_EQ(c.GravaCampo(p + 99, 10, "Santos"), "");
+    EXPECT_EQ(c.GravaCampo(p + 99, campos::Participa::Cidade, "Santos"), "");
     EXPECT_TRUE(demo.mensagens.Mostrou(106));
 }
 
 TEST_F(CadastroParticipantesTeste, LancamentosDoParticipante) {
     const long p = Novo();
-    c.GravaCampo(p, 2, "Alfa");
+    c.GravaCampo(p, campos::Participa::Reduzido, "Alfa");
     demo.mensagens.Limpa();
     EXPECT_FALSE(c.PreparaLancamentos(p));
     EXPECT_EQ(demo.mensagens.Numeros(), std::vector<int>{1483});
@@ -159,7 +163,7 @@ TEST_F(CadastroParticipantesTeste, LancamentosDoParticipante) {
     l.Index("PrimaryKey");
     l.MoveFirst();
     l.Edit();
-    l.Define(18, db::Valor(p));
+    l.Define(campos::Lancamentos::Participante, db::Valor(p));
     l.Update();
     s.IndiceSelecao = 0;
     EXPECT_TRUE(c.PreparaLancamentos(p));
@@ -176,7 +180,7 @@ TEST_F(CadastroParticipantesTeste, EstruturaAntigaDeixaSoConsulta) {
     l.Index("PrimaryKey");
     l.MoveFirst();
     l.Edit();
-    l.Define(18, db::Valor());
+    l.Define(campos::Lancamentos::Participante, db::Valor());
     l.Update();
     demo.mensagens.Limpa();
     EXPECT_EQ(c.NivelAcesso(), 2);

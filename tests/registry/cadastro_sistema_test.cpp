@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/CamposTabelas.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -20,7 +23,7 @@ protected:
         db::Tabela& t = Historicos();
         t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(codigo)});
-        return t.NoMatch() ? "(nenhum)" : t.Campo(1).ComoTexto();
+        return t.NoMatch() ? "(nenhum)" : t.Campo(campos::Historicos::Descricao).ComoTexto();
     }
 };
 
@@ -59,7 +62,8 @@ TEST_F(CadastroSistemaTeste, TextoDigitadoIncluiAlteraEApagaORegistro) {
 }
 
 TEST_F(CadastroSistemaTeste, TextoSemMudancaNaoGrava) {
-    Insere(Historicos(), {{0, db::Valor(5)}, {1, db::Valor("ANTIGO")}});
+    Insere(Historicos(),
+           {{campos::Historicos::Codigo, db::Valor(5)}, {campos::Historicos::Descricao, db::Valor("ANTIGO")}});
     CadastroSistema c(*sessao, 42);
     const auto geracao = Historicos().Geracao();
     EXPECT_EQ(c.GravaTexto(5, " ANTIGO ", "ANTIGO"), "ANTIGO");
@@ -79,10 +83,13 @@ TEST_F(CadastroSistemaTeste, TextoLongoCortadoEm50) {
 }
 
 TEST_F(CadastroSistemaTeste, CargaMostraTextoNuloVazioEIgnoraCodigosForaDaFaixa) {
-    Insere(Historicos(), {{0, db::Valor(1)}, {1, db::Valor("UM")}});
-    Insere(Historicos(), {{0, db::Valor(2)}});  // Null text
-    Insere(Historicos(), {{0, db::Valor(999)}, {1, db::Valor("ÚLTIMO")}});
-    Insere(Historicos(), {{0, db::Valor(1000)}, {1, db::Valor("FORA")}});
+    Insere(Historicos(),
+           {{campos::Historicos::Codigo, db::Valor(1)}, {campos::Historicos::Descricao, db::Valor("UM")}});
+    Insere(Historicos(), {{campos::Historicos::Codigo, db::Valor(2)}});  // Null text
+    Insere(Historicos(),
+           {{campos::Historicos::Codigo, db::Valor(999)}, {campos::Historicos::Descricao, db::Valor("ÚLTIMO")}});
+    Insere(Historicos(),
+           {{campos::Historicos::Codigo, db::Valor(1000)}, {campos::Historicos::Descricao, db::Valor("FORA")}});
     CadastroSistema c(*sessao, 42);
     const auto linhas = c.LinhasIniciais();
     ASSERT_EQ(linhas.size(), 999u);

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "registry/CentrosCusto.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -69,7 +72,8 @@ protected:
         return !t.NoMatch();
     }
     void IncluiRelacao(const std::string& centro, long conta) {
-        Insere(*sessao->Fonte.TabCentrosCta, {{0, Valor(centro)}, {1, Valor(conta)}});
+        Insere(*sessao->Fonte.TabCentrosCta,
+               {{campos::CentrosCta::Centro, Valor(centro)}, {campos::CentrosCta::Codigo, Valor(conta)}});
     }
     fs::path Pasta() { return PastaEmpresa(*sessao, kEmpresa); }
     std::set<std::string> Arquivos() {
@@ -83,9 +87,13 @@ protected:
         auto banco = sessao->Conexao->AbreBanco(Pasta() / NomeBancoAno("P_", 0, ano), false);
         {
             auto plano = banco->AbreTabela(db::CAT_PLANO, "Plano");
-            Insere(*plano, {{0, Valor(codigo)}, {2, Valor(conta)}, {3, Valor("Conta")}, {4, Valor("A")}});
+            Insere(*plano, {{campos::Plano::Codigo, Valor(codigo)},
+                            {campos::Plano::Conta, Valor(conta)},
+                            {campos::Plano::Descricao, Valor("Conta")},
+                            {campos::Plano::Tipo, Valor("A")}});
             auto saldos = banco->AbreTabela(db::CAT_SALDOCENTROS, "Centros");
-            Insere(*saldos, {{0, Valor(codigo)}, {1, Valor(centro)}});
+            Insere(*saldos,
+                   {{campos::SaldoCentros::Codigo, Valor(codigo)}, {campos::SaldoCentros::Centro, Valor(centro)}});
         }
         banco->Fecha();
     }
@@ -93,7 +101,10 @@ protected:
         auto banco = sessao->Conexao->AbreBanco(Pasta() / NomeBancoAno("L_", 0, ano), false);
         {
             auto t = banco->AbreTabela(db::CAT_CENTROSLAN, "Centros");
-            Insere(*t, {{0, Valor(lancamento)}, {1, Valor("D")}, {2, Valor(centro)}, {3, Valor(1.0)}});
+            Insere(*t, {{campos::CentrosLan::Lancamento, Valor(lancamento)},
+                        {campos::CentrosLan::Lado, Valor("D")},
+                        {campos::CentrosLan::Centro, Valor(centro)},
+                        {campos::CentrosLan::Valor, Valor(1.0)}});
         }
         banco->Fecha();
     }
@@ -113,15 +124,16 @@ TEST_F(CentrosCustoTeste, PropostaLeOMaiorCodigoDoCadastro) {
 TEST_F(CentrosCustoTeste, InsereComCamposVaziosERecusaCodigoExistente) {
     ASSERT_TRUE(InsereCentro(*sessao, "05.007", "Filial"));
     EXPECT_EQ(sessao->RetornoSelecao, "05.007");
-    EXPECT_EQ(Centros().Campo(0).ComoTexto(), "05.007");  // stands on the new record
-    EXPECT_EQ(Centros().Campo(1).ComoTexto(), "Filial");
-    for (int i = 2; i <= 12; ++i) EXPECT_EQ(Centros().Campo(i).ComoTexto(), "") << i;
+    EXPECT_EQ(Centros().Campo(campos::Centros::Centro).ComoTexto(), "05.007");  // stands on the new record
+    EXPECT_EQ(Centros().Campo(campos::Centros::Descricao).ComoTexto(), "Filial");
+    for (int i = campos::Centros::Logradouro; i <= campos::Centros::CodigoRecolhimento; ++i)
+        EXPECT_EQ(Centros().Campo(i).ComoTexto(), "") << i;
 
     mensagens.Limpa();
     EXPECT_FALSE(InsereCentro(*sessao, "05.007", "Outro"));
     EXPECT_EQ(Mensagens(), std::vector<int>{1115});
     ASSERT_TRUE(Existe("05.007"));
-    EXPECT_EQ(Centros().Campo(1).ComoTexto(), "Filial");
+    EXPECT_EQ(Centros().Campo(campos::Centros::Descricao).ComoTexto(), "Filial");
 
     mensagens.Limpa();
     EXPECT_FALSE(InsereCentro(*sessao, "", "Nada"));
@@ -130,25 +142,27 @@ TEST_F(CentrosCustoTeste, InsereComCamposVaziosERecusaCodigoExistente) {
 
 TEST_F(CentrosCustoTeste, GravaCamposComApostrofoCorteEEstado) {
     IncluiCentro("01.001");
-    Insere(*sessao->TabEstados, {{0, Valor(5)}, {2, Valor("BA")}, {3, Valor("Bahia")}});
+    Insere(*sessao->TabEstados, {{campos::Estados::Codigo, Valor(5)},
+                                 {campos::Estados::UF, Valor("BA")},
+                                 {campos::Estados::Nome, Valor("Bahia")}});
 
     EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 1, "'  Matriz  "), "Matriz");
     ASSERT_TRUE(Existe("01.001"));
-    EXPECT_EQ(Centros().Campo(1).ComoTexto(), "Matriz");
+    EXPECT_EQ(Centros().Campo(campos::Centros::Descricao).ComoTexto(), "Matriz");
 
     const std::string longo(TamanhoCampoCentro(3) + 10, 'x');
     EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 3, longo), std::string(TamanhoCampoCentro(3), 'x'));
 
     EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 8, "ba"), "BA - Bahia");
     ASSERT_TRUE(Existe("01.001"));
-    EXPECT_EQ(Centros().Campo(8).ComoTexto(), "BA");
+    EXPECT_EQ(Centros().Campo(campos::Centros::UF).ComoTexto(), "BA");
     EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 8, "BA - Bahia"), "BA - Bahia");
 
     mensagens.Limpa();
     EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 8, "zz"), "");
     EXPECT_TRUE(Mensagens().empty());
     ASSERT_TRUE(Existe("01.001"));
-    EXPECT_EQ(Centros().Campo(8).ComoTexto(), "");
+    EXPECT_EQ(Centros().Campo(campos::Centros::UF).ComoTexto(), "");
 
     EXPECT_EQ(GravaCampoCentro(*sessao, "09.009", 1, "x"), std::nullopt);
     EXPECT_EQ(Mensagens(), std::vector<int>{1129});
@@ -183,22 +197,32 @@ protected:
     void Prepara(Uso uso) {
         switch (uso) {
             case Uso::SaldoDaSessao:
-                Insere(Plano(), {{0, Valor(5)}, {2, Valor("1.1.02")}, {3, Valor("Caixa")}, {4, Valor("A")}});
-                Insere(*sessao->Fonte.TabSaldosCentro, {{0, Valor(5)}, {1, Valor("01.001")}});
+                Insere(Plano(), {{campos::Plano::Codigo, Valor(5)},
+                                 {campos::Plano::Conta, Valor("1.1.02")},
+                                 {campos::Plano::Descricao, Valor("Caixa")},
+                                 {campos::Plano::Tipo, Valor("A")}});
+                Insere(*sessao->Fonte.TabSaldosCentro,
+                       {{campos::SaldoCentros::Codigo, Valor(5)}, {campos::SaldoCentros::Centro, Valor("01.001")}});
                 break;
             case Uso::SaldoOutroAno: CriaPlanoOutroAno(2023, 4, "1.1.01", "01.001"); break;
             case Uso::Lancamento:
-                Insere(*sessao->Fonte.TabCentrosLancamento,
-                       {{0, Valor(12)}, {1, Valor("D")}, {2, Valor("01.001")}, {3, Valor(5.0)}});
+                Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, Valor(12)},
+                                                             {campos::CentrosLan::Lado, Valor("D")},
+                                                             {campos::CentrosLan::Centro, Valor("01.001")},
+                                                             {campos::CentrosLan::Valor, Valor(5.0)}});
                 break;
             case Uso::LancamentoOutroAno: CriaDiarioOutroAno(2022, 345, "01.001"); break;
             case Uso::Rascunho:
-                Insere(*sessao->Fonte.TabCentroRas,
-                       {{0, Valor(7)}, {1, Valor("C")}, {2, Valor("01.001")}, {3, Valor(5.0)}});
+                Insere(*sessao->Fonte.TabCentroRas, {{campos::CentroRas::Rascunho, Valor(7)},
+                                                     {campos::CentroRas::Lado, Valor("C")},
+                                                     {campos::CentroRas::Centro, Valor("01.001")},
+                                                     {campos::CentroRas::Valor, Valor(5.0)}});
                 break;
             case Uso::Padrao:
-                Insere(*sessao->Fonte.TabCentrosPad,
-                       {{0, Valor(12)}, {1, Valor("D")}, {2, Valor("01.001")}, {3, Valor(5.0)}});
+                Insere(*sessao->Fonte.TabCentrosPad, {{campos::CentrosPad::Padrao, Valor(12)},
+                                                      {campos::CentrosPad::Lado, Valor("D")},
+                                                      {campos::CentrosPad::Centro, Valor("01.001")},
+                                                      {campos::CentrosPad::Valor, Valor(5.0)}});
                 break;
         }
     }

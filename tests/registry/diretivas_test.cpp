@@ -4,6 +4,7 @@
 // reported with the session left as it was.
 #include "registry/Diretivas.h"
 
+#include "data/CamposTabelas.h"
 #include "data/Preferencias.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -13,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -70,7 +73,7 @@ protected:
     std::string Campo19() {
         s.TabFontes->Index("PrimaryKey");
         s.TabFontes->Seek("=", {db::Valor(s.FonteAtual)});
-        return s.TabFontes->Campo(19).ComoTexto();
+        return s.TabFontes->Campo(campos::Fontes::Grupos).ComoTexto();
     }
 };
 

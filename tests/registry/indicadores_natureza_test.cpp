@@ -2,12 +2,15 @@
 // what differs (a Null stored value included) and a failed store reported with the change kept.
 #include "registry/IndicadoresNatureza.h"
 
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <gtest/gtest.h>
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -60,9 +63,9 @@ protected:
 };
 
 TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
-    Define(61, db::Valor(0.0));
+    Define(campos::Plano::NaturezaSped, db::Valor(0.0));
     IndicadoresNatureza n(s, 2);
-    EXPECT_EQ(n.Campo(), 61);
+    EXPECT_EQ(n.Campo(), campos::Plano::NaturezaSped);
     EXPECT_EQ(n.Legenda(), "Indicador de natureza - [ IN 787/2007]");
     auto linhas = n.Carrega();
     ASSERT_FALSE(linhas.empty());
@@ -73,25 +76,26 @@ TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
     valores[0].second = 5;
     ASSERT_TRUE(n.Grava(valores));
     EXPECT_FALSE(n.Alterado());
-    EXPECT_EQ(Lido(linhas[0].codigo, 61).ComoDouble(), 5.0);
-    EXPECT_EQ(Lido(linhas[1].codigo, 61).ComoDouble(), linhas[1].conta[0] - '0');
-    EXPECT_EQ(Lido(linhas[0].codigo, 59).ComoDouble(), Lido(linhas[0].codigo, 59).ComoDouble());
+    EXPECT_EQ(Lido(linhas[0].codigo, campos::Plano::NaturezaSped).ComoDouble(), 5.0);
+    EXPECT_EQ(Lido(linhas[1].codigo, campos::Plano::NaturezaSped).ComoDouble(), linhas[1].conta[0] - '0');
+    EXPECT_EQ(Lido(linhas[0].codigo, campos::Plano::NaturezaSRP).ComoDouble(),
+              Lido(linhas[0].codigo, campos::Plano::NaturezaSRP).ComoDouble());
 }
 
 TEST_F(IndicadoresTeste, NuloEhGravadoQuandoACelulaTemValor) {
-    Define(59, db::Valor());
+    Define(campos::Plano::NaturezaSRP, db::Valor());
     IndicadoresNatureza n(s, 1);
     auto linhas = n.Carrega();
     ASSERT_FALSE(linhas.empty());
     EXPECT_TRUE(n.TemNulo());
     EXPECT_FALSE(linhas[0].indicador.has_value());
     ASSERT_TRUE(n.Grava({{linhas[0].codigo, 3}, {linhas[1].codigo, std::nullopt}}));
-    EXPECT_EQ(Lido(linhas[0].codigo, 59).ComoDouble(), 3.0);
-    EXPECT_TRUE(Lido(linhas[1].codigo, 59).Nulo());
+    EXPECT_EQ(Lido(linhas[0].codigo, campos::Plano::NaturezaSRP).ComoDouble(), 3.0);
+    EXPECT_TRUE(Lido(linhas[1].codigo, campos::Plano::NaturezaSRP).Nulo());
 }
 
 TEST_F(IndicadoresTeste, FalhaAoGravarVoltaTudoEMantemAlteracao) {
-    Define(59, db::Valor(1.0));
+    Define(campos::Plano::NaturezaSRP, db::Valor(1.0));
     IndicadoresNatureza n(s, 1);
     auto linhas = n.Carrega();
     n.MarcaAlterado();

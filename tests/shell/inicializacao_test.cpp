@@ -8,12 +8,15 @@
 #include <algorithm>
 
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
 #include "shell/Ferramentas.h"
 #include "shell/Inicializacao.h"
 #include "shell/InicioTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -168,7 +171,7 @@ TEST_F(InicializacaoTest, GeneralDatabaseMissingEndsWithItsMessageWithout26) {
 }
 
 TEST_F(InicializacaoTest, PendingSumsShowMessage157) {
-    DefineFontes(7, 20, "S");
+    DefineFontes(7, campos::Fontes::SomaPendente, "S");
     ASSERT_TRUE(Inicia());
     EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{157});
 }
@@ -176,7 +179,7 @@ TEST_F(InicializacaoTest, PendingSumsShowMessage157) {
 TEST_F(InicializacaoTest, OptionFifteenOfTheCompanyDecidesTheCostCentreTools) {
     for (const char* opcao : {"S", "N"}) {
         SCOPED_TRACE(opcao);
-        DefineFontes(7, 23, opcao);
+        DefineFontes(7, campos::Fontes::Opcao15, opcao);
         ASSERT_TRUE(Inicia());
         const Ferramentas& f = *sessao->FerramentasPrincipal;
         const bool on = std::string(opcao) == "S";
@@ -189,7 +192,7 @@ TEST_F(InicializacaoTest, OptionFifteenOfTheCompanyDecidesTheCostCentreTools) {
 }
 
 TEST_F(InicializacaoTest, AfterAConversionTheNotesAndTheDiagnosisShowNot157) {
-    DefineFontes(7, 20, "S");
+    DefineFontes(7, campos::Fontes::SomaPendente, "S");
     const fs::path pasta = raiz.Dados() / "Fonte007";
     fs::create_directories(pasta);
     {

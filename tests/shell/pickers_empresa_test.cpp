@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
 #include "shell/SelecaoEmpresa.h"
 #include "support/DireitosTeste.h"
 #include "support/EmpresaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -29,7 +32,7 @@ protected:
                 const char* deletado = "N", const char* sistemas = "11111111") {
         db::Tabela& t = *sessao->TabEmpresas;
         t.AddNew();
-        t.Define(0, db::Valor(codigo));
+        t.Define(campos::Empresas::Codigo, db::Valor(codigo));
         t.Define("Nome", db::Valor(nome));
         t.Define("NomeReduzido", db::Valor(reduzido));
         if (deletado) t.Define("Deletado", db::Valor(deletado));
@@ -209,7 +212,7 @@ TEST_F(SelecaoEmpresaTeste, NovecentasLinhasRecusadasOitocentasENoventaENoveAcei
     for (int c = 1; c <= 999; ++c) {
         if (c == kEmpresaTeste) continue;
         t.AddNew();
-        t.Define(0, db::Valor(c));
+        t.Define(campos::Empresas::Codigo, db::Valor(c));
         t.Define("Nome", db::Valor("E" + Format(c, "000")));
         t.Define("Deletado", db::Valor("N"));
         t.Define("Sistemas", db::Valor("11111111"));

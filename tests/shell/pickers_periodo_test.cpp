@@ -9,12 +9,15 @@
 
 #include "core/Datas.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "shell/SelecaoPeriodo.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -40,8 +43,13 @@ protected:
     void CriaDiario(int ano, const std::vector<int>& meses992) {
         auto banco = sessao->Conexao->AbreBanco(ArquivoDiario(ano), false);
         auto t = banco->AbreTabela(db::CAT_LANCAMENTOS, "Lançamentos");
-        for (int m : meses992) Insere(*t, {{1, db::Valor(m)}, {2, db::Valor(28)}, {3, db::Valor(992)}});
-        Insere(*t, {{1, db::Valor(1)}, {2, db::Valor(5)}, {3, db::Valor(3)}});
+        for (int m : meses992)
+            Insere(*t, {{campos::Lancamentos::Mes, db::Valor(m)},
+                        {campos::Lancamentos::Dia, db::Valor(28)},
+                        {campos::Lancamentos::Lote, db::Valor(992)}});
+        Insere(*t, {{campos::Lancamentos::Mes, db::Valor(1)},
+                    {campos::Lancamentos::Dia, db::Valor(5)},
+                    {campos::Lancamentos::Lote, db::Valor(3)}});
         t->Fecha();
         banco->Fecha();
     }
@@ -56,7 +64,7 @@ protected:
         db::Tabela& t = *sessao->TabFechamento;
         t.Index("PrimaryKey");
         t.Seek("=", {kEmpresa, ano, sessao->MoedaAtual});
-        return t.NoMatch() ? std::string("(sem linha)") : t.Campo(3).ComoTexto();
+        return t.NoMatch() ? std::string("(sem linha)") : t.Campo(campos::Fechamento::Meses).ComoTexto();
     }
     // Sets the flags of a year as stored, as if a closing had run.
     void GravaMeses(int ano, const std::string& meses) {

@@ -5,11 +5,14 @@
 #include <map>
 #include <set>
 
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "shell/SelecaoCodigo.h"
 #include "shell/VocabularioCodigos.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -236,7 +239,9 @@ TEST_F(SelecaoCodigoTeste, TitulosPuladosECursorNumTituloNaoEscolhe) {
 TEST_F(SelecaoCodigoTeste, NovecentasLinhasSaoRecusadas) {
     db::Tabela& t = *sessao->TabMensagens;
     sessao->Conexao->BeginTrans();
-    for (int i = 1; i <= 950; ++i) Insere(t, {{0, db::Valor(i)}, {1, db::Valor("Mensagem " + std::to_string(i))}});
+    for (int i = 1; i <= 950; ++i)
+        Insere(t, {{campos::Mensagens::Codigo, db::Valor(i)},
+                   {campos::Mensagens::Descricao, db::Valor("Mensagem " + std::to_string(i))}});
     sessao->Conexao->CommitTrans();
     auto s = Abre("---------");
     s->MudaAba(6);
@@ -262,9 +267,12 @@ TEST_F(SelecaoCodigoTeste, MensagensEFormulasLidasACadaAbertura) {
     EXPECT_FALSE(s->Escolhe());
     s->Fecha();
 
-    Insere(*sessao->TabMensagens, {{0, db::Valor(12)}, {1, db::Valor("Doze")}});
-    Insere(*sessao->TabMensagens, {{0, db::Valor(3)}, {1, db::Valor("Três")}});
-    Insere(*sessao->TabFormulas, {{0, db::Valor(7)}, {1, db::Valor("P016+P017")}});
+    Insere(*sessao->TabMensagens,
+           {{campos::Mensagens::Codigo, db::Valor(12)}, {campos::Mensagens::Descricao, db::Valor("Doze")}});
+    Insere(*sessao->TabMensagens,
+           {{campos::Mensagens::Codigo, db::Valor(3)}, {campos::Mensagens::Descricao, db::Valor("Três")}});
+    Insere(*sessao->TabFormulas,
+           {{campos::Formulas::Codigo, db::Valor(7)}, {campos::Formulas::Descricao, db::Valor("P016+P017")}});
     auto t = Abre("---------");
     EXPECT_EQ(t->AbaAtual(), 6);
     auto& p = t->Pasta();

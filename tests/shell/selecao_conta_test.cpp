@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
 #include "shell/SelecaoConta.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -127,13 +130,13 @@ protected:
         for (int i = 1; i <= 9; ++i)
             IncluiConta(10 + i, "400" + std::to_string(i) + "0", "4.1.0" + std::to_string(i),
                         "Despesa " + std::to_string(i), "A");
-        Define(4, 6, "S");  // Bancos has cost centres
-        Define(5, 9, "S");  // Aplicações is marked for deletion
-        Define(7, 5, "C");
+        DefineConta(4, campos::Plano::FlagCentro, "S");  // Bancos has cost centres
+        DefineConta(5, campos::Plano::Deletado, "S");    // Aplicações is marked for deletion
+        DefineConta(7, campos::Plano::Natureza, "C");
         // listed by default (deleted left out): 1, 1.1, 1.1.01, 1.1.02, 2, 2.1, 4, 4.1.01 .. 4.1.09
     }
 
-    void Define(long codigo, int campo, const std::string& valor) {
+    void DefineConta(long codigo, int campo, const std::string& valor) {
         ASSERT_TRUE(LocalizaConta(*sessao, db::Valor(codigo), 3, true));
         Plano().Edit();
         Plano().Define(campo, db::Valor(valor));
@@ -141,7 +144,7 @@ protected:
     }
     std::string Marca(long codigo) {
         EXPECT_TRUE(LocalizaConta(*sessao, db::Valor(codigo), 3, true));
-        return Plano().Campo(8).ComoTexto();
+        return Plano().Campo(campos::Plano::Selecionado).ComoTexto();
     }
 
     // Opens the picker with the options, as EscolheConta leaves them, through its first activation.
@@ -211,7 +214,7 @@ TEST_F(SelecaoContaTeste, EstiloPorTipoDeLinha) {
 }
 
 TEST_F(SelecaoContaTeste, OpcoesTresEQuatroFiltramALista) {
-    Define(7, 6, "S");
+    DefineConta(7, campos::Plano::FlagCentro, "S");
     auto s = Abre("SSSNNS");  // only accounts with cost centres
     ASSERT_EQ(s->Linhas(), 2);
     EXPECT_EQ(s->Grade().TextRC(1, Col::ColConta), "1.1.02");
@@ -281,7 +284,7 @@ TEST_F(SelecaoContaTeste, RecusasDaEscolha) {
 
 TEST_F(SelecaoContaTeste, QuantidadeDeLinhas) {
     // several rows where only one is allowed
-    Define(7, 6, "S");
+    DefineConta(7, campos::Plano::FlagCentro, "S");
     auto s = Abre("SSSNNS");
     Seleciona(*s, 1, 2);
     EXPECT_EQ(s->Confirma(), Resultado::Fica);
@@ -410,8 +413,8 @@ TEST_F(SelecaoContaTeste, FecharEsvaziaOsItens) {
 // ---------------------------------------------------------------- marking
 
 TEST_F(SelecaoContaTeste, MarcacaoMarcaOuDesmarcaTodasPelaPrimeira) {
-    Define(3, 8, "+");  // Caixa: addition
-    Define(4, 8, "S");  // Bancos: already selected
+    DefineConta(3, campos::Plano::Selecionado, "+");  // Caixa: addition
+    DefineConta(4, campos::Plano::Selecionado, "S");  // Bancos: already selected
     auto s = Abre("NSNSNS");
     ASSERT_EQ(s->ModoJanela(), Modo::Marcacao);
     EXPECT_GT(s->Grade().ColWidth(Col::ColMarca), 0);
@@ -443,8 +446,8 @@ TEST_F(SelecaoContaTeste, MarcacaoMarcaOuDesmarcaTodasPelaPrimeira) {
 }
 
 TEST_F(SelecaoContaTeste, SinaisLalur) {
-    Define(3, 8, "S");
-    Define(4, 8, "T");
+    DefineConta(3, campos::Plano::Selecionado, "S");
+    DefineConta(4, campos::Plano::Selecionado, "T");
     auto s = Abre("NSNSSS");
     ASSERT_EQ(s->ModoJanela(), Modo::Lalur);
     const int caixa = Linha(*s, "1.1.01");
@@ -478,7 +481,7 @@ TEST_F(SelecaoContaTeste, FalhaAoGravarMarcaDesfazTudoEReporta) {
     const std::string tabela = sessao->Fonte.BancoPlano->NomeQualificado("Plano");
     sessao->Conexao->Executa("CREATE TEMP TRIGGER recusa_marca BEFORE UPDATE ON " + tabela +
                              " WHEN NEW.\"Conta\" = '1.1.02' BEGIN SELECT RAISE(ABORT, 'recusada'); END");
-    Define(3, 8, "+");
+    DefineConta(3, campos::Plano::Selecionado, "+");
     auto s = Abre("NSNSNS");
     const int caixa = Linha(*s, "1.1.01");
     Seleciona(*s, caixa, caixa + 2);

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/db/Db.h"
 #include "shell/SelecaoLote.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -63,10 +66,10 @@ TEST_F(SelecaoLoteTeste, ListaOsLotesDoMesAte990) {
 
 TEST_F(SelecaoLoteTeste, ColunasDeValoresEStatus) {
     IncluiCapa(3, 7);
-    DefineCapa(3, 7, 4, db::Valor(1234.5));
-    DefineCapa(3, 7, 5, db::Valor(-20.0));
-    DefineCapa(3, 7, 6, db::Valor(0.0));
-    DefineCapa(3, 7, 7, db::Valor("F"));
+    DefineCapa(3, 7, campos::CapaLote::Valor, db::Valor(1234.5));
+    DefineCapa(3, 7, campos::CapaLote::TotalDebito, db::Valor(-20.0));
+    DefineCapa(3, 7, campos::CapaLote::TotalCredito, db::Valor(0.0));
+    DefineCapa(3, 7, campos::CapaLote::Situacao, db::Valor("F"));
     auto s = Abre();
     EXPECT_EQ(s->Grade().TextRC(2, Col::ColValor), "1.234,50");
     EXPECT_EQ(s->Grade().TextRC(2, Col::ColDebito), "-20,00");
@@ -130,9 +133,9 @@ TEST_F(SelecaoLoteTeste, ListaDeUmaLinhaPodeSerEscolhida) {
 TEST_F(SelecaoLoteTeste, OrdenarAlternaEAEscolhaVoltaAOrdemDosNumeros) {
     IncluiCapa(3, 5);
     IncluiCapa(3, 7);
-    DefineCapa(3, 5, 2, db::Valor("Zeta"));
-    DefineCapa(3, 7, 2, db::Valor("Alfa"));
-    DefineCapa(3, 0, 2, db::Valor("Meio"));
+    DefineCapa(3, 5, campos::CapaLote::Descricao, db::Valor("Zeta"));
+    DefineCapa(3, 7, campos::CapaLote::Descricao, db::Valor("Alfa"));
+    DefineCapa(3, 0, campos::CapaLote::Descricao, db::Valor("Meio"));
     auto s = Abre();
     Seleciona(*s, 2, 2);  // batch 5
     s->Ordena();
@@ -211,9 +214,9 @@ TEST_F(SelecaoLoteTeste, FecharEBotaoDireito) {
 TEST_F(SelecaoLoteTeste, PapelDeImpressao) {
     IncluiCapa(3, 3);
     IncluiCapa(3, 4);
-    DefineCapa(3, 3, 2, db::Valor("  "));
-    DefineCapa(3, 3, 3, db::Valor(0));  // no description, day 0: not printed
-    DefineCapa(3, 4, 2, db::Valor(""));  // day 1: printed
+    DefineCapa(3, 3, campos::CapaLote::Descricao, db::Valor("  "));
+    DefineCapa(3, 3, campos::CapaLote::Dia, db::Valor(0));         // no description, day 0: not printed
+    DefineCapa(3, 4, campos::CapaLote::Descricao, db::Valor(""));  // day 1: printed
     sessao->AbertoParaImpressao = true;
     sessao->AbertoParaEdicao = true;
     sessao->LinhaPorFormulario[SelecaoLote::kIdImpressao] = 2;
@@ -241,8 +244,8 @@ TEST_F(SelecaoLoteTeste, PapelDeImpressao) {
 }
 
 TEST_F(SelecaoLoteTeste, NadaParaImprimir) {
-    DefineCapa(3, 0, 2, db::Valor(""));
-    DefineCapa(3, 0, 3, db::Valor(0));
+    DefineCapa(3, 0, campos::CapaLote::Descricao, db::Valor(""));
+    DefineCapa(3, 0, campos::CapaLote::Dia, db::Valor(0));
     sessao->AbertoParaImpressao = true;
     auto s = Abre();
     EXPECT_FALSE(s->PreparaImpressao());

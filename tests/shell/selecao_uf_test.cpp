@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/db/Db.h"
 #include "shell/SelecaoUF.h"
 #include "support/EmpresaAbertaTeste.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra {
 namespace {
@@ -20,10 +23,18 @@ protected:
         db::Tabela& t = *sessao->TabEstados;
         Esvazia(t);
         // primary-key order differs from abbreviation order
-        Insere(t, {{0, db::Valor(1)}, {2, db::Valor("SP")}, {3, db::Valor("São Paulo")}});
-        Insere(t, {{0, db::Valor(2)}, {2, db::Valor("BA")}, {3, db::Valor("Bahia")}});
-        Insere(t, {{0, db::Valor(3)}, {2, db::Valor("RJ")}, {3, db::Valor("Rio de Janeiro")}});
-        Insere(t, {{0, db::Valor(4)}, {2, db::Valor("AC")}, {3, db::Valor("Acre")}});
+        Insere(t, {{campos::Estados::Codigo, db::Valor(1)},
+                   {campos::Estados::UF, db::Valor("SP")},
+                   {campos::Estados::Nome, db::Valor("São Paulo")}});
+        Insere(t, {{campos::Estados::Codigo, db::Valor(2)},
+                   {campos::Estados::UF, db::Valor("BA")},
+                   {campos::Estados::Nome, db::Valor("Bahia")}});
+        Insere(t, {{campos::Estados::Codigo, db::Valor(3)},
+                   {campos::Estados::UF, db::Valor("RJ")},
+                   {campos::Estados::Nome, db::Valor("Rio de Janeiro")}});
+        Insere(t, {{campos::Estados::Codigo, db::Valor(4)},
+                   {campos::Estados::UF, db::Valor("AC")},
+                   {campos::Estados::Nome, db::Valor("Acre")}});
         t.Index("PrimaryKey");
     }
     std::unique_ptr<SelecaoUF> Abre(const std::string& texto) {

@@ -3,12 +3,15 @@
 
 #include <filesystem>
 
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
 #include "shell/Ferramentas.h"
 #include "shell/InicioTeste.h"
 #include "shell/TrocaSessao.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 namespace {
@@ -84,8 +87,8 @@ TEST_F(TrocaSessaoTest, CompanyPicksThatChangeNothing) {
 }
 
 TEST_F(TrocaSessaoTest, AnotherCompanyIsOpenedAndSaved) {
-    DefineFontes(9, 20, "S");  // pending sums
-    DefineFontes(9, 25, "S");  // keeps participants
+    DefineFontes(9, campos::Fontes::SomaPendente, "S");        // pending sums
+    DefineFontes(9, campos::Fontes::PossuiParticipante, "S");  // keeps participants
     Comeca();
     Responde("009Empresa Nove Ltda");
     SelecionaEmpresa(*sessao, 1);

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 
@@ -43,17 +46,17 @@ long ContabilTeste::Conta(const std::string& numero, const std::string& tipo, co
     const long codigo = proximoCodigo++;
     db::Tabela& t = *s.Fonte.TabPlano;
     t.AddNew();
-    t.Define(0, Valor(codigo));
-    t.Define(1, Valor(std::to_string(10000 + codigo)));
-    t.Define(2, Valor(numero));
-    t.Define(3, Valor("Conta " + numero));
-    t.Define(4, Valor(tipo));
-    t.Define(5, Valor(natureza));
-    t.Define(6, Valor(flagCentro));
-    t.Define(7, Valor(numero));
-    t.Define(8, Valor("N"));
-    t.Define(9, Valor("N"));
-    for (int i = 10; i <= 61; ++i) t.Define(i, Valor(0.0));
+    t.Define(campos::Plano::Codigo, Valor(codigo));
+    t.Define(campos::Plano::Reduzido, Valor(std::to_string(10000 + codigo)));
+    t.Define(campos::Plano::Conta, Valor(numero));
+    t.Define(campos::Plano::Descricao, Valor("Conta " + numero));
+    t.Define(campos::Plano::Tipo, Valor(tipo));
+    t.Define(campos::Plano::Natureza, Valor(natureza));
+    t.Define(campos::Plano::FlagCentro, Valor(flagCentro));
+    t.Define(campos::Plano::ContaPai, Valor(numero));
+    t.Define(campos::Plano::Selecionado, Valor("N"));
+    t.Define(campos::Plano::Deletado, Valor("N"));
+    for (int i = campos::Plano::SaldoInicial; i <= campos::Plano::NaturezaSped; ++i) t.Define(i, Valor(0.0));
     t.Update();
     return codigo;
 }
@@ -61,9 +64,7 @@ long ContabilTeste::Conta(const std::string& numero, const std::string& tipo, co
 void ContabilTeste::Centro(long conta, const std::string& centro) {
     db::Tabela& t = *s.Fonte.TabSaldosCentro;
     t.AddNew();
-    t.Define(0, Valor(conta));
-    t.Define(1, Valor(centro));
-    for (int i = 2; i <= 50; ++i) t.Define(i, Valor(0.0));
+    for (const auto& [posicao, valor] : LinhaSaldoCentros(conta, centro)) t.Define(posicao, valor);
     t.Update();
 }
 
@@ -91,31 +92,31 @@ long ContabilTeste::Lancamento(int mes, const std::string& debCred, long debite,
                                const Divisao& divDebito, const Divisao& divCredito) {
     db::Tabela& t = *s.Fonte.TabLancamentos;
     t.AddNew();
-    t.Define(1, Valor(mes));
-    t.Define(2, Valor(1));
-    t.Define(3, Valor(0));
-    t.Define(4, Valor("1"));
-    t.Define(5, Valor(debCred));
-    t.Define(6, Valor(debite));
-    t.Define(9, Valor(divDebito.empty() ? "N" : "S"));
-    t.Define(10, Valor(credite));
-    t.Define(13, Valor(divCredito.empty() ? "N" : "S"));
-    t.Define(14, Valor(valor));
-    t.Define(15, Valor(1.0));
-    t.Define(16, Valor("N"));
-    t.Define(17, Valor("N"));
-    t.Define(18, Valor(0));
-    t.Define(19, Valor(""));
+    t.Define(campos::Lancamentos::Mes, Valor(mes));
+    t.Define(campos::Lancamentos::Dia, Valor(1));
+    t.Define(campos::Lancamentos::Lote, Valor(0));
+    t.Define(campos::Lancamentos::Documento, Valor("1"));
+    t.Define(campos::Lancamentos::DebCred, Valor(debCred));
+    t.Define(campos::Lancamentos::Debite, Valor(debite));
+    t.Define(campos::Lancamentos::CentroDebi, Valor(divDebito.empty() ? "N" : "S"));
+    t.Define(campos::Lancamentos::Credite, Valor(credite));
+    t.Define(campos::Lancamentos::CentroCred, Valor(divCredito.empty() ? "N" : "S"));
+    t.Define(campos::Lancamentos::Valor, Valor(valor));
+    t.Define(campos::Lancamentos::Usuario, Valor(1.0));
+    t.Define(campos::Lancamentos::Contabilizado, Valor("N"));
+    t.Define(campos::Lancamentos::Deletado, Valor("N"));
+    t.Define(campos::Lancamentos::Participante, Valor(0));
+    t.Define(campos::Lancamentos::Texto19, Valor(""));
     t.Update();
     const long registro = static_cast<long>(t.UltimoContador());
     db::Tabela& c = *s.Fonte.TabCentrosLancamento;
     for (const auto& [lado, div] : {std::pair{"D", &divDebito}, std::pair{"C", &divCredito}})
         for (const auto& [centro, v] : *div) {
             c.AddNew();
-            c.Define(0, Valor(registro));
-            c.Define(1, Valor(lado));
-            c.Define(2, Valor(centro));
-            c.Define(3, Valor(v));
+            c.Define(campos::CentrosLan::Lancamento, Valor(registro));
+            c.Define(campos::CentrosLan::Lado, Valor(lado));
+            c.Define(campos::CentrosLan::Centro, Valor(centro));
+            c.Define(campos::CentrosLan::Valor, Valor(v));
             c.Update();
         }
     return registro;
@@ -170,23 +171,9 @@ std::string ContabilTeste::FlagCentro(long conta) {
     db::Tabela& t = *s.Fonte.TabPlano;
     t.Index("PrimaryKey");
     t.Seek("=", {Valor(conta)});
-    return t.NoMatch() ? "?" : t.Campo(6).ComoTexto();
+    return t.NoMatch() ? "?" : t.Campo(campos::Plano::FlagCentro).ComoTexto();
 }
 
-FotoSaldos ContabilTeste::Fotografa() {
-    FotoSaldos foto;
-    for (db::Tabela* t : {s.Fonte.TabPlano.get(), s.Fonte.TabSaldosCentro.get()}) {
-        const bool centros = t == s.Fonte.TabSaldosCentro.get();
-        t->Index("PrimaryKey");
-        if (t->Vazia()) continue;
-        for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
-            std::vector<Valor> linha;
-            for (int i = 0; i < t->Campos(); ++i) linha.push_back(t->Campo(i));
-            foto[{static_cast<long>(t->Campo(0).ComoLong()), centros ? t->Campo(1).ComoTexto() : std::string()}] =
-                std::move(linha);
-        }
-    }
-    return foto;
-}
+FotoSaldos ContabilTeste::Fotografa() { return FotografaSaldos(s); }
 
 }  // namespace ledra::teste

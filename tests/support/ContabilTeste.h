@@ -9,19 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "data/CatalogoTabelas.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/RaizTemporaria.h"
+#include "support/SaldosTeste.h"
 
 namespace ledra::teste {
 
 using Divisao = std::vector<std::pair<std::string, double>>;  // centre, value
-
-// Every row of Plano (key: code, "") and of SaldoCentros (key: code, centre), all fields.
-using FotoSaldos = std::map<std::pair<long, std::string>, std::vector<db::Valor>>;
 
 class ContabilTeste : public ::testing::Test {
 protected:
@@ -62,9 +61,9 @@ protected:
 };
 
 // Field positions of a month's debit and credit columns.
-constexpr int DebPlano(int m) { return 4 * m + 7; }
-constexpr int CredPlano(int m) { return 4 * m + 8; }
-constexpr int DebCentro(int m) { return 4 * m - 1; }
-constexpr int CredCentro(int m) { return 4 * m; }
+constexpr int DebPlano(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Debito); }
+constexpr int CredPlano(int m) { return db::PosicaoMesPlano(m, db::ColunaMes::Credito); }
+constexpr int DebCentro(int m) { return db::PosicaoMesSaldoCentros(m, db::ColunaMes::Debito); }
+constexpr int CredCentro(int m) { return db::PosicaoMesSaldoCentros(m, db::ColunaMes::Credito); }
 
 }  // namespace ledra::teste

@@ -3,7 +3,10 @@
 #include "core/Contas.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 
@@ -20,7 +23,8 @@ void EmpresaAbertaTeste::SetUp() {
     s.MesAtual = 3;
     s.MoedaAtual = 0;
     ASSERT_TRUE(AbreGeral(s, false));
-    Insere(*s.TabEmpresas, {{0, db::Valor(kEmpresa)}, {3, db::Valor("Empresa Sete Comércio Ltda")}});
+    Insere(*s.TabEmpresas, {{campos::Empresas::Codigo, db::Valor(kEmpresa)},
+                            {campos::Empresas::Nome, db::Valor("Empresa Sete Comércio Ltda")}});
     ASSERT_TRUE(AbreFonte(s, false));
     LeEmpresa(s);
     ASSERT_TRUE(erros.registros.empty());
@@ -39,62 +43,65 @@ void EmpresaAbertaTeste::Esvazia(db::Tabela& t) {
     for (t.MoveFirst(); !t.Eof(); t.MoveNext()) t.Delete();
 }
 
-void EmpresaAbertaTeste::Insere(db::Tabela& t, const std::vector<std::pair<int, db::Valor>>& campos) {
+void EmpresaAbertaTeste::Insere(db::Tabela& t, const std::vector<std::pair<int, db::Valor>>& linha) {
     t.AddNew();
-    for (const auto& [posicao, valor] : campos) t.Define(posicao, valor);
+    for (const auto& [posicao, valor] : linha) t.Define(posicao, valor);
     t.Update();
 }
 
 void EmpresaAbertaTeste::IncluiConta(long codigo, const std::string& reduzido, const std::string& conta,
                                      const std::string& descricao, const std::string& tipo) {
-    std::vector<std::pair<int, db::Valor>> campos{
-        {0, db::Valor(codigo)},
-        {1, db::Valor(reduzido)},
-        {2, db::Valor(conta)},
-        {3, db::Valor(std::string(static_cast<size_t>(ContaCaracter(conta, ".")), ' ') + descricao)},
-        {4, db::Valor(tipo)},
-        {5, db::Valor("D")},
-        {6, db::Valor("N")},
-        {7, db::Valor(ChaveOrdemConta(conta, tipo))},
-        {8, db::Valor("N")},
-        {9, db::Valor("N")},
+    std::vector<std::pair<int, db::Valor>> linha{
+        {campos::Plano::Codigo, db::Valor(codigo)},
+        {campos::Plano::Reduzido, db::Valor(reduzido)},
+        {campos::Plano::Conta, db::Valor(conta)},
+        {campos::Plano::Descricao,
+         db::Valor(std::string(static_cast<size_t>(ContaCaracter(conta, ".")), ' ') + descricao)},
+        {campos::Plano::Tipo, db::Valor(tipo)},
+        {campos::Plano::Natureza, db::Valor("D")},
+        {campos::Plano::FlagCentro, db::Valor("N")},
+        {campos::Plano::ContaPai, db::Valor(ChaveOrdemConta(conta, tipo))},
+        {campos::Plano::Selecionado, db::Valor("N")},
+        {campos::Plano::Deletado, db::Valor("N")},
     };
-    for (int i = 10; i <= 58; ++i) campos.emplace_back(i, db::Valor(0.0));
-    Insere(Plano(), campos);
+    for (int i = campos::Plano::SaldoInicial; i <= db::PosicaoMesPlano(12, db::ColunaMes::Previsto); ++i)
+        linha.emplace_back(i, db::Valor(0.0));
+    Insere(Plano(), linha);
 }
 
 void EmpresaAbertaTeste::IncluiCapa(int mes, int lote) {
-    Insere(*sessao->Fonte.TabCapaLote, {{0, db::Valor(mes)},
-                                        {1, db::Valor(lote)},
-                                        {2, db::Valor("Lote " + std::to_string(lote))},
-                                        {3, db::Valor(1)},
-                                        {7, db::Valor("A")},
-                                        {8, db::Valor("N")},
-                                        {9, db::Valor("M")}});
+    Insere(*sessao->Fonte.TabCapaLote, {{campos::CapaLote::Mes, db::Valor(mes)},
+                                        {campos::CapaLote::Lote, db::Valor(lote)},
+                                        {campos::CapaLote::Descricao, db::Valor("Lote " + std::to_string(lote))},
+                                        {campos::CapaLote::Dia, db::Valor(1)},
+                                        {campos::CapaLote::Situacao, db::Valor("A")},
+                                        {campos::CapaLote::Deletado, db::Valor("N")},
+                                        {campos::CapaLote::Partida, db::Valor("M")}});
 }
 
 void EmpresaAbertaTeste::IncluiCentro(const std::string& centro) {
-    Insere(*sessao->Fonte.TabCentros, {{0, db::Valor(centro)}, {1, db::Valor("Centro " + centro)}});
+    Insere(*sessao->Fonte.TabCentros,
+           {{campos::Centros::Centro, db::Valor(centro)}, {campos::Centros::Descricao, db::Valor("Centro " + centro)}});
 }
 
 long EmpresaAbertaTeste::IncluiLancamento(int mes, int dia, int lote, long debite, long credite, double valor) {
     db::Tabela& t = *sessao->Fonte.TabLancamentos;
-    Insere(t, {{1, db::Valor(mes)},
-               {2, db::Valor(dia)},
-               {3, db::Valor(lote)},
-               {5, db::Valor("A")},
-               {6, db::Valor(debite)},
-               {7, db::Valor("")},
-               {8, db::Valor("")},
-               {9, db::Valor("N")},
-               {10, db::Valor(credite)},
-               {11, db::Valor("")},
-               {12, db::Valor("")},
-               {13, db::Valor("N")},
-               {14, db::Valor(valor)},
-               {16, db::Valor("N")},
-               {17, db::Valor("N")},
-               {18, db::Valor(0)}});
+    Insere(t, {{campos::Lancamentos::Mes, db::Valor(mes)},
+               {campos::Lancamentos::Dia, db::Valor(dia)},
+               {campos::Lancamentos::Lote, db::Valor(lote)},
+               {campos::Lancamentos::DebCred, db::Valor("A")},
+               {campos::Lancamentos::Debite, db::Valor(debite)},
+               {campos::Lancamentos::HstDebi1, db::Valor("")},
+               {campos::Lancamentos::HstDebi2, db::Valor("")},
+               {campos::Lancamentos::CentroDebi, db::Valor("N")},
+               {campos::Lancamentos::Credite, db::Valor(credite)},
+               {campos::Lancamentos::HstCred1, db::Valor("")},
+               {campos::Lancamentos::HstCred2, db::Valor("")},
+               {campos::Lancamentos::CentroCred, db::Valor("N")},
+               {campos::Lancamentos::Valor, db::Valor(valor)},
+               {campos::Lancamentos::Contabilizado, db::Valor("N")},
+               {campos::Lancamentos::Deletado, db::Valor("N")},
+               {campos::Lancamentos::Participante, db::Valor(0)}});
     return static_cast<long>(t.UltimoContador());
 }
 

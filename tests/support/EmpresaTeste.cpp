@@ -1,7 +1,10 @@
 #include "support/EmpresaTeste.h"
 
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "platform/db/Db.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 
@@ -20,8 +23,8 @@ void PreparaSessao(Sessao& sessao, const RaizTemporaria& raiz, ServicosTeste& se
 void IncluiEmpresa(Sessao& sessao, int codigo, const std::string& nome) {
     db::Tabela& t = *sessao.TabEmpresas;
     t.AddNew();
-    t.Define(0, db::Valor(codigo));
-    t.Define(3, db::Valor(nome));
+    t.Define(campos::Empresas::Codigo, db::Valor(codigo));
+    t.Define(campos::Empresas::Nome, db::Valor(nome));
     t.Update();
 }
 

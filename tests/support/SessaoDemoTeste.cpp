@@ -4,11 +4,14 @@
 
 #include "core/Datas.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Moedas.h"
 #include "demo/GeradorDemo.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
+
+namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 
@@ -58,7 +61,7 @@ SessaoDemo::~SessaoDemo() {
 void SessaoDemo::IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido) {
     db::Tabela& t = *sessao->TabEmpresas;
     t.AddNew();
-    t.Define(0, db::Valor(codigo));
+    t.Define(campos::Empresas::Codigo, db::Valor(codigo));
     t.Define("Nome", db::Valor(nome));
     t.Define("NomeReduzido", db::Valor(reduzido));
     t.Define("Deletado", db::Valor("N"));

@@ -2,6 +2,7 @@
 // register when the edit ends; with consultation rights nothing can be written; the keypad "+"
 // with Ctrl cycles the letter case; the picker returns the selected analytic centres; a
 // refused deletion (a centre used by an entry split) deletes nothing.
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -49,7 +50,7 @@ class TesteCadastroCcu : public QObject {
     }
     std::string Nome(const std::string& centro) {
         if (!LocalizaCentro(S(), centro, true)) return "<ausente>";
-        return S().Fonte.TabCentros->Campo(1).ComoTexto();
+        return S().Fonte.TabCentros->Campo(campos::Centros::Descricao).ComoTexto();
     }
     void Digita(const QString& texto) {
         // The first key opens the cell editor, which takes the rest.
@@ -140,10 +141,10 @@ private slots:
     void DelecaoRecusadaNaoApagaNada() {
         db::Tabela& t = *S().Fonte.TabCentrosLancamento;
         t.AddNew();
-        t.Define(0, db::Valor(999999));
-        t.Define(1, db::Valor("D"));
-        t.Define(2, db::Valor("88.001"));
-        t.Define(3, db::Valor(1.0));
+        t.Define(campos::CentrosLan::Lancamento, db::Valor(999999));
+        t.Define(campos::CentrosLan::Lado, db::Valor("D"));
+        t.Define(campos::CentrosLan::Centro, db::Valor("88.001"));
+        t.Define(campos::CentrosLan::Valor, db::Valor(1.0));
         t.Update();
         Abre(true);
         VaiPara("88.001");
@@ -159,3 +160,5 @@ private slots:
 
 QTEST_MAIN(TesteCadastroCcu)
 #include "cadastro_ccu_test.moc"
+
+namespace campos = ledra::db::campos;

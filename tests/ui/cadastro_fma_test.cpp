@@ -1,6 +1,7 @@
 // The user formulas registry driven with the keyboard on the demo data root: typed formula and
 // explanation reach the table, a field code picked is added to the formula, consultation writes
 // nothing, and the picker hands back the rows in range order.
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
@@ -46,7 +47,9 @@ class TesteCadastroFma : public QObject {
         db::Tabela& t = *S().TabFormulas;
         t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(codigo)});
-        return t.NoMatch() ? "(nenhum)" : t.Campo(1).ComoTexto() + "|" + t.Campo(2).ComoTexto();
+        return t.NoMatch() ? "(nenhum)"
+                           : t.Campo(campos::Formulas::Descricao).ComoTexto() + "|" +
+                                 t.Campo(campos::Formulas::Texto2).ComoTexto();
     }
 
 private slots:
@@ -119,3 +122,5 @@ private slots:
 
 QTEST_MAIN(TesteCadastroFma)
 #include "cadastro_fma_test.moc"
+
+namespace campos = ledra::db::campos;

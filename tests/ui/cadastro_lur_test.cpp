@@ -2,6 +2,7 @@
 // amount typed in the list and a movement typed in the ledger reach the tables at the end of the
 // edit with the running balance shown; consultation rights write nothing.
 #include "core/Datas.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -135,12 +136,12 @@ private slots:
         }
         t.Index("PrimaryKey");
         t.MoveFirst();
-        const long primeira = t.Campo(0).ComoLong();
+        const long primeira = t.Campo(campos::Lalur::Registro).ComoLong();
         db::Tabela& m = *S().Fonte.TabPeriodos;
         const std::pair<const char*, double> movimentos[] = {{"11/03/2024", 300.0}, {"12/03/2024", 800.0}};
         for (const auto& [data, valor] : movimentos) {
             m.AddNew();
-            m.Define(0, db::Valor(primeira));
+            m.Define(campos::Periodos::Registro, db::Valor(primeira));
             m.Define("Data", db::Valor(DataSerial(data)));
             m.Define("Historico", db::Valor("Compensação"));
             m.Define("Valor", db::Valor(valor));
@@ -172,3 +173,5 @@ private slots:
 
 QTEST_MAIN(TesteCadastroLur)
 #include "cadastro_lur_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -2,6 +2,7 @@
 // "Arquivo vazio" until Inserir adds the first participant; values typed into the record grid are
 // stored by their field's rule and the list follows the short name; a participant without
 // entries answers 1483; consultation changes nothing.
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
@@ -71,23 +72,23 @@ private slots:
         QCOMPARE(janela_->Grade()->SS().TextRC(3, 2), std::string("< NOVO >"));
 
         Digita(3, "Fornecedor Alfa");
-        QCOMPARE(Gravado(codigo, 2), std::string("Fornecedor Alfa"));
+        QCOMPARE(Gravado(codigo, campos::Participa::Reduzido), std::string("Fornecedor Alfa"));
         QCOMPARE(janela_->Lista()->model()->index(0, 0).data().toString(), QStringLiteral("Fornecedor Alfa"));
         Digita(13, "sp");
-        QCOMPARE(Gravado(codigo, 11), std::string("SP"));
+        QCOMPARE(Gravado(codigo, campos::Participa::UF), std::string("SP"));
         QCOMPARE(janela_->Grade()->SS().TextRC(13, 2), std::string("SP"));
         Digita(24, "11222333000181");
-        QCOMPARE(Gravado(codigo, 20), std::string("11.222.333/0001-81"));
+        QCOMPARE(Gravado(codigo, campos::Participa::CNPJ), std::string("11.222.333/0001-81"));
         // A postal code keeps its leading zero: stored and shown as text.
         Digita(10, "01310100");
-        QCOMPARE(Gravado(codigo, 9), std::string("01310100"));
+        QCOMPARE(Gravado(codigo, campos::Participa::CEP), std::string("01310100"));
         QCOMPARE(janela_->Grade()->SS().TextRC(10, 2), std::string("01310100"));
         // An invalid date: 215, the cell shows the stored (empty) date again.
         demo_->mensagens.Limpa();
         Digita(37, "3102");
         QVERIFY(demo_->mensagens.Mostrou(215));
         QCOMPARE(janela_->Grade()->SS().TextRC(37, 2), std::string(""));
-        QCOMPARE(Gravado(codigo, 36), std::string("0"));
+        QCOMPARE(Gravado(codigo, campos::Participa::DataInicial), std::string("0"));
 
         // No entries for the participant: 1483, nothing opens.
         bool abriu = false;
@@ -100,7 +101,7 @@ private slots:
         l.Index("PrimaryKey");
         l.MoveFirst();
         l.Edit();
-        l.Define(18, db::Valor(codigo));
+        l.Define(campos::Lancamentos::Participante, db::Valor(codigo));
         l.Update();
         QTest::mouseClick(janela_->BotaoLancamentos(), Qt::LeftButton);
         QVERIFY(abriu);
@@ -126,10 +127,12 @@ private slots:
         janela_->Grade()->SetActiveCell(3, 2);
         QTest::keyClicks(janela_->Grade()->Visao(), "xyz");
         if (QWidget* e = janela_->Grade()->EditorAtivo()) QTest::keyClick(e, Qt::Key_Return);
-        QCOMPARE(Gravado(codigo, 2), std::string("< NOVO >"));
+        QCOMPARE(Gravado(codigo, campos::Participa::Reduzido), std::string("< NOVO >"));
         janela_->close();
     }
 };
 
 QTEST_MAIN(TesteCadastroPar)
 #include "cadastro_par_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -3,6 +3,7 @@
 // record, consultation rights write nothing, column 1 is never edited, the picker hands the
 // picked row back (also on a right click), Ordenar sorts by text and back keeping the cursor on
 // its record, and printing lays out only the rows with text.
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -54,7 +55,7 @@ class TesteCadastroSis : public QObject {
         db::Tabela& t = Historicos();
         t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(codigo)});
-        return t.NoMatch() ? "(nenhum)" : t.Campo(1).ComoTexto();
+        return t.NoMatch() ? "(nenhum)" : t.Campo(campos::Historicos::Descricao).ComoTexto();
     }
     void Apaga(long codigo) {
         db::Tabela& t = Historicos();
@@ -66,8 +67,8 @@ class TesteCadastroSis : public QObject {
         Apaga(codigo);
         db::Tabela& t = Historicos();
         t.AddNew();
-        t.Define(0, db::Valor(codigo));
-        t.Define(1, db::Valor(texto));
+        t.Define(campos::Historicos::Codigo, db::Valor(codigo));
+        t.Define(campos::Historicos::Descricao, db::Valor(texto));
         t.Update();
     }
 
@@ -205,3 +206,5 @@ private slots:
 
 QTEST_MAIN(TesteCadastroSis)
 #include "cadastro_sis_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -3,6 +3,7 @@
 // selected in the editor is copied to another month with a new number, its entries arriving
 // unposted under new numbers with their splits; a batch whose entries all lie in the grid is
 // summed.
+#include "data/CamposTabelas.h"
 #include "entries/CapasLote.h"
 #include "entries/ui/EditarLote.h"
 #include "posting/ui/pcsProcessar.h"
@@ -61,8 +62,12 @@ class TesteEditarLote : public QObject {
         t.Index("LoteMêsDia");
         t.Seek("=", {db::Valor(lote), db::Valor(mes)});
         if (t.NoMatch()) return r;
-        for (; !t.Eof() && t.Campo(3).ComoLong() == lote && t.Campo(1).ComoLong() == mes; t.MoveNext())
-            r[static_cast<long>(t.Campo(0).ComoLong())] = {t.Campo(16).ComoTexto(), static_cast<long>(t.Campo(18).ComoLong())};
+        for (; !t.Eof() && t.Campo(campos::Lancamentos::Lote).ComoLong() == lote &&
+               t.Campo(campos::Lancamentos::Mes).ComoLong() == mes;
+             t.MoveNext())
+            r[static_cast<long>(t.Campo(campos::Lancamentos::Registro).ComoLong())] = {
+                t.Campo(campos::Lancamentos::Contabilizado).ComoTexto(),
+                static_cast<long>(t.Campo(campos::Lancamentos::Participante).ComoLong())};
         return r;
     }
     long Divisoes(long registro) {
@@ -71,7 +76,7 @@ class TesteEditarLote : public QObject {
         t.Seek("=", {db::Valor(registro)});
         long n = 0;
         if (t.NoMatch()) return 0;
-        for (; !t.Eof() && t.Campo(0).ComoLong() == registro; t.MoveNext()) ++n;
+        for (; !t.Eof() && t.Campo(campos::CentrosLan::Lancamento).ComoLong() == registro; t.MoveNext()) ++n;
         return n;
     }
 
@@ -230,3 +235,5 @@ private slots:
 
 QTEST_MAIN(TesteEditarLote)
 #include "editar_lote_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -6,6 +6,7 @@
 #include "chart/ui/EditarPlano.h"
 #include "chart/ui/InserirConta.h"
 #include "chart/ui/verSaldo.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -98,9 +99,9 @@ private slots:
         Clica("ID_10");
         QVERIFY(viuDialogo);
         QVERIFY(PorConta("1.1.1.01.0777"));
-        QCOMPARE(Plano().Campo(3).ComoTexto(), std::string("    Fundo fixo"));
-        QCOMPARE(Plano().Campo(4).ComoTexto(), std::string("A"));
-        const long codigo = static_cast<long>(Plano().Campo(0).ComoLong());
+        QCOMPARE(Plano().Campo(campos::Plano::Descricao).ComoTexto(), std::string("    Fundo fixo"));
+        QCOMPARE(Plano().Campo(campos::Plano::Tipo).ComoTexto(), std::string("A"));
+        const long codigo = static_cast<long>(Plano().Campo(campos::Plano::Codigo).ComoLong());
         QCOMPARE(ed.Linhas(), antes + 1);
         // The grid is reloaded in account order with the cursor on the new account.
         QCOMPARE(ed.codigoAtual, codigo);
@@ -111,7 +112,7 @@ private slots:
         // The description typed in its cell: stored indented.
         Digita(static_cast<int>(linha), kColDescricao, QStringLiteral("Caixa pequeno"));
         QVERIFY(PorConta("1.1.1.01.0777"));
-        QCOMPARE(Plano().Campo(3).ComoTexto(), std::string("    Caixa pequeno"));
+        QCOMPARE(Plano().Campo(campos::Plano::Descricao).ComoTexto(), std::string("    Caixa pequeno"));
         QCOMPARE(janela_->Grade()->SS().TextRC(static_cast<int>(linha), kColDescricao),
                  std::string("    Caixa pequeno"));
 
@@ -123,7 +124,7 @@ private slots:
         QVERIFY(!S().SomatoriaPendente);
         Digita(static_cast<int>(linha), kColValor, QStringLiteral("1234,56"));
         QVERIFY(PorConta("1.1.1.01.0777"));
-        QCOMPARE(Plano().Campo(10).ComoDouble(), 1234.56);
+        QCOMPARE(Plano().Campo(campos::Plano::SaldoInicial).ComoDouble(), 1234.56);
         QCOMPARE(janela_->Grade()->SS().NumberRC(static_cast<int>(linha), kColSaldoInicial), 1234.56);
         QVERIFY(S().SomatoriaPendente);
 
@@ -136,7 +137,7 @@ private slots:
         QTRY_COMPARE(g.NumberSRC(g.Sheet(), 2, 4), 1234.56);
         const long anterior = ed.linhas[static_cast<size_t>(linha - 2)].codigo;
         QVERIFY(LocalizaConta(S(), db::Valor(anterior), 3, true));
-        const double debitoMarco = Plano().Campo(4 * 3 + 7).ComoDouble();
+        const double debitoMarco = Plano().Campo(db::PosicaoMesPlano(3, db::ColunaMes::Debito)).ComoDouble();
         janela_->Grade()->SetFocus();
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Up);
         QTRY_COMPARE(ed.codigoAtual, anterior);
@@ -150,7 +151,7 @@ private slots:
         db::Tabela& f = *S().TabFontes;
         f.Index("PrimaryKey");
         f.Seek("=", {db::Valor(S().FonteAtual)});
-        QCOMPARE(f.Campo(20).ComoTexto(), std::string("S"));
+        QCOMPARE(f.Campo(campos::Fontes::SomaPendente).ComoTexto(), std::string("S"));
         QTRY_VERIFY(verSaldo::Atual() == nullptr);
     }
 
@@ -174,7 +175,7 @@ private slots:
         QTest::keyClick(visao, Qt::Key_Plus, mais);
         QTest::keyClick(visao, Qt::Key_Plus, mais);
         QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
-        const std::string guardada = Plano().Campo(3).ComoTexto();
+        const std::string guardada = Plano().Campo(campos::Plano::Descricao).ComoTexto();
         QCOMPARE(guardada, janela_->Grade()->SS().TextRC(static_cast<int>(raiz3), kColDescricao));
         QVERIFY(guardada.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos);
         QVERIFY(guardada.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos);
@@ -193,3 +194,5 @@ private slots:
 
 QTEST_MAIN(TesteEditarPlano)
 #include "editarplano_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -2,6 +2,7 @@
 // debit side is on "00.000" alone is shown with only that side enabled; a centre typed without
 // its dot is normalised, Ok moves the split and the entry stays posted.
 #include "core/Contabiliza.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "registry/RedefinicaoCentro00.h"
@@ -30,13 +31,15 @@ class TesteFrmCentro00 : public QObject {
         std::map<long, std::vector<std::string>> debitos;
         c.Index("PrimaryKey");
         for (c.MoveFirst(); !c.Eof(); c.MoveNext())
-            if (c.Campo(1).ComoTexto() == "D") debitos[c.Campo(0).ComoLong()].push_back(c.Campo(2).ComoTexto());
+            if (c.Campo(campos::CentrosLan::Lado).ComoTexto() == "D")
+                debitos[c.Campo(campos::CentrosLan::Lancamento).ComoLong()].push_back(
+                    c.Campo(campos::CentrosLan::Centro).ComoTexto());
         for (const auto& [r, centros] : debitos) {
             if (centros.size() != 1 || centros[0] == "00.000") continue;
             l.Index("PrimaryKey");
             l.Seek("=", {db::Valor(r)});
             if (l.NoMatch() || l.Campo("Contabilizado").ComoTexto() != "S") continue;
-            const long a = l.Campo(6).ComoLong();
+            const long a = l.Campo(campos::Lancamentos::Debite).ComoLong();
             saldos.Index("PrimaryKey");
             saldos.Seek("=", {db::Valor(a), db::Valor("00.000")});
             if (saldos.NoMatch()) continue;
@@ -57,7 +60,7 @@ class TesteFrmCentro00 : public QObject {
         c.Seek("=", {db::Valor(registro), db::Valor("D"), db::Valor(de)});
         QVERIFY(!c.NoMatch());
         c.Edit();
-        c.Define(2, db::Valor(para));
+        c.Define(campos::CentrosLan::Centro, db::Valor(para));
         c.Update();
         l.Seek("=", {db::Valor(registro)});
         QVERIFY(ContabilizaLancamento(S(), true));
@@ -103,3 +106,5 @@ private slots:
 
 QTEST_MAIN(TesteFrmCentro00)
 #include "frm_centro00_test.moc"
+
+namespace campos = ledra::db::campos;

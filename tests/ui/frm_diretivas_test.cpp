@@ -2,6 +2,7 @@
 // a box swaps with the box that held it, Ok from the keyboard judges the box being typed in
 // before storing, a folder chosen with the picker or typed in place is stored with its final
 // separator; Cancel stores nothing; consultation cannot store.
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "registry/ui/frmDiretivas.h"
@@ -34,7 +35,7 @@ class TesteFrmDiretivas : public QObject {
     std::string Grupos() {
         S().TabFontes->Index("PrimaryKey");
         S().TabFontes->Seek("=", {db::Valor(S().FonteAtual)});
-        return S().TabFontes->Campo(19).ComoTexto();
+        return S().TabFontes->Campo(campos::Fontes::Grupos).ComoTexto();
     }
     void Digita(QLineEdit* caixa, const QString& texto) {
         caixa->setFocus();
@@ -138,3 +139,5 @@ private slots:
 
 QTEST_MAIN(TesteFrmDiretivas)
 #include "frm_diretivas_test.moc"
+
+namespace campos = ledra::db::campos;

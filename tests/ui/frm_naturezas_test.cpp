@@ -1,6 +1,7 @@
 // The nature indicators on the demo data root, driven as a person would: accounts holding 0 show
 // their group digit and count as changes, a digit typed over a range fills it, an out-of-range
 // number is refused, Gravar stores, and leaving with changes asks first.
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
@@ -62,7 +63,7 @@ private slots:
     }
 
     void DigitadoNumaFaixaGravadoEPerguntaAoSair() {
-        Zera(61);
+        Zera(campos::Plano::NaturezaSped);
         Abre(2);
         QCOMPARE(janela_->windowTitle(), QStringLiteral("Indicador de natureza - [ IN 787/2007]"));
         QVERIFY(janela_->BotaoGravar()->isEnabled());  // proposals for the stored zeros
@@ -81,7 +82,7 @@ private slots:
         const long codigo3 = static_cast<long>(p.NumberRC(3, 10));
         QTest::mouseClick(janela_->BotaoGravar(), Qt::LeftButton);
         QVERIFY(!janela_->BotaoGravar()->isEnabled());
-        QCOMPARE(Gravado(codigo3, 61), 7.0);
+        QCOMPARE(Gravado(codigo3, campos::Plano::NaturezaSped), 7.0);
         // A change not stored: leaving asks 98, and No keeps the window.
         janela_->Grade()->SetActiveCell(5, 4);
         Digita("3");
@@ -97,3 +98,5 @@ private slots:
 
 QTEST_MAIN(TesteFrmNaturezas)
 #include "frm_naturezas_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -3,6 +3,7 @@
 // a relation typed into column 3 goes to the selected rows, and Gravar stores them in the chart.
 #include "chart/PlanoReferencial.h"
 #include "chart/ui/frmPLC787.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -34,7 +35,7 @@ class TesteFrmPLC787 : public QObject {
     }
     std::string Referencia(long codigo) {
         if (!LocalizaConta(S(), db::Valor(codigo), 3, true)) return "<ausente>";
-        return S().Fonte.TabPlano->Campo(63).ComoTexto();
+        return S().Fonte.TabPlano->Campo(campos::Plano::ReferenciaPLC).ComoTexto();
     }
 
 private slots:
@@ -112,3 +113,5 @@ private slots:
 
 QTEST_MAIN(TesteFrmPLC787)
 #include "frm_plc787_test.moc"
+
+namespace campos = ledra::db::campos;

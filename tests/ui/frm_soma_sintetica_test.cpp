@@ -4,12 +4,14 @@
 // left them). The main groups' window shows the asset/liability line and closes with Alt+F.
 #include "chart/ui/frmResumoSaldos.h"
 #include "chart/ui/frmSomaSintetica.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/CatalogoJanelas.h"
 #include "shell/ui/JanelasDoSistema.h"
 #include "support/JanelaTeste.h"
+#include "support/SaldosTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -28,27 +30,15 @@ using namespace ledra::ui;
 using db::Valor;
 
 namespace {
-using Foto = std::map<std::pair<long, std::string>, std::vector<Valor>>;
+using Foto = teste::FotoSaldos;
 
-Foto Fotografa(Sessao& s) {
-    Foto foto;
-    for (db::Tabela* t : {s.Fonte.TabPlano.get(), s.Fonte.TabSaldosCentro.get()}) {
-        const bool centros = t == s.Fonte.TabSaldosCentro.get();
-        t->Index("PrimaryKey");
-        for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
-            std::vector<Valor> linha;
-            for (int i = 0; i < t->Campos(); ++i) linha.push_back(t->Campo(i));
-            foto[{static_cast<long>(t->Campo(0).ComoLong()), centros ? t->Campo(1).ComoTexto() : ""}] = std::move(linha);
-        }
-    }
-    return foto;
-}
+Foto Fotografa(Sessao& s) { return teste::FotografaSaldos(s); }
 
 std::string SomaPendenteFontes(Sessao& s) {
     db::Tabela& f = *s.TabFontes;
     f.Index("PrimaryKey");
     f.Seek("=", {Valor(s.FonteAtual)});
-    return f.NoMatch() ? "" : f.Campo(20).ComoTexto();
+    return f.NoMatch() ? "" : f.Campo(campos::Fontes::SomaPendente).ComoTexto();
 }
 
 void DefineConta(Sessao& s, const std::string& numero, int campo, double valor) {
@@ -75,9 +65,9 @@ private slots:
         Sessao& s = demo_->S();
         const Foto somado = Fotografa(s);
         // Spoil the sums: the group root's amounts, and a centre row of a synthetic account.
-        DefineConta(s, "1", 10, 12345.67);
-        DefineConta(s, "1", 4 * 3 + 7, 1.0);
-        DefineConta(s, "3", 4 * 5 + 10, -50.0);
+        DefineConta(s, "1", campos::Plano::SaldoInicial, 12345.67);
+        DefineConta(s, "1", db::PosicaoMesPlano(3, db::ColunaMes::Debito), 1.0);
+        DefineConta(s, "3", db::PosicaoMesPlano(5, db::ColunaMes::Previsto), -50.0);
         long removido = 0;
         std::string centroRemovido;
         {
@@ -85,14 +75,17 @@ private slots:
             db::Tabela& c = *s.Fonte.TabSaldosCentro;
             p.Index("Conta");
             for (p.MoveFirst(); !p.Eof() && removido == 0; p.MoveNext()) {
-                if (p.Campo(4).ComoTexto() != "S" || p.Campo(6).ComoTexto() != "S") continue;
-                const long codigo = static_cast<long>(p.Campo(0).ComoLong());
+                if (p.Campo(campos::Plano::Tipo).ComoTexto() != "S" ||
+                    p.Campo(campos::Plano::FlagCentro).ComoTexto() != "S")
+                    continue;
+                const long codigo = static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong());
                 c.Index("PrimaryKey");
                 c.Seek("=", {Valor(codigo)});
-                for (; !c.NoMatch() && !c.Eof() && c.Campo(0).ComoLong() == codigo; c.MoveNext()) {
-                    if (c.Campo(1).ComoTexto() == "00.000") continue;
+                for (; !c.NoMatch() && !c.Eof() && c.Campo(campos::SaldoCentros::Codigo).ComoLong() == codigo;
+                     c.MoveNext()) {
+                    if (c.Campo(campos::SaldoCentros::Centro).ComoTexto() == "00.000") continue;
                     removido = codigo;
-                    centroRemovido = c.Campo(1).ComoTexto();
+                    centroRemovido = c.Campo(campos::SaldoCentros::Centro).ComoTexto();
                     c.Delete();
                     break;
                 }
@@ -154,7 +147,7 @@ private slots:
 
     void OutraEstacaoComAEmpresaAberta216EFechaSemMudarNada() {
         Sessao& s = demo_->S();
-        DefineConta(s, "1", 10, 777.0);
+        DefineConta(s, "1", campos::Plano::SaldoInicial, 777.0);
         s.SomatoriaPendente = true;
         const Foto antes = Fotografa(s);
         auto outra = std::make_shared<db::Conexao>(s.Conexao->ArquivoSessao().parent_path());
@@ -169,8 +162,8 @@ private slots:
 
     void ResumoDosGruposMostraOkEFechaComAltF() {
         Sessao& s = demo_->S();
-        DefineConta(s, "1", 10, 1000.0);
-        DefineConta(s, "2", 10, 1000.0);
+        DefineConta(s, "1", campos::Plano::SaldoInicial, 1000.0);
+        DefineConta(s, "2", campos::Plano::SaldoInicial, 1000.0);
         s.SomatoriaPendente = false;
         s.Confirmado = true;
         bool conferiu = false;
@@ -192,3 +185,5 @@ private slots:
 
 QTEST_MAIN(TesteFrmSomaSintetica)
 #include "frm_soma_sintetica_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -1,6 +1,7 @@
 // The centre insertion dialog on the demo data root, driven by the keyboard and its buttons: the
 // typed code brought to the centre form when the code box loses the focus, "Inserir + 1" writing
 // the centre and proposing the next code, an existing code refused, and `Confirmado` on closing.
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -41,7 +42,7 @@ class TesteInserirCentro : public QObject {
     }
     std::string NomeNoCadastro(const std::string& centro) {
         if (!LocalizaCentro(S(), centro, true)) return "<ausente>";
-        return S().Fonte.TabCentros->Campo(1).ComoTexto();
+        return S().Fonte.TabCentros->Campo(campos::Centros::Descricao).ComoTexto();
     }
 
 private slots:
@@ -113,3 +114,5 @@ private slots:
 
 QTEST_MAIN(TesteInserirCentro)
 #include "inserir_centro_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -1,6 +1,7 @@
 // The split dialog on the demo company: a side split in equal parts, a value typed in the grid,
 // Verificar and OK writing the card's centre box; the dialog kept hidden between uses; the check
 // filling a side that no dialog ever showed; the centre picker adding rows.
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/Distribuicao.h"
 #include "entries/ui/LanCentro.h"
@@ -54,13 +55,13 @@ private slots:
         long atual = -1;
         std::vector<std::string> lista;
         for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-            const long c = long(t.Campo(0).ComoLong());
+            const long c = long(t.Campo(campos::SaldoCentros::Codigo).ComoLong());
             if (c != atual) {
                 if (lista.size() >= 3) break;
                 atual = c;
                 lista.clear();
             }
-            const std::string centro = t.Campo(1).ComoTexto();
+            const std::string centro = t.Campo(campos::SaldoCentros::Centro).ComoTexto();
             if (centro != "00.000" && LocalizaCentro(S(), centro, true)) lista.push_back(centro);
         }
         QVERIFY(lista.size() >= 3);
@@ -199,3 +200,5 @@ private slots:
 
 QTEST_MAIN(TesteLanCentro)
 #include "lan_centro_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -2,6 +2,7 @@
 // split typed as a person would, saved posted; the journal, the split rows and the balances of the
 // account, its parents and its centres hold it. A posting that fails leaves nothing.
 #include "core/Contas.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "entries/ConfiguracaoUsuario.h"
@@ -81,12 +82,13 @@ class TesteLanFicha : public QObject {
     }
     long Pai(long codigo) {
         if (!LocalizaConta(S(), Valor(codigo), 3, true)) return 0;
-        std::string n = S().Fonte.TabPlano->Campo(2).ComoTexto();
+        std::string n = S().Fonte.TabPlano->Campo(campos::Plano::Conta).ComoTexto();
         while (true) {
             const auto p = n.rfind('.');
             if (p == std::string::npos) return 0;
             n = n.substr(0, p);
-            if (LocalizaConta(S(), Valor(n), 1, true)) return S().Fonte.TabPlano->Campo(0).ComoLong();
+            if (LocalizaConta(S(), Valor(n), 1, true))
+                return S().Fonte.TabPlano->Campo(campos::Plano::Codigo).ComoLong();
         }
     }
     long Lancamentos() { return static_cast<long>(S().Fonte.TabLancamentos->RecordCount()); }
@@ -132,9 +134,15 @@ private slots:
         p.Index("PrimaryKey");
         std::vector<Conta> analiticas;
         for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
-            if (p.Campo(4).ComoTexto() != "A" || p.Campo(1).ComoTexto().empty() || p.Campo(9).ComoTexto() == "S") continue;
-            Conta c{static_cast<long>(p.Campo(0).ComoLong()), p.Campo(1).ComoTexto(), p.Campo(2).ComoTexto(), {}};
-            if (p.Campo(6).ComoTexto() == "S") c.centros.push_back("S");
+            if (p.Campo(campos::Plano::Tipo).ComoTexto() != "A" ||
+                p.Campo(campos::Plano::Reduzido).ComoTexto().empty() ||
+                p.Campo(campos::Plano::Deletado).ComoTexto() == "S")
+                continue;
+            Conta c{static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong()),
+                    p.Campo(campos::Plano::Reduzido).ComoTexto(),
+                    p.Campo(campos::Plano::Conta).ComoTexto(),
+                    {}};
+            if (p.Campo(campos::Plano::FlagCentro).ComoTexto() == "S") c.centros.push_back("S");
             analiticas.push_back(c);
         }
         for (Conta& c : analiticas) {
@@ -143,9 +151,10 @@ private slots:
             if (temCentros) {
                 db::Tabela& sc = *S().Fonte.TabSaldosCentro;
                 if (LocalizaSaldoCentro(S(), 1, c.codigo, "", true))
-                    for (; !sc.Eof() && sc.Campo(0).ComoLong() == c.codigo; sc.MoveNext())
-                        if (sc.Campo(1).ComoTexto() != "00.000" && sc.Campo(1).ComoTexto().size() == 6)
-                            c.centros.push_back(sc.Campo(1).ComoTexto());
+                    for (; !sc.Eof() && sc.Campo(campos::SaldoCentros::Codigo).ComoLong() == c.codigo; sc.MoveNext())
+                        if (sc.Campo(campos::SaldoCentros::Centro).ComoTexto() != "00.000" &&
+                            sc.Campo(campos::SaldoCentros::Centro).ComoTexto().size() == 6)
+                            c.centros.push_back(sc.Campo(campos::SaldoCentros::Centro).ComoTexto());
                 if (c.centros.size() >= 3 && comCentros_.codigo == 0) comCentros_ = c;
             } else if (semCentros_.codigo == 0) {
                 semCentros_ = c;
@@ -188,21 +197,23 @@ private slots:
         const long registro = lote.linhas[0];
         QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
         db::Tabela& t = *S().Fonte.TabLancamentos;
-        QCOMPARE(t.Campo(3).ComoLong(), (long long)kLote);
-        QCOMPARE(t.Campo(2).ComoLong(), 10LL);
-        QCOMPARE(t.Campo(5).ComoTexto(), std::string("A"));
-        QCOMPARE(t.Campo(6).ComoLong(), (long long)comCentros_.codigo);
-        QCOMPARE(t.Campo(10).ComoLong(), (long long)semCentros_.codigo);
-        QCOMPARE(t.Campo(9).ComoTexto(), std::string("S"));
-        QCOMPARE(t.Campo(16).ComoTexto(), std::string("S"));
-        QCOMPARE(t.Campo(14).ComoDouble(), 100.0);
+        QCOMPARE(t.Campo(campos::Lancamentos::Lote).ComoLong(), (long long)kLote);
+        QCOMPARE(t.Campo(campos::Lancamentos::Dia).ComoLong(), 10LL);
+        QCOMPARE(t.Campo(campos::Lancamentos::DebCred).ComoTexto(), std::string("A"));
+        QCOMPARE(t.Campo(campos::Lancamentos::Debite).ComoLong(), (long long)comCentros_.codigo);
+        QCOMPARE(t.Campo(campos::Lancamentos::Credite).ComoLong(), (long long)semCentros_.codigo);
+        QCOMPARE(t.Campo(campos::Lancamentos::CentroDebi).ComoTexto(), std::string("S"));
+        QCOMPARE(t.Campo(campos::Lancamentos::Contabilizado).ComoTexto(), std::string("S"));
+        QCOMPARE(t.Campo(campos::Lancamentos::Valor).ComoDouble(), 100.0);
 
         // Split rows: the catch-all takes the cent the three equal parts leave.
         std::map<std::string, double> divisao;
         db::Tabela& c = *S().Fonte.TabCentrosLancamento;
         QVERIFY(LocalizaCentroLancamento(S(), 1, registro, "D", "", true));
-        for (; !c.Eof() && c.Campo(0).ComoLong() == registro && c.Campo(1).ComoTexto() == "D"; c.MoveNext())
-            divisao[c.Campo(2).ComoTexto()] = c.Campo(3).ComoDouble();
+        for (; !c.Eof() && c.Campo(campos::CentrosLan::Lancamento).ComoLong() == registro &&
+               c.Campo(campos::CentrosLan::Lado).ComoTexto() == "D";
+             c.MoveNext())
+            divisao[c.Campo(campos::CentrosLan::Centro).ComoTexto()] = c.Campo(campos::CentrosLan::Valor).ComoDouble();
         QCOMPARE(divisao.size(), size_t(4));
         QCOMPARE(divisao["00.000"], 0.01);
         for (const auto& [k, v] : centros) QCOMPARE(divisao[k], 33.33);
@@ -265,8 +276,8 @@ private slots:
         QVERIFY(!AbreFichaInsercao(S(), kLote, &lote, nullptr));
         QVERIFY(demo_->mensagens.Mostrou(1143));
         QVERIFY(LocalizaLancaPad(S(), 1, 1, true));
-        QCOMPARE(lp.Campo(3).ComoLong(), (long long)comCentros_.codigo);
-        QCOMPARE(lp.Campo(6).ComoTexto(), std::string("S"));
+        QCOMPARE(lp.Campo(campos::LancaPad::Debite).ComoLong(), (long long)comCentros_.codigo);
+        QCOMPARE(lp.Campo(campos::LancaPad::CentroDebi).ComoTexto(), std::string("S"));
         QVERIFY(aplicado);
     }
 
@@ -299,9 +310,10 @@ private slots:
         const long a = 1, b = 2;
         S().Fonte.TabLancamentos->Index("PrimaryKey");
         S().Fonte.TabLancamentos->MoveFirst();
-        lote.linhas = {static_cast<long>(S().Fonte.TabLancamentos->Campo(0).ComoLong())};
+        lote.linhas = {static_cast<long>(S().Fonte.TabLancamentos->Campo(campos::Lancamentos::Registro).ComoLong())};
         S().Fonte.TabLancamentos->MoveNext();
-        lote.linhas.push_back(static_cast<long>(S().Fonte.TabLancamentos->Campo(0).ComoLong()));
+        lote.linhas.push_back(
+            static_cast<long>(S().Fonte.TabLancamentos->Campo(campos::Lancamentos::Registro).ComoLong()));
         lote.atual = b;
         lote.edicao = false;
         AbreFichaCompanheira(S(), kLote, &lote, nullptr);
@@ -334,7 +346,7 @@ private slots:
         QVERIFY(LocalizaConta(S(), Valor(pai), 3, true));
         db::Tabela& p = *S().Fonte.TabPlano;
         p.Edit();
-        p.Define(4, Valor("A"));
+        p.Define(campos::Plano::Tipo, Valor("A"));
         p.Update();
         LoteFalso lote;
         const long antes = Lancamentos();
@@ -361,10 +373,12 @@ private slots:
         QCOMPARE(DebitoCentro(comCentros_.codigo, comCentros_.centros[0]), centro0);
         QVERIFY(LocalizaConta(S(), Valor(pai), 3, true));
         p.Edit();
-        p.Define(4, Valor("S"));
+        p.Define(campos::Plano::Tipo, Valor("S"));
         p.Update();
     }
 };
 
 QTEST_MAIN(TesteLanFicha)
 #include "lanficha_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -3,6 +3,7 @@
 // are real and are answered by clicking their buttons.
 #include "core/Direitos.h"
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Preferencias.h"
 #include "demo/GeradorDemo.h"
@@ -278,7 +279,7 @@ private slots:
             QVERIFY(AbreGeral(s, false));
             PosicionaFonte(s);
             s.TabFontes->Edit();
-            s.TabFontes->Define(23, db::Valor("S"));  // option 15 of the company
+            s.TabFontes->Define(campos::Fontes::Opcao15, db::Valor("S"));  // option 15 of the company
             s.TabFontes->Update();
             FechaGeral(s);
         }
@@ -482,3 +483,5 @@ private slots:
 
 QTEST_MAIN(TesteMDISistema)
 #include "mdisistema_test.moc"
+
+namespace campos = ledra::db::campos;

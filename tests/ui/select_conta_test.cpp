@@ -3,6 +3,7 @@
 // with a main-row digit), the mouse, and the three roles; what the hand-over variables and the
 // chart hold afterwards is checked.
 #include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -74,7 +75,7 @@ class TesteSelectConta : public QObject {
     }
     std::string MarcaNoPlano(const std::string& conta) {
         if (!LocalizaConta(S(), db::Valor(conta), 1, true)) return "?";
-        return S().Fonte.TabPlano->Campo(8).ComoTexto();
+        return S().Fonte.TabPlano->Campo(campos::Plano::Selecionado).ComoTexto();
     }
     void Clica(int linha, int coluna, Qt::MouseButton b) {
         janela_->Grade()->SetActiveCell(linha, coluna);
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(S().RetornoSelecao, contaEsperada);
         QCOMPARE(S().ItensSelecionados.size(), size_t(1));
         QVERIFY(LocalizaConta(S(), db::Valor(contaEsperada), 1, true));
-        QCOMPARE(S().IndiceSelecao, long(S().Fonte.TabPlano->Campo(0).ComoLong()));
+        QCOMPARE(S().IndiceSelecao, long(S().Fonte.TabPlano->Campo(campos::Plano::Codigo).ComoLong()));
         QCOMPARE(ContaDoTexto(S().ItensSelecionados[0]), contaEsperada);
     }
 
@@ -359,3 +360,5 @@ private slots:
 
 QTEST_MAIN(TesteSelectConta)
 #include "select_conta_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -2,6 +2,7 @@
 // the padlocks stored in Fechamento, the period box, the calendar asked for one date, the locks of
 // "só mes" and the close button.
 #include "core/Datas.h"
+#include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -42,7 +43,7 @@ class TesteSelectPeriodo : public QObject {
         db::Tabela& t = *S().TabFechamento;
         t.Index("PrimaryKey");
         t.Seek("=", {1, ano, 0});
-        return t.NoMatch() ? std::string() : t.Campo(3).ComoTexto();
+        return t.NoMatch() ? std::string() : t.Campo(campos::Fechamento::Meses).ComoTexto();
     }
 
 private slots:
@@ -155,3 +156,5 @@ private slots:
 
 QTEST_MAIN(TesteSelectPeriodo)
 #include "select_periodo_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -4,6 +4,7 @@
 // the status bar and the saved preference file must all name the new choice. Closing a picker
 // without choosing leaves everything as it was.
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Preferencias.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -68,7 +69,7 @@ void QuandoAbrir(bool& abriu, std::function<void(T*)> passo) {
 void IncluiEmpresaAtiva(Sessao& s, int codigo, const std::string& nome) {
     db::Tabela& t = *s.TabEmpresas;
     t.AddNew();
-    t.Define(0, db::Valor(codigo));
+    t.Define(campos::Empresas::Codigo, db::Valor(codigo));
     t.Define("Nome", db::Valor(nome));
     t.Define("Deletado", db::Valor("N"));
     t.Define("Sistemas", db::Valor("11111111"));
@@ -295,3 +296,5 @@ private slots:
 
 QTEST_MAIN(TesteTrocaSessaoReal)
 #include "troca_sessao_real_test.moc"
+
+namespace campos = ledra::db::campos;

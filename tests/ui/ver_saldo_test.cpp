@@ -2,6 +2,7 @@
 // cost centres chosen in the list, and a centre's opening balance typed in the centres view
 // stored in its balance row with the sums left pending.
 #include "chart/ui/verSaldo.h"
+#include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -29,11 +30,13 @@ class TesteVerSaldo : public QObject {
         db::Tabela& p = *S().Fonte.TabPlano;
         p.Index("Conta");
         for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
-            if (p.Campo(4).ComoTexto() != "A") continue;
-            if (comCentros != (p.Campo(6).ComoTexto() == "S")) continue;
+            if (p.Campo(campos::Plano::Tipo).ComoTexto() != "A") continue;
+            if (comCentros != (p.Campo(campos::Plano::FlagCentro).ComoTexto() == "S")) continue;
             double soma = 0;
-            for (int m = 1; m <= 12; ++m) soma += p.Campo(4 * m + 7).ComoDouble() + p.Campo(4 * m + 8).ComoDouble();
-            if (soma != 0) return static_cast<long>(p.Campo(0).ComoLong());
+            for (int m = 1; m <= 12; ++m)
+                soma += p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Debito)).ComoDouble() +
+                        p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble();
+            if (soma != 0) return static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong());
         }
         return 0;
     }
@@ -47,18 +50,18 @@ private slots:
         QVERIFY(codigo > 0);
         QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
         db::Tabela& p = *S().Fonte.TabPlano;
-        const std::string reduzido = p.Campo(1).ComoTexto();
+        const std::string reduzido = p.Campo(campos::Plano::Reduzido).ComoTexto();
         std::array<double, 13> debitos{}, creditos{};
         for (int m = 1; m <= 12; ++m) {
-            debitos[static_cast<size_t>(m)] = p.Campo(4 * m + 7).ComoDouble();
-            creditos[static_cast<size_t>(m)] = p.Campo(4 * m + 8).ComoDouble();
+            debitos[static_cast<size_t>(m)] = p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Debito)).ComoDouble();
+            creditos[static_cast<size_t>(m)] = p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble();
         }
-        const double inicial = p.Campo(10).ComoDouble();
+        const double inicial = p.Campo(campos::Plano::SaldoInicial).ComoDouble();
 
         auto* v = verSaldo::MostraVisor(S(), nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(v));
         v->DefineVisao(1);
-        v->MostraConta({codigo, reduzido, p.Campo(2).ComoTexto(), 1, false});
+        v->MostraConta({codigo, reduzido, p.Campo(campos::Plano::Conta).ComoTexto(), 1, false});
         QCOMPARE(v->windowTitle(), QStringLiteral("Saldos mensais de %1").arg(demo_->Ano()));
         planilha::Pasta& g = v->Grade()->SS();
         QCOMPARE(g.Sheet(), 1);
@@ -77,7 +80,8 @@ private slots:
         QTest::keyClick(lista, Qt::Key_Down);
         const std::string centro = lista->currentText().left(6).toStdString();
         QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
-        const double debitoCentro = S().Fonte.TabSaldosCentro->Campo(4 * 3 - 1).ComoDouble();
+        const double debitoCentro =
+            S().Fonte.TabSaldosCentro->Campo(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito)).ComoDouble();
         QCOMPARE(g.NumberSRC(1, 5, 2), debitoCentro);
         QCOMPARE(lista->count() > 1, true);  // a centre's year leaves the list as it was
         // Esc closes the viewer
@@ -91,7 +95,7 @@ private slots:
     void SaldoInicialDeCentroDigitadoNaGrade() {
         const long codigo = ContaComMovimento(true);
         QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
-        const std::string reduzido = S().Fonte.TabPlano->Campo(1).ComoTexto();
+        const std::string reduzido = S().Fonte.TabPlano->Campo(campos::Plano::Reduzido).ComoTexto();
         S().SomatoriaPendente = false;
         auto* v = verSaldo::MostraVisor(S(), nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(v));
@@ -111,7 +115,7 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("234,5"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
-        QCOMPARE(S().Fonte.TabSaldosCentro->Campo(2).ComoDouble(), 1234.5);
+        QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), 1234.5);
         QCOMPARE(g.TextSRC(6, 3, 3), std::string("1.234,50"));
         QVERIFY(S().SomatoriaPendente);
         QCOMPARE(pendente.count(), 1);
@@ -125,3 +129,5 @@ private slots:
 
 QTEST_MAIN(TesteVerSaldo)
 #include "ver_saldo_test.moc"
+
+namespace campos = ledra::db::campos;

@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -160,5 +162,3 @@ private slots:
 
 QTEST_MAIN(TesteCadastroCcu)
 #include "cadastro_ccu_test.moc"
-
-namespace campos = ledra::db::campos;

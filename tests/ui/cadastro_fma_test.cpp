@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -122,5 +124,3 @@ private slots:
 
 QTEST_MAIN(TesteCadastroFma)
 #include "cadastro_fma_test.moc"
-
-namespace campos = ledra::db::campos;

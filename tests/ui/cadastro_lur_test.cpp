@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -173,5 +175,3 @@ private slots:
 
 QTEST_MAIN(TesteCadastroLur)
 #include "cadastro_lur_test.moc"
-
-namespace campos = ledra::db::campos;

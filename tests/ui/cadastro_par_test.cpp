@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -134,5 +136,3 @@ private slots:
 
 QTEST_MAIN(TesteCadastroPar)
 #include "cadastro_par_test.moc"
-
-namespace campos = ledra::db::campos;

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -206,5 +208,3 @@ private slots:
 
 QTEST_MAIN(TesteCadastroSis)
 #include "cadastro_sis_test.moc"
-
-namespace campos = ledra::db::campos;

@@ -26,6 +26,8 @@
 #include <map>
 #include <memory>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -235,5 +237,3 @@ private slots:
 
 QTEST_MAIN(TesteEditarLote)
 #include "editar_lote_test.moc"
-
-namespace campos = ledra::db::campos;

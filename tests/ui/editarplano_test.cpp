@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -194,5 +196,3 @@ private slots:
 
 QTEST_MAIN(TesteEditarPlano)
 #include "editarplano_test.moc"
-
-namespace campos = ledra::db::campos;

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -106,5 +108,3 @@ private slots:
 
 QTEST_MAIN(TesteFrmCentro00)
 #include "frm_centro00_test.moc"
-
-namespace campos = ledra::db::campos;

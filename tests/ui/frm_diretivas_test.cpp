@@ -16,6 +16,8 @@
 
 #include <filesystem>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -139,5 +141,3 @@ private slots:
 
 QTEST_MAIN(TesteFrmDiretivas)
 #include "frm_diretivas_test.moc"
-
-namespace campos = ledra::db::campos;

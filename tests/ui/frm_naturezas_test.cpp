@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -98,5 +100,3 @@ private slots:
 
 QTEST_MAIN(TesteFrmNaturezas)
 #include "frm_naturezas_test.moc"
-
-namespace campos = ledra::db::campos;

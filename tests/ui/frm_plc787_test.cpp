@@ -19,6 +19,8 @@
 
 #include <filesystem>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -113,5 +115,3 @@ private slots:
 
 QTEST_MAIN(TesteFrmPLC787)
 #include "frm_plc787_test.moc"
-
-namespace campos = ledra::db::campos;

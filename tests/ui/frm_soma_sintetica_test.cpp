@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 using db::Valor;
@@ -185,5 +187,3 @@ private slots:
 
 QTEST_MAIN(TesteFrmSomaSintetica)
 #include "frm_soma_sintetica_test.moc"
-
-namespace campos = ledra::db::campos;

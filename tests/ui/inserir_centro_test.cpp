@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -114,5 +116,3 @@ private slots:
 
 QTEST_MAIN(TesteInserirCentro)
 #include "inserir_centro_test.moc"
-
-namespace campos = ledra::db::campos;

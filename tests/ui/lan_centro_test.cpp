@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -200,5 +202,3 @@ private slots:
 
 QTEST_MAIN(TesteLanCentro)
 #include "lan_centro_test.moc"
-
-namespace campos = ledra::db::campos;

@@ -24,6 +24,8 @@
 #include <map>
 #include <vector>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 using db::Valor;
@@ -380,5 +382,3 @@ private slots:
 
 QTEST_MAIN(TesteLanFicha)
 #include "lanficha_test.moc"
-
-namespace campos = ledra::db::campos;

@@ -47,6 +47,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 using namespace ledra::teste;
@@ -483,5 +485,3 @@ private slots:
 
 QTEST_MAIN(TesteMDISistema)
 #include "mdisistema_test.moc"
-
-namespace campos = ledra::db::campos;

@@ -25,6 +25,8 @@
 
 #include <functional>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 using teste::FechaAoSair;
@@ -360,5 +362,3 @@ private slots:
 
 QTEST_MAIN(TesteSelectConta)
 #include "select_conta_test.moc"
-
-namespace campos = ledra::db::campos;

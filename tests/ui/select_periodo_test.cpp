@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -156,5 +158,3 @@ private slots:
 
 QTEST_MAIN(TesteSelectPeriodo)
 #include "select_periodo_test.moc"
-
-namespace campos = ledra::db::campos;

@@ -35,6 +35,8 @@
 #include <functional>
 #include <memory>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 using namespace ledra::teste;
@@ -296,5 +298,3 @@ private slots:
 
 QTEST_MAIN(TesteTrocaSessaoReal)
 #include "troca_sessao_real_test.moc"
-
-namespace campos = ledra::db::campos;

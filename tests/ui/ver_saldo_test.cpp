@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace campos = ledra::db::campos;
+
 using namespace ledra;
 using namespace ledra::ui;
 
@@ -129,5 +131,3 @@ private slots:
 
 QTEST_MAIN(TesteVerSaldo)
 #include "ver_saldo_test.moc"
-
-namespace campos = ledra::db::campos;

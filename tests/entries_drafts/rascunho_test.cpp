@@ -15,6 +15,8 @@
 #include "posting/PostingTeste.h"
 #include "support/DireitosTeste.h"
 
+namespace campos = ledra::db::campos;
+
 namespace ledra::teste {
 namespace {
 
@@ -32,31 +34,34 @@ protected:
         Esvazia(*sessao->Fonte.TabCentroRas);
         IncluiCentro("01.002");
         IncluiCentro("01.003");
-        for (const char* c : {"01.002", "01.003"}) Insere(*sessao->Fonte.TabSaldosCentro, SaldoCentroZero(kCentros, c));
+        for (const char* c : {"01.002", "01.003"})
+            Insere(*sessao->Fonte.TabSaldosCentro, LinhaSaldoCentros(kCentros, c));
     }
 
     long Rascunho(int mes, int dia, int lote, long debite, long credite, double valor, const std::string& cd = "N",
                   const std::string& cc = "N") {
         const long r = ++ultimo;
-        Insere(*sessao->Fonte.TabRascunho, {{0, db::Valor(r)},
-                                            {1, db::Valor(mes)},
-                                            {2, db::Valor(dia)},
-                                            {3, db::Valor(lote)},
-                                            {4, db::Valor("DOC")},
-                                            {5, db::Valor(debite)},
-                                            {6, db::Valor("hist d")},
-                                            {7, db::Valor("")},
-                                            {8, db::Valor(credite)},
-                                            {9, db::Valor("hist c")},
-                                            {10, db::Valor("")},
-                                            {11, db::Valor(valor)},
-                                            {12, db::Valor(cd)},
-                                            {13, db::Valor(cc)}});
+        Insere(*sessao->Fonte.TabRascunho, {{ra::Registro, db::Valor(r)},
+                                            {ra::Mes, db::Valor(mes)},
+                                            {ra::Dia, db::Valor(dia)},
+                                            {ra::Lote, db::Valor(lote)},
+                                            {ra::Documento, db::Valor("DOC")},
+                                            {ra::Debite, db::Valor(debite)},
+                                            {ra::HstDebi1, db::Valor("hist d")},
+                                            {ra::HstDebi2, db::Valor("")},
+                                            {ra::Credite, db::Valor(credite)},
+                                            {ra::HstCred1, db::Valor("hist c")},
+                                            {ra::HstCred2, db::Valor("")},
+                                            {ra::Valor, db::Valor(valor)},
+                                            {ra::CentroDebi, db::Valor(cd)},
+                                            {ra::CentroCred, db::Valor(cc)}});
         return r;
     }
     void Centro(long r, const std::string& lado, const std::string& centro, double valor) {
-        Insere(*sessao->Fonte.TabCentroRas,
-               {{0, db::Valor(r)}, {1, db::Valor(lado)}, {2, db::Valor(centro)}, {3, db::Valor(valor)}});
+        Insere(*sessao->Fonte.TabCentroRas, {{campos::CentroRas::Rascunho, db::Valor(r)},
+                                             {campos::CentroRas::Lado, db::Valor(lado)},
+                                             {campos::CentroRas::Centro, db::Valor(centro)},
+                                             {campos::CentroRas::Valor, db::Valor(valor)}});
     }
     Divisao Centros(long r, const std::string& lado) {
         Divisao d;
@@ -77,7 +82,7 @@ protected:
         return Arredondado(s, 2);
     }
     // A field of a stored draft.
-    db::Valor Campo(long r, int campo) {
+    db::Valor CampoRascunho(long r, int campo) {
         db::Tabela& t = *sessao->Fonte.TabRascunho;
         t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(r)});
@@ -116,7 +121,7 @@ TEST_F(RascunhoTeste, CargaDeTabelaVaziaCriaDezRascunhosDoMes) {
         EXPECT_EQ(e->Grade().NumberRC(int(r), 17), 0);
         EXPECT_EQ(e->Grade().NumberRC(int(r), 18), 0);
     }
-    EXPECT_EQ(Campo(1, ra::CentroDebi).ComoTexto(), "N");
+    EXPECT_EQ(CampoRascunho(1, ra::CentroDebi).ComoTexto(), "N");
     // "&Inserir Registro": ten more, the cursor on the first of them.
     e->InsereRegistros();
     EXPECT_EQ(e->Linhas(), 20);
@@ -162,15 +167,15 @@ TEST_F(RascunhoTeste, CargaMostraContasContagensEAvisaContaForaDoPlano) {
     // Writing the row keeps the side whose account left the chart, except what was typed.
     Digita(*e, 1, ColComplemento(1), "novo");
     e->SelecaoAlterada(2, 1, {});
-    EXPECT_EQ(Campo(b, ra::Debite).ComoLong(), 99);
-    EXPECT_EQ(Campo(b, ra::HstDebi1).ComoTexto(), "hist d");
-    EXPECT_EQ(Campo(b, ra::HstDebi2).ComoTexto(), "Novo");
-    EXPECT_EQ(Campo(b, ra::CentroDebi).ComoTexto(), "S");
+    EXPECT_EQ(CampoRascunho(b, ra::Debite).ComoLong(), 99);
+    EXPECT_EQ(CampoRascunho(b, ra::HstDebi1).ComoTexto(), "hist d");
+    EXPECT_EQ(CampoRascunho(b, ra::HstDebi2).ComoTexto(), "Novo");
+    EXPECT_EQ(CampoRascunho(b, ra::CentroDebi).ComoTexto(), "S");
     // Typing an account replaces it.
     Digita(*e, 1, ColConta(1), "1.2");
-    EXPECT_EQ(Campo(b, ra::Debite).ComoLong(), kBanco);
-    EXPECT_EQ(Campo(b, ra::HstDebi1).ComoTexto(), "");
-    EXPECT_EQ(Campo(b, ra::CentroDebi).ComoTexto(), "N");
+    EXPECT_EQ(CampoRascunho(b, ra::Debite).ComoLong(), kBanco);
+    EXPECT_EQ(CampoRascunho(b, ra::HstDebi1).ComoTexto(), "");
+    EXPECT_EQ(CampoRascunho(b, ra::CentroDebi).ComoTexto(), "N");
     EXPECT_TRUE(Centros(b, "D").empty());
 }
 
@@ -238,10 +243,10 @@ TEST_F(RascunhoTeste, ChecagemDasCelulas) {
     EXPECT_EQ(e->Grade().TextRC(2, ColHistorico(1)).size(), 50u);
     e->SelecaoAlterada(1, 1, {});  // writes row 2
     EXPECT_FALSE(e->LinhaAlterada);
-    EXPECT_EQ(Campo(1, ra::Mes).ComoLong(), 4);
-    EXPECT_EQ(Campo(1, ra::Dia).ComoLong(), 30);
-    EXPECT_EQ(Campo(1, ra::Lote).ComoLong(), 7);
-    EXPECT_EQ(Campo(1, ra::Documento).ComoTexto(), "Abcdefg");
+    EXPECT_EQ(CampoRascunho(1, ra::Mes).ComoLong(), 4);
+    EXPECT_EQ(CampoRascunho(1, ra::Dia).ComoLong(), 30);
+    EXPECT_EQ(CampoRascunho(1, ra::Lote).ComoLong(), 7);
+    EXPECT_EQ(CampoRascunho(1, ra::Documento).ComoTexto(), "Abcdefg");
 }
 
 TEST_F(RascunhoTeste, ContaDigitadaPorNumeroReduzidoOuDesconhecida) {
@@ -251,24 +256,26 @@ TEST_F(RascunhoTeste, ContaDigitadaPorNumeroReduzidoOuDesconhecida) {
     Digita(*e, 1, ColConta(1), "1.3");
     EXPECT_EQ(e->Grade().TextRC(1, ColNome(1)), "00008 - Com centros");
     EXPECT_EQ(e->Grade().TextRC(1, ColCentros(1)), "°");
-    EXPECT_EQ(Campo(r, ra::Debite).ComoLong(), kCentros);
-    EXPECT_EQ(Campo(r, ra::CentroDebi).ComoTexto(), "S");
+    EXPECT_EQ(CampoRascunho(r, ra::Debite).ComoLong(), kCentros);
+    EXPECT_EQ(CampoRascunho(r, ra::CentroDebi).ComoTexto(), "S");
     EXPECT_TRUE(Centros(r, "D").empty());  // the side's split is gone at once
     Digita(*e, 1, ColConta(2), "00003");  // five digits: the reduced code
     EXPECT_EQ(e->Grade().TextRC(1, ColConta(2)), "1.2");
-    EXPECT_EQ(Campo(r, ra::Credite).ComoLong(), kBanco);
+    EXPECT_EQ(CampoRascunho(r, ra::Credite).ComoLong(), kBanco);
     Digita(*e, 1, ColConta(2), "1");  // one digit: an account number
-    EXPECT_EQ(Campo(r, ra::Credite).ComoLong(), kAtivo);
+    EXPECT_EQ(CampoRascunho(r, ra::Credite).ComoLong(), kAtivo);
     Digita(*e, 1, ColConta(1), "9.9.9");  // unknown: emptied, the count cell kept
     EXPECT_EQ(e->Grade().TextRC(1, ColConta(1)), "");
     EXPECT_EQ(e->Grade().NumberRC(1, ColCodigo(1)), 0);
     EXPECT_EQ(e->Grade().TextRC(1, ColCentros(1)), "°");
-    EXPECT_EQ(Campo(r, ra::Debite).ComoLong(), 0);
+    EXPECT_EQ(CampoRascunho(r, ra::Debite).ComoLong(), 0);
 }
 
 TEST_F(RascunhoTeste, HistoricoPadraoTeclasECopiaAoGemeo) {
-    Insere(*sessao->Fonte.TabHistoricos, {{0, db::Valor(12)}, {1, db::Valor("Pagamento de fornecedor")}});
-    Insere(*sessao->Fonte.TabHistoricos, {{0, db::Valor(13)}, {1, db::Valor("Nota ####")}});
+    Insere(*sessao->Fonte.TabHistoricos, {{campos::Historicos::Codigo, db::Valor(12)},
+                                          {campos::Historicos::Descricao, db::Valor("Pagamento de fornecedor")}});
+    Insere(*sessao->Fonte.TabHistoricos,
+           {{campos::Historicos::Codigo, db::Valor(13)}, {campos::Historicos::Descricao, db::Valor("Nota ####")}});
     ConfiguracaoDoUsuario(*sessao).Opcoes.CopiaHistorico = true;
     ConfiguracaoDoUsuario(*sessao).Opcoes.CopiaSoVazio = false;
     const long r = Rascunho(3, 1, 0, kCaixa, kFornecedor, 10);
@@ -278,8 +285,8 @@ TEST_F(RascunhoTeste, HistoricoPadraoTeclasECopiaAoGemeo) {
     EXPECT_TRUE(e->HistoricoPendente);
     EXPECT_EQ(e->Grade().TextRC(1, ColHistorico(1)), "12 palavras");
     e->SelecaoAlterada(2, 1, {});
-    EXPECT_EQ(Campo(r, ra::HstDebi1).ComoTexto(), "Pagamento de fornecedor");
-    EXPECT_EQ(Campo(r, ra::HstCred1).ComoTexto(), "Pagamento de fornecedor");
+    EXPECT_EQ(CampoRascunho(r, ra::HstDebi1).ComoTexto(), "Pagamento de fornecedor");
+    EXPECT_EQ(CampoRascunho(r, ra::HstCred1).ComoTexto(), "Pagamento de fornecedor");
     // A template: abandoning the fill-in writes nothing; completing it writes.
     Digita(*e, 1, ColComplemento(1), "13");
     e->SelecaoAlterada(1, 1, [](const std::string&) { return std::string(); });
@@ -324,13 +331,13 @@ TEST_F(RascunhoTeste, EscritaQueFalhaFicaNaPropriaLinha) {
     EXPECT_EQ(e->LinhaAtual, 1);
     EXPECT_TRUE(e->LinhaAlterada);
     EXPECT_FALSE(erros.registros.empty());
-    EXPECT_EQ(Campo(1, ra::Documento).ComoTexto(), "DOC");
-    EXPECT_EQ(Campo(2, ra::Documento).ComoTexto(), "DOC");
+    EXPECT_EQ(CampoRascunho(1, ra::Documento).ComoTexto(), "DOC");
+    EXPECT_EQ(CampoRascunho(2, ra::Documento).ComoTexto(), "DOC");
     // Mended, the row goes to its own draft.
     e->Grade().SetTextRC(1, ColDocumento, "1234567");
     EXPECT_TRUE(e->SelecaoAlterada(2, 1, {}));
-    EXPECT_EQ(Campo(1, ra::Documento).ComoTexto(), "1234567");
-    EXPECT_EQ(Campo(2, ra::Documento).ComoTexto(), "DOC");
+    EXPECT_EQ(CampoRascunho(1, ra::Documento).ComoTexto(), "1234567");
+    EXPECT_EQ(CampoRascunho(2, ra::Documento).ComoTexto(), "DOC");
 }
 
 // ---------------------------------------------------------------- re-scaling
@@ -354,7 +361,7 @@ TEST_P(Reescala, ValorNovoRedistribui) {
     ExpectDivisao(Centros(r, "D"), c.debitoEsperado);
     ExpectDivisao(Centros(r, "C"), c.creditoEsperado);
     // The row went with its split, and the count cells follow the rows.
-    EXPECT_DOUBLE_EQ(Campo(r, ra::Valor).ComoDouble(), c.valor);
+    EXPECT_DOUBLE_EQ(CampoRascunho(r, ra::Valor).ComoDouble(), c.valor);
     EXPECT_FALSE(e->LinhaAlterada);
     if (!c.debito.empty()) { EXPECT_EQ(e->Grade().NumberRC(1, ColCentros(1)), double(c.debitoEsperado.size())); }
 }
@@ -477,21 +484,23 @@ TEST_F(RascunhoTeste, LancamentoPadraoComDivisao) {
     for (const auto& c : casos) {
         SCOPED_TRACE(codigo + 1);
         ++codigo;
-        Insere(*sessao->Fonte.TabLancaPad, {{0, db::Valor(codigo)},
-                                            {1, db::Valor("PAD")},
-                                            {2, db::Valor("A")},
-                                            {3, db::Valor(kCentros)},
-                                            {4, db::Valor("hd")},
-                                            {5, db::Valor("")},
-                                            {6, db::Valor("S")},
-                                            {7, db::Valor(kCentros)},
-                                            {8, db::Valor("hc")},
-                                            {9, db::Valor("")},
-                                            {10, db::Valor("S")},
-                                            {11, db::Valor(c.valorPadrao)}});
+        Insere(*sessao->Fonte.TabLancaPad, {{campos::LancaPad::Registro, db::Valor(codigo)},
+                                            {campos::LancaPad::Documento, db::Valor("PAD")},
+                                            {campos::LancaPad::DebCred, db::Valor("A")},
+                                            {campos::LancaPad::Debite, db::Valor(kCentros)},
+                                            {campos::LancaPad::HstDebi1, db::Valor("hd")},
+                                            {campos::LancaPad::HstDebi2, db::Valor("")},
+                                            {campos::LancaPad::CentroDebi, db::Valor("S")},
+                                            {campos::LancaPad::Credite, db::Valor(kCentros)},
+                                            {campos::LancaPad::HstCred1, db::Valor("hc")},
+                                            {campos::LancaPad::HstCred2, db::Valor("")},
+                                            {campos::LancaPad::CentroCred, db::Valor("S")},
+                                            {campos::LancaPad::Valor, db::Valor(c.valorPadrao)}});
         for (const auto& p : c.partes)
-            Insere(*sessao->Fonte.TabCentrosPad,
-                   {{0, db::Valor(codigo)}, {1, db::Valor(p.lado)}, {2, db::Valor(p.centro)}, {3, db::Valor(p.p)}});
+            Insere(*sessao->Fonte.TabCentrosPad, {{campos::CentrosPad::Padrao, db::Valor(codigo)},
+                                                  {campos::CentrosPad::Lado, db::Valor(p.lado)},
+                                                  {campos::CentrosPad::Centro, db::Valor(p.centro)},
+                                                  {campos::CentrosPad::Valor, db::Valor(p.p)}});
         Esvazia(*sessao->Fonte.TabRascunho);
         Esvazia(*sessao->Fonte.TabCentroRas);
         const long r = Rascunho(3, 1, 0, kCaixa, kFornecedor, 999);
@@ -500,22 +509,26 @@ TEST_F(RascunhoTeste, LancamentoPadraoComDivisao) {
         ASSERT_TRUE(e->LePadraoRascunho(codigo));
         ExpectDivisao(Centros(r, "D"), c.debito);
         ExpectDivisao(Centros(r, "C"), c.credito);
-        EXPECT_DOUBLE_EQ(Campo(r, ra::Valor).ComoDouble(), c.valorPadrao);
-        EXPECT_EQ(Campo(r, ra::Debite).ComoLong(), kCentros);
-        EXPECT_EQ(Campo(r, ra::Documento).ComoTexto(), "PAD");
+        EXPECT_DOUBLE_EQ(CampoRascunho(r, ra::Valor).ComoDouble(), c.valorPadrao);
+        EXPECT_EQ(CampoRascunho(r, ra::Debite).ComoLong(), kCentros);
+        EXPECT_EQ(CampoRascunho(r, ra::Documento).ComoTexto(), "PAD");
     }
     // Value 0 keeps the draft's value; no split rows: no CentroRas rows, flags copied.
-    Insere(*sessao->Fonte.TabLancaPad, {{0, db::Valor(20)}, {3, db::Valor(kCaixa)}, {6, db::Valor("S")},
-                                        {7, db::Valor(kFornecedor)}, {10, db::Valor("N")}, {11, db::Valor(0.0)}});
+    Insere(*sessao->Fonte.TabLancaPad, {{campos::LancaPad::Registro, db::Valor(20)},
+                                        {campos::LancaPad::Debite, db::Valor(kCaixa)},
+                                        {campos::LancaPad::CentroDebi, db::Valor("S")},
+                                        {campos::LancaPad::Credite, db::Valor(kFornecedor)},
+                                        {campos::LancaPad::CentroCred, db::Valor("N")},
+                                        {campos::LancaPad::Valor, db::Valor(0.0)}});
     Esvazia(*sessao->Fonte.TabRascunho);
     Esvazia(*sessao->Fonte.TabCentroRas);
     const long r = Rascunho(3, 1, 0, kCaixa, kFornecedor, 12.5);
     Centro(r, "C", "01.001", 12.5);
     auto e = Editor();
     ASSERT_TRUE(e->LePadraoRascunho(20));
-    EXPECT_DOUBLE_EQ(Campo(r, ra::Valor).ComoDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(CampoRascunho(r, ra::Valor).ComoDouble(), 12.5);
     EXPECT_EQ(QuantosCentros(), 0);
-    EXPECT_EQ(Campo(r, ra::CentroDebi).ComoTexto(), "S");
+    EXPECT_EQ(CampoRascunho(r, ra::CentroDebi).ComoTexto(), "S");
 }
 
 // ---------------------------------------------------------------- block tools
@@ -535,7 +548,8 @@ TEST_F(RascunhoTeste, DeletaELoteEmBloco) {
     EXPECT_EQ(QuantosCentros(), 0);
     // Batch 7 picked with rows 3 to 6 selected; a process batch is clamped to 990.
     EXPECT_TRUE(e->AplicaLote(Linhas(3, 6), 7));
-    for (long r = 3; r <= 6; ++r) EXPECT_EQ(Campo(long(e->Grade().NumberRC(int(r), ColRegistro)), ra::Lote).ComoLong(), 7);
+    for (long r = 3; r <= 6; ++r)
+        EXPECT_EQ(CampoRascunho(long(e->Grade().NumberRC(int(r), ColRegistro)), ra::Lote).ComoLong(), 7);
     EXPECT_TRUE(e->AplicaLote(Linhas(1, 1), 992));
     EXPECT_EQ(e->Grade().NumberRC(1, ColLote), 990);
 }
@@ -577,8 +591,8 @@ TEST_F(RascunhoTeste, CopiaNVezes) {
     EXPECT_EQ(e->CopiaRascunhoVezes(Linhas(1, 1)), 2);
     EXPECT_EQ(Quantos(), 4);
     for (long id : {51L, 52L}) {
-        EXPECT_EQ(Campo(id, ra::CentroDebi).ComoTexto(), "N");
-        EXPECT_EQ(Campo(id, ra::CentroCred).ComoTexto(), "S");
+        EXPECT_EQ(CampoRascunho(id, ra::CentroDebi).ComoTexto(), "N");
+        EXPECT_EQ(CampoRascunho(id, ra::CentroCred).ComoTexto(), "S");
         ExpectDivisao(Centros(id, "D"), {{"01.001", 10}});
         ExpectDivisao(Centros(id, "C"), {{"01.002", 10}});
     }

@@ -324,6 +324,7 @@ std::string Ficha::SaiDia(const std::string& texto, const std::string& lembrado)
 }
 
 std::string Ficha::SaiDocumento(const std::string& texto, const std::string& lembrado) {
+    cicloCaixa_ = 0;
     std::string s = TiraEspacos(texto);
     if (s == lembrado) return texto;
     if (Opcoes().FormatoTexto > 0) s = ConverteCaixa(s, Opcoes().FormatoTexto);
@@ -402,6 +403,7 @@ bool Ficha::ValidaHistoricoFicha(int linha, std::string& texto,
 
 void Ficha::SaiHistorico(int linha, const std::string& texto, const std::string& lembrado,
                          const std::function<std::string(const std::string&)>& expande) {
+    cicloCaixa_ = 0;
     const auto n = static_cast<size_t>(linha);
     const int formato = Opcoes().FormatoTexto;
     std::string s = TiraEspacos(texto);
@@ -835,6 +837,22 @@ bool Ficha::GravaCamposFixos() {
     for (int lado = 1; lado <= 2; ++lado)
         if (cfg.Fixo(4 * lado + 1)) cfg.SetCentrosFixos(lado, Distribuicao(lado).Linhas());
     return cfg.Grava(ConfiguracaoUsuario::Parte::CamposFixos);
+}
+
+bool Ficha::SalvarAntesDeTrocar() {
+    if (ModoInsercao || !Alterado) return false;
+    return S.Mensagens && S.Mensagens->MostraMensagem(MsgFichaDescartar) == RespostaSim;
+}
+
+std::optional<std::string> Ficha::AlternaCaixa(CampoFicha campo, const std::string& texto) {
+    std::string* destino = campo == CampoFicha::Documento ? &Dados.Documento : nullptr;
+    for (int n = 1; n <= 4; ++n)
+        if (campo == CampoHistorico(n)) destino = &Dados.Historico[static_cast<size_t>(n)];
+    if (!destino) return std::nullopt;
+    cicloCaixa_ = cicloCaixa_ >= 5 ? 1 : cicloCaixa_ + 1;
+    *destino = ConverteCaixa(texto, cicloCaixa_);
+    Alterado = true;
+    return *destino;
 }
 
 }  // namespace ledra

@@ -10,6 +10,7 @@
 // settings object (entries/ConfiguracaoUsuario.h).
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,17 @@ public:
     // A marker click: true when the marker's kept state changed (its field takes the focus anyway).
     bool ClicaMarca(int n);
 
+    // ---- leaving the entry shown, the text case
+    // The batch cursor moved to another entry: a companion card holding changes not saved asks 5052
+    // (save them first?). Yes: save before the other entry is shown; No: the changes are dropped.
+    // An insertion card, or a card without changes, asks nothing (no).
+    bool SalvarAntesDeTrocar();
+    // Ctrl + keypad plus in the document box or a history line: the next case of the cycle (1 to 5,
+    // then 1 again, the kinds of ConverteCaixa) applied to `texto`, stored as the field's text, the
+    // card changed. Leaving the document or a history line starts the cycle again. Nullopt, and
+    // nothing changed, for any other field.
+    std::optional<std::string> AlternaCaixa(CampoFicha campo, const std::string& texto);
+
     // ---- standard entry
     // AplicaLancamentoPadrao: false (1244 shown) when there is no standard entry `codigo`.
     bool AplicaLancamentoPadrao(long codigo, bool semMensagem = true);
@@ -198,6 +210,7 @@ private:
     void LimpaLado(int lado);
     void PreencheLado(int lado);  // from the current row of TabPlano
     void ResetCaixa(int lado);
+    int cicloCaixa_ = 0;  // the last case of the Ctrl + keypad plus cycle, 0 when none
     bool ContaDaGrade(int lado, long& codigo);
     std::vector<db::Valor> gravado_;  // the stored entry's fields as loaded (for the save)
     void LembraGravado();

@@ -338,4 +338,23 @@ bool DeletaCentros(Sessao& sessao, const std::vector<std::string>& centros, cons
     return true;
 }
 
+int ListaCentrosDaConta(Sessao& sessao, long conta, const std::function<void()>& linha) {
+    if (!LocalizaSaldoCentro(sessao, 1, conta, "", true)) return 0;
+    db::Tabela& saldos = *sessao.Fonte.TabSaldosCentro;
+    bool faltou = false;
+    int n = 0;
+    while (!saldos.Eof() && saldos.Campo(sc::Codigo).ComoLong() == conta) {
+        if (LocalizaCentro(sessao, saldos.Campo(sc::Centro).ComoTexto(), true)) {
+            ++n;
+            if (linha) linha();
+        } else {
+            faltou = true;
+        }
+        saldos.MoveNext();
+    }
+    // A centre missing from the register is left out and reported once.
+    if (faltou && sessao.Mensagens) sessao.Mensagens->MostraMensagem(1129);
+    return n;
+}
+
 }  // namespace ledra

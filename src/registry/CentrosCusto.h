@@ -83,4 +83,11 @@ std::optional<UsoCentro> ProcuraUsoCentros(Sessao& sessao, const std::vector<std
 bool DeletaCentros(Sessao& sessao, const std::vector<std::string>& centros,
                    const ProgressoCentros& progresso = {});
 
+// ---- the picker's list of an account's centres ("da Conta")
+// Walks the balance rows of account `conta` (SaldoCentros, in key order) and calls `linha` for each
+// centre the register holds, with TabCentros on its record. A centre the register lacks is left
+// out; message 1129 is shown once after the walk when any was. Answers how many were listed (0
+// when the account has no balance row: nothing shown).
+int ListaCentrosDaConta(Sessao& sessao, long conta, const std::function<void()>& linha);
+
 }  // namespace ledra

@@ -2,6 +2,9 @@
 // and the save (entry, split and posting in one transaction), the kept fields.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
@@ -644,6 +647,58 @@ TEST_F(NovaFicha, AnInsertionCardWithATypedSplitOnAnUntickedSideStoresNoSplit) {
     ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f.Dados.Registro, 0, 0, -1, true));
     EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::CentroCred).ComoTexto(), "N");
     EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Credite).ComoLong(), 0);
+}
+
+TEST_F(Card, SaveBeforeAnotherEntryIsShownAsksOnlyForChanges) {
+    struct Caso {
+        bool insercao, alterado;
+        int resposta;  // 0: no question expected
+        bool salvar;
+    } casos[] = {
+        {false, false, 0, false},           // nothing typed: no question
+        {false, true, RespostaSim, true},   // save first
+        {false, true, RespostaNao, false},  // drop the changes
+        {true, true, 0, false},             // the insertion card never shows another entry
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "insertion " << c.insercao << " changed " << c.alterado);
+        auto f = Abre(7, c.insercao);
+        f->Alterado = c.alterado;
+        mensagens.Limpa();
+        if (c.resposta) mensagens.respostas = {c.resposta};
+        EXPECT_EQ(f->SalvarAntesDeTrocar(), c.salvar);
+        EXPECT_EQ(Mensagens(), c.resposta ? std::vector<int>{MsgFichaDescartar} : std::vector<int>{});
+    }
+}
+
+TEST_F(Card, CaseCycleOfTheDocumentAndHistoryLines) {
+    auto f = Abre(7, false);
+    f->Alterado = false;
+    // capitals, small letters, proper name, every initial, first character; then capitals again
+    std::string texto = "pago a JOSÉ da silva";
+    for (int tipo : {1, 2, 3, 4, 5, 1}) {
+        SCOPED_TRACE(tipo);
+        const std::string esperado = ConverteCaixa(texto, tipo);
+        const auto t = f->AlternaCaixa(CampoFicha::Historico3, texto);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(*t, esperado);
+        EXPECT_EQ(f->Dados.Historico[3], esperado);
+        texto = *t;
+    }
+    EXPECT_EQ(texto, "PAGO A JOSÉ DA SILVA");
+    EXPECT_TRUE(f->Alterado);
+    // leaving the line starts the cycle again: capitals first
+    f->SaiHistorico(3, texto, texto, [](const std::string& m) { return m; });
+    EXPECT_EQ(f->AlternaCaixa(CampoFicha::Documento, "nf 12"), std::optional<std::string>("NF 12"));
+    EXPECT_EQ(f->Dados.Documento, "NF 12");
+    EXPECT_EQ(f->AlternaCaixa(CampoFicha::Documento, "NF 12"), std::optional<std::string>("nf 12"));
+    f->SaiDocumento("nf 12", "nf 12");
+    EXPECT_EQ(f->AlternaCaixa(CampoFicha::Documento, "nf 12"), std::optional<std::string>("NF 12"));
+    // other fields have no case cycle
+    const DadosFicha antes = f->Dados;
+    EXPECT_EQ(f->AlternaCaixa(CampoFicha::Valor, "10,00"), std::nullopt);
+    EXPECT_EQ(f->AlternaCaixa(CampoFicha::Conta1, "1.1"), std::nullopt);
+    EXPECT_EQ(f->Dados.Documento, antes.Documento);
 }
 
 }  // namespace

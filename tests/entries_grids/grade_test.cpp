@@ -12,6 +12,8 @@
 #include "entries/GradeLancamentos.h"
 #include "support/ContabilTeste.h"
 
+namespace campos = ledra::db::campos;
+
 namespace ledra::teste {
 namespace {
 
@@ -322,7 +324,7 @@ TEST_F(GradeTeste, ContabilizarPelaGradeIgualAContabilizacaoDireta) {
 
 TEST_F(GradeTeste, LinhasQueMantemSeuEstadoAoContabilizar) {
     const long marcadaConta = Conta("1.3", "A");
-    DefinePlano(marcadaConta, 9, Valor("S"));
+    DefinePlano(marcadaConta, campos::Plano::Deletado, Valor("S"));
     struct Caso {
         const char* nome;
         std::function<long()> cria;
@@ -358,7 +360,7 @@ TEST_F(GradeTeste, DesmarcadaDepoisDeContabilizadaAindaSeDescontabiliza) {
     const long r = Entrada(1, 1, "A", a1, a2, 5);
     Contabiliza(r);
     Define(r, db::campos::Lancamentos::Deletado, Valor("S"));
-    DefinePlano(a1, 9, Valor("S"));
+    DefinePlano(a1, campos::Plano::Deletado, Valor("S"));
     GradeLancamentos g(TipoGrade::Lote);
     ASSERT_TRUE(g.CarregaLote(s, 1));
     EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(1), 1, 1, false), 1);

@@ -15,6 +15,7 @@
 #include "platform/db/Db.h"
 #include "registry/CentrosCusto.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/SaldosTeste.h"
 
 namespace campos = ledra::db::campos;
 
@@ -278,6 +279,34 @@ TEST_F(CentrosCustoTeste, OutroAnoSemOCentroNaoImpedeEUmaTabelaAusenteNaoECriada
     auto banco = sessao->Conexao->AbreBanco(Pasta() / NomeBancoAno("L_", 1, 2021), false);
     EXPECT_FALSE(banco->ExisteTabela("Centros"));
     banco->Fecha();
+}
+
+// The picker's list of an account's centres: its balance rows in key order, the register's record
+// current for each; a centre the register lacks left out and 1129 shown once.
+TEST_F(CentrosCustoTeste, CentresOfAnAccountForThePicker) {
+    for (const char* c : {"01.001", "01.002"}) IncluiCentro(c);
+    db::Tabela& saldos = *sessao->Fonte.TabSaldosCentro;
+    for (const char* c : {"00.000", "01.001", "01.003", "01.002", "01.004"}) Insere(saldos, LinhaSaldoCentros(3, c));
+    for (const char* c : {"00.000", "01.002"}) Insere(saldos, LinhaSaldoCentros(4, c));
+    std::vector<std::string> vistos;
+    auto lista = [&](long conta) {
+        vistos.clear();
+        mensagens.Limpa();
+        return ListaCentrosDaConta(*sessao, conta, [&] {
+            vistos.push_back(Centros().Campo(campos::Centros::Centro).ComoTexto() + " " +
+                             Centros().Campo(campos::Centros::Descricao).ComoTexto());
+        });
+    };
+    EXPECT_EQ(lista(3), 3);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"00.000 Ajuste na distribuição de contas.", "01.001 Centro 01.001",
+                                                "01.002 Centro 01.002"}));
+    EXPECT_EQ(Mensagens(), std::vector<int>{1129});  // once for 01.003 and 01.004
+    EXPECT_EQ(lista(4), 2);  // every centre registered: nothing shown
+    EXPECT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(mensagens.chamadas.empty());
+    EXPECT_EQ(lista(5), 0);  // no balance row
+    EXPECT_TRUE(vistos.empty());
+    EXPECT_TRUE(mensagens.chamadas.empty());
 }
 
 }  // namespace

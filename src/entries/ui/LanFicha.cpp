@@ -291,7 +291,6 @@ void LanFichaJanela::Sai(QWidget* w) {
         return;
     }
     if (!e) return;
-    if (w == txtDoc_ || std::find(txtHistorico_.begin() + 1, txtHistorico_.end(), e) != txtHistorico_.end()) cicloCaixa_ = 0;
     const QString texto = e->text();
     const std::string lembrado = T(Apara(lembrado_));
     if (w == txtDia_) {
@@ -365,14 +364,11 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
         if (k->key() == Qt::Key_Plus && k->modifiers() == (Qt::ControlModifier | Qt::KeypadModifier)) {
             // Ctrl + keypad plus cycles the letter case of the document or a history line.
             auto* e = qobject_cast<QLineEdit*>(w);
-            if (e && (w == txtDoc_ || std::find(txtHistorico_.begin() + 1, txtHistorico_.end(), e) != txtHistorico_.end())) {
-                cicloCaixa_ = cicloCaixa_ >= 5 ? 1 : cicloCaixa_ + 1;
-                const std::string t = ConverteCaixa(T(e->text()), cicloCaixa_);
-                e->setText(Q(t));
-                if (w == txtDoc_) f_->Dados.Documento = t;
-                for (int n = 1; n <= 4; ++n)
-                    if (e == txtHistorico_[static_cast<size_t>(n)]) f_->Dados.Historico[static_cast<size_t>(n)] = t;
-                f_->Alterado = true;
+            CampoFicha campo = w == txtDoc_ ? CampoFicha::Documento : CampoFicha::Nenhum;
+            for (int n = 1; n <= 4; ++n)
+                if (e && e == txtHistorico_[static_cast<size_t>(n)]) campo = CampoHistorico(n);
+            if (const auto t = e ? f_->AlternaCaixa(campo, T(e->text())) : std::nullopt) {
+                e->setText(Q(*t));
                 lembrado_ = e->text();
             }
             return true;
@@ -448,10 +444,8 @@ void LanFichaJanela::PrimeiraAtivacao() {
 
 void LanFichaJanela::AtualizaFicha() {
     if (insercao_) return;
-    if (f_->Alterado) {
-        // Changes typed on the card are not dropped by a move of the batch cursor without asking.
-        if (Pergunta(s_, MsgFichaDescartar) == RespostaSim && !Salva()) return;
-    }
+    // Changes typed on the card are not dropped by a move of the batch cursor without asking.
+    if (f_->SalvarAntesDeTrocar() && !Salva()) return;
     linhaFicha_ = janela_ ? janela_->LinhaAtual() : 0;
     f_->CarregaLoteFicha(janela_ ? janela_->RegistroAtual() : 0);
     f_->MostraLancamentoFicha();

@@ -101,7 +101,6 @@ private:
     std::array<QPushButton*, 3> cmdConta_{}, cmdCentro_{};
     std::array<QLineEdit*, 5> txtHistorico_{};
     std::array<QPushButton*, 5> cmdHistorico_{};
-    int cicloCaixa_ = 0;
     long linhaFicha_ = 0;           // companion: the batch grid's row of the entry shown
     std::array<MarcaFicha*, 12> marcas_{};
     QPushButton *ssProximo_ = nullptr, *ssOk_ = nullptr, *ssCancel_ = nullptr, *ssPadrao_ = nullptr,

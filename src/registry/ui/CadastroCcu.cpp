@@ -35,7 +35,6 @@ namespace ledra::ui {
 
 namespace {
 
-namespace sc = db::campos::SaldoCentros;
 namespace ccu = db::campos::Centros;
 
 constexpr int kComandoImpressao = 137;
@@ -219,19 +218,8 @@ void CadastroCcu::Carrega() {
         t.Index("PrimaryKey");
         if (modoSelecao_ && s_.RetornoSelecao == "da Conta") {
             deConta = true;
-            const long conta = s_.IndiceSelecao;
-            if (LocalizaSaldoCentro(s_, 1, conta, "", true)) {
-                db::Tabela& saldos = *s_.Fonte.TabSaldosCentro;
-                bool faltou = false;
-                int n = 0;
-                while (!saldos.Eof() && saldos.Campo(sc::Codigo).ComoLong() == conta) {
-                    if (LocalizaCentro(s_, saldos.Campo(sc::Centro).ComoTexto(), true)) MontaLinhaCcu(++n);
-                    else faltou = true;
-                    saldos.MoveNext();
-                }
-                // A centre missing from the register is left out and reported once.
-                if (faltou && s_.Mensagens) s_.Mensagens->MostraMensagem(1129);
-            }
+            int n = 0;
+            ListaCentrosDaConta(s_, s_.IndiceSelecao, [&] { MontaLinhaCcu(++n); });
         } else {
             if (t.Vazia()) CriaCentrosPadrao(s_);
             t.Index("PrimaryKey");

@@ -1,16 +1,18 @@
 #pragma once
 // Dates: the text "DD/MM/YYYY" and the day serial (serial 1 is 31/12/1899, 45366 is 15/03/2024).
-// The system accepts serials 1 to 219147 (31/12/2499); 0 stands for no date.
+// The system accepts serials 1 to 219147 (31/12/2499); 0 stands for no date. The serial
+// arithmetic itself (DataSerial, DataDeSerial, AnoBissexto, DiasNoMes) is the platform's and
+// comes with this header.
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "platform/text/DatasSerial.h"
 
 namespace ledra {
 
 class ServicoMensagens;
 class Sessao;
-
-constexpr long kUltimoSerialAceito = 219147;  // 31/12/2499
 
 // Completes and checks a date typed by the user (DDMM, DDMMYY, DDMMYYYY, separators optional):
 // the text becomes "DD/MM/YYYY", or ten blanks when it is empty or no accepted date. A refused
@@ -20,20 +22,10 @@ void ValidaData(std::string& texto, bool mostraMensagem, std::string_view chaveS
                 ServicoMensagens* mensagens);
 void ValidaData(std::string& texto, bool mostraMensagem, const Sessao& sessao);
 
-// The serial of a date text of the form DD/MM/YYYY (one-digit day and month allowed, blanks
-// around ignored). Any other form, a date that does not exist, a date before 31/12/1899 or after
-// 31/12/2499 gives 0.
-long DataSerial(std::string_view texto);
-
-// "DD/MM/YYYY" of a serial; the empty text for a serial of 0 or less or past 31/12/9999.
-std::string DataDeSerial(long serial);
-
 // The last day (28 to 31) of the month of a text of 6 (MMYYYY), 7 (MM/YYYY), 8 (YYYYMMDD) or 10
 // (DD/MM/YYYY) characters; 0 for a month outside 1 to 12. Another length throws
 // std::invalid_argument.
 int UltimoDiaMes(std::string_view texto);
-
-bool AnoBissexto(int ano);
 
 // The name of month 0..12 followed by blanks and cut to `tamanho` characters, in capitals when
 // tamanho is 3. nomesMeses are the session's names (element 0 empty); without them the names of

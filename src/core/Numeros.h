@@ -1,21 +1,13 @@
 #pragma once
 // Rounding and the number texts of the Brazilian notation (decimal comma, thousands point).
-//
-// The whole system rounds with one rule: the value times 10^n, plus 0.5, taken down to the next
-// whole number, divided by 10^n, each step in 64-bit floating point. Halves therefore go up for
-// every sign (2.5 -> 3, -2.5 -> -2), and an amount whose binary value lies just below a half stays
-// down (1.005 at 2 decimals -> 1). Money is rounded to 2 decimals, cost-centre percentages to 10.
+// The one rounding rule (Arredonda, Arredondado) is the platform's and comes with this header.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace ledra {
+#include "platform/text/Arredondamento.h"
 
-// Rounds valor in place to `decimais` decimals (negative: to tens, hundreds...). A product or
-// sum outside the range of a double throws std::overflow_error.
-void Arredonda(double& valor, int decimais);
-// The rounded value, by the same rule.
-double Arredondado(double valor, int decimais);
+namespace ledra {
 
 // An amount as the user typed it, in Brazilian notation with thousands separators. Both "." and
 // "," count as marks and the last one typed is the decimal mark ("1.234.567,89" and

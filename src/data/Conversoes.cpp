@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/CamposFixos.h"
-#include "core/Datas.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -15,6 +14,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/DatasSerial.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {

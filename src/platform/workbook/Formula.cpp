@@ -1,6 +1,6 @@
 #include "platform/workbook/Formula.h"
 
-#include "core/Numeros.h"
+#include "platform/text/Arredondamento.h"
 
 #include <charconv>
 #include <cmath>

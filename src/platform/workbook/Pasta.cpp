@@ -1,7 +1,7 @@
 #include "platform/workbook/Pasta.h"
 
-#include "core/Datas.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/DatasSerial.h"
 #include "platform/text/Formato.h"
 
 #include <algorithm>

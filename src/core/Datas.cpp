@@ -1,5 +1,7 @@
 #include "core/Datas.h"
 
+#include <cmath>
+#include <ctime>
 #include <stdexcept>
 
 #include "core/Textos.h"
@@ -110,6 +112,14 @@ std::string DiaSemana(std::string_view texto, bool inteiro) {
         if (h != std::string::npos) nome.erase(h);
     }
     return nome;
+}
+
+long SerialHoje(const Sessao& sessao) {
+    if (sessao.RelogioSistema) return static_cast<long>(std::floor(sessao.RelogioSistema()));
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
 }  // namespace ledra

@@ -42,4 +42,8 @@ std::string DataExtenso(long serial);
 // empty text when the text is no date.
 std::string DiaSemana(std::string_view texto, bool inteiro);
 
+// Today's day serial by the session's clock (Sessao::RelogioSistema), or the computer's local
+// date when the session has none.
+long SerialHoje(const Sessao& sessao);
+
 }  // namespace ledra

@@ -126,6 +126,15 @@ std::u32string ParaCodigos(std::string_view s) {
     return r;
 }
 
+bool Utf8Valido(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t ini = i;
+        // A malformed byte decodes as U+FFFD and moves one byte; the character itself takes three.
+        if (ProximoCodigo(s, i) == 0xFFFD && i - ini != 3) return false;
+    }
+    return true;
+}
+
 std::string DeCodigos(std::u32string_view c) {
     std::string r;
     r.reserve(c.size());

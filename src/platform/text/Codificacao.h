@@ -17,6 +17,8 @@ namespace ledra::texto {
 std::u32string ParaCodigos(std::string_view utf8);
 std::string DeCodigos(std::u32string_view codigos);
 void AcrescentaUtf8(std::string& destino, char32_t codigo);
+// True when every byte belongs to a well-formed UTF-8 character.
+bool Utf8Valido(std::string_view bytes);
 
 // ---- code pages. Decoding never fails: every byte has a character. Encoding writes "?" for a
 // character the code page does not have and always goes on to the end.

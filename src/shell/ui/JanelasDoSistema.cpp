@@ -29,9 +29,13 @@
 #include "shell/ui/SelectCodigo.h"
 #include "shell/ui/SelectLote.h"
 #include "shell/ui/SeletoresSessao.h"
+#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/frmStatus.h"
 #include "chart/ui/frmResumoSaldos.h"
 #include "chart/ui/frmSomaSintetica.h"
+#include "tools/ui/HP.h"
+#include "tools/ui/frmCalendario.h"
+#include "tools/ui/verTextos.h"
 
 namespace ledra::ui {
 
@@ -103,6 +107,12 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // 71: the runs over the journal (the opener has set ParametroForm); 91: the daily D = C check
     catalogo.RegistraModal("pcsProcessar", [s](QWidget* dono) { MostraPcsProcessar(*s, dono); });
     catalogo.RegistraModal("pcsIndicadorDC", [s](QWidget* dono) { MostraPcsIndicadorDC(*s, dono); });
+    // the desk tools: 181 the text viewer (a child window), 183 the calendar and 184 the
+    // calculator (shown without blocking); F10 in every window shows the modal CalculadoraHP
+    catalogo.RegistraJanela("verTextos", [s](int, QWidget* pai) { return new verTextos(*s, pai); });
+    catalogo.RegistraJanela("frmCalendario", [s](int, QWidget* pai) { return new frmCalendario(*s, pai); });
+    catalogo.RegistraJanela("HP", [s](int, QWidget* pai) { return new HP(EstadoHP(), s->Mensagens, pai); });
+    JanelaSeletor::DefineCalculadora(&MostraCalculadoraHP);
 }
 
 }  // namespace ledra::ui

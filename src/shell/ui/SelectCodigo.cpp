@@ -12,15 +12,11 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
 #include "shell/VocabularioCodigos.h"
+#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
 namespace {
-
-SelectCodigo::Calculadora& CalculadoraInstalada() {
-    static SelectCodigo::Calculadora c;
-    return c;
-}
 
 struct Aba {
     const char* legenda;
@@ -42,8 +38,6 @@ constexpr Aba kAbas[AbasCodigos] = {
 constexpr int UltimaLinhaClique = 16382;
 
 }  // namespace
-
-void SelectCodigo::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 SelectCodigo::SelectCodigo(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao), sel_(sessao) {
     setWindowTitle(QStringLiteral("Seleção de Código"));
@@ -160,7 +154,7 @@ void SelectCodigo::MouseGrade(int& botao, int shift, long x, long y) {
 
 bool SelectCodigo::Tecla(QKeyEvent* e) {
     if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+        JanelaSeletor::MostraCalculadora(this);
         return true;
     }
     return false;

@@ -26,10 +26,6 @@ public:
     explicit SelectCodigo(Sessao& sessao, QWidget* pai = nullptr);
     ~SelectCodigo() override;
 
-    // The calculator shown modally by F10; nothing happens until one is installed.
-    using Calculadora = std::function<void(QWidget* janela)>;
-    static void DefineCalculadora(Calculadora c);
-
     SelecaoCodigo& Regras() { return sel_; }
     QTabBar* Abas() const { return abas_; }
     GradePlanilha* Grade() const { return grade_; }

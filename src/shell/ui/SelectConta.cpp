@@ -22,14 +22,9 @@ SelectConta::Localizador& LocalizadorInstalado() {
     static SelectConta::Localizador l;
     return l;
 }
-SelectConta::Calculadora& CalculadoraInstalada() {
-    static SelectConta::Calculadora c;
-    return c;
-}
 }  // namespace
 
 void SelectConta::DefineLocalizador(Localizador l) { LocalizadorInstalado() = std::move(l); }
-void SelectConta::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 SelectConta::SelectConta(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), sel_(sessao) {
     sel_.Carrega();
@@ -148,7 +143,7 @@ bool SelectConta::Tecla(QKeyEvent* e) {
         return true;
     }
     if (k == Qt::Key_F10 && m == Qt::NoModifier) {
-        if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+        MostraCalculadora(this);
         return true;
     }
     if (k == Qt::Key_F && semTeclado == Qt::AltModifier) {

@@ -26,8 +26,6 @@ public:
     // The find dialog over the picker's grid, shown modally (IndiceSelecao holds 316). Until one
     // is installed the system's find dialog serves.
     static void DefineLocalizador(Localizador l);
-    // The calculator shown modally by F10; nothing happens until one is installed.
-    static void DefineCalculadora(Calculadora c);
 
     SelecaoConta& Regras() { return sel_; }
     QPushButton* BotaoSelecionar() const { return selecionar_; }

@@ -21,10 +21,6 @@ SelectLote::Localizador& LocalizadorInstalado() {
     static SelectLote::Localizador l;
     return l;
 }
-SelectLote::Calculadora& CalculadoraInstalada() {
-    static SelectLote::Calculadora c;
-    return c;
-}
 SelectLote::Impressor& ImpressorInstalado() {
     static SelectLote::Impressor i;
     return i;
@@ -32,7 +28,6 @@ SelectLote::Impressor& ImpressorInstalado() {
 }  // namespace
 
 void SelectLote::DefineLocalizador(Localizador l) { LocalizadorInstalado() = std::move(l); }
-void SelectLote::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 void SelectLote::DefineImpressor(Impressor i) { ImpressorInstalado() = std::move(i); }
 
 SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao), sel_(sessao) {
@@ -152,7 +147,7 @@ bool SelectLote::Tecla(QObject* o, QKeyEvent* e) {
         return true;
     }
     if (k == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+        MostraCalculadora(this);
         return true;
     }
     if (k == Qt::Key_F && m == Qt::AltModifier) {

@@ -27,8 +27,6 @@ public:
     // The find dialog over the picker's grid, shown modally (IndiceSelecao holds 357). Until one
     // is installed the system's find dialog serves.
     static void DefineLocalizador(Localizador l);
-    // The calculator shown modally by F10; nothing happens until one is installed.
-    static void DefineCalculadora(Calculadora c);
     // How the list is printed; by default the grid's print dialog.
     using Impressor = std::function<void(GradePlanilha& grade)>;
     static void DefineImpressor(Impressor i);

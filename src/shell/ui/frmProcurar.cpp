@@ -14,16 +14,12 @@
 
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectData.h"
 
 namespace ledra::ui {
 
 namespace {
-
-frmProcurar::Calculadora& CalculadoraInstalada() {
-    static frmProcurar::Calculadora c;
-    return c;
-}
 
 // The slots of the compact layout, in pixels: ten rows of one slot each.
 constexpr int AlturaSlot = 24;
@@ -33,8 +29,6 @@ constexpr int LarguraLinha = 200;
 int TopoSlot(int slot) { return TopoSlots + AlturaSlot * (slot - 1); }
 
 }  // namespace
-
-void frmProcurar::DefineCalculadora(Calculadora c) { CalculadoraInstalada() = std::move(c); }
 
 frmProcurar::frmProcurar(Sessao& sessao, const std::string& mascara, long idJanela, GradePlanilha* grade,
                          QWidget* pai)
@@ -187,7 +181,7 @@ bool frmProcurar::Tecla(QKeyEvent* e) {
     const int k = e->key();
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     if (k == Qt::Key_F10 && m == Qt::NoModifier) {
-        if (CalculadoraInstalada()) CalculadoraInstalada()(this);
+        JanelaSeletor::MostraCalculadora(this);
         return true;
     }
     if (k == Qt::Key_F && m == Qt::AltModifier) {

@@ -31,9 +31,6 @@ public:
                 QWidget* pai = nullptr);
     ~frmProcurar() override;
 
-    // The calculator shown modally by F10; nothing happens until one is installed.
-    using Calculadora = std::function<void(QWidget* janela)>;
-    static void DefineCalculadora(Calculadora c);
     // The date picker of the day button; by default the system's date picker for one date,
     // limited to the active month.
     void DefineSeletorData(SeletorDataProcura s) { seletorData_ = std::move(s); }

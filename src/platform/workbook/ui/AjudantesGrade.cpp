@@ -55,6 +55,22 @@ void AjustaZoom(const QString& sinal, QWidget* controle, RegistroErros* erros) {
     }
 }
 
+void DefineFonteTexto(QWidget* caixa, const QFont& fonte) {
+    if (!caixa) return;
+    const double base = fonte.pointSizeF() > 0 ? fonte.pointSizeF() : caixa->font().pointSizeF();
+    caixa->setProperty(PropriedadeTamanhoBase, base);
+    const QVariant zoom = caixa->property(PropriedadeZoom);
+    QFont f = fonte;
+    f.setPointSizeF(std::max(1.0, base * (zoom.isValid() ? zoom.toInt() : 100) / 100.0));
+    caixa->setFont(f);
+}
+
+double TamanhoFonteTexto(const QWidget* caixa) {
+    if (!caixa) return 0;
+    const QVariant base = caixa->property(PropriedadeTamanhoBase);
+    return base.isValid() ? base.toDouble() : caixa->font().pointSizeF();
+}
+
 int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtual) {
     grade.CancelEdit();
     int nova = planilha::OrdenaPlanilha(grade.SS(), idJanela, coluna, linhaAtual);

@@ -4,6 +4,7 @@
 // engine's (platform/workbook/AjudantesPlanilha.h); these take the windows' controls.
 #include "platform/workbook/AjudantesPlanilha.h"
 
+#include <QFont>
 #include <QString>
 
 class QWidget;
@@ -23,6 +24,11 @@ constexpr const char* PropriedadeZoom = "ZoomFactor";
 // the control named "TX", on its ZoomFactor (a text box's font follows it). Any failure (no
 // control, a control that has no zoom) goes to the error reporter and the zoom stays.
 void AjustaZoom(const QString& sinal, QWidget* controle, RegistroErros* erros);
+
+// A text box's own font, apart from its zoom: DefineFonteTexto gives the box `fonte` as its font
+// at zoom 100 and shows it at the box's zoom; TamanhoFonteTexto is the size at zoom 100.
+void DefineFonteTexto(QWidget* caixa, const QFont& fonte);
+double TamanhoFonteTexto(const QWidget* caixa);
 
 // The sort tool on a grid: an open edit is dropped first; returns the new current row.
 int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtual);

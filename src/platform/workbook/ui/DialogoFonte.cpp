@@ -11,15 +11,21 @@
 
 namespace ledra::ui {
 
-DialogoFonte::DialogoFonte(planilha::Pasta& pasta, QWidget* pai) : QDialog(pai), pasta_(pasta) {
-    setWindowTitle(QStringLiteral("Fonte"));
+DialogoFonte::DialogoFonte(planilha::Pasta& pasta, QWidget* pai) : QDialog(pai), pasta_(&pasta) {
     int r, c;
     pasta.GetActiveCell(r, c);
     const planilha::Estilo& e = pasta.EstiloSRC(pasta.Sheet(), r, c);
+    Monta({e.fonte, e.tamanho, e.negrito, e.italico, e.sublinhado, e.riscado, e.corFonte});
+}
+
+DialogoFonte::DialogoFonte(EscolhaFonte& escolha, QWidget* pai) : QDialog(pai), escolha_(&escolha) { Monta(escolha); }
+
+void DialogoFonte::Monta(const EscolhaFonte& e) {
+    setWindowTitle(QStringLiteral("Fonte"));
     nome_ = new QComboBox(this);
     nome_->setEditable(true);
     nome_->addItems(QFontDatabase::families());
-    nome_->setCurrentText(QString::fromStdString(e.fonte));
+    nome_->setCurrentText(QString::fromStdString(e.nome));
     tamanho_ = new QDoubleSpinBox(this);
     tamanho_->setRange(1, 409);
     tamanho_->setDecimals(1);
@@ -32,7 +38,7 @@ DialogoFonte::DialogoFonte(planilha::Pasta& pasta, QWidget* pai) : QDialog(pai),
     sublinhado_->setChecked(e.sublinhado);
     riscado_ = new QCheckBox(QStringLiteral("&Riscado"), this);
     riscado_->setChecked(e.riscado);
-    cor_ = new BotaoCor(e.corFonte, this);
+    cor_ = new BotaoCor(e.cor, this);
 
     auto* f = new QFormLayout(this);
     f->addRow(QStringLiteral("&Fonte:"), nome_);
@@ -49,9 +55,15 @@ DialogoFonte::DialogoFonte(planilha::Pasta& pasta, QWidget* pai) : QDialog(pai),
     f->addRow(botoes);
 }
 
+EscolhaFonte DialogoFonte::Escolhida() const {
+    return {nome_->currentText().toStdString(), tamanho_->value(), negrito_->isChecked(), italico_->isChecked(),
+            sublinhado_->isChecked(), riscado_->isChecked(), cor_->Cor()};
+}
+
 void DialogoFonte::accept() {
-    pasta_.SetFont(nome_->currentText().toStdString(), tamanho_->value(), negrito_->isChecked(), italico_->isChecked(),
-                   sublinhado_->isChecked(), riscado_->isChecked(), cor_->Cor());
+    const EscolhaFonte e = Escolhida();
+    if (pasta_) pasta_->SetFont(e.nome, e.tamanho, e.negrito, e.italico, e.sublinhado, e.riscado, e.cor);
+    if (escolha_) *escolha_ = e;
     QDialog::accept();
 }
 

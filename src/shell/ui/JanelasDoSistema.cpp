@@ -32,6 +32,7 @@
 #include "shell/ui/frmStatus.h"
 #include "chart/ui/frmResumoSaldos.h"
 #include "chart/ui/frmSomaSintetica.h"
+#include "maintenance/ui/frmDiagnostico.h"
 
 namespace ledra::ui {
 
@@ -103,6 +104,9 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // 71: the runs over the journal (the opener has set ParametroForm); 91: the daily D = C check
     catalogo.RegistraModal("pcsProcessar", [s](QWidget* dono) { MostraPcsProcessar(*s, dono); });
     catalogo.RegistraModal("pcsIndicadorDC", [s](QWidget* dono) { MostraPcsIndicadorDC(*s, dono); });
+    // 182: the diagnosis, modal by the command; owned and without blocking after a conversion
+    catalogo.RegistraModal("frmDiagnostico", [s](QWidget* dono) { MostraFrmDiagnostico(*s, dono); });
+    catalogo.RegistraJanela("frmDiagnostico", [s](int, QWidget* pai) { return new frmDiagnostico(*s, pai); });
 }
 
 }  // namespace ledra::ui

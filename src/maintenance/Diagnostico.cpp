@@ -982,6 +982,7 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
     const bool simples = partida.Nulo() ? lote == 0 : partida.ComoTexto() == "S";
 
     // History.
+    l.IrPara(marca);
     const std::string dc = Texto(l, C::Lancamentos::DebCred);
     const size_t hd = dc == "D" || dc == "A" ? TiraEspacos(Texto(l, C::Lancamentos::HstDebi1)).size() : 0;
     const size_t hc = dc == "C" || dc == "A" ? TiraEspacos(Texto(l, C::Lancamentos::HstCred1)).size() : 0;

@@ -3,18 +3,17 @@
 // with compaction; a window that refuses to close stops a run before anything is reopened; at
 // consultation level nothing can be run. Message boxes are real and answered by clicking.
 #include "data/Abertura.h"
-#include "data/Preferencias.h"
 #include "data/RelatorioErros.h"
 #include "maintenance/ui/frmDiagnostico.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
-#include "shell/EmUso.h"
 #include "shell/ui/MDISistema.h"
 #include "shell/ui/frmVersao6.h"
 #include "support/DireitosTeste.h"
 #include "support/EmpresaTeste.h"
 #include "support/JanelaTeste.h"
+#include "support/ProgramaTeste.h"
 #include "support/RaizTemporaria.h"
 
 #include <QCheckBox>
@@ -64,33 +63,7 @@ class TesteFrmDiagnostico : public QObject {
 
     void PreparaRaiz(const std::string& direitos) {
         raiz = std::make_unique<RaizTemporaria>();
-        {
-            ServicosTeste preparo;
-            Sessao s;
-            PreparaSessao(s, *raiz, preparo);
-            QVERIFY(AbreGeral(s, false));
-            IncluiEmpresa(s, 7, "Empresa Sete Ltda");
-            FechaGeral(s);
-        }
-        std::vector<std::string> moedas(60, " ");
-        const char* real[] = {"R$", "Real", "Reais", "Centavo", "Centavos", " "};
-        for (int i = 0; i < 6; ++i) moedas[static_cast<size_t>(i)] = real[i];
-        QVERIFY(texto::GravaArquivoTexto(raiz->Raiz() / "Geral" / "Moedas.Txt", moedas));
-        {
-            Sessao s;
-            raiz->Prepara(s);
-            s.CodigoUsuario = "TEST";
-            s.PreferenciasUsuario[1] = "03/2024-007";
-            for (int i = 2; i <= 10; ++i) s.PreferenciasUsuario[static_cast<size_t>(i)] = (raiz->Dados() / "").string();
-            GravaPreferencias(s);
-        }
-        DadosEmUso dados;
-        dados.pastaRaiz = (raiz->Raiz() / "").string();
-        dados.codigoUsuario = "TEST";
-        dados.nomeUsuario = "Usuário Teste";
-        dados.direitos = direitos;
-        dados.bitUsuario = "1";
-        GravaArquivoEmUso(raiz->Programa() / "EmUso.Txt", dados);
+        QVERIFY(PreparaRaizPrograma(*raiz, {{7, "Empresa Sete Ltda"}}, direitos));
     }
 
     // The company's journal in the older layout: an entry of 1,000.00 split 60 / 40.
@@ -198,6 +171,7 @@ private slots:
         const auto plano = sessao->Fonte.BancoPlano;
         frmDiagnostico diag(*sessao, janela.get());
         diag.show();
+        caixas->textos.clear();
         QTest::mouseClick(diag.ssDiagnostico(), Qt::LeftButton);
         QVERIFY(editor->pedidos >= 1);
         QVERIFY(sub->isVisible());

@@ -1281,10 +1281,11 @@ void Diagnostico::TrataGemeo(bool rascunho, long long marca) {
     };
     auto geral = [&](const char* lado) {
         split.AddNew();
-        split.Define(0, Valor(registro));
-        split.Define(1, Valor(lado));
-        split.Define(2, Valor(kCentroGeral));
-        split.Define(3, Valor(v));
+        // The two split tables share their layout.
+        split.Define(C::CentroRas::Rascunho, Valor(registro));
+        split.Define(C::CentroRas::Lado, Valor(lado));
+        split.Define(C::CentroRas::Centro, Valor(kCentroGeral));
+        split.Define(C::CentroRas::Valor, Valor(v));
         split.Update();
         Bombeia();
     };

@@ -212,10 +212,10 @@ protected:
         }
         auto linha = [&](long e, const char* lado, const char* centro, double p) {
             centros->AddNew();
-            centros->Define(0, Valor(e));
-            centros->Define(1, Valor(lado));
-            centros->Define(2, Valor(centro));
-            centros->Define(3, Valor(p));
+            centros->Define(C::CentrosLan::Lancamento, Valor(e));
+            centros->Define(C::CentrosLan::Lado, Valor(lado));
+            centros->Define(C::CentrosLan::Centro, Valor(centro));
+            centros->Define(C::CentrosLan::Valor, Valor(p));
             centros->Update();
         };
         linha(1, "D", "01.001", 60);
@@ -255,7 +255,7 @@ TEST_F(ConversaoTest, OpeningAnOlderJournalConvertsThePercentagesWithTheRename) 
     db::Tabela& c = *sessao->Fonte.TabCentrosLancamento;
     std::vector<double> v;
     c.Index("");
-    for (c.MoveFirst(); !c.Eof(); c.MoveNext()) v.push_back(c.Campo(3).ComoDouble());
+    for (c.MoveFirst(); !c.Eof(); c.MoveNext()) v.push_back(c.Campo(C::CentrosLan::Valor).ComoDouble());
     EXPECT_EQ(v, esperado);
 }
 

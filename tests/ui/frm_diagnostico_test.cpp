@@ -3,6 +3,8 @@
 // with compaction; a window that refuses to close stops a run before anything is reopened; at
 // consultation level nothing can be run. Message boxes are real and answered by clicking.
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "maintenance/ui/frmDiagnostico.h"
 #include "platform/Sessao.h"
@@ -77,15 +79,15 @@ class TesteFrmDiagnostico : public QObject {
         auto centros = banco->AbreTabela(antiga, "Centros");
         auto lanc = banco->AbreTabela(db::CAT_LANCAMENTOS, "Lançamentos");
         lanc->AddNew();
-        lanc->Define(1, db::Valor(3));
-        lanc->Define(14, db::Valor(1000.0));
+        lanc->Define(db::campos::Lancamentos::Mes, db::Valor(3));
+        lanc->Define(db::campos::Lancamentos::Valor, db::Valor(1000.0));
         lanc->Update();
         for (double p : {60.0, 40.0}) {
             centros->AddNew();
-            centros->Define(0, db::Valor(1));
-            centros->Define(1, db::Valor("D"));
-            centros->Define(2, db::Valor(p == 60.0 ? "01.001" : "01.002"));
-            centros->Define(3, db::Valor(p));
+            centros->Define(db::campos::CentrosLan::Lancamento, db::Valor(1));
+            centros->Define(db::campos::CentrosLan::Lado, db::Valor("D"));
+            centros->Define(db::campos::CentrosLan::Centro, db::Valor(p == 60.0 ? "01.001" : "01.002"));
+            centros->Define(db::campos::CentrosLan::Valor, db::Valor(p));
             centros->Update();
         }
         centros.reset();
@@ -154,7 +156,7 @@ private slots:
         QCOMPARE(notas.size(), size_t(1));
         // The split percentages became amounts when the journal was opened.
         QVERIFY(LocalizaCentroLancamento(*sessao, 1, 1, "D", "01.001", true));
-        QCOMPARE(sessao->Fonte.TabCentrosLancamento->Campo(3).ComoDouble(), 600.0);
+        QCOMPARE(sessao->Fonte.TabCentrosLancamento->Campo(db::campos::CentrosLan::Valor).ComoDouble(), 600.0);
         // Activating it again runs nothing more.
         diag->activateWindow();
         QTest::qWait(50);

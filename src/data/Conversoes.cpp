@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/CamposFixos.h"
+#include "core/Datas.h"
+#include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -13,6 +15,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/text/Formato.h"
@@ -100,6 +103,33 @@ void ImportaLalurTxt(Sessao& s) {
     }
 }
 
+// The split amounts of the older layout were percentages of the entry's value.
+void ConverteRateios(Sessao& s) {
+    namespace C = db::campos;
+    const BancoPtr& banco = s.Fonte.BancoLancamentos;
+    if (!banco || !banco->Aberto()) throw ErroBanco(ERRO_FECHADO, "Banco de lançamentos não aberto");
+    if (!banco->ExisteTabela("Centros") || !banco->ExisteTabela("Lançamentos")) return;
+    auto aspas = [](const std::string& nome) {
+        std::string r = "\"";
+        for (char c : nome) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return r + "\"";
+    };
+    Conexao& con = *s.Conexao;
+    const std::string centros = banco->NomeQualificado("Centros");
+    const std::string valor = aspas(banco->NomeCampo("Centros", C::CentrosLan::Valor));
+    const auto linhas =
+        con.Executa("SELECT c.rowid, c." + valor + ", l." + aspas(std::string(C::Lancamentos::Valor.nome)) + " FROM " +
+                    centros + " c JOIN " + banco->NomeQualificado("Lançamentos") + " l ON l." +
+                    aspas(std::string(C::Lancamentos::Registro.nome)) + " = c." +
+                    aspas(banco->NomeCampo("Centros", C::CentrosLan::Lancamento)) + " ORDER BY c.rowid");
+    for (const auto& linha : linhas) {
+        if (linha[1].Nulo()) continue;
+        double v = linha[1].ComoDouble() * linha[2].ComoDouble() / 100.0;
+        Arredonda(v, 2);
+        con.Executa("UPDATE " + centros + " SET " + valor + " = ?1 WHERE rowid = ?2", {Valor(v), linha[0]});
+    }
+}
+
 bool ConverteVersao6(Sessao& s) {
     try {
         const BancoPtr& banco = s.Fonte.BancoLancamentos;
@@ -111,7 +141,14 @@ bool ConverteVersao6(Sessao& s) {
         if (!MesmoNomeCampo(nome, "Rateio")) return true;
 
         if (apoio::Mostra(s, 1003) != RespostaSim) return false;
-        banco->RenomeiaCampo("Centros", campos::CentrosLan::Valor, "Valor");
+        {
+            // The new name and the amounts go together: a journal never holds percentages under
+            // "Valor", and a failure leaves the older layout as it was.
+            Transacao transacao(*s.Conexao);
+            banco->RenomeiaCampo("Centros", db::campos::CentrosLan::Valor, "Valor");
+            ConverteRateios(s);
+            transacao.Confirma();
+        }
         s.BancoConvertido = true;
         if (s.MostraNotasConversao) s.MostraNotasConversao();
         return true;

@@ -22,8 +22,15 @@ void ImportaLalurTxt(Sessao& sessao);
 // (50), the two amounts and the balance (18 each, right-aligned, "#,##0.00") and the side.
 std::string LinhaLalurTxt(const db::Tabela& lalur);
 
+// The split rows of the journal's entries held percentages in the older layout: each becomes the
+// entry's value times the percentage / 100, rounded to 2 decimals (Arredonda). Works on the
+// journal database of the company set (its tables need not be open), inside the caller's
+// transaction; any failure throws and the caller rolls back.
+void ConverteRateios(Sessao& sessao);
+
 // When the journal's split table "Centros" still calls its amount field "Rateio", asks (message
-// 1003) and renames it to "Valor", shows the conversion notes and sets BancoConvertido. Yes when
+// 1003), renames it to "Valor" and turns its percentages into amounts (ConverteRateios) in one
+// transaction, shows the conversion notes and sets BancoConvertido. Yes when
 // the journal may be used (nothing to convert, or converted); no when the person refused or the
 // rename failed (that failure goes to the error reporter).
 bool ConverteVersao6(Sessao& sessao);

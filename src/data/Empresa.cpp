@@ -31,6 +31,23 @@ Tabela& Aberta(const TabelaPtr& t) {
     return *t;
 }
 
+
+// Stores `valor` into field `posicao` of the current row.
+void Repara(Tabela& t, int posicao, const Valor& valor) {
+    t.Edit();
+    t.Define(posicao, valor);
+    t.Update();
+}
+
+void CancelaEdicao(Tabela& t) {
+    try {
+        if (t.EditMode() != 0) t.CancelUpdate();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
 // The value a Fontes field takes when the row is created, and the one that replaces a Null in an
 // existing row; they differ only for the sums flag, which a Null leaves pending.
 Valor ValorFontes(int posicao, int empresa, bool criacao) {
@@ -49,22 +66,6 @@ Valor ValorFontes(int posicao, int empresa, bool criacao) {
         default: return Valor("N");  // Opcao12, Opcao15, PossuiParticipante, EscrituracaoAuxiliar
     }
 }
-
-// Stores `valor` into field `posicao` of the current row.
-void Repara(Tabela& t, int posicao, const Valor& valor) {
-    t.Edit();
-    t.Define(posicao, valor);
-    t.Update();
-}
-
-void CancelaEdicao(Tabela& t) {
-    try {
-        if (t.EditMode() != 0) t.CancelUpdate();
-    } catch (const std::exception&) {
-    }
-}
-
-}  // namespace
 
 void LeEmpresa(Sessao& s) {
     try {

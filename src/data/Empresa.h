@@ -4,9 +4,16 @@
 // closed in the active year and currency slot).
 #include <string>
 
+#include "platform/db/Valor.h"
+
 namespace ledra {
 
 class Sessao;
+
+// The value Fontes field `posicao` (0 to 26) takes when company `empresa`'s row is created
+// (`criacao`), and the one that replaces a Null in an existing row; they differ only for the sums
+// flag, which a Null leaves pending.
+db::Valor ValorFontes(int posicao, int empresa, bool criacao);
 
 // NomeEmpresa when the active company has no Empresas row.
 inline constexpr const char* TEXTO_EMPRESA_INEXISTENTE = "ATENÇÃO: Não existe a empresa selecionada.";

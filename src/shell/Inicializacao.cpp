@@ -178,8 +178,10 @@ void IniciaSistema(Sessao& s, const fs::path& pastaPrograma) {
 
     // 24 to 26. Conversion notes and diagnosis, or the pending sums, or the structure check.
     if (s.BancoConvertido) {
+        // The opening that converted showed the notes through the session's hook; shown here
+        // only when it had none.
         Livre([&] {
-            if (s.Principal) s.Principal->MostraNotasConversao();
+            if (s.Principal && !s.MostraNotasConversao) s.Principal->MostraNotasConversao();
         });
         Livre([&] {
             if (s.Principal) s.Principal->AbreDiagnostico();

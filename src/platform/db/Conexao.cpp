@@ -430,6 +430,23 @@ void Banco::RemoveRecordset(Tabela* t) {
         }
 }
 
+std::string Banco::VerificaIntegridade() {
+    VerificaAberto();
+    con_->MaterializaTodas();
+    const auto linhas = interno::Consulta(con_->db_, "PRAGMA " + Aspas(esquema_) + ".quick_check(1)");
+    if (linhas.empty() || linhas[0].empty()) return "";
+    const std::string r = linhas[0][0].ComoTexto();
+    return r == "ok" ? std::string() : r;
+}
+
+void Banco::Compacta() {
+    VerificaAberto();
+    if (con_->nivel_ > 0) throw ErroBanco(ERRO_ARGUMENTO, "Compactação dentro de uma transação");
+    con_->MaterializaTodas();
+    con_->AvancaGeracoes();
+    interno::Executa(con_->db_, "VACUUM " + Aspas(esquema_));
+}
+
 std::string Banco::NomeQualificado(const std::string& tabela) const {
     return Aspas(esquema_) + "." + Aspas(tabela);
 }

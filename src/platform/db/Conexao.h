@@ -163,6 +163,15 @@ public:
     // The table's name as SQL for Conexao::Executa: "schema"."Table", quoted.
     std::string NomeQualificado(const std::string& tabela) const;
 
+    // Maintenance. VerificaIntegridade reads the whole file and answers "" when it is sound, or
+    // the first problem the engine names (a damaged page). Compacta rewrites the file in place
+    // without its free pages, through its rollback journal, so a failure (or a crash half-way)
+    // leaves the file as it was; it is refused inside a transaction (ERRO_ARGUMENTO). Afterwards
+    // the rows of tables without a counter may have other bookmarks: the caller opens its
+    // recordsets afresh.
+    std::string VerificaIntegridade();
+    void Compacta();
+
 private:
     friend class Conexao;
     friend class Tabela;

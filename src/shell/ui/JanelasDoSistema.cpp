@@ -36,6 +36,7 @@
 #include "tools/ui/HP.h"
 #include "tools/ui/frmCalendario.h"
 #include "tools/ui/verTextos.h"
+#include "maintenance/ui/frmDiagnostico.h"
 
 namespace ledra::ui {
 
@@ -113,6 +114,9 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraJanela("frmCalendario", [s](int, QWidget* pai) { return new frmCalendario(*s, pai); });
     catalogo.RegistraJanela("HP", [s](int, QWidget* pai) { return new HP(EstadoHP(), s->Mensagens, pai); });
     JanelaSeletor::DefineCalculadora(&MostraCalculadoraHP);
+    // 182: the diagnosis, modal by the command; owned and without blocking after a conversion
+    catalogo.RegistraModal("frmDiagnostico", [s](QWidget* dono) { MostraFrmDiagnostico(*s, dono); });
+    catalogo.RegistraJanela("frmDiagnostico", [s](int, QWidget* pai) { return new frmDiagnostico(*s, pai); });
 }
 
 }  // namespace ledra::ui

@@ -1,0 +1,380 @@
+// The diagnosis checks on a company with planted inconsistencies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Contabiliza.h"
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "maintenance/DiagnosticoTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace C = db::campos;
+using db::Valor;
+
+class DiagnosticoTest : public DiagnosticoTeste {};
+
+std::string Seis(long n) {
+    std::string t = std::to_string(n);
+    return std::string(6 - t.size(), '0') + t;
+}
+
+// ---- the batch covers ----------------------------------------------------------------------------
+
+TEST_F(DiagnosticoTest, CoversAreRepairedInRuleOrderAndAKeyTakenIsLeftAsItWas) {
+    db::Tabela& c = *sessao->Fonte.TabCapaLote;
+    auto capa = [&](int mes, int lote, int dia, const Valor& partida = Valor("M")) {
+        Insere(c, {{0, Valor(mes)}, {1, Valor(lote)}, {2, Valor("x")}, {3, Valor(dia)}, {4, Valor(0.0)},
+                   {5, Valor(0.0)}, {6, Valor(0.0)}, {7, Valor("A")}, {8, Valor("N")}, {9, partida}});
+    };
+    capa(0, 11, 31);    // 18.01 only
+    capa(13, 12, 31);   // 18.02 only
+    capa(6, 13, 31);    // 18.04 -> 30
+    capa(2, 14, 30);    // 18.04 -> 29 (2024 is a leap year)
+    capa(4, 15, 120);   // 18.04 -> 30
+    capa(5, 0, 1, Valor("X"));   // batch 0: "S", counted, a line
+    capa(5, 7, 1, Valor("X"));   // "M"
+    capa(7, 0, 1, Valor());      // Null on batch 0: "S" silently
+    capa(1, 16, 5);
+    capa(0, 16, 5);     // 18.01, but (1, 16) exists: not moved, 5233
+    Checa(1);
+
+    auto dia = [&](int mes, int lote) {
+        return LocalizaCapaLote(*sessao, 1, mes, lote, true) ? c.Campo(C::CapaLote::Dia).ComoLong() : -1;
+    };
+    auto partida = [&](int mes, int lote) {
+        return LocalizaCapaLote(*sessao, 1, mes, lote, true) ? c.Campo(C::CapaLote::Partida).ComoTexto() : "?";
+    };
+    EXPECT_EQ(dia(1, 11), 31);
+    EXPECT_EQ(dia(12, 12), 31);
+    EXPECT_EQ(dia(6, 13), 30);
+    EXPECT_EQ(dia(2, 14), 29);
+    EXPECT_EQ(dia(4, 15), 30);
+    EXPECT_EQ(partida(5, 0), "S");
+    EXPECT_EQ(partida(5, 7), "M");
+    EXPECT_EQ(partida(7, 0), "S");
+    EXPECT_EQ(dia(0, 16), 5);  // the repair that would repeat a key was not made
+
+    const std::vector<std::string> b = Bloco("CAPAS DE LOTE");
+    // In key order (month, batch).
+    const std::vector<int> esperado{11042, 10901, 11042, 10901, 5233,  11045, 10901, 11045, 10901,
+                                    5236,  10901, 5236,  10901, 11045, 10901, 11043, 10901};
+    EXPECT_EQ(Numeros(b), esperado);
+    ASSERT_FALSE(b.empty());
+    // The line describes the cover as it was found.
+    EXPECT_EQ(b[1], "10901|     Capa de lote: Mês 00 - Dia 31 - Descrição: x||");
+    EXPECT_EQ(diag->Inconsistencias, 8);
+}
+
+// ---- the chart of accounts ----------------------------------------------------------------------
+
+TEST_F(DiagnosticoTest, ChartFindingsAndRepairs) {
+    ContasBasicas();
+    IncluiConta(5, "10005", "1.1.3", "MARCADA", "A");
+    DefinePlano(5, C::Plano::Deletado, Valor("S"));
+    const long e1 = IncluiLancamento(3, 10, 0, 5, 3);
+    const long e2 = IncluiLancamento(3, 11, 0, 4, 5);
+    IncluiConta(6, "10006", "1.1.4", "NATUREZA", "A");
+    DefinePlano(6, C::Plano::Natureza, Valor("X"));
+    IncluiConta(7, "10007", "1.1.5", "TIPO", "s");         // becomes "A" silently
+    IncluiConta(8, "10008", "1.2.1", "SEM PAI", "A");      // 1.2 missing: 14.13
+    IncluiConta(9, "10009", "1.1.1.1", "PAI ANALITICO", "A");  // 1.1.1 analytic: 14.14
+    IncluiConta(10, "10010", "1.1.6", "CENTROS", "A");
+    DefinePlano(10, C::Plano::FlagCentro, Valor("S"));
+    IncluiSaldoCentro(10, "01.001");                      // 14.11: "00.000" added
+    IncluiConta(11, "10011", "1.1.7", "SEM CENTROS", "A");
+    DefinePlano(11, C::Plano::FlagCentro, Valor("S"));     // 14.10: flag "N"
+    IncluiConta(12, "20012", "1.1.8", "REDUZIDO", "A");    // 14.12, unchanged
+    Insere(*sessao->Fonte.TabLalur, {{0, Valor(1)}, {2, Valor("Prejuízo")}, {6, Valor("D")}, {7, Valor("L")}});
+    sessao->Conexao->Executa("UPDATE " + sessao->BancoBasico->NomeQualificado("Fontes") +
+                             " SET \"Mascara3\" = NULL, \"NumeroLivro\" = NULL");
+    Checa(0);
+
+    EXPECT_EQ(CampoPlano(6, C::Plano::Natureza).ComoTexto(), "D");
+    EXPECT_EQ(CampoPlano(7, C::Plano::Tipo).ComoTexto(), "A");
+    EXPECT_EQ(CampoPlano(11, C::Plano::FlagCentro).ComoTexto(), "N");
+    EXPECT_TRUE(LocalizaSaldoCentro(*sessao, 1, 10, "00.000", true));
+    EXPECT_EQ(CampoPlano(12, C::Plano::Reduzido).ComoTexto(), "20012");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    ASSERT_TRUE(LocalizaLalur(*sessao, 1, 1, "", 0, true));
+    EXPECT_EQ(sessao->Fonte.TabLalur->Campo(C::Lalur::Data).ComoLong(), 45366);
+    ASSERT_TRUE(LocalizaEmpresa(*sessao, 1, kEmpresa, "", true));
+    sessao->TabFontes->Index("PrimaryKey");
+    sessao->TabFontes->Seek("=", {Valor(kEmpresa)});
+    EXPECT_EQ(sessao->TabFontes->Campo(C::Fontes::Mascara3).ComoTexto(), "#.#.#.##.####");
+    EXPECT_EQ(sessao->TabFontes->Campo(C::Fontes::NumeroLivro).ComoLong(), 1);
+
+    const std::vector<std::string> b = Bloco("PLANO DE CONTAS");
+    // Highest account number first; each account's findings in rule order.
+    const std::vector<int> esperado{11028, 11027, 11025, 11026, 11024, 11022, 11022, 11029};
+    EXPECT_EQ(Numeros(b), esperado);
+    ASSERT_EQ(b.size(), esperado.size());
+    EXPECT_NE(b[0].find("Conta 1.2.1 - "), std::string::npos);   // 14.13 describes the account
+    EXPECT_EQ(b[3], "11026|1.1.6||");
+    EXPECT_EQ(b[5], "11022|1.1.3||Registro " + Seis(e1) + " - em 10 de março de 2024 - Lote 000 - Valor 100,00");
+    EXPECT_EQ(b[6], "11022|1.1.3||Registro " + Seis(e2) + " - em 11 de março de 2024 - Lote 000 - Valor 100,00");
+    EXPECT_NE(b[7].find("Conta 1.1.1 - "), std::string::npos);   // 14.14 describes the parent
+}
+
+// ---- the entries ---------------------------------------------------------------------------------
+
+TEST_F(DiagnosticoTest, EntryDatesValuesCoversAndClosedMonths) {
+    ContasBasicas();
+    auto lanc = [&](int mes, int dia, int lote, double valor = 100.0) {
+        return LancamentoCompleto(mes, dia, lote, 3, 4, valor);
+    };
+    IncluiCapa(12, 0);
+    IncluiCapa(3, 992);
+    IncluiCapa(6, 992);
+    const long semData = lanc(0, 0, 5);
+    const long mes0 = lanc(0, 15, 0);
+    const long fev = lanc(2, 30, 0);
+    const long abr = lanc(4, 120, 0);
+    const long maximo = lanc(3, 1, 0, 999999999999.0);
+    const long acima = lanc(3, 1, 0, 1000000000000.0);
+    const long capa1 = lanc(3, 2, 7);
+    const long capa2 = lanc(3, 3, 7);
+    lanc(3, 5, 992);
+    lanc(6, 5, 992);
+    const long lado = lanc(3, 4, 0);
+    DefineLancamento(lado, C::Lancamentos::DebCred, Valor(""));
+    // A gap in the numbering.
+    const long apagado = lanc(3, 6, 0);
+    lanc(3, 6, 0);
+    ASSERT_TRUE(LocalizaLancamento(*sessao, 1, apagado, 0, 0, -1, true));
+    sessao->Fonte.TabLancamentos->Delete();
+    sessao->MesesFechados = {};
+    sessao->MesesFechados[1] = sessao->MesesFechados[2] = true;
+    Checa(3);
+
+    EXPECT_EQ(CampoLancamento(semData, C::Lancamentos::Mes).ComoLong(), 12);
+    EXPECT_EQ(CampoLancamento(semData, C::Lancamentos::Dia).ComoLong(), 31);
+    EXPECT_EQ(CampoLancamento(semData, C::Lancamentos::Lote).ComoLong(), 0);
+    EXPECT_EQ(CampoLancamento(semData, C::Lancamentos::Deletado).ComoTexto(), "S");
+    EXPECT_EQ(CampoLancamento(mes0, C::Lancamentos::Mes).ComoLong(), 1);
+    EXPECT_EQ(CampoLancamento(mes0, C::Lancamentos::Dia).ComoLong(), 15);
+    EXPECT_EQ(CampoLancamento(fev, C::Lancamentos::Dia).ComoLong(), 29);
+    EXPECT_EQ(CampoLancamento(abr, C::Lancamentos::Dia).ComoLong(), 30);
+    EXPECT_EQ(CampoLancamento(lado, C::Lancamentos::Deletado).ComoTexto(), "N");
+    ASSERT_TRUE(LocalizaCapaLote(*sessao, 1, 3, 7, true));
+    EXPECT_EQ(sessao->Fonte.TabCapaLote->Campo(C::CapaLote::Descricao).ComoTexto(),
+              "DIAGNÓSTICO de dados em 15/03/2024");
+    EXPECT_EQ(sessao->Fonte.TabCapaLote->Campo(C::CapaLote::Dia).ComoLong(), 2);
+    ASSERT_TRUE(LocalizaCapaLote(*sessao, 1, 1, 0, true));  // batch 0's default cover, no finding
+    sessao->TabFechamento->Seek("=", {Valor(kEmpresa), Valor(kAno), Valor(0)});
+    EXPECT_EQ(sessao->TabFechamento->Campo(C::Fechamento::Meses).ComoTexto(), "SSSSSSNNNNNN");
+    EXPECT_TRUE(sessao->MesesFechados[6]);
+    EXPECT_FALSE(sessao->MesesFechados[7]);
+
+    const std::vector<std::string> b = Bloco("LANÇAMENTOS DO ANO");
+    const std::vector<int> esperado{11040, 11053, 11042, 10901, 11045, 10901, 11045, 10901, 11049, 10901,
+                                    11046, 10901, 5230,  10901, 11047, 10901};
+    EXPECT_EQ(Numeros(b), esperado);
+    (void)maximo, (void)acima, (void)capa1, (void)capa2;
+}
+
+TEST_F(DiagnosticoTest, ReconciliationOfAnUnpostedSplit) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+    IncluiSaldoCentro(3, "00.000");
+    struct Caso {
+        std::vector<std::pair<std::string, double>> linhas;
+        double esperado;
+    };
+    const std::vector<Caso> casos{{{{"01.001", 30}, {"01.002", 50}, {"00.000", 5}}, 20},
+                                  {{{"00.000", 40}}, 100},
+                                  {{{"01.001", 60}, {"01.002", 40}, {"00.000", 7}}, 7},
+                                  {{{"01.001", 120}}, -20}};
+    std::vector<long> registros;
+    for (const Caso& c : casos) {
+        const long r = LancamentoCompleto(3, 1, 0, 3, 4, 100.0);
+        DefineLancamento(r, C::Lancamentos::CentroDebi, Valor("S"));
+        for (const auto& [centro, valor] : c.linhas) IncluiDivisao(r, "D", centro, valor);
+        registros.push_back(r);
+    }
+    Checa(3);
+    for (size_t i = 0; i < casos.size(); ++i) {
+        ASSERT_TRUE(LocalizaCentroLancamento(*sessao, 1, registros[i], "D", "00.000", true)) << i;
+        EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble(),
+                         casos[i].esperado)
+            << i;
+    }
+    EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), std::vector<int>{11010});
+}
+
+TEST_F(DiagnosticoTest, PostedEntriesAreReportedNotChangedAndSplitsRepostedWithTheirBalances) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+    IncluiSaldoCentro(3, "00.000");
+    IncluiSaldoCentro(3, "01.001");
+    IncluiConta(5, "10005", "1.1.3", "OUTRA", "A");
+    DefinePlano(5, C::Plano::FlagCentro, Valor("S"));
+    IncluiSaldoCentro(5, "00.000");
+    auto lanc = [&](int mes, int dia, long debite) { return LancamentoCompleto(mes, dia, 0, debite, 4, 100.0); };
+    // A split to reconcile: 30 named, catch-all 5 -> 70, posted again.
+    const long reconcilia = lanc(3, 1, 3);
+    DefineLancamento(reconcilia, C::Lancamentos::CentroDebi, Valor("S"));
+    IncluiDivisao(reconcilia, "D", "01.001", 30);
+    IncluiDivisao(reconcilia, "D", "00.000", 5);
+    // Marked for deletion and posted; a day past the month's end.
+    const long marcado = lanc(3, 2, 4);
+    const long dia = lanc(4, 31, 4);
+    // A split the posting unit cannot take out: its account lost its centre rows.
+    const long recusado = lanc(3, 3, 5);
+    DefineLancamento(recusado, C::Lancamentos::CentroDebi, Valor("S"));
+    IncluiDivisao(recusado, "D", "00.000", 100);
+    for (long r : {reconcilia, marcado, dia, recusado}) ASSERT_TRUE(Contabiliza(r)) << r;
+    DefineLancamento(marcado, C::Lancamentos::Deletado, Valor("S"));
+    DefinePlano(5, C::Plano::FlagCentro, Valor("N"));
+    sessao->Conexao->Executa("DELETE FROM " + sessao->Fonte.BancoPlano->NomeQualificado("Centros") +
+                             " WHERE \"Código\" = 5");
+    Checa(3);
+
+    EXPECT_EQ(CampoLancamento(marcado, C::Lancamentos::Contabilizado).ComoTexto(), "S");
+    EXPECT_EQ(CampoLancamento(dia, C::Lancamentos::Dia).ComoLong(), 31);
+    EXPECT_EQ(CampoLancamento(recusado, C::Lancamentos::CentroDebi).ComoTexto(), "S");
+    EXPECT_EQ(CampoLancamento(recusado, C::Lancamentos::Contabilizado).ComoTexto(), "S");
+    EXPECT_TRUE(LocalizaCentroLancamento(*sessao, 1, recusado, "D", "00.000", true));
+    ASSERT_TRUE(LocalizaCentroLancamento(*sessao, 1, reconcilia, "D", "00.000", true));
+    EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble(), 70);
+    EXPECT_EQ(CampoLancamento(reconcilia, C::Lancamentos::Contabilizado).ComoTexto(), "S");
+
+    const std::vector<int> esperado{11041, 10901, 11045, 10901, 5231, 11052, 10901, 5232};
+    EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), esperado);
+
+    // The balances hold the posted entries as they now are: taking out every posted entry that
+    // the unit can take out leaves the centre rows of account 3 empty.
+    for (long r : {reconcilia, marcado, dia}) ASSERT_TRUE(Contabiliza(r, false)) << r;
+    for (const char* centro : {"00.000", "01.001"}) {
+        ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, centro, true));
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_DOUBLE_EQ(sessao->Fonte.TabSaldosCentro->Campo(db::PosicaoMesSaldoCentros(m, db::ColunaMes::Debito))
+                                 .ComoDouble(),
+                             0)
+                << centro << " " << m;
+    }
+    EXPECT_DOUBLE_EQ(CampoPlano(3, db::PosicaoMesPlano(3, db::ColunaMes::Debito)).ComoDouble(), 0);
+}
+
+TEST_F(DiagnosticoTest, SideSplitFlagsOfEntries) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+    auto lanc = [&](long debite) { return LancamentoCompleto(3, 1, 0, debite, 4, 12.346); };
+    const long semDivisao = lanc(3);  // 16.12: flag "S", a catch-all row with the whole value
+    const long indevida = lanc(4);    // 16.13: flag "N", rows deleted
+    DefineLancamento(indevida, C::Lancamentos::CentroDebi, Valor("S"));
+    for (const char* c : {"01.001", "01.002", "00.000"}) IncluiDivisao(indevida, "D", c, 1);
+    Checa(3);
+    EXPECT_EQ(CampoLancamento(semDivisao, C::Lancamentos::CentroDebi).ComoTexto(), "S");
+    ASSERT_TRUE(LocalizaCentroLancamento(*sessao, 1, semDivisao, "D", "00.000", true));
+    EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble(), 12.35);
+    EXPECT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, "00.000", true));
+    EXPECT_EQ(CampoLancamento(indevida, C::Lancamentos::CentroDebi).ComoTexto(), "N");
+    EXPECT_FALSE(LocalizaCentroLancamento(*sessao, 1, indevida, "D", "", true));
+    EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), (std::vector<int>{11051, 10901, 11052, 10901}));
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+}
+
+// ---- drafts and standard entries ----------------------------------------------------------------
+
+TEST_F(DiagnosticoTest, DraftsAndStandardEntries) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+    db::Tabela& r = *sessao->Fonte.TabRascunho;
+    long n = 0;
+    auto rascunho = [&](int mes, int dia, int lote, double valor, const std::string& hist = "h", long debite = 4) {
+        Insere(r, {{0, Valor(++n)}, {1, Valor(mes)}, {2, Valor(dia)}, {3, Valor(lote)}, {4, Valor("")},
+                   {5, Valor(debite)}, {6, Valor(hist)}, {7, Valor("")}, {8, Valor(4)}, {9, Valor("h")},
+                   {10, Valor("")}, {11, Valor(valor)}, {12, Valor("N")}, {13, Valor("N")}});
+        return n;
+    };
+    const long r1 = rascunho(0, 31, 1, 10);
+    const long r2 = rascunho(2, 30, 1, 10);
+    const long r3 = rascunho(14, 31, 1, 10);
+    rascunho(3, 1, 995, 10);
+    rascunho(3, 1, 1, 0);
+    rascunho(3, 1, 1, 10, "  ");
+    const long r7 = rascunho(3, 1, 1, 12.346, "h", 3);
+    // A Null value becomes 0: 19.07 and nothing else.
+    Insere(r, {{0, Valor(++n)}, {1, Valor(3)}, {2, Valor(1)}, {3, Valor(1)}, {5, Valor(4)}, {6, Valor("h")},
+               {8, Valor(4)}, {9, Valor("h")}, {12, Valor("N")}, {13, Valor("N")}});
+    Checa(4);
+    auto campo = [&](long reg, int pos) {
+        r.Index("PrimaryKey");
+        r.Seek("=", {Valor(reg)});
+        return r.Campo(pos);
+    };
+    EXPECT_EQ(campo(r1, C::Rascunho::Mes).ComoLong(), 1);
+    EXPECT_EQ(campo(r1, C::Rascunho::Dia).ComoLong(), 31);
+    EXPECT_EQ(campo(r2, C::Rascunho::Dia).ComoLong(), 29);
+    EXPECT_EQ(campo(r3, C::Rascunho::Mes).ComoLong(), 12);
+    EXPECT_EQ(campo(r7, C::Rascunho::CentroDebi).ComoTexto(), "S");
+    ASSERT_TRUE(LocalizaCentroRascunho(*sessao, 1, r7, "D", "00.000", true));
+    EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentroRas->Campo(C::CentroRas::Valor).ComoDouble(), 12.35);
+    const std::vector<int> esperado{11042, 10901, 11045, 10901, 11043, 10901, 11060, 10901,
+                                    11048, 10901, 11047, 10901, 11051, 10901, 11048, 10901};
+    EXPECT_EQ(Numeros(Bloco("RASCUNHO")), esperado);
+
+    db::Tabela& p = *sessao->Fonte.TabLancaPad;
+    Insere(p, {{0, Valor(1)}, {1, Valor("")}, {2, Valor("C")}, {3, Valor(0)}, {6, Valor("S")}, {7, Valor(4)},
+               {10, Valor("N")}, {11, Valor(0.0)}});
+    Checa(5);
+    EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS PADRÃO")), (std::vector<int>{11051, 10901}));
+    ASSERT_TRUE(LocalizaCentroPadrao(*sessao, 1, 1, "D", "00.000", true));
+    EXPECT_EQ(Bloco("LANÇAMENTOS PADRÃO")[1], "10901|     Registro 000001 - Valor 0,00||");
+}
+
+// ---- rows hanging on an owner -------------------------------------------------------------------
+
+TEST_F(DiagnosticoTest, OrphanRowsAreReportedAndDeletedAndAnAccountWithRowsGetsItsFlag) {
+    ContasBasicas();
+    const long e = IncluiLancamento(3, 1, 0, 3, 4);
+    IncluiDivisao(e, "D", "00.000", 100);
+    IncluiDivisao(999, "D", "00.000", 100);
+    IncluiDivisao(999, "C", "00.000", 100);
+    Checa(7);
+    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DOS LANÇAMENTOS DO PERÍODO")), (std::vector<int>{11061, 11061}));
+    EXPECT_FALSE(LocalizaCentroLancamento(*sessao, 1, 999, "", "", true));
+    EXPECT_TRUE(LocalizaCentroLancamento(*sessao, 1, e, "", "", true));
+
+    // Account 3 keeps 500 as opening balance and 40 as March budget, with a centre row of 200 /
+    // 10 and its flag "N"; a balance row without account is an orphan.
+    DefinePlano(3, C::Plano::SaldoInicial, Valor(500.0));
+    DefinePlano(3, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), Valor(40.0));
+    IncluiSaldoCentro(3, "01.001");
+    db::Tabela& c = *sessao->Fonte.TabSaldosCentro;
+    ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, "01.001", true));
+    c.Edit();
+    c.Define(C::SaldoCentros::SaldoInicial, Valor(200.0));
+    c.Define(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto), Valor(10.0));
+    c.Update();
+    IncluiSaldoCentro(77, "01.001");  // no account 77
+    Checa(6);
+    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS")), (std::vector<int>{11061, 5237}));
+    EXPECT_EQ(CampoPlano(3, C::Plano::FlagCentro).ComoTexto(), "S");
+    ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, "00.000", true));
+    EXPECT_DOUBLE_EQ(c.Campo(C::SaldoCentros::SaldoInicial).ComoDouble(), 300);
+    EXPECT_DOUBLE_EQ(c.Campo(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)).ComoDouble(), 30);
+    EXPECT_FALSE(LocalizaSaldoCentro(*sessao, 1, 77, "", true));
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+}
+
+TEST_F(DiagnosticoTest, AnEmptyTableIsOneFindingAndNullsOfTheRegisterBecomeEmptyTexts) {
+    Checa(8);
+    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DOS LANÇAMENTOS EM RASCUNHO")), std::vector<int>{11020});
+    EXPECT_EQ(diag->Inconsistencias, 1);
+    // A Null address field becomes the empty text silently.
+    Insere(*sessao->Fonte.TabCentros, {{0, Valor("01")}, {1, Valor("Grupo")}});
+    Checa(2);
+    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO")), std::vector<int>{11010});
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM " + sessao->Fonte.BancoFonte->NomeQualificado("Centros") +
+                    " WHERE \"Cidade\" = '' AND \"Centro\" = '01'"),
+              1);
+}
+
+}  // namespace
+}  // namespace ledra::teste

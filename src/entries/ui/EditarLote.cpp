@@ -34,7 +34,6 @@ namespace ledra::ui {
 
 namespace {
 
-constexpr int kMensagemIndisponivel = 5000;
 constexpr int kComandoLoteZero = 37;
 constexpr int kModoDescricoes = 43;
 constexpr int kTeclaMaisNumerico = 107;
@@ -46,10 +45,6 @@ constexpr int32_t kVermelho = 0x0000FF;  // stored as BGR
 constexpr int32_t kAzul = 0xFF0000;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-void Mostra(Sessao& s, int numero) {
-    if (s.Mensagens) s.Mensagens->MostraMensagem(numero);
-}
 
 }  // namespace
 
@@ -440,11 +435,7 @@ void EditarLote::CopiaLotes() {
 
 void EditarLote::AbreLoteCapa() {
     AoMudarSelecao();
-    const int lote = loteAtual_;
-    if (!LocalizaCapaLote(s_, 1, s_.MesAtual, lote, false)) return;
-    s_.LoteAtual = lote;
-    const int n = lote == 0 ? kComandoLoteZero : 900 + lote;
-    if (!s_.Principal || !s_.Principal->AbreEditor(n)) Mostra(s_, kMensagemIndisponivel);
+    AbreLancamentosLote(s_, loteAtual_);
 }
 
 void EditarLote::AbreProcessamento(int pagina) {

@@ -452,6 +452,40 @@ std::string PeriodosApurados(Sessao& s) {
     return r;
 }
 
+std::string DiaApuracaoDigitado(Sessao& s, std::string_view texto, int mes, const std::string& anterior) {
+    const double d = NumeroInicial(TiraEspacos(texto));
+    if (d < 1 || d > UltimoDiaMes(MesAnoApuracao(s, mes))) {
+        apoio::Mostra(s, 84);
+        return anterior;
+    }
+    return Format(static_cast<int>(d), "00");
+}
+
+std::string DiaAoMudarMes(const Sessao& s, std::string_view dia, int mes) {
+    const int ultimo = UltimoDiaMes(MesAnoApuracao(s, mes));
+    if (NumeroInicial(TiraEspacos(dia)) > ultimo) return Format(ultimo, "00");
+    return std::string(dia);
+}
+
+std::string ContaApuracaoDigitada(Sessao& s, std::string_view texto, const std::string& anterior) {
+    const std::string t = TiraEspacos(texto);
+    const int tipo = t.find('.') != std::string::npos || texto::Comprimento(t) == 1 ? 1 : 2;
+    try {
+        if (!LocalizaConta(s, Valor(t), tipo, false)) return anterior;
+        return s.Fonte.TabPlano->Campo(P::Conta).ComoTexto();
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), "");
+        return anterior;
+    }
+}
+
+std::string HistoricoApuracaoDigitado(Sessao& s, std::string_view texto, const std::string& anterior) {
+    std::string t = TiraEspacos(texto);
+    if (!t.empty()) return t;
+    apoio::Mostra(s, 1241);
+    return anterior;
+}
+
 ConfiguracaoApuracao LeConfiguracaoApuracao(const Sessao& s) {
     const std::vector<std::string> l = LeConfiguracaoProcesso(s, kArquivoApuracao);
     ConfiguracaoApuracao c;

@@ -18,6 +18,7 @@
 // After a rollback for 157 the sums of the synthetic accounts are marked pending (stored).
 // `MesesFechados` changes only after the commit. The undo changes no month flag.
 #include <string>
+#include <string_view>
 
 namespace ledra {
 
@@ -67,6 +68,19 @@ bool DesfazApuracao(Sessao& sessao, const ParametrosApuracao& p);
 // cannot be written, the closing stays), then the company opened shared again. Yes when the run
 // committed.
 bool ExecutaApuracao(Sessao& sessao, ParametrosApuracao& p);
+
+// ---- the closing window's fields (each answers the text the box then shows)
+// The day typed for month `mes`: 1 to the month's last day in two digits ("5" -> "05"); outside,
+// message 84 and `anterior`.
+std::string DiaApuracaoDigitado(Sessao& sessao, std::string_view texto, int mes, const std::string& anterior);
+// After another month is chosen: a day past the month's last day becomes that last day.
+std::string DiaAoMudarMes(const Sessao& sessao, std::string_view dia, int mes);
+// An account typed: looked up as an account number when it holds a "." or is one character
+// long, as a reduced code otherwise (the lookup's message when missing): the account number, or
+// `anterior` when there is none.
+std::string ContaApuracaoDigitada(Sessao& sessao, std::string_view texto, const std::string& anterior);
+// The history typed, trimmed; empty: message 1241 and `anterior`.
+std::string HistoricoApuracaoDigitado(Sessao& sessao, std::string_view texto, const std::string& anterior);
 
 // The settings of the closing window as stored in "Apuracao.Txt" (empty texts when the file is
 // missing or short; the history only when its line is not empty).

@@ -426,7 +426,7 @@ TEST_F(ApuracaoTeste, ApurarEDesfazerDevolveTudo) {
             for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
                 std::vector<db::Valor> linha;
                 for (int i = 0; i < t->Campos(); ++i) linha.push_back(t->Campo(i));
-                r[{static_cast<long>(t->Campo(0).ComoLong()), centros ? t->Campo(1).ComoTexto() : ""}] = linha;
+                r[{static_cast<long>(t->Campo(P::Codigo).ComoLong()), centros ? t->Campo(SC::Centro).ComoTexto() : ""}] = linha;
             }
         }
         return r;
@@ -553,6 +553,28 @@ TEST_F(ApuracaoTeste, DireitosDeUmaJanelaDeProcesso) {
         EXPECT_TRUE(emCurso);
     }
     EXPECT_FALSE(emCurso);
+}
+
+}  // namespace
+}  // namespace ledra::teste
+
+namespace ledra::teste {
+namespace {
+
+TEST_F(ApuracaoTeste, CamposDaJanela) {
+    Sessao& s = *sessao;
+    EXPECT_EQ(DiaApuracaoDigitado(s, "5", 1, "31"), "05");
+    for (const char* d : {"0", "32"}) EXPECT_EQ(DiaApuracaoDigitado(s, d, 1, "31"), "31") << d;
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{84, 84}));
+    EXPECT_EQ(DiaAoMudarMes(s, "31", 2), "29");  // 2024
+    EXPECT_EQ(DiaAoMudarMes(s, "15", 2), "15");
+    mensagens.Limpa();
+    EXPECT_EQ(ContaApuracaoDigitada(s, "3", "x"), "3");
+    EXPECT_EQ(ContaApuracaoDigitada(s, "10006", "x"), "3.1");  // a reduced code
+    EXPECT_EQ(ContaApuracaoDigitada(s, "99999", "x"), "x");
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1705}));
+    EXPECT_EQ(HistoricoApuracaoDigitado(s, "  ", "Apuração"), "Apuração");
+    EXPECT_EQ(HistoricoApuracaoDigitado(s, " Novo ", "Apuração"), "Novo");
 }
 
 }  // namespace

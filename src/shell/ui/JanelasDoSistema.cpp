@@ -10,6 +10,7 @@
 #include "entries/ui/verParLan.h"
 #include "core/Direitos.h"
 #include "entries/ui/frmSituacaoLote.h"
+#include "periodic/ui/JanelasPeriodicas.h"
 #include "platform/Sessao.h"
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
@@ -103,6 +104,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // 71: the runs over the journal (the opener has set ParametroForm); 91: the daily D = C check
     catalogo.RegistraModal("pcsProcessar", [s](QWidget* dono) { MostraPcsProcessar(*s, dono); });
     catalogo.RegistraModal("pcsIndicadorDC", [s](QWidget* dono) { MostraPcsIndicadorDC(*s, dono); });
+    // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
+    RegistraJanelasPeriodicas(catalogo, sessao);
 }
 
 }  // namespace ledra::ui

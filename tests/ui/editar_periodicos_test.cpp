@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -54,6 +55,14 @@ class TesteEditarPeriodicos : public QObject {
         campo->selectAll();
         QTest::keyClicks(campo, QString::fromStdString(texto));
         QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    // Types into the active cell: the first key opens the cell editor, Enter ends it.
+    static void DigitaCelula(GradePlanilha* g, const QString& texto) {
+        QTest::keyClicks(g->Visao(), texto.left(1));
+        QWidget* editor = g->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
     }
     static EditarPeriodicos* Periodicos(MDISistema& principal) {
         QMdiSubWindow* sub = principal.JanelaFilha(50);
@@ -170,6 +179,31 @@ private slots:
         QVERIFY(capa);
         QCOMPARE(capa->Situacao, std::string("A"));
         QCOMPARE(capa->Dia, 31);
+    }
+
+    void CapaDoLote995PeloTeclado() {
+        pcsLote995 j(S());
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        GradePlanilha* g = j.Grade();
+        QTRY_VERIFY(g->Visao()->hasFocus());
+        QCOMPARE(g->SS().TextRC(5, 2), "Lançamentos Após Apuração: " + S().NomesMeses[12]);
+        g->SetActiveCell(3, 2);
+        DigitaCelula(g, "32");
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{84});
+        g->SetActiveCell(3, 2);
+        DigitaCelula(g, "5");
+        QVERIFY(j.Inserir()->isEnabled());
+        QVERIFY(!j.Ok()->isEnabled());
+        QTest::mouseClick(j.Inserir(), Qt::LeftButton);
+        const auto capa = LeCapa(S(), 12, kLoteAposApuracao);
+        QVERIFY(capa);
+        QCOMPARE(capa->Dia, 5);
+        QCOMPARE(capa->Situacao, std::string("F"));
+        QCOMPARE(capa->Partida, std::string("M"));
+        QVERIFY(S().Confirmado);
+        QCOMPARE(S().ParametroForm, 1);
     }
 
     void ConsultaNaoGravaERecusaSemAcesso() {

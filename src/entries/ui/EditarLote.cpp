@@ -48,6 +48,16 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
+void MontaColunasCapas(planilha::Pasta& g) {
+    g.SetMaxCol(9);
+    const char* titulos[] = {"Lote", "Descrição do Lote", "Dia", "Valor", "Débitos", "Créditos", "Status", "Partida", ""};
+    const int larguras[] = {660, 3390, 435, 1380, 1380, 1380, 735, 961, 961};
+    for (int c = 1; c <= 9; ++c) {
+        g.SetColText(c, titulos[c - 1]);
+        g.SetColWidth(c, larguras[c - 1]);
+    }
+}
+
 EditarLote::EditarLote(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao) {
     setObjectName(QStringLiteral("EditarLote"));
     setWindowTitle(QStringLiteral("Capa de Lotes - %1/%2")
@@ -107,13 +117,7 @@ EditarLote::EditarLote(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao) 
     grade_ = new GradePlanilha(this);
     grade_->setObjectName(QStringLiteral("F1Book1"));
     planilha::Pasta& g = grade_->SS();
-    g.SetMaxCol(9);
-    const char* titulos[] = {"Lote", "Descrição do Lote", "Dia", "Valor", "Débitos", "Créditos", "Status", "Partida", ""};
-    const int larguras[] = {660, 3390, 435, 1380, 1380, 1380, 735, 961, 961};
-    for (int c = 1; c <= 9; ++c) {
-        g.SetColText(c, titulos[c - 1]);
-        g.SetColWidth(c, larguras[c - 1]);
-    }
+    MontaColunasCapas(g);
     g.SetShowEditBar(false);
     g.SetAllowInCellEditing(true);
     planilha::CorLinhasPlanilha(g, 1);

@@ -19,6 +19,7 @@
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "entries/CapasLote.h"
+#include "entries/ui/EditarLote.h"
 #include "periodic/LotesReservados.h"
 #include "periodic/Periodicos.h"
 #include "platform/Progresso.h"
@@ -122,13 +123,7 @@ EditarPeriodicos::EditarPeriodicos(Sessao& sessao, QWidget* pai) : QWidget(pai),
     grade_ = new GradePlanilha(this);
     grade_->setObjectName(QStringLiteral("F1Book1"));
     planilha::Pasta& g = grade_->SS();
-    g.SetMaxCol(9);
-    const char* titulos[] = {"Lote", "Descrição do Lote", "Dia", "Valor", "Débitos", "Créditos", "Status", "Partida", ""};
-    const int larguras[] = {660, 3390, 435, 1380, 1380, 1380, 735, 961, 961};
-    for (int c = 1; c <= 9; ++c) {
-        g.SetColText(c, titulos[c - 1]);
-        g.SetColWidth(c, larguras[c - 1]);
-    }
+    MontaColunasCapas(g);
     g.SetShowEditBar(false);
     g.SetAllowInCellEditing(false);
     planilha::CorLinhasPlanilha(g, 0);

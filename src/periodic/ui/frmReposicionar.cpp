@@ -1,6 +1,7 @@
 #include "periodic/ui/frmReposicionar.h"
 
 #include <QApplication>
+#include <memory>
 #include <cmath>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +24,6 @@
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
-#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/MDISistema.h"
 
 namespace ledra::ui {
@@ -40,7 +40,7 @@ MDISistema* Principal() {
 }
 }  // namespace
 
-frmReposicionar::frmReposicionar(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
+frmReposicionar::frmReposicionar(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao) {
     setObjectName(QStringLiteral("frmReposicionar"));
     setWindowTitle(QStringLiteral("Reposicionar lançamentos"));
     setModal(true);
@@ -71,8 +71,9 @@ frmReposicionar::frmReposicionar(Sessao& sessao, QWidget* pai) : QDialog(pai), s
         ident->addWidget(*valores[i], i + 1, 1);
     }
 
-    grade_ = new GradePlanilha(this);
+    MontaGrade(std::make_shared<planilha::Pasta>());
     grade_->setObjectName(QStringLiteral("F1Book1"));
+    moldura_->setObjectName(QStringLiteral("lblZ"));
     planilha::Pasta& g = grade_->SS();
     g.SetMaxCol(3);
     g.SetMaxRow(1);
@@ -106,15 +107,14 @@ frmReposicionar::frmReposicionar(Sessao& sessao, QWidget* pai) : QDialog(pai), s
         }
     });
 
-    ssVerificar_ = new QPushButton(QStringLiteral("&Verificar"), this);
+    ssVerificar_ = Botao(QStringLiteral("&Verificar"));
     ssVerificar_->setObjectName(QStringLiteral("ssVerificar"));
-    ssReposicionar_ = new QPushButton(QStringLiteral("&Reposicionar"), this);
+    ssReposicionar_ = Botao(QStringLiteral("&Reposicionar"));
     ssReposicionar_->setObjectName(QStringLiteral("ssReposicionar"));
-    ssCancel_ = new QPushButton(QStringLiteral("Descartar"), this);
+    ssCancel_ = Botao(QStringLiteral("Descartar"));
     ssCancel_->setObjectName(QStringLiteral("ssCancel"));
-    ssFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
+    ssFechar_ = Botao(QStringLiteral("Fechar"));
     ssFechar_->setObjectName(QStringLiteral("ssFechar"));
-    for (QPushButton* b : {ssVerificar_, ssReposicionar_, ssCancel_, ssFechar_}) b->setAutoDefault(false);
     connect(ssVerificar_, &QPushButton::clicked, this, &frmReposicionar::Verifica);
     connect(ssReposicionar_, &QPushButton::clicked, this, &frmReposicionar::Reposiciona);
     connect(ssCancel_, &QPushButton::clicked, this, &frmReposicionar::Descarta);
@@ -127,9 +127,18 @@ frmReposicionar::frmReposicionar(Sessao& sessao, QWidget* pai) : QDialog(pai), s
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(linhaLimite);
     raiz->addLayout(ident);
-    raiz->addWidget(grade_, 1);
-    raiz->addLayout(botoes);
+    Dispoe(raiz, botoes);
+    FiltraTeclas();
     resize(620, 420);
+    // The row remembered for window 186.
+    const long linha = s_.LinhaPorFormulario[kComando];
+    if (linha >= 1 && linha <= 999) grade_->SetActiveCell(static_cast<int>(linha), 1);
+}
+
+void frmReposicionar::Descarrega() {
+    int linha = 1, coluna = 1;
+    grade_->GetActiveCell(linha, coluna);
+    s_.LinhaPorFormulario[kComando] = linha;
 }
 
 void frmReposicionar::EstadoProposta(bool proposta) {
@@ -205,6 +214,7 @@ void frmReposicionar::Descarta() {
 }
 
 bool frmReposicionar::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && TeclaDaJanela(static_cast<QKeyEvent*>(e))) return true;
     if (o == txtRegistros_) {
         if (e->type() == QEvent::FocusIn) {
             limiteLembrado_ = txtRegistros_->text().toStdString();
@@ -214,20 +224,6 @@ bool frmReposicionar::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return QDialog::eventFilter(o, e);
-}
-
-void frmReposicionar::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->key() == Qt::Key_F2 && grade_->EmEdicao()) return;
-    if (e->key() == Qt::Key_Escape && grade_->EmEdicao()) return;
-    if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void frmReposicionar::reject() {

@@ -2,7 +2,7 @@
 // "Reposicionar lançamentos" (command 186): finds the first batch holding more entries than the
 // limit typed and proposes free batches for them ("&Verificar"), then moves the entries and adds
 // the covers ("&Reposicionar"). The rules are the engine's (periodic/Reposicionamento.h).
-#include <QDialog>
+#include "shell/ui/JanelaSeletor.h"
 
 #include <string>
 
@@ -16,9 +16,7 @@ class Sessao;
 
 namespace ledra::ui {
 
-class GradePlanilha;
-
-class frmReposicionar : public QDialog {
+class frmReposicionar : public JanelaSeletor {
     Q_OBJECT
 public:
     static constexpr int kComando = 186;
@@ -27,7 +25,6 @@ public:
 
     bool Recusada() const { return recusada_; }
     QLineEdit* Limite() const { return txtRegistros_; }
-    GradePlanilha* Grade() const { return grade_; }
     QPushButton* Verificar() const { return ssVerificar_; }
     QPushButton* Reposicionar() const { return ssReposicionar_; }
     QPushButton* Cancelar() const { return ssCancel_; }
@@ -41,7 +38,7 @@ public:
     void Descarta();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void Descarrega() override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -51,7 +48,6 @@ private:
 
     Sessao& s_;
     QLineEdit* txtRegistros_ = nullptr;
-    GradePlanilha* grade_ = nullptr;
     QPushButton* ssVerificar_ = nullptr;
     QPushButton* ssReposicionar_ = nullptr;
     QPushButton* ssCancel_ = nullptr;

@@ -1,6 +1,7 @@
 #include "periodic/ui/pcsLote995.h"
 
 #include <QHBoxLayout>
+#include <memory>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -15,7 +16,6 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroSis.h"
-#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -23,7 +23,7 @@ namespace {
 constexpr int kModoDescricoes = 43;
 }
 
-pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
+pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsLote995"));
     setWindowTitle(QStringLiteral("Lote 995 - Lançamentos após apuração"));
     setModal(true);
@@ -34,8 +34,9 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) 
     recusada_ = acesso == AcessoProcesso::Recusado;
     somenteLeitura_ = acesso == AcessoProcesso::Consulta;
 
-    grade_ = new GradePlanilha(this);
+    MontaGrade(std::make_shared<planilha::Pasta>());
     grade_->setObjectName(QStringLiteral("F1Book1"));
+    moldura_->setObjectName(QStringLiteral("lblZ"));
     planilha::Pasta& g = grade_->SS();
     g.SetMaxCol(2);
     g.SetMaxRow(5);
@@ -57,13 +58,12 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) 
     g.SetNumberRC(4, 2, capa_.Valor);
     g.SetTextRC(5, 2, capa_.Descricao);
 
-    ssOk_ = new QPushButton(QStringLiteral("Ok"), this);
+    ssOk_ = Botao(QStringLiteral("Ok"));
     ssOk_->setObjectName(QStringLiteral("ssOk"));
-    ssInserir_ = new QPushButton(QStringLiteral("&Inserir"), this);
+    ssInserir_ = Botao(QStringLiteral("&Inserir"));
     ssInserir_->setObjectName(QStringLiteral("ssInserir"));
-    ssCancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    ssCancel_ = Botao(QStringLiteral("Cancelar"));
     ssCancel_->setObjectName(QStringLiteral("ssCancel"));
-    for (QPushButton* b : {ssOk_, ssInserir_, ssCancel_}) b->setAutoDefault(false);
     ssOk_->setEnabled(capa_.Existe && !somenteLeitura_);
     ssInserir_->setEnabled(!capa_.Existe && !somenteLeitura_);
     ssOk_->setVisible(capa_.Existe);
@@ -99,13 +99,13 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) 
     botoes->addWidget(ssInserir_);
     botoes->addWidget(ssCancel_);
     auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(grade_, 1);
-    raiz->addLayout(botoes);
+    Dispoe(raiz, botoes);
+    FiltraTeclas();
     resize(420, 220);
 }
 
 void pcsLote995::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+    JanelaSeletor::showEvent(e);
     if (recusada_) {
         QTimer::singleShot(0, this, [this] { QDialog::reject(); });
         return;
@@ -172,28 +172,26 @@ void pcsLote995::Grava() {
     QDialog::accept();
 }
 
-void pcsLote995::keyPressEvent(QKeyEvent* e) {
-    const auto mod = e->modifiers();
-    if (e->key() == Qt::Key_F10 && mod == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->key() == Qt::Key_F3 && mod == Qt::NoModifier && !grade_->EmEdicao()) {
+bool pcsLote995::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return JanelaSeletor::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const auto mod = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() == Qt::Key_F3 && mod == Qt::NoModifier && !grade_->EmEdicao()) {
         int r = 0, c = 0;
         grade_->GetActiveCell(r, c);
-        if (r == 5) EscolheDescritivo();
-        return;
+        if (r == 5 && grade_->Visao()->hasFocus()) EscolheDescritivo();
+        return true;
     }
-    if (e->key() == Qt::Key_Escape && mod == Qt::NoModifier && grade_->EmEdicao()) return;
-    if (mod == Qt::AltModifier && e->key() == Qt::Key_C) {
+    if (mod == Qt::AltModifier && k->key() == Qt::Key_C) {
         reject();
-        return;
+        return true;
     }
-    if (mod == Qt::AltModifier && e->key() == Qt::Key_K && ssOk_->isEnabled()) {
-        Grava();
-        return;
+    if (mod == Qt::AltModifier && k->key() == Qt::Key_K) {
+        if (ssOk_->isEnabled()) Grava();
+        return true;
     }
-    QDialog::keyPressEvent(e);
+    if (TeclaDaJanela(k)) return true;
+    return JanelaSeletor::eventFilter(o, e);
 }
 
 void pcsLote995::reject() {

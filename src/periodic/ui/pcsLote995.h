@@ -2,7 +2,7 @@
 // "Lote 995 - Lançamentos após apuração": the cover of batch 995 of the active month (day,
 // control value, description, a standard description picked by F3), added ("&Inserir") or
 // updated (Ok). Command 56's rights: none does not open it, consultation opens it read-only.
-#include <QDialog>
+#include "shell/ui/JanelaSeletor.h"
 
 #include "periodic/LotesReservados.h"
 
@@ -14,9 +14,7 @@ class Sessao;
 
 namespace ledra::ui {
 
-class GradePlanilha;
-
-class pcsLote995 : public QDialog {
+class pcsLote995 : public JanelaSeletor {
     Q_OBJECT
 public:
     static constexpr int kComando = 56;
@@ -24,7 +22,6 @@ public:
     explicit pcsLote995(Sessao& sessao, QWidget* pai = nullptr);
 
     bool Recusada() const { return recusada_; }
-    GradePlanilha* Grade() const { return grade_; }
     QPushButton* Ok() const { return ssOk_; }
     QPushButton* Inserir() const { return ssInserir_; }
     QPushButton* Cancelar() const { return ssCancel_; }
@@ -35,14 +32,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;
 
 private:
     void AoTerminarEdicao(QString& texto, bool& cancela);
 
     Sessao& s_;
-    GradePlanilha* grade_ = nullptr;
     QPushButton* ssOk_ = nullptr;
     QPushButton* ssInserir_ = nullptr;
     QPushButton* ssCancel_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <memory>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,6 @@
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
-#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -30,7 +30,7 @@ constexpr int32_t kCinza = 0x808080;
 constexpr int32_t kAzulEscuro = 0x800000;  // stored as BGR
 }  // namespace
 
-pcsResultados::pcsResultados(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
+pcsResultados::pcsResultados(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsResultados"));
     setModal(true);
     lote_ = s_.ParametroForm;
@@ -56,7 +56,7 @@ pcsResultados::pcsResultados(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     txtDescricao_->setObjectName(QStringLiteral("txtDescricao"));
     g->addWidget(txtDescricao_, 1, 1, 1, 2);
 
-    grade_ = new GradePlanilha(this);
+    MontaGrade(std::make_shared<planilha::Pasta>());
     grade_->setObjectName(QStringLiteral("F1Book1"));
     planilha::Pasta& p = grade_->SS();
     p.SetMaxCol(4);
@@ -75,17 +75,16 @@ pcsResultados::pcsResultados(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     planilha::CorLinhasPlanilha(p, 0);
     grade_->setEnabled(false);
 
-    ssFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
+    ssFechar_ = Botao(QStringLiteral("Fechar"));
     ssFechar_->setObjectName(QStringLiteral("ssFechar"));
-    ssFechar_->setAutoDefault(false);
     connect(ssFechar_, &QPushButton::clicked, this, &QDialog::reject);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(ssFechar_);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(frame);
-    raiz->addWidget(grade_, 1);
-    raiz->addLayout(botoes);
+    Dispoe(raiz, botoes);
+    FiltraTeclas();
     resize(420, 420);
 
     // The account of the batch's settings file, when one exists.
@@ -180,19 +179,8 @@ bool pcsResultados::eventFilter(QObject* o, QEvent* e) {
             }
         }
     }
-    return QDialog::eventFilter(o, e);
-}
-
-void pcsResultados::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (e->type() == QEvent::KeyPress && TeclaDaJanela(static_cast<QKeyEvent*>(e))) return true;
+    return JanelaSeletor::eventFilter(o, e);
 }
 
 void MostraPcsResultados(Sessao& sessao, QWidget* dono) {

@@ -2,7 +2,7 @@
 // The results view of a reserved batch (ParametroForm: 992, 993, 994, 998): for the account in the
 // box (proposed by the batch's settings file), a row per month with the day of the batch's cover
 // and the account's balance at the end of the month. It only reads.
-#include <QDialog>
+#include "shell/ui/JanelaSeletor.h"
 
 #include <string>
 
@@ -17,9 +17,7 @@ class Sessao;
 
 namespace ledra::ui {
 
-class GradePlanilha;
-
-class pcsResultados : public QDialog {
+class pcsResultados : public JanelaSeletor {
     Q_OBJECT
 public:
     explicit pcsResultados(Sessao& sessao, QWidget* pai = nullptr);
@@ -27,7 +25,6 @@ public:
     int Lote() const { return lote_; }
     QLineEdit* Conta() const { return txtConta_; }
     QLabel* Descricao() const { return txtDescricao_; }
-    GradePlanilha* Grade() const { return grade_; }
     QToolButton* Pasta() const { return cmdPasta_; }
 
     // The grid for the account in the box.
@@ -37,7 +34,6 @@ public:
     void EscolheContaResultado();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -46,7 +42,6 @@ private:
     QLineEdit* txtConta_ = nullptr;
     QLabel* txtDescricao_ = nullptr;
     QToolButton* cmdPasta_ = nullptr;
-    GradePlanilha* grade_ = nullptr;
     QPushButton* ssFechar_ = nullptr;
     std::string lembrado_;
     bool lembra_ = false;

@@ -487,6 +487,9 @@ void ReportaErroUnidade(Sessao& s, ModoSaldos modo, FalhaSaldos* falha, const Er
     if (falha) {
         falha->numero = e.numero;
         falha->texto = TextoMensagem(s, mensagem, t1, t2);
+        falha->mensagem = mensagem;
+        falha->texto1 = t1;
+        falha->texto2 = t2;
     }
     if (modo == ModoSaldos::Interativo && s.Mensagens) {
         const int resposta = s.Mensagens->MostraMensagem(mensagem, t1, t2, "");

@@ -91,6 +91,10 @@ enum class ModoSaldos { Interativo, Silencioso };
 struct FalhaSaldos {
     int numero = 0;
     std::string texto;
+    // 998 and 997: the message (1390 or 1391) and its first two texts, so that a caller that
+    // stops its whole run can show it once as the interactive mode would.
+    int mensagem = 0;
+    std::string texto1, texto2;
 };
 
 class CacheSaldos;

@@ -17,6 +17,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "shell/JanelaPrincipal.h"
 
 namespace ledra {
 
@@ -26,6 +27,8 @@ namespace capa = db::campos::CapaLote;
 namespace dsc = db::campos::Descricoes;
 
 constexpr int kErroCapaZero = 3049;
+constexpr int kComandoLoteZero = 37;
+constexpr int kMensagemIndisponivel = 5000;
 constexpr int kOpcaoPerguntaDelecao = 3;
 constexpr double kMaiorValorCapa = 999999999999.99;
 
@@ -125,9 +128,9 @@ std::vector<RegistroCapa> ListaCapasLote(Sessao& sessao, int mes) {
 }
 
 std::optional<std::vector<RegistroCapa>> SomatoriaCapas(Sessao& sessao, const std::vector<int>& lotes,
-                                                        bool gravar) {
+                                                        bool gravar, bool recusaMesFechado) {
     const int mes = sessao.MesAtual;
-    if (VerificaMesFechado(sessao, true, mes, false)) return std::nullopt;
+    if (recusaMesFechado && VerificaMesFechado(sessao, true, mes, false)) return std::nullopt;
     std::vector<RegistroCapa> r;
     try {
         // One batch is summed by itself; several share one walk of the month.
@@ -188,8 +191,10 @@ std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const
     return alteradas;
 }
 
-std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna, std::string_view digitado) {
-    if (lote < 0 || lote > kMaiorLoteUsuario || coluna < 2 || coluna > 4) return std::nullopt;
+std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna, std::string_view digitado,
+                                            bool reservados) {
+    if (lote < 0 || (reservados ? lote <= kMaiorLoteUsuario : lote > kMaiorLoteUsuario) || coluna < 2 || coluna > 4)
+        return std::nullopt;
     const std::string texto = TiraEspacos(digitado);
     const int mes = sessao.MesAtual;
     std::string descricao;
@@ -238,6 +243,15 @@ std::optional<RegistroCapa> AplicaDescritivoCapa(Sessao& sessao, int lote, std::
         Reporta(sessao, e);
         return std::nullopt;
     }
+}
+
+bool AbreLancamentosLote(Sessao& sessao, int lote) {
+    if (!LocalizaCapaLote(sessao, 1, sessao.MesAtual, lote, false)) return false;
+    sessao.LoteAtual = lote;
+    const int n = lote == 0 ? kComandoLoteZero : 900 + lote;
+    if (sessao.Principal && sessao.Principal->AbreEditor(n)) return true;
+    Mostra(sessao, kMensagemIndisponivel);
+    return false;
 }
 
 // ---- the batch status window -----------------------------------------------------------------

@@ -58,8 +58,9 @@ std::vector<RegistroCapa> ListaCapasLote(Sessao& sessao, int mes);
 // status; the cover is written only when `gravar` (full access). Answers the recomputed covers in
 // the order of `lotes` (rows without a cover are left out); nothing when the active month is
 // closed (message 1461). The covers are written in one transaction.
+// `recusaMesFechado` false: the periodic functions window, whose sums run in a closed month too.
 std::optional<std::vector<RegistroCapa>> SomatoriaCapas(Sessao& sessao, const std::vector<int>& lotes,
-                                                        bool gravar);
+                                                        bool gravar, bool recusaMesFechado = true);
 
 // The deletion mark over the batches of the selected rows; `marcaPrimeira` is the mark shown on
 // the first selected row ("S" unmarks every cover, anything else marks them). Refused with 1460
@@ -75,13 +76,21 @@ std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const
 // message), 4 control value (two decimals, any sign). A missing cover: message 1377. Batches
 // above 990 and other columns are refused. Answers the cover as written, or nothing when nothing
 // was stored. Totals and status are not recomputed.
-std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna, std::string_view texto);
+// `reservados`: the periodic functions window, which edits the covers above 990 (and only those)
+// by the same rules.
+std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna, std::string_view texto,
+                                            bool reservados = false);
 
 // "Descritivos": `retorno` is the pick of the descriptions register ("D", the three-digit code,
 // the text). The text from its fifth character, cut to 40, becomes the description of the cover
 // (active month, lote); 1118 when the cover is missing. A pick of 4 characters or fewer changes
 // nothing.
 std::optional<RegistroCapa> AplicaDescritivoCapa(Sessao& sessao, int lote, std::string_view retorno);
+
+// The entries window of batch `lote` of the active month, opened through the main window (the
+// cover editor's and the periodic functions window's "&Abrir lote"): message 1118 when the cover
+// is missing (nothing opens), 5000 when the window is not available. Sets LoteAtual.
+bool AbreLancamentosLote(Sessao& sessao, int lote);
 
 // ---- the batch status window
 struct SituacaoLoteCalculada {

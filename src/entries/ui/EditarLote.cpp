@@ -34,7 +34,6 @@ namespace ledra::ui {
 
 namespace {
 
-constexpr int kMensagemIndisponivel = 5000;
 constexpr int kComandoLoteZero = 37;
 constexpr int kModoDescricoes = 43;
 constexpr int kTeclaMaisNumerico = 107;
@@ -47,11 +46,17 @@ constexpr int32_t kAzul = 0xFF0000;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-void Mostra(Sessao& s, int numero) {
-    if (s.Mensagens) s.Mensagens->MostraMensagem(numero);
-}
-
 }  // namespace
+
+void MontaColunasCapas(planilha::Pasta& g) {
+    g.SetMaxCol(9);
+    const char* titulos[] = {"Lote", "Descrição do Lote", "Dia", "Valor", "Débitos", "Créditos", "Status", "Partida", ""};
+    const int larguras[] = {660, 3390, 435, 1380, 1380, 1380, 735, 961, 961};
+    for (int c = 1; c <= 9; ++c) {
+        g.SetColText(c, titulos[c - 1]);
+        g.SetColWidth(c, larguras[c - 1]);
+    }
+}
 
 EditarLote::EditarLote(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao) {
     setObjectName(QStringLiteral("EditarLote"));
@@ -112,13 +117,7 @@ EditarLote::EditarLote(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao) 
     grade_ = new GradePlanilha(this);
     grade_->setObjectName(QStringLiteral("F1Book1"));
     planilha::Pasta& g = grade_->SS();
-    g.SetMaxCol(9);
-    const char* titulos[] = {"Lote", "Descrição do Lote", "Dia", "Valor", "Débitos", "Créditos", "Status", "Partida", ""};
-    const int larguras[] = {660, 3390, 435, 1380, 1380, 1380, 735, 961, 961};
-    for (int c = 1; c <= 9; ++c) {
-        g.SetColText(c, titulos[c - 1]);
-        g.SetColWidth(c, larguras[c - 1]);
-    }
+    MontaColunasCapas(g);
     g.SetShowEditBar(false);
     g.SetAllowInCellEditing(true);
     planilha::CorLinhasPlanilha(g, 1);
@@ -440,11 +439,7 @@ void EditarLote::CopiaLotes() {
 
 void EditarLote::AbreLoteCapa() {
     AoMudarSelecao();
-    const int lote = loteAtual_;
-    if (!LocalizaCapaLote(s_, 1, s_.MesAtual, lote, false)) return;
-    s_.LoteAtual = lote;
-    const int n = lote == 0 ? kComandoLoteZero : 900 + lote;
-    if (!s_.Principal || !s_.Principal->AbreEditor(n)) Mostra(s_, kMensagemIndisponivel);
+    AbreLancamentosLote(s_, loteAtual_);
 }
 
 void EditarLote::AbreProcessamento(int pagina) {

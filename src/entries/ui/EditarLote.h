@@ -19,9 +19,17 @@ class Sessao;
 struct RegistroCapa;
 }  // namespace ledra
 
+namespace ledra::planilha {
+class Pasta;
+}
+
 namespace ledra::ui {
 
 class GradePlanilha;
+
+// The columns of a covers grid, the cover editor's and the periodic functions window's: the
+// headings and starting widths of "Lote" to "Partida" and of the ninth column (the deletion mark).
+void MontaColunasCapas(planilha::Pasta& grade);
 
 class EditarLote : public QWidget {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "entries/ui/verParLan.h"
 #include "core/Direitos.h"
 #include "entries/ui/frmSituacaoLote.h"
+#include "periodic/ui/JanelasPeriodicas.h"
 #include "platform/Sessao.h"
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
@@ -117,6 +118,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // 182: the diagnosis, modal by the command; owned and without blocking after a conversion
     catalogo.RegistraModal("frmDiagnostico", [s](QWidget* dono) { MostraFrmDiagnostico(*s, dono); });
     catalogo.RegistraJanela("frmDiagnostico", [s](int, QWidget* pai) { return new frmDiagnostico(*s, pai); });
+    // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
+    RegistraJanelasPeriodicas(catalogo, sessao);
 }
 
 }  // namespace ledra::ui

@@ -1,0 +1,770 @@
+#include "periodic/Apuracao.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "chart/SomatoriaPendente.h"
+#include "core/Contabiliza.h"
+#include "core/Datas.h"
+#include "core/MesFechado.h"
+#include "core/Numeros.h"
+#include "core/Saldos.h"
+#include "core/Textos.h"
+#include "data/Abertura.h"
+#include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "entries/CapasLote.h"
+#include "entries/TotaisLote.h"
+#include "periodic/Periodicos.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+#include "shell/Ferramentas.h"
+
+namespace ledra {
+
+namespace {
+
+namespace P = db::campos::Plano;
+namespace SC = db::campos::SaldoCentros;
+namespace L = db::campos::Lancamentos;
+namespace CL = db::campos::CentrosLan;
+namespace CP = db::campos::CapaLote;
+namespace F = db::campos::Fechamento;
+using db::Valor;
+
+constexpr int kOpcaoMesAno = 9;
+constexpr int kOpcaoCentros = 12;
+constexpr const char* kCentroGeral = "00.000";
+constexpr const char* kArquivoApuracao = "Apuracao";
+
+// A refusal met inside a run: shown once after the rollback.
+struct FalhaApuracao {
+    int mensagem = 0;
+    std::string t1, t2;
+};
+
+double R2(double v) { return Arredondado(v, 2); }
+
+// ---- the range of the chart
+
+struct CentroConta {
+    std::string centro;
+    double saldo = 0;          // balance at the end of the month, as loaded
+    double debitos = 0;        // debits of the span (with the opening balance's side), rounded
+    double creditos = 0;       // credits of the span, rounded
+};
+
+struct ContaFaixa {
+    long codigo = 0;
+    std::string conta, tipo, natureza, flag, deletado;
+    long long marcador = 0;
+    double saldo = 0;  // balance at the end of the month, rounded (analytic accounts)
+    bool temCentros = false;  // it has centre rows
+    std::vector<CentroConta> centros;
+    bool Analitica() const { return tipo == "A"; }
+    bool ComCentros() const { return flag == "S"; }
+};
+
+// The accounts from `inicial` to `final` (account numbers compared as text) in account order.
+std::vector<ContaFaixa> ContasDaFaixa(Sessao& s, const std::string& inicial, const std::string& final) {
+    std::vector<ContaFaixa> contas;
+    db::Tabela& t = *s.Fonte.TabPlano;
+    t.Index("Conta");
+    t.Seek(">=", {Valor(inicial)});
+    if (t.NoMatch()) return contas;
+    for (; !t.Eof(); t.MoveNext()) {
+        ContaFaixa c;
+        c.conta = t.Campo(P::Conta).ComoTexto();
+        if (c.conta > final) break;
+        c.codigo = static_cast<long>(t.Campo(P::Codigo).ComoLong());
+        c.tipo = t.Campo(P::Tipo).ComoTexto();
+        c.natureza = t.Campo(P::Natureza).ComoTexto();
+        c.flag = t.Campo(P::FlagCentro).ComoTexto();
+        c.deletado = t.Campo(P::Deletado).ComoTexto();
+        c.marcador = t.Bookmark();
+        contas.push_back(std::move(c));
+    }
+    return contas;
+}
+
+// The centres of an account's balance rows.
+std::set<std::string> CentrosDaConta(Sessao& s, long codigo) {
+    std::set<std::string> centros;
+    db::Tabela& t = *s.Fonte.TabSaldosCentro;
+    t.Index("PrimaryKey");
+    t.Seek("=", {Valor(codigo)});
+    if (t.NoMatch()) return centros;
+    for (; !t.Eof() && t.Campo(SC::Codigo).ComoLong() == codigo; t.MoveNext())
+        centros.insert(t.Campo(SC::Centro).ComoTexto());
+    return centros;
+}
+
+// ---- batch 992 of the month
+
+struct LancamentoLote {
+    long registro = 0;
+    long debite = 0, credite = 0;
+    long long marcador = 0;
+};
+
+std::vector<LancamentoLote> LancamentosDoLote(Sessao& s, int mes, int lote) {
+    std::vector<LancamentoLote> lista;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("LoteMêsDia");
+    t.Seek("=", {Valor(lote), Valor(mes)});
+    if (t.NoMatch()) return lista;
+    for (; !t.Eof(); t.MoveNext()) {
+        if (t.Campo(L::Lote).ComoLong() != lote || t.Campo(L::Mes).ComoLong() != mes) break;
+        lista.push_back({static_cast<long>(t.Campo(L::Registro).ComoLong()), static_cast<long>(t.Campo(L::Debite).ComoLong()),
+                         static_cast<long>(t.Campo(L::Credite).ComoLong()), t.Bookmark()});
+    }
+    return lista;
+}
+
+void FalhaDaUnidade(Sessao& s, const FalhaSaldos& f) {
+    if (f.mensagem) throw FalhaApuracao{f.mensagem, f.texto1, f.texto2};
+    throw db::ErroBanco(f.numero ? f.numero : db::ERRO_GERAL, f.texto);
+    (void)s;
+}
+
+// Deletes the current entry of the journal with every split row it has.
+void ApagaLancamentoAtual(Sessao& s, long registro) {
+    s.Fonte.TabLancamentos->Delete();
+    db::Tabela& c = *s.Fonte.TabCentrosLancamento;
+    c.Index("PrimaryKey");
+    for (;;) {
+        c.Seek("=", {Valor(registro)});
+        if (c.NoMatch()) break;
+        c.Delete();
+    }
+}
+
+// Takes out of the balances and deletes the entries of batch 992 of the month that have an
+// analytic account of `codigos` on either side. Answers the number deleted.
+long RemoveLancamentosApuracao(Sessao& s, ExecucaoSaldos& run, int mes, const std::unordered_set<long>& codigos) {
+    long removidos = 0;
+    const std::vector<LancamentoLote> lista = LancamentosDoLote(s, mes, kLoteApuracao);
+    db::Tabela& lan = *s.Fonte.TabLancamentos;
+    for (const LancamentoLote& e : lista) {
+        if (!codigos.count(e.debite) && !codigos.count(e.credite)) continue;
+        lan.IrPara(e.marcador);
+        FalhaSaldos falha;
+        if (!run.Contabiliza(false, ModoSaldos::Silencioso, &falha)) FalhaDaUnidade(s, falha);
+        lan.IrPara(e.marcador);
+        ApagaLancamentoAtual(s, e.registro);
+        ++removidos;
+        ProcessaEventos(s);
+    }
+    return removidos;
+}
+
+// ---- writing
+
+struct Lado {
+    std::string lado;  // "D" debit, "C" credit
+    std::string centro;
+    double valor = 0;
+};
+
+struct Escrita {
+    Sessao& s;
+    ExecucaoSaldos& run;
+    int mes = 0, dia = 0;
+    std::string historico;
+    long resultado = 0;
+    std::string flagResultado;
+    long escritos = 0;
+
+    // Writes an entry (posted at once through the unit) with its split rows.
+    void Lancamento(long debite, long credite, const std::string& centroDebi, const std::string& centroCred,
+                    double valor, const std::vector<Lado>& divisao) {
+        db::Tabela& lan = *s.Fonte.TabLancamentos;
+        lan.AddNew();
+        lan.Define(L::Mes, Valor(mes));
+        lan.Define(L::Dia, Valor(dia));
+        lan.Define(L::Lote, Valor(kLoteApuracao));
+        lan.Define(L::Documento, Valor(""));
+        lan.Define(L::DebCred, Valor("A"));
+        lan.Define(L::Debite, Valor(debite));
+        lan.Define(L::HstDebi1, Valor(historico));
+        lan.Define(L::HstDebi2, Valor(""));
+        lan.Define(L::CentroDebi, Valor(centroDebi));
+        lan.Define(L::Credite, Valor(credite));
+        lan.Define(L::HstCred1, Valor(historico));
+        lan.Define(L::HstCred2, Valor(""));
+        lan.Define(L::CentroCred, Valor(centroCred));
+        lan.Define(L::Valor, Valor(R2(valor)));
+        lan.Define(L::Contabilizado, Valor("N"));
+        DefineCamposNovoLancamento(s, lan);
+        lan.Update();
+        const long registro = static_cast<long>(lan.UltimoContador());
+        const long long marcador = lan.UltimoIncluido();
+        db::Tabela& c = *s.Fonte.TabCentrosLancamento;
+        for (const Lado& l : divisao) {
+            c.AddNew();
+            c.Define(CL::Lancamento, Valor(registro));
+            c.Define(CL::Lado, Valor(l.lado));
+            c.Define(CL::Centro, Valor(l.centro));
+            c.Define(CL::Valor, Valor(R2(l.valor)));
+            c.Update();
+        }
+        lan.IrPara(marcador);
+        FalhaSaldos falha;
+        if (!run.Contabiliza(true, ModoSaldos::Silencioso, &falha)) FalhaDaUnidade(s, falha);
+        ++escritos;
+        ProcessaEventos(s);
+    }
+
+    // The side rule: the account is debited unless its balance, signed by its nature, is on the
+    // nature's side (debit nature above 0, credit nature below 0).
+    static bool ContaDebitada(const std::string& natureza, double b) {
+        return (natureza != "D" || b <= 0) && (natureza != "C" || b >= 0);
+    }
+};
+
+// ---- the shared frame of a run
+
+template <typename Corpo>
+bool Executa(Sessao& s, Corpo&& corpo) {
+    bool ok = false;
+    FalhaApuracao falha;
+    AbreProgresso(s, 0, "Analisando informações");
+    try {
+        db::Transacao tr(*s.Conexao);
+        corpo(tr);
+        ok = true;
+    } catch (const FalhaApuracao& f) {
+        falha = f;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), "");
+    }
+    // Everything below runs after the rollback (or the commit).
+    FechaProgresso(s);
+    if (falha.mensagem) {
+        apoio::Mostra(s, falha.mensagem, falha.t1, falha.t2);
+        if (falha.mensagem == 157) {
+            try {
+                MarcaSomatoriaPendente(s);
+            } catch (const std::exception& e) {
+                apoio::Registra(s, apoio::NumeroErro(e), e.what());
+            }
+        }
+    }
+    try {
+        AtualizaMenuAposApuracao(s);
+    } catch (const std::exception&) {
+    }
+    return ok;
+}
+
+void MostraConcluido(Sessao& s, long quantidade) {
+    apoio::Mostra(s, 1216, quantidade > 0 ? std::to_string(quantidade) : std::string("Zero"));
+}
+
+void Progresso(Sessao& s, long feitos, long total, const std::string& texto) {
+    AtualizaProgresso(s, total > 0 ? static_cast<double>(feitos) * 100.0 / static_cast<double>(total) : 0, texto);
+}
+
+// First pass: the balance at the end of the month of every account of the range (and of its
+// centre rows) into ApuracaoMM of the month, kept for the second pass. `primeiroMes` is the
+// first month of the span whose centre movements the closing without centres adds up.
+void RegistraApuracaoMes(Sessao& s, std::vector<ContaFaixa>& contas, int mes, int primeiroMes) {
+    db::Tabela& plano = *s.Fonte.TabPlano;
+    db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
+    const int colPlano = db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao);
+    const int colCentro = db::PosicaoMesSaldoCentros(mes, db::ColunaMes::Apuracao);
+    long feitos = 0;
+    for (ContaFaixa& c : contas) {
+        Progresso(s, ++feitos, static_cast<long>(contas.size()), "Analisando informações - " + c.conta);
+        plano.IrPara(c.marcador);
+        CarregaMesesConta(s, mes);
+        c.saldo = R2(s.SaldoAcumuladoMes[static_cast<size_t>(mes)]);
+        plano.Edit();
+        plano.Define(colPlano, Valor(c.saldo));
+        plano.Update();
+        if (!c.ComCentros()) continue;
+        saldos.Index("PrimaryKey");
+        saldos.Seek("=", {Valor(c.codigo)});
+        if (saldos.NoMatch()) continue;
+        c.temCentros = true;
+        for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == c.codigo; saldos.MoveNext()) {
+            ValoresCentro(s, mes);
+            CentroConta cc;
+            cc.centro = saldos.Campo(SC::Centro).ComoTexto();
+            cc.saldo = s.SaldoAcumuladoMes[static_cast<size_t>(mes)];
+            if (c.Analitica()) {
+                double d = 0, cr = 0;
+                for (int k = primeiroMes; k <= mes; ++k) {
+                    const double dk = s.DebitoMes[static_cast<size_t>(k)], ck = s.CreditoMes[static_cast<size_t>(k)];
+                    // A negative amount on one side counts on the other.
+                    if (dk < 0) cr += -dk; else d += dk;
+                    if (ck < 0) d += -ck; else cr += ck;
+                }
+                // The opening balance counts only when the span starts the year: an earlier
+                // closing has already moved it.
+                if (primeiroMes == 1) {
+                    const double o = s.SaldoAcumuladoMes[0];
+                    if ((o >= 0 && c.natureza == "D") || (o < 0 && c.natureza != "D")) d += std::fabs(o);
+                    else cr += std::fabs(o);
+                }
+                cc.debitos = R2(d);
+                cc.creditos = R2(cr);
+            }
+            c.centros.push_back(std::move(cc));
+            saldos.Edit();
+            saldos.Define(colCentro, Valor(R2(s.SaldoAcumuladoMes[static_cast<size_t>(mes)])));
+            saldos.Update();
+        }
+    }
+}
+
+std::unordered_set<long> CodigosAnaliticos(const std::vector<ContaFaixa>& contas) {
+    std::unordered_set<long> codigos;
+    for (const ContaFaixa& c : contas)
+        if (c.Analitica()) codigos.insert(c.codigo);
+    return codigos;
+}
+
+// Cover 992 after a run: created (or its description and day updated) when entries were written,
+// then its totals taken from the batch, its control value the debit total; its status is kept.
+void AtualizaCapaApuracao(Sessao& s, int mes, bool escreveu, const std::string& descricao, int dia) {
+    db::Tabela& capa = *s.Fonte.TabCapaLote;
+    capa.Index("PrimaryKey");
+    capa.Seek("=", {Valor(mes), Valor(kLoteApuracao)});
+    const bool existe = !capa.NoMatch();
+    if (!existe && !escreveu) return;
+    const TotaisLote totais = SomaLote(s, mes, kLoteApuracao);
+    capa.Index("PrimaryKey");
+    capa.Seek("=", {Valor(mes), Valor(kLoteApuracao)});
+    if (capa.NoMatch()) {
+        capa.AddNew();
+        capa.Define(CP::Mes, Valor(mes));
+        capa.Define(CP::Lote, Valor(kLoteApuracao));
+        capa.Define(CP::Situacao, Valor("F"));
+        capa.Define(CP::Deletado, Valor("N"));
+        capa.Define(CP::Partida, Valor("S"));
+    } else {
+        capa.Edit();
+    }
+    if (escreveu) {
+        capa.Define(CP::Descricao, Valor(texto::Esquerda(descricao, kTamanhoDescricaoCapa)));
+        capa.Define(CP::Dia, Valor(dia));
+    }
+    capa.Define(CP::Valor, Valor(totais.Debito));
+    capa.Define(CP::TotalDebito, Valor(totais.Debito));
+    capa.Define(CP::TotalCredito, Valor(totais.Credito));
+    capa.Update();
+}
+
+// Fechamento.Meses of the active company, year and slot with months 1 to m closed (the later
+// months as stored; a missing row is taken as twelve "N" and added), written in the run's
+// transaction. Answers the string written.
+std::string GravaMesesApurados(Sessao& s, int mes) {
+    if (!s.TabFechamento) throw db::ErroBanco(db::ERRO_FECHADO, "Fechamento não está aberta");
+    db::Tabela& t = *s.TabFechamento;
+    t.Index("PrimaryKey");
+    t.Seek("=", {Valor(s.FonteAtual), Valor(s.AnoAtual), Valor(s.MoedaAtual)});
+    std::string meses = t.NoMatch() ? std::string() : t.Campo(F::Meses).ComoTexto();
+    meses.resize(12, 'N');
+    for (int i = 0; i < mes; ++i) meses[static_cast<size_t>(i)] = 'S';
+    if (t.NoMatch()) {
+        t.AddNew();
+        t.Define(F::Empresa, Valor(s.FonteAtual));
+        t.Define(F::Ano, Valor(s.AnoAtual));
+        t.Define(F::Moeda, Valor(s.MoedaAtual));
+    } else {
+        t.Edit();
+    }
+    t.Define(F::Meses, Valor(meses));
+    t.Update();
+    return meses;
+}
+
+long CodigoResultado(Sessao& s, const std::string& conta, std::string& flag) {
+    if (!LocalizaConta(s, Valor(conta), 1, true)) throw FalhaApuracao{};
+    flag = s.Fonte.TabPlano->Campo(P::FlagCentro).ComoTexto();
+    return static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
+}
+
+int DiaDe(const ParametrosApuracao& p) { return static_cast<int>(std::lround(NumeroInicial(p.Dia))); }
+
+// The run of a closing, with the entries of one account written by `entradas`.
+template <typename Entradas>
+bool Apura(Sessao& s, const ParametrosApuracao& p, int primeiroMes, const std::string& descricaoCapa,
+           Entradas&& entradas) {
+    long escritos = 0;
+    const bool ok = Executa(s, [&](db::Transacao& tr) {
+        ExecucaoSaldos run(s);
+        std::vector<ContaFaixa> contas = ContasDaFaixa(s, p.ContaInicial, p.ContaFinal);
+        // Earlier closing entries of the month for the range go first, so that ApuracaoMM
+        // records what this closing moves.
+        RemoveLancamentosApuracao(s, run, p.Mes, CodigosAnaliticos(contas));
+        run.Descarrega();
+        RegistraApuracaoMes(s, contas, p.Mes, primeiroMes);
+        Escrita e{s, run, p.Mes, DiaDe(p), HistoricoApuracao(s, p)};
+        e.resultado = CodigoResultado(s, p.ContaResultado, e.flagResultado);
+        long analiticas = 0, feitas = 0;
+        for (const ContaFaixa& c : contas) analiticas += c.Analitica() ? 1 : 0;
+        for (const ContaFaixa& c : contas) {
+            if (!c.Analitica()) continue;
+            Progresso(s, ++feitas, analiticas, "Mês " + std::to_string(p.Mes) + " - Conta: " + c.conta);
+            entradas(e, c);
+        }
+        AtualizaCapaApuracao(s, p.Mes, e.escritos > 0, descricaoCapa, e.dia);
+        run.Conclui();
+        GravaMesesApurados(s, p.Mes);
+        tr.Confirma();
+        escritos = e.escritos;
+    });
+    if (ok) {
+        for (int i = 1; i <= p.Mes; ++i) s.MesesFechados[static_cast<size_t>(i)] = true;
+        MostraConcluido(s, escritos);
+    }
+    return ok;
+}
+
+FalhaApuracao Falha157(const ContaFaixa& c) { return FalhaApuracao{157, " Conta: " + c.conta, ""}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- values of the window
+
+std::string MesAnoApuracao(const Sessao& s, int mes) { return Format(mes, "00") + "/" + std::to_string(s.AnoAtual); }
+
+std::string HistoricoApuracao(const Sessao& s, const ParametrosApuracao& p) {
+    std::string h = p.Historico;
+    if (s.Opcionais[kOpcaoMesAno]) h += " " + MesAnoApuracao(s, p.Mes);
+    return TiraEspacos(h);
+}
+
+std::string PeriodosApurados(Sessao& s) {
+    std::string r;
+    for (int i = 1; i <= 12; ++i) r += LeCapa(s, i, kLoteApuracao) ? '1' : '0';
+    return r;
+}
+
+std::string DiaApuracaoDigitado(Sessao& s, std::string_view texto, int mes, const std::string& anterior) {
+    const double d = NumeroInicial(TiraEspacos(texto));
+    if (d < 1 || d > UltimoDiaMes(MesAnoApuracao(s, mes))) {
+        apoio::Mostra(s, 84);
+        return anterior;
+    }
+    return Format(static_cast<int>(d), "00");
+}
+
+std::string DiaAoMudarMes(const Sessao& s, std::string_view dia, int mes) {
+    const int ultimo = UltimoDiaMes(MesAnoApuracao(s, mes));
+    if (NumeroInicial(TiraEspacos(dia)) > ultimo) return Format(ultimo, "00");
+    return std::string(dia);
+}
+
+std::string ContaApuracaoDigitada(Sessao& s, std::string_view texto, const std::string& anterior) {
+    const std::string t = TiraEspacos(texto);
+    const int tipo = t.find('.') != std::string::npos || texto::Comprimento(t) == 1 ? 1 : 2;
+    try {
+        if (!LocalizaConta(s, Valor(t), tipo, false)) return anterior;
+        return s.Fonte.TabPlano->Campo(P::Conta).ComoTexto();
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), "");
+        return anterior;
+    }
+}
+
+std::string HistoricoApuracaoDigitado(Sessao& s, std::string_view texto, const std::string& anterior) {
+    std::string t = TiraEspacos(texto);
+    if (!t.empty()) return t;
+    apoio::Mostra(s, 1241);
+    return anterior;
+}
+
+ConfiguracaoApuracao LeConfiguracaoApuracao(const Sessao& s) {
+    const std::vector<std::string> l = LeConfiguracaoProcesso(s, kArquivoApuracao);
+    ConfiguracaoApuracao c;
+    if (l.size() > 0) c.ContaResultado = CampoConfiguracao(l[0]);
+    if (l.size() > 1) c.ContaInicial = CampoConfiguracao(l[1]);
+    if (l.size() > 2) c.ContaFinal = CampoConfiguracao(l[2]);
+    if (l.size() > 3) c.Historico = l[3];
+    return c;
+}
+
+// ---------------------------------------------------------------- checks
+
+bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
+    try {
+        const int m = p.Mes;
+        if (m < 1 || m > 12) return false;
+        if (p.Modo == ModoApurar && VerificaMesFechado(s, false, m, false)) return false;
+        const size_t ultimo = p.PeriodosApurados.find_last_of('1');
+        if (ultimo != std::string::npos && static_cast<int>(ultimo) + 1 > m) {
+            apoio::Mostra(s, 1472);
+            return false;
+        }
+        if (p.ContaInicial > p.ContaFinal) std::swap(p.ContaInicial, p.ContaFinal);
+        for (const std::string* conta : {&p.ContaInicial, &p.ContaFinal}) {
+            if (!LocalizaConta(s, Valor(*conta), 1, false)) return false;
+            if (s.Fonte.TabPlano->Campo(P::Deletado).ComoTexto() != "N") {
+                apoio::Mostra(s, 158, *conta);
+                return false;
+            }
+        }
+        long resultado = 0;
+        std::string flagResultado;
+        if (p.Modo == ModoApurar) {
+            const std::string& r = p.ContaResultado;
+            if (!LocalizaConta(s, Valor(r), 1, false)) return false;
+            db::Tabela& t = *s.Fonte.TabPlano;
+            resultado = static_cast<long>(t.Campo(P::Codigo).ComoLong());
+            flagResultado = t.Campo(P::FlagCentro).ComoTexto();
+            auto grupo = [](const std::string& c) { return c.empty() ? 0.0 : NumeroInicial(c.substr(0, 1)); };
+            const double j = grupo(r), a = grupo(p.ContaInicial), b = grupo(p.ContaFinal);
+            auto recusa = [&](int n, const std::string& texto) {
+                apoio::Mostra(s, n, texto);
+                return false;
+            };
+            if (a <= j && j <= b) return recusa(1176, r);
+            if (flagResultado == "S" && !s.Opcionais[kOpcaoCentros]) return recusa(1181, r);
+            if (t.Campo(P::Tipo).ComoTexto() != "A") return recusa(118, r);
+            if (t.Campo(P::Deletado).ComoTexto() != "N") return recusa(158, r);
+            const int d = static_cast<int>(std::lround(NumeroInicial(p.Dia)));
+            if (d < 1 || d > UltimoDiaMes(MesAnoApuracao(s, m))) return recusa(84, r);
+            if (TiraEspacos(p.Historico).empty()) return recusa(1132, "");
+        } else {
+            if (p.PeriodosApurados.find('1') == std::string::npos) {
+                apoio::Mostra(s, 1188, p.PeriodosApurados);
+                return false;
+            }
+            if (!LocalizaLancamento(s, 4, 0, m, 0, kLoteApuracao, false) && !LeCapa(s, m, kLoteApuracao)) {
+                apoio::Mostra(s, 1189, p.PeriodosApurados);
+                return false;
+            }
+            if (LocalizaLancamento(s, 4, 0, m, 0, kLoteAposApuracao, true)) {
+                apoio::Mostra(s, 204, "Necessário remover lançamentos APÓS APURAÇÃO do mês de " +
+                                          s.NomesMeses[static_cast<size_t>(m)]);
+                return false;
+            }
+        }
+        if (p.Modo == ModoApurar) {
+            // The range: accounts marked for deletion that still hold a balance (their closing
+            // entry would be refused when the entries are posted again), and with option 12 the
+            // centres the result account must have.
+            const bool centros = s.Opcionais[kOpcaoCentros];
+            const std::set<std::string> doResultado = centros ? CentrosDaConta(s, resultado) : std::set<std::string>{};
+            for (const ContaFaixa& c : ContasDaFaixa(s, p.ContaInicial, p.ContaFinal)) {
+                if (!c.Analitica()) continue;
+                if (c.deletado != "N") {
+                    s.Fonte.TabPlano->IrPara(c.marcador);
+                    CarregaMesesConta(s, m);
+                    if (R2(s.SaldoAcumuladoMes[static_cast<size_t>(m)]) != 0) {
+                        apoio::Mostra(s, 158, c.conta);
+                        return false;
+                    }
+                }
+                if (!centros) continue;
+                if (c.ComCentros()) {
+                    ProcessaEventos(s);
+                    std::string falta;
+                    for (const std::string& centro : CentrosDaConta(s, c.codigo))
+                        if (!doResultado.count(centro)) falta = centro;
+                    if (!falta.empty()) {
+                        apoio::Mostra(s, 1471, falta);
+                        return false;
+                    }
+                } else if (flagResultado == "S" && !doResultado.count(kCentroGeral)) {
+                    apoio::Mostra(s, 1471, kCentroGeral);
+                    return false;
+                }
+            }
+        }
+        const int resposta = s.Mensagens ? s.Mensagens->MostraMensagem(1176 + p.Modo) : 0;
+        return resposta == 6;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), "");
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- the closings
+
+bool ApuraResultado(Sessao& s, const ParametrosApuracao& p) {
+    // The centres add up their movement from the month after the latest earlier closing.
+    const std::string& per = p.PeriodosApurados;
+    int ultimo = 0;
+    for (int i = 1; i <= static_cast<int>(per.size()) && i <= 12; ++i)
+        if (per[static_cast<size_t>(i - 1)] == '1' && i != p.Mes && i < p.Mes) ultimo = i;
+    const int primeiroMes = ultimo + 1;
+    const std::string historico = HistoricoApuracao(s, p);
+    return Apura(s, p, primeiroMes, historico, [&](Escrita& e, const ContaFaixa& c) {
+        const double b = c.saldo;
+        if (b == 0) return;
+        bool debitada = Escrita::ContaDebitada(c.natureza, b);
+        auto contas = [&](bool deb) {
+            return deb ? std::pair{c.codigo, e.resultado} : std::pair{e.resultado, c.codigo};
+        };
+        auto flags = [&](bool deb) {
+            return deb ? std::pair{c.flag, std::string("N")} : std::pair{std::string("N"), c.flag};
+        };
+        if (!c.ComCentros()) {
+            const auto [d, cr] = contas(debitada);
+            const auto [fd, fc] = flags(debitada);
+            e.Lancamento(d, cr, fd, fc, std::fabs(b), {});
+            return;
+        }
+        if (!c.temCentros) throw Falha157(c);
+        double totD = 0, totC = 0;
+        for (const CentroConta& cc : c.centros)
+            if (std::fabs(cc.saldo) > 0) totD += cc.debitos, totC += cc.creditos;
+        totD = R2(totD);
+        totC = R2(totC);
+        if (std::fabs(R2(totD - totC)) != std::fabs(b)) throw Falha157(c);
+        // The account's side takes, per centre, the centre's amounts of the other column: its
+        // credits when the account is debited, its debits when it is credited.
+        auto divisao = [&](bool deb) {
+            std::vector<Lado> rows;
+            for (const CentroConta& cc : c.centros) {
+                if (!(std::fabs(cc.saldo) > 0)) continue;
+                const double v = deb ? cc.creditos : cc.debitos;
+                if (v > 0) rows.push_back({deb ? "D" : "C", cc.centro, v});
+            }
+            return rows;
+        };
+        auto escreve = [&](bool deb, double valor) {
+            const auto [d, cr] = contas(deb);
+            const auto [fd, fc] = flags(deb);
+            e.Lancamento(d, cr, fd, fc, valor, divisao(deb));
+        };
+        if (totD != 0 && totC != 0) {
+            escreve(debitada, debitada ? totC : totD);
+            debitada = !debitada;
+            escreve(debitada, debitada ? totC : totD);
+        } else {
+            escreve(debitada, std::fabs(b));
+        }
+    });
+}
+
+bool ApuraResultadoCentros(Sessao& s, const ParametrosApuracao& p) {
+    std::string descricao = TiraEspacos(p.Historico);
+    if (s.Opcionais[kOpcaoMesAno]) descricao = texto::Esquerda(p.Historico, 32) + " " + MesAnoApuracao(s, p.Mes);
+    return Apura(s, p, 1, descricao, [&](Escrita& e, const ContaFaixa& c) {
+        const double b = c.saldo;
+        const std::string flagRes = e.flagResultado == "S" ? "S" : "N";
+        auto escreve = [&](double saldo, double valor, const std::vector<std::pair<std::string, double>>& centros) {
+            const bool deb = Escrita::ContaDebitada(c.natureza, saldo);
+            const long d = deb ? c.codigo : e.resultado, cr = deb ? e.resultado : c.codigo;
+            const std::string fd = deb ? c.flag : flagRes, fc = deb ? flagRes : c.flag;
+            std::vector<Lado> rows;
+            for (const auto& [centro, v] : centros) {
+                rows.push_back({"D", centro, v});
+                rows.push_back({"C", centro, v});
+            }
+            e.Lancamento(d, cr, fd, fc, valor, rows);
+        };
+        if (!c.ComCentros()) {
+            if (b == 0) return;
+            std::vector<std::pair<std::string, double>> geral;
+            if (flagRes == "S") {
+                // Only the result account's side: one "00.000" row with the whole value.
+                const bool deb = Escrita::ContaDebitada(c.natureza, b);
+                const long d = deb ? c.codigo : e.resultado, cr = deb ? e.resultado : c.codigo;
+                e.Lancamento(d, cr, deb ? c.flag : "S", deb ? "S" : c.flag, std::fabs(b),
+                             {{deb ? "C" : "D", kCentroGeral, std::fabs(b)}});
+                return;
+            }
+            escreve(b, std::fabs(b), geral);
+            return;
+        }
+        if (!c.temCentros) throw Falha157(c);
+        double n = 0, pos = 0;
+        std::vector<std::pair<std::string, double>> negativos, positivos;
+        for (const CentroConta& cc : c.centros) {
+            const double cb = R2(cc.saldo);
+            if (cb < 0) n += cb, negativos.emplace_back(cc.centro, -cb);
+            if (cb > 0) pos += cb, positivos.emplace_back(cc.centro, cb);
+        }
+        n = R2(n);
+        pos = R2(pos);
+        if (b == 0 && negativos.empty() && positivos.empty()) return;
+        if (!negativos.empty() && !positivos.empty()) {
+            if (std::fabs(R2(n + pos)) != std::fabs(b)) throw Falha157(c);
+            escreve(n, std::fabs(n), negativos);
+            escreve(pos, std::fabs(pos), positivos);
+            return;
+        }
+        const double soma = R2(n + pos);
+        if (std::fabs(soma) != std::fabs(b)) throw Falha157(c);
+        escreve(b, std::fabs(b), negativos.empty() ? positivos : negativos);
+    });
+}
+
+// ---------------------------------------------------------------- the undo
+
+bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
+    long removidos = 0;
+    const bool ok = Executa(s, [&](db::Transacao& tr) {
+        ExecucaoSaldos run(s);
+        const int m = p.Mes;
+        std::vector<ContaFaixa> contas = ContasDaFaixa(s, p.ContaInicial, p.ContaFinal);
+        db::Tabela& plano = *s.Fonte.TabPlano;
+        db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
+        const int colPlano = db::PosicaoMesPlano(m, db::ColunaMes::Apuracao);
+        const int colCentro = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Apuracao);
+        for (const ContaFaixa& c : contas) {
+            plano.IrPara(c.marcador);
+            plano.Edit();
+            plano.Define(colPlano, Valor(0.0));
+            plano.Update();
+            if (!c.ComCentros()) continue;
+            saldos.Index("PrimaryKey");
+            saldos.Seek("=", {Valor(c.codigo)});
+            if (saldos.NoMatch()) continue;
+            for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == c.codigo; saldos.MoveNext()) {
+                saldos.Edit();
+                saldos.Define(colCentro, Valor(0.0));
+                saldos.Update();
+            }
+        }
+        AtualizaProgresso(s, 50, "Mês " + std::to_string(m));
+        removidos = RemoveLancamentosApuracao(s, run, m, CodigosAnaliticos(contas));
+        run.Descarrega();
+        if (!LocalizaLancamento(s, 4, 0, m, 0, kLoteApuracao, true)) {
+            db::Tabela& capa = *s.Fonte.TabCapaLote;
+            capa.Index("PrimaryKey");
+            capa.Seek("=", {Valor(m), Valor(kLoteApuracao)});
+            if (!capa.NoMatch()) capa.Delete();
+        } else {
+            AtualizaCapaApuracao(s, m, false, "", 0);
+        }
+        run.Conclui();
+        tr.Confirma();
+    });
+    if (ok) MostraConcluido(s, removidos);
+    return ok;
+}
+
+// ---------------------------------------------------------------- the window's step
+
+bool ExecutaApuracao(Sessao& s, ParametrosApuracao& p) {
+    if (!ValidaApuracao(s, p)) return false;
+    if (!AbreFonteExclusiva(s)) return false;
+    bool ok = false;
+    if (p.Modo == ModoApurar) {
+        ok = s.Opcionais[kOpcaoCentros] ? ApuraResultadoCentros(s, p) : ApuraResultado(s, p);
+        if (ok) GravaConfiguracaoProcesso(s, kArquivoApuracao, {p.ContaResultado, p.ContaInicial, p.ContaFinal, p.Historico});
+    } else {
+        ok = DesfazApuracao(s, p);
+    }
+    ReabreFonte(s);
+    ProcessaEventos(s);
+    return ok;
+}
+
+}  // namespace ledra

@@ -1,0 +1,92 @@
+#pragma once
+// The closing of the result (batch 992) and its undo, with the checks that come before them and
+// the window's "&Executar" step around them.
+//
+// The closing moves, for every analytic account of a range of the chart, its balance at the end
+// of month m onto the result account, one posted entry per account (two for some accounts with
+// cost centres), records for every account of the range (and its centre rows) that balance in
+// `ApuracaoMM` of the month, brings cover 992 up to date and marks months 1 to m closed. Without
+// option 12 the result account takes the entries without cost-centre detail; with it, every
+// entry carries its centres onto the same centres of the result account (an account without
+// centres onto the result account's "00.000", when the result account has centres).
+//
+// Every change of a run is one transaction: the chart, the journal, the covers and (for the
+// closing) the `Fechamento` row, written last. Entries are posted and unposted through the
+// posting unit in its quiet mode; a failure of the unit, of a check inside the run (157: centre
+// rows that do not add up to the account's balance, or an account with centres without centre
+// rows, named in the message) or of the database rolls the whole run back and is shown once.
+// After a rollback for 157 the sums of the synthetic accounts are marked pending (stored).
+// `MesesFechados` changes only after the commit. The undo changes no month flag.
+#include <string>
+#include <string_view>
+
+namespace ledra {
+
+class Sessao;
+
+enum ModoApuracao : int { ModoApurar = 1, ModoDesapurar = 2 };
+
+// The values of the closing window.
+struct ParametrosApuracao {
+    int Modo = ModoApurar;
+    int Mes = 1;                  // month of the closing or the undo
+    std::string Dia;              // text of the day box
+    std::string Historico;        // the history as typed
+    std::string ContaResultado;   // account numbers
+    std::string ContaInicial, ContaFinal;
+    // Character i "1" when month i has the cover of batch 992 (PeriodosApurados).
+    std::string PeriodosApurados;
+};
+
+// "MM/YYYY" of a month of the active year (the window's lblMesAno).
+std::string MesAnoApuracao(const Sessao& sessao, int mes);
+// The entries' history: as typed, followed with option 9 by a blank and MesAnoApuracao; trimmed.
+std::string HistoricoApuracao(const Sessao& sessao, const ParametrosApuracao& p);
+// The twelve characters of the months that have the cover of batch 992 ("1") or not ("0").
+std::string PeriodosApurados(Sessao& sessao);
+
+// The checks before a closing (Modo 1) or an undo (Modo 2), in order, then the question 1177 or
+// 1178. The first refusal shows its message and answers no. A range typed in reverse order is
+// swapped in `p` (and stays swapped after a later refusal). Also refused, before a closing: an
+// analytic account of the range marked for deletion that has a balance at the end of the month
+// (158); with option 12, an account of the range whose centre the result account lacks (1471
+// with the centre), or a result account with centres but without "00.000" while the range holds
+// an analytic account without centres (1471 "00.000").
+bool ValidaApuracao(Sessao& sessao, ParametrosApuracao& p);
+
+// The runs. Each takes the company as it is open (the caller has opened it exclusively), shows
+// its progress, its closing message 1216 (the entries written or removed, "Zero" for none) and
+// its failures, brings the main window's after-closing tool up to date, and answers yes when it
+// committed.
+bool ApuraResultado(Sessao& sessao, const ParametrosApuracao& p);         // without cost centres
+bool ApuraResultadoCentros(Sessao& sessao, const ParametrosApuracao& p);  // with cost centres
+bool DesfazApuracao(Sessao& sessao, const ParametrosApuracao& p);
+
+// The window's "&Executar": the checks, the exclusive opening of the company (216 and no when
+// another station has it), the run of the mode (the closing by option 12), after a closing the
+// settings file "Apuracao.Txt" (result account, first and last account, history; 5153 when it
+// cannot be written, the closing stays), then the company opened shared again. Yes when the run
+// committed.
+bool ExecutaApuracao(Sessao& sessao, ParametrosApuracao& p);
+
+// ---- the closing window's fields (each answers the text the box then shows)
+// The day typed for month `mes`: 1 to the month's last day in two digits ("5" -> "05"); outside,
+// message 84 and `anterior`.
+std::string DiaApuracaoDigitado(Sessao& sessao, std::string_view texto, int mes, const std::string& anterior);
+// After another month is chosen: a day past the month's last day becomes that last day.
+std::string DiaAoMudarMes(const Sessao& sessao, std::string_view dia, int mes);
+// An account typed: looked up as an account number when it holds a "." or is one character
+// long, as a reduced code otherwise (the lookup's message when missing): the account number, or
+// `anterior` when there is none.
+std::string ContaApuracaoDigitada(Sessao& sessao, std::string_view texto, const std::string& anterior);
+// The history typed, trimmed; empty: message 1241 and `anterior`.
+std::string HistoricoApuracaoDigitado(Sessao& sessao, std::string_view texto, const std::string& anterior);
+
+// The settings of the closing window as stored in "Apuracao.Txt" (empty texts when the file is
+// missing or short; the history only when its line is not empty).
+struct ConfiguracaoApuracao {
+    std::string ContaResultado, ContaInicial, ContaFinal, Historico;
+};
+ConfiguracaoApuracao LeConfiguracaoApuracao(const Sessao& sessao);
+
+}  // namespace ledra

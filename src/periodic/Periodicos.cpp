@@ -1,0 +1,69 @@
+#include "periodic/Periodicos.h"
+
+#include <system_error>
+
+#include "core/Direitos.h"
+#include "core/UsuarioLancamento.h"
+#include "data/CamposTabelas.h"
+#include "platform/Caminhos.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+
+namespace ledra {
+
+namespace L = db::campos::Lancamentos;
+
+AcessoProcesso VerificaAcessoProcesso(Sessao& s, int comando) {
+    switch (AcessoOpcao(s, comando)) {
+        case AcessoTotal: return AcessoProcesso::Total;
+        case AcessoConsulta: return AcessoProcesso::Consulta;
+        default:
+            if (s.Mensagens) s.Mensagens->MostraMensagem(kMensagemSemAcesso);
+            return AcessoProcesso::Recusado;
+    }
+}
+
+void DefineCamposNovoLancamento(Sessao& s, db::Tabela& lan) {
+    lan.Define(L::Usuario, db::Valor(static_cast<double>(NumeroUsuario(s.CodigoUsuario))));
+    lan.Define(L::Deletado, db::Valor("N"));
+    lan.Define(L::Participante, db::Valor(0));
+    lan.Define(L::Texto19, db::Valor(""));
+}
+
+std::filesystem::path CaminhoConfiguracaoProcesso(const Sessao& s, std::string_view nome) {
+    const std::string relativo = "Fonte" + Format(s.FonteAtual, "000") + "\\" + std::string(nome) + ".Txt";
+    return ResolveCaminho(s.PastaPrograma, relativo);
+}
+
+std::vector<std::string> LeConfiguracaoProcesso(const Sessao& s, std::string_view nome) {
+    texto::LeituraTexto l = texto::LeArquivoTexto(CaminhoConfiguracaoProcesso(s, nome));
+    if (!l.ok()) return {};
+    return l.linhas;
+}
+
+std::string CampoConfiguracao(std::string_view linha) {
+    size_t i = 0;
+    while (i < linha.size() && (linha[i] == ' ' || linha[i] == '\t')) ++i;
+    if (i < linha.size() && linha[i] == '"') {
+        const size_t fim = linha.find('"', i + 1);
+        return std::string(linha.substr(i + 1, fim == std::string_view::npos ? std::string_view::npos : fim - i - 1));
+    }
+    const size_t fim = linha.find(',', i);
+    std::string campo(linha.substr(i, fim == std::string_view::npos ? std::string_view::npos : fim - i));
+    while (!campo.empty() && (campo.back() == ' ' || campo.back() == '\t')) campo.pop_back();
+    return campo;
+}
+
+bool GravaConfiguracaoProcesso(Sessao& s, std::string_view nome, const std::vector<std::string>& linhas) {
+    const std::filesystem::path caminho = CaminhoConfiguracaoProcesso(s, nome);
+    std::error_code erro;
+    std::filesystem::create_directories(caminho.parent_path(), erro);
+    if (!erro && texto::GravaArquivoTexto(caminho, linhas, &erro)) return true;
+    if (s.Mensagens) s.Mensagens->MostraMensagem(kMensagemConfiguracao, caminho.string());
+    return false;
+}
+
+}  // namespace ledra

@@ -1,0 +1,21 @@
+#include "periodic/ui/JanelasPeriodicas.h"
+
+#include "periodic/ui/EditarPeriodicos.h"
+#include "periodic/ui/frmReposicionar.h"
+#include "periodic/ui/pcsApuracao.h"
+#include "periodic/ui/pcsLote995.h"
+#include "periodic/ui/pcsResultados.h"
+#include "shell/ui/CatalogoJanelas.h"
+
+namespace ledra::ui {
+
+void RegistraJanelasPeriodicas(CatalogoJanelas& catalogo, Sessao& sessao) {
+    Sessao* s = &sessao;
+    catalogo.RegistraJanela("EditarPeriodicos", [s](int, QWidget* pai) { return new EditarPeriodicos(*s, pai); });
+    catalogo.RegistraModal("pcsApuracao", [s](QWidget* dono) { MostraPcsApuracao(*s, dono); });
+    catalogo.RegistraModal("pcsLote995", [s](QWidget* dono) { MostraPcsLote995(*s, dono); });
+    catalogo.RegistraModal("pcsResultados", [s](QWidget* dono) { MostraPcsResultados(*s, dono); });
+    catalogo.RegistraModal("frmReposicionar", [s](QWidget* dono) { MostraFrmReposicionar(*s, dono); });
+}
+
+}  // namespace ledra::ui

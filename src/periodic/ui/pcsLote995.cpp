@@ -1,0 +1,213 @@
+#include "periodic/ui/pcsLote995.h"
+
+#include <QHBoxLayout>
+#include <memory>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "entries/CapasLote.h"
+#include "periodic/Periodicos.h"
+#include "platform/Sessao.h"
+#include "platform/text/Codificacao.h"
+#include "platform/workbook/AjudantesPlanilha.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/ui/CadastroSis.h"
+
+namespace ledra::ui {
+
+namespace {
+constexpr int kModoDescricoes = 43;
+}
+
+pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao) {
+    setObjectName(QStringLiteral("pcsLote995"));
+    setWindowTitle(QStringLiteral("Lote 995 - Lançamentos após apuração"));
+    setModal(true);
+    s_.Confirmado = false;
+    s_.ParametroForm = 0;
+
+    const AcessoProcesso acesso = VerificaAcessoProcesso(s_, kComando);
+    recusada_ = acesso == AcessoProcesso::Recusado;
+    somenteLeitura_ = acesso == AcessoProcesso::Consulta;
+
+    MontaGrade(std::make_shared<planilha::Pasta>());
+    grade_->setObjectName(QStringLiteral("F1Book1"));
+    moldura_->setObjectName(QStringLiteral("lblZ"));
+    planilha::Pasta& g = grade_->SS();
+    g.SetMaxCol(2);
+    g.SetMaxRow(5);
+    g.SetColWidth(1, 1500);
+    g.SetColWidth(2, 4200);
+    g.SetShowEditBar(false);
+    g.SetAllowInCellEditing(!somenteLeitura_);
+    g.SetRowMode(false);
+    const char* rotulos[] = {"Partida", "Nº do Lote", "Dia", "Valor", "Descritivo"};
+    for (int r = 1; r <= 5; ++r) g.SetTextRC(r, 1, rotulos[r - 1]);
+    g.AplicaEstilo(g.Sheet(), planilha::Faixa{2, 2, 2, 2}, [](planilha::Estilo& e) { e.formato = "00"; });
+    g.AplicaEstilo(g.Sheet(), planilha::Faixa{3, 2, 3, 2}, [](planilha::Estilo& e) { e.formato = "0"; });
+    g.AplicaEstilo(g.Sheet(), planilha::Faixa{4, 2, 4, 2}, [](planilha::Estilo& e) { e.formato = "#,##0.00"; });
+    g.SetTextRC(1, 2, "Múltipla");
+    g.SetNumberRC(2, 2, kLoteAposApuracao);
+
+    capa_ = LeCapaLote995(s_);
+    g.SetNumberRC(3, 2, capa_.Dia);
+    g.SetNumberRC(4, 2, capa_.Valor);
+    g.SetTextRC(5, 2, capa_.Descricao);
+
+    ssOk_ = Botao(QStringLiteral("Ok"));
+    ssOk_->setObjectName(QStringLiteral("ssOk"));
+    ssInserir_ = Botao(QStringLiteral("&Inserir"));
+    ssInserir_->setObjectName(QStringLiteral("ssInserir"));
+    ssCancel_ = Botao(QStringLiteral("Cancelar"));
+    ssCancel_->setObjectName(QStringLiteral("ssCancel"));
+    ssOk_->setEnabled(capa_.Existe && !somenteLeitura_);
+    ssInserir_->setEnabled(!capa_.Existe && !somenteLeitura_);
+    ssOk_->setVisible(capa_.Existe);
+    ssInserir_->setVisible(!capa_.Existe);
+    connect(ssOk_, &QPushButton::clicked, this, &pcsLote995::Grava);
+    connect(ssInserir_, &QPushButton::clicked, this, &pcsLote995::Grava);
+    connect(ssCancel_, &QPushButton::clicked, this, &pcsLote995::reject);
+
+    connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
+        int r = 0, c = 0;
+        grade_->GetActiveCell(r, c);
+        if (somenteLeitura_ || r < 3 || c != 2) {
+            cancela = true;
+            return;
+        }
+        emEdicao_ = true;
+    });
+    connect(grade_, &GradePlanilha::EndEditEvent, this, &pcsLote995::AoTerminarEdicao);
+    connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { emEdicao_ = false; });
+    connect(grade_, &GradePlanilha::LostFocus, this, [this] {
+        if (emEdicao_) grade_->EndEdit();
+    });
+    connect(grade_, &GradePlanilha::DblClick, this, [this](int r, int c) {
+        if (r >= 3 && c == 2 && !somenteLeitura_) grade_->StartEdit(false, false, true);
+    });
+    connect(grade_, &GradePlanilha::GridEvent20, this, [this](int r, int c) {
+        if (r == 5 && c == 2) EscolheDescritivo();
+    });
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(ssOk_);
+    botoes->addWidget(ssInserir_);
+    botoes->addWidget(ssCancel_);
+    auto* raiz = new QVBoxLayout(this);
+    Dispoe(raiz, botoes);
+    FiltraTeclas();
+    resize(420, 220);
+}
+
+void pcsLote995::showEvent(QShowEvent* e) {
+    JanelaSeletor::showEvent(e);
+    if (recusada_) {
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
+        return;
+    }
+    grade_->SS().SetSelection(3, 2, 3, 2);
+    grade_->SetActiveCell(3, 2);
+    grade_->ShowActiveCell();
+    grade_->SetFocus();
+}
+
+void pcsLote995::AoTerminarEdicao(QString& texto, bool& cancela) {
+    if (!emEdicao_) return;
+    emEdicao_ = false;
+    int r = 0, c = 0;
+    grade_->GetActiveCell(r, c);
+    InsercaoCapa regras(s_, {});
+    const std::string t = texto.toStdString();
+    if (r == 3) {
+        if (!regras.ValidaDiaLote(t)) {
+            cancela = true;
+            return;
+        }
+        capa_.Dia = regras.Dia;
+        texto = QString::number(regras.Dia);
+    } else if (r == 4) {
+        double v = 0;
+        if (!InsercaoCapa::ValidaValorLote(t, v)) {
+            cancela = true;
+            return;
+        }
+        texto = QString::number(v, 'f', 2);
+    } else if (r == 5) {
+        std::string d = t;
+        if (!regras.ValidaDescritivoLote(d)) {
+            cancela = true;
+            return;
+        }
+        texto = QString::fromStdString(d);
+    }
+}
+
+void pcsLote995::EscolheDescritivo() {
+    if (somenteLeitura_ || emEdicao_) return;
+    s_.ModoFormulario = kModoDescricoes;
+    s_.AbertoParaEdicao = false;
+    s_.AbertoParaImpressao = false;
+    s_.RetornoSelecao.clear();
+    s_.IndiceSelecao = 0;
+    MostraCadastroSis(s_, this);
+    if (s_.IndiceSelecao > 0)
+        grade_->SS().SetTextRC(5, 2, texto::Esquerda(texto::Meio(s_.RetornoSelecao, 5), kTamanhoDescricaoCapa));
+}
+
+void pcsLote995::Grava() {
+    if (somenteLeitura_) return;
+    if (emEdicao_) grade_->EndEdit();
+    const planilha::Pasta& g = grade_->SS();
+    capa_.Valor = g.NumberRC(4, 2);
+    capa_.Descricao = g.TextRC(5, 2);
+    const bool nova = !capa_.Existe;
+    if (!GravaCapaLote995(s_, capa_)) return;
+    s_.Confirmado = true;
+    s_.ParametroForm = nova ? 1 : 2;
+    QDialog::accept();
+}
+
+bool pcsLote995::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return JanelaSeletor::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const auto mod = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() == Qt::Key_F3 && mod == Qt::NoModifier && !grade_->EmEdicao()) {
+        int r = 0, c = 0;
+        grade_->GetActiveCell(r, c);
+        if (r == 5 && grade_->Visao()->hasFocus()) EscolheDescritivo();
+        return true;
+    }
+    if (mod == Qt::AltModifier && k->key() == Qt::Key_C) {
+        reject();
+        return true;
+    }
+    if (mod == Qt::AltModifier && k->key() == Qt::Key_K) {
+        if (ssOk_->isEnabled()) Grava();
+        return true;
+    }
+    if (TeclaDaJanela(k)) return true;
+    return JanelaSeletor::eventFilter(o, e);
+}
+
+void pcsLote995::reject() {
+    if (grade_->EmEdicao()) {
+        grade_->CancelEdit();
+        return;
+    }
+    s_.Confirmado = false;
+    s_.ParametroForm = 0;
+    QDialog::reject();
+}
+
+void MostraPcsLote995(Sessao& sessao, QWidget* dono) {
+    pcsLote995 janela(sessao, dono);
+    if (janela.Recusada()) return;
+    janela.exec();
+}
+
+}  // namespace ledra::ui

@@ -1,0 +1,53 @@
+#pragma once
+// "Lote 995 - Lançamentos após apuração": the cover of batch 995 of the active month (day,
+// control value, description, a standard description picked by F3), added ("&Inserir") or
+// updated (Ok). Command 56's rights: none does not open it, consultation opens it read-only.
+#include "shell/ui/JanelaSeletor.h"
+
+#include "periodic/LotesReservados.h"
+
+class QPushButton;
+
+namespace ledra {
+class Sessao;
+}
+
+namespace ledra::ui {
+
+class pcsLote995 : public JanelaSeletor {
+    Q_OBJECT
+public:
+    static constexpr int kComando = 56;
+
+    explicit pcsLote995(Sessao& sessao, QWidget* pai = nullptr);
+
+    bool Recusada() const { return recusada_; }
+    QPushButton* Ok() const { return ssOk_; }
+    QPushButton* Inserir() const { return ssInserir_; }
+    QPushButton* Cancelar() const { return ssCancel_; }
+
+    // Saving (Ok or "&Inserir") and the standard descriptions (F3 on row 5).
+    void Grava();
+    void EscolheDescritivo();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;
+
+private:
+    void AoTerminarEdicao(QString& texto, bool& cancela);
+
+    Sessao& s_;
+    QPushButton* ssOk_ = nullptr;
+    QPushButton* ssInserir_ = nullptr;
+    QPushButton* ssCancel_ = nullptr;
+    CapaLote995 capa_;
+    bool recusada_ = false;
+    bool somenteLeitura_ = false;
+    bool emEdicao_ = false;
+};
+
+void MostraPcsLote995(Sessao& sessao, QWidget* dono);
+
+}  // namespace ledra::ui

@@ -1,0 +1,581 @@
+// The result closing, with and without cost centres, its checks and its undo.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chart/SomatoriaPendente.h"
+#include "core/UsuarioLancamento.h"
+#include "entries/CapasLote.h"
+#include "periodic/ApuracaoTeste.h"
+#include "periodic/Periodicos.h"
+#include "platform/text/Codificacao.h"
+
+namespace ledra::teste {
+namespace {
+
+using V = std::vector<std::string>;
+
+TEST(NumeroUsuario, DigitosIniciais) {
+    struct {
+        const char* codigo;
+        long numero;
+    } casos[] = {{"12AB", 12}, {"0007", 7}, {"AB12", 0}, {"", 0}, {" 12", 0}, {"9999", 9999}, {"1A2B", 1}};
+    for (const auto& c : casos) EXPECT_EQ(NumeroUsuario(c.codigo), c.numero) << c.codigo;
+}
+
+TEST_F(ApuracaoTeste, LadosDosLancamentosSemCentros) {
+    // Balances of 150 (debit nature), -20 (credit nature), -30 (debit nature), 80 (credit nature).
+    Sessao& s = *sessao;
+    Conta(12, "3.3", "A", "C");
+    Posta(3, kSalarios, kCaixa, 150);
+    Posta(3, kVendas, kCaixa, 20);
+    Posta(3, kCaixa, kDevolucoes, 30);
+    Posta(3, kCaixa, 12, 80);
+    const ParametrosApuracao p = Parametros(3);
+    ASSERT_TRUE(ApuraResultado(s, p));
+    const auto l = Lote(3, kLoteApuracao);
+    ASSERT_EQ(l.size(), 4u);
+    // In account order: 3.1 (-20, credited), 3.2 (-30, debited), 3.3 (80, debited), 4.1 (150, credited).
+    EXPECT_EQ(std::pair(l[0].debite, l[0].credite), std::pair(kResultado, kVendas));
+    EXPECT_DOUBLE_EQ(l[0].valor, 20);
+    EXPECT_EQ(std::pair(l[1].debite, l[1].credite), std::pair(kDevolucoes, kResultado));
+    EXPECT_DOUBLE_EQ(l[1].valor, 30);
+    EXPECT_EQ(std::pair(l[2].debite, l[2].credite), std::pair(12L, kResultado));
+    EXPECT_DOUBLE_EQ(l[2].valor, 80);
+    EXPECT_EQ(std::pair(l[3].debite, l[3].credite), std::pair(kResultado, kSalarios));
+    EXPECT_DOUBLE_EQ(l[3].valor, 150);
+    for (const Linha& e : l) {
+        EXPECT_EQ(e.contabilizado, "S");
+        EXPECT_EQ(e.centroDebi, "N");
+        EXPECT_EQ(e.centroCred, "N");
+        EXPECT_EQ(e.historico, "Apuração do Resultado");
+        EXPECT_EQ(e.dia, 31);
+        // The fields every process writer stores.
+        EXPECT_EQ(e.usuario, 12);
+        EXPECT_EQ(e.participante, 0);
+        EXPECT_EQ(e.texto19, "");
+    }
+    for (long c : {kVendas, kDevolucoes, 12L, kSalarios}) EXPECT_NEAR(Saldo(c, 3), 0, 1e-9) << c;
+    // ApuracaoMM holds each account's balance before the run.
+    EXPECT_DOUBLE_EQ(Apuracao(kSalarios, 3), 150);
+    EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), -20);
+    EXPECT_DOUBLE_EQ(Apuracao(kDespesas, 3), 150);  // synthetic accounts too
+    EXPECT_DOUBLE_EQ(Apuracao(kReceitas, 3), 90);
+    const auto capa = LeCapa(s, 3, kLoteApuracao);
+    ASSERT_TRUE(capa);
+    EXPECT_EQ(capa->Situacao, "F");
+    EXPECT_EQ(capa->Partida, "S");
+    EXPECT_DOUBLE_EQ(capa->TotalDebito, 280);
+    EXPECT_DOUBLE_EQ(capa->TotalCredito, 280);
+    EXPECT_DOUBLE_EQ(capa->Valor, 280);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1216}));
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "4");
+    EXPECT_TRUE(s.MesesFechados[3]);
+    EXPECT_TRUE(s.MesesFechados[1]);
+    EXPECT_FALSE(s.MesesFechados[4]);
+}
+
+TEST_F(ApuracaoTeste, CentrosSemDetalheNoResultadoEMesAnoNoHistorico) {
+    // Centre A with debits 100, centre B with credits 40: two entries, the result side bare.
+    Sessao& s = *sessao;
+    s.Opcionais[9] = true;
+    Posta(3, kAluguel, kCaixa, 100, {{"01.001", 100}});
+    Posta(3, kCaixa, kAluguel, 40, {}, {{"01.002", 40}});
+    ParametrosApuracao p = Parametros(3, "4.2", "4.2");
+    p.Historico = "Apuração do Resultado do mês de encerramento";  // over 32 characters
+    ASSERT_TRUE(ApuraResultado(s, p));
+    const auto l = Lote(3, kLoteApuracao);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(std::pair(l[0].debite, l[0].credite), std::pair(kResultado, kAluguel));
+    EXPECT_DOUBLE_EQ(l[0].valor, 100);
+    EXPECT_EQ(Divisoes(l[0].registro), (V{"C 01.001 100.00"}));
+    EXPECT_EQ(std::pair(l[0].centroDebi, l[0].centroCred), std::pair(std::string("N"), std::string("S")));
+    EXPECT_EQ(std::pair(l[1].debite, l[1].credite), std::pair(kAluguel, kResultado));
+    EXPECT_DOUBLE_EQ(l[1].valor, 40);
+    EXPECT_EQ(Divisoes(l[1].registro), (V{"D 01.002 40.00"}));
+    EXPECT_EQ(l[0].historico, "Apuração do Resultado do mês de encerramento 03/2024");
+    EXPECT_EQ(LeCapa(s, 3, kLoteApuracao)->Descricao, "Apuração do Resultado do mês de encerram");
+    EXPECT_NEAR(Saldo(kAluguel, 3), 0, 1e-9);
+    EXPECT_NEAR(SaldoCentro(kAluguel, "01.001", 3), 0, 1e-9);
+    EXPECT_NEAR(SaldoCentro(kAluguel, "01.002", 3), 0, 1e-9);
+}
+
+TEST_F(ApuracaoTeste, CentrosQueNaoFechamDesfazemTudoEMarcamASomatoria) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    Posta(3, kAluguel, kCaixa, 100, {{"01.001", 100}});
+    // The centre row drifts away from the account (a broken sum).
+    db::Tabela& c = *s.Fonte.TabSaldosCentro;
+    c.Index("PrimaryKey");
+    c.Seek("=", {db::Valor(kAluguel), db::Valor("01.001")});
+    c.Edit();
+    c.Define(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito), db::Valor(90.0));
+    c.Update();
+    s.SomatoriaPendente = false;
+    const auto antes = Lote(3, 1);
+    ASSERT_FALSE(ApuraResultado(s, Parametros(3)));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{157}));
+    EXPECT_NE(mensagens.chamadas[0].texto.find("4.2"), std::string::npos);
+    EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
+    EXPECT_FALSE(LeCapa(s, 3, kLoteApuracao));
+    EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 10);
+    EXPECT_DOUBLE_EQ(Apuracao(kSalarios, 3), 0);
+    EXPECT_TRUE(s.SomatoriaPendente);
+    db::Tabela& f = *s.TabFontes;
+    f.Index("PrimaryKey");
+    f.Seek("=", {db::Valor(kEmpresa)});
+    EXPECT_EQ(f.Campo(db::campos::Fontes::SomaPendente).ComoTexto(), "S");
+    EXPECT_FALSE(s.MesesFechados[3]);
+}
+
+TEST_F(ApuracaoTeste, NadaAApurarNaoGravaLancamentoNemCapa) {
+    Sessao& s = *sessao;
+    Posta(3, kCaixa, kResultado, 50);  // outside the range
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1216}));
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "Zero");
+    EXPECT_FALSE(LeCapa(s, 3, kLoteApuracao));
+    EXPECT_EQ(Meses(), "SSSNNNNNNNNN");
+}
+
+// ---- with cost centres (option 12)
+
+class ApuracaoCentrosTeste : public ApuracaoTeste {
+protected:
+    void SetUp() override {
+        ApuracaoTeste::SetUp();
+        sessao->Opcionais[12] = true;
+        DefinePlano(kResultado, P::FlagCentro, db::Valor("S"));
+        for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kResultado, c);
+    }
+};
+
+TEST_F(ApuracaoCentrosTeste, ContaSemCentrosVaiParaOCentroGeralDoResultado) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 150);
+    ASSERT_TRUE(ApuraResultadoCentros(s, Parametros(3, "4.1", "4.1")));
+    const auto l = Lote(3, kLoteApuracao);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(std::pair(l[0].debite, l[0].credite), std::pair(kResultado, kSalarios));
+    EXPECT_EQ(std::pair(l[0].centroDebi, l[0].centroCred), std::pair(std::string("S"), std::string("N")));
+    EXPECT_EQ(Divisoes(l[0].registro), (V{"D 00.000 150.00"}));
+    EXPECT_DOUBLE_EQ(SaldoCentro(kResultado, "00.000", 3), -150);
+}
+
+TEST_F(ApuracaoCentrosTeste, CentrosDeUmLadoEDeDoisLados) {
+    Sessao& s = *sessao;
+    // A 100, B 40: one entry of 140 crediting the account.
+    Posta(3, kAluguel, kCaixa, 140, {{"01.001", 100}, {"01.002", 40}});
+    ASSERT_TRUE(ApuraResultadoCentros(s, Parametros(3, "4.2", "4.2")));
+    auto l = Lote(3, kLoteApuracao);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(std::pair(l[0].debite, l[0].credite), std::pair(kResultado, kAluguel));
+    EXPECT_DOUBLE_EQ(l[0].valor, 140);
+    EXPECT_EQ(Divisoes(l[0].registro), (V{"C 01.001 100.00", "C 01.002 40.00", "D 01.001 100.00", "D 01.002 40.00"}));
+    EXPECT_EQ(std::pair(l[0].centroDebi, l[0].centroCred), std::pair(std::string("S"), std::string("S")));
+}
+
+TEST_F(ApuracaoCentrosTeste, CentrosDeSinaisOpostos) {
+    Sessao& s = *sessao;
+    // A 100, B -40, balance 60: 40 debiting the account (B), then 100 crediting it (A).
+    Posta(3, kAluguel, kCaixa, 100, {{"01.001", 100}});
+    Posta(3, kCaixa, kAluguel, 40, {}, {{"01.002", 40}});
+    ASSERT_TRUE(ApuraResultadoCentros(s, Parametros(3, "4.2", "4.2")));
+    auto l = Lote(3, kLoteApuracao);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(std::pair(l[0].debite, l[0].credite), std::pair(kAluguel, kResultado));
+    EXPECT_DOUBLE_EQ(l[0].valor, 40);
+    EXPECT_EQ(Divisoes(l[0].registro), (V{"C 01.002 40.00", "D 01.002 40.00"}));
+    EXPECT_EQ(std::pair(l[1].debite, l[1].credite), std::pair(kResultado, kAluguel));
+    EXPECT_DOUBLE_EQ(l[1].valor, 100);
+    EXPECT_EQ(mensagens.chamadas.back().textos[0], "2");
+    for (const char* c : {"01.001", "01.002"}) EXPECT_NEAR(SaldoCentro(kAluguel, c, 3), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(SaldoCentro(kResultado, "01.001", 3), -100);
+    EXPECT_DOUBLE_EQ(SaldoCentro(kResultado, "01.002", 3), 40);
+}
+
+TEST_F(ApuracaoCentrosTeste, SaldoZeroComCentrosDeSinaisOpostos) {
+    Sessao& s = *sessao;
+    Posta(3, kAluguel, kAluguel, 50, {{"01.001", 50}}, {{"01.002", 50}});
+    ASSERT_TRUE(ApuraResultadoCentros(s, Parametros(3, "4.2", "4.2")));
+    auto l = Lote(3, kLoteApuracao);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[0].valor, 50);
+    EXPECT_DOUBLE_EQ(l[1].valor, 50);
+    for (const char* c : {"01.001", "01.002"}) EXPECT_NEAR(SaldoCentro(kAluguel, c, 3), 0, 1e-9);
+}
+
+// ---- cross-check against the posted entries
+
+void ConfereContraLancamentos(ApuracaoTeste& t, bool centros);
+
+TEST_F(ApuracaoTeste, ConfereComOsLancamentosPostados) {
+    Sessao& s = *sessao;
+    Posta(1, kSalarios, kCaixa, 1000.10);
+    Posta(2, kCaixa, kVendas, 5000.33);
+    Posta(3, kCaixa, kDevolucoes, 12.5);
+    Posta(3, kAluguel, kCaixa, 300, {{"01.001", 120}, {"01.002", 180}});
+    Posta(2, kCaixa, kAluguel, 25, {}, {{"01.002", 25}});
+    Posta(4, kSalarios, kCaixa, 77);  // after the month: stays
+    const auto antes = MovimentoPostado(3);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    const auto depois = MovimentoPostado(3);
+    double soma = 0;
+    for (long c : {kVendas, kDevolucoes, kSalarios, kAluguel}) {
+        EXPECT_NEAR(Saldo(c, 3), 0, 1e-9) << c;
+        EXPECT_NEAR(depois.at({c, ""}), 0, 1e-9) << c;
+        soma += antes.at({c, ""});
+    }
+    EXPECT_NEAR(depois.at({kResultado, ""}) - (antes.count({kResultado, ""}) ? antes.at({kResultado, ""}) : 0), soma,
+                1e-6);
+    EXPECT_DOUBLE_EQ(Saldo(kSalarios, 4), 77);
+}
+
+TEST_F(ApuracaoCentrosTeste, ConfereCentrosComOsLancamentosPostados) {
+    Sessao& s = *sessao;
+    Posta(1, kSalarios, kCaixa, 1000.10);
+    Posta(2, kCaixa, kVendas, 5000.33);
+    Posta(3, kAluguel, kCaixa, 300, {{"01.001", 120}, {"01.002", 180}});
+    Posta(2, kCaixa, kAluguel, 25.5, {}, {{"01.001", 25.5}});
+    Posta(3, kCaixa, kAluguel, 200, {}, {{"01.002", 200}});
+    const auto antes = MovimentoPostado(3);
+    ASSERT_TRUE(ApuraResultadoCentros(s, Parametros(3)));
+    const auto depois = MovimentoPostado(3);
+    double geral = 0;
+    std::map<std::string, double> porCentro;
+    for (const auto& [chave, v] : antes) {
+        if (chave.first == kResultado || chave.first == kCaixa) continue;
+        if (chave.second.empty()) {
+            if (chave.first != kAluguel) geral += v;
+        } else {
+            porCentro[chave.second] += v;
+        }
+        EXPECT_NEAR(depois.count(chave) ? depois.at(chave) : 0, 0, 1e-9) << chave.first << " " << chave.second;
+    }
+    porCentro["00.000"] += geral;
+    for (const auto& [centro, v] : porCentro)
+        EXPECT_NEAR(depois.at({kResultado, centro}) - (antes.count({kResultado, centro}) ? antes.at({kResultado, centro}) : 0),
+                    v, 1e-6)
+            << centro;
+    for (const char* c : {"01.001", "01.002"}) EXPECT_NEAR(SaldoCentro(kAluguel, c, 3), 0, 1e-9);
+}
+
+// ---- checks before a run
+
+TEST_F(ApuracaoTeste, RecusasDaValidacao) {
+    Sessao& s = *sessao;
+    struct Caso {
+        const char* nome;
+        std::function<void(ParametrosApuracao&)> prepara;
+        std::vector<int> mensagens;
+    };
+    const std::vector<Caso> casos = {
+        {"mes posterior fechado", [&](ParametrosApuracao& p) { p.Mes = 6; s.MesesFechados[7] = true; }, {1460}},
+        {"apuracao posterior", [](ParametrosApuracao& p) { p.PeriodosApurados = "000010000000"; }, {1472}},
+        {"conta inicial inexistente", [](ParametrosApuracao& p) { p.ContaInicial = "3.9"; }, {1704}},
+        {"resultado no grupo", [](ParametrosApuracao& p) { p.ContaResultado = "3.1"; }, {1176}},
+        {"resultado com centros", [](ParametrosApuracao& p) { p.ContaResultado = "4.2"; p.ContaInicial = "3"; p.ContaFinal = "3.2"; }, {1181}},
+        {"resultado sintetico", [](ParametrosApuracao& p) { p.ContaResultado = "2"; }, {118}},
+        {"dia fora do mes", [](ParametrosApuracao& p) { p.Mes = 2; p.Dia = "30"; }, {84}},
+        {"historico vazio", [](ParametrosApuracao& p) { p.Historico = "  "; }, {1132}},
+        {"desfazer sem apuracao", [](ParametrosApuracao& p) { p.Modo = ModoDesapurar; p.PeriodosApurados = "000000000000"; }, {1188}},
+        {"desfazer mes sem lote 992", [](ParametrosApuracao& p) { p.Modo = ModoDesapurar; p.PeriodosApurados = "001000000000"; }, {1147, 1189}},
+    };
+    for (const Caso& c : casos) {
+        ParametrosApuracao p = Parametros(3);
+        s.MesesFechados = {};
+        c.prepara(p);
+        mensagens.Limpa();
+        EXPECT_FALSE(ValidaApuracao(s, p)) << c.nome;
+        EXPECT_EQ(mensagens.Numeros(), c.mensagens) << c.nome;
+    }
+    // Range typed in reverse: swapped, and it stays swapped after a later refusal.
+    ParametrosApuracao p = Parametros(3, "4.2", "3");
+    p.Historico = "";
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    EXPECT_EQ(std::pair(p.ContaInicial, p.ContaFinal), std::pair(std::string("3"), std::string("4.2")));
+    // Result account of group 1 with a range inside group 1.
+    p = Parametros(3, "1.1", "1.2");
+    p.ContaResultado = "1.1";
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1176}));
+    // Everything right: the question, and the answer decides.
+    p = Parametros(3);
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaNao};
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177}));
+    mensagens.Limpa();
+    EXPECT_TRUE(ValidaApuracao(s, p));
+}
+
+TEST_F(ApuracaoTeste, ContaMarcadaParaExclusaoComSaldoRecusada) {
+    Sessao& s = *sessao;
+    Posta(3, kDevolucoes, kCaixa, 10);
+    DefinePlano(kDevolucoes, P::Deletado, db::Valor("S"));
+    DefinePlano(kSalarios, P::Deletado, db::Valor("S"));  // no balance: no refusal
+    ParametrosApuracao p = Parametros(3);
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{158}));
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "3.2");
+}
+
+TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    ParametrosApuracao p = Parametros(3);
+    p.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "Necessário remover lançamentos APÓS APURAÇÃO do mês de " + s.NomesMeses[3]);
+}
+
+TEST_F(ApuracaoCentrosTeste, CentrosQueOResultadoNaoTem) {
+    Sessao& s = *sessao;
+    CentroSaldo(kAluguel, "02.001");
+    ParametrosApuracao p = Parametros(3);
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1471}));
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "02.001");
+    // A result account with centres but without "00.000", and an account without centres in range.
+    CentroSaldo(kResultado, "02.001");
+    db::Tabela& t = *s.Fonte.TabSaldosCentro;
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(kResultado), db::Valor("00.000")});
+    t.Delete();
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1471}));
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "00.000");
+}
+
+// ---- months closed, settings, undo
+
+TEST_F(ApuracaoTeste, FechamentoDosMeses) {
+    Sessao& s = *sessao;
+    db::Tabela& f = *s.TabFechamento;
+    f.Index("PrimaryKey");
+    f.Seek("=", {db::Valor(kEmpresa), db::Valor(kAno), db::Valor(0)});
+    ASSERT_FALSE(f.NoMatch());
+    f.Delete();  // a company without a row gets one
+    Posta(3, kSalarios, kCaixa, 10);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    EXPECT_EQ(Meses(), "SSSNNNNNNNNN");
+    Posta(5, kSalarios, kCaixa, 10);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(5)));
+    EXPECT_EQ(Meses(), "SSSSSNNNNNNN");
+}
+
+TEST_F(ApuracaoTeste, ExecutarGravaAConfiguracao) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    ParametrosApuracao p = Parametros(3);
+    p.Historico = "Apuração, com vírgula";
+    ASSERT_TRUE(ExecutaApuracao(s, p));
+    const ConfiguracaoApuracao c = LeConfiguracaoApuracao(s);
+    EXPECT_EQ(c.ContaResultado, "2.1");
+    EXPECT_EQ(c.ContaInicial, "3");
+    EXPECT_EQ(c.ContaFinal, "4.2");
+    EXPECT_EQ(c.Historico, "Apuração, com vírgula");
+    const auto bytes = RaizTemporaria::LeBytes(raiz.Programa() / "Fonte007" / "Apuracao.Txt");
+    EXPECT_EQ(bytes, texto::ParaWindows1252("2.1\r\n3\r\n4.2\r\nApuração, com vírgula\r\n"));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177, 1216}));
+    // The months stay closed for a second closing of the same month.
+    mensagens.Limpa();
+    p = Parametros(3);
+    EXPECT_FALSE(ExecutaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1460}));
+}
+
+TEST_F(ApuracaoTeste, ConfiguracaoLidaComoCamposDelimitados) {
+    Sessao& s = *sessao;
+    std::filesystem::create_directories(raiz.Programa() / "FONTE007");
+    RaizTemporaria::GravaBytes(raiz.Programa() / "FONTE007" / "apuracao.txt",
+                               "  \"2.1\",x\r\n3 , y\r\n4.2\r\n\r\n");
+    const ConfiguracaoApuracao c = LeConfiguracaoApuracao(s);
+    EXPECT_EQ(c.ContaResultado, "2.1");
+    EXPECT_EQ(c.ContaInicial, "3");
+    EXPECT_EQ(c.ContaFinal, "4.2");
+    EXPECT_EQ(c.Historico, "");
+}
+
+TEST_F(ApuracaoTeste, ConfiguracaoQueNaoPodeSerGravada) {
+    Sessao& s = *sessao;
+    // A file where the company folder should be.
+    RaizTemporaria::GravaBytes(raiz.Programa() / "Fonte007", "x");
+    EXPECT_FALSE(GravaConfiguracaoProcesso(s, "Apuracao", {"1"}));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemConfiguracao}));
+}
+
+TEST_F(ApuracaoTeste, ApurarEDesfazerDevolveTudo) {
+    Sessao& s = *sessao;
+    Posta(1, kSalarios, kCaixa, 1000.10);
+    Posta(2, kCaixa, kVendas, 5000.33);
+    Posta(3, kAluguel, kCaixa, 300, {{"01.001", 120}, {"01.002", 180}});
+    Posta(3, kCaixa, kAluguel, 25, {}, {{"01.002", 25}});
+    auto foto = [&] {
+        std::map<std::pair<long, std::string>, std::vector<db::Valor>> r;
+        for (db::Tabela* t : {&Plano(), s.Fonte.TabSaldosCentro.get()}) {
+            const bool centros = t == s.Fonte.TabSaldosCentro.get();
+            t->Index("PrimaryKey");
+            for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
+                std::vector<db::Valor> linha;
+                for (int i = 0; i < t->Campos(); ++i) linha.push_back(t->Campo(i));
+                r[{static_cast<long>(t->Campo(P::Codigo).ComoLong()), centros ? t->Campo(SC::Centro).ComoTexto() : ""}] = linha;
+            }
+        }
+        return r;
+    };
+    const auto antes = foto();
+    const auto lancamentos = Lote(3, 1);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    EXPECT_NE(foto(), antes);
+    ParametrosApuracao p = Parametros(3);
+    p.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    ASSERT_TRUE(DesfazApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1216}));
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "4");
+    EXPECT_EQ(foto(), antes);
+    EXPECT_EQ(Lote(3, 1).size(), lancamentos.size());
+    EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
+    EXPECT_FALSE(LeCapa(s, 3, kLoteApuracao));
+    db::Tabela& c = *s.Fonte.TabCentrosLancamento;
+    c.Index("PrimaryKey");
+    long linhas = 0;
+    for (c.MoveFirst(); !c.Eof(); c.MoveNext()) ++linhas;
+    EXPECT_EQ(linhas, 3);  // the splits of the two entries of batch 1 only
+    EXPECT_EQ(Meses(), "SSSNNNNNNNNN");
+    EXPECT_TRUE(s.MesesFechados[3]);
+}
+
+TEST_F(ApuracaoTeste, DesfazerFaixaMenorRecalculaACapa) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 150);
+    Posta(3, kCaixa, kVendas, 80);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    EXPECT_DOUBLE_EQ(LeCapa(s, 3, kLoteApuracao)->TotalDebito, 230);
+    ParametrosApuracao p = Parametros(3, "4", "4.2");
+    p.Modo = ModoDesapurar;
+    ASSERT_TRUE(DesfazApuracao(s, p));
+    const auto capa = LeCapa(s, 3, kLoteApuracao);
+    ASSERT_TRUE(capa);
+    EXPECT_DOUBLE_EQ(capa->TotalDebito, 80);
+    EXPECT_DOUBLE_EQ(capa->TotalCredito, 80);
+    EXPECT_DOUBLE_EQ(capa->Valor, 80);
+    EXPECT_EQ(capa->Situacao, "F");
+    ASSERT_EQ(Lote(3, kLoteApuracao).size(), 1u);
+    EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 150);
+    EXPECT_DOUBLE_EQ(Apuracao(kSalarios, 3), 0);
+    EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 80);
+}
+
+TEST_F(ApuracaoTeste, FalhaDaContabilizacaoNaoDeixaNada) {
+    Sessao& s = *sessao;
+    Posta(3, kVendas, kCaixa, 20);
+    Posta(3, kSalarios, kCaixa, 150);
+    const auto planoAntes = MovimentoPostado(12);
+    // The parent of the second account of the range becomes analytic: the unit refuses its entry.
+    DefinePlano(kDespesas, P::Tipo, db::Valor("A"));
+    ParametrosApuracao p = Parametros(3);
+    mensagens.Limpa();
+    ASSERT_FALSE(ExecutaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177, 1390}));
+    EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
+    EXPECT_FALSE(LeCapa(s, 3, kLoteApuracao));
+    EXPECT_EQ(MovimentoPostado(12), planoAntes);
+    EXPECT_DOUBLE_EQ(Saldo(kVendas, 3), -20);
+    EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 0);
+    EXPECT_EQ(Meses(), "NNNNNNNNNNNN");
+    EXPECT_FALSE(s.MesesFechados[3]);
+    EXPECT_FALSE(std::filesystem::exists(raiz.Programa() / "Fonte007" / "Apuracao.Txt"));
+    // The same in an undo: a closing, then the parent broken.
+    DefinePlano(kDespesas, P::Tipo, db::Valor("S"));
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    DefinePlano(kDespesas, P::Tipo, db::Valor("A"));
+    const auto lote992 = Lote(3, kLoteApuracao).size();
+    p = Parametros(3);
+    p.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    ASSERT_FALSE(DesfazApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1390}));
+    EXPECT_EQ(Lote(3, kLoteApuracao).size(), lote992);
+    EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), -20);
+}
+
+TEST_F(ApuracaoTeste, SegundaApuracaoNaoContaDeNovoOSaldoInicial) {
+    // A balance-sheet account with centres and an opening balance, closed in March, then in May.
+    Sessao& s = *sessao;
+    DefinePlano(kEstoque, P::FlagCentro, db::Valor("S"));
+    for (const char* c : {"00.000", "01.001"}) CentroSaldo(kEstoque, c);
+    DefinePlano(kEstoque, P::SaldoInicial, db::Valor(500.0));
+    db::Tabela& t = *s.Fonte.TabSaldosCentro;
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(kEstoque), db::Valor("01.001")});
+    t.Edit();
+    t.Define(SC::SaldoInicial, db::Valor(500.0));
+    t.Update();
+    Posta(2, kEstoque, kCaixa, 100, {{"01.001", 100}});
+    ParametrosApuracao p = Parametros(3, "1.2", "1.2");
+    p.ContaResultado = "2.1";
+    ASSERT_TRUE(ApuraResultado(s, p));
+    EXPECT_NEAR(Saldo(kEstoque, 3), 0, 1e-9);
+    Posta(5, kEstoque, kCaixa, 40, {{"01.001", 40}});
+    p = Parametros(5, "1.2", "1.2");
+    mensagens.Limpa();
+    ASSERT_TRUE(ApuraResultado(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1216}));
+    EXPECT_NEAR(Saldo(kEstoque, 5), 0, 1e-9);
+    EXPECT_NEAR(SaldoCentro(kEstoque, "01.001", 5), 0, 1e-9);
+}
+
+TEST_F(ApuracaoTeste, DireitosDeUmaJanelaDeProcesso) {
+    Sessao& s = *sessao;
+    s.DireitosUsuario = std::string(200, 'N');
+    s.DireitosUsuario[50] = 'L';
+    s.DireitosUsuario[55] = 'C';
+    EXPECT_EQ(VerificaAcessoProcesso(s, 51), AcessoProcesso::Total);
+    EXPECT_EQ(VerificaAcessoProcesso(s, 56), AcessoProcesso::Consulta);
+    EXPECT_TRUE(mensagens.Numeros().empty());
+    EXPECT_EQ(VerificaAcessoProcesso(s, 186), AcessoProcesso::Recusado);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemSemAcesso}));
+    bool emCurso = false;
+    {
+        ExecucaoEmCurso primeira(emCurso);
+        EXPECT_TRUE(primeira.Obtida());
+        ExecucaoEmCurso segunda(emCurso);
+        EXPECT_FALSE(segunda.Obtida());
+        EXPECT_TRUE(emCurso);
+    }
+    EXPECT_FALSE(emCurso);
+}
+
+}  // namespace
+}  // namespace ledra::teste
+
+namespace ledra::teste {
+namespace {
+
+TEST_F(ApuracaoTeste, CamposDaJanela) {
+    Sessao& s = *sessao;
+    EXPECT_EQ(DiaApuracaoDigitado(s, "5", 1, "31"), "05");
+    for (const char* d : {"0", "32"}) EXPECT_EQ(DiaApuracaoDigitado(s, d, 1, "31"), "31") << d;
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{84, 84}));
+    EXPECT_EQ(DiaAoMudarMes(s, "31", 2), "29");  // 2024
+    EXPECT_EQ(DiaAoMudarMes(s, "15", 2), "15");
+    mensagens.Limpa();
+    EXPECT_EQ(ContaApuracaoDigitada(s, "3", "x"), "3");
+    EXPECT_EQ(ContaApuracaoDigitada(s, "10006", "x"), "3.1");  // a reduced code
+    EXPECT_EQ(ContaApuracaoDigitada(s, "99999", "x"), "x");
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1705}));
+    EXPECT_EQ(HistoricoApuracaoDigitado(s, "  ", "Apuração"), "Apuração");
+    EXPECT_EQ(HistoricoApuracaoDigitado(s, " Novo ", "Apuração"), "Novo");
+}
+
+}  // namespace
+}  // namespace ledra::teste

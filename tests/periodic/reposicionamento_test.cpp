@@ -1,0 +1,227 @@
+// Batch repositioning, the rules of the periodic functions window and of the after-closing batch,
+// and the results view.
+#include <gtest/gtest.h>
+
+#include "entries/CapasLote.h"
+#include "periodic/ApuracaoTeste.h"
+#include "periodic/LotesReservados.h"
+#include "periodic/Periodicos.h"
+#include "periodic/Reposicionamento.h"
+#include "platform/db/Transacao.h"
+
+namespace ledra::teste {
+namespace {
+
+class ReposicionamentoTeste : public ApuracaoTeste {
+protected:
+    // `n` posted-looking entries of (mes, lote) over days 28 down to 1 (so that day order differs
+    // from entry order).
+    void Entradas(int mes, int lote, long n) {
+        db::Transacao tr(*sessao->Conexao);
+        for (long i = 0; i < n; ++i) IncluiLancamento(mes, static_cast<int>(28 - i % 28), lote, kCaixa, kSalarios, 1.0);
+        tr.Confirma();
+    }
+    std::map<int, long> ContaPorLote(int mes) {
+        std::map<int, long> r;
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            if (t.Campo(L::Mes).ComoLong() == mes) ++r[static_cast<int>(t.Campo(L::Lote).ComoLong())];
+        return r;
+    }
+    static std::vector<LinhaDigitada> Digitadas(const PropostaReposicao& p) {
+        std::vector<LinhaDigitada> r;
+        for (const LinhaReposicao& l : p.Linhas) r.push_back({std::to_string(l.Lote), l.Descricao, l.Registros});
+        return r;
+    }
+};
+
+TEST_F(ReposicionamentoTeste, LimiteDigitado) {
+    EXPECT_EQ(LimiteReposicao("16.000"), 16000);
+    EXPECT_EQ(FormataLimiteReposicao("5000", "16.000"), "5.000");
+    for (const char* t : {"4999", "16001", "abc", ""}) EXPECT_EQ(FormataLimiteReposicao(t, "7.000"), "7.000") << t;
+}
+
+TEST_F(ReposicionamentoTeste, DozeMilEmTresLotes) {
+    Sessao& s = *sessao;
+    s.PeriodoAtual = "03/2024";
+    Entradas(2, 7, 4000);   // under the limit
+    Entradas(3, 5, 12000);  // no cover
+    Entradas(3, 950, 9000);  // never examined
+    // The first examined ones: a batch with exactly N entries is not over-full.
+    EXPECT_FALSE(ProcuraLoteExcedente(s, 12000));
+    const auto p = ProcuraLoteExcedente(s, 5000);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Mes, 3);
+    EXPECT_EQ(p->Lote, 5);
+    EXPECT_EQ(p->Total, 12000);
+    EXPECT_EQ(p->Descricao, "Reposicionamento em 03/2024");
+    ASSERT_EQ(p->Linhas.size(), 3u);
+    EXPECT_EQ(p->Linhas[0].Lote, 897);
+    EXPECT_EQ(p->Linhas[1].Lote, 898);
+    EXPECT_EQ(p->Linhas[2].Lote, 899);
+    EXPECT_EQ(p->Linhas[0].Descricao, "A) Reposicionamento em 03/2024");
+    EXPECT_EQ(p->Linhas[2].Descricao, "C) Reposicionamento em 03/2024");
+    EXPECT_EQ(p->Linhas[2].Registros, 2000);
+
+    // Refusals before anything is written.
+    auto linhas = Digitadas(*p);
+    auto tenta = [&](std::vector<LinhaDigitada> l, int mensagem) {
+        mensagens.Limpa();
+        EXPECT_FALSE(ReposicionaLancamentos(s, 3, 5, l)) << mensagem;
+        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{mensagem}));
+        EXPECT_EQ(ContaPorLote(3)[5], 12000);
+    };
+    auto repetido = linhas;
+    repetido[2].Lote = "897";
+    tenta(repetido, kMensagemLoteRepetido);
+    auto ocupado = linhas;
+    ocupado[1].Lote = "950";
+    tenta(ocupado, kMensagemLoteComLancamentos);
+    EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{"2", "950", ""}));
+    auto zero = linhas;
+    zero[0].Lote = "0";
+    tenta(zero, 1376);
+    auto grande = linhas;
+    grande[0].Lote = "991";
+    tenta(grande, 1375);
+    s.MesesFechados[3] = true;
+    tenta(linhas, 1461);
+    s.MesesFechados[3] = false;
+
+    mensagens.Limpa();
+    ASSERT_TRUE(ReposicionaLancamentos(s, 3, 5, linhas));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1474}));
+    const auto conta = ContaPorLote(3);
+    EXPECT_EQ(conta.count(5), 0u);
+    EXPECT_EQ(conta.at(897), 5000);
+    EXPECT_EQ(conta.at(898), 5000);
+    EXPECT_EQ(conta.at(899), 2000);
+    const auto capa = LeCapa(s, 3, 898);
+    ASSERT_TRUE(capa);
+    EXPECT_EQ(capa->Descricao, "B) Reposicionamento em 03/2024");
+    EXPECT_EQ(capa->Dia, 1);
+    EXPECT_EQ(capa->Situacao, "A");
+    EXPECT_EQ(capa->Partida, "M");
+    // Day order: the first batch holds the earliest days.
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("MêsLoteDia");
+    t.Seek("=", {db::Valor(3), db::Valor(899)});
+    EXPECT_EQ(t.Campo(L::Dia).ComoLong(), 24);
+}
+
+TEST_F(ReposicionamentoTeste, MaisUmQueOLimiteETresMilEmDois) {
+    Sessao& s = *sessao;
+    IncluiCapa(1, 0);
+    Entradas(1, 0, 5001);
+    const auto p = ProcuraLoteExcedente(s, 5000);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Lote, 0);
+    ASSERT_EQ(p->Linhas.size(), 2u);
+    EXPECT_EQ(p->Linhas[0].Registros, 5000);
+    EXPECT_EQ(p->Linhas[1].Registros, 1);
+    EXPECT_EQ(p->Descricao, "Lote 0");
+    EXPECT_EQ(p->Linhas[0].Lote, 898);
+    s.BancoConvertido = true;
+    mensagens.Limpa();
+    EXPECT_FALSE(ProcuraLoteExcedente(s, 5000));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
+}
+
+// ---- periodic functions window, batch 995, results
+
+TEST_F(ReposicionamentoTeste, LotesReservadosECapa995) {
+    Sessao& s = *sessao;
+    s.DiasMesAtual = 31;
+    IncluiCapa(3, 5);
+    IncluiCapa(3, 995);
+    IncluiCapa(3, 992);
+    IncluiCapa(4, 993);
+    std::vector<int> lotes;
+    for (const RegistroCapa& c : ListaLotesReservados(s, 3)) lotes.push_back(c.Lote);
+    EXPECT_EQ(lotes, (std::vector<int>{992, 995}));
+    // Cover 995 without entries goes; entries without a cover bring one.
+    EXPECT_EQ(AjustaCapaLote995(s), -1);
+    EXPECT_FALSE(LeCapa(s, 3, 995));
+    const long r = IncluiLancamento(3, 2, 995, kCaixa, kSalarios, 5);
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(r)});
+    t.Edit();
+    t.Define(L::Deletado, db::Valor("S"));  // a marked entry counts
+    t.Update();
+    EXPECT_EQ(AjustaCapaLote995(s), 1);
+    const auto capa = LeCapa(s, 3, 995);
+    ASSERT_TRUE(capa);
+    EXPECT_EQ(capa->Descricao, "Após Apuração - " + s.NomesMeses[3]);
+    EXPECT_EQ(capa->Dia, 31);
+    EXPECT_EQ(capa->Situacao, "A");
+    EXPECT_EQ(capa->Partida, "M");
+    EXPECT_EQ(AjustaCapaLote995(s), 0);
+
+    // The reserved covers' sums run in a closed month; a cell edit of a cover above 990.
+    s.MesesFechados[3] = true;
+    const auto somas = SomatoriaCapas(s, {995}, true, false);
+    ASSERT_TRUE(somas);
+    EXPECT_EQ((*somas)[0].Situacao, "F");
+    EXPECT_DOUBLE_EQ((*somas)[0].TotalDebito, 0);
+    EXPECT_TRUE(GravaCelulaCapa(s, 995, 3, "5", true));
+    EXPECT_FALSE(GravaCelulaCapa(s, 995, 3, "32", true));
+    EXPECT_FALSE(GravaCelulaCapa(s, 5, 3, "5", true));
+    EXPECT_EQ(LeCapa(s, 3, 995)->Dia, 5);
+}
+
+TEST_F(ReposicionamentoTeste, JanelaDoLote995) {
+    Sessao& s = *sessao;
+    s.DiasMesAtual = 31;
+    CapaLote995 c = LeCapaLote995(s);
+    EXPECT_FALSE(c.Existe);
+    EXPECT_EQ(c.Dia, 31);
+    EXPECT_EQ(c.Descricao, "Lançamentos Após Apuração: " + s.NomesMeses[3]);
+    c.Valor = 10;
+    ASSERT_TRUE(GravaCapaLote995(s, c));
+    auto capa = LeCapa(s, 3, 995);
+    ASSERT_TRUE(capa);
+    EXPECT_EQ(capa->Situacao, "F");
+    EXPECT_EQ(capa->Partida, "M");
+    // An existing cover keeps its totals and status.
+    db::Tabela& t = *s.Fonte.TabCapaLote;
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(3), db::Valor(995)});
+    t.Edit();
+    t.Define(CP::Situacao, db::Valor("A"));
+    t.Define(CP::TotalDebito, db::Valor(7.0));
+    t.Update();
+    c = LeCapaLote995(s);
+    EXPECT_TRUE(c.Existe);
+    c.Dia = 4;
+    c.Descricao = std::string(50, 'x');
+    ASSERT_TRUE(GravaCapaLote995(s, c));
+    capa = LeCapa(s, 3, 995);
+    EXPECT_EQ(capa->Dia, 4);
+    EXPECT_EQ(capa->Descricao, std::string(40, 'x'));
+    EXPECT_EQ(capa->Situacao, "A");
+    EXPECT_DOUBLE_EQ(capa->TotalDebito, 7);
+}
+
+TEST_F(ReposicionamentoTeste, ResultadosDoAno) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 150);
+    ASSERT_TRUE(ExecutaApuracao(s, *std::make_unique<ParametrosApuracao>(Parametros(3))));
+    EXPECT_EQ(ContaInicialResultados(s, kLoteApuracao), "2.1");
+    EXPECT_EQ(ContaInicialResultados(s, kLoteProvisao), "");
+    EXPECT_EQ(TituloResultados(994), "Resultado da correção do patrimônio");
+    std::string descricao;
+    const auto r = ResultadosConta(s, kLoteApuracao, "2.1", &descricao);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE((*r)[3].TemCapa);
+    EXPECT_EQ((*r)[3].Dia, 31);
+    EXPECT_DOUBLE_EQ((*r)[3].Saldo, -150);
+    EXPECT_FALSE((*r)[4].TemCapa);
+    EXPECT_EQ(DescricaoResultados("   CONTA 2.1 "), "Conta 2.1");
+    EXPECT_TRUE(ResultadosConta(s, kLoteApuracao, "10004"));  // reduced code
+    EXPECT_FALSE(ResultadosConta(s, kLoteApuracao, "99999"));
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -1,0 +1,232 @@
+// The periodic functions window on the demo data root in December: command 51 opens it and
+// presses its closing tool; the closing window, filled in by keyboard, closes the demo company's
+// December; the window then lists cover 992 and enables the after-closing tool. The undo from the
+// same window removes the cover, and December stays closed.
+#include "data/CamposTabelas.h"
+#include "entries/CapasLote.h"
+#include "periodic/LotesReservados.h"
+#include "periodic/Periodicos.h"
+#include "periodic/ui/EditarPeriodicos.h"
+#include "periodic/ui/pcsApuracao.h"
+#include "periodic/ui/pcsLote995.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/MDISistema.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace ledra;
+using namespace ledra::ui;
+namespace P = ledra::db::campos::Plano;
+
+class TesteEditarPeriodicos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    Sessao& S() { return demo_->S(); }
+
+    // The result account ("Resultado do exercício") and the last account of the chart.
+    std::pair<std::string, std::string> Contas() {
+        std::string resultado, ultima;
+        db::Tabela& t = *S().Fonte.TabPlano;
+        t.Index("Conta");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const std::string conta = t.Campo(P::Conta).ComoTexto();
+            if (t.Campo(P::Descricao).ComoTexto().find("Resultado do exercício") != std::string::npos) resultado = conta;
+            ultima = conta;
+        }
+        return {resultado, ultima};
+    }
+    static void Digita(QLineEdit* campo, const std::string& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromStdString(texto));
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    // Types into the active cell: the first key opens the cell editor, Enter ends it.
+    static void DigitaCelula(GradePlanilha* g, const QString& texto) {
+        QTest::keyClicks(g->Visao(), texto.left(1));
+        QWidget* editor = g->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    static EditarPeriodicos* Periodicos(MDISistema& principal) {
+        QMdiSubWindow* sub = principal.JanelaFilha(50);
+        return sub ? qobject_cast<EditarPeriodicos*>(sub->widget()) : nullptr;
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>(12, 120);
+        demo_->mensagens.respostaPadrao = RespostaSim;
+    }
+    void cleanup() { demo_.reset(); }
+
+    void ApuraEDesfazDezembro() {
+        const auto [resultado, ultima] = Contas();
+        QVERIFY(!resultado.empty());
+        MDISistema principal(S());
+        principal.MostraJanela();
+
+        // Command 51: the window opens and presses "ID_01"; the closing window is filled in.
+        bool apurou = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* j = qobject_cast<pcsApuracao*>(w);
+            QVERIFY(j);
+            teste::FechaAoSair fecha{j};
+            QCOMPARE(j->Mes()->currentIndex(), 11);
+            QVERIFY(!j->Abas()->isTabEnabled(1));
+            Digita(j->Texto(1), resultado);
+            QCOMPARE(j->Texto(1)->text().toStdString(), resultado);
+            Digita(j->Texto(4), "3");
+            Digita(j->Texto(5), ultima);
+            QCOMPARE(j->Texto(5)->text().toStdString(), ultima);
+            QTest::mouseClick(j->Executar(), Qt::LeftButton);
+            apurou = !j->isVisible();
+        });
+        S().ModoFormulario = 51;
+        QVERIFY(principal.AbreEditor(51));
+        EditarPeriodicos* p = Periodicos(principal);
+        QVERIFY(p);
+        QTRY_VERIFY_WITH_TIMEOUT(!p->PrimeiraAtivacao(), 60000);
+        QVERIFY2(apurou, demo_->mensagens.chamadas.empty() ? "" : demo_->mensagens.chamadas.back().texto.c_str());
+        QVERIFY(demo_->mensagens.Mostrou(1216));
+        QCOMPARE(S().ModoFormulario, 50L);
+
+        // The grid lists cover 992 and the after-closing tool is enabled.
+        QCOMPARE(p->LoteDaLinha(1), kLoteApuracao);
+        QVERIFY(p->Ferramenta("ID_13")->isEnabled());
+        QVERIFY(LeCapa(S(), 12, kLoteApuracao));
+        QVERIFY(S().MesesFechados[12]);
+
+        // The undo from the same window: tab 2, the range read back from "Apuracao.Txt".
+        demo_->mensagens.Limpa();
+        bool desfez = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* j = qobject_cast<pcsApuracao*>(w);
+            QVERIFY(j);
+            teste::FechaAoSair fecha{j};
+            QCOMPARE(j->Texto(1)->text().toStdString(), resultado);
+            QCOMPARE(j->Texto(5)->text().toStdString(), ultima);
+            QVERIFY(j->Abas()->isTabEnabled(1));
+            j->Abas()->setCurrentIndex(1);
+            QCOMPARE(j->Modo(), 2);
+            QTest::mouseClick(j->Executar(), Qt::LeftButton);
+            desfez = j->Periodos() == "000000000000";
+            QVERIFY(!j->Abas()->isTabEnabled(1));
+            QTest::mouseClick(j->Fechar(), Qt::LeftButton);
+        });
+        p->Ferramenta("ID_01")->trigger();
+        QVERIFY(desfez);
+        QVERIFY(demo_->mensagens.Mostrou(1216));
+        QVERIFY(!LeCapa(S(), 12, kLoteApuracao));
+        QVERIFY(p->LoteDaLinha(1) != kLoteApuracao || p->Grade()->SS().RowHeight(1) == 0);
+        QVERIFY(!p->Ferramenta("ID_13")->isEnabled());
+        // December stays closed.
+        QVERIFY(S().MesesFechados[12]);
+        db::Tabela& f = *S().TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {db::Valor(S().FonteAtual), db::Valor(S().AnoAtual), db::Valor(S().MoedaAtual)});
+        QVERIFY(!f.NoMatch());
+        QCOMPARE(f.Campo(db::campos::Fechamento::Meses).ComoTexto(), std::string("SSSSSSSSSSSS"));
+        principal.JanelaFilha(50)->close();
+    }
+
+    void SemCapasAsFerramentasDoGridFicamDesabilitadas() {
+        MDISistema principal(S());
+        principal.MostraJanela();
+        S().ModoFormulario = 50;
+        QVERIFY(principal.AbreEditor(50));
+        EditarPeriodicos* p = Periodicos(principal);
+        QVERIFY(p);
+        QTRY_VERIFY(!p->PrimeiraAtivacao());
+        QCOMPARE(p->Grade()->SS().RowHeight(1), 0);
+        for (const char* id : {"ID_03", "ID_04", "ID_05", "ID_06", "ID_09", "ID_19", "ID_21", "ID_22", "ID_13"})
+            QVERIFY2(!p->Ferramenta(id)->isEnabled(), id);
+        for (const char* id : {"ID_01", "ID_02", "ID_10", "ID_11", "ID_12", "ID_20"}) QVERIFY2(p->Ferramenta(id)->isEnabled(), id);
+        // A process whose window does not exist yet says so.
+        demo_->mensagens.Limpa();
+        p->Ferramenta("ID_02")->trigger();
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5000});
+        // Closing with entries in batch 995 and no cover adds the cover.
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.AddNew();
+        t.Define(db::campos::Lancamentos::Mes, db::Valor(12));
+        t.Define(db::campos::Lancamentos::Dia, db::Valor(31));
+        t.Define(db::campos::Lancamentos::Lote, db::Valor(kLoteAposApuracao));
+        t.Define(db::campos::Lancamentos::DebCred, db::Valor("A"));
+        t.Define(db::campos::Lancamentos::Valor, db::Valor(1.0));
+        t.Define(db::campos::Lancamentos::Contabilizado, db::Valor("N"));
+        DefineCamposNovoLancamento(S(), t);
+        t.Update();
+        principal.JanelaFilha(50)->close();
+        QTRY_VERIFY(!principal.JanelaFilha(50));
+        const auto capa = LeCapa(S(), 12, kLoteAposApuracao);
+        QVERIFY(capa);
+        QCOMPARE(capa->Situacao, std::string("A"));
+        QCOMPARE(capa->Dia, 31);
+    }
+
+    void CapaDoLote995PeloTeclado() {
+        pcsLote995 j(S());
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        GradePlanilha* g = j.Grade();
+        QTRY_VERIFY(g->Visao()->hasFocus());
+        QCOMPARE(g->SS().TextRC(5, 2), "Lançamentos Após Apuração: " + S().NomesMeses[12]);
+        g->SetActiveCell(3, 2);
+        DigitaCelula(g, "32");
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{84});
+        g->SetActiveCell(3, 2);
+        DigitaCelula(g, "5");
+        QVERIFY(j.Inserir()->isEnabled());
+        QVERIFY(!j.Ok()->isEnabled());
+        QTest::mouseClick(j.Inserir(), Qt::LeftButton);
+        const auto capa = LeCapa(S(), 12, kLoteAposApuracao);
+        QVERIFY(capa);
+        QCOMPARE(capa->Dia, 5);
+        QCOMPARE(capa->Situacao, std::string("F"));
+        QCOMPARE(capa->Partida, std::string("M"));
+        QVERIFY(S().Confirmado);
+        QCOMPARE(S().ParametroForm, 1);
+    }
+
+    void ConsultaNaoGravaERecusaSemAcesso() {
+        S().DireitosUsuario[78] = 'C';  // window 79
+        MDISistema principal(S());
+        principal.MostraJanela();
+        S().ModoFormulario = 50;
+        QVERIFY(principal.AbreEditor(50));
+        EditarPeriodicos* p = Periodicos(principal);
+        QVERIFY(p);
+        QTRY_VERIFY(!p->PrimeiraAtivacao());
+        for (const char* id : {"ID_01", "ID_02", "ID_05", "ID_19"}) QVERIFY2(!p->Ferramenta(id)->isEnabled(), id);
+        QVERIFY(p->Ferramenta("ID_20")->isEnabled());
+        principal.JanelaFilha(50)->close();
+        QTRY_VERIFY(!principal.JanelaFilha(50));
+        // Without access the closing window does not open.
+        S().DireitosUsuario[50] = 'N';  // command 51
+        demo_->mensagens.Limpa();
+        pcsApuracao j(S());
+        QVERIFY(j.Recusada());
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{kMensagemSemAcesso});
+    }
+};
+
+QTEST_MAIN(TesteEditarPeriodicos)
+#include "editar_periodicos_test.moc"

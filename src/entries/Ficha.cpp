@@ -585,9 +585,9 @@ int Ficha::ValidaLancamentoFicha(CampoFicha& foco) {
     try {
         const DadosFicha& d = Dados;
         if (d.Dia < 1 || d.Dia > S.DiasMesAtual) return falha(84, CampoFicha::Dia);
+        if (d.ValorInvalido) return falha(85, CampoFicha::Valor);
         if (d.Codigo[1] < 1 && d.Codigo[2] < 1) return falha(1140, CampoFicha::Dia);
         if (d.Partida == "S" && !(d.Codigo[1] >= 1 && d.Codigo[2] >= 1)) return falha(1157, CampoFicha::Dia);
-        if (d.ValorInvalido) return falha(85, CampoFicha::Valor);
         if (!(d.Valor > 0)) return falha(1139, CampoFicha::Valor);
         for (int lado = 1; lado <= 2; ++lado) {
             const auto i = static_cast<size_t>(lado);

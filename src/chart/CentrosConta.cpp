@@ -8,6 +8,7 @@
 #include "chart/VisorSaldos.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
+#include "data/ApoioRotinas.h"
 #include "core/TextosLancamento.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -249,6 +250,10 @@ private:
 bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int folha, const std::string& texto,
                       std::string& exibido) {
     if (folha != FolhaCcuPrevisao && folha != FolhaCcuInicial) return false;
+    if (!ValorDigitadoAceito(texto)) {
+        apoio::Mostra(sessao, 85);
+        return false;
+    }
     const double valor = ValorDigitado(texto, 2);
     // an opening balance carries into every month of the year
     if (folha == FolhaCcuInicial && VerificaMesFechado(sessao, false, 1, false)) return false;

@@ -347,6 +347,10 @@ bool AlteraDescricaoConta(Sessao& sessao, std::string& descricao) {
 }
 
 bool AlteraValorConta(Sessao& sessao, std::string& valor, int modo) {
+    if (!ValorDigitadoAceito(valor)) {
+        apoio::Mostra(sessao, 85);
+        return false;
+    }
     try {
         db::Tabela& t = Aberta(sessao.Fonte.TabPlano, "Plano");
         const double v = ValorDigitado(valor, 2);

@@ -69,6 +69,23 @@ double ValorDigitado(std::string_view texto, std::uint8_t decimais) {
     return NumeroInicial(t);
 }
 
+bool ValorDigitadoAceito(std::string_view texto) {
+    std::string t;
+    for (char c : texto)
+        if (c != ' ' && c != '\t') t += c;
+    if (t.empty()) return true;
+    if (t.front() == '-' || t.front() == '+') t.erase(0, 1);
+    else if (t.back() == '-' || t.back() == '+') t.pop_back();
+    int virgulas = 0;
+    bool digito = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') digito = true;
+        else if (c == ',') ++virgulas;
+        else if (c != '.') return false;
+    }
+    return digito && virgulas <= 1;
+}
+
 std::string PontoDecimal(std::string_view texto) {
     std::string t(texto);
     size_t a = t.find_first_not_of(' ');

@@ -19,6 +19,12 @@ std::string FormataValor(std::string_view texto, std::uint8_t decimais);
 // not a number ("1.234,56" -> 1234.56, "1.234" -> 1.23, "-7" -> -7).
 double ValorDigitado(std::string_view texto, std::uint8_t decimais);
 
+// Whether a typed amount may be read as one: only digits, at most one decimal comma, the
+// thousands points, one sign at the start or at the end, and blanks. A text with anything else
+// ("1.5OO,00" with the letter O, "12a,5x") is refused rather than read by its leading digits,
+// which would store another amount. A blank text is accepted (the field's own rule decides).
+bool ValorDigitadoAceito(std::string_view texto);
+
 // A number in Brazilian notation brought into point notation without thousands separators
 // ("  1.234.567,89" -> "1234567.89"); a text without a comma keeps its points ("12.5").
 std::string PontoDecimal(std::string_view texto);

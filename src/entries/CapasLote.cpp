@@ -207,7 +207,13 @@ std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna
             if (dia < 1 || dia > sessao.DiasMesAtual) return std::nullopt;
             break;
         }
-        default: valor = ValorDigitado(texto, 2); break;
+        default:
+            if (!ValorDigitadoAceito(texto)) {
+                Mostra(sessao, 85);
+                return std::nullopt;
+            }
+            valor = ValorDigitado(texto, 2);
+            break;
     }
     try {
         if (!PosicionaCapa(sessao, mes, lote)) {
@@ -330,6 +336,7 @@ bool InsercaoCapa::ValidaDiaLote(std::string_view texto) {
 }
 
 bool InsercaoCapa::ValidaValorLote(std::string_view texto, double& valor) {
+    if (!ValorDigitadoAceito(texto)) return false;
     const double v = ValorDigitado(texto, 2);
     if (!(v >= 0 && v <= kMaiorValorCapa)) return false;
     valor = v;

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/UsuarioLancamento.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"
@@ -154,7 +155,7 @@ void PreencheNulos(Sessao& s) {
         if (nulo(p)) t.Define(p, db::Valor(0));
     for (int p : {lan::CentroDebi, lan::CentroCred, lan::Contabilizado, lan::Deletado})
         if (nulo(p)) t.Define(p, db::Valor("N"));
-    if (nulo(lan::Usuario)) t.Define(lan::Usuario, db::Valor(db::Valor(s.CodigoUsuario).ComoDouble()));
+    if (nulo(lan::Usuario)) t.Define(lan::Usuario, db::Valor(static_cast<double>(NumeroUsuario(s.CodigoUsuario))));
 }
 
 // ---- marking
@@ -323,7 +324,7 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
             novo = db::Valor(Caracteres(texto, TamanhoCampo(db::CAT_LANCAMENTOS, lan::Documento)));
             campo = lan::Documento;
         } else {
-            const double v = ValorDigitado(texto, 2);
+            const double v = ValorDigitadoAceito(texto) ? ValorDigitado(texto, 2) : 0;
             if (v <= 0 || v > 1000000000.0) {
                 Mostra(s, 85);
                 return false;

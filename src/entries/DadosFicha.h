@@ -24,6 +24,9 @@ struct DadosFicha {
     std::array<bool, 3> ContaSintetica{};
     std::array<std::string, 5> Historico{};    // 1..4
     double Valor = 0;
+    // The value box holds a text that is not an amount (letters among the digits): the save is
+    // refused with "Valor inválido." until it is typed again.
+    bool ValorInvalido = false;
     bool Contabilizado = false;
     bool Deletado = false;
     std::string Partida;       // the batch kind: "S" simple, "M" multiple (the card's batch)

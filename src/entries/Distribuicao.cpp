@@ -313,22 +313,26 @@ void DistribuicaoLado::Ativa(Sessao& sessao, const EntradaDistribuicao& entrada)
     Alterado = false;
 }
 
-void DistribuicaoLado::EditaPercentual(int linha, const std::string& texto) {
-    if (linha < PrimeiraLinha) return;
+bool DistribuicaoLado::EditaPercentual(int linha, const std::string& texto) {
+    if (linha < PrimeiraLinha) return true;
+    if (!ValorDigitadoAceito(texto)) return false;
     const double p = R10(ValorDigitado(texto, 10));
     const double v = R2(p * ValorLancamento / 100);
     Grade.SetNumberRC(linha, 3, p);
     Grade.SetNumberRC(linha, 4, v);
     Alterado = true;
+    return true;
 }
 
-void DistribuicaoLado::EditaValor(int linha, const std::string& texto) {
-    if (linha < PrimeiraLinha) return;
+bool DistribuicaoLado::EditaValor(int linha, const std::string& texto) {
+    if (linha < PrimeiraLinha) return true;
+    if (!ValorDigitadoAceito(texto)) return false;
     const double v = R2(ValorDigitado(texto, 0));
     const double p = PercentualDoValor(v, ValorLancamento);
     Grade.SetNumberRC(linha, 3, p);
     Grade.SetNumberRC(linha, 4, v);
     Alterado = true;
+    return true;
 }
 
 int DistribuicaoLado::Inserir(Sessao& sessao, long conta, const std::vector<std::string>& itens) {

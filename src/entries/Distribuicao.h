@@ -128,8 +128,9 @@ public:
     // Alterado and Fechado false.
     void Ativa(Sessao& sessao, const EntradaDistribuicao& entrada);
     // Cell edits of column 3 (percentage) and 4 (value) of a list row, as typed.
-    void EditaPercentual(int linha, const std::string& texto);
-    void EditaValor(int linha, const std::string& texto);
+    // False, and nothing written, for a text that is not an amount (ValorDigitadoAceito).
+    bool EditaPercentual(int linha, const std::string& texto);
+    bool EditaValor(int linha, const std::string& texto);
     // Inserir: the picker's items (code of 6 characters followed by the description); codes
     // already listed or without a balance row of the account are skipped; rows sorted by code.
     // Returns the number of rows added.

@@ -460,6 +460,10 @@ void EditorRascunho::FimEdicao(long linha, int coluna, const std::string& texto)
             EscreveTexto(linha, coluna, ConverteCaixa(texto::Esquerda(t, MaxDocumento), Opcoes().FormatoTexto));
             break;
         case ColValor: {
+            if (!ValorDigitadoAceito(t)) {
+                if (s_.Mensagens) s_.Mensagens->MostraMensagem(85);
+                return;
+            }
             const double v = std::max(0.0, ValorDigitado(t, 2));
             EscreveNumero(linha, coluna, v);
             LinhaAlterada = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/UsuarioLancamento.h"
 #include "core/Contabiliza.h"
 #include "core/Contas.h"
 #include "core/Numeros.h"
@@ -336,8 +337,14 @@ std::string Ficha::SaiDocumento(const std::string& texto, const std::string& lem
 std::string Ficha::SaiValor(const std::string& texto, const std::string& lembrado) {
     const std::string s = TiraEspacos(texto);
     if (s == lembrado) return texto;
-    Dados.Valor = ValorDigitado(s, 2);
     Alterado = true;
+    if (!ValorDigitadoAceito(s)) {
+        Dados.ValorInvalido = true;
+        Mostra(S, 85);
+        return texto;
+    }
+    Dados.ValorInvalido = false;
+    Dados.Valor = ValorDigitado(s, 2);
     return FormataValor(s, 2);
 }
 
@@ -580,6 +587,7 @@ int Ficha::ValidaLancamentoFicha(CampoFicha& foco) {
     try {
         const DadosFicha& d = Dados;
         if (d.Dia < 1 || d.Dia > S.DiasMesAtual) return falha(84, CampoFicha::Dia);
+        if (d.ValorInvalido) return falha(85, CampoFicha::Valor);
         if (d.Codigo[1] < 1 && d.Codigo[2] < 1) return falha(1140, CampoFicha::Dia);
         if (d.Partida == "S" && !(d.Codigo[1] >= 1 && d.Codigo[2] >= 1)) return falha(1157, CampoFicha::Dia);
         if (!(d.Valor > 0)) return falha(1139, CampoFicha::Valor);
@@ -645,11 +653,7 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
         emUso[l] = LadoMarcado[l] && Dados.Codigo[l] > 0;
         divide[l] = emUso[l] && !Caixa(static_cast<int>(l)).Itens.empty();
     }
-    double usuario = 0;
-    {
-        Valor n;
-        if (db::InterpretaNumero(S.CodigoUsuario, n)) usuario = n.ComoDouble();
-    }
+    const double usuario = static_cast<double>(NumeroUsuario(S.CodigoUsuario));
     db::Conexao& con = *S.Conexao;
     long registro = Dados.Registro;
     con.BeginTrans();

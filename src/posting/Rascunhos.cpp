@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UsuarioLancamento.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
@@ -182,7 +183,7 @@ void Geracao::Escreve(const Rascunho& r, const std::string& ladoTexto, const Lad
     lan.Define(lan::HstCred2, r.hstCred2);
     lan.Define(lan::CentroCred, Valor(cred.dividido ? "S" : (r.centroCred == "S" ? "N" : r.centroCred)));
     lan.Define(lan::Valor, r.valorOriginal);
-    lan.Define(lan::Usuario, Valor(NumeroInicial(s_.CodigoUsuario)));
+    lan.Define(lan::Usuario, Valor(static_cast<double>(NumeroUsuario(s_.CodigoUsuario))));
     lan.Define(lan::Contabilizado, Valor("N"));
     lan.Define(lan::Deletado, Valor("N"));
     lan.Define(lan::Participante, Valor(0));

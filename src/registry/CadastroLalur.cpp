@@ -6,6 +6,7 @@
 
 #include "core/Datas.h"
 #include "core/Numeros.h"
+#include "data/ApoioRotinas.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -174,6 +175,10 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::stri
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraValorConta(long registro, const std::string& texto, double& valor) {
+    if (!ValorDigitadoAceito(texto)) {
+        apoio::Mostra(s_, 85);
+        return Resultado::Cancelado;
+    }
     valor = ValorDigitado(TiraEspacos(texto), 2);
     if (valor < 0) return Resultado::Cancelado;
     return Protegido([&] {
@@ -224,6 +229,10 @@ CadastroLalur::Resultado CadastroLalur::AlteraHistorico(long registro, long data
 
 CadastroLalur::Resultado CadastroLalur::AlteraValorMovimento(long registro, long data, const std::string& texto,
                                                              double& valor) {
+    if (!ValorDigitadoAceito(texto)) {
+        apoio::Mostra(s_, 85);
+        return Resultado::Cancelado;
+    }
     valor = ValorDigitado(TiraEspacos(texto), 2);
     if (valor < 0) return Resultado::Cancelado;
     return Protegido([&] {

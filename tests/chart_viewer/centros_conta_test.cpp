@@ -326,6 +326,11 @@ TEST_F(CentrosContaTeste, TypedValuesGoToOpeningBalanceOrBudget) {
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1460});
     EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", 2), 1234.56);
     EXPECT_TRUE(GravaValorCentro(*sessao, 3, "01.001", FolhaCcuPrevisao, "9", exibido));
+    // letters among the digits: "Valor inválido." and nothing written
+    mensagens.Limpa();
+    EXPECT_FALSE(GravaValorCentro(*sessao, 3, "01.001", FolhaCcuPrevisao, "1.5OO,00", exibido));
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{85});
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", PrevCentro(3)), 9);
 }
 
 }  // namespace

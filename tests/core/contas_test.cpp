@@ -360,7 +360,6 @@ TEST_F(GravaContaTest, AmountGoesToTheMonthsBudgetOrTheOpeningBalance) {
         {2, 5, "1.234,5", 30, 1234.5, "1.234,50"},
         {2, 1, "10", 14, 10.0, "10,00"},
         {3, 5, "-7,125", 10, -7.13, "-7,13"},
-        {1, 12, "abc", 10, 0.0, "0,00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -372,6 +371,19 @@ TEST_F(GravaContaTest, AmountGoesToTheMonthsBudgetOrTheOpeningBalance) {
         EXPECT_EQ(v, c.texto);
         EXPECT_DOUBLE_EQ(Conta(4).Campo(c.campo).ComoDouble(), c.valor);
         EXPECT_TRUE(sessao->SomatoriaPendente);
+    }
+    // A text that is not an amount: "Valor inválido.", nothing written, the sums not pending.
+    for (const char* digitado : {"abc", "1.5OO,00", "12a,5x"}) {
+        SCOPED_TRACE(digitado);
+        sessao->MesAtual = 5;
+        sessao->SomatoriaPendente = false;
+        const double antes = Conta(4).Campo(30).ComoDouble();
+        mensagens.Limpa();
+        std::string v = digitado;
+        EXPECT_FALSE(AlteraValorConta(*sessao, v, 2));
+        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{85});
+        EXPECT_DOUBLE_EQ(Conta(4).Campo(30).ComoDouble(), antes);
+        EXPECT_FALSE(sessao->SomatoriaPendente);
     }
 }
 

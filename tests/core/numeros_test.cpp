@@ -4,8 +4,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/Numeros.h"
+#include "core/UsuarioLancamento.h"
 
 using namespace ledra;
 
@@ -76,6 +78,20 @@ TEST(ValorDigitado, ValueOfTheNormalisedText) {
         EXPECT_DOUBLE_EQ(ValorDigitado(c.texto, static_cast<std::uint8_t>(c.decimais)), c.esperado) << c.texto;
 }
 
+TEST(ValorDigitadoAceito, LettersAndStrayMarksAreRefused) {
+    struct Caso {
+        const char* texto;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"1.500,00", true},   {" 1.500,00 ", true}, {"-7", true},       {"7-", true},      {"+12,5", true},
+        {"", true},           {"   ", true},        {"1.234", true},    {"0,01", true},    {"1.5OO,00", false},
+        {"2.5OO,00", false},  {"12a,5x", false},    {"R$ 10", false},   {"1,2,3", false},  {"-", false},
+        {"--5", false},       {"5-5", false},       {"1e5", false},     {",", false},      {"10%", false},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(ValorDigitadoAceito(c.texto), c.aceito) << c.texto;
+}
+
 TEST(PontoDecimal, BrazilianToPointNotation) {
     EXPECT_EQ(PontoDecimal("  1.234,5"), "1234.5");
     EXPECT_EQ(PontoDecimal("1.234.567,89"), "1234567.89");
@@ -138,4 +154,10 @@ TEST(FormataNumero, RightAlignedInItsField) {
         EXPECT_EQ(r, c.esperado) << c.valor << " largura " << c.largura;
         EXPECT_EQ(r.size(), static_cast<size_t>(c.largura));
     }
+}
+
+// The user stored on an entry (card, grids and drafts alike): the code's leading digits.
+TEST(NumeroUsuario, LeadingDigitsOfTheUserCode) {
+    const std::pair<const char*, long> casos[] = {{"12AB", 12}, {"0007", 7}, {"AB12", 0}, {"", 0}, {" 12", 0}, {"9", 9}};
+    for (const auto& [codigo, numero] : casos) EXPECT_EQ(NumeroUsuario(codigo), numero) << codigo;
 }

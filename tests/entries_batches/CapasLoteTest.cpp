@@ -261,6 +261,7 @@ TEST_F(CapasLoteTest, NumberDayAndValueChecks) {
     double v = 7;
     EXPECT_FALSE(InsercaoCapa::ValidaValorLote("-0,01", v));
     EXPECT_FALSE(InsercaoCapa::ValidaValorLote("1.000.000.000.000,00", v));
+    EXPECT_FALSE(InsercaoCapa::ValidaValorLote("1.5OO,00", v));
     EXPECT_EQ(v, 7.0);
     EXPECT_TRUE(InsercaoCapa::ValidaValorLote("999.999.999.999,99", v));
     EXPECT_EQ(v, 999999999999.99);

@@ -198,6 +198,7 @@ TEST_F(Card, ANewEntryTakesTheNumberTheInsertGaveAndIsPostedWithItsParents) {
     f->Dados.Valor = 40;
     Lado(*f, 1, "10020");
     Lado(*f, 2, "10050");
+    sessao->CodigoUsuario = "12AB";  // the stored user is the code's leading digits, as the grids and drafts store it
     CampoFicha foco;
     ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
     EXPECT_GT(f->Dados.Registro, antigo);
@@ -340,6 +341,22 @@ TEST_F(Card, FieldsDayValueAccount) {
     EXPECT_FALSE(f->Alterado);
     EXPECT_EQ(f->SaiValor("1.234,5", "0,00"), "1.234,50");
     EXPECT_DOUBLE_EQ(f->Dados.Valor, 1234.5);
+    // Letters among the digits: "Valor inválido.", the box keeps the text, and the card cannot be
+    // saved until the value is typed again.
+    mensagens.Limpa();
+    EXPECT_EQ(f->SaiValor("1.5OO,00", "1.234,50"), "1.5OO,00");
+    EXPECT_EQ(Mensagens(), std::vector<int>{85});
+    EXPECT_DOUBLE_EQ(f->Dados.Valor, 1234.5);
+    {
+        CampoFicha foco = CampoFicha::Nenhum;
+        mensagens.Limpa();
+        EXPECT_EQ(f->ValidaLancamentoFicha(foco), 85);
+        EXPECT_EQ(foco, CampoFicha::Valor);
+    }
+    EXPECT_EQ(f->SaiValor("1.500,00", "1.5OO,00"), "1.500,00");
+    EXPECT_DOUBLE_EQ(f->Dados.Valor, 1500);
+    EXPECT_FALSE(f->Dados.ValorInvalido);
+    EXPECT_EQ(f->SaiValor("1.234,5", "1.500,00"), "1.234,50");
 
     EXPECT_TRUE(f->ValidaContaFicha(1, 1, "11101.0002"));
     EXPECT_EQ(f->Dados.Codigo[1], kBancos);

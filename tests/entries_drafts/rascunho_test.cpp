@@ -225,7 +225,8 @@ TEST_F(RascunhoTeste, ChecagemDasCelulas) {
     for (const Caso& c : {Caso{2, ColMes, "13", 12}, Caso{2, ColMes, "0", 1}, Caso{2, ColMes, "x", 1},
                           Caso{2, ColLote, "-5", 1}, Caso{2, ColLote, "995", 990}, Caso{2, ColLote, "x", 0},
                           Caso{2, ColLote, "7", 7}, Caso{2, ColDia, "40", 31}, Caso{1, ColDia, "31", 29},
-                          Caso{2, ColValor, "-10", 0}, Caso{2, ColValor, "1.234,56", 1234.56}}) {
+                          Caso{2, ColValor, "-10", 0}, Caso{2, ColValor, "1.234,56", 1234.56},
+                          Caso{2, ColValor, "2.5OO,00", 1234.56}}) {
         SCOPED_TRACE(std::string(c.texto) + " col " + std::to_string(c.coluna));
         Digita(*e, c.linha, c.coluna, c.texto);
         EXPECT_DOUBLE_EQ(e->Grade().NumberRC(int(c.linha), c.coluna), c.esperado);

@@ -441,6 +441,9 @@ TEST_F(GradeTeste, EdicaoDeDiaDocumentoEValor) {
         {9, "1.000.000.000,01", false, 85, db::campos::Lancamentos::Valor, Valor(1000000000.0)},
         {9, "0", false, 85, db::campos::Lancamentos::Valor, Valor(1000000000.0)},
         {9, "-5", false, 85, db::campos::Lancamentos::Valor, Valor(1000000000.0)},
+        // letters among the digits are refused, never read by their leading digits
+        {9, "2.5OO,00", false, 85, db::campos::Lancamentos::Valor, Valor(1000000000.0)},
+        {9, "12a,5x", false, 85, db::campos::Lancamentos::Valor, Valor(1000000000.0)},
     };
     for (const Caso& c : casos) {
         mensagens.Limpa();

@@ -187,6 +187,11 @@ TEST(DialogoDistribuicao, PercentualParaValorEVolta) {
     d.EditaValor(5, "500,00");
     EXPECT_DOUBLE_EQ(d.Grade.NumberRC(5, 3), 25);
     EXPECT_DOUBLE_EQ(d.SomaValor(), 500);
+    // letters among the digits: refused, both cells as they were
+    EXPECT_FALSE(d.EditaValor(5, "5OO,00"));
+    EXPECT_FALSE(d.EditaPercentual(5, "2S"));
+    EXPECT_DOUBLE_EQ(d.Grade.NumberRC(5, 3), 25);
+    EXPECT_DOUBLE_EQ(d.Grade.NumberRC(5, 4), 500);
 }
 
 TEST(DialogoDistribuicao, OkTodasZeradasEsvaziaACaixa) {

@@ -56,7 +56,7 @@ TEST(CatalogoMensagens, PalavrasDosNumerosPorExtenso) {
 
 TEST(MontaTextoMensagem, ColocaOsTextosEmSeusLugares) {
     EXPECT_EQ(MontaTextoMensagem(21, "C:/dados/P_0_2024.Mdb"),
-              "Não foi possível abrir o banco de dados C:/dados/P_0_2024.Mdb.");
+              "Não foi possível abrir o arquivo C:/dados/P_0_2024.Mdb.");
     EXPECT_EQ(MontaTextoMensagem(1704, "Código = 00042"), "Conta não encontrada: Código = 00042");
     EXPECT_EQ(MontaTextoMensagem(94, "CPF", "111.111.111-12", "111.111.111-11"),
               "CPF com dígito verificador incorreto: 111.111.111-12\nO número correto seria 111.111.111-11.");

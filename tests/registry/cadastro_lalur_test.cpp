@@ -162,7 +162,8 @@ TEST_F(CadastroLalurTeste, ValoresDigitados) {
     };
     for (const Caso& caso : {Caso{"1.234", CadastroLalur::Resultado::Gravado, 1.23},
                              Caso{"1.234,56", CadastroLalur::Resultado::Gravado, 1234.56},
-                             Caso{"abc", CadastroLalur::Resultado::Gravado, 0.0},
+                             Caso{"abc", CadastroLalur::Resultado::Cancelado, 99.0},
+                             Caso{"1.5OO,00", CadastroLalur::Resultado::Cancelado, 99.0},
                              Caso{"-5", CadastroLalur::Resultado::Cancelado, -5.0}}) {
         double v = 99;
         EXPECT_EQ(c.AlteraValorConta(reg, caso.digitado, v), caso.resultado) << caso.digitado;
@@ -172,8 +173,8 @@ TEST_F(CadastroLalurTeste, ValoresDigitados) {
     ContaLalur conta;
     std::vector<MovimentoLalur> movs;
     ASSERT_TRUE(c.CarregaRazao(reg, conta, movs));
-    EXPECT_DOUBLE_EQ(conta.saldo, 0.0);  // the last accepted amount; the negative one was refused
-    EXPECT_DOUBLE_EQ(movs.at(0).valor, 0.0);
+    EXPECT_DOUBLE_EQ(conta.saldo, 1234.56);  // the last accepted amount; letters and the negative were refused
+    EXPECT_DOUBLE_EQ(movs.at(0).valor, 1234.56);
     // A movement that is gone: message 112, cancelled.
     double v = 0;
     EXPECT_EQ(c.AlteraValorMovimento(reg, mov + 50, "1", v), CadastroLalur::Resultado::Cancelado);

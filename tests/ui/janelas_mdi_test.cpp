@@ -14,6 +14,7 @@
 #include "shell/ui/MsgWaita.h"
 #include "shell/ui/frmVersao6.h"
 #include "shell/ui/verAjuda.h"
+#include "shell/ui/verErros.h"
 #include "support/RaizTemporaria.h"
 
 #include <QAction>
@@ -432,9 +433,19 @@ private slots:
                  (QStringList{"Exportação (*.Exp)", "Tudo (*.a *.b)"}));
     }
 
-    void VisorDeErrosAindaNaoDisponivel() {
+    void VisorDeErrosForaDaListaDeJanelas() {
+        const int antes = static_cast<int>(Menu()->actions().size());
+        bool abriu = false;
+        QuandoAbrir<verErros>([&](verErros* v) {
+            abriu = true;
+            QTRY_COMPARE(v->windowTitle(), QStringLiteral("/tmp/nada.Txt"));
+            QCOMPARE(static_cast<int>(Menu()->actions().size()), antes);
+            v->Clique("ID_Sair");
+        });
         MostraRelatorioErros(*sessao, "/tmp/nada.Txt");
-        QCOMPARE(mensagens->Numeros(), std::vector<int>{5000});
+        QVERIFY(abriu);
+        QCOMPARE(mensagens->Numeros(), std::vector<int>{21});
+        QVERIFY(janela->Area()->subWindowList().isEmpty());
     }
 
     void AjudaSoComOArquivo() {

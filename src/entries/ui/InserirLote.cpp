@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/Numeros.h"
+#include "data/ApoioRotinas.h"
 #include "entries/CapasLote.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
@@ -171,6 +173,7 @@ void InserirLote::AoTerminarEdicao(QString& texto, bool& cancela) {
         case kLinhaValor: {
             double v = 0;
             if (InsercaoCapa::ValidaValorLote(t, v)) g.SetNumberRC(kLinhaValor, 2, v);
+            else if (!ValorDigitadoAceito(t)) apoio::Mostra(s_, 85);
             break;
         }
         case kLinhaDescritivo: {

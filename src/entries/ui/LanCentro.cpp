@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "core/Textos.h"
+#include "data/ApoioRotinas.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -179,12 +180,11 @@ void LanCentro::FimEdicao(QString& texto, bool& cancela) {
         cancela = true;
         return;
     }
-    if (c == 3) {
-        lado_->EditaPercentual(r, texto.toStdString());
-        cancela = true;  // the engine wrote both cells
-    } else if (c == 4) {
-        lado_->EditaValor(r, texto.toStdString());
-        cancela = true;
+    if (c == 3 || c == 4) {
+        cancela = true;  // the engine writes both cells
+        const bool aceito = c == 3 ? lado_->EditaPercentual(r, texto.toStdString())
+                                   : lado_->EditaValor(r, texto.toStdString());
+        if (!aceito) apoio::Mostra(s_, 85);
     }
 }
 

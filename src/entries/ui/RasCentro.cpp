@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/Textos.h"
+#include "data/ApoioRotinas.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -158,8 +159,10 @@ void RasCentro::FimEdicao(QString& texto, bool& cancela) {
     dist_.Folha.Grade.GetActiveCell(r, c);
     cancela = true;  // the engine writes both cells
     if (r < PrimeiraLinha) return;
-    if (c == 3) dist_.Folha.EditaPercentual(r, texto.toStdString());
-    if (c == 4) dist_.Folha.EditaValor(r, texto.toStdString());
+    bool aceito = true;
+    if (c == 3) aceito = dist_.Folha.EditaPercentual(r, texto.toStdString());
+    if (c == 4) aceito = dist_.Folha.EditaValor(r, texto.toStdString());
+    if (!aceito) apoio::Mostra(s_, 85);
     dist_.Folha.Grade.Recalc();
 }
 

@@ -22,7 +22,7 @@ constexpr DefMensagem kMensagens[] = {
     {16, T::Aviso, B::Ok, "O processo não pode continuar e foi interrompido."},
     {18, T::Erro, B::Ok, "Fórmula inválida: os parênteses não estão balanceados."},
     {20, T::Erro, B::Ok, "Erro no cálculo da fórmula: %1\n%2%3"},
-    {21, T::Erro, B::Ok, "Não foi possível abrir o banco de dados %1."},
+    {21, T::Erro, B::Ok, "Não foi possível abrir o arquivo %1."},
     {22, T::Erro, B::Ok, "Não foi possível abrir a tabela ou lista: %1"},
     {23, T::Erro, B::Ok, "Não foi possível gravar o arquivo."},
     {24, T::Erro, B::Ok, "Arquivo não encontrado: %1"},

@@ -38,7 +38,7 @@
 #include "shell/Inicializacao.h"
 #include "shell/ui/DialogoArquivoQt.h"
 #include "shell/ui/JanelasDoSistema.h"
-#include "shell/ui/JanelasIndisponiveis.h"
+#include "shell/ui/verErros.h"
 #include "shell/ui/MsgWaita.h"
 #include "shell/ui/SelectConta.h"
 #include "shell/ui/frmAbout.h"
@@ -193,7 +193,7 @@ MDISistema::MDISistema(Sessao& sessao, QWidget* pai) : QMainWindow(pai), s_(sess
         s_.Seletor = seletorConta_.get();
     }
     if (!s_.VisorErros) {
-        visorErros_ = std::make_unique<VisorErrosIndisponivel>();
+        visorErros_ = std::make_unique<VisorErrosQt>(this);
         s_.VisorErros = visorErros_.get();
     }
     if (!s_.BarraProgresso) {

@@ -1,0 +1,140 @@
+#include "shell/ui/verErros.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/workbook/ui/AjudantesGrade.h"
+
+namespace ledra::ui {
+
+namespace {
+
+struct Ferramenta {
+    const char* id;
+    const char* legenda;
+};
+// In the bar's order; "|" is a separator.
+constexpr Ferramenta kFerramentas[] = {
+    {"|", ""}, {"ID_Abrir", "Abrir Arquivo"}, {"|", ""}, {"ID_ZoomMais", "Zoom Mais"},
+    {"ID_ZoomMenos", "Zoom Menos"}, {"|", ""}, {"ID_Sair", "Fechar"},
+};
+
+}  // namespace
+
+verErros::verErros(Sessao& sessao, QWidget* principal) : QDialog(principal), s_(sessao) {
+    setObjectName(QStringLiteral("verErros"));
+    setModal(true);
+    caminho_ = s_.RetornoSelecao;
+
+    barra_ = new QToolBar(QStringLiteral("Barra de Ferramentas"), this);
+    barra_->setObjectName(QStringLiteral("ID_BarradeFerramentas"));
+    for (const Ferramenta& f : kFerramentas) {
+        if (std::string(f.id) == "|") {
+            barra_->addSeparator();
+            continue;
+        }
+        auto* a = new QAction(QString::fromUtf8(f.legenda), this);
+        a->setObjectName(QString::fromLatin1(f.id));
+        const std::string id = f.id;
+        connect(a, &QAction::triggered, this, [this, id] { Clique(id); });
+        barra_->addAction(a);
+        acoes_[id] = a;
+    }
+
+    tx_ = new QPlainTextEdit(this);
+    tx_->setObjectName(QStringLiteral("TX"));  // the zoom routine knows the viewer's text by this name
+    tx_->setReadOnly(true);
+    tx_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixa.setFamily(QStringLiteral("Courier New"));
+    fixa.setStyleHint(QFont::TypeWriter);
+    fixa.setFixedPitch(true);
+    tx_->setFont(fixa);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(barra_);
+    v->addWidget(tx_);
+
+    // The designed height; the width and place follow the main window (a window cannot place
+    // itself on every desktop, so it goes relative to the main window rather than the screen).
+    const int altura = 320;
+    if (principal) {
+        const QRect r = principal->frameGeometry();
+        const int largura = std::max(300, r.width() - 60);
+        setGeometry(r.left(), std::max(r.top(), r.bottom() - altura), largura, altura);
+    } else {
+        resize(760, altura);
+    }
+}
+
+QAction* verErros::Acao(const std::string& id) const {
+    auto it = acoes_.find(id);
+    return it == acoes_.end() ? nullptr : it->second;
+}
+
+void verErros::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Loaded once, on the first showing: coming back to the window does not reload it.
+    if (primeiraAtivacao_ && !s_.RetornoSelecao.empty())
+        QTimer::singleShot(0, this, [this] { PrimeiraAtivacao(); });
+}
+
+void verErros::PrimeiraAtivacao() {
+    if (!primeiraAtivacao_) return;
+    primeiraAtivacao_ = false;
+    // Each step stands alone: a file that cannot be read still leaves the caption and the
+    // emptied return slot.
+    tx_->clear();
+    CarregaArquivo();
+    s_.RetornoSelecao.clear();
+    setWindowTitle(QString::fromStdString(caminho_));
+}
+
+void verErros::CarregaArquivo() {
+    tx_->clear();
+    const texto::LeituraTexto l = texto::LeArquivoTexto(caminho_, texto::CodigoPagina::Windows1252);
+    if (!l.ok()) {
+        try {
+            if (s_.Mensagens) s_.Mensagens->MostraMensagem(21, caminho_);
+        } catch (...) {
+        }
+        return;
+    }
+    QString conteudo;
+    for (std::size_t i = 0; i < l.linhas.size(); ++i) {
+        if (i) conteudo += QLatin1Char('\n');
+        conteudo += QString::fromStdString(l.linhas[i]);
+    }
+    tx_->setPlainText(conteudo);
+    tx_->moveCursor(QTextCursor::Start);
+}
+
+void verErros::Clique(const std::string& id) {
+    if (id == "ID_Sair") {
+        close();
+        return;
+    }
+    if (id == "ID_ZoomMais") AjustaZoom(QStringLiteral("+"), tx_, s_.Erros);
+    else if (id == "ID_ZoomMenos") AjustaZoom(QStringLiteral("-"), tx_, s_.Erros);
+    // "ID_Abrir" stays inert: the viewer shows only the report it was opened for.
+    tx_->setFocus();
+}
+
+void VisorErrosQt::MostraVerErros(Sessao& sessao) {
+    verErros janela(sessao, principal_);
+    janela.exec();
+}
+
+}  // namespace ledra::ui

@@ -209,8 +209,12 @@ TEST_F(Ecd, AnosAnterioresEModoFCONT) {
         EXPECT_TRUE(e.empty()) << Juntos(e);
         EXPECT_EQ(Campos(Registros(a, "0000")[0]).size(), c.campos0000);
         EXPECT_TRUE(Tem(a, c.i010));
-        if (c.ano == 2012) EXPECT_TRUE(Tem(a, "|J930|MARIA CONTADORA|98765432100|CONTADOR|900|SP123456|N|"));
-        if (c.ano == 2013) EXPECT_TRUE(Tem(a, "|I051|10||1.01.01.02.00|"));
+        if (c.ano == 2012) {
+            EXPECT_TRUE(Tem(a, "|J930|MARIA CONTADORA|98765432100|CONTADOR|900|SP123456|N|"));
+        }
+        if (c.ano == 2013) {
+            EXPECT_TRUE(Tem(a, "|I051|10||1.01.01.02.00|"));
+        }
         mensagens.Limpa();
     }
 }

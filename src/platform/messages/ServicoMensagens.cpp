@@ -49,7 +49,7 @@ std::string ServicoMensagensRoteiro::PedeTexto(int numero, const std::string& pa
 }
 
 int ServicoMensagensRoteiro::MostraTextoFixo(const std::string& texto, TipoMensagem tipo, BotoesMensagem,
-                                             const std::string&, int) {
+                                             const std::string&) {
     chamadas.push_back({0, {}, texto, tipo});
     if (respostas.empty()) return respostaPadrao;
     int r = respostas.front();

@@ -45,10 +45,8 @@ public:
                                   const std::string& t2 = "", const std::string& t3 = "",
                                   int tamanhoMaximo = 0) = 0;
     // A fixed text outside the catalogue (the few windows that show their own texts).
-    // `padrao`: the answer of the default button (0: the first button).
     virtual int MostraTextoFixo(const std::string& texto, TipoMensagem tipo = TipoMensagem::Informacao,
-                                BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "",
-                                int padrao = 0) = 0;
+                                BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "") = 0;
 };
 
 // Scripted stand-in for tests: records every call and answers from a queue.
@@ -71,8 +69,7 @@ public:
     std::string PedeTexto(int numero, const std::string& padrao, const std::string& t1 = "",
                           const std::string& t2 = "", const std::string& t3 = "", int tamanhoMaximo = 0) override;
     int MostraTextoFixo(const std::string& texto, TipoMensagem tipo = TipoMensagem::Informacao,
-                        BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "",
-                        int padrao = 0) override;
+                        BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "") override;
 
     // Numbers shown, in order (fixed texts count as 0).
     std::vector<int> Numeros() const;

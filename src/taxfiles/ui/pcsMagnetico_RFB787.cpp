@@ -273,7 +273,7 @@ void pcsMagnetico_RFB787::Monta() {
     g7->addWidget(chkSituacao_, 0, 1);
     g7->addWidget(cmbSE_[0], 0, 2);
     auto* cmdPastaMuni = new QPushButton(QStringLiteral("..."), t7);
-    connect(cmdPastaMuni, &QPushButton::clicked, this, [this] { Municipio(); });
+    connect(cmdPastaMuni, &QPushButton::clicked, this, [this] { EscolheMunicipio(); });
     lblCdgMuni_ = new QLabel(t7);
     g7->addWidget(new QLabel(QStringLiteral("Código do &município"), t7), 1, 1);
     auto* hm = new QHBoxLayout;
@@ -505,7 +505,7 @@ void pcsMagnetico_RFB787::EscolheSituacao(int posicao) {
     cmbSE_[0]->setCurrentIndex(situacaoAnterior_);
 }
 
-void pcsMagnetico_RFB787::Municipio() {
+void pcsMagnetico_RFB787::EscolheMunicipio() {
     s_.TabelaVtsEspecial = true;
     s_.RetornoSelecao = "MUNI" + S(txtCdgMuni_->text());
     const std::string r = MostraSelectVts(s_, this);
@@ -617,7 +617,7 @@ bool pcsMagnetico_RFB787::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && o == txtCdgMuni_) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier) {
-            Municipio();
+            EscolheMunicipio();
             ssExecutar_->setFocus();
             return true;
         }

@@ -88,7 +88,7 @@ private:
     void VerificaApuracaoDRE();
     void EscolheLivro(int i);
     void EscolheSituacao(int posicao);
-    void Municipio();
+    void EscolheMunicipio();
     void SaiDaCaixa(QLineEdit* caixa);
 
     Sessao& s_;

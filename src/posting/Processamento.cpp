@@ -126,7 +126,7 @@ std::string LinhaErroLancamento(long registro, int lote, int mes, int dia, std::
 
 RelatorioProcesso::~RelatorioProcesso() { Fecha(true); }
 
-void RelatorioProcesso::Abre() {
+void RelatorioProcesso::Abre(int cabecalho) {
     caminho_ = CaminhoRelatorioErros(sessao_).string();
     std::FILE* f = std::fopen(caminho_.c_str(), "wb");
     if (!f) throw std::system_error(errno, std::generic_category(), caminho_);
@@ -134,7 +134,7 @@ void RelatorioProcesso::Abre() {
     aberto_ = true;
     erros_ = 0;
     buffer_.clear();
-    std::string primeira = Texto(sessao_, 10954);
+    std::string primeira = Texto(sessao_, cabecalho);
     for (char& c : primeira)
         if (c == '\r' || c == '\n') c = ' ';
     buffer_ += texto::ParaWindows1252(primeira);
@@ -142,9 +142,13 @@ void RelatorioProcesso::Abre() {
 }
 
 void RelatorioProcesso::Grava(int numero, long registro, int lote, int mes, int dia, std::string_view texto) {
+    GravaLinha(LinhaErroLancamento(registro, lote, mes, dia, texto.empty() ? Texto(sessao_, numero) : std::string(texto)));
+}
+
+void RelatorioProcesso::GravaLinha(std::string_view conteudo) {
     ++erros_;
     if (!aberto_) return;
-    std::string linha = LinhaErroLancamento(registro, lote, mes, dia, texto.empty() ? Texto(sessao_, numero) : std::string(texto));
+    std::string linha(conteudo);
     for (char& c : linha)
         if (c == '\r' || c == '\n') c = ' ';
     buffer_ += texto::ParaWindows1252(linha);

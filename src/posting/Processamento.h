@@ -73,10 +73,13 @@ public:
     RelatorioProcesso(const RelatorioProcesso&) = delete;
     RelatorioProcesso& operator=(const RelatorioProcesso&) = delete;
 
-    // Empties the report and writes its first line. Failures reach the caller.
-    void Abre();
+    // Empties the report and writes its first line, the text of message `cabecalho`. Failures
+    // reach the caller.
+    void Abre(int cabecalho = 10954);
     // One problem line with the text of message `numero` (or `texto` when given).
     void Grava(int numero, long registro, int lote, int mes, int dia, std::string_view texto = {});
+    // A problem line of another form (a line that names an account instead of an entry).
+    void GravaLinha(std::string_view linha);
     // Writes what is held and closes; failures reach the caller unless `silencioso`.
     void Fecha(bool silencioso = false);
     bool Aberto() const { return aberto_; }

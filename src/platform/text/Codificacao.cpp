@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -173,6 +174,41 @@ std::string ParaWindows1252(std::string_view s) {
     return r;
 }
 
+std::string DeIso88591(std::string_view bytes) {
+    std::string r;
+    r.reserve(bytes.size() + bytes.size() / 8);
+    for (char b : bytes) AcrescentaUtf8(r, static_cast<unsigned char>(b));
+    return r;
+}
+
+std::string ParaIso88591(std::string_view s) {
+    std::string r;
+    r.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const char32_t c = ProximoCodigo(s, i);
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            r.push_back(static_cast<char>(c));
+            continue;
+        }
+        switch (c) {
+            case 0x201C: case 0x201D: case 0x201E: r.push_back(' '); break;
+            case 0x2018: case 0x2019: case 0x201A: r.push_back('\''); break;
+            case 0x2013: case 0x2014: r.push_back('-'); break;
+            case 0x2026: r.append("..."); break;
+            default: r.push_back('?');
+        }
+    }
+    return r;
+}
+
+std::string DeIso88591OuWindows1252(std::string_view bytes) {
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u >= 0x80 && u <= 0x9F) return DeWindows1252(bytes);
+    }
+    return DeIso88591(bytes);
+}
+
 std::string DeCp860(std::string_view bytes) {
     std::string r;
     r.reserve(bytes.size() + bytes.size() / 8);
@@ -302,59 +338,143 @@ LeituraTexto LeArquivoTexto(const std::filesystem::path& caminho, CodigoPagina c
     return r;
 }
 
-bool GravaArquivoBytes(const std::filesystem::path& caminho, std::string_view bytes, std::error_code* erro) {
-    auto falha = [&](int e) {
-        if (erro) *erro = std::error_code(e, std::generic_category());
-        return false;
-    };
-    std::filesystem::path pasta = caminho.parent_path();
-    std::string modelo = (pasta / ("." + caminho.filename().string() + ".tmpXXXXXX")).string();
-    int fd = ::mkstemp(modelo.data());
-    if (fd < 0) return falha(errno);
+GravadorAtomico::GravadorAtomico(std::size_t tamanhoBuffer) : capacidade_(tamanhoBuffer) {}
 
+GravadorAtomico::~GravadorAtomico() { Descarta(); }
+
+bool GravadorAtomico::Falha(int e) {
+    if (!falhou_) erro_ = std::error_code(e, std::generic_category());
+    falhou_ = true;
+    return false;
+}
+
+bool GravadorAtomico::Abre(const std::filesystem::path& destino) {
+    Descarta();
+    falhou_ = false;
+    erro_.clear();
+    escritos_ = 0;
+    destino_ = destino;
+    std::filesystem::path pasta = destino.parent_path();
+    std::string modelo = (pasta / ("." + destino.filename().string() + ".tmpXXXXXX")).string();
+    fd_ = ::mkstemp(modelo.data());
+    if (fd_ < 0) return Falha(errno);
+    temporario_ = modelo;
     // The new file keeps the permissions of the one it replaces (rw-r--r-- for a new one).
     struct stat st {};
-    mode_t modo = ::stat(caminho.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    ::fchmod(fd, modo);
+    mode_t modo = ::stat(destino.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    ::fchmod(fd_, modo);
+    buffer_.clear();
+    buffer_.reserve(capacidade_);
+    return true;
+}
 
+bool GravadorAtomico::Descarrega() {
+    if (!EscreveTudo(buffer_)) return false;
+    buffer_.clear();
+    return true;
+}
+
+bool GravadorAtomico::EscreveTudo(std::string_view bytes) {
     const char* p = bytes.data();
     size_t resta = bytes.size();
     while (resta > 0) {
-        ssize_t n = ::write(fd, p, resta);
+        ssize_t n = ::write(fd_, p, resta);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            ::unlink(modelo.c_str());
-            return falha(e);
+            return Falha(errno);
         }
         p += n;
         resta -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        const int e = errno;
-        ::close(fd);
-        ::unlink(modelo.c_str());
-        return falha(e);
+    return true;
+}
+
+bool GravadorAtomico::Escreve(std::string_view bytes) {
+    if (fd_ < 0 || falhou_) return false;
+    escritos_ += static_cast<long long>(bytes.size());
+    if (buffer_.size() + bytes.size() > capacidade_) {
+        if (!Descarrega()) return false;
+        if (bytes.size() >= capacidade_) return EscreveTudo(bytes);
     }
+    buffer_.append(bytes);
+    return true;
+}
+
+bool GravadorAtomico::Copia(int fd, long long inicio, long long quantidade) {
+    if (fd_ < 0 || falhou_) return false;
+    if (!Descarrega()) return false;
+    off_t origem = static_cast<off_t>(inicio);
+    long long resta = quantidade;
+    while (resta > 0) {
+        ssize_t n = ::copy_file_range(fd, &origem, fd_, nullptr, static_cast<size_t>(resta), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // not supported here, or the end of the source: plain reads below
+        resta -= n;
+        escritos_ += n;
+    }
+    std::string pedaco(std::min<long long>(resta, 1 << 20), '\0');
+    while (resta > 0) {
+        ssize_t n = ::pread(fd, pedaco.data(), static_cast<size_t>(std::min<long long>(resta, static_cast<long long>(pedaco.size()))), origem);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Falha(errno);
+        if (n == 0) return Falha(EIO);
+        origem += n;
+        resta -= n;
+        escritos_ += n;
+        if (!EscreveTudo(std::string_view(pedaco.data(), static_cast<size_t>(n)))) return false;
+    }
+    return true;
+}
+
+bool GravadorAtomico::Conclui() {
+    if (fd_ < 0) return Falha(EBADF);
+    if (falhou_ || !Descarrega() || ::fsync(fd_) != 0) {
+        if (!falhou_) Falha(errno);
+        Descarta();
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(modelo.c_str());
-        return falha(e);
+        Falha(errno);
+        ::unlink(temporario_.c_str());
+        temporario_.clear();
+        return false;
     }
-    if (::rename(modelo.c_str(), caminho.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(modelo.c_str());
-        return falha(e);
+    if (::rename(temporario_.c_str(), destino_.c_str()) != 0) {
+        Falha(errno);
+        ::unlink(temporario_.c_str());
+        temporario_.clear();
+        return false;
     }
+    temporario_.clear();
     // Make the rename itself durable.
+    std::filesystem::path pasta = destino_.parent_path();
     int dfd = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    if (erro) erro->clear();
     return true;
+}
+
+void GravadorAtomico::Descarta() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporario_.empty()) {
+        ::unlink(temporario_.c_str());
+        temporario_.clear();
+    }
+    buffer_.clear();
+}
+
+bool GravaArquivoBytes(const std::filesystem::path& caminho, std::string_view bytes, std::error_code* erro) {
+    GravadorAtomico g(0);
+    const bool ok = g.Abre(caminho) && g.Escreve(bytes) && g.Conclui();
+    if (erro) *erro = ok ? std::error_code() : g.Erro();
+    return ok;
 }
 
 bool GravaArquivoTexto(const std::filesystem::path& caminho, const std::vector<std::string>& linhas,

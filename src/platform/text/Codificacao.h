@@ -30,6 +30,16 @@ std::string ParaWindows1252(std::string_view utf8);
 int ByteWindows1252(char32_t codigo);
 char32_t CodigoWindows1252(unsigned char byte);
 
+// ISO-8859-1 (Latin-1), as the authority's electronic files require. Decoding maps each byte to
+// the code point of the same value. Encoding never writes a byte from 0x80 to 0x9F: the typographic
+// quotes “ ” „ become a blank, ‘ ’ and ‚ an apostrophe, – and — a hyphen, … three points, and any
+// other character outside Latin-1 (the C1 controls U+0080 to U+009F included) "?".
+std::string DeIso88591(std::string_view bytes);
+std::string ParaIso88591(std::string_view utf8);
+// A file's bytes written in Latin-1, or in Windows-1252 when it holds a byte from 0x80 to 0x9F
+// (those bytes are Windows-1252 characters there, never Latin-1 ones).
+std::string DeIso88591OuWindows1252(std::string_view bytes);
+
 std::string DeCp860(std::string_view bytes);
 std::string ParaCp860(std::string_view utf8);
 char32_t CodigoCp860(unsigned char byte);
@@ -78,5 +88,49 @@ bool GravaArquivoTexto(const std::filesystem::path& caminho, const std::vector<s
                        std::error_code* erro = nullptr);
 // The same for bytes already encoded.
 bool GravaArquivoBytes(const std::filesystem::path& caminho, std::string_view bytes, std::error_code* erro = nullptr);
+
+// A file written in chunks and put in place whole: the bytes go through a large buffer into a
+// temporary file beside the destination (same folder, so the rename cannot cross devices); Conclui
+// flushes it to disk and renames it over the destination. A failed write, a Descarta or the
+// destructor before Conclui removes the temporary file and leaves any earlier file of the
+// destination's name untouched. For files too large to hold in memory (the electronic files).
+class GravadorAtomico {
+public:
+    explicit GravadorAtomico(std::size_t tamanhoBuffer = std::size_t{1} << 20);
+    ~GravadorAtomico();
+    GravadorAtomico(const GravadorAtomico&) = delete;
+    GravadorAtomico& operator=(const GravadorAtomico&) = delete;
+
+    // Creates the temporary file for `destino`. False (reason in Erro()) when it cannot.
+    bool Abre(const std::filesystem::path& destino);
+    // Appends bytes; false once any write has failed (later calls do nothing).
+    bool Escreve(std::string_view bytes);
+    // Appends the bytes of [inicio, inicio + quantidade) of an open file descriptor (the kernel
+    // copies where it can). False on a failure or a short source.
+    bool Copia(int fd, long long inicio, long long quantidade);
+    // Flushes, syncs and renames over the destination. False (the temporary file removed, the
+    // destination untouched) on any failure.
+    bool Conclui();
+    // Removes the temporary file; the destination stays as it was.
+    void Descarta();
+
+    bool Aberto() const { return fd_ >= 0; }
+    bool Falhou() const { return falhou_; }
+    const std::error_code& Erro() const { return erro_; }
+    long long Escritos() const { return escritos_; }  // bytes appended so far
+    const std::filesystem::path& Temporario() const { return temporario_; }
+
+private:
+    bool Descarrega();
+    bool EscreveTudo(std::string_view bytes);
+    bool Falha(int e);
+    std::filesystem::path destino_, temporario_;
+    std::string buffer_;
+    std::size_t capacidade_;
+    int fd_ = -1;
+    bool falhou_ = false;
+    long long escritos_ = 0;
+    std::error_code erro_;
+};
 
 }  // namespace ledra::texto

@@ -32,6 +32,7 @@
 #include "shell/ui/SeletoresSessao.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/frmStatus.h"
+#include "taxfiles/ui/pcsMagnetico_RFB787.h"
 #include "chart/ui/frmResumoSaldos.h"
 #include "chart/ui/frmSomaSintetica.h"
 #include "tools/ui/HP.h"
@@ -79,6 +80,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("CadastroFma", [s](QWidget* dono) { MostraCadastroFma(*s, dono); });
     // the nature indicators of the accounts (173 MPS/SRP, 175 SPED: the mode in ParametroForm)
     catalogo.RegistraModal("frmNaturezas", [s](QWidget* dono) { MostraFrmNaturezas(*s, dono); });
+    // 106: the digital bookkeeping file (ECD)
+    catalogo.RegistraModal("pcsMagnetico_RFB787", [s](QWidget* dono) { MostraPcsMagnetico_RFB787(*s, dono); });
     // the batch-cover editor (command 38) and the status of the active batch (LoteAtual), stored
     // in its cover when the batch windows are open to the user with full access
     catalogo.RegistraJanela("EditarLote", [s](int, QWidget* pai) { return new EditarLote(*s, pai); });

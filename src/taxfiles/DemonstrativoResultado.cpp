@@ -1,0 +1,345 @@
+#include "taxfiles/DemonstrativoResultado.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/CamposFixos.h"
+#include "core/Numeros.h"
+#include "core/Saldos.h"
+#include "core/Textos.h"
+#include "data/CamposTabelas.h"
+#include "data/Empresa.h"
+#include "data/Localiza.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+#include "taxfiles/ConfiguracaoEcd.h"
+#include "taxfiles/Ecd.h"
+#include "taxfiles/Sped.h"
+
+namespace ledra {
+
+namespace cp = db::campos;
+
+const std::array<GrupoDRE, 11> kGruposDRE = {{
+    {"TROB", "Receita Operacional Bruta", 'C'},
+    {"TDRB", "Deduções da Receita Bruta", 'D'},
+    {"TCPS", "Custos (Produtos, Serviços, Produção)", 'D'},
+    {"TDOP", "Despesas Operacionais", 'D'},
+    {"TDNO", "Despesas Não Operacionais", 'D'},
+    {"TRDV", "Outras Receitas", 'C'},
+    {"TDDV", "Outras Despesas", 'D'},
+    {"TPCS", "Provisão para Contribuição Social", 'D'},
+    {"TPIR", "Provisão para o Imposto de Renda", 'D'},
+    {"TPCB", "Participações e Contribuições", 'D'},
+    {"TAPR", "Apuração do Resultado", 'C'},
+}};
+
+namespace {
+
+constexpr unsigned kVermelho = 255, kAzul = 0xFF0000, kVerde = 0x8000, kPreto = 0;
+
+int Grupo(const std::string& chave) {
+    for (size_t g = 0; g < kGruposDRE.size(); ++g)
+        if (std::string(kGruposDRE[g].codigo).substr(1) == chave) return static_cast<int>(g) + 1;
+    return 0;
+}
+
+char Letra(int g) { return static_cast<char>(64 + g); }
+std::string Oposto(const std::string& lado) { return lado == "C" ? "D" : "C"; }
+int Digito(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+}  // namespace
+
+std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) {
+    nulo = modificado = false;
+    std::vector<ContaDRE> r;
+    PosicionaFonte(s);
+    const std::string grupos = s.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto();
+    db::Tabela& p = *s.Fonte.TabPlano;
+    p.Index("Conta");
+    if (p.Vazia()) return r;
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        ContaDRE c;
+        c.natureza = p.Campo(cp::Plano::Natureza).ComoTexto();
+        c.conta = p.Campo(cp::Plano::Conta).ComoTexto();
+        c.descricao = p.Campo(cp::Plano::Descricao).ComoTexto();
+        c.tipo = p.Campo(cp::Plano::Tipo).ComoTexto();
+        c.codigoInterno = static_cast<long>(p.Campo(cp::Plano::Codigo).ComoLong());
+        c.reduzido = p.Campo(cp::Plano::Reduzido).ComoTexto();
+        CarregaMesesConta(s, s.MesAtual);
+        const char g = c.conta.empty() ? ' ' : c.conta[0];
+        if (grupos.size() >= 2 && (g == grupos[0] || g == grupos[1])) c.valor = s.SaldoAcumuladoMes[static_cast<size_t>(s.MesAtual)];
+        else c.valor = p.Campo(db::PosicaoMesPlano(s.MesAtual, db::ColunaMes::Apuracao)).ComoDouble();
+        const db::Valor a = p.Campo(cp::Plano::Aglutinacao);
+        if (a.Nulo()) nulo = true;
+        else if (texto::Comprimento(a.ComoTexto()) > 5) modificado = true;
+        else c.codigo = a.ComoTexto();
+        r.push_back(std::move(c));
+    }
+    return r;
+}
+
+std::optional<std::string> NormalizaCodigoDRE(const std::string& digitado, bool& plano) {
+    // Blanks typed between the parts do not count ("s rob 2" is SROB2).
+    std::string t = texto::Esquerda(texto::Maiusculas(TrocaTexto(digitado, " ", "")), 5);
+    plano = false;
+    if (t.empty()) return std::string();
+    const bool titulo = t[0] == 'S';
+    if (titulo) t.erase(0, 1);
+    static const char* const kChaves[] = {"ROB", "DRB", "CPS", "DOP", "DNO", "RDV", "DDV", "PCS", "PIR", "PCB", "APR", "TRI"};
+    const std::string chave = t.substr(0, 3);
+    if (std::none_of(std::begin(kChaves), std::end(kChaves), [&](const char* k) { return chave == k; })) return std::nullopt;
+    if (t.size() < 4) return std::nullopt;
+    const int d = Digito(t.back());
+    if (d < 1) return std::nullopt;
+    plano = !titulo;
+    return (titulo ? "S" : "") + chave + std::to_string(d);
+}
+
+std::string LeCodigoDRE(Sessao& s, const std::string& texto, bool& perguntada, bool& anual) {
+    std::string codigo = texto::Maiusculas(texto);
+    const std::string inicio = codigo.substr(0, 3);
+    if (inicio != "APR" && inicio != "TRI") return codigo;
+    const int q = codigo.size() >= 4 ? Digito(codigo[3]) : 0;
+    if (s.MesAtual == 12 && !perguntada) {
+        const int r = s.Mensagens ? s.Mensagens->MostraTextoFixo("Demonstrar relatório com a apuração ANUAL ?",
+                                                                 TipoMensagem::Pergunta, BotoesMensagem::SimNao, "APURAÇÃO")
+                                  : RespostaNao;
+        anual = r == RespostaSim;
+        perguntada = true;
+    }
+    if (inicio != "TRI") return codigo;
+    const int trimestre = (s.MesAtual - 1) / 3 + 1;
+    if (trimestre == 4 && anual) return "";
+    return q == trimestre ? "APR" + std::to_string(q) : "";
+}
+
+ResultadoDRE CalculaDRE(Sessao& s, const std::vector<ContaDRE>& contas) {
+    ResultadoDRE r;
+    bool perguntada = false;
+    std::array<std::array<std::string, 10>, 12> titulos{};
+    std::array<std::array<double, 10>, 12> subtotais{};
+    std::array<double, 12> totais{};
+    std::vector<LinhaDRE>& l = r.linhas;
+    int contasLancadas = 0;
+    for (const ContaDRE& c : contas) {
+        const std::string codigo = LeCodigoDRE(s, c.codigo, perguntada, r.anual);
+        if (codigo.empty() || c.valor == 0) continue;
+        double v = c.valor;
+        if (codigo.size() == 5) {
+            const int g = Grupo(codigo.substr(1, 3));
+            if (!g) continue;
+            const int d = Digito(codigo.back());
+            if (!titulos[static_cast<size_t>(g)][static_cast<size_t>(d)].empty()) continue;
+            titulos[static_cast<size_t>(g)][static_cast<size_t>(d)] = c.descricao.empty() ? " " : c.descricao;
+            LinhaDRE x;
+            x.codigo = codigo;
+            x.descricao = TiraEspacos(c.descricao);
+            x.chave = std::string(1, Letra(g)) + std::to_string(d);
+            x.natureza = c.natureza;
+            l.push_back(x);
+            ++contasLancadas;
+            continue;
+        }
+        const int g = Grupo(codigo.substr(0, 3));
+        if (!g) continue;
+        const int d = codigo.empty() ? 0 : Digito(codigo.back());
+        LinhaDRE x;
+        x.sinal = v;
+        std::string lado = c.natureza;
+        if (v < 0) {
+            lado = Oposto(c.natureza);
+            v = -v;
+        }
+        x.lado = lado;
+        double& sub = subtotais[static_cast<size_t>(g)][static_cast<size_t>(d)];
+        sub += lado[0] == kGruposDRE[static_cast<size_t>(g - 1)].natureza ? v : -v;
+        Arredonda(sub, 2);
+        x.codigo = codigo;
+        x.conta = c.conta;
+        x.descricao = TiraEspacos(c.descricao);
+        x.valor = v;
+        x.temValor = true;
+        x.chave = std::string(1, Letra(g)) + std::to_string(d) + std::to_string(d);
+        l.push_back(x);
+        ++contasLancadas;
+    }
+    if (contasLancadas == 0) {
+        r.vazio = true;
+        if (s.Mensagens) s.Mensagens->MostraMensagem(1140);
+        return r;
+    }
+    auto pinta = [](LinhaDRE& x) {
+        x.negrito = true;
+        x.cor = x.lado == "D" ? kVermelho : kAzul;
+    };
+    for (int g = 1; g <= 11; ++g) {
+        const GrupoDRE& grupo = kGruposDRE[static_cast<size_t>(g - 1)];
+        const std::string chave = std::string(grupo.codigo).substr(1);
+        const std::string nat(1, grupo.natureza);
+        bool temLinha = false;
+        for (int d = 1; d <= 9; ++d) {
+            const std::string sCod = "S" + chave + std::to_string(d);
+            const double a = subtotais[static_cast<size_t>(g)][static_cast<size_t>(d)];
+            if (a != 0) {
+                LinhaDRE* x = nullptr;
+                if (!titulos[static_cast<size_t>(g)][static_cast<size_t>(d)].empty())
+                    for (auto& y : l)
+                        if (y.codigo == sCod) {
+                            x = &y;
+                            break;
+                        }
+                if (!x) {
+                    LinhaDRE n;
+                    n.codigo = sCod;
+                    n.descricao = "SUB-TOTAL " + std::to_string(d) + " " + texto::Maiusculas(grupo.titulo);
+                    n.chave = std::string(1, Letra(g)) + std::to_string(d);
+                    l.push_back(n);
+                    x = &l.back();
+                }
+                x->lado = a >= 0 ? nat : Oposto(nat);
+                x->calculado = std::fabs(a);
+                x->temCalculado = true;
+                pinta(*x);
+                temLinha = true;
+            } else {
+                for (auto& y : l)
+                    if (y.codigo == sCod) {
+                        y = LinhaDRE{};
+                        y.chave = "Z999";
+                    }
+            }
+        }
+        if (!temLinha) continue;
+        double t = 0;
+        for (int d = 1; d <= 9; ++d) t += subtotais[static_cast<size_t>(g)][static_cast<size_t>(d)];
+        Arredonda(t, 2);
+        totais[static_cast<size_t>(g)] = t;
+        LinhaDRE n;
+        n.codigo = grupo.codigo;
+        n.descricao = texto::Maiusculas(grupo.titulo);
+        n.chave = std::string(1, Letra(g));
+        n.natureza = nat;
+        n.lado = t >= 0 ? nat : Oposto(nat);
+        n.calculado = std::fabs(t);
+        n.temCalculado = true;
+        pinta(n);
+        l.push_back(n);
+    }
+    const auto& T = totais;
+    double R = 0;
+    auto resultado = [&](const char* codigo, const std::string& texto, const char* chave, unsigned cor) {
+        LinhaDRE branco;
+        branco.chave = chave;
+        l.push_back(branco);
+        LinhaDRE n;
+        n.codigo = codigo;
+        n.descricao = texto;
+        n.natureza = "C";
+        n.lado = R >= 0 ? "C" : "D";
+        n.calculado = std::fabs(R);
+        n.temCalculado = true;
+        n.chave = chave;
+        n.negrito = true;
+        n.cor = cor;
+        l.push_back(n);
+        l.push_back(branco);
+    };
+    R = Arredondado(T[1] - T[2], 2);
+    resultado("TLIQ", "RECEITA OPERACIONAL LÍQUIDA", "B999", kVerde);
+    if (T[3] != 0) {
+        R = Arredondado(R - T[3], 2);
+        resultado("TOPB", "RESULTADO OPERACIONAL BRUTO", "C999", kVerde);
+    }
+    R = Arredondado(R - T[4] - T[5] + T[6] - T[7], 2);
+    r.referencia = R;
+    resultado("TAPT", "RESULTADO ANTES DAS PROVISÕES TRIBUTÁRIAS", "G999", kPreto);
+    if (std::fabs(T[8]) + std::fabs(T[9]) != 0) {
+        R = Arredondado(R - T[8] - T[9], 2);
+        r.referencia = R;
+        resultado("TPAR", "RESULTADO ANTES DAS PARTICIPAÇÕES", "I999", kVerde);
+    }
+    R = Arredondado(R - T[10], 2);
+    resultado("TRLE", "RESULTADO LÍQUIDO DO EXERCÍCIO " + std::to_string(s.AnoAtual), "J999", kVerde);
+    r.apuracao = Arredondado(T[11], 2);
+    r.referencia = Arredondado(r.referencia, 2);
+    r.confere = r.apuracao == r.referencia;
+    if (!r.confere) {
+        LinhaDRE b;
+        b.chave = "L990";
+        l.push_back(b);
+        LinhaDRE x;
+        x.descricao = "RESULTADO LÍQUIDO DO EXERCÍCIO " + std::to_string(s.AnoAtual) + " É";
+        x.calculado = r.referencia;
+        x.temCalculado = true;
+        x.chave = "L991";
+        x.negrito = true;
+        x.cor = kVermelho;
+        l.push_back(x);
+        x.descricao = "DIFERENTE DA APURAÇÃO DO RESULTADO INFORMADO.";
+        x.calculado = r.apuracao;
+        x.chave = "L992";
+        l.push_back(x);
+    } else {
+        r.arquivo = CaminhoArquivoDRE(s, s.AnoAtual, s.MesAtual);
+    }
+    std::stable_sort(l.begin(), l.end(), [](const LinhaDRE& a, const LinhaDRE& b) { return a.chave < b.chave; });
+    l.erase(std::remove_if(l.begin(), l.end(), [](const LinhaDRE& x) { return x.chave == "Z999"; }), l.end());
+    return r;
+}
+
+bool GravaArquivoDRE(Sessao& s, const std::filesystem::path& caminho, const std::vector<LinhaDRE>& linhas) {
+    std::string bytes;
+    std::string superior;
+    for (const LinhaDRE& x : linhas) {
+        if (x.chave.empty() || x.chave[0] < 'A' || x.chave[0] > 'J') continue;
+        if (x.codigo.empty() || (x.codigo[0] != 'S' && x.codigo[0] != 'T')) continue;
+        const bool total = x.codigo[0] == 'T';
+        const std::string codigo = x.codigo[0] == 'S' ? x.codigo.substr(1) : x.codigo;
+        std::string linha = "|J150";
+        auto campo = [&](const std::string& t) {
+            linha.push_back('|');
+            sped::AcrescentaCampo(linha, t);
+        };
+        campo(codigo);
+        campo(total ? "T" : "D");
+        campo(total ? "1" : "2");
+        campo(total ? "" : superior);
+        campo(TiraAspas(x.descricao));
+        campo(sped::Valor(x.calculado));
+        campo(x.lado);
+        campo(x.lado == "D" ? "D" : "R");
+        campo("");
+        linha += "|\r\n";
+        bytes += linha;
+        if (total) superior = codigo;
+    }
+    if (texto::GravaArquivoBytes(caminho, bytes)) return true;
+    if (s.Mensagens) s.Mensagens->MostraMensagem(204, "Arquivo: " + caminho.string() + "\r\nNão foi possível abrí-lo...");
+    return false;
+}
+
+int GravaCodigosDRE(Sessao& s, const std::vector<ContaDRE>& contas) {
+    int faltam = 0;
+    db::Transacao t(*s.Conexao);
+    for (const ContaDRE& c : contas) {
+        if (!LocalizaConta(s, db::Valor(c.codigoInterno), 3, true)) {
+            ++faltam;
+            continue;
+        }
+        db::Tabela& p = *s.Fonte.TabPlano;
+        p.Edit();
+        p.Define(cp::Plano::Aglutinacao, db::Valor(c.codigo));
+        p.Update();
+    }
+    t.Confirma();
+    if (faltam && s.Mensagens) s.Mensagens->MostraMensagem(5198, std::to_string(faltam));
+    return faltam;
+}
+
+}  // namespace ledra

@@ -1,0 +1,1255 @@
+#include "taxfiles/Ecd.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/CamposFixos.h"
+#include "core/Datas.h"
+#include "core/Numeros.h"
+#include "core/Saldos.h"
+#include "core/Textos.h"
+#include "data/Abertura.h"
+#include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
+#include "data/Empresa.h"
+#include "data/Localiza.h"
+#include "platform/Progresso.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+#include "posting/Processamento.h"
+#include "posting/VerificaLancamento.h"
+#include "taxfiles/Sped.h"
+
+namespace ledra {
+
+namespace cp = db::campos;
+
+namespace {
+
+// ---- what the run reads, loaded once
+
+struct MesesEcd {
+    std::array<double, 13> acum{}, deb{}, cred{}, apur{};
+};
+
+struct CentroEcd {
+    std::string centro;
+    MesesEcd m;
+};
+
+struct ContaEcd {
+    long codigo = 0;
+    std::string conta, descricao, tipo, natureza, flag, aglutinacao, referencia;
+    bool marcada = false;
+    bool naturezaSpedNula = true;
+    double naturezaSped = 0;
+    MesesEcd m;
+    std::vector<CentroEcd> centros;
+    bool PorCentro() const { return flag == "S" && !centros.empty(); }
+    int Nivel() const { return static_cast<int>(std::count(conta.begin(), conta.end(), '.')) + 1; }
+    std::string Pai() const {
+        const auto p = conta.rfind('.');
+        return p == std::string::npos ? std::string() : conta.substr(0, p);
+    }
+    const CentroEcd* Centro(const std::string& c) const {
+        for (const auto& x : centros)
+            if (x.centro == c) return &x;
+        return nullptr;
+    }
+};
+
+struct PlanoEcd {
+    std::vector<ContaEcd> contas;  // in account-number order
+    std::unordered_map<long, std::size_t> porCodigo;
+    std::unordered_map<std::string, std::size_t> porConta;
+    bool temSaldoCentros = false;
+    const ContaEcd* Codigo(long c) const {
+        auto it = porCodigo.find(c);
+        return it == porCodigo.end() ? nullptr : &contas[it->second];
+    }
+    const ContaEcd* Conta(const std::string& c) const {
+        auto it = porConta.find(c);
+        return it == porConta.end() ? nullptr : &contas[it->second];
+    }
+};
+
+bool Marca(const db::Valor& v) { return !v.Nulo() && v.ComoTexto() != "N"; }
+
+void CopiaMeses(const Sessao& s, MesesEcd& m) {
+    m.acum = s.SaldoAcumuladoMes;
+    m.deb = s.DebitoMes;
+    m.cred = s.CreditoMes;
+    m.apur = s.SaldoMes;
+}
+
+PlanoEcd CarregaPlano(Sessao& s) {
+    PlanoEcd p;
+    db::Tabela& plano = *s.Fonte.TabPlano;
+    db::Tabela* saldos = s.Fonte.TabSaldosCentro.get();
+    p.temSaldoCentros = saldos && !saldos->Vazia();
+    plano.Index("Conta");
+    if (plano.Vazia()) return p;
+    if (saldos) saldos->Index("PrimaryKey");
+    for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
+        ContaEcd c;
+        c.codigo = static_cast<long>(plano.Campo(cp::Plano::Codigo).ComoLong());
+        c.conta = TiraEspacos(plano.Campo(cp::Plano::Conta).ComoTexto());
+        c.descricao = plano.Campo(cp::Plano::Descricao).ComoTexto();
+        c.tipo = plano.Campo(cp::Plano::Tipo).ComoTexto();
+        c.natureza = plano.Campo(cp::Plano::Natureza).ComoTexto();
+        c.flag = plano.Campo(cp::Plano::FlagCentro).ComoTexto();
+        c.marcada = Marca(plano.Campo(cp::Plano::Deletado));
+        const db::Valor ns = plano.Campo(cp::Plano::NaturezaSped);
+        c.naturezaSpedNula = ns.Nulo();
+        c.naturezaSped = ns.ComoDouble();
+        c.aglutinacao = plano.Campo(cp::Plano::Aglutinacao).ComoTexto();
+        c.referencia = plano.Campo(cp::Plano::ReferenciaPLC).ComoTexto();
+        CarregaMesesConta(s, 12);
+        CopiaMeses(s, c.m);
+        if (p.temSaldoCentros) {
+            saldos->Seek("=", {db::Valor(static_cast<long long>(c.codigo))});
+            if (!saldos->NoMatch()) {
+                for (; !saldos->Eof(); saldos->MoveNext()) {
+                    if (saldos->Campo(cp::SaldoCentros::Codigo).ComoLong() != c.codigo) break;
+                    CentroEcd ce;
+                    ce.centro = saldos->Campo(cp::SaldoCentros::Centro).ComoTexto();
+                    ValoresCentro(s, 12);
+                    CopiaMeses(s, ce.m);
+                    c.centros.push_back(std::move(ce));
+                }
+            }
+        }
+        p.porCodigo[c.codigo] = p.contas.size();
+        p.porConta[c.conta] = p.contas.size();
+        p.contas.push_back(std::move(c));
+    }
+    return p;
+}
+
+// The chart as the entry check reads it.
+class ContasDoPlano : public ConsultaContas {
+public:
+    explicit ContasDoPlano(const PlanoEcd& p) : p_(p) {}
+    const ContaVerificada* Procura(long codigo) override {
+        const ContaEcd* c = p_.Codigo(codigo);
+        if (!c) return nullptr;
+        atual_.Conta = c->conta;
+        atual_.Tipo = c->tipo;
+        atual_.Marcada = c->marcada;
+        return &atual_;
+    }
+
+private:
+    const PlanoEcd& p_;
+    ContaVerificada atual_;
+};
+
+// A split row of a posted entry of the range.
+struct RateioEcd {
+    long lancamento = 0;
+    char lado = ' ';
+    std::string centro;
+    double valor = 0;
+    bool operator<(const RateioEcd& o) const { return lancamento < o.lancamento; }
+};
+
+// An entry of the journal as the run reads it.
+struct LancamentoEcd {
+    long registro = 0;
+    int mes = 0, dia = 0, lote = 0;
+    std::string debCred;
+    long debite = 0, credite = 0;
+    std::string hd1, hd2, hc1, hc2;
+    double valor = 0;
+    bool contabilizado = false, marcado = false;
+    long participante = 0;
+};
+
+LancamentoEcd LeLancamento(const db::Tabela& t) {
+    LancamentoEcd l;
+    l.registro = static_cast<long>(t.Campo(cp::Lancamentos::Registro).ComoLong());
+    l.mes = static_cast<int>(t.Campo(cp::Lancamentos::Mes).ComoLong());
+    l.dia = static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong());
+    l.lote = static_cast<int>(t.Campo(cp::Lancamentos::Lote).ComoLong());
+    l.debCred = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
+    l.debite = static_cast<long>(t.Campo(cp::Lancamentos::Debite).ComoLong());
+    l.credite = static_cast<long>(t.Campo(cp::Lancamentos::Credite).ComoLong());
+    l.hd1 = t.Campo(cp::Lancamentos::HstDebi1).ComoTexto();
+    l.hd2 = t.Campo(cp::Lancamentos::HstDebi2).ComoTexto();
+    l.hc1 = t.Campo(cp::Lancamentos::HstCred1).ComoTexto();
+    l.hc2 = t.Campo(cp::Lancamentos::HstCred2).ComoTexto();
+    l.valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
+    l.contabilizado = t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() == "S";
+    l.marcado = Marca(t.Campo(cp::Lancamentos::Deletado));
+    l.participante = static_cast<long>(t.Campo(cp::Lancamentos::Participante).ComoLong());
+    return l;
+}
+
+bool TemDebito(const LancamentoEcd& l) { return l.debCred == "D" || l.debCred == "A"; }
+bool TemCredito(const LancamentoEcd& l) { return l.debCred == "C" || l.debCred == "A"; }
+
+std::string TextoMsg(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "") {
+    return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2) : MontaTextoMensagem(numero, t1, t2);
+}
+
+int Mostra(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "") {
+    return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1, t2) : RespostaOk;
+}
+
+std::string Indicador(const std::string& natureza, double v) {
+    if (natureza == "D") return v >= 0 ? "D" : "C";
+    return v >= 0 ? "C" : "D";
+}
+
+std::string Historico(const std::string& h1, const std::string& h2) {
+    return TiraEspacos(TiraAspas(h1)) + " " + TiraEspacos(TiraAspas(h2));
+}
+
+std::string Quantia(double v) { return Format(v, "#,##0.00"); }
+
+// The stop request met (Esc answered Yes).
+struct Parada {};
+
+// The walk of the posted, unmarked entries of the range in entry order, with their splits read
+// in key order beside them (one pass over each table).
+template <typename F>
+void PercorreLancamentos(Sessao& s, int mesInicial, int mesFinal, ControleExecucao* controle, F&& f) {
+    db::Tabela& lan = *s.Fonte.TabLancamentos;
+    db::Tabela& cen = *s.Fonte.TabCentrosLancamento;
+    lan.Index("PrimaryKey");
+    cen.Index("PrimaryKey");
+    if (lan.Vazia()) return;
+    bool temRateio = !cen.Vazia();
+    if (temRateio) cen.MoveFirst();
+    std::vector<RateioEcd> rateios;
+    long n = 0;
+    for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) {
+        if ((++n & 1023) == 0) {
+            ProcessaEventos(s);
+            if (controle && controle->Parar) throw Parada{};
+        }
+        const int mes = static_cast<int>(lan.Campo(cp::Lancamentos::Mes).ComoLong());
+        if (mes < mesInicial || mes > mesFinal) continue;
+        LancamentoEcd l = LeLancamento(lan);
+        if (!l.contabilizado || l.marcado) continue;
+        rateios.clear();
+        while (temRateio && !cen.Eof()) {
+            const long r = static_cast<long>(cen.Campo(cp::CentrosLan::Lancamento).ComoLong());
+            if (r > l.registro) break;
+            if (r == l.registro) {
+                RateioEcd x;
+                x.lancamento = r;
+                const std::string lado = cen.Campo(cp::CentrosLan::Lado).ComoTexto();
+                x.lado = lado.empty() ? ' ' : lado[0];
+                x.centro = cen.Campo(cp::CentrosLan::Centro).ComoTexto();
+                x.valor = Arredondado(cen.Campo(cp::CentrosLan::Valor).ComoDouble(), 2);
+                rateios.push_back(std::move(x));
+            }
+            cen.MoveNext();
+        }
+        f(l, rateios);
+    }
+}
+
+// ---- the item of a journal side (I250, and the daily table of form B)
+struct ItemEcd {
+    const ContaEcd* conta = nullptr;
+    std::string centro;  // as written (empty for an account not kept by centre)
+    double valor = 0;
+    char indicador = 'D';
+    std::string historico;
+    long participante = 0;
+};
+
+// The items of one entry, in the order they are written: without any split the debit then the
+// credit; with splits the credit side's rows (or its whole amount) then the debit side's. A
+// negative row on "00.000" takes the other indicator and its absolute value.
+void ItensDoLancamento(const PlanoEcd& plano, const LancamentoEcd& l, const RateioEcd* r0, const RateioEcd* r1,
+                       std::vector<ItemEcd>& itens) {
+    itens.clear();
+    auto item = [&](char lado, const std::string& centro, double valor, bool comCentro) {
+        ItemEcd it;
+        it.conta = plano.Codigo(lado == 'D' ? l.debite : l.credite);
+        it.centro = (comCentro && it.conta && it.conta->PorCentro()) ? centro : std::string();
+        it.indicador = lado;
+        it.valor = valor;
+        if (valor < 0 && centro == "00.000") {
+            it.indicador = lado == 'D' ? 'C' : 'D';
+            it.valor = -valor;
+        }
+        it.historico = lado == 'D' ? Historico(l.hd1, l.hd2) : Historico(l.hc1, l.hc2);
+        it.participante = l.participante;
+        itens.push_back(std::move(it));
+    };
+    const bool d = TemDebito(l), c = TemCredito(l);
+    if (r0 == r1) {
+        if (d) item('D', "", l.valor, false);
+        if (c) item('C', "", l.valor, false);
+        return;
+    }
+    auto lado = [&](char x) {
+        bool algum = false;
+        for (const RateioEcd* r = r0; r != r1; ++r)
+            if (r->lado == x) {
+                item(x, r->centro, r->valor, true);
+                algum = true;
+            }
+        if (!algum) item(x, "", l.valor, false);
+    };
+    if (c) lado('C');
+    if (d) lado('D');
+}
+
+// ---- the run
+
+class ExecucaoEcd {
+public:
+    ExecucaoEcd(Sessao& s, const ConfiguracaoEcd& c, ControleExecucao* controle)
+        : s_(s), c_(c), controle_(controle), ano_(s.AnoAtual) {}
+
+    ResultadoEcd Executa();
+
+private:
+    void Testa() {
+        if ((++pulso_ & 255) == 0) ProcessaEventos(s_);
+        if (controle_ && controle_->Parar) throw Parada{};
+    }
+    void Progresso(double p, const std::string& t) { AtualizaProgresso(s_, p, t); }
+
+    bool PrimeiroLancamentoContabilizado();
+    int VerificaDRE();
+    bool MesesComSaldos();
+    // month figures of a row, with the flips of the month
+    struct Periodico {
+        double abertura, debitos, creditos, fechamento;
+        bool vazio;
+    };
+    Periodico Periodo(const MesesEcd& m, long codigo, const std::string& centro, int mes) const;
+
+    void Bloco0();
+    void BlocoIAbertura();
+    void PlanoECentros();
+    void SaldosPeriodicos();
+    void Lancamentos(int passagem);
+    void BalanceteDiario();
+    void SaldosResultado();
+    void BlocoJ();
+    void GravaDia(const std::vector<ItemEcd>& itens, int dia, int mes, bool apuracao, int passagem);
+    char DigitoAtivo() const { return grupos_.size() > 0 ? grupos_[0] : '1'; }
+    char DigitoPassivo() const { return grupos_.size() > 1 ? grupos_[1] : '2'; }
+
+    Sessao& s_;
+    const ConfiguracaoEcd& c_;
+    ControleExecucao* controle_;
+    int ano_;
+    long pulso_ = 0;
+    PlanoEcd plano_;
+    InversoesEcd inversoes_;
+    std::vector<RateioEcd> rateios_;
+    std::string grupos_;
+    bool existeApuracao_ = false;
+    bool i350_ = false;
+    std::unordered_set<long> participantes_;
+    std::array<int, 10> nivelMaximo_{};
+    std::vector<std::string> linhasDRE_;
+    sped::EscritorSped esc_;
+    RelatorioProcesso* relatorio_ = nullptr;
+    int diasDesiguais_ = 0;
+    std::array<bool, 3> avisoDia_{true, true, true};
+};
+
+bool ExecucaoEcd::PrimeiroLancamentoContabilizado() {
+    db::Tabela& t = *s_.Fonte.TabLancamentos;
+    t.Index("MêsDiaLote");
+    if (t.Vazia()) return false;
+    t.Seek(">=", {db::Valor(c_.MesInicial)});
+    if (t.NoMatch()) return false;
+    for (; !t.Eof(); t.MoveNext()) {
+        if (t.Campo(cp::Lancamentos::Mes).ComoLong() > c_.MesFinal) return false;
+        if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() == "S" && !Marca(t.Campo(cp::Lancamentos::Deletado)))
+            return true;
+    }
+    return false;
+}
+
+// The user's statement file of the last month: 0, or the message that refused it (24 missing or
+// unreadable, 5196 a line out of the J150 form).
+int ExecucaoEcd::VerificaDRE() {
+    const auto caminho = CaminhoArquivoDRE(s_, ano_, c_.MesFinal);
+    if (ArquivoFalta(s_, caminho.string(), false)) return 24;
+    std::ifstream f(caminho, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (!f.good() && !f.eof()) {
+        Mostra(s_, 24, caminho.string());
+        return 24;
+    }
+    const auto linhas = texto::DivideLinhas(texto::DeIso88591OuWindows1252(bytes));
+    int n = 0;
+    for (const auto& l : linhas) {
+        ++n;
+        if (TiraEspacos(l).empty()) continue;
+        if (!LinhaDREValida(l)) {
+            Mostra(s_, 5196, std::to_string(n), l);
+            return 5196;
+        }
+        linhasDRE_.push_back(l);
+    }
+    return 0;
+}
+
+ExecucaoEcd::Periodico ExecucaoEcd::Periodo(const MesesEcd& m, long codigo, const std::string& centro, int mes) const {
+    Periodico p{};
+    double inv = 0;
+    auto it = inversoes_.find({codigo, centro, mes});
+    if (it != inversoes_.end()) inv = it->second;
+    double t = std::fabs(m.acum[mes - 1]) + std::fabs(m.deb[mes]) + std::fabs(m.cred[mes]) + inv;
+    Arredonda(t, 2);
+    p.vazio = t == 0;
+    p.abertura = Arredondado(m.acum[mes - 1], 2);
+    double d = Arredondado(m.deb[mes] + inv, 2), c = Arredondado(m.cred[mes] + inv, 2);
+    // Movement rule: neither written amount is ever negative.
+    if (d < 0 && c < 0) {
+        const double x = -c;
+        c = -d;
+        d = x;
+    } else if (d < 0) {
+        c = -d + c;
+        d = 0;
+    } else if (c < 0) {
+        d = -c + d;
+        c = 0;
+    }
+    p.debitos = d;
+    p.creditos = c;
+    p.fechamento = m.acum[mes];
+    return p;
+}
+
+bool ExecucaoEcd::MesesComSaldos() {
+    for (int m = c_.MesInicial; m <= c_.MesFinal; ++m) {
+        bool algum = false;
+        for (const auto& c : plano_.contas) {
+            if (c.tipo == "S" || c.marcada) continue;
+            if (Periodo(c.m, c.codigo, "", m).vazio && !c.PorCentro()) continue;
+            if (c.PorCentro()) {
+                if (Periodo(c.m, c.codigo, "", m).vazio) {
+                    // the account's own total may be nil while a flipped row still moves
+                    bool linha = false;
+                    for (const auto& r : c.centros)
+                        if (!Periodo(r.m, c.codigo, r.centro, m).vazio) linha = true;
+                    if (!linha) continue;
+                }
+                for (const auto& r : c.centros)
+                    if (!Periodo(r.m, c.codigo, r.centro, m).vazio) algum = true;
+            } else {
+                algum = true;
+            }
+            if (algum) break;
+        }
+        if (!algum) {
+            Mostra(s_, 5195, s_.NomesMeses[static_cast<size_t>(m)].empty() ? NomeMesPortugues(m)
+                                                                         : s_.NomesMeses[static_cast<size_t>(m)]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- block 0
+void ExecucaoEcd::Bloco0() {
+    Progresso(10, "Abrindo Bloco de Informações");
+    db::Tabela& e = *s_.TabEmpresas;
+    std::string nome = TiraEspacos(e.Campo(cp::Empresas::Nome80).ComoTexto());
+    if (nome.empty()) nome = TiraEspacos(e.Campo(cp::Empresas::Nome).ComoTexto());
+    const bool novo = ano_ > 2012 && !c_.ModoFCONT;
+    esc_.Inicia("0000")
+        .Campo("LECD")
+        .Campo(sped::PrimeiroDia(c_.MesInicial, ano_))
+        .Campo(sped::UltimoDia(c_.MesFinal, ano_))
+        .Campo(nome)
+        .Campo(TiraEspacos(TiraPontuacao(e.Campo(cp::Empresas::CNPJ).ComoTexto())))
+        .Campo(TiraEspacos(e.Campo(cp::Empresas::UF).ComoTexto()))
+        .Campo(TiraEspacos(TiraPontuacao(e.Campo(cp::Empresas::InscricaoEstadual).ComoTexto())))
+        .Campo(TiraPontuacao(c_.CodigoMunicipio))
+        .Campo(TiraEspacos(TiraPontuacao(e.Campo(cp::Empresas::InscricaoMunicipal).ComoTexto())))
+        .Campo(c_.Situacao ? std::to_string(c_.SE[0]) : std::string());
+    if (novo) {
+        esc_.Numero(c_.SE[1]).Numero(c_.SE[2]).Numero(c_.SE[3]).Campo(c_.Hash).Numero(c_.SE[4]);
+        if (ano_ > 2013) {
+            esc_.Numero(c_.SE[5]).Campo(c_.Livro == 'S' && c_.SE[5] == 2 ? c_.CSCP : std::string());
+            if (ano_ > 2014) {
+                const int r = s_.Mensagens ? s_.Mensagens->MostraTextoFixo("Identificação de Moeda Funcional (S/N) ?",
+                                                                          TipoMensagem::Pergunta, BotoesMensagem::SimNao)
+                                           : RespostaNao;
+                esc_.Campo(r == RespostaSim ? "S" : "N").Campo(c_.Consolidadas ? "S" : "N");
+            }
+        }
+    }
+    esc_.Termina();
+    esc_.Inicia("0001").Campo("0").Termina();
+
+    if (c_.Registros0007.size() >= 2) {
+        for (const auto& r : c_.Registros0007) esc_.Inicia("0007").Campo(r[0]).Campo(r[1]).Termina();
+    } else {
+        esc_.Inicia("0007").Campo(TiraEspacos(c_.I030[5])).Campo(TiraEspacos(c_.I030[6])).Termina();
+    }
+    if (ano_ > 2013 && !c_.ModoFCONT && c_.SE[5] == 1 && c_.Livro != 'S')
+        esc_.Inicia("0035").Campo(c_.CSCP).Campo("").Termina();
+
+    Progresso(15, "Verificando atribuições do Participante");
+    PosicionaFonte(s_);
+    const bool possui = s_.TabFontes->Campo(cp::Fontes::PossuiParticipante).ComoTexto() == "S";
+    db::Tabela* p = s_.Fonte.TabParticipa.get();
+    if (possui && p && !p->Vazia()) {
+        p->Index("PrimaryKey");
+        for (p->MoveFirst(); !p->Eof(); p->MoveNext()) {
+            Testa();
+            const long rel = std::lround(NumeroInicial(TiraEspacos(p->Campo(cp::Participa::Relacionamento).ComoTexto())));
+            if (rel < 1 || rel > 11) continue;
+            const long codigo = static_cast<long>(p->Campo(cp::Participa::Codigo).ComoLong());
+            const std::string doc = SoNumeros(p->Campo(cp::Participa::CNPJ).ComoTexto());
+            auto ultimos = [](const std::string& t, size_t n) { return t.size() > n ? t.substr(t.size() - n) : t; };
+            esc_.Inicia("0150")
+                .Numero(codigo)
+                .Campo(TiraEspacos(p->Campo(cp::Participa::RazaoSocial).ComoTexto()))
+                .Campo(texto::Esquerda(TiraEspacos(p->Campo(cp::Participa::Pais).ComoTexto()), 5))
+                .Campo(doc.size() == 14 ? doc : std::string())
+                .Campo(doc.size() == 11 ? doc : std::string())
+                .Campo(ultimos(SoNumeros(p->Campo(cp::Participa::NIT).ComoTexto()), 11))
+                .Campo(p->Campo(cp::Participa::UF).ComoTexto())
+                .Campo(TiraEspacos(p->Campo(cp::Participa::InscricaoEstadual).ComoTexto()))
+                .Campo(TiraEspacos(p->Campo(cp::Participa::InscricaoEstadualST).ComoTexto()))
+                .Campo(ultimos(SoNumeros(p->Campo(cp::Participa::CodigoMunicipio).ComoTexto()), 7))
+                .Campo(TiraEspacos(p->Campo(cp::Participa::InscricaoMunicipal).ComoTexto()))
+                .Campo(ultimos(SoNumeros(p->Campo(cp::Participa::SUFRAMA).ComoTexto()), 9))
+                .Termina();
+            auto data = [&](const db::CampoTabela& campo) {
+                return TiraPontuacao(TiraEspacos(DataDeSerial(static_cast<long>(p->Campo(campo).ComoLong()))));
+            };
+            esc_.Inicia("0180")
+                .Campo(Format(rel, "00"))
+                .Campo(data(cp::Participa::DataInicial))
+                .Campo(data(cp::Participa::DataFinal))
+                .Termina();
+            participantes_.insert(codigo);
+        }
+    }
+    esc_.FechaBloco('0');
+}
+
+// ---- opening of block I
+void ExecucaoEcd::BlocoIAbertura() {
+    esc_.Inicia("I001").Campo("0").Termina();
+    const std::string versao = (ano_ < 2013 || c_.ModoFCONT) ? "1" : std::to_string(ano_ - 2011);
+    esc_.Inicia("I010").Campo(std::string(1, c_.Livro)).Campo(versao + ".00").Termina();
+    bool i012 = false;
+    if (c_.Livro == 'R' && c_.LivrosI012.size() >= 2) {
+        for (const auto& r : c_.LivrosI012) esc_.Inicia("I012").Campo(r[0]).Campo(r[1]).Campo(r[2]).Campo(r[3]).Termina();
+        i012 = true;
+    }
+    if (!i012 && (c_.Livro == 'R' || c_.Livro == 'A')) {
+        esc_.Inicia("I012");
+        for (const auto& t : c_.I012) esc_.Campo(TiraEspacos(t));
+        esc_.Termina();
+    }
+    if (c_.Livro == 'R' || c_.Livro == 'A')
+        for (const auto& conta : c_.Contas) esc_.Inicia("I015").Campo(TiraEspacos(conta)).Termina();
+    Progresso(20, "BLOCO I030 - Abertura do Livro");
+    db::Tabela& e = *s_.TabEmpresas;
+    std::string nome = TiraEspacos(e.Campo(cp::Empresas::Nome80).ComoTexto());
+    if (nome.empty()) nome = TiraEspacos(e.Campo(cp::Empresas::Nome).ComoTexto());
+    esc_.Inicia("I030")
+        .Campo("TERMO DE ABERTURA")
+        .Campo(TiraEspacos(c_.I030[0]))
+        .Campo(TiraEspacos(c_.I030[1]))
+        .CampoTotal()
+        .Campo(nome)
+        .Campo(TiraEspacos(c_.I030[2]))
+        .Campo(TiraEspacos(TiraPontuacao(e.Campo(cp::Empresas::CNPJ).ComoTexto())))
+        .Campo(c_.I030[3])
+        .Campo(c_.I030[4])
+        .Campo(TiraEspacos(e.Campo(cp::Empresas::Cidade).ComoTexto()));
+    if (ano_ > 2012 && !c_.ModoFCONT) {
+        esc_.Campo(c_.I030[7]);
+        if (ano_ < 2014) esc_.Campo(c_.I030[8]).Campo(c_.I030[9]);
+    }
+    esc_.Termina();
+    Testa();
+}
+
+// ---- chart and centres
+void ExecucaoEcd::PlanoECentros() {
+    Progresso(30, "BLOCO I050 - Plano");
+    const std::string data = sped::PrimeiroDia(c_.MesInicial, ano_);
+    for (const auto& c : plano_.contas) {
+        Testa();
+        if (c.marcada) continue;
+        const int nivel = c.Nivel();
+        const int d = c.conta.empty() ? -1 : c.conta[0] - '0';
+        if (d >= 0 && d <= 9) nivelMaximo_[static_cast<size_t>(d)] = std::max(nivelMaximo_[static_cast<size_t>(d)], nivel);
+        esc_.Inicia("I050")
+            .Campo(data)
+            .Campo(c.naturezaSpedNula ? std::string() : Format(c.naturezaSped, "00"))
+            .Campo(c.tipo)
+            .Numero(nivel)
+            .Campo(c.conta)
+            .Campo(c.Pai())
+            .Campo(TiraEspacos(TiraAspas(c.descricao)))
+            .Termina();
+        if (c.tipo == "A" && !c.referencia.empty() && c_.LevaI051) {
+            esc_.Inicia("I051");
+            if (ano_ < 2014 || c_.ModoFCONT) esc_.Campo("10");
+            else esc_.Numero(c_.PlanoReferencial + 1);
+            esc_.Campo("").Campo(c.referencia).Termina();
+        }
+        if (c_.Livro != 'A' && existeApuracao_ && c.tipo != "S") {
+            std::string codigo = TrocaTexto(c.Pai(), ".", "");
+            const char g = c.conta.empty() ? ' ' : c.conta[0];
+            if (g != DigitoAtivo() && g != DigitoPassivo() && c_.DREUsuario && c_.Apuracao &&
+                !c.aglutinacao.empty())
+                codigo = TiraEspacos(c.aglutinacao);
+            esc_.Inicia("I052").Campo("").Campo(codigo).Termina();
+        }
+    }
+    Progresso(40, "BLOCO I100 - Centros");
+    if (plano_.temSaldoCentros) {
+        db::Tabela& t = *s_.Fonte.TabCentros;
+        if (!t.Vazia())
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+                Testa();
+                esc_.Inicia("I100")
+                    .Campo("0201" + std::to_string(ano_))
+                    .Campo(t.Campo(cp::Centros::Centro).ComoTexto())
+                    .Campo(TiraEspacos(t.Campo(cp::Centros::Descricao).ComoTexto()))
+                    .Termina();
+            }
+    }
+}
+
+// ---- periodic balances
+void ExecucaoEcd::SaldosPeriodicos() {
+    Progresso(50, "BLOCO I150 - Saldos Periódicos");
+    for (int m = c_.MesInicial; m <= c_.MesFinal; ++m) {
+        bool aberto = false;
+        auto linha = [&](const ContaEcd& c, const std::string& centro, const Periodico& p) {
+            if (!aberto) {
+                esc_.Inicia("I150").Campo(sped::PrimeiroDia(m, ano_)).Campo(sped::UltimoDia(m, ano_)).Termina();
+                aberto = true;
+            }
+            esc_.Inicia("I155")
+                .Campo(c.conta)
+                .Campo(centro)
+                .ValorCampo(std::fabs(p.abertura))
+                .Campo(Indicador(c.natureza, p.abertura))
+                .ValorCampo(p.debitos)
+                .ValorCampo(p.creditos)
+                .ValorCampo(std::fabs(p.fechamento))
+                .Campo(Indicador(c.natureza, p.fechamento))
+                .Termina();
+        };
+        for (const auto& c : plano_.contas) {
+            Testa();
+            if (c.tipo == "S" || c.marcada) continue;
+            if (c.PorCentro()) {
+                for (const auto& r : c.centros) {
+                    const Periodico p = Periodo(r.m, c.codigo, r.centro, m);
+                    if (!p.vazio) linha(c, r.centro, p);
+                }
+            } else {
+                const Periodico p = Periodo(c.m, c.codigo, "", m);
+                if (!p.vazio) linha(c, "", p);
+            }
+        }
+    }
+}
+
+// ---- entries
+void ExecucaoEcd::GravaDia(const std::vector<ItemEcd>& itens, int dia, int mes, bool apuracao, int passagem) {
+    if (itens.empty()) return;
+    double debitos = 0, creditos = 0;
+    for (const auto& it : itens) {
+        if (it.indicador == 'D') debitos += it.valor;
+        else creditos += it.valor;
+    }
+    Arredonda(debitos, 2);
+    Arredonda(creditos, 2);
+    const std::string numero = std::to_string(ano_) + Format(mes, "00") + Format(dia, "00") + (apuracao ? "A" : "");
+    if (debitos != creditos) {
+        ++diasDesiguais_;
+        if (relatorio_)
+            relatorio_->Grava(0, 0, apuracao ? kLoteApuracaoEcd : 0, mes, dia,
+                              "Débitos do dia " + std::to_string(dia) + "/" + s_.NomesMeses[static_cast<size_t>(mes)] +
+                                  " NÃO são iguais aos Créditos (" + Quantia(debitos) + " / " + Quantia(creditos) + ")");
+        if (avisoDia_[passagem]) {
+            avisoDia_[passagem] = false;
+            Mostra(s_, 204,
+                   "Débitos do dia " + std::to_string(dia) + "/" + s_.NomesMeses[static_cast<size_t>(mes)] +
+                       " NÃO são iguais aos Créditos.\r\n\r\nO arquivo gerado NÃO será validado pelo SPED Contábil.");
+        }
+    }
+    esc_.Inicia("I200")
+        .Campo(numero)
+        .Campo(sped::Data(dia, mes, ano_))
+        .ValorCampo(debitos)
+        .Campo(apuracao ? "E" : "N")
+        .Campo("")
+        .Termina();
+    for (const auto& it : itens) {
+        esc_.Inicia("I250")
+            .Campo(it.conta ? it.conta->conta : std::string())
+            .Campo(it.centro)
+            .ValorCampo(it.valor)
+            .Campo(std::string(1, it.indicador))
+            .Campo(numero)
+            .Campo("")
+            .Campo(it.historico)
+            .Campo(it.participante >= 1 && participantes_.count(it.participante) ? std::to_string(it.participante)
+                                                                                  : std::string())
+            .Termina();
+    }
+}
+
+void ExecucaoEcd::Lancamentos(int passagem) {
+    Progresso(70, "BLOCO I200 - Lançamento Contábil");
+    db::Tabela& t = *s_.Fonte.TabLancamentos;
+    if (t.Vazia()) return;
+    if (passagem == 1) {
+        t.Index("MêsDiaLote");
+        t.Seek(">=", {db::Valor(c_.MesInicial)});
+    } else {
+        t.Index("LoteMêsDia");
+        t.Seek(">=", {db::Valor(kLoteApuracaoEcd), db::Valor(c_.MesInicial)});
+    }
+    if (t.NoMatch()) return;
+    std::vector<ItemEcd> dia, itens;
+    int diaAtual = 0, mesAtual = 0;
+    auto fecha = [&]() {
+        GravaDia(dia, diaAtual, mesAtual, passagem == 2, passagem);
+        dia.clear();
+    };
+    for (; !t.Eof(); t.MoveNext()) {
+        Testa();
+        const LancamentoEcd l = LeLancamento(t);
+        if (l.mes > c_.MesFinal) break;
+        if (passagem == 2 && l.lote != kLoteApuracaoEcd) break;
+        if (!l.contabilizado || l.marcado) continue;
+        if (passagem == 1 && l.lote == kLoteApuracaoEcd) continue;
+        if (l.dia != diaAtual || l.mes != mesAtual) {
+            fecha();
+            diaAtual = l.dia;
+            mesAtual = l.mes;
+            Progresso(70, "Lote " + Format(l.lote, "000") + " em " + Format(l.dia, "00") + "/" + Format(l.mes, "00") +
+                              "/" + std::to_string(ano_));
+        }
+        RateioEcd chave;
+        chave.lancamento = l.registro;
+        auto faixa = std::equal_range(rateios_.begin(), rateios_.end(), chave);
+        const RateioEcd* r0 = rateios_.data() + (faixa.first - rateios_.begin());
+        const RateioEcd* r1 = rateios_.data() + (faixa.second - rateios_.begin());
+        ItensDoLancamento(plano_, l, r0, r1, itens);
+        dia.insert(dia.end(), itens.begin(), itens.end());
+    }
+    fecha();
+}
+
+void ExecucaoEcd::BalanceteDiario() {
+    Progresso(80, "Definindo Balancete Diário");
+    db::Tabela& t = *s_.Fonte.TabLancamentos;
+    if (t.Vazia()) return;
+    t.Index("MêsDiaLote");
+    t.Seek(">=", {db::Valor(c_.MesInicial)});
+    if (t.NoMatch()) return;
+    std::map<std::pair<std::string, std::string>, std::pair<double, double>> dia;
+    std::vector<ItemEcd> itens;
+    int diaAtual = 0, mesAtual = 0;
+    long long linhas = 0;
+    auto fecha = [&]() {
+        if (dia.empty()) return;
+        esc_.Inicia("I300").Campo(sped::Data(diaAtual, mesAtual, ano_)).Termina();
+        for (const auto& [chave, valores] : dia) {
+            esc_.Inicia("I310")
+                .Campo(chave.first)
+                .Campo(chave.second)
+                .ValorCampo(valores.first)
+                .ValorCampo(valores.second)
+                .Termina();
+            ++linhas;
+        }
+        Progresso(85, "BLOCO I300 - DATA: " + Format(diaAtual, "00") + "/" + Format(mesAtual, "00") + "/" +
+                          std::to_string(ano_) + "   (Registro: " + std::to_string(linhas) + ")");
+        dia.clear();
+    };
+    for (; !t.Eof(); t.MoveNext()) {
+        Testa();
+        const LancamentoEcd l = LeLancamento(t);
+        if (l.mes > c_.MesFinal) break;
+        if (!l.contabilizado || l.marcado) continue;
+        if (l.dia != diaAtual || l.mes != mesAtual) {
+            fecha();
+            diaAtual = l.dia;
+            mesAtual = l.mes;
+        }
+        RateioEcd chave;
+        chave.lancamento = l.registro;
+        auto faixa = std::equal_range(rateios_.begin(), rateios_.end(), chave);
+        ItensDoLancamento(plano_, l, rateios_.data() + (faixa.first - rateios_.begin()),
+                          rateios_.data() + (faixa.second - rateios_.begin()), itens);
+        for (const auto& it : itens) {
+            auto& v = dia[{it.conta ? it.conta->conta : std::string(), it.centro}];
+            if (it.indicador == 'D') v.first = Arredondado(v.first + it.valor, 2);
+            else v.second = Arredondado(v.second + it.valor, 2);
+        }
+    }
+    fecha();
+}
+
+void ExecucaoEcd::SaldosResultado() {
+    if (!c_.Apuracao || !existeApuracao_) return;
+    if (!LocalizaLancamento(s_, 4, 0, c_.MesFinal, 0, kLoteApuracaoEcd, true)) return;
+    db::Tabela& t = *s_.Fonte.TabLancamentos;
+    const int dia = static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong());
+    const int mes = static_cast<int>(t.Campo(cp::Lancamentos::Mes).ComoLong());
+    Progresso(90, "BLOCO I350 - Contas de Resultado");
+    esc_.Inicia("I350").Campo(sped::Data(dia, mes, ano_)).Termina();
+    i350_ = true;
+    const int mf = c_.MesFinal;
+    auto atividade = [&](const MesesEcd& m) {
+        double a = 0;
+        for (int k = c_.MesInicial; k <= mf; ++k) a += std::fabs(m.deb[k]) + std::fabs(m.cred[k]);
+        a += std::fabs(m.acum[mf]);
+        Arredonda(a, 2);
+        return a;
+    };
+    for (const auto& c : plano_.contas) {
+        Testa();
+        if (c.marcada || c.tipo != "A" || c.conta.empty()) continue;
+        if (c.conta[0] == DigitoAtivo() || c.conta[0] == DigitoPassivo()) continue;
+        if (c.naturezaSpedNula || c.naturezaSped != 4) continue;
+        if (atividade(c.m) == 0) continue;
+        Progresso(90, "BLOCO I355 - Contas de Resultado: " + c.conta);
+        auto linha = [&](const std::string& centro, double apur) {
+            const double v = Arredondado(apur, 2);
+            esc_.Inicia("I355").Campo(c.conta).Campo(centro).ValorCampo(std::fabs(v)).Campo(Indicador(c.natureza, v)).Termina();
+        };
+        if (c.PorCentro()) {
+            for (const auto& r : c.centros)
+                if (atividade(r.m) != 0) linha(r.centro, r.m.apur[mf]);
+        } else {
+            linha("", c.m.apur[mf]);
+        }
+    }
+}
+
+void ExecucaoEcd::BlocoJ() {
+    esc_.Inicia("J001").Campo("0").Termina();
+    const int mi = c_.MesInicial, mf = c_.MesFinal;
+    const bool novo = ano_ > 2012 && !c_.ModoFCONT;
+    if (c_.Livro != 'A' && i350_) {
+        esc_.Inicia("J005").Campo(sped::PrimeiroDia(mi, ano_)).Campo(sped::UltimoDia(mf, ano_)).Campo("1").Campo("").Termina();
+        std::vector<std::string> superior(2);
+        auto codigoAgl = [](const std::string& conta) {
+            return conta.find('.') != std::string::npos ? TrocaTexto(conta, ".", "") : "TG." + conta;
+        };
+        auto descricao = [](const std::string& d) { return ConverteCaixa(TiraEspacos(TiraAspas(d)), 1); };
+        auto indicadorCodigo = [&](const ContaEcd& c, int nivel) {
+            const int d = c.conta[0] - '0';
+            const int maximo = (d >= 0 && d <= 9) ? nivelMaximo_[static_cast<size_t>(d)] : 0;
+            return nivel == maximo - 1 ? "D" : "T";
+        };
+        auto sup = [&](int nivel) -> std::string {
+            if (static_cast<int>(superior.size()) <= nivel + 1) superior.resize(static_cast<size_t>(nivel) + 2);
+            return superior[static_cast<size_t>(nivel)];
+        };
+        Progresso(93, "BLOCO J100 - Balanço Patrimonial");
+        for (const auto& c : plano_.contas) {
+            Testa();
+            if (c.marcada || c.conta.empty()) continue;
+            const char g = c.conta[0];
+            if (g != DigitoAtivo() && g != DigitoPassivo()) continue;
+            double t = 0;
+            for (int k = mi; k <= mf; ++k) t += std::fabs(c.m.deb[k]) + std::fabs(c.m.cred[k]);
+            t += std::fabs(c.m.acum[mf]);
+            if (t == 0 || c.tipo == "A") continue;
+            const int nivel = c.Nivel();
+            const std::string codigo = codigoAgl(c.conta);
+            const std::string ind = indicadorCodigo(c, nivel);
+            esc_.Inicia("J100")
+                .Campo(codigo)
+                .Campo(ind)
+                .Numero(nivel)
+                .Campo(sup(nivel))
+                .Campo(g == DigitoAtivo() ? "A" : "P")
+                .Campo(descricao(c.descricao));
+            if (novo) {
+                const double fim = Arredondado(c.m.acum[mf], 2);
+                esc_.ValorCampo(std::fabs(c.m.acum[mi - 1]))
+                    .Campo(Indicador(c.natureza, c.m.acum[mi - 1]))
+                    .ValorCampo(std::fabs(fim))
+                    .Campo(Indicador(c.natureza, c.m.acum[mf]))
+                    .Campo("");
+            }
+            esc_.Termina();
+            if (ind[0] == 'T') superior[static_cast<size_t>(nivel) + 1] = codigo;
+        }
+        Progresso(95, "BLOCO J150 - D.R.E.");
+        if (c_.DREUsuario && c_.Apuracao) {
+            for (const auto& l : linhasDRE_) {
+                std::string meio = TiraEspacos(l);
+                meio = meio.substr(1, meio.size() - 2);
+                std::vector<std::string> campos;
+                std::string atual;
+                for (char ch : meio) {
+                    if (ch == '|') {
+                        campos.push_back(atual);
+                        atual.clear();
+                    } else {
+                        atual.push_back(ch);
+                    }
+                }
+                campos.push_back(atual);
+                esc_.Inicia("J150");
+                for (size_t i = 1; i < campos.size(); ++i) esc_.Campo(campos[i]);
+                esc_.Termina();
+            }
+        } else {
+            for (const auto& c : plano_.contas) {
+                Testa();
+                if (c.marcada || c.tipo == "A" || c.conta.empty()) continue;
+                const char g = c.conta[0];
+                if (g == DigitoAtivo() || g == DigitoPassivo()) continue;
+                double t = Arredondado(std::fabs(c.m.deb[mf]) + std::fabs(c.m.cred[mf]), 2) + std::fabs(c.m.acum[mf]);
+                Arredonda(t, 2);
+                if (t == 0) continue;
+                const int nivel = c.Nivel();
+                const std::string codigo = codigoAgl(c.conta);
+                const std::string ind = indicadorCodigo(c, nivel);
+                const double v = c.m.apur[mf];
+                const bool debito = c.natureza == "D" ? v > 0 : v <= 0;
+                esc_.Inicia("J150")
+                    .Campo(codigo)
+                    .Campo(ind)
+                    .Numero(nivel)
+                    .Campo(sup(nivel))
+                    .Campo(descricao(c.descricao))
+                    .ValorCampo(std::fabs(Arredondado(v, 2)))
+                    .Campo(debito ? "D" : "C")
+                    .Campo(debito ? "D" : "R")
+                    .Campo("")
+                    .Termina();
+                if (ind[0] == 'T') superior[static_cast<size_t>(nivel) + 1] = codigo;
+            }
+        }
+    }
+    db::Tabela& e = *s_.TabEmpresas;
+    std::string nome = TiraEspacos(e.Campo(cp::Empresas::Nome80).ComoTexto());
+    if (nome.empty()) nome = TiraEspacos(e.Campo(cp::Empresas::Nome).ComoTexto());
+    esc_.Inicia("J900")
+        .Campo("TERMO DE ENCERRAMENTO")
+        .Campo(TiraEspacos(c_.I030[0]))
+        .Campo(TiraEspacos(c_.I030[1]))
+        .Campo(nome)
+        .CampoTotal()
+        .Campo(sped::PrimeiroDia(mi, ano_))
+        .Campo(sped::UltimoDia(mf, ano_))
+        .Termina();
+    const auto& j = c_.J930;
+    auto j930 = [&](int base, int extra, bool responsavel) {
+        esc_.Inicia("J930");
+        for (int i = 0; i < 5; ++i) esc_.Campo(j[static_cast<size_t>(base + i)]);
+        if (novo)
+            for (int i = 0; i < 5; ++i) esc_.Campo(j[static_cast<size_t>(extra + i)]);
+        esc_.Campo(responsavel ? "S" : "N").Termina();
+    };
+    j930(0, 10, c_.Responsavel1);
+    j930(5, 15, false);
+    std::string junto;
+    for (int i = 20; i <= 29; ++i) junto += j[static_cast<size_t>(i)];
+    if (!junto.empty()) {
+        esc_.Inicia("J932");
+        for (int i = 25; i <= 29; ++i) esc_.Campo(j[static_cast<size_t>(i)]);
+        if (novo)
+            for (int i = 20; i <= 24; ++i) esc_.Campo(j[static_cast<size_t>(i)]);
+        esc_.Termina();
+    }
+    if (!(j[30] + j[31] + j[32]).empty()) esc_.Inicia("J935").Campo(j[31]).Campo(j[30]).Campo(j[32]).Termina();
+    esc_.FechaBloco('J');
+}
+
+// The pre-check over a loaded chart. Keeps the splits of the range's posted entries (sorted by
+// entry) in `guarda` when given.
+int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& plano, RelatorioProcesso& rel,
+                    InversoesEcd* inversoes, std::vector<RateioEcd>* guarda, ControleExecucao* controle) {
+    const int antes = rel.Erros();
+    auto linhaConta = [&](const std::string& conta, int numero, const std::string& detalhe = "") {
+        rel.GravaLinha(conta + "\t\t\t\t" + TextoMsg(s, numero) + (detalhe.empty() ? "" : " (" + detalhe + ")"));
+    };
+    // The centre register.
+    std::unordered_set<std::string> registro;
+    if (db::Tabela* t = s.Fonte.TabCentros.get(); t && !t->Vazia())
+        for (t->MoveFirst(); !t->Eof(); t->MoveNext()) registro.insert(t->Campo(cp::Centros::Centro).ComoTexto());
+
+    if (o.Plano) {
+        const bool nivelMinimo = o.Livro == 'G' || o.Livro == 'R' || o.Livro == 'B';
+        for (const auto& c : plano.contas) {
+            if (c.marcada) continue;
+            const int nivel = c.Nivel();
+            const ContaEcd* pai = nullptr;
+            if (c.conta.find('.') != std::string::npos) {
+                pai = plano.Conta(c.Pai());
+                if (!pai || pai->tipo != "S" || pai->marcada) {
+                    linhaConta(c.conta, 5193, c.Pai());
+                    pai = nullptr;
+                }
+            }
+            const double n = c.naturezaSped;
+            const bool natValida = !c.naturezaSpedNula && (n == 1 || n == 2 || n == 3 || n == 4 || n == 5 || n == 9);
+            if (!natValida || (nivel >= 3 && pai && (pai->naturezaSpedNula || pai->naturezaSped != n)))
+                linhaConta(c.conta, 5194, c.naturezaSpedNula ? std::string() : Format(n, "00"));
+            else if (nivelMinimo && c.tipo == "A" && (n == 1 || n == 2 || n == 3) && nivel < 4)
+                linhaConta(c.conta, 5199);
+            if (c.PorCentro())
+                for (const auto& r : c.centros)
+                    if (!registro.count(r.centro)) linhaConta(c.conta, 1101, r.centro);
+        }
+    }
+
+    ContasDoPlano contas(plano);
+    PercorreLancamentos(s, o.MesInicial, o.MesFinal, controle, [&](const LancamentoEcd& l, const std::vector<RateioEcd>& rateios) {
+        auto grava = [&](int numero, const std::string& detalhe) {
+            rel.Grava(numero, l.registro, l.lote, l.mes, l.dia, TextoMsg(s, numero) + " (" + detalhe + ")");
+        };
+        const LancamentoVerificado v = LeLancamentoVerificado(*s.Fonte.TabLancamentos);
+        const int r = VerificaLancamento(v, true, contas);
+        if (r != 0) {
+            std::string detalhe;
+            switch (r) {
+                case 1153: case 1155: case 10955: {
+                    const ContaEcd* c = plano.Codigo(l.debite);
+                    detalhe = c ? c->conta : std::to_string(l.debite);
+                    break;
+                }
+                case 1154: case 1156: case 10956: {
+                    const ContaEcd* c = plano.Codigo(l.credite);
+                    detalhe = c ? c->conta : std::to_string(l.credite);
+                    break;
+                }
+                case 10959: detalhe = "\"" + l.debCred + "\""; break;
+                default: detalhe = Quantia(l.valor);
+            }
+            grava(r, detalhe);
+            return;
+        }
+        for (char lado : {'D', 'C'}) {
+            if (lado == 'D' ? !TemDebito(l) : !TemCredito(l)) continue;
+            const ContaEcd* conta = plano.Codigo(lado == 'D' ? l.debite : l.credite);
+            if (TiraEspacos(lado == 'D' ? l.hd1 + l.hd2 : l.hc1 + l.hc2).empty())
+                grava(lado == 'D' ? 1132 : 1134, conta ? conta->conta : std::string());
+            bool algum = false;
+            for (const auto& x : rateios) {
+                if (x.lado != lado) continue;
+                algum = true;
+                if (!registro.count(x.centro)) grava(1101, x.centro);
+                if (x.valor < 0 && x.centro != "00.000") grava(1126, x.centro + "; " + Quantia(x.valor));
+                if (conta && conta->PorCentro() && !conta->Centro(x.centro))
+                    grava(5192, conta->conta + "; " + x.centro);
+                if (x.valor < 0 && x.centro == "00.000" && inversoes && conta)
+                    (*inversoes)[{conta->codigo, conta->PorCentro() ? x.centro : std::string(), l.mes}] += -x.valor;
+            }
+            if (!algum && conta && conta->PorCentro()) grava(5192, conta->conta);
+        }
+        if (guarda) guarda->insert(guarda->end(), rateios.begin(), rateios.end());
+    });
+    if (inversoes)
+        for (auto& [chave, valor] : *inversoes) Arredonda(valor, 2);
+    return rel.Erros() - antes;
+}
+
+ResultadoEcd ExecucaoEcd::Executa() {
+    ResultadoEcd r;
+    r.Arquivo = CaminhoArquivoEcd(s_, c_.Livro, c_.MesFinal);
+    auto fim = [&](int numero, const std::string& t1 = "", const std::string& t2 = "") {
+        r.Mensagem = numero;
+        Mostra(s_, numero, t1, t2);
+        return r;
+    };
+    if (BaseSemCamposSped(s_)) return fim(1004);
+    GravaConfiguracoes(s_, c_);
+    if (c_.MesFinal < c_.MesInicial) return fim(1167);
+    if (!PrimeiroLancamentoContabilizado()) return fim(1191);
+    r.Mensagem = 1219;
+    if (Mostra(s_, 1219) != RespostaSim) return r;
+    if (!LocalizaEmpresa(s_, 1, s_.FonteAtual, "", false)) return r;
+    if (ano_ != kAnoLeiauteEcd && !c_.ModoFCONT) {
+        r.Mensagem = 5197;
+        if (Mostra(s_, 5197, std::to_string(ano_)) != RespostaSim) return r;
+    }
+    PosicionaFonte(s_);
+    grupos_ = TiraEspacos(s_.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto());
+    existeApuracao_ = ExisteApuracaoEcd(s_, c_.MesFinal);
+    if (c_.DREUsuario && c_.Apuracao && c_.Livro != 'A' && existeApuracao_) {
+        r.Mensagem = VerificaDRE();
+        if (r.Mensagem) return r;
+    }
+
+    RelatorioProcesso relatorio(s_);
+    relatorio_ = &relatorio;
+    AbreProgresso(s_, 0, "Verificando lançamentos e plano de contas");
+    try {
+        plano_ = CarregaPlano(s_);
+        relatorio.Abre(5190);
+        OpcoesVerificacaoEcd o;
+        o.MesInicial = c_.MesInicial;
+        o.MesFinal = c_.MesFinal;
+        o.Livro = c_.Livro;
+        r.Problemas = VerificaInterno(s_, o, plano_, relatorio, &inversoes_, &rateios_, controle_);
+    } catch (const Parada&) {
+        FechaProgresso(s_);
+        relatorio.Fecha(true);
+        return fim(2319);
+    }
+    if (r.Problemas > 0) {
+        FechaProgresso(s_);
+        relatorio.Fecha(true);
+        return fim(5191, std::to_string(r.Problemas));
+    }
+    if (!MesesComSaldos()) {
+        FechaProgresso(s_);
+        relatorio.Fecha(true);
+        r.Mensagem = 5195;
+        return r;
+    }
+    if (!esc_.Abre(r.Arquivo)) {
+        FechaProgresso(s_);
+        relatorio.Fecha(true);
+        return fim(204, "Arquivo: " + r.Arquivo.string() + "\r\nNão foi possível abrí-lo...");
+    }
+    try {
+        Bloco0();
+        BlocoIAbertura();
+        PlanoECentros();
+        SaldosPeriodicos();
+        if (c_.Livro != 'B') {
+            Lancamentos(1);
+            Lancamentos(2);
+        } else {
+            BalanceteDiario();
+        }
+        SaldosResultado();
+        esc_.FechaBloco('I');
+        Progresso(93, "BLOCO J100 - Balanço Patrimonial");
+        BlocoJ();
+        esc_.GravaBloco9();
+        Progresso(97, "BLOCO 9999 - Encerramento");
+        if (controle_ && controle_->Parar) throw Parada{};
+    } catch (const Parada&) {
+        esc_.Descarta();
+        FechaProgresso(s_);
+        relatorio.Fecha(true);
+        return fim(2319);
+    } catch (const std::exception& e) {
+        esc_.Descarta();
+        FechaProgresso(s_);
+        relatorio.Fecha(true);
+        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+        r.Mensagem = -1;
+        return r;
+    }
+    r.Linhas = esc_.TotalLinhas();
+    const bool ok = esc_.Conclui();
+    Progresso(100, "Processo magnético concluído");
+    FechaProgresso(s_);
+    r.Problemas += diasDesiguais_;
+    relatorio.Fecha(true);
+    if (!ok) return fim(204, "Arquivo: " + r.Arquivo.string() + "\r\nNão foi possível abrí-lo...");
+    r.Gerado = true;
+    return fim(diasDesiguais_ > 0 ? 5200 : 1220);
+}
+
+}  // namespace
+
+std::filesystem::path CaminhoArquivoEcd(const Sessao& s, char livro, int mesFinal) {
+    std::string tipo;
+    switch (livro) {
+        case 'G': tipo = "DiarioCompleto"; break;
+        case 'R': tipo = "DiarioResumido"; break;
+        case 'A': tipo = "DiarioAuxiliar"; break;
+        case 'B': tipo = "Balancete"; break;
+        case 'S': tipo = "Escrituracao"; break;
+        default: break;
+    }
+    // As the month list shows it: "Janeiro" ... "Dezembro".
+    const std::string nome = NomeMesPortugues(mesFinal);
+    const std::string mes = texto::Maiusculas(texto::Esquerda(nome, 1)) + texto::Meio(nome, 2, 2);
+    return PastaEcd(s) / (tipo + "_" + mes + std::to_string(s.AnoAtual) + ".Txt");
+}
+
+std::filesystem::path CaminhoArquivoDRE(const Sessao& s, int ano, int mes) {
+    return PastaEcd(s) / (std::to_string(ano) + Format(mes, "00") + "_" + Format(s.FonteAtual, "000") + "_" +
+                          std::to_string(s.MoedaAtual) + "_DRE.TXT");
+}
+
+bool BaseSemCamposSped(Sessao& s) {
+    db::Tabela& p = *s.Fonte.TabPlano;
+    p.Index("PrimaryKey");
+    if (!p.Vazia()) {
+        p.MoveFirst();
+        if (p.Campo(cp::Plano::Aglutinacao).Nulo() || p.Campo(cp::Plano::ReferenciaPLC).Nulo()) return true;
+    }
+    PosicionaFonte(s);
+    return s.TabFontes->Campo(cp::Fontes::EscrituracaoAuxiliar).Nulo() ||
+           s.TabFontes->Campo(cp::Fontes::PossuiParticipante).Nulo();
+}
+
+bool ExisteApuracaoEcd(Sessao& s, int mes) {
+    return LocalizaCapaLote(s, 1, mes, kLoteApuracaoEcd, true) &&
+           LocalizaLancamento(s, 4, 0, mes, 0, kLoteApuracaoEcd, true);
+}
+
+bool LinhaDREValida(const std::string& linha) {
+    const std::string l = TiraEspacos(linha);
+    if (l.size() < 2 || l.front() != '|' || l.back() != '|') return false;
+    std::vector<std::string> f;
+    std::string atual;
+    for (size_t i = 1; i + 1 < l.size(); ++i) {
+        if (l[i] == '|') {
+            f.push_back(atual);
+            atual.clear();
+        } else {
+            atual.push_back(l[i]);
+        }
+    }
+    f.push_back(atual);
+    if (f.size() != 10) return false;
+    if (f[0] != "J150" || (f[2] != "T" && f[2] != "D") || (f[3] != "1" && f[3] != "2")) return false;
+    const std::string& v = f[6];
+    const auto virgula = v.find(',');
+    if (virgula == std::string::npos || virgula == 0 || v.size() - virgula != 3) return false;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (i != virgula && (v[i] < '0' || v[i] > '9')) return false;
+    if (f[7] != "D" && f[7] != "C") return false;
+    if (f[8] != "D" && f[8] != "R") return false;
+    return f[9].empty();
+}
+
+int VerificaEcd(Sessao& sessao, const OpcoesVerificacaoEcd& opcoes, RelatorioProcesso& relatorio, InversoesEcd* inversoes) {
+    const PlanoEcd plano = CarregaPlano(sessao);
+    return VerificaInterno(sessao, opcoes, plano, relatorio, inversoes, nullptr, nullptr);
+}
+
+ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle) {
+    ExecucaoEcd e(sessao, configuracao, controle);
+    return e.Executa();
+}
+
+}  // namespace ledra

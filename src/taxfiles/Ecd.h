@@ -1,0 +1,77 @@
+#pragma once
+// The digital bookkeeping file (ECD) of the active company, year and currency slot: blocks 0, I,
+// J and 9, written through the SPED writer (taxfiles/Sped.h) from the chart, the centre balances
+// and the posted journal of a range of months, and the window's settings (taxfiles/ConfiguracaoEcd.h).
+//
+// Before anything is written the run checks the period, the journal and the chart (VerificaEcd):
+// every problem that would make the authority refuse the file is one line of the company's error
+// report, and the run then ends with message 5191 and no file. The file is produced whole or not
+// at all: a stop (Esc answered Yes, message 2319) or a failure leaves an earlier file of the same
+// name as it was.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "taxfiles/ConfiguracaoEcd.h"
+
+namespace ledra {
+
+class Sessao;
+class RelatorioProcesso;
+struct ControleExecucao;
+
+// The batch of the result closing.
+inline constexpr int kLoteApuracaoEcd = 992;
+// The layout the file follows (its I010 version is the year less 2011 from 2013 on).
+inline constexpr int kAnoLeiauteEcd = 2018;
+
+// The output path: company folder / kind "_" first three letters of the last month's name, year,
+// ".Txt" (G "DiarioCompleto", R "DiarioResumido", A "DiarioAuxiliar", B "Balancete",
+// S "Escrituracao", any other letter nothing).
+std::filesystem::path CaminhoArquivoEcd(const Sessao& sessao, char livro, int mesFinal);
+// The user income-statement file of a period: company folder / YYYYMM_NNN_slot_DRE.TXT.
+std::filesystem::path CaminhoArquivoDRE(const Sessao& sessao, int ano, int mes);
+
+// The company's databases lack the fields of the digital bookkeeping (a Null Aglutinacao or
+// ReferenciaPLC on the chart's first account, or a Null EscrituracaoAuxiliar or
+// PossuiParticipante in Fontes).
+bool BaseSemCamposSped(Sessao& sessao);
+// Batch 992 has its cover and at least one entry in the month.
+bool ExisteApuracaoEcd(Sessao& sessao, int mes);
+
+// Checks one "_DRE.TXT" line (already decoded): ten fields in the J150 form, "J150", kind "T" or
+// "D", level "1" or "2", an amount "0,00", "D" or "C", "D" or "R", and an empty tenth field.
+bool LinhaDREValida(const std::string& linha);
+
+// ---- the pre-check, one routine of its own (the MANAD uses its journal part)
+struct OpcoesVerificacaoEcd {
+    int MesInicial = 1, MesFinal = 12;
+    char Livro = 'G';
+    bool Plano = true;  // the chart's rules too (parents, natures, levels)
+};
+// Amount moved to the other side for an account (or account and centre row) in a month: a
+// negative split row on "00.000", written with the other indicator and its absolute value.
+// Key: internal account code, centre ("" for an account not kept by centre), month.
+using InversoesEcd = std::map<std::tuple<long, std::string, int>, double>;
+// Walks the posted, unmarked entries of the range and the chart; writes each problem through
+// `relatorio` (opened by the caller) and answers how many there were; fills `inversoes`.
+int VerificaEcd(Sessao& sessao, const OpcoesVerificacaoEcd& opcoes, RelatorioProcesso& relatorio,
+                InversoesEcd* inversoes = nullptr);
+
+struct ResultadoEcd {
+    int Mensagem = 0;           // the last message of the run (1220, 5200, or why it ended)
+    bool Gerado = false;        // the file was put in place
+    int Problemas = 0;          // lines of the error report (pre-check, unbalanced days)
+    std::filesystem::path Arquivo;
+    long long Linhas = 0;
+};
+
+// The run of the window's "Executar": saves the settings first, then the checks of the start
+// (1004, 1167, 1191, 1219, 5197, the income-statement file 24/5196), the pre-check (5191), the
+// months without balances (5195), and the file. `controle` (may be null) is the window's stop
+// request, read at every record.
+ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle = nullptr);
+
+}  // namespace ledra

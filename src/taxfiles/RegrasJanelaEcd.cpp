@@ -1,0 +1,102 @@
+#include "taxfiles/RegrasJanelaEcd.h"
+
+#include <algorithm>
+
+#include "core/Datas.h"
+#include "core/Documentos.h"
+#include "core/Textos.h"
+#include "data/Arquivos.h"
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "taxfiles/Ecd.h"
+
+namespace ledra {
+
+EstadosAnoEcd EstadosDoAnoEcd(int ano) {
+    EstadosAnoEcd e;
+    e.Indicadores = ano >= 2013;
+    e.TipoEcd = ano > 2013;
+    e.FCONT = ano <= 2014;
+    return e;
+}
+
+bool AceitaSituacaoEspecial(int ano, int posicao) { return ano < 2013 || posicao != 0; }
+
+namespace {
+
+std::string Maiusculas(const std::string& t) { return ConverteCaixa(t, 1); }
+
+// The date rule: an accepted date as "ddmmyyyy", anything else empties the box.
+std::string RegraData(Sessao& s, const std::string& t) {
+    std::string d = t;
+    ValidaData(d, false, s);
+    d = TiraEspacos(d);
+    return d.empty() ? std::string() : TiraPontuacao(d);
+}
+
+std::string Documento(Sessao& s, const std::string& t) {
+    std::string d = TiraPontuacao(t);
+    if (!d.empty() && s.Mensagens) {
+        if (d.size() > 11) ValidaCNPJ(*s.Mensagens, d);
+        else ValidaCPF(*s.Mensagens, d);
+    }
+    return TiraPontuacao(d);
+}
+
+}  // namespace
+
+std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string& t) {
+    switch (caixa) {
+        case CaixaEcd::I030:
+            switch (i) {
+                case 0: case 2: return TiraPontuacao(t);
+                case 3: case 4: case 7: return RegraData(s, t);
+                case 8: case 9: return Maiusculas(TiraPontuacao(t));
+                case 5: return Maiusculas(t);
+                default: return t;
+            }
+        case CaixaEcd::I012: return i == 0 ? TiraPontuacao(t) : t;
+        case CaixaEcd::Hash:
+        case CaixaEcd::CSCP: return Maiusculas(TiraPontuacao(t));
+        case CaixaEcd::J930:
+            switch (i) {
+                case 1: case 6: case 26: case 31: return Documento(s, t);
+                case 3: case 8: case 28: return TiraPontuacao(t);
+                case 10: case 15: case 20: case 13: case 18: case 23: return Maiusculas(t);
+                case 11: case 12: case 16: case 17: case 21: case 22: return Maiusculas(TiraPontuacao(t));
+                case 14: case 19: case 24: return RegraData(s, t);
+                default: return t;
+            }
+    }
+    return t;
+}
+
+int LinhasEcd(const ConfiguracaoEcd& c, int lista) {
+    return static_cast<int>(lista == 1 ? c.Registros0007.size() : c.LivrosI012.size());
+}
+
+int IncluiLinhaEcd(Sessao& s, ConfiguracaoEcd& c, int lista) {
+    const int n = LinhasEcd(c, lista) + 1;
+    if (n > kMaxLinhasListaEcd) {
+        if (s.Mensagens) s.Mensagens->MostraMensagem(92, "16.300");
+        return 0;
+    }
+    if (lista == 1) c.Registros0007.push_back({});
+    else c.LivrosI012.push_back({});
+    return n;
+}
+
+int ExcluiLinhaEcd(ConfiguracaoEcd& c, int lista, int linha) {
+    const int n = LinhasEcd(c, lista);
+    if (n < 2) return n;  // the last row stays
+    if (linha < 1 || linha > n) return std::clamp(linha, 1, n);
+    if (lista == 1) c.Registros0007.erase(c.Registros0007.begin() + (linha - 1));
+    else c.LivrosI012.erase(c.LivrosI012.begin() + (linha - 1));
+    return std::min(linha, n - 1);
+}
+
+bool PermiteDREUsuario(Sessao& s, bool apuracao, bool existeApuracao, int mesFinal) {
+    return apuracao && existeApuracao && !ArquivoFalta(s, CaminhoArquivoDRE(s, s.AnoAtual, mesFinal).string(), true);
+}
+
+}  // namespace ledra

@@ -1,0 +1,67 @@
+#pragma once
+// A small company for the digital bookkeeping file: company 7 of a chosen year, slot 0, with a
+// chart of assets, liabilities, equity and result accounts (one kept by cost centre), a
+// participant, a year of entries posted through the posting core (a split with a negative "00.000"
+// remainder in a month with a positive one on the same account, a batch-992 closing in December
+// whose amounts are stored in the closing columns), and an unposted and a marked entry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "support/RaizTemporaria.h"
+#include "taxfiles/ConfiguracaoEcd.h"
+#include "taxfiles/Ecd.h"
+
+namespace ledra::teste {
+
+class EcdTeste : public ::testing::Test {
+public:
+    // Internal codes of the chart.
+    static constexpr long kAtivo = 1, kCirculante = 2, kDisponivel = 3, kCaixa = 4, kBanco = 5, kPassivo = 6,
+                          kCirculanteP = 7, kFornecedores = 8, kFornecedor = 9, kPL = 10, kReservas = 11,
+                          kLucros = 12, kResultado = 13, kReceitas = 14, kReceitaBruta = 15, kVendas = 16,
+                          kDespesas = 17, kAdministrativas = 18, kAluguel = 19, kMarcada = 20;
+
+    void TearDown() override;
+
+    // Opens company 7 of `ano` bare (no default records in the chart and the journal).
+    void Abre(int ano);
+    // The whole company described above, posted.
+    void MontaEmpresa(int ano);
+
+    long Conta(long codigo, const std::string& conta, const std::string& descricao, const std::string& tipo,
+               const std::string& natureza, double naturezaSped, const std::string& flag = "N");
+    void SaldoCentro(long conta, const std::string& centro);
+    void DefinePlano(long conta, int campo, const db::Valor& v);
+    void DefineCentro(long conta, const std::string& centro, int campo, const db::Valor& v);
+    using Divisao = std::vector<std::pair<std::string, double>>;
+    long Lancamento(int mes, int dia, int lote, const std::string& debCred, long debite, long credite, double valor,
+                    const Divisao& divDebito = {}, const Divisao& divCredito = {}, long participante = 0);
+    void DefineLancamento(long registro, int campo, const db::Valor& v);
+    void Contabiliza(int mesDe = 1, int mesAte = 12);
+
+    ConfiguracaoEcd Configuracao(char livro = 'G') const;
+    // Runs the file and answers its bytes ("" when none was made).
+    std::string Gera(const ConfiguracaoEcd& c, ResultadoEcd* resultado = nullptr);
+    std::string Relatorio() const;
+
+    std::unique_ptr<RaizTemporaria> raiz;
+    ServicoMensagensRoteiro mensagens;
+    RegistroErrosMemoria erros;
+    TerminadorTeste fim;
+    std::unique_ptr<Sessao> sessao;
+    int ano = 0;
+    std::vector<long> lancamentos;  // the entries of MontaEmpresa, in the order written
+};
+
+std::string LeArquivo(const std::filesystem::path& p);
+
+}  // namespace ledra::teste

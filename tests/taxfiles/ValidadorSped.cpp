@@ -1,0 +1,339 @@
+#include "taxfiles/ValidadorSped.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace ledra::teste {
+
+namespace {
+
+// Field kinds: T text, D date (may be empty), d date (required), V amount, N digits (may be
+// empty), I "D"/"C" indicator, X anything.
+struct Leiaute {
+    int campos;        // fields, the record's own code included
+    std::string tipos;  // kinds of fields 2.. (shorter: the rest are T)
+};
+
+std::map<std::string, Leiaute> Tabela(RamoEcd ramo) {
+    const bool fcont = ramo == RamoEcd::FCONT;
+    const bool ate2012 = ramo == RamoEcd::Ate2012 || fcont;
+    std::map<std::string, Leiaute> t{
+        {"0001", {2, "N"}},     {"0007", {3, "TT"}},       {"0035", {3, "TT"}},
+        {"0150", {13, "NTTNNNTTTNTN"}},                     {"0180", {4, "NDD"}},
+        {"0990", {2, "N"}},     {"I001", {2, "N"}},        {"I010", {3, "TT"}},
+        {"I012", {5, "TTTT"}},  {"I015", {2, "T"}},        {"I050", {8, "dNTNTTT"}},
+        {"I051", {4, "NTT"}},   {"I052", {3, "TT"}},       {"I100", {4, "dTT"}},
+        {"I150", {3, "dd"}},    {"I155", {9, "TTVIVVVI"}}, {"I200", {6, "TdVTD"}},
+        {"I250", {9, "TTVITTTN"}},                          {"I300", {2, "d"}},
+        {"I310", {5, "TTVV"}},  {"I350", {2, "d"}},        {"I355", {5, "TTVI"}},
+        {"I990", {2, "N"}},     {"J001", {2, "N"}},        {"J005", {5, "ddNT"}},
+        {"J150", {10, "TTNTTVIXT"}},                        {"J900", {8, "TTTTNdd"}},
+        {"J935", {4, "TTT"}},   {"J990", {2, "N"}},        {"9001", {2, "N"}},
+        {"9900", {3, "TN"}},    {"9990", {2, "N"}},        {"9999", {2, "N"}},
+    };
+    switch (ramo) {
+        case RamoEcd::Ate2012: case RamoEcd::FCONT: t["0000"] = {11, "TddTNTTNTN"}; break;
+        case RamoEcd::Ano2013: t["0000"] = {16, "TddTNTTNTNNNNTN"}; break;
+        case RamoEcd::Ano2014: t["0000"] = {18, "TddTNTTNTNNNNTNNT"}; break;
+        case RamoEcd::Desde2015: t["0000"] = {20, "TddTNTTNTNNNNTNNTTT"}; break;
+    }
+    if (ate2012) t["I030"] = {11, "TTTXTTNDDT"};
+    else if (ramo == RamoEcd::Ano2013) t["I030"] = {14, "TTTXTTNDDTDTT"};
+    else t["I030"] = {12, "TTTXTTNDDTD"};
+    t["J100"] = ate2012 ? Leiaute{7, "TTNTTT"} : Leiaute{12, "TTNTTTVIVIT"};
+    t["J930"] = ate2012 ? Leiaute{7, "TTTTTT"} : Leiaute{12, "TTTTTTTTTTT"};
+    t["J932"] = ate2012 ? Leiaute{6, "TTTTT"} : Leiaute{11, "TTTTTTTTTT"};
+    return t;
+}
+
+bool Digitos(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool DataValida(const std::string& s) {
+    if (s.size() != 8 || !Digitos(s)) return false;
+    const int d = std::atoi(s.substr(0, 2).c_str()), m = std::atoi(s.substr(2, 2).c_str()),
+              a = std::atoi(s.substr(4).c_str());
+    if (m < 1 || m > 12 || d < 1 || a < 1900) return false;
+    static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int max = dias[m - 1];
+    if (m == 2 && ((a % 4 == 0 && a % 100 != 0) || a % 400 == 0)) max = 29;
+    return d <= max;
+}
+
+// An amount in cents; false when it is not digits with at most one comma.
+bool Centavos(const std::string& s, long long& c) {
+    if (s.empty()) return false;
+    const auto v = s.find(',');
+    if (v != std::string::npos && s.find(',', v + 1) != std::string::npos) return false;
+    std::string inteiro = v == std::string::npos ? s : s.substr(0, v);
+    std::string frac = v == std::string::npos ? "" : s.substr(v + 1);
+    if (!Digitos(inteiro) || (!frac.empty() && !Digitos(frac)) || frac.size() > 2) return false;
+    while (frac.size() < 2) frac.push_back('0');
+    c = std::atoll(inteiro.c_str()) * 100 + std::atoll(frac.c_str());
+    return true;
+}
+
+long long Sinal(long long v, const std::string& ind) { return ind == "C" ? -v : v; }
+
+struct Linha {
+    int numero;
+    std::vector<std::string> f;  // f[0] the record code
+};
+
+}  // namespace
+
+RamoEcd RamoDoAno(int ano, bool fcont) {
+    if (fcont || ano <= 2012) return fcont ? RamoEcd::FCONT : RamoEcd::Ate2012;
+    if (ano == 2013) return RamoEcd::Ano2013;
+    if (ano == 2014) return RamoEcd::Ano2014;
+    return RamoEcd::Desde2015;
+}
+
+std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
+    std::vector<std::string> erros;
+    auto erro = [&](int n, const std::string& t) {
+        if (erros.size() < 200) erros.push_back("linha " + std::to_string(n) + ": " + t);
+    };
+    const auto tabela = Tabela(ramo);
+
+    // ---- form
+    std::vector<Linha> linhas;
+    size_t i = 0;
+    int n = 0;
+    while (i < bytes.size()) {
+        const size_t fim = bytes.find("\r\n", i);
+        ++n;
+        if (fim == std::string::npos) {
+            erro(n, "sem CR LF no fim");
+            break;
+        }
+        const std::string l = bytes.substr(i, fim - i);
+        i = fim + 2;
+        for (unsigned char c : l) {
+            if (c >= 0x80 && c <= 0x9F) erro(n, "byte fora do ISO-8859-1 imprimível");
+            if (c < 32 || c == 127) erro(n, "caractere de controle");
+        }
+        if (l.size() < 2 || l.front() != '|' || l.back() != '|') {
+            erro(n, "linha sem barras nas pontas");
+            continue;
+        }
+        Linha x;
+        x.numero = n;
+        std::string atual;
+        for (size_t k = 1; k + 1 < l.size(); ++k) {
+            if (l[k] == '|') {
+                x.f.push_back(atual);
+                atual.clear();
+            } else {
+                atual.push_back(l[k]);
+            }
+        }
+        x.f.push_back(atual);
+        linhas.push_back(std::move(x));
+    }
+    for (const auto& l : linhas) {
+        auto it = tabela.find(l.f[0]);
+        if (it == tabela.end()) {
+            erro(l.numero, "registro desconhecido " + l.f[0]);
+            continue;
+        }
+        if (static_cast<int>(l.f.size()) != it->second.campos) {
+            erro(l.numero, l.f[0] + " com " + std::to_string(l.f.size()) + " campos, esperados " +
+                               std::to_string(it->second.campos));
+            continue;
+        }
+        for (size_t k = 1; k < l.f.size(); ++k) {
+            const char tipo = k - 1 < it->second.tipos.size() ? it->second.tipos[k - 1] : 'T';
+            const std::string& v = l.f[k];
+            long long c = 0;
+            switch (tipo) {
+                case 'd': if (!DataValida(v)) erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " data inválida: " + v); break;
+                case 'D': if (!v.empty() && !DataValida(v)) erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " data inválida: " + v); break;
+                case 'V': if (!Centavos(v, c)) erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " valor inválido: " + v); break;
+                case 'N': if (!v.empty() && !Digitos(v)) erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " não numérico: " + v); break;
+                case 'I': if (v != "D" && v != "C") erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " indicador inválido: " + v); break;
+                default:
+                    if (v.size() > 255 && !(l.f[0] == "I250" && k == 7))
+                        erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " com mais de 255 caracteres");
+            }
+        }
+    }
+    if (!erros.empty()) return erros;
+
+    // ---- structure
+    std::map<std::string, long long> contagem;
+    std::map<char, long long> porBloco;
+    const std::string ordem = "0IJ9";
+    size_t bloco = 0;
+    std::string anterior;
+    for (const auto& l : linhas) {
+        const std::string& r = l.f[0];
+        contagem[r]++;
+        porBloco[r[0]]++;
+        const auto b = ordem.find(r[0]);
+        if (b == std::string::npos || b < bloco) erro(l.numero, "bloco fora de ordem: " + r);
+        else if (b > bloco) {
+            if (anterior.substr(1) != "990" && anterior != "") erro(l.numero, "bloco anterior sem fechamento");
+            bloco = b;
+            const std::string abre = r[0] == '0' ? "0000" : std::string(1, r[0]) + "001";
+            if (r != abre) erro(l.numero, "bloco aberto por " + r);
+        }
+        auto pede = [&](const std::string& filho, std::initializer_list<const char*> pais) {
+            if (r != filho) return;
+            for (const char* p : pais)
+                if (anterior == p) return;
+            erro(l.numero, filho + " fora de " + *pais.begin());
+        };
+        pede("I155", {"I150", "I155"});
+        pede("I250", {"I200", "I250"});
+        pede("I310", {"I300", "I310"});
+        pede("I355", {"I350", "I355"});
+        if (r.substr(1) == "990" && r[0] != '9') {
+            if (std::atoll(l.f[1].c_str()) != porBloco[r[0]]) erro(l.numero, r + " com total errado");
+        }
+        anterior = r;
+    }
+    if (linhas.empty() || linhas.front().f[0] != "0000") erro(1, "arquivo sem 0000");
+    const long long total = static_cast<long long>(linhas.size());
+    std::map<std::string, long long> declarados;
+    for (const auto& l : linhas) {
+        if (l.f[0] == "9900") {
+            if (declarados.count(l.f[1])) erro(l.numero, "9900 repetido para " + l.f[1]);
+            declarados[l.f[1]] = std::atoll(l.f[2].c_str());
+        }
+        if (l.f[0] == "9990" && std::atoll(l.f[1].c_str()) != porBloco['9']) erro(l.numero, "9990 com total errado");
+        if (l.f[0] == "9999" && std::atoll(l.f[1].c_str()) != total) erro(l.numero, "9999 com total errado");
+        if (l.f[0] == "I030" && std::atoll(l.f[4].c_str()) != total) erro(l.numero, "I030 com total errado");
+        if (l.f[0] == "J900" && std::atoll(l.f[5].c_str()) != total) erro(l.numero, "J900 com total errado");
+    }
+    for (const auto& [r, q] : contagem) {
+        auto it = declarados.find(r);
+        if (it == declarados.end()) erro(0, "sem 9900 para " + r);
+        else if (it->second != q) erro(0, "9900 de " + r + " com " + std::to_string(it->second) + ", há " + std::to_string(q));
+    }
+    for (const auto& [r, q] : declarados)
+        if (!contagem.count(r)) erro(0, "9900 de registro ausente " + r);
+
+    // ---- references and arithmetic
+    struct ContaI050 {
+        std::string tipo, natureza, pai;
+        int nivel = 0;
+    };
+    std::map<std::string, ContaI050> plano;
+    std::set<std::string> centros;
+    std::string livro;
+    int mesIni = 0, mesFim = 0;
+    for (const auto& l : linhas) {
+        if (l.f[0] == "0000") {
+            mesIni = std::atoi(l.f[2].substr(2, 2).c_str());
+            mesFim = std::atoi(l.f[3].substr(2, 2).c_str());
+        }
+        if (l.f[0] == "I010") livro = l.f[1];
+        if (l.f[0] == "I050") plano[l.f[5]] = {l.f[3], l.f[2], l.f[6], std::atoi(l.f[4].c_str())};
+        if (l.f[0] == "I100") centros.insert(l.f[2]);
+    }
+    for (const auto& [conta, c] : plano) {
+        if (c.pai.empty()) continue;
+        auto p = plano.find(c.pai);
+        if (p == plano.end() || p->second.tipo != "S") erro(0, "I050 " + conta + " sem conta superior sintética");
+        else if (c.nivel >= 3 && p->second.natureza != c.natureza) erro(0, "I050 " + conta + " de natureza diferente da superior");
+    }
+    auto analitica = [&](int num, const std::string& conta, const std::string& centro) {
+        auto p = plano.find(conta);
+        if (p == plano.end() || p->second.tipo != "A") erro(num, "conta " + conta + " fora do I050 como analítica");
+        if (!centro.empty() && !centros.count(centro)) erro(num, "centro " + centro + " fora do I100");
+    };
+    // (account, centre, month) -> I155 debits/credits and item sums
+    std::map<std::tuple<std::string, std::string, int>, std::pair<long long, long long>> saldo, itens;
+    std::map<int, int> i150, i155DoMes;
+    std::map<int, std::pair<long long, long long>> somaMes;  // openings, closings
+    int mes = 0;
+    long long valorI200 = 0, debI200 = 0, credI200 = 0;
+    int linhaI200 = 0;
+    auto fechaI200 = [&]() {
+        if (!linhaI200) return;
+        if (valorI200 != debI200 || valorI200 != credI200)
+            erro(linhaI200, "I200 diferente das partidas: " + std::to_string(valorI200) + " D " + std::to_string(debI200) +
+                                " C " + std::to_string(credI200));
+        linhaI200 = 0;
+    };
+    for (const auto& l : linhas) {
+        const std::string& r = l.f[0];
+        if (r != "I250") fechaI200();
+        long long a = 0, b = 0, c = 0, d = 0;
+        if (r == "I150") {
+            mes = std::atoi(l.f[1].substr(2, 2).c_str());
+            if (i150[mes]++) erro(l.numero, "I150 repetido");
+        } else if (r == "I155") {
+            analitica(l.numero, l.f[1], l.f[2]);
+            Centavos(l.f[3], a);
+            Centavos(l.f[5], b);
+            Centavos(l.f[6], c);
+            Centavos(l.f[7], d);
+            const long long abertura = Sinal(a, l.f[4]), fechamento = Sinal(d, l.f[8]);
+            if (abertura + b - c != fechamento) erro(l.numero, "I155 não fecha");
+            saldo[{l.f[1], l.f[2], mes}] = {b, c};
+            i155DoMes[mes]++;
+            somaMes[mes].first += abertura;
+            somaMes[mes].second += fechamento;
+        } else if (r == "I200") {
+            Centavos(l.f[3], valorI200);
+            debI200 = credI200 = 0;
+            linhaI200 = l.numero;
+            mes = std::atoi(l.f[2].substr(2, 2).c_str());
+        } else if (r == "I250") {
+            analitica(l.numero, l.f[1], l.f[2]);
+            Centavos(l.f[3], a);
+            auto& s = itens[{l.f[1], l.f[2], mes}];
+            if (l.f[4] == "D") {
+                debI200 += a;
+                s.first += a;
+            } else {
+                credI200 += a;
+                s.second += a;
+            }
+        } else if (r == "I300") {
+            mes = std::atoi(l.f[1].substr(2, 2).c_str());
+        } else if (r == "I310") {
+            analitica(l.numero, l.f[1], l.f[2]);
+            Centavos(l.f[3], a);
+            Centavos(l.f[4], b);
+            auto& s = itens[{l.f[1], l.f[2], mes}];
+            s.first += a;
+            s.second += b;
+        } else if (r == "I355") {
+            analitica(l.numero, l.f[1], l.f[2]);
+            auto p = plano.find(l.f[1]);
+            if (p != plano.end() && p->second.natureza != "04") erro(l.numero, "I355 de conta sem natureza 04");
+        }
+    }
+    fechaI200();
+    if (contagem.count("I200") || contagem.count("I300")) {
+        for (const auto& [k, v] : saldo) {
+            auto it = itens.find(k);
+            const std::pair<long long, long long> soma = it == itens.end() ? std::pair<long long, long long>{0, 0} : it->second;
+            if (soma != v)
+                erro(0, "I155 de " + std::get<0>(k) + " " + std::get<1>(k) + " mês " + std::to_string(std::get<2>(k)) +
+                            " difere das partidas (" + std::to_string(v.first) + "/" + std::to_string(v.second) + " contra " +
+                            std::to_string(soma.first) + "/" + std::to_string(soma.second) + ")");
+        }
+        for (const auto& [k, v] : itens)
+            if (!saldo.count(k) && (v.first || v.second))
+                erro(0, "partidas sem I155: " + std::get<0>(k) + " " + std::get<1>(k) + " mês " + std::to_string(std::get<2>(k)));
+    }
+    for (int m = mesIni; m <= mesFim && mesIni > 0; ++m) {
+        if (i150[m] != 1) erro(0, "mês " + std::to_string(m) + " sem I150");
+        else if (!i155DoMes[m]) erro(0, "mês " + std::to_string(m) + " sem I155");
+        if ((livro == "G" || livro == "R") && (somaMes[m].first != 0 || somaMes[m].second != 0))
+            erro(0, "saldos do mês " + std::to_string(m) + " não somam zero");
+    }
+    return erros;
+}
+
+}  // namespace ledra::teste

@@ -1,0 +1,18 @@
+#pragma once
+// A structural validator of the ECD files, written for the tests and sharing no routine with the
+// writer: it reads a file's bytes and checks them against a record table of its own (the field
+// counts of each record for each layout branch), the block structure, the arithmetic of the
+// balances and entries, and the references between records. Each problem is one text; an empty
+// list means the file passed.
+#include <string>
+#include <vector>
+
+namespace ledra::teste {
+
+enum class RamoEcd { Ate2012, Ano2013, Ano2014, Desde2015, FCONT };
+
+RamoEcd RamoDoAno(int ano, bool fcont);
+
+std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo);
+
+}  // namespace ledra::teste

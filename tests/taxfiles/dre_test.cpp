@@ -1,0 +1,172 @@
+// The income statement of the digital bookkeeping: the typed codes, the computation with its
+// quarter rule and closing check, the statement file and the saving of the codes.
+#include <gtest/gtest.h>
+
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "support/RaizTemporaria.h"
+#include "taxfiles/DemonstrativoResultado.h"
+#include "taxfiles/EcdTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+TEST(DRE, CodigoDigitado) {
+    struct Caso {
+        const char* digitado;
+        const char* codigo;  // nullptr: refused
+        bool plano;
+    };
+    for (const Caso& c : {Caso{"s rob 2", "SROB2", false}, Caso{"rob2", "ROB2", true}, Caso{"ROB12", "ROB2", true},
+                          Caso{"rob 3", "ROB3", true}, Caso{"TRI3", "TRI3", true}, Caso{"APR9", "APR9", true},
+                          Caso{"", "", false}, Caso{"ROB", nullptr, false}, Caso{"ROB0", nullptr, false},
+                          Caso{"XYZ1", nullptr, false}, Caso{"S", nullptr, false}}) {
+        bool plano = false;
+        const auto r = NormalizaCodigoDRE(c.digitado, plano);
+        if (!c.codigo) {
+            EXPECT_FALSE(r) << c.digitado;
+            continue;
+        }
+        ASSERT_TRUE(r) << c.digitado;
+        EXPECT_EQ(*r, c.codigo);
+        EXPECT_EQ(plano, c.plano) << c.digitado;
+    }
+}
+
+class DRECalculo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        raiz.Prepara(s);
+        s.Mensagens = &mensagens;
+        s.AnoAtual = 2015;
+        s.MesAtual = 3;
+        s.FonteAtual = 7;
+    }
+    static ContaDRE C(const char* natureza, const char* conta, const char* descricao, const char* codigo, double v) {
+        ContaDRE c;
+        c.natureza = natureza;
+        c.conta = conta;
+        c.descricao = descricao;
+        c.codigo = codigo;
+        c.tipo = "A";
+        c.valor = v;
+        return c;
+    }
+    const LinhaDRE* Linha(const ResultadoDRE& r, const std::string& codigo) {
+        for (const auto& l : r.linhas)
+            if (l.codigo == codigo) return &l;
+        return nullptr;
+    }
+    RaizTemporaria raiz;
+    ServicoMensagensRoteiro mensagens;
+    Sessao s;
+};
+
+TEST_F(DRECalculo, SubtotaisGruposEResultado) {
+    const ResultadoDRE r = CalculaDRE(s, {C("C", "3.1.01", "VENDAS", "ROB1", 100), C("C", "3.1.02", "DEVOLUCAO", "ROB1", -30),
+                                          C("C", "3.9.01", "APURACAO", "APR1", 70)});
+    ASSERT_TRUE(Linha(r, "SROB1"));
+    EXPECT_EQ(Linha(r, "SROB1")->lado, "C");
+    EXPECT_DOUBLE_EQ(Linha(r, "SROB1")->calculado, 70);
+    EXPECT_EQ(Linha(r, "SROB1")->descricao, "SUB-TOTAL 1 RECEITA OPERACIONAL BRUTA");
+    EXPECT_DOUBLE_EQ(Linha(r, "TROB")->calculado, 70);
+    EXPECT_DOUBLE_EQ(Linha(r, "TLIQ")->calculado, 70);
+    EXPECT_EQ(Linha(r, "TLIQ")->lado, "C");
+    EXPECT_FALSE(Linha(r, "TOPB"));
+    EXPECT_TRUE(r.confere);
+    EXPECT_EQ(r.arquivo.filename(), "201503_007_0_DRE.TXT");
+    // The account with a negative amount shows the other side and a positive value.
+    const auto& d = *std::find_if(r.linhas.begin(), r.linhas.end(), [](const LinhaDRE& l) { return l.conta == "3.1.02"; });
+    EXPECT_EQ(d.lado, "D");
+    EXPECT_DOUBLE_EQ(d.valor, 30);
+    EXPECT_DOUBLE_EQ(d.sinal, -30);
+    // Order: group line, subtotal, its accounts, then the result line between blanks.
+    EXPECT_EQ(r.linhas[0].codigo, "TROB");
+    EXPECT_EQ(r.linhas[1].codigo, "SROB1");
+    EXPECT_EQ(r.linhas[2].conta, "3.1.01");
+    EXPECT_EQ(r.linhas[3].conta, "3.1.02");
+
+    // A debit-nature account lowers the subtotal; a difference of 0,01 against the closing adds
+    // the mismatch lines and offers no file.
+    const ResultadoDRE e = CalculaDRE(s, {C("C", "3.1.01", "VENDAS", "ROB1", 100), C("D", "3.1.03", "X", "ROB1", 40),
+                                          C("C", "3.9.01", "APURACAO", "APR1", 60.01)});
+    EXPECT_DOUBLE_EQ(Linha(e, "SROB1")->calculado, 60);
+    EXPECT_FALSE(e.confere);
+    EXPECT_TRUE(e.arquivo.empty());
+    EXPECT_EQ(e.linhas.back().chave, "L992");
+    EXPECT_DOUBLE_EQ(e.linhas.back().calculado, 60.01);
+
+    // Nothing coded with an amount: 1140.
+    EXPECT_TRUE(CalculaDRE(s, {C("C", "3.1.01", "VENDAS", "", 100)}).vazio);
+    EXPECT_TRUE(mensagens.Mostrou(1140));
+}
+
+TEST_F(DRECalculo, RegraDosTrimestres) {
+    s.MesAtual = 5;
+    const ResultadoDRE r = CalculaDRE(s, {C("C", "3.1.01", "VENDAS", "ROB1", 100), C("C", "3.9.01", "A", "TRI2", 100),
+                                          C("C", "3.9.02", "B", "TRI1", 500)});
+    EXPECT_TRUE(r.confere);
+    EXPECT_DOUBLE_EQ(r.apuracao, 100);
+    EXPECT_TRUE(mensagens.chamadas.empty());
+    // December: asked once; the annual answer leaves TRI4 out.
+    s.MesAtual = 12;
+    mensagens.respostas = {RespostaSim};
+    const ResultadoDRE a = CalculaDRE(s, {C("C", "3.1.01", "VENDAS", "ROB1", 100), C("C", "3.9.01", "A", "TRI4", 100),
+                                          C("C", "3.9.02", "B", "APR1", 100)});
+    EXPECT_EQ(mensagens.chamadas.size(), 1u);
+    EXPECT_TRUE(a.anual);
+    EXPECT_DOUBLE_EQ(a.apuracao, 100);
+}
+
+TEST_F(DRECalculo, ArquivoDasLinhas) {
+    const ResultadoDRE r = CalculaDRE(s, {C("C", "3.1.01", "VENDAS", "ROB1", 1500), C("C", "3.9.01", "A", "APR1", 1500),
+                                          C("C", "3.1.05", "X \"Y\"", "SROB2", 1), C("C", "3.1.06", "Z", "ROB2", 1234567.8)});
+    const auto caminho = raiz.Base() / "dre.txt";
+    ASSERT_TRUE(GravaArquivoDRE(s, caminho, r.linhas));
+    const std::string a = RaizTemporaria::LeBytes(caminho);
+    EXPECT_EQ(a.substr(0, a.find("\r\n") + 2), "|J150|TROB|T|1||RECEITA OPERACIONAL BRUTA|1236067,80|C|R||\r\n");
+    EXPECT_NE(a.find("|J150|ROB1|D|2|TROB|SUB-TOTAL 1 RECEITA OPERACIONAL BRUTA|1500,00|C|R||\r\n"), std::string::npos);
+    EXPECT_NE(a.find("|J150|ROB2|D|2|TROB|X  Y |1234567,80|C|R||\r\n"), std::string::npos);
+    EXPECT_NE(a.find("|J150|TLIQ|T|1||RECEITA OPERACIONAL L\xCDQUIDA|1236067,80|C|R||\r\n"), std::string::npos);
+    EXPECT_EQ(a.find("APR"), std::string::npos);
+    // Every line is one the ECD run accepts.
+    size_t i = 0;
+    while (i < a.size()) {
+        const size_t f = a.find("\r\n", i);
+        EXPECT_TRUE(LinhaDREValida(texto::DeIso88591(a.substr(i, f - i)))) << a.substr(i, f - i);
+        i = f + 2;
+    }
+    EXPECT_FALSE(GravaArquivoDRE(s, raiz.Base() / "falta" / "dre.txt", r.linhas));
+    EXPECT_TRUE(mensagens.Mostrou(204));
+}
+
+class DRECodigos : public EcdTeste {};
+
+TEST_F(DRECodigos, CarregaEGravaOsCodigos) {
+    MontaEmpresa(2018);
+    Sessao& s = *sessao;
+    DefinePlano(kVendas, db::campos::Plano::Aglutinacao, db::Valor("ROB1AB"));
+    bool nulo = false, modificado = false;
+    auto contas = CarregaContasDRE(s, nulo, modificado);
+    EXPECT_TRUE(modificado);
+    EXPECT_FALSE(nulo);
+    ASSERT_EQ(contas.size(), 20u);
+    auto vendas = std::find_if(contas.begin(), contas.end(), [](const ContaDRE& c) { return c.conta == "3.1.01.0001"; });
+    EXPECT_EQ(vendas->codigo, "");
+    EXPECT_DOUBLE_EQ(vendas->valor, 1390);  // the closing amount of December
+    auto caixa = std::find_if(contas.begin(), contas.end(), [](const ContaDRE& c) { return c.conta == "1.1.01.0001"; });
+    EXPECT_DOUBLE_EQ(caixa->valor, 2050);   // the balance at the end of December
+    vendas->codigo = "ROB1";
+    contas.push_back(contas.front());
+    contas.back().codigoInterno = 999;  // no longer in the chart
+    EXPECT_EQ(GravaCodigosDRE(s, contas), 1);
+    EXPECT_TRUE(mensagens.Mostrou(5198));
+    ASSERT_TRUE(LocalizaConta(s, db::Valor(kVendas), 3, true));
+    EXPECT_EQ(s.Fonte.TabPlano->Campo(db::campos::Plano::Aglutinacao).ComoTexto(), "ROB1");
+}
+
+}  // namespace
+}  // namespace ledra::teste

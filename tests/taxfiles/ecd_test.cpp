@@ -1,0 +1,472 @@
+// The ECD run on a small company: each book form and layout year through the validator, the
+// lines the layout fixes, an oracle of the balances, the pre-check's refusals, the stop and the
+// settings files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "core/Numeros.h"
+#include "core/Saldos.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "data/RelatorioErros.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+#include "posting/Processamento.h"
+#include "support/SessaoDemoTeste.h"
+#include "taxfiles/EcdTeste.h"
+#include "taxfiles/ValidadorSped.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace cp = db::campos;
+
+std::vector<std::string> Linhas(const std::string& arquivo) {
+    std::vector<std::string> r;
+    std::string l;
+    std::istringstream in(arquivo);
+    while (std::getline(in, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        r.push_back(l);
+    }
+    return r;
+}
+
+std::vector<std::string> Registros(const std::string& arquivo, const std::string& reg) {
+    std::vector<std::string> r;
+    for (const auto& l : Linhas(arquivo))
+        if (l.compare(0, reg.size() + 2, "|" + reg + "|") == 0) r.push_back(l);
+    return r;
+}
+
+std::vector<std::string> Campos(const std::string& linha) {
+    std::vector<std::string> f;
+    std::string atual;
+    for (size_t i = 1; i + 1 < linha.size(); ++i) {
+        if (linha[i] == '|') {
+            f.push_back(atual);
+            atual.clear();
+        } else {
+            atual.push_back(linha[i]);
+        }
+    }
+    f.push_back(atual);
+    return f;
+}
+
+bool Tem(const std::string& arquivo, const std::string& linha) {
+    return arquivo.find("\r\n" + linha + "\r\n") != std::string::npos || arquivo.rfind(linha + "\r\n", 0) == 0;
+}
+
+std::string Juntos(const std::vector<std::string>& v) {
+    std::string r;
+    for (const auto& x : v) r += x + "\n";
+    return r;
+}
+
+class Ecd : public EcdTeste {};
+using Divisao = EcdTeste::Divisao;
+
+TEST_F(Ecd, CadaLivroDe2018PassaNoValidador) {
+    MontaEmpresa(2018);
+    for (char livro : {'G', 'R', 'A', 'B', 'S'}) {
+        SCOPED_TRACE(std::string(1, livro));
+        ResultadoEcd r;
+        const std::string a = Gera(Configuracao(livro), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << "\n" << Relatorio();
+        EXPECT_EQ(r.Mensagem, 1220);
+        const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+        EXPECT_TRUE(e.empty()) << Juntos(e);
+        EXPECT_EQ(Registros(a, "0000").size(), 1u);
+        EXPECT_EQ(Campos(Registros(a, "0000")[0]).size(), 20u);
+        EXPECT_TRUE(Tem(a, std::string("|I010|") + livro + "|7.00|"));
+        EXPECT_EQ(Registros(a, "I200").empty(), livro == 'B');
+        EXPECT_EQ(Registros(a, "I300").empty(), livro != 'B');
+        EXPECT_EQ(Registros(a, "J100").empty(), livro == 'A');
+    }
+    // No year question for 2018; the run asked the confirmation and the functional currency.
+    EXPECT_FALSE(mensagens.Mostrou(5197));
+}
+
+TEST_F(Ecd, LinhasDoDiarioCompleto) {
+    MontaEmpresa(2018);
+    ResultadoEcd r;
+    const std::string a = Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado) << Relatorio();
+    EXPECT_EQ(r.Arquivo.filename(), "DiarioCompleto_Dez2018.Txt");
+    if (std::getenv("LEDRA_MOSTRA_ECD")) std::cout << a;
+    EXPECT_TRUE(Tem(a, "|0001|0|"));
+    EXPECT_TRUE(Tem(a, "|0007|||"));
+    EXPECT_TRUE(Tem(a, "|0150|12|CLIENTE 12|01058|12345678000190|||SP||||||"));
+    EXPECT_TRUE(Tem(a, "|0180|07|01012018||"));
+    EXPECT_TRUE(Registros(a, "0150").size() == 1u);
+    EXPECT_TRUE(Tem(a, "|0990|6|"));
+    EXPECT_TRUE(Tem(a, "|I050|01012018|01|S|1|1||ATIVO|"));
+    EXPECT_TRUE(Tem(a, "|I050|01012018|01|A|4|1.1.01.0001|1.1.01|CAIXA  GERAL|"));
+    EXPECT_TRUE(Tem(a, "|I051|1||1.01.01.02.00|"));
+    EXPECT_TRUE(Tem(a, "|I052||1101|"));
+    EXPECT_TRUE(Tem(a, "|I100|02012018|01.001|ADMINISTRACAO 01.001|"));
+    EXPECT_EQ(a.find("CONTA MARCADA"), std::string::npos);
+    // January: the opening balances and the month's movement.
+    EXPECT_TRUE(Tem(a, "|I150|01012018|31012018|"));
+    EXPECT_TRUE(Tem(a, "|I155|1.1.01.0001||1000,00|D|1500,00|300,00|2200,00|D|"));
+    EXPECT_TRUE(Tem(a, "|I155|3.1.01.0001|01.001|0,00|C|0,00|1000,00|1000,00|C|"));
+    EXPECT_TRUE(Tem(a, "|I200|20180105|05012018|1500,00|N||"));
+    EXPECT_TRUE(Tem(a, "|I250|3.1.01.0001|01.001|1000,00|C|20180105||VENDA A VISTA NF 123|12|"));
+    EXPECT_TRUE(Tem(a, "|I250|1.1.01.0001||1500,00|D|20180105||VENDA A VISTA NF 123|12|"));
+    // The flip: the negative remainder is a credit item; the row's I155 carries it on both sides.
+    EXPECT_TRUE(Tem(a, "|I200|20180303|03032018|100,01|N||"));
+    EXPECT_TRUE(Tem(a, "|I250|3.1.01.0001|00.000|0,01|C|20180303||VENDA A VISTA NF 123||"));
+    EXPECT_TRUE(Tem(a, "|I250|3.1.01.0001|00.000|5,00|D|20180304||VENDA A VISTA NF 123||"));
+    EXPECT_TRUE(Tem(a, "|I155|3.1.01.0001|00.000|0,00|C|5,00|0,01|4,99|D|"));
+    // The closing: its own day identifier, then I350/I355 and block J.
+    EXPECT_TRUE(Tem(a, "|I200|20181231A|31122018|1694,99|E||"));
+    EXPECT_TRUE(Tem(a, "|I350|31122018|"));
+    EXPECT_TRUE(Tem(a, "|I355|3.1.01.0001|01.001|944,99|C|"));
+    EXPECT_TRUE(Tem(a, "|I355|3.1.01.0001|00.000|4,99|D|"));
+    EXPECT_TRUE(Tem(a, "|I355|3.2.01.0001||300,00|D|"));
+    EXPECT_TRUE(Tem(a, "|J005|01012018|31122018|1||"));
+    EXPECT_TRUE(Tem(a, "|J100|TG.1|T|1||A|ATIVO|1000,00|D|2340,00|D||"));
+    EXPECT_TRUE(Tem(a, "|J100|1101|D|3|11|A|DISPONIVEL|1000,00|D|2340,00|D||"));
+    EXPECT_TRUE(Tem(a, "|J150|TG.3|T|1||RESULTADO|1090,00|C|R||"));
+    EXPECT_TRUE(Tem(a, "|J150|3101|D|3|31|RECEITA BRUTA|1390,00|C|R||"));
+    EXPECT_TRUE(Tem(a, "|J930|JOSE DA SILVA|12345678909|DIRETOR|205|||||||N|"));
+    // The totals are the file's line count.
+    const std::string total = std::to_string(Linhas(a).size());
+    EXPECT_EQ(Campos(Registros(a, "I030")[0])[4], total);
+    EXPECT_EQ(Campos(Registros(a, "J900")[0])[5], total);
+    EXPECT_TRUE(Tem(a, "|9999|" + total + "|"));
+    // No byte of the C1 range; the history's quote became a blank.
+    for (unsigned char b : a) EXPECT_FALSE(b >= 0x80 && b <= 0x9F);
+}
+
+// The balances of the file against what the chart holds: the I155 closings of each month summed
+// over an account's centre rows, J100 at the end of the range, J150 the closing amounts.
+TEST_F(Ecd, SaldosDoArquivoConferemComOPlano) {
+    MontaEmpresa(2018);
+    const std::string a = Gera(Configuracao('G'));
+    ASSERT_FALSE(a.empty()) << Relatorio();
+    Sessao& s = *sessao;
+    std::map<std::pair<std::string, int>, double> fechamento;
+    int mes = 0;
+    for (const auto& l : Linhas(a)) {
+        const auto f = Campos(l);
+        if (f[0] == "I150") mes = std::stoi(f[1].substr(2, 2));
+        if (f[0] == "I155") {
+            std::string t = f[7];
+            t[t.find(',')] = '.';
+            const double v = std::stod(t);
+            fechamento[{f[1], mes}] += f[8] == "D" ? v : -v;
+        }
+    }
+    db::Tabela& p = *s.Fonte.TabPlano;
+    p.Index("Conta");
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        if (p.Campo(cp::Plano::Tipo).ComoTexto() != "A" || p.Campo(cp::Plano::Deletado).ComoTexto() == "S") continue;
+        CarregaMesesConta(s, 12);
+        const std::string conta = p.Campo(cp::Plano::Conta).ComoTexto();
+        const bool devedora = p.Campo(cp::Plano::Natureza).ComoTexto() == "D";
+        for (int m = 1; m <= 12; ++m) {
+            const double esperado = Arredondado(devedora ? s.SaldoAcumuladoMes[m] : -s.SaldoAcumuladoMes[m], 2);
+            auto it = fechamento.find({conta, m});
+            const double achado = it == fechamento.end() ? 0 : Arredondado(it->second, 2);
+            EXPECT_DOUBLE_EQ(achado, esperado) << conta << " mês " << m;
+        }
+    }
+    for (const auto& l : Registros(a, "J150")) {
+        const auto f = Campos(l);
+        const std::string conta = f[1] == "TG.3" ? "3" : f[1] == "31" ? "3.1" : f[1] == "32" ? "3.2" : f[1] == "3101" ? "3.1.01" : "3.2.01";
+        ASSERT_TRUE(LocalizaConta(s, db::Valor(conta), 1, true));
+        CarregaMesesConta(s, 12);
+        EXPECT_EQ(f[6], Format(std::fabs(s.SaldoMes[12]), "0.00")) << l;
+    }
+}
+
+TEST_F(Ecd, AnosAnterioresEModoFCONT) {
+    struct Caso {
+        int ano;
+        bool fcont;
+        size_t campos0000;
+        const char* i010;
+    };
+    for (const Caso& c : {Caso{2012, false, 11, "|I010|G|1.00|"}, Caso{2013, false, 16, "|I010|G|2.00|"},
+                          Caso{2014, false, 18, "|I010|G|3.00|"}, Caso{2016, true, 11, "|I010|G|1.00|"}}) {
+        SCOPED_TRACE(c.ano);
+        MontaEmpresa(c.ano);
+        ConfiguracaoEcd cfg = Configuracao('G');
+        cfg.ModoFCONT = c.fcont;
+        ResultadoEcd r;
+        const std::string a = Gera(cfg, &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        EXPECT_EQ(mensagens.Mostrou(5197), !c.fcont);
+        const auto e = ValidaEcd(a, RamoDoAno(c.ano, c.fcont));
+        EXPECT_TRUE(e.empty()) << Juntos(e);
+        EXPECT_EQ(Campos(Registros(a, "0000")[0]).size(), c.campos0000);
+        EXPECT_TRUE(Tem(a, c.i010));
+        if (c.ano == 2012) {
+            EXPECT_TRUE(Tem(a, "|J930|MARIA CONTADORA|98765432100|CONTADOR|900|SP123456|N|"));
+        }
+        if (c.ano == 2013) {
+            EXPECT_TRUE(Tem(a, "|I051|10||1.01.01.02.00|"));
+        }
+        mensagens.Limpa();
+    }
+}
+
+TEST_F(Ecd, AnoForaDoLeiauteSoComSim) {
+    MontaEmpresa(2025);
+    mensagens.respostas = {RespostaSim, RespostaNao};  // 1219, then 5197
+    ResultadoEcd r;
+    EXPECT_EQ(Gera(Configuracao('G'), &r), "");
+    EXPECT_EQ(r.Mensagem, 5197);
+    EXPECT_FALSE(std::filesystem::exists(CaminhoArquivoEcd(*sessao, 'G', 12)));
+}
+
+// Each fault of the journal or the chart stops the run with its report line and no file.
+TEST_F(Ecd, PreVerificacaoRecusaSemArquivo) {
+    struct Caso {
+        const char* nome;
+        std::function<void(EcdTeste&)> planta;
+        int mensagem;
+    };
+    const std::vector<Caso> casos{
+        {"conta marcada", [](EcdTeste& t) { t.DefinePlano(kAluguel, cp::Plano::Deletado, db::Valor("S")); }, 10955},
+        {"conta sintética", [](EcdTeste& t) { t.DefinePlano(kBanco, cp::Plano::Tipo, db::Valor("S")); }, 1155},
+        {"lado vazio", [](EcdTeste& t) { t.DefineLancamento(t.lancamentos[0], cp::Lancamentos::DebCred, db::Valor("")); }, 10959},
+        {"centro sem cadastro", [](EcdTeste& t) {
+             db::Tabela& c = *t.sessao->Fonte.TabCentrosLancamento;
+             c.AddNew();
+             c.Define(cp::CentrosLan::Lancamento, db::Valor(t.lancamentos[4]));
+             c.Define(cp::CentrosLan::Lado, db::Valor("D"));
+             c.Define(cp::CentrosLan::Centro, db::Valor("09.999"));
+             c.Define(cp::CentrosLan::Valor, db::Valor(250.0));
+             c.Update();
+         }, 1101},
+        {"rateio negativo", [](EcdTeste& t) {
+             db::Tabela& c = *t.sessao->Fonte.TabCentrosLancamento;
+             c.Index("PrimaryKey");
+             c.Seek("=", {db::Valor(t.lancamentos[0]), db::Valor("C"), db::Valor("01.002")});
+             c.Edit();
+             c.Define(cp::CentrosLan::Valor, db::Valor(-500.0));
+             c.Update();
+         }, 1126},
+        {"sem histórico", [](EcdTeste& t) {
+             t.DefineLancamento(t.lancamentos[1], cp::Lancamentos::HstDebi1, db::Valor(" "));
+             t.DefineLancamento(t.lancamentos[1], cp::Lancamentos::HstDebi2, db::Valor(""));
+         }, 1132},
+        {"lado sem rateio", [](EcdTeste& t) {
+             db::Tabela& c = *t.sessao->Fonte.TabCentrosLancamento;
+             c.Index("PrimaryKey");
+             const long r = t.lancamentos[3];
+             c.Seek("=", {db::Valor(r)});
+             while (!c.NoMatch() && !c.Eof() && c.Campo(cp::CentrosLan::Lancamento).ComoLong() == r) {
+                 c.Delete();
+                 c.MoveNext();
+             }
+         }, 5192},
+        {"superior marcada", [](EcdTeste& t) { t.DefinePlano(kFornecedores, cp::Plano::Deletado, db::Valor("S")); }, 5193},
+        {"natureza da superior", [](EcdTeste& t) { t.DefinePlano(kLucros, cp::Plano::NaturezaSped, db::Valor(2.0)); }, 5194},
+        {"ativo no nível 3", [](EcdTeste& t) { t.Conta(21, "1.1.02", "APLICACOES", "A", "D", 1); }, 5199},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        MontaEmpresa(2018);
+        c.planta(*this);
+        ResultadoEcd r;
+        EXPECT_EQ(Gera(Configuracao('G'), &r), "");
+        EXPECT_EQ(r.Mensagem, 5191);
+        EXPECT_GE(r.Problemas, 1);
+        EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
+        const std::string rel = texto::DeWindows1252(Relatorio());
+        EXPECT_NE(rel.find(MontaTextoMensagem(c.mensagem)), std::string::npos) << rel;
+        EXPECT_EQ(rel.rfind(MontaTextoMensagem(5190), 0), 0u) << rel;
+    }
+}
+
+TEST_F(Ecd, MesSemSaldos) {
+    // A company that starts in March: a range from February has a month without any balance.
+    Abre(2018);
+    Conta(kAtivo, "1", "ATIVO", "S", "D", 1);
+    Conta(kCirculante, "1.1", "ATIVO CIRCULANTE", "S", "D", 1);
+    Conta(kDisponivel, "1.1.01", "DISPONIVEL", "S", "D", 1);
+    Conta(kCaixa, "1.1.01.0001", "CAIXA", "A", "D", 1);
+    Conta(kBanco, "1.1.01.0002", "BANCO", "A", "D", 1);
+    Lancamento(3, 1, 1, "A", kCaixa, kBanco, 10);
+    Contabiliza();
+    ConfiguracaoEcd c = Configuracao('G');
+    c.MesInicial = 2;
+    c.MesFinal = 2;
+    ResultadoEcd r;
+    EXPECT_EQ(Gera(c, &r), "");
+    EXPECT_EQ(r.Mensagem, 1191);  // February has no posted entry
+    c.MesFinal = 3;
+    EXPECT_EQ(Gera(c, &r), "");
+    EXPECT_EQ(r.Mensagem, 5195);
+    EXPECT_TRUE(mensagens.Mostrou(5195));
+    c.MesInicial = 3;
+    EXPECT_NE(Gera(c, &r), "");
+}
+
+TEST_F(Ecd, ArquivoDREDoUsuario) {
+    MontaEmpresa(2018);
+    ConfiguracaoEcd c;
+    ResultadoEcd r;
+
+    // The user's statement file: a bad line stops the run, a good file gives its J150 lines.
+    c = Configuracao('G');
+    c.DREUsuario = true;
+    const auto dre = CaminhoArquivoDRE(*sessao, 2018, 12);
+    RaizTemporaria::GravaBytes(dre, "|J150|TROB|T|1||RECEITA OPERACIONAL BRUTA|1500,00|C|R||\r\n\r\n|J150|ROB1|X|2|TROB|SUB|1,00|C|R||\r\n");
+    EXPECT_EQ(Gera(c, &r), "");
+    EXPECT_EQ(r.Mensagem, 5196);
+    EXPECT_EQ(mensagens.chamadas.back().textos[0], "3");
+    RaizTemporaria::GravaBytes(dre, "|J150|TROB|T|1||RECEITA \x93" "BRUTA\x94|1500,00|C|R||\r\n|J150|ROB1|D|2|TROB|SUB-TOTAL 1|1500,00|C|R||\r\n");
+    const std::string a = Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    EXPECT_TRUE(Tem(a, "|J150|TROB|T|1||RECEITA  BRUTA |1500,00|C|R||"));
+    EXPECT_EQ(Registros(a, "J150").size(), 2u);
+    EXPECT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty());
+    std::filesystem::remove(dre);
+    EXPECT_EQ(Gera(c, &r), "");
+    EXPECT_EQ(r.Mensagem, 24);
+    EXPECT_TRUE(mensagens.Mostrou(24));
+}
+
+TEST_F(Ecd, ParadaDeixaOArquivoAnterior) {
+    MontaEmpresa(2018);
+    const auto destino = CaminhoArquivoEcd(*sessao, 'G', 12);
+    RaizTemporaria::GravaBytes(destino, "anterior");
+    ControleExecucao controle;
+    controle.Parar = true;
+    const ResultadoEcd r = GeraEcd(*sessao, Configuracao('G'), &controle);
+    EXPECT_EQ(r.Mensagem, 2319);
+    EXPECT_EQ(LeArquivo(destino), "anterior");
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(destino.parent_path()))
+        if (e.path().filename().string().find("DiarioCompleto") != std::string::npos) ++n;
+    EXPECT_EQ(n, 1u);
+}
+
+TEST_F(Ecd, DiaDesigualVaiAoRelatorio) {
+    MontaEmpresa(2018);
+    // A debit-only line without its credit: the day no longer balances.
+    Lancamento(6, 9, 1, "D", kBanco, 0, 10);
+    Contabiliza(6, 6);
+    ResultadoEcd r;
+    const std::string a = Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado);
+    EXPECT_EQ(r.Mensagem, 5200);
+    EXPECT_TRUE(mensagens.Mostrou(204));
+    EXPECT_NE(texto::DeWindows1252(Relatorio()).find("Débitos do dia 9/"), std::string::npos);
+    EXPECT_FALSE(ValidaEcd(a, RamoEcd::Desde2015).empty());
+}
+
+// The validator refuses planted faults.
+TEST_F(Ecd, ValidadorRecusaFalhasPlantadas) {
+    MontaEmpresa(2018);
+    const std::string a = Gera(Configuracao('G'));
+    ASSERT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty());
+    auto troca = [&](const std::string& de, const std::string& para) {
+        std::string b = a;
+        const auto p = b.find(de);
+        EXPECT_NE(p, std::string::npos) << de;
+        if (p != std::string::npos) b.replace(p, de.size(), para);
+        return b;
+    };
+    EXPECT_FALSE(ValidaEcd(troca("|VENDA A VISTA NF 123|12|", "|VENDA | NF 123|12|"), RamoEcd::Desde2015).empty());
+    EXPECT_FALSE(ValidaEcd(troca("|I200|20180105|05012018|1500,00|", "|I200|20180105|05012018|1500,01|"), RamoEcd::Desde2015).empty());
+    EXPECT_FALSE(ValidaEcd(troca("|I155|1.1.01.0001||1000,00|D|1500,00|300,00|2200,00|D|",
+                                 "|I155|1.1.01.0001||1000,00|D|1500,01|300,01|2200,00|D|"),
+                           RamoEcd::Desde2015).empty());
+    EXPECT_FALSE(ValidaEcd(troca("|9900|I155|", "|9900|I15X|"), RamoEcd::Desde2015).empty());
+    const auto i150 = Registros(a, "I150");
+    std::string semMes = a;
+    const auto p = semMes.find("|I150|01022018|");
+    const auto q = semMes.find("|I150|01032018|");
+    semMes.erase(p, q - p);
+    EXPECT_FALSE(ValidaEcd(semMes, RamoEcd::Desde2015).empty());
+}
+
+TEST_F(Ecd, ConfiguracoesIdaEVolta) {
+    Abre(2018);
+    Sessao& s = *sessao;
+    ConfiguracaoEcd c;
+    for (size_t i = 0; i < c.I030.size(); ++i) c.I030[i] = "I030 " + std::to_string(i);
+    for (size_t i = 0; i < c.J930.size(); ++i) c.J930[i] = "J930 " + std::to_string(i);
+    c.Situacao = true;
+    c.SE = {3, 2, 1, 1, 1, 0};
+    c.CodigoMunicipio = "1200013";
+    c.NomeMunicipio = "ACRELANDIA";
+    c.Contas = {};
+    c.Hash = "ABC";
+    c.Consolidadas = true;
+    c.Responsavel2 = true;
+    c.PlanoReferencial = 9;
+    c.Registros0007 = {{"I030 5", "I030 6"}};
+    c.LivrosI012 = {{"1", "DIARIO AUXILIAR", "0", ""}, {"2", "DIARIO AUXILIAR DE VENDAS", "0", ""}};
+    ASSERT_TRUE(GravaConfiguracoes(s, c));
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRegistro0007(s)));
+    EXPECT_EQ(LeArquivo(CaminhoRegistroI012(s)), "1|DIARIO AUXILIAR|0||\r\n2|DIARIO AUXILIAR DE VENDAS|0||\r\n");
+    const auto linhas = texto::LeArquivoTexto(CaminhoConfiguracaoEcd(s)).linhas;
+    ASSERT_EQ(linhas.size(), 59u);
+    EXPECT_EQ(linhas[23], " ");  // the empty account list
+    EXPECT_EQ(linhas[27], " 2");
+    ConfiguracaoEcd d;
+    LeConfiguracoes(s, d);
+    EXPECT_EQ(d.I030, c.I030);
+    EXPECT_EQ(d.J930, c.J930);
+    EXPECT_EQ(d.SE, c.SE);
+    EXPECT_TRUE(d.Situacao);
+    EXPECT_EQ(d.CodigoMunicipio, "12-00013");
+    EXPECT_EQ(d.NomeMunicipio, "ACRELANDIA");
+    EXPECT_TRUE(d.Contas.empty());
+    EXPECT_EQ(d.Hash, "ABC");
+    EXPECT_TRUE(d.Consolidadas);
+    EXPECT_FALSE(d.Responsavel1);
+    EXPECT_TRUE(d.Responsavel2);
+    EXPECT_EQ(d.PlanoReferencial, 9);
+    EXPECT_EQ(d.LivrosI012, c.LivrosI012);
+    EXPECT_EQ(d.Registros0007.size(), 1u);
+    // Three 0007 rows: the file holds them all and wins over lines 6 and 7.
+    c.Registros0007 = {{"A", "1"}, {"B", "2"}, {"C", "3"}};
+    c.Contas = {"1.1.01", "1.1.02"};
+    ASSERT_TRUE(GravaConfiguracoes(s, c));
+    LeConfiguracoes(s, d);
+    EXPECT_EQ(d.Registros0007, c.Registros0007);
+    EXPECT_EQ(d.I030[5], "A");
+    EXPECT_EQ(d.Contas, c.Contas);
+    // An older, shorter file empties what its missing lines would give.
+    RaizTemporaria::GravaBytes(CaminhoConfiguracaoEcd(s), "um\r\ndois\r\n");
+    LeConfiguracoes(s, d);
+    EXPECT_EQ(d.I030[0], "um");
+    EXPECT_EQ(d.I030[2], "");
+    EXPECT_EQ(d.PlanoReferencial, 0);
+}
+
+TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ConfiguracaoEcd c;
+    c.Livro = 'G';
+    c.Apuracao = true;
+    ResultadoEcd r = GeraEcd(s, c);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << "\n" << LeArquivo(CaminhoRelatorioErros(s));
+    EXPECT_TRUE(demo.mensagens.Mostrou(5197));
+    const std::string a = LeArquivo(r.Arquivo);
+    const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+    EXPECT_TRUE(e.empty()) << Juntos(e);
+    c.Livro = 'B';
+    r = GeraEcd(s, c);
+    ASSERT_TRUE(r.Gerado);
+    EXPECT_TRUE(ValidaEcd(LeArquivo(r.Arquivo), RamoEcd::Desde2015).empty());
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -1,0 +1,119 @@
+// The digital bookkeeping window on the demo company: its settings typed, saved and read back by a
+// new window (the municipality code gains its "-"), the year's states, the row lists of 0007, and
+// a run that writes the file.
+#include "platform/Sessao.h"
+#include "support/SessaoDemoTeste.h"
+#include "taxfiles/Ecd.h"
+#include "taxfiles/ui/pcsMagnetico_RFB787.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TestePcsMagnetico : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::SessaoDemo> demo;
+
+    static void Digita(QLineEdit* e, const QString& t) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, t);
+    }
+
+private slots:
+    void init() {
+        demo = std::make_unique<teste::SessaoDemo>(12, 120);
+        demo->mensagens.respostaPadrao = RespostaSim;
+    }
+    void cleanup() { demo.reset(); }
+
+    void ConfiguracoesIdaEVolta() {
+        {
+            pcsMagnetico_RFB787 j(demo->S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            QCOMPARE(j.windowTitle(), QStringLiteral("Escrituração Contábil Digital - IN 787/2007"));
+            // 2025: the FCONT box is off, the SCP list and book form on.
+            QVERIFY(!j.FCONT()->isEnabled());
+            QVERIFY(j.Situacao(5)->isEnabled());
+            QVERIFY(j.Escritura(4)->isEnabled());
+            QVERIFY(j.Escritura(0)->isChecked());
+            QVERIFY(j.Arquivo()->text().endsWith(QStringLiteral("DiarioCompleto_Dez2025.Txt")));
+            j.Abas()->setCurrentIndex(3);
+            Digita(j.I030(0), QStringLiteral("1.2-3"));
+            Digita(j.I030(1), QStringLiteral("DIARIO GERAL"));
+            Digita(j.I030(8), QStringLiteral("auditor s.a."));
+            j.Abas()->setCurrentIndex(4);
+            Digita(j.J930(0), QStringLiteral("JOSE"));
+            QVERIFY(j.I030(0)->text() == QStringLiteral("123"));
+            QCOMPARE(j.I030(8)->text(), QStringLiteral("AUDITOR SA"));
+            j.Abas()->setCurrentIndex(6);
+            j.SituacaoEspecial()->setChecked(true);
+            // "0 = Abertura (<=2012)" is refused from 2013 on.
+            j.Situacao(0)->setCurrentIndex(2);
+            QMetaObject::invokeMethod(j.Situacao(0), "activated", Q_ARG(int, 2));
+            j.Situacao(0)->setCurrentIndex(0);
+            QMetaObject::invokeMethod(j.Situacao(0), "activated", Q_ARG(int, 0));
+            QCOMPARE(j.Situacao(0)->currentIndex(), 2);
+            Digita(j.Municipio(), QStringLiteral("1200013"));
+            // Three registrations of 0007: the window keeps the rows and the file takes them.
+            j.Abas()->setCurrentIndex(1);
+            Digita(j.I030(5), QStringLiteral("jucesp"));
+            Digita(j.I030(6), QStringLiteral("111"));
+            j.Mais(1)->click();
+            QCOMPARE(j.LinhaAtual(1)->text(), QStringLiteral("02"));
+            QVERIFY(j.I030(5)->text().isEmpty());
+            Digita(j.I030(5), QStringLiteral("B"));
+            Digita(j.I030(6), QStringLiteral("222"));
+            j.Setas(0)->setFocus();
+            j.Setas(0)->click();
+            QCOMPARE(j.I030(5)->text(), QStringLiteral("JUCESP"));
+            j.Salvar()->click();
+        }
+        QVERIFY(std::filesystem::exists(CaminhoRegistro0007(demo->S())));
+        pcsMagnetico_RFB787 k(demo->S());
+        QCOMPARE(k.I030(0)->text(), QStringLiteral("123"));
+        QCOMPARE(k.I030(1)->text(), QStringLiteral("DIARIO GERAL"));
+        QCOMPARE(k.J930(0)->text(), QStringLiteral("JOSE"));
+        QCOMPARE(k.Municipio()->text(), QStringLiteral("12-00013"));
+        QVERIFY(k.SituacaoEspecial()->isChecked());
+        QCOMPARE(k.Situacao(0)->currentIndex(), 2);
+        QCOMPARE(k.I030(5)->text(), QStringLiteral("JUCESP"));
+        QCOMPARE(k.Configuracao().Registros0007.size(), size_t{2});
+        // One row left: the list file is deleted on save.
+        k.Setas(3)->click();
+        k.Menos(1)->click();
+        QCOMPARE(k.LinhaAtual(1)->text(), QStringLiteral("01"));
+        QVERIFY(!k.Menos(1)->isEnabled());
+        k.Salvar()->click();
+        QVERIFY(!std::filesystem::exists(CaminhoRegistro0007(demo->S())));
+    }
+
+    void ExecutaGeraOArquivo() {
+        pcsMagnetico_RFB787 j(demo->S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        j.Mes(1)->setCurrentIndex(0);
+        j.Executar()->click();
+        QVERIFY(!j.Executando());
+        QVERIFY(demo->mensagens.Mostrou(1219));
+        QVERIFY(demo->mensagens.Mostrou(1220));
+        QVERIFY(std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 12)));
+        QVERIFY(!j.VerErros()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestePcsMagnetico)
+#include "pcs_magnetico_test.moc"

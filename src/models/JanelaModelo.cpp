@@ -13,7 +13,10 @@ JanelaModelo::JanelaModelo(int id, std::string tag, std::shared_ptr<planilha::Pa
     legenda_ = tag_ + "Padrão Bruvi]";
 }
 
-void JanelaModelo::DefineLegenda(std::string legenda) { legenda_ = std::move(legenda); }
+void JanelaModelo::DefineLegenda(std::string legenda) {
+    legenda_ = std::move(legenda);
+    if (AoMudarLegenda) AoMudarLegenda();
+}
 
 std::string JanelaModelo::TituloMensagem() const {
     return tag_.size() > 4 ? tag_.substr(0, tag_.size() - 4) : std::string();

@@ -72,6 +72,10 @@ public:
     std::function<void(int)> AoPressionarPlanilha;  // the sheet-switch handler
     std::function<void()> AoMudarBotoes;            // the buttons' state changed
     std::function<void()> FocaGrade;                // the grid takes the focus
+    std::function<void()> AoMudarLegenda;           // the caption changed
+    // Writes the sheet shown as a PDF file (the window's printing); offered by "Salvar Como" on
+    // the report sheet when set.
+    std::function<bool(const std::string& caminho)> ExportaPdf;
 
     // ---- the window variables of every report and model window
     int NivelAcesso = 0;            // 1 full use, 2 consultation

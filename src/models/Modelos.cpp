@@ -89,7 +89,8 @@ std::string CaminhoModeloFabrica(const Sessao& sessao, const JanelaModelo& janel
 }
 
 std::string NomeGravacaoModelo(const std::string& caminho, const std::string& extensao) {
-    if (TerminaCom(caminho, "." + extensao) || TerminaCom(caminho, ".xlsx") || TerminaCom(caminho, ".txt"))
+    if (TerminaCom(caminho, "." + extensao) || TerminaCom(caminho, ".xlsx") || TerminaCom(caminho, ".txt") ||
+        TerminaCom(caminho, ".pdf"))
         return caminho;
     if (TerminaCom(caminho, ".xls")) return caminho.substr(0, caminho.size() - 4) + ".xlsx";
     const size_t barra = caminho.find_last_of("/\\");
@@ -226,6 +227,7 @@ bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool plan
     pedido.caminhoDeveExistir = true;
     pedido.confirmaSobrescrita = true;
     DefineFiltroModelo(janela.Id(), planilha, texto, pedido);
+    if (!abrir && planilha && janela.ExportaPdf) pedido.filtro += "Arquivo PDF (*.pdf)|*.pdf|";
     pedido.pastaInicial = PastaDoComando(sessao, janela.Id());
     const std::string extensao = pedido.extensaoPadrao;
     if (!sessao.Dialogo) return false;
@@ -268,6 +270,8 @@ bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool plan
         } else if (TerminaCom(caminho, ".xlsx")) {
             // 8.
             ExportaPlanilhaExcel(janela, caminho);
+        } else if (TerminaCom(caminho, ".pdf") && janela.ExportaPdf) {
+            if (!janela.ExportaPdf(caminho)) throw std::runtime_error("PDF não gravado");
         } else if (TerminaCom(caminho, ".txt")) {
             planilha::GravaModeloTexto(grade, ResolveCaminho(caminho));
         } else {

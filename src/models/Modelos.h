@@ -26,7 +26,7 @@ std::string NomeArquivoModelo(const JanelaModelo& janela);
 // title without its last three characters + "Vts" ("Balancete.Bct" -> "Balancete.Vts").
 std::string CaminhoModeloFabrica(const Sessao& sessao, const JanelaModelo& janela);
 // The path a typed save name is written to, for a kind whose extension is `extensao`: a name
-// ending (in any case) in "." and the kind's extension, ".xlsx" or ".txt" is taken as it is; one
+// ending (in any case) in "." and the kind's extension, ".xlsx", ".txt" or ".pdf" is taken as it is; one
 // ending in ".xls" gets ".xlsx"; otherwise an extension after the last "." of the file name
 // (never of a folder) is replaced by the kind's, and a name without one gets "." and the kind's.
 std::string NomeGravacaoModelo(const std::string& caminho, const std::string& extensao);

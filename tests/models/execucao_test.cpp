@@ -115,10 +115,14 @@ TEST_F(ExecucaoTeste, CodigosDoCabecalho) {
     EXPECT_EQ(ExpandeCodigosCabecalho(s, "x{G005abc"), "x9abc");
     EXPECT_EQ(ExpandeCodigosCabecalho(s, "&L&BSem códigos&R&P"), "&L&BSem códigos&R&P");
     // the company's name as a value: "&" doubled so that it prints as written
-    s.NomeEmpresa = "Souza &Cia";
-    const std::string empresa = ExpandeCodigo(s, "E003", true);
-    if (empresa.find('&') != std::string::npos)
-        EXPECT_NE(ExpandeCodigosCabecalho(s, "{E003}").find("&&"), std::string::npos);
+    db::Tabela& empresas = *s.TabEmpresas;
+    empresas.Edit();
+    empresas.Define(db::campos::Empresas::Nome, db::Valor("Souza &Cia"));
+    empresas.Update();
+    grade.SetSheet(2);
+    grade.SetPrintHeader("&L{E004}&R{e004}");
+    ExpandeCabecalhoRodape(s, 1, grade);
+    EXPECT_EQ(grade.PrintHeader(), "&LSouza &&Cia&RSouza &&Cia");
 }
 
 TEST_F(ExecucaoTeste, ValorQueReproduzOProprioCodigoTermina) {

@@ -265,8 +265,15 @@ bool PreparaOpcoesRelatorio(Sessao& sessao, JanelaModelo& janela, const std::fun
         if (modo > 0) p.Modo = modo;
     };
     if (carimbo.Versao < 6) padrao();
-    else if (carimbo.ComRelatorio()) TrocaOpcoesModelo(sessao, true, grade);
-    else padrao();
+    else if (carimbo.ComRelatorio()) {
+        // the window's own report id stays: a model carrying another id in its row 49 must not
+        // choose the dialog (156 shows none) or the defaults of another report
+        const int relatorio = p.Relatorio;
+        TrocaOpcoesModelo(sessao, true, grade);
+        p.Relatorio = relatorio;
+    } else {
+        padrao();
+    }
 
     sessao.Confirmado = true;
     if (p.Relatorio != 156) {

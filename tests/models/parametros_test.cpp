@@ -218,6 +218,13 @@ TEST_F(ParametrosEmpresa, PreparaUsaOsGuardadosSoComCarimboSimEVersaoSeis) {
     EXPECT_EQ(s.ParametrosRelatorio.DataInicial, "01/02/2024");
     EXPECT_EQ(dialogos, 3);
 
+    // a stored id of another report does not replace the window's (156 would skip the dialog)
+    g.SetNumberSRC(3, 49, 2, 156);
+    s.ParametrosRelatorio.Relatorio = 116;
+    ASSERT_TRUE(PreparaOpcoesRelatorio(s, janela, confirma));
+    EXPECT_EQ(dialogos, 4);
+    EXPECT_EQ(g.NumberSRC(3, 49, 2), 116);
+
     // cancelled: nothing stored
     s.ParametrosRelatorio.DataInicial = "01/01/2024";
     EXPECT_FALSE(PreparaOpcoesRelatorio(s, janela, [] {}));

@@ -23,6 +23,7 @@
 #include "platform/Sessao.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"

@@ -97,10 +97,10 @@ void Executa(benchmark::State& state, bool contas, bool lotes, const char* inici
     p = {};
     p.DataInicial = inicio;
     p.DataFinal = fim;
-    p.DataInicialSerial = SerialDeDia(2024, std::stoi(p.DataInicial.substr(3, 2)), 1);
-    p.DataFinalSerial = SerialDeDia(2024, std::stoi(p.DataFinal.substr(3, 2)), 1);
-    p.ModoContas = 4;
-    p.ModoLotes = 3;
+    p.SerialInicial = SerialDeDia(2024, std::stoi(p.DataInicial.substr(3, 2)), 1);
+    p.SerialFinal = SerialDeDia(2024, std::stoi(p.DataFinal.substr(3, 2)), 1);
+    p.SelecaoContas = 4;
+    p.SelecaoLotes = 3;
     p.LoteInicial = 1;
     p.LoteFinal = 5;
     std::vector<long> registros;

@@ -127,7 +127,7 @@ int Linhas(const Sessao& s) { return std::max(1, s.MaxLinhasRelatorio); }
 bool PassaNivel(const ParametrosRelatorio& p, const std::string& conta) {
     const int g = !conta.empty() && conta[0] >= '0' && conta[0] <= '9' ? conta[0] - '0' : 0;
     const long nivel = ContaCaracter(conta, ".") + 1;
-    return p.NivelInicial[static_cast<size_t>(g)] <= nivel && nivel <= p.NivelFinal[static_cast<size_t>(g)];
+    return p.GrauInicial[static_cast<size_t>(g)] <= nivel && nivel <= p.GrauFinal[static_cast<size_t>(g)];
 }
 
 void AcrescentaConta(db::Tabela& t, ContasRelatorio& contas) {
@@ -156,12 +156,12 @@ long SelecionaContasRelatorio(Sessao& sessao, ContasRelatorio& contas) {
         t.Index(p.OpcoesRelatorio[13] == 1 ? "ContaDes" : "Conta");
         if (t.Vazia()) return 0;
         t.MoveFirst();
-        switch (p.ModoContas) {
+        switch (p.SelecaoContas) {
             case 1:
                 for (; !t.Eof(); t.MoveNext()) AcrescentaConta(t, contas);
                 break;
             case 2: {
-                const std::vector<std::string> itens = ItensLista(p.ArquivoContas);
+                const std::vector<std::string> itens = ItensLista(p.ListaContas);
                 if (itens.empty() || itens[0] != "[PLANO]") {
                     apoio::Mostra(sessao, 1422);
                     return 0;
@@ -195,7 +195,7 @@ long SelecionaContasRelatorio(Sessao& sessao, ContasRelatorio& contas) {
                     const std::string conta = t.Campo(plano::Conta).ComoTexto();
                     const int g = !conta.empty() && conta[0] >= '0' && conta[0] <= '9' ? conta[0] - '0' : 0;
                     if (p.GrupoMarcado[static_cast<size_t>(g)] != 1) continue;
-                    if (p.IdRelatorio == kRelatorioResultado || PassaNivel(p, conta)) AcrescentaConta(t, contas);
+                    if (p.Relatorio == kRelatorioResultado || PassaNivel(p, conta)) AcrescentaConta(t, contas);
                 }
                 break;
             default:
@@ -219,14 +219,14 @@ long SelecionaLotesRelatorio(Sessao& sessao, std::vector<std::string>& lotes) {
         db::Tabela& t = Aberta(sessao.Fonte.TabCapaLote, "CapaLote");
         t.Index("PrimaryKey");
         if (t.Vazia()) return 0;
-        const int m1 = MesDeSerial(p.DataInicialSerial), m2 = MesDeSerial(p.DataFinalSerial);
+        const int m1 = MesDeSerial(p.SerialInicial), m2 = MesDeSerial(p.SerialFinal);
         // The cover of (month, batch), when it exists. Batch numbers run from 0 to 999; a negative
         // one would make the lookup seek the month alone and take any of its covers.
         auto escreve = [&](int mes, long lote) {
             if (lote < 0 || lote > 999) return;
             if (LocalizaCapaLote(sessao, 1, mes, static_cast<int>(lote), true)) lotes.push_back(ChaveCapa(t));
         };
-        switch (p.ModoLotes) {
+        switch (p.SelecaoLotes) {
             case 1:
                 for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
                     const long mes = static_cast<long>(t.Campo(capa::Mes).ComoLong());
@@ -234,7 +234,7 @@ long SelecionaLotesRelatorio(Sessao& sessao, std::vector<std::string>& lotes) {
                 }
                 break;
             case 2: {
-                const std::vector<std::string> itens = ItensLista(p.ArquivoLotes);
+                const std::vector<std::string> itens = ItensLista(p.ListaLotes);
                 if (itens.empty() || itens[0] != "[LOTES]") {
                     apoio::Mostra(sessao, 22, "Não é uma lista de Capa de Lotes");
                     return 0;
@@ -271,12 +271,12 @@ long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros
         db::Tabela& t = Aberta(sessao.Fonte.TabCentros, "Centros");
         t.Index("PrimaryKey");
         if (t.Vazia()) return 0;
-        switch (p.ModoCentros) {
+        switch (p.SelecaoCentros) {
             case 1:
                 for (t.MoveFirst(); !t.Eof(); t.MoveNext()) centros.push_back(t.Campo(ccu::Centro).ComoTexto());
                 break;
             case 2: {
-                const std::vector<std::string> itens = ItensLista(p.ArquivoCentros);
+                const std::vector<std::string> itens = ItensLista(p.ListaCentros);
                 if (itens.empty() || itens[0] != "[CENTROS]") {
                     apoio::Mostra(sessao, 22, "Não é uma lista de Centros de Custo");
                     return 0;

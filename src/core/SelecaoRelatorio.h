@@ -31,21 +31,21 @@ struct ContasRelatorio {
     long Quantidade() const { return static_cast<long>(Codigos.size()); }
 };
 
-// Accounts by ModoContas: 1 all (no level limits), 2 list file (file order), 3 range from the
+// Accounts by SelecaoContas: 1 all (no level limits), 2 list file (file order), 3 range from the
 // account whose number is ContaInicial up to the first beyond ContaFinal, 4 marked "S", "R" or
 // "T", 5 chosen groups (report 118 takes every level). Modes 2 to 5 keep only the accounts that
 // pass their group's level limits. Chart order is "ContaDes" when OpcoesRelatorio(13) is 1,
 // otherwise "Conta". A list file that is not "[PLANO]": message 1422, 0.
 long SelecionaContasRelatorio(Sessao& sessao, ContasRelatorio& contas);
 
-// Batch covers of the months of DataInicialSerial to DataFinalSerial, by ModoLotes: 1 all, 2 list
+// Batch covers of the months of SerialInicial to SerialFinal, by SelecaoLotes: 1 all, 2 list
 // file (the last three characters of an item are the batch number; per item, by month), 3 range
 // LoteInicial to LoteFinal (by batch, then month). Each key is the batch "000" followed by the
 // month "00" (batch 12 of March: "01203"). A list file that is not "[LOTES]": message 22
 // "Não é uma lista de Capa de Lotes", 0. Looking up batch 0 of a month may create its cover.
 long SelecionaLotesRelatorio(Sessao& sessao, std::vector<std::string>& lotes);
 
-// Cost centres of the register by ModoCentros: 1 all, 2 list file, 3 CentroInicial to CentroFinal.
+// Cost centres of the register by SelecaoCentros: 1 all, 2 list file, 3 CentroInicial to CentroFinal.
 // A list file that is not "[CENTROS]": message 22 "Não é uma lista de Centros de Custo", 0.
 long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros);
 
@@ -58,8 +58,8 @@ long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros
 // its text, and the first 10 x MaxLinhasRelatorio keys.
 long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtraLotes, std::vector<long>& registros);
 
-// The current chart row passes the level limits of its group: NivelInicial(g) <= level <=
-// NivelFinal(g), level being the number of "." plus 1 and g the first digit (0 for another
+// The current chart row passes the level limits of its group: GrauInicial(g) <= level <=
+// GrauFinal(g), level being the number of "." plus 1 and g the first digit (0 for another
 // character).
 bool VerificaNivelConta(Sessao& sessao);
 

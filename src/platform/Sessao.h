@@ -152,6 +152,8 @@ public:
     std::function<double()> RelogioSistema;
     // The parameters of the report being run (platform/ParametrosRelatorio.h).
     ledra::ParametrosRelatorio ParametrosRelatorio;
+    // The template bookkeeping of the report being built (platform/ParametrosRelatorio.h).
+    ModeloEmExecucao ModeloExecucao;
     std::shared_ptr<RelatorioErros> ArquivoErros;  // the error report a process has open
 
     // ---- month figures of the last balance row loaded (core/Saldos.h), indexes 0..12

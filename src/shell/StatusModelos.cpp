@@ -1,6 +1,8 @@
 #include "shell/StatusModelos.h"
 
+#include "data/Arquivos.h"
 #include "platform/Caminhos.h"
+#include "shell/TiposModelo.h"
 #include "platform/Sessao.h"
 
 #include <algorithm>
@@ -13,38 +15,6 @@ namespace fs = std::filesystem;
 namespace ledra {
 
 namespace {
-
-struct DefTipo {
-    int comando;
-    const char* titulo;
-    const char* extensao;
-};
-
-constexpr DefTipo kTipos[] = {
-    {100, "Modelo Importação", "Ipt"},
-    {103, "Modelo Exportação", "Exp"},
-    {111, "Modelo Diário", "Dia"},
-    {112, "Modelo Razão", "Raz"},
-    {113, "Modelo Livro Caixa", "Lcx"},
-    {114, "Modelo Extrato de Contas", "Ext"},
-    {115, "Modelo Apuração do Lucro", "Lur"},
-    {116, "Modelo Balancete Periódico", "Blt"},
-    {117, "Modelo Balanço Patrimonial", "Bal"},
-    {118, "Modelo Lucros ou Prejuizos", "Lpr"},
-    {119, "Modelo Resultado em Centros", "Rcc"},
-    {120, "Modelo Demonstrativo", "Dtt"},
-    {127, "Modelo Informe de Recolhimento", "Drf"},
-    {128, "Modelo Razão em Centros", "Rzc"},
-    {129, "Modelo Demonstrativo em Centros", "Dcc"},
-    {130, "Modelo Balancete em Centros", "Bcc"},
-    {131, "Modelo Gerencial", "Ger"},
-    {132, "Modelo Lançamentos em Centro", "Lct"},
-    {141, "Modelo Previsão em Centro", "Prv"},
-    {152, "Modelo Coluna", "Col"},
-    {156, "Modelo Lista", "Lst"},
-    {157, "Modelo Gráfico", "Cht"},
-    {159, "Modelo Exportação", "Exp"},
-};
 
 // ASCII case folding is enough for the extensions and keeps accented names apart only where
 // MesmoNomeArquivo would not; file names go through MesmoNomeArquivo.
@@ -76,12 +46,6 @@ std::vector<std::string> ListaArquivos(const std::string& pasta) {
 
 }  // namespace
 
-std::optional<TipoModelo> DefineFiltroModelo(int comando) {
-    for (const auto& t : kTipos)
-        if (t.comando == comando) return TipoModelo{t.titulo, t.extensao};
-    return std::nullopt;
-}
-
 QuadroStatus::QuadroStatus(Sessao& sessao) : sessao_(sessao), pastas_(200), arquivos_(200) {}
 
 void QuadroStatus::Constroi() {
@@ -112,8 +76,10 @@ void QuadroStatus::Constroi() {
         }
         noPasta[n] = pasta;
 
-        const std::optional<TipoModelo> tipo = DefineFiltroModelo(n);
-        const std::string titulo = tipo ? tipo->titulo : "Modelo " + std::to_string(n);
+        PedidoArquivo dialogo;
+        const std::string etiqueta = DefineFiltroModelo(n, false, false, dialogo);
+        const std::optional<TipoModelo> tipo = TipoModeloComando(n);
+        const std::string titulo = !etiqueta.empty() ? etiqueta : "Modelo " + std::to_string(n);
         nos_.push_back({titulo, IconePastaFechada, std::to_string(n), pasta, false});
         const int tipoNo = static_cast<int>(nos_.size()) - 1;
         const std::string tagModelo = std::to_string(n) + "/" + std::to_string(tipoNo + 1);

@@ -7,6 +7,8 @@
 // The tree is kept here as a flat list of nodes in the order they were added (a node's position,
 // counted from 1, is its index + 1), with the icon numbers the board has always used:
 // 1 closed folder, 2 open folder, 3 the default model, 4 another model file of the kind.
+#include "shell/TiposModelo.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,17 +17,6 @@
 namespace ledra {
 
 class Sessao;
-
-// The kind of model a command works with: its title and its three-letter file extension.
-struct TipoModelo {
-    std::string titulo;
-    std::string extensao;
-};
-
-// The model kind of a command (100, 103, 111 to 120, 127 to 132, 141, 152, 156, 157, 159), or
-// nothing for a command without one. Stands in for the model framework's filter until the
-// report model framework brings its own.
-std::optional<TipoModelo> DefineFiltroModelo(int comando);
 
 inline constexpr int IconePastaFechada = 1;
 inline constexpr int IconePastaAberta = 2;

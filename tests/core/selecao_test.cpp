@@ -92,12 +92,12 @@ protected:
     void Periodo(const std::string& inicio, const std::string& fim) {
         P().DataInicial = inicio;
         P().DataFinal = fim;
-        P().DataInicialSerial = SerialDeDia(kAno, std::stoi(inicio.substr(3, 2)), std::stoi(inicio.substr(0, 2)));
-        P().DataFinalSerial = SerialDeDia(kAno, std::stoi(fim.substr(3, 2)), std::stoi(fim.substr(0, 2)));
+        P().SerialInicial = SerialDeDia(kAno, std::stoi(inicio.substr(3, 2)), std::stoi(inicio.substr(0, 2)));
+        P().SerialFinal = SerialDeDia(kAno, std::stoi(fim.substr(3, 2)), std::stoi(fim.substr(0, 2)));
     }
     void Niveis(int grupo, int de, int ate) {
-        P().NivelInicial[static_cast<size_t>(grupo)] = de;
-        P().NivelFinal[static_cast<size_t>(grupo)] = ate;
+        P().GrauInicial[static_cast<size_t>(grupo)] = de;
+        P().GrauFinal[static_cast<size_t>(grupo)] = ate;
     }
 };
 
@@ -123,7 +123,7 @@ TEST_F(SelecaoTest, AccountsByModeAndOrder) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        P().ModoContas = c.modo;
+        P().SelecaoContas = c.modo;
         P().OpcoesRelatorio[13] = c.porDescricao ? 1 : 0;
         P().ContaInicial = c.inicial;
         P().ContaFinal = c.final;
@@ -148,19 +148,19 @@ TEST_F(SelecaoTest, GroupsAndLevelLimits) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        P().ModoContas = c.modo;
-        P().IdRelatorio = c.relatorio;
+        P().SelecaoContas = c.modo;
+        P().Relatorio = c.relatorio;
         EXPECT_EQ(Contas(), c.esperado);
     }
     // Limits 0 and 0 everywhere: the list, range, marked and group modes select nothing.
     for (int g = 0; g <= 9; ++g) Niveis(g, 0, 0);
     P().ContaInicial = "1";
     P().ContaFinal = "9";
-    P().ArquivoContas = Lista("contas.lst", "[PLANO]\r\n10000,10010\r\n");
+    P().ListaContas = Lista("contas.lst", "[PLANO]\r\n10000,10010\r\n");
     for (int modo : {2, 3, 4, 5}) {
         SCOPED_TRACE(modo);
-        P().ModoContas = modo;
-        P().IdRelatorio = 0;
+        P().SelecaoContas = modo;
+        P().Relatorio = 0;
         EXPECT_EQ(Contas(), Codigos{});
     }
 }
@@ -184,11 +184,11 @@ TEST_F(SelecaoTest, AccountListFile) {
         {"another list's header", "[CENTROS]\r\n10000\r\n", {}, {1422}},
         {"empty file", "", {}, {1422}},
     };
-    P().ModoContas = 2;
+    P().SelecaoContas = 2;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         mensagens.Limpa();
-        P().ArquivoContas = Lista("contas.lst", c.conteudo);
+        P().ListaContas = Lista("contas.lst", c.conteudo);
         EXPECT_EQ(Contas(), c.esperado);
         EXPECT_EQ(Mensagens(), c.mensagens);
     }
@@ -196,8 +196,8 @@ TEST_F(SelecaoTest, AccountListFile) {
 }
 
 TEST_F(SelecaoTest, MissingListFileIsReportedAsAnError) {
-    P().ModoContas = 2;
-    P().ArquivoContas = (raiz.Base() / "nao-existe.lst").string();
+    P().SelecaoContas = 2;
+    P().ListaContas = (raiz.Base() / "nao-existe.lst").string();
     EXPECT_EQ(Contas(), Codigos{});
     EXPECT_TRUE(Mensagens().empty());
     ASSERT_EQ(erros.registros.size(), 1u);
@@ -207,11 +207,11 @@ TEST_F(SelecaoTest, MissingListFileIsReportedAsAnError) {
 
 TEST_F(SelecaoTest, EmptyChartSelectsNothingAndOpensNoFile) {
     Esvazia(Plano());
-    P().ArquivoContas = (raiz.Base() / "nao-existe.lst").string();
+    P().ListaContas = (raiz.Base() / "nao-existe.lst").string();
     P().GrupoMarcado.fill(1);
     for (int modo = 1; modo <= 5; ++modo) {
         SCOPED_TRACE(modo);
-        P().ModoContas = modo;
+        P().SelecaoContas = modo;
         EXPECT_EQ(Contas(), Codigos{});
     }
     EXPECT_TRUE(Mensagens().empty());
@@ -224,7 +224,7 @@ TEST_F(SelecaoTest, ManyAccountsKeepEveryPairAndLayOutWithoutOverlap) {
     sessao->Conexao->BeginTrans();
     for (long c = 1; c <= 8001; ++c) IncluiConta(c, Format(c, "00000"), "1.1.01." + Format(c, "00000"), "X", "A");
     sessao->Conexao->CommitTrans();
-    P().ModoContas = 1;
+    P().SelecaoContas = 1;
     ContasRelatorio contas;
     ASSERT_EQ(SelecionaContasRelatorio(*sessao, contas), 8001);
     planilha::Pasta pasta;
@@ -294,7 +294,7 @@ TEST_F(LotesTest, CoversByMode) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        P().ModoLotes = c.modo;
+        P().SelecaoLotes = c.modo;
         P().LoteInicial = c.de;
         P().LoteFinal = c.ate;
         Periodo(c.inicio, c.fim);
@@ -316,11 +316,11 @@ TEST_F(LotesTest, BatchListFile) {
         {"no batch number below 0", "[LOTES]\r\n-05\r\n", {}, {}},
         {"another list", "[CENTROS]\r\n005\r\n", {}, {22}},
     };
-    P().ModoLotes = 2;
+    P().SelecaoLotes = 2;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         mensagens.Limpa();
-        P().ArquivoLotes = Lista("lotes.lst", c.conteudo);
+        P().ListaLotes = Lista("lotes.lst", c.conteudo);
         EXPECT_EQ(Lotes(), c.esperado);
         EXPECT_EQ(Mensagens(), c.mensagens);
         if (!mensagens.chamadas.empty()) {
@@ -330,7 +330,7 @@ TEST_F(LotesTest, BatchListFile) {
 }
 
 TEST_F(LotesTest, BatchZeroOfAMonthIsCreatedWhenAsked) {
-    P().ModoLotes = 3;
+    P().SelecaoLotes = 3;
     P().LoteInicial = 0;
     P().LoteFinal = 0;
     Periodo("01/01/2024", "29/02/2024");
@@ -341,8 +341,8 @@ TEST_F(LotesTest, BatchZeroOfAMonthIsCreatedWhenAsked) {
 TEST_F(LotesTest, EmptyTableSelectsNothing) {
     Esvazia(*sessao->Fonte.TabCapaLote);
     for (int modo : {1, 2, 3}) {
-        P().ModoLotes = modo;
-        P().ArquivoLotes = (raiz.Base() / "nao-existe.lst").string();
+        P().SelecaoLotes = modo;
+        P().ListaLotes = (raiz.Base() / "nao-existe.lst").string();
         EXPECT_EQ(Lotes(), Textos{});
     }
     EXPECT_TRUE(erros.registros.empty());
@@ -371,8 +371,8 @@ TEST_F(SelecaoTest, CentresByMode) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         mensagens.Limpa();
-        P().ModoCentros = c.modo;
-        P().ArquivoCentros = Lista("centros.lst", c.lista);
+        P().SelecaoCentros = c.modo;
+        P().ListaCentros = Lista("centros.lst", c.lista);
         EXPECT_EQ(Centros(), c.esperado);
         EXPECT_EQ(Mensagens(), c.mensagens);
         if (!mensagens.chamadas.empty()) {
@@ -380,7 +380,7 @@ TEST_F(SelecaoTest, CentresByMode) {
         }
     }
     Esvazia(*sessao->Fonte.TabCentros);
-    P().ModoCentros = 1;
+    P().SelecaoCentros = 1;
     EXPECT_EQ(Centros(), Textos{});
 }
 
@@ -399,8 +399,8 @@ protected:
         mar10b2 = IncluiLancamento(3, 10, 2, 7, 5);
         depois = IncluiLancamento(3, 11, 1, 4, 7);
         Periodo("15/01/2024", "10/03/2024");
-        P().ModoContas = 1;
-        P().ModoLotes = 1;
+        P().SelecaoContas = 1;
+        P().SelecaoLotes = 1;
     }
     long antes = 0, jan15b2 = 0, jan15b1 = 0, fev20b5 = 0, fev3b1 = 0, mar10b2 = 0, depois = 0;
 };
@@ -410,18 +410,18 @@ TEST_F(LancamentosTest, PeriodInMonthDayBatchOrderWithTheFilters) {
     EXPECT_EQ(sessao->Fonte.TabLancamentos->Index(), "MêsDiaLote");
 
     // Accounts marked S, R, T: 2, 3 and 4; a line passes by either side.
-    P().ModoContas = 4;
+    P().SelecaoContas = 4;
     EXPECT_EQ(Lancamentos(true, false), (Codigos{jan15b2, fev20b5}));
 
     // Batch 5 chosen through January's cover admits batch 5 in February, which has no cover 5.
-    P().ModoLotes = 2;
-    P().ArquivoLotes = Lista("lotes.lst", "[LOTES]\r\n005\r\n");
+    P().SelecaoLotes = 2;
+    P().ListaLotes = Lista("lotes.lst", "[LOTES]\r\n005\r\n");
     Periodo("01/01/2024", "31/01/2024");
     P().DataFinal = "10/03/2024";
     P().DataInicial = "15/01/2024";
     EXPECT_EQ(Lancamentos(false, true), (Codigos{fev20b5}));
     // Both filters.
-    P().ArquivoLotes = Lista("lotes.lst", "[LOTES]\r\n002\r\n005\r\n");
+    P().ListaLotes = Lista("lotes.lst", "[LOTES]\r\n002\r\n005\r\n");
     EXPECT_EQ(Lancamentos(true, true), (Codigos{jan15b2, fev20b5}));
     EXPECT_TRUE(Mensagens().empty());
 }
@@ -441,13 +441,13 @@ TEST_F(LancamentosTest, EmptyFiltersAndEmptyPeriod) {
         // No line at or after the start: nothing selected, no filter built, no message.
         {"nothing from the start", true, true, "[LOTES]\r\n", "[PLANO]\r\n", "12/03/2024", {}},
     };
-    P().ModoContas = 2;
-    P().ModoLotes = 2;
+    P().SelecaoContas = 2;
+    P().SelecaoLotes = 2;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         mensagens.Limpa();
-        P().ArquivoContas = Lista("contas.lst", c.listaContas);
-        P().ArquivoLotes = Lista("lotes.lst", c.listaLotes);
+        P().ListaContas = Lista("contas.lst", c.listaContas);
+        P().ListaLotes = Lista("lotes.lst", c.listaLotes);
         P().DataInicial = c.inicio;
         P().DataFinal = "31/12/2024";
         EXPECT_EQ(Lancamentos(c.contas, c.lotes), Codigos{});
@@ -455,7 +455,7 @@ TEST_F(LancamentosTest, EmptyFiltersAndEmptyPeriod) {
     }
     EXPECT_EQ(mensagens.chamadas.size(), 0u);
     P().DataInicial = "15/01/2024";
-    P().ArquivoContas = Lista("contas.lst", "[PLANO]\r\n99999\r\n");
+    P().ListaContas = Lista("contas.lst", "[PLANO]\r\n99999\r\n");
     Lancamentos(true, false);
     EXPECT_EQ(mensagens.chamadas.at(0).textos[0], "Verifique as contas selecionadas.");
 }
@@ -496,7 +496,7 @@ TEST_F(LancamentosTest, AccountFilterHoldsEveryChosenAccountUpToTheLimit) {
     Esvazia(*sessao->Fonte.TabLancamentos);
     const long ultimo = IncluiLancamento(2, 1, 0, 0, 9000);
     IncluiLancamento(2, 2, 0, 0, 9001);
-    P().ModoContas = 1;
+    P().SelecaoContas = 1;
     EXPECT_EQ(Lancamentos(true, false), Codigos{ultimo});
     EXPECT_TRUE(Mensagens().empty());
 

@@ -9,6 +9,7 @@
 
 #include "platform/Sessao.h"
 #include "shell/StatusModelos.h"
+#include "data/Arquivos.h"
 #include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
@@ -49,13 +50,27 @@ TEST(DefineFiltroModelo, TitulosEExtensoesDosTipos) {
                           {118, "Modelo Lucros ou Prejuizos", "Lpr"}, {132, "Modelo Lançamentos em Centro", "Lct"},
                           {157, "Modelo Gráfico", "Cht"}};
     for (const auto& c : casos) {
-        auto t = DefineFiltroModelo(c.comando);
+        auto t = TipoModeloComando(c.comando);
         ASSERT_TRUE(t) << c.comando;
         EXPECT_EQ(t->titulo, c.titulo);
         EXPECT_EQ(t->extensao, c.extensao);
     }
-    EXPECT_FALSE(DefineFiltroModelo(42));
-    EXPECT_FALSE(DefineFiltroModelo(121));
+    EXPECT_FALSE(TipoModeloComando(42));
+    // the analytical listing has its own kind
+    auto analitico = TipoModeloComando(121);
+    ASSERT_TRUE(analitico);
+    EXPECT_EQ(analitico->titulo, "Modelo Analítico");
+    EXPECT_EQ(analitico->extensao, "Ana");
+    PedidoArquivo pedido;
+    pedido.titulo = "Salvar Como ";
+    EXPECT_EQ(DefineFiltroModelo(116, true, false, pedido), "Modelo Balancete Periódico");
+    EXPECT_EQ(pedido.titulo, "Salvar Como Modelo Balancete Periódico");
+    EXPECT_EQ(pedido.filtro, "Modelo Balancete Periódico (*.Blt)|*.Blt|Planilha Excel (*.xlsx)|*.xlsx|");
+    EXPECT_EQ(pedido.extensaoPadrao, "Blt");
+    PedidoArquivo abrir;
+    abrir.titulo = "Abrir ";
+    DefineFiltroModelo(121, true, true, abrir);
+    EXPECT_EQ(abrir.filtro, "Modelo Analítico (*.Ana)|*.Ana|");
 }
 
 TEST_F(QuadroStatusTeste, SemModeloPadraoQuadroVazioEInerte) {

@@ -385,6 +385,7 @@ constexpr DefMensagem kMensagens[] = {
     {5090, T::Aviso, B::Ok,
      "A máscara %1 não serve para a conta %2 já cadastrada no grupo. As contas existentes não são renumeradas: a máscara não foi alterada."},
     {5091, T::Aviso, B::Ok, "Os grupos das 4 contas básicas devem ser quatro dígitos diferentes, de 1 a 9. Nada foi gravado."},
+    {5100, T::Erro, B::Ok, "O arquivo %1 não pôde ser lido como modelo: está danificado ou não é um modelo deste sistema."},
     {5140, T::Aviso, B::Ok, "%1 rascunho(s) com conta que não está mais no plano de contas: esse lado aparece vazio e guarda a conta gravada até que outra conta seja digitada."},
     {5141, T::Aviso, B::Ok, "O centro %1 aparece mais de uma vez na distribuição. Exclua a linha repetida antes de confirmar."},
     {5150, T::Erro, B::Ok, "Linha %1: o lote %2 já tem lançamentos neste mês. Escolha outro lote de destino."},

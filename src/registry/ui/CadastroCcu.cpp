@@ -16,6 +16,7 @@
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
+#include "models/ExecucaoRelatorio.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -480,7 +481,7 @@ void CadastroCcu::ImprimeLista() {
         const std::string cabecalho = g.PrintHeader();
         g.SetSelection(1, 1, g.MaxRow(), 2);
         g.SetPrintAreaFromSelection();
-        g.SetPrintHeader(ExpandeTexto(s_, cabecalho));
+        ExpandeCabecalhoRodape(s_, 1, g);
         grade_->FilePrint(true);
         g.SetPrintHeader(cabecalho);
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 
 #include "core/Direitos.h"
 #include "core/Textos.h"
+#include "models/ExecucaoRelatorio.h"
 #include "platform/RegistroErros.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -267,6 +268,7 @@ void CadastroSis::Imprime() {
     for (int linha = 1; linha <= kLinhas && !algum; ++linha) algum = !p.TextRC(linha, 2).empty();
     if (!algum) return;
     p.SetPrintHeader("&B&12" + cadastro_.Legenda());
+    ExpandeCabecalhoRodape(s_, 1, p);
     p.SetRepaint(false);
     for (int linha = 1; linha <= kLinhas; ++linha)
         if (p.TextRC(linha, 2).find_first_not_of(' ') == std::string::npos) p.SetRowHidden(linha, true);

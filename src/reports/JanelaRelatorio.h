@@ -1,0 +1,137 @@
+#pragma once
+// The report-window shell shared by every report window (journal, ledger, cash book, account
+// statement, LALUR, trial balance, balance sheet, profit and loss, analytical listing and the
+// cost-centre reports): the table of report kinds, and the rules of the window's load, first
+// activation, tools, run, keys, grid events, sheet switch and close, headless.
+//
+// A report window (reports/ui/JanelaRelatorio.h) holds a `JanelaModelo` and a `ShellRelatorio`,
+// implements `AcoesJanelaRelatorio` (what only a window can do: dialogs, printing, the clipboard,
+// the bars) and forwards its events here. The issue that builds a report's builder registers the
+// window by name (src/shell/ui/JanelasDoSistema.cpp) with its built-in model and its
+// `MontaRelatorio`.
+//
+// A builder (`MontaRelatorio`) follows models/ExecucaoRelatorio.h: it sets EmExecucao, pumps and
+// tests the run once per row through `ContinuaExecucao`, builds between IniciaRelatorio and
+// FinalizaRelatorio and returns the last row passed to FinalizaRelatorio (0 when it did not call
+// it). Whatever it does, the run stamps the model "Sim" only for a report that FinalizaRelatorio
+// finished with lines; a stopped, failed or unfinished run is stamped "Não".
+//
+// While a run is under way (from the parameters step to the stamp) the window refuses, without a
+// message, every tool but the zoom and the bar switches, every grid edit and its own close.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ledra {
+
+class Sessao;
+class JanelaModelo;
+
+// How one report window differs from the others.
+struct TipoJanelaRelatorio {
+    int id = 0;                     // command number, window id
+    const char* nome = "";          // the window's name in the window registry ("prnBalancete")
+    int modo = 2;                   // ParametrosRelatorio.Modo set by the run
+    const char* mascaraCodigos = "";  // tab mask of the code tool "Códigos" ("" = no code tool)
+    bool codigosNaConstrucao = false;  // "Códigos" also in the pop-up's "Construção"
+    bool gravaEdicaoAoSair = false;    // the grid's lost focus stores an open edit (else drops it)
+    bool removerNaConstrucao = false;  // "&Remover relatório" also in the pop-up's "Construção"
+    bool textosB = false;              // the second wording of some tool texts
+    bool dicaRemoverB = false;         // "&Remover relatório" tip "Remover o relatório do modelo"
+};
+// The table of the seventeen report windows; null for another id.
+const TipoJanelaRelatorio* TipoJanelaRelatorioDe(int id);
+const std::vector<TipoJanelaRelatorio>& TiposJanelaRelatorio();
+
+// One tool of a report window: id, caption and tooltip.
+struct DefFerramentaRelatorio {
+    std::string id, legenda, dica;
+};
+// Every tool the window carries, with its texts for this kind.
+std::vector<DefFerramentaRelatorio> FerramentasJanelaRelatorio(const TipoJanelaRelatorio& tipo);
+// The two bars and the pop-up menu: tool ids in order, "" for a separator; a menu entry
+// "ID_mnu..." opens the sub-menu listed under its id.
+std::vector<std::string> BarraFerramentasRelatorio();
+std::vector<std::string> BarraFormatacaoRelatorio(const TipoJanelaRelatorio& tipo);
+std::vector<std::string> MenuPopUpRelatorio();
+std::vector<std::string> SubmenuRelatorio(const TipoJanelaRelatorio& tipo, const std::string& idMenu);
+
+// What only the window can do; the defaults do nothing (tests script what they need).
+class AcoesJanelaRelatorio {
+public:
+    virtual ~AcoesJanelaRelatorio() = default;
+    virtual void CancelaEdicao() {}
+    virtual void FocaGrade() {}
+    // The grid's dialogs and commands by tool id: 04 font, 05 fill, 06 border, 07 alignment,
+    // 08 number format, 11 page setup, 12 preview, 23 find, 24 replace.
+    virtual void DialogoGrade(const std::string& id) {}
+    // Prints the workbook through the print dialog; the paper chosen, or -1 when nothing printed.
+    virtual int Imprime() { return -1; }
+    virtual void Copia() {}
+    virtual void Cola() {}
+    // Empties the grid's copy and the system clipboard.
+    virtual void LimpaAreaTransferencia() {}
+    virtual void AlternaBarra(int barra) {}
+    virtual bool BarraVisivel(int barra) const { return true; }
+    // The code picker with its tab mask: the picked code and its description, "" when cancelled.
+    virtual std::string SelecionaCodigo(const std::string& mascara) { return {}; }
+    // The parameters dialog, modal; answers through Sessao::Confirmado.
+    virtual void MostraParametros() {}
+    // The window unloads itself (its close request decides).
+    virtual void Fecha() {}
+};
+
+class ShellRelatorio {
+public:
+    ShellRelatorio(Sessao& sessao, JanelaModelo& janela, const TipoJanelaRelatorio& tipo, AcoesJanelaRelatorio& acoes);
+
+    // The window's builder: fills the report sheet and sets `linhas` to the last row it passed to
+    // FinalizaRelatorio (0 when it did not call it).
+    std::function<void(ShellRelatorio& shell, long& linhas)> MontaRelatorio;
+
+    Sessao& S() { return sessao_; }
+    JanelaModelo& Janela() { return janela_; }
+    const TipoJanelaRelatorio& Tipo() const { return tipo_; }
+
+    // The user's access level for the command; 0 means the window is not to be created.
+    static int NivelAcessoJanela(const Sessao& sessao, int id);
+
+    // Load: access level and set-up of the tools and the grid; false at level 0.
+    bool Carrega();
+    // Every activation; the first loads the default model and sets up both sheets.
+    void Ativa();
+    void CliqueFerramenta(const std::string& id);
+    // Tool "Relatório".
+    void ExecutaRelatorio();
+    // A run is under way (parameters, builder or stamp).
+    bool Executando() const;
+    // Key pressed in the window (Esc during a run asks 2059).
+    void TeclaJanela(int codigo, int shift);
+    // The close request: false keeps the window (a run under way, or Cancel to 49).
+    bool PedeFechamento();
+
+    // ---- grid events
+    // Before an edit opens: true refuses it.
+    bool InicioEdicao();
+    void FimEdicao();
+    void CancelamentoEdicao();
+    void TeclaGrade(int codigo, int shift);
+    void MudancaSelecao(long linha, long coluna);
+    // The sheet-switch handler (sheet buttons, and the framework's presses).
+    void TrocaPlanilha(int n);
+    // Tool "Códigos".
+    void InsereCodigo();
+
+    // For builders: one pass of the event pump, then whether the run goes on; a run stopped by
+    // Esc shows 1213, clears RelatorioComLinhas and answers false.
+    bool ContinuaExecucao();
+
+private:
+    Sessao& sessao_;
+    JanelaModelo& janela_;
+    const TipoJanelaRelatorio& tipo_;
+    AcoesJanelaRelatorio& acoes_;
+    bool ocupado_ = false;
+};
+
+}  // namespace ledra

@@ -1,0 +1,275 @@
+// Model files, the default model, the factory copy, and the sheet tools.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/Arquivos.h"
+#include "models/JanelaModelo.h"
+#include "models/Modelos.h"
+#include "models/Parametros.h"
+#include "platform/workbook/Pasta.h"
+#include "support/EmpresaAbertaTeste.h"
+
+namespace fs = std::filesystem;
+
+namespace ledra {
+namespace {
+
+using planilha::Pasta;
+
+TEST(NomeGravacao, ExtensaoDoTipo) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"/m/Meu.abc", "/m/Meu.Blt"},   {"/m/Meu.ab", "/m/Meu.Blt"},     {"/m/Meu", "/m/Meu.Blt"},
+        {"/m/Meu.bLT", "/m/Meu.bLT"},   {"/m/x.xlsx", "/m/x.xlsx"},      {"/m/x.XLS", "/m/x.xlsx"},
+        {"/m/x.TxT", "/m/x.TxT"},       {"/m.d/Meu", "/m.d/Meu.Blt"},    {"Meu.abc", "Meu.Blt"}};
+    for (const auto& [digitado, gravado] : casos) EXPECT_EQ(NomeGravacaoModelo(digitado, "Blt"), gravado) << digitado;
+}
+
+// A file dialog that answers from a queue.
+class DialogoRoteiro : public DialogoArquivo {
+public:
+    std::vector<std::string> respostas;
+    std::vector<PedidoArquivo> pedidos;
+    std::string Mostra(const PedidoArquivo& p) override {
+        pedidos.push_back(p);
+        if (respostas.empty()) return p.nomeArquivo;
+        std::string r = respostas.front();
+        respostas.erase(respostas.begin());
+        return r;
+    }
+};
+
+class ModelosTeste : public teste::EmpresaAbertaTeste {
+protected:
+    void SetUp() override {
+        EmpresaAbertaTeste::SetUp();
+        sessao->Dialogo = &dialogo;
+        sessao->PreferenciasUsuario[1] = "03/2024-007";
+        for (int i = 3; i <= 9; ++i) sessao->PreferenciasUsuario[static_cast<size_t>(i)] = raiz.Base().string() + "/";
+        janela = std::make_unique<JanelaModelo>(116, "Balancete Periódico - [");
+        janela->Grade().SetTitle("Balancete.Bct");
+        janela->Grade().SetTextSRC(1, 1, 1, "interno");
+        janela->NivelAcesso = 1;
+        janela->PlanilhaAtual = 1;
+        for (const auto& id : IdsFerramentasModelo()) janela->IncluiFerramenta(id);
+        janela->AoPressionarPlanilha = [this](int n) {
+            janela->PlanilhaAtual = n;
+            janela->Grade().SetSheet(n);
+        };
+    }
+    std::string Arquivo(const std::string& nome) { return (raiz.Base() / nome).string(); }
+    DialogoRoteiro dialogo;
+    std::unique_ptr<JanelaModelo> janela;
+};
+
+TEST_F(ModelosTeste, FabricaEPadraoApagado) {
+    Sessao& s = *sessao;
+    s.ModeloPadraoUsuario[116] = Arquivo("sumiu.Blt");
+    EXPECT_FALSE(CarregaModeloPadrao(s, *janela));
+    const fs::path fabrica = raiz.Dados() / "Basico" / "Balancete.Vts";
+    ASSERT_TRUE(fs::exists(fabrica));
+    EXPECT_EQ(s.ModeloPadraoUsuario[116], "");
+    EXPECT_EQ(janela->Legenda(), "Balancete Periódico - [Padrão Bruvi]");
+    EXPECT_FALSE(janela->Habilitada("ID_Seleção"));
+
+    // an existing factory copy is never overwritten
+    janela->Grade().SetTextSRC(1, 1, 1, "mudado");
+    CarregaModeloPadrao(s, *janela);
+    Pasta lida;
+    int tipo = 0;
+    lida.Read(fabrica, tipo);
+    EXPECT_EQ(lida.TextSRC(1, 1, 1), "interno");
+}
+
+TEST_F(ModelosTeste, PadraoIlegivelFicaNoInternoERegistra) {
+    Sessao& s = *sessao;
+    teste::RaizTemporaria::GravaBytes(Arquivo("ruim.Blt"), "isto não é um modelo");
+    s.ModeloPadraoUsuario[116] = Arquivo("ruim.Blt");
+    EXPECT_FALSE(CarregaModeloPadrao(s, *janela));
+    EXPECT_EQ(janela->Grade().TextSRC(1, 1, 1), "interno");
+    EXPECT_EQ(s.ModeloPadraoUsuario[116], Arquivo("ruim.Blt"));
+    EXPECT_FALSE(erros.registros.empty());
+}
+
+TEST_F(ModelosTeste, SalvaAbrePadraoENovo) {
+    Sessao& s = *sessao;
+    // save as "Meu.abc" -> Meu.Blt
+    dialogo.respostas = {Arquivo("Meu.abc")};
+    janela->ModeloAlterado = true;
+    ASSERT_TRUE(AbreSalvaModelo(s, *janela, false, true, false));
+    EXPECT_TRUE(fs::exists(Arquivo("Meu.Blt")));
+    EXPECT_FALSE(janela->ModeloAlterado);
+    EXPECT_EQ(janela->Legenda(), "Balancete Periódico - [Meu.Blt]");
+    EXPECT_EQ(dialogo.pedidos.back().filtro, "Modelo Balancete Periódico (*.Blt)|*.Blt|");  // structure shown
+    EXPECT_TRUE(janela->Habilitada("ID_Seleção"));
+
+    // saving as a spreadsheet keeps the model's path and caption
+    janela->PlanilhaAtual = 2;
+    dialogo.respostas = {Arquivo("x.XLS")};
+    ASSERT_TRUE(AbreSalvaModelo(s, *janela, false, false, false));
+    EXPECT_TRUE(fs::exists(Arquivo("x.xlsx")));
+    EXPECT_NE(dialogo.pedidos.back().filtro.find("Planilha Excel (*.xlsx)"), std::string::npos);
+    EXPECT_EQ(janela->Grade().Tag(), Arquivo("Meu.Blt"));
+    EXPECT_EQ(janela->DicaSelecao, kDicaSelecionarPadrao);
+    janela->PlanilhaAtual = 1;
+
+    // "Padrao Bruvi" refused with 70
+    dialogo.respostas = {Arquivo("Padrao Bruvi.Blt")};
+    EXPECT_FALSE(AbreSalvaModelo(s, *janela, false, false, false));
+    EXPECT_EQ(Mensagens().back(), 70);
+
+    // default: set, then at the next first activation it is loaded
+    AlternaModeloPadrao(s, *janela);
+    EXPECT_EQ(s.ModeloPadraoUsuario[116], Arquivo("Meu.Blt"));
+    EXPECT_EQ(janela->MarcaPadrao, "#");
+    JanelaModelo outra(116, "Balancete Periódico - [");
+    outra.Grade().SetTitle("Balancete.Bct");
+    outra.Grade().SetTextSRC(1, 1, 1, "interno");
+    for (const auto& id : IdsFerramentasModelo()) outra.IncluiFerramenta(id);
+    EXPECT_TRUE(CarregaModeloPadrao(s, outra));
+    EXPECT_EQ(outra.Legenda(), "Balancete Periódico - [Meu.Blt]");
+    EXPECT_EQ(outra.Grade().TextSRC(1, 1, 1), "interno");
+
+    // opening: another kind's extension 25, a damaged file 5100, a one-sheet file padded to three
+    mensagens.Limpa();
+    teste::RaizTemporaria::GravaBytes(Arquivo("outro.Raz"), "x");
+    dialogo.respostas = {Arquivo("outro.Raz")};
+    EXPECT_FALSE(AbreSalvaModelo(s, *janela, true, true, false));
+    EXPECT_EQ(Mensagens(), std::vector<int>{25});
+    teste::RaizTemporaria::GravaBytes(Arquivo("ruim.Blt"), "{ não");
+    dialogo.respostas = {Arquivo("ruim.Blt")};
+    EXPECT_FALSE(AbreSalvaModelo(s, *janela, true, true, false));
+    EXPECT_EQ(Mensagens().back(), 5100);
+    Pasta uma;
+    uma.SetTextSRC(1, 1, 1, "uma folha");
+    uma.Write(Arquivo("uma.Blt"), planilha::TipoArquivoPasta);
+    dialogo.respostas = {Arquivo("uma.Blt")};
+    ASSERT_TRUE(AbreSalvaModelo(s, *janela, true, true, false));
+    EXPECT_EQ(janela->Grade().NumSheets(), 3);
+    EXPECT_EQ(janela->Grade().TextSRC(1, 1, 1), "uma folha");
+
+    // "Novo Modelo" on an unchanged model asks only 43
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim};
+    janela->ModeloAlterado = false;
+    NovoModelo(s, *janela, true);
+    EXPECT_EQ(Mensagens(), std::vector<int>{43});
+    EXPECT_EQ(janela->Grade().TextSRC(1, 1, 1), "interno");
+    const CarimboModelo c = LeCarimbo(janela->Grade());
+    EXPECT_EQ(c.Chave, "03/2024-007");
+    EXPECT_EQ(c.Gerado, "Não");
+    EXPECT_EQ(c.Linhas, 0);
+    EXPECT_EQ(janela->Legenda(), "Balancete Periódico - [Padrão Bruvi]");
+}
+
+TEST_F(ModelosTeste, FerramentasPorFolhaEAcesso) {
+    Sessao& s = *sessao;
+    Pasta& g = janela->Grade();
+    g.SetSheet(1);
+    AtualizaFerramentasModelo(s, *janela, 1);
+    EXPECT_TRUE(janela->Habilitada("ID_02"));
+    EXPECT_FALSE(janela->Habilitada("ID_12"));
+    EXPECT_FALSE(janela->Habilitada("ID_31"));
+    g.SetSheet(2);
+    AtualizaFerramentasModelo(s, *janela, 2);
+    EXPECT_FALSE(janela->Habilitada("ID_02"));
+    EXPECT_TRUE(janela->Habilitada("ID_12"));
+    EXPECT_TRUE(janela->Habilitada("ID_25"));
+
+    // consultation: the load disables 01..35, the first update enables the consultation tools
+    JanelaModelo consulta(116, "Balancete Periódico - [");
+    for (const auto& id : IdsFerramentasModelo()) consulta.IncluiFerramenta(id);
+    consulta.NivelAcesso = 2;
+    AplicaAcessoModelo(s, consulta);
+    for (int n = 1; n <= 35; ++n) EXPECT_FALSE(consulta.Habilitada(IdFerramentaModelo(n))) << n;
+    AtualizaFerramentasModelo(s, consulta, 1);
+    for (int n : {3, 12, 15, 18, 21, 22}) EXPECT_TRUE(consulta.Habilitada(IdFerramentaModelo(n))) << n;
+    EXPECT_FALSE(consulta.Habilitada("ID_14"));
+    EXPECT_FALSE(consulta.Habilitada("ID_30"));
+    AtualizaFerramentasModelo(s, consulta, 2);
+    EXPECT_TRUE(consulta.Habilitada("ID_14"));
+    EXPECT_TRUE(consulta.Habilitada("ID_10"));
+}
+
+TEST_F(ModelosTeste, AvisoDeOutraEmpresa) {
+    Sessao& s = *sessao;
+    Pasta& g = janela->Grade();
+    g.SetTextSRC(3, 1, 1, "02/2024-002");
+    g.SetTextSRC(3, 2, 1, "Sim");
+    AtualizaFerramentasModelo(s, *janela, 1);
+    ASSERT_EQ(mensagens.chamadas.size(), 1u);
+    EXPECT_EQ(mensagens.chamadas[0].numero, 2010);
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "Balancete Periódico");
+    EXPECT_EQ(mensagens.chamadas[0].textos[1], "002");
+    EXPECT_EQ(mensagens.chamadas[0].textos[2], "02/2024");
+    mensagens.Limpa();
+    g.SetTextSRC(3, 2, 1, "Não");
+    AtualizaFerramentasModelo(s, *janela, 1);
+    EXPECT_TRUE(Mensagens().empty());
+}
+
+TEST_F(ModelosTeste, LinhasEColunas) {
+    Sessao& s = *sessao;
+    Pasta& g = janela->Grade();
+    g.SetSheet(1);
+    mensagens.respostaPadrao = RespostaSim;
+    g.SetMaxRow(1);
+    g.SetSelection(1, 1, 1, 1);
+    InsereRemoveLinhas(s, g, true);
+    EXPECT_EQ(g.MaxRow(), 2);
+    g.SetMaxRow(5);
+    mensagens.Limpa();
+    InsereRemoveLinhas(s, g, true);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{56, 302}));
+    mensagens.Limpa();
+    InsereRemoveLinhas(s, g, false);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{57, 303}));
+
+    // removing the last rows leaves at least one and moves the cursor
+    g.SetSelection(2, 1, 9, 1);
+    InsereRemoveLinhas(s, g, false);
+    EXPECT_EQ(g.MaxRow(), 1);
+
+    g.SetMaxCol(250);
+    g.SetSelection(1, 3, 1, 9);
+    mensagens.Limpa();
+    InsereRemoveColunas(s, g, true, 0);
+    EXPECT_EQ(Mensagens(), std::vector<int>{51});
+    EXPECT_EQ(g.MaxCol(), 250);
+    g.SetMaxCol(20);
+    InsereRemoveColunas(s, g, true, 60);
+    EXPECT_EQ(g.MaxColS(1), 60);
+    EXPECT_EQ(g.MaxColS(2), 60);
+
+    // showing hidden rows and columns restores a usable size
+    g.SetMaxRow(10);
+    g.SetRowHeight(4, 10);
+    g.SetColWidth(5, 20);
+    g.SetSelection(4, 5, 4, 5);
+    OcultaExibeLinhas(g, false);
+    OcultaExibeColunas(g, false);
+    EXPECT_EQ(g.RowHeight(4), 225);
+    EXPECT_EQ(g.ColWidth(5), 1350);
+}
+
+TEST_F(ModelosTeste, RemoveRelatorio) {
+    Sessao& s = *sessao;
+    Pasta& g = janela->Grade();
+    g.SetNumSheets(5);
+    g.SetTextSRC(2, 10, 1, "linha");
+    g.SetTextSRC(3, 2, 1, "Sim");
+    janela->RelatorioGerado = true;
+    mensagens.respostas = {RespostaSim};
+    EXPECT_TRUE(RemoveRelatorio(s, *janela));
+    ASSERT_EQ(mensagens.chamadas.size(), 1u);
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "Balancete Periódico ainda em construção");
+    EXPECT_EQ(g.NumSheets(), 3);
+    EXPECT_EQ(g.TextSRC(2, 10, 1), "");
+    EXPECT_EQ(g.TextSRC(3, 2, 1), "");
+    EXPECT_TRUE(janela->ModeloAlterado);
+    EXPECT_FALSE(janela->RelatorioGerado);
+    EXPECT_EQ(janela->PlanilhaAtual, 1);
+}
+
+}  // namespace
+}  // namespace ledra

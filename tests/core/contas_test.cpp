@@ -357,9 +357,9 @@ TEST_F(GravaContaTest, AmountGoesToTheMonthsBudgetOrTheOpeningBalance) {
         double valor;
         const char* texto;
     } casos[] = {
-        {2, 5, "1.234,5", 30, 1234.5, "1.234,50"},
-        {2, 1, "10", 14, 10.0, "10,00"},
-        {3, 5, "-7,125", 10, -7.13, "-7,13"},
+        {2, 5, "1.234,5", db::PosicaoMesPlano(5, db::ColunaMes::Previsto), 1234.5, "1.234,50"},
+        {2, 1, "10", db::PosicaoMesPlano(1, db::ColunaMes::Previsto), 10.0, "10,00"},
+        {3, 5, "-7,125", campos::Plano::SaldoInicial, -7.13, "-7,13"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -377,12 +377,12 @@ TEST_F(GravaContaTest, AmountGoesToTheMonthsBudgetOrTheOpeningBalance) {
         SCOPED_TRACE(digitado);
         sessao->MesAtual = 5;
         sessao->SomatoriaPendente = false;
-        const double antes = Conta(4).Campo(30).ComoDouble();
+        const double antes = Conta(4).Campo(db::PosicaoMesPlano(5, db::ColunaMes::Previsto)).ComoDouble();
         mensagens.Limpa();
         std::string v = digitado;
         EXPECT_FALSE(AlteraValorConta(*sessao, v, 2));
         EXPECT_EQ(mensagens.Numeros(), std::vector<int>{85});
-        EXPECT_DOUBLE_EQ(Conta(4).Campo(30).ComoDouble(), antes);
+        EXPECT_DOUBLE_EQ(Conta(4).Campo(db::PosicaoMesPlano(5, db::ColunaMes::Previsto)).ComoDouble(), antes);
         EXPECT_FALSE(sessao->SomatoriaPendente);
     }
 }

@@ -100,7 +100,7 @@ TEST_F(ProvisaoTeste, ModeloNovoEEdicoes) {
     m.SinalNovoGrupo = 2;
     const std::string g = m.InsereGrupoA("A");
     EXPECT_EQ(m.No(g)->Imagem(), 6);
-    EXPECT_EQ(m.No(g)->Cor(), kCorVermelho);
+    EXPECT_EQ(m.No(g)->Cor(), kCorVermelha);
     m.DefinePorcentagemGrupo(g, "10,00000");
     EXPECT_EQ(m.No(g)->texto, "Grupo de contas ( -10,00000% )");
     // An account the group already holds is passed over.

@@ -67,8 +67,8 @@ int NoProvisao::Imagem(bool aberto) const {
 }
 
 int NoProvisao::Cor() const {
-    if (Secao()) return chave == "G" ? kCorVermelho : kCorMarinho;
-    if (Grupo() && colorido) return sinal > 0 ? kCorAzul : kCorVermelho;
+    if (Secao()) return static_cast<int>(chave == "G" ? kCorVermelha : kCorMarinho);
+    if (Grupo() && colorido) return static_cast<int>(sinal > 0 ? kCorAzul : kCorVermelha);
     return kCorPadrao;
 }
 
@@ -447,7 +447,7 @@ planilha::Pasta PastaProvisaoPadrao() {
     const std::string formato = "#,##0.00;[Red]\\-#,##0.00";
     auto fonte = [&](int r, int c1, int c2, double tamanho, bool negrito, int cor) {
         p.SetSelection(r, c1, r, c2);
-        p.SetFont("Arial", tamanho, negrito, false, false, false, cor);
+        p.SetFont("Arial", tamanho, negrito, false, false, false, static_cast<int32_t>(cor));
     };
     p.SetTextRC(1, 1, "Descrição");
     p.SetTextRC(1, 2, "Valor");

@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/AparenciaConta.h"
+
 namespace ledra {
 
 class Sessao;
@@ -39,10 +41,7 @@ inline constexpr int kFolhaAuxiliar = 3;
 inline constexpr int kFolhaCalculo = 4;
 inline constexpr int kFolhaModelo = 5;
 
-// Colours as blue-green-red numbers.
-inline constexpr int kCorMarinho = 0x800000;
-inline constexpr int kCorAzul = 0xFF0000;
-inline constexpr int kCorVermelho = 255;
+// The default colour of a node (the others are the chart's blue-green-red numbers).
 inline constexpr int kCorPadrao = -1;
 
 struct NoProvisao {

@@ -397,7 +397,7 @@ constexpr DefMensagem kMensagens[] = {
     {5182, T::Aviso, B::Ok, "Valor fora do formato esperado: use somente dígitos, com duas casas decimais após o separador."},
     {5183, T::Aviso, B::Ok, "Código de centro de custo inválido: use NN ou NN.NNN."},
     {5184, T::Aviso, B::Ok, "A soma dos valores dos centros de custo difere do valor do lançamento."},
-    {5185, T::Aviso, B::Ok, "A soma dos percentuais dos centros de custo ultrapassa 100%."},
+    {5185, T::Aviso, B::Ok, "A soma dos percentuais dos centros de custo ultrapassa cem por cento."},
     {5186, T::Aviso, B::Ok, "A conta superior %1 não existe no plano nem no arquivo, ou é analítica."},
     {5187, T::Aviso, B::Ok, "Nada foi importado: a empresa ficou como estava."},
     {5188, T::Erro, B::Ok, "%1, coluna %2: o valor %3 não cabe na largura da coluna.\n\nA exportação foi interrompida e nenhum arquivo foi gravado."},

@@ -167,7 +167,6 @@ struct LancamentoPreparado {
     double Valor = 0;
     bool Aceito = true;
     std::vector<DivisaoPreparada> Divisao;
-    std::vector<CelulaResultado> Listagem;
     long Linha = 0;
 };
 
@@ -210,6 +209,7 @@ private:
     void LinhaLancamento(const std::string& linha);
     void LinhaCentroLancamento(const std::string& linha);
     void FechaLancamento();
+    void FechaDivisao(LancamentoPreparado& l);
     // Lists the staged entry again with a rejection found after its line (`linha`: the line
     // listed, the current one when 0) and marks it rejected.
     void RejeitaLancamento(LancamentoPreparado& l, int mensagem, int coluna, const std::string& textoErro, long linha = 0);
@@ -258,6 +258,7 @@ private:
     std::unordered_map<std::string, std::string> tiposAceitos_;  // accepted file accounts: number -> type
     std::vector<LancamentoPreparado> lancamentos_;
     bool lancamentoAberto_ = false;
+    std::vector<CelulaResultado> listagemAberto_;  // the listing of the entry the centre lines belong to
     long documento_ = 0;
     long aceitos_ = 0;
 };
@@ -607,7 +608,7 @@ void Importador::CopiaPlano() {
 
 void Importador::RejeitaLancamento(LancamentoPreparado& l, int mensagem, int coluna, const std::string& textoErro,
                                    long linha) {
-    Lista(l.Listagem, mensagem, coluna, textoErro, linha);
+    Lista(listagemAberto_, mensagem, coluna, textoErro, linha);
     if (l.Aceito) --aceitos_;
     l.Aceito = false;
 }
@@ -736,13 +737,13 @@ void Importador::LinhaLancamento(const std::string& linha) {
             Rejeita(problema, problema == 1139 ? 11 : (credito ? 8 : 5));
         }
     }
-    l.Listagem = {Numero(l.Dia), Numero(l.Mes),        Numero(l.Lote),       Texto(l.Documento),
-                  Texto(textoDebito), Texto(l.HstDebi1), Texto(l.HstDebi2), Texto(textoCredito),
-                  Texto(l.HstCred1), Texto(l.HstCred2), Numero(l.Valor)};
+    listagemAberto_ = {Numero(l.Dia), Numero(l.Mes),        Numero(l.Lote),       Texto(l.Documento),
+                       Texto(textoDebito), Texto(l.HstDebi1), Texto(l.HstDebi2), Texto(textoCredito),
+                       Texto(l.HstCred1), Texto(l.HstCred2), Numero(l.Valor)};
     if (mensagem_ > 0) {
         l.Aceito = false;
         l.DebCred.clear();
-        ListaAtual(l.Listagem);
+        ListaAtual(listagemAberto_);
     } else {
         ++aceitos_;
     }
@@ -796,6 +797,12 @@ void Importador::FechaLancamento() {
     if (!lancamentoAberto_ || lancamentos_.empty()) return;
     lancamentoAberto_ = false;
     LancamentoPreparado& l = lancamentos_.back();
+    FechaDivisao(l);
+    // Only accepted entries are copied: a rejected one need not stay in memory.
+    if (!l.Aceito) lancamentos_.pop_back();
+}
+
+void Importador::FechaDivisao(LancamentoPreparado& l) {
     if (!l.Aceito) return;
     const bool percentual = Opcao(46) || Opcao(47);
     for (const std::string lado : {"D", "C"}) {
@@ -978,6 +985,11 @@ ResultadoImportacao Importador::Executa() {
             apoio::Mostra(s_, kMensagemRecusado, caminho);
             throw FimRun{FimImportacao::Recusado};
         }
+        AbreProgresso(s_, 0, "Importando dados");
+        struct FechaBarra {
+            Sessao& s;
+            ~FechaBarra() { FechaProgresso(s); }
+        } fechaBarra{s_};
         documento_ = static_cast<long>(NumeroInicial(m_.Campos[4].Constante)) - 1;
         const long total = static_cast<long>(arquivo.Linhas.size());
         for (const std::string& linha : arquivo.Linhas) {
@@ -1016,6 +1028,7 @@ ResultadoImportacao Importador::Executa() {
         r_.Aceitos = AceitosDoTipo();
         r_.Resumo = Resumo();
         r_.Confirmado = true;
+        FechaProgresso(s_);
         if (apoio::Mostra(s_, 1247, r_.Resumo) != RespostaSim || !AbreFonteExclusiva(s_)) {
             apoio::Mostra(s_, kMensagemNadaImportado);
             throw FimRun{FimImportacao::NadaImportado};

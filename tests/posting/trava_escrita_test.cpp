@@ -52,6 +52,7 @@ protected:
         o.NomeUsuario = "Beatriz";
         ASSERT_TRUE(AbreGeral(o, false));
         ASSERT_TRUE(AbreFonte(o, false));
+        o.Conexao->LiberaLeituras();  // idle, as the window layer leaves a station between commands
         lancamento = Entrada(3, 5, 1, "A", kCaixa, kFornecedor, 100.0);
         mensagens.Limpa();
     }

@@ -424,6 +424,12 @@ constexpr DefMensagem kMensagens[] = {
     {5236, T::Informacao, B::Ok, "Capa de lote com situação, exclusão ou tipo de partida inválido (corrigido):"},
     {5237, T::Informacao, B::Ok,
      "Conta com saldos por centro de custo sem o indicador (agora S; saldo inicial e previsões mantidos pelo centro 00.000): %1"},
+    {5290, T::Informacao, B::Ok, "Aguardando a empresa: %1 está executando um processo nela. Tecle Esc para desistir."},
+    {5291, T::Informacao, B::Ok, "%1 (usuário %2, estação %3)"},
+    {5292, T::Informacao, B::Ok, "outra estação"},
+    {5293, T::Aviso, B::Ok, "A empresa está ocupada: %1 está executando um processo nela. Tente novamente quando ele "
+        "terminar. Nada foi gravado."},
+    {5294, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava a empresa. Nada foi gravado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -13,19 +13,22 @@ std::string ManutencaoTeste::Esquema(const BancoPtr& banco) {
     return q.substr(0, q.find('.'));
 }
 
-std::map<std::string, std::vector<std::vector<db::Valor>>> ManutencaoTeste::Foto() {
-    std::map<std::string, std::vector<std::vector<db::Valor>>> foto;
+std::map<std::string, std::vector<std::string>> ManutencaoTeste::Foto() {
+    std::map<std::string, std::vector<std::string>> foto;
     for (const BancoPtr& b : {sessao->Fonte.BancoPlano, sessao->Fonte.BancoLancamentos}) {
         const std::string esquema = Esquema(b);
-        for (const auto& linha : sessao->Conexao->Executa("SELECT name FROM " + esquema +
+        const std::string arquivo = b == sessao->Fonte.BancoPlano ? "P#" : "L#";
+        for (const auto& linha : sessao->Conexao->Executa("SELECT name, type FROM " + esquema +
                                                           ".sqlite_schema WHERE type IN ('table','index') ORDER BY name")) {
             const std::string nome = linha[0].ComoTexto();
-            foto[esquema + "#" + nome];
-            if (nome.rfind("sqlite_", 0) == 0 && nome != "sqlite_sequence") continue;
-            if (sessao->Conexao->Executa("SELECT type FROM " + esquema + ".sqlite_schema WHERE name = ?1",
-                                         {db::Valor(nome)})[0][0].ComoTexto() != "table")
+            std::vector<std::string>& linhas = foto[arquivo + nome];
+            if (linha[1].ComoTexto() != "table" || (nome.rfind("sqlite_", 0) == 0 && nome != "sqlite_sequence"))
                 continue;
-            foto[esquema + "#" + nome] = sessao->Conexao->Executa("SELECT * FROM " + b->NomeQualificado(nome));
+            for (const auto& registro : sessao->Conexao->Executa("SELECT * FROM " + b->NomeQualificado(nome))) {
+                std::string texto;
+                for (const db::Valor& v : registro) texto += (v.Nulo() ? std::string("<nulo>") : v.ComoTexto()) + "|";
+                linhas.push_back(texto);
+            }
         }
     }
     return foto;

@@ -13,9 +13,9 @@ namespace ledra::teste {
 
 class ManutencaoTeste : public DiagnosticoTeste {
 protected:
-    // Every row of every table of the chart and journal files (and the tables there are), by
-    // table name, rows in stored order.
-    std::map<std::string, std::vector<std::vector<db::Valor>>> Foto();
+    // Every row of every table of the chart ("P#") and journal ("L#") files, and the names of
+    // their indexes, by name; each row as its fields' texts, rows in stored order.
+    std::map<std::string, std::vector<std::string>> Foto();
     // Every analytic account's month debits and credits equal the sums of its posted entries.
     void SaldosConferem();
     // A trigger that refuses the n-th deletion from `tabela` of database `banco`.

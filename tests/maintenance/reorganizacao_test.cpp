@@ -16,6 +16,7 @@
 #include "maintenance/ManutencaoTeste.h"
 #include "platform/text/Formato.h"
 #include "maintenance/Reorganizacao.h"
+#include "platform/db/Transacao.h"
 #include "platform/db_Apoio.h"
 
 namespace ledra::teste {
@@ -37,12 +38,14 @@ protected:
     }
     // The chart bare but for the given account numbers (codes 1, 2, … in the order given).
     void Plano(const std::vector<std::string>& contas) {
+        db::Transacao t(*sessao->Conexao);
         Esvazia(*sessao->Fonte.TabPlano);
         long codigo = 0;
         for (const std::string& c : contas) {
             ++codigo;
             IncluiConta(codigo, "9" + Format(codigo, "0000"), c, "CONTA " + c, c.size() < 5 ? "S" : "A");
         }
+        t.Confirma();
     }
     std::vector<std::string> Reduzidos() {
         std::vector<std::string> r;

@@ -8,10 +8,10 @@
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
-#include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "maintenance/ExecucaoExclusiva.h"
 #include "data/RelatorioErros.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -108,40 +108,17 @@ Eliminacao::Eliminacao(Sessao& sessao) : s_(sessao) {}
 
 bool Eliminacao::PodeExecutar() const { return AcessoOpcao(s_, kComandoEliminar) == AcessoTotal; }
 
-ResultadoEliminacao Eliminacao::Executa(int tipo, const EscopoEliminacao& escopo) {
-    if (emExecucao_ || !PodeExecutar()) return ResultadoEliminacao::Recusado;
-    if (tipo < EliminarLancamentos || tipo > EliminarCapas) return ResultadoEliminacao::Recusado;
-    if (apoio::Mostra(s_, 188) != RespostaSim) return ResultadoEliminacao::Recusado;
-    struct Guarda {
-        bool& b;
-        explicit Guarda(bool& x) : b(x) { b = true; }
-        ~Guarda() { b = false; }
-    } guarda(emExecucao_);
+ResultadoManutencao Eliminacao::Executa(int tipo, const EscopoEliminacao& escopo) {
+    if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
+    if (tipo < EliminarLancamentos || tipo > EliminarCapas) return ResultadoManutencao::Recusado;
+    if (apoio::Mostra(s_, 188) != RespostaSim) return ResultadoManutencao::Recusado;
     QuantidadeEliminada = 0;
     HouveRelatorio = false;
-    if (FechaJanelas && !FechaJanelas()) return ResultadoEliminacao::Interrompido;
-    ProcessaEventos(s_);
-    if (!AbreFonteExclusiva(s_)) return ResultadoEliminacao::Interrompido;
-    bool ok = false;
-    try {
-        ok = tipo == EliminarLancamentos ? EliminaLancamentos(escopo)
-             : tipo == EliminarContas    ? EliminaContas(escopo)
-                                         : EliminaCapasLote(escopo);
-    } catch (const std::exception& e) {
-        apoio::Registra(s_, apoio::NumeroErro(e));
-    }
-    try {
-        ReabreFonte(s_);
-    } catch (const std::exception& e) {
-        apoio::Registra(s_, apoio::NumeroErro(e));
-    }
-    return ok ? ResultadoEliminacao::Concluido : ResultadoEliminacao::Falhou;
-}
-
-void Eliminacao::Barra(long feitos, long total, const std::string& texto) {
-    if (!DesenhaProgresso || total <= 0) return;
-    DesenhaProgresso(static_cast<int>(std::floor(100.0 * static_cast<double>(feitos) / static_cast<double>(total))),
-                     texto);
+    return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
+        return tipo == EliminarLancamentos ? EliminaLancamentos(escopo)
+               : tipo == EliminarContas    ? EliminaContas(escopo)
+                                           : EliminaCapasLote(escopo);
+    });
 }
 
 // A pass that failed has been rolled back: nothing was removed.
@@ -243,7 +220,7 @@ bool Eliminacao::EliminaLancamentos(const EscopoEliminacao& e) {
             }
             ++feitos;
             if (cadencia.Vez()) {
-                Barra(feitos, total, "Lançamento " + Format(registro, "000000"));
+                DesenhaBarra(DesenhaProgresso, feitos, total, "Lançamento " + Format(registro, "000000"));
                 ProcessaEventos(s_);
             }
             if (remove) {
@@ -391,7 +368,7 @@ bool Eliminacao::EliminaContas(const EscopoEliminacao& e) {
             }
             ++feitos;
             if (cadencia.Vez()) {
-                Barra(feitos, total, "Verificando conta: ");
+                DesenhaBarra(DesenhaProgresso, feitos, total, "Verificando conta: ");
                 ProcessaEventos(s_);
             }
             if (remove) {
@@ -502,7 +479,7 @@ bool Eliminacao::EliminaCapasLote(const EscopoEliminacao& e) {
             }
             ++feitos;
             if (cadencia.Vez()) {
-                Barra(feitos, total, texto);
+                DesenhaBarra(DesenhaProgresso, feitos, total, texto);
                 ProcessaEventos(s_);
             }
             if (remove) {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "maintenance/ExecucaoExclusiva.h"
+
 namespace ledra {
 
 class Sessao;
@@ -63,13 +65,6 @@ int OpcaoPadrao(int aba);
 // 1704 / 1705 when missing, then `anterior`); found: its number. An empty text stays empty.
 std::string SaiDaConta(Sessao& sessao, const std::string& texto, const std::string& anterior);
 
-enum class ResultadoEliminacao {
-    Concluido,   // the pass ran to its end (it may have refused its scope with a message)
-    Recusado,    // nothing ran: no rights, a run under way, or No to message 188
-    Interrompido,  // a window stayed open, or the company could not be held alone
-    Falhou,      // the pass failed and was rolled back (5242)
-};
-
 class Eliminacao {
 public:
     explicit Eliminacao(Sessao& sessao);
@@ -80,7 +75,7 @@ public:
     std::function<bool()> FechaJanelas;
     // Draws the bar (percent 0 to 100, text); the window repaints and pumps events at most
     // every 50 ms.
-    std::function<void(int percentual, const std::string& texto)> DesenhaProgresso;
+    BarraProgresso DesenhaProgresso;
 
     // ---- state of the last run
     long QuantidadeEliminada = 0;
@@ -92,7 +87,7 @@ public:
 
     // The run of the window's "&Executar": asks 188, closes the editors, holds the company alone,
     // runs the pass of `tipo` over `escopo`, and opens the company shared again.
-    ResultadoEliminacao Executa(int tipo, const EscopoEliminacao& escopo);
+    ResultadoManutencao Executa(int tipo, const EscopoEliminacao& escopo);
 
     // The passes, each on the company as it is open (the run holds it alone). True unless the
     // pass failed and was rolled back.
@@ -101,7 +96,6 @@ public:
     bool EliminaCapasLote(const EscopoEliminacao& escopo);
 
 private:
-    void Barra(long feitos, long total, const std::string& texto);
     long RemoveDivisoes(long registro);
     void Falha(const std::exception& e);
 

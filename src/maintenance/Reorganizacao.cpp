@@ -9,10 +9,10 @@
 
 #include "core/Direitos.h"
 #include "core/Numeros.h"
-#include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "maintenance/ExecucaoExclusiva.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -80,44 +80,21 @@ Reorganizacao::Reorganizacao(Sessao& sessao) : s_(sessao) {}
 
 bool Reorganizacao::PodeExecutar() const { return AcessoOpcao(s_, kComandoOrganizar) == AcessoTotal; }
 
-ResultadoOrganizar Reorganizacao::Executa(int modo, int passo) {
-    if (emExecucao_ || !PodeExecutar()) return ResultadoOrganizar::Recusado;
-    if (modo != OrganizarLancamentos && modo != OrganizarPlano) return ResultadoOrganizar::Recusado;
+ResultadoManutencao Reorganizacao::Executa(int modo, int passo) {
+    if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
+    if (modo != OrganizarLancamentos && modo != OrganizarPlano) return ResultadoManutencao::Recusado;
     if (modo == OrganizarPlano) {
-        if (passo < 1 || passo > 50) return ResultadoOrganizar::Recusado;
+        if (passo < 1 || passo > 50) return ResultadoManutencao::Recusado;
         for (int m = 1; m <= 12; ++m)
             if (s_.MesesFechados[static_cast<size_t>(m)]) {
                 apoio::Mostra(s_, 1463);
-                return ResultadoOrganizar::Recusado;
+                return ResultadoManutencao::Recusado;
             }
     }
-    if (apoio::Mostra(s_, 1199 + modo) != RespostaSim) return ResultadoOrganizar::Recusado;
-    struct Guarda {
-        bool& b;
-        explicit Guarda(bool& x) : b(x) { b = true; }
-        ~Guarda() { b = false; }
-    } guarda(emExecucao_);
-    if (FechaJanelas && !FechaJanelas()) return ResultadoOrganizar::Interrompido;
-    ProcessaEventos(s_);
-    if (!AbreFonteExclusiva(s_)) return ResultadoOrganizar::Interrompido;
-    bool ok = false;
-    try {
-        ok = modo == OrganizarLancamentos ? ReorganizaLancamentos() : RedefineReduzidos(passo);
-    } catch (const std::exception& e) {
-        apoio::Registra(s_, apoio::NumeroErro(e));
-    }
-    try {
-        ReabreFonte(s_);
-    } catch (const std::exception& e) {
-        apoio::Registra(s_, apoio::NumeroErro(e));
-    }
-    return ok ? ResultadoOrganizar::Concluido : ResultadoOrganizar::Falhou;
-}
-
-void Reorganizacao::Barra(long feitos, long total, const std::string& texto) {
-    if (!DesenhaProgresso || total <= 0) return;
-    DesenhaProgresso(static_cast<int>(std::floor(100.0 * static_cast<double>(feitos) / static_cast<double>(total))),
-                     texto);
+    if (apoio::Mostra(s_, 1199 + modo) != RespostaSim) return ResultadoManutencao::Recusado;
+    return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
+        return modo == OrganizarLancamentos ? ReorganizaLancamentos() : RedefineReduzidos(passo);
+    });
 }
 
 void Reorganizacao::Passo(EtapaReorganizacao etapa, long k) {
@@ -156,7 +133,7 @@ bool Reorganizacao::RedefineReduzidos(int passo) {
         while (!p.Eof()) {
             const std::string conta = p.Campo(C::Plano::Conta).ComoTexto();
             ++feitos;
-            if (cadencia.Vez()) Barra(feitos, total, "Conta: " + conta);
+            if (cadencia.Vez()) DesenhaBarra(DesenhaProgresso, feitos, total, "Conta: " + conta);
             contador = conta.size() == 1 ? 0 : contador + passo;
             if (contador > kContadorMaximo) throw Recusa{1202};
             destino.AddNew();
@@ -210,7 +187,7 @@ bool Reorganizacao::ReorganizaLancamentos() {
         while (!l.Eof()) {
             ++feitos;
             if (cadencia.Vez()) {
-                Barra(feitos, total,
+                DesenhaBarra(DesenhaProgresso, feitos, total,
                       "Mês: " + Format(l.Campo(C::Lancamentos::Mes).ComoLong(), "00") + " - Lote: " +
                           Format(l.Campo(C::Lancamentos::Lote).ComoLong(), "000") + " - Dia: " +
                           Format(l.Campo(C::Lancamentos::Dia).ComoLong(), "00"));

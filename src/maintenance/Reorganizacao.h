@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "maintenance/ExecucaoExclusiva.h"
+
 namespace ledra {
 
 class Sessao;
@@ -38,20 +40,13 @@ std::string CodigoReduzido(const std::string& conta, int contador);
 // drop of the old tables and the rename of the work tables (k = 0).
 enum class EtapaReorganizacao { Copia, Troca };
 
-enum class ResultadoOrganizar {
-    Concluido,     // the table was rebuilt (1190)
-    Recusado,      // nothing ran: no rights, a run under way, a closed month (1463), No to the question
-    Interrompido,  // a window stayed open, or the company could not be held alone
-    Falhou,        // refused by a rule (202, 1202) or failed and rolled back (5242)
-};
-
 class Reorganizacao {
 public:
     explicit Reorganizacao(Sessao& sessao);
 
     // ---- what the window lends (empty in headless runs)
     std::function<bool()> FechaJanelas;
-    std::function<void(int percentual, const std::string& texto)> DesenhaProgresso;
+    BarraProgresso DesenhaProgresso;
     // Tests only: called at each step named above; an exception thrown there fails the run.
     std::function<void(EtapaReorganizacao etapa, long k)> Etapa;
 
@@ -61,14 +56,13 @@ public:
 
     // The window's "&Executar": mode 2 with a closed month refuses (1463); asks 1199 + mode;
     // closes the editors, holds the company alone, rebuilds, and opens it shared again.
-    ResultadoOrganizar Executa(int modo, int passo);
+    ResultadoManutencao Executa(int modo, int passo);
 
     // The rebuilds on the company as it is open. True when the table was rebuilt.
     bool RedefineReduzidos(int passo);
     bool ReorganizaLancamentos();
 
 private:
-    void Barra(long feitos, long total, const std::string& texto);
     void Passo(EtapaReorganizacao etapa, long k);
     void Falha(const std::exception& e);
 

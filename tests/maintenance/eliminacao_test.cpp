@@ -333,7 +333,7 @@ TEST_F(EliminacaoTest, TheRunAsksHoldsTheCompanyAloneAndOpensItSharedAgain) {
     const long r = LancamentoCompleto(3, 2, 1, 3, 4, 10.0);
     Marca(r);
     catalogo.respostas = {RespostaNao};
-    EXPECT_EQ(elim->Executa(EliminarLancamentos, Escopo(OpcaoMesAtivo)), ResultadoEliminacao::Recusado);
+    EXPECT_EQ(elim->Executa(EliminarLancamentos, Escopo(OpcaoMesAtivo)), ResultadoManutencao::Recusado);
     EXPECT_TRUE(Existe(r));
     EXPECT_FALSE(sessao->Fonte.BancoLancamentos->Exclusivo());
 
@@ -342,7 +342,7 @@ TEST_F(EliminacaoTest, TheRunAsksHoldsTheCompanyAloneAndOpensItSharedAgain) {
     elim->DesenhaProgresso = [&](int, const std::string&) { exclusivo = sessao->Fonte.BancoLancamentos->Exclusivo(); };
     catalogo.Limpa();
     catalogo.respostas = {RespostaSim};
-    EXPECT_EQ(elim->Executa(EliminarLancamentos, Escopo(OpcaoMesAtivo)), ResultadoEliminacao::Concluido);
+    EXPECT_EQ(elim->Executa(EliminarLancamentos, Escopo(OpcaoMesAtivo)), ResultadoManutencao::Concluido);
     EXPECT_TRUE(exclusivo);
     EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{188, 219}));
     EXPECT_FALSE(Existe(r));
@@ -351,7 +351,7 @@ TEST_F(EliminacaoTest, TheRunAsksHoldsTheCompanyAloneAndOpensItSharedAgain) {
     sessao->DireitosUsuario[kComandoEliminar - 1] = 'C';
     EXPECT_FALSE(elim->PodeExecutar());
     catalogo.Limpa();
-    EXPECT_EQ(elim->Executa(EliminarLancamentos, Escopo(OpcaoMesAtivo)), ResultadoEliminacao::Recusado);
+    EXPECT_EQ(elim->Executa(EliminarLancamentos, Escopo(OpcaoMesAtivo)), ResultadoManutencao::Recusado);
     EXPECT_TRUE(catalogo.Numeros().empty());
 }
 

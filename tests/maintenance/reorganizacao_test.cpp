@@ -275,16 +275,16 @@ TEST_F(ReorganizacaoTest, AStationKilledBetweenDropAndRenameLeavesTheJournalAsIt
 TEST_F(ReorganizacaoTest, TheRunRefusesTheChartWithAClosedMonthAndAsksFirst) {
     DiarioExemplo();
     sessao->MesesFechados[3] = true;
-    EXPECT_EQ(org->Executa(OrganizarPlano, 10), ResultadoOrganizar::Recusado);
+    EXPECT_EQ(org->Executa(OrganizarPlano, 10), ResultadoManutencao::Recusado);
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1463});
     catalogo.Limpa();
     catalogo.respostas = {RespostaNao};
-    EXPECT_EQ(org->Executa(OrganizarLancamentos, 10), ResultadoOrganizar::Recusado);
+    EXPECT_EQ(org->Executa(OrganizarLancamentos, 10), ResultadoManutencao::Recusado);
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1200});
     EXPECT_EQ(Diario().front(), "3:1/5");
     catalogo.Limpa();
     catalogo.respostas = {RespostaSim};
-    EXPECT_EQ(org->Executa(OrganizarLancamentos, 10), ResultadoOrganizar::Concluido);
+    EXPECT_EQ(org->Executa(OrganizarLancamentos, 10), ResultadoManutencao::Concluido);
     EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1200, 1190}));
     EXPECT_FALSE(sessao->Fonte.BancoLancamentos->Exclusivo());
     EXPECT_EQ(Diario().front(), "1:1/2");
@@ -292,7 +292,7 @@ TEST_F(ReorganizacaoTest, TheRunRefusesTheChartWithAClosedMonthAndAsksFirst) {
 
     sessao->DireitosUsuario[kComandoOrganizar - 1] = 'C';
     catalogo.Limpa();
-    EXPECT_EQ(org->Executa(OrganizarLancamentos, 10), ResultadoOrganizar::Recusado);
+    EXPECT_EQ(org->Executa(OrganizarLancamentos, 10), ResultadoManutencao::Recusado);
     EXPECT_TRUE(catalogo.Numeros().empty());
 }
 

@@ -38,6 +38,8 @@ class TestePcsDeletar : public QObject {
         QTest::keyClicks(campo, texto);
         QTest::keyClick(campo, Qt::Key_Tab);
     }
+    // Clicks an option on its caption (a wide option button takes clicks only there).
+    static void Clica(QRadioButton* o) { QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(8, o->height() / 2)); }
     void ClicaAba(QTabBar* abas, int i) { QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(i).center()); }
 
 private slots:
@@ -57,16 +59,16 @@ private slots:
         QCOMPARE(j.lblAlerta()->text().toStdString(), demo_->mensagens.TextoMensagem(10971));
 
         // "&Período indicado:" shows the dates; "&Mês ativo" leaves them visible but disabled.
-        QTest::mouseClick(j.optOpcoes(7), Qt::LeftButton);
+        Clica(j.optOpcoes(7));
         QVERIFY(j.txtLote(1)->isVisible() && !j.txtPeriodo(1)->isVisible());
-        QTest::mouseClick(j.optOpcoes(5), Qt::LeftButton);
+        Clica(j.optOpcoes(5));
         QVERIFY(j.txtPeriodo(1)->isVisible() && j.txtPeriodo(1)->isEnabled() && !j.txtLote(1)->isVisible());
-        QTest::mouseClick(j.optOpcoes(1), Qt::LeftButton);
+        Clica(j.optOpcoes(1));
         QVERIFY(j.txtPeriodo(1)->isVisible() && !j.txtPeriodo(1)->isEnabled());
         QVERIFY(!j.cmdPasta(1)->isEnabled());
 
         // A date that is none, then one of the next year: the previous date comes back.
-        QTest::mouseClick(j.optOpcoes(5), Qt::LeftButton);
+        Clica(j.optOpcoes(5));
         demo_->mensagens.Limpa();
         Digita(j.txtPeriodo(1), QStringLiteral("31/02/") + ano);
         QCOMPARE(j.txtPeriodo(1)->text(), QStringLiteral("01/04/") + ano);
@@ -89,7 +91,7 @@ private slots:
         p.MoveLast();
         const QString reduzido = QString::fromStdString(p.Campo(C::Plano::Reduzido).ComoTexto()).trimmed();
         const QString conta = QString::fromStdString(p.Campo(C::Plano::Conta).ComoTexto()).trimmed();
-        QTest::mouseClick(j.optOpcoes(6), Qt::LeftButton);
+        Clica(j.optOpcoes(6));
         Digita(j.txtConta(1), reduzido);
         QCOMPARE(j.txtConta(1)->text(), conta);
         demo_->mensagens.Limpa();
@@ -100,7 +102,7 @@ private slots:
         // Tab 3: the batch fields; a negative number restores, 7 shows 007.
         ClicaAba(j.ssTabs(), 2);
         QVERIFY(j.optOpcoes(4)->isChecked() && j.optOpcoes(7)->isEnabled());
-        QTest::mouseClick(j.optOpcoes(7), Qt::LeftButton);
+        Clica(j.optOpcoes(7));
         QVERIFY(j.txtLote(2)->isVisible() && j.txtLote(2)->isEnabled());
         Digita(j.txtLote(1), QStringLiteral("7"));
         QCOMPARE(j.txtLote(1)->text(), QStringLiteral("007"));

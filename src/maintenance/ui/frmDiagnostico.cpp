@@ -20,7 +20,6 @@
 #include "data/RelatorioErros.h"
 #include "maintenance/ui/FechaJanelas.h"
 #include "platform/Sessao.h"
-#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/MDISistema.h"
 
 namespace ledra::ui {
@@ -39,7 +38,7 @@ constexpr Moldura kMolduras[3] = {{"Grupo principal", 0, 2}, {"Lançamentos", 3,
 }  // namespace
 
 frmDiagnostico::frmDiagnostico(Sessao& sessao, QWidget* dono)
-    : QDialog(dono), s_(sessao), diag_(std::make_unique<Diagnostico>(sessao)) {
+    : JanelaManutencao(dono), s_(sessao), diag_(std::make_unique<Diagnostico>(sessao)) {
     setObjectName(QStringLiteral("frmDiagnostico"));
     setWindowTitle(QStringLiteral("Diagnosticar banco de dados"));
     auto* geral = new QVBoxLayout(this);
@@ -158,37 +157,12 @@ void frmDiagnostico::Ativacao() {
     Executa(kIndiceTodas);
 }
 
-void frmDiagnostico::keyPressEvent(QKeyEvent* e) {
-    if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F) {
-        if (!executando_) close();
-        return;
-    }
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F10) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
 bool frmDiagnostico::eventFilter(QObject* o, QEvent* e) {
     if (o == lblErros_ && e->type() == QEvent::MouseButtonRelease && !executando_) {
         MostraRelatorioErros(s_);
         return true;
     }
     return QDialog::eventFilter(o, e);
-}
-
-void frmDiagnostico::reject() {
-    if (executando_) return;
-    QDialog::reject();
-}
-
-void frmDiagnostico::closeEvent(QCloseEvent* e) {
-    if (executando_) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
 }
 
 void MostraFrmDiagnostico(Sessao& sessao, QWidget* dono) {

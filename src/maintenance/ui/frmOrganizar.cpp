@@ -16,7 +16,6 @@
 #include "maintenance/ui/FechaJanelas.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
-#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -30,7 +29,7 @@ QString Msg(Sessao& s, int numero) {
 }  // namespace
 
 frmOrganizar::frmOrganizar(Sessao& sessao, QWidget* dono)
-    : QDialog(dono), s_(sessao), motor_(std::make_unique<Reorganizacao>(sessao)) {
+    : JanelaManutencao(dono), s_(sessao), motor_(std::make_unique<Reorganizacao>(sessao)) {
     setObjectName(QStringLiteral("frmOrganizar"));
     setWindowTitle(QString::fromUtf8(kTituloOrganizar));
     auto* geral = new QVBoxLayout(this);
@@ -172,31 +171,6 @@ void frmOrganizar::Executa() {
     ssExecutar_->setEnabled(motor_->PodeExecutar());
     ssFechar_->setEnabled(true);
     txtPasso_->setEnabled(modo_ == OrganizarPlano);
-}
-
-void frmOrganizar::keyPressEvent(QKeyEvent* e) {
-    if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F) {
-        close();
-        return;
-    }
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F10) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void frmOrganizar::reject() {
-    if (motor_->EmExecucao()) return;
-    QDialog::reject();
-}
-
-void frmOrganizar::closeEvent(QCloseEvent* e) {
-    if (motor_->EmExecucao()) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
 }
 
 void MostraFrmOrganizar(Sessao& sessao, QWidget* dono) {

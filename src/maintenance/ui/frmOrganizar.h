@@ -4,11 +4,11 @@
 // Contas"), each explained by the notice panel. The rebuilds are the engine's
 // (maintenance/Reorganizacao.h). Without full rights for the command "&Executar" is disabled;
 // while a run is under way the tabs and "&Executar" are disabled and the window cannot close.
-#include <QDialog>
 
 #include <memory>
 
 #include "maintenance/Reorganizacao.h"
+#include "maintenance/ui/JanelaManutencao.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ class Sessao;
 
 namespace ledra::ui {
 
-class frmOrganizar : public QDialog {
+class frmOrganizar : public JanelaManutencao {
     Q_OBJECT
 public:
     explicit frmOrganizar(Sessao& sessao, QWidget* dono = nullptr);
@@ -39,13 +39,9 @@ public:
     void ClicaAba(int modo);  // 1 or 2
     void Executa();
 
-public slots:
-    void reject() override;
-
 protected:
+    bool Executando() const override { return motor_->EmExecucao(); }
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -26,7 +26,6 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
-#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectLote.h"
 
 namespace ledra::ui {
@@ -43,7 +42,7 @@ std::string TextoMsg(Sessao& s, int numero) {
 }  // namespace
 
 pcsDeletar::pcsDeletar(Sessao& sessao, QWidget* dono)
-    : QDialog(dono), s_(sessao), motor_(std::make_unique<Eliminacao>(sessao)) {
+    : JanelaManutencao(dono), s_(sessao), motor_(std::make_unique<Eliminacao>(sessao)) {
     setObjectName(QStringLiteral("pcsDeletar"));
     setWindowTitle(QString::fromUtf8(kTituloEliminar));
     auto* geral = new QVBoxLayout(this);
@@ -333,31 +332,6 @@ void pcsDeletar::Executa() {
     ssFechar_->setEnabled(true);
     update();
     QApplication::processEvents();
-}
-
-void pcsDeletar::keyPressEvent(QKeyEvent* e) {
-    if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F) {
-        close();
-        return;
-    }
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F10) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void pcsDeletar::reject() {
-    if (motor_->EmExecucao()) return;
-    QDialog::reject();
-}
-
-void pcsDeletar::closeEvent(QCloseEvent* e) {
-    if (motor_->EmExecucao()) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
 }
 
 void MostraPcsDeletar(Sessao& sessao, QWidget* dono) {

@@ -6,13 +6,13 @@
 // it is refused), offers the pickers (F3), runs the pass with its bar and opens the report from
 // "Ver a lista de erros" when the pass wrote one. Without full rights for the command
 // "&Executar" is disabled; while a pass runs the tabs are disabled and the window cannot close.
-#include <QDialog>
 
 #include <array>
 #include <memory>
 #include <string>
 
 #include "maintenance/Eliminacao.h"
+#include "maintenance/ui/JanelaManutencao.h"
 #include "posting/ui/CaixasPeriodo.h"
 
 class QGroupBox;
@@ -30,7 +30,7 @@ class Sessao;
 
 namespace ledra::ui {
 
-class pcsDeletar : public QDialog {
+class pcsDeletar : public JanelaManutencao {
     Q_OBJECT
 public:
     explicit pcsDeletar(Sessao& sessao, QWidget* dono = nullptr);
@@ -55,13 +55,9 @@ public:
     void ClicaOpcao(int opcao);    // 1 to 7
     void Executa();
 
-public slots:
-    void reject() override;
-
 protected:
+    bool Executando() const override { return motor_->EmExecucao(); }
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -394,6 +394,7 @@ constexpr DefMensagem kMensagens[] = {
     {5153, T::Aviso, B::Ok, "Não foi possível gravar o arquivo de configuração %1. O processo foi concluído, mas os valores usados não foram guardados."},
     {5160, T::Pergunta, B::SimNao, "O lote 993 deste mês já tem lançamentos. Deseja acrescentar a eles os lançamentos desta provisão?"},
     {5161, T::Informacao, B::Ok, "%1: a conta tem centros de custo e não tem o centro 00.000."},
+    {5170, T::Aviso, B::Ok, "A conta %1 já foi corrigida neste mês (lote 994). Remova o lote antes de corrigi-la de novo."},
     {5190, T::Informacao, B::Ok, "Registro\tLote\tMês\tDia\tProblema encontrado na verificação da Escrituração Contábil Digital"},
     {5191, T::Aviso, B::Ok, "Foram encontrados %1 problema(s) nos lançamentos e no plano de contas.\n\nO arquivo da ECD não foi gerado: consulte a lista de erros."},
     {5192, T::Informacao, B::Ok, "Lado sem rateio nos centros de custo em que a conta tem saldo"},

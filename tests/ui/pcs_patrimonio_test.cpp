@@ -6,13 +6,18 @@
 #include "entries/CapasLote.h"
 #include "periodic/Periodicos.h"
 #include "periodic/ui/pcsMoedaFator.h"
+#include "periodic/ui/pcsMoedaTabela.h"
 #include "periodic/ui/pcsPatrimonio.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -119,6 +124,23 @@ private slots:
         QVERIFY(!k.Abas()->isTabEnabled(0));
         QVERIFY(!k.Entradas()->isVisible());
         QTest::mouseClick(k.Fechar(), Qt::LeftButton);
+    }
+
+    void ConversaoDeMoedaAbreNoSlotSeguinte() {
+        pcsMoedaTabela j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QCOMPARE(j.Moeda()->count(), 9);
+        QCOMPARE(j.Moeda()->currentIndex(), 0);
+        QVERIFY(j.Moeda()->currentText().startsWith(QStringLiteral("1 - ")));
+        QVERIFY(j.Metodo(1)->isChecked());
+        QCOMPARE(j.MetodoEscolhido(), 1);
+        QVERIFY(!j.Erros()->isVisible());
+        QTest::mouseClick(j.Metodo(3), Qt::LeftButton, {}, QPoint(6, j.Metodo(3)->height() / 2));
+        QCOMPARE(j.MetodoEscolhido(), 3);
+        // The session's slot is left alone.
+        QCOMPARE(S().MoedaAtual, 0);
+        QTest::mouseClick(j.Fechar(), Qt::LeftButton);
     }
 
     void ConsultaSemExecutar() {

@@ -5,6 +5,7 @@
 #include "periodic/ui/pcsApuracao.h"
 #include "periodic/ui/pcsLote995.h"
 #include "periodic/ui/pcsMoedaFator.h"
+#include "periodic/ui/pcsMoedaTabela.h"
 #include "periodic/ui/pcsPatrimonio.h"
 #include "periodic/ui/pcsProvisaoI.h"
 #include "periodic/ui/pcsResultados.h"
@@ -19,6 +20,7 @@ void RegistraJanelasPeriodicas(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("pcsLote995", [s](QWidget* dono) { MostraPcsLote995(*s, dono); });
     catalogo.RegistraModal("pcsPatrimonio", [s](QWidget* dono) { MostraPcsPatrimonio(*s, dono); });
     catalogo.RegistraModal("pcsMoedaFator", [s](QWidget* dono) { MostraPcsMoedaFator(*s, dono); });
+    catalogo.RegistraModal("pcsMoedaTabela", [s](QWidget* dono) { MostraPcsMoedaTabela(*s, dono); });
     catalogo.RegistraModal("pcsProvisaoI", [s](QWidget* dono) { MostraPcsProvisaoI(*s, dono); });
     catalogo.RegistraModal("pcsResultados", [s](QWidget* dono) { MostraPcsResultados(*s, dono); });
     catalogo.RegistraModal("frmReposicionar", [s](QWidget* dono) { MostraFrmReposicionar(*s, dono); });

@@ -11,6 +11,7 @@
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "models/ApoioModelos.h"
 #include "models/ExecucaoRelatorio.h"
 #include "models/JanelaModelo.h"
 #include "models/Parametros.h"
@@ -28,19 +29,7 @@ namespace campos = db::campos;
 
 namespace {
 
-// A stop of the generator with the message already decided.
-struct ParadaColuna {
-    int mensagem;  // 2069, 1213 (already shown), 65
-};
-
-std::string Texto(const TabelaPtr& t, int campo) {
-    const db::Valor v = t->Campo(campo);
-    return v.Nulo() ? std::string() : v.ComoTexto();
-}
-
-int Mostra(Sessao& s, int numero, const std::string& texto = "") {
-    return s.Mensagens ? s.Mensagens->MostraMensagem(numero, texto) : RespostaOk;
-}
+using ParadaColuna = ParadaModelo;
 
 // The month of a date text "dd/mm/yyyy".
 int MesDaData(const std::string& data) { return static_cast<int>(ValorTexto(data.size() >= 5 ? data.substr(3, 2) : "", -1)); }
@@ -48,13 +37,7 @@ int MesDaData(const std::string& data) { return static_cast<int>(ValorTexto(data
 }  // namespace
 
 std::shared_ptr<planilha::Pasta> ModeloInternoColuna() {
-    auto p = std::make_shared<planilha::Pasta>();
-    p->SetNumSheets(3);
-    p->SetSheetName(1, "Estrutura");
-    p->SetSheetName(2, "Relatório");
-    p->SetSheetName(3, "Auxiliar");
-    p->SetTitle("Coluna.Col");
-    p->SetSheet(1);
+    auto p = PastaModeloVazia("Coluna.Col");
     p->SetRowText(1, "Título");
     p->SetRowText(2, "Código");
     p->SetRowText(3, "Total");
@@ -198,13 +181,13 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                 AtualizaProgresso(sessao, percentual(), "Reduzido da Conta = " + reduzido);
                 if (!LocalizaConta(sessao, db::Valor(reduzido), 2, true)) continue;
                 const TabelaPtr& t = sessao.Fonte.TabPlano;
-                const std::string conta = Texto(t, campos::Plano::Conta);
-                const std::string tipo = Texto(t, campos::Plano::Tipo);
+                const std::string conta = TextoDoCampo(t, campos::Plano::Conta);
+                const std::string tipo = TextoDoCampo(t, campos::Plano::Tipo);
                 const std::string grupo = std::to_string(static_cast<long>(ValorTexto(conta.substr(0, 1), -1)));
                 if (grupoAnterior.empty()) grupoAnterior = grupo;
                 if (opcao(8) && tipo == "S") continue;
                 if (opcao(9) && tipo == "A") continue;
-                if (opcao(10) && Texto(t, campos::Plano::Deletado) == "S") continue;
+                if (opcao(10) && TextoDoCampo(t, campos::Plano::Deletado) == "S") continue;
                 CarregaMesesConta(sessao, mesFinal);
                 if (tipo == "A" && (opcao(6) || opcao(7))) {
                     double d = 0, cr = 0;
@@ -238,8 +221,8 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                 AtualizaProgresso(sessao, percentual(), "Lançamento número " + ComZeros(registro, 7));
                 if (!LocalizaLancamento(sessao, 1, registro, 0, 0, 0, true)) continue;
                 const TabelaPtr& t = sessao.Fonte.TabLancamentos;
-                if (opcao(10) && Texto(t, campos::Lancamentos::Deletado) == "S") continue;
-                if (opcao(11) && Texto(t, campos::Lancamentos::Contabilizado) != "S") continue;
+                if (opcao(10) && TextoDoCampo(t, campos::Lancamentos::Deletado) == "S") continue;
+                if (opcao(11) && TextoDoCampo(t, campos::Lancamentos::Contabilizado) != "S") continue;
                 escreveLinha();
             } else if (modo == 8) {
                 const std::string& chave = chaves[static_cast<size_t>(r)];
@@ -249,7 +232,7 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                 const std::string nomeMes = mes >= 1 && mes <= 12 ? sessao.NomesMeses[static_cast<size_t>(mes)] : "";
                 AtualizaProgresso(sessao, percentual(), "Lote " + ComZeros(lote, 3) + " no mês de " + nomeMes);
                 if (!LocalizaCapaLote(sessao, 1, mes, lote, true)) continue;
-                if (opcao(10) && Texto(sessao.Fonte.TabCapaLote, campos::CapaLote::Deletado) == "S") continue;
+                if (opcao(10) && TextoDoCampo(sessao.Fonte.TabCapaLote, campos::CapaLote::Deletado) == "S") continue;
                 escreveLinha();
             } else {
                 const std::string& centro = chaves[static_cast<size_t>(r)];
@@ -260,11 +243,11 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
                 tabela = TabelaCentroColuna{};
                 db::Tabela& saldos = *sessao.Fonte.TabSaldosCentro;
                 const int mesAnterior = std::clamp(sessao.MesAtual - 1, 0, 12);
-                for (; !saldos.Eof() && Texto(sessao.Fonte.TabSaldosCentro, campos::SaldoCentros::Centro) == centro;
+                for (; !saldos.Eof() && TextoDoCampo(sessao.Fonte.TabSaldosCentro, campos::SaldoCentros::Centro) == centro;
                      saldos.MoveNext()) {
                     const db::Valor codigo = saldos.Campo(campos::SaldoCentros::Codigo);
                     if (!LocalizaConta(sessao, codigo, 3, true)) continue;
-                    if (Texto(sessao.Fonte.TabPlano, campos::Plano::Tipo) != "A") continue;
+                    if (TextoDoCampo(sessao.Fonte.TabPlano, campos::Plano::Tipo) != "A") continue;
                     ValoresCentro(sessao, 0);
                     tabela[0][0] += sessao.SaldoAcumuladoMes[0];
                     tabela[0][6] += sessao.SaldoAcumuladoMes[static_cast<size_t>(mesAnterior)];
@@ -302,11 +285,11 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
         ultimaLinha = linha;
     } catch (const ParadaColuna& parada) {
         if (parada.mensagem == 2069) {
-            Mostra(sessao, 2069);
+            MostraMensagemModelo(sessao, 2069);
         } else if (parada.mensagem == 1213) {
             m.RelatorioComLinhas = false;
         } else {
-            Mostra(sessao, 65, std::to_string(limite));
+            MostraMensagemModelo(sessao, 65, std::to_string(limite));
             FinalizaRelatorio(sessao, g, linha);
             ultimaLinha = linha;
         }

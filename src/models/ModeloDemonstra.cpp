@@ -11,6 +11,7 @@
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "models/ApoioModelos.h"
 #include "models/ExecucaoRelatorio.h"
 #include "models/JanelaModelo.h"
 #include "models/ModeloColuna.h"
@@ -29,18 +30,7 @@ namespace campos = db::campos;
 
 namespace {
 
-struct ParadaDemonstra {
-    int mensagem;  // 2069, 1213 (already shown), 65
-};
-
-std::string Texto(const TabelaPtr& t, int campo) {
-    const db::Valor v = t->Campo(campo);
-    return v.Nulo() ? std::string() : v.ComoTexto();
-}
-
-int Mostra(Sessao& s, int numero, const std::string& texto = "") {
-    return s.Mensagens ? s.Mensagens->MostraMensagem(numero, texto) : RespostaOk;
-}
+using ParadaDemonstra = ParadaModelo;
 
 const char* const kTitulosPreEstrutura[] = {"Título", "Sintética", "Analítica"};
 
@@ -54,12 +44,6 @@ void SemContaNaLinha(Sessao& s) {
         plano.MoveLast();
         plano.MoveNext();
     }
-}
-
-// A piece of the account picker's fixed-position row (1-based), without outer blanks.
-std::string Trecho(const std::string& s, size_t inicio, size_t quantos) {
-    if (s.size() < inicio) return {};
-    return s.substr(inicio - 1, quantos);
 }
 
 // Puts the pre-structure back from the template rows the build kept on the report sheet.
@@ -101,29 +85,29 @@ void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>&
         for (long i = 0; i < n; ++i) {
             if (!continua()) throw ParadaDemonstra{1213};
             if (linha >= limite) {
-                Mostra(sessao, 65, std::to_string(limite));
+                MostraMensagemModelo(sessao, 65, std::to_string(limite));
                 break;
             }
             ++k;
             if (!LocalizaConta(sessao, db::Valor(contas.Reduzidos[static_cast<size_t>(i)]), 2, true)) continue;
             const TabelaPtr& t = sessao.Fonte.TabPlano;
-            const std::string conta = Texto(t, campos::Plano::Conta);
+            const std::string conta = TextoDoCampo(t, campos::Plano::Conta);
             AtualizaProgresso(sessao, std::floor(static_cast<double>(k) / n * 100), "Enviando conta: " + conta);
             ++linha;
-            const int modelo = Texto(t, campos::Plano::Tipo) == "S" ? 2 : 3;
+            const int modelo = TextoDoCampo(t, campos::Plano::Tipo) == "S" ? 2 : 3;
             const int r = static_cast<int>(linha);
             g.CopyRangeEx(kFolhaEstrutura, r, 1, r, kColunasDemonstra, g, kFolhaRelatorio, modelo, 1, modelo,
                           kColunasDemonstra);
             g.SetSheet(kFolhaEstrutura);
             g.SetRowHeight(r, static_cast<int>(m.AlturasLinhaModelo[static_cast<size_t>(modelo)]));
             g.ClearRange(r, 1, r, kColunasDemonstra, planilha::LimpaValores);
-            g.SetTextRC(r, 1, Texto(t, campos::Plano::Deletado) == "S" ? "S" : "");
-            g.SetTextRC(r, 2, Texto(t, campos::Plano::Reduzido));
-            g.SetTextRC(r, 3, Texto(t, campos::Plano::Tipo));
-            g.SetTextRC(r, 4, Texto(t, campos::Plano::Natureza));
+            g.SetTextRC(r, 1, TextoDoCampo(t, campos::Plano::Deletado) == "S" ? "S" : "");
+            g.SetTextRC(r, 2, TextoDoCampo(t, campos::Plano::Reduzido));
+            g.SetTextRC(r, 3, TextoDoCampo(t, campos::Plano::Tipo));
+            g.SetTextRC(r, 4, TextoDoCampo(t, campos::Plano::Natureza));
             g.SetTextRC(r, 5, TiraEspacos(conta));
-            g.SetTextRC(r, 6, Texto(t, campos::Plano::Descricao));
-            g.SetTextRC(r, 7, Texto(t, campos::Plano::FlagCentro) == "S" ? "°" : "");
+            g.SetTextRC(r, 6, TextoDoCampo(t, campos::Plano::Descricao));
+            g.SetTextRC(r, 7, TextoDoCampo(t, campos::Plano::FlagCentro) == "S" ? "°" : "");
         }
         contagem = linha;
         g.SetSheet(kFolhaEstrutura);
@@ -132,7 +116,7 @@ void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>&
         g.SetPrintTitlesFromSelection();
         g.SetSelection(1, 1, 1, 1);
     } catch (const ParadaDemonstra& p) {
-        if (p.mensagem == 2069) Mostra(sessao, 2069);
+        if (p.mensagem == 2069) MostraMensagemModelo(sessao, 2069);
         if (iniciada) RestauraPreEstrutura(g, linha);
         contagem = 0;
     } catch (const std::exception& e) {
@@ -161,7 +145,7 @@ void Geracao(Sessao& sessao, JanelaModelo& janela, EstadoDemonstra& estado, cons
         for (int i = 1; i <= n; ++i) {
             if (!continua()) throw ParadaDemonstra{1213};
             if (linha >= limite) {
-                Mostra(sessao, 65, std::to_string(limite));
+                MostraMensagemModelo(sessao, 65, std::to_string(limite));
                 break;
             }
             AtualizaProgresso(sessao, std::floor(static_cast<double>(i) / n * 100),
@@ -221,13 +205,7 @@ void Geracao(Sessao& sessao, JanelaModelo& janela, EstadoDemonstra& estado, cons
 }  // namespace
 
 std::shared_ptr<planilha::Pasta> ModeloInternoDemonstra() {
-    auto p = std::make_shared<planilha::Pasta>();
-    p->SetNumSheets(3);
-    p->SetSheetName(1, "Estrutura");
-    p->SetSheetName(2, "Relatório");
-    p->SetSheetName(3, "Auxiliar");
-    p->SetTitle("Demonstra.Dtt");
-    p->SetSheet(1);
+    auto p = PastaModeloVazia("Demonstra.Dtt");
     const char* titulos[] = {"Del", "Reduzido", "Tp", "Nat", "Nº Conta", "Descrição", "Cc", "Saldo Inicial",
                              "Saldo Atual", "Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
                              "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro", "Total"};
@@ -309,13 +287,13 @@ void InsereContasPlano(JanelaModelo& janela, const std::vector<std::string>& esc
         const int r = linha + static_cast<int>(j);
         if (r > g.MaxRow()) break;
         const std::string& e = escolhidos[j];
-        g.SetTextRC(r, 1, Trecho(e, 4, 1) == "S" ? "S" : "");
-        g.SetTextRC(r, 2, TiraEspacos(Trecho(e, 11, 5)));
-        g.SetTextRC(r, 3, Trecho(e, 1, 1));
-        g.SetTextRC(r, 4, Trecho(e, 2, 1));
-        g.SetTextRC(r, 5, TiraEspacos(Trecho(e, 16, 18)));
-        g.SetTextRC(r, 6, Trecho(e, 34, 50));
-        g.SetTextRC(r, 7, Trecho(e, 3, 1) == "S" ? "°" : "");
+        g.SetTextRC(r, 1, TrechoFixo(e, 4, 1) == "S" ? "S" : "");
+        g.SetTextRC(r, 2, TiraEspacos(TrechoFixo(e, 11, 5)));
+        g.SetTextRC(r, 3, TrechoFixo(e, 1, 1));
+        g.SetTextRC(r, 4, TrechoFixo(e, 2, 1));
+        g.SetTextRC(r, 5, TiraEspacos(TrechoFixo(e, 16, 18)));
+        g.SetTextRC(r, 6, TrechoFixo(e, 34, 50));
+        g.SetTextRC(r, 7, TrechoFixo(e, 3, 1) == "S" ? "°" : "");
     }
     janela.ModeloAlterado = true;
 }

@@ -15,6 +15,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "models/ApoioModelos.h"
 #include "models/JanelaModelo.h"
 #include "models/Modelos.h"
 #include "platform/Caminhos.h"
@@ -40,22 +41,14 @@ constexpr std::uintmax_t kMaximoArquivo = 1 << 20;
 constexpr const char* kSeparadorConta = "\xC2\xA3";  // "£"
 constexpr int kMensagemModeloIlegivel = 5100;
 
-int Mostra(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "") {
-    return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1, t2) : RespostaOk;
-}
 
 void Registra(Sessao& s, const std::string& texto) {
     if (s.Erros) s.Erros->RegistraErro(0, texto);
 }
 
-std::string Texto(const TabelaPtr& t, int campo) {
-    const db::Valor v = t->Campo(campo);
-    return v.Nulo() ? std::string() : v.ComoTexto();
-}
-
 double Numero(const TabelaPtr& t, int campo) {
     const db::Valor v = t->Campo(campo);
-    return v.Nulo() ? 0.0 : std::atof(v.ComoTexto().c_str());
+    return v.Nulo() ? 0.0 : v.ComoDouble();
 }
 
 std::string Maiusculas(std::string s) {
@@ -360,7 +353,7 @@ void ModeloGraficoMotor::PreencheDadosGrafico() {
 bool ModeloGraficoMotor::NovoModeloGrafico(bool comPrimeiraConta) {
     TipoConfiguracaoPagina& c = s_.ConfiguracaoPagina;
     if (Acesso == 1 && Alterou) {
-        if (Mostra(s_, 49, "gráfico", ModeloAtual) == RespostaSim && !AbreSalvaGrafico(false)) return false;
+        if (MostraMensagemModelo(s_, 49, "gráfico", ModeloAtual) == RespostaSim && !AbreSalvaGrafico(false)) return false;
     }
     const int16_t quantidade = c.QuantidadeContas;
     PadraoNovoGrafico(c);
@@ -374,8 +367,8 @@ bool ModeloGraficoMotor::NovoModeloGrafico(bool comPrimeiraConta) {
             if (!plano.Vazia()) {
                 plano.MoveFirst();
                 c.QuantidadeContas = 1;
-                c.ContasGrafico[1][1] = Texto(s_.Fonte.TabPlano, campos::Plano::Conta);
-                c.ContasGrafico[1][2] = TiraEspacos(Texto(s_.Fonte.TabPlano, campos::Plano::Descricao));
+                c.ContasGrafico[1][1] = TextoDoCampo(s_.Fonte.TabPlano, campos::Plano::Conta);
+                c.ContasGrafico[1][2] = TiraEspacos(TextoDoCampo(s_.Fonte.TabPlano, campos::Plano::Descricao));
             }
         } catch (const std::exception& e) {
             Registra(s_, e.what());
@@ -408,7 +401,7 @@ void ModeloGraficoMotor::LeModeloGrafico(const std::string& caminho) {
     TipoConfiguracaoPagina& c = s_.ConfiguracaoPagina;
     if (caminho.size() > 1) Grafico = LeArquivoGrafico(ResolveCaminho(caminho));
     if (Grafico.Rodape.empty()) {
-        Mostra(s_, 77, "Gráfico", s_.CodigoProduto);
+        MostraMensagemModelo(s_, 77, "Gráfico", s_.CodigoProduto);
         NovoModeloGrafico(false);
         Avisa();
         return;
@@ -450,7 +443,7 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
             caminho = s_.Dialogo->Mostra(pedido);
             if (caminho.empty()) return false;
             if (caminho.find("Padrao Bruvi") != std::string::npos) {
-                Mostra(s_, 70, caminho);
+                MostraMensagemModelo(s_, 70, caminho);
                 return false;
             }
             caminho = NomeGravacaoModelo(caminho, "Cht", false);
@@ -460,17 +453,17 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
             caminho = s_.Dialogo->Mostra(pedido);
             if (caminho.empty()) return false;
             if (ArquivoFalta(s_, caminho, true)) {
-                Mostra(s_, 24, caminho);
+                MostraMensagemModelo(s_, 24, caminho);
                 return false;
             }
             if (caminho.size() < 3 || Maiusculas(caminho.substr(caminho.size() - 3)) != "CHT") {
-                Mostra(s_, 25, caminho);
+                MostraMensagemModelo(s_, 25, caminho);
                 return false;
             }
             try {
                 LeModeloGrafico(caminho);
             } catch (const ErroArquivoGrafico&) {
-                Mostra(s_, kMensagemModeloIlegivel, caminho);
+                MostraMensagemModelo(s_, kMensagemModeloIlegivel, caminho);
                 return false;
             }
             ModeloAtual = caminho;
@@ -489,7 +482,7 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
 
 bool ModeloGraficoMotor::AbreSalvaGrafico(bool abrir) {
     if (abrir && Acesso == 1 && Alterou) {
-        if (Mostra(s_, 49, "Modelo Gráfico") == RespostaSim) AbrirSalvarModeloGrafico(false);
+        if (MostraMensagemModelo(s_, 49, "Modelo Gráfico") == RespostaSim) AbrirSalvarModeloGrafico(false);
     }
     const bool feito = AbrirSalvarModeloGrafico(abrir);
     if (feito) Alterou = false;
@@ -557,7 +550,7 @@ void ModeloGraficoMotor::DepoisConfiguraPagina(bool confirmado) {
 
 bool ModeloGraficoMotor::PedeFechamento() {
     if (Acesso != 1 || !Alterou) return true;
-    const int r = Mostra(s_, 49, "gráfico", ModeloAtual);
+    const int r = MostraMensagemModelo(s_, 49, "gráfico", ModeloAtual);
     if (r == RespostaSim) return AbreSalvaGrafico(false);
     return r == RespostaNao;
 }
@@ -667,7 +660,7 @@ void PropriedadesGrafico::Aplicar() {
     };
     int n = preencheSlots();
     if (n == 0) {
-        Mostra(s, 1255);
+        MostraMensagemModelo(s, 1255);
         Trabalho = anterior;
         try {
             db::Tabela& plano = *s.Fonte.TabPlano;
@@ -675,8 +668,8 @@ void PropriedadesGrafico::Aplicar() {
             if (!plano.Vazia()) {
                 for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
                     if (Numero(s.Fonte.TabPlano, campos::Plano::SaldoInicial) > 0) {
-                        Grade[1] = {Texto(s.Fonte.TabPlano, campos::Plano::Conta),
-                                    TiraEspacos(Texto(s.Fonte.TabPlano, campos::Plano::Descricao))};
+                        Grade[1] = {TextoDoCampo(s.Fonte.TabPlano, campos::Plano::Conta),
+                                    TiraEspacos(TextoDoCampo(s.Fonte.TabPlano, campos::Plano::Descricao))};
                         break;
                     }
                 }
@@ -708,9 +701,7 @@ void PropriedadesGrafico::Insere(int linha, const std::vector<std::string>& esco
     linha = std::max(linha, 1);
     for (const std::string& e : escolhidos) {
         if (linha > kMaximoContasGrafico) break;
-        auto trecho = [&e](size_t inicio, size_t quantos) {
-            return e.size() < inicio ? std::string() : TiraEspacos(e.substr(inicio - 1, quantos));
-        };
+        auto trecho = [&e](size_t inicio, size_t quantos) { return TiraEspacos(TrechoFixo(e, inicio, quantos)); };
         Grade[static_cast<size_t>(linha)] = {trecho(16, 18), trecho(34, 50)};
         ++linha;
         Alterado = true;
@@ -733,7 +724,7 @@ void PropriedadesGrafico::Ok() {
 
 void PropriedadesGrafico::Fecha() {
     if (!copia_) {
-        Mostra(janela_.S(), 62);
+        MostraMensagemModelo(janela_.S(), 62);
         return;
     }
     janela_.Grafico = *copia_;

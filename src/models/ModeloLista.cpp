@@ -7,6 +7,7 @@
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "models/ApoioModelos.h"
 #include "models/ExecucaoRelatorio.h"
 #include "models/JanelaModelo.h"
 #include "models/Modelos.h"
@@ -22,21 +23,6 @@
 namespace ledra {
 
 namespace campos = db::campos;
-
-namespace {
-
-std::string Texto(const TabelaPtr& t, int campo) {
-    const db::Valor v = t->Campo(campo);
-    return v.Nulo() ? std::string() : v.ComoTexto();
-}
-
-// The characters from position `inicio` (1-based), at most `quantos`, as the picker lays them.
-std::string Trecho(const std::string& s, size_t inicio, size_t quantos) {
-    if (s.size() < inicio) return {};
-    return s.substr(inicio - 1, quantos);
-}
-
-}  // namespace
 
 int TipoListaValido(double valor) {
     const double n = std::trunc(valor);
@@ -76,9 +62,9 @@ bool EscolheTipoLista(const std::string& resposta, int& tipo) {
 }
 
 std::string EntradaItemLista(int tipo, const std::string& escolhido) {
-    if (tipo == 2) return "'" + Trecho(escolhido, 2, 3);
-    if (tipo == 3) return "'" + Trecho(escolhido, 1, 6);
-    return "'" + Trecho(escolhido, 11, 5);
+    if (tipo == 2) return "'" + TrechoFixo(escolhido, 2, 3);
+    if (tipo == 3) return "'" + TrechoFixo(escolhido, 1, 6);
+    return "'" + TrechoFixo(escolhido, 11, 5);
 }
 
 void InsereItensLista(Sessao& sessao, JanelaModelo& janela, int tipo, const std::vector<std::string>& escolhidos) {
@@ -142,17 +128,17 @@ void MontaLista(Sessao& sessao, JanelaModelo& janela, int tipo, long& n) {
                 if (tipo == 1) {
                     if (!LocalizaConta(sessao, db::Valor(item), 2, true)) continue;
                     const TabelaPtr& t = sessao.Fonte.TabPlano;
-                    colunas = {Texto(t, campos::Plano::Reduzido), Texto(t, campos::Plano::Descricao)};
+                    colunas = {TextoDoCampo(t, campos::Plano::Reduzido), TextoDoCampo(t, campos::Plano::Descricao)};
                 } else if (tipo == 2) {
                     const int lote = static_cast<int>(ValorTexto(item.substr(0, 3), -1));
                     if (!LocalizaCapaLote(sessao, 1, sessao.MesAtual, lote, true)) continue;
                     const TabelaPtr& t = sessao.Fonte.TabCapaLote;
                     colunas = {ComZeros(sessao.MesAtual, 2), ComZeros(lote, 3),
-                               TiraEspacos(Texto(t, campos::CapaLote::Descricao))};
+                               TiraEspacos(TextoDoCampo(t, campos::CapaLote::Descricao))};
                 } else {
                     if (!LocalizaCentro(sessao, item, true)) continue;
                     const TabelaPtr& t = sessao.Fonte.TabCentros;
-                    colunas = {Texto(t, campos::Centros::Centro), Texto(t, campos::Centros::Descricao)};
+                    colunas = {TextoDoCampo(t, campos::Centros::Centro), TextoDoCampo(t, campos::Centros::Descricao)};
                 }
                 ++n;
                 m.RelatorioComLinhas = true;

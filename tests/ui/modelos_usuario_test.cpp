@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QChartView>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"
@@ -256,7 +259,6 @@ private slots:
         j->Ferramenta("ID_17")->trigger();
         QVERIFY(!j->Motor().Alterou);
         QVERIFY(j->windowTitle().endsWith(QStringLiteral("grafico.Cht]")));
-        demo->mensagens.respostas = {RespostaSim};
         j->Ferramenta("ID_01")->trigger();
         QCOMPARE(S().ConfiguracaoPagina.TipoGrafico, int16_t(3));
         dialogo.respostas = {Arquivo("grafico.Cht")};

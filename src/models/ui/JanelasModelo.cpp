@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/Arquivos.h"
+#include "models/ApoioModelos.h"
 #include "models/JanelaModelo.h"
 #include "models/ModeloColuna.h"
 #include "models/ModeloDemonstra.h"
@@ -127,18 +128,21 @@ TipoJanelaRelatorio Tipo(int id, const char* nome, int modo, const char* mascara
     return t;
 }
 
-const TipoJanelaRelatorio kTipoLista = Tipo(kComandoLista, "ModeloLista", 2, "", LeiauteLista());
-const TipoJanelaRelatorio kTipoColuna = Tipo(kComandoColuna, "ModeloColuna", 0, "X--X-----", LeiauteColuna());
-const TipoJanelaRelatorio kTipoDemonstra = Tipo(kComandoDemonstra, "ModeloDemonstra", 2, "--XX---XX", LeiauteDemonstra());
+const TipoJanelaRelatorio& TipoLista() {
+    static const TipoJanelaRelatorio t = Tipo(kComandoLista, "ModeloLista", 2, "", LeiauteLista());
+    return t;
+}
+const TipoJanelaRelatorio& TipoColuna() {
+    static const TipoJanelaRelatorio t = Tipo(kComandoColuna, "ModeloColuna", 0, "X--X-----", LeiauteColuna());
+    return t;
+}
+const TipoJanelaRelatorio& TipoDemonstra() {
+    static const TipoJanelaRelatorio t = Tipo(kComandoDemonstra, "ModeloDemonstra", 2, "--XX---XX", LeiauteDemonstra());
+    return t;
+}
 
 std::shared_ptr<planilha::Pasta> ModeloInternoLista() {
-    auto p = std::make_shared<planilha::Pasta>();
-    p->SetNumSheets(3);
-    p->SetSheetName(1, "Estrutura");
-    p->SetSheetName(2, "Relatório");
-    p->SetSheetName(3, "Auxiliar");
-    p->SetTitle("Lista.Lst");
-    p->SetSheet(1);
+    auto p = PastaModeloVazia("Lista.Lst");
     p->SetMaxRow(kLinhasLista);
     p->SetMaxCol(kColunasLista);
     return p;
@@ -161,7 +165,7 @@ bool FerramentaColunas(Sessao& s, JanelaModelo& janela, const std::string& id, i
 
 QWidget* CriaModeloLista(Sessao& sessao, QWidget* pai) {
     if (ShellRelatorio::NivelAcessoJanela(sessao, kComandoLista) == 0) return nullptr;
-    auto* w = new JanelaRelatorio(sessao, kComandoLista, ModeloInternoLista(), nullptr, pai, &kTipoLista);
+    auto* w = new JanelaRelatorio(sessao, kComandoLista, ModeloInternoLista(), nullptr, pai, &TipoLista());
     ShellRelatorio& sh = w->Shell();
     JanelaModelo& j = w->Modelo();
     Sessao* s = &sessao;
@@ -219,7 +223,7 @@ QWidget* CriaModeloColuna(Sessao& sessao, QWidget* pai) {
     auto construtor = [](ShellRelatorio& sh, long& linhas) {
         MontaRelatorioColuna(sh.S(), sh.Janela(), [&sh] { return sh.ContinuaExecucao(); }, linhas);
     };
-    auto* w = new JanelaRelatorio(sessao, kComandoColuna, ModeloInternoColuna(), construtor, pai, &kTipoColuna);
+    auto* w = new JanelaRelatorio(sessao, kComandoColuna, ModeloInternoColuna(), construtor, pai, &TipoColuna());
     ShellRelatorio& sh = w->Shell();
     JanelaModelo& j = w->Modelo();
     Sessao* s = &sessao;
@@ -227,7 +231,7 @@ QWidget* CriaModeloColuna(Sessao& sessao, QWidget* pai) {
     auto codigos = [s, &j, &sh] {
         if (j.Grade().Sheet() != kFolhaEstrutura) return;
         s->ItensSelecionados.clear();
-        if (!sh.Acoes().SelecionaCodigo(kTipoColuna.mascaraCodigos).empty())
+        if (!sh.Acoes().SelecionaCodigo(TipoColuna().mascaraCodigos).empty())
             InsereCodigosColunas(*s, j, s->ItensSelecionados);
     };
     sh.FerramentaPropria = [s, &j, codigos](const std::string& id) {
@@ -251,7 +255,9 @@ QWidget* CriaModeloColuna(Sessao& sessao, QWidget* pai) {
         sh.Acoes().LimpaAreaTransferencia();
     };
     sh.AoTerminarEdicao = [&j](std::string& texto) {
-        if (j.LinhaAtual == 3) texto = TextoTotalColuna(texto);
+        int linha = 0, coluna = 0;
+        j.Grade().GetActiveCell(linha, coluna);
+        if (linha == 3) texto = TextoTotalColuna(texto);
     };
     sh.DuploClique = [&j, &sh, codigos](long linha, long coluna) {
         if (j.NivelAcesso > 1 || linha < 0 || coluna < 0) return;
@@ -264,7 +270,7 @@ QWidget* CriaModeloColuna(Sessao& sessao, QWidget* pai) {
 
 QWidget* CriaModeloDemonstra(Sessao& sessao, QWidget* pai) {
     if (ShellRelatorio::NivelAcessoJanela(sessao, kComandoDemonstra) == 0) return nullptr;
-    auto* w = new JanelaRelatorio(sessao, kComandoDemonstra, ModeloInternoDemonstra(), nullptr, pai, &kTipoDemonstra);
+    auto* w = new JanelaRelatorio(sessao, kComandoDemonstra, ModeloInternoDemonstra(), nullptr, pai, &TipoDemonstra());
     ShellRelatorio& sh = w->Shell();
     JanelaModelo& j = w->Modelo();
     Sessao* s = &sessao;

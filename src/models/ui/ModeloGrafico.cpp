@@ -39,8 +39,11 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <cmath>
+
 #include "core/Direitos.h"
 #include "data/Arquivos.h"
+#include "platform/RegistroErros.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectPrinter.h"
@@ -174,7 +177,7 @@ ModeloGrafico::ModeloGrafico(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(se
     vista_ = new QChartView(this);
     vista_->setObjectName("Cht1");
     vista_->setRenderHint(QPainter::Antialiasing);
-    vista_->installEventFilter(this);
+    vista_->viewport()->installEventFilter(this);
     raiz->addWidget(vista_, 1);
 
     const struct {
@@ -305,7 +308,7 @@ void ModeloGrafico::closeEvent(QCloseEvent* e) {
 }
 
 bool ModeloGrafico::eventFilter(QObject* o, QEvent* e) {
-    if (o == vista_ && e->type() == QEvent::MouseButtonRelease &&
+    if (o == vista_->viewport() && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         if (QAction* a = Ferramenta("ID_BarradeFerramenta")) a->setChecked(barra_->isVisible());
         popup_->popup(QCursor::pos());
@@ -339,7 +342,7 @@ frmGrafico::frmGrafico(ModeloGraficoMotor& janela, QWidget* pai)
         auto* b = new QRadioButton(QString::fromUtf8(op.legenda));
         b->setObjectName(QStringLiteral("optGrafico_%1").arg(op.codigo));
         const bool tresD = !TipoGrafico2D(op.codigo);
-        lt->addWidget(b, linhas[op.codigo] - 1 + (op.codigo == 18 ? 0 : 0), tresD ? 1 : 0);
+        lt->addWidget(b, linhas[op.codigo] - 1, tresD ? 1 : 0);
         tipos_->addButton(b, op.codigo);
     }
     lg->addWidget(caixaTipos, 0, 0, 2, 1);

@@ -139,6 +139,17 @@ TEST_F(ModeloDemonstraTeste, GeracaoPorContaELinhaSemConta) {
     EXPECT_TRUE(janela.RelatorioGerado);
 }
 
+TEST_F(ModeloDemonstraTeste, NovoModeloRecusadoMantemOCarimbo) {
+    Roda();
+    Roda();
+    ASSERT_EQ(LeCarimbo(G()).Gerado, "Sim");
+    janela.ModeloAlterado = false;
+    mensagens.respostas = {RespostaNao};  // 43: no new model
+    NovoModeloDemonstra(*sessao, janela);
+    EXPECT_EQ(Mensagens(), std::vector<int>{43});
+    EXPECT_EQ(LeCarimbo(G()).Gerado, "Sim");
+}
+
 TEST_F(ModeloDemonstraTeste, CorteNoLimiteDeLinhasTerminaEMarca) {
     Roda();
     sessao->MaxLinhasRelatorio = 4;

@@ -44,13 +44,13 @@ protected:
         IncluiConta(3, "00012", "1.2", "BANCOS", "A");
         IncluiConta(4, "00013", "1.3", "NEGATIVA", "A");
         IncluiConta(5, "00014", "1.4", "ZERADA", "A");
-        Define(2, campos::Plano::SaldoInicial, 10);
-        Define(2, db::PosicaoMesPlano(1, db::ColunaMes::Debito), 2.5);
-        Define(2, db::PosicaoMesPlano(2, db::ColunaMes::Debito), 3.5);
-        Define(3, campos::Plano::SaldoInicial, 5);
-        Define(4, db::PosicaoMesPlano(1, db::ColunaMes::Credito), 3);  // a nature "D" account: balance -3
+        DefineConta(2, campos::Plano::SaldoInicial, 10);
+        DefineConta(2, db::PosicaoMesPlano(1, db::ColunaMes::Debito), 2.5);
+        DefineConta(2, db::PosicaoMesPlano(2, db::ColunaMes::Debito), 3.5);
+        DefineConta(3, campos::Plano::SaldoInicial, 5);
+        DefineConta(4, db::PosicaoMesPlano(1, db::ColunaMes::Credito), 3);  // a nature "D" account: balance -3
     }
-    void Define(long codigo, int campo, double v) {
+    void DefineConta(long codigo, int campo, double v) {
         Plano().Index("PrimaryKey");
         Plano().Seek("=", {Valor(codigo)});
         Plano().Edit();
@@ -148,7 +148,7 @@ TEST_F(ModeloGraficoTeste, ArquivoGuardaDefinicaoEContasEDeixaAsColunasAlinhadas
     // a model of five accounts, then the file of two: two slots
     c.QuantidadeContas = 5;
     for (int k = 1; k <= 5; ++k) c.ContasGrafico[static_cast<size_t>(k)][1] = "x";
-    Define(2, campos::Plano::SaldoInicial, 999);
+    DefineConta(2, campos::Plano::SaldoInicial, 999);
     dialogo.respostas = {salvo};
     ASSERT_TRUE(janela.AbreSalvaGrafico(true));
     EXPECT_EQ(c.QuantidadeContas, 2);

@@ -76,6 +76,9 @@ public:
     // Writes the sheet shown as a PDF file (the window's printing); offered by "Salvar Como" on
     // the report sheet when set.
     std::function<bool(const std::string& caminho)> ExportaPdf;
+    // The header of the list file a text save writes ("[PLANO]", "[LOTES]", "[CENTROS]"); empty
+    // for the plain text file of every window but the list model.
+    std::string CabecalhoLista;
 
     // ---- the window variables of every report and model window
     int NivelAcesso = 0;            // 1 full use, 2 consultation

@@ -81,6 +81,7 @@ const TipoJanelaRelatorio* TipoJanelaRelatorioDe(int id) {
 }
 
 std::vector<DefFerramentaRelatorio> FerramentasJanelaRelatorio(const TipoJanelaRelatorio& t) {
+    if (t.leiaute) return t.leiaute->ferramentas;
     const bool b = t.textosB;
     return {
         {"ID_01", "Novo Modelo", "Novo Modelo"},
@@ -201,6 +202,7 @@ void ShellRelatorio::Ativa() {
     ConfiguraPlanilhaModelo(g, true, kFolhaEstrutura, janela_.NivelAcesso);
     janela_.RelatorioGerado = LeCarimbo(g).ComRelatorio();
     AtualizaFerramentasModelo(sessao_, janela_, janela_.PlanilhaAtual);
+    if (DepoisPrimeiraAtivacao) DepoisPrimeiraAtivacao();
     janela_.PrimeiraAtivacao = false;
 }
 
@@ -216,7 +218,9 @@ void ShellRelatorio::CliqueFerramenta(const std::string& id) {
     acoes_.CancelaEdicao();
     planilha::Pasta& g = janela_.Grade();
     try {
-        if (id == "ID_01") NovoModelo(sessao_, janela_, true);
+        if (FerramentaPropria && FerramentaPropria(id)) {
+            if (id == "ID_18") return;
+        } else if (id == "ID_01") NovoModelo(sessao_, janela_, true);
         else if (id == "ID_02") {
             if (*tipo_.mascaraCodigos) InsereCodigo();
         } else if (id == "ID_03") ExecutaRelatorio();
@@ -259,7 +263,8 @@ void ShellRelatorio::ExecutaRelatorio() {
     } libera{ocupado_};
     ParametrosRelatorio& p = sessao_.ParametrosRelatorio;
     p.Relatorio = tipo_.id;
-    p.Modo = tipo_.modo;
+    p.Modo = ModoExecucao ? ModoExecucao() : tipo_.modo;
+    if (p.Modo < 1) return;
     if (tipo_.id == 117) {
         try {
             PosicionaFonte(sessao_);
@@ -321,6 +326,25 @@ void ShellRelatorio::FimEdicao() {
     janela_.EmEdicao = false;
 }
 
+bool ShellRelatorio::InicioEdicao(std::string& texto) {
+    if (InicioEdicao()) return true;
+    if (AoIniciarEdicao && AoIniciarEdicao(texto)) {
+        janela_.EmEdicao = false;
+        return true;
+    }
+    return false;
+}
+
+void ShellRelatorio::FimEdicao(std::string& texto) {
+    if (AoTerminarEdicao) AoTerminarEdicao(texto);
+    FimEdicao();
+}
+
+void ShellRelatorio::CliqueDuplo(long linha, long coluna) {
+    if (Executando()) return;
+    if (DuploClique) DuploClique(linha, coluna);
+}
+
 void ShellRelatorio::CancelamentoEdicao() { janela_.EmEdicao = false; }
 
 void ShellRelatorio::TeclaGrade(int codigo, int shift) {
@@ -346,6 +370,10 @@ void ShellRelatorio::MudancaSelecao(long linha, long coluna) {
 }
 
 void ShellRelatorio::TrocaPlanilha(int n) {
+    if (TrocaPlanilhaPropria) {
+        TrocaPlanilhaPropria(n);
+        return;
+    }
     if (n == janela_.PlanilhaAtual) return;
     janela_.PlanilhaAtual = n;
     janela_.Grade().SetSheet(n);

@@ -41,6 +41,8 @@
 #include "maintenance/ui/frmDiagnostico.h"
 #include "maintenance/ui/frmOrganizar.h"
 #include "maintenance/ui/pcsDeletar.h"
+#include "models/ui/JanelasModelo.h"
+#include "models/ui/ModeloGrafico.h"
 
 namespace ledra::ui {
 
@@ -128,6 +130,11 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("pcsDeletar", [s](QWidget* dono) { MostraPcsDeletar(*s, dono); });
     // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
     RegistraJanelasPeriodicas(catalogo, sessao);
+    // the user's models: 156 print lists, 152 column models, 120 statements, 157 charts
+    catalogo.RegistraJanela("ModeloLista", [s](int, QWidget* pai) { return CriaModeloLista(*s, pai); });
+    catalogo.RegistraJanela("ModeloColuna", [s](int, QWidget* pai) { return CriaModeloColuna(*s, pai); });
+    catalogo.RegistraJanela("ModeloDemonstra", [s](int, QWidget* pai) { return CriaModeloDemonstra(*s, pai); });
+    catalogo.RegistraJanela("ModeloGrafico", [s](int, QWidget* pai) { return ModeloGrafico::Cria(*s, pai); });
 }
 
 }  // namespace ledra::ui

@@ -11,6 +11,7 @@
 #include "core/Direitos.h"
 #include "entries/ui/frmSituacaoLote.h"
 #include "periodic/ui/JanelasPeriodicas.h"
+#include "reports/ui/JanelasLivros.h"
 #include "platform/Sessao.h"
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
@@ -123,6 +124,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraJanela("frmDiagnostico", [s](int, QWidget* pai) { return new frmDiagnostico(*s, pai); });
     // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
     RegistraJanelasPeriodicas(catalogo, sessao);
+    // the books and statements: report windows with their built-in models and builders
+    RegistraJanelasLivros(catalogo, sessao);
 }
 
 }  // namespace ledra::ui

@@ -32,6 +32,20 @@ void MontaBalancete(ShellRelatorio& shell, long& linhas);
 // outflows less its inflows, as its opening balance is signed.
 void MontaLivroCaixa(ShellRelatorio& shell, long& linhas);
 
+// Balance sheet (117, "Balanço patrimonial"): the company's asset and liability groups (Fontes),
+// message 1227 when their group accounts' balances differ.
+void MontaBalanco(ShellRelatorio& shell, long& linhas);
+// Profit and loss statement (118, "Lucros x Prejuízos").
+void MontaLucroPrejuizo(ShellRelatorio& shell, long& linhas);
+
+// Analytical listing of entries (121): the selected entries, each with its debit and credit lines
+// and their cost-centre splits. At the row limit the report is finished with the rows written.
+void MontaAnalitico(ShellRelatorio& shell, long& linhas);
+
+// LALUR, part A (115): the accounts the chart marks for the LALUR and the summary of the real
+// profit. At the row limit the report is finished with the rows written.
+void MontaLalur(ShellRelatorio& shell, long& linhas);
+
 // The built-in models (sheets "Estrutura", "Relatório", "Auxiliar"; the title names the factory
 // copy).
 std::shared_ptr<planilha::Pasta> ModeloInternoDiario();
@@ -39,5 +53,9 @@ std::shared_ptr<planilha::Pasta> ModeloInternoRazao();
 std::shared_ptr<planilha::Pasta> ModeloInternoExtrato();
 std::shared_ptr<planilha::Pasta> ModeloInternoBalancete();
 std::shared_ptr<planilha::Pasta> ModeloInternoLivroCaixa();
+std::shared_ptr<planilha::Pasta> ModeloInternoBalanco();
+std::shared_ptr<planilha::Pasta> ModeloInternoLucroPrejuizo();
+std::shared_ptr<planilha::Pasta> ModeloInternoAnalitico();
+std::shared_ptr<planilha::Pasta> ModeloInternoLalur();
 
 }  // namespace ledra

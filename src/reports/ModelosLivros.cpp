@@ -209,4 +209,110 @@ std::shared_ptr<planilha::Pasta> ModeloInternoLivroCaixa() {
     return p;
 }
 
+std::shared_ptr<planilha::Pasta> ModeloInternoBalanco() {
+    auto p = NovoModelo(117, {"", "Reduz", "Conta", "Descrição da Conta", "Saldo", "Saldo Inicial", ""},
+                        {300, 800, 1500, 4200, 1700, 1700, 300}, 20);
+    Pasta& g = *p;
+    g.SetTextRC(2, 2, "00001");
+    g.SetTextRC(2, 3, "1.01");
+    g.SetTextRC(2, 4, "Exemplo do Descritivo da Conta Sintética");
+    Valor(g, 2, 5, 1000, kFormatoValorLivro);
+    Valor(g, 2, 6, 900, kFormatoValorLivro);
+    Fonte(g, 2, 1, 2, 7, 9, true);
+    g.SetTextRC(3, 2, "00002");
+    g.SetTextRC(3, 3, "1.01.001");
+    g.SetTextRC(3, 4, "Exemplo do Descritivo da Conta Analítica");
+    Valor(g, 3, 5, 1000, kFormatoValorLivro);
+    Valor(g, 3, 6, 900, kFormatoValorLivro);
+    g.SetTextRC(6, 3, "Há exatidão dos documentos contabilizados no presente BALANÇO PATRIMONIAL,");
+    g.SetTextRC(7, 3, "encerrado em {G078}, que compreende o período de");
+    g.SetTextRC(8, 3, "{G079} a {G078}, somando tanto o ATIVO quanto o PASSIVO");
+    g.SetTextRC(9, 3, "o valor de R$ {P101}");
+    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BBALANÇO PATRIMONIAL encerrado em {G078}");
+    g.SetPrintFooter("Folha Número &P+{G005}");
+    return p;
+}
+
+std::shared_ptr<planilha::Pasta> ModeloInternoLucroPrejuizo() {
+    auto p = NovoModelo(118, {"Reduz", "Tipo", "Nat", "Conta", "Descrição da Conta", "Saldo", "TOTAL"},
+                        {800, 500, 500, 1500, 4200, 1700, 1700}, 12);
+    Pasta& g = *p;
+    const auto amostra = [&g](int r, const char* tipo, const char* conta, const char* titulo, int coluna) {
+        g.SetTextRC(r, 1, "00001");
+        g.SetTextRC(r, 2, tipo);
+        g.SetTextRC(r, 3, "C");
+        g.SetTextRC(r, 4, conta);
+        g.SetTextRC(r, 5, titulo);
+        Valor(g, r, coluna, 1000, kFormatoValorLivro);
+    };
+    amostra(2, "S", "3", "TÍTULO DO GRUPO", 7);
+    Fonte(g, 2, 1, 2, 7, 10, true);
+    amostra(3, "S", "3.01", "TÍTULO DA CONTA SINTÉTICA", 7);
+    Fonte(g, 3, 1, 3, 7, 9, true);
+    amostra(4, "A", "3.01.001", "Exemplo de Descrição da Conta Analítica", 6);
+    Formato(g, 2, 6, 4, 7, kFormatoValorLivro);
+    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BLUCROS x PREJUÍZOS - Período : {G071} a {G075}");
+    g.SetPrintFooter("Folha Número &P+{G005}");
+    return p;
+}
+
+std::shared_ptr<planilha::Pasta> ModeloInternoAnalitico() {
+    auto p = NovoModelo(121,
+                        {"Mês", "Dia", "Registro", "Lote", "Doc.", "Débito / Crédito", "Histórico", "Complemento",
+                         "Valor", "Centro", "Valor Rateio"},
+                        {500, 500, 900, 600, 1000, 3600, 3000, 3000, 1500, 900, 1500}, 3);
+    Pasta& g = *p;
+    Formato(g, 1, 9, 3, 9, kFormatoValorLivro);
+    Formato(g, 1, 11, 3, 11, kFormatoValorLivro);
+    Formato(g, 2, 1, 3, 2, "00");
+    Formato(g, 2, 3, 3, 3, "000000");
+    Formato(g, 2, 4, 3, 4, "000");
+    g.SetTextRC(2, 1, "MM");
+    g.SetTextRC(2, 2, "DD");
+    g.SetNumberRC(2, 3, 1);
+    g.SetNumberRC(2, 4, 1);
+    g.SetTextRC(2, 5, "abcdefg");
+    g.SetTextRC(2, 6, "1.01.001.001 - Exemplo da Conta Débito");
+    g.SetTextRC(2, 7, "Exemplo de Histórico a Débito");
+    g.SetTextRC(2, 8, "Exemplo de Complemento a Débito");
+    g.SetNumberRC(2, 9, 100);
+    g.SetTextRC(2, 10, "01.001");
+    g.SetNumberRC(2, 11, 100);
+    g.SetTextRC(3, 6, "2.01.001.001 - Exemplo da Conta Crédito");
+    g.SetTextRC(3, 7, "Exemplo de Histórico a Crédito");
+    g.SetTextRC(3, 8, "Exemplo de Complemento a Crédito");
+    g.SetTextRC(3, 10, "01.001");
+    g.SetNumberRC(3, 11, 100);
+    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BANALÍTICO DE LANÇAMENTO - Período : {G073} a {G077}");
+    g.SetPrintFooter(" Folha Número &P\n&RData : {G047}");
+    return p;
+}
+
+std::shared_ptr<planilha::Pasta> ModeloInternoLalur() {
+    auto p = NovoModelo(115, {"Data", "Conta", "Descrição da Conta / Históricos", "VALOR", "ADIÇÕES", "EXCLUSÕES"},
+                        {1100, 1500, 5200, 1600, 1600, 1600}, 10);
+    Pasta& g = *p;
+    Valor(g, 2, 1, 45291, "dd/mm/yyyy");
+    g.SetTextRC(2, 2, "1.01.001.001");
+    g.SetTextRC(2, 3, "TÍTULO DA CONTA ANALÍTICA");
+    Valor(g, 2, 5, 1000, kFormatoValorLivro);
+    Valor(g, 2, 6, 0, kFormatoValorLivro);
+    Fonte(g, 2, 1, 2, 6, 9, true);
+    Valor(g, 3, 1, 45291, "dd/mm/yyyy");
+    g.SetTextRC(3, 3, "Exemplo do Histórico");
+    Valor(g, 3, 4, 1000, kFormatoValorLivro);
+    Valor(g, 3, 5, 1000, kFormatoValorLivro);
+    Valor(g, 3, 6, 0, kFormatoValorLivro);
+    g.SetTextRC(5, 2, "Reconhecemos a exatidão desta Demonstração");
+    g.SetTextRC(6, 2, "{E010}, {G052}");
+    g.SetTextRC(8, 2, "a) Titular:");
+    g.SetTextRC(8, 4, "b) Contabilista:");
+    g.SetTextRC(9, 2, "{E040}");
+    g.SetTextRC(9, 4, "{E041} - {E042}");
+    g.SetPrintHeader(
+        "&11&B{E004} - CNPJ {E017}\n&10&BPARTE A - REGISTRO DOS AJUSTES DO LUCRO DO EXERCÍCIO - Período : {G073} a {G077}");
+    g.SetPrintFooter("Livro {E046} - Folha Número &P+{G005}\n&RData : {G047}");
+    return p;
+}
+
 }  // namespace ledra

@@ -92,7 +92,7 @@ void ExecutaLivro(ShellRelatorio& shell, long& linhas, const std::function<void(
             linhas = q.Finaliza();
         } catch (const ParadaLivro& p) {
             if (p.mensagem == 65) {
-                apoio::Mostra(s, 65, std::to_string(s.MaxLinhasRelatorio));
+                if (!q.limiteAvisado) apoio::Mostra(s, 65, std::to_string(s.MaxLinhasRelatorio));
                 if (q.noLimite) q.noLimite(q);
                 if (q.finalizaNoLimite) linhas = q.Finaliza();
                 else linhas = 0;
@@ -171,6 +171,9 @@ LinhaDiario LeLinhaDiario(const db::Tabela& t, int lado) {
     l.hstCred2 = t.Campo(lan::HstCred2).ComoTexto();
     l.valor = t.Campo(lan::Valor).ComoDouble();
     l.contabilizado = t.Campo(lan::Contabilizado).ComoTexto() == "S";
+    l.deletado = t.Campo(lan::Deletado).ComoTexto() == "S";
+    l.centroDebi = t.Campo(lan::CentroDebi).ComoTexto();
+    l.centroCred = t.Campo(lan::CentroCred).ComoTexto();
     l.lado = lado;
     return l;
 }

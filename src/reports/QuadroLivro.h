@@ -48,6 +48,8 @@ public:
     std::function<void(QuadroLivro&)> noLimite;
     // After the report was finished, normally or at the limit (the journal's column move).
     std::function<void(QuadroLivro&)> aposFinalizar;
+    // The row limit was told already (65 is not shown again).
+    bool limiteAvisado = false;
     // The smallest result of a finished report (the statement never returns less than its
     // template rows).
     long resultadoMinimo = 0;
@@ -111,6 +113,8 @@ struct LinhaDiario {
     std::string hstDebi1, hstDebi2, hstCred1, hstCred2;
     double valor = 0;
     bool contabilizado = false;
+    bool deletado = false;
+    std::string centroDebi, centroCred;  // "S": the side has a cost-centre split
     int lado = 0;
     std::string Historico(int lado) const;
 };

@@ -57,6 +57,23 @@ long LivrosTeste::Lanc(int mes, int dia, int lote, long debite, long credite, do
     return r;
 }
 
+void LivrosTeste::DefineLancamento(long registro, int campo, const db::Valor& valor) {
+    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(registro)});
+    ASSERT_FALSE(t.NoMatch());
+    t.Edit();
+    t.Define(campo, valor);
+    t.Update();
+}
+
+void LivrosTeste::Divisao(long registro, const std::string& lado, const std::string& centro, double valor) {
+    Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(registro)},
+                                                 {campos::CentrosLan::Lado, db::Valor(lado)},
+                                                 {campos::CentrosLan::Centro, db::Valor(centro)},
+                                                 {campos::CentrosLan::Valor, db::Valor(valor)}});
+}
+
 void LivrosTeste::Periodo(ParametrosRelatorio& p, const std::string& inicio, const std::string& fim) {
     p.DataInicial = inicio;
     p.DataFinal = fim;

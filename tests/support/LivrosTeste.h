@@ -37,6 +37,10 @@ protected:
     long Lanc(int mes, int dia, int lote, long debite, long credite, double valor, bool contabilizado = true,
               const std::string& historico1 = "", const std::string& historico2 = "");
 
+    void DefineLancamento(long registro, int campo, const db::Valor& valor);
+    // A cost-centre split row of an entry's side ("D" or "C").
+    void Divisao(long registro, const std::string& lado, const std::string& centro, double valor);
+
     static void Periodo(ParametrosRelatorio& p, const std::string& inicio, const std::string& fim);
     // Runs report `id` with its built-in model and builder: every option off, all accounts and
     // batches, then `ajusta`. `linhas` takes the builder's result.

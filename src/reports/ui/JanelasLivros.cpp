@@ -30,6 +30,10 @@ void RegistraJanelasLivros(CatalogoJanelas& catalogo, Sessao& sessao) {
     Registra(catalogo, sessao, "prnExtrato", ModeloInternoExtrato, MontaExtrato);
     Registra(catalogo, sessao, "prnBalancete", ModeloInternoBalancete, MontaBalancete);
     Registra(catalogo, sessao, "prnLivroCaixa", ModeloInternoLivroCaixa, MontaLivroCaixa);
+    Registra(catalogo, sessao, "prnBalanco", ModeloInternoBalanco, MontaBalanco);
+    Registra(catalogo, sessao, "prnLucroPrejuizo", ModeloInternoLucroPrejuizo, MontaLucroPrejuizo);
+    Registra(catalogo, sessao, "prnAnalitico", ModeloInternoAnalitico, MontaAnalitico);
+    Registra(catalogo, sessao, "prnLalur", ModeloInternoLalur, MontaLalur);
 }
 
 }  // namespace ledra::ui

@@ -83,36 +83,50 @@ std::shared_ptr<planilha::Pasta> ModeloInternoDiario() {
     return p;
 }
 
+namespace {
+
+// What the ledger and the statement share: the heading's nature and opening balance (row 2),
+// the entry's history and amounts (row 3) and the totals line (row 4), over 11 columns.
+void AmostrasContaLancamento(Pasta& g) {
+    g.SetTextRC(2, 2, "Conta ==> ");
+    g.SetTextRC(2, 9, "• Débito •");
+    g.SetTextRC(2, 10, "Saldo Inicial ==>");
+    Valor(g, 2, 11, 1234.56, kFormatoValorLivro);
+    Fonte(g, 2, 1, 2, 11, 9, true);
+    Valor(g, 3, 2, 1, "000000");
+    g.SetTextRC(3, 8, "Exemplo de Histórico do Lançamento");
+    for (int r = 3; r <= 4; ++r) {
+        Valor(g, r, 9, 100, kFormatoValorLivro);
+        Valor(g, r, 10, 0, kFormatoValorLivro);
+        Valor(g, r, 11, 1334.56, kFormatoValorLivro);
+    }
+    g.SetTextRC(4, 8, "Exemplo para Totais ======>");
+    Fonte(g, 4, 1, 4, 11, 9, true);
+}
+
+// The two header lines (company, then the book's title with the period) and the usual footer.
+void CabecalhoPeriodo(Pasta& g, const std::string& titulo) {
+    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&B" + titulo + " - Período : {G071} a {G075}");
+    g.SetPrintFooter("Folha Número &P+{G005}\n&RData : {G047}");
+}
+
+}  // namespace
+
 std::shared_ptr<planilha::Pasta> ModeloInternoRazao() {
     auto p = NovoModelo(112,
                         {"Dia", "Rgto", "Lote", "Documento", "Reduz", "Conta", "Descrição da Contrapartida",
                          "Histórico do Lançamento", "Valor Débito", "Valor Crédito", "Saldo"},
                         {700, 900, 600, 1100, 800, 1500, 2800, 3600, 1500, 1500, 1600}, 4);
     Pasta& g = *p;
-    g.SetTextRC(2, 2, "Conta ==> ");
+    AmostrasContaLancamento(g);
     g.SetTextRC(2, 6, "9.99.999.999 - TÍTULO DA CONTA");
-    g.SetTextRC(2, 9, "• Débito •");
-    g.SetTextRC(2, 10, "Saldo Inicial ==>");
-    Valor(g, 2, 11, 1234.56, kFormatoValorLivro);
-    Fonte(g, 2, 1, 2, 11, 9, true);
     Valor(g, 3, 1, 45292, "dd/mm");
-    Valor(g, 3, 2, 1, "000000");
     Valor(g, 3, 3, 1, "000");
     g.SetTextRC(3, 4, "Documento");
     g.SetTextRC(3, 5, "00001");
     g.SetTextRC(3, 6, "1.01.001.001");
     g.SetTextRC(3, 7, "Exemplo de Descrição da Conta");
-    g.SetTextRC(3, 8, "Exemplo de Histórico do Lançamento");
-    Valor(g, 3, 9, 100, kFormatoValorLivro);
-    Valor(g, 3, 10, 0, kFormatoValorLivro);
-    Valor(g, 3, 11, 1334.56, kFormatoValorLivro);
-    g.SetTextRC(4, 8, "Exemplo para Totais ======>");
-    Valor(g, 4, 9, 100, kFormatoValorLivro);
-    Valor(g, 4, 10, 0, kFormatoValorLivro);
-    Valor(g, 4, 11, 1334.56, kFormatoValorLivro);
-    Fonte(g, 4, 1, 4, 11, 9, true);
-    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BRAZÃO - Período : {G071} a {G075}");
-    g.SetPrintFooter("Folha Número &P+{G005}\n&RData : {G047}");
+    CabecalhoPeriodo(g, "RAZÃO");
     return p;
 }
 
@@ -122,31 +136,16 @@ std::shared_ptr<planilha::Pasta> ModeloInternoExtrato() {
                          "Histórico do Lançamento", "Valor Débito", "Valor Crédito", "Saldo"},
                         {700, 900, 800, 1500, 2800, 600, 1100, 3600, 1500, 1500, 1600}, 4);
     Pasta& g = *p;
-    g.SetTextRC(2, 2, "Conta ==> ");
+    AmostrasContaLancamento(g);
     g.SetTextRC(2, 5, "TÍTULO DA CONTA");
-    g.SetTextRC(2, 9, "• Débito •");
-    g.SetTextRC(2, 10, "Saldo Inicial ==>");
-    Valor(g, 2, 11, 1234.56, kFormatoValorLivro);
-    Fonte(g, 2, 1, 2, 11, 9, true);
     g.SetTextRC(3, 1, "DD/MM");
     Formato(g, 3, 1, 3, 1, "dd/mm");
-    Valor(g, 3, 2, 1, "000000");
     Valor(g, 3, 3, 1, "");
     g.SetTextRC(3, 4, "1.01.001.001");
     g.SetTextRC(3, 5, "Exemplo de Descrição da Conta");
     Valor(g, 3, 6, 1, "");
     Valor(g, 3, 7, 1, "");
-    g.SetTextRC(3, 8, "Exemplo de Histórico do Lançamento");
-    Valor(g, 3, 9, 100, kFormatoValorLivro);
-    Valor(g, 3, 10, 0, kFormatoValorLivro);
-    Valor(g, 3, 11, 1334.56, kFormatoValorLivro);
-    g.SetTextRC(4, 8, "Exemplo para Totais ======>");
-    Valor(g, 4, 9, 100, kFormatoValorLivro);
-    Valor(g, 4, 10, 0, kFormatoValorLivro);
-    Valor(g, 4, 11, 1334.56, kFormatoValorLivro);
-    Fonte(g, 4, 1, 4, 11, 9, true);
-    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BEXTRATO DE CONTAS - Período : {G071} a {G075}");
-    g.SetPrintFooter("Folha Número &P+{G005}\n&RData : {G047}");
+    CabecalhoPeriodo(g, "EXTRATO DE CONTAS");
     return p;
 }
 
@@ -179,8 +178,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoBalancete() {
     Valor(g, 4, 9, 1150, kFormatoValorLivro);
     g.SetTextRC(4, 12, "Ok");
     Fonte(g, 4, 1, 4, 12, 9, true);
-    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BBALANCETE - Período : {G071} a {G075}");
-    g.SetPrintFooter("Folha Número &P+{G005}\n&RData : {G047}");
+    CabecalhoPeriodo(g, "BALANCETE");
     return p;
 }
 
@@ -204,8 +202,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoLivroCaixa() {
     Valor(g, 4, 5, 100, kFormatoValorLivro);
     Valor(g, 4, 6, 0, kFormatoValorLivro);
     Fonte(g, 4, 1, 4, 6, 9, true);
-    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BLIVRO CAIXA - Período : {G071} a {G075}");
-    g.SetPrintFooter("Folha Número &P+{G005}\n&RData : {G047}");
+    CabecalhoPeriodo(g, "LIVRO CAIXA");
     return p;
 }
 

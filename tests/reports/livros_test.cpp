@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "data/CamposTabelas.h"
 #include "models/JanelaModelo.h"
@@ -237,6 +238,37 @@ TEST_F(RazaoTeste, LimiteDeLinhasFinalizaOQueFoiEscrito) {
     EXPECT_EQ(linhas, 4);
     EXPECT_EQ(T(5, 2), "");
     EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Sim");
+}
+
+// Esc answered Yes at the first pass of the event pump of the run: nothing is finished.
+class EscNoPrimeiroPasso : public ProgressoRoteiro {
+public:
+    std::function<bool()> esc;  // true once it was pressed
+    void ProcessaEventos() override {
+        ProgressoRoteiro::ProcessaEventos();
+        if (esc && esc()) esc = nullptr;
+    }
+};
+
+TEST_F(RazaoTeste, EscInterrompeARodada) {
+    Conta(30, "00030", "2.02", "Adiantamento", "A", "C", -500);
+    EscNoPrimeiroPasso passo;
+    sessao->BarraProgresso = &passo;
+    acoes.aoRodar = [this, &passo] {
+        passo.esc = [this] {
+            if (!janela->EmExecucao) return false;
+            mensagens.respostas.push_back(RespostaSim);
+            shell->TeclaJanela(27, 0);
+            return true;
+        };
+    };
+    Roda(112, ModeloInternoRazao(), MontaRazao, [](ParametrosRelatorio& p) {
+        Periodo(p, "10/03/2024", "31/03/2024");
+    });
+    EXPECT_EQ(Mensagens(), (std::vector<int>{2059, 1213}));
+    EXPECT_EQ(linhas, 0);
+    EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Não");
+    EXPECT_FALSE(janela->EmExecucao);
 }
 
 // ---------------------------------------------------------------- trial balance

@@ -17,8 +17,11 @@ namespace ledra::teste {
 class AcoesParametros : public AcoesJanelaRelatorio {
 public:
     std::function<void()> parametros;
+    // Once the parameters were accepted, before the builder runs.
+    std::function<void()> aoRodar;
     void MostraParametros() override {
         if (parametros) parametros();
+        if (aoRodar) aoRodar();
     }
 };
 

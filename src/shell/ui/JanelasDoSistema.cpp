@@ -11,6 +11,7 @@
 #include "core/Direitos.h"
 #include "entries/ui/frmSituacaoLote.h"
 #include "periodic/ui/JanelasPeriodicas.h"
+#include "reports/ui/JanelasLivros.h"
 #include "platform/Sessao.h"
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
@@ -135,6 +136,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraJanela("ModeloColuna", [s](int, QWidget* pai) { return CriaModeloColuna(*s, pai); });
     catalogo.RegistraJanela("ModeloDemonstra", [s](int, QWidget* pai) { return CriaModeloDemonstra(*s, pai); });
     catalogo.RegistraJanela("ModeloGrafico", [s](int, QWidget* pai) { return ModeloGrafico::Cria(*s, pai); });
+    // the books and statements: report windows with their built-in models and builders
+    RegistraJanelasLivros(catalogo, sessao);
 }
 
 }  // namespace ledra::ui

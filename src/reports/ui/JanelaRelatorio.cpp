@@ -107,10 +107,16 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
     };
 
     // grid events
-    connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
-        if (shell_->InicioEdicao()) cancela = true;
+    connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString& texto, bool& cancela) {
+        std::string t = texto.toStdString();
+        if (shell_->InicioEdicao(&t)) cancela = true;
+        else texto = QString::fromStdString(t);
     });
-    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString&, bool&) { shell_->FimEdicao(); });
+    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool& cancela) {
+        std::string t = texto.toStdString();
+        if (shell_->FimEdicao(&t)) cancela = true;
+        else texto = QString::fromStdString(t);
+    });
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { shell_->CancelamentoEdicao(); });
     connect(grade_, &GradePlanilha::KeyDownEvent, this, [this](int& codigo, int& shift) { shell_->TeclaGrade(codigo, shift); });
     connect(grade_, &GradePlanilha::SelChange, this, [this] {

@@ -39,6 +39,7 @@
 #include "tools/ui/frmCalendario.h"
 #include "tools/ui/verTextos.h"
 #include "maintenance/ui/frmDiagnostico.h"
+#include "transfer/ui/JanelasTransferencia.h"
 
 namespace ledra::ui {
 
@@ -123,6 +124,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraJanela("frmDiagnostico", [s](int, QWidget* pai) { return new frmDiagnostico(*s, pai); });
     // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
     RegistraJanelasPeriodicas(catalogo, sessao);
+    // 100 and 159: the import and export models
+    RegistraJanelasTransferencia(catalogo, sessao);
 }
 
 }  // namespace ledra::ui

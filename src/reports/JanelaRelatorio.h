@@ -54,7 +54,8 @@ struct TipoJanelaRelatorio {
     bool dicaRemoverB = false;         // "&Remover relatório" tip "Remover o relatório do modelo"
     const LeiauteJanelaRelatorio* leiaute = nullptr;  // a model window's own tools (else the reports')
 };
-// The table of the seventeen report windows; null for another id.
+// The table of the seventeen report windows and of the import and export model windows; null for
+// another id.
 const TipoJanelaRelatorio* TipoJanelaRelatorioDe(int id);
 const std::vector<TipoJanelaRelatorio>& TiposJanelaRelatorio();
 
@@ -101,6 +102,17 @@ public:
     // The window's builder: fills the report sheet and sets `linhas` to the last row it passed to
     // FinalizaRelatorio (0 when it did not call it).
     std::function<void(ShellRelatorio& shell, long& linhas)> MontaRelatorio;
+    // Windows whose run kind comes from the model's codes (the import and export models): the
+    // kind, or 0 or less to stop before the parameters. Empty: the table's mode.
+    std::function<int()> ModoExecucao;
+    // Windows with rules for what is typed into their structure: the entry shown by the editor
+    // (false refuses the edit) and the text typed (rewritten; false stores nothing).
+    std::function<bool(std::string& texto)> AoIniciarEdicao;
+    std::function<bool(std::string& texto)> AoTerminarEdicao;
+    // Tool "Códigos" of a window that places the picked codes itself.
+    std::function<void()> AoInserirCodigo;
+    // "Salvar Como" offers a text file while the report sheet is shown.
+    bool SalvaTextoDoRelatorio = false;
 
     Sessao& S() { return sessao_; }
     JanelaModelo& Janela() { return janela_; }
@@ -124,9 +136,11 @@ public:
     bool PedeFechamento();
 
     // ---- grid events
-    // Before an edit opens: true refuses it.
-    bool InicioEdicao();
-    void FimEdicao();
+    // Before an edit opens: true refuses it. `texto`, when given, is the entry the editor shows.
+    bool InicioEdicao(std::string* texto = nullptr);
+    // The edit is stored: `texto`, when given, is the typed text (the window's rules may rewrite
+    // it); true cancels the edit (nothing stored).
+    bool FimEdicao(std::string* texto = nullptr);
     void CancelamentoEdicao();
     void TeclaGrade(int codigo, int shift);
     void MudancaSelecao(long linha, long coluna);

@@ -118,6 +118,14 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
         texto = QString::fromStdString(t);
     });
     connect(grade_, &GradePlanilha::DblClick, this, [this](int linha, int coluna) { shell_->CliqueDuplo(linha, coluna); });
+        if (shell_->InicioEdicao(&t)) cancela = true;
+        else texto = QString::fromStdString(t);
+    });
+    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool& cancela) {
+        std::string t = texto.toStdString();
+        if (shell_->FimEdicao(&t)) cancela = true;
+        else texto = QString::fromStdString(t);
+    });
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { shell_->CancelamentoEdicao(); });
     connect(grade_, &GradePlanilha::KeyDownEvent, this, [this](int& codigo, int& shift) { shell_->TeclaGrade(codigo, shift); });
     connect(grade_, &GradePlanilha::SelChange, this, [this] {

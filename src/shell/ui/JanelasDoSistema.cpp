@@ -44,6 +44,7 @@
 #include "maintenance/ui/pcsDeletar.h"
 #include "models/ui/JanelasModelo.h"
 #include "models/ui/ModeloGrafico.h"
+#include "transfer/ui/JanelasTransferencia.h"
 
 namespace ledra::ui {
 
@@ -138,6 +139,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraJanela("ModeloGrafico", [s](int, QWidget* pai) { return ModeloGrafico::Cria(*s, pai); });
     // the books and statements: report windows with their built-in models and builders
     RegistraJanelasLivros(catalogo, sessao);
+    // 100 and 159: the import and export models
+    RegistraJanelasTransferencia(catalogo, sessao);
 }
 
 }  // namespace ledra::ui

@@ -268,8 +268,6 @@ void ShellRelatorio::ExecutaRelatorio() {
     } libera{ocupado_};
     ParametrosRelatorio& p = sessao_.ParametrosRelatorio;
     p.Relatorio = tipo_.id;
-    p.Modo = ModoExecucao ? ModoExecucao() : tipo_.modo;
-    if (p.Modo < 1) return;
     p.Modo = tipo_.modo;
     if (ModoExecucao) {
         p.Modo = ModoExecucao();
@@ -338,20 +336,6 @@ bool ShellRelatorio::FimEdicao(std::string* texto) {
     janela_.EmEdicao = false;
     std::string proprio;
     return AoTerminarEdicao && !AoTerminarEdicao(texto ? *texto : proprio);
-}
-
-bool ShellRelatorio::InicioEdicao(std::string& texto) {
-    if (InicioEdicao()) return true;
-    if (AoIniciarEdicao && AoIniciarEdicao(texto)) {
-        janela_.EmEdicao = false;
-        return true;
-    }
-    return false;
-}
-
-void ShellRelatorio::FimEdicao(std::string& texto) {
-    if (AoTerminarEdicao) AoTerminarEdicao(texto);
-    FimEdicao();
 }
 
 void ShellRelatorio::CliqueDuplo(long linha, long coluna) {

@@ -156,19 +156,12 @@ public:
     // ---- what a model window on this shell does its own way (empty: as the report windows)
     // A tool's action; true when the window took it (the common steps of the click still run).
     std::function<bool(const std::string& id)> FerramentaPropria;
-    // The run's Modo; below 1 the run ends before the parameters.
-    std::function<int()> ModoExecucao;
     // The sheet switch in place of the report windows'.
     std::function<void(int n)> TrocaPlanilhaPropria;
-    // The text shown when an edit opens (true refuses the edit) and the text stored when it ends.
-    std::function<bool(std::string& texto)> AoIniciarEdicao;
-    std::function<void(std::string& texto)> AoTerminarEdicao;
     std::function<void(long linha, long coluna)> DuploClique;
     // After the first activation.
     std::function<void()> DepoisPrimeiraAtivacao;
-    // The same edits with the edit's text.
-    bool InicioEdicao(std::string& texto);
-    void FimEdicao(std::string& texto);
+    // A double click on the grid (nothing while a run is under way).
     void CliqueDuplo(long linha, long coluna);
     AcoesJanelaRelatorio& Acoes() { return acoes_; }
 

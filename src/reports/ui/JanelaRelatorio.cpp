@@ -109,15 +109,6 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
     // grid events
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString& texto, bool& cancela) {
         std::string t = texto.toStdString();
-        if (shell_->InicioEdicao(t)) cancela = true;
-        else texto = QString::fromStdString(t);
-    });
-    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool&) {
-        std::string t = texto.toStdString();
-        shell_->FimEdicao(t);
-        texto = QString::fromStdString(t);
-    });
-    connect(grade_, &GradePlanilha::DblClick, this, [this](int linha, int coluna) { shell_->CliqueDuplo(linha, coluna); });
         if (shell_->InicioEdicao(&t)) cancela = true;
         else texto = QString::fromStdString(t);
     });
@@ -126,6 +117,7 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
         if (shell_->FimEdicao(&t)) cancela = true;
         else texto = QString::fromStdString(t);
     });
+    connect(grade_, &GradePlanilha::DblClick, this, [this](int linha, int coluna) { shell_->CliqueDuplo(linha, coluna); });
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { shell_->CancelamentoEdicao(); });
     connect(grade_, &GradePlanilha::KeyDownEvent, this, [this](int& codigo, int& shift) { shell_->TeclaGrade(codigo, shift); });
     connect(grade_, &GradePlanilha::SelChange, this, [this] {

@@ -413,6 +413,9 @@ constexpr DefMensagem kMensagens[] = {
     {5236, T::Informacao, B::Ok, "Capa de lote com situação, exclusão ou tipo de partida inválido (corrigido):"},
     {5237, T::Informacao, B::Ok,
      "Conta com saldos por centro de custo sem o indicador (agora S; saldo inicial e previsões mantidos pelo centro 00.000): %1"},
+    {5280, T::Informacao, B::Ok,
+     "O Ledra é iniciado pelo lançador ledra-launcher, que prepara o arquivo EmUso.Txt com a pasta de dados e o usuário. "
+     "Veja no README como iniciá-lo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -618,6 +618,14 @@ private:
         if (!Lanca(tipo, dia)) Lanca(0, dia);
     }
 
+    // A payment from the bank that holds most, when it holds the amount.
+    bool PagaDoBanco(int dia, int debito, long long centavos, HistoricoDemo historico) {
+        const int banco = Maior("banco", 1);
+        if (Saldo(banco) < centavos) return false;
+        Nova(dia, Lote(TemaTesouraria, 1), 'A', debito, banco, centavos, Historico(historico));
+        return true;
+    }
+
     bool Lanca(int tipo, int dia) {
         switch (tipo) {
             case 0: {  // sale on credit
@@ -692,11 +700,8 @@ private:
                 return true;
             }
             case 12: {
-                const int banco = Maior("banco", 1);
-                const long long v = Quantia(5, 150);
-                if (Saldo(banco) < v) return false;
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("tarifas"), banco, v, Historico(H_TARIFA));
-                return true;
+                const int conta = DoPapel("tarifas");  // drawn before the amount: a fixed order
+                return PagaDoBanco(dia, conta, Quantia(5, 150), H_TARIFA);
             }
             case 13: {  // the yield of what is invested
                 const int aplicacao = Maior("aplicacao", 1);
@@ -719,13 +724,7 @@ private:
                 Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("banco"), aplicacao, v, Historico(H_RESGATE));
                 return true;
             }
-            case 16: {
-                const int banco = Maior("banco", 1);
-                const long long v = Quantia(200, 3000);
-                if (Saldo(banco) < v) return false;
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', Primeira("caixa"), banco, v, Historico(H_SAQUE));
-                return true;
-            }
+            case 16: return PagaDoBanco(dia, Primeira("caixa"), Quantia(200, 3000), H_SAQUE);
             case 17: {
                 const int caixa = Primeira("caixa");
                 const long long v = std::min(Quantia(300, 5000), Saldo(caixa));
@@ -734,11 +733,8 @@ private:
                 return true;
             }
             default: {
-                const int banco = Maior("banco", 1);
-                const long long v = Quantia(20, 900);
-                if (Saldo(banco) < v) return false;
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("juros_pagos"), banco, v, Historico(H_JUROS));
-                return true;
+                const int conta = DoPapel("juros_pagos");
+                return PagaDoBanco(dia, conta, Quantia(20, 900), H_JUROS);
             }
         }
     }

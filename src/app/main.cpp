@@ -8,11 +8,13 @@
 
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/ui/TraducoesQt.h"
 #include "shell/ui/MDISistema.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledra"));
+    ledra::ui::InstalaTraducoesQt(app);
     // The end of the program is the shutdown's, after question 1002, never the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
 

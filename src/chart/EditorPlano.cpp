@@ -19,6 +19,7 @@
 #include "data/Padroes.h"
 #include "platform/Progresso.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 
@@ -34,6 +35,11 @@ using db::Valor;
 db::Tabela& Plano(Sessao& s) {
     if (!s.Fonte.TabPlano || !s.Fonte.TabPlano->Aberta()) throw db::ErroBanco(db::ERRO_FECHADO, "Plano");
     return *s.Fonte.TabPlano;
+}
+
+db::Conexao& ConexaoDe(Sessao& s) {
+    if (!s.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Plano");
+    return *s.Conexao;
 }
 
 void Cancela(Sessao& s) {
@@ -465,16 +471,21 @@ bool EditorPlano::MarcaDelecao(const Faixas& faixas) {
     const std::string novo = marca ? "S" : "N";
     try {
         db::Tabela& t = Plano(sessao);
+        // Every selected account or none: the rows follow only once the marks are stored.
+        db::Transacao tr(ConexaoDe(sessao));
+        std::vector<long> marcadas;
         for (long n : sel) {
-            LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
+            const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
             if (!LocalizaConta(sessao, Valor(l.codigo), 3, false)) continue;
             if (t.Campo(plano::Deletado).ComoTexto() != novo) {
                 t.Edit();
                 t.Define(plano::Deletado, Valor(novo));
                 t.Update();
             }
-            l.deletado = marca;
+            marcadas.push_back(n);
         }
+        tr.Confirma();
+        for (long n : marcadas) linhas[static_cast<size_t>(n - 1)].deletado = marca;
         return true;
     } catch (const std::exception& e) {
         Cancela(sessao);
@@ -544,9 +555,10 @@ bool EditorPlano::InverteTipo(const Faixas& faixas, bool pergunta) {
                 }
             }
         }
-        bool mudou = false;
+        db::Transacao tr(ConexaoDe(sessao));
+        std::vector<long> mudadas;
         for (long n : sel) {
-            LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
+            const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
             if (!LocalizaConta(sessao, Valor(l.codigo), 3, true)) continue;
             const std::string conta = t.Campo(plano::Conta).ComoTexto();
             if (t.Campo(plano::Tipo).ComoTexto() == novo || texto::Comprimento(conta) <= 2) continue;
@@ -555,10 +567,11 @@ bool EditorPlano::InverteTipo(const Faixas& faixas, bool pergunta) {
             // The order key follows the type (a synthetic account sorts under its own number).
             t.Define(plano::ContaPai, Valor(ChaveOrdemConta(conta, novo)));
             t.Update();
-            l.tipo = novo == "S" ? "S" : "";
-            mudou = true;
+            mudadas.push_back(n);
         }
-        if (mudou) SomaPendente(sessao);
+        tr.Confirma();
+        for (long n : mudadas) linhas[static_cast<size_t>(n - 1)].tipo = novo == "S" ? "S" : "";
+        if (!mudadas.empty()) SomaPendente(sessao);
         return true;
     } catch (const std::exception& e) {
         Cancela(sessao);
@@ -578,19 +591,21 @@ bool EditorPlano::InverteNatureza(const Faixas& faixas, bool pergunta) {
         return false;
     try {
         db::Tabela& t = Plano(sessao);
-        bool mudou = false;
+        db::Transacao tr(ConexaoDe(sessao));
+        std::vector<long> mudadas;
         for (long n : sel) {
-            LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
+            const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
             if (!LocalizaConta(sessao, Valor(l.codigo), 3, true)) continue;
             if (t.Campo(plano::Natureza).ComoTexto() == novo) continue;
             t.Edit();
             t.Define(plano::Natureza, Valor(novo));
             t.Update();
-            l.natureza = novo;
-            mudou = true;
+            mudadas.push_back(n);
         }
+        tr.Confirma();
+        for (long n : mudadas) linhas[static_cast<size_t>(n - 1)].natureza = novo;
         // The nature decides whether an amount is added to or taken from the parents' sums.
-        if (mudou) SomaPendente(sessao);
+        if (!mudadas.empty()) SomaPendente(sessao);
         return true;
     } catch (const std::exception& e) {
         Cancela(sessao);

@@ -71,7 +71,10 @@ int LeGrupo(std::string_view s) {
 
 std::string ValorExtenso(Sessao& sessao, double valor) {
     Palavras p;
-    for (int i = 1; i <= QuantidadePalavras; ++i) p[i] = sessao.Mensagens->TextoMensagem(PrimeiraMensagemPalavras + i);
+    // The words are catalogue texts: a session without a message service still has them.
+    for (int i = 1; i <= QuantidadePalavras; ++i)
+        p[i] = sessao.Mensagens ? sessao.Mensagens->TextoMensagem(PrimeiraMensagemPalavras + i)
+                                : MontaTextoMensagem(PrimeiraMensagemPalavras + i);
     const std::string& singular = sessao.TextosMoeda[1];
     const std::string& plural = sessao.TextosMoeda[2];
     const std::string& centavo = sessao.TextosMoeda[3];

@@ -1,4 +1,6 @@
 #include "data/Abertura.h"
+
+#include <sys/stat.h>
 #include "platform/PassoLivre.h"
 
 #include <cstdio>
@@ -301,7 +303,7 @@ bool AbreFonteExclusiva(Sessao& s) {
     return aberta;
 }
 
-void EncerraSistema(Sessao& s, bool apagaEmUso) {
+void EncerraSistema(Sessao& s, bool apagaEmUso, int codigoSaida) {
     try {
         if (s.ArquivoErros) s.ArquivoErros->Fecha();
     } catch (...) {
@@ -313,13 +315,21 @@ void EncerraSistema(Sessao& s, bool apagaEmUso) {
     }
     if (apagaEmUso) {
         try {
+            // Only the file this session read: the launcher may have written a new one for
+            // another session since (a new file, renamed into place), which that session needs.
+            const fs::path emUso = ResolveCaminho(s.PastaPrograma, "EmUso.Txt");
+            struct stat st {};
+            const bool nosso = s.EmUsoInode == 0 ||
+                               (::lstat(emUso.c_str(), &st) == 0 &&
+                                static_cast<unsigned long long>(st.st_dev) == s.EmUsoDispositivo &&
+                                static_cast<unsigned long long>(st.st_ino) == s.EmUsoInode);
             std::error_code ec;
-            fs::remove(ResolveCaminho(s.PastaPrograma, "EmUso.Txt"), ec);
+            if (nosso) fs::remove(emUso, ec);
         } catch (...) {
         }
     }
-    if (s.Fim) s.Fim->Encerra(0);
-    TerminadorProcesso().Encerra(0);
+    if (s.Fim) s.Fim->Encerra(codigoSaida);
+    TerminadorProcesso().Encerra(codigoSaida);
 }
 
 void EncerraSistema(Sessao& s) { EncerraSistema(s, s.ApagaEmUso); }

@@ -59,7 +59,7 @@ void FechaDestino(Sessao& sessao);
 // buffered, puts the mouse pointer back, deletes "EmUso.Txt" from the program folder when
 // `apagaEmUso` (the start-up accepted it as this user's own), and ends through the session's
 // terminator. The one-argument form takes the flag from `Sessao::ApagaEmUso`.
-[[noreturn]] void EncerraSistema(Sessao& sessao, bool apagaEmUso);
+[[noreturn]] void EncerraSistema(Sessao& sessao, bool apagaEmUso, int codigoSaida = 0);
 [[noreturn]] void EncerraSistema(Sessao& sessao);
 
 // Closes the company set and the general set, passing over their failures, and ends the program

@@ -297,10 +297,18 @@ struct Linha {
     std::string historico;
     long long centavos = 0;
     std::vector<Parte> divDeb, divCred;
+    // False for the lines of a batch still being keyed at the end of the year: stored, not posted.
+    bool contabiliza = true;
 };
 
 enum Tema { TemaVendas, TemaCompras, TemaTesouraria, kTemas };
 
+// The year of a small trading company, month by month. Every line is generated in the order of
+// its day, with the running balance of each account at hand, so that the money that goes out has
+// come in before: a payment is never larger than what the bank holds at that moment, a client
+// pays at most what it owes, a supplier is paid at most what it is owed, the goods sold never
+// exceed the stock. Cash and bank therefore never end a day (nor a month) in the red. Sales pay
+// for purchases (about 55 % of sales), the payroll (about a tenth), the expenses and the taxes.
 class GeradorLancamentos {
 public:
     GeradorLancamentos(const std::vector<Conta>& contas, const std::vector<Centro>& centros, int ano,
@@ -324,7 +332,8 @@ public:
     }
 
     // The lines of month `mes`, `quantas` of them, ordered by day. `lotes` receives the batch
-    // numbers used with their descriptions.
+    // numbers used with their descriptions. In December (with enough lines) the payroll batch is
+    // still being keyed and the last sales batch is keyed but not yet posted.
     std::vector<Linha> Mes(int mes, long quantas, std::map<int, std::string>& lotes) {
         mes_ = mes;
         ultimoDia_ = UltimoDiaMes(Format(mes, "00") + std::to_string(ano_));
@@ -334,28 +343,68 @@ public:
         sequencia_.fill(0);
         proximoLote_ = 2;
         vendasMes_ = 0;
+        comprasMes_ = 0;
+        const bool emAberto = mes == 12 && quantas >= kLinhasLotesAbertos;
 
         // The month's fixed entries take at most 60 % of its lines, in this order of priority.
         const long fixas = quantas * 6 / 10;
         auto cabe = [&](long n) { return static_cast<long>(linhas_.size()) + n <= fixas; };
         if (mes == 1 && cabe(1)) Capital();
-        if (cabe(6)) Folha();
+        if (cabe(6)) Folha(emAberto);
         const bool fechamento = cabe(10);
-        long reservadas = fechamento ? 4 : 0;
-        if (cabe(reservadas + 7)) Recolhimentos();
-        if (cabe(reservadas + 4)) Depreciacao();
-        while (static_cast<long>(linhas_.size()) + reservadas < quantas) Avulsa();
+        const long reservadas = fechamento ? 4 : 0;
+        std::vector<Devido> devidos;
+        if (cabe(reservadas + 7)) devidos = Recolhimentos();
+        const long aPagar = static_cast<long>(devidos.size());
+        if (cabe(reservadas + aPagar + 4)) Depreciacao();
+
+        // The single entries on days drawn beforehand and taken in order; what is due is paid
+        // when its day comes among them.
+        std::vector<int> dias(static_cast<size_t>(
+            std::max(0L, quantas - static_cast<long>(linhas_.size()) - reservadas - aPagar)));
+        for (int& d : dias) d = Dia();
+        std::sort(dias.begin(), dias.end());
+        size_t proximo = 0;
+        auto pagaAte = [&](int dia) {
+            while (proximo < devidos.size() && devidos[proximo].dia <= dia) Paga(devidos[proximo++]);
+        };
+        for (int d : dias) {
+            pagaAte(d);
+            Avulsa(d);
+        }
+        pagaAte(ultimoDia_);
         if (fechamento) Apuracoes();
-        // Nothing sold, or fewer lines than planned: the rest are single entries.
-        while (static_cast<long>(linhas_.size()) < quantas) Avulsa();
+        // Fewer lines than planned (nothing sold, a payroll still being keyed): single entries on
+        // the last day fill the month.
+        while (static_cast<long>(linhas_.size()) < quantas) Avulsa(ultimoDia_);
         linhas_.resize(static_cast<size_t>(quantas));
 
+        if (emAberto) {
+            // The last sales batch of the year is keyed but waits for its posting.
+            int ultimo = -1;
+            for (const auto& [lote, nome] : lotes)
+                if (nome.rfind("Vendas", 0) == 0) ultimo = lote;
+            for (Linha& l : linhas_)
+                if (l.lote == ultimo) l.contabiliza = false;
+        }
         std::stable_sort(linhas_.begin(), linhas_.end(), [](const Linha& a, const Linha& b) { return a.dia < b.dia; });
         return std::move(linhas_);
     }
 
 private:
+    // Lines of December from which a batch is left open.
+    static constexpr long kLinhasLotesAbertos = 15;
+    static constexpr long long kCentavosMinimos = 10000;  // R$ 100,00: smaller payments are not made
+
+    struct Devido {
+        int dia;
+        long long* valor;
+        const char* papel;
+        HistoricoDemo historico;
+    };
+
     int DoPapel(const char* papel) { return sorte_.Um(papeis_[papel]); }
+    int Primeira(const char* papel) { return papeis_[papel].front(); }
     long Codigo(int i) const { return contas_[static_cast<size_t>(i)].codigo; }
     const std::string& Nome(int i) const { return contas_[static_cast<size_t>(i)].descricao; }
     int Dia() { return static_cast<int>(sorte_.Entre(1, ultimoDia_)); }
@@ -364,6 +413,20 @@ private:
         return sorte_.Entre(minimoReais * 100, maximoReais * 100);
     }
     std::string Historico(HistoricoDemo h) const { return std::string(HistoricosDemo()[static_cast<size_t>(h)]); }
+
+    // The running balance of an account (debits less credits) and the account of a role with the
+    // largest balance on the debit (`sinal` 1) or the credit side (-1).
+    long long Saldo(int conta) const {
+        auto it = saldo_.find(conta);
+        return it == saldo_.end() ? 0 : it->second;
+    }
+    int Maior(const char* papel, int sinal) {
+        const std::vector<int>& lista = papeis_[papel];
+        int melhor = lista.front();
+        for (int c : lista)
+            if (sinal * Saldo(c) > sinal * Saldo(melhor)) melhor = c;
+        return melhor;
+    }
 
     // A batch of multiple entries of the theme (or batch 0 for a share of the entries), counted.
     int Lote(Tema tema, long linhas) {
@@ -429,60 +492,79 @@ private:
         l.centavos = centavos;
         l.historico = std::move(historico);
         l.documento = std::move(documento);
-        if (debite >= 0) l.divDeb = Divide(debite, centavos);
-        if (credite >= 0) l.divCred = Divide(credite, centavos);
+        if (debite >= 0) {
+            l.divDeb = Divide(debite, centavos);
+            saldo_[debite] += centavos;
+        }
+        if (credite >= 0) {
+            l.divCred = Divide(credite, centavos);
+            saldo_[credite] -= centavos;
+        }
         linhas_.push_back(std::move(l));
         return linhas_.back();
     }
 
     void Capital() {
-        Nova(2, 0, 'A', papeis_["banco"].front(), DoPapel("capital"), 50000000, Historico(H_CAPITAL),
-             "ALT001");
+        Nova(1, 0, 'A', Primeira("banco"), DoPapel("capital"), 50000000, Historico(H_CAPITAL), "ALT001");
     }
 
     // The payroll: one batch of debit-only and credit-only lines that balance, and the charges.
-    void Folha() {
+    // `emAberto`: the batch is still being keyed (the net salaries not yet in, nothing posted), so
+    // nothing of it is left to pay next month.
+    void Folha(bool emAberto) {
         const int lote = 1;
         (*lotes_)[lote] = "Folha de pagamento - " + MesAno();
         const long long bruto = Quantia(48000, 56000);
         const long long inss = bruto * 9 / 100, irrf = bruto * 5 / 100, liquido = bruto - inss - irrf;
         const long long fgts = bruto * 8 / 100, patronal = bruto * 20 / 100;
         const std::string ref = " - " + MesAno();
-        Nova(ultimoDia_, lote, 'D', DoPapel("salarios"), -1, bruto, Historico(H_FOLHA) + ref);
-        Nova(ultimoDia_, lote, 'C', -1, DoPapel("inss_recolher"), inss, Historico(H_INSS_RETIDO) + ref);
-        Nova(ultimoDia_, lote, 'C', -1, DoPapel("irrf_recolher"), irrf, Historico(H_IRRF_RETIDO) + ref);
-        Nova(ultimoDia_, lote, 'C', -1, DoPapel("salarios_pagar"), liquido, Historico(H_SALARIOS_LIQUIDOS) + ref);
-        Nova(ultimoDia_, lote, 'A', DoPapel("fgts_despesa"), DoPapel("fgts_recolher"), fgts, Historico(H_FGTS) + ref);
-        Nova(ultimoDia_, lote, 'A', DoPapel("inss_despesa"), DoPapel("inss_recolher"), patronal, Historico(H_INSS_PATRONAL) + ref);
+        const size_t primeira = linhas_.size();
+        Nova(ultimoDia_, lote, 'D', Primeira("salarios"), -1, bruto, Historico(H_FOLHA) + ref);
+        Nova(ultimoDia_, lote, 'C', -1, Primeira("inss_recolher"), inss, Historico(H_INSS_RETIDO) + ref);
+        Nova(ultimoDia_, lote, 'C', -1, Primeira("irrf_recolher"), irrf, Historico(H_IRRF_RETIDO) + ref);
+        if (!emAberto)
+            Nova(ultimoDia_, lote, 'C', -1, Primeira("salarios_pagar"), liquido, Historico(H_SALARIOS_LIQUIDOS) + ref);
+        Nova(ultimoDia_, lote, 'A', Primeira("fgts_despesa"), Primeira("fgts_recolher"), fgts, Historico(H_FGTS) + ref);
+        Nova(ultimoDia_, lote, 'A', Primeira("inss_despesa"), Primeira("inss_recolher"), patronal,
+             Historico(H_INSS_PATRONAL) + ref);
+        if (emAberto) {
+            for (size_t i = primeira; i < linhas_.size(); ++i) linhas_[i].contabiliza = false;
+            return;
+        }
         salarios_ += liquido;
         inss_ += inss + patronal;
         irrf_ += irrf;
         fgts_ += fgts;
     }
 
-    // What last month's payroll and taxes left to pay.
-    void Recolhimentos() {
-        const int banco = papeis_["banco"].front();
-        auto paga = [&](long long& valor, int dia, const char* conta, HistoricoDemo h) {
-            if (valor <= 0) return;
-            Nova(std::min(dia, ultimoDia_), Lote(TemaTesouraria, 1), 'A', DoPapel(conta), banco, valor, Historico(h));
-            valor = 0;
+    // What last month's payroll and taxes left to pay, by day.
+    std::vector<Devido> Recolhimentos() {
+        std::vector<Devido> r;
+        auto devido = [&](long long& valor, int dia, const char* conta, HistoricoDemo h) {
+            if (valor > 0) r.push_back({std::min(dia, ultimoDia_), &valor, conta, h});
         };
-        paga(salarios_, 5, "salarios_pagar", H_PAGAMENTO_SALARIOS);
-        paga(fgts_, 7, "fgts_recolher", H_RECOLHE_FGTS);
-        paga(icms_, 10, "icms_recolher", H_RECOLHE_ICMS);
-        paga(inss_, 20, "inss_recolher", H_RECOLHE_INSS);
-        paga(irrf_, 20, "irrf_recolher", H_RECOLHE_IRRF);
-        if (pisCofins_[0] > 0) {
-            Nova(std::min(25, ultimoDia_), Lote(TemaTesouraria, 1), 'A', DoPapel("pis_recolher"), banco, pisCofins_[0],
-                 Historico(H_RECOLHE_PIS_COFINS));
-            pisCofins_[0] = 0;
+        devido(salarios_, 5, "salarios_pagar", H_PAGAMENTO_SALARIOS);
+        devido(fgts_, 7, "fgts_recolher", H_RECOLHE_FGTS);
+        devido(icms_, 10, "icms_recolher", H_RECOLHE_ICMS);
+        devido(inss_, 20, "inss_recolher", H_RECOLHE_INSS);
+        devido(irrf_, 20, "irrf_recolher", H_RECOLHE_IRRF);
+        devido(pisCofins_[0], 25, "pis_recolher", H_RECOLHE_PIS_COFINS);
+        devido(pisCofins_[1], 25, "cofins_recolher", H_RECOLHE_PIS_COFINS);
+        std::stable_sort(r.begin(), r.end(), [](const Devido& a, const Devido& b) { return a.dia < b.dia; });
+        return r;
+    }
+
+    // Pays what is due as far as the bank holds it (the rest waits for next month); with almost
+    // nothing in the bank the day's line is a single entry instead.
+    void Paga(const Devido& d) {
+        const int banco = Maior("banco", 1);
+        const long long valor = std::min(*d.valor, Saldo(banco));
+        if (valor < std::min(*d.valor, kCentavosMinimos)) {
+            Avulsa(d.dia);
+            return;
         }
-        if (pisCofins_[1] > 0) {
-            Nova(std::min(25, ultimoDia_), Lote(TemaTesouraria, 1), 'A', DoPapel("cofins_recolher"), banco, pisCofins_[1],
-                 Historico(H_RECOLHE_PIS_COFINS));
-            pisCofins_[1] = 0;
-        }
+        Nova(d.dia, Lote(TemaTesouraria, 1), 'A', Primeira(d.papel), banco, valor, Historico(d.historico));
+        *d.valor -= valor;
     }
 
     void Depreciacao() {
@@ -493,15 +575,20 @@ private:
                  Historico(H_DEPRECIACAO) + " - " + MesAno());
     }
 
-    // The month's sales taxes and the cost of the goods sold.
+    // The month's sales taxes and the cost of the goods sold (never more than the stock holds).
+    // ICMS is due on the sales less the purchases of the month (the credit of the purchases).
     void Apuracoes() {
         if (vendasMes_ <= 0) return;
         const std::string ref = " - " + MesAno();
-        const long long icms = vendasMes_ * 18 / 100, pis = vendasMes_ * 165 / 10000, cofins = vendasMes_ * 760 / 10000;
-        Nova(ultimoDia_, 0, 'A', DoPapel("cmv"), DoPapel("estoque"), vendasMes_ * 60 / 100, Historico(H_CMV) + ref);
-        Nova(ultimoDia_, 0, 'A', DoPapel("icms_vendas"), DoPapel("icms_recolher"), icms, Historico(H_ICMS_VENDAS) + ref);
-        Nova(ultimoDia_, 0, 'A', DoPapel("pis_vendas"), DoPapel("pis_recolher"), pis, Historico(H_PIS) + ref);
-        Nova(ultimoDia_, 0, 'A', DoPapel("cofins_vendas"), DoPapel("cofins_recolher"), cofins, Historico(H_COFINS) + ref);
+        const int estoque = Primeira("estoque");
+        const long long cmv = std::min(vendasMes_ * 55 / 100, Saldo(estoque));
+        const long long icms = std::max(0LL, vendasMes_ - comprasMes_) * 18 / 100;
+        const long long pis = vendasMes_ * 165 / 10000, cofins = vendasMes_ * 760 / 10000;
+        if (cmv > 0) Nova(ultimoDia_, 0, 'A', DoPapel("cmv"), estoque, cmv, Historico(H_CMV) + ref);
+        if (icms > 0)
+            Nova(ultimoDia_, 0, 'A', DoPapel("icms_vendas"), Primeira("icms_recolher"), icms, Historico(H_ICMS_VENDAS) + ref);
+        Nova(ultimoDia_, 0, 'A', DoPapel("pis_vendas"), Primeira("pis_recolher"), pis, Historico(H_PIS) + ref);
+        Nova(ultimoDia_, 0, 'A', DoPapel("cofins_vendas"), Primeira("cofins_recolher"), cofins, Historico(H_COFINS) + ref);
         icms_ += icms;
         pisCofins_[0] += pis;
         pisCofins_[1] += cofins;
@@ -509,14 +596,15 @@ private:
 
     std::string NotaFiscal() { return Format(++notaFiscal_, "000000"); }
 
-    // One single entry of the everyday kinds.
-    void Avulsa() {
+    // One single entry of the everyday kinds, on `dia`; a kind that the balances do not allow
+    // that day (nothing to collect, no money for the payment) gives way to a sale on credit.
+    void Avulsa(int dia) {
         struct Tipo {
             int peso;
             int codigo;
         };
-        static constexpr Tipo kTipos[] = {{18, 0}, {6, 1}, {5, 2}, {16, 3}, {12, 4}, {12, 5}, {1, 6}, {12, 7}, {5, 8},
-                                          {3, 9},  {1, 10}, {3, 11}, {4, 12}, {2, 13}, {2, 14}, {2, 15}, {2, 16}, {2, 17}, {1, 18}};
+        static constexpr Tipo kTipos[] = {{18, 0}, {6, 1}, {5, 2}, {18, 3}, {11, 4}, {12, 5}, {1, 6}, {10, 7}, {4, 8},
+                                          {3, 9},  {1, 10}, {3, 11}, {3, 12}, {2, 13}, {2, 14}, {2, 15}, {2, 16}, {2, 17}, {1, 18}};
         int total = 0;
         for (const Tipo& t : kTipos) total += t.peso;
         long long r = sorte_.Entre(1, total);
@@ -527,7 +615,18 @@ private:
                 break;
             }
         }
-        const int dia = Dia();
+        if (!Lanca(tipo, dia)) Lanca(0, dia);
+    }
+
+    // A payment from the bank that holds most, when it holds the amount.
+    bool PagaDoBanco(int dia, int debito, long long centavos, HistoricoDemo historico) {
+        const int banco = Maior("banco", 1);
+        if (Saldo(banco) < centavos) return false;
+        Nova(dia, Lote(TemaTesouraria, 1), 'A', debito, banco, centavos, Historico(historico));
+        return true;
+    }
+
+    bool Lanca(int tipo, int dia) {
         switch (tipo) {
             case 0: {  // sale on credit
                 const int cliente = DoPapel("cliente");
@@ -536,86 +635,107 @@ private:
                 vendasMes_ += v;
                 Nova(dia, Lote(TemaVendas, 1), 'A', cliente, DoPapel("receita_mercadorias"), v,
                      Historico(H_VENDA) + " " + nf + " - " + Nome(cliente), nf);
-                break;
+                return true;
             }
             case 1: {  // cash sale
                 const std::string nf = NotaFiscal();
                 const long long v = Quantia(100, 3000);
                 vendasMes_ += v;
-                Nova(dia, Lote(TemaVendas, 1), 'A', DoPapel("caixa"), DoPapel("receita_mercadorias"), v,
+                Nova(dia, Lote(TemaVendas, 1), 'A', Primeira("caixa"), DoPapel("receita_mercadorias"), v,
                      Historico(H_VENDA_VISTA) + " " + nf, nf);
-                break;
+                return true;
             }
             case 2: {  // services
                 const int cliente = DoPapel("cliente");
                 const std::string nf = NotaFiscal();
                 Nova(dia, Lote(TemaVendas, 1), 'A', cliente, DoPapel("receita_servicos"), Quantia(1500, 20000),
                      Historico(H_SERVICO) + " " + nf + " - " + Nome(cliente), nf);
-                break;
+                return true;
             }
-            case 3: {  // a client pays
-                const int cliente = DoPapel("cliente");
-                Nova(dia, Lote(TemaVendas, 1), 'A', DoPapel("banco"), cliente, Quantia(500, 25000),
+            case 3: {  // the client that owes most pays most of it
+                const int cliente = Maior("cliente", 1);
+                const long long deve = Saldo(cliente);
+                if (deve < kCentavosMinimos) return false;
+                const long long v = std::max(kCentavosMinimos, deve * sorte_.Entre(60, 100) / 100);
+                Nova(dia, Lote(TemaVendas, 1), 'A', DoPapel("banco"), cliente, std::min(v, deve),
                      Historico(H_RECEBIMENTO) + " - " + Nome(cliente));
-                break;
+                return true;
             }
             case 4: {  // purchase of goods
                 const int fornecedor = DoPapel("fornecedor");
                 const std::string nf = Format(sorte_.Entre(1000, 999999), "000000");
-                Nova(dia, Lote(TemaCompras, 1), 'A', DoPapel("estoque"), fornecedor, Quantia(1000, 40000),
+                const long long v = Quantia(1000, 30000);
+                comprasMes_ += v;
+                Nova(dia, Lote(TemaCompras, 1), 'A', Primeira("estoque"), fornecedor, v,
                      Historico(H_COMPRA) + " " + nf + " - " + Nome(fornecedor), nf);
-                break;
+                return true;
             }
-            case 5: {  // paying a supplier
-                const int fornecedor = DoPapel("fornecedor");
-                Nova(dia, Lote(TemaCompras, 1), 'A', fornecedor, DoPapel("banco"), Quantia(1000, 35000),
-                     Historico(H_PAGAMENTO) + " - " + Nome(fornecedor));
-                break;
+            case 5: {  // the supplier owed most is paid, as far as the bank holds it
+                const int fornecedor = Maior("fornecedor", -1);
+                const int banco = Maior("banco", 1);
+                const long long v = std::min(-Saldo(fornecedor) * sorte_.Entre(60, 100) / 100, Saldo(banco));
+                if (v < kCentavosMinimos) return false;
+                Nova(dia, Lote(TemaCompras, 1), 'A', fornecedor, banco, v, Historico(H_PAGAMENTO) + " - " + Nome(fornecedor));
+                return true;
             }
             case 6: {  // fixed assets
                 const int fornecedor = DoPapel("fornecedor");
                 const std::string nf = Format(sorte_.Entre(1000, 999999), "000000");
                 Nova(dia, Lote(TemaCompras, 1), 'A', DoPapel("imobilizado"), fornecedor, Quantia(1500, 25000),
                      Historico(H_IMOBILIZADO) + " " + nf + " - " + Nome(fornecedor), nf);
-                break;
+                return true;
             }
             case 7:
             case 8:
             case 9:
             case 10:
-            case 11: {  // expenses paid from the bank
+            case 11: {  // expenses paid from the bank, or left to pay to a supplier
                 static constexpr const char* kPapeis[] = {"desp_adm", "desp_com", "desp_pessoal", "desp_trib", "custo_producao"};
-                static constexpr long long kMaximo[] = {6000, 8000, 9000, 3000, 12000};
+                static constexpr long long kMaximo[] = {2500, 3000, 2500, 1200, 4000};
                 const int conta = DoPapel(kPapeis[tipo - 7]);
-                const int lote = Lote(TemaTesouraria, 1);
-                Nova(dia, lote, 'A', conta, DoPapel("banco"), Quantia(80, kMaximo[tipo - 7]),
-                     Historico(H_DESPESA) + " - " + Nome(conta));
-                break;
+                const long long v = Quantia(80, kMaximo[tipo - 7]);
+                const int banco = Maior("banco", 1);
+                const int credito = Saldo(banco) >= v ? banco : DoPapel("fornecedor");
+                Nova(dia, Lote(TemaTesouraria, 1), 'A', conta, credito, v, Historico(H_DESPESA) + " - " + Nome(conta));
+                return true;
             }
-            case 12:
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("tarifas"), DoPapel("banco"), Quantia(5, 150), Historico(H_TARIFA));
-                break;
-            case 13:
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("aplicacao"), DoPapel("rendimentos"), Quantia(50, 2500),
-                     Historico(H_RENDIMENTO));
-                break;
-            case 14:
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("aplicacao"), DoPapel("banco"), Quantia(5000, 50000),
-                     Historico(H_APLICACAO));
-                break;
-            case 15:
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("banco"), DoPapel("aplicacao"), Quantia(5000, 40000),
-                     Historico(H_RESGATE));
-                break;
-            case 16:
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("caixa"), DoPapel("banco"), Quantia(200, 3000), Historico(H_SAQUE));
-                break;
-            case 17:
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("banco"), DoPapel("caixa"), Quantia(300, 5000), Historico(H_DEPOSITO));
-                break;
-            default:
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("juros_pagos"), DoPapel("banco"), Quantia(20, 900), Historico(H_JUROS));
-                break;
+            case 12: {
+                const int conta = DoPapel("tarifas");  // drawn before the amount: a fixed order
+                return PagaDoBanco(dia, conta, Quantia(5, 150), H_TARIFA);
+            }
+            case 13: {  // the yield of what is invested
+                const int aplicacao = Maior("aplicacao", 1);
+                const long long v = Saldo(aplicacao) * sorte_.Entre(3, 9) / 1000;
+                if (v < 100) return false;
+                Nova(dia, Lote(TemaTesouraria, 1), 'A', aplicacao, DoPapel("rendimentos"), v, Historico(H_RENDIMENTO));
+                return true;
+            }
+            case 14: {  // what the bank holds beyond R$ 100.000,00 may be invested
+                const int banco = Maior("banco", 1);
+                const long long v = std::min(Quantia(5000, 50000), Saldo(banco) - 10000000);
+                if (v < kCentavosMinimos) return false;
+                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("aplicacao"), banco, v, Historico(H_APLICACAO));
+                return true;
+            }
+            case 15: {
+                const int aplicacao = Maior("aplicacao", 1);
+                const long long v = std::min(Quantia(5000, 40000), Saldo(aplicacao));
+                if (v < kCentavosMinimos) return false;
+                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("banco"), aplicacao, v, Historico(H_RESGATE));
+                return true;
+            }
+            case 16: return PagaDoBanco(dia, Primeira("caixa"), Quantia(200, 3000), H_SAQUE);
+            case 17: {
+                const int caixa = Primeira("caixa");
+                const long long v = std::min(Quantia(300, 5000), Saldo(caixa));
+                if (v < kCentavosMinimos) return false;
+                Nova(dia, Lote(TemaTesouraria, 1), 'A', DoPapel("banco"), caixa, v, Historico(H_DEPOSITO));
+                return true;
+            }
+            default: {
+                const int conta = DoPapel("juros_pagos");
+                return PagaDoBanco(dia, conta, Quantia(20, 900), H_JUROS);
+            }
         }
     }
 
@@ -630,6 +750,7 @@ private:
     Sorteio sorte_;
     std::unordered_map<std::string, std::vector<int>> papeis_;
     std::vector<std::string> todos_, producao_;
+    std::unordered_map<int, long long> saldo_;
 
     int mes_ = 1;
     int ultimoDia_ = 31;
@@ -638,7 +759,7 @@ private:
     std::array<Atual, kTemas> atual_{};
     std::array<int, kTemas> sequencia_{};
     int proximoLote_ = 2;
-    long long vendasMes_ = 0;
+    long long vendasMes_ = 0, comprasMes_ = 0;
     long notaFiscal_ = 1000;
     // Left to pay next month.
     long long salarios_ = 0, inss_ = 0, irrf_ = 0, fgts_ = 0, icms_ = 0;
@@ -928,6 +1049,7 @@ private:
                                                      {clan::Centro, p.centro},
                                                      {clan::Valor, Reais(p.centavos)}});
 
+                if (!l.contabiliza) continue;
                 lan.IrPara(marcador);
                 FalhaSaldos falha;
                 if (!execucao.Contabiliza(true, ModoSaldos::Silencioso, &falha))

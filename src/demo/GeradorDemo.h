@@ -14,9 +14,11 @@
 // - "Ledra/Fonte001": a Brazilian chart of accounts in the default mask (synthetic and analytic
 //   accounts, reduced codes by 10 within each group), cost centres with the balance rows of the
 //   accounts kept by centre, standard histories and descriptions, and the journal of the demo
-//   year: monthly batches with their covers, single entries in batch 0, some sides split over
-//   cost centres, every entry posted through the posting core, so that the balances are exactly
-//   the postings.
+//   year of a small trading company: monthly batches with their covers, single entries in batch
+//   0, some sides split over cost centres; money comes in before it goes out, so cash and bank
+//   never end a month in the red. Every entry is posted through the posting core, so that the
+//   balances are exactly the postings, except December's batches still open (the payroll being
+//   keyed, the last sales batch waiting for its posting) when the month has 15 lines or more.
 //
 // Every database is opened through the system's own opening routines, so each table has the
 // structure of the catalogue. The contents are fixed by the seed: the same options give the same
@@ -35,7 +37,7 @@ inline constexpr const char* kBitUsuarioDemo = "1";
 inline constexpr int kEmpresaDemo = 1;
 
 struct OpcoesDemo {
-    // Journal lines of the year (every one posted).
+    // Journal lines of the year.
     long lancamentos = 2400;
     // Accounts of the chart; a number below the built-in chart's size gives that chart, a larger
     // one grows it with clients, suppliers and administrative expenses.

@@ -100,6 +100,10 @@ public:
     std::filesystem::path PastaDados;     // PastaRaiz / "Ledra": "Basico/", "Textos/", "FonteNNN/"
     // The start-up accepted "EmUso.Txt" as this user's own: EncerraSistema deletes it.
     bool ApagaEmUso = false;
+    // The hand-off file this session read (device and inode; 0 when none): the end deletes
+    // "EmUso.Txt" only while it is still that file, never one the launcher wrote since for
+    // another session that may not have read it yet.
+    unsigned long long EmUsoDispositivo = 0, EmUsoInode = 0;
 
     // ---- user (from the launcher's hand-off file)
     std::string CodigoProduto = "Ledra";

@@ -213,6 +213,22 @@ std::string LimpaTextoEditado(std::string_view texto) {
     return std::string(texto);
 }
 
+int CampoDaLinhaCentro(int folha, int linha) {
+    const int posicao = folha == 1 ? ccu::Descricao : ccu::Centro + (linha - 1);
+    return posicao < ccu::Descricao || posicao > ccu::CodigoRecolhimento ? -1 : posicao;
+}
+
+std::vector<std::string> FichaCentro(Sessao& sessao) {
+    std::vector<std::string> linhas;
+    db::Tabela& t = Centros(sessao);
+    for (int r = 1; r <= kLinhasFichaCentro; ++r) {
+        const db::Valor v = t.Campo(ccu::Centro + (r - 1));
+        linhas.push_back(v.Nulo() ? std::string() : v.ComoTexto());
+    }
+    linhas[static_cast<size_t>(ccu::UF - ccu::Centro)] = DescricaoUF(sessao, linhas[static_cast<size_t>(ccu::UF - ccu::Centro)]);
+    return linhas;
+}
+
 std::string DescricaoUF(Sessao& sessao, std::string_view texto) {
     const std::string uf = texto::Maiusculas(texto::Esquerda(TiraEspacos(texto), 2));
     if (uf.empty() || !sessao.TabEstados) return {};
@@ -246,8 +262,12 @@ std::optional<std::string> GravaCampoCentro(Sessao& sessao, const std::string& c
     return mostrado;
 }
 
-std::optional<UsoCentro> ProcuraUsoCentros(Sessao& sessao, const std::vector<std::string>& centros,
-                                           const ProgressoCentros& progresso) {
+namespace {
+
+// The use check over the company's files; `soDaSessao` keeps it to the files the session already
+// has open, which can be read inside a transaction without attaching anything more.
+std::optional<UsoCentro> ProcuraUso(Sessao& sessao, const std::vector<std::string>& centros,
+                                    const ProgressoCentros& progresso, bool soDaSessao) {
     std::vector<std::string> analiticos;
     for (const auto& c : centros)
         if (CentroAnalitico(c)) analiticos.push_back(c);
@@ -278,6 +298,7 @@ std::optional<UsoCentro> ProcuraUsoCentros(Sessao& sessao, const std::vector<std
 
     for (std::size_t i = 0; i < arquivos.size(); ++i) {
         const ArquivoAno& a = arquivos[i];
+        if (soDaSessao && !a.daSessao) continue;
         avisa(i + 1, a.nome);
         ArquivoAberto f(sessao, a);
         const std::string arquivo = a.daSessao ? "" : a.nome;
@@ -311,17 +332,32 @@ std::optional<UsoCentro> ProcuraUsoCentros(Sessao& sessao, const std::vector<std
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<UsoCentro> ProcuraUsoCentros(Sessao& sessao, const std::vector<std::string>& centros,
+                                           const ProgressoCentros& progresso) {
+    return ProcuraUso(sessao, centros, progresso, false);
+}
+
 bool DeletaCentros(Sessao& sessao, const std::vector<std::string>& centros, const ProgressoCentros& progresso) {
-    if (auto uso = ProcuraUsoCentros(sessao, centros, progresso)) {
+    auto emUso = [&](const std::optional<UsoCentro>& uso) {
+        if (!uso) return false;
         if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(kMensagemEmUso, uso->centro, uso->onde, uso->arquivo);
-        return false;
-    }
+        return true;
+    };
+    // Every year's files are read first: the other years' files are attached only for the check,
+    // and a transaction keeps each file it read attached to its end, so reading them all inside it
+    // could exhaust the session's attached files.
+    if (emUso(ProcuraUso(sessao, centros, progresso, false))) return false;
     db::Tabela& t = Centros(sessao);
     if (!sessao.Fonte.TabCentrosCta || !sessao.Fonte.TabCentrosCta->Aberta())
         throw db::ErroBanco(db::ERRO_FECHADO, "Tabela não aberta: CentrosCta");
     db::Tabela& cta = *sessao.Fonte.TabCentrosCta;
     {
         db::Transacao transacao(*sessao.Conexao);
+        // The files being keyed into now, read again with the deletion: a use stored since the
+        // first pass stops it, and nothing is removed.
+        if (emUso(ProcuraUso(sessao, centros, nullptr, true))) return false;
         cta.Index("Centro");
         for (const auto& c : centros) {
             if (c.empty()) continue;

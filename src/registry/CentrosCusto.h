@@ -58,6 +58,15 @@ std::string DescricaoUF(Sessao& sessao, std::string_view texto);
 std::optional<std::string> GravaCampoCentro(Sessao& sessao, const std::string& centro, int posicao,
                                             std::string_view texto);
 
+// The registration sheet of the centre register: row r (1 to 13) shows field r - 1 of the
+// centre (row 9 the state's description). `CampoDaLinhaCentro` answers the field a typed cell
+// writes: on sheet 1 the name, on sheet 2 the field of the row when it is one of the editable
+// ones (the name to the collection code); -1 for a cell that writes nothing.
+inline constexpr int kLinhasFichaCentro = 13;
+int CampoDaLinhaCentro(int folha, int linha);
+// The registration sheet's texts of the register's current centre, rows 1 to 13.
+std::vector<std::string> FichaCentro(Sessao& sessao);
+
 // ---- deletion
 // The first use found of one of the centres being deleted.
 struct UsoCentro {

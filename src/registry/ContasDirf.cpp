@@ -5,6 +5,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 
 #include <cstdlib>
@@ -59,43 +60,50 @@ int ContasDirf::Inclui(const std::vector<std::string>& itens) {
     if (!PodeGravar()) return 0;
     db::Tabela& t = *s_.Fonte.TabCentrosCta;
     db::Tabela& saldos = *s_.Fonte.TabSaldosCentro;
-    int incluidas = 0;
-    for (const std::string& item : itens) {
-        const long codigo = item.size() > 4 ? std::atol(item.substr(4, 6).c_str()) : 0;
-        if (codigo <= 0 || AchaPar(t, centro_, codigo)) continue;
-        if (!TemSaldoCentro(saldos, codigo, centro_)) {
-            const std::string conta = TiraEspacos(item.size() > 15 ? item.substr(15, 18) : std::string());
-            if (s_.Mensagens) s_.Mensagens->MostraMensagem(1345, centro_, conta);
-            continue;
-        }
-        try {
+    // The whole drop is stored or none of it: a failure part-way takes back the pairs already added.
+    try {
+        db::Transacao transacao(*s_.Conexao);
+        int incluidas = 0;
+        for (const std::string& item : itens) {
+            const long codigo = item.size() > 4 ? std::atol(item.substr(4, 6).c_str()) : 0;
+            if (codigo <= 0 || AchaPar(t, centro_, codigo)) continue;
+            if (!TemSaldoCentro(saldos, codigo, centro_)) {
+                const std::string conta = TiraEspacos(item.size() > 15 ? item.substr(15, 18) : std::string());
+                if (s_.Mensagens) s_.Mensagens->MostraMensagem(1345, centro_, conta);
+                continue;
+            }
             t.AddNew();
             t.Define("Centro", db::Valor(centro_));
             t.Define("Código", db::Valor(codigo));
             t.Update();
             ++incluidas;
-        } catch (const db::ErroBanco& e) {
-            t.CancelUpdate();
-            if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
         }
+        transacao.Confirma();
+        return incluidas;
+    } catch (const db::ErroBanco& e) {
+        if (t.EditMode() != 0) t.CancelUpdate();
+        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        return 0;
     }
-    return incluidas;
 }
 
 int ContasDirf::Remove(const std::vector<long>& codigos) {
     if (!PodeGravar()) return 0;
     db::Tabela& t = *s_.Fonte.TabCentrosCta;
-    int removidas = 0;
-    for (long codigo : codigos) {
-        if (codigo <= 0 || !AchaPar(t, centro_, codigo)) continue;
-        try {
+    try {
+        db::Transacao transacao(*s_.Conexao);
+        int removidas = 0;
+        for (long codigo : codigos) {
+            if (codigo <= 0 || !AchaPar(t, centro_, codigo)) continue;
             t.Delete();
             ++removidas;
-        } catch (const db::ErroBanco& e) {
-            if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
         }
+        transacao.Confirma();
+        return removidas;
+    } catch (const db::ErroBanco& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        return 0;
     }
-    return removidas;
 }
 
 }  // namespace ledra

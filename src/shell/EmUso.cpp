@@ -82,6 +82,8 @@ ResultadoEmUso LeArquivoEmUso(const fs::path& arquivo, DadosEmUso& dados) {
     if (::fstat(fd, &st) != 0) return ResultadoEmUso::Estranho;
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return ResultadoEmUso::Estranho;
+    dados.dispositivo = static_cast<unsigned long long>(st.st_dev);
+    dados.inode = static_cast<unsigned long long>(st.st_ino);
     if (st.st_size > kTamanhoMaximo) return ResultadoEmUso::Invalido;
 
     std::string bytes;
@@ -107,6 +109,8 @@ ResultadoEmUso LeArquivoEmUso(const fs::path& arquivo, DadosEmUso& dados) {
     r.direitos = DireitosCompletos(linhas[4]);
     r.bitUsuario = linhas[13].substr(0, 1);
     if (!BitValido(r.bitUsuario)) return ResultadoEmUso::Invalido;
+    r.dispositivo = dados.dispositivo;
+    r.inode = dados.inode;
     dados = std::move(r);
     return ResultadoEmUso::Aceito;
 }

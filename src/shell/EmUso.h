@@ -27,6 +27,9 @@ struct DadosEmUso {
     std::string nomeUsuario;
     std::string direitos;   // kTamanhoDireitos bytes, may hold bytes of value 0
     std::string bitUsuario; // "1".."8"
+    // The file read (device and inode), set once it is known to be the user's own (Aceito and
+    // Invalido alike), so that the end deletes only this file.
+    unsigned long long dispositivo = 0, inode = 0;
 };
 
 enum class ResultadoEmUso {

@@ -44,10 +44,12 @@ void Mostra(Sessao& s, int numero) {
     }
 }
 
-// Message 26 and the end; the hand-off file goes only when it was accepted as the user's own.
-[[noreturn]] void Falha26(Sessao& s, bool apagaEmUso) {
+// Message 26 and the end of a start that failed (exit code 1); the hand-off file goes only when
+// it was accepted as the user's own. `mensagemExtra`, when given, follows 26.
+[[noreturn]] void Falha26(Sessao& s, bool apagaEmUso, int mensagemExtra = 0) {
     Mostra(s, 26);
-    EncerraSistema(s, apagaEmUso);
+    if (mensagemExtra) Mostra(s, mensagemExtra);
+    EncerraSistema(s, apagaEmUso, 1);
 }
 
 // A guarded step: any failure is message 26 and the end. An end already under way (the release
@@ -106,8 +108,11 @@ void IniciaSistema(Sessao& s, const fs::path& pastaPrograma) {
     DadosEmUso dados;
     ResultadoEmUso resultado = ResultadoEmUso::Estranho;
     Guardado(s, [&] { resultado = LeArquivoEmUso(ResolveCaminho(s.PastaPrograma, kArquivoEmUso), dados); });
+    s.EmUsoDispositivo = dados.dispositivo;
+    s.EmUsoInode = dados.inode;
     switch (resultado) {
-        case ResultadoEmUso::Ausente:
+        // Started by itself rather than through the launcher: say how to start it.
+        case ResultadoEmUso::Ausente: Falha26(s, false, kMsgIniciePeloLancador);
         case ResultadoEmUso::Estranho: Falha26(s, false);
         case ResultadoEmUso::Invalido: Falha26(s, true);
         case ResultadoEmUso::Aceito: break;

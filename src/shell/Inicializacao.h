@@ -4,7 +4,8 @@
 //
 // Start-up, in this order (the guarded steps end the program with message 26 on any failure,
 // through EncerraSistema):
-//   1 product constants; 2 the program folder (guarded); 3 "EmUso.Txt" missing: 26 and the end;
+//   1 product constants; 2 the program folder (guarded); 3 "EmUso.Txt" missing: 26, then how to
+//   start through the launcher (kMsgIniciePeloLancador), and the end; every failed start exits 1;
 //   4 the hand-off file read and checked (guarded: a file that is not the user's own is left
 //   where it is, a bad own file is deleted); 5 PastaDados; 6 the about box as splash;
 //   7 the background colour from "CorFundo.Txt" (0 without it; never fatal); 8 the preferences
@@ -20,6 +21,9 @@
 #include <filesystem>
 
 namespace ledra {
+
+// After 26 when the hand-off file is missing: the program is started by the launcher.
+inline constexpr int kMsgIniciePeloLancador = 5280;
 
 class Sessao;
 

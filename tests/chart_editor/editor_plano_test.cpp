@@ -1,6 +1,8 @@
 // The chart editor's rows, cell editing, commands and the sums-pending flag.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "chart/EditorPlano.h"
 #include "chart/SomatoriaPendente.h"
 #include "core/Previsto.h"
@@ -401,6 +403,60 @@ TEST_F(EditorPlanoTeste, RaizesMantemOTipoMasInvertemANatureza) {
     EXPECT_EQ(editor->linhas[0].natureza, "C");
     EXPECT_TRUE(sessao->SomatoriaPendente);
     EXPECT_EQ(SomaPendenteGravada(), "S");
+}
+
+// Each inversion alone leaves the sums to be done again: the nature decides the sign an amount
+// takes in its parents' sums, a synthetic account's own amount leaves them.
+TEST_F(EditorPlanoTeste, CadaInversaoSozinhaMarcaASomatoria) {
+    EXPECT_TRUE(editor->InverteNatureza({{Row(5), Row(5)}}, false));
+    EXPECT_EQ(CampoConta(5, campos::Plano::Natureza), "C");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    EXPECT_EQ(SomaPendenteGravada(), "S");
+
+    sessao->SomatoriaPendente = false;
+    ASSERT_TRUE(GravaSomatoriaPendente(*sessao));
+    EXPECT_TRUE(editor->InverteTipo({{Row(6), Row(6)}}, false));
+    EXPECT_EQ(CampoConta(6, campos::Plano::Tipo), "S");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    EXPECT_EQ(SomaPendenteGravada(), "S");
+}
+
+// A write refused part-way through a selection takes back the accounts already written: the
+// chart, the editor's rows and the sums flag stay as they were, and the failure is reported.
+TEST_F(EditorPlanoTeste, ComandoDeVariasContasRecusadoNoMeioNaoGravaNenhuma) {
+    const std::string tabela = sessao->Fonte.BancoPlano->NomeQualificado("Plano");
+    sessao->Conexao->Executa("CREATE TEMP TRIGGER recusa_banco BEFORE UPDATE ON " + tabela +
+                             " WHEN NEW.\"Conta\" = '1.1.1.01.0002' BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    const EditorPlano::Faixas ambas{{Row(5), Row(6)}};
+    struct Caso {
+        const char* nome;
+        std::function<bool()> comando;
+        int campo;
+        const char* antes;
+    };
+    const std::vector<Caso> casos{
+        {"deleção", [&] { return editor->MarcaDelecao(ambas); }, campos::Plano::Deletado, "N"},
+        {"tipo", [&] { return editor->InverteTipo(ambas, false); }, campos::Plano::Tipo, "A"},
+        {"natureza", [&] { return editor->InverteNatureza(ambas, false); }, campos::Plano::Natureza, "D"},
+    };
+    for (const Caso& c : casos) {
+        const auto linhas = editor->linhas;
+        const size_t registros = erros.registros.size();
+        EXPECT_FALSE(c.comando()) << c.nome;
+        EXPECT_EQ(CampoConta(5, c.campo), c.antes) << c.nome;  // Caixa went first: taken back
+        EXPECT_EQ(CampoConta(6, c.campo), c.antes) << c.nome;
+        EXPECT_EQ(erros.registros.size(), registros + 1) << c.nome;
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            EXPECT_EQ(editor->linhas[i].deletado, linhas[i].deletado) << c.nome;
+            EXPECT_EQ(editor->linhas[i].tipo, linhas[i].tipo) << c.nome;
+            EXPECT_EQ(editor->linhas[i].natureza, linhas[i].natureza) << c.nome;
+        }
+        EXPECT_FALSE(sessao->SomatoriaPendente) << c.nome;
+        EXPECT_EQ(SomaPendenteGravada(), "N") << c.nome;
+    }
+    sessao->Conexao->Executa("DROP TRIGGER recusa_banco");
+    EXPECT_TRUE(editor->MarcaDelecao(ambas));
+    EXPECT_EQ(CampoConta(6, campos::Plano::Deletado), "S");
 }
 
 TEST_F(EditorPlanoTeste, OrdenaAnaliticasPelaDescricao) {

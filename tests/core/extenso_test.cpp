@@ -140,6 +140,13 @@ TEST(Extenso, NomesDaMoedaAtiva) {
     EXPECT_EQ(ValorExtenso(sessao, 0.5), "( Cinquenta Cents de Dólar )");
 }
 
+// A session without a message service (a report run headless) writes the same words.
+TEST(Extenso, SemServicoDeMensagens) {
+    Sessao sessao;
+    sessao.TextosMoeda = {"R$", "Real", "Reais", "Centavo", "Centavos", " "};
+    EXPECT_EQ(ValorExtenso(sessao, 1.01), "( Hum Real e Um Centavo )");
+}
+
 // The number words are the service's texts, asked for at every call.
 class MensagensTrocadas : public ServicoMensagensRoteiro {
 public:

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <ctime>
 #include <string>
@@ -329,6 +332,32 @@ TEST_F(PreferenciasTest, WritingFailuresReachTheCallerAndLeaveTheOldFile) {
     fs::remove(raiz.Raiz() / "Usuarios");
     EXPECT_THROW(GravaPreferencias(s), std::system_error);
     EXPECT_FALSE(fs::exists(raiz.Raiz() / "Usuarios")) << "the folder is not created";
+}
+
+// A write cut off part-way (the disk refuses more bytes) leaves the old file whole and no
+// temporary file beside it.
+TEST_F(PreferenciasTest, AnInterruptedWriteKeepsTheOldFile) {
+    GravaArquivo(Junta(LinhasArquivo()));
+    const std::string antes = RaizTemporaria::LeBytes(Arquivo());
+    s.PreferenciasUsuario[2] = "/outra/pasta/de/textos/";
+    struct rlimit original {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit curto = original;
+    curto.rlim_cur = 300;  // the new file stops after 300 bytes
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &curto), 0);
+    bool falhou = false;
+    try {
+        GravaPreferencias(s);
+    } catch (const std::system_error&) {
+        falhou = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_TRUE(falhou);
+    EXPECT_EQ(RaizTemporaria::LeBytes(Arquivo()), antes);
+    for (const auto& e : fs::directory_iterator(Arquivo().parent_path()))
+        EXPECT_EQ(e.path().filename(), Arquivo().filename()) << "temporary file left behind";
 }
 
 TEST_F(PreferenciasTest, ALineBreakInsideAValueCannotShiftTheLines) {

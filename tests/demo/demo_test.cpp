@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -86,10 +87,10 @@ struct SessaoDemo {
     }
 };
 
-// Every entry is posted, every split side adds up to its entry, and the chart holds exactly the
-// postings: each analytic account's month columns are its entries, each synthetic account's the
+// Every entry is posted but those of the batches still open, every split side adds up to its
+// entry, and the chart holds exactly the postings: each analytic account's month columns are its entries, each synthetic account's the
 // sum of its children, and an account kept by centre has its postings spread over its centre rows.
-void VerificaSaldos(Sessao& s) {
+int VerificaSaldos(Sessao& s) {
     using Meses = std::array<double, 13>;
     struct Lados {
         Meses debito{}, credito{};
@@ -103,6 +104,7 @@ void VerificaSaldos(Sessao& s) {
 
     std::map<long, Lados> lancado;
     int lados[3] = {};  // debit-only lines, credit-only lines, split sides
+    int naoContabilizados = 0;
     Tabela& lan = *s.Fonte.TabLancamentos;
     lan.Index("PrimaryKey");
     for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) {
@@ -110,7 +112,12 @@ void VerificaSaldos(Sessao& s) {
         const int mes = static_cast<int>(lan.Campo(campos::Lancamentos::Mes).ComoLong());
         const std::string debCred = lan.Campo(campos::Lancamentos::DebCred).ComoTexto();
         const double valor = lan.Campo(campos::Lancamentos::Valor).ComoDouble();
-        EXPECT_EQ(lan.Campo(campos::Lancamentos::Contabilizado).ComoTexto(), "S") << registro;
+        if (lan.Campo(campos::Lancamentos::Contabilizado).ComoTexto() != "S") {
+            // Only December's batches still being keyed or waiting for their posting.
+            EXPECT_EQ(mes, 12) << registro;
+            ++naoContabilizados;
+            continue;
+        }
         if (debCred == "D") ++lados[0];
         if (debCred == "C") ++lados[1];
         for (const auto& [lado, conta, flag] :
@@ -181,6 +188,31 @@ void VerificaSaldos(Sessao& s) {
             }
         }
     }
+    return naoContabilizados;
+}
+
+// The balance of every analytic account under "DISPONÍVEL" (cash, banks, investments) at the end
+// of each month, opening balance included, in cents.
+std::map<std::string, std::array<long long, 13>> Disponivel(Sessao& s) {
+    std::string raiz;
+    Tabela& p = *s.Fonte.TabPlano;
+    for (p.MoveFirst(); !p.Eof() && raiz.empty(); p.MoveNext())
+        if (p.Campo(campos::Plano::Descricao).ComoTexto().find("DISPONÍVEL") != std::string::npos)
+            raiz = p.Campo(campos::Plano::Conta).ComoTexto() + ".";
+    EXPECT_FALSE(raiz.empty());
+    std::map<std::string, std::array<long long, 13>> r;
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        const std::string conta = p.Campo(campos::Plano::Conta).ComoTexto();
+        if (conta.rfind(raiz, 0) != 0 || p.Campo(campos::Plano::Tipo).ComoTexto() == "S") continue;
+        double saldo = p.Campo(campos::Plano::SaldoInicial).ComoDouble();
+        auto& meses = r[conta];
+        for (int m = 1; m <= 12; ++m) {
+            saldo += p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Debito)).ComoDouble() -
+                     p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble();
+            meses[static_cast<size_t>(m)] = std::llround(saldo * 100);
+        }
+    }
+    return r;
 }
 
 class DemoTeste : public ::testing::Test {
@@ -250,7 +282,69 @@ TEST_F(DemoTeste, PrimeiraAberturaSemMensagens) {
 TEST_F(DemoTeste, SaldosSaoOsLancamentos) {
     SessaoDemo d(Raiz());
     ASSERT_TRUE(d.Abre());
-    VerificaSaldos(d.s);
+    // December's payroll batch is still being keyed (debits and credits differ: open cover) and
+    // the last sales batch waits for its posting.
+    EXPECT_GT(VerificaSaldos(d.s), 0);
+    Tabela& capas = *d.s.Fonte.TabCapaLote;
+    int abertas = 0;
+    for (capas.MoveFirst(); !capas.Eof(); capas.MoveNext())
+        if (capas.Campo(campos::CapaLote::Situacao).ComoTexto() == "A") {
+            EXPECT_EQ(capas.Campo(campos::CapaLote::Mes).ComoLong(), 12);
+            ++abertas;
+        }
+    EXPECT_GE(abertas, 1);
+}
+
+// A small trading company's year: cash and banks never end a month in the red, the money that
+// came in pays what went out, and sales, purchases, payroll and taxes keep plausible proportions.
+TEST_F(DemoTeste, AnoPlausivelDeUmaEmpresaComercial) {
+    SessaoDemo d(Raiz());
+    ASSERT_TRUE(d.Abre());
+    const auto disponivel = Disponivel(d.s);
+    ASSERT_GE(disponivel.size(), 3u);
+    long long totalDezembro = 0;
+    for (const auto& [conta, meses] : disponivel) {
+        for (int m = 1; m <= 12; ++m) EXPECT_GE(meses[static_cast<size_t>(m)], 0) << conta << " mês " << m;
+        totalDezembro += meses[12];
+    }
+    EXPECT_GT(totalDezembro, 0);
+}
+
+// The year's debits or credits of the analytic account with this description, in reais.
+double MovimentoAnual(Sessao& s, const std::string& descricao, db::ColunaMes coluna) {
+    Tabela& p = *s.Fonte.TabPlano;
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        if (p.Campo(campos::Plano::Descricao).ComoTexto().find(descricao) == std::string::npos ||
+            p.Campo(campos::Plano::Tipo).ComoTexto() == "S")
+            continue;
+        double total = 0;
+        for (int m = 1; m <= 12; ++m) total += p.Campo(db::PosicaoMesPlano(m, coluna)).ComoDouble();
+        return total;
+    }
+    ADD_FAILURE() << descricao;
+    return 0;
+}
+
+// A larger year keeps the same: every account of cash and banks ends every month in the black,
+// and purchases and payroll stand in a trading company's proportions to the sales.
+TEST(DemoTamanho, DisponivelNuncaNegativoNumAnoMaior) {
+    PastaTemporaria pasta;
+    OpcoesDemo opcoes;
+    opcoes.lancamentos = 2400;
+    ASSERT_EQ(CriaRaizDemo(pasta.base / "Ano", opcoes), ResultadoDemo::Criada);
+    SessaoDemo d(pasta.base / "Ano");
+    ASSERT_TRUE(d.Abre());
+    for (const auto& [conta, meses] : Disponivel(d.s))
+        for (int m = 1; m <= 12; ++m) EXPECT_GE(meses[static_cast<size_t>(m)], 0) << conta << " mês " << m;
+    EXPECT_GT(VerificaSaldos(d.s), 0);
+    const double vendas = MovimentoAnual(d.s, "Receita de vendas de mercadorias", db::ColunaMes::Credito);
+    const double compras = MovimentoAnual(d.s, "Mercadorias para revenda", db::ColunaMes::Debito);
+    const double folha = MovimentoAnual(d.s, "Salários e ordenados", db::ColunaMes::Debito);
+    EXPECT_GT(vendas, 0);
+    EXPECT_GT(compras, 0.4 * vendas);
+    EXPECT_LT(compras, 0.8 * vendas);
+    EXPECT_GT(folha, 0.04 * vendas);
+    EXPECT_LT(folha, 0.25 * vendas);
 }
 
 // The sizes grow the chart and the centres; the books still hold.

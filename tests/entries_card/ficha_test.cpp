@@ -248,6 +248,37 @@ TEST_F(Card, ThreeTypedCentresShareTheValueAndTheRemainderGoesToTheCatchAll) {
     EXPECT_DOUBLE_EQ(DebitoCentroMarco(kSintetica, "01.002"), 33.33);
 }
 
+// An account that takes centres saved with an empty centre box: with "catch-all only" allowed the
+// whole value goes to one "00.000" row and the side is flagged split; without it 1336 refuses
+// the save and nothing is stored.
+TEST_F(Card, AnEmptyCentreBoxOnAnAccountWithCentres) {
+    for (const bool soGeral : {true, false}) {
+        Config().Opcoes.SoCentroZero = soGeral;
+        mensagens.Limpa();
+        auto f = Abre(7, true);
+        f->Dados.Dia = 9;
+        f->Dados.Valor = 250;
+        Lado(*f, 1, "10030");
+        Lado(*f, 2, "10050");
+        ASSERT_TRUE(f->Caixa(1).Itens.empty());
+        CampoFicha foco;
+        if (soGeral) {
+            ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+            EXPECT_EQ(Divisao(f->Dados.Registro), "D:00.000=250.00;");
+            ASSERT_TRUE(LocalizaLancamento(*sessao, 1, f->Dados.Registro, 0, 0, -1, true));
+            EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::CentroDebi).ComoTexto(), "S");
+            EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::CentroCred).ComoTexto(), "N");
+        } else {
+            const long antes = ContaLancamentos();
+            EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Recusado);
+            EXPECT_EQ(Mensagens().back(), 1336);
+            EXPECT_EQ(foco, CampoFicha::Centro1);
+            EXPECT_EQ(ContaLancamentos(), antes);
+            EXPECT_EQ(f->Dados.Registro, 0);
+        }
+    }
+}
+
 TEST_F(Card, ACentreTypedMustBeRegisteredAndHaveABalanceRow) {
     auto f = Abre(7, true);
     Lado(*f, 1, "10030");

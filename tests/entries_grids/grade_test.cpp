@@ -356,6 +356,41 @@ TEST_F(GradeTeste, LinhasQueMantemSeuEstadoAoContabilizar) {
     }
 }
 
+// Posting through the unit refuses an entry whose parent is not synthetic (1390) or whose split
+// names a centre the account has no row for (1391): the entry's flag, its row and every balance
+// stay as they were; Yes to 1391 goes on with the next line, Cancel ends the run.
+TEST_F(GradeTeste, PostagemRecusadaPelaUnidadeNaoMudaNada) {
+    const long filha = Conta("1.1.5", "A");  // its parent 1.1 is analytic
+    const long r1390 = Entrada(1, 1, "A", filha, a2, 10);
+    const long semCentro1 = Entrada(1, 2, "A", a1, a2, 20);
+    const long semCentro2 = Entrada(1, 3, "A", a1, a2, 30);
+    const long boa = Entrada(1, 4, "A", a1, a2, 40);
+    for (long r : {semCentro1, semCentro2}) {
+        Define(r, db::campos::Lancamentos::CentroDebi, Valor("S"));
+        s.Fonte.TabCentrosLancamento->AddNew();
+        s.Fonte.TabCentrosLancamento->Define(campos::CentrosLan::Lancamento, Valor(r));
+        s.Fonte.TabCentrosLancamento->Define(campos::CentrosLan::Lado, Valor("D"));
+        s.Fonte.TabCentrosLancamento->Define(campos::CentrosLan::Centro, Valor("01.001"));
+        s.Fonte.TabCentrosLancamento->Define(campos::CentrosLan::Valor, Valor(r == semCentro1 ? 20.0 : 30.0));
+        s.Fonte.TabCentrosLancamento->Update();
+    }
+    const FotoSaldos antes = Fotografa();
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    ASSERT_EQ(g.LinhasPagina(1), 4);
+    std::vector<std::string> textos;
+    for (long l = 1; l <= 4; ++l) textos.push_back(g.Texto(1, l, 2));
+
+    mensagens.respostas = {RespostaOk, RespostaSim, RespostaCancelar};
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(4), 1, 1, false), 0);
+    std::vector<int> numeros;
+    for (const auto& c : mensagens.chamadas) numeros.push_back(c.numero);
+    EXPECT_EQ(numeros, (std::vector<int>{1390, 1391, 1391}));
+    for (long r : {r1390, semCentro1, semCentro2, boa}) EXPECT_EQ(Flag(r), "N") << r;  // Cancel ended the run
+    for (long l = 1; l <= 4; ++l) EXPECT_EQ(g.Texto(1, l, 2), textos[static_cast<size_t>(l - 1)]) << l;
+    EXPECT_EQ(Fotografa(), antes);
+}
+
 TEST_F(GradeTeste, DesmarcadaDepoisDeContabilizadaAindaSeDescontabiliza) {
     const long r = Entrada(1, 1, "A", a1, a2, 5);
     Contabiliza(r);
@@ -612,6 +647,49 @@ TEST_F(GradeTeste, TransferenciasRecusadas) {
     s.MesesFechados[s.MesAtual] = true;
     EXPECT_FALSE(TransfereLote(s, {r}, [] { return 1; }).Executada);
     EXPECT_TRUE(mensagens.Mostrou(1461));
+}
+
+// The journal refuses the second entry's write: the transfers and the participant removal take
+// back the first entry, the cover made on the way and report the failure, with no summary shown.
+TEST_F(GradeTeste, ComandosDeVariasLinhasRecusadosNoMeioNaoGravamNada) {
+    Capa(s.MesAtual, 7, "M");
+    db::Tabela& p = *s.Fonte.TabParticipa;
+    p.AddNew();
+    p.Define("Código", Valor(7));
+    p.Define("Reduzido", Valor("FORNEC"));
+    p.Update();
+    const long primeiro = Entrada(3, 1, "A", a1, a2, 1);
+    const long segundo = Entrada(3, 2, "A", a1, a2, 2.5);
+    for (long r : {primeiro, segundo}) Define(r, db::campos::Lancamentos::Participante, Valor(7));
+    const std::string tabela = s.Fonte.BancoLancamentos->NomeQualificado("Lançamentos");
+    s.Conexao->Executa("CREATE TEMP TRIGGER recusa_segundo BEFORE UPDATE ON " + tabela +
+                       " WHEN OLD.\"Valor\" = 2.5 BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    auto semResumo = [&] { return !mensagens.Mostrou(1309) && !mensagens.Mostrou(1485); };
+
+    mensagens.Limpa();
+    EXPECT_FALSE(TransferePeriodo(s, {primeiro, segundo}, [] { return 6; }).Executada);
+    EXPECT_EQ(Le(primeiro, db::campos::Lancamentos::Mes).ComoLong(), s.MesAtual);
+    db::Tabela& capa = *s.Fonte.TabCapaLote;
+    capa.Index("PrimaryKey");
+    capa.Seek("=", {Valor(6), Valor(3)});
+    EXPECT_TRUE(capa.NoMatch());  // the cover made for the move went with it
+    EXPECT_TRUE(semResumo());
+
+    mensagens.respostas = {RespostaSim};
+    EXPECT_FALSE(TransfereLote(s, {primeiro, segundo}, [] { return 7; }).Executada);
+    EXPECT_EQ(Le(primeiro, db::campos::Lancamentos::Lote).ComoLong(), 3);
+    EXPECT_TRUE(semResumo());
+
+    GradeLancamentos par(TipoGrade::Participante);
+    ASSERT_TRUE(par.CarregaParticipante(s, 7));
+    mensagens.respostas = {RespostaSim};
+    EXPECT_EQ(RemoveParticipante(s, par, 1, Tudo(2)), -1);
+    EXPECT_EQ(Le(primeiro, db::campos::Lancamentos::Participante).ComoLong(), 7);
+    EXPECT_TRUE(semResumo());
+
+    EXPECT_EQ(erros.registros.size(), 3u);
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+    s.Conexao->Executa("DROP TRIGGER recusa_segundo");
 }
 
 TEST_F(GradeTeste, TransferenciaDeLote) {

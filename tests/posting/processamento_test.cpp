@@ -233,6 +233,27 @@ TEST_F(ProcessamentoTeste, RecuperarEContabilizarDeNovoDaOPrimeiroResultado) {
     EXPECT_EQ(Diferencas(Fotografa(), primeira), "");
 }
 
+// The journal refuses the flags' reset after the balances were cleared: the balances and the flags
+// stay as they were, and the failure is reported.
+TEST_F(ProcessamentoTeste, RecuperarQueFalhaNoMeioNaoMudaNada) {
+    Sessao& s = *sessao;
+    const long c = Entrada(3, 5, 1, "A", kCaixa, kFornecedor, 100.10);
+    ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true);
+    ASSERT_EQ(Flag(c), "S");
+    const Foto antes = Fotografa();
+    const std::string tabela = s.Fonte.BancoLancamentos->NomeQualificado("Lançamentos");
+    s.Conexao->Executa("CREATE TEMP TRIGGER recusa_flag BEFORE UPDATE ON " + tabela +
+                       " BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    erros.registros.clear();
+    const ResultadoProcesso r = RecuperaSaldos(s, Periodo("01/03/2024", "31/03/2024"));
+    s.Conexao->Executa("DROP TRIGGER recusa_flag");
+    EXPECT_NE(r.Mensagem, 1308);
+    EXPECT_EQ(erros.registros.size(), 1u);
+    EXPECT_EQ(Flag(c), "S");
+    EXPECT_EQ(Diferencas(Fotografa(), antes), "");
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+}
+
 TEST_F(ProcessamentoTeste, RecuperarSemLancamentosDoMesEmDianteSoLimpaContas) {
     Sessao& s = *sessao;
     Entrada(2, 5, 1, "A", kCaixa, kFornecedor, 10);

@@ -221,6 +221,30 @@ TEST_F(CadastroLalurTeste, RemocoesDeContasEMovimentos) {
     EXPECT_TRUE(erros.registros.empty());
 }
 
+// A removal refused part-way (the second account's movement) takes back what was removed before
+// it, and the failure is reported.
+TEST_F(CadastroLalurTeste, RemocaoRecusadaNoMeioNaoRemoveNada) {
+    CadastroLalur c(*sessao, 46);
+    const long a = ContaComMovimentos(c, "500", {"100", "200"});
+    const long b = ContaComMovimentos(c, "80", {"10"});
+    const std::string tabela = sessao->Fonte.BancoFonte->NomeQualificado("Periodos");
+    sessao->Conexao->Executa("CREATE TEMP TRIGGER recusa_movimento BEFORE DELETE ON " + tabela +
+                             " WHEN OLD.\"Registro\" = " + std::to_string(b) +
+                             " BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    ContaLalur conta;
+    std::vector<MovimentoLalur> movs, movsB;
+    ASSERT_TRUE(c.CarregaRazao(a, conta, movs));
+    ASSERT_TRUE(c.CarregaRazao(b, conta, movsB));
+    EXPECT_FALSE(c.RemoveContas({a, b}));
+    EXPECT_FALSE(c.RemoveMovimentos({{a, movs[0].data}, {b, movsB[0].data}}));
+    sessao->Conexao->Executa("DROP TRIGGER recusa_movimento");
+    EXPECT_EQ(erros.registros.size(), 2u);
+    EXPECT_EQ(c.CarregaLista().size(), 2u);
+    ASSERT_TRUE(c.CarregaRazao(a, conta, movs));
+    EXPECT_EQ(movs.size(), 2u);
+    EXPECT_EQ(sessao->Fonte.TabPeriodos->RecordCount(), 3);
+}
+
 TEST_F(CadastroLalurTeste, NomeDaEmpresaBuscadoMesmoComOCursorNoFim) {
     db::Tabela& e = *sessao->TabEmpresas;
     e.Index("PrimaryKey");

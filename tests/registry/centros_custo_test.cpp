@@ -165,9 +165,33 @@ TEST_F(CentrosCustoTeste, GravaCamposComApostrofoCorteEEstado) {
     ASSERT_TRUE(Existe("01.001"));
     EXPECT_EQ(Centros().Campo(campos::Centros::UF).ComoTexto(), "");
 
+    // The registration sheet shows the stored fields row by row, the state by its description.
+    EXPECT_EQ(GravaCampoCentro(*sessao, "01.001", 8, "ba"), "BA - Bahia");
+    ASSERT_TRUE(Existe("01.001"));
+    const std::vector<std::string> ficha = FichaCentro(*sessao);
+    ASSERT_EQ(ficha.size(), static_cast<size_t>(kLinhasFichaCentro));
+    EXPECT_EQ(ficha[0], "01.001");
+    EXPECT_EQ(ficha[1], "Matriz");
+    EXPECT_EQ(ficha[8], "BA - Bahia");
+
     EXPECT_EQ(GravaCampoCentro(*sessao, "09.009", 1, "x"), std::nullopt);
     EXPECT_EQ(Mensagens(), std::vector<int>{1129});
     EXPECT_THROW(GravaCampoCentro(*sessao, "01.001", 0, "02.002"), db::ErroBanco);
+}
+
+// Which register field a typed cell writes: the name on the first sheet; on the registration
+// sheet the row's field from the name to the collection code, the code row and the rows past the
+// fields write nothing.
+TEST(CampoDaLinhaCentro, LinhasDasFolhas) {
+    const struct {
+        int folha, linha, campo;
+    } casos[] = {
+        {1, 1, campos::Centros::Descricao},  {1, 40, campos::Centros::Descricao},
+        {2, 1, -1},                          {2, 2, campos::Centros::Descricao},
+        {2, 9, campos::Centros::UF},         {2, 13, campos::Centros::CodigoRecolhimento},
+        {2, 14, -1},                         {2, 0, -1},
+    };
+    for (const auto& c : casos) EXPECT_EQ(CampoDaLinhaCentro(c.folha, c.linha), c.campo) << c.folha << "/" << c.linha;
 }
 
 TEST_F(CentrosCustoTeste, DeletaSemUsoNumaTransacaoEGuardaOsDoSistema) {
@@ -184,6 +208,46 @@ TEST_F(CentrosCustoTeste, DeletaSemUsoNumaTransacaoEGuardaOsDoSistema) {
     EXPECT_TRUE(Existe("01.002"));  // other centres of the group stay
     EXPECT_FALSE(TemRelacao("01.001"));
     EXPECT_EQ(Arquivos(), antes);  // no file created by the check
+}
+
+// A deletion refused part-way (the second centre's record) takes back the relations and the
+// first centre already removed.
+TEST_F(CentrosCustoTeste, DelecaoRecusadaNoMeioNaoRemoveNada) {
+    IncluiCentro("01.001");
+    IncluiCentro("01.002");
+    IncluiRelacao("01.001", 1);
+    IncluiRelacao("01.002", 2);
+    const std::string tabela = sessao->Fonte.BancoFonte->NomeQualificado("Centros");
+    sessao->Conexao->Executa("CREATE TEMP TRIGGER recusa_centro BEFORE DELETE ON " + tabela +
+                             " WHEN OLD.\"Centro\" = '01.002' BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    EXPECT_THROW(DeletaCentros(*sessao, {"01.001", "01.002"}), db::ErroBanco);
+    sessao->Conexao->Executa("DROP TRIGGER recusa_centro");
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    for (const char* c : {"01.001", "01.002"}) {
+        EXPECT_TRUE(Existe(c)) << c;
+        EXPECT_TRUE(TemRelacao(c)) << c;
+    }
+}
+
+// A use stored while the files were being read (here: as the check reports its end) is found
+// again inside the deletion's transaction, and nothing is removed.
+TEST_F(CentrosCustoTeste, UsoGravadoDuranteAVerificacaoImpedeADelecao) {
+    IncluiCentro("01.001");
+    IncluiRelacao("01.001", 1);
+    bool gravou = false;
+    mensagens.Limpa();
+    EXPECT_FALSE(DeletaCentros(*sessao, {"01.001"}, [&](double, const std::string& texto) {
+        if (!texto.empty() || gravou) return;
+        gravou = true;
+        Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, Valor(12)},
+                                                     {campos::CentrosLan::Lado, Valor("D")},
+                                                     {campos::CentrosLan::Centro, Valor("01.001")},
+                                                     {campos::CentrosLan::Valor, Valor(5.0)}});
+    }));
+    EXPECT_TRUE(gravou);
+    EXPECT_EQ(Mensagens(), std::vector<int>{1322});
+    EXPECT_TRUE(Existe("01.001"));
+    EXPECT_TRUE(TemRelacao("01.001"));
 }
 
 enum class Uso { SaldoDaSessao, SaldoOutroAno, Lancamento, LancamentoOutroAno, Rascunho, Padrao };

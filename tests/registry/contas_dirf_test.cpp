@@ -90,6 +90,30 @@ TEST_F(ContasDirfTeste, IncluiSoContasComSaldoNoCentroERemove) {
     EXPECT_TRUE(d.Carrega().empty());
 }
 
+// A pair refused part-way through a drop or a removal takes back the pairs already written, and
+// the failure is reported.
+TEST_F(ContasDirfTeste, FalhaNoMeioNaoGravaNenhumPar) {
+    const auto com = Contas(centro, true, 2);
+    ASSERT_EQ(com.size(), 2u);
+    const std::string tabela = s.Fonte.BancoFonte->NomeQualificado("CentrosCta");
+    const std::string segundo = std::to_string(com[1]);
+    ContasDirf d(s, centro);
+    s.Conexao->Executa("CREATE TEMP TRIGGER recusa_inclusao BEFORE INSERT ON " + tabela +
+                       " WHEN NEW.\"Código\" = " + segundo + " BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    EXPECT_EQ(d.Inclui({Item(com[0]), Item(com[1])}), 0);
+    EXPECT_TRUE(d.Carrega().empty());
+    EXPECT_EQ(demo.erros.registros.size(), 1u);
+    s.Conexao->Executa("DROP TRIGGER recusa_inclusao");
+
+    ASSERT_EQ(d.Inclui({Item(com[0]), Item(com[1])}), 2);
+    s.Conexao->Executa("CREATE TEMP TRIGGER recusa_remocao BEFORE DELETE ON " + tabela +
+                       " WHEN OLD.\"Código\" = " + segundo + " BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    EXPECT_EQ(d.Remove({com[0], com[1]}), 0);
+    EXPECT_EQ(d.Carrega().size(), 2u);
+    EXPECT_EQ(demo.erros.registros.size(), 2u);
+    s.Conexao->Executa("DROP TRIGGER recusa_remocao");
+}
+
 TEST_F(ContasDirfTeste, SemDireitoCompletoNadaEGravado) {
     const auto com = Contas(centro, true, 1);
     ASSERT_EQ(com.size(), 1u);

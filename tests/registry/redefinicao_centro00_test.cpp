@@ -5,6 +5,7 @@
 #include "registry/RedefinicaoCentro00.h"
 
 #include "core/Contabiliza.h"
+#include "data/CamposTabelas.h"
 #include "support/ContabilTeste.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,34 @@ TEST_F(RedefinicaoTeste, LancamentoContabilizadoMudaDeCentroComAContaIntacta) {
     EXPECT_EQ(Flag(e), "S");
 }
 
+// The repost onto the new centre fails (its balance row refuses the write): the entry stays posted
+// on "00.000", its split and every balance as they were, and the failure is reported. Once it
+// can, the moved split carries the entry's whole value.
+TEST_F(RedefinicaoTeste, RepostagemQueFalhaNaoMudaNada) {
+    const long e = Lancamento(3, "D", a11, 0, 120.35, {{"00.000", 120.35}});
+    ASSERT_TRUE(Posta(e));
+    const auto antes = Fotografa();
+    const std::string tabela = s.Fonte.BancoPlano->NomeQualificado("Centros");
+    s.Conexao->Executa("CREATE TEMP TRIGGER recusa_centro BEFORE UPDATE ON " + tabela +
+                       " WHEN NEW.\"Centro\" = '01.001' BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    RedefinicaoCentro00 r(s, {e});
+    ASSERT_EQ(r.Proximo(), 1);
+    EXPECT_EQ(r.Grava({"01.001", ""}), RedefinicaoCentro00::Resultado::Falhou);
+    s.Conexao->Executa("DROP TRIGGER recusa_centro");
+    EXPECT_EQ(Flag(e), "S");
+    EXPECT_EQ(ClassificaLadosCentro00(s, e), 1);
+    EXPECT_EQ(Fotografa(), antes);
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+
+    EXPECT_EQ(r.Grava({"01.001", ""}), RedefinicaoCentro00::Resultado::Gravado);
+    db::Tabela& c = *s.Fonte.TabCentrosLancamento;
+    c.Index("PrimaryKey");
+    c.Seek("=", {db::Valor(e), db::Valor("D"), db::Valor("01.001")});
+    ASSERT_FALSE(c.NoMatch());
+    EXPECT_DOUBLE_EQ(c.Campo(db::campos::CentrosLan::Valor).ComoDouble(), 120.35);
+    EXPECT_DOUBLE_EQ(CentroValor(a11, "01.001", DebCentro(3)), 120.35);
+}
+
 TEST_F(RedefinicaoTeste, LancamentoNaoContabilizadoMudaSoADivisao) {
     const long e = Lancamento(3, "D", a11, 0, 80, {{"00.000", 80}});
     const auto antes = Fotografa();
@@ -120,6 +149,10 @@ TEST_F(RedefinicaoTeste, AberturaPedeDireitoCompletoEMesAberto) {
     s.MesesFechados[5] = true;  // a later month closed
     EXPECT_FALSE(r.PodeAbrir());
     EXPECT_EQ(mensagens.chamadas.back().numero, 1460);
+    s.MesesFechados[5] = false;
+    s.MesesFechados[static_cast<size_t>(s.MesAtual)] = true;  // the active month closed
+    EXPECT_FALSE(r.PodeAbrir());
+    EXPECT_EQ(mensagens.chamadas.back().numero, 1461);
 }
 
 }  // namespace

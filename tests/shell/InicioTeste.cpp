@@ -49,7 +49,8 @@ bool InicioTeste::Inicia() {
     try {
         IniciaSistema(*sessao, raiz.Programa());
         return true;
-    } catch (const SistemaEncerrado&) {
+    } catch (const SistemaEncerrado& e) {
+        codigoSaida = e.codigo;
         return false;
     }
 }

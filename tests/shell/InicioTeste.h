@@ -23,8 +23,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs IniciaSistema; false when the start-up ended the program (SistemaEncerrado).
+    // Runs IniciaSistema; false when the start-up ended the program (SistemaEncerrado, whose
+    // exit code is kept in codigoSaida).
     bool Inicia();
+    int codigoSaida = 0;
 
     // Rights: "L" for every command, the companies released to `slot`.
     static std::string Direitos(std::initializer_list<int> empresas, int slot = 1);

@@ -87,8 +87,8 @@ TEST(CorFundo, EncodesRedGreenBlueBothWays) {
     }
 }
 
-// Every way the hand-off file can fail ends the start with message 26 alone; the file is deleted
-// only when it was the user's own.
+// Every way the hand-off file can fail ends the start with message 26 (a missing file adds how to
+// start through the launcher) and exit code 1; the file is deleted only when it was the user's own.
 TEST_F(InicializacaoTest, HandOffFileFailuresEndWithMessage26) {
     struct Caso {
         const char* nome;
@@ -126,12 +126,38 @@ TEST_F(InicializacaoTest, HandOffFileFailuresEndWithMessage26) {
         const bool existia = fs::exists(fs::symlink_status(EmUso()));
         servicos.mensagens.Limpa();
         EXPECT_FALSE(Inicia());
-        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{26});
+        const bool ausente = std::string(c.nome) == "ausente";
+        const std::vector<int> esperadas = ausente ? std::vector<int>{26, kMsgIniciePeloLancador} : std::vector<int>{26};
+        EXPECT_EQ(servicos.mensagens.Numeros(), esperadas);
+        if (ausente) {
+            const std::string texto = servicos.mensagens.chamadas.back().texto;
+            EXPECT_NE(texto.find("ledra-launcher"), std::string::npos) << texto;
+            EXPECT_NE(texto.find("README"), std::string::npos) << texto;
+        }
+        EXPECT_EQ(codigoSaida, 1);
         EXPECT_FALSE(janela->Chamou("MostraSobre"));
         EXPECT_EQ(fs::exists(fs::symlink_status(EmUso())), existia && c.fica);
         if (std::string(c.nome) == "link") EXPECT_TRUE(fs::exists(raiz.Base() / "alvo.txt"));
         sessao.reset();
     }
+}
+
+// Two sessions of one program folder: the launcher writes the second session's hand-off file
+// (a new file) while the first still runs; the first one's end leaves it, the second starts from
+// it, and only the second one's end deletes it.
+TEST_F(InicializacaoTest, AnEndLeavesTheHandOffFileOfTheNextSession) {
+    ASSERT_TRUE(Inicia());
+    auto primeira = std::move(sessao);
+    auto janelaPrimeira = std::move(janela);
+    EXPECT_NE(primeira->EmUsoInode, 0u);
+    GravaEmUso(Direitos({7, 9}));
+    EXPECT_THROW(EncerraSistema(*primeira), SistemaEncerrado);
+    EXPECT_TRUE(fs::exists(EmUso()));
+    ASSERT_TRUE(Inicia());
+    EXPECT_THROW(EncerraSistema(*sessao), SistemaEncerrado);
+    EXPECT_FALSE(fs::exists(EmUso()));
+    FechaFonte(*primeira);
+    FechaGeral(*primeira);
 }
 
 TEST_F(InicializacaoTest, ForeignFileKeepsItsBytes) {

@@ -8,6 +8,7 @@
 #include "entries/ui/EditarLance.h"
 #include "entries/ui/EditarMes.h"
 #include "entries/ui/ModeloGradeLancamentos.h"
+#include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "shell/ui/MDISistema.h"
@@ -19,12 +20,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -39,13 +44,15 @@ class TesteEditarLance : public QObject {
         if (!LocalizaLancamento(S(), 1, registro, 0, 0, 0, true)) return db::Valor("<ausente>");
         return S().Fonte.TabLancamentos->Campo(campo);
     }
-    // A batch of the active month with an entry that has no split and no deletion mark.
-    int LoteComLancamentos() {
+    // A batch of the active month (numbered `minimo` or above) with an entry that has no split and
+    // no deletion mark.
+    int LoteComLancamentos(int minimo = 0) {
         if (!LocalizaLancamento(S(), 3, 0, S().MesAtual, 0, -1, true)) return -1;
         db::Tabela& t = *S().Fonte.TabLancamentos;
         for (; !t.Eof() && t.Campo(db::campos::Lancamentos::Mes).ComoLong() == S().MesAtual; t.MoveNext())
             if (t.Campo(db::campos::Lancamentos::CentroDebi).ComoTexto() != "S" && t.Campo(db::campos::Lancamentos::CentroCred).ComoTexto() != "S" &&
-                t.Campo(db::campos::Lancamentos::Deletado).ComoTexto() != "S")
+                t.Campo(db::campos::Lancamentos::Deletado).ComoTexto() != "S" &&
+                t.Campo(db::campos::Lancamentos::Lote).ComoLong() >= minimo)
                 return static_cast<int>(t.Campo(db::campos::Lancamentos::Lote).ComoLong());
         return -1;
     }
@@ -128,6 +135,86 @@ private slots:
         DuploClique(janela.Visao()->viewport(), r.center());
         QVERIFY(demo_->mensagens.Mostrou(1141));
         QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), 1234.56);
+        janela.close();
+    }
+
+    // A posting pumps events: a click on "ID_06", on "Fechar" and the pop-up menu that arrive
+    // meanwhile are refused, so the entry stays posted once and the window stays open.
+    void ComandoEmCursoRecusaOutroComandoEOFechamento() {
+        const int lote = LoteComLancamentos();
+        QVERIFY(lote >= 0);
+        EditarLance janela(S(), lote);
+        EsperaCarga(janela);
+        grade::GradeLancamentos& g = janela.Grade();
+        long linha = 0;
+        for (long r = 1; r <= g.LinhasPagina(1) && !linha; ++r)
+            if (!g.Linha(1, r).Marcada()) linha = r;
+        QVERIFY(linha > 0);
+        const long registro = g.Linha(1, linha).Registro;
+        janela.Ferramenta(QStringLiteral("ID_04"));
+        janela.Visao()->PosicionaCelula(linha, 9);
+        janela.Visao()->selectRow(static_cast<int>(linha - 1));
+        if (Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto() == "S") {
+            janela.Ferramenta(QStringLiteral("ID_06"));
+            QCOMPARE(Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto(), std::string("N"));
+        }
+
+        struct Bomba : Progresso {
+            std::function<void()> aoBombear;
+            void Abre(std::string_view) override {}
+            void Atualiza(double, std::string_view) override {}
+            void Fecha() override {}
+            bool Aberto() const override { return false; }
+            void ProcessaEventos() override {
+                if (auto f = std::exchange(aoBombear, nullptr)) f();
+            }
+        } bomba;
+        QMenu* menu = janela.findChild<QMenu*>(QStringLiteral("ID_mnuPopUp"));
+        QVERIFY(menu);
+        bool bombeou = false;
+        bomba.aoBombear = [&] {
+            bombeou = true;
+            QVERIFY(janela.Ocupada());
+            janela.Acao(QStringLiteral("ID_06"))->trigger();
+            janela.Acao(QStringLiteral("ID_20"))->trigger();
+            QVERIFY(!janela.close());
+            janela.findChild<QAction*>(QStringLiteral("ID_ShiftF10"))->trigger();
+            QVERIFY(!menu->isVisible());
+        };
+        S().BarraProgresso = &bomba;
+        janela.Acao(QStringLiteral("ID_06"))->trigger();
+        S().BarraProgresso = nullptr;
+        QVERIFY(bombeou);
+        QVERIFY(!janela.Ocupada());
+        QCOMPARE(Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto(), std::string("S"));
+        QVERIFY(janela.isVisible());
+        // once the command has ended the window closes as usual
+        QVERIFY(janela.close());
+    }
+
+    // In a main window 1280 pixels wide the batch window (about 1240 inside the window area)
+    // shows every tool and the edit-mode sign on its bar, none of them behind the overflow.
+    void FerramentasCabemEm1280() {
+        const int lote = LoteComLancamentos();
+        QVERIFY(lote >= 0);
+        EditarLance janela(S(), lote);
+        janela.resize(1240, 700);
+        EsperaCarga(janela);
+        janela.Ferramenta(QStringLiteral("ID_04"));
+        QVERIFY(janela.ModoEdicao());
+        auto* barra = janela.findChild<QToolBar*>(QStringLiteral("ssTB"));
+        QVERIFY(barra);
+        QCoreApplication::processEvents();
+        for (QAction* a : barra->actions()) {
+            if (!a->isVisible()) continue;
+            QWidget* botao = barra->widgetForAction(a);
+            QVERIFY2(botao && botao->isVisible(), qPrintable(a->objectName()));
+            QVERIFY2(botao->geometry().right() <= barra->width(), qPrintable(a->objectName()));
+        }
+        QVERIFY(barra->widgetForAction(janela.Acao(QStringLiteral("ID_Edicao")))->isVisible());
+        QVERIFY(barra->widgetForAction(janela.Acao(QStringLiteral("ID_20")))->isVisible());
+        // the full caption stays in the pop-up menu
+        QCOMPARE(janela.Acao(QStringLiteral("ID_06"))->text(), QStringLiteral("&Contabilizar/Descontabilizar"));
         janela.close();
     }
 
@@ -222,7 +309,7 @@ private slots:
     void PelaJanelaPrincipal() {
         // a batch's window through the main window's editor path (900 + batch), then the month's
         // window, which closes it
-        const int lote = LoteComLancamentos();
+        const int lote = LoteComLancamentos(1);
         QVERIFY(lote > 0);
         MDISistema principal(S());
         principal.MostraJanela();

@@ -17,6 +17,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -62,6 +65,31 @@ private slots:
     void cleanup() {
         janela_.reset();
         demo_.reset();
+    }
+
+    // Inside the main window's area, "Fechar" and Esc close the frame with the editor: no empty
+    // frame is left in the area nor in the window list.
+    void FecharLevaAMoldura() {
+        for (const bool esc : {false, true}) {
+            QMdiArea area;
+            area.resize(1000, 700);
+            auto* editor = new EditarPlano(S());
+            QMdiSubWindow* moldura = area.addSubWindow(editor);
+            QPointer<QMdiSubWindow> vigia(moldura);
+            area.show();
+            moldura->show();
+            QVERIFY(QTest::qWaitForWindowExposed(&area));
+            QTRY_VERIFY(editor->Editor().Linhas() > 300);
+            if (esc) {
+                editor->Grade()->Visao()->setFocus();
+                QTest::keyClick(editor->Grade()->Visao(), Qt::Key_Escape);
+            } else {
+                editor->Ferramenta("ID_60")->trigger();
+            }
+            QTRY_VERIFY(area.subWindowList().isEmpty());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(vigia.isNull() || !vigia->isVisible());
+        }
     }
 
     void InsereDescreveESaldoInicial() {

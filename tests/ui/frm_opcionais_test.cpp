@@ -6,6 +6,8 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "registry/ui/frmOpcionais.h"
+#include "shell/ui/CatalogoJanelas.h"
+#include "shell/ui/MDISistema.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -87,6 +89,32 @@ private slots:
         QVERIFY(S().Opcionais[15]);
         QCOMPARE(S().Opcionais[3], !op3);
         QCOMPARE(Fonte("Opcao15"), std::string("S"));
+    }
+
+    // Switching option 15 closes the cost-centre report windows 119, 129 and 132 of the main
+    // window (found by their window ids), and no other.
+    void Opcao15FechaOsRelatoriosDeCentros() {
+        MDISistema principal(S());
+        principal.MostraJanela();
+        CatalogoJanelas& c = principal.Catalogo();
+        for (const char* nome : {"prnCcuResultado", "prnCcuDemonstra", "prnCcuLancamento", "prnCcuRazao"})
+            c.RegistraJanela(nome, [nome](int, QWidget*) {
+                auto* w = new QWidget;
+                w->setWindowTitle(QString::fromLatin1(nome));
+                return w;
+            });
+        for (int id : {119, 129, 132, 128}) QVERIFY(principal.AbreRelatorio(id));
+        for (int id : {119, 129, 132, 128}) QVERIFY(principal.JanelaFilha(id));
+        S().Opcionais[15] = false;
+        Abre();
+        janela_->Arvore()->expandAll();
+        Clica(15);
+        Clica(15);
+        QTest::mouseClick(janela_->BotaoOk(), Qt::LeftButton);
+        QVERIFY(S().Opcionais[15]);
+        for (int id : {119, 129, 132}) QTRY_VERIFY(!principal.JanelaFilha(id));
+        QVERIFY(principal.JanelaFilha(128));
+        janela_.reset();
     }
 
     void CancelarNaoMudaNada() {

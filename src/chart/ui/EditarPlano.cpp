@@ -27,6 +27,7 @@
 #include "platform/workbook/ui/TeclasWindows.h"
 #include "shell/Comandos.h"
 #include "shell/JanelaPrincipal.h"
+#include "shell/ui/Moldura.h"
 #include "shell/ui/frmLocalizar.h"
 #include "shell/ui/frmProcurar.h"
 #include "shell/ui/SelectPeriodo.h"
@@ -224,7 +225,7 @@ void EditarPlano::Ativa() {
     if (!primeiraAtivacao_) return;
     if (!editor_.Carrega()) {
         primeiraAtivacao_ = false;
-        close();
+        FechaComMoldura(this);
         return;
     }
     Desenha();
@@ -432,7 +433,7 @@ bool EditarPlano::eventFilter(QObject* o, QEvent* e) {
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
         if (k->key() == Qt::Key_F2 && grade_->EmEdicao()) return true;
         if (k->key() == Qt::Key_Escape && m == Qt::NoModifier && !grade_->EmEdicao()) {
-            close();
+            FechaComMoldura(this);
             return true;
         }
     }
@@ -536,7 +537,7 @@ void EditarPlano::Clique(const std::string& id) {
                 AoMudarSelecao();
             }
             break;
-        case 60: close(); break;
+        case 60: FechaComMoldura(this); break;
         case 61: AjustaZoom(QStringLiteral("+"), grade_, s_.Erros); break;
         case 62: AjustaZoom(QStringLiteral("-"), grade_, s_.Erros); break;
         default: break;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "data/Conversoes.h"
 #include "data/Localiza.h"
 #include "entries/ComandosGrade.h"
+#include "entries/FerramentasLote.h"
 #include "entries/ui/ModeloGradeLancamentos.h"
 #include "entries/ui/frmSituacaoLote.h"
 #include "platform/RegistroErros.h"
@@ -25,38 +27,13 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "shell/ui/CatalogoJanelas.h"
+#include "shell/ui/Moldura.h"
 
 namespace ledra::ui {
 
 using namespace ledra::grade;
 
 namespace {
-
-struct DefFerramenta {
-    const char* id;
-    const char* legenda;
-    const char* dica;
-};
-
-// The window's tools, in the order of the tool bar.
-const DefFerramenta kFerramentas[] = {
-    {"ID_04", "&Editar lançamento", "Editar dados do lançamento."},
-    {"ID_01", "&Inserir lançamento", "Inserir lançamento"},
-    {"ID_13", "Ficha de lançamentos", "Abrir ficha de edição de lançamentos"},
-    {"ID_05", "&Marca/Desmarca para Deleção", "Marca/Desmarca para Deleção (em Bloco)"},
-    {"ID_14", "&Participante", "Relacionar participante ao lançamento (IN-787)"},
-    {"ID_06", "&Contabilizar/Descontabilizar", "Contabilizar/Descontabilizar  (em Bloco)"},
-    {"ID_02", "&Localizar", "Localizar"},
-    {"ID_03", "&Busca Avançada", "Busca Avançada"},
-    {"ID_11", "&Atualizar", "Atualizar (ler do disco)"},
-    {"ID_08", "&Somatória do lote", "Somatória do lote"},
-    {"ID_07", "&Ordenar", "Ordenar lançamentos"},
-    {"ID_12", "&Exibir/Suprimir complemento", "Exibir/Suprimir a coluna \"Complemento do Histórico\""},
-    {"ID_22", "Zoom -", "Zoom -"},
-    {"ID_21", "Zoom +", "Zoom +"},
-    {"ID_20", "Fechar", "Fechar"},
-};
-
 
 std::string Tres(int n) {
     char b[16];
@@ -86,7 +63,7 @@ EditarLance::EditarLance(Sessao& sessao, int lote, QWidget* pai)
     visao_->setObjectName(QStringLiteral("F1Book1"));
     visao_->setModel(modelo_);
     visao_->PodeEditar = [this](long linha, int coluna, bool explicito) {
-        if (!ModoEdicao() && !explicito) return false;
+        if (Ocupada() || (!ModoEdicao() && !explicito)) return false;
         return IniciaEdicao(s_, grade_, linha, coluna, ModoEdicao()) == 0;
     };
     visao_->setSelectionBehavior(s_.Opcionais[6] ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
@@ -112,9 +89,12 @@ void EditarLance::MontaFerramentas() {
     barra_ = new QToolBar(QStringLiteral("Ferramentas"), this);
     barra_->setObjectName(QStringLiteral("ssTB"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const DefFerramenta& f : kFerramentas) {
+    for (const DefFerramentaLote& f : TabelaFerramentasLote()) {
         auto* a = new QAction(QString::fromUtf8(f.legenda), this);
         a->setObjectName(QString::fromLatin1(f.id));
+        // The bar shows the short caption (the whole one in the pop-up menu, the tip on the tool),
+        // so that every tool and the edit-mode sign fit a window 1280 pixels wide.
+        a->setIconText(QString::fromUtf8(f.curta));
         a->setToolTip(QString::fromUtf8(f.dica));
         const QString id = a->objectName();
         connect(a, &QAction::triggered, this, [this, id] { Ferramenta(id); });
@@ -142,7 +122,7 @@ void EditarLance::MontaFerramentas() {
     for (const char* id : {"ID_04", "ID_13", "ID_01", "ID_05", "ID_06", "ID_02", "ID_03", "ID_11", "ID_08", "ID_07", "ID_14",
                            "ID_22", "ID_21", "ID_20"})
         menu_->addAction(Acao(QString::fromLatin1(id)));
-    InstalaMenuContexto(this, visao_, menu_);
+    InstalaMenuContexto(this, visao_, menu_, [this] { return Ocupada(); });
 }
 
 QAction* EditarLance::Acao(const QString& id) const { return findChild<QAction*>(id); }
@@ -204,41 +184,50 @@ void EditarLance::AjustaColunas() {
 
 bool EditarLance::ModoEdicao() const { return Acao(QStringLiteral("ID_Edicao"))->isVisible(); }
 
+// The tools' states as the window shows them: the engine works them out from these.
+EstadoFerramentasLote EditarLance::EstadoFerramentas() const {
+    EstadoFerramentasLote e;
+    for (const DefFerramentaLote& f : TabelaFerramentasLote())
+        e.Habilita(f.ferramenta, Acao(QString::fromLatin1(f.id))->isEnabled());
+    e.emEdicao = ModoEdicao();
+    e.participanteVisivel = Acao(QStringLiteral("ID_14"))->isVisible();
+    return e;
+}
+
+void EditarLance::MostraFerramentas(const EstadoFerramentasLote& e) {
+    for (const DefFerramentaLote& f : TabelaFerramentasLote())
+        Acao(QString::fromLatin1(f.id))->setEnabled(e.Habilitada(f.ferramenta));
+    Acao(QStringLiteral("ID_Edicao"))->setVisible(e.emEdicao);
+    Acao(QStringLiteral("ID_14"))->setVisible(e.participanteVisivel);
+}
+
+LoteFerramentas EditarLance::SituacaoFerramentas() const {
+    return {lote_, nivelAcesso_, grade_.Vazia(), FichaAberta(lote_), s_.PossuiParticipante};
+}
+
 void EditarLance::HabilitaFerramentas() {
-    Acao(QStringLiteral("ID_14"))->setVisible(s_.PossuiParticipante);
-    if (grade_.Vazia()) {
-        const bool e = nivelAcesso_ == 1;
-        for (const DefFerramenta& f : kFerramentas) Acao(QString::fromLatin1(f.id))->setEnabled(false);
-        Acao(QStringLiteral("ID_20"))->setEnabled(true);
-        Acao(QStringLiteral("ID_04"))->setEnabled(true);
-        const bool a = lote_ == 995 || !VerificaMesFechado(s_, false, 0, false);
-        if (a) {
-            Acao(QStringLiteral("ID_Edicao"))->setVisible(e);
-            Acao(QStringLiteral("ID_01"))->setEnabled(e);
-        }
-    } else {
-        for (const char* id : {"ID_13", "ID_02", "ID_03", "ID_11", "ID_08", "ID_07", "ID_12", "ID_22", "ID_21"})
-            Acao(QString::fromLatin1(id))->setEnabled(true);
-        const bool e = ModoEdicao();
-        if (nivelAcesso_ == 1) {
-            for (const char* id : {"ID_05", "ID_06", "ID_14"}) Acao(QString::fromLatin1(id))->setEnabled(e);
-            Acao(QStringLiteral("ID_01"))->setEnabled(e && !FichaAberta(lote_));
-        } else {
-            Acao(QStringLiteral("ID_04"))->setEnabled(false);
-        }
-    }
+    EstadoFerramentasLote e = EstadoFerramentas();
+    HabilitaFerramentasLote(s_, e, SituacaoFerramentas());
+    MostraFerramentas(e);
     visao_->setSelectionBehavior(s_.Opcionais[6] ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
 }
 
 void EditarLance::LigaModoEdicao(bool ligar) {
-    if (ligar && lote_ != 995 && VerificaMesFechado(s_, false, 0, false)) return;
-    Acao(QStringLiteral("ID_Edicao"))->setVisible(ligar);
-    HabilitaFerramentas();
+    EstadoFerramentasLote e = EstadoFerramentas();
+    if (!AlternaEdicaoLote(s_, e, SituacaoFerramentas(), ligar)) return;
+    MostraFerramentas(e);
+    visao_->setSelectionBehavior(s_.Opcionais[6] ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     AtualizaFicha(lote_);
 }
 
 void EditarLance::Ferramenta(const QString& id) {
-    if (carregando_) return;
+    if (Ocupada()) return;
+    // Closing is not a command: it must pass the close check like any other close.
+    const bool comando = id != QStringLiteral("ID_20");
+    if (comando) emComando_ = true;
+    const auto fim = qScopeGuard([this, comando] {
+        if (comando) emComando_ = false;
+    });
     // a tool first ends the edit under way (the editor commits when it loses the focus)
     if (visao_->Editando()) visao_->setFocus();
     QAction* a = Acao(id);
@@ -316,7 +305,7 @@ void EditarLance::InsereLancamentoFicha() {
 }
 
 void EditarLance::DuploClique(const QModelIndex& indice) {
-    if (!indice.isValid() || nivelAcesso_ != 1 || grade_.Vazia()) return;
+    if (Ocupada() || !indice.isValid() || nivelAcesso_ != 1 || grade_.Vazia()) return;
     const int coluna = indice.column() + 1;
     if (coluna == 3 || coluna == 5 || coluna == 9) visao_->edit(indice);
     else if (coluna >= 4 && coluna <= 8) AbreFichaLote();
@@ -327,14 +316,10 @@ void EditarLance::SelecaoMudou() {
     AtualizaFicha(lote_);
 }
 
-void EditarLance::Fecha() {
-    // inside the main window the frame closes (and asks this window); alone, the window itself
-    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget())) moldura->close();
-    else close();
-}
+void EditarLance::Fecha() { FechaComMoldura(this); }
 
 void EditarLance::closeEvent(QCloseEvent* e) {
-    if (carregando_ || (primeiraAtivacao_ && !fechandoSemCapa_)) {
+    if (Ocupada() || (primeiraAtivacao_ && !fechandoSemCapa_)) {
         e->ignore();
         return;
     }

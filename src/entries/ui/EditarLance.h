@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "entries/FerramentasLote.h"
 #include "entries/GradeLancamentos.h"
 #include "entries/ui/LanFicha.h"
 
@@ -30,6 +31,9 @@ public:
 
     int Lote() const { return lote_; }
     bool Carregando() const { return carregando_; }
+    // A load or a command under way: commands pump events, so a second command, the pop-up
+    // menu, an edit or closing would run inside the first one's open transaction.
+    bool Ocupada() const { return carregando_ || emComando_; }
     bool Ativa() const { return pAtivo_; }
     // The first activation's work (cover, caption, rows, tools); run once, on the first show.
     void PrimeiraAtivacao();
@@ -65,6 +69,9 @@ protected:
 private:
     void MontaFerramentas();
     void HabilitaFerramentas();
+    grade::EstadoFerramentasLote EstadoFerramentas() const;
+    void MostraFerramentas(const grade::EstadoFerramentasLote& e);
+    grade::LoteFerramentas SituacaoFerramentas() const;
     void Carrega();
     void ContabilizaLinhas();
     void MarcaLinhas();
@@ -80,6 +87,7 @@ private:
     int lote_;
     int nivelAcesso_ = 1;
     bool carregando_ = false;
+    bool emComando_ = false;
     bool primeiraAtivacao_ = true;
     bool pAtivo_ = false;
     bool complementoVisivel_ = false;

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "shell/ui/CatalogoJanelas.h"
+#include "shell/ui/Moldura.h"
 #include "shell/ui/MDISistema.h"
 #include "shell/ui/SelectLote.h"
 #include "shell/ui/SelectPeriodo.h"
@@ -92,7 +94,7 @@ EditarMes::EditarMes(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao), g
     abas_->setShape(QTabBar::RoundedSouth);
     abas_->hide();
     connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
-        if (i >= 0 && !carregando_) MostraPagina(i + 1);
+        if (i >= 0 && !Ocupada()) MostraPagina(i + 1);
     });
     MontaFerramentas();
     auto* lay = new QVBoxLayout(this);
@@ -131,7 +133,7 @@ void EditarMes::MontaFerramentas() {
     menu_->addSeparator();
     for (const char* id : {"ID_05", "ID_06", "ID_02", "ID_03", "ID_04", "ID_10", "ID_09", "ID_22", "ID_21", "ID_20"})
         menu_->addAction(Acao(QString::fromLatin1(id)));
-    InstalaMenuContexto(this, visao_, menu_);
+    InstalaMenuContexto(this, visao_, menu_, [this] { return Ocupada(); });
 }
 
 QAction* EditarMes::Acao(const QString& id) const { return findChild<QAction*>(id); }
@@ -203,7 +205,13 @@ bool EditarMes::PosicionaRegistro(long registro) {
 }
 
 void EditarMes::Ferramenta(const QString& id) {
-    if (carregando_) return;
+    if (Ocupada()) return;
+    // Closing is not a command: it must pass the close check like any other close.
+    const bool comando = id != QStringLiteral("ID_20");
+    if (comando) emComando_ = true;
+    const auto fim = qScopeGuard([this, comando] {
+        if (comando) emComando_ = false;
+    });
     QAction* a = Acao(id);
     if (a && !a->isEnabled()) return;
     const int pagina = modelo_->Pagina();
@@ -267,14 +275,10 @@ void EditarMes::Transfere(bool periodo) {
     if (r.Executada && r.Transferidos > 0) CarregaLancamentosMes();
 }
 
-void EditarMes::Fecha() {
-    // inside the main window the frame closes (and asks this window); alone, the window itself
-    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget())) moldura->close();
-    else close();
-}
+void EditarMes::Fecha() { FechaComMoldura(this); }
 
 void EditarMes::closeEvent(QCloseEvent* e) {
-    if (carregando_) {
+    if (Ocupada()) {
         e->ignore();
         return;
     }

@@ -40,6 +40,9 @@ public:
     void Fecha();
     QAction* Acao(const QString& id) const;
     bool Carregando() const { return carregando_; }
+    // A load or a command under way: commands pump events, so a second command, the pop-up
+    // menu, an edit or closing would run inside the first one's open transaction.
+    bool Ocupada() const { return carregando_ || emComando_; }
 
     // ---- for the reassignment of splits and the finds
     // Every entry number of the month in display order, page after page.
@@ -69,6 +72,7 @@ private:
     Sessao& s_;
     int nivelAcesso_ = 1;
     bool carregando_ = false;
+    bool emComando_ = false;
     bool primeiraAtivacao_ = true;
     bool fechando_ = false;
     bool complementoVisivel_ = false;

@@ -189,17 +189,21 @@ void BuscaNaGrade(Sessao& sessao, const GradeLancamentos& grade, int pagina, Vis
     visao->setFocus();
 }
 
-void InstalaMenuContexto(QWidget* janela, QTableView* visao, QMenu* menu) {
+void InstalaMenuContexto(QWidget* janela, QTableView* visao, QMenu* menu, std::function<bool()> ocupada) {
+    auto abre = [menu, ocupada](const QPoint& global) {
+        if (ocupada && ocupada()) return;
+        menu->popup(global);
+    };
     visao->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(visao, &QWidget::customContextMenuRequested, janela,
-                     [visao, menu](const QPoint& p) { menu->popup(visao->viewport()->mapToGlobal(p)); });
+                     [visao, abre](const QPoint& p) { abre(visao->viewport()->mapToGlobal(p)); });
     auto* menuTeclado = new QAction(QStringLiteral("Shift F10"), janela);
     menuTeclado->setObjectName(QStringLiteral("ID_ShiftF10"));
     menuTeclado->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     menuTeclado->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(menuTeclado, &QAction::triggered, janela, [visao, menu] {
+    QObject::connect(menuTeclado, &QAction::triggered, janela, [visao, abre] {
         const QRect r = visao->visualRect(visao->currentIndex());
-        menu->popup(visao->viewport()->mapToGlobal(r.isValid() ? r.center() : QPoint(0, 0)));
+        abre(visao->viewport()->mapToGlobal(r.isValid() ? r.center() : QPoint(0, 0)));
     });
     janela->addAction(menuTeclado);
 }

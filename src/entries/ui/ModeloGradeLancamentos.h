@@ -81,7 +81,7 @@ void BuscaNaGrade(Sessao& sessao, const grade::GradeLancamentos& grade, int pagi
                   QWidget* janela, bool avancada, long idJanela);
 
 // The grid's pop-up menu: shown by the right button over the rows and by Shift+F10 at the
-// cursor's cell (an action of `janela`).
-void InstalaMenuContexto(QWidget* janela, QTableView* visao, QMenu* menu);
+// cursor's cell (an action of `janela`); not while `ocupada` says a load or a command runs.
+void InstalaMenuContexto(QWidget* janela, QTableView* visao, QMenu* menu, std::function<bool()> ocupada = {});
 
 }  // namespace ledra::ui

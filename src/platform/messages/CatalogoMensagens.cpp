@@ -438,6 +438,9 @@ constexpr DefMensagem kMensagens[] = {
     {5293, T::Aviso, B::Ok, "A empresa está ocupada: %1 está executando um processo nela. Tente novamente quando ele "
         "terminar. Nada foi gravado."},
     {5294, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava a empresa. Nada foi gravado."},
+    {5280, T::Informacao, B::Ok,
+     "O Ledra é iniciado pelo lançador ledra-launcher, que prepara o arquivo EmUso.Txt com a pasta de dados e o usuário. "
+     "Veja no README como iniciá-lo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

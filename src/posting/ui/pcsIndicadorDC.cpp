@@ -179,6 +179,8 @@ void pcsIndicadorDC::Executa() {
     executando_ = false;
     ssOk_->setEnabled(true);
     ssImprimir_->setEnabled(true);
+    // Nothing to read in the period (202): the grid keeps what the last run showed.
+    if (r.Mensagem == 202) return;
     // The rows written so far stay, also after a stop.
     dias_ = r.Dias;
     grade_->setRowCount(static_cast<int>(dias_.size()));

@@ -318,9 +318,8 @@ bool CadastroCcu::GravaTexto(const QString& texto) {
     planilha::Pasta& g = grade_->SS();
     int r = 0, c = 0;
     g.GetActiveCell(r, c);
-    // The first sheet edits the description; on the second, row r shows field r - 1 of the register.
-    const int posicao = g.Sheet() == 1 ? ccu::Descricao : ccu::Centro + (r - 1);
-    if (posicao < ccu::Descricao || posicao > ccu::CodigoRecolhimento) return false;
+    const int posicao = CampoDaLinhaCentro(g.Sheet(), r);
+    if (posicao < 0) return false;
     try {
         const auto mostrado = GravaCampoCentro(s_, centroAtual_, posicao, texto.toStdString());
         if (!mostrado) return false;
@@ -378,8 +377,8 @@ void CadastroCcu::TrocaFolha() {
         if (nova == 2) {
             g.ClearRange(1, 2, 13, 2, planilha::LimpaValores);
             if (LocalizaCentro(s_, centroAtual_, true)) {
-                for (int r = 1; r <= 13; ++r) g.SetTextRC(r, 2, "'" + Campo(s_, ccu::Centro + (r - 1)));
-                g.SetTextRC(9, 2, "'" + DescricaoUF(s_, Campo(s_, ccu::UF)));
+                const std::vector<std::string> ficha = FichaCentro(s_);
+                for (int r = 1; r <= kLinhasFichaCentro; ++r) g.SetTextRC(r, 2, "'" + ficha[static_cast<size_t>(r - 1)]);
             }
             g.SetActiveCell(3, 2);
         }

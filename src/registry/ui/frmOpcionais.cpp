@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "shell/ui/JanelaSeletor.h"
+#include "shell/ui/MDISistema.h"
 
 namespace ledra::ui {
 
@@ -22,10 +24,14 @@ constexpr int kPapelChave = Qt::UserRole;
 
 QColor Cor(long bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-// The cost-centre report windows that depend on option 15.
-bool JanelaDependeOpcao15(const QString& nome) {
-    return nome == QLatin1String("prnCcuLancamento") || nome == QLatin1String("prnCcuDemonstra") ||
-           nome == QLatin1String("prnCcuResultado");
+// The cost-centre report windows built for one value of option 15, by their window ids
+// (results, statement, entries by centre).
+constexpr int kJanelasOpcao15[] = {119, 129, 132};
+
+MDISistema* Principal() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<MDISistema*>(w)) return m;
+    return nullptr;
 }
 
 }  // namespace
@@ -163,9 +169,9 @@ bool frmOpcionais::eventFilter(QObject* o, QEvent* e) {
 
 void frmOpcionais::Confirma() {
     if (edicao_.Opcao15Alterada()) {
-        // The cost-centre report windows are built for one value of option 15.
-        for (QWidget* w : QApplication::allWidgets())
-            if (w != this && JanelaDependeOpcao15(w->objectName())) w->close();
+        if (MDISistema* m = Principal())
+            for (int id : kJanelasOpcao15)
+                if (QMdiSubWindow* j = m->JanelaFilha(id)) j->close();
     }
     try {
         edicao_.Confirma();

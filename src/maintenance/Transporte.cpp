@@ -7,7 +7,6 @@
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
-#include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -42,31 +41,6 @@ std::string TextoMsg(Sessao& s, int numero, const std::string& t1 = "", const st
     return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2, t3) : MontaTextoMensagem(numero, t1, t2, t3);
 }
 
-// The destination chart file, held alone, with its two tables in the destination set; closed
-// again (after the transaction) however the run ends.
-struct PlanoDestino {
-    Sessao& s;
-    explicit PlanoDestino(Sessao& x) : s(x) {}
-    void Abre(const std::filesystem::path& caminho) {
-        s.Destino.BancoPlano = s.Conexao->AbreBanco(caminho, true);
-        s.Destino.TabPlano = s.Destino.BancoPlano->AbreTabela(C::Plano::kCatalogo, "Plano");
-        s.Destino.TabPlano->Index("PrimaryKey");
-        s.Destino.TabSaldosCentro = s.Destino.BancoPlano->AbreTabela(C::SaldoCentros::kCatalogo, "Centros");
-        s.Destino.TabSaldosCentro->Index("PrimaryKey");
-    }
-    ~PlanoDestino() {
-        try {
-            // A file is let go only when no statement of the connection still reads.
-            if (s.Conexao) s.Conexao->LiberaLeituras();
-            if (s.Destino.BancoPlano) s.Destino.BancoPlano->Fecha();
-        } catch (...) {
-        }
-        s.Destino.TabPlano.reset();
-        s.Destino.TabSaldosCentro.reset();
-        s.Destino.BancoPlano.reset();
-    }
-};
-
 }  // namespace
 
 Transporte::Transporte(Sessao& sessao) : s_(sessao) {}
@@ -92,11 +66,11 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         return false;
     }
     DesenhaBarra(DesenhaProgresso, 0, 1, "Analisando Informações...");
-    const std::filesystem::path caminho = PastaEmpresa(s_, d.Empresa) / NomeBancoAno("P_", d.Moeda, d.Ano);
+    const std::filesystem::path caminho = ArquivoDestino(s_, d, "P_");
     // The transaction ends before the destination file is closed.
     PlanoDestino destino(s_);
     try {
-        destino.Abre(caminho);
+        destino.Abre(caminho, true);
     } catch (const db::ErroBanco& e) {
         if (e.numero == db::ERRO_EM_USO) apoio::Mostra(s_, 216, caminho.string());
         else {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "maintenance/DestinoCopia.h"
 #include "maintenance/ExecucaoExclusiva.h"
 
 namespace ledra {
@@ -20,13 +21,6 @@ namespace ledra {
 class Sessao;
 
 inline constexpr int kComandoTransporte = 92;
-
-// Where a copy goes: a company, a year and a currency slot, already checked.
-struct DestinoCopia {
-    int Empresa = 0;
-    int Ano = 0;
-    int Moeda = 0;
-};
 
 class Transporte {
 public:

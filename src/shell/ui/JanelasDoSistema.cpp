@@ -38,6 +38,7 @@
 #include "tools/ui/HP.h"
 #include "tools/ui/frmCalendario.h"
 #include "tools/ui/verTextos.h"
+#include "maintenance/ui/frmCopiar.h"
 #include "maintenance/ui/frmDiagnostico.h"
 #include "maintenance/ui/frmOrganizar.h"
 #include "maintenance/ui/pcsDeletar.h"
@@ -126,6 +127,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // 188: the reorganisation; 189: the removal of marked rows (both modal)
     catalogo.RegistraModal("frmOrganizar", [s](QWidget* dono) { MostraFrmOrganizar(*s, dono); });
     catalogo.RegistraModal("pcsDeletar", [s](QWidget* dono) { MostraPcsDeletar(*s, dono); });
+    // 087, 092, 093: the disk functions (the dispatcher sets the tab in IndiceSelecao)
+    catalogo.RegistraModal("frmCopiar", [s](QWidget* dono) { MostraFrmCopiar(*s, dono); });
     // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
     RegistraJanelasPeriodicas(catalogo, sessao);
 }

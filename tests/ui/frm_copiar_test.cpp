@@ -5,6 +5,7 @@
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "maintenance/ui/frmCopiar.h"
+#include "maintenance/ui/pcsRelacionar.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/SessaoDemoTeste.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -118,6 +120,38 @@ private slots:
             QVERIFY(j.ssProcessar()->isEnabled());
         }
         S().DireitosUsuario = direitos;
+    }
+
+    // The relation window: a centre typed short takes the register's form; without full rights
+    // for its command it cannot run.
+    void RelacionarCentros() {
+        const auto fechados = S().MesesFechados;
+        S().MesesFechados = {};
+        {
+            pcsRelacionar j(S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            QVERIFY(j.ssExecutar()->isEnabled());
+            QVERIFY(!j.txtDados(14)->isEnabled());
+            QTest::mouseClick(j.optSelecao(3), Qt::LeftButton, {}, QPoint(8, j.optSelecao(3)->height() / 2));
+            QVERIFY(j.txtDados(14)->isEnabled());
+            Digita(j.txtDados(14), QStringLiteral("1001"));
+            QCOMPARE(j.txtDados(14)->text(), QStringLiteral("10.001"));
+            Digita(j.txtDados(15), QStringLiteral("5"));
+            QCOMPARE(j.txtDados(15)->text(), QStringLiteral("05.000"));
+        }
+        const std::string direitos = S().DireitosUsuario;
+        S().DireitosUsuario[95 - 1] = 'C';
+        demo_->mensagens.Limpa();
+        {
+            pcsRelacionar j(S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            QTRY_VERIFY(demo_->mensagens.Mostrou(80));
+            QVERIFY(!j.ssExecutar()->isEnabled());
+        }
+        S().DireitosUsuario = direitos;
+        S().MesesFechados = fechados;
     }
 };
 

@@ -42,6 +42,7 @@
 #include "maintenance/ui/frmDiagnostico.h"
 #include "maintenance/ui/frmOrganizar.h"
 #include "maintenance/ui/pcsDeletar.h"
+#include "maintenance/ui/pcsRelacionar.h"
 
 namespace ledra::ui {
 
@@ -129,6 +130,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("pcsDeletar", [s](QWidget* dono) { MostraPcsDeletar(*s, dono); });
     // 087, 092, 093: the disk functions (the dispatcher sets the tab in IndiceSelecao)
     catalogo.RegistraModal("frmCopiar", [s](QWidget* dono) { MostraFrmCopiar(*s, dono); });
+    // 095: the relation of cost centres to accounts
+    catalogo.RegistraModal("pcsRelacionar", [s](QWidget* dono) { MostraPcsRelacionar(*s, dono); });
     // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
     RegistraJanelasPeriodicas(catalogo, sessao);
 }

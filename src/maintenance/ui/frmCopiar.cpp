@@ -213,15 +213,9 @@ frmCopiar::frmCopiar(Sessao& sessao, QWidget* dono)
     lblErros_->setCursor(Qt::PointingHandCursor);
     lblErros_->setVisible(false);
     lblErros_->installEventFilter(this);
-    picProgresso_ = new QProgressBar(this);
-    picProgresso_->setRange(0, 100);
-    picProgresso_->setVisible(false);
-    ssProcessar_ = new QPushButton(QStringLiteral("&Processar"), this);
-    ssProcessar_->setObjectName(QStringLiteral("ssProcessar"));
-    ssProcessar_->setAutoDefault(false);
-    ssFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    ssFechar_->setObjectName(QStringLiteral("ssFechar"));
-    ssFechar_->setAutoDefault(false);
+    picProgresso_ = BarraExecucao();
+    ssProcessar_ = Botao(QStringLiteral("&Processar"), QStringLiteral("ssProcessar"));
+    ssFechar_ = Botao(QStringLiteral("Fechar"), QStringLiteral("ssFechar"));
     botoes->addWidget(lblErros_);
     botoes->addWidget(picProgresso_, 1);
     botoes->addStretch();
@@ -241,11 +235,7 @@ frmCopiar::frmCopiar(Sessao& sessao, QWidget* dono)
     }
     moedaDestino_.fill(s_.MoedaAtual);
 
-    const BarraProgresso barra = [this](int percentual, const std::string& texto) {
-        picProgresso_->setValue(percentual);
-        picProgresso_->setFormat(texto.empty() ? QStringLiteral("%p%") : Q(texto));
-        QApplication::processEvents();
-    };
+    const BarraProgresso barra = DesenhaEm(picProgresso_);
     transporte_.DesenhaProgresso = dados_.DesenhaProgresso = plano_.DesenhaProgresso = barra;
     transporte_.FechaJanelas = dados_.FechaJanelas = plano_.FechaJanelas = [this] { return AntesDaExecucao(); };
     connect(ssTabs_, &QTabBar::currentChanged, this, [this](int i) {

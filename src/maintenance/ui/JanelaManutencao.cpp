@@ -1,11 +1,37 @@
 #include "maintenance/ui/JanelaManutencao.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
+
+QPushButton* JanelaManutencao::Botao(const QString& texto, const QString& nome) {
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QProgressBar* JanelaManutencao::BarraExecucao() {
+    auto* barra = new QProgressBar(this);
+    barra->setObjectName(QStringLiteral("picProgresso"));
+    barra->setRange(0, 100);
+    barra->setVisible(false);
+    return barra;
+}
+
+BarraProgresso JanelaManutencao::DesenhaEm(QProgressBar* barra) {
+    return [barra](int percentual, const std::string& texto) {
+        barra->setValue(percentual);
+        barra->setFormat(texto.empty() ? QStringLiteral("%p%") : QString::fromStdString(texto));
+        QApplication::processEvents();
+    };
+}
 
 void JanelaManutencao::keyPressEvent(QKeyEvent* e) {
     if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F) {

@@ -1,8 +1,13 @@
 #pragma once
 // What the maintenance windows share: Alt+F closes the window, F10 (no shift key) shows the
 // calculator, and while a run is under way the window refuses to close (the close button, Esc,
-// Alt+F and the window system alike).
+// Alt+F and the window system alike); the buttons of the bottom row and the run's bar.
 #include <QDialog>
+
+#include "maintenance/ExecucaoExclusiva.h"
+
+class QProgressBar;
+class QPushButton;
 
 namespace ledra::ui {
 
@@ -16,6 +21,12 @@ public slots:
 
 protected:
     virtual bool Executando() const = 0;
+    // A button of the bottom row; Enter never presses it (it moves between the fields).
+    QPushButton* Botao(const QString& texto, const QString& nome);
+    // The run's bar, hidden outside a run ("picProgresso").
+    QProgressBar* BarraExecucao();
+    // The engines' progress drawn on `barra`; events are pumped at the engine's cadence.
+    static BarraProgresso DesenhaEm(QProgressBar* barra);
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 };

@@ -65,20 +65,13 @@ frmOrganizar::frmOrganizar(Sessao& sessao, QWidget* dono)
     passo->addStretch();
     geral->addLayout(passo);
 
-    picProgresso_ = new QProgressBar(this);
-    picProgresso_->setObjectName(QStringLiteral("picProgresso"));
-    picProgresso_->setRange(0, 100);
-    picProgresso_->setVisible(false);
+    picProgresso_ = BarraExecucao();
     geral->addWidget(picProgresso_);
 
     auto* botoes = new QHBoxLayout;
-    ssExecutar_ = new QPushButton(QStringLiteral("&Executar"), this);
-    ssExecutar_->setObjectName(QStringLiteral("ssExecutar"));
-    ssExecutar_->setAutoDefault(false);
+    ssExecutar_ = Botao(QStringLiteral("&Executar"), QStringLiteral("ssExecutar"));
     ssExecutar_->setEnabled(motor_->PodeExecutar());
-    ssFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    ssFechar_->setObjectName(QStringLiteral("ssFechar"));
-    ssFechar_->setAutoDefault(false);
+    ssFechar_ = Botao(QStringLiteral("Fechar"), QStringLiteral("ssFechar"));
     botoes->addStretch();
     botoes->addWidget(ssExecutar_);
     botoes->addWidget(ssFechar_);
@@ -86,11 +79,7 @@ frmOrganizar::frmOrganizar(Sessao& sessao, QWidget* dono)
     connect(ssExecutar_, &QPushButton::clicked, this, [this] { Executa(); });
     connect(ssFechar_, &QPushButton::clicked, this, [this] { close(); });
 
-    motor_->DesenhaProgresso = [this](int percentual, const std::string& texto) {
-        picProgresso_->setValue(percentual);
-        picProgresso_->setFormat(texto.empty() ? QStringLiteral("%p%") : QString::fromStdString(texto));
-        QApplication::processEvents();
-    };
+    motor_->DesenhaProgresso = DesenhaEm(picProgresso_);
     DesenhaAviso();
 }
 

@@ -110,10 +110,7 @@ pcsDeletar::pcsDeletar(Sessao& sessao, QWidget* dono)
     lblAlerta_->setWordWrap(true);
     geral->addWidget(lblAtencao_);
     geral->addWidget(lblAlerta_);
-    picProgresso_ = new QProgressBar(this);
-    picProgresso_->setObjectName(QStringLiteral("picProgresso"));
-    picProgresso_->setRange(0, 100);
-    picProgresso_->setVisible(false);
+    picProgresso_ = BarraExecucao();
     geral->addWidget(picProgresso_);
     lblErros_ = new QLabel(QStringLiteral("<a href=\"#\">Ver a lista de erros</a>"), this);
     lblErros_->setObjectName(QStringLiteral("lblErros"));
@@ -122,13 +119,9 @@ pcsDeletar::pcsDeletar(Sessao& sessao, QWidget* dono)
     lblErros_->installEventFilter(this);
     geral->addWidget(lblErros_);
     auto* botoes = new QHBoxLayout;
-    ssExecutar_ = new QPushButton(QStringLiteral("&Executar"), this);
-    ssExecutar_->setObjectName(QStringLiteral("ssExecutar"));
-    ssExecutar_->setAutoDefault(false);
+    ssExecutar_ = Botao(QStringLiteral("&Executar"), QStringLiteral("ssExecutar"));
     ssExecutar_->setEnabled(motor_->PodeExecutar());
-    ssFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    ssFechar_->setObjectName(QStringLiteral("ssFechar"));
-    ssFechar_->setAutoDefault(false);
+    ssFechar_ = Botao(QStringLiteral("Fechar"), QStringLiteral("ssFechar"));
     botoes->addStretch();
     botoes->addWidget(ssExecutar_);
     botoes->addWidget(ssFechar_);
@@ -143,12 +136,7 @@ pcsDeletar::pcsDeletar(Sessao& sessao, QWidget* dono)
     txtPeriodo_[2]->setText(QStringLiteral("%1").arg(s_.DiasMesAtual, 2, 10, QLatin1Char('0')) + primeiro.right(8));
     optOpcoes_[OpcaoMesAtivo]->setChecked(true);
 
-    // The bar is repainted, and events pumped, as often as the engine's cadence asks.
-    motor_->DesenhaProgresso = [this](int percentual, const std::string& texto) {
-        picProgresso_->setValue(percentual);
-        picProgresso_->setFormat(texto.empty() ? QStringLiteral("%p%") : Q(texto));
-        QApplication::processEvents();
-    };
+    motor_->DesenhaProgresso = DesenhaEm(picProgresso_);
 }
 
 pcsDeletar::~pcsDeletar() = default;

@@ -39,12 +39,14 @@
 #include "tools/ui/HP.h"
 #include "tools/ui/frmCalendario.h"
 #include "tools/ui/verTextos.h"
+#include "maintenance/ui/frmCopiar.h"
 #include "maintenance/ui/frmDiagnostico.h"
 #include "maintenance/ui/frmOrganizar.h"
 #include "maintenance/ui/pcsDeletar.h"
 #include "models/ui/JanelasModelo.h"
 #include "models/ui/ModeloGrafico.h"
 #include "transfer/ui/JanelasTransferencia.h"
+#include "maintenance/ui/pcsRelacionar.h"
 
 namespace ledra::ui {
 
@@ -130,6 +132,10 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // 188: the reorganisation; 189: the removal of marked rows (both modal)
     catalogo.RegistraModal("frmOrganizar", [s](QWidget* dono) { MostraFrmOrganizar(*s, dono); });
     catalogo.RegistraModal("pcsDeletar", [s](QWidget* dono) { MostraPcsDeletar(*s, dono); });
+    // 087, 092, 093: the disk functions (the dispatcher sets the tab in IndiceSelecao)
+    catalogo.RegistraModal("frmCopiar", [s](QWidget* dono) { MostraFrmCopiar(*s, dono); });
+    // 095: the relation of cost centres to accounts
+    catalogo.RegistraModal("pcsRelacionar", [s](QWidget* dono) { MostraPcsRelacionar(*s, dono); });
     // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
     RegistraJanelasPeriodicas(catalogo, sessao);
     // the user's models: 156 print lists, 152 column models, 120 statements, 157 charts

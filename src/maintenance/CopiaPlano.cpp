@@ -1,0 +1,193 @@
+#include "maintenance/CopiaPlano.h"
+
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "core/Direitos.h"
+#include "data/ApoioRotinas.h"
+#include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+
+namespace ledra {
+
+using db::Tabela;
+using db::Valor;
+namespace C = db::campos;
+
+namespace {
+
+constexpr int kMsgLancamentosContabilizados = 5251;
+constexpr int kMsgNadaAlterado = 5256;
+
+// Posted entries in the journal file `caminho` (0 when it does not exist). A file this session
+// already has open is counted where it is; another is opened for the count and closed again.
+long Contabilizados(Sessao& s, const std::filesystem::path& caminho) {
+    std::error_code erro;
+    if (!std::filesystem::exists(caminho, erro)) return 0;
+    BancoPtr aberto;
+    for (const BancoPtr& b : s.Conexao->Bancos())
+        if (std::filesystem::equivalent(b->Caminho(), caminho, erro)) aberto = b;
+    BancoPtr banco = aberto ? aberto : s.Conexao->AbreBanco(caminho, false);
+    long n = 0;
+    if (banco->ExisteTabela("Lançamentos"))
+        n = static_cast<long>(s.Conexao
+                                  ->Executa("SELECT count(*) FROM " + banco->NomeQualificado("Lançamentos") +
+                                            " WHERE Contabilizado = 'S'")[0][0]
+                                  .ComoLong());
+    if (!aberto) {
+        s.Conexao->LiberaLeituras();
+        banco->Fecha();
+    }
+    return n;
+}
+
+}  // namespace
+
+CopiaPlano::CopiaPlano(Sessao& sessao) : s_(sessao) {}
+
+bool CopiaPlano::PodeExecutar() const { return AcessoOpcao(s_, kComandoCopiaPlano) == AcessoTotal; }
+
+ResultadoManutencao CopiaPlano::Executa(const DestinoCopia& destino, const OpcoesCopiaPlano& opcoes,
+                                        bool soReferenciais) {
+    if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
+    if (apoio::Mostra(s_, 1210) != RespostaSim) return ResultadoManutencao::Recusado;
+    const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
+        return soReferenciais ? CopiaContasReferenciais(destino) : CopiaPlanoContas(destino, opcoes);
+    });
+    if (r == ResultadoManutencao::Concluido) apoio::Mostra(s_, 1190);
+    return r;
+}
+
+// The transaction has been rolled back: the destination is as it was.
+bool CopiaPlano::Falha(const std::exception& e, const std::string& caminho) {
+    const int numero = apoio::NumeroErro(e);
+    if (numero == db::ERRO_EM_USO || numero == db::ERRO_BLOQUEADO) {
+        apoio::Mostra(s_, 216, caminho);
+    } else {
+        apoio::Registra(s_, numero);
+        apoio::Mostra(s_, kMsgNadaAlterado);
+    }
+    return false;
+}
+
+bool CopiaPlano::CopiaPlanoContas(const DestinoCopia& d, const OpcoesCopiaPlano& o) {
+    Tabela& p = *s_.Fonte.TabPlano;
+    p.Index("PrimaryKey");
+    if (p.Vazia()) {
+        apoio::Mostra(s_, 202);
+        return false;
+    }
+    const std::filesystem::path caminho = ArquivoDestino(s_, d, "P_");
+    if (!ArquivoFalta(s_, caminho.string(), true) && apoio::Mostra(s_, 1205, caminho.string()) != RespostaSim)
+        return false;
+    PlanoDestino destino(s_);
+    try {
+        const long contabilizados = Contabilizados(s_, ArquivoDestino(s_, d, "L_"));
+        if (contabilizados > 0 &&
+            apoio::Mostra(s_, kMsgLancamentosContabilizados, std::to_string(contabilizados)) != RespostaSim)
+            return false;
+        DesenhaBarra(DesenhaProgresso, 0, 1, "Analisando Informações...");
+        destino.Abre(caminho, true);
+        db::Transacao t(*s_.Conexao);
+        db::Banco& banco = *s_.Destino.BancoPlano;
+        // The destination's tables start again from the catalogue.
+        banco.ApagaTabela("Plano");
+        banco.ApagaTabela("Centros");
+        s_.Destino.TabPlano = banco.AbreTabela(C::Plano::kCatalogo, "Plano");
+        s_.Destino.TabSaldosCentro = banco.AbreTabela(C::SaldoCentros::kCatalogo, "Centros");
+        Tabela& dp = *s_.Destino.TabPlano;
+        Tabela& dc = *s_.Destino.TabSaldosCentro;
+        const long total = static_cast<long>(p.RecordCount());
+        long lidas = 0;
+        Cadencia cadencia;
+        auto copia = [](Tabela& de, Tabela& para, int i) { para.Define(i, de.Campo(i)); };
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            ++lidas;
+            if (cadencia.Vez())
+                DesenhaBarra(DesenhaProgresso, lidas, total, "Conta Número: " + p.Campo(C::Plano::Conta).ComoTexto());
+            dp.AddNew();
+            for (int i = C::Plano::Codigo; i <= C::Plano::Deletado; ++i) copia(p, dp, i);
+            for (int i = C::Plano::SaldoInicial; i <= C::Plano::NaturezaSped; ++i) dp.Define(i, Valor(0.0));
+            for (int m = 1; m <= 12; ++m) {
+                if (!o.ZerarMovimentos)
+                    for (db::ColunaMes c : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao})
+                        copia(p, dp, db::PosicaoMesPlano(m, c));
+                if (!o.ZerarPrevistos) copia(p, dp, db::PosicaoMesPlano(m, db::ColunaMes::Previsto));
+            }
+            if (!o.ZerarSaldos) copia(p, dp, C::Plano::SaldoInicial);
+            copia(p, dp, C::Plano::NaturezaSRP);
+            copia(p, dp, C::Plano::NaturezaSped);
+            copia(p, dp, C::Plano::Aglutinacao);
+            copia(p, dp, C::Plano::ReferenciaPLC);
+            if (!o.CopiarCentros) dp.Define(C::Plano::FlagCentro, Valor("N"));
+            dp.Update();
+            if (AposConta) AposConta(lidas);
+        }
+        if (o.CopiarCentros) {
+            Tabela& sc = *s_.Fonte.TabSaldosCentro;
+            sc.Index("PrimaryKey");
+            if (!sc.Vazia())
+                for (sc.MoveFirst(); !sc.Eof(); sc.MoveNext()) {
+                    dc.AddNew();
+                    copia(sc, dc, C::SaldoCentros::Codigo);
+                    copia(sc, dc, C::SaldoCentros::Centro);
+                    for (int i = C::SaldoCentros::SaldoInicial; i < dc.Campos(); ++i) dc.Define(i, Valor(0.0));
+                    for (int m = 1; m <= 12; ++m) {
+                        if (!o.ZerarMovimentos)
+                            for (db::ColunaMes c : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao})
+                                copia(sc, dc, db::PosicaoMesSaldoCentros(m, c));
+                        if (!o.ZerarPrevistos) copia(sc, dc, db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto));
+                    }
+                    if (!o.ZerarSaldos) copia(sc, dc, C::SaldoCentros::SaldoInicial);
+                    dc.Update();
+                }
+        }
+        t.Confirma();
+    } catch (const std::exception& e) {
+        return Falha(e, caminho.string());
+    }
+    return true;
+}
+
+bool CopiaPlano::CopiaContasReferenciais(const DestinoCopia& d) {
+    Tabela& p = *s_.Fonte.TabPlano;
+    p.Index("PrimaryKey");
+    if (p.Vazia()) {
+        apoio::Mostra(s_, 202);
+        return false;
+    }
+    const std::filesystem::path caminho = ArquivoDestino(s_, d, "P_");
+    if (ArquivoFalta(s_, caminho.string(), false)) return false;
+    PlanoDestino destino(s_);
+    try {
+        DesenhaBarra(DesenhaProgresso, 0, 1, "Analisando Informações...");
+        destino.Abre(caminho, false);
+        db::Transacao t(*s_.Conexao);
+        Tabela& dp = *s_.Destino.TabPlano;
+        dp.Index("Conta");
+        const long total = static_cast<long>(p.RecordCount());
+        long lidas = 0;
+        Cadencia cadencia;
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            ++lidas;
+            if (cadencia.Vez())
+                DesenhaBarra(DesenhaProgresso, lidas, total, "Conta Número: " + p.Campo(C::Plano::Conta).ComoTexto());
+            dp.Seek("=", {p.Campo(C::Plano::Conta)});
+            if (dp.NoMatch()) continue;
+            dp.Edit();
+            dp.Define(C::Plano::ReferenciaPLC, p.Campo(C::Plano::ReferenciaPLC));
+            dp.Update();
+        }
+        t.Confirma();
+    } catch (const std::exception& e) {
+        return Falha(e, caminho.string());
+    }
+    return true;
+}
+
+}  // namespace ledra

@@ -1,0 +1,60 @@
+#pragma once
+// The copy of the active chart of accounts into another company or year (the disk functions'
+// third tab): the whole chart, with the amounts the options keep and, with the fourth option,
+// its centre balance rows; or only the referential account of each destination account with the
+// same number.
+//
+// The destination chart file is held alone and every change is one transaction: the full copy
+// drops the destination's "Plano" and "Centros", creates them again and fills them, so a failure
+// leaves the destination byte for byte as it was. The classification fields (the two natures)
+// travel whatever the options say, as the aggregation text and the referential account do. An
+// account copied without its centre rows gets the centre flag "N", so that the posting does not
+// look for rows that are not there. When the destination's journal of that year and slot holds
+// posted entries the copy asks first (5251), since their balances would no longer match.
+#include <functional>
+#include <string>
+
+#include "maintenance/DestinoCopia.h"
+#include "maintenance/ExecucaoExclusiva.h"
+
+namespace ledra {
+
+class Sessao;
+
+inline constexpr int kComandoCopiaPlano = 87;
+
+struct OpcoesCopiaPlano {
+    bool ZerarMovimentos = true;  // "&1. Zerar movimentos D/C"
+    bool ZerarPrevistos = true;   // "&2. Zerar valores previstos"
+    bool ZerarSaldos = true;      // "&3. Zerar saldos iniciais"
+    bool CopiarCentros = false;   // "&4. Copiar centros de custo relacionados"
+};
+
+class CopiaPlano {
+public:
+    explicit CopiaPlano(Sessao& sessao);
+
+    BarraProgresso DesenhaProgresso;
+    std::function<bool()> FechaJanelas;
+    // Tests only: called after each account written (k from 1); an exception fails the copy.
+    std::function<void(long k)> AposConta;
+
+    bool PodeExecutar() const;
+    bool EmExecucao() const { return emExecucao_; }
+
+    // "&Processar" on the third tab: 1210, the company held alone, the copy (the referential
+    // accounts only when `soReferenciais`), the company shared again, 1190 when it went through.
+    ResultadoManutencao Executa(const DestinoCopia& destino, const OpcoesCopiaPlano& opcoes, bool soReferenciais);
+
+    // The engines, on the company as it is open. True when the destination was committed.
+    bool CopiaPlanoContas(const DestinoCopia& destino, const OpcoesCopiaPlano& opcoes);
+    bool CopiaContasReferenciais(const DestinoCopia& destino);
+
+private:
+    bool Falha(const std::exception& e, const std::string& caminho);
+
+    Sessao& s_;
+    bool emExecucao_ = false;
+};
+
+}  // namespace ledra

@@ -1,0 +1,196 @@
+// The copy of the chart into another company: the amounts the options keep, the classification
+// fields that always travel, the centre rows, the questions before an existing destination is
+// replaced, a copy that fails after its hundredth account (the destination byte for byte as it
+// was), and the copy of the referential accounts alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/CamposTabelas.h"
+#include "maintenance/CopiaPlano.h"
+#include "maintenance/ManutencaoTeste.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "platform/text/Formato.h"
+#include "support/RaizTemporaria.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace C = db::campos;
+using db::Valor;
+
+class CopiaPlanoTest : public ManutencaoTeste {
+protected:
+    void SetUp() override {
+        ManutencaoTeste::SetUp();
+        copia = std::make_unique<CopiaPlano>(*sessao);
+        destino = {8, kAno, 0};
+        arquivo = ArquivoDestino(*sessao, destino, "P_");
+        ContasBasicas();
+        DefinePlano(3, C::Plano::SaldoInicial, Valor(100.0));
+        DefinePlano(3, db::PosicaoMesPlano(3, db::ColunaMes::Debito), Valor(50.0));
+        DefinePlano(3, db::PosicaoMesPlano(4, db::ColunaMes::Previsto), Valor(9.0));
+        DefinePlano(3, C::Plano::NaturezaSRP, Valor(1.0));
+        DefinePlano(3, C::Plano::Valor60, Valor(5.0));
+        DefinePlano(3, C::Plano::NaturezaSped, Valor(2.0));
+        DefinePlano(3, C::Plano::ReferenciaPLC, Valor("1.01.01"));
+        DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+        IncluiSaldoCentro(3, "00.000");
+        db::Tabela& c = *sessao->Fonte.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        c.Seek("=", {Valor(3L), Valor("00.000")});
+        c.Edit();
+        c.Define(C::SaldoCentros::SaldoInicial, Valor(100.0));
+        c.Define(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito), Valor(50.0));
+        c.Update();
+        catalogo.Limpa();
+    }
+    // The destination chart from another station: code -> the fields the test looks at.
+    std::map<std::string, std::string> Destino() {
+        std::map<std::string, std::string> r;
+        db::Conexao outra(raiz.Base());
+        auto banco = outra.AbreBanco(arquivo, false);
+        for (const auto& l : outra.Executa("SELECT * FROM " + banco->NomeQualificado("Plano"))) {
+            std::string t;
+            for (int i : {int(C::Plano::Conta), int(C::Plano::FlagCentro), int(C::Plano::SaldoInicial),
+                          db::PosicaoMesPlano(3, db::ColunaMes::Debito), db::PosicaoMesPlano(4, db::ColunaMes::Previsto),
+                          int(C::Plano::NaturezaSRP), int(C::Plano::Valor60), int(C::Plano::NaturezaSped),
+                          int(C::Plano::ReferenciaPLC)})
+                t += l[static_cast<size_t>(i)].Nulo() ? std::string("<nulo> ") : l[static_cast<size_t>(i)].ComoTexto() + " ";
+            r[l[C::Plano::Codigo].ComoTexto()] = t;
+        }
+        if (banco->ExisteTabela("Centros"))
+            for (const auto& l : outra.Executa("SELECT * FROM " + banco->NomeQualificado("Centros"))) {
+                std::string t;
+                for (size_t i = C::SaldoCentros::SaldoInicial; i < l.size(); ++i)
+                    t += l[i].Nulo() ? std::string("<nulo>") : Format(l[i].ComoDouble(), "0") + ",";
+                r[l[0].ComoTexto() + "/" + l[1].ComoTexto()] = t;
+            }
+        return r;
+    }
+
+    std::unique_ptr<CopiaPlano> copia;
+    DestinoCopia destino;
+    std::filesystem::path arquivo;
+};
+
+TEST_F(CopiaPlanoTest, TheOptionsDecideTheAmountsAndTheNaturesAlwaysTravel) {
+    ASSERT_FALSE(std::filesystem::exists(arquivo.parent_path()));
+    EXPECT_TRUE(copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{}));
+    EXPECT_TRUE(catalogo.Numeros().empty());
+    // Every amount zero but the two natures; the flag "N" without the centre rows.
+    EXPECT_EQ(Destino().at("3"), "1.1.1 N 0 0 0 1 0 2 1.01.01 ");
+    EXPECT_EQ(Destino().size(), 4u);
+
+    // The existing file is replaced only after Yes to 1205.
+    catalogo.respostas = {RespostaNao};
+    OpcoesCopiaPlano tudo{false, false, false, true};
+    EXPECT_FALSE(copia->CopiaPlanoContas(destino, tudo));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1205});
+    EXPECT_EQ(Destino().at("3"), "1.1.1 N 0 0 0 1 0 2 1.01.01 ");
+
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim};
+    EXPECT_TRUE(copia->CopiaPlanoContas(destino, tudo));
+    const auto d = Destino();
+    EXPECT_EQ(d.at("3"), "1.1.1 S 100 50 9 1 0 2 1.01.01 ");
+    // Month 3's debit is the row's fourth amount after the opening balance's position.
+    std::string centro = "100,";
+    for (int i = 3; i <= db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto); ++i)
+        centro += i == db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito) ? "50," : "0,";
+    EXPECT_EQ(d.at("3/00.000"), centro);
+
+    // Only the opening balance kept: the row's other amounts are zeros, never empty.
+    catalogo.respostas = {RespostaSim};
+    EXPECT_TRUE(copia->CopiaPlanoContas(destino, {true, true, false, true}));
+    centro = "100,";
+    for (int i = 3; i <= db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto); ++i) centro += "0,";
+    EXPECT_EQ(Destino().at("3/00.000"), centro);
+}
+
+TEST_F(CopiaPlanoTest, PostedEntriesInTheDestinationJournalAskFirst) {
+    ASSERT_TRUE(copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{}));
+    {
+        db::Conexao outra(raiz.Base());
+        auto l = outra.AbreBanco(ArquivoDestino(*sessao, destino, "L_"), false)->AbreTabela(C::Lancamentos::kCatalogo, "Lançamentos");
+        for (const char* contabilizado : {"S", "S", "N"}) {
+            l->AddNew();
+            l->Define(C::Lancamentos::Mes, Valor(1));
+            l->Define(C::Lancamentos::Dia, Valor(1));
+            l->Define(C::Lancamentos::Lote, Valor(1));
+            l->Define(C::Lancamentos::Valor, Valor(1.0));
+            l->Define(C::Lancamentos::Contabilizado, Valor(contabilizado));
+            l->Update();
+        }
+    }
+    const std::string antes = RaizTemporaria::LeBytes(arquivo);
+    catalogo.respostas = {RespostaSim, RespostaNao};
+    EXPECT_FALSE(copia->CopiaPlanoContas(destino, {false, false, false, false}));
+    EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1205, 5251}));
+    EXPECT_EQ(catalogo.chamadas[1].textos[0], "2");
+    EXPECT_EQ(RaizTemporaria::LeBytes(arquivo), antes);
+}
+
+TEST_F(CopiaPlanoTest, ACopyThatFailsAfterItsHundredthAccountLeavesTheDestinationByteForByte) {
+    {
+        db::Transacao t(*sessao->Conexao);
+        for (long c = 10; c < 130; ++c) IncluiConta(c, "1" + Format(c, "0000"), "1.1." + Format(c, "000"), "C", "A");
+        t.Confirma();
+    }
+    ASSERT_TRUE(copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{}));
+    const std::string antes = RaizTemporaria::LeBytes(arquivo);
+    DefinePlano(3, C::Plano::ReferenciaPLC, Valor("9.99"));
+    copia->AposConta = [](long k) {
+        if (k == 100) throw db::ErroBanco(db::ERRO_DISCO, "falha");
+    };
+    catalogo.respostas = {RespostaSim};
+    EXPECT_FALSE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
+    EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1205, 5256}));
+    EXPECT_EQ(erros.registros.size(), 1u);
+    EXPECT_EQ(RaizTemporaria::LeBytes(arquivo), antes);
+
+    // Another station holds the destination: 216, nothing written.
+    copia->AposConta = nullptr;
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim};
+    {
+        db::Conexao outra(raiz.Base());
+        auto banco = outra.AbreBanco(arquivo, true);
+        EXPECT_FALSE(copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{}));
+    }
+    EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1205, 216}));
+    EXPECT_EQ(RaizTemporaria::LeBytes(arquivo), antes);
+}
+
+TEST_F(CopiaPlanoTest, ReferentialAccountsOnlyGoToTheSameNumbers) {
+    EXPECT_FALSE(copia->CopiaContasReferenciais(destino));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{24});
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+
+    ASSERT_TRUE(copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{}));
+    DefinePlano(3, C::Plano::ReferenciaPLC, Valor("2.02"));
+    DefinePlano(4, C::Plano::ReferenciaPLC, Valor("3.03"));
+    DefinePlano(4, C::Plano::Conta, Valor("1.1.7"));
+    catalogo.Limpa();
+    EXPECT_TRUE(copia->CopiaContasReferenciais(destino));
+    const auto d = Destino();
+    EXPECT_EQ(d.at("3"), "1.1.1 N 0 0 0 1 0 2 2.02 ");
+    EXPECT_EQ(d.at("4").substr(0, 6), "1.1.2 ");
+    EXPECT_EQ(d.at("4").find("3.03"), std::string::npos);
+    EXPECT_EQ(d.size(), 4u);
+}
+
+TEST_F(CopiaPlanoTest, TheRunAsksAndEndsWithDone) {
+    catalogo.respostas = {RespostaSim};
+    EXPECT_EQ(copia->Executa(destino, OpcoesCopiaPlano{}, false), ResultadoManutencao::Concluido);
+    EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1210, 1190}));
+    sessao->DireitosUsuario[kComandoCopiaPlano - 1] = 'C';
+    EXPECT_EQ(copia->Executa(destino, OpcoesCopiaPlano{}, false), ResultadoManutencao::Recusado);
+}
+
+}  // namespace
+}  // namespace ledra::teste

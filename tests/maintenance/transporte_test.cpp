@@ -1,0 +1,192 @@
+// The transport of balances into the next year's chart: closing balances become opening balances
+// (accounts and centre rows), the accounts found by one key only, the refusals (No to 1212, an
+// added account whose internal code is taken, a destination held by another station), each
+// leaving the destination as it was.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "maintenance/ManutencaoTeste.h"
+#include "maintenance/Transporte.h"
+#include "platform/db/Db.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace C = db::campos;
+using db::Valor;
+
+class TransporteTest : public ManutencaoTeste {
+protected:
+    void SetUp() override {
+        ManutencaoTeste::SetUp();
+        transporte = std::make_unique<Transporte>(*sessao);
+        destino = {kEmpresa, kAno + 1, 0};
+        arquivo = PastaEmpresa(*sessao, kEmpresa) / NomeBancoAno("P_", 0, kAno + 1);
+        ContasBasicas();  // 1 "1", 2 "1.1" S, 3 "1.1.1" A, 4 "1.1.2" A
+        // Account 3 (nature D): 100 + 50 - 20 = 130, budget of December 77, two centre rows.
+        DefinePlano(3, C::Plano::SaldoInicial, Valor(100.0));
+        DefinePlano(3, db::PosicaoMesPlano(3, db::ColunaMes::Debito), Valor(50.0));
+        DefinePlano(3, db::PosicaoMesPlano(5, db::ColunaMes::Credito), Valor(20.0));
+        DefinePlano(3, db::PosicaoMesPlano(12, db::ColunaMes::Previsto), Valor(77.0));
+        DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+        IncluiSaldoCentro(3, "00.000");
+        IncluiSaldoCentro(3, "01.001");
+        DefineCentro(3, "00.000", C::SaldoCentros::SaldoInicial, 60.0);
+        DefineCentro(3, "00.000", db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito), 50.0);
+        DefineCentro(3, "00.000", db::PosicaoMesSaldoCentros(5, db::ColunaMes::Credito), 20.0);
+        DefineCentro(3, "01.001", C::SaldoCentros::SaldoInicial, 40.0);
+        // Account 4 (nature C): 10 + (0 - 30) = -20, against its nature.
+        DefinePlano(4, C::Plano::Natureza, Valor("C"));
+        DefinePlano(4, C::Plano::SaldoInicial, Valor(10.0));
+        DefinePlano(4, db::PosicaoMesPlano(2, db::ColunaMes::Debito), Valor(30.0));
+        catalogo.Limpa();
+    }
+    void DefineCentro(long conta, const std::string& centro, int campo, double valor) {
+        db::Tabela& t = *sessao->Fonte.TabSaldosCentro;
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(conta), Valor(centro)});
+        ASSERT_FALSE(t.NoMatch());
+        t.Edit();
+        t.Define(campo, Valor(valor));
+        t.Update();
+    }
+    // The destination seen from another station: code (and centre) -> number, reduced code,
+    // opening balance, January budget.
+    std::map<std::string, std::string> Destino() {
+        std::map<std::string, std::string> r;
+        db::Conexao outra(raiz.Base());
+        auto banco = outra.AbreBanco(arquivo, false);
+        for (const auto& l : outra.Executa("SELECT * FROM " + banco->NomeQualificado("Plano")))
+            r[l[C::Plano::Codigo].ComoTexto()] =
+                l[C::Plano::Conta].ComoTexto() + " " + l[C::Plano::Reduzido].ComoTexto() + " " +
+                l[C::Plano::SaldoInicial].ComoTexto() + " " +
+                l[db::PosicaoMesPlano(1, db::ColunaMes::Previsto)].ComoTexto();
+        for (const auto& l : outra.Executa("SELECT * FROM " + banco->NomeQualificado("Centros")))
+            r[l[0].ComoTexto() + "/" + l[1].ComoTexto()] =
+                l[C::SaldoCentros::SaldoInicial].ComoTexto() + " " +
+                l[db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto)].ComoTexto();
+        return r;
+    }
+    // Runs a statement on the destination from another station.
+    void NoDestino(const std::string& sql) {
+        db::Conexao outra(raiz.Base());
+        auto banco = outra.AbreBanco(arquivo, false);
+        std::string q = sql;
+        for (const char* t : {"Plano", "Centros"}) {
+            const std::string marca = std::string("{") + t + "}";
+            for (size_t i; (i = q.find(marca)) != std::string::npos;) q.replace(i, marca.size(), banco->NomeQualificado(t));
+        }
+        const std::string esquema = banco->NomeQualificado("x").substr(0, banco->NomeQualificado("x").find('.'));
+        for (size_t i; (i = q.find("{esquema}")) != std::string::npos;) q.replace(i, 9, esquema);
+        outra.Executa(q);
+    }
+
+    std::unique_ptr<Transporte> transporte;
+    DestinoCopia destino;
+    std::filesystem::path arquivo;
+};
+
+TEST_F(TransporteTest, ANewYearGetsEveryAccountWithItsClosingBalanceAndTwoRunsAgree) {
+    ASSERT_FALSE(std::filesystem::exists(arquivo));
+    EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+    EXPECT_TRUE(catalogo.Numeros().empty());
+    EXPECT_EQ(transporte->ContasParciais, 0);
+    const std::map<std::string, std::string> esperado{
+        {"1", "1 10000 0 0"},        {"2", "1.1 10002 0 0"},          {"3", "1.1.1 10003 130 77"},
+        {"4", "1.1.2 10004 -20 0"},  {"3/00.000", "90 0"},            {"3/01.001", "40 0"}};
+    EXPECT_EQ(Destino(), esperado);
+    EXPECT_TRUE(Relatorio().empty());
+    // A second run overwrites, it does not add up.
+    EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+    EXPECT_EQ(Destino(), esperado);
+}
+
+TEST_F(TransporteTest, AccountsFoundByOneKeyAreListedAndOnlyTheNumberCarriesTheBalance) {
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
+    NoDestino("UPDATE {Plano} SET Reduzido = '19999', SaldoInicial = 0 WHERE Código = 3");
+    NoDestino("UPDATE {Plano} SET Conta = '1.1.9', SaldoInicial = 5 WHERE Código = 4");
+    const auto antes = Destino();
+
+    // No to the question: nothing changes and the report stays empty.
+    catalogo.respostas = {RespostaNao};
+    EXPECT_FALSE(transporte->TransportaSaldos(destino, false));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1212});
+    EXPECT_EQ(catalogo.chamadas[0].textos[0], "1.1.1");
+    EXPECT_EQ(Destino(), antes);
+    EXPECT_TRUE(Relatorio().empty());
+
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim};
+    EXPECT_TRUE(transporte->TransportaSaldos(destino, false));
+    EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1212, 1406}));
+    EXPECT_EQ(catalogo.chamadas[1].textos, (std::vector<std::string>{"4", "2", ""}));
+    const auto depois = Destino();
+    EXPECT_EQ(depois.at("3"), "1.1.1 19999 130 0");
+    EXPECT_EQ(depois.at("4"), "1.1.9 10004 5 0");
+    const std::vector<std::string> esperado{"10999|||",
+                                            "11066|||",
+                                            "10999|||",
+                                            "Ano 2024 11065|1.1.1|10003|100,00",
+                                            "Ano 2025 11065|igual|diferente|transferido",
+                                            std::string(80, '-'),
+                                            "Ano 2024 11065|1.1.2|10004|10,00",
+                                            "Ano 2025 11065|não existe|igual|não alterado",
+                                            std::string(80, '-'),
+                                            "11067|||",
+                                            "10999|||"};
+    EXPECT_EQ(Relatorio(), esperado);
+    EXPECT_TRUE(transporte->HouveRelatorio);
+}
+
+TEST_F(TransporteTest, RefusalsLeaveTheDestinationAsItWas) {
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
+    // Account 4 missing by both keys, its internal code used by another account.
+    NoDestino("UPDATE {Plano} SET Conta = '9.9', Reduzido = '90009' WHERE Código = 4");
+    NoDestino("UPDATE {Plano} SET SaldoInicial = 1 WHERE Código = 3");
+    const auto antes = Destino();
+    EXPECT_FALSE(transporte->TransportaSaldos(destino, false));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5250});
+    EXPECT_EQ(catalogo.chamadas[0].textos[0], "1.1.2");
+    EXPECT_EQ(Destino(), antes);
+
+    // Another station holds the destination: 216 and nothing written.
+    catalogo.Limpa();
+    {
+        db::Conexao outra(raiz.Base());
+        auto banco = outra.AbreBanco(arquivo, true);
+        EXPECT_FALSE(transporte->TransportaSaldos(destino, false));
+    }
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{216});
+    EXPECT_EQ(Destino(), antes);
+
+    // A failure half-way (a refusing trigger) rolls back with 5256.
+    NoDestino("UPDATE {Plano} SET Conta = '1.1.2', Reduzido = '10004', SaldoInicial = 7 WHERE Código = 4");
+    NoDestino("CREATE TRIGGER {esquema}.recusa BEFORE UPDATE ON \"Plano\" WHEN new.Código = 4 BEGIN SELECT RAISE(ABORT, 'x'); END");
+    const auto antes2 = Destino();
+    catalogo.Limpa();
+    EXPECT_FALSE(transporte->TransportaSaldos(destino, false));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5256});
+    EXPECT_EQ(erros.registros.size(), 1u);
+    EXPECT_EQ(Destino(), antes2);
+}
+
+TEST_F(TransporteTest, TheRunAsksAndEndsWithDone) {
+    catalogo.respostas = {RespostaNao};
+    EXPECT_EQ(transporte->Executa(destino, false), ResultadoManutencao::Recusado);
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim};
+    EXPECT_EQ(transporte->Executa(destino, false), ResultadoManutencao::Concluido);
+    EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1211, 1190}));
+    EXPECT_FALSE(sessao->Fonte.BancoPlano->Exclusivo());
+    sessao->DireitosUsuario[kComandoTransporte - 1] = 'C';
+    EXPECT_EQ(transporte->Executa(destino, false), ResultadoManutencao::Recusado);
+}
+
+}  // namespace
+}  // namespace ledra::teste

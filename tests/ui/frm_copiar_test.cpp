@@ -1,0 +1,159 @@
+// The disk functions window on the demo company: the tab each command opens, the destination
+// fields as a person types them (each tab keeps its own), the options of the chart copy, a
+// transport run, and a user with consultation rights for one tab's command.
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "maintenance/ui/frmCopiar.h"
+#include "maintenance/ui/pcsRelacionar.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <memory>
+
+using namespace ledra;
+using namespace ledra::ui;
+namespace C = ledra::db::campos;
+
+class TesteFrmCopiar : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    Sessao& S() { return demo_->S(); }
+
+    static void Digita(QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    void ClicaAba(frmCopiar& j, int i) {
+        QTest::mouseClick(j.ssTabs(), Qt::LeftButton, {}, j.ssTabs()->tabRect(i).center());
+        QCOMPARE(j.Modo(), i + 1);
+    }
+
+private slots:
+    void initTestCase() { demo_ = std::make_unique<teste::SessaoDemo>(12); }
+    void cleanupTestCase() { demo_.reset(); }
+
+    void AbasECampos() {
+        const QString ano = QString::number(demo_->Ano());
+        S().IndiceSelecao = 3;
+        frmCopiar j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QCOMPARE(S().IndiceSelecao, 0L);
+        QCOMPARE(j.Modo(), 3);
+        QCOMPARE(j.txtPara(0)->text(), QStringLiteral("002"));
+        QCOMPARE(j.txtPara(1)->text(), ano);
+        QVERIFY(j.txtPara(0)->isEnabled() && j.txtPara(1)->isEnabled() && j.cmbMoeda()->isEnabled());
+        Digita(j.txtPara(1), QStringLiteral("9"));
+        QCOMPARE(j.txtPara(1)->text(), QStringLiteral("2009"));
+        Digita(j.txtPara(1), QStringLiteral("150"));
+        QCOMPARE(j.txtPara(1)->text(), QStringLiteral("2009"));
+        Digita(j.txtPara(0), QStringLiteral("5"));
+        QCOMPARE(j.txtPara(0)->text(), QStringLiteral("005"));
+        Digita(j.txtPara(0), QStringLiteral("0"));
+        QCOMPARE(j.txtPara(0)->text(), QStringLiteral("005"));
+
+        // Box 5 copies only the referential accounts: the others are disabled, the warning hidden.
+        QVERIFY(j.picPLC()->isVisible());
+        j.chkDestino(5)->click();
+        QVERIFY(!j.chkDestino(1)->isEnabled() && !j.chkDestino(4)->isEnabled() && !j.picPLC()->isVisible());
+        j.chkDestino(5)->click();
+        QVERIFY(j.chkDestino(1)->isEnabled() && j.picPLC()->isVisible());
+
+        // Each tab keeps its own destination.
+        ClicaAba(j, 1);
+        QCOMPARE(j.txtPara(0)->text(), QStringLiteral("002"));
+        QVERIFY(j.txtPara(0)->isEnabled() && !j.txtPara(1)->isEnabled() && !j.cmbMoeda()->isEnabled());
+        ClicaAba(j, 0);
+        QCOMPARE(j.txtPara(0)->text(), QStringLiteral("001"));
+        QCOMPARE(j.txtPara(1)->text(), QString::number(demo_->Ano() + 1));
+        QVERIFY(!j.txtPara(0)->isEnabled() && !j.cmdPasta()->isEnabled());
+        QVERIFY(j.picOBS()->text().contains(QStringLiteral("ano seguinte")));
+        ClicaAba(j, 2);
+        QCOMPARE(j.txtPara(0)->text(), QStringLiteral("005"));
+        QCOMPARE(j.txtPara(1)->text(), QStringLiteral("2009"));
+    }
+
+    void TransporteDoAno() {
+        db::Tabela& e = *S().TabEmpresas;
+        QVERIFY(LocalizaEmpresa(S(), 1, 1, "", true));
+        e.Edit();
+        e.Define(C::Empresas::Sistemas, db::Valor("1"));
+        e.Update();
+        S().IndiceSelecao = 1;
+        frmCopiar j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostas = {RespostaSim};
+        QTest::mouseClick(j.ssProcessar(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1211, 1190}));
+        QVERIFY(std::filesystem::exists(PastaEmpresa(S(), 1) / NomeBancoAno("P_", 0, demo_->Ano() + 1)));
+        QVERIFY(!S().Fonte.BancoPlano->Exclusivo());
+        QVERIFY(j.ssTabs()->isEnabled() && j.ssProcessar()->isEnabled());
+    }
+
+    void ConsultaNumaAba() {
+        const std::string direitos = S().DireitosUsuario;
+        S().DireitosUsuario[93 - 1] = 'C';
+        S().IndiceSelecao = 2;
+        {
+            frmCopiar j(S());
+            j.show();
+            QVERIFY(!j.ssProcessar()->isEnabled());
+            ClicaAba(j, 0);
+            QVERIFY(j.ssProcessar()->isEnabled());
+        }
+        S().DireitosUsuario = direitos;
+    }
+
+    // The relation window: a centre typed short takes the register's form; without full rights
+    // for its command it cannot run.
+    void RelacionarCentros() {
+        const auto fechados = S().MesesFechados;
+        S().MesesFechados = {};
+        {
+            pcsRelacionar j(S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            QVERIFY(j.ssExecutar()->isEnabled());
+            QVERIFY(!j.txtDados(14)->isEnabled());
+            QTest::mouseClick(j.optSelecao(3), Qt::LeftButton, {}, QPoint(8, j.optSelecao(3)->height() / 2));
+            QVERIFY(j.txtDados(14)->isEnabled());
+            Digita(j.txtDados(14), QStringLiteral("1001"));
+            QCOMPARE(j.txtDados(14)->text(), QStringLiteral("10.001"));
+            Digita(j.txtDados(15), QStringLiteral("5"));
+            QCOMPARE(j.txtDados(15)->text(), QStringLiteral("05.000"));
+        }
+        const std::string direitos = S().DireitosUsuario;
+        S().DireitosUsuario[95 - 1] = 'C';
+        demo_->mensagens.Limpa();
+        {
+            pcsRelacionar j(S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            QTRY_VERIFY(demo_->mensagens.Mostrou(80));
+            QVERIFY(!j.ssExecutar()->isEnabled());
+        }
+        S().DireitosUsuario = direitos;
+        S().MesesFechados = fechados;
+    }
+};
+
+QTEST_MAIN(TesteFrmCopiar)
+#include "frm_copiar_test.moc"

@@ -1,7 +1,11 @@
 #include "periodic/ui/NotasProcesso.h"
 
+#include <QDialog>
+#include <QKeyEvent>
+
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -24,6 +28,18 @@ QString NotasProcesso(Sessao& s, bool remocao, int segunda) {
     h += QStringLiteral("<hr style=\"color:#ff0000\"><p style=\"color:#800000; font-size:8pt\"><b>") + Texto(s, 11512) +
          QStringLiteral("</b></p>");
     return h;
+}
+
+bool TeclaDeProcesso(QDialog* janela, QKeyEvent* e) {
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
+        JanelaSeletor::MostraCalculadora(janela);
+        return true;
+    }
+    if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
+        janela->reject();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace ledra::ui

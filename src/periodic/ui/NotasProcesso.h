@@ -1,7 +1,10 @@
 #pragma once
-// The notes panel of the correction and conversion windows: the texts of the message service in
+// What the process windows share: the notes panel of the correction and conversion windows: the texts of the message service in
 // their order and colours (navy notes, the red warning of the removal tab, the dark-red footer).
 #include <QString>
+
+class QDialog;
+class QKeyEvent;
 
 namespace ledra {
 class Sessao;
@@ -12,5 +15,9 @@ namespace ledra::ui {
 // `remocao`: the removal tab's warning (11511, 11532, `segunda` and "no período ativo.") before
 // the notes (11517, 11518) and the footer (11512).
 QString NotasProcesso(Sessao& sessao, bool remocao, int segunda);
+
+// The keys every process window sees before its controls: F10 shows the calculator, Alt+F closes
+// the window. Yes when the key was one of them (and is consumed).
+bool TeclaDeProcesso(QDialog* janela, QKeyEvent* e);
 
 }  // namespace ledra::ui

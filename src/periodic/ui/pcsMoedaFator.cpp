@@ -20,7 +20,6 @@
 #include "periodic/correction/Correcao.h"
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
-#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -202,14 +201,7 @@ void pcsMoedaFator::Executa() {
 }
 
 void pcsMoedaFator::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
-        reject();
-        return;
-    }
+    if (TeclaDeProcesso(this, e)) return;
     QDialog::keyPressEvent(e);
 }
 

@@ -16,10 +16,10 @@
 
 #include "data/RelatorioErros.h"
 #include "periodic/Periodicos.h"
+#include "periodic/ui/NotasProcesso.h"
 #include "periodic/correction/ConversaoMoeda.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
-#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -137,14 +137,7 @@ void pcsMoedaTabela::Executa() {
 }
 
 void pcsMoedaTabela::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
-        reject();
-        return;
-    }
+    if (TeclaDeProcesso(this, e)) return;
     QDialog::keyPressEvent(e);
 }
 

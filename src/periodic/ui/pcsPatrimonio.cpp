@@ -23,7 +23,6 @@
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
-#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -300,14 +299,7 @@ void pcsPatrimonio::Executa() {
 }
 
 void pcsPatrimonio::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
-        reject();
-        return;
-    }
+    if (TeclaDeProcesso(this, e)) return;
     QDialog::keyPressEvent(e);
 }
 

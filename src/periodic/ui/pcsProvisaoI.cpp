@@ -31,13 +31,13 @@
 #include "data/Arquivos.h"
 #include "data/RelatorioErros.h"
 #include "periodic/Periodicos.h"
+#include "periodic/ui/NotasProcesso.h"
 #include "periodic/provision/LancamentoProvisao.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
 #include "platform/workbook/ui/ImpressaoPlanilha.h"
 #include "registry/ui/CadastroSis.h"
-#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -765,14 +765,7 @@ void pcsProvisaoI::SalvaModelo() {
 // ---------------------------------------------------------------- keys and closing
 
 void pcsProvisaoI::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
-        reject();
-        return;
-    }
+    if (TeclaDeProcesso(this, e)) return;
     QDialog::keyPressEvent(e);
 }
 

@@ -441,7 +441,7 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
         if (!abrir) {
             pedido.nomeArquivo = ModeloAtual == Bruvi() ? std::string("Exemplo.Cht") : ModeloAtual;
             caminho = s_.Dialogo->Mostra(pedido);
-            if (caminho.empty()) return false;
+            if (caminho.empty() || caminho == pedido.nomeArquivo) return false;  // cancelled
             if (caminho.find("Padrao Bruvi") != std::string::npos) {
                 MostraMensagemModelo(s_, 70, caminho);
                 return false;

@@ -13,6 +13,7 @@
 #include "platform/Progresso.h"
 #include "platform/db/Db.h"
 #include "shell/ConfiguraPagina.h"
+#include "support/DialogoRoteiro.h"
 #include "support/EmpresaAbertaTeste.h"
 
 namespace ledra {
@@ -20,17 +21,6 @@ namespace {
 
 namespace campos = db::campos;
 using db::Valor;
-
-class DialogoFixo : public DialogoArquivo {
-public:
-    std::vector<std::string> respostas;
-    std::string Mostra(const PedidoArquivo& p) override {
-        if (respostas.empty()) return {};
-        std::string r = respostas.front();
-        respostas.erase(respostas.begin());
-        return r;
-    }
-};
 
 class ModeloGraficoTeste : public teste::EmpresaAbertaTeste {
 protected:
@@ -58,7 +48,7 @@ protected:
         Plano().Update();
     }
     ProgressoRoteiro progresso;
-    DialogoFixo dialogo;
+    teste::DialogoRoteiro dialogo;
 };
 
 TEST_F(ModeloGraficoTeste, DefinicaoEmpacotadaComVirgulaEmQualquerLocalidade) {

@@ -12,16 +12,11 @@
 #include "platform/Progresso.h"
 #include "platform/text/Formato.h"
 #include "platform/workbook/Pasta.h"
+#include "support/DialogoRoteiro.h"
 #include "support/EmpresaAbertaTeste.h"
 
 namespace ledra {
 namespace {
-
-class DialogoFixo : public DialogoArquivo {
-public:
-    std::string resposta;
-    std::string Mostra(const PedidoArquivo&) override { return resposta; }
-};
 
 class ModeloListaTeste : public teste::EmpresaAbertaTeste {
 protected:
@@ -45,7 +40,7 @@ protected:
     std::string Relatorio(int r, int c) { return janela.Grade().TextSRC(2, r, c); }
 
     ProgressoRoteiro progresso;
-    DialogoFixo dialogo;
+    teste::DialogoRoteiro dialogo;
     JanelaModelo janela{156, "Modelo Lista - ["};
 };
 
@@ -123,7 +118,7 @@ TEST_F(ModeloListaTeste, ArquivoDaListaTemOCabecalhoDoProprioTipoEOLeitorOAceita
     // another window's run leaves its own kind behind
     sessao->ParametrosRelatorio.Modo = 2;
     const std::filesystem::path arquivo = raiz.Base() / "lotes.txt";
-    dialogo.resposta = arquivo.string();
+    dialogo.respostas = {arquivo.string()};
     janela.Grade().SetSheet(2);
     ASSERT_TRUE(AbreSalvaModelo(*sessao, janela, false, true, true));
     EXPECT_EQ(teste::RaizTemporaria::LeBytes(arquivo), "[LOTES]\r\n005\r\n007\r\n");

@@ -8,6 +8,7 @@
 #include "models/Modelos.h"
 #include "models/Parametros.h"
 #include "platform/workbook/Pasta.h"
+#include "support/DialogoRoteiro.h"
 #include "support/EmpresaAbertaTeste.h"
 
 namespace fs = std::filesystem;
@@ -25,19 +26,7 @@ TEST(NomeGravacao, ExtensaoDoTipo) {
     for (const auto& [digitado, gravado] : casos) EXPECT_EQ(NomeGravacaoModelo(digitado, "Blt"), gravado) << digitado;
 }
 
-// A file dialog that answers from a queue.
-class DialogoRoteiro : public DialogoArquivo {
-public:
-    std::vector<std::string> respostas;
-    std::vector<PedidoArquivo> pedidos;
-    std::string Mostra(const PedidoArquivo& p) override {
-        pedidos.push_back(p);
-        if (respostas.empty()) return p.nomeArquivo;
-        std::string r = respostas.front();
-        respostas.erase(respostas.begin());
-        return r;
-    }
-};
+using teste::DialogoRoteiro;
 
 class ModelosTeste : public teste::EmpresaAbertaTeste {
 protected:

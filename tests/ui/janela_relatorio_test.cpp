@@ -27,6 +27,7 @@
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"
+#include "support/DialogoRoteiro.h"
 #include "support/SessaoDemoTeste.h"
 
 using namespace ledra;
@@ -34,16 +35,7 @@ using namespace ledra::ui;
 
 namespace {
 
-class DialogoRoteiro : public DialogoArquivo {
-public:
-    std::vector<std::string> respostas;
-    std::string Mostra(const PedidoArquivo& p) override {
-        if (respostas.empty()) return p.nomeArquivo;
-        std::string r = respostas.front();
-        respostas.erase(respostas.begin());
-        return r;
-    }
-};
+using teste::DialogoRoteiro;
 
 QString TextoPdf(const QString& arquivo) {
     QString programa = QStandardPaths::findExecutable("pdftotext");

@@ -31,6 +31,7 @@
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"
+#include "support/DialogoRoteiro.h"
 #include "support/RaizTemporaria.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -38,18 +39,6 @@ using namespace ledra;
 using namespace ledra::ui;
 
 namespace {
-
-class DialogoRoteiro : public DialogoArquivo {
-public:
-    std::vector<std::string> respostas;
-    std::string Mostra(const PedidoArquivo& p) override {
-        if (respostas.empty()) return {};
-        std::string r = respostas.front();
-        respostas.erase(respostas.begin());
-        (void)p;
-        return r;
-    }
-};
 
 // Confirms the parameters dialog when it opens.
 void ExecutaParametros() {
@@ -87,7 +76,7 @@ class TesteModelosUsuario : public QObject {
 private:
     std::unique_ptr<teste::SessaoDemo> demo;
     std::unique_ptr<ProgressoQt> progresso;
-    DialogoRoteiro dialogo;
+    teste::DialogoRoteiro dialogo;
     QTemporaryDir pasta;
 
     Sessao& S() { return demo->S(); }

@@ -149,11 +149,15 @@ std::shared_ptr<planilha::Pasta> ModeloInternoExtrato() {
     return p;
 }
 
-std::shared_ptr<planilha::Pasta> ModeloInternoBalancete() {
-    auto p = NovoModelo(116,
+namespace {
+
+// The trial balance's model; by centre, a centre line (row 4) comes before the check line.
+std::shared_ptr<planilha::Pasta> ModeloBalancete(int comando, bool porCentro) {
+    const int verificacao = porCentro ? 5 : 4;
+    auto p = NovoModelo(comando,
                         {"Reduz", "Tipo", "Nat", "Conta", "Descrição da Conta", "Saldo Anterior", "Débito", "% Rel",
                          "Crédito", "% Rel", "Valor Período", "Saldo Atual"},
-                        {800, 500, 500, 1500, 3600, 1600, 1500, 800, 1500, 800, 1500, 1600}, 4);
+                        {800, 500, 500, 1500, 3600, 1600, 1500, 800, 1500, 800, 1500, 1600}, verificacao);
     Pasta& g = *p;
     const auto amostra = [&g](int r, const char* reduz, const char* tipo, const char* conta, const char* titulo) {
         g.SetTextRC(r, 1, reduz);
@@ -173,14 +177,25 @@ std::shared_ptr<planilha::Pasta> ModeloInternoBalancete() {
     Fonte(g, 2, 1, 2, 1, 9, true);
     Fonte(g, 2, 3, 2, 12, 9, true);
     amostra(3, "00002", "A", "1.01.001", "  Título da Conta Analítica");
-    g.SetTextRC(4, 5, "Exemplo para Saldos ======>");
-    Valor(g, 4, 7, 1150, kFormatoValorLivro);
-    Valor(g, 4, 9, 1150, kFormatoValorLivro);
-    g.SetTextRC(4, 12, "Ok");
-    Fonte(g, 4, 1, 4, 12, 9, true);
-    CabecalhoPeriodo(g, "BALANCETE");
+    if (porCentro) {
+        amostra(4, "", "", "01.001", "Descrição do Centro de Custo");
+        g.SetTextRC(4, 3, "");
+        Fonte(g, 4, 1, 4, 12, 8, false);
+    }
+    g.SetTextRC(verificacao, 5, "Exemplo para Saldos ======>");
+    Valor(g, verificacao, 7, 1150, kFormatoValorLivro);
+    Valor(g, verificacao, 9, 1150, kFormatoValorLivro);
+    g.SetTextRC(verificacao, 12, "Ok");
+    Fonte(g, verificacao, 1, verificacao, 12, 9, true);
+    CabecalhoPeriodo(g, porCentro ? "BALANCETE EM CENTROS DE CUSTO" : "BALANCETE");
     return p;
 }
+
+}  // namespace
+
+std::shared_ptr<planilha::Pasta> ModeloInternoBalancete() { return ModeloBalancete(116, false); }
+
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuBalancete() { return ModeloBalancete(130, true); }
 
 std::shared_ptr<planilha::Pasta> ModeloInternoLivroCaixa() {
     auto p = NovoModelo(113, {"Rgto", "Lote", "Documento", "Histórico do Lançamento", "Entradas", "Saídas"},

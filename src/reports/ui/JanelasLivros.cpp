@@ -34,6 +34,7 @@ void RegistraJanelasLivros(CatalogoJanelas& catalogo, Sessao& sessao) {
     Registra(catalogo, sessao, "prnLucroPrejuizo", ModeloInternoLucroPrejuizo, MontaLucroPrejuizo);
     Registra(catalogo, sessao, "prnAnalitico", ModeloInternoAnalitico, MontaAnalitico);
     Registra(catalogo, sessao, "prnLalur", ModeloInternoLalur, MontaLalur);
+    Registra(catalogo, sessao, "prnCcuBalancete", ModeloInternoCcuBalancete, MontaCcuBalancete);
 }
 
 }  // namespace ledra::ui

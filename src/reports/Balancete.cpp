@@ -73,17 +73,6 @@ void EscreveValores(QuadroLivro& q, const ValoresBalancete& v, const std::array<
     q.Numero(12, v.atual);
 }
 
-// The register's names of the cost centres, read once per run.
-std::map<std::string, std::string> NomesCentros(Sessao& s) {
-    std::map<std::string, std::string> nomes;
-    apoio::CursorProprio t(s.Fonte.BancoFonte, db::campos::Centros::kCatalogo, "Centros");
-    t->Index("PrimaryKey");
-    if (t->Vazia()) return nomes;
-    for (t->MoveFirst(); !t->Eof(); t->MoveNext())
-        nomes[t->Campo(db::campos::Centros::Centro).ComoTexto()] = TiraEspacos(t->Campo(db::campos::Centros::Descricao).ComoTexto());
-    return nomes;
-}
-
 void Balancete(ShellRelatorio& shell, long& linhas, bool porCentro) {
     ExecutaLivro(shell, linhas, [porCentro](QuadroLivro& q) {
         Sessao& s = q.S();
@@ -102,7 +91,7 @@ void Balancete(ShellRelatorio& shell, long& linhas, bool porCentro) {
         // per group: its own (one-digit) account's debit, credit and balance as written
         std::array<std::array<double, 4>, 10> totais{};
         std::map<std::string, std::string> nomes;
-        if (porCentro) nomes = NomesCentros(s);
+        if (porCentro) nomes = NomesDosCentros(s);
 
         apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
         apoio::CursorProprio saldosCentro(s.Fonte.BancoPlano, db::campos::SaldoCentros::kCatalogo, "Centros");
@@ -160,8 +149,8 @@ void Balancete(ShellRelatorio& shell, long& linhas, bool porCentro) {
                 auto nome = nomes.find(centro);
                 q.NovaLinha(4);
                 q.Texto(4, centro);
-                q.Texto(5, nome != nomes.end() && !nome->second.empty() ? nome->second
-                                                                          : "*** Centro de Custo sem Descrição ***");
+                const std::string descricao = nome != nomes.end() ? TiraEspacos(nome->second) : "";
+                q.Texto(5, !descricao.empty() ? descricao : "*** Centro de Custo sem Descrição ***");
                 EscreveValores(q, vc, tg);
             }
         }

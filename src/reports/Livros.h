@@ -50,6 +50,10 @@ void MontaLalur(ShellRelatorio& shell, long& linhas);
 // account that carries centre balances, a line per centre.
 void MontaCcuBalancete(ShellRelatorio& shell, long& linhas);
 
+// Budget against actual by cost centre (141), for the active month. Options 6 and 18 leave out an
+// account or a centre row only when its debits, credits and month balance are all 0.
+void MontaCcuPrevisao(ShellRelatorio& shell, long& linhas);
+
 // The built-in models (sheets "Estrutura", "Relatório", "Auxiliar"; the title names the factory
 // copy).
 std::shared_ptr<planilha::Pasta> ModeloInternoDiario();
@@ -62,5 +66,6 @@ std::shared_ptr<planilha::Pasta> ModeloInternoLucroPrejuizo();
 std::shared_ptr<planilha::Pasta> ModeloInternoAnalitico();
 std::shared_ptr<planilha::Pasta> ModeloInternoLalur();
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuBalancete();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuPrevisao();
 
 }  // namespace ledra

@@ -327,4 +327,29 @@ std::shared_ptr<planilha::Pasta> ModeloInternoLalur() {
     return p;
 }
 
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuPrevisao() {
+    auto p = NovoModelo(141,
+                        {"Reduz", "Conta / Centro", "Descrição", "Previsto", "Valor Débito", "Valor Crédito",
+                         "Saldo Mês", "Diferença", "% Diferença"},
+                        {800, 1500, 4200, 1500, 1500, 1500, 1500, 1500, 1100}, 3);
+    Pasta& g = *p;
+    g.SetTextRC(2, 1, "00001");
+    g.SetTextRC(2, 2, "1.01.001");
+    g.SetTextRC(2, 3, "TÍTULO DA CONTA");
+    Fonte(g, 2, 1, 2, 9, 9, true);
+    g.SetTextRC(3, 2, "01.001");
+    g.SetTextRC(3, 3, "Descrição do Centro");
+    for (int r = 2; r <= 3; ++r) {
+        Valor(g, r, 4, 100, kFormatoValorLivro);
+        Valor(g, r, 5, 80, kFormatoValorLivro);
+        Valor(g, r, 6, 0, kFormatoValorLivro);
+        Valor(g, r, 7, 80, kFormatoValorLivro);
+        Valor(g, r, 8, 20, kFormatoValorLivro);
+        Valor(g, r, 9, 20, kFormatoValorLivro);
+    }
+    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BPREVISTO x REALIZADO EM CENTROS DE CUSTO");
+    g.SetPrintFooter("Folha Número &P+{G005}\n&RData : {G047}");
+    return p;
+}
+
 }  // namespace ledra

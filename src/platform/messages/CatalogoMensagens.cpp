@@ -392,6 +392,8 @@ constexpr DefMensagem kMensagens[] = {
     {5151, T::Erro, B::Ok, "O lote %1 foi informado em mais de uma linha. Cada linha precisa de um lote de destino próprio."},
     {5152, T::Aviso, B::Ok, "Você não tem acesso a esta função."},
     {5153, T::Aviso, B::Ok, "Não foi possível gravar o arquivo de configuração %1. O processo foi concluído, mas os valores usados não foram guardados."},
+    {5160, T::Pergunta, B::SimNao, "O lote 993 deste mês já tem lançamentos. Deseja acrescentar a eles os lançamentos desta provisão?"},
+    {5161, T::Informacao, B::Ok, "%1: a conta tem centros de custo e não tem o centro 00.000."},
     {5180, T::Erro, B::Ok, "O arquivo %1 não é um arquivo de texto no padrão Windows (ANSI): tem marca de UTF-8, caracteres nulos ou acentos gravados em UTF-8.\n\nNenhuma linha foi importada."},
     {5181, T::Aviso, B::Ok, "Mês, dia ou lote deve ser um número."},
     {5182, T::Aviso, B::Ok, "Valor fora do formato esperado: use somente dígitos, com duas casas decimais após o separador."},

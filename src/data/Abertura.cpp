@@ -16,6 +16,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/DiarioPendente.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -29,13 +30,19 @@ namespace {
 // a table that did not open (message 22 with its name).
 constexpr int ERRO_BANCO_NAO_ABERTO = 998;
 constexpr int ERRO_TABELA_NAO_ABERTA = 999;
+// A write cut short under another data root (message 5296).
+constexpr int ERRO_GRAVACAO_INTERROMPIDA = 5296;
 
 struct FalhaAbertura {
     int numero;
     std::string texto;
-    // An exclusive opening refused because another station has the database open: the caller
-    // (`AbreFonteExclusiva`) says so with message 216, so no message 21 comes before it.
-    bool emUsoExclusivo = false;
+    std::string texto2 = {};
+    // Refused because another station holds the database: an exclusive opening while it has it
+    // open (the caller, `AbreFonteExclusiva`, says so with message 216, so no message 21 comes
+    // before it), or a shared one while it holds it exclusively (message 216 here: the company is
+    // in use, not damaged).
+    bool emUso = false;
+    bool exclusivo = false;
 };
 
 // The session's connection, made on first use. Its small main file (where the engine writes the
@@ -50,8 +57,52 @@ BancoPtr AbreBancoSessao(Sessao& s, const fs::path& caminho, bool exclusivo) {
     try {
         return ConexaoSessao(s).AbreBanco(caminho, exclusivo);
     } catch (const ErroBanco& e) {
-        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), exclusivo && e.numero == ERRO_EM_USO};
+        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), {}, e.numero == ERRO_EM_USO, exclusivo};
     }
+}
+
+// Opens a database of a kind whose tables are `tabelas`. A file that is there already must be a
+// database of that kind: one of 0 bytes, or one that holds none of those tables, is refused like a
+// damaged file (message 21 with its path) and closed again with nothing written into it. A whole
+// set of tables is made only in a file this opening creates (a new company, year or currency
+// slot); a file holding some of them gets the missing ones, as it always did.
+template <class Lista>
+BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, const Lista& tabelas) {
+    std::error_code ec;
+    const fs::path real = ResolveCaminho(caminho.string());
+    const bool existia = fs::exists(real, ec);
+    // A write over several files cut short, then the data root moved: the journal names a
+    // super-journal that is not where it was written. The engine would take the write as done and
+    // keep half of it. When the super-journal came along with the root it is used where it is now;
+    // otherwise the files are left as they are until they are opened at that root again.
+    if (existia) {
+        const db::DiarioPendente d = db::LeDiarioPendente(real);
+        if (d.superDiarioAusente) {
+            std::error_code e;
+            if (!fs::exists(ResolveCaminho(s.PastaRaiz, d.superDiario.filename().string()), e))
+                throw FalhaAbertura{ERRO_GRAVACAO_INTERROMPIDA, d.superDiario.parent_path().string(), real.string()};
+            db::RedirecionaRaizAntiga(d.superDiario.parent_path(), s.PastaRaiz);
+        }
+    }
+    BancoPtr banco = AbreBancoSessao(s, caminho, exclusivo);
+    if (!existia) return banco;
+    bool doTipo = false;
+    try {
+        for (const auto& t : tabelas)
+            if (banco->ExisteTabela(t.nome)) {
+                doTipo = true;
+                break;
+            }
+    } catch (const ErroBanco&) {
+    }
+    if (!doTipo) {
+        try {
+            banco->Fecha();
+        } catch (...) {
+        }
+        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string()};
+    }
+    return banco;
 }
 
 TabelaPtr AbreTabelaSessao(const BancoPtr& banco, int catalogo, const std::string& nome,
@@ -69,8 +120,13 @@ TabelaPtr AbreTabelaSessao(const BancoPtr& banco, int catalogo, const std::strin
 // Message 21 or 22 for the routines' own errors, the error reporter for any other.
 bool TrataFalha(Sessao& s, const FalhaAbertura* propria, const std::exception* outra) {
     try {
-        if (propria && propria->emUsoExclusivo) return false;
-        if (propria)
+        if (propria && propria->emUso) {
+            if (!propria->exclusivo) apoio::Mostra(s, 216);
+            return false;
+        }
+        if (propria && propria->numero == ERRO_GRAVACAO_INTERROMPIDA)
+            apoio::Mostra(s, ERRO_GRAVACAO_INTERROMPIDA, propria->texto, propria->texto2);
+        else if (propria)
             apoio::Mostra(s, propria->numero == ERRO_BANCO_NAO_ABERTO ? 21 : 22, propria->texto);
         else
             apoio::Registra(s, outra ? apoio::NumeroErro(*outra) : ERRO_GERAL);
@@ -177,9 +233,11 @@ std::string NomeBancoAno(const std::string& prefixo, int moeda, int ano) {
 bool AbreGeral(Sessao& s, bool exclusivo) {
     FechaGeral(s);
     try {
-        s.BancoGeral = AbreBancoSessao(s, ResolveCaminho(s.PastaRaiz, "Geral\\GeralDbe.Mdb"), exclusivo);
+        s.BancoGeral =
+            AbreBancoDoTipo(s, ResolveCaminho(s.PastaRaiz, "Geral\\GeralDbe.Mdb"), exclusivo, kTabelasGeral);
         AbreTabelas(s, s.BancoGeral, kTabelasGeral);
-        s.BancoBasico = AbreBancoSessao(s, ResolveCaminho(s.PastaDados, "Basico\\LedraDbe.Mdb"), exclusivo);
+        s.BancoBasico =
+            AbreBancoDoTipo(s, ResolveCaminho(s.PastaDados, "Basico\\LedraDbe.Mdb"), exclusivo, kTabelasBasico);
         AbreTabelas(s, s.BancoBasico, kTabelasBasico);
         return true;
     } catch (const FalhaAbertura& f) {
@@ -209,16 +267,19 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
     }
     ConjuntoFonte& f = s.Fonte;
     try {
-        f.BancoFonte = AbreBancoSessao(s, ResolveCaminho(pasta, "LedraGer.Mdb"), exclusivo);
+        // The company's transactions lock its own files for writing as they begin (not the
+        // general and basic databases, which every company's stations share).
+        ConexaoSessao(s).DefinePastaReservada(pasta);
+        f.BancoFonte = AbreBancoDoTipo(s, ResolveCaminho(pasta, "LedraGer.Mdb"), exclusivo, kTabelasGerencial);
         AbreTabelas(f, f.BancoFonte, kTabelasGerencial);
         ImportaLalurTxt(s);
 
-        f.BancoPlano = AbreBancoSessao(s, ResolveCaminho(pasta, NomeBancoAno("P_", s.MoedaAtual, s.AnoAtual)),
-                                       exclusivo);
+        f.BancoPlano = AbreBancoDoTipo(s, ResolveCaminho(pasta, NomeBancoAno("P_", s.MoedaAtual, s.AnoAtual)),
+                                       exclusivo, kTabelasPlano);
         AbreTabelas(f, f.BancoPlano, kTabelasPlano);
 
         const fs::path lancamentos = ResolveCaminho(pasta, NomeBancoAno("L_", s.MoedaAtual, s.AnoAtual));
-        f.BancoLancamentos = AbreBancoSessao(s, lancamentos, exclusivo);
+        f.BancoLancamentos = AbreBancoDoTipo(s, lancamentos, exclusivo, kTabelasLancamentos);
         if (!ConverteVersao6(s)) throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, lancamentos.string()};
         AbreTabelas(f, f.BancoLancamentos, kTabelasLancamentos);
     } catch (const FalhaAbertura& falha) {
@@ -308,6 +369,11 @@ void EncerraSistema(Sessao& s, bool apagaEmUso, int codigoSaida) {
         if (s.ArquivoErros) s.ArquivoErros->Fecha();
     } catch (...) {
     }
+    // The databases and the connection, whose small main file in the data root goes with it (the
+    // end below runs no destructor).
+    Livre([&] { FechaFonte(s); });
+    Livre([&] { FechaGeral(s); });
+    Livre([&] { s.Conexao.reset(); });
     std::fflush(nullptr);
     try {
         if (s.PonteiroPadrao) s.PonteiroPadrao();

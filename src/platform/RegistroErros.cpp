@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 
@@ -31,6 +32,12 @@ void RegistroErrosArquivo::RegistraErro(int numero, const std::string& descricao
         f << texto::ParaWindows1252(std::string(quando) + "  " + std::to_string(numero) + "  " + texto) << "\r\n";
     } catch (...) {
         // A log that cannot be written must not stop the program; the message below still shows.
+    }
+    if (mensagens_ && numero == db::ERRO_BLOQUEADO) {
+        // Another station kept the company busy past the wait: the person is told that, and that
+        // nothing was saved, not the engine's text (which stays in the log).
+        mensagens_->MostraMensagem(5295);
+        return;
     }
     if (mensagens_) {
         std::string linha = "Erro " + std::to_string(numero);

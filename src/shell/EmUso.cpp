@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
 
@@ -101,6 +102,10 @@ ResultadoEmUso LeArquivoEmUso(const fs::path& arquivo, DadosEmUso& dados) {
 
     const std::vector<std::string> linhas = Linhas(bytes);
     if (linhas.size() < kLinhasLidas) return ResultadoEmUso::Invalido;
+    // Only the rights line holds bytes of value 0; one in a text line (the root's above all,
+    // which would be cut at it) is a damaged file.
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        if (i != 4 && linhas[i].find('\0') != std::string::npos) return ResultadoEmUso::Invalido;
     DadosEmUso r;
     r.pastaRaiz = texto::DeWindows1252(linhas[1]);
     if (r.pastaRaiz.empty() || r.pastaRaiz.back() != '/') return ResultadoEmUso::Invalido;
@@ -113,6 +118,17 @@ ResultadoEmUso LeArquivoEmUso(const fs::path& arquivo, DadosEmUso& dados) {
     r.inode = dados.inode;
     dados = std::move(r);
     return ResultadoEmUso::Aceito;
+}
+
+bool EhRaizDeDados(const fs::path& raiz) {
+    if (raiz.empty() || !raiz.is_absolute()) return false;
+    std::error_code ec;
+    const fs::path normal = raiz.lexically_normal();
+    if (normal == normal.root_path()) return false;
+    if (!fs::is_directory(raiz, ec)) return false;
+    for (const char* pasta : {"Geral", "Ledra"})
+        if (fs::is_directory(ResolveCaminho(raiz, pasta), ec)) return true;
+    return false;
 }
 
 void AplicaEmUso(Sessao& s, const DadosEmUso& dados) {

@@ -38,7 +38,8 @@ enum class ResultadoEmUso {
     Estranho,   // not the user's own: a link, not a regular file, owned by someone else, or
                 // writable by group or others; it must be left where it is
     Invalido,   // the user's own file, but short or unreadable (fewer than 14 lines, line 2 not
-                // ending in the separator, line 14 not "1".."8", too large)
+                // ending in the separator, line 14 not "1".."8", a byte of value 0 outside the
+                // rights line, too large)
 };
 
 // Reads `arquivo` without following a link and checks the OPENED file (regular, owned by the
@@ -49,6 +50,10 @@ ResultadoEmUso LeArquivoEmUso(const std::filesystem::path& arquivo, DadosEmUso& 
 // The rights text as the session keeps it: the first 1,199 bytes of `linha`, padded with no
 // access (blanks up to position 200, bytes of value 0 for the companies).
 std::string DireitosCompletos(std::string linha);
+
+// A data root the start-up can go on with: an absolute path to a folder, not the file system's
+// own root, that holds the "Geral" or the "Ledra" folder (found without regard to case).
+bool EhRaizDeDados(const std::filesystem::path& raiz);
 
 // Puts the user and the folders into the session: PastaRaiz, PastaDados (PastaRaiz + "Ledra/"),
 // CodigoUsuario, NomeUsuario, DireitosUsuario, BitUsuario.

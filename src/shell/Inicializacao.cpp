@@ -118,8 +118,17 @@ void IniciaSistema(Sessao& s, const fs::path& pastaPrograma) {
         case ResultadoEmUso::Aceito: break;
     }
     s.ApagaEmUso = true;
-    // 5. Data root, user and data folder.
+    // 5. Data root, user and data folder. A root that is not one (missing, relative, the file
+    // system's root, a file, a folder without the data tree) ends the start with one message
+    // naming it, before anything looks for files under it.
     Guardado(s, [&] { AplicaEmUso(s, dados); });
+    if (!EhRaizDeDados(s.PastaRaiz)) {
+        try {
+            if (s.Mensagens) s.Mensagens->MostraMensagem(5297, dados.pastaRaiz);
+        } catch (...) {
+        }
+        EncerraSistema(s, true);
+    }
 
     // 6. The about box as splash.
     Guardado(s, [&] {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -252,6 +255,83 @@ TEST_F(EmpresaTeste, FailedOpeningLeavesOpenWhatItOpenedAndTheFileUntouched) {
     }
 }
 
+// An existing file of 0 bytes, or one holding none of the tables of its kind, is a damaged file,
+// not a new one: message 21 with its path, and the file is left as it was (no fresh tables in it).
+// A file holding one table of its kind gets the missing ones.
+TEST_F(EmpresaTeste, EmptyOrForeignFileIsRefusedNotTakenForANewOne) {
+    const fs::path fonte = raiz.Dados() / "Fonte007";
+    struct Caso {
+        fs::path arquivo;
+        bool geralAberto;  // the general database's tables stay open (the failure came after them)
+    } casos[] = {
+        {raiz.Raiz() / "Geral" / "GeralDbe.Mdb", false},
+        {raiz.Dados() / "Basico" / "LedraDbe.Mdb", true},
+        {fonte / "LedraGer.Mdb", true},
+        {fonte / "P_0_2012.Mdb", true},
+        {fonte / "L_0_2012.Mdb", true},
+    };
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaTudo();
+    const fs::path guarda = raiz.Base() / "guarda";
+    fs::copy(raiz.Raiz(), guarda, fs::copy_options::recursive);
+    for (const Caso& c : casos) {
+        for (const bool estranha : {false, true}) {
+            SCOPED_TRACE(c.arquivo.filename().string() + (estranha ? " foreign table" : " 0 bytes"));
+            fs::remove_all(raiz.Raiz());
+            fs::copy(guarda, raiz.Raiz(), fs::copy_options::recursive);
+            db::ApagaBanco(c.arquivo);
+            if (estranha) {
+                db::Conexao outra(raiz.Base());
+                outra.AbreBanco(c.arquivo, false)->AbreTabela(db::DefTabela{0, "Outra", {{"A", db::TipoCampo::Long}}, {}});
+            } else {
+                teste::RaizTemporaria::GravaBytes(c.arquivo, "");
+            }
+            const std::string antes = teste::RaizTemporaria::LeBytes(c.arquivo);
+            servicos.mensagens.Limpa();
+
+            const bool aberta = AbreGeral(*sessao, false) && AbreFonte(*sessao, false);
+            EXPECT_FALSE(aberta);
+            ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{21});
+            EXPECT_EQ(Normal(servicos.mensagens.chamadas[0].textos.at(0)), Normal(c.arquivo));
+            EXPECT_EQ(teste::RaizTemporaria::LeBytes(c.arquivo), antes);
+            EXPECT_EQ(sessao->TabMoedas != nullptr, c.geralAberto);
+            EXPECT_TRUE(servicos.erros.registros.empty());
+            FechaTudo();
+        }
+    }
+
+    // One table of its kind is enough: the others are made beside it.
+    fs::remove_all(raiz.Raiz());
+    fs::copy(guarda, raiz.Raiz(), fs::copy_options::recursive);
+    db::ApagaBanco(fonte / "P_0_2012.Mdb");
+    {
+        db::Conexao outra(raiz.Base());
+        outra.AbreBanco(fonte / "P_0_2012.Mdb", false)->AbreTabela(db::CAT_PLANO, "Plano");
+    }
+    ReabreGeral();
+    EXPECT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_TRUE(sessao->Fonte.BancoPlano->ExisteTabela("Centros"));
+}
+
+// A shared opening refused because another station holds the company for itself says the company
+// is in use (216), not that a file could not be opened (21).
+TEST_F(EmpresaTeste, SharedOpeningWhileAnotherHoldsTheCompanyAloneSays216) {
+    Sessao outra;
+    teste::ServicosTeste servicosOutra;
+    teste::PreparaSessao(outra, raiz, servicosOutra);
+    ASSERT_TRUE(AbreGeral(outra, false));
+    ASSERT_TRUE(AbreFonte(outra, true));
+
+    EXPECT_FALSE(AbreFonte(*sessao, false));
+    EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{216});
+
+    FechaFonte(outra);
+    servicos.mensagens.Limpa();
+    EXPECT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+    FechaGeral(outra);
+}
+
 TEST_F(EmpresaTeste, ClosingWhatIsNotOpenDoesNothing) {
     FechaFonte(*sessao);
     FechaFonte(*sessao);
@@ -374,6 +454,157 @@ TEST_F(EmpresaTeste, StationKilledBeforeCommitLeavesChartAndJournalAsTheyWere) {
     EsperaRazaoEDiarioIntactos(*sessao);
 }
 
+// A stand-in for the disk under the engine that ends the process at the first flush of a database
+// file once armed: a commit over several files cut after the first file's pages went out and
+// before the others' did, as a crash or a kill at that moment leaves it.
+namespace morte {
+bool armado = false;
+sqlite3_vfs* base = nullptr;
+struct Arquivo {
+    sqlite3_file pai;
+    int flags;
+    sqlite3_file* real;
+};
+sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f)->real; }
+int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
+int Le(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); }
+int Grava(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xWrite(R(f), b, n, o); }
+int Trunca(sqlite3_file* f, sqlite3_int64 n) { return R(f)->pMethods->xTruncate(R(f), n); }
+int Sincroniza(sqlite3_file* f, int flags) {
+    if (armado && (reinterpret_cast<Arquivo*>(f)->flags & SQLITE_OPEN_MAIN_DB)) ::_exit(0);
+    return R(f)->pMethods->xSync(R(f), flags);
+}
+int Tamanho(sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); }
+int Trava(sqlite3_file* f, int n) { return R(f)->pMethods->xLock(R(f), n); }
+int Destrava(sqlite3_file* f, int n) { return R(f)->pMethods->xUnlock(R(f), n); }
+int Reservado(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
+int Controle(sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); }
+int Setor(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
+int Caracteristicas(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
+const sqlite3_io_methods metodos = {1, Fecha, Le, Grava, Trunca, Sincroniza, Tamanho, Trava, Destrava, Reservado,
+                                    Controle, Setor, Caracteristicas};
+int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida) {
+    Arquivo* a = reinterpret_cast<Arquivo*>(f);
+    a->real = reinterpret_cast<sqlite3_file*>(a + 1);
+    a->flags = flags;
+    const int rc = base->xOpen(base, nome, a->real, flags, saida);
+    a->pai.pMethods = a->real->pMethods ? &metodos : nullptr;
+    return rc;
+}
+sqlite3_vfs vfs;
+// Made the engine's default disk in a child process, before its first connection.
+void Instala() {
+    base = sqlite3_vfs_find(nullptr);
+    vfs = *base;
+    vfs.iVersion = 1;
+    vfs.zName = "ledra-morte";
+    vfs.szOsFile = static_cast<int>(sizeof(Arquivo)) + base->szOsFile;
+    vfs.xOpen = Abre;
+    sqlite3_vfs_register(&vfs, 1);
+}
+}  // namespace morte
+
+// A commit over the chart and the journal cut between the two files, then the data root moved:
+// the engine would take the write as committed and keep half of it. Without its super-journal the
+// company is refused, naming the root the write was made under, nothing written; with the
+// super-journal moved along, it is used where it is now and the write is undone whole.
+TEST_F(EmpresaTeste, CommitCutShortThenRootMovedIsRefusedOrFinishedWhole) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaTudo();
+    {
+        db::teste::Estacao outra([&] {
+            morte::Instala();
+            auto* s = new Sessao();
+            auto* sv = new teste::ServicosTeste();
+            teste::PreparaSessao(*s, raiz, *sv);
+            if (!AbreGeral(*s, false) || !AbreFonte(*s, false)) throw std::runtime_error("não abriu");
+            s->Conexao->BeginTrans();
+            EscreveRazaoEDiario(*s);
+            morte::armado = true;
+            s->Conexao->CommitTrans();
+        });
+        EXPECT_FALSE(outra.Pronto());  // ended inside the commit
+        outra.Mata();
+    }
+    ASSERT_TRUE(fs::exists(raiz.Dados() / "Fonte007" / "P_0_2012.Mdb-journal"));
+    fs::path superDiario;
+    for (const auto& e : fs::directory_iterator(raiz.Raiz()))
+        if (e.path().filename().string().find("-mj") != std::string::npos) superDiario = e.path();
+    ASSERT_FALSE(superDiario.empty());
+
+    // Moved, the super-journal left behind.
+    const fs::path movida = raiz.Base() / "Movida";
+    fs::rename(raiz.Raiz(), movida);
+    const fs::path guardado = raiz.Base() / superDiario.filename();
+    fs::rename(movida / superDiario.filename(), guardado);
+    const fs::path pasta = movida / "Ledra" / "Fonte007";
+    auto bytes = [&] {
+        std::vector<std::string> v;
+        for (const char* n : {"P_0_2012.Mdb", "P_0_2012.Mdb-journal", "L_0_2012.Mdb", "L_0_2012.Mdb-journal"})
+            v.push_back(fs::exists(pasta / n) ? teste::RaizTemporaria::LeBytes(pasta / n) : std::string("<ausente>"));
+        return v;
+    };
+    const auto antes = bytes();
+    sessao->PastaRaiz = movida / "";
+    sessao->PastaDados = movida / "Ledra" / "";
+    ReabreGeral();
+    servicos.mensagens.Limpa();
+    EXPECT_FALSE(AbreFonte(*sessao, false));
+    ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{5296});
+    EXPECT_EQ(Normal(servicos.mensagens.chamadas[0].textos.at(0)), Normal(raiz.Raiz()));
+    EXPECT_EQ(bytes(), antes);
+    FechaTudo();
+
+    // The super-journal back beside the moved data: a new connection does not take it for an
+    // orphan, and the opening finishes the interrupted write by undoing it whole.
+    fs::rename(guardado, movida / superDiario.filename());
+    db::Conexao(movida).Executa("SELECT 1");
+    EXPECT_TRUE(fs::exists(movida / superDiario.filename()));
+    EXPECT_EQ(bytes(), antes);
+    ReabreGeral();
+    servicos.mensagens.Limpa();
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+    EsperaRazaoEDiarioIntactos(*sessao);
+    EXPECT_FALSE(fs::exists(movida / superDiario.filename()));
+    FechaTudo();
+    fs::rename(movida, raiz.Raiz());
+}
+
+// A super-journal of a session that died is removed by the next connection once no journal
+// names it; one that a journal still names stays.
+TEST(SuperDiarios, OrphansOfDeadSessionsGoUsedOnesStay) {
+    teste::RaizTemporaria raiz;
+    const pid_t morto = ::fork();
+    if (morto == 0) ::_exit(0);
+    int st = 0;
+    ::waitpid(morto, &st, 0);
+    const fs::path pasta = raiz.Raiz();
+    const std::string prefixo = ".Sessao-" + std::to_string(morto) + "-1.db-mj";
+    const fs::path orfao = pasta / (prefixo + "0A"), usado = pasta / (prefixo + "0B");
+    const fs::path banco = pasta / "Geral" / "X.Mdb";
+    teste::RaizTemporaria::GravaBytes(orfao, (pasta / "Geral" / "Y.Mdb-journal").string() + std::string(1, '\0'));
+    teste::RaizTemporaria::GravaBytes(usado, banco.string() + "-journal" + std::string(1, '\0'));
+    // The journal that names `usado`: header, then the super-journal record at its end.
+    {
+        const unsigned char magica[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+        std::string j(reinterpret_cast<const char*>(magica), 8);
+        j += std::string(512 - 8, '\0');
+        const std::string nome = usado.string();
+        unsigned soma = 0;
+        for (unsigned char c : nome) soma += c;
+        auto b32 = [](unsigned v) {
+            return std::string{char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff), char(v & 0xff)};
+        };
+        j += b32(0) + nome + b32(static_cast<unsigned>(nome.size())) + b32(soma) +
+             std::string(reinterpret_cast<const char*>(magica), 8);
+        teste::RaizTemporaria::GravaBytes(fs::path(banco.string() + "-journal"), j);
+    }
+    db::Conexao con(pasta);
+    EXPECT_FALSE(fs::exists(orfao));
+    EXPECT_TRUE(fs::exists(usado));
+}
+
 TEST_F(EmpresaTeste, FailedSharedReopeningEndsTheProgram) {
     ASSERT_TRUE(AbreFonte(*sessao, false));
     FechaFonte(*sessao);
@@ -381,6 +612,15 @@ TEST_F(EmpresaTeste, FailedSharedReopeningEndsTheProgram) {
     servicos.mensagens.Limpa();
     EXPECT_THROW(ReabreFonte(*sessao), SistemaEncerrado);
     EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{21});
+}
+
+// A session that ends normally takes its small main file in the data root along.
+TEST_F(EmpresaTeste, EndingRemovesTheSessionsOwnMainFile) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    const fs::path arquivo = sessao->Conexao->ArquivoSessao();
+    ASSERT_TRUE(fs::exists(arquivo));
+    EXPECT_THROW(EncerraSistema(*sessao), SistemaEncerrado);
+    EXPECT_FALSE(fs::exists(arquivo));
 }
 
 TEST_F(EmpresaTeste, EndingDeletesTheHandOffFileOnlyWhenAcceptedAsOwn) {

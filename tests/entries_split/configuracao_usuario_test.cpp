@@ -164,8 +164,10 @@ TEST_F(ConfiguracaoTeste, UmObjetoPorUsuarioNaSessao) {
     a.Opcoes.PermiteDiferenca = false;
     EXPECT_EQ(&ConfiguracaoDoUsuario(s), &a);
     EXPECT_FALSE(ConfiguracaoDoUsuario(s).Opcoes.PermiteDiferenca);
+    // Another user gets an object of its own: the first one's goes, so its file name is taken now.
+    const auto arquivoDoPrimeiro = a.Arquivo();
     s.CodigoUsuario = "0013";
-    EXPECT_NE(ConfiguracaoDoUsuario(s).Arquivo(), a.Arquivo());
+    EXPECT_NE(ConfiguracaoDoUsuario(s).Arquivo(), arquivoDoPrimeiro);
 }
 
 }  // namespace

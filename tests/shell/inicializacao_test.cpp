@@ -12,6 +12,7 @@
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
+#include "shell/EmUso.h"
 #include "shell/Ferramentas.h"
 #include "shell/Inicializacao.h"
 #include "shell/InicioTeste.h"
@@ -158,6 +159,49 @@ TEST_F(InicializacaoTest, AnEndLeavesTheHandOffFileOfTheNextSession) {
     EXPECT_FALSE(fs::exists(EmUso()));
     FechaFonte(*primeira);
     FechaGeral(*primeira);
+// A root that is not a data root ends the start with one message naming it: nothing looked for
+// under it (no currency file promised in a folder that does not exist, no 21 after it).
+TEST_F(InicializacaoTest, RootThatIsNotADataRootEndsWithOneMessage) {
+    fs::create_directories(raiz.Base() / "vazia");
+    RaizTemporaria::GravaBytes(raiz.Base() / "arquivo", "x");
+    const std::string raizes[] = {
+        (raiz.Base() / "nao-existe" / "").string(), "/", "dados/", (raiz.Base() / "vazia" / "").string(),
+        (raiz.Base() / "arquivo" / "").string(),
+    };
+    for (const std::string& r : raizes) {
+        SCOPED_TRACE(r);
+        DadosEmUso dados;
+        dados.pastaRaiz = r;
+        dados.codigoUsuario = "TEST";
+        dados.nomeUsuario = "Usuário Teste";
+        dados.direitos = Direitos({7, 9});
+        dados.bitUsuario = "1";
+        GravaArquivoEmUso(EmUso(), dados);
+        servicos.mensagens.Limpa();
+        EXPECT_FALSE(Inicia());
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{5297});
+        ASSERT_FALSE(servicos.mensagens.chamadas.empty());
+        EXPECT_EQ(servicos.mensagens.chamadas[0].textos.at(0), r);
+        EXPECT_FALSE(fs::exists(EmUso()));
+        EXPECT_FALSE(fs::exists(raiz.Base() / "nao-existe"));
+        EXPECT_FALSE(janela->Chamou("MostraJanela"));
+        sessao.reset();
+    }
+}
+
+// A byte of value 0 in a text line of the hand-off file (the root's would cut the path at it) is
+// a damaged file; the rights line may hold such bytes.
+TEST_F(InicializacaoTest, NulByteInTheRootLineIsADamagedHandOffFile) {
+    std::string bytes = RaizTemporaria::LeBytes(EmUso());
+    const size_t raizLinha = bytes.find('\n') + 1;
+    const size_t corte = bytes.find("Raiz", raizLinha);
+    ASSERT_NE(corte, std::string::npos);
+    bytes.insert(corte, 1, '\0');
+    RaizTemporaria::GravaBytes(EmUso(), bytes);
+    chmod(EmUso().c_str(), 0600);
+    EXPECT_FALSE(Inicia());
+    EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{26});
+    EXPECT_FALSE(fs::exists(EmUso()));
 }
 
 TEST_F(InicializacaoTest, ForeignFileKeepsItsBytes) {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/Caminhos.h"
+#include "platform/db/DiarioPendente.h"
 #include "platform/db/Interno.h"
 #include "platform/db/Tabela.h"
 
@@ -69,7 +70,8 @@ int TravaArquivo(const fs::path& banco, bool exclusivo) {
 bool ProcessoVivo(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // Main files left by sessions that died. Their super-journals (a crash in the middle of a commit
-// over several files) stay: SQLite's recovery of the databases reads and removes them.
+// over several files) stay while a journal names them: SQLite's recovery of the databases reads
+// and removes them; those no journal names any more go.
 void LimpaSessoesMortas(const fs::path& pasta) {
     std::error_code ec;
     for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
@@ -83,6 +85,7 @@ void LimpaSessoesMortas(const fs::path& pasta) {
         fs::remove(it->path(), ec);
         ec.clear();
     }
+    RemoveSuperDiariosOrfaos(pasta);
 }
 
 std::string ChaveTabela(const std::string& esquema, const std::string& tabela) {
@@ -102,6 +105,7 @@ Conexao::Conexao(const fs::path& pastaTrabalho) {
     // them. (Only possible before SQLite starts; later calls are refused and change nothing.)
     static const bool semEstatistica = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)semEstatistica;
+    InstalaRedirecionamento();
     static std::atomic<int> contador{0};
     arquivo_ = fs::absolute(pastaTrabalho, ec) /
                (std::string(kPrefixoSessao) + std::to_string(::getpid()) + "-" +
@@ -299,9 +303,50 @@ void Conexao::DesanexaPendentes() {
 }
 
 void Conexao::BeginTrans() {
-    if (nivel_ == 0) interno::Executa(db_, "BEGIN");
+    if (nivel_ == 0) ReservaEscrita();
     else interno::Executa(db_, "SAVEPOINT ledra_" + std::to_string(nivel_ + 1));
     ++nivel_;
+}
+
+void Conexao::ReservaEscrita() {
+    // A read kept open would make the engine refuse the write lock at once instead of waiting.
+    MaterializaTodas();
+    if (pastaReservada_.empty()) {
+        try {
+            interno::Executa(db_, "BEGIN IMMEDIATE");
+            return;
+        } catch (const ErroBanco& e) {
+            // A database that cannot be written (a read-only copy) fails at its first write.
+            if (e.numero != ERRO_SOMENTE_LEITURA) throw;
+        }
+        interno::Executa(db_, "BEGIN");
+        return;
+    }
+    std::error_code ec;
+    fs::path pasta = fs::absolute(pastaReservada_, ec).lexically_normal();
+    if (!pasta.has_filename()) pasta = pasta.parent_path();
+    // The tables to name are read before the transaction: a read inside it would keep the file's
+    // read lock, and the write lock would then be refused at once.
+    std::vector<std::string> escritas;
+    for (auto& b : bancos_) {
+        if (b->caminho_.parent_path() != pasta) continue;
+        auto tabelas = interno::Consulta(db_, "SELECT name FROM " + Aspas(b->esquema_) +
+                                                  ".sqlite_schema WHERE type='table' AND name NOT LIKE "
+                                                  "'sqlite\\_%' ESCAPE '\\' LIMIT 1");
+        // A write that changes nothing takes the file's write lock, waiting like any write.
+        if (!tabelas.empty())
+            escritas.push_back("DELETE FROM " + b->NomeQualificado(tabelas[0][0].ComoTexto()) + " WHERE 0");
+    }
+    interno::Executa(db_, "BEGIN");
+    try {
+        for (const std::string& sql : escritas) interno::Executa(db_, sql);
+    } catch (...) {
+        try {
+            interno::Executa(db_, "ROLLBACK");
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void Conexao::CommitTrans() {
@@ -337,6 +382,10 @@ void Conexao::Rollback() {
 }
 
 void Conexao::LiberaLeituras() { MaterializaTodas(); }
+
+void Conexao::AntesDeEscrever() {
+    if (nivel_ == 0) MaterializaTodas();
+}
 
 void Conexao::DescarregaCache() {
     const int rc = sqlite3_db_cacheflush(db_);

@@ -23,6 +23,14 @@
 //   most of a seek's time). While this session holds the lock, other sessions' commits wait (up to
 //   5 s, then fail with ERRO_BLOQUEADO): the window layer calls LiberaLeituras() whenever the
 //   session goes idle. Current rows stay as they were.
+// - Writes wait for another station's write instead of failing at once: a write lets go of this
+//   session's reads first (the engine refuses at once, without waiting, a write lock asked by a
+//   connection that keeps reading the file), and the outermost transaction takes the write locks
+//   of its files when it begins, waiting up to 5 s for each (then ERRO_BLOQUEADO, nothing
+//   written): the files in the folder set by DefinePastaReservada (the active company's, set when
+//   the company is opened), or every attached file when none is set. The general and basic
+//   databases are thus not held by a company's transactions, so a long run keeps no station of
+//   another company waiting.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -77,6 +85,11 @@ public:
     // Lets go of every read that a walking recordset keeps open (see above). Current rows stay.
     void LiberaLeituras();
 
+    // The folder whose databases the outermost transactions lock for writing when they begin
+    // (see above); empty: every attached database.
+    void DefinePastaReservada(const std::filesystem::path& pasta) { pastaReservada_ = pasta; }
+    const std::filesystem::path& PastaReservada() const { return pastaReservada_; }
+
     // Writes the changed pages of the open transaction into the database files now, without
     // committing (crash-recovery checks).
     void DescarregaCache();
@@ -113,8 +126,12 @@ private:
     void DesanexaPendentes();
     void Desanexa(const std::string& esquema, int fdTrava);
 
+    void ReservaEscrita();  // the write locks of the transaction that begins (see above)
+    void AntesDeEscrever();  // a recordset's write outside a transaction lets go of the reads first
+
     sqlite3* db_ = nullptr;
     std::filesystem::path arquivo_;
+    std::filesystem::path pastaReservada_;
     int nivel_ = 0;
     int proximoEsquema_ = 1;
     std::vector<std::shared_ptr<Banco>> bancos_;

@@ -990,6 +990,7 @@ void Tabela::Update() {
         SoltaLinha();
         LimpaPlano();
         MaterializaOutras();
+        con_->AntesDeEscrever();
         for (size_t i = 0; i < n; ++i) Liga(s, static_cast<int>(i) + 1, buffer_[i]);
         Escreve(s);
         ultimoIncluido_ = sqlite3_last_insert_rowid(Db());
@@ -1036,6 +1037,7 @@ void Tabela::Update() {
     SoltaLinha();
     LimpaPlano();
     MaterializaOutras();
+    con_->AntesDeEscrever();
     int p = 1;
     for (size_t i = 0; i < n; ++i)
         if (mascara[i] == '1') Liga(s, p++, buffer_[i]);
@@ -1067,6 +1069,7 @@ void Tabela::Delete() {
     SoltaLinha();
     LimpaPlano();
     MaterializaOutras();
+    con_->AntesDeEscrever();
     sqlite3_stmt* s = Cmd(cmdApaga_, "DELETE FROM " + qualificado_ + " WHERE rowid = ?1");
     sqlite3_bind_int64(s, 1, rowid_);
     Escreve(s);

@@ -446,6 +446,13 @@ constexpr DefMensagem kMensagens[] = {
     {5293, T::Aviso, B::Ok, "A empresa está ocupada: %1 está executando um processo nela. Tente novamente quando ele "
         "terminar. Nada foi gravado."},
     {5294, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava a empresa. Nada foi gravado."},
+    {5295, T::Aviso, B::Ok, "A empresa está em uso por outra estação e não pôde ser gravada agora. Nada foi salvo; "
+        "tente novamente em instantes."},
+    {5296, T::Erro, B::Ok, "Uma gravação nos arquivos da empresa foi interrompida quando a pasta de dados era %1 "
+        "(arquivo %2). Abra o sistema uma vez com essa pasta de dados para concluir a gravação interrompida. "
+        "A empresa não foi aberta e nada foi alterado."},
+    {5297, T::Erro, B::Ok, "%1 não é uma pasta de dados do sistema (não existe, não é uma pasta ou não contém os "
+        "dados). Verifique a pasta informada ao iniciar o programa. O programa será encerrado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -182,6 +182,11 @@ GradePlanilha::GradePlanilha(QWidget* pai) : QWidget(pai) {
 }
 
 GradePlanilha::~GradePlanilha() {
+    // What the base destructor still does (clearing the focus, hiding the children) must not
+    // reach this grid's own code once this body has run.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    for (VisaoPlanilha* v : {visao_, fixasLinhas_, fixasColunas_, fixasCanto_})
+        if (v) v->SoltaGrade();
     if (pasta_) pasta_->RemoveObservador(this);
 }
 
@@ -773,13 +778,27 @@ bool GradePlanilha::eventFilter(QObject* o, QEvent* e) {
 
 bool GradePlanilha::Contem(QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
 
+// A window's destructor hides it (QDialog) or clears its focus after the window's own class has
+// already been destroyed: the focus leaving the grid then must not run the window's handlers on
+// what is left of it. An ancestor that is now of a base class of the one it had when the focus
+// came in is in the middle of its destructor.
+bool GradePlanilha::JanelaEmDestruicao() const {
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+        for (const auto& [ancestral, classe] : classesAncestrais_)
+            if (ancestral == w && w->metaObject() != classe && classe->inherits(w->metaObject())) return true;
+    return false;
+}
+
 void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
     bool antes = Contem(antigo), depois = Contem(novo);
     if (!antes && depois && !focoDentro_) {
         focoDentro_ = true;
+        classesAncestrais_.clear();
+        for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) classesAncestrais_.emplace_back(w, w->metaObject());
         emit GotFocus();
     } else if (antes && !depois && focoDentro_) {
         focoDentro_ = false;
+        if (JanelaEmDestruicao()) return;
         emit LostFocus();  // with the edit still open: the window drops or commits it
     }
 }

@@ -34,6 +34,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QTabBar;
@@ -207,6 +209,7 @@ private:
     void MoveCursor(int acao, Qt::KeyboardModifiers m);
     void MudaFoco(QWidget* antigo, QWidget* novo);
     bool Contem(QWidget* w) const;
+    bool JanelaEmDestruicao() const;
     void CelulaEm(QTableView* v, QPoint pontoVisao, int& linha, int& coluna);
     void AjustaFixas();
     void AtualizaVistas();
@@ -234,6 +237,8 @@ private:
         bool setasEncerram = false;
         int folha = 0, linha = 0, coluna = 0;
     } edicao_;
+    // The classes of the grid's ancestors when the focus came in (see JanelaEmDestruicao).
+    std::vector<std::pair<const QWidget*, const QMetaObject*>> classesAncestrais_;
     bool encerrando_ = false;   // inside EndEditEvent
     bool emSelChange_ = false;  // inside SelChange
     bool selecaoPropria_ = false;  // the grid itself is writing the selection

@@ -46,11 +46,13 @@ QModelIndex VisaoPlanilha::MovePorTecla(int tecla, Qt::KeyboardModifiers m) {
 }
 
 bool VisaoPlanilha::viewportEvent(QEvent* e) {
-    if (grade_->EventoVisao(e, this)) return true;
+    if (grade_ && grade_->EventoVisao(e, this)) return true;
     return QTableView::viewportEvent(e);
 }
 
-void VisaoPlanilha::keyPressEvent(QKeyEvent* e) { grade_->TeclaVisao(e); }
+void VisaoPlanilha::keyPressEvent(QKeyEvent* e) {
+    if (grade_) grade_->TeclaVisao(e);
+}
 
 void DelegadoPlanilha::paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const {
     grade_->PintaCelulaVisao(*p, opcao.rect, indice.row() + 1, indice.column() + 1);

@@ -17,6 +17,9 @@ public:
     // The cell a cursor key (Qt key code) moves the current cell to, hidden rows and columns
     // skipped, as the view computes it; invalid for any other key.
     QModelIndex MovePorTecla(int tecla, Qt::KeyboardModifiers m);
+    // The grid is going: the events its own destruction still sends here (hiding the children)
+    // no longer reach it.
+    void SoltaGrade() { grade_ = nullptr; }
 
 protected:
     bool viewportEvent(QEvent* e) override;

@@ -433,6 +433,12 @@ constexpr DefMensagem kMensagens[] = {
     {5251, T::Pergunta, B::SimNao,
      "O diário do destino neste ano e moeda tem %1 lançamento(s) contabilizado(s): os saldos deles não corresponderão ao novo plano de contas.\n\nDeseja substituir o plano de contas assim mesmo?"},
     {5256, T::Erro, B::Ok, "O processo foi interrompido por um erro: nada foi alterado no destino."},
+    {5290, T::Informacao, B::Ok, "Aguardando a empresa: %1 está executando um processo nela. Tecle Esc para desistir."},
+    {5291, T::Informacao, B::Ok, "%1 (usuário %2, estação %3)"},
+    {5292, T::Informacao, B::Ok, "outra estação"},
+    {5293, T::Aviso, B::Ok, "A empresa está ocupada: %1 está executando um processo nela. Tente novamente quando ele "
+        "terminar. Nada foi gravado."},
+    {5294, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava a empresa. Nada foi gravado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -5,6 +5,7 @@
 
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
+#include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 
@@ -24,6 +25,10 @@ ResultadoManutencao ExecutaComEmpresaExclusiva(Sessao& s, bool& emExecucao, cons
     } guarda(emExecucao);
     if (fechaJanelas && !fechaJanelas()) return ResultadoManutencao::Interrompido;
     ProcessaEventos(s);
+    // The company's writer lock for the whole run (waiting, or refused, as its routine says),
+    // then the company held alone.
+    const TravaEscrita trava = TomaTravaEscrita(s);
+    if (!trava) return ResultadoManutencao::Interrompido;
     if (!AbreFonteExclusiva(s)) return ResultadoManutencao::Interrompido;
     bool ok = false;
     try {

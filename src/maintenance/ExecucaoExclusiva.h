@@ -1,7 +1,8 @@
 #pragma once
 // The frame of a maintenance run that needs the company alone: once the person has confirmed,
-// the other windows are closed (a window that stays open stops the run), the company's databases
-// are reopened for this session alone (message 216 and a shared reopening when another station
+// the other windows are closed (a window that stays open stops the run), the company's writer
+// lock is taken for the whole run (data/TravaEscrita.h), the company's databases are reopened for
+// this session alone (message 216 and a shared reopening when another station
 // has them), the run's body goes, and the databases are opened shared again whatever happened.
 // While it lasts `emExecucao` is set, so the window refuses a second run and its closing.
 #include <functional>

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/TravaEscrita.h"
 #include "data/Localiza.h"
 #include "maintenance/Eliminacao.h"
 #include "maintenance/ManutencaoTeste.h"
@@ -353,6 +355,32 @@ TEST_F(EliminacaoTest, TheRunAsksHoldsTheCompanyAloneAndOpensItSharedAgain) {
     catalogo.Limpa();
     EXPECT_EQ(elim->Executa(EliminarLancamentos, Escopo(OpcaoMesAtivo)), ResultadoManutencao::Recusado);
     EXPECT_TRUE(catalogo.Numeros().empty());
+}
+
+// Another station's long process holds the company's writer lock: the run is refused (5293) and
+// nothing is removed.
+TEST_F(EliminacaoTest, AnotherStationsProcessKeepsTheRunOut) {
+    ContasBasicas();
+    const long r = LancamentoCompleto(3, 2, 1, 3, 4, 10.0);
+    Marca(r);
+    Sessao outra;
+    raiz.Prepara(outra);
+    outra.FonteAtual = kEmpresa;
+    outra.AnoAtual = kAno;
+    outra.MesAtual = 3;
+    ASSERT_TRUE(AbreGeral(outra, false));
+    ASSERT_TRUE(AbreFonte(outra, false));
+    {
+        const TravaEscrita trava = TomaTravaEscrita(outra);
+        ASSERT_TRUE(trava);
+        catalogo.respostas = {RespostaSim};
+        EXPECT_EQ(elim->Executa(EliminarLancamentos, Escopo(OpcaoMesAtivo)), ResultadoManutencao::Interrompido);
+        EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{188, 5293}));
+        EXPECT_TRUE(Existe(r));
+    }
+    FechaFonte(outra);
+    FechaGeral(outra);
+    outra.Conexao.reset();
 }
 
 TEST_F(EliminacaoTest, AccountFieldsAndOptions) {

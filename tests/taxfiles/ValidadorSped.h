@@ -9,7 +9,9 @@
 
 namespace ledra::teste {
 
-enum class RamoEcd { Ate2012, Ano2013, Ano2014, Desde2015, FCONT };
+// FcontDerivado: the FCONT file derived from an ECD of the FCONT mode ("LALU", a field added to
+// 0000, period balances, block M, no block 9; I030 and J900 count the lines before block M).
+enum class RamoEcd { Ate2012, Ano2013, Ano2014, Desde2015, FCONT, FcontDerivado };
 
 RamoEcd RamoDoAno(int ano, bool fcont);
 

@@ -82,7 +82,7 @@ struct Empresa {
         s.TabFontes->Edit();
         s.TabFontes->Define(cp::Fontes::PossuiParticipante, Valor("N"));
         s.TabFontes->Define(cp::Fontes::EscrituracaoAuxiliar, Valor("N"));
-        s.TabFontes->Define(cp::Fontes::Grupos, Valor("12345"));
+        s.TabFontes->Define(cp::Fontes::Grupos, Valor("1234"));
         s.TabFontes->Update();
 
         s.Conexao->BeginTrans();

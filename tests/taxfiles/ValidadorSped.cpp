@@ -361,4 +361,110 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
     return erros;
 }
 
+std::vector<std::string> ValidaEcf(const std::string& bytes) {
+    std::vector<std::string> erros;
+    auto erro = [&](int n, const std::string& t) {
+        if (erros.size() < 200) erros.push_back("linha " + std::to_string(n) + ": " + t);
+    };
+    const std::map<std::string, Leiaute> tabela{
+        {"0000", {15, "TTTTNNTDddTTNN"}}, {"0001", {2, "N"}}, {"0010", {14, "TTTNTNTTTTTTT"}},
+        {"0020", {33, "NN"}}, {"0030", {12, "TT"}}, {"0035", {3, "TT"}}, {"0930", {7, "TTTTTT"}},
+        {"0990", {2, "N"}}, {"J001", {2, "N"}}, {"J050", {8, "dNTNTTT"}}, {"J051", {3, "TT"}},
+        {"J100", {4, "dTT"}}, {"J990", {2, "N"}}, {"K001", {2, "N"}}, {"K030", {4, "ddT"}},
+        {"K155", {9, "TTVIVVVI"}}, {"K355", {5, "TTVI"}}, {"K990", {2, "N"}}, {"Q001", {2, "N"}},
+        {"Q100", {7, "dTTVVX"}}, {"Q990", {2, "N"}}, {"Y001", {2, "N"}}, {"Y672", {18, ""}},
+        {"Y990", {2, "N"}}, {"9001", {2, "N"}}, {"9900", {5, "TNTT"}}, {"9990", {2, "N"}},
+        {"9999", {2, "N"}},
+    };
+    std::vector<Linha> linhas;
+    size_t i = 0;
+    int n = 0;
+    while (i < bytes.size()) {
+        const size_t fim = bytes.find("\r\n", i);
+        ++n;
+        if (fim == std::string::npos) {
+            erro(n, "sem CR LF no fim");
+            break;
+        }
+        const std::string l = bytes.substr(i, fim - i);
+        i = fim + 2;
+        for (unsigned char c : l)
+            if ((c >= 0x80 && c <= 0x9F) || c < 32 || c == 127) erro(n, "byte de controle");
+        if (l.size() < 2 || l.front() != '|' || l.back() != '|') {
+            erro(n, "linha sem barras nas pontas");
+            continue;
+        }
+        Linha x;
+        x.numero = n;
+        std::string atual;
+        for (size_t k = 1; k + 1 < l.size(); ++k) {
+            if (l[k] == '|') {
+                x.f.push_back(atual);
+                atual.clear();
+            } else {
+                atual.push_back(l[k]);
+            }
+        }
+        x.f.push_back(atual);
+        auto it = tabela.find(x.f[0]);
+        if (it == tabela.end()) {
+            erro(n, "registro desconhecido " + x.f[0]);
+            continue;
+        }
+        if (static_cast<int>(x.f.size()) != it->second.campos) {
+            erro(n, x.f[0] + " com " + std::to_string(x.f.size()) + " campos");
+            continue;
+        }
+        for (size_t k = 1; k < x.f.size(); ++k) {
+            const char tipo = k - 1 < it->second.tipos.size() ? it->second.tipos[k - 1] : 'T';
+            long long c = 0;
+            if ((tipo == 'd' && !DataValida(x.f[k])) || (tipo == 'D' && !x.f[k].empty() && !DataValida(x.f[k])) ||
+                (tipo == 'V' && !Centavos(x.f[k], c)) || (tipo == 'N' && !x.f[k].empty() && !Digitos(x.f[k])) ||
+                (tipo == 'I' && x.f[k] != "D" && x.f[k] != "C"))
+                erro(n, x.f[0] + " campo " + std::to_string(k + 1) + " inválido: " + x.f[k]);
+        }
+        linhas.push_back(std::move(x));
+    }
+    if (!erros.empty()) return erros;
+    const std::string ordem = "0JKQY9";
+    std::map<std::string, long long> contagem;
+    std::map<char, long long> porBloco;
+    size_t bloco = 0;
+    for (const auto& l : linhas) {
+        const std::string& r = l.f[0];
+        contagem[r]++;
+        porBloco[r[0]]++;
+        const size_t b = ordem.find(r[0]);
+        if (b < bloco) erro(l.numero, "bloco fora de ordem: " + r);
+        bloco = b;
+        if (r.substr(1) == "990" && r[0] != '9' && std::atoll(l.f[1].c_str()) != porBloco[r[0]])
+            erro(l.numero, r + " com total errado");
+        if (r == "K155") {
+            long long a = 0, d = 0, c = 0, f = 0;
+            Centavos(l.f[3], a);
+            Centavos(l.f[5], d);
+            Centavos(l.f[6], c);
+            Centavos(l.f[7], f);
+            if (Sinal(a, l.f[4]) + d - c != Sinal(f, l.f[8])) erro(l.numero, "K155 não fecha");
+        }
+    }
+    if (linhas.empty() || linhas.front().f[0] != "0000") erro(1, "arquivo sem 0000");
+    std::map<std::string, long long> declarados;
+    for (const auto& l : linhas) {
+        if (l.f[0] == "9900") {
+            if (declarados.count(l.f[1])) erro(l.numero, "9900 repetido para " + l.f[1]);
+            declarados[l.f[1]] = std::atoll(l.f[2].c_str());
+            if (!l.f[3].empty() || !l.f[4].empty()) erro(l.numero, "9900 com campos 4 e 5 preenchidos");
+        }
+        if (l.f[0] == "9990" && std::atoll(l.f[1].c_str()) != porBloco['9']) erro(l.numero, "9990 com total errado");
+        if (l.f[0] == "9999" && std::atoll(l.f[1].c_str()) != static_cast<long long>(linhas.size()))
+            erro(l.numero, "9999 com total errado");
+    }
+    for (const auto& [r, q] : contagem)
+        if (!declarados.count(r) || declarados[r] != q) erro(0, "9900 de " + r + " não confere");
+    for (const auto& [r, q] : declarados)
+        if (!contagem.count(r)) erro(0, "9900 de registro ausente " + r);
+    return erros;
+}
+
 }  // namespace ledra::teste

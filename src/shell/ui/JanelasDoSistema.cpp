@@ -35,6 +35,7 @@
 #include "taxfiles/ui/FrmAgrupaSped.h"
 #include "taxfiles/ui/FrmFCONT.h"
 #include "taxfiles/ui/frmDRE.h"
+#include "taxfiles/ui/pcsMagnetico_ECF.h"
 #include "taxfiles/ui/pcsMagnetico_RFB787.h"
 #include "chart/ui/frmResumoSaldos.h"
 #include "chart/ui/frmSomaSintetica.h"
@@ -85,6 +86,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmNaturezas", [s](QWidget* dono) { MostraFrmNaturezas(*s, dono); });
     // 106: the digital bookkeeping file (ECD)
     catalogo.RegistraModal("pcsMagnetico_RFB787", [s](QWidget* dono) { MostraPcsMagnetico_RFB787(*s, dono); });
+    // 107: the ECF file
+    catalogo.RegistraModal("pcsMagnetico_ECF", [s](QWidget* dono) { MostraPcsMagnetico_ECF(*s, dono); });
     // 176: the income statement of the digital bookkeeping
     catalogo.RegistraModal("frmDRE", [s](QWidget* dono) { MostraFrmDRE(*s, dono); });
     // the ECD window's "F&CONT" and "&Agrupar"

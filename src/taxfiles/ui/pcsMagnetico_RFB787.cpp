@@ -34,35 +34,10 @@
 #include "shell/ui/SelectVts.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/RegrasJanelaEcd.h"
+#include "taxfiles/ui/ProgressoEcd.h"
 
 namespace ledra::ui {
 
-class ProgressoEcd : public Progresso {
-public:
-    explicit ProgressoEcd(QProgressBar* b) : barra_(b) {}
-    void Abre(std::string_view t) override {
-        barra_->setVisible(true);
-        Atualiza(0, t);
-    }
-    void Atualiza(double p, std::string_view t) override {
-        if (!cadencia_.Vez() && p < 100) return;
-        barra_->setValue(PercentualProgresso(p));
-        barra_->setFormat(QString::fromStdString(TextoProgresso(p, t)));
-    }
-    void Fecha() override { barra_->setVisible(false); }
-    bool Aberto() const override { return barra_->isVisible(); }
-    void ProcessaEventos() override {
-        if (dentro_ || !pump_.Vez()) return;
-        dentro_ = true;
-        QCoreApplication::processEvents();
-        dentro_ = false;
-    }
-
-private:
-    QProgressBar* barra_;
-    Cadencia cadencia_, pump_;
-    bool dentro_ = false;
-};
 
 namespace {
 

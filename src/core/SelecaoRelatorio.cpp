@@ -307,7 +307,8 @@ long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros
 
 // ---------------------------------------------------------------- journal lines
 
-long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtraLotes, std::vector<long>& registros) {
+long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtraLotes, std::vector<long>& registros,
+                                   bool semLimite) {
     registros.clear();
     const ParametrosRelatorio& p = sessao.ParametrosRelatorio;
     try {
@@ -357,7 +358,7 @@ long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtr
             if (filtraContas && !contasAceitas.contains(static_cast<long>(t.Campo(lan::Debite).ComoLong())) &&
                 !contasAceitas.contains(static_cast<long>(t.Campo(lan::Credite).ComoLong())))
                 continue;
-            if (registros.size() >= limite) {
+            if (!semLimite && registros.size() >= limite) {
                 apoio::Mostra(sessao, 65, std::to_string(linhas));
                 break;
             }

@@ -55,8 +55,10 @@ long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros
 // `filtraContas` only lines whose debit or credit account is one chosen by
 // SelecionaContasRelatorio (none: message 115 "Verifique as contas selecionadas.", 0; more than
 // 16,300: message 1341, 0). More than 10 x MaxLinhasRelatorio lines: message 65 with the limit as
-// its text, and the first 10 x MaxLinhasRelatorio keys.
-long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtraLotes, std::vector<long>& registros);
+// its text, and the first 10 x MaxLinhasRelatorio keys. `semLimite` (the export, which writes
+// every line to its file) takes every line of the selection.
+long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtraLotes, std::vector<long>& registros,
+                                   bool semLimite = false);
 
 // The current chart row passes the level limits of its group: GrauInicial(g) <= level <=
 // GrauFinal(g), level being the number of "." plus 1 and g the first digit (0 for another

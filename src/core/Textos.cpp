@@ -175,4 +175,19 @@ std::string TiraAcentos(std::string_view t) {
     return mudou ? texto::DeCodigos(u) : std::string(t);
 }
 
+std::string SemAcentos(std::string_view t) {
+    static const std::u32string kCom = U"ÁÀÂÃÄÅáàâãäåÉÈÊËéèêëÍÌÎÏíìîïÓÒÔÕÖóòôõöÚÙÛÜúùûüÇçÑñÝýÿ";
+    static const std::u32string kSem = U"AAAAAAaaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuCcNnYyy";
+    std::u32string u = texto::ParaCodigos(t);
+    bool mudou = false;
+    for (char32_t& c : u) {
+        if (c < 0xC0) continue;
+        const size_t k = kCom.find(c);
+        if (k == std::u32string::npos) continue;
+        c = kSem[k];
+        mudou = true;
+    }
+    return mudou ? texto::DeCodigos(u) : std::string(t);
+}
+
 }  // namespace ledra

@@ -55,4 +55,8 @@ std::string ByteBinario(int valor);
 // reading garbles are put back ("\u2020" from byte 0x86 -> "Á", "\u2018" from 0x91 -> "À").
 std::string TiraAcentos(std::string_view texto);
 
+// The accented Latin letters replaced by their plain letters ("Ação" -> "Acao", "Ñ" -> "N");
+// every other character stays.
+std::string SemAcentos(std::string_view texto);
+
 }  // namespace ledra

@@ -21,6 +21,7 @@
 #include "entries/CapasLote.h"
 #include "entries/TotaisLote.h"
 #include "periodic/Periodicos.h"
+#include "periodic/RemocaoLote.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -136,18 +137,6 @@ void FalhaDaUnidade(Sessao& s, const FalhaSaldos& f) {
     (void)s;
 }
 
-// Deletes the current entry of the journal with every split row it has.
-void ApagaLancamentoAtual(Sessao& s, long registro) {
-    s.Fonte.TabLancamentos->Delete();
-    db::Tabela& c = *s.Fonte.TabCentrosLancamento;
-    c.Index("PrimaryKey");
-    for (;;) {
-        c.Seek("=", {Valor(registro)});
-        if (c.NoMatch()) break;
-        c.Delete();
-    }
-}
-
 // Takes out of the balances and deletes the entries of batch 992 of the month that have an
 // analytic account of `codigos` on either side. Answers the number deleted.
 long RemoveLancamentosApuracao(Sessao& s, ExecucaoSaldos& run, int mes, const std::unordered_set<long>& codigos) {
@@ -160,7 +149,7 @@ long RemoveLancamentosApuracao(Sessao& s, ExecucaoSaldos& run, int mes, const st
         FalhaSaldos falha;
         if (!run.Contabiliza(false, ModoSaldos::Silencioso, &falha)) FalhaDaUnidade(s, falha);
         lan.IrPara(e.marcador);
-        ApagaLancamentoAtual(s, e.registro);
+        ApagaLancamentoComCentros(s, e.registro);
         ++removidos;
         ProcessaEventos(s);
     }

@@ -4,6 +4,7 @@
 #include "periodic/ui/frmReposicionar.h"
 #include "periodic/ui/pcsApuracao.h"
 #include "periodic/ui/pcsLote995.h"
+#include "periodic/ui/pcsProvisaoI.h"
 #include "periodic/ui/pcsResultados.h"
 #include "shell/ui/CatalogoJanelas.h"
 
@@ -14,6 +15,7 @@ void RegistraJanelasPeriodicas(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraJanela("EditarPeriodicos", [s](int, QWidget* pai) { return new EditarPeriodicos(*s, pai); });
     catalogo.RegistraModal("pcsApuracao", [s](QWidget* dono) { MostraPcsApuracao(*s, dono); });
     catalogo.RegistraModal("pcsLote995", [s](QWidget* dono) { MostraPcsLote995(*s, dono); });
+    catalogo.RegistraModal("pcsProvisaoI", [s](QWidget* dono) { MostraPcsProvisaoI(*s, dono); });
     catalogo.RegistraModal("pcsResultados", [s](QWidget* dono) { MostraPcsResultados(*s, dono); });
     catalogo.RegistraModal("frmReposicionar", [s](QWidget* dono) { MostraFrmReposicionar(*s, dono); });
 }

@@ -1,0 +1,154 @@
+#pragma once
+// Import of fixed-position text files into the active company: cost centres, batch covers,
+// accounts (with their opening balances per cost centre) and journal entries (with the split of
+// their sides into cost centres).
+//
+// The import model says where each field lies in a line: per column of its structure sheet, the
+// code (row 3), the start position (row 1, "'005-014"), the length (row 4) and a constant (row 5,
+// used when row 6 is "Não" or row 5 is not empty). `MontaModeloImportacao` turns those columns
+// into the field table of the kind and lists the required codes the model lacks.
+//
+// The run reads the file as bytes (positions and lengths count bytes, text is Windows-1252),
+// checks every line, lists each rejected line with its message, keeps the accepted records in
+// memory and, after the person confirms the summary (message 1247), copies them into the
+// company in one transaction with the company opened for this session alone. The checking pass
+// writes nothing at all; an answer No, a refused exclusive opening or a failure of the copy
+// leaves every company table as it was (5187 says that nothing was imported).
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ParametrosRelatorio.h"
+
+namespace ledra {
+
+class Sessao;
+namespace planilha {
+class Pasta;
+}
+
+// Record kinds of an import model (the kind numbers of the model codes).
+inline constexpr int kImportaPlano = 2;
+inline constexpr int kImportaLancamentos = 3;
+inline constexpr int kImportaCapas = 8;
+inline constexpr int kImportaCentros = 9;
+inline constexpr int kCamposImportacao = 13;  // the most field numbers of a kind (cost centres)
+inline constexpr int kColunasModeloImportacao = 15;
+
+// Where one field lies: `Tamanho` 0 means no model column names it (the empty text); `Inicio`
+// 0 means the field is the constant, already padded or cut to the length.
+struct CampoImportacao {
+    int Tamanho = 0;
+    int Inicio = 0;
+    std::string Constante;
+};
+
+// One column of the structure sheet as the run reads it.
+struct ColunaModeloImportacao {
+    std::string Posicao;    // row 1
+    std::string Codigos;    // row 3
+    int Tamanho = 0;        // row 4
+    std::string Constante;  // row 5
+    std::string Fixo;       // row 6
+};
+
+struct ModeloImportacao {
+    int Tipo = 0;
+    std::array<CampoImportacao, kCamposImportacao + 1> Campos{};  // field numbers 1 up
+    int IdentificadorDebito = 1;   // 1 account number (L016), 2 reduced code (L017)
+    int IdentificadorCredito = 1;  // 1 account number (L022), 2 reduced code (L023)
+    std::vector<std::string> Faltantes;  // the texts of the unmet requirements, in their order
+};
+
+// Columns 1 to 15 of sheet 1 of the model.
+std::vector<ColunaModeloImportacao> ColunasModeloImportacao(const planilha::Pasta& pasta);
+ModeloImportacao MontaModeloImportacao(int tipo, const std::vector<ColunaModeloImportacao>& colunas);
+// The text of message 75 for a model that lacks required codes.
+std::string TextoCamposFaltantes(const ModeloImportacao& modelo);
+
+// ---- amounts
+// An amount with two implied decimals: digits with blanks around them, "." and ","; with
+// `comSinal` (opening balances) one "-" may stand before the first digit other than 0
+// ("000000000-1230" reads -12,30). When a separator is present the last one must be followed by
+// exactly two digits. Fewer digits than decimals read as padded with zeros ("5" -> 0,05). The
+// empty text reads 0. No when the text has another form.
+bool LeValor2Decimais(std::string_view texto, bool comSinal, double& valor);
+// Separators removed, the last five digits are the decimals (padded with zeros when fewer); the
+// empty text reads 0.
+double ValorTexto5Decimais(std::string_view texto);
+// The amount (or percentage) of a cost-centre line of an entry. The separator found first ("."
+// before ",") keeps at most five decimals after it; `percentualComPonto` (option 46) takes a text
+// without "." as a whole number and refuses ",". No for characters other than digits, blanks,
+// "." and ",".
+bool LeValorCentroLancamento(std::string_view texto, bool percentualComPonto, double& valor);
+
+// ---- the file
+enum class SituacaoArquivoImportacao { Lido, Ausente, Recusado };
+struct ArquivoImportacao {
+    SituacaoArquivoImportacao Situacao = SituacaoArquivoImportacao::Ausente;
+    std::vector<std::string> Linhas;  // bytes as read, without line ends
+};
+// Reads the file whole. Refused (message 5180 is the caller's) when it begins with a UTF-8
+// byte-order mark, holds a NUL byte, or is valid UTF-8 holding a multi-byte sequence. Line ends
+// CR LF, LF or CR; a final Ctrl-Z is dropped.
+ArquivoImportacao LeArquivoImportacao(const std::filesystem::path& caminho);
+
+// ---- the run
+struct CelulaResultado {
+    bool Numero = false;
+    double Valor = 0;
+    std::string Texto;
+};
+// One listed row of the result sheet.
+struct LinhaResultado {
+    std::vector<CelulaResultado> Valores;  // columns 1 up to the one before "ERRO"
+    int Mensagem = 0;
+    int Coluna = 0;  // the cell struck through
+    std::string Erro;   // "<-- " and the message text
+    std::string Linha;  // "Linha n do arquivo .TXT"
+};
+
+enum class FimImportacao {
+    Importado,      // copied into the company
+    NadaImportado,  // 5187: No to the summary or the company not available
+    SemAceitos,     // 202 (1189 for entries)
+    Recusado,       // 5180: not a text file of the expected code page
+    Ausente,        // 21
+    Parado,         // 1213
+    Excesso,        // 75: more rejected rows than the report limit
+    MesFechado,     // 1460 for the run's first month
+    CamposFaltando, // 75 with the list of the missing codes
+    Falha,          // an error of the database: reported, nothing written
+};
+
+struct ResultadoImportacao {
+    FimImportacao Fim = FimImportacao::Falha;
+    bool Confirmado = false;  // the summary was reached
+    std::vector<LinhaResultado> Linhas;
+    std::string Resumo;
+    long LinhasLidas = 0;
+    long Aceitos = 0;
+    long Gravados = 0;
+};
+
+// Hooks of the run: `Continua` is asked before every line (no: the person stopped it);
+// `AposGravacao` is called after each record copied into the company (tests inject failures).
+struct ControleImportacao {
+    std::function<bool()> Continua;
+    std::function<void(long)> AposGravacao;
+};
+
+// The run: text 1 of the parameters is the file; the options 27, 28, 29, 33, 34, 46 and 47 and
+// the period's serials are read from them. Shows the run's messages.
+ResultadoImportacao ImportaArquivo(Sessao& sessao, const ModeloImportacao& modelo, const ParametrosRelatorio& parametros,
+                                   ControleImportacao* controle = nullptr);
+
+// The result sheet (sheet 2): headings, the listed rows in "Courier New" 8 with the cell of the
+// rejection struck through in red, or "Arquivo TXT está 100% correto" after a confirmed run
+// without rejections. Answers the row count.
+int EscreveResultadoImportacao(planilha::Pasta& pasta, int tipo, const ResultadoImportacao& resultado);
+
+}  // namespace ledra

@@ -1,0 +1,229 @@
+// The tax-provision window on the demo data root in March: a model built by a person (period,
+// a group of A with its rate and account, the rate of B, the counter-accounts of B and F), the tax
+// due calculated, the provision account chosen on node G and the provision posted into batch 993.
+// A consultation user can neither save, execute nor remove.
+#include "core/Saldos.h"
+#include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "entries/CapasLote.h"
+#include "periodic/Periodicos.h"
+#include "periodic/ui/pcsProvisaoI.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+
+using namespace ledra;
+using namespace ledra::ui;
+namespace P = ledra::db::campos::Plano;
+namespace L = ledra::db::campos::Lancamentos;
+
+namespace {
+
+// The account picker answering with one account.
+class SeletorFixo : public SeletorConta {
+public:
+    std::string conta, reduzido;
+    long codigo = 0;
+    void MostraSelectConta(Sessao& s) override {
+        s.RetornoSelecao = conta;
+        std::string linha = "    " + std::string(6 - std::to_string(codigo).size(), '0') + std::to_string(codigo);
+        linha += std::string(5 - std::min<size_t>(5, reduzido.size()), ' ') + reduzido;
+        std::string numero = conta;
+        numero.resize(18, ' ');
+        s.ItensSelecionados = {linha + numero + "Conta"};
+    }
+};
+
+}  // namespace
+
+class TestePcsProvisao : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    Sessao& S() { return demo_->S(); }
+
+    struct Conta {
+        std::string numero, reduzido;
+        long codigo = 0;
+    };
+    // Analytic accounts without cost centres: the credit-nature one with the largest credits of
+    // the year (the base), and two debit-nature ones (the counter-account and the provision).
+    std::tuple<Conta, Conta, Conta> Contas() {
+        Conta base, contra, provisao;
+        double maior = 0;
+        db::Tabela& t = *S().Fonte.TabPlano;
+        t.Index("Conta");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            if (t.Campo(P::Tipo).ComoTexto() != "A" || t.Campo(P::FlagCentro).ComoTexto() == "S" ||
+                t.Campo(P::Deletado).ComoTexto() == "S")
+                continue;
+            const Conta c{t.Campo(P::Conta).ComoTexto(), t.Campo(P::Reduzido).ComoTexto(),
+                          static_cast<long>(t.Campo(P::Codigo).ComoLong())};
+            if (t.Campo(P::Natureza).ComoTexto() == "C") {
+                double creditos = 0;
+                for (int m = 1; m <= 12; ++m) creditos += t.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble();
+                if (creditos > maior) maior = creditos, base = c;
+            } else if (contra.numero.empty()) {
+                contra = c;
+            } else if (provisao.numero.empty()) {
+                provisao = c;
+            }
+        }
+        return {base, contra, provisao};
+    }
+    static void Digita(QLineEdit* campo, const std::string& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromStdString(texto));
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    static void Escolhe(pcsProvisaoI& j, const std::string& chave) {
+        QTreeWidgetItemIterator it(j.Arvore());
+        for (; *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString().toStdString() == chave) {
+                if ((*it)->parent()) (*it)->parent()->setExpanded(true);
+                j.Arvore()->setFocus();
+                j.Arvore()->setCurrentItem(*it);
+                return;
+            }
+        QFAIL(chave.c_str());
+    }
+    static void Clica(pcsProvisaoI& j, const char* botao) {
+        QPushButton* b = j.Botao(botao);
+        QVERIFY2(b && b->isEnabled(), botao);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>(3, 120);
+        demo_->mensagens.respostaPadrao = RespostaSim;
+    }
+    void cleanup() { demo_.reset(); }
+
+    void MontaCalculaELanca() {
+        const auto [base, contra, provisao] = Contas();
+        QVERIFY(!base.numero.empty() && !provisao.numero.empty());
+        SeletorFixo seletor;
+        seletor.conta = base.numero;
+        seletor.reduzido = base.reduzido;
+        seletor.codigo = base.codigo;
+        S().Seletor = &seletor;
+
+        pcsProvisaoI j(S());
+        QVERIFY(!j.Recusada());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QCOMPARE(j.windowTitle(), QStringLiteral("Provisão de Impostos - [vazio]"));
+        QCOMPARE(j.Arvore()->topLevelItemCount(), 6);
+        QCOMPARE(j.Pagina(), 1);
+
+        // Section A: the year, a group at 100 % with the revenue account.
+        QTest::mouseClick(j.OpcaoPeriodo(6), Qt::LeftButton, {}, QPoint(6, j.OpcaoPeriodo(6)->height() / 2));
+        Clica(j, "cmdA_Periodo");
+        QCOMPARE(j.Modelo().No("A")->texto, std::string("A. Base de Cálculo Anual"));
+        Clica(j, "cmdA_Grupo");
+        QCOMPARE(j.ChaveSelecionada(), std::string("AA=000007"));
+        QCOMPARE(j.Pagina(), 7);
+        Digita(j.Porcento(3), "100");
+        QCOMPARE(j.Porcento(3)->text(), QStringLiteral("100,00000"));
+        Clica(j, "cmdAA_Porcento");
+        Clica(j, "cmdAA_Inserir");
+        QCOMPARE(j.Modelo().Filhos("AA=000007").size(), size_t(1));
+
+        // Section B: the rate and the counter-account typed.
+        Escolhe(j, "B");
+        QCOMPARE(j.Pagina(), 2);
+        QVERIFY(j.PainelContas()->isEnabled());
+        Digita(j.Porcento(1), "15");
+        Clica(j, "cmdB_Definir");
+        Digita(j.Conta(1), contra.numero);
+        QCOMPARE(j.Conta(1)->text().toStdString(), contra.numero);
+
+        // Section F: the counter-account, then the tax due.
+        Escolhe(j, "F");
+        QCOMPARE(j.Pagina(), 6);
+        Digita(j.Conta(1), contra.numero);
+        Clica(j, "cmdF_Calcular");
+        QVERIFY(j.Modelo().DevidoCalculado);
+        QCOMPARE(j.ChaveSelecionada(), std::string("G"));
+        QCOMPARE(j.Pagina(), 5);
+        QVERIFY(!j.OpcaoLado(1)->isEnabled());
+
+        // Node G: the provision account, then the posting.
+        Digita(j.Conta(1), provisao.numero);
+        QCOMPARE(j.Conta(1)->text().toStdString(), provisao.numero);
+        demo_->mensagens.Limpa();
+        Clica(j, "cmdG_Executar");
+        QVERIFY2(demo_->mensagens.Mostrou(1456),
+                 demo_->mensagens.chamadas.empty() ? "" : demo_->mensagens.chamadas.back().texto.c_str());
+        QVERIFY(!j.Erros()->isVisible());
+        // The same calculation cannot be posted again.
+        QVERIFY(!j.Botao("cmdG_Executar")->isEnabled());
+
+        // Batch 993 of March holds the entry, posted, with its cover.
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("LoteMêsDia");
+        t.Seek("=", {db::Valor(kLoteProvisao), db::Valor(3)});
+        QVERIFY(!t.NoMatch());
+        QCOMPARE(t.Campo(L::Contabilizado).ComoTexto(), std::string("S"));
+        QCOMPARE(t.Campo(L::Debite).ComoLong(), static_cast<long long>(contra.codigo));
+        QCOMPARE(t.Campo(L::Credite).ComoLong(), static_cast<long long>(provisao.codigo));
+        QVERIFY(LeCapa(S(), 3, kLoteProvisao));
+
+        // "&Remoção" takes it out again.
+        demo_->mensagens.Limpa();
+        Clica(j, "ssRemocao");
+        QVERIFY(demo_->mensagens.Mostrou(1456));
+        QVERIFY(!LocalizaLancamento(S(), 4, 0, 3, 0, kLoteProvisao, true));
+        QVERIFY(!LeCapa(S(), 3, kLoteProvisao));
+        S().Seletor = nullptr;
+        QTest::mouseClick(j.Botao("ssFechar"), Qt::LeftButton);
+        QVERIFY(S().Confirmado);
+    }
+
+    void ConsultaNaoSalvaNemExecutaNemRemove() {
+        S().DireitosUsuario[51] = 'C';  // window 52
+        pcsProvisaoI j(S());
+        QVERIFY(!j.Recusada());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QVERIFY(!j.Botao("cmdG_Salvar")->isEnabled());
+        QVERIFY(!j.Botao("ssRemocao")->isEnabled());
+        // Even after both calculations, on node G.
+        j.Modelo().DefinePeriodo("A");
+        const std::string g = j.Modelo().InsereGrupoA("A");
+        j.Modelo().DefineTaxa("B", "15,00000");
+        (void)g;
+        Escolhe(j, "F");
+        Clica(j, "cmdF_Calcular");
+        QVERIFY(j.Modelo().DevidoCalculado);
+        QCOMPARE(j.ChaveSelecionada(), std::string("G"));
+        QVERIFY(!j.Botao("cmdG_Executar")->isEnabled());
+        QVERIFY(!j.Botao("cmdG_Salvar")->isEnabled());
+        QTest::mouseClick(j.Botao("ssFechar"), Qt::LeftButton);
+        // Without access the window does not open.
+        S().DireitosUsuario[51] = 'N';
+        demo_->mensagens.Limpa();
+        pcsProvisaoI k(S());
+        QVERIFY(k.Recusada());
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{kMensagemSemAcesso});
+    }
+};
+
+QTEST_MAIN(TestePcsProvisao)
+#include "pcs_provisao_test.moc"

@@ -108,7 +108,7 @@ private slots:
             QTest::mouseClick(j.Executar(), Qt::LeftButton);
             QVERIFY(demo_->mensagens.Mostrou(1220));
             QVERIFY(std::filesystem::exists(arquivo));
-            QVERIFY(!j.EmExecucao());
+            QVERIFY(!j.Executando());
             QVERIFY(j.Executar()->isEnabled());
         }
     }

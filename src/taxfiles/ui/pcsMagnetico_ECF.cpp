@@ -42,7 +42,7 @@ constexpr size_t kLarguras[] = {8, 5, 9};
 
 }  // namespace
 
-pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
+pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecucao(sessao, pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsMagnetico_ECF"));
     setWindowTitle(QStringLiteral("Escrituração Contábil Fiscal - ECF"));
     nivelAcesso_ = AcessoOpcao(s_, kId);
@@ -330,34 +330,8 @@ bool pcsMagnetico_ECF::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void pcsMagnetico_ECF::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F) {
-        if (!executando_) QDialog::reject();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape && e->modifiers() != Qt::NoModifier) return;
-    QDialog::keyPressEvent(e);
-}
 
-void pcsMagnetico_ECF::reject() {
-    if (executando_) {
-        if (s_.Mensagens && s_.Mensagens->MostraMensagem(2059) == RespostaSim) controle_.Parar = true;
-        return;
-    }
-    QDialog::reject();
-}
 
-void pcsMagnetico_ECF::closeEvent(QCloseEvent* e) {
-    if (executando_) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
 
 void MostraPcsMagnetico_ECF(Sessao& sessao, QWidget* dono) {
     pcsMagnetico_ECF janela(sessao, dono);

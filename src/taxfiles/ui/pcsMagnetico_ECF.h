@@ -2,7 +2,7 @@
 // "Escrituração Contábil Fiscal - ECF" (command 107): the settings of the ECF file in five tabs,
 // kept in "MagneticoECF.Txt", and the run (taxfiles/Ecf.h) with its progress and Esc. The window
 // shows and forwards; the settings, the field checks and the run are the engine's.
-#include <QDialog>
+#include "taxfiles/ui/JanelaExecucao.h"
 
 #include <array>
 #include <memory>
@@ -28,7 +28,7 @@ namespace ledra::ui {
 
 class ProgressoEcd;
 
-class pcsMagnetico_ECF : public QDialog {
+class pcsMagnetico_ECF : public JanelaExecucao {
     Q_OBJECT
 public:
     static constexpr int kId = 107;
@@ -50,7 +50,6 @@ public:
     QTabWidget* Abas() const { return ssTabs_; }
     QPushButton* Salvar() const { return ssSalvar_; }
     QPushButton* Executar() const { return ssExecutar_; }
-    bool EmExecucao() const { return executando_; }
 
     // The settings as the controls hold them, and back.
     ConfiguracaoEcf Configuracao() const;
@@ -59,9 +58,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void reject() override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void EscolheCodigo(int i);
@@ -85,8 +81,7 @@ private:
     QPushButton *ssSalvar_ = nullptr, *ssExecutar_ = nullptr, *ssCancel_ = nullptr;
     std::unique_ptr<ProgressoEcd> progresso_;
     QProgressBar* picProgresso_ = nullptr;
-    ControleExecucao controle_;
-    bool executando_ = false, primeiraAtivacao_ = true, carregando_ = false;
+    bool primeiraAtivacao_ = true, carregando_ = false;
     int nivelAcesso_ = 1;
 };
 

@@ -58,6 +58,7 @@ int Digito(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) {
     nulo = modificado = false;
     std::vector<ContaDRE> r;
+    if (!s.Fonte.TabPlano || !s.TabFontes) return r;  // no company open: an empty chart
     PosicionaFonte(s);
     const std::string grupos = s.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto();
     db::Tabela& p = *s.Fonte.TabPlano;

@@ -34,7 +34,7 @@ public:
     std::string PedeTexto(int, const std::string&, const std::string&, const std::string&, const std::string&, int) override {
         return "";
     }
-    int MostraTextoFixo(const std::string&, TipoMensagem, BotoesMensagem, const std::string&) override { return RespostaSim; }
+    int MostraTextoFixo(const std::string&, TipoMensagem, BotoesMensagem, const std::string&, int) override { return RespostaSim; }
 };
 
 std::string Campo(const std::string& t, size_t largura) {

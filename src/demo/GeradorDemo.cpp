@@ -107,7 +107,7 @@ public:
         inesperadas.push_back(std::to_string(numero) + " " + MontaTextoMensagem(numero, t1, t2, t3));
         return {};
     }
-    int MostraTextoFixo(const std::string& texto, TipoMensagem, BotoesMensagem, const std::string&) override {
+    int MostraTextoFixo(const std::string& texto, TipoMensagem, BotoesMensagem, const std::string&, int) override {
         inesperadas.push_back(texto);
         return RespostaOk;
     }

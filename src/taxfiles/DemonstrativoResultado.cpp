@@ -58,6 +58,7 @@ int Digito(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) {
     nulo = modificado = false;
     std::vector<ContaDRE> r;
+    if (!s.Fonte.TabPlano || !s.TabFontes) return r;  // no company open: an empty chart
     PosicionaFonte(s);
     const std::string grupos = s.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto();
     db::Tabela& p = *s.Fonte.TabPlano;
@@ -99,6 +100,39 @@ std::optional<std::string> NormalizaCodigoDRE(const std::string& digitado, bool&
     if (d < 1) return std::nullopt;
     plano = !titulo;
     return (titulo ? "S" : "") + chave + std::to_string(d);
+}
+
+std::string AplicaCodigoDRE(std::vector<ContaDRE>& contas, const std::vector<FaixaLinhas>& faixas,
+                            const std::string& codigo, bool plano, int linhaEditada) {
+    const int n = static_cast<int>(contas.size());
+    auto analitica = [&](int linha) { return contas[static_cast<size_t>(linha - 1)].tipo == "A"; };
+    for (const FaixaLinhas& f : faixas)
+        for (int r = std::max(1, std::min(f.primeira, f.ultima)); r <= std::min(n, std::max(f.primeira, f.ultima)); ++r)
+            if (!plano || analitica(r)) contas[static_cast<size_t>(r - 1)].codigo = codigo;
+    if (linhaEditada >= 1 && linhaEditada <= n && plano && !analitica(linhaEditada)) return {};
+    return codigo;
+}
+
+std::vector<NoArvoreDRE> NosArvoreDRE() {
+    std::vector<NoArvoreDRE> r;
+    for (size_t g = 0; g < kGruposDRE.size(); ++g) {
+        NoArvoreDRE n{kGruposDRE[g].codigo, kGruposDRE[g].titulo, "", 0, false};
+        if (g == 0 || g == 5) n.cor = kAzul;
+        else if (g < 10) n.cor = kVermelho;
+        else n.negrito = true;
+        r.push_back(std::move(n));
+    }
+    for (size_t g = 0; g < kGruposDRE.size(); ++g) {
+        const std::string chave = std::string(kGruposDRE[g].codigo).substr(1);
+        for (int d = 1; d <= 9; ++d) {
+            const std::string sufixo = chave + std::to_string(d);
+            r.push_back({"S" + sufixo, "S" + sufixo + " - Descrição para as contas " + sufixo, kGruposDRE[g].codigo});
+            // The closing group's quarters answer to APRn and TRIn alike.
+            const std::string analitico = g == 10 && d <= 4 ? sufixo + ", TRI" + std::to_string(d) : sufixo;
+            r.push_back({analitico, analitico + " - Relação de contas analíticas", "S" + sufixo});
+        }
+    }
+    return r;
 }
 
 std::string LeCodigoDRE(Sessao& s, const std::string& texto, bool& perguntada, bool& anual) {

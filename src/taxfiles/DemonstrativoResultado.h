@@ -38,6 +38,25 @@ std::vector<ContaDRE> CarregaContasDRE(Sessao& sessao, bool& nulo, bool& modific
 // refused. `plano` tells a plain code (key and digit: only analytic rows take it).
 std::optional<std::string> NormalizaCodigoDRE(const std::string& digitado, bool& plano);
 
+// A typed code (already normalised) written into the selected rows of the definition sheet: every
+// range holds first and last row, 1-based over `contas`. A plain code reaches the analytic rows
+// only; a title code or the empty code reaches every row. Answers the text the edited row shows
+// (empty when a plain code meets a synthetic row).
+struct FaixaLinhas {
+    int primeira = 0, ultima = 0;
+};
+std::string AplicaCodigoDRE(std::vector<ContaDRE>& contas, const std::vector<FaixaLinhas>& faixas,
+                            const std::string& codigo, bool plano, int linhaEditada);
+
+// The code tree beside the definition sheet: the eleven groups, under each the nine title codes,
+// under each of those its analytic code. `pai` is empty on a group.
+struct NoArvoreDRE {
+    std::string chave, texto, pai;
+    unsigned cor = 0;  // 0xBBGGRR; 0 the default colour
+    bool negrito = false;
+};
+std::vector<NoArvoreDRE> NosArvoreDRE();
+
 // The statement.
 struct LinhaDRE {
     std::string codigo, lado, conta, descricao;  // columns 1 to 4

@@ -490,7 +490,8 @@ void ExecucaoEcd::Bloco0() {
             esc_.Numero(c_.SE[5]).Campo(c_.Livro == 'S' && c_.SE[5] == 2 ? c_.CSCP : std::string());
             if (ano_ > 2014) {
                 const int r = s_.Mensagens ? s_.Mensagens->MostraTextoFixo("Identificação de Moeda Funcional (S/N) ?",
-                                                                          TipoMensagem::Pergunta, BotoesMensagem::SimNao)
+                                                                          TipoMensagem::Pergunta, BotoesMensagem::SimNao,
+                                                                          "", RespostaNao)
                                            : RespostaNao;
                 esc_.Campo(r == RespostaSim ? "S" : "N").Campo(c_.Consolidadas ? "S" : "N");
             }

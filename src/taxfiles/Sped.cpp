@@ -193,6 +193,27 @@ void EscritorSped::Termina() {
     EscreveTrabalho(linha_);
 }
 
+void EscritorSped::LinhaCopiada(std::string_view registro, std::string_view linha, int campoTotal) {
+    registro_.assign(registro);
+    linha_.clear();
+    std::size_t a = std::string_view::npos, b = std::string_view::npos;
+    if (campoTotal > 0) {
+        a = 0;
+        for (int i = 0; i < campoTotal && a != std::string_view::npos; ++i) a = linha.find('|', i ? a + 1 : 0);
+        if (a != std::string_view::npos) b = linha.find('|', a + 1);
+    }
+    if (b == std::string_view::npos) {
+        linha_.assign(linha);
+    } else {
+        linha_.assign(linha.substr(0, a + 1));
+        marcas_.push_back(posicao_ + static_cast<long long>(linha_.size()));
+        linha_.append(linha.substr(b));
+    }
+    linha_.append("\r\n");
+    contagem_.Soma(registro_);
+    EscreveTrabalho(linha_);
+}
+
 void EscritorSped::FechaBloco(char bloco) {
     const std::string reg = std::string(1, bloco) + "990";
     const long long total = contagem_.TotalBloco(bloco) + 1;

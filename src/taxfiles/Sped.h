@@ -92,6 +92,10 @@ public:
     // A field that receives the file's line total when the file is concluded.
     EscritorSped& CampoTotal();
     void Termina();
+    // A line copied as it stands (bytes already encoded and framed, without its line end), counted
+    // under `registro`. With `campoTotal` above 0 the file's line total replaces that field (the
+    // kind being field 1); a line with too few bars is copied unchanged.
+    void LinhaCopiada(std::string_view registro, std::string_view linha, int campoTotal = 0);
 
     // The block's closing line (x990) with the block's line count, itself included.
     void FechaBloco(char bloco);

@@ -63,5 +63,12 @@ public:
 };
 
 std::string LeArquivo(const std::filesystem::path& p);
+// A file's lines (without CR LF), the lines of one kind, the fields of a line (the kind first),
+// whether a whole line is there, and a list of problems as one text.
+std::vector<std::string> Linhas(const std::string& arquivo);
+std::vector<std::string> Registros(const std::string& arquivo, const std::string& reg);
+std::vector<std::string> Campos(const std::string& linha);
+bool Tem(const std::string& arquivo, const std::string& linha);
+std::string Juntos(const std::vector<std::string>& v);
 
 }  // namespace ledra::teste

@@ -17,7 +17,8 @@ struct Leiaute {
 };
 
 std::map<std::string, Leiaute> Tabela(RamoEcd ramo) {
-    const bool fcont = ramo == RamoEcd::FCONT;
+    const bool derivado = ramo == RamoEcd::FcontDerivado;
+    const bool fcont = ramo == RamoEcd::FCONT || derivado;
     const bool ate2012 = ramo == RamoEcd::Ate2012 || fcont;
     std::map<std::string, Leiaute> t{
         {"0001", {2, "N"}},     {"0007", {3, "TT"}},       {"0035", {3, "TT"}},
@@ -35,6 +36,15 @@ std::map<std::string, Leiaute> Tabela(RamoEcd ramo) {
     };
     switch (ramo) {
         case RamoEcd::Ate2012: case RamoEcd::FCONT: t["0000"] = {11, "TddTNTTNTN"}; break;
+        case RamoEcd::FcontDerivado:
+            t["0000"] = {12, "TddTNTTNTNN"};
+            t["M001"] = {2, "N"};
+            t["M020"] = {11, "NNTTTTTNTN"};
+            t["M025"] = {8, "TTTVIVI"};
+            t["M030"] = {4, "TVI"};
+            t["M990"] = {2, "N"};
+            for (const char* r : {"9001", "9900", "9990", "9999"}) t.erase(r);
+            break;
         case RamoEcd::Ano2013: t["0000"] = {16, "TddTNTTNTNNNNTN"}; break;
         case RamoEcd::Ano2014: t["0000"] = {18, "TddTNTTNTNNNNTNNT"}; break;
         case RamoEcd::Desde2015: t["0000"] = {20, "TddTNTTNTNNNNTNNTTT"}; break;
@@ -101,6 +111,7 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
         if (erros.size() < 200) erros.push_back("linha " + std::to_string(n) + ": " + t);
     };
     const auto tabela = Tabela(ramo);
+    const bool derivado = ramo == RamoEcd::FcontDerivado;
 
     // ---- form
     std::vector<Linha> linhas;
@@ -169,7 +180,7 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
     // ---- structure
     std::map<std::string, long long> contagem;
     std::map<char, long long> porBloco;
-    const std::string ordem = "0IJ9";
+    const std::string ordem = derivado ? "0IJM" : "0IJ9";
     size_t bloco = 0;
     std::string anterior;
     for (const auto& l : linhas) {
@@ -200,7 +211,15 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
         anterior = r;
     }
     if (linhas.empty() || linhas.front().f[0] != "0000") erro(1, "arquivo sem 0000");
-    const long long total = static_cast<long long>(linhas.size());
+    long long total = static_cast<long long>(linhas.size());
+    if (derivado) {
+        // I030 and J900 count the lines before block M; the file ends with M990.
+        total = 0;
+        for (const auto& l : linhas)
+            if (l.f[0][0] != 'M') ++total;
+        if (linhas.empty() || linhas.back().f[0] != "M990") erro(0, "FCONT sem M990 no fim");
+        if (!linhas.empty() && linhas.front().f[1] != "LALU") erro(1, "0000 sem LALU");
+    }
     std::map<std::string, long long> declarados;
     for (const auto& l : linhas) {
         if (l.f[0] == "9900") {
@@ -213,6 +232,7 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
         if (l.f[0] == "J900" && std::atoll(l.f[5].c_str()) != total) erro(l.numero, "J900 com total errado");
     }
     for (const auto& [r, q] : contagem) {
+        if (derivado) break;
         auto it = declarados.find(r);
         if (it == declarados.end()) erro(0, "sem 9900 para " + r);
         else if (it->second != q) erro(0, "9900 de " + r + " com " + std::to_string(it->second) + ", há " + std::to_string(q));
@@ -254,6 +274,7 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
     std::map<int, int> i150, i155DoMes;
     std::map<int, std::pair<long long, long long>> somaMes;  // openings, closings
     int mes = 0;
+    std::map<int, int> periodos;  // FCONT: first month -> last month of each period
     long long valorI200 = 0, debI200 = 0, credI200 = 0;
     int linhaI200 = 0;
     auto fechaI200 = [&]() {
@@ -270,6 +291,7 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
         if (r == "I150") {
             mes = std::atoi(l.f[1].substr(2, 2).c_str());
             if (i150[mes]++) erro(l.numero, "I150 repetido");
+            if (derivado) periodos[mes] = std::atoi(l.f[2].substr(2, 2).c_str());
         } else if (r == "I155") {
             analitica(l.numero, l.f[1], l.f[2]);
             Centavos(l.f[3], a);
@@ -287,6 +309,8 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
             debI200 = credI200 = 0;
             linhaI200 = l.numero;
             mes = std::atoi(l.f[2].substr(2, 2).c_str());
+            for (const auto& [inicio, fim] : periodos)
+                if (mes >= inicio && mes <= fim) mes = inicio;
         } else if (r == "I250") {
             analitica(l.numero, l.f[1], l.f[2]);
             Centavos(l.f[3], a);
@@ -324,15 +348,122 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
                             std::to_string(soma.first) + "/" + std::to_string(soma.second) + ")");
         }
         for (const auto& [k, v] : itens)
-            if (!saldo.count(k) && (v.first || v.second))
+            if (derivado && plano.count(std::get<0>(k)) && plano[std::get<0>(k)].natureza == "04") continue;
+            else if (!saldo.count(k) && (v.first || v.second))
                 erro(0, "partidas sem I155: " + std::get<0>(k) + " " + std::get<1>(k) + " mês " + std::to_string(std::get<2>(k)));
     }
-    for (int m = mesIni; m <= mesFim && mesIni > 0; ++m) {
-        if (i150[m] != 1) erro(0, "mês " + std::to_string(m) + " sem I150");
+    for (int m = mesIni; m <= mesFim && mesIni > 0 && !derivado; ++m) {
+        if (i150[m] == 0) erro(0, "mês " + std::to_string(m) + " sem I150");  // a repeated one is reported above
         else if (!i155DoMes[m]) erro(0, "mês " + std::to_string(m) + " sem I155");
         if ((livro == "G" || livro == "R") && (somaMes[m].first != 0 || somaMes[m].second != 0))
             erro(0, "saldos do mês " + std::to_string(m) + " não somam zero");
     }
+    return erros;
+}
+
+std::vector<std::string> ValidaEcf(const std::string& bytes) {
+    std::vector<std::string> erros;
+    auto erro = [&](int n, const std::string& t) {
+        if (erros.size() < 200) erros.push_back("linha " + std::to_string(n) + ": " + t);
+    };
+    const std::map<std::string, Leiaute> tabela{
+        {"0000", {15, "TTTTNNTDddTTNN"}}, {"0001", {2, "N"}}, {"0010", {14, "TTTNTNTTTTTTT"}},
+        {"0020", {33, "NN"}}, {"0030", {12, "TT"}}, {"0035", {3, "TT"}}, {"0930", {7, "TTTTTT"}},
+        {"0990", {2, "N"}}, {"J001", {2, "N"}}, {"J050", {8, "dNTNTTT"}}, {"J051", {3, "TT"}},
+        {"J100", {4, "dTT"}}, {"J990", {2, "N"}}, {"K001", {2, "N"}}, {"K030", {4, "ddT"}},
+        {"K155", {9, "TTVIVVVI"}}, {"K355", {5, "TTVI"}}, {"K990", {2, "N"}}, {"Q001", {2, "N"}},
+        {"Q100", {7, "dTTVVX"}}, {"Q990", {2, "N"}}, {"Y001", {2, "N"}}, {"Y672", {18, ""}},
+        {"Y990", {2, "N"}}, {"9001", {2, "N"}}, {"9900", {5, "TNTT"}}, {"9990", {2, "N"}},
+        {"9999", {2, "N"}},
+    };
+    std::vector<Linha> linhas;
+    size_t i = 0;
+    int n = 0;
+    while (i < bytes.size()) {
+        const size_t fim = bytes.find("\r\n", i);
+        ++n;
+        if (fim == std::string::npos) {
+            erro(n, "sem CR LF no fim");
+            break;
+        }
+        const std::string l = bytes.substr(i, fim - i);
+        i = fim + 2;
+        for (unsigned char c : l)
+            if ((c >= 0x80 && c <= 0x9F) || c < 32 || c == 127) erro(n, "byte de controle");
+        if (l.size() < 2 || l.front() != '|' || l.back() != '|') {
+            erro(n, "linha sem barras nas pontas");
+            continue;
+        }
+        Linha x;
+        x.numero = n;
+        std::string atual;
+        for (size_t k = 1; k + 1 < l.size(); ++k) {
+            if (l[k] == '|') {
+                x.f.push_back(atual);
+                atual.clear();
+            } else {
+                atual.push_back(l[k]);
+            }
+        }
+        x.f.push_back(atual);
+        auto it = tabela.find(x.f[0]);
+        if (it == tabela.end()) {
+            erro(n, "registro desconhecido " + x.f[0]);
+            continue;
+        }
+        if (static_cast<int>(x.f.size()) != it->second.campos) {
+            erro(n, x.f[0] + " com " + std::to_string(x.f.size()) + " campos");
+            continue;
+        }
+        for (size_t k = 1; k < x.f.size(); ++k) {
+            const char tipo = k - 1 < it->second.tipos.size() ? it->second.tipos[k - 1] : 'T';
+            long long c = 0;
+            if ((tipo == 'd' && !DataValida(x.f[k])) || (tipo == 'D' && !x.f[k].empty() && !DataValida(x.f[k])) ||
+                (tipo == 'V' && !Centavos(x.f[k], c)) || (tipo == 'N' && !x.f[k].empty() && !Digitos(x.f[k])) ||
+                (tipo == 'I' && x.f[k] != "D" && x.f[k] != "C"))
+                erro(n, x.f[0] + " campo " + std::to_string(k + 1) + " inválido: " + x.f[k]);
+        }
+        linhas.push_back(std::move(x));
+    }
+    if (!erros.empty()) return erros;
+    const std::string ordem = "0JKQY9";
+    std::map<std::string, long long> contagem;
+    std::map<char, long long> porBloco;
+    size_t bloco = 0;
+    for (const auto& l : linhas) {
+        const std::string& r = l.f[0];
+        contagem[r]++;
+        porBloco[r[0]]++;
+        const size_t b = ordem.find(r[0]);
+        if (b < bloco) erro(l.numero, "bloco fora de ordem: " + r);
+        bloco = b;
+        if (r.substr(1) == "990" && r[0] != '9' && std::atoll(l.f[1].c_str()) != porBloco[r[0]])
+            erro(l.numero, r + " com total errado");
+        if (r == "K155") {
+            long long a = 0, d = 0, c = 0, f = 0;
+            Centavos(l.f[3], a);
+            Centavos(l.f[5], d);
+            Centavos(l.f[6], c);
+            Centavos(l.f[7], f);
+            if (Sinal(a, l.f[4]) + d - c != Sinal(f, l.f[8])) erro(l.numero, "K155 não fecha");
+        }
+    }
+    if (linhas.empty() || linhas.front().f[0] != "0000") erro(1, "arquivo sem 0000");
+    std::map<std::string, long long> declarados;
+    for (const auto& l : linhas) {
+        if (l.f[0] == "9900") {
+            if (declarados.count(l.f[1])) erro(l.numero, "9900 repetido para " + l.f[1]);
+            declarados[l.f[1]] = std::atoll(l.f[2].c_str());
+            if (!l.f[3].empty() || !l.f[4].empty()) erro(l.numero, "9900 com campos 4 e 5 preenchidos");
+        }
+        if (l.f[0] == "9990" && std::atoll(l.f[1].c_str()) != porBloco['9']) erro(l.numero, "9990 com total errado");
+        if (l.f[0] == "9999" && std::atoll(l.f[1].c_str()) != static_cast<long long>(linhas.size()))
+            erro(l.numero, "9999 com total errado");
+    }
+    for (const auto& [r, q] : contagem)
+        if (!declarados.count(r) || declarados[r] != q) erro(0, "9900 de " + r + " não confere");
+    for (const auto& [r, q] : declarados)
+        if (!contagem.count(r)) erro(0, "9900 de registro ausente " + r);
     return erros;
 }
 

@@ -36,6 +36,40 @@ TEST(DRE, CodigoDigitado) {
     }
 }
 
+TEST(DRE, CodigoNaSelecao) {
+    std::vector<ContaDRE> contas(5);
+    for (size_t i = 0; i < contas.size(); ++i) contas[i].tipo = i % 2 ? "A" : "S";  // S A S A S
+    // A plain code reaches only the analytic rows of two ranges; the synthetic edited row shows nothing.
+    EXPECT_EQ(AplicaCodigoDRE(contas, {{1, 2}, {4, 5}}, "ROB2", true, 1), "");
+    EXPECT_EQ(contas[1].codigo, "ROB2");
+    EXPECT_EQ(contas[3].codigo, "ROB2");
+    EXPECT_TRUE(contas[0].codigo.empty() && contas[2].codigo.empty() && contas[4].codigo.empty());
+    // A title code reaches every row; emptying does too.
+    EXPECT_EQ(AplicaCodigoDRE(contas, {{1, 3}}, "SROB2", false, 1), "SROB2");
+    EXPECT_EQ(contas[0].codigo, "SROB2");
+    EXPECT_EQ(contas[2].codigo, "SROB2");
+    EXPECT_EQ(AplicaCodigoDRE(contas, {{1, 1}, {2, 99}}, "", false, 2), "");
+    for (const auto& c : contas) EXPECT_TRUE(c.codigo.empty());
+}
+
+TEST(DRE, ArvoreDosCodigos) {
+    const auto nos = NosArvoreDRE();
+    ASSERT_EQ(nos.size(), 11u + 99u + 99u);
+    EXPECT_EQ(nos[0].chave, "TROB");
+    EXPECT_EQ(nos[0].cor, 0xFF0000u);
+    EXPECT_EQ(nos[1].cor, 255u);
+    EXPECT_TRUE(nos[10].negrito);
+    auto acha = [&](const std::string& chave) {
+        for (const auto& n : nos)
+            if (n.chave == chave) return n;
+        return NoArvoreDRE{};
+    };
+    EXPECT_EQ(acha("SROB1").texto, "SROB1 - Descrição para as contas ROB1");
+    EXPECT_EQ(acha("ROB1").pai, "SROB1");
+    EXPECT_EQ(acha("APR4, TRI4").pai, "SAPR4");
+    EXPECT_EQ(acha("APR5").texto, "APR5 - Relação de contas analíticas");
+}
+
 class DRECalculo : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -27,49 +27,6 @@ namespace {
 
 namespace cp = db::campos;
 
-std::vector<std::string> Linhas(const std::string& arquivo) {
-    std::vector<std::string> r;
-    std::string l;
-    std::istringstream in(arquivo);
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        r.push_back(l);
-    }
-    return r;
-}
-
-std::vector<std::string> Registros(const std::string& arquivo, const std::string& reg) {
-    std::vector<std::string> r;
-    for (const auto& l : Linhas(arquivo))
-        if (l.compare(0, reg.size() + 2, "|" + reg + "|") == 0) r.push_back(l);
-    return r;
-}
-
-std::vector<std::string> Campos(const std::string& linha) {
-    std::vector<std::string> f;
-    std::string atual;
-    for (size_t i = 1; i + 1 < linha.size(); ++i) {
-        if (linha[i] == '|') {
-            f.push_back(atual);
-            atual.clear();
-        } else {
-            atual.push_back(linha[i]);
-        }
-    }
-    f.push_back(atual);
-    return f;
-}
-
-bool Tem(const std::string& arquivo, const std::string& linha) {
-    return arquivo.find("\r\n" + linha + "\r\n") != std::string::npos || arquivo.rfind(linha + "\r\n", 0) == 0;
-}
-
-std::string Juntos(const std::vector<std::string>& v) {
-    std::string r;
-    for (const auto& x : v) r += x + "\n";
-    return r;
-}
-
 class Ecd : public EcdTeste {};
 using Divisao = EcdTeste::Divisao;
 
@@ -90,8 +47,16 @@ TEST_F(Ecd, CadaLivroDe2018PassaNoValidador) {
         EXPECT_EQ(Registros(a, "I300").empty(), livro != 'B');
         EXPECT_EQ(Registros(a, "J100").empty(), livro == 'A');
     }
-    // No year question for 2018; the run asked the confirmation and the functional currency.
+    // No year question for 2018; the run asked the confirmation and the functional currency,
+    // the latter with No as its default button.
     EXPECT_FALSE(mensagens.Mostrou(5197));
+    bool moeda = false;
+    for (const auto& c : mensagens.chamadas)
+        if (c.texto == "Identificação de Moeda Funcional (S/N) ?") {
+            moeda = true;
+            EXPECT_EQ(c.padrao, RespostaNao);
+        }
+    EXPECT_TRUE(moeda);
 }
 
 TEST_F(Ecd, LinhasDoDiarioCompleto) {

@@ -262,6 +262,8 @@ private slots:
         janela->Ferramenta("ID_094")->trigger();
         janela->Ferramenta("ID_176")->trigger();
         janela->Ferramenta("ID_107")->trigger();
+        janela->Ferramenta("ID_095")->trigger();
+        janela->Ferramenta("ID_188")->trigger();
         QCOMPARE(mensagens->Numeros(), (std::vector<int>{5000, 5000, 5000}));
         QVERIFY(janela->Area()->subWindowList().isEmpty());
         QCOMPARE(Menu()->actions().size(), 6);

@@ -49,8 +49,8 @@ std::string ServicoMensagensRoteiro::PedeTexto(int numero, const std::string& pa
 }
 
 int ServicoMensagensRoteiro::MostraTextoFixo(const std::string& texto, TipoMensagem tipo, BotoesMensagem,
-                                             const std::string&) {
-    chamadas.push_back({0, {}, texto, tipo});
+                                             const std::string&, int padrao) {
+    chamadas.push_back({0, {}, texto, tipo, padrao});
     if (respostas.empty()) return respostaPadrao;
     int r = respostas.front();
     respostas.pop_front();

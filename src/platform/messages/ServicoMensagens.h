@@ -44,9 +44,12 @@ public:
     virtual std::string PedeTexto(int numero, const std::string& padrao, const std::string& t1 = "",
                                   const std::string& t2 = "", const std::string& t3 = "",
                                   int tamanhoMaximo = 0) = 0;
-    // A fixed text outside the catalogue (the few windows that show their own texts).
+    // A fixed text outside the catalogue (the few windows that show their own texts). padrao names
+    // the default button by its answer (RespostaNao for a question whose safe answer is No); 0 keeps
+    // the first button.
     virtual int MostraTextoFixo(const std::string& texto, TipoMensagem tipo = TipoMensagem::Informacao,
-                                BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "") = 0;
+                                BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "",
+                                int padrao = 0) = 0;
 };
 
 // Scripted stand-in for tests: records every call and answers from a queue.
@@ -57,6 +60,7 @@ public:
         std::vector<std::string> textos;
         std::string texto;       // the text as it would have been shown
         TipoMensagem tipo = TipoMensagem::Informacao;
+        int padrao = 0;          // the default button a fixed text asked for
     };
 
     std::vector<Chamada> chamadas;
@@ -69,7 +73,8 @@ public:
     std::string PedeTexto(int numero, const std::string& padrao, const std::string& t1 = "",
                           const std::string& t2 = "", const std::string& t3 = "", int tamanhoMaximo = 0) override;
     int MostraTextoFixo(const std::string& texto, TipoMensagem tipo = TipoMensagem::Informacao,
-                        BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "") override;
+                        BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "",
+                        int padrao = 0) override;
 
     // Numbers shown, in order (fixed texts count as 0).
     std::vector<int> Numeros() const;

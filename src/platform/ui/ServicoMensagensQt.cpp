@@ -11,7 +11,8 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem botoes, const QString& titulo) {
+int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem botoes, const QString& titulo,
+           int padrao = 0) {
     QMessageBox caixa(pai);
     caixa.setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ledra") : titulo);
     caixa.setText(texto);
@@ -41,7 +42,11 @@ int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem
                      {QMessageBox::Cancel, "Cancelar", RespostaCancelar}};
             break;
     }
-    for (const auto& b : lista) caixa.addButton(b.padrao)->setText(QString::fromUtf8(b.texto));
+    for (const auto& b : lista) {
+        QPushButton* botao = caixa.addButton(b.padrao);
+        botao->setText(QString::fromUtf8(b.texto));
+        if (padrao != 0 && b.resposta == padrao) caixa.setDefaultButton(botao);
+    }
     int escolha = caixa.exec();
     for (const auto& b : lista)
         if (escolha == b.padrao) return b.resposta;
@@ -73,8 +78,8 @@ std::string ServicoMensagensQt::PedeTexto(int numero, const std::string& padrao,
 }
 
 int ServicoMensagensQt::MostraTextoFixo(const std::string& texto, TipoMensagem tipo, BotoesMensagem botoes,
-                                        const std::string& titulo) {
-    return Mostra(janela_, Q(texto), tipo, botoes, Q(titulo));
+                                        const std::string& titulo, int padrao) {
+    return Mostra(janela_, Q(texto), tipo, botoes, Q(titulo), padrao);
 }
 
 }  // namespace ledra

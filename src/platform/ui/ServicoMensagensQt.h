@@ -17,7 +17,8 @@ public:
     std::string PedeTexto(int numero, const std::string& padrao, const std::string& t1 = "",
                           const std::string& t2 = "", const std::string& t3 = "", int tamanhoMaximo = 0) override;
     int MostraTextoFixo(const std::string& texto, TipoMensagem tipo = TipoMensagem::Informacao,
-                        BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "") override;
+                        BotoesMensagem botoes = BotoesMensagem::Ok, const std::string& titulo = "",
+                        int padrao = 0) override;
 
 private:
     QPointer<QWidget> janela_;

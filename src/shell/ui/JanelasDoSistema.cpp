@@ -33,6 +33,10 @@
 #include "shell/ui/SeletoresSessao.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/frmStatus.h"
+#include "taxfiles/ui/FrmAgrupaSped.h"
+#include "taxfiles/ui/FrmFCONT.h"
+#include "taxfiles/ui/frmDRE.h"
+#include "taxfiles/ui/pcsMagnetico_ECF.h"
 #include "taxfiles/ui/pcsMagnetico_RFB787.h"
 #include "chart/ui/frmResumoSaldos.h"
 #include "chart/ui/frmSomaSintetica.h"
@@ -90,6 +94,13 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmNaturezas", [s](QWidget* dono) { MostraFrmNaturezas(*s, dono); });
     // 106: the digital bookkeeping file (ECD)
     catalogo.RegistraModal("pcsMagnetico_RFB787", [s](QWidget* dono) { MostraPcsMagnetico_RFB787(*s, dono); });
+    // 107: the ECF file
+    catalogo.RegistraModal("pcsMagnetico_ECF", [s](QWidget* dono) { MostraPcsMagnetico_ECF(*s, dono); });
+    // 176: the income statement of the digital bookkeeping
+    catalogo.RegistraModal("frmDRE", [s](QWidget* dono) { MostraFrmDRE(*s, dono); });
+    // the ECD window's "F&CONT" and "&Agrupar"
+    catalogo.RegistraModal("FrmFCONT", [s](QWidget* dono) { MostraFrmFCONT(*s, dono); });
+    catalogo.RegistraModal("FrmAgrupaSped", [s](QWidget* dono) { MostraFrmAgrupaSped(*s, dono); });
     // the batch-cover editor (command 38) and the status of the active batch (LoteAtual), stored
     // in its cover when the batch windows are open to the user with full access
     catalogo.RegistraJanela("EditarLote", [s](int, QWidget* pai) { return new EditarLote(*s, pai); });

@@ -34,35 +34,10 @@
 #include "shell/ui/SelectVts.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/RegrasJanelaEcd.h"
+#include "taxfiles/ui/ProgressoEcd.h"
 
 namespace ledra::ui {
 
-class ProgressoEcd : public Progresso {
-public:
-    explicit ProgressoEcd(QProgressBar* b) : barra_(b) {}
-    void Abre(std::string_view t) override {
-        barra_->setVisible(true);
-        Atualiza(0, t);
-    }
-    void Atualiza(double p, std::string_view t) override {
-        if (!cadencia_.Vez() && p < 100) return;
-        barra_->setValue(PercentualProgresso(p));
-        barra_->setFormat(QString::fromStdString(TextoProgresso(p, t)));
-    }
-    void Fecha() override { barra_->setVisible(false); }
-    bool Aberto() const override { return barra_->isVisible(); }
-    void ProcessaEventos() override {
-        if (dentro_ || !pump_.Vez()) return;
-        dentro_ = true;
-        QCoreApplication::processEvents();
-        dentro_ = false;
-    }
-
-private:
-    QProgressBar* barra_;
-    Cadencia cadencia_, pump_;
-    bool dentro_ = false;
-};
 
 namespace {
 
@@ -82,7 +57,7 @@ const char kLivros[] = {'G', 'B', 'R', 'A', 'S'};
 
 }  // namespace
 
-pcsMagnetico_RFB787::pcsMagnetico_RFB787(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
+pcsMagnetico_RFB787::pcsMagnetico_RFB787(Sessao& sessao, QWidget* pai) : JanelaExecucao(sessao, pai), s_(sessao) {
     setObjectName(QStringLiteral("pcsMagnetico_RFB787"));
     setWindowTitle(QStringLiteral("Escrituração Contábil Digital - IN 787/2007"));
     ano_ = s_.AnoAtual;
@@ -625,34 +600,8 @@ bool pcsMagnetico_RFB787::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void pcsMagnetico_RFB787::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F) {
-        if (!executando_) QDialog::reject();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape && e->modifiers() != Qt::NoModifier) return;
-    QDialog::keyPressEvent(e);
-}
 
-void pcsMagnetico_RFB787::reject() {
-    if (executando_) {
-        if (Mostra(s_, 2059) == RespostaSim) controle_.Parar = true;
-        return;
-    }
-    QDialog::reject();
-}
 
-void pcsMagnetico_RFB787::closeEvent(QCloseEvent* e) {
-    if (executando_) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
 
 void MostraPcsMagnetico_RFB787(Sessao& sessao, QWidget* dono) {
     pcsMagnetico_RFB787 janela(sessao, dono);

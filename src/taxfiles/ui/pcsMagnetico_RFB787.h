@@ -3,7 +3,7 @@
 // nine tabs, kept in the company's settings files (taxfiles/ConfiguracaoEcd.h), and the run that
 // writes the file (taxfiles/Ecd.h). The window asks and shows; the rules are the engine's
 // (taxfiles/RegrasJanelaEcd.h). Closing is refused during a run; Esc asks 2059 then.
-#include <QDialog>
+#include "taxfiles/ui/JanelaExecucao.h"
 
 #include <array>
 #include <memory>
@@ -30,7 +30,7 @@ namespace ledra::ui {
 
 class ProgressoEcd;
 
-class pcsMagnetico_RFB787 : public QDialog {
+class pcsMagnetico_RFB787 : public JanelaExecucao {
     Q_OBJECT
 public:
     static constexpr int kId = 106;
@@ -61,7 +61,6 @@ public:
     QPushButton* Menos(int i) const { return ssMenos_[static_cast<size_t>(i)]; }
     QPushButton* Setas(int i) const { return ssSetas_[static_cast<size_t>(i)]; }
     QLineEdit* LinhaAtual(int lista) const { return txtSetas_[static_cast<size_t>(lista)]; }
-    bool Executando() const { return executando_; }
     const ConfiguracaoEcd& Configuracao() const { return c_; }
 
     void Executa();
@@ -72,9 +71,6 @@ public:
     void Move(int seta);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -98,11 +94,9 @@ private:
     bool semCampos_ = false;
     bool auxiliar_ = false;
     bool existeApuracao_ = false;
-    bool executando_ = false;
     bool carregando_ = true;
     int situacaoAnterior_ = 1;
     std::array<int, 3> linha_{1, 1, 1};
-    ControleExecucao controle_;
 
     QTabWidget* ssTabs_ = nullptr;
     std::array<QRadioButton*, 5> optEscritura_{};

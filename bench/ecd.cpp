@@ -1,0 +1,198 @@
+// The digital bookkeeping file (ECD) of a year on the posting benchmark's company
+// (bench/DadosPostagem.h: 5,000 accounts, 500 cost centres, a tenth of the analytic accounts kept
+// by centre, N entries, a fifth of them split over three centres), after the whole year has been
+// posted. "Ecd/G" writes the complete journal (book form G), "Ecd/B" the daily balances (form B).
+// Each reports the run's time, the file's size and lines, and the time of writing the same bytes
+// with a plain buffered write (std::ofstream) beside it: `razao` is the run over that write.
+//
+// N (the year's entries) is 1,000,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise, for example
+// LEDRA_BENCH_LANCAMENTOS=100000 for a quick look.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "DadosPostagem.h"
+#include "core/Contabiliza.h"
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "data/Empresa.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "taxfiles/Ecd.h"
+
+namespace fs = std::filesystem;
+using ledra::db::Valor;
+namespace cp = ledra::db::campos;
+
+namespace {
+
+using namespace ledra::bench;
+
+// A data root around the benchmark's chart and journal: the general databases with company 1,
+// the company's own databases (the two files of DadosPostagem copied in), the SPED fields filled,
+// the centres registered, every entry posted.
+struct Empresa {
+    Dados dados{"ecd"};
+    fs::path raiz;
+    ledra::ServicoMensagensRoteiro mensagens;
+    ledra::RegistroErrosMemoria erros;
+    ledra::Sessao s;
+
+    Empresa() {
+        raiz = dados.pasta / "raiz";
+        fs::create_directories(raiz / "Raiz" / "Geral");
+        fs::create_directories(raiz / "Raiz" / "Ledra" / "Basico");
+        fs::create_directories(raiz / "Raiz" / "Usuarios");
+        fs::create_directories(raiz / "Programa");
+        s.PastaRaiz = raiz / "Raiz" / "";
+        s.PastaDados = raiz / "Raiz" / "Ledra" / "";
+        s.PastaPrograma = raiz / "Programa" / "";
+        mensagens.respostaPadrao = ledra::RespostaSim;  // 5197: a year other than the layout's
+        s.Mensagens = &mensagens;
+        s.Erros = &erros;
+        s.FonteAtual = 1;
+        s.AnoAtual = 2024;
+        s.MesAtual = 12;
+        s.MoedaAtual = 0;
+        if (!ledra::AbreGeral(s, false)) throw std::runtime_error("general databases");
+        ledra::db::Tabela& e = *s.TabEmpresas;
+        e.AddNew();
+        e.Define(cp::Empresas::Codigo, Valor(1));
+        e.Define(cp::Empresas::Nome, Valor("EMPRESA DE TESTE DE DESEMPENHO LTDA"));
+        e.Define(cp::Empresas::CNPJ, Valor("12.345.678/0001-95"));
+        e.Define(cp::Empresas::UF, Valor("SP"));
+        e.Define(cp::Empresas::Cidade, Valor("SAO PAULO"));
+        e.Define(cp::Empresas::InscricaoEstadual, Valor("110.042.490.114"));
+        e.Define(cp::Empresas::InscricaoMunicipal, Valor("1.234.567-8"));
+        e.Update();
+        const fs::path pasta = s.PastaDados / "Fonte001";
+        fs::create_directories(pasta);
+        fs::copy_file(dados.plano, pasta / "P_0_2024.Mdb");
+        fs::copy_file(dados.journal, pasta / "L_0_2024.Mdb");
+        if (!ledra::AbreFonte(s, false)) throw std::runtime_error("company databases");
+        ledra::LeEmpresa(s);
+        ledra::PosicionaFonte(s);
+        s.TabFontes->Edit();
+        s.TabFontes->Define(cp::Fontes::PossuiParticipante, Valor("N"));
+        s.TabFontes->Define(cp::Fontes::EscrituracaoAuxiliar, Valor("N"));
+        s.TabFontes->Define(cp::Fontes::Grupos, Valor("1234"));
+        s.TabFontes->Update();
+
+        s.Conexao->BeginTrans();
+        ledra::db::Tabela& p = *s.Fonte.TabPlano;
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            const std::string conta = p.Campo(cp::Plano::Conta).ComoTexto();
+            p.Edit();
+            p.Define(cp::Plano::NaturezaSped, Valor(conta[0] == '1' ? 1.0 : conta[0] == '2' ? 2.0 : 4.0));
+            p.Define(cp::Plano::Aglutinacao, Valor(""));
+            p.Define(cp::Plano::ReferenciaPLC, Valor(""));
+            p.Update();
+        }
+        ledra::db::Tabela& c = *s.Fonte.TabCentros;
+        for (int a = 1; a <= 5; ++a) {
+            auto registra = [&](const std::string& centro) {
+                c.AddNew();
+                c.Define(cp::Centros::Centro, Valor(centro));
+                c.Define(cp::Centros::Descricao, Valor("CENTRO " + centro));
+                c.Update();
+            };
+            registra(Dois(a));
+            for (int b = 1; b <= 100; ++b) {
+                char x[8];
+                std::snprintf(x, sizeof x, "%02d.%03d", a, b);
+                registra(x);
+            }
+        }
+        s.Conexao->CommitTrans();
+
+        ledra::db::Tabela& lan = *s.Fonte.TabLancamentos;
+        lan.Index("PrimaryKey");
+        ledra::ExecucaoSaldos run(s, 10000);
+        ledra::FalhaSaldos falha;
+        for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
+        run.Conclui();
+    }
+    ~Empresa() {
+        ledra::FechaFonte(s);
+        ledra::FechaGeral(s);
+    }
+};
+
+Empresa& Base() {
+    static Empresa e;
+    return e;
+}
+
+ledra::ConfiguracaoEcd Configuracao(char livro) {
+    ledra::ConfiguracaoEcd c;
+    c.Livro = livro;
+    c.MesInicial = 1;
+    c.MesFinal = 12;
+    c.I030[0] = "12";
+    c.I030[1] = "DIARIO GERAL";
+    c.J930[0] = "JOSE DA SILVA";
+    c.J930[1] = "12345678909";
+    c.J930[2] = "DIRETOR";
+    c.J930[3] = "205";
+    c.J930[5] = "MARIA CONTADORA";
+    c.J930[6] = "98765432100";
+    c.J930[7] = "CONTADOR";
+    c.J930[8] = "900";
+    c.J930[9] = "SP123456";
+    c.CodigoMunicipio = "35-50308";
+    return c;
+}
+
+// The same bytes through a plain buffered write, for the ratio.
+double EscritaSimples(const fs::path& origem, const fs::path& destino) {
+    std::ifstream in(origem, std::ios::binary);
+    std::vector<char> bloco(1 << 20);
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        std::ofstream out(destino, std::ios::binary | std::ios::trunc);
+        while (in.read(bloco.data(), static_cast<std::streamsize>(bloco.size())) || in.gcount() > 0)
+            out.write(bloco.data(), in.gcount());
+    }
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    fs::remove(destino);
+    return t;
+}
+
+void Ecd(benchmark::State& estado, char livro) {
+    Empresa& e = Base();
+    for (auto _ : estado) {
+        e.mensagens.Limpa();
+        const auto t0 = std::chrono::steady_clock::now();
+        const ledra::ResultadoEcd r = ledra::GeraEcd(e.s, Configuracao(livro));
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        estado.SetIterationTime(segundos);
+        if (!r.Gerado) {
+            estado.SkipWithError(("no file, message " + std::to_string(r.Mensagem)).c_str());
+            break;
+        }
+        const double bytes = static_cast<double>(fs::file_size(r.Arquivo));
+        const double simples = EscritaSimples(r.Arquivo, r.Arquivo.string() + ".copia");
+        estado.counters["segundos"] = segundos;
+        estado.counters["MiB"] = bytes / (1024.0 * 1024.0);
+        estado.counters["linhas"] = static_cast<double>(r.Linhas);
+        estado.counters["escrita_simples_s"] = simples;
+        estado.counters["razao"] = simples > 0 ? segundos / simples : 0;
+        fs::remove(r.Arquivo);
+    }
+    estado.counters["lancamentos"] = static_cast<double>(e.dados.lancamentos);
+}
+
+void EcdG(benchmark::State& e) { Ecd(e, 'G'); }
+void EcdB(benchmark::State& e) { Ecd(e, 'B'); }
+
+}  // namespace
+
+BENCHMARK(EcdG)->Name("Ecd/G")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(EcdB)->Name("Ecd/B")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -1,0 +1,50 @@
+#pragma once
+// The settings of the ECF file (window pcsMagnetico_ECF) and their file "MagneticoECF.Txt" in the
+// company folder: 90 positional lines, number lines " n " read ignoring blanks, line 64 repeating
+// line 63. A company without the file takes the signatory, the accountant and the start-of-period
+// indicator from the ECD window's "Magnetico787.Txt".
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ledra {
+
+class Sessao;
+
+// The lists of the window in their binding order (the run takes each choice by its position).
+extern const std::array<std::vector<const char*>, 20> kListasEcf;    // Cmb10(0..19)
+extern const std::array<std::vector<const char*>, 3> kSituacoesEcf;  // CmbSE(0..2)
+extern const std::array<const char*, 31> kIndicadores0020;           // Check2(1..30); 0 unused
+
+struct ConfiguracaoEcf {
+    std::array<int, 20> Cmb10{};   // list positions
+    std::array<int, 3> CmbSE{};
+    std::array<bool, 4> Check1{};
+    std::array<bool, 31> Check2{};  // 1 to 30
+    int Aliquota = 1;               // OptAliq 1 to 3
+    std::string Text1 = "00,00", Text2, Text3 = "000", CSCP;
+    std::array<std::string, 3> CodigoMunicipio, DescricaoMunicipio;  // MUNI, NAJU, CNAE
+    std::array<std::string, 20> J930;
+    std::string ListaCaixa;         // path of the "[PLANO]" list of cash accounts
+};
+
+std::filesystem::path CaminhoConfiguracaoEcf(const Sessao& sessao);
+// "MagECF-" and the year, ".Txt", in the company folder.
+std::filesystem::path CaminhoArquivoEcf(const Sessao& sessao);
+
+// False (message 204) when the file cannot be written; an earlier file then stays as it was.
+bool GravaConfiguracaoEcf(Sessao& sessao, const ConfiguracaoEcf& c);
+// The settings of the company (the defaults when neither file exists).
+ConfiguracaoEcf LeConfiguracaoEcf(Sessao& sessao);
+
+// The field checks of the window's boxes: "Quantidade de SCP" as three digits, the SCP
+// identification without punctuation in capitals.
+std::string NormalizaQuantidadeScp(const std::string& texto);
+std::string NormalizaScp(const std::string& texto);
+// A signatory or accountant box (0 to 19) when it is left: the CPF checked (its own messages) and
+// kept as digits, codes without punctuation, e-mail in capitals, telephone, state and sequential
+// number without punctuation in capitals, the CRC date as ddmmyyyy (empty when it is no date).
+std::string ConfereJ930Ecf(Sessao& sessao, int indice, const std::string& texto);
+
+}  // namespace ledra

@@ -1,0 +1,502 @@
+#include "taxfiles/Ecf.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <unordered_set>
+
+#include "core/CamposFixos.h"
+#include "core/Datas.h"
+#include "core/Numeros.h"
+#include "core/Saldos.h"
+#include "core/Textos.h"
+#include "data/CamposTabelas.h"
+#include "data/Empresa.h"
+#include "data/Localiza.h"
+#include "platform/Progresso.h"
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+#include "posting/Processamento.h"
+#include "taxfiles/Sped.h"
+
+namespace ledra {
+
+namespace cp = db::campos;
+
+std::string DiaAnteriorEcf(const std::string& d) {
+    if (d.size() < 8) return d;
+    int dia = std::atoi(d.substr(0, 2).c_str()) - 1;
+    int mes = std::atoi(d.substr(2, 2).c_str());
+    const std::string ano = d.substr(4, 4);
+    if (dia <= 0) {
+        if (--mes < 1) return {};  // 1 January: no day before it in the year
+        dia = UltimoDiaMes(Format(mes, "00") + ano);
+    }
+    return Format(dia, "00") + Format(mes, "00") + ano;
+}
+
+std::vector<std::string> LeContasCaixa(const std::filesystem::path& lista) {
+    std::vector<std::string> r;
+    std::ifstream f(lista, std::ios::binary);
+    std::string linha;
+    if (lista.empty() || !f || !std::getline(f, linha)) return r;
+    auto limpa = [](std::string& l) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+    };
+    limpa(linha);
+    if (linha != "[PLANO]") return r;
+    std::set<std::string> vistos;
+    while (std::getline(f, linha)) {
+        limpa(linha);
+        if (vistos.insert(linha).second) r.push_back(linha);
+    }
+    return r;
+}
+
+namespace {
+
+bool Marca(const db::Valor& v) { return !v.Nulo() && v.ComoTexto() != "N"; }
+std::string Texto(const db::Tabela& t, const db::CampoTabela& c) { return t.Campo(c).ComoTexto(); }
+// T(x): without blanks at the ends and without punctuation.
+std::string Limpo(const std::string& x) { return TiraEspacos(TiraPontuacao(x)); }
+std::string Codigo(const char* item) { return std::string(item).substr(0, 1); }
+std::string Indicador(double v, const std::string& natureza) {
+    if (natureza == "D") return v >= 0 ? "D" : "C";
+    return v >= 0 ? "C" : "D";
+}
+
+struct Parada {};
+
+// The month figures of one balance row, loaded once for every period.
+struct Meses {
+    std::array<double, 13> acum{}, deb{}, cred{}, apur{};
+};
+void Copia(const Sessao& s, Meses& m) {
+    for (size_t i = 0; i <= 12; ++i) {
+        m.acum[i] = s.SaldoAcumuladoMes[i];
+        m.deb[i] = s.DebitoMes[i];
+        m.cred[i] = s.CreditoMes[i];
+        m.apur[i] = s.SaldoMes[i];
+    }
+}
+struct LinhaK {
+    std::string centro;
+    Meses m;
+};
+struct ContaK {
+    std::string conta, natureza;
+    bool saldos = false, resultado = false;  // K155 candidate; K355 candidate
+    std::vector<LinhaK> linhas;              // one with an empty centre, or one per centre row
+};
+
+class ExecucaoEcf {
+public:
+    ExecucaoEcf(Sessao& s, const ConfiguracaoEcf& c, ControleExecucao* ctl)
+        : s_(s), c_(c), ctl_(ctl), esc_(sped::FormaLinha::Delimitada, sped::Forma9900::CincoCampos) {}
+
+    ResultadoEcf Executa() {
+        GravaConfiguracaoEcf(s_, c_);
+        ano_ = Format(s_.AnoAtual, "0000");
+        inicio_ = "0101" + ano_;
+        fim_ = "3112" + ano_;
+        if (!HaLancamentoContabilizado()) {
+            Mostra(1191);
+            return Fim(1191);
+        }
+        if (Mostra(1219) != RespostaSim) return Fim(1219);
+        if (!LocalizaEmpresa(s_, 1, s_.FonteAtual, "", false)) return Fim(114);
+        PosicionaFonte(s_);
+        if (s_.AnoAtual != kAnoLeiauteEcf && Mostra(5212, std::to_string(s_.AnoAtual), "0005") != RespostaSim)
+            return Fim(5212);
+        const std::string se = Codigo(kSituacoesEcf[0][static_cast<size_t>(c_.CmbSE[0])]);
+        data_ = Limpo(c_.Text2);
+        if ((se == "8" || se == "9") && DiaAnteriorEcf(data_).empty()) {
+            Mostra(5211);
+            return Fim(5211);
+        }
+        r_.Arquivo = CaminhoArquivoEcf(s_);
+        if (!esc_.Abre(r_.Arquivo)) {
+            Mostra(204, "Arquivo: " + r_.Arquivo.string() + "\r\nNão foi possível abrí-lo...");
+            return Fim(204);
+        }
+        AbreProgresso(s_, 0, "Abrindo Bloco de Informações");
+        AtualizaProgresso(s_, 10, "Abrindo Bloco de Informações");
+        try {
+            Bloco0();
+            BlocoJ();
+            BlocoK();
+            BlocoQ();
+            BlocoY();
+            esc_.GravaBloco9();
+        } catch (const Parada&) {
+            esc_.Descarta();
+            FechaProgresso(s_);
+            Mostra(2319);
+            return Fim(2319);
+        } catch (const std::exception& e) {
+            esc_.Descarta();
+            FechaProgresso(s_);
+            if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+            return Fim(0);
+        }
+        r_.Linhas = esc_.TotalLinhas();
+        if (esc_.Falhou() || !esc_.Conclui()) {
+            FechaProgresso(s_);
+            Mostra(204, "Arquivo: " + r_.Arquivo.string() + "\r\nNão foi possível abrí-lo...");
+            return Fim(204);
+        }
+        AtualizaProgresso(s_, 100, "Processo magnético concluído");
+        FechaProgresso(s_);
+        r_.Gerado = true;
+        Mostra(1220);
+        return Fim(1220);
+    }
+
+private:
+    int Mostra(int n, const std::string& t1 = "", const std::string& t2 = "") {
+        return s_.Mensagens ? s_.Mensagens->MostraMensagem(n, t1, t2) : RespostaNao;
+    }
+    ResultadoEcf Fim(int mensagem) {
+        r_.Mensagem = mensagem;
+        return r_;
+    }
+    void Parar() {
+        ProcessaEventos(s_);
+        if (ctl_ && ctl_->Parar) throw Parada{};
+    }
+    int Forma() const { return c_.Cmb10[0] + 1; }
+    bool Contabil() const { return c_.Cmb10[16] == 1; }
+
+    // A posted entry not marked for deletion anywhere in the year.
+    bool HaLancamentoContabilizado() {
+        db::Tabela& t = *s_.Fonte.TabLancamentos;
+        t.Index("MêsDiaLote");
+        if (t.Vazia()) return false;
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const long mes = t.Campo(cp::Lancamentos::Mes).ComoLong();
+            if (mes < 1 || mes > 12) continue;
+            if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() == "S" && !Marca(t.Campo(cp::Lancamentos::Deletado)))
+                return true;
+        }
+        return false;
+    }
+
+    void Bloco0() {
+        const db::Tabela& e = *s_.TabEmpresas;
+        std::string nome = TiraEspacos(Texto(e, cp::Empresas::Nome80));
+        if (nome.empty()) nome = TiraEspacos(Texto(e, cp::Empresas::Nome));
+        const std::string se = Codigo(kSituacoesEcf[0][static_cast<size_t>(c_.CmbSE[0])]);
+        const std::string inicioPeriodo = Codigo(kSituacoesEcf[1][static_cast<size_t>(c_.CmbSE[1])]);
+        const int tipo = c_.CmbSE[2];
+        std::string scp = std::string(14, '0') + c_.CSCP;
+        scp = scp.substr(scp.size() - 14);
+        std::string fimArquivo = fim_;
+        if (se == "8" || se == "9") fimArquivo = DiaAnteriorEcf(data_);
+        else if (se != "0") fimArquivo = data_;
+        esc_.Inicia("0000").Campo("LECF").Campo("0005").Campo(Limpo(Texto(e, cp::Empresas::CNPJ))).Campo(nome)
+            .Campo(inicioPeriodo).Campo(se).Campo(se == "6" ? c_.Text1 : "").Campo(se != "0" ? data_ : "")
+            .Campo(inicio_).Campo(fimArquivo).Campo("N").Campo("").Numero(tipo).Campo(tipo == 2 ? scp : "");
+        esc_.Termina();
+        esc_.Inicia("0001").Campo("0").Termina();
+
+        const int f = Forma();
+        const bool ate7 = f >= 1 && f <= 7;
+        const bool anual = c_.Cmb10[1] == 1;
+        static const char kForma[] = {'0', 'R', 'P', 'A', 'E'};
+        static const char kEstimativa[] = {'0', 'E', 'B'};
+        std::string meses;
+        for (int m = 4; m <= 15; ++m) meses.push_back(kEstimativa[c_.Cmb10[static_cast<size_t>(m)]]);
+        const bool imune = f == 8 || f == 9;
+        const bool caixa = f == 3 || f == 4 || f == 5 || f == 7;
+        esc_.Inicia("0010").Campo("").Campo(c_.Check1[0] ? "S" : "N").Campo(c_.Check1[1] ? "S" : "N").Numero(f)
+            .Campo(ate7 ? (c_.Cmb10[1] == 0 ? "T" : "A") : "")
+            .Campo(ate7 ? Format(c_.Cmb10[2] + 1, "00") : "")
+            .Campo(ate7 ? std::string(4, kForma[c_.Cmb10[3]]) : "")
+            .Campo(ate7 && anual ? meses : "")
+            .Campo(f != 1 && f != 2 && f != 6 ? (c_.Cmb10[16] == 0 ? "L" : "C") : "")
+            .Campo(imune ? std::string(kListasEcf[17][static_cast<size_t>(c_.Cmb10[17])]).substr(0, 2) : "")
+            .Campo(imune ? Codigo(kListasEcf[18][static_cast<size_t>(c_.Cmb10[18])]) : "")
+            .Campo(imune ? Codigo(kListasEcf[19][static_cast<size_t>(c_.Cmb10[19])]) : "")
+            .Campo(caixa ? (c_.Check1[2] ? "1" : "2") : "");
+        esc_.Termina();
+
+        const bool desobrigada = imune && c_.Cmb10[19] == 2;
+        esc_.Inicia("0020").Campo(desobrigada ? "" : std::to_string(c_.Aliquota)).Campo(tipo == 1 ? c_.Text3 : "");
+        for (size_t i = 1; i <= 30; ++i) esc_.Campo(c_.Check2[i] ? "S" : "N");
+        esc_.Termina();
+
+        esc_.Inicia("0030").Campo(Limpo(c_.CodigoMunicipio[1])).Campo(Limpo(c_.CodigoMunicipio[2]))
+            .Campo(Texto(e, cp::Empresas::Logradouro)).Campo(Texto(e, cp::Empresas::Numero))
+            .Campo(Texto(e, cp::Empresas::Complemento)).Campo(Texto(e, cp::Empresas::Bairro))
+            .Campo(Texto(e, cp::Empresas::UF)).Campo(Limpo(c_.CodigoMunicipio[0])).Campo(Limpo(Texto(e, cp::Empresas::CEP)))
+            .Campo("").Campo(Texto(e, cp::Empresas::Email));
+        esc_.Termina();
+        if (tipo == 1) esc_.Inicia("0035").Campo(scp).Campo("").Termina();
+        for (size_t b : {size_t{0}, size_t{5}}) {
+            esc_.Inicia("0930").Campo(Limpo(c_.J930[b])).Campo(Limpo(c_.J930[b + 1])).Campo(Limpo(c_.J930[b + 3]))
+                .Campo(Limpo(c_.J930[b + 4])).Campo(c_.J930[b + 10]).Campo(Limpo(c_.J930[b + 11]));
+            esc_.Termina();
+        }
+        esc_.FechaBloco('0');
+    }
+
+    // Accounts kept by cost centre: "S" in FlagCentro and at least one balance row.
+    bool PorCentro(const db::Tabela& p) {
+        if (Texto(p, cp::Plano::FlagCentro) != "S") return false;
+        return LocalizaSaldoCentro(s_, 1, static_cast<long>(p.Campo(cp::Plano::Codigo).ComoLong()), "", true);
+    }
+
+    void BlocoJ() {
+        esc_.Inicia("J001").Campo("0").Termina();
+        Parar();
+        const int f = Forma();
+        if (f <= 4 || (f != 6 && Contabil())) {
+            AtualizaProgresso(s_, 30, "BLOCO I050 - Plano");
+            PosicionaFonte(s_);
+            db::Tabela& p = *s_.Fonte.TabPlano;
+            db::Tabela& sc = *s_.Fonte.TabSaldosCentro;
+            p.Index("Conta");
+            sc.Index("PrimaryKey");
+            for (p.MoveFirst(); !p.Vazia() && !p.Eof(); p.MoveNext()) {
+                Parar();
+                if (Marca(p.Campo(cp::Plano::Deletado))) continue;
+                const std::string conta = Texto(p, cp::Plano::Conta);
+                const size_t ponto = conta.rfind('.');
+                esc_.Inicia("J050").Campo(inicio_).Campo(Format(p.Campo(cp::Plano::NaturezaSped).ComoDouble(), "00"))
+                    .Campo(Texto(p, cp::Plano::Tipo)).Numero(ContaCaracter(conta, ".") + 1).Campo(conta)
+                    .Campo(ponto == std::string::npos ? "" : conta.substr(0, ponto))
+                    .Campo(TiraEspacos(TiraAspas(Texto(p, cp::Plano::Descricao))));
+                esc_.Termina();
+                const std::string referencia = Texto(p, cp::Plano::ReferenciaPLC);
+                if (Texto(p, cp::Plano::Tipo) != "A" || referencia.empty()) continue;
+                if (!PorCentro(p)) {
+                    esc_.Inicia("J051").Campo("").Campo(referencia).Termina();
+                    continue;
+                }
+                const long codigo = p.Campo(cp::Plano::Codigo).ComoLong();
+                for (; !sc.Eof() && sc.Campo(cp::SaldoCentros::Codigo).ComoLong() == codigo; sc.MoveNext())
+                    esc_.Inicia("J051").Campo(Texto(sc, cp::SaldoCentros::Centro)).Campo(referencia).Termina();
+            }
+        }
+        AtualizaProgresso(s_, 40, "BLOCO J100 - Centros");
+        db::Tabela& sc = *s_.Fonte.TabSaldosCentro;
+        db::Tabela& centros = *s_.Fonte.TabCentros;
+        if (!sc.Vazia() && !centros.Vazia()) {
+            centros.Index("PrimaryKey");
+            for (centros.MoveFirst(); !centros.Eof(); centros.MoveNext()) {
+                Parar();
+                esc_.Inicia("J100").Campo(inicio_).Campo(Texto(centros, cp::Centros::Centro))
+                    .Campo(TiraEspacos(Texto(centros, cp::Centros::Descricao)));
+                esc_.Termina();
+            }
+        }
+        esc_.FechaBloco('J');
+    }
+
+    // Every analytic, unmarked account with its month figures, once for all the periods.
+    std::vector<ContaK> CarregaContasK() {
+        std::vector<ContaK> r;
+        PosicionaFonte(s_);
+        const std::string grupos = s_.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto();
+        db::Tabela& p = *s_.Fonte.TabPlano;
+        db::Tabela& sc = *s_.Fonte.TabSaldosCentro;
+        p.Index("Conta");
+        sc.Index("PrimaryKey");
+        if (p.Vazia()) return r;
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            if (Texto(p, cp::Plano::Tipo) == "S" || Marca(p.Campo(cp::Plano::Deletado))) continue;
+            ContaK k;
+            k.conta = TiraEspacos(Texto(p, cp::Plano::Conta));
+            k.natureza = Texto(p, cp::Plano::Natureza);
+            const double sped = p.Campo(cp::Plano::NaturezaSped).ComoDouble();
+            k.saldos = sped < 4;
+            const char g = k.conta.empty() ? ' ' : k.conta[0];
+            k.resultado = sped == 4 && Texto(p, cp::Plano::Deletado) == "N" && !(grupos.size() >= 1 && g == grupos[0]) &&
+                          !(grupos.size() >= 2 && g == grupos[1]);
+            if (!k.saldos && !k.resultado) continue;
+            if (PorCentro(p)) {
+                const long codigo = p.Campo(cp::Plano::Codigo).ComoLong();
+                for (; !sc.Eof() && sc.Campo(cp::SaldoCentros::Codigo).ComoLong() == codigo; sc.MoveNext()) {
+                    LinhaK l;
+                    l.centro = Texto(sc, cp::SaldoCentros::Centro);
+                    ValoresCentro(s_, 0, &sc, &p);
+                    Copia(s_, l.m);
+                    k.linhas.push_back(std::move(l));
+                }
+            } else {
+                LinhaK l;
+                CarregaMesesConta(s_, 0, &p);
+                Copia(s_, l.m);
+                k.linhas.push_back(std::move(l));
+            }
+            r.push_back(std::move(k));
+        }
+        return r;
+    }
+
+    void LinhaK155(const ContaK& k, const LinhaK& l, int ini, int fim) {
+        double deb = 0, cred = 0;
+        for (int m = ini; m <= fim; ++m) {
+            deb += l.m.deb[static_cast<size_t>(m)];
+            cred += l.m.cred[static_cast<size_t>(m)];
+        }
+        const double abertura = Arredondado(l.m.acum[static_cast<size_t>(ini - 1)], 2);
+        const double fechamento = l.m.acum[static_cast<size_t>(fim)];
+        if (deb < 0 && cred < 0) {
+            const double d = std::fabs(cred);
+            cred = std::fabs(deb);
+            deb = d;
+        }
+        if (deb < 0) {
+            cred += std::fabs(deb);
+            deb = 0;
+        }
+        if (cred < 0) {
+            deb += std::fabs(cred);
+            cred = 0;
+        }
+        esc_.Inicia("K155").Campo(k.conta).Campo(l.centro).ValorCampo(std::fabs(abertura))
+            .Campo(Indicador(abertura, k.natureza)).ValorCampo(Arredondado(deb, 2)).ValorCampo(Arredondado(cred, 2))
+            .ValorCampo(std::fabs(fechamento)).Campo(Indicador(fechamento, k.natureza));
+        esc_.Termina();
+    }
+
+    void Periodo(const std::vector<ContaK>& contas, int ini, int fim) {
+        AtualizaProgresso(s_, 50, "BLOCO K155 - Saldos Periódicos");
+        Parar();
+        for (const ContaK& k : contas) {
+            if (!k.saldos) continue;
+            for (const LinhaK& l : k.linhas) {
+                double a = std::fabs(l.m.acum[static_cast<size_t>(ini - 1)]);
+                for (int m = ini; m <= fim; ++m)
+                    a += std::fabs(l.m.deb[static_cast<size_t>(m)]) + std::fabs(l.m.cred[static_cast<size_t>(m)]);
+                if (Arredondado(a, 2) != 0) LinhaK155(k, l, ini, fim);
+            }
+        }
+        // The result accounts before the closing; the stop is answered here too.
+        Parar();
+        for (const ContaK& k : contas) {
+            if (!k.resultado) continue;
+            for (const LinhaK& l : k.linhas) {
+                double a = 0;
+                for (int m = ini; m <= fim; ++m)
+                    a += std::fabs(l.m.deb[static_cast<size_t>(m)]) + std::fabs(l.m.cred[static_cast<size_t>(m)]);
+                a += std::fabs(l.m.acum[static_cast<size_t>(fim)]);
+                if (Arredondado(a, 2) == 0) continue;
+                const double v = Arredondado(l.m.apur[static_cast<size_t>(fim)], 2);
+                esc_.Inicia("K355").Campo(k.conta).Campo(l.centro).ValorCampo(std::fabs(v)).Campo(Indicador(v, k.natureza));
+                esc_.Termina();
+            }
+        }
+    }
+
+    void BlocoK() {
+        esc_.Inicia("K001").Campo("0").Termina();
+        const int f = Forma();
+        if (f < 5 || (f != 6 && Contabil())) {
+            const std::vector<ContaK> contas = CarregaContasK();
+            if (c_.Cmb10[1] == 0) {
+                for (int ini = 1; ini <= 10; ini += 3) {
+                    const int fim = ini + 2;
+                    esc_.Inicia("K030").Campo("01" + Format(ini, "00") + ano_)
+                        .Campo(Format(UltimoDiaMes(Format(fim, "00") + ano_), "00") + Format(fim, "00") + ano_)
+                        .Campo("T" + Format((ini - 1) / 3 + 1, "00"));
+                    esc_.Termina();
+                    Periodo(contas, ini, fim);
+                }
+            } else {
+                esc_.Inicia("K030").Campo(inicio_).Campo(fim_).Campo("A00").Termina();
+                Periodo(contas, 1, 12);
+            }
+        }
+        esc_.FechaBloco('K');
+    }
+
+    void BlocoQ() {
+        const std::vector<std::string> lista = LeContasCaixa(c_.ListaCaixa);
+        if (c_.Cmb10[16] != 0 || lista.empty()) return;
+        // The listed accounts by internal code, each once, in the list's order.
+        db::Tabela& p = *s_.Fonte.TabPlano;
+        p.Index("Reduzido");
+        struct Caixa {
+            long codigo;
+            std::string natureza;
+        };
+        std::vector<Caixa> caixas;
+        std::unordered_set<long> codigos;
+        double saldo = 0;
+        for (const std::string& reduzido : lista) {
+            p.Seek("=", {db::Valor(reduzido)});
+            if (p.NoMatch()) continue;
+            const long codigo = p.Campo(cp::Plano::Codigo).ComoLong();
+            if (!codigos.insert(codigo).second) continue;
+            caixas.push_back({codigo, Texto(p, cp::Plano::Natureza)});
+            saldo += p.Campo(cp::Plano::SaldoInicial).ComoDouble();
+        }
+        esc_.Inicia("Q001").Campo("0").Termina();
+        auto linha = [&](const std::string& data, const std::string& doc, const std::string& hist, double entrada,
+                         double saida) {
+            esc_.Inicia("Q100").Campo(data).Campo(doc).Campo(hist).ValorCampo(entrada).ValorCampo(saida);
+            // The running balance keeps its sign: a negative cash balance is itself a finding.
+            esc_.Campo(Format(Arredondado(saldo, 2), "0.00"));
+            esc_.Termina();
+        };
+        linha("0101" + ano_, "", "SALDO ANTERIOR", saldo >= 0 ? saldo : 0, saldo < 0 ? std::fabs(saldo) : 0);
+        db::Tabela& t = *s_.Fonte.TabLancamentos;
+        t.Index("MêsDiaLote");
+        if (t.Vazia()) {
+            esc_.FechaBloco('Q');
+            return;
+        }
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)))
+                continue;
+            const double valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
+            const long deb = t.Campo(cp::Lancamentos::Debite).ComoLong(), cred = t.Campo(cp::Lancamentos::Credite).ComoLong();
+            if (valor == 0 || deb == cred) continue;
+            if (!codigos.count(deb) && !codigos.count(cred)) continue;
+            const std::string data = Format(t.Campo(cp::Lancamentos::Dia).ComoLong(), "00") +
+                                     Format(t.Campo(cp::Lancamentos::Mes).ComoLong(), "00") + ano_;
+            const std::string doc = Texto(t, cp::Lancamentos::Documento);
+            for (const Caixa& c : caixas) {
+                if (c.codigo != deb && c.codigo != cred) continue;
+                const bool debitada = c.codigo == deb;
+                const bool entra = debitada ? c.natureza == "D" : c.natureza == "C";
+                saldo += entra ? valor : -valor;
+                linha(data, doc, Texto(t, debitada ? cp::Lancamentos::HstDebi1 : cp::Lancamentos::HstCred1),
+                      entra ? valor : 0, entra ? 0 : valor);
+            }
+        }
+        esc_.FechaBloco('Q');
+    }
+
+    void BlocoY() {
+        const int f = Forma();
+        if (f < 5 || f > 7) return;
+        esc_.Inicia("Y001").Campo("0").Termina();
+        esc_.Inicia("Y672");
+        for (int i = 0; i < 17; ++i) esc_.Campo("");
+        esc_.Termina();
+        esc_.FechaBloco('Y');
+    }
+
+    Sessao& s_;
+    const ConfiguracaoEcf& c_;
+    ControleExecucao* ctl_;
+    sped::EscritorSped esc_;
+    ResultadoEcf r_;
+    std::string ano_, inicio_, fim_, data_;
+};
+
+}  // namespace
+
+ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle) {
+    ExecucaoEcf e(sessao, configuracao, controle);
+    return e.Executa();
+}
+
+}  // namespace ledra

@@ -1,0 +1,41 @@
+#pragma once
+// The ECF file (Escrituração Contábil Fiscal) of the active company and year: blocks 0, J, K, Q,
+// Y and 9 from the window's settings (taxfiles/ConfiguracaoEcf.h), the company register, the
+// chart, the centre balances and the posted journal, written through the SPED writer
+// (taxfiles/Sped.h) with five-field 9900 lines. The file is produced whole or not at all: a stop
+// (Esc answered Yes, message 2319) or a failure leaves an earlier file of the same name as it was.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "taxfiles/ConfiguracaoEcf.h"
+
+namespace ledra {
+
+class Sessao;
+struct ControleExecucao;
+
+// The layout year of the ECF's "0005" version.
+inline constexpr int kAnoLeiauteEcf = 2018;
+
+// The end date of 0000 for an event date D (ddmmyyyy) of situation 8 or 9: the day before it;
+// "" when D is 1 January (refused by the run, message 5211).
+std::string DiaAnteriorEcf(const std::string& data);
+
+// The cash accounts of a "[PLANO]" list file: its reduced codes, each once, in the order of their
+// first appearance; none when the file is missing or has another header.
+std::vector<std::string> LeContasCaixa(const std::filesystem::path& lista);
+
+struct ResultadoEcf {
+    int Mensagem = 0;      // the last message of the run (1220, or why it ended)
+    bool Gerado = false;
+    std::filesystem::path Arquivo;
+    long long Linhas = 0;
+};
+
+// The run of the window's "Executar": saves the settings first, then the checks of the start (a
+// posted, unmarked entry in the year 1191, 1219, the company 114, the year 5212, the event 5211)
+// and the file. `controle` (may be null) is the window's stop request.
+ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle = nullptr);
+
+}  // namespace ledra

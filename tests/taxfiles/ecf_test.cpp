@@ -1,0 +1,289 @@
+// The ECF file of the small company: each taxation form of the worked examples passes the
+// validator, the exact lines of blocks 0, K, Q and Y, the cash book without unposted or marked
+// entries, a file of more than 32,767 lines, the refusals at the start, a stop, and the settings
+// file with its fallback on the ECD window's file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/CamposTabelas.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "posting/Processamento.h"
+#include "taxfiles/ConfiguracaoEcd.h"
+#include "taxfiles/ConfiguracaoEcf.h"
+#include "taxfiles/Ecf.h"
+#include "taxfiles/EcdTeste.h"
+#include "taxfiles/ValidadorSped.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace fs = std::filesystem;
+namespace cp = db::campos;
+
+class Ecf : public EcdTeste {
+protected:
+    ConfiguracaoEcf Base() const {
+        ConfiguracaoEcf c;
+        c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
+                  "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
+        c.CodigoMunicipio = {"3550308", "20625", "4712100"};
+        return c;
+    }
+    std::string Gera(const ConfiguracaoEcf& c, ResultadoEcf* resultado = nullptr) {
+        const ResultadoEcf r = GeraEcf(*sessao, c);
+        if (resultado) *resultado = r;
+        return r.Gerado ? LeArquivo(r.Arquivo) : std::string();
+    }
+    fs::path Lista(const std::string& conteudo) {
+        const fs::path p = sessao->PastaDados / "Caixas.Txt";
+        std::ofstream f(p, std::ios::binary | std::ios::trunc);
+        f << conteudo;
+        return p;
+    }
+};
+
+TEST(EcfDatas, DiaAnteriorAoEvento) {
+    EXPECT_EQ(DiaAnteriorEcf("15032014"), "14032014");
+    EXPECT_EQ(DiaAnteriorEcf("01032014"), "28022014");
+    EXPECT_EQ(DiaAnteriorEcf("01032016"), "29022016");
+    EXPECT_EQ(DiaAnteriorEcf("01072014"), "30062014");
+    EXPECT_EQ(DiaAnteriorEcf("01012014"), "");
+}
+
+TEST_F(Ecf, CadaFormaDeTributacaoPassaNoValidador) {
+    MontaEmpresa(2018);
+    struct Caso {
+        int forma, periodo, escrituracao, csll;
+        bool lista;
+    };
+    // 1 quarterly; 5 with the cash book and a list; 6; 8 with the CSLL "Desobrigada"
+    for (const Caso& k : {Caso{0, 0, 1, 0, false}, Caso{4, 1, 0, 0, true}, Caso{5, 1, 1, 0, false}, Caso{7, 1, 0, 2, false}}) {
+        SCOPED_TRACE(k.forma + 1);
+        ConfiguracaoEcf c = Base();
+        c.Cmb10[0] = k.forma;
+        c.Cmb10[1] = k.periodo;
+        c.Cmb10[16] = k.escrituracao;
+        c.Cmb10[19] = k.csll;
+        if (k.lista) c.ListaCaixa = Lista("[PLANO]\r\n00004\r\n00005\r\n00004\r\n").string();
+        ResultadoEcf r;
+        const std::string a = Gera(c, &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem;
+        EXPECT_EQ(r.Mensagem, 1220);
+        const auto e = ValidaEcf(a);
+        EXPECT_TRUE(e.empty()) << Juntos(e);
+        EXPECT_TRUE(a.rfind("|0000|LECF|0005|12345678000195|COMERCIO EXEMPLO LTDA|0|0|||01012018|31122018|N||0||\r\n", 0) == 0)
+            << Linhas(a)[0];
+        const int forma = k.forma + 1;
+        if (forma == 1) {
+            EXPECT_EQ(Registros(a, "K030"),
+                      (std::vector<std::string>{"|K030|01012018|31032018|T01|", "|K030|01042018|30062018|T02|",
+                                                "|K030|01072018|30092018|T03|", "|K030|01102018|31122018|T04|"}));
+            EXPECT_FALSE(Registros(a, "K155").empty());
+            EXPECT_FALSE(Registros(a, "J050").empty());
+        }
+        if (forma == 5) {
+            // the cash book: Caixa and Banco, Caixa listed twice counts once; no unposted or marked entry
+            EXPECT_EQ(Registros(a, "Q100")[0], "|Q100|01012018||SALDO ANTERIOR|1000,00|0,00|1000,00|");
+            for (const auto& l : Registros(a, "Q100")) {
+                EXPECT_EQ(l.find("|999,00|"), std::string::npos) << l;
+                EXPECT_EQ(l.find("|777,00|"), std::string::npos) << l;
+            }
+            EXPECT_TRUE(Tem(a, "|Q100|05012018||VENDA A VISTA|1500,00|0,00|2500,00|"));
+            EXPECT_TRUE(Registros(a, "J050").empty());  // cash book: no chart
+            EXPECT_EQ(Registros(a, "K155").size(), 0u);
+        }
+        if (forma == 6) {
+            EXPECT_TRUE(Tem(a, "|K001|0|"));
+            EXPECT_TRUE(Tem(a, "|K990|2|"));
+        }
+        if (forma >= 5 && forma <= 7) {
+            EXPECT_TRUE(Tem(a, "|Y001|0|"));
+            EXPECT_TRUE(Tem(a, "|Y672" + std::string(18, '|')));
+            EXPECT_TRUE(Tem(a, "|Y990|3|"));
+        } else {
+            EXPECT_TRUE(Registros(a, "Y001").empty());
+        }
+        if (forma == 8) {
+            const auto f0010 = Campos(Registros(a, "0010")[0]);
+            for (int i = 5; i <= 8; ++i) EXPECT_EQ(f0010[static_cast<size_t>(i)], "") << i;
+            EXPECT_EQ(f0010[9], "L");
+            EXPECT_EQ(f0010[10], "01");
+            EXPECT_EQ(f0010[13], "");
+            EXPECT_EQ(Campos(Registros(a, "0020")[0])[1], "");
+        }
+        EXPECT_TRUE(Tem(a, "|0990|8|"));
+        mensagens.Limpa();
+    }
+}
+
+TEST_F(Ecf, SaldosDeContasComCentrosENomesDoEvento) {
+    MontaEmpresa(2018);
+    ConfiguracaoEcf c = Base();
+    c.Cmb10[1] = 1;  // annual
+    c.CmbSE[0] = 8;  // "9 = Inclusão no Simples Nacional"
+    c.Text2 = "01/07/2018";
+    c.CmbSE[2] = 1;  // participant of an SCP
+    c.CSCP = "123";
+    c.Text3 = "002";
+    const std::string a = Gera(c);
+    ASSERT_FALSE(a.empty());
+    const auto f = Campos(Linhas(a)[0]);
+    EXPECT_EQ(f[6], "9");
+    EXPECT_EQ(f[8], "01072018");
+    EXPECT_EQ(f[10], "30062018");
+    EXPECT_TRUE(Tem(a, "|0035|00000000000123||"));
+    EXPECT_EQ(Campos(Registros(a, "0020")[0])[2], "002");
+    EXPECT_TRUE(Tem(a, "|0990|9|"));
+    EXPECT_TRUE(Tem(a, "|0930|JOSE DA SILVA|12345678909|205||jose@x.com|11 55551234|"));
+    // Vendas is kept by centre: its K355 lines carry the centres; the others an empty centre
+    bool centro = false;
+    for (const auto& l : Registros(a, "K355")) {
+        const auto k = Campos(l);
+        if (k[1] == "3.1.01.0001") {
+            EXPECT_FALSE(k[2].empty()) << l;
+            centro = true;
+        } else {
+            EXPECT_TRUE(k[2].empty()) << l;
+        }
+    }
+    EXPECT_TRUE(centro);
+    EXPECT_TRUE(ValidaEcf(a).empty()) << Juntos(ValidaEcf(a));
+}
+
+TEST_F(Ecf, MaisDe32767Linhas) {
+    MontaEmpresa(2018);
+    {
+        db::Transacao t(*sessao->Conexao);
+        for (long i = 0; i < 6000; ++i) {
+            const long codigo = 100 + i;
+            char conta[24];
+            std::snprintf(conta, sizeof conta, "1.1.01.%04ld", 3 + i);
+            Conta(codigo, conta, "CONTA " + std::to_string(i), "A", "D", 1);
+            DefinePlano(codigo, cp::Plano::SaldoInicial, db::Valor(10.0 + i));
+            DefinePlano(codigo, cp::Plano::ReferenciaPLC, db::Valor("1.01.01.01.00"));
+        }
+        t.Confirma();
+    }
+    ConfiguracaoEcf c = Base();  // form 1, quarterly
+    ResultadoEcf r;
+    const std::string a = Gera(c, &r);
+    ASSERT_TRUE(r.Gerado);
+    EXPECT_GT(r.Linhas, 32767);
+    EXPECT_TRUE(ValidaEcf(a).empty()) << Juntos(ValidaEcf(a));
+    EXPECT_TRUE(Tem(a, "|9999|" + std::to_string(r.Linhas) + "|"));
+}
+
+TEST_F(Ecf, RecusasEParada) {
+    MontaEmpresa(2014);
+    const fs::path arquivo = CaminhoArquivoEcf(*sessao);
+    RaizTemporaria::GravaBytes(arquivo, "anterior");
+    // a year other than the layout's: No ends the run
+    mensagens.respostas = {RespostaSim, RespostaNao};  // 1219, 5212
+    ResultadoEcf r;
+    Gera(Base(), &r);
+    EXPECT_EQ(r.Mensagem, 5212);
+    EXPECT_TRUE(fs::exists(CaminhoConfiguracaoEcf(*sessao)));  // the settings are saved first
+    // an event on 1 January with situation 8
+    ConfiguracaoEcf c = Base();
+    c.CmbSE[0] = 7;
+    c.Text2 = "01012014";
+    mensagens.respostas.clear();
+    Gera(c, &r);
+    EXPECT_EQ(r.Mensagem, 5211);
+    // a stop: message 2319 and the earlier file as it was
+    ControleExecucao parar;
+    parar.Parar = true;
+    r = GeraEcf(*sessao, Base(), &parar);
+    EXPECT_EQ(r.Mensagem, 2319);
+    EXPECT_TRUE(mensagens.Mostrou(2319));
+    EXPECT_EQ(LeArquivo(arquivo), "anterior");
+    // no posted, unmarked entry in the year: 1191
+    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        t.Edit();
+        t.Define(cp::Lancamentos::Deletado, db::Valor("S"));
+        t.Update();
+    }
+    Gera(Base(), &r);
+    EXPECT_EQ(r.Mensagem, 1191);
+}
+
+TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {
+    Abre(2018);
+    // only the ECD window's file: the signatory, the accountant and the start of the period
+    std::vector<std::string> ecd(59, "");
+    for (int i = 0; i < 10; ++i) ecd[static_cast<size_t>(7 + i)] = "A" + std::to_string(i);
+    ecd[27] = " 2";
+    for (int i = 0; i < 10; ++i) ecd[static_cast<size_t>(33 + i)] = "B" + std::to_string(i);
+    ASSERT_TRUE(texto::GravaArquivoTexto(CaminhoConfiguracaoEcd(*sessao), ecd));
+    ConfiguracaoEcf c = LeConfiguracaoEcf(*sessao);
+    EXPECT_EQ(c.J930[0], "A0");
+    EXPECT_EQ(c.J930[9], "A9");
+    EXPECT_EQ(c.J930[10], "B0");
+    EXPECT_EQ(c.CmbSE[1], 2);
+    EXPECT_EQ(c.CmbSE[2], 0);
+    EXPECT_EQ(c.Text3, "000");
+    // every value there and back
+    for (size_t i = 0; i < 20; ++i) c.Cmb10[i] = static_cast<int>(kListasEcf[i].size()) - 1;
+    c.CmbSE = {8, 3, 2};
+    c.Check1 = {true, false, true, true};
+    for (size_t i = 1; i <= 30; ++i) c.Check2[i] = i % 2 == 1;
+    c.Aliquota = 3;
+    c.Text1 = "12,5";
+    c.Text2 = "01072018";
+    c.Text3 = "005";
+    c.CSCP = "ABC, 1";
+    c.CodigoMunicipio = {"35-50308", "20625", "4712100"};
+    c.DescricaoMunicipio = {"SAO PAULO", "SOCIEDADE, LTDA", "COMERCIO"};
+    for (size_t i = 0; i < 20; ++i) c.J930[i] = "T" + std::to_string(i);
+    c.ListaCaixa = "/tmp/lista, caixa.Txt";
+    ASSERT_TRUE(GravaConfiguracaoEcf(*sessao, c));
+    const auto linhas = texto::LeArquivoTexto(CaminhoConfiguracaoEcf(*sessao)).linhas;
+    ASSERT_EQ(linhas.size(), 90u);
+    EXPECT_EQ(linhas[10], " 3 ");
+    EXPECT_EQ(linhas[63], linhas[62]);
+    const ConfiguracaoEcf d = LeConfiguracaoEcf(*sessao);
+    EXPECT_EQ(d.Cmb10, c.Cmb10);
+    EXPECT_EQ(d.CmbSE, c.CmbSE);
+    EXPECT_EQ(d.Check1, c.Check1);
+    EXPECT_EQ(d.Check2, c.Check2);
+    EXPECT_EQ(d.Aliquota, 3);
+    EXPECT_EQ(d.Text1, c.Text1);
+    EXPECT_EQ(d.Text2, c.Text2);
+    EXPECT_EQ(d.Text3, c.Text3);
+    EXPECT_EQ(d.CSCP, c.CSCP);
+    EXPECT_EQ(d.CodigoMunicipio, c.CodigoMunicipio);
+    EXPECT_EQ(d.DescricaoMunicipio, c.DescricaoMunicipio);
+    EXPECT_EQ(d.J930, c.J930);
+    EXPECT_EQ(d.ListaCaixa, c.ListaCaixa);
+    // a rate of 7 is 9%; a file ending after line 88 leaves the last two indicators unticked
+    std::vector<std::string> curto(linhas.begin(), linhas.begin() + 88);
+    curto[10] = " 7 ";
+    ASSERT_TRUE(texto::GravaArquivoTexto(CaminhoConfiguracaoEcf(*sessao), curto));
+    const ConfiguracaoEcf e = LeConfiguracaoEcf(*sessao);
+    EXPECT_EQ(e.Aliquota, 1);
+    EXPECT_TRUE(e.Check2[1]);
+    EXPECT_FALSE(e.Check2[29]);
+    EXPECT_FALSE(e.Check2[30]);
+    EXPECT_EQ(NormalizaQuantidadeScp("5"), "005");
+    EXPECT_EQ(NormalizaQuantidadeScp(""), "000");
+}
+
+TEST(EcfListas, ContasCaixaDoArquivo) {
+    RaizTemporaria raiz;
+    const fs::path p = raiz.Base() / "l.Txt";
+    RaizTemporaria::GravaBytes(p, "[PLANO]\r\n00004\r\n00005\r\n00004\r\n");
+    EXPECT_EQ(LeContasCaixa(p), (std::vector<std::string>{"00004", "00005"}));
+    RaizTemporaria::GravaBytes(p, "[plano]\r\n00004\r\n");
+    EXPECT_TRUE(LeContasCaixa(p).empty());
+    EXPECT_TRUE(LeContasCaixa(raiz.Base() / "nada.Txt").empty());
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -1,0 +1,118 @@
+// The ECF window on the demo company: every setting chosen on screen is saved in
+// "MagneticoECF.Txt" and read back by a new window; the boxes' checks when they are left; a run
+// writes the file.
+#include "platform/Sessao.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+#include "taxfiles/ConfiguracaoEcf.h"
+#include "taxfiles/ui/pcsMagnetico_ECF.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteEcf : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::SessaoDemo> demo_;
+
+    static void Digita(QLineEdit* e, const QString& t) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, t);
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>(12, 60);
+        demo_->mensagens.respostaPadrao = RespostaSim;
+    }
+    void cleanup() { demo_.reset(); }
+
+    void ConfiguracoesIdaEVoltaEExecucao() {
+        std::filesystem::remove(CaminhoConfiguracaoEcf(demo_->S()));
+        {
+            pcsMagnetico_ECF j(demo_->S());
+            teste::FechaAoSair guarda{&j};
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            QCOMPARE(j.windowTitle(), QStringLiteral("Escrituração Contábil Fiscal - ECF"));
+            QVERIFY(j.Arquivo()->text().endsWith(QStringLiteral("MagECF-") + QString::number(demo_->Ano()) + ".Txt"));
+            QVERIFY(j.Aliquota(1)->isChecked());
+            QCOMPARE(j.Texto(3)->text(), QStringLiteral("000"));
+            for (int i = 0; i < 20; ++i) j.Lista(i)->setCurrentIndex(j.Lista(i)->count() - 1 - (i % 2));
+            for (int i = 0; i < 3; ++i) j.Situacao(i)->setCurrentIndex(j.Situacao(i)->count() - 1);
+            for (int i = 0; i < 4; ++i) j.Opcao1(i)->setChecked(i != 1);
+            for (int i = 1; i <= 30; ++i) j.Opcao2(i)->setChecked(i % 3 == 0);
+            j.Abas()->setCurrentIndex(1);
+            QTest::mouseClick(j.Aliquota(3), Qt::LeftButton);
+            Digita(j.Texto(3), QStringLiteral("5"));
+            j.Abas()->setCurrentIndex(2);
+            for (int i = 0; i < 20; ++i)
+                if (i != 1 && i != 6 && i != 14 && i != 19) Digita(j.J930(i), QStringLiteral("t%1-x").arg(i));
+            Digita(j.J930(14), QStringLiteral("31/12/2026"));
+            j.J930(0)->setFocus();
+            QCOMPARE(j.Texto(3)->text(), QStringLiteral("005"));
+            QCOMPARE(j.J930(11)->text(), QStringLiteral("T11X"));
+            QCOMPARE(j.J930(14)->text(), QStringLiteral("31122026"));
+            // a code box takes no typing: codes come from the picker
+            j.Abas()->setCurrentIndex(4);
+            Digita(j.Codigo(0), QStringLiteral("abc"));
+            QVERIFY(j.Codigo(0)->text().isEmpty());
+            const char* const codigos[] = {"3550308", "20625", "4712100"};
+            for (int i = 0; i < 3; ++i) {
+                j.Codigo(i)->setText(codigos[i]);
+                j.DescricaoCodigo(i)->setText(QStringLiteral("DESCRIÇÃO %1").arg(i));
+            }
+            Digita(j.Scp(), QStringLiteral("ab.c-1"));
+            j.ListaCaixa()->setText(QStringLiteral("/tmp/contas caixa.Txt"));
+            QTest::mouseClick(j.Salvar(), Qt::LeftButton);
+            QCOMPARE(j.Scp()->text(), QStringLiteral("ABC1"));
+        }
+        ConfiguracaoEcf lida = LeConfiguracaoEcf(demo_->S());
+        {
+            pcsMagnetico_ECF j(demo_->S());
+            teste::FechaAoSair guarda{&j};
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            for (int i = 0; i < 20; ++i) QCOMPARE(j.Lista(i)->currentIndex(), j.Lista(i)->count() - 1 - (i % 2));
+            for (int i = 0; i < 3; ++i) QCOMPARE(j.Situacao(i)->currentIndex(), j.Situacao(i)->count() - 1);
+            for (int i = 0; i < 4; ++i) QCOMPARE(j.Opcao1(i)->isChecked(), i != 1);
+            for (int i = 1; i <= 30; ++i) QCOMPARE(j.Opcao2(i)->isChecked(), i % 3 == 0);
+            QVERIFY(j.Aliquota(3)->isChecked());
+            QCOMPARE(j.J930(0)->text(), QStringLiteral("t0-x"));
+            QCOMPARE(j.J930(12)->text(), QStringLiteral("T12X"));
+            QCOMPARE(j.J930(14)->text(), QStringLiteral("31122026"));
+            QCOMPARE(j.Codigo(2)->text(), QStringLiteral("4712100"));
+            QCOMPARE(j.DescricaoCodigo(1)->text(), QStringLiteral("DESCRIÇÃO 1"));
+            QCOMPARE(j.ListaCaixa()->text(), QStringLiteral("/tmp/contas caixa.Txt"));
+            QCOMPARE(j.Texto(3)->text(), QStringLiteral("005"));
+            QCOMPARE(lida.Aliquota, 3);
+
+            // a run with plain settings writes the file (the year question answered Yes)
+            for (int i = 0; i < 20; ++i) j.Lista(i)->setCurrentIndex(0);
+            for (int i = 0; i < 3; ++i) j.Situacao(i)->setCurrentIndex(0);
+            j.Lista(16)->setCurrentIndex(1);
+            const auto arquivo = CaminhoArquivoEcf(demo_->S());
+            std::filesystem::remove(arquivo);
+            demo_->mensagens.Limpa();
+            QTest::mouseClick(j.Executar(), Qt::LeftButton);
+            QVERIFY(demo_->mensagens.Mostrou(1220));
+            QVERIFY(std::filesystem::exists(arquivo));
+            QVERIFY(!j.Executando());
+            QVERIFY(j.Executar()->isEnabled());
+        }
+    }
+};
+
+QTEST_MAIN(TesteEcf)
+#include "pcs_magnetico_ecf_test.moc"

@@ -159,6 +159,8 @@ TEST_F(InicializacaoTest, AnEndLeavesTheHandOffFileOfTheNextSession) {
     EXPECT_FALSE(fs::exists(EmUso()));
     FechaFonte(*primeira);
     FechaGeral(*primeira);
+}
+
 // A root that is not a data root ends the start with one message naming it: nothing looked for
 // under it (no currency file promised in a folder that does not exist, no 21 after it).
 TEST_F(InicializacaoTest, RootThatIsNotADataRootEndsWithOneMessage) {

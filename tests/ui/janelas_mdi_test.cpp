@@ -260,10 +260,8 @@ private slots:
 
     void JanelaQueNaoExisteAindaNaoQuebra() {
         janela->Ferramenta("ID_094")->trigger();
-        janela->Ferramenta("ID_176")->trigger();
-        janela->Ferramenta("ID_107")->trigger();
         janela->Ferramenta("ID_095")->trigger();
-        janela->Ferramenta("ID_188")->trigger();
+        janela->Ferramenta("ID_104")->trigger();
         QCOMPARE(mensagens->Numeros(), (std::vector<int>{5000, 5000, 5000}));
         QVERIFY(janela->Area()->subWindowList().isEmpty());
         QCOMPARE(Menu()->actions().size(), 6);

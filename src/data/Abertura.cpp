@@ -328,7 +328,7 @@ bool AbreDestinoMoeda(Sessao& s, int moeda, bool exclusivo) {
         return true;
     } catch (const FalhaAbertura& falha) {
         FechaDestino(s);
-        if (falha.emUsoExclusivo) {
+        if (falha.emUso && falha.exclusivo) {
             try {
                 apoio::Mostra(s, 216);
             } catch (...) {

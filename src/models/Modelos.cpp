@@ -88,11 +88,11 @@ std::string CaminhoModeloFabrica(const Sessao& sessao, const JanelaModelo& janel
     return (sessao.PastaDados / "Basico" / nome).string();
 }
 
-std::string NomeGravacaoModelo(const std::string& caminho, const std::string& extensao) {
-    if (TerminaCom(caminho, "." + extensao) || TerminaCom(caminho, ".xlsx") || TerminaCom(caminho, ".txt") ||
-        TerminaCom(caminho, ".pdf"))
+std::string NomeGravacaoModelo(const std::string& caminho, const std::string& extensao, bool outrosFormatos) {
+    if (TerminaCom(caminho, "." + extensao)) return caminho;
+    if (outrosFormatos && (TerminaCom(caminho, ".xlsx") || TerminaCom(caminho, ".txt") || TerminaCom(caminho, ".pdf")))
         return caminho;
-    if (TerminaCom(caminho, ".xls")) return caminho.substr(0, caminho.size() - 4) + ".xlsx";
+    if (outrosFormatos && TerminaCom(caminho, ".xls")) return caminho.substr(0, caminho.size() - 4) + ".xlsx";
     const size_t barra = caminho.find_last_of("/\\");
     const size_t inicioNome = barra == std::string::npos ? 0 : barra + 1;
     const size_t ponto = caminho.find_last_of('.');
@@ -143,23 +143,23 @@ bool CarregaModeloPadrao(Sessao& sessao, JanelaModelo& janela) {
     return true;
 }
 
-void NovoModelo(Sessao& sessao, JanelaModelo& janela, bool planilha) {
+bool NovoModelo(Sessao& sessao, JanelaModelo& janela, bool planilha) {
     planilha::Pasta& grade = janela.Grade();
     if (janela.ModeloAlterado) {
         if (Mostra(sessao, 49, janela.TituloMensagem()) == RespostaSim)
             AbreSalvaModelo(sessao, janela, false, planilha, false);
     }
-    if (Mostra(sessao, 43) != RespostaSim) return;
+    if (Mostra(sessao, 43) != RespostaSim) return false;
     const std::string fabrica = CaminhoModeloFabrica(sessao, janela);
     if (fabrica.empty() || ArquivoFalta(sessao, fabrica, true)) {
         Mostra(sessao, 69);
-        return;
+        return false;
     }
     try {
         LeArquivoModelo(grade, fabrica, true);
     } catch (const std::exception& e) {
         Mostra(sessao, kMensagemModeloIlegivel, fabrica);
-        return;
+        return false;
     }
     planilha::CorLinhasPlanilha(grade, grade.NumSheets());
     grade.SetTag("");
@@ -178,6 +178,7 @@ void NovoModelo(Sessao& sessao, JanelaModelo& janela, bool planilha) {
     janela.HabilitaRelatorio(false);
     janela.RelatorioGerado = false;
     janela.ModeloAlterado = false;
+    return true;
 }
 
 void ExportaPlanilhaExcel(JanelaModelo& janela, const std::string& caminho) {
@@ -272,8 +273,10 @@ bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool plan
             ExportaPlanilhaExcel(janela, caminho);
         } else if (TerminaCom(caminho, ".pdf") && janela.ExportaPdf) {
             if (!janela.ExportaPdf(caminho)) throw std::runtime_error("PDF não gravado");
+        } else if (TerminaCom(caminho, ".txt") && janela.GravaTexto) {
+            if (!janela.GravaTexto(ResolveCaminho(caminho).string())) throw std::runtime_error("texto não gravado");
         } else if (TerminaCom(caminho, ".txt")) {
-            planilha::GravaModeloTexto(grade, ResolveCaminho(caminho));
+            planilha::GravaModeloTexto(grade, ResolveCaminho(caminho), janela.CabecalhoLista);
         } else {
             grade.SetTag(caminho);
             janela.DefineLegenda(janela.Tag() + DepoisDaBarra(caminho) + "]");

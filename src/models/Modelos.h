@@ -29,7 +29,8 @@ std::string CaminhoModeloFabrica(const Sessao& sessao, const JanelaModelo& janel
 // ending (in any case) in "." and the kind's extension, ".xlsx", ".txt" or ".pdf" is taken as it is; one
 // ending in ".xls" gets ".xlsx"; otherwise an extension after the last "." of the file name
 // (never of a folder) is replaced by the kind's, and a name without one gets "." and the kind's.
-std::string NomeGravacaoModelo(const std::string& caminho, const std::string& extensao);
+// Without `outrosFormatos` only the kind's extension is kept (a window that saves one format).
+std::string NomeGravacaoModelo(const std::string& caminho, const std::string& extensao, bool outrosFormatos = true);
 
 // ---- the model shown
 // First activation: writes the factory copy from the built-in workbook when missing (never over
@@ -39,8 +40,9 @@ std::string NomeGravacaoModelo(const std::string& caminho, const std::string& ex
 // default was loaded.
 bool CarregaModeloPadrao(Sessao& sessao, JanelaModelo& janela);
 // Tool "ID_01": offers to save a changed model (49), asks 43, and on Yes replaces the workbook by
-// the factory copy (69 when missing); stamp: session key, "Não", 0, version as read.
-void NovoModelo(Sessao& sessao, JanelaModelo& janela, bool planilha);
+// the factory copy (69 when missing); stamp: session key, "Não", 0, version as read. True when the
+// new model was taken.
+bool NovoModelo(Sessao& sessao, JanelaModelo& janela, bool planilha);
 // Tools "ID_15" (abrir) and "ID_17": true when a file was opened or written. The spreadsheet
 // filter is offered only while the report sheet is shown. Saving a changed model without full
 // access: 153. Open: 24 missing, 25 another kind, 5100 unreadable. Save: 70 into "Padrao Bruvi".

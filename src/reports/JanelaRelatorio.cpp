@@ -45,11 +45,15 @@ const std::vector<TipoJanelaRelatorio> kTipos = [] {
     inclui(131, "prnCcuGerencial", 9);
     inclui(132, "prnCcuLancamento", 9);
     inclui(141, "prnCcuPrevisao", 2);
+    inclui(100, "ModeloImporta", 0);
+    inclui(159, "ModeloExporta", 0);
     for (auto& t : v) {
         switch (t.id) {
             case 115: t.mascaraCodigos = "-XXX---XX"; break;
             case 117: case 127: t.mascaraCodigos = "--XX---XX"; break;
             case 118: t.mascaraCodigos = "--XX---XX"; t.codigosNaConstrucao = true; break;
+            case 100: t.mascaraCodigos = "X--X--X--"; break;
+            case 159: t.mascaraCodigos = "X--X-----"; break;
             default: break;
         }
         t.gravaEdicaoAoSair = t.id == 111 || t.id == 115 || t.id == 121;
@@ -81,6 +85,7 @@ const TipoJanelaRelatorio* TipoJanelaRelatorioDe(int id) {
 }
 
 std::vector<DefFerramentaRelatorio> FerramentasJanelaRelatorio(const TipoJanelaRelatorio& t) {
+    if (t.leiaute) return t.leiaute->ferramentas;
     const bool b = t.textosB;
     return {
         {"ID_01", "Novo Modelo", "Novo Modelo"},
@@ -201,6 +206,7 @@ void ShellRelatorio::Ativa() {
     ConfiguraPlanilhaModelo(g, true, kFolhaEstrutura, janela_.NivelAcesso);
     janela_.RelatorioGerado = LeCarimbo(g).ComRelatorio();
     AtualizaFerramentasModelo(sessao_, janela_, janela_.PlanilhaAtual);
+    if (DepoisPrimeiraAtivacao) DepoisPrimeiraAtivacao();
     janela_.PrimeiraAtivacao = false;
 }
 
@@ -216,7 +222,9 @@ void ShellRelatorio::CliqueFerramenta(const std::string& id) {
     acoes_.CancelaEdicao();
     planilha::Pasta& g = janela_.Grade();
     try {
-        if (id == "ID_01") NovoModelo(sessao_, janela_, true);
+        if (FerramentaPropria && FerramentaPropria(id)) {
+            if (id == "ID_18") return;
+        } else if (id == "ID_01") NovoModelo(sessao_, janela_, true);
         else if (id == "ID_02") {
             if (*tipo_.mascaraCodigos) InsereCodigo();
         } else if (id == "ID_03") ExecutaRelatorio();
@@ -230,7 +238,8 @@ void ShellRelatorio::CliqueFerramenta(const std::string& id) {
             if (papel >= 0) DevolvePapelImpressao(g, papel, true);
         } else if (id == "ID_15") AbreSalvaModelo(sessao_, janela_, true, true, false);
         else if (id == "ID_16") acoes_.Cola();
-        else if (id == "ID_17") AbreSalvaModelo(sessao_, janela_, false, true, false);
+        else if (id == "ID_17")
+            AbreSalvaModelo(sessao_, janela_, false, true, SalvaTextoDoRelatorio && janela_.PlanilhaAtual == 2);
         else if (id == "ID_18") {
             acoes_.Fecha();
             return;
@@ -260,6 +269,10 @@ void ShellRelatorio::ExecutaRelatorio() {
     ParametrosRelatorio& p = sessao_.ParametrosRelatorio;
     p.Relatorio = tipo_.id;
     p.Modo = tipo_.modo;
+    if (ModoExecucao) {
+        p.Modo = ModoExecucao();
+        if (p.Modo <= 0) return;
+    }
     if (tipo_.id == 117) {
         try {
             PosicionaFonte(sessao_);
@@ -306,19 +319,28 @@ bool ShellRelatorio::PedeFechamento() {
     return true;
 }
 
-bool ShellRelatorio::InicioEdicao() {
+bool ShellRelatorio::InicioEdicao(std::string* texto) {
     if (Executando() || janela_.NivelAcesso > 1) return true;
     if (janela_.TeclaControle) {
         janela_.TeclaControle = false;
         return true;
     }
+    std::string proprio;
+    if (AoIniciarEdicao && !AoIniciarEdicao(texto ? *texto : proprio)) return true;
     janela_.EmEdicao = true;
     return false;
 }
 
-void ShellRelatorio::FimEdicao() {
+bool ShellRelatorio::FimEdicao(std::string* texto) {
     janela_.ModeloAlterado = true;
     janela_.EmEdicao = false;
+    std::string proprio;
+    return AoTerminarEdicao && !AoTerminarEdicao(texto ? *texto : proprio);
+}
+
+void ShellRelatorio::CliqueDuplo(long linha, long coluna) {
+    if (Executando()) return;
+    if (DuploClique) DuploClique(linha, coluna);
 }
 
 void ShellRelatorio::CancelamentoEdicao() { janela_.EmEdicao = false; }
@@ -346,6 +368,10 @@ void ShellRelatorio::MudancaSelecao(long linha, long coluna) {
 }
 
 void ShellRelatorio::TrocaPlanilha(int n) {
+    if (TrocaPlanilhaPropria) {
+        TrocaPlanilhaPropria(n);
+        return;
+    }
     if (n == janela_.PlanilhaAtual) return;
     janela_.PlanilhaAtual = n;
     janela_.Grade().SetSheet(n);
@@ -357,6 +383,10 @@ void ShellRelatorio::TrocaPlanilha(int n) {
 
 void ShellRelatorio::InsereCodigo() {
     if (!*tipo_.mascaraCodigos || Executando()) return;
+    if (AoInserirCodigo) {
+        AoInserirCodigo();
+        return;
+    }
     const std::string escolhido = acoes_.SelecionaCodigo(tipo_.mascaraCodigos);
     if (escolhido.empty()) return;
     planilha::Pasta& g = janela_.Grade();

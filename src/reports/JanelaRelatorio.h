@@ -19,6 +19,7 @@
 // While a run is under way (from the parameters step to the stamp) the window refuses, without a
 // message, every tool but the zoom and the bar switches, every grid edit and its own close.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,19 @@ namespace ledra {
 
 class Sessao;
 class JanelaModelo;
+
+// One tool of a report window: id, caption and tooltip.
+struct DefFerramentaRelatorio {
+    std::string id, legenda, dica;
+};
+
+// The tools of a model window built on this shell, with its bars and menus ("" a separator, a
+// menu id "ID_mnu..." opens its sub-menu).
+struct LeiauteJanelaRelatorio {
+    std::vector<DefFerramentaRelatorio> ferramentas;
+    std::vector<std::string> barraFerramentas, barraFormatacao, menuPopUp;
+    std::map<std::string, std::vector<std::string>> submenus;
+};
 
 // How one report window differs from the others.
 struct TipoJanelaRelatorio {
@@ -38,15 +52,13 @@ struct TipoJanelaRelatorio {
     bool removerNaConstrucao = false;  // "&Remover relatório" also in the pop-up's "Construção"
     bool textosB = false;              // the second wording of some tool texts
     bool dicaRemoverB = false;         // "&Remover relatório" tip "Remover o relatório do modelo"
+    const LeiauteJanelaRelatorio* leiaute = nullptr;  // a model window's own tools (else the reports')
 };
-// The table of the seventeen report windows; null for another id.
+// The table of the seventeen report windows and of the import and export model windows; null for
+// another id.
 const TipoJanelaRelatorio* TipoJanelaRelatorioDe(int id);
 const std::vector<TipoJanelaRelatorio>& TiposJanelaRelatorio();
 
-// One tool of a report window: id, caption and tooltip.
-struct DefFerramentaRelatorio {
-    std::string id, legenda, dica;
-};
 // Every tool the window carries, with its texts for this kind.
 std::vector<DefFerramentaRelatorio> FerramentasJanelaRelatorio(const TipoJanelaRelatorio& tipo);
 // The two bars and the pop-up menu: tool ids in order, "" for a separator; a menu entry
@@ -79,6 +91,8 @@ public:
     virtual void MostraParametros() {}
     // The window unloads itself (its close request decides).
     virtual void Fecha() {}
+    // Opens the grid's in-cell editor on the active cell.
+    virtual void AbreEdicao() {}
 };
 
 class ShellRelatorio {
@@ -88,6 +102,17 @@ public:
     // The window's builder: fills the report sheet and sets `linhas` to the last row it passed to
     // FinalizaRelatorio (0 when it did not call it).
     std::function<void(ShellRelatorio& shell, long& linhas)> MontaRelatorio;
+    // Windows whose run kind comes from the model's codes (the import and export models): the
+    // kind, or 0 or less to stop before the parameters. Empty: the table's mode.
+    std::function<int()> ModoExecucao;
+    // Windows with rules for what is typed into their structure: the entry shown by the editor
+    // (false refuses the edit) and the text typed (rewritten; false stores nothing).
+    std::function<bool(std::string& texto)> AoIniciarEdicao;
+    std::function<bool(std::string& texto)> AoTerminarEdicao;
+    // Tool "Códigos" of a window that places the picked codes itself.
+    std::function<void()> AoInserirCodigo;
+    // "Salvar Como" offers a text file while the report sheet is shown.
+    bool SalvaTextoDoRelatorio = false;
 
     Sessao& S() { return sessao_; }
     JanelaModelo& Janela() { return janela_; }
@@ -111,9 +136,11 @@ public:
     bool PedeFechamento();
 
     // ---- grid events
-    // Before an edit opens: true refuses it.
-    bool InicioEdicao();
-    void FimEdicao();
+    // Before an edit opens: true refuses it. `texto`, when given, is the entry the editor shows.
+    bool InicioEdicao(std::string* texto = nullptr);
+    // The edit is stored: `texto`, when given, is the typed text (the window's rules may rewrite
+    // it); true cancels the edit (nothing stored).
+    bool FimEdicao(std::string* texto = nullptr);
     void CancelamentoEdicao();
     void TeclaGrade(int codigo, int shift);
     void MudancaSelecao(long linha, long coluna);
@@ -125,6 +152,18 @@ public:
     // For builders: one pass of the event pump, then whether the run goes on; a run stopped by
     // Esc shows 1213, clears RelatorioComLinhas and answers false.
     bool ContinuaExecucao();
+
+    // ---- what a model window on this shell does its own way (empty: as the report windows)
+    // A tool's action; true when the window took it (the common steps of the click still run).
+    std::function<bool(const std::string& id)> FerramentaPropria;
+    // The sheet switch in place of the report windows'.
+    std::function<void(int n)> TrocaPlanilhaPropria;
+    std::function<void(long linha, long coluna)> DuploClique;
+    // After the first activation.
+    std::function<void()> DepoisPrimeiraAtivacao;
+    // A double click on the grid (nothing while a run is under way).
+    void CliqueDuplo(long linha, long coluna);
+    AcoesJanelaRelatorio& Acoes() { return acoes_; }
 
 private:
     Sessao& sessao_;

@@ -44,9 +44,9 @@ std::shared_ptr<planilha::Pasta> ModeloInterno(int id, std::shared_ptr<planilha:
 }  // namespace
 
 JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilha::Pasta> interno,
-                                 Construtor construtor, QWidget* pai)
+                                 Construtor construtor, QWidget* pai, const TipoJanelaRelatorio* proprio)
     : QWidget(pai), s_(sessao) {
-    const TipoJanelaRelatorio* tipo = TipoJanelaRelatorioDe(id);
+    const TipoJanelaRelatorio* tipo = proprio ? proprio : TipoJanelaRelatorioDe(id);
     static TipoJanelaRelatorio generico;
     if (!tipo) {
         generico.id = id;
@@ -107,10 +107,17 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
     };
 
     // grid events
-    connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
-        if (shell_->InicioEdicao()) cancela = true;
+    connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString& texto, bool& cancela) {
+        std::string t = texto.toStdString();
+        if (shell_->InicioEdicao(&t)) cancela = true;
+        else texto = QString::fromStdString(t);
     });
-    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString&, bool&) { shell_->FimEdicao(); });
+    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool& cancela) {
+        std::string t = texto.toStdString();
+        if (shell_->FimEdicao(&t)) cancela = true;
+        else texto = QString::fromStdString(t);
+    });
+    connect(grade_, &GradePlanilha::DblClick, this, [this](int linha, int coluna) { shell_->CliqueDuplo(linha, coluna); });
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { shell_->CancelamentoEdicao(); });
     connect(grade_, &GradePlanilha::KeyDownEvent, this, [this](int& codigo, int& shift) { shell_->TeclaGrade(codigo, shift); });
     connect(grade_, &GradePlanilha::SelChange, this, [this] {
@@ -165,17 +172,23 @@ void JanelaRelatorio::MontaFerramentas() {
             else if (QAction* a = Ferramenta(id)) barra->addAction(a);
         }
     };
-    monta(barras_[0], BarraFerramentasRelatorio());
-    monta(barras_[1], BarraFormatacaoRelatorio(tipo));
+    const LeiauteJanelaRelatorio* proprio = tipo.leiaute;
+    monta(barras_[0], proprio ? proprio->barraFerramentas : BarraFerramentasRelatorio());
+    monta(barras_[1], proprio ? proprio->barraFormatacao : BarraFormatacaoRelatorio(tipo));
+    auto submenu = [&](const std::string& id) {
+        if (!proprio) return SubmenuRelatorio(tipo, id);
+        auto it = proprio->submenus.find(id);
+        return it == proprio->submenus.end() ? std::vector<std::string>{} : it->second;
+    };
     popup_ = new QMenu(this);
     popup_->setObjectName("ID_mnuPopUp");
-    for (const auto& id : MenuPopUpRelatorio()) {
+    for (const auto& id : proprio ? proprio->menuPopUp : MenuPopUpRelatorio()) {
         if (id.empty()) {
             popup_->addSeparator();
         } else if (id.rfind("ID_mnu", 0) == 0) {
             QMenu* sub = popup_->addMenu(Ferramenta(id) ? Ferramenta(id)->text() : Q(id));
             sub->setObjectName(Q(id));
-            for (const auto& item : SubmenuRelatorio(tipo, id)) {
+            for (const auto& item : submenu(id)) {
                 if (item.empty()) sub->addSeparator();
                 else if (QAction* a = Ferramenta(item)) sub->addAction(a);
             }
@@ -277,6 +290,10 @@ std::string JanelaRelatorio::SelecionaCodigo(const std::string& mascara) {
 void JanelaRelatorio::MostraParametros() { MostraPrnOpcionais(s_, this); }
 
 void JanelaRelatorio::Fecha() { close(); }
+
+void JanelaRelatorio::AbreEdicao() {
+    grade_->StartEdit(false, s_.Opcionais[5], true);
+}
 
 // ---- events
 

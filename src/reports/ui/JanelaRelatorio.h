@@ -43,8 +43,10 @@ public:
     using Construtor = std::function<void(ShellRelatorio& shell, long& linhas)>;
     // `interno`: the window's built-in model (its Title names the factory copy); null gives three
     // empty sheets titled after the command's kind.
+    // `tipo`: a model window's own entry (kept alive by the caller); null takes the report
+    // windows' table.
     JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilha::Pasta> interno, Construtor construtor,
-                    QWidget* pai = nullptr);
+                    QWidget* pai = nullptr, const TipoJanelaRelatorio* tipo = nullptr);
     ~JanelaRelatorio() override;
 
     // Null when the user has no access to the command (the window is not created).
@@ -72,6 +74,7 @@ public:
     std::string SelecionaCodigo(const std::string& mascara) override;
     void MostraParametros() override;
     void Fecha() override;
+    void AbreEdicao() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

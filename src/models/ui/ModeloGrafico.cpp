@@ -1,0 +1,546 @@
+#include "models/ui/ModeloGrafico.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPieSeries>
+#include <QPolarChart>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedBarSeries>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <cmath>
+
+#include "core/Direitos.h"
+#include "data/Arquivos.h"
+#include "platform/RegistroErros.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "shell/ui/JanelaSeletor.h"
+#include "shell/ui/SelectPrinter.h"
+
+namespace ledra::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList Categorias(const DadosGrafico& g) {
+    QStringList l;
+    for (const auto& r : g.RotulosLinhas) l << Q(r);
+    return l;
+}
+
+void EixosCategorias(QChart* c, QAbstractSeries* serie, const DadosGrafico& g, bool horizontal) {
+    auto* categorias = new QBarCategoryAxis;
+    categorias->append(Categorias(g));
+    categorias->setTitleText(Q(g.TituloCategorias));
+    auto* valores = new QValueAxis;
+    valores->setTitleText(Q(g.TituloValores));
+    c->addAxis(categorias, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+    c->addAxis(valores, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+    serie->attachAxis(categorias);
+    serie->attachAxis(valores);
+}
+
+}  // namespace
+
+QChart* MontaGraficoQt(const DadosGrafico& g) {
+    const int tipo = g.Tipo;
+    QChart* c = nullptr;
+    if (tipo == 18) {
+        auto* polar = new QPolarChart;
+        auto* angulos = new QCategoryAxis;
+        angulos->setRange(0, kLinhasGrafico);
+        for (int r = 0; r < kLinhasGrafico; ++r) angulos->append(Q(g.RotulosLinhas[static_cast<size_t>(r)]), r + 1);
+        auto* raio = new QValueAxis;
+        polar->addAxis(angulos, QPolarChart::PolarOrientationAngular);
+        polar->addAxis(raio, QPolarChart::PolarOrientationRadial);
+        for (const auto& col : g.Colunas) {
+            auto* s = new QLineSeries;
+            s->setName(Q(col.Rotulo));
+            for (int r = 0; r < kLinhasGrafico; ++r) s->append(r + 0.5, col.Valores[static_cast<size_t>(r)]);
+            s->append(kLinhasGrafico + 0.5, col.Valores[0]);
+            polar->addSeries(s);
+            s->attachAxis(angulos);
+            s->attachAxis(raio);
+        }
+        c = polar;
+    } else {
+        c = new QChart;
+        if (tipo == 13 || tipo == 14 || tipo == 15) {
+            auto* pizza = new QPieSeries;
+            for (const auto& col : g.Colunas) {
+                double total = 0;
+                for (double v : col.Valores) total += v;
+                pizza->append(Q(col.Rotulo), std::abs(total));
+            }
+            if (tipo == 15) pizza->setHoleSize(0.4);
+            c->addSeries(pizza);
+        } else if (tipo == 0 || tipo == 1 || tipo == 10 || tipo == 11 || tipo == 12) {
+            QAbstractBarSeries* barras = nullptr;
+            if (tipo == 10 || tipo == 11) barras = new QHorizontalBarSeries;
+            else if (tipo == 12) barras = new QStackedBarSeries;
+            else barras = new QBarSeries;
+            for (const auto& col : g.Colunas) {
+                auto* conjunto = new QBarSet(Q(col.Rotulo));
+                for (double v : col.Valores) *conjunto << v;
+                barras->append(conjunto);
+            }
+            c->addSeries(barras);
+            EixosCategorias(c, barras, g, tipo == 10 || tipo == 11);
+        } else {
+            // lines 2/3, areas 4/5, step lines 6/7 on the thirteen categories
+            auto* categorias = new QCategoryAxis;
+            categorias->setRange(0, kLinhasGrafico);
+            categorias->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            for (int r = 0; r < kLinhasGrafico; ++r) categorias->append(Q(g.RotulosLinhas[static_cast<size_t>(r)]), r + 0.5);
+            categorias->setTitleText(Q(g.TituloCategorias));
+            auto* valores = new QValueAxis;
+            valores->setTitleText(Q(g.TituloValores));
+            c->addAxis(categorias, Qt::AlignBottom);
+            c->addAxis(valores, Qt::AlignLeft);
+            const bool degraus = tipo == 6 || tipo == 7;
+            for (const auto& col : g.Colunas) {
+                auto* linha = new QLineSeries;
+                linha->setName(Q(col.Rotulo));
+                for (int r = 0; r < kLinhasGrafico; ++r) {
+                    const double v = col.Valores[static_cast<size_t>(r)];
+                    if (degraus) {
+                        linha->append(r, v);
+                        linha->append(r + 1, v);
+                    } else {
+                        linha->append(r + 0.5, v);
+                    }
+                }
+                QAbstractSeries* serie = linha;
+                if (tipo == 4 || tipo == 5) {
+                    auto* area = new QAreaSeries(linha);
+                    area->setName(Q(col.Rotulo));
+                    area->setOpacity(0.6);
+                    serie = area;
+                }
+                c->addSeries(serie);
+                serie->attachAxis(categorias);
+                serie->attachAxis(valores);
+            }
+        }
+    }
+    c->setTitle(Q(g.Titulo));
+    QFont fonte = c->titleFont();
+    fonte.setFamily(Q(g.Fonte));
+    c->setTitleFont(fonte);
+    c->legend()->setVisible(true);
+    return c;
+}
+
+// ---------------------------------------------------------------- the window
+
+ModeloGrafico::ModeloGrafico(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao), motor_(sessao) {
+    setObjectName("ModeloGrafico");
+    setProperty("HelpContextID", kComandoGrafico);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    barra_ = new QToolBar(QStringLiteral("Ferramentas"), this);
+    barra_->setObjectName("Ferramentas");
+    barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    raiz->addWidget(barra_);
+    vista_ = new QChartView(this);
+    vista_->setObjectName("Cht1");
+    vista_->setRenderHint(QPainter::Antialiasing);
+    vista_->viewport()->installEventFilter(this);
+    raiz->addWidget(vista_, 1);
+
+    const struct {
+        const char *id, *legenda, *dica;
+    } ferramentas[] = {{"ID_01", "Novo Modelo", "Novo Modelo"},
+                       {"ID_03", "Relatório gráfico", "Gerar o gráfico de acordo com definições"},
+                       {"", "", ""},
+                       {"ID_11", "Configurar Página", "Configurar Página"},
+                       {"ID_14", "Imprimir Modelo", "Imprimir Modelo"},
+                       {"", "", ""},
+                       {"ID_Seleção", "Seleção", "Selecionar como padrão"},
+                       {"ID_15", "Abrir", "Abrir"},
+                       {"ID_17", "Salvar Como", "Salvar Como"},
+                       {"ID_18", "Fechar", "Fechar"}};
+    popup_ = new QMenu(this);
+    popup_->setObjectName("ID_mnuPopUp");
+    auto* barraAcao = popup_->addAction(QStringLiteral("Inibir/Exibir Barra de Ferramenta"));
+    barraAcao->setObjectName("ID_BarradeFerramenta");
+    barraAcao->setCheckable(true);
+    connect(barraAcao, &QAction::triggered, this, [this] { barra_->setVisible(!barra_->isVisible()); });
+    acoes_["ID_BarradeFerramenta"] = barraAcao;
+    popup_->addSeparator();
+    for (const auto& f : ferramentas) {
+        if (!*f.id) {
+            barra_->addSeparator();
+            popup_->addSeparator();
+            continue;
+        }
+        auto* a = new QAction(QString::fromUtf8(f.legenda), this);
+        a->setObjectName(QString::fromUtf8(f.id));
+        a->setToolTip(QString::fromUtf8(f.dica));
+        const std::string id = f.id;
+        connect(a, &QAction::triggered, this, [this, id] { CliqueFerramenta(id); });
+        barra_->addAction(a);
+        popup_->addAction(a);
+        acoes_[id] = a;
+    }
+    motor_.AoMudar = [this] { Redesenha(); };
+    Redesenha();
+}
+
+QWidget* ModeloGrafico::Cria(Sessao& sessao, QWidget* pai) {
+    if (AcessoOpcao(sessao, kComandoGrafico) == 0) return nullptr;
+    return new ModeloGrafico(sessao, pai);
+}
+
+QAction* ModeloGrafico::Ferramenta(const std::string& id) const {
+    auto it = acoes_.find(id);
+    return it == acoes_.end() ? nullptr : it->second;
+}
+
+void ModeloGrafico::Redesenha() {
+    QChart* antigo = vista_->chart();
+    vista_->setChart(MontaGraficoQt(motor_.Grafico));
+    delete antigo;
+    setWindowTitle(Q(motor_.Legenda()));
+    AtualizaFerramentas();
+}
+
+void ModeloGrafico::AtualizaFerramentas() {
+    const bool pleno = motor_.Acesso == 1;
+    for (const char* id : {"ID_01", "ID_03", "ID_11", "ID_17"})
+        if (QAction* a = Ferramenta(id)) a->setEnabled(pleno);
+    if (QAction* a = Ferramenta("ID_Seleção")) {
+        a->setEnabled(motor_.SelecaoHabilitada);
+        a->setToolTip(Q(motor_.DicaSelecao));
+        a->setCheckable(true);
+        a->setChecked(motor_.Padrao);
+    }
+}
+
+void ModeloGrafico::CliqueFerramenta(const std::string& id) {
+    try {
+        if (id == "ID_01") motor_.NovoModeloGrafico(true);
+        else if (id == "ID_03") MostraFrmGrafico(motor_, this);
+        else if (id == "ID_11") motor_.DepoisConfiguraPagina(MostraSelectPrinter(s_, this) == 1);
+        else if (id == "ID_14") Imprime();
+        else if (id == "ID_Seleção") motor_.AlternaGraficoPadrao("?", true);
+        else if (id == "ID_15") motor_.AbreSalvaGrafico(true);
+        else if (id == "ID_17") motor_.AbreSalvaGrafico(false);
+        else if (id == "ID_18") {
+            close();
+            return;
+        }
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+    }
+    Redesenha();
+    vista_->setFocus();
+}
+
+void ModeloGrafico::Imprime() {
+    QPrinter impressora;
+    impressora.setPageOrientation(motor_.Grafico.Orientacao == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dialogo(&impressora, this);
+    dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    QPainter p(&impressora);
+    vista_->render(&p);
+}
+
+bool ModeloGrafico::GravaImagem(const QString& caminho) { return vista_->grab().save(caminho, "PNG"); }
+
+bool ModeloGrafico::GravaPdf(const QString& caminho) {
+    QPdfWriter pdf(caminho);
+    pdf.setPageOrientation(motor_.Grafico.Orientacao == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter p;
+    if (!p.begin(&pdf)) return false;
+    vista_->render(&p);
+    return p.end();
+}
+
+void ModeloGrafico::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (mostrada_) return;
+    mostrada_ = true;
+    motor_.Ativa();
+    Redesenha();
+}
+
+void ModeloGrafico::closeEvent(QCloseEvent* e) {
+    if (!motor_.PedeFechamento()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+bool ModeloGrafico::eventFilter(QObject* o, QEvent* e) {
+    if (o == vista_->viewport() && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        if (QAction* a = Ferramenta("ID_BarradeFerramenta")) a->setChecked(barra_->isVisible());
+        popup_->popup(QCursor::pos());
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- the properties dialog
+
+frmGrafico::frmGrafico(ModeloGraficoMotor& janela, QWidget* pai)
+    : QDialog(pai), janela_(janela), dados_(std::make_unique<PropriedadesGrafico>(janela)) {
+    setObjectName("frmGrafico");
+    setWindowTitle(QStringLiteral("Propriedades Gráficas"));
+    setProperty("HelpContextID", kComandoGrafico);
+    auto* raiz = new QVBoxLayout(this);
+    auto* abas = new QTabWidget(this);
+    abas->setObjectName("ssTab");
+    raiz->addWidget(abas);
+
+    // "Gráfico"
+    auto* abaGrafico = new QWidget;
+    abaGrafico->setObjectName("SSActiveTabPanel1");
+    auto* lg = new QGridLayout(abaGrafico);
+    auto* caixaTipos = new QGroupBox(QStringLiteral("Gráficos"));
+    caixaTipos->setObjectName("frmGrafico");
+    auto* lt = new QGridLayout(caixaTipos);
+    tipos_ = new QButtonGroup(this);
+    const int linhas[] = {3, 3, 4, 4, 5, 5, 6, 6, 0, 0, 1, 1, 7, 2, 2, 7, 0, 0, 8};
+    for (const auto& op : TiposGrafico()) {
+        auto* b = new QRadioButton(QString::fromUtf8(op.legenda));
+        b->setObjectName(QStringLiteral("optGrafico_%1").arg(op.codigo));
+        const bool tresD = !TipoGrafico2D(op.codigo);
+        lt->addWidget(b, linhas[op.codigo] - 1, tresD ? 1 : 0);
+        tipos_->addButton(b, op.codigo);
+    }
+    lg->addWidget(caixaTipos, 0, 0, 2, 1);
+    auto* caixaValores = new QGroupBox(QStringLiteral("Valores"));
+    caixaValores->setObjectName("frmValores");
+    auto* lv = new QVBoxLayout(caixaValores);
+    valores_ = new QButtonGroup(this);
+    const char* nomesValores[] = {"Saldo", "Débito", "Crédito", "Previsto"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(nomesValores[i]));
+        b->setObjectName(QStringLiteral("optValores_%1").arg(i));
+        lv->addWidget(b);
+        valores_->addButton(b, i);
+    }
+    lg->addWidget(caixaValores, 0, 1);
+    auto* caixaAngulo = new QGroupBox(QStringLiteral("Angulo"));
+    caixaAngulo->setObjectName("frmAngulo");
+    auto* la = new QVBoxLayout(caixaAngulo);
+    angulos_ = new QButtonGroup(this);
+    const std::pair<int, const char*> nomesAngulo[] = {{1, "Oblíquo"}, {2, "Ortogonal"}, {0, "Perspectiva"}};
+    for (const auto& [i, nome] : nomesAngulo) {
+        auto* b = new QRadioButton(QString::fromUtf8(nome));
+        b->setObjectName(QStringLiteral("optAngulo_%1").arg(i));
+        la->addWidget(b);
+        angulos_->addButton(b, i);
+    }
+    lg->addWidget(caixaAngulo, 1, 1);
+    frameAngulo_ = caixaAngulo;
+    auto* giros = new QWidget;
+    auto* lgiros = new QGridLayout(giros);
+    const char* titulos[] = {"Rotação: 60°", "Elevação:"};
+    for (int i = 0; i < 2; ++i) {
+        rotulos_[i] = new QLabel(QString::fromUtf8(titulos[i]));
+        rotulos_[i]->setObjectName(QStringLiteral("lblGira_%1").arg(i));
+        rotulos_[i + 2] = new QLabel;
+        rotulos_[i + 2]->setObjectName(QStringLiteral("lblGira_%1").arg(i + 2));
+        sliders_[i] = new QSlider(Qt::Horizontal);
+        sliders_[i]->setObjectName(QStringLiteral("slGira_%1").arg(i));
+        sliders_[i]->setRange(0, 90);
+        sliders_[i]->setSingleStep(1);
+        sliders_[i]->setPageStep(5);
+        lgiros->addWidget(rotulos_[i], 0, i * 2);
+        lgiros->addWidget(rotulos_[i + 2], 0, i * 2 + 1);
+        lgiros->addWidget(sliders_[i], 1, i * 2, 1, 2);
+    }
+    lg->addWidget(giros, 2, 0, 1, 2);
+    abas->addTab(abaGrafico, QStringLiteral("Gráfico"));
+
+    // "Contas"
+    auto* abaContas = new QWidget;
+    abaContas->setObjectName("SSActiveTabPanel2");
+    auto* lc = new QVBoxLayout(abaContas);
+    auto* lblZ = new QLabel(QStringLiteral("  &Z"));
+    lblZ->setObjectName("lblZ");
+    grade_ = new QTableWidget(kMaximoContasGrafico, 2);
+    grade_->setObjectName("F1Book1");
+    grade_->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("Descrição do Usuário")});
+    grade_->horizontalHeader()->setStretchLastSection(true);
+    lblZ->setBuddy(grade_);
+    lc->addWidget(lblZ);
+    lc->addWidget(grade_, 1);
+    auto* botoesContas = new QHBoxLayout;
+    auto* inserir = new QPushButton(QStringLiteral("&Inserir"));
+    inserir->setObjectName("ssInserir");
+    auto* remover = new QPushButton(QStringLiteral("&Remover"));
+    remover->setObjectName("ssRemover");
+    botoesContas->addWidget(inserir);
+    botoesContas->addWidget(remover);
+    lc->addLayout(botoesContas);
+    auto* aviso = new QLabel(QStringLiteral("Contas sem saldos durante o ano são eliminadas automaticamente."));
+    aviso->setObjectName("Label1");
+    lc->addWidget(aviso);
+    abas->addTab(abaContas, QStringLiteral("Contas"));
+
+    auto* botoes = new QHBoxLayout;
+    auto* aplicar = new QPushButton(QStringLiteral("&Aplicar"));
+    aplicar->setObjectName("ssAplicar");
+    auto* ok = new QPushButton;
+    ok->setObjectName("ssOk");
+    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    auto* fechar = new QPushButton;
+    fechar->setObjectName("ssFechar");
+    fechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    for (auto* b : {aplicar, ok, fechar}) b->setAutoDefault(false);
+    botoes->addWidget(aplicar);
+    botoes->addWidget(ok);
+    botoes->addWidget(fechar);
+    raiz->addLayout(botoes);
+
+    // the values of the working definition; the value labels show the sliders' values at once
+    PropriedadesGrafico& d = *dados_;
+    if (auto* b = tipos_->button(d.TagGrafico)) b->setChecked(true);
+    if (auto* b = valores_->button(d.TagValores)) b->setChecked(true);
+    if (auto* b = angulos_->button(d.TagAngulo)) b->setChecked(true);
+    sliders_[0]->setValue(d.Rotacao);
+    sliders_[1]->setValue(d.Elevacao);
+    rotulos_[2]->setText(QStringLiteral("%1°").arg(d.Rotacao));
+    rotulos_[3]->setText(QStringLiteral("%1°").arg(d.Elevacao));
+    MostraAngulos();
+    MostraGrade();
+
+    connect(tipos_, &QButtonGroup::idClicked, this, [this](int id) {
+        dados_->EscolheTipo(id);
+        MostraAngulos();
+    });
+    connect(valores_, &QButtonGroup::idClicked, this, [this](int id) { dados_->EscolheValores(id); });
+    connect(angulos_, &QButtonGroup::idClicked, this, [this](int id) { dados_->EscolheAngulo(id); });
+    for (int i = 0; i < 2; ++i) {
+        connect(sliders_[i], &QSlider::valueChanged, this, [this, i](int v) {
+            rotulos_[i + 2]->setText(QStringLiteral("%1°").arg(v));
+            if (i == 0) dados_->DefineRotacao(v);
+            else dados_->DefineElevacao(v);
+        });
+    }
+    connect(grade_, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (preenchendo_) return;
+        const QTableWidgetItem* item = grade_->item(r, c);
+        dados_->EditaCelula(r + 1, c + 1, item ? item->text().toStdString() : std::string());
+    });
+    connect(grade_, &QTableWidget::cellDoubleClicked, this, [inserir] { inserir->click(); });
+    connect(inserir, &QPushButton::clicked, this, [this] {
+        Sessao& s = janela_.S();
+        s.ItensSelecionados.clear();
+        if (!EscolheConta(s, true, true, false, false, false, true)) return;
+        dados_->Insere(std::max(grade_->currentRow(), 0) + 1, s.ItensSelecionados);
+        MostraGrade();
+    });
+    connect(remover, &QPushButton::clicked, this, [this] {
+        Sessao& s = janela_.S();
+        if (s.Mensagens && s.Mensagens->MostraMensagem(88) == RespostaNao) return;
+        for (const QTableWidgetSelectionRange& f : grade_->selectedRanges())
+            dados_->Remove(f.topRow() + 1, f.leftColumn() + 1, f.bottomRow() + 1, f.rightColumn() + 1);
+        MostraGrade();
+    });
+    connect(aplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
+    connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { Fechar(); });
+    grade_->setCurrentCell(0, 0);
+}
+
+void frmGrafico::MostraAngulos() {
+    const bool habilita = dados_->AngulosHabilitados();
+    frameAngulo_->setEnabled(habilita);
+    for (int i = 0; i < 2; ++i) {
+        sliders_[i]->setEnabled(habilita);
+        rotulos_[i]->setEnabled(habilita);
+    }
+}
+
+void frmGrafico::MostraGrade() {
+    preenchendo_ = true;
+    for (int r = 0; r < kMaximoContasGrafico; ++r)
+        for (int c = 0; c < 2; ++c)
+            grade_->setItem(r, c, new QTableWidgetItem(Q(dados_->Grade[static_cast<size_t>(r + 1)][static_cast<size_t>(c)])));
+    preenchendo_ = false;
+}
+
+void frmGrafico::Aplicar() {
+    dados_->Aplicar();
+    MostraGrade();
+}
+
+void frmGrafico::Ok() {
+    dados_->Ok();
+    encerrado_ = true;
+    accept();
+}
+
+void frmGrafico::Fechar() {
+    dados_->Fecha();
+    encerrado_ = true;
+    reject();
+}
+
+void frmGrafico::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
+        JanelaSeletor::MostraCalculadora(this);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape || (e->key() == Qt::Key_F && (e->modifiers() & Qt::AltModifier))) {
+        Fechar();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmGrafico::closeEvent(QCloseEvent* e) {
+    // a close that stores nothing puts the chart back
+    if (!encerrado_) {
+        dados_->Fecha();
+        encerrado_ = true;
+    }
+    QDialog::closeEvent(e);
+}
+
+void MostraFrmGrafico(ModeloGraficoMotor& janela, QWidget* pai) {
+    frmGrafico d(janela, pai);
+    d.exec();
+}
+
+}  // namespace ledra::ui

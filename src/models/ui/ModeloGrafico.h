@@ -1,0 +1,104 @@
+#pragma once
+// The chart model window (command 157): the chart of up to ten accounts drawn with Qt Charts
+// under the tool bar, and its properties dialog frmGrafico. Every rule is the engine's
+// (models/ModeloGrafico.h); the window draws the chart and forwards the tools.
+//
+// Qt Charts has no 3-D view: the 3-D types are drawn as their 2-D form (their angles are still
+// edited, packed and stored); the "Digital" types are drawn as step lines; the pies chart each
+// account's total of the thirteen values.
+#include <QDialog>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "models/ModeloGrafico.h"
+
+class QAction;
+class QButtonGroup;
+class QChart;
+class QChartView;
+class QLabel;
+class QMenu;
+class QSlider;
+class QTableWidget;
+class QToolBar;
+
+namespace ledra::ui {
+
+// Builds the Qt chart for the chart's data, type and titles.
+QChart* MontaGraficoQt(const DadosGrafico& grafico);
+
+class ModeloGrafico : public QWidget {
+    Q_OBJECT
+public:
+    ModeloGrafico(Sessao& sessao, QWidget* pai = nullptr);
+    // Null when the user has no access to the command.
+    static QWidget* Cria(Sessao& sessao, QWidget* pai);
+
+    ModeloGraficoMotor& Motor() { return motor_; }
+    QAction* Ferramenta(const std::string& id) const;
+    QChartView* Grafico() const { return vista_; }
+    QToolBar* Barra() const { return barra_; }
+    void CliqueFerramenta(const std::string& id);
+    // The chart as an image and as a PDF page.
+    bool GravaImagem(const QString& caminho);
+    bool GravaPdf(const QString& caminho);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Redesenha();
+    void AtualizaFerramentas();
+    void Imprime();
+
+    Sessao& s_;
+    ModeloGraficoMotor motor_;
+    QToolBar* barra_ = nullptr;
+    QChartView* vista_ = nullptr;
+    QMenu* popup_ = nullptr;
+    std::map<std::string, QAction*> acoes_;
+    bool mostrada_ = false;
+};
+
+// The properties dialog ("Propriedades Gráficas"), modal over the chart window.
+class frmGrafico : public QDialog {
+    Q_OBJECT
+public:
+    frmGrafico(ModeloGraficoMotor& janela, QWidget* pai = nullptr);
+    PropriedadesGrafico& Propriedades() { return *dados_; }
+    QTableWidget* Grade() const { return grade_; }
+    void Aplicar();
+    void Ok();
+    void Fechar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void MostraGrade();
+    void MostraAngulos();
+    void LeGrade();
+
+    ModeloGraficoMotor& janela_;
+    std::unique_ptr<PropriedadesGrafico> dados_;
+    QButtonGroup* tipos_ = nullptr;
+    QButtonGroup* valores_ = nullptr;
+    QButtonGroup* angulos_ = nullptr;
+    QSlider* sliders_[2] = {nullptr, nullptr};
+    QLabel* rotulos_[4] = {nullptr, nullptr, nullptr, nullptr};
+    QWidget* frameAngulo_ = nullptr;
+    QTableWidget* grade_ = nullptr;
+    bool preenchendo_ = false;
+    bool encerrado_ = false;
+};
+
+// Shows the dialog modally.
+void MostraFrmGrafico(ModeloGraficoMotor& janela, QWidget* pai);
+
+}  // namespace ledra::ui

@@ -1,0 +1,269 @@
+// The chart model: the packed definition, the chart file, the charted values, the properties
+// dialog's accounts and the window's close question.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+
+#include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "models/ModeloGrafico.h"
+#include "models/Modelos.h"
+#include "platform/Progresso.h"
+#include "platform/db/Db.h"
+#include "shell/ConfiguraPagina.h"
+#include "support/EmpresaAbertaTeste.h"
+
+namespace ledra {
+namespace {
+
+namespace campos = db::campos;
+using db::Valor;
+
+class DialogoFixo : public DialogoArquivo {
+public:
+    std::vector<std::string> respostas;
+    std::string Mostra(const PedidoArquivo& p) override {
+        if (respostas.empty()) return {};
+        std::string r = respostas.front();
+        respostas.erase(respostas.begin());
+        return r;
+    }
+};
+
+class ModeloGraficoTeste : public teste::EmpresaAbertaTeste {
+protected:
+    void SetUp() override {
+        EmpresaAbertaTeste::SetUp();
+        sessao->BarraProgresso = &progresso;
+        sessao->Dialogo = &dialogo;
+        Esvazia(Plano());
+        IncluiConta(1, "00010", "1", "ATIVO", "S");
+        IncluiConta(2, "00011", "1.1", "CAIXA", "A");
+        IncluiConta(3, "00012", "1.2", "BANCOS", "A");
+        IncluiConta(4, "00013", "1.3", "NEGATIVA", "A");
+        IncluiConta(5, "00014", "1.4", "ZERADA", "A");
+        DefineConta(2, campos::Plano::SaldoInicial, 10);
+        DefineConta(2, db::PosicaoMesPlano(1, db::ColunaMes::Debito), 2.5);
+        DefineConta(2, db::PosicaoMesPlano(2, db::ColunaMes::Debito), 3.5);
+        DefineConta(3, campos::Plano::SaldoInicial, 5);
+        DefineConta(4, db::PosicaoMesPlano(1, db::ColunaMes::Credito), 3);  // a nature "D" account: balance -3
+    }
+    void DefineConta(long codigo, int campo, double v) {
+        Plano().Index("PrimaryKey");
+        Plano().Seek("=", {Valor(codigo)});
+        Plano().Edit();
+        Plano().Define(campo, Valor(v));
+        Plano().Update();
+    }
+    ProgressoRoteiro progresso;
+    DialogoFixo dialogo;
+};
+
+TEST_F(ModeloGraficoTeste, DefinicaoEmpacotadaComVirgulaEmQualquerLocalidade) {
+    TipoConfiguracaoPagina c;
+    PadraoNovoGrafico(c);
+    c.QuantidadeContas = 1;
+    const std::string esperado = std::string("000003603001011") + "02,0002,0001,5001,50";
+    EXPECT_EQ(EmpacotaDefinicao(c), esperado);
+    for (const char* local : {"en_US.UTF-8", "de_DE.UTF-8", "pt_BR.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, local)) continue;
+        EXPECT_EQ(EmpacotaDefinicao(c), esperado) << local;
+    }
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(EmpacotaDefinicao(c).size(), kTamanhoDefinicaoGrafico);
+
+    c.MargemEsquerda = -1.5;  // a margin the format cannot hold packs as 0
+    EXPECT_EQ(EmpacotaDefinicao(c).substr(30), "00,00");
+    EXPECT_EQ(EmpacotaDefinicao(c).size(), kTamanhoDefinicaoGrafico);
+
+    TipoConfiguracaoPagina lido;
+    DesempacotaDefinicao("211218456012100" "01,2503,0000,5010,75", lido);
+    EXPECT_EQ(lido.Escala, 2);
+    EXPECT_EQ(lido.ValoresGrafico, 1);
+    EXPECT_EQ(lido.TipoGrafico, 18);
+    EXPECT_EQ(lido.RotacaoGrafico, 45);
+    EXPECT_EQ(lido.QuantidadeContas, 10);  // "12" clamped
+    EXPECT_TRUE(lido.LeiauteImpressao);
+    EXPECT_FALSE(lido.CentrarVertical);
+    EXPECT_DOUBLE_EQ(lido.MargemInferior, 1.25);
+    EXPECT_DOUBLE_EQ(lido.MargemSuperior, 3);
+    EXPECT_DOUBLE_EQ(lido.MargemDireita, 0.5);
+    EXPECT_DOUBLE_EQ(lido.MargemEsquerda, 10.75);
+}
+
+TEST_F(ModeloGraficoTeste, ValoresArredondadosAoParEIniComSaldoInicial) {
+    ASSERT_TRUE(LocalizaConta(*sessao, Valor("1.1"), 1, true));
+    const auto v = ValoresContaGrafico(*sessao, 1);
+    EXPECT_EQ(v[0], 10);  // opening balance, whatever the value kind
+    EXPECT_EQ(v[1], 2);
+    EXPECT_EQ(v[2], 4);
+}
+
+TEST_F(ModeloGraficoTeste, NovoModeloComAPrimeiraConta) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    const TipoConfiguracaoPagina& c = sessao->ConfiguracaoPagina;
+    EXPECT_EQ(c.TipoGrafico, 3);
+    EXPECT_EQ(c.QuantidadeContas, 1);
+    EXPECT_EQ(c.ContasGrafico[1][1], "1");
+    EXPECT_EQ(janela.Grafico.Titulo, "Saldo");
+    EXPECT_EQ(janela.Legenda(), "Modelo Gráfico - [Padrão Bruvi]");
+    EXPECT_FALSE(janela.SelecaoHabilitada);
+    EXPECT_TRUE(std::filesystem::exists(sessao->PastaDados / "Basico" / "Grafico.Cht"));
+}
+
+TEST_F(ModeloGraficoTeste, ArquivoGuardaDefinicaoEContasEDeixaAsColunasAlinhadas) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    PropriedadesGrafico d(janela);
+    d.EditaCelula(1, 1, "1.1");
+    d.EditaCelula(1, 2, "Caixa");
+    d.EditaCelula(2, 1, "9.9");  // unknown: dropped like an account without values
+    d.EditaCelula(2, 2, "Nada");
+    d.EditaCelula(3, 1, "1.2");
+    d.EditaCelula(3, 2, "Bancos");
+    d.Ok();
+    TipoConfiguracaoPagina& c = sessao->ConfiguracaoPagina;
+    ASSERT_EQ(c.QuantidadeContas, 2);
+    ASSERT_EQ(janela.Grafico.Colunas.size(), 2u);
+    EXPECT_EQ(janela.Grafico.Colunas[0].Rotulo, "Caixa");
+    EXPECT_EQ(janela.Grafico.Colunas[1].Rotulo, "Bancos");
+    EXPECT_EQ(c.ContasGrafico[2][1], "1.2");
+    EXPECT_TRUE(janela.Alterou);
+
+    const std::string arquivo = (raiz.Base() / "Vendas.txt").string();
+    dialogo.respostas = {arquivo};
+    ASSERT_TRUE(janela.AbreSalvaGrafico(false));
+    const std::string salvo = (raiz.Base() / "Vendas.Cht").string();
+    EXPECT_EQ(janela.ModeloAtual, salvo);
+    EXPECT_FALSE(janela.Alterou);
+    const DadosGrafico noArquivo = LeArquivoGrafico(salvo);
+    EXPECT_EQ(noArquivo.Rodape.size(), kTamanhoDefinicaoGrafico);
+    EXPECT_EQ(noArquivo.Colunas[0].Rotulo, "1.1\xC2\xA3" "Caixa");
+    EXPECT_TRUE(janela.Grafico.Rodape.empty());
+    EXPECT_EQ(janela.Grafico.Colunas[0].Rotulo, "Caixa");
+
+    // a model of five accounts, then the file of two: two slots
+    c.QuantidadeContas = 5;
+    for (int k = 1; k <= 5; ++k) c.ContasGrafico[static_cast<size_t>(k)][1] = "x";
+    DefineConta(2, campos::Plano::SaldoInicial, 999);
+    dialogo.respostas = {salvo};
+    ASSERT_TRUE(janela.AbreSalvaGrafico(true));
+    EXPECT_EQ(c.QuantidadeContas, 2);
+    EXPECT_EQ(c.ContasGrafico[3][1], "");
+    EXPECT_EQ(janela.Grafico.Colunas[0].Valores[0], 10);  // the file's values, not today's
+}
+
+TEST_F(ModeloGraficoTeste, ArquivoSemDefinicaoOuDanificado) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    const std::filesystem::path sem = raiz.Base() / "Sem.Cht";
+    GravaArquivoGrafico(GraficoInterno(), sem);
+    dialogo.respostas = {sem.string()};
+    EXPECT_TRUE(janela.AbreSalvaGrafico(true));
+    EXPECT_EQ(Mensagens(), std::vector<int>{77});
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "Gráfico");
+
+    mensagens.Limpa();
+    const std::filesystem::path ruim = raiz.Base() / "Ruim.Cht";
+    teste::RaizTemporaria::GravaBytes(ruim, "{\"formato\": \"Ledra.Grafico\", \"colunas\": 7}");
+    dialogo.respostas = {ruim.string()};
+    EXPECT_FALSE(janela.AbreSalvaGrafico(true));
+    EXPECT_EQ(Mensagens(), std::vector<int>{5100});
+
+    // a column without its marking has no slot and goes
+    DadosGrafico g = GraficoInterno();
+    g.Colunas = {{"1.1\xC2\xA3" "Caixa", {}}, {"sem marca", {}}, {"1.2\xC2\xA3" "Bancos", {}}};
+    g.Rodape = "000003603003011" "02,0002,0001,5001,50";
+    const std::filesystem::path editado = raiz.Base() / "Editado.Cht";
+    GravaArquivoGrafico(g, editado);
+    mensagens.Limpa();
+    dialogo.respostas = {editado.string()};
+    ASSERT_TRUE(janela.AbreSalvaGrafico(true));
+    EXPECT_EQ(sessao->ConfiguracaoPagina.QuantidadeContas, 2);
+    ASSERT_EQ(janela.Grafico.Colunas.size(), 2u);
+    EXPECT_EQ(janela.Grafico.Colunas[1].Rotulo, "Bancos");
+    EXPECT_EQ(sessao->ConfiguracaoPagina.ContasGrafico[2][1], "1.2");
+}
+
+TEST_F(ModeloGraficoTeste, AplicarDescartaSoContasZeradas) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    PropriedadesGrafico d(janela);
+    d.Grade = {};
+    d.EditaCelula(2, 1, "1.3");  // negative: keeps its column
+    d.EditaCelula(2, 2, "Negativa");
+    d.EditaCelula(5, 1, "1.4");  // all zero: dropped
+    d.EditaCelula(9, 1, "1.2");
+    d.Aplicar();
+    ASSERT_EQ(janela.Grafico.Colunas.size(), 2u);
+    EXPECT_EQ(janela.Grafico.Colunas[0].Rotulo, "Negativa");
+    EXPECT_EQ(janela.Grafico.Colunas[0].Valores[1], -3);
+    EXPECT_EQ(d.Grade[1][0], "1.3");
+    EXPECT_EQ(d.Grade[2][0], "1.2");
+    EXPECT_EQ(d.Grade[3][0], "");
+
+    // nothing left: 1255, the first account with a positive opening balance, "3D Barra"
+    d.Grade = {};
+    d.EditaCelula(1, 1, "1.4");
+    d.Aplicar();
+    EXPECT_EQ(Mensagens(), std::vector<int>{1255});
+    EXPECT_EQ(d.Grade[1][0], "1.1");
+    EXPECT_EQ(d.Trabalho.TipoGrafico, 0);
+    EXPECT_EQ(d.Trabalho.QuantidadeContas, 1);
+    EXPECT_EQ(d.Trabalho.ContasGrafico[1][1], "1.1");
+
+    // a close that does not store puts the chart back
+    d.Fecha();
+    EXPECT_EQ(janela.Grafico.Colunas.size(), 1u);
+    EXPECT_EQ(janela.Grafico.Colunas[0].Rotulo, "ATIVO");
+}
+
+TEST_F(ModeloGraficoTeste, InserirParaNaLinha10EOkSemMudancaNaoGuarda) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    PropriedadesGrafico d(janela);
+    EXPECT_FALSE(d.AngulosHabilitados());
+    d.Ok();
+    EXPECT_FALSE(janela.Alterou);
+    d.Insere(9, {"ADNN00000200011" "1.1               " "CAIXA", "ADNN00000300012" "1.2               " "BANCOS",
+                 "ADNN00000400013" "1.3               " "NEGATIVA"});
+    EXPECT_EQ(d.Grade[9][0], "1.1");
+    EXPECT_EQ(d.Grade[10][1], "BANCOS");
+    d.EscolheTipo(0);
+    EXPECT_TRUE(d.AngulosHabilitados());
+    d.EscolheTipo(15);
+    EXPECT_FALSE(d.AngulosHabilitados());
+}
+
+TEST_F(ModeloGraficoTeste, FecharComAlteracoesPergunta49) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    janela.Acesso = 1;
+    janela.Alterou = true;
+    mensagens.respostas = {RespostaCancelar};
+    EXPECT_FALSE(janela.PedeFechamento());
+    mensagens.respostas = {RespostaNao};
+    EXPECT_TRUE(janela.PedeFechamento());
+    mensagens.respostas = {RespostaSim};  // Yes, then the save dialog is cancelled: the window stays
+    EXPECT_FALSE(janela.PedeFechamento());
+    EXPECT_EQ(Mensagens(), (std::vector<int>{49, 49, 49}));
+    janela.Acesso = 2;
+    EXPECT_TRUE(janela.PedeFechamento());
+}
+
+TEST_F(ModeloGraficoTeste, NomesRecusadosEAceitos) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    dialogo.respostas = {(raiz.Base() / "Padrao Bruvi.Cht").string()};
+    EXPECT_FALSE(janela.AbreSalvaGrafico(false));
+    EXPECT_EQ(Mensagens(), std::vector<int>{70});
+    dialogo.respostas = {(raiz.Base() / "Padrão Bruvi.Cht").string()};
+    EXPECT_TRUE(janela.AbreSalvaGrafico(false));
+    EXPECT_EQ(NomeGravacaoModelo("Vendas.xlsx", "Cht", false), "Vendas.Cht");
+}
+
+}  // namespace
+}  // namespace ledra

@@ -1,0 +1,272 @@
+// The user's model windows driven as a person would: the print list, the column model and the
+// statement model are created, run, saved, emptied and reopened; the chart window draws, renders
+// to PNG and PDF, takes a new chart type in its properties dialog, saves, and asks before closing
+// with unsaved changes.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
+#include "models/Parametros.h"
+#include "models/ui/JanelasModelo.h"
+#include "models/ui/ModeloGrafico.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/JanelaProgresso.h"
+#include "platform/workbook/ui/ProgressoQt.h"
+#include "reports/ui/JanelaRelatorio.h"
+#include "reports/ui/prnOpcionais.h"
+#include "support/RaizTemporaria.h"
+#include "support/SessaoDemoTeste.h"
+
+using namespace ledra;
+using namespace ledra::ui;
+
+namespace {
+
+class DialogoRoteiro : public DialogoArquivo {
+public:
+    std::vector<std::string> respostas;
+    std::string Mostra(const PedidoArquivo& p) override {
+        if (respostas.empty()) return {};
+        std::string r = respostas.front();
+        respostas.erase(respostas.begin());
+        (void)p;
+        return r;
+    }
+};
+
+// Confirms the parameters dialog when it opens.
+void ExecutaParametros() {
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<prnOpcionais*>(QApplication::activeModalWidget());
+        if (!d) {
+            ExecutaParametros();
+            return;
+        }
+        QTest::mouseClick(d->Executar(), Qt::LeftButton);
+    });
+}
+
+void Digita(JanelaRelatorio& j, int linha, int coluna, const QString& texto) {
+    j.Grade()->SetActiveCell(linha, coluna);
+    j.Grade()->ShowActiveCell();
+    QTest::keyClicks(j.Grade()->Visao(), texto.left(1));
+    QLineEdit* editor = j.Grade()->EditorAtivo();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, texto.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+std::unique_ptr<JanelaRelatorio> Mostra(QWidget* w) {
+    std::unique_ptr<JanelaRelatorio> j(static_cast<JanelaRelatorio*>(w));
+    j->show();
+    QApplication::processEvents();
+    return j;
+}
+
+}  // namespace
+
+class TesteModelosUsuario : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<teste::SessaoDemo> demo;
+    std::unique_ptr<ProgressoQt> progresso;
+    DialogoRoteiro dialogo;
+    QTemporaryDir pasta;
+
+    Sessao& S() { return demo->S(); }
+    std::string Arquivo(const char* nome) { return pasta.filePath(QString::fromUtf8(nome)).toStdString(); }
+    // The first analytic account of the chart: reduced code and number.
+    std::pair<std::string, std::string> PrimeiraAnalitica() {
+        db::Tabela& p = *S().Fonte.TabPlano;
+        p.Index("Conta");
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext())
+            if (p.Campo(db::campos::Plano::Tipo).ComoTexto() == "A")
+                return {p.Campo(db::campos::Plano::Reduzido).ComoTexto(), p.Campo(db::campos::Plano::Conta).ComoTexto()};
+        return {};
+    }
+
+private slots:
+    void init() {
+        demo = std::make_unique<teste::SessaoDemo>(3, 20);
+        progresso = std::make_unique<ProgressoQt>(nullptr);
+        S().BarraProgresso = progresso.get();
+        S().Dialogo = &dialogo;
+        dialogo.respostas.clear();
+    }
+    void cleanup() {
+        S().BarraProgresso = nullptr;
+        progresso.reset();
+        demo.reset();
+    }
+
+    void ListaCriaRodaSalvaEReabre() {
+        auto j = Mostra(CriaModeloLista(S(), nullptr));
+        QVERIFY(j->windowTitle().endsWith(QStringLiteral("(Plano de Contas)")));
+        const auto [reduzido, conta] = PrimeiraAnalitica();
+        QVERIFY(!reduzido.empty());
+        Digita(*j, 1, 1, QString::fromStdString(reduzido));
+        planilha::Pasta& g = j->Modelo().Grade();
+        QCOMPARE(g.TextSRC(1, 1, 1), reduzido);
+        QVERIFY(j->Modelo().ModeloAlterado);
+
+        j->Ferramenta("ID_03")->trigger();
+        QVERIFY(j->Modelo().RelatorioGerado);
+        QCOMPARE(g.TextSRC(2, 1, 1), reduzido);
+        QCOMPARE(j->Modelo().PlanilhaAtual, 2);
+
+        dialogo.respostas = {Arquivo("lista.txt")};
+        j->Ferramenta("ID_17")->trigger();
+        const std::string texto = teste::RaizTemporaria::LeBytes(Arquivo("lista.txt"));
+        QCOMPARE(texto, "[PLANO]\r\n" + reduzido + "\r\n");
+
+        dialogo.respostas = {Arquivo("lista.Lst")};
+        j->Ferramenta("ID_17")->trigger();
+        QVERIFY(QFile::exists(QString::fromStdString(Arquivo("lista.Lst"))));
+        demo->mensagens.respostas = {RespostaSim};
+        j->Ferramenta("ID_01")->trigger();
+        QCOMPARE(g.TextSRC(1, 1, 1), std::string());
+        dialogo.respostas = {Arquivo("lista.Lst")};
+        j->Ferramenta("ID_15")->trigger();
+        QCOMPARE(j->Modelo().Grade().TextSRC(1, 1, 1), reduzido);
+        QVERIFY(j->windowTitle().contains(QStringLiteral("lista.Lst")));
+    }
+
+    void ColunaCriaRodaSalvaEReabre() {
+        auto j = Mostra(CriaModeloColuna(S(), nullptr));
+        planilha::Pasta& g = j->Modelo().Grade();
+        QCOMPARE(g.RowText(2), std::string("Código"));
+        Digita(*j, 1, 1, QStringLiteral("Reduzido"));
+        Digita(*j, 2, 1, QStringLiteral("{P002}"));
+        Digita(*j, 2, 2, QStringLiteral("{P011}"));
+        Digita(*j, 3, 2, QStringLiteral("sempre"));
+        QCOMPARE(g.TextSRC(1, 3, 2), std::string("Sim"));
+
+        ExecutaParametros();
+        j->Ferramenta("ID_03")->trigger();
+        QCOMPARE(LeCarimbo(g).Gerado, std::string("Sim"));
+        QCOMPARE(j->Modelo().PlanilhaAtual, 2);
+        QCOMPARE(g.TextSRC(2, 1, 1), std::string("Reduzido"));
+        QVERIFY(!g.TextSRC(2, 2, 1).empty());
+        const int ultima = g.MaxRowS(2);
+        QVERIFY(g.FormulaLocalSRC(2, ultima, 2).rfind("SOMA(B2:B", 0) == 0);
+
+        dialogo.respostas = {Arquivo("coluna.Col")};
+        j->Ferramenta("ID_17")->trigger();
+        demo->mensagens.respostas = {RespostaSim};
+        j->Ferramenta("ID_01")->trigger();
+        QCOMPARE(j->Modelo().Grade().TextSRC(1, 2, 1), std::string());
+        dialogo.respostas = {Arquivo("coluna.Col")};
+        j->Ferramenta("ID_15")->trigger();
+        QCOMPARE(j->Modelo().Grade().TextSRC(1, 2, 1), std::string("{P002}"));
+    }
+
+    void DemonstrativoMontaGeraSalvaEReabre() {
+        auto j = Mostra(CriaModeloDemonstra(S(), nullptr));
+        planilha::Pasta& g = j->Modelo().Grade();
+        QCOMPARE(g.MaxRowS(1), 3);
+        QVERIFY(!j->Ferramenta("ID_02")->isEnabled());
+        QVERIFY(j->Ferramenta("ID_26")->isEnabled());
+        j->BotaoPlanilha(2)->setEnabled(true);
+        QTest::mouseClick(j->BotaoPlanilha(2), Qt::LeftButton);
+        QCOMPARE(j->Modelo().PlanilhaAtual, 1);  // a pre-structure has no report to show
+
+        ExecutaParametros();
+        j->Ferramenta("ID_03")->trigger();
+        const int linhas = g.MaxRowS(1);
+        QVERIFY(linhas > 3);
+        QVERIFY(j->Ferramenta("ID_02")->isEnabled());
+        const std::string conta = g.TextSRC(1, 2, 5);
+        QVERIFY(!conta.empty());
+        Digita(*j, 2, 8, QStringLiteral("{P011}"));
+
+        ExecutaParametros();
+        j->Ferramenta("ID_03")->trigger();
+        QCOMPARE(LeCarimbo(g).Gerado, std::string("Sim"));
+        QCOMPARE(g.MaxRowS(2), linhas + 1);
+        QCOMPARE(g.TipoSRC(2, 2, 8), planilha::TipoCelula::Numero);
+        QCOMPARE(j->Modelo().PlanilhaAtual, 2);
+
+        dialogo.respostas = {Arquivo("demonstra.Dtt")};
+        j->Ferramenta("ID_17")->trigger();
+        demo->mensagens.respostas = {RespostaSim};
+        j->Ferramenta("ID_01")->trigger();
+        QCOMPARE(j->Modelo().Grade().MaxRowS(1), 3);
+        dialogo.respostas = {Arquivo("demonstra.Dtt")};
+        j->Ferramenta("ID_15")->trigger();
+        QCOMPARE(j->Modelo().Grade().TextSRC(1, 2, 5), conta);
+    }
+
+    void GraficoDesenhaSalvaEPerguntaAoFechar() {
+        auto* w = static_cast<ModeloGrafico*>(ModeloGrafico::Cria(S(), nullptr));
+        QVERIFY(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        std::unique_ptr<ModeloGrafico> j(w);
+        j->resize(640, 480);
+        j->show();
+        QApplication::processEvents();
+        QCOMPARE(j->windowTitle(), QStringLiteral("Modelo Gráfico - [Padrão Bruvi]"));
+        QCOMPARE(S().ConfiguracaoPagina.TipoGrafico, int16_t(3));
+        QVERIFY(!j->Ferramenta("ID_Seleção")->isEnabled());
+
+        const QString png = pasta.filePath("grafico.png");
+        const QString pdf = pasta.filePath("grafico.pdf");
+        QVERIFY(j->GravaImagem(png));
+        QVERIFY(j->GravaPdf(pdf));
+        QVERIFY(QFileInfo(png).size() > 0);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+
+        // the properties dialog: "3D Barra" enables the angles, OK stores and marks the change
+        bool viuAngulos = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmGrafico*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            auto* barra3d = d->findChild<QRadioButton*>("optGrafico_0");
+            QTest::mouseClick(barra3d, Qt::LeftButton);
+            viuAngulos = d->findChild<QWidget*>("frmAngulo")->isEnabled();
+            QTest::mouseClick(d->findChild<QAbstractButton*>("ssOk"), Qt::LeftButton);
+        });
+        j->Ferramenta("ID_03")->trigger();
+        QVERIFY(viuAngulos);
+        QCOMPARE(S().ConfiguracaoPagina.TipoGrafico, int16_t(0));
+        QVERIFY(j->Motor().Alterou);
+        QVERIFY(j->GravaImagem(png));
+
+        // closing with unsaved changes asks 49; Cancel keeps the window
+        demo->mensagens.Limpa();
+        demo->mensagens.respostas = {RespostaCancelar};
+        QVERIFY(!j->close());
+        QVERIFY(j->isVisible());
+        QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{49});
+
+        dialogo.respostas = {Arquivo("grafico.Cht")};
+        j->Ferramenta("ID_17")->trigger();
+        QVERIFY(!j->Motor().Alterou);
+        QVERIFY(j->windowTitle().endsWith(QStringLiteral("grafico.Cht]")));
+        j->Ferramenta("ID_01")->trigger();
+        QCOMPARE(S().ConfiguracaoPagina.TipoGrafico, int16_t(3));
+        dialogo.respostas = {Arquivo("grafico.Cht")};
+        j->Ferramenta("ID_15")->trigger();
+        QCOMPARE(S().ConfiguracaoPagina.TipoGrafico, int16_t(0));
+        QVERIFY(j->close());
+    }
+};
+
+QTEST_MAIN(TesteModelosUsuario)
+#include "modelos_usuario_test.moc"

@@ -13,6 +13,7 @@
 #include "data/Localiza.h"
 #include "data/Moedas.h"
 #include "data/RelatorioErros.h"
+#include "data/TravaEscrita.h"
 #include "periodic/Periodicos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -485,6 +486,8 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
         apoio::Registra(s, apoio::NumeroErro(e), "");
         return r;
     }
+    const TravaEscrita trava = TomaTravaEscrita(s);
+    if (!trava) return r;
     if (!AbreFonteExclusiva(s)) return r;
     Execucao x{s, p};
     x.m = s.MesAtual;

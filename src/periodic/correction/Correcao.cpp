@@ -13,6 +13,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "periodic/Apuracao.h"
 #include "periodic/LancamentoGerado.h"
@@ -354,6 +355,8 @@ bool GeraCorrecao(Sessao& s, const ParametrosCorrecao& p) {
 
 bool ExecutaCorrecao(Sessao& s, ParametrosCorrecao& p, int aba) {
     if (!ValidaCorrecao(s, p, aba)) return false;
+    const TravaEscrita trava = TomaTravaEscrita(s);
+    if (!trava) return false;
     if (!AbreFonteExclusiva(s)) return false;
     bool ok = false;
     if (aba == AbaGeracao) {
@@ -493,6 +496,8 @@ bool ConverteSaldos(Sessao& s, const ParametrosDivisor& p) {
 
 bool ExecutaDivisor(Sessao& s, ParametrosDivisor& p, int aba) {
     if (!ValidaDivisor(s, p, aba)) return false;
+    const TravaEscrita trava = TomaTravaEscrita(s);
+    if (!trava) return false;
     if (!AbreFonteExclusiva(s)) return false;
     bool ok = false;
     if (aba == AbaGeracao) {

@@ -13,6 +13,7 @@
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
+#include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "entries/TotaisLote.h"
 #include "periodic/LancamentoGerado.h"
@@ -233,6 +234,9 @@ ResultadoLancamentoProvisao LancaProvisao(Sessao& s, ModeloProvisao& m, const Ta
     if (LocalizaLancamento(s, 4, 0, s.MesAtual, 0, kLoteProvisao, true) &&
         apoio::Mostra(s, kMensagemLoteProvisaoComLancamentos) != 6)
         return r;
+    // The company's writer lock for the whole run, then the company alone.
+    const TravaEscrita trava = TomaTravaEscrita(s);
+    if (!trava) return r;
     AberturaExclusiva exclusiva(s);
     if (!exclusiva.Ok()) return r;
     Verificacao v{s};
@@ -295,6 +299,8 @@ bool RemoveProvisao(Sessao& s) {
         if (apoio::Mostra(s, 1187) != 6) return false;
         ResultadoRemocaoLote r;
         {
+            const TravaEscrita trava = TomaTravaEscrita(s);
+            if (!trava) return false;
             AberturaExclusiva exclusiva(s);
             if (!exclusiva.Ok()) return false;
             r = RemoveLoteGerado(s, s.MesAtual, kLoteProvisao);

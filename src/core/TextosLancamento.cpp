@@ -93,9 +93,14 @@ void HistoricoLancamento(Sessao& sessao, std::string& texto, int lado) {
     const bool debito = lado == 1;
     const std::string linha1 = TiraEspacos(Campo(sessao, debito ? lan::HstDebi1 : lan::HstCred1).ComoTexto());
     const std::string linha2 = TiraEspacos(Campo(sessao, debito ? lan::HstDebi2 : lan::HstCred2).ComoTexto());
-    texto = linha1;
-    if (!linha1.empty() && !linha2.empty()) texto += "\r\n";
-    texto += linha2;
+    texto = JuntaHistorico(linha1, linha2);
+}
+
+std::string JuntaHistorico(std::string_view linha1, std::string_view linha2) {
+    std::string a = TiraEspacos(linha1);
+    const std::string b = TiraEspacos(linha2);
+    if (!a.empty() && !b.empty()) a += "\r\n";
+    return a + b;
 }
 
 }  // namespace ledra

@@ -8,6 +8,7 @@
 // "000000", "000", or 0 (for a date, the day of serial 0, 30/12/1899).
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace ledra {
 
@@ -29,5 +30,7 @@ void LoteLancamento(Sessao& sessao, long& valor);
 // The two history lines of side 1 (debit) or 2 (credit), each trimmed, joined by CR LF when both
 // hold text. Catches nothing: a missing current row or a line without value raises db::ErroBanco.
 void HistoricoLancamento(Sessao& sessao, std::string& texto, int lado);
+// The same joining rule for two history lines already read.
+std::string JuntaHistorico(std::string_view linha1, std::string_view linha2);
 
 }  // namespace ledra

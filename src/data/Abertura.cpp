@@ -252,6 +252,42 @@ bool ReabreFonte(Sessao& s) {
     return aberta;
 }
 
+bool AbreDestinoMoeda(Sessao& s, int moeda, bool exclusivo) {
+    FechaDestino(s);
+    const fs::path pasta = PastaEmpresa(s, s.FonteAtual);
+    ConjuntoFonte& d = s.Destino;
+    try {
+        d.BancoPlano = AbreBancoSessao(s, ResolveCaminho(pasta, NomeBancoAno("P_", moeda, s.AnoAtual)), exclusivo);
+        AbreTabelas(d, d.BancoPlano, kTabelasPlano);
+        d.BancoLancamentos =
+            AbreBancoSessao(s, ResolveCaminho(pasta, NomeBancoAno("L_", moeda, s.AnoAtual)), exclusivo);
+        AbreTabelas(d, d.BancoLancamentos, kTabelasLancamentos);
+        return true;
+    } catch (const FalhaAbertura& falha) {
+        FechaDestino(s);
+        if (falha.emUsoExclusivo) {
+            try {
+                apoio::Mostra(s, 216);
+            } catch (...) {
+            }
+            return false;
+        }
+        return TrataFalha(s, &falha, nullptr);
+    } catch (const std::exception& e) {
+        FechaDestino(s);
+        return TrataFalha(s, nullptr, &e);
+    }
+}
+
+void FechaDestino(Sessao& s) {
+    FechaBancoSessao(s.Destino.BancoPlano);
+    FechaBancoSessao(s.Destino.BancoLancamentos);
+    s.Destino.BancoPlano.reset();
+    s.Destino.BancoLancamentos.reset();
+    for (const auto& t : kTabelasPlano) (s.Destino.*(t.recordset)).reset();
+    for (const auto& t : kTabelasLancamentos) (s.Destino.*(t.recordset)).reset();
+}
+
 bool AbreFonteExclusiva(Sessao& s) {
     const bool aberta = AbreFonte(s, true);
     if (!aberta) {

@@ -46,6 +46,15 @@ bool ReabreFonte(Sessao& sessao);
 // company open: message 216, the set is opened shared again and the answer is no.
 bool AbreFonteExclusiva(Sessao& sessao);
 
+// The destination set of another currency slot of the active company and year: its chart and
+// journal databases ("P_" and "L_") opened into `Sessao::Destino`, a missing file or table created
+// from the catalogue (without default rows). Message 216 when another session holds one of them,
+// 21 with the path (22 with a table's name) when it cannot be opened otherwise; then nothing stays
+// open. Open it before a transaction that uses it begins, and close it after that transaction
+// ends: the connection keeps a file that an open transaction used attached until it ends.
+bool AbreDestinoMoeda(Sessao& sessao, int moeda, bool exclusivo);
+void FechaDestino(Sessao& sessao);
+
 // Ends the program: closes the files the program writes (the error report) and flushes what is
 // buffered, puts the mouse pointer back, deletes "EmUso.Txt" from the program folder when
 // `apagaEmUso` (the start-up accepted it as this user's own), and ends through the session's

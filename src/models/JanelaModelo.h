@@ -79,6 +79,9 @@ public:
     // The header of the list file a text save writes ("[PLANO]", "[LOTES]", "[CENTROS]"); empty
     // for the plain text file of every window but the list model.
     std::string CabecalhoLista;
+    // Writes the report as a text file in place of the framework's writer (the export window,
+    // whose file holds more lines than its pages show); offered for names ending in ".txt".
+    std::function<bool(const std::string& caminho)> GravaTexto;
 
     // ---- the window variables of every report and model window
     int NivelAcesso = 0;            // 1 full use, 2 consultation

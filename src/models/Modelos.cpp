@@ -273,6 +273,8 @@ bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool plan
             ExportaPlanilhaExcel(janela, caminho);
         } else if (TerminaCom(caminho, ".pdf") && janela.ExportaPdf) {
             if (!janela.ExportaPdf(caminho)) throw std::runtime_error("PDF não gravado");
+        } else if (TerminaCom(caminho, ".txt") && janela.GravaTexto) {
+            if (!janela.GravaTexto(ResolveCaminho(caminho).string())) throw std::runtime_error("texto não gravado");
         } else if (TerminaCom(caminho, ".txt")) {
             planilha::GravaModeloTexto(grade, ResolveCaminho(caminho), janela.CabecalhoLista);
         } else {

@@ -106,6 +106,22 @@ ResultadoRemocaoLote RemoveLoteGerado(Sessao& s, int mes, int lote, const std::f
     return r;
 }
 
+bool ExecutaRemocaoLoteGerado(Sessao& s, int lote) {
+    AbreProgresso(s, 0, "Analisando informações...");
+    const ResultadoRemocaoLote r = RemoveLoteGerado(s, s.MesAtual, lote, [&s](long feitos, long total) {
+        AtualizaProgresso(s, total > 0 ? static_cast<double>(feitos) * 100.0 / static_cast<double>(total) : 0,
+                          "Lançamento: " + std::to_string(feitos) + "...");
+    });
+    if (r.ok) AtualizaProgresso(s, 100, "Fim do processo....");
+    FechaProgresso(s);
+    if (!r.ok) {
+        MostraFalhaExecucao(s, r.falha);
+        return false;
+    }
+    apoio::Mostra(s, 1216, r.removidos > 0 ? std::to_string(r.removidos) : std::string("Zero"));
+    return true;
+}
+
 void MostraFalhaExecucao(Sessao& s, const FalhaSaldos& f) {
     if (f.mensagem) {
         apoio::Mostra(s, f.mensagem, f.texto1, f.texto2);

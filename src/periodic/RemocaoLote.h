@@ -39,6 +39,11 @@ ConteudoLote ConteudoLoteMes(Sessao& sessao, int mes, int lote);
 ResultadoRemocaoLote RemoveLoteGerado(Sessao& sessao, int mes, int lote,
                                       const std::function<void(long, long)>& progresso = {});
 
+// The removal as the correction and conversion windows run it: its progress, then message 1216
+// with the number of entries removed ("Zero" for none), or the failure after the rollback. Yes
+// when it committed.
+bool ExecutaRemocaoLoteGerado(Sessao& sessao, int lote);
+
 // Shows the failure of a run that was rolled back: the unit's message (1390 or 1391) with its
 // texts, or any other error to the error reporter.
 void MostraFalhaExecucao(Sessao& sessao, const FalhaSaldos& falha);

@@ -45,11 +45,15 @@ const std::vector<TipoJanelaRelatorio> kTipos = [] {
     inclui(131, "prnCcuGerencial", 9);
     inclui(132, "prnCcuLancamento", 9);
     inclui(141, "prnCcuPrevisao", 2);
+    inclui(100, "ModeloImporta", 0);
+    inclui(159, "ModeloExporta", 0);
     for (auto& t : v) {
         switch (t.id) {
             case 115: t.mascaraCodigos = "-XXX---XX"; break;
             case 117: case 127: t.mascaraCodigos = "--XX---XX"; break;
             case 118: t.mascaraCodigos = "--XX---XX"; t.codigosNaConstrucao = true; break;
+            case 100: t.mascaraCodigos = "X--X--X--"; break;
+            case 159: t.mascaraCodigos = "X--X-----"; break;
             default: break;
         }
         t.gravaEdicaoAoSair = t.id == 111 || t.id == 115 || t.id == 121;
@@ -234,7 +238,8 @@ void ShellRelatorio::CliqueFerramenta(const std::string& id) {
             if (papel >= 0) DevolvePapelImpressao(g, papel, true);
         } else if (id == "ID_15") AbreSalvaModelo(sessao_, janela_, true, true, false);
         else if (id == "ID_16") acoes_.Cola();
-        else if (id == "ID_17") AbreSalvaModelo(sessao_, janela_, false, true, false);
+        else if (id == "ID_17")
+            AbreSalvaModelo(sessao_, janela_, false, true, SalvaTextoDoRelatorio && janela_.PlanilhaAtual == 2);
         else if (id == "ID_18") {
             acoes_.Fecha();
             return;
@@ -263,8 +268,11 @@ void ShellRelatorio::ExecutaRelatorio() {
     } libera{ocupado_};
     ParametrosRelatorio& p = sessao_.ParametrosRelatorio;
     p.Relatorio = tipo_.id;
-    p.Modo = ModoExecucao ? ModoExecucao() : tipo_.modo;
-    if (p.Modo < 1) return;
+    p.Modo = tipo_.modo;
+    if (ModoExecucao) {
+        p.Modo = ModoExecucao();
+        if (p.Modo <= 0) return;
+    }
     if (tipo_.id == 117) {
         try {
             PosicionaFonte(sessao_);
@@ -311,33 +319,23 @@ bool ShellRelatorio::PedeFechamento() {
     return true;
 }
 
-bool ShellRelatorio::InicioEdicao() {
+bool ShellRelatorio::InicioEdicao(std::string* texto) {
     if (Executando() || janela_.NivelAcesso > 1) return true;
     if (janela_.TeclaControle) {
         janela_.TeclaControle = false;
         return true;
     }
+    std::string proprio;
+    if (AoIniciarEdicao && !AoIniciarEdicao(texto ? *texto : proprio)) return true;
     janela_.EmEdicao = true;
     return false;
 }
 
-void ShellRelatorio::FimEdicao() {
+bool ShellRelatorio::FimEdicao(std::string* texto) {
     janela_.ModeloAlterado = true;
     janela_.EmEdicao = false;
-}
-
-bool ShellRelatorio::InicioEdicao(std::string& texto) {
-    if (InicioEdicao()) return true;
-    if (AoIniciarEdicao && AoIniciarEdicao(texto)) {
-        janela_.EmEdicao = false;
-        return true;
-    }
-    return false;
-}
-
-void ShellRelatorio::FimEdicao(std::string& texto) {
-    if (AoTerminarEdicao) AoTerminarEdicao(texto);
-    FimEdicao();
+    std::string proprio;
+    return AoTerminarEdicao && !AoTerminarEdicao(texto ? *texto : proprio);
 }
 
 void ShellRelatorio::CliqueDuplo(long linha, long coluna) {
@@ -385,6 +383,10 @@ void ShellRelatorio::TrocaPlanilha(int n) {
 
 void ShellRelatorio::InsereCodigo() {
     if (!*tipo_.mascaraCodigos || Executando()) return;
+    if (AoInserirCodigo) {
+        AoInserirCodigo();
+        return;
+    }
     const std::string escolhido = acoes_.SelecionaCodigo(tipo_.mascaraCodigos);
     if (escolhido.empty()) return;
     planilha::Pasta& g = janela_.Grade();

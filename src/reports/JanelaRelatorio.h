@@ -54,7 +54,8 @@ struct TipoJanelaRelatorio {
     bool dicaRemoverB = false;         // "&Remover relatório" tip "Remover o relatório do modelo"
     const LeiauteJanelaRelatorio* leiaute = nullptr;  // a model window's own tools (else the reports')
 };
-// The table of the seventeen report windows; null for another id.
+// The table of the seventeen report windows and of the import and export model windows; null for
+// another id.
 const TipoJanelaRelatorio* TipoJanelaRelatorioDe(int id);
 const std::vector<TipoJanelaRelatorio>& TiposJanelaRelatorio();
 
@@ -101,6 +102,17 @@ public:
     // The window's builder: fills the report sheet and sets `linhas` to the last row it passed to
     // FinalizaRelatorio (0 when it did not call it).
     std::function<void(ShellRelatorio& shell, long& linhas)> MontaRelatorio;
+    // Windows whose run kind comes from the model's codes (the import and export models): the
+    // kind, or 0 or less to stop before the parameters. Empty: the table's mode.
+    std::function<int()> ModoExecucao;
+    // Windows with rules for what is typed into their structure: the entry shown by the editor
+    // (false refuses the edit) and the text typed (rewritten; false stores nothing).
+    std::function<bool(std::string& texto)> AoIniciarEdicao;
+    std::function<bool(std::string& texto)> AoTerminarEdicao;
+    // Tool "Códigos" of a window that places the picked codes itself.
+    std::function<void()> AoInserirCodigo;
+    // "Salvar Como" offers a text file while the report sheet is shown.
+    bool SalvaTextoDoRelatorio = false;
 
     Sessao& S() { return sessao_; }
     JanelaModelo& Janela() { return janela_; }
@@ -124,9 +136,11 @@ public:
     bool PedeFechamento();
 
     // ---- grid events
-    // Before an edit opens: true refuses it.
-    bool InicioEdicao();
-    void FimEdicao();
+    // Before an edit opens: true refuses it. `texto`, when given, is the entry the editor shows.
+    bool InicioEdicao(std::string* texto = nullptr);
+    // The edit is stored: `texto`, when given, is the typed text (the window's rules may rewrite
+    // it); true cancels the edit (nothing stored).
+    bool FimEdicao(std::string* texto = nullptr);
     void CancelamentoEdicao();
     void TeclaGrade(int codigo, int shift);
     void MudancaSelecao(long linha, long coluna);
@@ -142,19 +156,12 @@ public:
     // ---- what a model window on this shell does its own way (empty: as the report windows)
     // A tool's action; true when the window took it (the common steps of the click still run).
     std::function<bool(const std::string& id)> FerramentaPropria;
-    // The run's Modo; below 1 the run ends before the parameters.
-    std::function<int()> ModoExecucao;
     // The sheet switch in place of the report windows'.
     std::function<void(int n)> TrocaPlanilhaPropria;
-    // The text shown when an edit opens (true refuses the edit) and the text stored when it ends.
-    std::function<bool(std::string& texto)> AoIniciarEdicao;
-    std::function<void(std::string& texto)> AoTerminarEdicao;
     std::function<void(long linha, long coluna)> DuploClique;
     // After the first activation.
     std::function<void()> DepoisPrimeiraAtivacao;
-    // The same edits with the edit's text.
-    bool InicioEdicao(std::string& texto);
-    void FimEdicao(std::string& texto);
+    // A double click on the grid (nothing while a run is under way).
     void CliqueDuplo(long linha, long coluna);
     AcoesJanelaRelatorio& Acoes() { return acoes_; }
 

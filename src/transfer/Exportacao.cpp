@@ -38,13 +38,6 @@ namespace CP = db::campos::CapaLote;
 constexpr int kMensagemValorLargo = 5188;
 constexpr int kLarguraValorCentro = 14;
 
-std::string Apara(std::string_view t) {
-    size_t a = 0, b = t.size();
-    while (a < b && t[a] == ' ') ++a;
-    while (b > a && t[b - 1] == ' ') --b;
-    return std::string(t.substr(a, b - a));
-}
-
 struct ValorLargo {
     std::string coluna, valor;
 };
@@ -85,7 +78,7 @@ void Exportador::LinhaDados() {
     static const std::string kContas = "P003 L016 L022 R015 R020";
     for (int c = 1; c <= ultima_; ++c) {
         const ColunaExportacao& col = colunas_[static_cast<size_t>(c - 1)];
-        std::string texto = Apara(col.Codigo);
+        std::string texto = TiraEspacos(col.Codigo);
         if (col.Largura < 1 || texto.empty()) continue;
         size_t desde = 0;
         for (size_t p = texto.find('{', desde); p != std::string::npos; p = texto.find('{', desde)) {

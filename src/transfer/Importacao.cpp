@@ -59,13 +59,6 @@ constexpr int kMensagemPercentuais = 5185;
 constexpr int kMensagemContaSuperior = 5186;
 constexpr int kMensagemNadaImportado = 5187;
 
-std::string Apara(std::string_view t) {
-    size_t a = 0, b = t.size();
-    while (a < b && t[a] == ' ') ++a;
-    while (b > a && t[b - 1] == ' ') --b;
-    return std::string(t.substr(a, b - a));
-}
-
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
 bool EmBranco(std::string_view linha) {
@@ -75,7 +68,7 @@ bool EmBranco(std::string_view linha) {
 // A month, day or batch as given in a line.
 enum class Inteiro { Vazio, Numero, Invalido };
 Inteiro LeInteiro(std::string_view bruto, int& valor) {
-    const std::string t = Apara(bruto);
+    const std::string t = TiraEspacos(bruto);
     valor = 0;
     if (t.empty()) return Inteiro::Vazio;
     size_t i = 0;
@@ -273,7 +266,7 @@ std::string Importador::Campo(const std::string& linha, int n) const {
 
 std::string Importador::CampoAparado(const std::string& linha, int n) const {
     const CampoImportacao& c = m_.Campos[static_cast<size_t>(n)];
-    return c.Inicio > 0 ? Apara(Campo(linha, n)) : c.Constante;
+    return c.Inicio > 0 ? TiraEspacos(Campo(linha, n)) : c.Constante;
 }
 
 void Importador::Lista(std::vector<CelulaResultado> valores, int mensagem, int coluna, const std::string& textoErro,
@@ -360,7 +353,7 @@ void Importador::LinhaCentro(const std::string& linha) {
     ++lidosTipo_;
     CentroPreparado c;
     for (int n = 1; n <= 13; ++n) c.Campos[static_cast<size_t>(n - 1)] = Campo(linha, n);
-    const std::string codigo = Apara(c.Campos[0]);
+    const std::string codigo = TiraEspacos(c.Campos[0]);
     const bool forma = (codigo.size() == 2 && Digito(codigo[0]) && Digito(codigo[1])) ||
                        (codigo.size() == 6 && Digito(codigo[0]) && Digito(codigo[1]) && codigo[2] == '.' &&
                         Digito(codigo[3]) && Digito(codigo[4]) && Digito(codigo[5]));
@@ -382,7 +375,7 @@ void Importador::CopiaCentros() {
     for (const CentroPreparado& c : centros_) {
         t.AddNew();
         for (int i = 0; i < 13; ++i)
-            t.Define(CC::kTodos[i], db::Valor(Corta(Apara(c.Campos[static_cast<size_t>(i)]), Largura(CC::kCatalogo, CC::kTodos[i]))));
+            t.Define(CC::kTodos[i], db::Valor(Corta(TiraEspacos(c.Campos[static_cast<size_t>(i)]), Largura(CC::kCatalogo, CC::kTodos[i]))));
         t.Update();
         Gravou();
     }
@@ -567,7 +560,7 @@ void Importador::CopiaPlano() {
         if (!c.Aceita || (c.Reduzido == "10000" && c.Conta == "1")) continue;
         const long codigo = ++ultimo;
         const std::string descricao =
-            Corta(std::string(static_cast<size_t>(ContaCaracter(c.Conta, ".")), ' ') + Apara(c.Descricao), larguraDescricao);
+            Corta(std::string(static_cast<size_t>(ContaCaracter(c.Conta, ".")), ' ') + TiraEspacos(c.Descricao), larguraDescricao);
         plano.AddNew();
         plano.Define(P::Codigo, db::Valor(codigo));
         plano.Define(P::Reduzido, db::Valor(c.Reduzido));

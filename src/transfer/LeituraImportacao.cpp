@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/Textos.h"
 #include "platform/text/Arredondamento.h"
 #include "platform/text/Codificacao.h"
 #include "platform/workbook/Pasta.h"
@@ -76,13 +77,6 @@ const std::vector<Requisito>& RequisitosDoTipo(int tipo) {
     }
 }
 
-std::string Apara(std::string_view t) {
-    size_t a = 0, b = t.size();
-    while (a < b && t[a] == ' ') ++a;
-    while (b > a && t[b - 1] == ' ') --b;
-    return std::string(t.substr(a, b - a));
-}
-
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
 // The leading whole number of a text, as the old numeric conversion reads it ("005-014" -> 5).
@@ -140,7 +134,7 @@ ModeloImportacao MontaModeloImportacao(int tipo, const std::vector<ColunaModeloI
             campo.Tamanho = col.Tamanho;
             if (col.Fixo == "Não" || !col.Constante.empty()) {
                 const int l = std::max(0, col.Tamanho);
-                campo.Constante = texto::Esquerda(Apara(col.Constante) + std::string(static_cast<size_t>(l), ' '), l);
+                campo.Constante = texto::Esquerda(TiraEspacos(col.Constante) + std::string(static_cast<size_t>(l), ' '), l);
                 campo.Inicio = 0;
             } else {
                 campo.Constante.clear();
@@ -159,7 +153,7 @@ ModeloImportacao MontaModeloImportacao(int tipo, const std::vector<ColunaModeloI
     }
     if (tipo == kImportaLancamentos && falta.size() == 5) {
         // An account given as a constant needs its history given as a constant too.
-        auto vazio = [&](int k) { return Apara(m.Campos[static_cast<size_t>(k)].Constante).empty(); };
+        auto vazio = [&](int k) { return TiraEspacos(m.Campos[static_cast<size_t>(k)].Constante).empty(); };
         if (vazio(6) && !vazio(5)) falta[1] = true;
         else if (vazio(9) && !vazio(8)) falta[3] = true;
     }
@@ -180,7 +174,7 @@ std::string TextoCamposFaltantes(const ModeloImportacao& modelo) {
 
 bool LeValor2Decimais(std::string_view bruto, bool comSinal, double& valor) {
     valor = 0;
-    const std::string t = Apara(bruto);
+    const std::string t = TiraEspacos(bruto);
     std::string digitos;
     bool negativo = false;
     size_t ultimoSeparador = std::string::npos;

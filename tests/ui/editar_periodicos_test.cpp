@@ -158,10 +158,14 @@ private slots:
         for (const char* id : {"ID_03", "ID_04", "ID_05", "ID_06", "ID_09", "ID_19", "ID_21", "ID_22", "ID_13"})
             QVERIFY2(!p->Ferramenta(id)->isEnabled(), id);
         for (const char* id : {"ID_01", "ID_02", "ID_10", "ID_11", "ID_12", "ID_20"}) QVERIFY2(p->Ferramenta(id)->isEnabled(), id);
-        // A process whose window does not exist yet says so.
-        demo_->mensagens.Limpa();
-        p->Ferramenta("ID_02")->trigger();
-        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5000});
+        // The tool of the currency-slot conversion opens its window by its registered name.
+        bool abriu = false;
+        teste::QuandoModal([&](QWidget* w) {
+            abriu = w->objectName() == QStringLiteral("pcsMoedaTabela");
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        p->Ferramenta("ID_12")->trigger();
+        QVERIFY(abriu);
         // Closing with entries in batch 995 and no cover adds the cover.
         db::Tabela& t = *S().Fonte.TabLancamentos;
         t.AddNew();

@@ -353,6 +353,7 @@ private slots:
     void JanelaQueNaoExisteAindaDizQueNaoEstaDisponivel() {
         QVERIFY(Inicia());
         janela->Catalogo().Remove("CadastroEmp");
+        janela->Catalogo().Remove("prnDiario");
         janela->Ferramenta("ID_031")->trigger();
         janela->Ferramenta("ID_111")->trigger();
         QCOMPARE(caixas->textos.size(), size_t(2));

@@ -207,11 +207,14 @@ QWidget* CriaModeloLista(Sessao& sessao, QWidget* pai) {
         return false;
     };
     sh.AoIniciarEdicao = [&j](std::string& texto) {
-        if (j.Grade().Sheet() >= kFolhaRelatorio) return true;
+        if (j.Grade().Sheet() >= kFolhaRelatorio) return false;
         texto = TextoInicioEdicaoLista(texto);
-        return false;
+        return true;
     };
-    sh.AoTerminarEdicao = [](std::string& texto) { texto = TextoFimEdicaoLista(texto); };
+    sh.AoTerminarEdicao = [](std::string& texto) {
+        texto = TextoFimEdicaoLista(texto);
+        return true;
+    };
     sh.DuploClique = [&sh](long linha, long coluna) {
         if (linha >= 1 && coluna >= 1) sh.Acoes().AbreEdicao();
     };
@@ -258,6 +261,7 @@ QWidget* CriaModeloColuna(Sessao& sessao, QWidget* pai) {
         int linha = 0, coluna = 0;
         j.Grade().GetActiveCell(linha, coluna);
         if (linha == 3) texto = TextoTotalColuna(texto);
+        return true;
     };
     sh.DuploClique = [&j, &sh, codigos](long linha, long coluna) {
         if (j.NivelAcesso > 1 || linha < 0 || coluna < 0) return;

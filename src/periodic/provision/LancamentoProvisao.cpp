@@ -15,6 +15,7 @@
 #include "data/RelatorioErros.h"
 #include "entries/CapasLote.h"
 #include "entries/TotaisLote.h"
+#include "periodic/LancamentoGerado.h"
 #include "periodic/Periodicos.h"
 #include "periodic/RemocaoLote.h"
 #include "periodic/provision/CalculoProvisao.h"
@@ -30,8 +31,6 @@ namespace ledra {
 namespace {
 
 namespace P = db::campos::Plano;
-namespace L = db::campos::Lancamentos;
-namespace CL = db::campos::CentrosLan;
 namespace CP = db::campos::CapaLote;
 using db::Valor;
 
@@ -97,41 +96,21 @@ void EscreveLancamento(Sessao& s, ExecucaoSaldos& run, const Item& g, const Item
     const bool itemCreditado = i.lado == "C";
     const Item& deb = itemCreditado ? g : i;
     const Item& cred = itemCreditado ? i : g;
-    db::Tabela& lan = *s.Fonte.TabLancamentos;
-    lan.AddNew();
-    lan.Define(L::Mes, Valor(s.MesAtual));
-    lan.Define(L::Dia, Valor(s.DiasMesAtual));
-    lan.Define(L::Lote, Valor(kLoteProvisao));
-    lan.Define(L::Documento, Valor("Imposto"));
-    lan.Define(L::DebCred, Valor("A"));
-    lan.Define(L::Debite, Valor(deb.codigo));
-    lan.Define(L::HstDebi1, Valor(deb.historico));
-    lan.Define(L::HstDebi2, Valor(""));
-    lan.Define(L::CentroDebi, Valor(deb.centros ? "S" : "N"));
-    lan.Define(L::Credite, Valor(cred.codigo));
-    lan.Define(L::HstCred1, Valor(cred.historico));
-    lan.Define(L::HstCred2, Valor(""));
-    lan.Define(L::CentroCred, Valor(cred.centros ? "S" : "N"));
-    lan.Define(L::Valor, Valor(i.valor));
-    lan.Define(L::Contabilizado, Valor("N"));
-    DefineCamposNovoLancamento(s, lan);
-    lan.Update();
-    const long registro = static_cast<long>(lan.UltimoContador());
-    const long long marcador = lan.UltimoIncluido();
+    LancamentoGerado e;
+    e.mes = s.MesAtual;
+    e.dia = s.DiasMesAtual;
+    e.lote = kLoteProvisao;
+    e.documento = "Imposto";
+    e.debite = deb.codigo;
+    e.credite = cred.codigo;
+    e.historicoDebito = deb.historico;
+    e.historicoCredito = cred.historico;
+    e.centroDebito = deb.centros ? "S" : "N";
+    e.centroCredito = cred.centros ? "S" : "N";
+    e.valor = i.valor;
     // An account with cost centres takes its whole value on the catch-all centre.
-    if (i.centros) {
-        db::Tabela& c = *s.Fonte.TabCentrosLancamento;
-        c.AddNew();
-        c.Define(CL::Lancamento, Valor(registro));
-        c.Define(CL::Lado, Valor(itemCreditado ? "C" : "D"));
-        c.Define(CL::Centro, Valor(kCentroGeral));
-        c.Define(CL::Valor, Valor(i.valor));
-        c.Update();
-    }
-    lan.IrPara(marcador);
-    FalhaSaldos falha;
-    if (!run.Contabiliza(true, ModoSaldos::Silencioso, &falha)) throw falha;
-    ProcessaEventos(s);
+    if (i.centros) e.divisao.push_back({itemCreditado ? "C" : "D", kCentroGeral, i.valor});
+    EscreveLancamentoGerado(s, run, e);
 }
 
 // Cover 993 of the month: written with item 1's amount when missing; its totals and status

@@ -456,7 +456,9 @@ void pcsProvisaoI::AtualizaTextos() {
         }
         item->setIcon(0, style()->standardIcon(icone));
     }
-    // Executar and the memory follow the calculation.
+    // Executar and the memory follow the calculation; an edit that clears it also hides the
+    // label of the error report.
+    if (!modelo_.BaseCalculada && !modelo_.DevidoCalculado) lblErros_->setVisible(false);
     const std::string k = ChaveSelecionada();
     const bool calculado = modelo_.BaseCalculada && modelo_.DevidoCalculado;
     Botao("cmdF_Imprimir")->setEnabled(k == "F" && calculado);
@@ -677,12 +679,14 @@ bool pcsProvisaoI::eventFilter(QObject* o, QEvent* e) {
 // ---------------------------------------------------------------- calculations and runs
 
 void pcsProvisaoI::CalculaImposto() {
+    lblErros_->setVisible(false);
     CalculaBaseProvisao(s_, modelo_, tabela_, [this] { SelecionaNo("A"); });
     EscreveFolhaCalculo(pasta_, tabela_);
     AtualizaTextos();
 }
 
 void pcsProvisaoI::CalculaDevido() {
+    lblErros_->setVisible(false);
     const bool ok = CalculaDevidoProvisao(s_, modelo_, tabela_, [this] { SelecionaNo("A"); });
     EscreveFolhaCalculo(pasta_, tabela_);
     if (!ok) {

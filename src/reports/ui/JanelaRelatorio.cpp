@@ -109,13 +109,13 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
     // grid events
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString& texto, bool& cancela) {
         std::string t = texto.toStdString();
-        if (shell_->InicioEdicao(t)) cancela = true;
+        if (shell_->InicioEdicao(&t)) cancela = true;
         else texto = QString::fromStdString(t);
     });
-    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool&) {
+    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool& cancela) {
         std::string t = texto.toStdString();
-        shell_->FimEdicao(t);
-        texto = QString::fromStdString(t);
+        if (shell_->FimEdicao(&t)) cancela = true;
+        else texto = QString::fromStdString(t);
     });
     connect(grade_, &GradePlanilha::DblClick, this, [this](int linha, int coluna) { shell_->CliqueDuplo(linha, coluna); });
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { shell_->CancelamentoEdicao(); });

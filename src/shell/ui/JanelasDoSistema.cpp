@@ -11,6 +11,7 @@
 #include "core/Direitos.h"
 #include "entries/ui/frmSituacaoLote.h"
 #include "periodic/ui/JanelasPeriodicas.h"
+#include "reports/ui/JanelasLivros.h"
 #include "platform/Sessao.h"
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
@@ -39,8 +40,11 @@
 #include "tools/ui/frmCalendario.h"
 #include "tools/ui/verTextos.h"
 #include "maintenance/ui/frmDiagnostico.h"
+#include "maintenance/ui/frmOrganizar.h"
+#include "maintenance/ui/pcsDeletar.h"
 #include "models/ui/JanelasModelo.h"
 #include "models/ui/ModeloGrafico.h"
+#include "transfer/ui/JanelasTransferencia.h"
 
 namespace ledra::ui {
 
@@ -123,6 +127,9 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // 182: the diagnosis, modal by the command; owned and without blocking after a conversion
     catalogo.RegistraModal("frmDiagnostico", [s](QWidget* dono) { MostraFrmDiagnostico(*s, dono); });
     catalogo.RegistraJanela("frmDiagnostico", [s](int, QWidget* pai) { return new frmDiagnostico(*s, pai); });
+    // 188: the reorganisation; 189: the removal of marked rows (both modal)
+    catalogo.RegistraModal("frmOrganizar", [s](QWidget* dono) { MostraFrmOrganizar(*s, dono); });
+    catalogo.RegistraModal("pcsDeletar", [s](QWidget* dono) { MostraPcsDeletar(*s, dono); });
     // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
     RegistraJanelasPeriodicas(catalogo, sessao);
     // the user's models: 156 print lists, 152 column models, 120 statements, 157 charts
@@ -130,6 +137,10 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraJanela("ModeloColuna", [s](int, QWidget* pai) { return CriaModeloColuna(*s, pai); });
     catalogo.RegistraJanela("ModeloDemonstra", [s](int, QWidget* pai) { return CriaModeloDemonstra(*s, pai); });
     catalogo.RegistraJanela("ModeloGrafico", [s](int, QWidget* pai) { return ModeloGrafico::Cria(*s, pai); });
+    // the books and statements: report windows with their built-in models and builders
+    RegistraJanelasLivros(catalogo, sessao);
+    // 100 and 159: the import and export models
+    RegistraJanelasTransferencia(catalogo, sessao);
 }
 
 }  // namespace ledra::ui

@@ -1,0 +1,157 @@
+// The books over the posting benchmark's company (bench/DadosPostagem.h: 5,000 accounts, N
+// entries over the year, every entry posted first), with outputs that stay under the row limit so
+// that the time measures the reading:
+// - Balancete: the trial balance of every account (chart month columns only);
+// - Razao / Extrato: 1,000 accounts of groups 4 and 5 taken in chart order, most of them without
+//   entries of the period (one day per account is listed: 1 December), with and without option 49;
+// - Diario: the journal's accumulation from 1 January to 1 December and the entries of 1 December.
+//
+// N is 1,000,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "DadosPostagem.h"
+#include "core/Contabiliza.h"
+#include "data/CamposTabelas.h"
+#include "data/CatalogoTabelas.h"
+#include "models/JanelaModelo.h"
+#include "models/Parametros.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/text/DatasSerial.h"
+#include "platform/workbook/Pasta.h"
+#include "reports/JanelaRelatorio.h"
+#include "reports/Livros.h"
+
+namespace fs = std::filesystem;
+using ledra::db::Valor;
+namespace P = ledra::db::campos::Plano;
+
+namespace {
+
+using namespace ledra::bench;
+
+struct SessaoBench {
+    ledra::Sessao s;
+    explicit SessaoBench(Dados& d) {
+        s.AnoAtual = 2024;
+        s.MesAtual = 12;
+        s.FonteAtual = 1;
+        s.PastaDados = d.pasta;
+        s.PastaPrograma = d.pasta;
+        s.MaxLinhasRelatorio = 16000;
+        fs::create_directories(d.pasta / "Fonte001");
+        s.Conexao = std::make_shared<ledra::db::Conexao>(d.pasta);
+        s.Fonte.BancoPlano = s.Conexao->AbreBanco(d.plano, false);
+        s.Fonte.TabPlano = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_PLANO, "Plano");
+        s.Fonte.TabSaldosCentro = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_SALDOCENTROS, "Centros");
+        s.Fonte.BancoLancamentos = s.Conexao->AbreBanco(d.journal, false);
+        s.Fonte.TabLancamentos = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_LANCAMENTOS, "Lançamentos");
+        s.Fonte.TabCentrosLancamento = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CENTROSLAN, "Centros");
+        s.Fonte.TabCapaLote = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CAPALOTE, "CapaLote");
+    }
+};
+
+Dados& Base() {
+    static Dados d("livros");
+    static bool postado = false;
+    if (!postado) {
+        postado = true;
+        SessaoBench b(d);
+        ledra::db::Tabela& lan = *b.s.Fonte.TabLancamentos;
+        lan.Index("PrimaryKey");
+        ledra::ExecucaoSaldos run(b.s, 10000);
+        ledra::FalhaSaldos falha;
+        for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
+        run.Conclui();
+    }
+    return d;
+}
+
+// The first and the 1,000th account number from group 4 on, in chart order.
+std::pair<std::string, std::string> MilContas(ledra::Sessao& s) {
+    ledra::db::Tabela& t = *s.Fonte.TabPlano;
+    t.Index("Conta");
+    t.Seek(">=", {Valor("4")});
+    std::string primeira, ultima;
+    for (int n = 0; !t.Eof() && n < 1000; t.MoveNext(), ++n) {
+        if (primeira.empty()) primeira = t.Campo(P::Conta).ComoTexto();
+        ultima = t.Campo(P::Conta).ComoTexto();
+    }
+    return {primeira, ultima};
+}
+
+class Acoes : public ledra::AcoesJanelaRelatorio {};
+
+void Executa(benchmark::State& estado, int id, std::function<std::shared_ptr<ledra::planilha::Pasta>()> modelo,
+             void (*construtor)(ledra::ShellRelatorio&, long&),
+             const std::function<void(ledra::Sessao&, ledra::ParametrosRelatorio&)>& ajusta) {
+    Dados& d = Base();
+    long linhas = 0;
+    for (auto _ : estado) {
+        SessaoBench b(d);
+        ledra::JanelaModelo janela(id, "Livro - [", modelo());
+        Acoes acoes;
+        ledra::ShellRelatorio shell(b.s, janela, *ledra::TipoJanelaRelatorioDe(id), acoes);
+        ledra::ParametrosRelatorio& p = b.s.ParametrosRelatorio;
+        p.Relatorio = id;
+        p.OpcoesRelatorio.fill(0);
+        p.SelecaoContas = 1;
+        p.SelecaoLotes = 1;
+        ajusta(b.s, p);
+        p.SerialInicial = ledra::DataSerial(p.DataInicial);
+        p.SerialFinal = ledra::DataSerial(p.DataFinal);
+        ledra::TrocaOpcoesModelo(b.s, false, janela.Grade());
+        const auto t0 = std::chrono::steady_clock::now();
+        construtor(shell, linhas);
+        estado.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    estado.counters["linhas"] = static_cast<double>(linhas);
+    estado.counters["lancamentos"] = static_cast<double>(d.lancamentos);
+}
+
+void Balancete(benchmark::State& e) {
+    Executa(e, 116, ledra::ModeloInternoBalancete, ledra::MontaBalancete, [](ledra::Sessao&, ledra::ParametrosRelatorio& p) {
+        p.DataInicial = "01/01/2024";
+        p.DataFinal = "31/12/2024";
+    });
+}
+
+void ContaAConta(benchmark::State& e, int id, bool opcao49) {
+    Executa(e, id, id == 112 ? ledra::ModeloInternoRazao : ledra::ModeloInternoExtrato,
+            id == 112 ? ledra::MontaRazao : ledra::MontaExtrato, [opcao49](ledra::Sessao& s, ledra::ParametrosRelatorio& p) {
+                const auto [primeira, ultima] = MilContas(s);
+                p.SelecaoContas = 3;
+                p.ContaInicial = primeira;
+                p.ContaFinal = ultima;
+                p.DataInicial = "01/12/2024";
+                p.DataFinal = "01/12/2024";
+                p.OpcoesRelatorio[7] = 1;
+                p.OpcoesRelatorio[49] = opcao49 ? 1 : 0;
+            });
+}
+void Razao(benchmark::State& e) { ContaAConta(e, 112, false); }
+void Razao49(benchmark::State& e) { ContaAConta(e, 112, true); }
+void Extrato(benchmark::State& e) { ContaAConta(e, 114, false); }
+void Extrato49(benchmark::State& e) { ContaAConta(e, 114, true); }
+
+void Diario(benchmark::State& e) {
+    Executa(e, 111, ledra::ModeloInternoDiario, ledra::MontaDiario, [](ledra::Sessao&, ledra::ParametrosRelatorio& p) {
+        p.DataAcumulado = "01/01/2024";
+        p.DataInicial = "01/12/2024";
+        p.DataFinal = "01/12/2024";
+    });
+}
+
+}  // namespace
+
+BENCHMARK(Balancete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Razao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Razao49)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Extrato)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Extrato49)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Diario)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,60 @@
+#pragma once
+// The conversion of the active month of currency slot 0 into another currency slot of the same
+// company and year, every amount divided by the destination currency's rate (of its day, or one of
+// the month's two averages): the chart (opening balances on request, budgets, new accounts
+// created) and the month's covers and entries of batches 0 to 990, copied unposted.
+//
+// One transaction covers the company's and the destination's databases; the destination is
+// attached only while the run lasts. The destination month is emptied first (its entries and
+// covers of every batch; 5172 asks first when batches above 990 would go) and the month's debit,
+// credit and closing columns of every destination account and centre row become 0. Each copied
+// entry follows the destination chart: a side whose account has cost centres carries its split
+// completed on "00.000", a side whose account has none carries no split; an entry the destination
+// could not post (an account missing there, synthetic or marked for deletion, a centre without a
+// balance row) is left out and reported (5173). Problems go to the company's error report.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace ledra {
+
+class Sessao;
+
+inline constexpr int kMensagemDestinoFechado = 5171;
+inline constexpr int kMensagemDestinoComLotesReservados = 5172;
+inline constexpr int kMensagemLancamentoNaoConvertido = 5173;
+
+struct ParametrosConversaoMoeda {
+    int MoedaDestino = 1;   // 1 to 9
+    int Metodo = 1;         // 1 the day's rate, 2 the average of the days with a rate, 3 of the month's days
+    bool SaldosIniciais = false;  // convert the opening balances by the rate of 1 January
+};
+
+struct CotacoesMes {
+    std::array<double, 32> dia{};  // rounded to 5 decimals; 0 for a day without a rate
+    long quantidade = 0;
+    double soma = 0;
+    double mediaCotados = 0, mediaMes = 0;
+    double inicial = 1;
+    // The rate of an entry or a cover of day `d`, and the monthly rate of the budgets.
+    double Taxa(int metodo, int d) const;
+    double Mensal(int metodo) const;
+};
+CotacoesMes LeCotacoesMes(Sessao& sessao, int moeda, bool saldosIniciais);
+
+// The destination slots of the window's list: "s - " symbol ": " sixth text, slots 1 to 9, read
+// from the currency file without changing the session's slot.
+std::vector<std::string> ListaMoedasConversao(const Sessao& sessao);
+
+struct ResultadoConversaoMoeda {
+    bool concluida = false;      // committed
+    bool mostraErros = false;    // the error report holds problems
+    long inconsistencias = 0;
+    long convertidos = 0;
+};
+
+// "&Executar" of the currency-slot conversion window, from the closed-month check and the
+// question 1199 to the shared reopening of the company.
+ResultadoConversaoMoeda ConverteMoeda(Sessao& sessao, const ParametrosConversaoMoeda& p);
+
+}  // namespace ledra

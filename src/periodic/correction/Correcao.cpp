@@ -1,0 +1,509 @@
+#include "periodic/correction/Correcao.h"
+
+#include <cmath>
+#include <exception>
+#include <set>
+#include <vector>
+
+#include "core/MesFechado.h"
+#include "core/Numeros.h"
+#include "core/Saldos.h"
+#include "core/Textos.h"
+#include "data/Abertura.h"
+#include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "entries/CapasLote.h"
+#include "periodic/Apuracao.h"
+#include "periodic/LancamentoGerado.h"
+#include "periodic/Periodicos.h"
+#include "periodic/RemocaoLote.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+
+namespace ledra {
+
+namespace {
+
+namespace P = db::campos::Plano;
+namespace SC = db::campos::SaldoCentros;
+namespace L = db::campos::Lancamentos;
+namespace CP = db::campos::CapaLote;
+using db::Valor;
+
+constexpr int kOpcaoMesAno = 9;
+constexpr const char* kCentroGeral = "00.000";
+constexpr const char* kArquivoCorrecao = "Patrimonio";
+constexpr const char* kArquivoDivisor = "MoedaFator";
+
+double R2(double v) { return Arredondado(v, 2); }
+double Em(const std::array<double, 13>& a, int m) { return a[static_cast<size_t>(m)]; }
+
+// One account's entry of a run, computed before anything is written.
+struct ContaGerada {
+    long codigo = 0;
+    std::string conta;
+    std::string lado;  // the account's side
+    bool centros = false;
+    double valor = 0;
+    std::vector<DivisaoGerada> divisao;
+};
+
+// The split rows completed to the entry's value: the rest on "00.000" (added to that row when the
+// split has one); an account without any centre row gets one "00.000" row of the whole value.
+void CompletaDivisao(ContaGerada& c) {
+    double total = 0;
+    for (const DivisaoGerada& d : c.divisao) total += d.valor;
+    const double resto = R2(c.valor - R2(total));
+    if (resto == 0 && !c.divisao.empty()) return;
+    for (DivisaoGerada& d : c.divisao)
+        if (d.centro == kCentroGeral) {
+            d.valor = R2(d.valor + resto);
+            return;
+        }
+    c.divisao.push_back({c.lado, kCentroGeral, resto});
+}
+
+// Writes the entries against `contra` and adds their total to the month's cover of the batch, in
+// one transaction; message 1216 after the commit, the unit's message after a rollback. Answers the
+// number of entries written, -1 after a failure.
+long GravaLote(Sessao& s, int lote, int dia, long contra, const std::string& historico, const std::string& descricao,
+               const std::vector<ContaGerada>& contas) {
+    long escritos = 0;
+    FalhaSaldos recusa;
+    bool ok = false;
+    try {
+        db::Transacao tr(*s.Conexao);
+        ExecucaoSaldos run(s);
+        double total = 0;
+        for (const ContaGerada& c : contas) {
+            const bool debita = c.lado == "D";
+            LancamentoGerado e;
+            e.mes = s.MesAtual;
+            e.dia = dia;
+            e.lote = lote;
+            e.debite = debita ? c.codigo : contra;
+            e.credite = debita ? contra : c.codigo;
+            e.historicoDebito = e.historicoCredito = historico;
+            (debita ? e.centroDebito : e.centroCredito) = c.centros ? "S" : "N";
+            e.valor = c.valor;
+            e.divisao = c.divisao;
+            EscreveLancamentoGerado(s, run, e);
+            ++escritos;
+            total += c.valor;
+            AtualizaProgresso(s, static_cast<double>(escritos) * 100.0 / static_cast<double>(contas.size()),
+                              "Conta: " + c.conta);
+        }
+        if (escritos > 0) {
+            const auto existente = LeCapa(s, s.MesAtual, lote);
+            db::Tabela& capa = *s.Fonte.TabCapaLote;
+            capa.Index("PrimaryKey");
+            capa.Seek("=", {Valor(s.MesAtual), Valor(lote)});
+            if (capa.NoMatch()) {
+                capa.AddNew();
+                capa.Define(CP::Mes, Valor(s.MesAtual));
+                capa.Define(CP::Lote, Valor(lote));
+            } else {
+                capa.Edit();
+            }
+            const double antes = existente ? existente->Valor : 0;
+            const double debitos = existente ? existente->TotalDebito : 0;
+            const double creditos = existente ? existente->TotalCredito : 0;
+            capa.Define(CP::Descricao, Valor(texto::Esquerda(descricao, kTamanhoDescricaoCapa)));
+            capa.Define(CP::Dia, Valor(dia));
+            capa.Define(CP::Valor, Valor(antes + total));
+            capa.Define(CP::TotalDebito, Valor(debitos + total));
+            capa.Define(CP::TotalCredito, Valor(creditos + total));
+            capa.Define(CP::Situacao, Valor("F"));
+            capa.Define(CP::Deletado, Valor("N"));
+            capa.Define(CP::Partida, Valor("S"));
+            capa.Update();
+        }
+        run.Conclui();
+        tr.Confirma();
+        ok = true;
+    } catch (const FalhaSaldos& f) {
+        recusa = f;
+    } catch (const std::exception& e) {
+        recusa.numero = apoio::NumeroErro(e);
+    }
+    if (ok) AtualizaProgresso(s, 100, "Fim do processo....");
+    FechaProgresso(s);
+    if (!ok) {
+        MostraFalhaExecucao(s, recusa);
+        return -1;
+    }
+    apoio::Mostra(s, 1216, escritos > 0 ? std::to_string(escritos) : std::string("Zero"));
+    return escritos;
+}
+
+// The account codes on either side of the month's entries of a batch.
+std::set<long> ContasDoLote(Sessao& s, int lote) {
+    std::set<long> r;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("LoteMêsDia");
+    t.Seek("=", {Valor(lote), Valor(s.MesAtual)});
+    if (t.NoMatch()) return r;
+    for (; !t.Eof(); t.MoveNext()) {
+        if (t.Campo(L::Lote).ComoLong() != lote || t.Campo(L::Mes).ComoLong() != s.MesAtual) break;
+        r.insert(static_cast<long>(t.Campo(L::Debite).ComoLong()));
+        r.insert(static_cast<long>(t.Campo(L::Credite).ComoLong()));
+    }
+    return r;
+}
+
+int DiaDe(const std::string& texto) { return static_cast<int>(std::lround(NumeroInicial(TiraEspacos(texto)))); }
+
+std::string Campo(const std::vector<std::string>& l, size_t i, bool delimitado, const std::string& padrao) {
+    if (i >= l.size()) return padrao;
+    return delimitado ? CampoConfiguracao(l[i]) : l[i];
+}
+
+// The removal tab's checks: an entry or the cover of the batch in the month (1147, 1118).
+bool LoteDoMesExiste(Sessao& s, int lote) {
+    if (LocalizaLancamento(s, 3, 0, s.MesAtual, 0, lote, false)) return true;
+    return LocalizaCapaLote(s, 1, s.MesAtual, lote, false);
+}
+
+bool Recusa(Sessao& s, int mensagem, const std::string& t1 = "") {
+    apoio::Mostra(s, mensagem, t1);
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared texts
+
+std::string HistoricoProcesso(const Sessao& s, const std::string& historico) {
+    std::string h = historico;
+    if (s.Opcionais[kOpcaoMesAno]) h += " " + MesAnoApuracao(s, s.MesAtual);
+    return TiraEspacos(h);
+}
+
+std::string DescricaoCapaProcesso(const Sessao& s, const std::string& historico) {
+    if (s.Opcionais[kOpcaoMesAno]) return texto::Esquerda(historico, 32) + " " + MesAnoApuracao(s, s.MesAtual);
+    return texto::Esquerda(historico, 40);
+}
+
+// ---------------------------------------------------------------- the correction's fields
+
+ParametrosCorrecao LeConfiguracaoCorrecao(const Sessao& s) {
+    const std::vector<std::string> l = LeConfiguracaoProcesso(s, kArquivoCorrecao);
+    ParametrosCorrecao p;
+    p.ContaInicial = Campo(l, 0, true, "");
+    p.ContaFinal = Campo(l, 1, true, "");
+    p.ContraPartida = Campo(l, 2, true, "");
+    p.TaxaInicial = Campo(l, 3, false, p.TaxaInicial);
+    p.TaxaFinal = Campo(l, 4, false, p.TaxaFinal);
+    p.Fator = Campo(l, 5, false, p.Fator);
+    p.Dia = Campo(l, 6, true, "");
+    p.Historico = Campo(l, 7, false, "");
+    if (p.Dia.empty()) p.Dia = std::to_string(s.DiasMesAtual);
+    if (p.Historico.empty()) p.Historico = "Correção do patrimônio";
+    return p;
+}
+
+bool GravaConfiguracaoCorrecao(Sessao& s, const ParametrosCorrecao& p) {
+    return GravaConfiguracaoProcesso(s, kArquivoCorrecao,
+                                     {p.ContaInicial, p.ContaFinal, p.ContraPartida, p.TaxaInicial, p.TaxaFinal,
+                                      p.Fator, p.Dia, p.Historico});
+}
+
+std::string TaxaCorrecaoDigitada(std::string_view texto, int elemento) {
+    double v = ValorDigitado(texto, 4);
+    if (elemento != 3) v = std::fabs(v);
+    return Format(Arredondado(v, 4), "#,##0.00000");
+}
+
+std::string FatorCorrecao(std::string_view taxaInicial, std::string_view taxaFinal) {
+    const double i = std::fabs(ValorDigitado(taxaInicial, 4)), f = std::fabs(ValorDigitado(taxaFinal, 4));
+    const double fator = i == 0 ? 100 : Arredondado((f / i - 1) * 100, 4);
+    return Format(fator, "#,##0.0000");
+}
+
+// ---------------------------------------------------------------- the correction
+
+bool ValidaCorrecao(Sessao& s, ParametrosCorrecao& p, int aba) {
+    try {
+        if (VerificaMesFechado(s, false, 0, false)) return false;
+        if (aba == AbaGeracao) {
+            db::Tabela& t = *s.Fonte.TabPlano;
+            t.Index("Conta");
+            if (t.Vazia()) return Recusa(s, 202);
+            if (!LocalizaConta(s, Valor(p.ContraPartida), 1, false)) return false;
+            if (t.Campo(P::FlagCentro).ComoTexto() == "S") return Recusa(s, 1181);
+            if (t.Campo(P::Tipo).ComoTexto() != "A") return Recusa(s, 118);
+            if (t.Campo(P::Deletado).ComoTexto() != "N") return Recusa(s, 158);
+            if (p.Modo == 1) {
+                if (t.Campo(P::Selecionado).ComoTexto() == "S") return Recusa(s, 1183);
+            } else {
+                const std::string& a = std::min(p.ContaInicial, p.ContaFinal);
+                const std::string& b = std::max(p.ContaInicial, p.ContaFinal);
+                if (a <= p.ContraPartida && p.ContraPartida <= b) return Recusa(s, 1183);
+            }
+            if (p.ContaInicial > p.ContaFinal) std::swap(p.ContaInicial, p.ContaFinal);
+            if (p.Modo != 1) {
+                for (const std::string* c : {&p.ContaInicial, &p.ContaFinal}) {
+                    if (!LocalizaConta(s, Valor(*c), 1, false)) return false;
+                    if (t.Campo(P::Tipo).ComoTexto() != "A") return Recusa(s, 118);
+                    if (t.Campo(P::Deletado).ComoTexto() != "N") return Recusa(s, 158);
+                }
+            }
+            const int d = DiaDe(p.Dia);
+            if (d < 1 || d > s.DiasMesAtual) return Recusa(s, 84);
+            if (TiraEspacos(p.Historico).empty()) return Recusa(s, 1132);
+            if (ValorDigitado(p.Fator, 4) == 0) return Recusa(s, 1179);
+        } else if (!LoteDoMesExiste(s, kLotePatrimonio)) {
+            return false;
+        }
+        return apoio::Mostra(s, 1183 + aba) == 6;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), "");
+        return false;
+    }
+}
+
+bool GeraCorrecao(Sessao& s, const ParametrosCorrecao& p) {
+    const int m = s.MesAtual;
+    const double f = Arredondado(ValorDigitado(p.Fator, 4) / 100, 4);
+    std::vector<ContaGerada> contas;
+    long contra = 0;
+    try {
+        AbreProgresso(s, 0, "Analisando informações...");
+        if (!LocalizaConta(s, Valor(p.ContraPartida), 1, false)) {
+            FechaProgresso(s);
+            return false;
+        }
+        contra = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
+        db::Tabela& t = *s.Fonte.TabPlano;
+        t.Index("Conta");
+        if (p.Modo == 1) {
+            t.MoveFirst();
+        } else if (!LocalizaConta(s, Valor(p.ContaInicial), 1, false)) {
+            FechaProgresso(s);
+            return false;
+        }
+        db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
+        for (; !t.Eof(); t.MoveNext()) {
+            if (t.Campo(P::Tipo).ComoTexto() != "A" || t.Campo(P::Deletado).ComoTexto() != "N") continue;
+            const std::string conta = t.Campo(P::Conta).ComoTexto();
+            if (p.Modo == 1) {
+                if (t.Campo(P::Selecionado).ComoTexto() != "S") continue;
+            } else if (conta > p.ContaFinal) {
+                break;
+            }
+            AtualizaProgresso(s, 0, "Corrigindo Patrimônio - Conta: " + conta);
+            const bool valores = CarregaMesesConta(s, m);
+            const double saldo = R2(Em(s.SaldoAcumuladoMes, m));
+            if (saldo == 0 && !valores) continue;
+            const std::string natureza = t.Campo(P::Natureza).ComoTexto();
+            const std::string ladoNatureza = natureza == "C" ? "C" : "D", outro = natureza == "C" ? "D" : "C";
+            auto movimento = [&] {
+                const double d = Em(s.DebitoMes, m), c = Em(s.CreditoMes, m);
+                return R2(natureza == "C" ? d - c : c - d);
+            };
+            const double anterior = R2(Em(s.SaldoAcumuladoMes, m - 1));
+            ContaGerada g;
+            g.codigo = static_cast<long>(t.Campo(P::Codigo).ComoLong());
+            g.conta = conta;
+            g.lado = (f > 0 && saldo < 0) || (f < 0 && saldo >= 0) ? outro : ladoNatureza;
+            g.valor = R2(std::fabs((1 + f) * saldo - anterior + movimento()));
+            if (g.valor == 0) continue;
+            g.centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
+            if (g.centros) {
+                // Against its nature the entry moves every centre the other way: the centre
+                // values follow the entry's direction, "00.000" takes only the rounding rest.
+                const double sentido = g.lado == ladoNatureza ? 1 : -1;
+                saldos.Index("PrimaryKey");
+                saldos.Seek("=", {Valor(g.codigo)});
+                if (!saldos.NoMatch()) {
+                    for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == g.codigo; saldos.MoveNext()) {
+                        const std::string centro = saldos.Campo(SC::Centro).ComoTexto();
+                        const bool tem = ValoresCentro(s, m);
+                        const double c = R2(Em(s.SaldoAcumuladoMes, m));
+                        if (centro != kCentroGeral && c == 0 && !tem) continue;
+                        const double v = R2((1 + f) * c - R2(Em(s.SaldoAcumuladoMes, m - 1)) + movimento());
+                        g.divisao.push_back({g.lado, centro, sentido * v + 0.0});
+                    }
+                }
+                CompletaDivisao(g);
+            }
+            contas.push_back(std::move(g));
+        }
+        // An account is corrected once in a month.
+        const std::set<long> corrigidas = ContasDoLote(s, kLotePatrimonio);
+        for (const ContaGerada& g : contas)
+            if (corrigidas.count(g.codigo)) {
+                FechaProgresso(s);
+                apoio::Mostra(s, kMensagemContaJaCorrigida, g.conta);
+                return false;
+            }
+    } catch (const std::exception& e) {
+        FechaProgresso(s);
+        apoio::Registra(s, apoio::NumeroErro(e), "");
+        return false;
+    }
+    const long n = GravaLote(s, kLotePatrimonio, DiaDe(p.Dia), contra, HistoricoProcesso(s, p.Historico),
+                             DescricaoCapaProcesso(s, p.Historico), contas);
+    return n > 0;
+}
+
+bool ExecutaCorrecao(Sessao& s, ParametrosCorrecao& p, int aba) {
+    if (!ValidaCorrecao(s, p, aba)) return false;
+    if (!AbreFonteExclusiva(s)) return false;
+    bool ok = false;
+    if (aba == AbaGeracao) {
+        ok = GeraCorrecao(s, p);
+        if (ok) GravaConfiguracaoCorrecao(s, p);
+    } else {
+        ok = ExecutaRemocaoLoteGerado(s, kLotePatrimonio);
+    }
+    ReabreFonte(s);
+    ProcessaEventos(s);
+    return ok;
+}
+
+// ---------------------------------------------------------------- the conversion by a divisor
+
+ParametrosDivisor LeConfiguracaoDivisor(const Sessao& s) {
+    const std::vector<std::string> l = LeConfiguracaoProcesso(s, kArquivoDivisor);
+    ParametrosDivisor p;
+    p.ContaResultado = Campo(l, 0, false, "");
+    p.Divisor = Campo(l, 1, false, p.Divisor);
+    p.Dia = Campo(l, 2, false, "");
+    p.Historico = Campo(l, 3, false, "");
+    if (p.Dia.empty()) p.Dia = std::to_string(s.DiasMesAtual);
+    if (p.Historico.empty()) p.Historico = "Conversão monetária";
+    return p;
+}
+
+bool GravaConfiguracaoDivisor(Sessao& s, const ParametrosDivisor& p) {
+    return GravaConfiguracaoProcesso(s, kArquivoDivisor, {p.ContaResultado, p.Divisor, p.Dia, p.Historico});
+}
+
+namespace {
+bool DivisorInvalido(double v) { return std::fabs(v) == 0 || std::fabs(v) == 1; }
+}  // namespace
+
+std::string DivisorDigitado(Sessao& s, std::string_view texto, const std::string& anterior) {
+    const double v = std::fabs(ValorDigitado(texto, 6));
+    if (DivisorInvalido(v)) {
+        apoio::Mostra(s, 1195);
+        return anterior;
+    }
+    return FormataValor(Format(v, "0.000000"), 6);
+}
+
+bool ValidaDivisor(Sessao& s, ParametrosDivisor& p, int aba) {
+    try {
+        if (VerificaMesFechado(s, false, 0, false)) return false;
+        if (aba == AbaGeracao) {
+            db::Tabela& t = *s.Fonte.TabPlano;
+            if (!LocalizaConta(s, Valor(p.ContaResultado), 1, false)) return false;
+            if (t.Campo(P::FlagCentro).ComoTexto() == "S") return Recusa(s, 1181);
+            if (t.Campo(P::Tipo).ComoTexto() != "A") return Recusa(s, 118);
+            if (t.Campo(P::Deletado).ComoTexto() != "N") return Recusa(s, 158);
+            if (CarregaMesesConta(s, 0)) return Recusa(s, 1196);
+            const int d = DiaDe(p.Dia);
+            if (d < 1 || d > s.DiasMesAtual) return Recusa(s, 84);
+            if (TiraEspacos(p.Historico).empty()) return Recusa(s, 1132);
+            // Whether typed, read from the settings or left at its first text, a divisor of 0 or
+            // 1 converts nothing sound.
+            if (DivisorInvalido(ValorDigitado(p.Divisor, 6))) return Recusa(s, 1195);
+        } else if (!LoteDoMesExiste(s, kLoteMoedaFator)) {
+            return false;
+        }
+        return apoio::Mostra(s, 1196 + aba) == 6;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), "");
+        return false;
+    }
+}
+
+bool ConverteSaldos(Sessao& s, const ParametrosDivisor& p) {
+    const int m = s.MesAtual;
+    const double divisor = ValorDigitado(p.Divisor, 6);
+    if (DivisorInvalido(divisor)) return Recusa(s, 1195);
+    std::vector<ContaGerada> contas;
+    long resultado = 0;
+    try {
+        AbreProgresso(s, 0, "Analisando informações...");
+        if (!LocalizaConta(s, Valor(p.ContaResultado), 1, true)) {
+            FechaProgresso(s);
+            return false;
+        }
+        resultado = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
+        db::Tabela& t = *s.Fonte.TabPlano;
+        db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
+        t.Index("Conta");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const long codigo = static_cast<long>(t.Campo(P::Codigo).ComoLong());
+            if (codigo == resultado || t.Campo(P::Tipo).ComoTexto() != "A" || t.Campo(P::Deletado).ComoTexto() != "N")
+                continue;
+            const std::string conta = t.Campo(P::Conta).ComoTexto();
+            AtualizaProgresso(s, 0, "Mês " + std::to_string(m) + " - Conta: " + conta);
+            CarregaMesesConta(s, m);
+            const std::string natureza = t.Campo(P::Natureza).ComoTexto();
+            auto movimento = [&] {
+                const double d = Em(s.DebitoMes, m), c = Em(s.CreditoMes, m);
+                return R2(natureza == "C" ? c - d : d - c);
+            };
+            const double c = R2((R2(Em(s.SaldoAcumuladoMes, m - 1)) + movimento()) / divisor);
+            if (c == 0) continue;
+            const bool reduz = divisor > 1;
+            const bool positivo = c > 0;
+            ContaGerada g;
+            g.codigo = codigo;
+            g.conta = conta;
+            if (natureza == "D") g.lado = positivo == reduz ? "C" : "D";
+            else g.lado = positivo == reduz ? "D" : "C";
+            g.valor = std::fabs(c);
+            g.centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
+            if (g.centros) {
+                saldos.Index("PrimaryKey");
+                saldos.Seek("=", {Valor(codigo)});
+                if (!saldos.NoMatch()) {
+                    for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext()) {
+                        const std::string centro = saldos.Campo(SC::Centro).ComoTexto();
+                        if (centro == kCentroGeral) continue;
+                        ValoresCentro(s, m);
+                        // The centre's share of the conversion: its month movement divided by the
+                        // divisor (the whole amount when the centre holds the whole movement).
+                        const double v = R2(movimento() / divisor);
+                        if (v != 0) g.divisao.push_back({g.lado, centro, std::fabs(v)});
+                    }
+                }
+                CompletaDivisao(g);
+            }
+            contas.push_back(std::move(g));
+        }
+    } catch (const std::exception& e) {
+        FechaProgresso(s);
+        apoio::Registra(s, apoio::NumeroErro(e), "");
+        return false;
+    }
+    const long n = GravaLote(s, kLoteMoedaFator, DiaDe(p.Dia), resultado, HistoricoProcesso(s, p.Historico),
+                             DescricaoCapaProcesso(s, p.Historico), contas);
+    return n > 0;
+}
+
+bool ExecutaDivisor(Sessao& s, ParametrosDivisor& p, int aba) {
+    if (!ValidaDivisor(s, p, aba)) return false;
+    if (!AbreFonteExclusiva(s)) return false;
+    bool ok = false;
+    if (aba == AbaGeracao) {
+        ok = ConverteSaldos(s, p);
+        if (ok) GravaConfiguracaoDivisor(s, p);
+    } else {
+        ok = ExecutaRemocaoLoteGerado(s, kLoteMoedaFator);
+    }
+    ReabreFonte(s);
+    ProcessaEventos(s);
+    return ok;
+}
+
+}  // namespace ledra

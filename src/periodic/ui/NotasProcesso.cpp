@@ -1,0 +1,29 @@
+#include "periodic/ui/NotasProcesso.h"
+
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra::ui {
+
+namespace {
+QString Texto(Sessao& s, int n) {
+    const std::string t = s.Mensagens ? s.Mensagens->TextoMensagem(n) : MontaTextoMensagem(n);
+    return QString::fromStdString(t).toHtmlEscaped();
+}
+}  // namespace
+
+QString NotasProcesso(Sessao& s, bool remocao, int segunda) {
+    QString h;
+    if (remocao) {
+        h += QStringLiteral("<p style=\"background:white\"><b>") + Texto(s, 11511) + QStringLiteral("</b></p>");
+        h += QStringLiteral("<p style=\"color:#ff0000; font-size:10pt\">") + Texto(s, 11532) + QStringLiteral("<br>") +
+             Texto(s, segunda) + QStringLiteral("<br>no período ativo.</p><hr>");
+    }
+    h += QStringLiteral("<p style=\"color:#000080; font-size:8pt\">") + Texto(s, 11517) + QStringLiteral("<br>") +
+         Texto(s, 11518) + QStringLiteral("</p>");
+    h += QStringLiteral("<hr style=\"color:#ff0000\"><p style=\"color:#800000; font-size:8pt\"><b>") + Texto(s, 11512) +
+         QStringLiteral("</b></p>");
+    return h;
+}
+
+}  // namespace ledra::ui

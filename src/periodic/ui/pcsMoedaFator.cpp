@@ -1,0 +1,237 @@
+#include "periodic/ui/pcsMoedaFator.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/Arquivos.h"
+#include "entries/CapasLote.h"
+#include "periodic/Apuracao.h"
+#include "periodic/Periodicos.h"
+#include "periodic/correction/Correcao.h"
+#include "periodic/ui/NotasProcesso.h"
+#include "platform/Sessao.h"
+#include "shell/ui/JanelaSeletor.h"
+
+namespace ledra::ui {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+constexpr int kOpcaoMesAno = 9;
+}  // namespace
+
+pcsMoedaFator::pcsMoedaFator(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao) {
+    setObjectName(QStringLiteral("pcsMoedaFator"));
+    setWindowTitle(QStringLiteral("Conversão Monetária"));
+    setModal(true);
+
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("ssTabs"));
+    tabs_->addTab(QStringLiteral("&Conversão"));
+    tabs_->addTab(QStringLiteral("&Remoção"));
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
+        if (i >= 0) SelecionaAba(i + 1);
+    });
+
+    frmResultado_ = new QGroupBox(QStringLiteral("Conta &Resultado:"), this);
+    frmResultado_->setObjectName(QStringLiteral("frmResultado"));
+    auto* g = new QGridLayout(frmResultado_);
+    const char* rotulos[] = {"", "&Conta :", "&Dia :", "&Histórico :", "&Divisor :"};
+    const int tamanhos[] = {0, 18, 2, 42, 18};
+    for (int i = 1; i <= 4; ++i) {
+        auto* t = new QLineEdit(frmResultado_);
+        t->setObjectName(QStringLiteral("txtResultado%1").arg(i));
+        t->setMaxLength(tamanhos[i]);
+        t->installEventFilter(this);
+        txt_[static_cast<size_t>(i)] = t;
+        auto* l = new QLabel(QString::fromUtf8(rotulos[i]), frmResultado_);
+        l->setObjectName(QStringLiteral("lblResultado%1").arg(i));
+        l->setBuddy(t);
+        g->addWidget(l, i - 1, 0);
+        g->addWidget(t, i - 1, 1);
+    }
+    txt_[4]->setAlignment(Qt::AlignRight);
+    txt_[4]->setText(QStringLiteral("0,00"));
+    cmdPasta_ = new QToolButton(frmResultado_);
+    cmdPasta_->setObjectName(QStringLiteral("cmdPasta"));
+    cmdPasta_->setText(QStringLiteral("..."));
+    cmdPasta_->setFocusPolicy(Qt::NoFocus);
+    cmdPasta_->setToolTip(QStringLiteral("Seleciona Conta Resultado [F3]"));
+    connect(cmdPasta_, &QToolButton::pressed, this, &pcsMoedaFator::EscolheContaResultado);
+    g->addWidget(cmdPasta_, 0, 2);
+    lblMesAno_ = new QLabel(QStringLiteral("mm/aaaa"), frmResultado_);
+    lblMesAno_->setObjectName(QStringLiteral("lblMesAno"));
+    g->addWidget(lblMesAno_, 2, 2);
+
+    picObs_ = new QLabel(this);
+    picObs_->setObjectName(QStringLiteral("picObs"));
+    picObs_->setWordWrap(true);
+    picObs_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ssExecutar_ = new QPushButton(QStringLiteral("&Executar"), this);
+    ssExecutar_->setObjectName(QStringLiteral("ssExecutar"));
+    ssExecutar_->setAutoDefault(false);
+    ssFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
+    ssFechar_->setObjectName(QStringLiteral("ssFechar"));
+    ssFechar_->setAutoDefault(false);
+    connect(ssExecutar_, &QPushButton::clicked, this, &pcsMoedaFator::Executa);
+    connect(ssFechar_, &QPushButton::clicked, this, &pcsMoedaFator::reject);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(ssExecutar_);
+    botoes->addWidget(ssFechar_);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(tabs_);
+    raiz->addWidget(frmResultado_);
+    raiz->addWidget(picObs_, 1);
+    raiz->addLayout(botoes);
+
+    const AcessoProcesso acesso = VerificaAcessoProcesso(s_, kJanela);
+    recusada_ = acesso == AcessoProcesso::Recusado;
+    consulta_ = acesso == AcessoProcesso::Consulta;
+    ssExecutar_->setEnabled(!consulta_);
+
+    const ParametrosDivisor p = LeConfiguracaoDivisor(s_);
+    txt_[1]->setText(Q(p.ContaResultado));
+    txt_[2]->setText(Q(p.Dia));
+    txt_[3]->setText(Q(p.Historico));
+    txt_[4]->setText(Q(p.Divisor));
+    lblMesAno_->setText(Q(MesAnoApuracao(s_, s_.MesAtual)));
+    lblMesAno_->setVisible(s_.Opcionais[kOpcaoMesAno]);
+    resize(460, 380);
+}
+
+void pcsMoedaFator::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (recusada_) {
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
+        return;
+    }
+    if (!primeiraAtivacao_) return;
+    primeiraAtivacao_ = false;
+    bool capa = false;
+    try {
+        capa = LeCapa(s_, s_.MesAtual, kLoteMoedaFator).has_value();
+    } catch (const std::exception&) {
+    }
+    const int aba = capa ? 2 : 1;
+    tabs_->setTabEnabled(aba - 1, true);
+    tabs_->setCurrentIndex(aba - 1);
+    tabs_->setTabEnabled(2 - aba, false);
+    SelecionaAba(aba);
+    txt_[3]->setMaxLength(s_.Opcionais[kOpcaoMesAno] ? 42 : 50);
+}
+
+void pcsMoedaFator::SelecionaAba(int aba) {
+    aba_ = aba;
+    frmResultado_->setVisible(aba == 1);
+    picObs_->setText(NotasProcesso(s_, aba == 2, 11533));
+}
+
+void pcsMoedaFator::EscolheContaResultado() {
+    if (executando_) return;
+    if (ledra::EscolheConta(s_, true, false, false, false, false, true)) {
+        txt_[1]->setText(Q(s_.RetornoSelecao));
+        txt_[1]->setFocus();
+    }
+    cmdPasta_->setDown(false);
+}
+
+void pcsMoedaFator::SaiDoCampo(QLineEdit* campo) {
+    const std::string anterior = lembrado_;
+    lembrado_.clear();
+    const std::string atual = S(campo->text());
+    if (atual == anterior) return;
+    std::string novo;
+    if (campo == txt_[1]) novo = ContaApuracaoDigitada(s_, atual, anterior);
+    else if (campo == txt_[2]) novo = DiaApuracaoDigitado(s_, atual, s_.MesAtual, anterior);
+    else if (campo == txt_[3]) novo = HistoricoApuracaoDigitado(s_, atual, anterior);
+    else novo = DivisorDigitado(s_, atual, anterior);
+    campo->setText(Q(novo));
+}
+
+bool pcsMoedaFator::eventFilter(QObject* o, QEvent* e) {
+    auto* campo = qobject_cast<QLineEdit*>(o);
+    if (campo) {
+        if (e->type() == QEvent::FocusIn) {
+            lembrado_ = S(campo->text());
+            QTimer::singleShot(0, campo, &QLineEdit::selectAll);
+        } else if (e->type() == QEvent::FocusOut) {
+            SaiDoCampo(campo);
+        } else if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier && campo == txt_[1]) {
+                EscolheContaResultado();
+                return true;
+            }
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+                focusNextChild();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void pcsMoedaFator::Executa() {
+    if (consulta_) return;
+    ExecucaoEmCurso vez(executando_);
+    if (!vez.Obtida()) return;
+    ParametrosDivisor p;
+    p.ContaResultado = S(txt_[1]->text());
+    p.Dia = S(txt_[2]->text());
+    p.Historico = S(txt_[3]->text());
+    p.Divisor = S(txt_[4]->text());
+    const int aba = aba_;
+    if (!ExecutaDivisor(s_, p, aba)) return;
+    executado_ = true;
+    const int outra = aba == 1 ? 2 : 1;
+    tabs_->setTabEnabled(outra - 1, true);
+    tabs_->setCurrentIndex(outra - 1);
+    tabs_->setTabEnabled(aba - 1, false);
+    SelecionaAba(outra);
+}
+
+void pcsMoedaFator::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
+        JanelaSeletor::MostraCalculadora(this);
+        return;
+    }
+    if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void pcsMoedaFator::reject() {
+    if (executando_) return;
+    if (executado_) s_.Confirmado = true;
+    QDialog::reject();
+}
+
+void pcsMoedaFator::closeEvent(QCloseEvent* e) {
+    if (executando_) {
+        e->ignore();
+        return;
+    }
+    if (executado_) s_.Confirmado = true;
+    QDialog::closeEvent(e);
+}
+
+void MostraPcsMoedaFator(Sessao& sessao, QWidget* dono) {
+    pcsMoedaFator janela(sessao, dono);
+    if (janela.Recusada()) return;
+    janela.exec();
+}
+
+}  // namespace ledra::ui

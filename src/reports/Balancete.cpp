@@ -1,0 +1,144 @@
+// The periodic trial balance (116): the selected accounts with their figures of the period from
+// the chart's month columns, and the check of the debit-nature groups against the others.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "core/Saldos.h"
+#include "core/SelecaoRelatorio.h"
+#include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/text/Arredondamento.h"
+#include "platform/workbook/Pasta.h"
+#include "reports/JanelaRelatorio.h"
+#include "reports/Livros.h"
+#include "reports/QuadroLivro.h"
+
+namespace ledra {
+
+namespace {
+
+namespace pl = db::campos::Plano;
+
+int GrupoDaConta(const std::string& conta) {
+    return !conta.empty() && std::isdigit(static_cast<unsigned char>(conta[0])) ? conta[0] - '0' : 0;
+}
+
+int MesDe(const std::string& data) {
+    const int m = data.size() >= 5 ? std::atoi(data.substr(3, 2).c_str()) : 0;
+    return std::clamp(m, 0, 12);
+}
+
+struct ValoresBalancete {
+    double anterior = 0, debito = 0, credito = 0, movimento = 0, atual = 0;
+};
+
+// The five figures of the account that `plano` stands on.
+ValoresBalancete Valores(Sessao& s, const db::Tabela& plano, int mesInicial, int mesFinal) {
+    CarregaMesesConta(s, 0, &plano);
+    ValoresBalancete v;
+    v.anterior = s.SaldoAcumuladoMes[static_cast<size_t>(std::max(mesInicial - 1, 0))];
+    for (int m = std::max(mesInicial, 1); m <= mesFinal; ++m) {
+        v.debito += s.DebitoMes[static_cast<size_t>(m)];
+        v.credito += s.CreditoMes[static_cast<size_t>(m)];
+    }
+    const bool devedora = plano.Campo(pl::Natureza).ComoTexto() == "D";
+    v.movimento = devedora ? v.debito - v.credito : v.credito - v.debito;
+    v.atual = s.SaldoAcumuladoMes[static_cast<size_t>(mesFinal)];
+    for (double* x : {&v.anterior, &v.debito, &v.credito, &v.movimento, &v.atual}) *x = Arredondado(*x, 2);
+    return v;
+}
+
+}  // namespace
+
+void MontaBalancete(ShellRelatorio& shell, long& linhas) {
+    ExecutaLivro(shell, linhas, [](QuadroLivro& q) {
+        Sessao& s = q.S();
+        planilha::Pasta& g = q.G();
+        ContasRelatorio contas;
+        if (SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{2069};
+        GravaChavesAuxiliar(g, s.MaxLinhasRelatorio, contas);
+        q.Inicia(4, 12);
+        g.ClearRange(2, 1, 4, static_cast<int>(s.ModeloExecucao.ColunasModelo), planilha::LimpaValores);
+        const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
+        const int mesInicial = MesDe(s.ParametrosRelatorio.DataInicial);
+        const int mesFinal = MesDe(s.ParametrosRelatorio.DataFinal);
+        int grupoAtual = 0;
+        // per group: its own (one-digit) account's debit, credit and balance as written
+        std::array<std::array<double, 4>, 10> totais{};
+
+        apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
+        plano->Index("PrimaryKey");
+        const long n = contas.Quantidade();
+        for (long k = 1; k <= n; ++k) {
+            q.ProximaLinhaSelecao();
+            q.TestaLimite(2);
+            plano->Seek("=", {db::Valor(contas.Codigos[static_cast<size_t>(k - 1)])});
+            if (plano->NoMatch()) continue;
+            const std::string conta = plano->Campo(pl::Conta).ComoTexto();
+            const int grupo = GrupoDaConta(conta);
+            if (grupoAtual < 1) grupoAtual = grupo;
+            q.Progresso(k, n, "Lendo a conta: " + conta);
+            const ValoresBalancete v = Valores(s, *plano, mesInicial, mesFinal);
+            if (op[6] == 1 && v.anterior == 0 && v.debito == 0 && v.credito == 0) continue;
+            if (op[7] == 1 && v.debito == 0 && v.credito == 0) continue;
+            if (grupo != grupoAtual) {
+                q.TestaLimite();
+                if (op[1] == 1) {
+                    g.AddRowPageBreak(static_cast<int>(q.linha + 1));
+                } else if (op[2] == 1) {
+                    ++q.linha;
+                    g.SetRowHeight(static_cast<int>(q.linha),
+                                   static_cast<int>(s.ModeloExecucao.AlturasLinhaModelo[3]));
+                }
+                grupoAtual = grupo;
+            }
+            if (conta.size() == 1) totais[static_cast<size_t>(grupo)] = {v.debito, v.credito, v.atual, 1};
+            const auto& tg = totais[static_cast<size_t>(grupo)];
+            const double pDeb = tg[0] > 0 ? Arredondado(v.debito / tg[0] * 100.0, 2) : 0.0;
+            const double pCred = tg[1] > 0 ? Arredondado(v.credito / tg[1] * 100.0, 2) : 0.0;
+
+            const std::string tipo = plano->Campo(pl::Tipo).ComoTexto();
+            q.NovaLinha(tipo == "S" ? 2 : 3);
+            q.Texto(1, plano->Campo(pl::Reduzido).ComoTexto());
+            q.Texto(2, tipo);
+            q.Texto(3, plano->Campo(pl::Natureza).ComoTexto());
+            q.Texto(4, conta);
+            q.Texto(5, plano->Campo(pl::Descricao).ComoTexto());
+            q.Numero(6, v.anterior);
+            q.Numero(7, v.debito);
+            q.Numero(8, pDeb);
+            q.Numero(9, v.credito);
+            q.Numero(10, pCred);
+            q.Numero(11, v.movimento);
+            q.Numero(12, v.atual);
+            q.ComLinhas();
+        }
+        if (q.linha < 2) return;
+
+        // The check line takes each group's own account for the period, whatever the selection
+        // and the options left out.
+        double devedoras = 0, credoras = 0;
+        plano->Index("Conta");
+        for (int grupo = 1; grupo <= 9; ++grupo) {
+            plano->Seek("=", {db::Valor(std::to_string(grupo))});
+            if (plano->NoMatch()) continue;
+            const ValoresBalancete v = Valores(s, *plano, mesInicial, mesFinal);
+            if (plano->Campo(pl::Natureza).ComoTexto() == "D") devedoras += v.atual;
+            else credoras += v.atual;
+        }
+        devedoras = Arredondado(devedoras, 2);
+        credoras = Arredondado(credoras, 2);
+        q.NovaLinha(4);
+        q.Limpa(1, static_cast<int>(s.ModeloExecucao.ColunasModelo));
+        q.Texto(5, "Saldo das Contas (Devedoras / Credoras)");
+        q.Numero(7, devedoras);
+        q.Numero(9, credoras);
+        q.Texto(12, devedoras == credoras ? "Ok" : "Não Ok");
+    });
+}
+
+}  // namespace ledra

@@ -1,0 +1,61 @@
+#pragma once
+// The builders of the books and statements and their windows' built-in models. Each builder is
+// the `MontaRelatorio` of its report window (reports/JanelaRelatorio.h): it reads the run's
+// parameters from the model (the parameters step stored them there), selects, writes its lines
+// into the report sheet of the window's workbook and sets `linhas` to its result (the last row
+// of a finished report, 0 otherwise). They run in the frame of reports/QuadroLivro.h.
+//
+// The journal is read per account through its account indexes ("DebiMêsDia", "CredMêsDia"):
+// a walk from (account, month, day) gives that side's entries by date and then by entry number.
+// Where a book lists a day in the journal's order ("MêsDiaLote": batch, then entry), the two
+// sides' walks of the day are merged on (batch, entry); an entry with the account on both sides
+// gives its debit line first.
+#include <memory>
+
+namespace ledra {
+
+class ShellRelatorio;
+namespace planilha {
+class Pasta;
+}
+
+// Journal (111, "Diário"): every posted entry of the period, a line per side. At the row limit
+// the closing line takes the limit row and the report is finished.
+void MontaDiario(ShellRelatorio& shell, long& linhas);
+// Ledger (112, "Razão").
+void MontaRazao(ShellRelatorio& shell, long& linhas);
+// Account statement (114, "Extrato de contas").
+void MontaExtrato(ShellRelatorio& shell, long& linhas);
+// Periodic trial balance (116, "Balancete periódico").
+void MontaBalancete(ShellRelatorio& shell, long& linhas);
+// Cash book (113, "Livro caixa"). The balance of a credit-nature account moves by the day's
+// outflows less its inflows, as its opening balance is signed.
+void MontaLivroCaixa(ShellRelatorio& shell, long& linhas);
+
+// Balance sheet (117, "Balanço patrimonial"): the company's asset and liability groups (Fontes),
+// message 1227 when their group accounts' balances differ.
+void MontaBalanco(ShellRelatorio& shell, long& linhas);
+// Profit and loss statement (118, "Lucros x Prejuízos").
+void MontaLucroPrejuizo(ShellRelatorio& shell, long& linhas);
+
+// Analytical listing of entries (121): the selected entries, each with its debit and credit lines
+// and their cost-centre splits. At the row limit the report is finished with the rows written.
+void MontaAnalitico(ShellRelatorio& shell, long& linhas);
+
+// LALUR, part A (115): the accounts the chart marks for the LALUR and the summary of the real
+// profit. At the row limit the report is finished with the rows written.
+void MontaLalur(ShellRelatorio& shell, long& linhas);
+
+// The built-in models (sheets "Estrutura", "Relatório", "Auxiliar"; the title names the factory
+// copy).
+std::shared_ptr<planilha::Pasta> ModeloInternoDiario();
+std::shared_ptr<planilha::Pasta> ModeloInternoRazao();
+std::shared_ptr<planilha::Pasta> ModeloInternoExtrato();
+std::shared_ptr<planilha::Pasta> ModeloInternoBalancete();
+std::shared_ptr<planilha::Pasta> ModeloInternoLivroCaixa();
+std::shared_ptr<planilha::Pasta> ModeloInternoBalanco();
+std::shared_ptr<planilha::Pasta> ModeloInternoLucroPrejuizo();
+std::shared_ptr<planilha::Pasta> ModeloInternoAnalitico();
+std::shared_ptr<planilha::Pasta> ModeloInternoLalur();
+
+}  // namespace ledra

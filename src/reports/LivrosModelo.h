@@ -1,0 +1,26 @@
+#pragma once
+// Helpers that author the books' built-in models (reports/ModelosLivros.cpp and the others).
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ledra {
+namespace planilha {
+class Pasta;
+}
+
+namespace modelo_livro {
+
+inline const std::string kFormatoValorLivro = "#,##0.00;[Red]\\-#,##0.00";
+
+// Three sheets ("Estrutura", "Relatório", "Auxiliar") titled after the command's built-in model;
+// row 1 of the structure holds the headings (bold, 10 points), rows 2..linhasModelo 9 points.
+std::shared_ptr<planilha::Pasta> NovoModelo(int comando, const std::vector<std::string>& titulos,
+                                            const std::vector<int>& larguras, int linhasModelo);
+void Fonte(planilha::Pasta& p, int r1, int c1, int r2, int c2, double tamanho, bool negrito);
+void Formato(planilha::Pasta& p, int r1, int c1, int r2, int c2, const std::string& formato);
+// A sample number, with its format when one is given.
+void Valor(planilha::Pasta& p, int r, int c, double v, const std::string& formato);
+
+}  // namespace modelo_livro
+}  // namespace ledra

@@ -1,0 +1,291 @@
+#include "reports/QuadroLivro.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <algorithm>
+#include <cstdlib>
+
+#include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
+#include "models/ExecucaoRelatorio.h"
+#include "models/JanelaModelo.h"
+#include "models/Parametros.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "core/SelecaoRelatorio.h"
+#include "core/TextosLancamento.h"
+#include "platform/text/Arredondamento.h"
+#include "platform/text/DatasSerial.h"
+#include "platform/workbook/Pasta.h"
+#include "reports/JanelaRelatorio.h"
+
+namespace ledra {
+
+namespace pl = db::campos::Plano;
+namespace lan = db::campos::Lancamentos;
+
+QuadroLivro::QuadroLivro(ShellRelatorio& shell) : shell_(shell), s_(shell.S()), g_(shell.Janela().Grade()) {}
+
+void QuadroLivro::Inicia(long linhasModelo, long colunas) {
+    TrocaOpcoesModelo(s_, true, g_);
+    IniciaRelatorio(s_, g_, linhasModelo, colunas, false);
+    linha = 1;
+    shell_.Janela().EmExecucao = true;
+}
+
+void QuadroLivro::ProximaLinhaSelecao() {
+    if (!shell_.ContinuaExecucao()) throw ParadaLivro{0};
+}
+
+bool QuadroLivro::NoLimite(long acrescimo) const { return linha + acrescimo > s_.MaxLinhasRelatorio; }
+
+void QuadroLivro::TestaLimite(long acrescimo) {
+    if (NoLimite(acrescimo)) throw ParadaLivro{65};
+}
+
+void QuadroLivro::NovaLinha(long modelo, double fatorAltura, bool testaLimite) {
+    if (testaLimite) TestaLimite();
+    ++linha;
+    CopiaLinhaModelo(s_, g_, modelo, linha);
+    if (fatorAltura != 1.0) {
+        const auto& alturas = s_.ModeloExecucao.AlturasLinhaModelo;
+        const long base = modelo >= 0 && static_cast<size_t>(modelo) < alturas.size() ? alturas[static_cast<size_t>(modelo)] : 0;
+        g_.SetRowHeight(static_cast<int>(linha), static_cast<int>(std::lround(static_cast<double>(base) * fatorAltura)));
+    }
+}
+
+void QuadroLivro::Limpa(int c1, int c2) {
+    if (c2 < c1) return;
+    g_.ClearRange(static_cast<int>(linha), c1, static_cast<int>(linha), c2, planilha::LimpaValores);
+}
+
+void QuadroLivro::Texto(int coluna, const std::string& texto) { g_.SetTextRC(static_cast<int>(linha), coluna, texto); }
+
+void QuadroLivro::Numero(int coluna, double valor) { g_.SetNumberRC(static_cast<int>(linha), coluna, valor); }
+
+void QuadroLivro::Formula(int coluna, const std::string& formula) {
+    g_.SetFormulaLocalRC(static_cast<int>(linha), coluna, formula);
+}
+
+void QuadroLivro::ComLinhas() { s_.ModeloExecucao.RelatorioComLinhas = true; }
+
+long QuadroLivro::Finaliza() {
+    FinalizaRelatorio(s_, g_, linha);
+    if (aposFinalizar && s_.ModeloExecucao.RelatorioFinalizado) aposFinalizar(*this);
+    return std::max(linha, resultadoMinimo);
+}
+
+void QuadroLivro::Progresso(long k, long n, const std::string& texto) {
+    const double p = n > 0 ? std::floor(static_cast<double>(k) / static_cast<double>(n) * 100.0) : 0.0;
+    AtualizaProgresso(s_, p, texto);
+}
+
+void ExecutaLivro(ShellRelatorio& shell, long& linhas, const std::function<void(QuadroLivro&)>& corpo) {
+    linhas = 0;
+    QuadroLivro q(shell);
+    Sessao& s = shell.S();
+    try {
+        try {
+            corpo(q);
+            linhas = q.Finaliza();
+        } catch (const ParadaLivro& p) {
+            if (p.mensagem == 65) {
+                if (!q.limiteAvisado) apoio::Mostra(s, 65, std::to_string(s.MaxLinhasRelatorio));
+                if (q.noLimite) q.noLimite(q);
+                if (q.finalizaNoLimite) linhas = q.Finaliza();
+                else linhas = 0;
+            } else if (p.mensagem > 0) {
+                apoio::Mostra(s, p.mensagem);
+            }
+        }
+    } catch (const std::exception& e) {
+        linhas = 0;
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    // the closing steps, each passed over when it fails
+    try {
+        q.G().SetRepaint(true);
+    } catch (const std::exception&) {
+    }
+    try {
+        FechaProgresso(s);
+    } catch (const std::exception&) {
+    }
+    shell.Janela().EmExecucao = false;
+    try {
+        ProcessaEventos(s);
+    } catch (const std::exception&) {
+    }
+}
+
+// ---- the chart of the run
+
+ContasDoPlano::ContasDoPlano(Sessao& s) {
+    apoio::CursorProprio t(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
+    t->Index("PrimaryKey");
+    if (t->Vazia()) return;
+    for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
+        ContaLivro c;
+        c.codigo = static_cast<long>(t->Campo(pl::Codigo).ComoLong());
+        c.reduzido = t->Campo(pl::Reduzido).ComoTexto();
+        c.conta = t->Campo(pl::Conta).ComoTexto();
+        c.descricao = t->Campo(pl::Descricao).ComoTexto();
+        c.tipo = t->Campo(pl::Tipo).ComoTexto();
+        c.natureza = t->Campo(pl::Natureza).ComoTexto();
+        c.selecionado = t->Campo(pl::Selecionado).ComoTexto();
+        porReduzido_[c.reduzido] = c.codigo;
+        porCodigo_[c.codigo] = std::move(c);
+    }
+}
+
+const ContaLivro* ContasDoPlano::PorCodigo(long codigo) const {
+    auto it = porCodigo_.find(codigo);
+    return it == porCodigo_.end() ? nullptr : &it->second;
+}
+
+const ContaLivro* ContasDoPlano::PorReduzido(const std::string& reduzido) const {
+    auto it = porReduzido_.find(reduzido);
+    return it == porReduzido_.end() ? nullptr : PorCodigo(it->second);
+}
+
+// ---- journal lines
+
+std::string LinhaDiario::Historico(int l) const {
+    return l == 1 ? JuntaHistorico(hstDebi1, hstDebi2) : JuntaHistorico(hstCred1, hstCred2);
+}
+
+LinhaDiario LeLinhaDiario(const db::Tabela& t, int lado) {
+    LinhaDiario l;
+    l.registro = static_cast<long>(t.Campo(lan::Registro).ComoLong());
+    l.mes = static_cast<int>(t.Campo(lan::Mes).ComoLong());
+    l.dia = static_cast<int>(t.Campo(lan::Dia).ComoLong());
+    l.lote = static_cast<int>(t.Campo(lan::Lote).ComoLong());
+    l.documento = t.Campo(lan::Documento).ComoTexto();
+    l.debite = static_cast<long>(t.Campo(lan::Debite).ComoLong());
+    l.credite = static_cast<long>(t.Campo(lan::Credite).ComoLong());
+    l.hstDebi1 = t.Campo(lan::HstDebi1).ComoTexto();
+    l.hstDebi2 = t.Campo(lan::HstDebi2).ComoTexto();
+    l.hstCred1 = t.Campo(lan::HstCred1).ComoTexto();
+    l.hstCred2 = t.Campo(lan::HstCred2).ComoTexto();
+    l.valor = t.Campo(lan::Valor).ComoDouble();
+    l.contabilizado = t.Campo(lan::Contabilizado).ComoTexto() == "S";
+    l.deletado = t.Campo(lan::Deletado).ComoTexto() == "S";
+    l.centroDebi = t.Campo(lan::CentroDebi).ComoTexto();
+    l.centroCred = t.Campo(lan::CentroCred).ComoTexto();
+    l.lado = lado;
+    return l;
+}
+
+std::vector<LinhaDiario> LinhasDaConta(db::Tabela& t, long conta, int lado, int mes1, int dia1, int mes2, int dia2) {
+    std::vector<LinhaDiario> linhas;
+    const auto campoConta = lado == 1 ? lan::Debite : lan::Credite;
+    t.Index(lado == 1 ? "DebiMêsDia" : "CredMêsDia");
+    t.Seek(">=", {db::Valor(conta), db::Valor(mes1), db::Valor(dia1)});
+    if (t.NoMatch()) return linhas;
+    for (; !t.Eof(); t.MoveNext()) {
+        if (t.Campo(campoConta).ComoLong() != conta) break;
+        const int mes = static_cast<int>(t.Campo(lan::Mes).ComoLong());
+        const int dia = static_cast<int>(t.Campo(lan::Dia).ComoLong());
+        if (mes > mes2 || (mes == mes2 && dia > dia2)) break;
+        linhas.push_back(LeLinhaDiario(t, lado));
+    }
+    return linhas;
+}
+
+namespace {
+
+void MesDia(long serial, int& mes, int& dia, int& ano) {
+    const std::string d = DataDeSerial(serial);  // "DD/MM/YYYY"
+    if (d.size() < 10) {
+        mes = dia = ano = 0;
+        return;
+    }
+    dia = std::stoi(d.substr(0, 2));
+    mes = std::stoi(d.substr(3, 2));
+    ano = std::stoi(d.substr(6, 4));
+}
+
+}  // namespace
+
+PeriodoLivro PeriodoDoRelatorio(const Sessao& s) {
+    PeriodoLivro p;
+    int a1 = 0, a2 = 0;
+    MesDia(s.ParametrosRelatorio.SerialInicial, p.mes1, p.dia1, a1);
+    MesDia(s.ParametrosRelatorio.SerialFinal, p.mes2, p.dia2, a2);
+    if (p.mes1 < 1) p.mes1 = p.dia1 = 1;
+    if (p.mes2 < 1) {  // no end: nothing is visited
+        p.mes2 = 0;
+        p.dia2 = 0;
+    } else if (a2 > a1) {
+        p.mes2 = 12;
+        p.dia2 = 31;
+    }
+    return p;
+}
+
+long SerialDia(const Sessao& s, int mes, int dia) {
+    if (mes < 1 || mes > 12 || dia < 1 || dia > DiasNoMes(s.AnoAtual, mes)) return 0;
+    char texto[40];
+    std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", dia, mes, s.AnoAtual);
+    return DataSerial(texto);
+}
+
+int MesDaData(const std::string& data, int padrao) {
+    const int m = data.size() >= 5 ? std::atoi(data.substr(3, 2).c_str()) : 0;
+    return m >= 1 && m <= 12 ? m : padrao;
+}
+
+int DiaDaData(const std::string& data) {
+    const int d = data.size() >= 2 ? std::atoi(data.substr(0, 2).c_str()) : 1;
+    return std::max(d, 1);
+}
+
+bool FiltroLotesLivro::Passa(int lote) const {
+    return !ativo || std::find(lotes.begin(), lotes.end(), lote) != lotes.end();
+}
+
+bool SelecionaLotesLivro(Sessao& s, FiltroLotesLivro& filtro) {
+    if (s.ParametrosRelatorio.SelecaoLotes <= 1) return true;
+    std::vector<std::string> chaves;
+    if (SelecionaLotesRelatorio(s, chaves) < 1) return false;
+    filtro.ativo = true;
+    for (const std::string& c : chaves) filtro.lotes.push_back(std::atoi(c.substr(0, 3).c_str()));
+    return true;
+}
+
+void SeparaAntesDoInicio(const Sessao& s, std::vector<LinhaDiario> lados[2], int mesInicial, int diaInicial,
+                         const PeriodoLivro& periodo, double antes[2]) {
+    for (int lado = 0; lado < 2; ++lado) {
+        std::vector<LinhaDiario> noPeriodo;
+        for (LinhaDiario& l : lados[lado]) {
+            if (l.mes == mesInicial && l.dia < diaInicial) {
+                if (l.contabilizado) antes[lado] += Arredondado(l.valor, 2);
+            } else if (!(l.mes < periodo.mes1 || (l.mes == periodo.mes1 && l.dia < periodo.dia1)) &&
+                       SerialDia(s, l.mes, l.dia) > 0) {
+                noPeriodo.push_back(std::move(l));
+            }
+        }
+        lados[lado] = std::move(noPeriodo);
+    }
+}
+
+void PercorreDias(const std::vector<LinhaDiario>& deb, const std::vector<LinhaDiario>& cred,
+                  const std::function<void(int, int, const std::vector<const LinhaDiario*>&)>& f) {
+    size_t i = 0, j = 0;
+    std::vector<const LinhaDiario*> doDia;
+    while (i < deb.size() || j < cred.size()) {
+        const bool peloDebito = j >= cred.size() ||
+                                (i < deb.size() && (deb[i].mes < cred[j].mes ||
+                                                    (deb[i].mes == cred[j].mes && deb[i].dia <= cred[j].dia)));
+        const int mes = peloDebito ? deb[i].mes : cred[j].mes;
+        const int dia = peloDebito ? deb[i].dia : cred[j].dia;
+        doDia.clear();
+        for (; i < deb.size() && deb[i].mes == mes && deb[i].dia == dia; ++i) doDia.push_back(&deb[i]);
+        for (; j < cred.size() && cred[j].mes == mes && cred[j].dia == dia; ++j) doDia.push_back(&cred[j]);
+        f(mes, dia, doDia);
+    }
+}
+
+}  // namespace ledra

@@ -1,0 +1,161 @@
+#pragma once
+// The frame that every book and statement builder runs in (reports/Livros.h): the stops with
+// their messages, the row counter and the writing of one line from a template row, the per-row
+// stop test, the finishing step and the closing steps at every end.
+//
+// A builder's body runs inside `ExecutaLivro`. It selects, reloads the parameters, starts the
+// report (`Inicia`), and for each selected row calls `ProximaLinhaSelecao` (one pass of the
+// event pump and the stop test: a run stopped by Esc shows 1213 and ends). It writes a line with
+// `NovaLinha(t)` and then the cells of that row. A stop is thrown as `ParadaLivro` with its
+// message: 65 (the row limit) finishes the report with the rows written, unless the builder
+// said otherwise; every other stop ends the run unfinished with result 0. Any other failure goes
+// to the error reporter. However the run ends, screen updating is switched back on, the progress
+// window closed, EmExecucao cleared and the pump run once.
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ledra {
+
+class Sessao;
+class ShellRelatorio;
+namespace planilha {
+class Pasta;
+}
+namespace db {
+class Tabela;
+}
+
+// A builder's own stop, with the message to show (0: shown already).
+struct ParadaLivro {
+    int mensagem = 0;
+};
+
+class QuadroLivro {
+public:
+    QuadroLivro(ShellRelatorio& shell);
+
+    Sessao& S() { return s_; }
+    planilha::Pasta& G() { return g_; }
+    ShellRelatorio& Shell() { return shell_; }
+
+    // The last row written on the report sheet (1, the headings, after the start).
+    long linha = 1;
+    // At the row limit the report is finished with the rows written (else it is left as it is).
+    bool finalizaNoLimite = true;
+    // At the row limit, before the report is finished (the journal's closing line).
+    std::function<void(QuadroLivro&)> noLimite;
+    // After the report was finished, normally or at the limit (the journal's column move).
+    std::function<void(QuadroLivro&)> aposFinalizar;
+    // The row limit was told already (65 is not shown again).
+    bool limiteAvisado = false;
+    // The smallest result of a finished report (the statement never returns less than its
+    // template rows).
+    long resultadoMinimo = 0;
+
+    // Reloads the parameters stored in the model, starts the report on T template rows and C
+    // columns, sets EmExecucao and gives the grid the focus.
+    void Inicia(long linhasModelo, long colunas);
+    // Once per selected row: one pass of the event pump, then the stop test.
+    void ProximaLinhaSelecao();
+    // The row limit: stops with 65 when the next row would pass it.
+    void TestaLimite(long acrescimo = 1);
+    bool NoLimite(long acrescimo = 1) const;
+    // A new line from template row `modelo`: limit test, row counter + 1, the template row
+    // copied with its height (times `fatorAltura`, rounded, when not 1). A line that goes with
+    // the one before it (tested together) skips the limit test.
+    void NovaLinha(long modelo, double fatorAltura = 1.0, bool testaLimite = true);
+    // Values of columns c1..c2 of the current row cleared, formats kept.
+    void Limpa(int c1, int c2);
+    void Texto(int coluna, const std::string& texto);
+    void Numero(int coluna, double valor);
+    void Formula(int coluna, const std::string& formula);
+    // Marks the run as having lines.
+    void ComLinhas();
+    // The finishing step with the row counter; returns the result.
+    long Finaliza();
+    // The progress window.
+    void Progresso(long k, long n, const std::string& texto);
+
+private:
+    ShellRelatorio& shell_;
+    Sessao& s_;
+    planilha::Pasta& g_;
+};
+
+// Runs `corpo` in the frame and sets `linhas` to the builder's result.
+void ExecutaLivro(ShellRelatorio& shell, long& linhas, const std::function<void(QuadroLivro&)>& corpo);
+
+// The chart's rows that lines name, read once per run (a counterpart, a group's account).
+struct ContaLivro {
+    long codigo = 0;
+    std::string reduzido, conta, descricao, tipo, natureza, selecionado;
+};
+class ContasDoPlano {
+public:
+    explicit ContasDoPlano(Sessao& s);
+    // Null for a code that is not in the chart.
+    const ContaLivro* PorCodigo(long codigo) const;
+    const ContaLivro* PorReduzido(const std::string& reduzido) const;
+
+private:
+    std::unordered_map<long, ContaLivro> porCodigo_;
+    std::unordered_map<std::string, long> porReduzido_;
+};
+
+// One journal line as a book reads it, with the side (1 debit, 2 credit) of the walk that met it.
+struct LinhaDiario {
+    long registro = 0;
+    int mes = 0, dia = 0, lote = 0;
+    std::string documento;
+    long debite = 0, credite = 0;
+    std::string hstDebi1, hstDebi2, hstCred1, hstCred2;
+    double valor = 0;
+    bool contabilizado = false;
+    bool deletado = false;
+    std::string centroDebi, centroCred;  // "S": the side has a cost-centre split
+    int lado = 0;
+    std::string Historico(int lado) const;
+};
+// The lines of one side of an account, from (mes1, dia1) to (mes2, dia2), both included, in the
+// order of the side's index (date, then entry number), read on `diario` (a cursor of the run's
+// own on "Lançamentos").
+std::vector<LinhaDiario> LinhasDaConta(db::Tabela& diario, long conta, int lado, int mes1, int dia1, int mes2,
+                                       int dia2);
+// The current line of `diario`.
+LinhaDiario LeLinhaDiario(const db::Tabela& diario, int lado);
+
+// The period of a run as (month, day) bounds within the session year: SerialInicial and
+// SerialFinal; an end in a later year is taken as 31/12.
+struct PeriodoLivro {
+    int mes1 = 1, dia1 = 1, mes2 = 12, dia2 = 31;
+};
+PeriodoLivro PeriodoDoRelatorio(const Sessao& s);
+// The day serial of (day, month) of the session year; 0 for a day that does not exist.
+long SerialDia(const Sessao& s, int mes, int dia);
+// Month and day of a "dd/mm/yyyy" text: the month, or `padrao` when it is no month; the day, at
+// least 1.
+int MesDaData(const std::string& data, int padrao);
+int DiaDaData(const std::string& data);
+
+// The batch filter of a run: the batch numbers of the batch selection, when one is asked for.
+struct FiltroLotesLivro {
+    bool ativo = false;
+    std::vector<int> lotes;
+    bool Passa(int lote) const;
+};
+// With SelecaoLotes above 1, the selected covers' batch numbers (the month of a cover is not
+// used); false when the selection chose no cover.
+bool SelecionaLotesLivro(Sessao& s, FiltroLotesLivro& filtro);
+
+// Takes out of both sides' lines those of the start month dated before the start day, adding
+// the posted ones (rounded) into antes[0] (debits) and antes[1] (credits), and those dated
+// before the period or on a day that does not exist; the lines of the period stay.
+void SeparaAntesDoInicio(const Sessao& s, std::vector<LinhaDiario> lados[2], int mesInicial, int diaInicial,
+                         const PeriodoLivro& periodo, double antes[2]);
+// Per day that has lines, in date order: the day's debit lines, then its credit lines.
+void PercorreDias(const std::vector<LinhaDiario>& debitos, const std::vector<LinhaDiario>& creditos,
+                  const std::function<void(int mes, int dia, const std::vector<const LinhaDiario*>& linhas)>& dia);
+
+}  // namespace ledra

@@ -1,0 +1,214 @@
+// The conversion of the active month into another currency slot: the month's rates and their
+// averages, the chart (opening balances, new accounts), the month's covers and entries with their
+// splits, the refusals that leave both sets as they were.
+#include <gtest/gtest.h>
+
+#include "data/Abertura.h"
+#include "data/RelatorioErros.h"
+#include "periodic/ApuracaoTeste.h"
+#include "periodic/Periodicos.h"
+#include "periodic/correction/ConversaoMoeda.h"
+#include "platform/text/Formato.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace M = db::campos::Moedas;
+using V = std::vector<std::string>;
+
+class ConversaoMoedaTeste : public ApuracaoTeste {
+protected:
+    void SetUp() override {
+        ApuracaoTeste::SetUp();
+        sessao->DiasMesAtual = 31;
+        Esvazia(*sessao->TabMoedas);
+    }
+    void Cotacao(int mes, int dia, double v, const std::string& moeda = "1") {
+        Insere(*sessao->TabMoedas, {{M::Data, db::Valor(SerialDeDia(kAno, mes, dia))},
+                                    {M::Moeda, db::Valor(moeda)},
+                                    {M::Cotacao, db::Valor(v)}});
+    }
+    void TodoMes(double v) {
+        for (int d = 1; d <= 31; ++d) Cotacao(3, d, v);
+    }
+    struct Destino {
+        Sessao& s;
+        explicit Destino(Sessao& sessao) : s(sessao) { EXPECT_TRUE(AbreDestinoMoeda(s, 1, false)); }
+        ~Destino() { FechaDestino(s); }
+        db::Tabela& Plano() { return *s.Destino.TabPlano; }
+        // The destination entries of a month: "debit-account credit-account value flag".
+        V Lancamentos(int mes) {
+            V r;
+            db::Tabela& t = *s.Destino.TabLancamentos;
+            t.Index("PrimaryKey");
+            if (t.Vazia()) return r;
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+                if (t.Campo(L::Mes).ComoLong() != mes) continue;
+                r.push_back(Conta(t.Campo(L::Debite).ComoLong()) + " " + Conta(t.Campo(L::Credite).ComoLong()) + " " +
+                            Format(t.Campo(L::Valor).ComoDouble(), "0.00") + " " + t.Campo(L::Contabilizado).ComoTexto() +
+                            " " + std::to_string(t.Campo(L::Participante).ComoLong()) + " [" +
+                            t.Campo(L::Texto19).ComoTexto() + "]");
+            }
+            return r;
+        }
+        std::string Conta(long long codigo) {
+            if (codigo == 0) return "-";
+            db::Tabela& t = Plano();
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(codigo)});
+            return t.NoMatch() ? "?" : t.Campo(P::Conta).ComoTexto();
+        }
+        double Campo(const std::string& conta, int campo) {
+            db::Tabela& t = Plano();
+            t.Index("Conta");
+            t.Seek("=", {db::Valor(conta)});
+            return t.NoMatch() ? -1 : t.Campo(campo).ComoDouble();
+        }
+        V Divisoes() {
+            V r;
+            db::Tabela& t = *s.Destino.TabCentrosLancamento;
+            t.Index("PrimaryKey");
+            if (t.Vazia()) return r;
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+                r.push_back(t.Campo(CL::Lado).ComoTexto() + " " + t.Campo(CL::Centro).ComoTexto() + " " +
+                            Format(t.Campo(CL::Valor).ComoDouble(), "0.00"));
+            return r;
+        }
+        long Capas(int mes) {
+            long n = 0;
+            db::Tabela& t = *s.Destino.TabCapaLote;
+            t.Index("PrimaryKey");
+            if (t.Vazia()) return 0;
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) n += t.Campo(db::campos::CapaLote::Mes).ComoLong() == mes;
+            return n;
+        }
+    };
+};
+
+TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
+    Sessao& s = *sessao;
+    s.MesAtual = 4;
+    s.DiasMesAtual = 30;
+    for (int d = 1; d <= 20; ++d) Cotacao(4, d, 2);
+    Cotacao(5, 1, 9);
+    Cotacao(4, 3, 7, "2");
+    const CotacoesMes c = LeCotacoesMes(s, 1, false);
+    EXPECT_EQ(c.quantidade, 20);
+    EXPECT_DOUBLE_EQ(c.mediaMes, 1.33333);
+    EXPECT_DOUBLE_EQ(c.mediaCotados, 2);
+    EXPECT_DOUBLE_EQ(c.Taxa(1, 21), 0);
+    EXPECT_DOUBLE_EQ(c.Taxa(1, 5), 2);
+    EXPECT_DOUBLE_EQ(c.Mensal(1), 2);
+    EXPECT_DOUBLE_EQ(c.Mensal(3), 1.33333);
+    EXPECT_DOUBLE_EQ(c.inicial, 1);
+    Cotacao(1, 1, 4.5);
+    EXPECT_DOUBLE_EQ(LeCotacoesMes(s, 1, true).inicial, 4.5);
+}
+
+TEST_F(ConversaoMoedaTeste, MesConvertidoComCotacaoUm) {
+    Sessao& s = *sessao;
+    TodoMes(1);
+    DefinePlano(kCaixa, P::SaldoInicial, db::Valor(900.0));
+    Cotacao(1, 1, 4.5);
+    IncluiCapa(3, 1);
+    Posta(3, kCaixa, kVendas, 300);
+    Posta(3, kAluguel, kCaixa, 50, {{"01.001", 30}, {"01.002", 20}});
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(r.convertidos, 2);
+    EXPECT_EQ(r.inconsistencias, 0);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1216}));
+    EXPECT_EQ(mensagens.chamadas[1].textos[0], "2");
+    Destino d(s);
+    EXPECT_EQ(d.Lancamentos(3), (V{"1.1 3.1 300,00 N 0 []", "4.2 1.1 50,00 N 0 []"}));
+    EXPECT_EQ(d.Divisoes(), (V{"D 01.001 30,00", "D 01.002 20,00"}));
+    EXPECT_GE(d.Capas(3), 1);
+    // Opening balance 900,00 at the rate of 1 January 4,5.
+    EXPECT_DOUBLE_EQ(d.Campo("1.1", P::SaldoInicial), 200);
+    // The month's columns are rebuilt by posting the converted entries.
+    EXPECT_DOUBLE_EQ(d.Campo("1.1", db::PosicaoMesPlano(3, db::ColunaMes::Debito)), 0);
+}
+
+TEST_F(ConversaoMoedaTeste, DivisaoComAjusteNoCentroGeral) {
+    Sessao& s = *sessao;
+    TodoMes(3);
+    // 100,00 split 50,00 and 50,00 at 3: 16,67 + 16,67 against 33,33: -0,01 on the debit "00.000".
+    Posta(3, kAluguel, kCaixa, 100, {{"01.001", 50}, {"01.002", 50}});
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida);
+    Destino d(s);
+    EXPECT_EQ(d.Lancamentos(3), (V{"4.2 1.1 33,33 N 0 []"}));
+    EXPECT_EQ(d.Divisoes(), (V{"D 00.000 -0,01", "D 01.001 16,67", "D 01.002 16,67"}));
+}
+
+TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
+    Sessao& s = *sessao;
+    Posta(3, kCaixa, kVendas, 300);
+    // No rate in the month: 1011, nothing written in the destination.
+    ParametrosConversaoMoeda p;
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_TRUE(mensagens.Mostrou(1011));
+    {
+        Destino d(s);
+        EXPECT_TRUE(d.Lancamentos(3).empty());
+        EXPECT_EQ(d.Campo("1.1", P::SaldoInicial), -1);
+    }
+    // A later month of the destination slot closed: 5171 with the slot.
+    TodoMes(1);
+    Insere(*s.TabFechamento, {{db::campos::Fechamento::Empresa, db::Valor(kEmpresa)},
+                              {db::campos::Fechamento::Ano, db::Valor(kAno)},
+                              {db::campos::Fechamento::Moeda, db::Valor(1)},
+                              {db::campos::Fechamento::Meses, db::Valor("NNNNSNNNNNNN")}});
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemDestinoFechado}));
+    // Not from slot 0.
+    s.MoedaAtual = 3;
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1217}));
+}
+
+TEST_F(ConversaoMoedaTeste, LancamentoSemContaNoDestinoEReservados) {
+    Sessao& s = *sessao;
+    TodoMes(1);
+    Posta(3, kCaixa, kVendas, 300);
+    // A first run creates the destination chart; the destination's 3.1 is then made synthetic and
+    // a reserved batch appears there.
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida);
+    {
+        Destino d(s);
+        d.Plano().Index("Conta");
+        d.Plano().Seek("=", {db::Valor("3.1")});
+        d.Plano().Edit();
+        d.Plano().Define(P::Tipo, db::Valor("S"));
+        d.Plano().Update();
+        Insere(*s.Destino.TabCapaLote, {{db::campos::CapaLote::Mes, db::Valor(3)},
+                                        {db::campos::CapaLote::Lote, db::Valor(992)},
+                                        {db::campos::CapaLote::Deletado, db::Valor("N")}});
+    }
+    // No to 5172: nothing changes.
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim, RespostaNao};
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemDestinoComLotesReservados}));
+    {
+        Destino d(s);
+        EXPECT_EQ(d.Lancamentos(3).size(), 1u);
+    }
+    // Yes: the entry on 3.1 cannot be posted there and is reported; the reserved cover goes.
+    mensagens.Limpa();
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida);
+    EXPECT_EQ(r.inconsistencias, 1);
+    EXPECT_TRUE(r.mostraErros);
+    EXPECT_TRUE(mensagens.Mostrou(1406));
+    Destino d(s);
+    EXPECT_TRUE(d.Lancamentos(3).empty());
+}
+
+}  // namespace
+}  // namespace ledra::teste

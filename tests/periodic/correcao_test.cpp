@@ -1,0 +1,298 @@
+// The equity correction (batch 994) and the conversion by a divisor (batch 998): the fields of
+// their windows, the checks, the runs with their splits, and the removal of the generated batch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "entries/CapasLote.h"
+#include "periodic/ApuracaoTeste.h"
+#include "periodic/Periodicos.h"
+#include "periodic/RemocaoLote.h"
+#include "periodic/correction/Correcao.h"
+#include "support/SaldosTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+using V = std::vector<std::string>;
+
+class CorrecaoTeste : public ApuracaoTeste {
+protected:
+    static constexpr long kPatrimonio = 12, kCapital = 13, kReserva = 14;
+
+    void SetUp() override {
+        ApuracaoTeste::SetUp();
+        Sessao& s = *sessao;
+        s.DiasMesAtual = 31;
+        Conta(kPatrimonio, "6", "S", "C");
+        Conta(kCapital, "6.1", "A", "C");
+        Conta(kReserva, "6.2", "A", "C", "S");
+        for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kReserva, c);
+    }
+    ParametrosCorrecao Correcao(const std::string& fator, const std::string& de = "6.1", const std::string& ate = "6.2") {
+        ParametrosCorrecao p;
+        p.ContaInicial = de;
+        p.ContaFinal = ate;
+        p.ContraPartida = "2.1";
+        p.Fator = fator;
+        p.Dia = "31";
+        return p;
+    }
+    double Soma(const V& divisao) {
+        double t = 0;
+        for (const std::string& d : divisao) t += std::stod(d.substr(9));
+        return t;
+    }
+};
+
+TEST_F(CorrecaoTeste, TaxasEFator) {
+    EXPECT_EQ(TaxaCorrecaoDigitada("1,25", 1), "1,25000");
+    EXPECT_EQ(TaxaCorrecaoDigitada("-1,5", 2), "1,50000");
+    EXPECT_EQ(TaxaCorrecaoDigitada("-3", 3), "-3,00000");
+    struct {
+        const char *i, *f, *fator;
+    } casos[] = {{"1,25", "1,30", "4,0000"}, {"2", "1", "-50,0000"}, {"0", "5", "100,0000"}, {"1,0000", "2,0000", "100,0000"}};
+    for (const auto& c : casos) EXPECT_EQ(FatorCorrecao(c.i, c.f), c.fator) << c.i << " " << c.f;
+    // First use: the defaults.
+    const ParametrosCorrecao p = LeConfiguracaoCorrecao(*sessao);
+    EXPECT_EQ(p.TaxaInicial, "1,0000");
+    EXPECT_EQ(p.Fator, "100,0000");
+    EXPECT_EQ(p.Dia, "31");
+    EXPECT_EQ(p.Historico, "Correção do patrimônio");
+}
+
+TEST_F(CorrecaoTeste, CorrecaoPorNaturezaESaldo) {
+    Sessao& s = *sessao;
+    // 6.1 (credit nature) with a credit balance of 1.000,00; 1.2 (debit nature) with a debit
+    // balance of 1.000,00.
+    Posta(3, kCaixa, kCapital, 1000);
+    struct {
+        const char* fator;
+        long debite, credite;
+        double saldo;
+    } casos[] = {{"10,0000", kResultado, kCapital, 1100}, {"-10,0000", kCapital, kResultado, 900}};
+    for (const auto& c : casos) {
+        const FotoSaldos antes = FotografaSaldos(s);
+        ParametrosCorrecao p = Correcao(c.fator, "6.1", "6.1");
+        ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao)) << ::testing::PrintToString(Mensagens());
+        const auto l = Lote(3, kLotePatrimonio);
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(std::pair(l[0].debite, l[0].credite), std::pair(c.debite, c.credite));
+        EXPECT_DOUBLE_EQ(l[0].valor, 100);
+        EXPECT_EQ(l[0].historico, "Correção do patrimônio");
+        EXPECT_EQ(l[0].usuario, 12);
+        EXPECT_EQ(l[0].texto19, "");
+        EXPECT_DOUBLE_EQ(Saldo(kCapital, 3), c.saldo);
+        const auto capa = LeCapa(s, 3, kLotePatrimonio);
+        ASSERT_TRUE(capa);
+        EXPECT_DOUBLE_EQ(capa->TotalDebito, 100);
+        EXPECT_EQ(capa->Situacao, "F");
+        // The removal restores the books.
+        mensagens.Limpa();
+        ASSERT_TRUE(ExecutaCorrecao(s, p, AbaRemocao));
+        EXPECT_EQ(Mensagens(), (std::vector<int>{1185, 1216}));
+        EXPECT_EQ(mensagens.chamadas[1].textos[0], "1");
+        EXPECT_TRUE(Lote(3, kLotePatrimonio).empty());
+        EXPECT_FALSE(LeCapa(s, 3, kLotePatrimonio));
+        EXPECT_EQ(FotografaSaldos(s), antes);
+    }
+    // A debit-nature account with a debit balance: +10 % debits it.
+    Posta(3, kEstoque, kCaixa, 1000);
+    ParametrosCorrecao p = Correcao("10,0000", "1.2", "1.2");
+    ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao));
+    const auto l = Lote(3, kLotePatrimonio);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(std::pair(l[0].debite, l[0].credite), std::pair(kEstoque, kResultado));
+    // Settings written after the generation.
+    EXPECT_EQ(LeConfiguracaoCorrecao(s).ContaInicial, "1.2");
+}
+
+TEST_F(CorrecaoTeste, FatorComQuatroDecimaisEZero) {
+    Sessao& s = *sessao;
+    Posta(3, kCaixa, kCapital, 1000);
+    ParametrosCorrecao p = Correcao("12,3456", "6.1", "6.1");
+    ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao));
+    EXPECT_DOUBLE_EQ(Lote(3, kLotePatrimonio)[0].valor, 123.5);
+    // A second run over the same account is refused before anything is written.
+    mensagens.Limpa();
+    EXPECT_FALSE(ExecutaCorrecao(s, p, AbaGeracao));
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1184, kMensagemContaJaCorrigida}));
+    EXPECT_EQ(Lote(3, kLotePatrimonio).size(), 1u);
+    // 0,0040 % writes nothing: 1216 "Zero".
+    mensagens.Limpa();
+    ParametrosCorrecao q = Correcao("0,0040", "1.1", "1.2");
+    EXPECT_FALSE(ExecutaCorrecao(s, q, AbaGeracao));
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1184, 1216}));
+    EXPECT_EQ(mensagens.chamadas[1].textos[0], "Zero");
+}
+
+TEST_F(CorrecaoTeste, CentrosContraANatureza) {
+    Sessao& s = *sessao;
+    // 6.2, credit nature, balance 1.000,00 on centres 01.001 600,00 and 01.002 400,00; -10 %.
+    Posta(3, kCaixa, kReserva, 1000, {}, {{"01.001", 600}, {"01.002", 400}});
+    ParametrosCorrecao p = Correcao("-10,0000", "6.2", "6.2");
+    ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao));
+    const auto l = Lote(3, kLotePatrimonio);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].debite, kReserva);
+    EXPECT_EQ(l[0].centroDebi, "S");
+    EXPECT_EQ(Divisoes(l[0].registro), (V{"D 00.000 0.00", "D 01.001 60.00", "D 01.002 40.00"}));
+    EXPECT_DOUBLE_EQ(SaldoCentro(kReserva, "01.001", 3), 540);
+}
+
+TEST_F(CorrecaoTeste, CentrosComRestoNoCentroGeral) {
+    Sessao& s = *sessao;
+    // Three centres of 0,05 each at 10 %: 0,01 each (0,005 rounds up), entry 0,02: -0,01 on "00.000".
+    Conta(15, "6.3", "A", "C", "S");
+    for (const char* c : {"00.000", "01.001", "01.002", "01.003"}) CentroSaldo(15, c);
+    Posta(3, kCaixa, 15, 0.15, {}, {{"01.001", 0.05}, {"01.002", 0.05}, {"01.003", 0.05}});
+    ParametrosCorrecao p = Correcao("10,0000", "6.3", "6.3");
+    ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao));
+    const auto l = Lote(3, kLotePatrimonio);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_DOUBLE_EQ(l[0].valor, 0.02);
+    const V d = Divisoes(l[0].registro);
+    EXPECT_EQ(d[0], "C 00.000 -0.01");
+    EXPECT_NEAR(Soma(d), 0.02, 1e-9);
+}
+
+TEST_F(CorrecaoTeste, RecusasDaCorrecao) {
+    Sessao& s = *sessao;
+    struct Caso {
+        const char* nome;
+        std::function<void(ParametrosCorrecao&)> muda;
+        int mensagem;
+    };
+    const Caso casos[] = {
+        {"contra com centros", [](ParametrosCorrecao& p) { p.ContraPartida = "6.2"; p.ContaInicial = p.ContaFinal = "6.1"; }, 1181},
+        {"contra sintetica", [](ParametrosCorrecao& p) { p.ContraPartida = "6"; }, 118},
+        {"contra na faixa", [](ParametrosCorrecao& p) { p.ContaInicial = "2.2"; p.ContaFinal = "1"; }, 1183},
+        {"dia", [](ParametrosCorrecao& p) { p.Dia = "32"; }, 84},
+        {"historico", [](ParametrosCorrecao& p) { p.Historico = "  "; }, 1132},
+        {"fator", [](ParametrosCorrecao& p) { p.Fator = "0"; }, 1179},
+    };
+    for (const Caso& c : casos) {
+        mensagens.Limpa();
+        ParametrosCorrecao p = Correcao("10,0000");
+        c.muda(p);
+        EXPECT_FALSE(ValidaCorrecao(s, p, AbaGeracao)) << c.nome;
+        EXPECT_EQ(Mensagens(), std::vector<int>{c.mensagem}) << c.nome;
+    }
+    // The range typed high to low is exchanged.
+    mensagens.Limpa();
+    ParametrosCorrecao p = Correcao("10,0000", "6.2", "6.1");
+    EXPECT_TRUE(ValidaCorrecao(s, p, AbaGeracao));
+    EXPECT_EQ(p.ContaInicial, "6.1");
+    // A later month closed, on both tabs.
+    s.MesesFechados[4] = true;
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaCorrecao(s, p, AbaGeracao));
+    EXPECT_FALSE(ValidaCorrecao(s, p, AbaRemocao));
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1460, 1460}));
+}
+
+TEST_F(CorrecaoTeste, FalhaDaUnidadeNoMeioNaoDeixaNada) {
+    Sessao& s = *sessao;
+    Posta(3, kCaixa, kCapital, 1000);
+    Posta(3, kCaixa, kVendas, 500);
+    const FotoSaldos antes = FotografaSaldos(s);
+    // The second account's parent made analytic: the unit refuses its entry.
+    DefinePlano(kPatrimonio, P::Tipo, db::Valor("A"));
+    const FotoSaldos comPai = FotografaSaldos(s);
+    ParametrosCorrecao p = Correcao("10,0000", "3.1", "6.1");
+    p.ContraPartida = "1.1";
+    EXPECT_FALSE(ExecutaCorrecao(s, p, AbaGeracao));
+    EXPECT_TRUE(mensagens.Mostrou(1390));
+    EXPECT_FALSE(mensagens.Mostrou(1216));
+    EXPECT_TRUE(Lote(3, kLotePatrimonio).empty());
+    EXPECT_FALSE(LeCapa(s, 3, kLotePatrimonio));
+    EXPECT_EQ(FotografaSaldos(s), comPai);
+    (void)antes;
+}
+
+TEST_F(CorrecaoTeste, RemocaoDeCapaSoECapaELancamentos) {
+    Sessao& s = *sessao;
+    IncluiCapa(3, kLotePatrimonio);
+    ParametrosCorrecao p = Correcao("10,0000");
+    // A cover without entries: 1147 from the lookup, then the question, then the cover goes.
+    ASSERT_TRUE(ExecutaCorrecao(s, p, AbaRemocao));
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1147, 1185, 1216}));
+    EXPECT_EQ(mensagens.chamadas[2].textos[0], "Zero");
+    EXPECT_FALSE(LeCapa(s, 3, kLotePatrimonio));
+    // Nothing at all: refused by the lookups.
+    mensagens.Limpa();
+    EXPECT_FALSE(ExecutaCorrecao(s, p, AbaRemocao));
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1147, 1118}));
+}
+
+// ---------------------------------------------------------------- the divisor
+
+TEST_F(CorrecaoTeste, ConversaoPorDivisorERemocao) {
+    Sessao& s = *sessao;
+    // 1.2 (debit nature) with a debit balance of 5.000,00; the result account 6.1 without values.
+    Posta(3, kEstoque, kSalarios, 5000);
+    const FotoSaldos antes = FotografaSaldos(s);
+    ParametrosDivisor p;
+    p.ContaResultado = "6.1";
+    p.Dia = "31";
+    p.Divisor = "1.000,000000";
+    ASSERT_TRUE(ExecutaDivisor(s, p, AbaGeracao)) << ::testing::PrintToString(Mensagens());
+    auto l = Lote(3, kLoteMoedaFator);
+    ASSERT_EQ(l.size(), 2u);
+    // 1.2: 5,00 on its credit side; 4.1 (debit nature, credit balance) the other way.
+    EXPECT_EQ(std::pair(l[0].debite, l[0].credite), std::pair(kCapital, kEstoque));
+    EXPECT_DOUBLE_EQ(l[0].valor, 5);
+    EXPECT_DOUBLE_EQ(Saldo(kEstoque, 3), 4995);
+    EXPECT_EQ(LeConfiguracaoDivisor(s).Divisor, "1.000,000000");
+    ASSERT_TRUE(ExecutaDivisor(s, p, AbaRemocao));
+    EXPECT_EQ(FotografaSaldos(s), antes);
+    // A divisor of 0,5 enlarges the balance.
+    p.Divisor = "0,5";
+    ASSERT_TRUE(ExecutaDivisor(s, p, AbaGeracao));
+    l = Lote(3, kLoteMoedaFator);
+    EXPECT_EQ(l[0].debite, kEstoque);
+    EXPECT_DOUBLE_EQ(l[0].valor, 10000);
+}
+
+TEST_F(CorrecaoTeste, DivisorRecusado) {
+    Sessao& s = *sessao;
+    for (const char* d : {"0,00", "1", "-1"}) {
+        mensagens.Limpa();
+        ParametrosDivisor p;
+        p.ContaResultado = "6.1";
+        p.Dia = "31";
+        p.Divisor = d;
+        EXPECT_FALSE(ExecutaDivisor(s, p, AbaGeracao)) << d;
+        EXPECT_EQ(Mensagens(), std::vector<int>{1195}) << d;
+        EXPECT_EQ(DivisorDigitado(s, d, "ant"), "ant");
+    }
+    EXPECT_EQ(DivisorDigitado(s, "2000", "ant"), "2.000,000000");
+    // A result account with values in the year.
+    Posta(3, kCaixa, kCapital, 10);
+    mensagens.Limpa();
+    ParametrosDivisor p;
+    p.ContaResultado = "6.1";
+    p.Dia = "31";
+    p.Divisor = "2";
+    EXPECT_FALSE(ValidaDivisor(s, p, AbaGeracao));
+    EXPECT_EQ(Mensagens(), std::vector<int>{1196});
+}
+
+TEST_F(CorrecaoTeste, DivisorComCentros) {
+    Sessao& s = *sessao;
+    // 6.2 movement 1.000,00 wholly on 01.001, divisor 1.000: one row of 1,00, "00.000" 0.
+    Posta(3, kCaixa, kReserva, 1000, {}, {{"01.001", 1000}});
+    ParametrosDivisor p;
+    p.ContaResultado = "6.1";
+    p.Dia = "31";
+    p.Divisor = "1000";
+    ASSERT_TRUE(ExecutaDivisor(s, p, AbaGeracao));
+    const auto l = Lote(3, kLoteMoedaFator);
+    ASSERT_EQ(l.size(), 2u);
+    const auto& e = l[0].debite == kReserva || l[0].credite == kReserva ? l[0] : l[1];
+    EXPECT_DOUBLE_EQ(e.valor, 1);
+    EXPECT_EQ(Divisoes(e.registro), (V{"D 01.001 1.00"}));
+}
+
+}  // namespace
+}  // namespace ledra::teste

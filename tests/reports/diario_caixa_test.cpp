@@ -1,0 +1,174 @@
+// The journal and the cash book built on a small company, the expected cells worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/text/DatasSerial.h"
+#include "platform/workbook/Pasta.h"
+#include "reports/Livros.h"
+#include "support/LivrosTeste.h"
+
+namespace ledra {
+namespace {
+
+using teste::LivrosTeste;
+
+std::string Sete(long n) {
+    const std::string t = std::to_string(n);
+    return std::string(7 - t.size(), '0') + t;
+}
+
+class DiarioTeste : public LivrosTeste {
+protected:
+    void SetUp() override {
+        LivrosTeste::SetUp();
+        Conta(10, "00010", "1.01", "Caixa", "A", "D", 500);
+        Conta(20, "00020", "2.01", "Fornecedores", "A", "C", 1000);
+        Lanc(2, 15, 1, 10, 20, 1000);                         // before the period: accumulated
+        Lanc(2, 20, 1, 10, 20, 7, false);                     // not posted
+        compra = Lanc(3, 1, 2, 10, 20, 100, true, "Compra", "NF 1");
+        umLado = Lanc(3, 1, 1, 20, 0, 40);                    // batch 1 comes first
+        Lanc(3, 2, 1, 0, 10, 25);
+    }
+    void RodaDiario(const std::function<void(ParametrosRelatorio&)>& ajusta) {
+        Roda(111, ModeloInternoDiario(), MontaDiario, [ajusta](ParametrosRelatorio& p) {
+            Periodo(p, "01/03/2024", "31/03/2024");
+            p.DataAcumulado = "01/01/2024";
+            p.OpcoesRelatorio[36] = 1;
+            ajusta(p);
+        });
+    }
+    long compra = 0, umLado = 0;
+};
+
+TEST_F(DiarioTeste, AcumuladosLinhasPorLadoTotaisDoDiaEEncerramento) {
+    RodaDiario([](ParametrosRelatorio&) {});
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(T(2, 5), "Acumulados à partir de 01/01 ======>");
+    EXPECT_DOUBLE_EQ(N(2, 9), 1000);
+    EXPECT_DOUBLE_EQ(N(2, 10), 1000);
+    // day 1, batch 1: the one-sided debit
+    EXPECT_EQ(T(3, 1), "01/03");
+    EXPECT_EQ(T(3, 2), Sete(umLado));
+    EXPECT_EQ(T(3, 3), "001");
+    EXPECT_EQ(T(3, 6), "00020");
+    EXPECT_EQ(T(3, 8), "Fornecedores");
+    EXPECT_DOUBLE_EQ(N(3, 9), 40);
+    EXPECT_EQ(T(3, 10), "");
+    // batch 2: debit line then credit line, the history on two lines raises the row
+    EXPECT_EQ(T(4, 2), Sete(compra));
+    EXPECT_EQ(T(4, 5), "Compra\r\nNF 1");
+    EXPECT_EQ(T(4, 7), "1.01");
+    EXPECT_DOUBLE_EQ(N(4, 9), 100);
+    EXPECT_EQ(Altura(2, 4), std::lround(Altura(1, 2) * 1.5));
+    EXPECT_EQ(T(5, 7), "2.01");
+    EXPECT_EQ(T(5, 9), "");
+    EXPECT_DOUBLE_EQ(N(5, 10), 100);
+    EXPECT_EQ(T(6, 5), "Totais do Dia 01/03 ======>");
+    EXPECT_DOUBLE_EQ(N(6, 9), 140);
+    EXPECT_DOUBLE_EQ(N(6, 10), 100);
+    EXPECT_EQ(T(6, 1), "");
+    EXPECT_DOUBLE_EQ(N(7, 10), 25);
+    EXPECT_EQ(T(8, 5), "Totais do Dia 02/03 ======>");
+    EXPECT_DOUBLE_EQ(N(8, 9), 0);
+    EXPECT_DOUBLE_EQ(N(8, 10), 25);
+    EXPECT_EQ(T(9, 5), "Totais Acumulados ======>");
+    EXPECT_DOUBLE_EQ(N(9, 9), 1140);
+    EXPECT_DOUBLE_EQ(N(9, 10), 1125);
+    EXPECT_EQ(linhas, 9);
+    EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Sim");
+    EXPECT_EQ(sessao->ParametrosRelatorio.Modo, 2);  // the run's Modo 0 does not outlive it
+}
+
+TEST_F(DiarioTeste, NoLimiteOEncerramentoTomaALinhaDoLimite) {
+    sessao->MaxLinhasRelatorio = 5;
+    RodaDiario([](ParametrosRelatorio&) {});
+    EXPECT_EQ(Mensagens(), std::vector<int>{65});
+    EXPECT_DOUBLE_EQ(N(4, 9), 100);
+    EXPECT_EQ(T(5, 5), "Totais Acumulados ======>");
+    EXPECT_DOUBLE_EQ(N(5, 9), 1140);
+    EXPECT_DOUBLE_EQ(N(5, 10), 1000);
+    EXPECT_EQ(linhas, 5);
+    EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Sim");
+}
+
+TEST_F(DiarioTeste, Opcao50ColunaDoHistoricoDepoisDaConta) {
+    RodaDiario([](ParametrosRelatorio& p) {
+        p.DataAcumulado = "01/03/2024";
+        p.OpcoesRelatorio[36] = 0;
+        p.OpcoesRelatorio[50] = 1;
+    });
+    EXPECT_EQ(T(1, 5), "Reduz");
+    EXPECT_EQ(T(1, 8), "Histórico e Complemento");
+    EXPECT_EQ(T(2, 5), "00020");
+    EXPECT_EQ(T(2, 6), "2.01");
+    EXPECT_EQ(T(3, 8), "Compra\r\nNF 1");
+    EXPECT_EQ(T(6, 5), "");  // the closing line's text went to the history column
+    EXPECT_EQ(T(6, 8), "Totais Acumulados ======>");
+    EXPECT_DOUBLE_EQ(N(6, 9), 140);
+    EXPECT_EQ(T(2, 30) + T(2, 33) + T(1, 33), "");
+    planilha::Pasta& g = Grade();
+    g.SetSheet(2);
+    EXPECT_EQ(g.MaxCol(), 10);
+}
+
+TEST_F(DiarioTeste, PeriodoSemLancamentoContabilizado) {
+    Roda(111, ModeloInternoDiario(), MontaDiario, [](ParametrosRelatorio& p) {
+        Periodo(p, "20/02/2024", "28/02/2024");
+        p.DataAcumulado = "20/02/2024";
+    });
+    EXPECT_EQ(Mensagens(), std::vector<int>{202});
+    EXPECT_EQ(linhas, 0);
+    EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Não");
+}
+
+// ---------------------------------------------------------------- cash book
+
+TEST_F(LivrosTeste, LivroCaixaDiaADiaPorConta) {
+    Conta(10, "00010", "1.01", "Caixa", "A", "D", 500);
+    Conta(20, "00020", "2.01", "Fornecedores", "A", "C", 1000);
+    const long ambos = Lanc(3, 6, 1, 10, 10, 80);
+    Lanc(3, 5, 1, 20, 0, 100);
+    Lanc(3, 5, 1, 0, 20, 300);
+    Lanc(3, 7, 1, 20, 0, 50);
+    Lanc(3, 8, 1, 20, 0, 999, false);
+    Roda(113, ModeloInternoLivroCaixa(), MontaLivroCaixa,
+         [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
+    EXPECT_TRUE(Mensagens().empty());
+    // Caixa: the entry on both sides gives two lines and leaves the balance
+    EXPECT_DOUBLE_EQ(N(2, 2), DataSerial("06/03/2024"));
+    EXPECT_EQ(T(2, 4), "1.01 ==> Caixa");
+    EXPECT_DOUBLE_EQ(N(3, 1), ambos);
+    EXPECT_DOUBLE_EQ(N(3, 5), 80);
+    EXPECT_DOUBLE_EQ(N(3, 6), 0);
+    EXPECT_DOUBLE_EQ(N(4, 5), 0);
+    EXPECT_DOUBLE_EQ(N(4, 6), 80);
+    EXPECT_EQ(T(5, 4), "Soma dos Movimentos ======>");
+    EXPECT_EQ(T(6, 4), "Saldos Anterior e Atual ======>");
+    EXPECT_DOUBLE_EQ(N(6, 5), 500);
+    EXPECT_DOUBLE_EQ(N(6, 6), 500);
+    // Fornecedores, credit nature: credits raise its balance, debits lower it, day by day
+    EXPECT_EQ(T(7, 4), "2.01 ==> Fornecedores");
+    EXPECT_DOUBLE_EQ(N(7, 2), DataSerial("05/03/2024"));
+    EXPECT_DOUBLE_EQ(N(8, 5), 100);
+    EXPECT_DOUBLE_EQ(N(9, 6), 300);
+    EXPECT_DOUBLE_EQ(N(10, 5), 100);
+    EXPECT_DOUBLE_EQ(N(10, 6), 300);
+    EXPECT_DOUBLE_EQ(N(11, 5), 1000);
+    EXPECT_DOUBLE_EQ(N(11, 6), 1200);
+    EXPECT_DOUBLE_EQ(N(12, 2), DataSerial("07/03/2024"));
+    EXPECT_DOUBLE_EQ(N(13, 5), 50);
+    EXPECT_DOUBLE_EQ(N(15, 5), 1200);
+    EXPECT_DOUBLE_EQ(N(15, 6), 1150);
+    EXPECT_EQ(T(16, 4), "");
+    EXPECT_EQ(linhas, 15);
+
+    // a period that ends before it starts visits no day
+    Roda(113, ModeloInternoLivroCaixa(), MontaLivroCaixa,
+         [](ParametrosRelatorio& p) { Periodo(p, "10/03/2024", "01/03/2024"); });
+    EXPECT_EQ(Mensagens(), std::vector<int>{2069});
+    EXPECT_EQ(linhas, 1);
+}
+
+}  // namespace
+}  // namespace ledra

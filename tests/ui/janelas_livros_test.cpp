@@ -1,0 +1,132 @@
+// The books' report windows as a person runs them on the demo company: open the window with its
+// built-in model, press "Relatório", accept the parameters dialog, and see the stamped report.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
+#include "models/Parametros.h"
+#include "platform/db/Db.h"
+#include "platform/Sessao.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/JanelaProgresso.h"
+#include "platform/workbook/ui/ProgressoQt.h"
+#include "reports/Livros.h"
+#include "reports/ui/JanelaRelatorio.h"
+#include "reports/ui/prnOpcionais.h"
+#include "shell/TiposModelo.h"
+#include "support/SessaoDemoTeste.h"
+
+using namespace ledra;
+using namespace ledra::ui;
+
+namespace {
+
+// Accepts the parameters dialog as it comes up.
+void AceitaParametros() {
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<prnOpcionais*>(QApplication::activeModalWidget());
+        if (!d) {
+            AceitaParametros();
+            return;
+        }
+        QTest::mouseClick(d->Executar(), Qt::LeftButton);
+    });
+}
+
+}  // namespace
+
+// The save dialog: answers a name in the test's folder, with the extension the dialog proposes.
+class DialogoRoteiro : public DialogoArquivo {
+public:
+    PedidoArquivo pedido;
+    QString pasta;
+    std::string Mostra(const PedidoArquivo& p) override {
+        pedido = p;
+        return (pasta + "/Livro." + QString::fromStdString(p.extensaoPadrao)).toStdString();
+    }
+};
+
+class TesteJanelasLivros : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir pasta;
+    DialogoRoteiro dialogo;
+    std::unique_ptr<teste::SessaoDemo> demo;
+    std::unique_ptr<ProgressoQt> progresso;
+
+    void Roda(int id, std::shared_ptr<planilha::Pasta> modelo, JanelaRelatorio::Construtor construtor,
+              int colunaConta) {
+        Sessao& s = demo->S();
+        std::unique_ptr<QWidget> w(JanelaRelatorio::Cria(s, id, nullptr, modelo, construtor));
+        auto* j = static_cast<JanelaRelatorio*>(w.get());
+        j->show();
+        QApplication::processEvents();
+        const std::string extensao = TipoModeloComando(id)->extensao;
+        QVERIFY2(j->windowTitle().startsWith(QString::fromStdString(TituloJanelaModelo(id))), qPrintable(j->windowTitle()));
+        AceitaParametros();
+        j->Ferramenta("ID_03")->trigger();
+        QApplication::processEvents();
+        QCOMPARE(LeCarimbo(j->Modelo().Grade()).Gerado, std::string("Sim"));
+        QCOMPARE(j->Modelo().PlanilhaAtual, 2);
+        QVERIFY(j->BotaoPlanilha(2)->isChecked());
+        planilha::Pasta& g = j->Modelo().Grade();
+        QCOMPARE(g.Sheet(), 2);
+        QVERIFY(g.MaxRow() > 2);
+        QVERIFY(!g.TextSRC(2, 2, colunaConta).empty());
+        QVERIFY(!j->Modelo().EmExecucao);
+        // saved, the stamped model takes its kind's extension
+        j->Ferramenta("ID_17")->trigger();
+        QApplication::processEvents();
+        QVERIFY2(dialogo.pedido.filtro.find("*." + extensao) != std::string::npos, dialogo.pedido.filtro.c_str());
+        QVERIFY2(j->windowTitle().endsWith(QString::fromStdString("Livro." + extensao + "]")), qPrintable(j->windowTitle()));
+        QVERIFY(QFile::exists(pasta.filePath(QString::fromStdString("Livro." + extensao))));
+    }
+
+private slots:
+    void init() {
+        demo = std::make_unique<teste::SessaoDemo>(3, 60);
+        progresso = std::make_unique<ProgressoQt>(nullptr);
+        demo->S().BarraProgresso = progresso.get();
+        dialogo.pasta = pasta.path();
+        demo->S().Dialogo = &dialogo;
+    }
+    void cleanup() {
+        demo->S().BarraProgresso = nullptr;
+        progresso.reset();
+        demo.reset();
+    }
+
+    void Diario() { Roda(111, ModeloInternoDiario(), MontaDiario, 5); }
+    void Razao() { Roda(112, ModeloInternoRazao(), MontaRazao, 6); }
+    void LivroCaixa() { Roda(113, ModeloInternoLivroCaixa(), MontaLivroCaixa, 4); }
+    void Balanco() { Roda(117, ModeloInternoBalanco(), MontaBalanco, 3); }
+    void LucroPrejuizo() { Roda(118, ModeloInternoLucroPrejuizo(), MontaLucroPrejuizo, 4); }
+    void Analitico() { Roda(121, ModeloInternoAnalitico(), MontaAnalitico, 6); }
+    void Lalur() {
+        // every analytic account of group 3 becomes an exclusion of the LALUR
+        db::Tabela& plano = *demo->S().Fonte.TabPlano;
+        plano.Index("Conta");
+        for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
+            const std::string conta = plano.Campo(db::campos::Plano::Conta).ComoTexto();
+            if (conta.rfind("3", 0) != 0 || plano.Campo(db::campos::Plano::Tipo).ComoTexto() != "A") continue;
+            plano.Edit();
+            plano.Define(db::campos::Plano::Selecionado, db::Valor("-"));
+            plano.Update();
+        }
+        Roda(115, ModeloInternoLalur(), MontaLalur, 2);
+    }
+    void Extrato() { Roda(114, ModeloInternoExtrato(), MontaExtrato, 4); }
+    void Balancete() { Roda(116, ModeloInternoBalancete(), MontaBalancete, 4); }
+};
+
+QTEST_MAIN(TesteJanelasLivros)
+#include "janelas_livros_test.moc"

@@ -15,6 +15,7 @@
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
 #include "data/RelatorioErros.h"
+#include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -203,6 +204,12 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
     }
     RelatorioProcesso relatorio(s);
     AbreProgresso(s, 0, " ");
+    const TravaEscrita trava = TomaTravaEscrita(s, controle ? &controle->Parar : nullptr);
+    if (!trava) {
+        r.Mensagem = trava.Mensagem();
+        FechaProgresso(s);
+        return r;
+    }
     try {
         db::Tabela& lan = *s.Fonte.TabLancamentos;
         if (lan.Vazia()) {
@@ -308,7 +315,7 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
 
 // ---------------------------------------------------------------- reset for posting again
 
-ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p) {
+ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, ControleExecucao* controle) {
     ResultadoProcesso r;
     const int m1 = MesDeSerial(p.DataInicial), m2 = MesDeSerial(p.DataFinal);
     if (m1 < 1 || VerificaMesFechado(s, false, m1, false)) {
@@ -316,6 +323,12 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p) {
         return r;
     }
     AbreProgresso(s, 0, " ");
+    const TravaEscrita trava = TomaTravaEscrita(s, controle ? &controle->Parar : nullptr);
+    if (!trava) {
+        r.Mensagem = trava.Mensagem();
+        FechaProgresso(s);
+        return r;
+    }
     db::Conexao& con = *s.Conexao;
     bool emTransacao = false;
     try {

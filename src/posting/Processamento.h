@@ -112,6 +112,11 @@ struct ResultadoProcesso {
 // chart holds fewer than 2 accounts.
 void GravaSomaPendente(Sessao& sessao);
 
+// Posting, unposting and resetting hold the company's writer lock for the whole run
+// (data/TravaEscrita.h): while another station runs one of the long processes on the company they
+// wait for it, or end at once with the routine's message (5293, 5294 in `Mensagem`), nothing
+// written.
+//
 // Posting (contabilizar) or unposting the entries of the period and batch range (modes 1 and 2).
 // Every entry is checked by VerificaLancamento and posted whole through ExecucaoSaldos in its
 // quiet mode, in chunks of `tamanhoBloco` entries; a refused entry, or one the posting core
@@ -125,6 +130,7 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& sessao, const ParametrosProcess
 // those months of every account and centre row set to 0 and the months' posted entries unposted,
 // in one transaction. Ends with 1308 (accounts and entries visited); 1460 for a closed month,
 // 202 for an empty chart.
-ResultadoProcesso RecuperaSaldos(Sessao& sessao, const ParametrosProcesso& parametros);
+ResultadoProcesso RecuperaSaldos(Sessao& sessao, const ParametrosProcesso& parametros,
+                                 ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

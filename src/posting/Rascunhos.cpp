@@ -13,6 +13,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "entries/Distribuicao.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -339,6 +340,12 @@ ResultadoProcesso GeraLotesRascunho(Sessao& s, const ParametrosProcesso& p, cons
         }
     }
     AbreProgresso(s, 0, " ");
+    const TravaEscrita trava = TomaTravaEscrita(s, controle ? &controle->Parar : nullptr);
+    if (!trava) {
+        resultado.Mensagem = trava.Mensagem();
+        FechaProgresso(s);
+        return resultado;
+    }
     if (!AbreFonteExclusiva(s)) {
         resultado.Mensagem = 16;
         apoio::Mostra(s, 16);

@@ -261,7 +261,7 @@ private slots:
     void JanelaQueNaoExisteAindaNaoQuebra() {
         janela->Ferramenta("ID_094")->trigger();
         janela->Ferramenta("ID_176")->trigger();
-        janela->Ferramenta("ID_188")->trigger();
+        janela->Ferramenta("ID_107")->trigger();
         QCOMPARE(mensagens->Numeros(), (std::vector<int>{5000, 5000, 5000}));
         QVERIFY(janela->Area()->subWindowList().isEmpty());
         QCOMPARE(Menu()->actions().size(), 6);

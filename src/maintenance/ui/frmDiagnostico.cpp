@@ -8,21 +8,18 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <vector>
 
 #include "chart/ui/frmSomaSintetica.h"
 #include "data/ApoioRotinas.h"
 #include "data/RelatorioErros.h"
+#include "maintenance/ui/FechaJanelas.h"
 #include "platform/Sessao.h"
-#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/MDISistema.h"
 
 namespace ledra::ui {
@@ -41,7 +38,7 @@ constexpr Moldura kMolduras[3] = {{"Grupo principal", 0, 2}, {"Lançamentos", 3,
 }  // namespace
 
 frmDiagnostico::frmDiagnostico(Sessao& sessao, QWidget* dono)
-    : QDialog(dono), s_(sessao), diag_(std::make_unique<Diagnostico>(sessao)) {
+    : JanelaManutencao(dono), s_(sessao), diag_(std::make_unique<Diagnostico>(sessao)) {
     setObjectName(QStringLiteral("frmDiagnostico"));
     setWindowTitle(QStringLiteral("Diagnosticar banco de dados"));
     auto* geral = new QVBoxLayout(this);
@@ -137,35 +134,7 @@ void frmDiagnostico::Executa(int indice) {
     else ssDiagnostico_->setFocus();
 }
 
-// The other windows go through their own close requests (an editor with unsaved changes asks its
-// question); one that stays open stops the run before anything is reopened.
-bool frmDiagnostico::FechaOutrasJanelas() {
-    QWidget* topo = parentWidget() ? parentWidget()->window() : nullptr;
-    auto* principal = qobject_cast<MDISistema*>(topo);
-    if (!principal) return true;
-    principal->UnloadCadastros();
-    const QList<QMdiSubWindow*> filhas = principal->Area()->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = filhas.rbegin(); it != filhas.rend(); ++it) (*it)->close();
-    std::vector<QPointer<QWidget>> donas;
-    for (QObject* o : principal->children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && w != this && w->isWindow() && w->isVisible() &&
-                                                 w->windowModality() == Qt::NonModal)
-            donas.emplace_back(w);
-    for (auto it = donas.rbegin(); it != donas.rend(); ++it)
-        if (*it) (*it)->close();
-    QApplication::processEvents();
-    for (QMdiSubWindow* w : principal->Area()->subWindowList())
-        if (w && w->isVisible()) {
-            apoio::Mostra(s_, 5080, w->windowTitle().toStdString());
-            return false;
-        }
-    for (const QPointer<QWidget>& w : donas)
-        if (w && w->isVisible()) {
-            apoio::Mostra(s_, 5080, w->windowTitle().toStdString());
-            return false;
-        }
-    return true;
-}
+bool frmDiagnostico::FechaOutrasJanelas() { return ui::FechaOutrasJanelas(s_, this); }
 
 void frmDiagnostico::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -188,37 +157,12 @@ void frmDiagnostico::Ativacao() {
     Executa(kIndiceTodas);
 }
 
-void frmDiagnostico::keyPressEvent(QKeyEvent* e) {
-    if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F) {
-        if (!executando_) close();
-        return;
-    }
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F10) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
 bool frmDiagnostico::eventFilter(QObject* o, QEvent* e) {
     if (o == lblErros_ && e->type() == QEvent::MouseButtonRelease && !executando_) {
         MostraRelatorioErros(s_);
         return true;
     }
     return QDialog::eventFilter(o, e);
-}
-
-void frmDiagnostico::reject() {
-    if (executando_) return;
-    QDialog::reject();
-}
-
-void frmDiagnostico::closeEvent(QCloseEvent* e) {
-    if (executando_) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
 }
 
 void MostraFrmDiagnostico(Sessao& sessao, QWidget* dono) {

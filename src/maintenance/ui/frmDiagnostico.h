@@ -9,12 +9,12 @@
 // without blocking: then its first activation ticks the compaction and runs every check once.
 // Without full rights for the command nothing can be run. While a run is under way its buttons
 // are disabled and it cannot be closed.
-#include <QDialog>
 
 #include <array>
 #include <memory>
 
 #include "maintenance/Diagnostico.h"
+#include "maintenance/ui/JanelaManutencao.h"
 
 class QCheckBox;
 class QLabel;
@@ -27,7 +27,7 @@ class Sessao;
 
 namespace ledra::ui {
 
-class frmDiagnostico : public QDialog {
+class frmDiagnostico : public JanelaManutencao {
     Q_OBJECT
 public:
     explicit frmDiagnostico(Sessao& sessao, QWidget* dono = nullptr);
@@ -47,14 +47,10 @@ public:
     // ExecutaDiagnostico of the engine with the window's part around it.
     void Executa(int indice);
 
-public slots:
-    void reject() override;
-
 protected:
+    bool Executando() const override { return executando_; }
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -501,6 +501,30 @@ void Banco::RenomeiaCampo(const std::string& tabela, int posicao, const std::str
         if (interno::DobraNome(t->Nome()) == dobrado) t->Reestrutura();
 }
 
+// The recordsets of this database on table `real` are closed first: a statement that reads a table
+// keeps it from being dropped or renamed.
+void Banco::FechaRecordsetsDe(const std::string& real) {
+    const std::string dobrado = interno::DobraNome(real);
+    std::vector<std::shared_ptr<Tabela>> fechar;
+    for (auto& t : tabelas_)
+        if (interno::DobraNome(t->Nome()) == dobrado) fechar.push_back(t);
+    for (auto it = fechar.rbegin(); it != fechar.rend(); ++it) (*it)->Fecha();
+}
+
+void Banco::ApagaTabela(const std::string& nome) {
+    const std::string real = NomeReal(nome);
+    if (real.empty()) return;
+    FechaRecordsetsDe(real);
+    con_->Executa("DROP TABLE " + NomeQualificado(real));
+}
+
+void Banco::RenomeiaTabela(const std::string& antigo, const std::string& novo) {
+    const std::string real = NomeReal(antigo);
+    if (real.empty()) throw ErroBanco(ERRO_TABELA_INEXISTENTE, "A tabela " + antigo + " não existe");
+    FechaRecordsetsDe(real);
+    con_->Executa("ALTER TABLE " + NomeQualificado(real) + " RENAME TO " + Aspas(novo));
+}
+
 std::shared_ptr<Tabela> Banco::AbreTabela(int catalogo, const std::string& nome) {
     const DefTabela* def = CatalogoTabelas(catalogo);
     if (!def)

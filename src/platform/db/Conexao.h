@@ -160,6 +160,13 @@ public:
     // Renames field `posicao` (from 0); recordsets open on the table follow the new name.
     void RenomeiaCampo(const std::string& tabela, int posicao, const std::string& novoNome);
 
+    // Maintenance DDL, inside the caller's transaction when one is open (a rollback brings the
+    // table back). The recordsets of this database on the table are closed first. ApagaTabela:
+    // a missing table is no error. RenomeiaTabela: the indexes keep their names and go with the
+    // table, and so does its counter's sequence; a missing table raises ERRO_TABELA_INEXISTENTE.
+    void ApagaTabela(const std::string& nome);
+    void RenomeiaTabela(const std::string& antigo, const std::string& novo);
+
     // The table's name as SQL for Conexao::Executa: "schema"."Table", quoted.
     std::string NomeQualificado(const std::string& tabela) const;
 
@@ -179,6 +186,7 @@ private:
     void VerificaAberto() const;
     std::string NomeReal(const std::string& tabela) const;  // "" when the table does not exist
     void RemoveRecordset(Tabela* t);
+    void FechaRecordsetsDe(const std::string& real);
 
     Conexao* con_ = nullptr;
     std::filesystem::path caminho_;

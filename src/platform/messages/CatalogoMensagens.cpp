@@ -424,6 +424,16 @@ constexpr DefMensagem kMensagens[] = {
     {5236, T::Informacao, B::Ok, "Capa de lote com situação, exclusão ou tipo de partida inválido (corrigido):"},
     {5237, T::Informacao, B::Ok,
      "Conta com saldos por centro de custo sem o indicador (agora S; saldo inicial e previsões mantidos pelo centro 00.000): %1"},
+    {5240, T::Informacao, B::Ok,
+     "Lançamentos marcados para exclusão que foram mantidos por estarem contabilizados (descontabilize-os para eliminá-los):"},
+    {5241, T::Informacao, B::Ok, "     Lançamento %1, data %2, lote %3"},
+    {5242, T::Erro, B::Ok, "O processo foi interrompido por um erro e desfeito: nenhum registro foi alterado."},
+    {5290, T::Informacao, B::Ok, "Aguardando a empresa: %1 está executando um processo nela. Tecle Esc para desistir."},
+    {5291, T::Informacao, B::Ok, "%1 (usuário %2, estação %3)"},
+    {5292, T::Informacao, B::Ok, "outra estação"},
+    {5293, T::Aviso, B::Ok, "A empresa está ocupada: %1 está executando um processo nela. Tente novamente quando ele "
+        "terminar. Nada foi gravado."},
+    {5294, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava a empresa. Nada foi gravado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},
@@ -460,6 +470,15 @@ constexpr DefMensagem kMensagens[] = {
     {10965, T::Informacao, B::Ok, "Contas mantidas por terem saldos: %1"},
     {10966, T::Informacao, B::Ok, "Contas mantidas por terem subcontas: %1"},
     {10967, T::Informacao, B::Ok, "O mês do rascunho, ou um mês posterior, está fechado."},
+    {10971, T::Aviso, B::Ok,
+     "Os lançamentos marcados para exclusão serão eliminados definitivamente, com os seus centros de custo. "
+     "Lançamentos contabilizados e de meses fechados serão mantidos."},
+    {10972, T::Aviso, B::Ok,
+     "As contas marcadas para exclusão serão eliminadas definitivamente, com os seus saldos por centro de custo. "
+     "Contas com saldos, subcontas ou utilizadas serão mantidas e listadas."},
+    {10973, T::Aviso, B::Ok,
+     "As capas de lote marcadas para exclusão serão eliminadas definitivamente, com TODOS os lançamentos do lote no mês, "
+     "marcados ou não, e os seus centros de custo. Lotes com lançamento contabilizado serão mantidos e listados."},
     {10981, T::Informacao, B::Ok, "Conta %1 mantida: tem lançamentos."},
     {10982, T::Informacao, B::Ok, "Conta %1 mantida: tem lançamentos padrão."},
     {10983, T::Informacao, B::Ok, "Conta %1 mantida: tem rascunhos."},

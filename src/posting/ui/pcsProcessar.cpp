@@ -305,7 +305,7 @@ void pcsProcessar::Roda(const ParametrosProcesso& p) {
         case ModoDescontabilizar:
             resultado_ = ContabilizaLancamentos(s_, p, modo_ == ModoContabilizar, &controle_);
             break;
-        case ModoRecuperarSaldos: resultado_ = RecuperaSaldos(s_, p); break;
+        case ModoRecuperarSaldos: resultado_ = RecuperaSaldos(s_, p, &controle_); break;
         case ModoGerarLotes:
             resultado_ = GeraLotesRascunho(s_, p, ConfiguracaoDoUsuario(s_).Opcoes, &controle_);
             break;

@@ -39,6 +39,8 @@
 #include "tools/ui/frmCalendario.h"
 #include "tools/ui/verTextos.h"
 #include "maintenance/ui/frmDiagnostico.h"
+#include "maintenance/ui/frmOrganizar.h"
+#include "maintenance/ui/pcsDeletar.h"
 #include "transfer/ui/JanelasTransferencia.h"
 
 namespace ledra::ui {
@@ -122,6 +124,9 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // 182: the diagnosis, modal by the command; owned and without blocking after a conversion
     catalogo.RegistraModal("frmDiagnostico", [s](QWidget* dono) { MostraFrmDiagnostico(*s, dono); });
     catalogo.RegistraJanela("frmDiagnostico", [s](int, QWidget* pai) { return new frmDiagnostico(*s, pai); });
+    // 188: the reorganisation; 189: the removal of marked rows (both modal)
+    catalogo.RegistraModal("frmOrganizar", [s](QWidget* dono) { MostraFrmOrganizar(*s, dono); });
+    catalogo.RegistraModal("pcsDeletar", [s](QWidget* dono) { MostraPcsDeletar(*s, dono); });
     // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
     RegistraJanelasPeriodicas(catalogo, sessao);
     // 100 and 159: the import and export models

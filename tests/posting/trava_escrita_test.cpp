@@ -1,0 +1,173 @@
+// The company's writer lock between two stations: each station is a session of its own on the
+// same data root, with its own connection, as two programs on two machines would be.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "data/Abertura.h"
+#include "data/TravaEscrita.h"
+#include "platform/Progresso.h"
+#include "platform/db/TravaEscritor.h"
+#include "posting/PostingTeste.h"
+#include "posting/Rascunhos.h"
+
+namespace campos = ledra::db::campos;
+
+namespace ledra::teste {
+namespace {
+
+// A progress window whose event pump runs a step of the test (the other station ending its run,
+// the person pressing Esc).
+class ProgressoComPasso : public ProgressoRoteiro {
+public:
+    std::function<void(int)> passo;
+    int vezes = 0;
+    void ProcessaEventos() override {
+        ProgressoRoteiro::ProcessaEventos();
+        if (passo) passo(++vezes);
+    }
+    bool Mostrou(const std::string& texto) const {
+        for (const auto& p : passos)
+            if (p.texto == texto) return true;
+        return false;
+    }
+};
+
+class TravaEscritaTeste : public PostingTeste {
+protected:
+    void SetUp() override {
+        PostingTeste::SetUp();
+        sessao->CodigoUsuario = "0001";
+        sessao->NomeUsuario = "Ana";
+        outra = std::make_unique<Sessao>();
+        Sessao& o = *outra;
+        raiz.Prepara(o);
+        o.Mensagens = &mensagensOutra;
+        o.Erros = &errosOutra;
+        o.Fim = &fim;
+        o.FonteAtual = kEmpresa;
+        o.AnoAtual = kAno;
+        o.MesAtual = 3;
+        o.CodigoUsuario = "0002";
+        o.NomeUsuario = "Beatriz";
+        ASSERT_TRUE(AbreGeral(o, false));
+        ASSERT_TRUE(AbreFonte(o, false));
+        o.Conexao->LiberaLeituras();  // idle, as the window layer leaves a station between commands
+        lancamento = Entrada(3, 5, 1, "A", kCaixa, kFornecedor, 100.0);
+        mensagens.Limpa();
+    }
+    void TearDown() override {
+        FechaFonte(*outra);
+        FechaGeral(*outra);
+        outra->Conexao.reset();
+        PostingTeste::TearDown();
+    }
+    std::string Titular() const {
+        return MontaTextoMensagem(5291, "Beatriz", "0002", db::TravaEscritor::NomeEstacao());
+    }
+
+    ServicoMensagensRoteiro mensagensOutra;
+    RegistroErrosMemoria errosOutra;
+    std::unique_ptr<Sessao> outra;
+    long lancamento = 0;
+};
+
+// Without a progress window nobody could stop a wait: every long run is refused at its start,
+// naming the station that holds the company, and writes nothing.
+TEST_F(TravaEscritaTeste, ProcessoLongoRecusadoNoInicioSemGravarNada) {
+    Sessao& s = *sessao;
+    Esvazia(*s.Fonte.TabRascunho);
+    Insere(*s.Fonte.TabRascunho, {{campos::Rascunho::Registro, db::Valor(1)},
+                                  {campos::Rascunho::Mes, db::Valor(3)},
+                                  {campos::Rascunho::Dia, db::Valor(6)},
+                                  {campos::Rascunho::Lote, db::Valor(1)},
+                                  {campos::Rascunho::Debite, db::Valor(kCaixa)},
+                                  {campos::Rascunho::Credite, db::Valor(kFornecedor)},
+                                  {campos::Rascunho::Valor, db::Valor(5.0)}});
+    TravaEscrita daOutra = TomaTravaEscrita(*outra);
+    ASSERT_TRUE(daOutra);
+    const Foto antes = Fotografa();
+    const std::function<ResultadoProcesso()> processos[] = {
+        [&] { return ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true); },
+        [&] { return ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), false); },
+        [&] { return RecuperaSaldos(s, Periodo("01/03/2024", "31/03/2024")); },
+        [&] { return GeraLotesRascunho(s, Periodo("01/03/2024", "31/03/2024"), OpcoesFicha{}); },
+    };
+    for (const auto& processo : processos) {
+        mensagens.Limpa();
+        const ResultadoProcesso r = processo();
+        EXPECT_EQ(r.Mensagem, 5293);
+        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5293});
+        ASSERT_FALSE(mensagens.chamadas.empty());
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(0), Titular());
+        EXPECT_EQ(r.Processados, 0);
+    }
+    EXPECT_EQ(Flag(lancamento), "N");
+    EXPECT_EQ(Diferencas(Fotografa(), antes), "");
+    EXPECT_FALSE(s.Fonte.TabRascunho->Vazia());
+    EXPECT_TRUE(erros.registros.empty());
+
+    // Once the other station's run has ended, the same run goes through.
+    daOutra.Libera();
+    mensagens.Limpa();
+    EXPECT_EQ(ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true).Mensagem, 1309);
+    EXPECT_EQ(Flag(lancamento), "S");
+}
+
+// With the progress window the run waits, saying who holds the company, and goes on by itself
+// when the other station lets go; Esc gives up without writing.
+TEST_F(TravaEscritaTeste, EsperaComProgressoAteAOutraTerminarOuEsc) {
+    Sessao& s = *sessao;
+    ProgressoComPasso barra;
+    s.BarraProgresso = &barra;
+    TravaEscrita daOutra = TomaTravaEscrita(*outra);
+    ASSERT_TRUE(daOutra);
+    // The other station ends its run while this one waits.
+    barra.passo = [&](int vez) {
+        if (vez == 3) daOutra.Libera();
+    };
+    ControleExecucao controle;
+    ResultadoProcesso r = ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true, &controle);
+    EXPECT_EQ(r.Mensagem, 1309);
+    EXPECT_EQ(Flag(lancamento), "S");
+    EXPECT_TRUE(barra.Mostrou(MontaTextoMensagem(5290, Titular())));
+    EXPECT_GE(barra.vezes, 3);
+
+    // Now this station runs; the other one waits and gives up with Esc.
+    ProgressoComPasso barraOutra;
+    outra->BarraProgresso = &barraOutra;
+    TravaEscrita minha = TomaTravaEscrita(s);
+    ASSERT_TRUE(minha);
+    ControleExecucao esc;
+    barraOutra.passo = [&](int vez) {
+        if (vez == 2) esc.Parar = true;
+    };
+    const Foto antes = Fotografa();
+    r = RecuperaSaldos(*outra, Periodo("01/03/2024", "31/03/2024"), &esc);
+    EXPECT_EQ(r.Mensagem, 5294);
+    EXPECT_EQ(mensagensOutra.Numeros(), std::vector<int>{5294});
+    EXPECT_EQ(Flag(lancamento), "S");
+    EXPECT_EQ(Diferencas(Fotografa(), antes), "");
+    EXPECT_FALSE(barraOutra.aberto);
+}
+
+// A process run inside another of the same session takes the lock again at once and does not
+// let go of the outer one's.
+TEST_F(TravaEscritaTeste, MesmaSessaoTomaDeNovoEOutraNaoEntra) {
+    Sessao& s = *sessao;
+    TravaEscrita fora = TomaTravaEscrita(s);
+    ASSERT_TRUE(fora);
+    {
+        TravaEscrita dentro = TomaTravaEscrita(s);
+        EXPECT_TRUE(dentro);
+        EXPECT_EQ(ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true).Mensagem, 1309);
+    }
+    EXPECT_EQ(TitularTravaEscrita(*outra), MontaTextoMensagem(5291, "Ana", "0001", db::TravaEscritor::NomeEstacao()));
+    EXPECT_FALSE(TomaTravaEscrita(*outra));
+    fora.Libera();
+    EXPECT_EQ(TitularTravaEscrita(*outra), "");
+    EXPECT_TRUE(TomaTravaEscrita(*outra));
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -25,6 +25,7 @@
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/Padroes.h"
+#include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "periodic/Periodicos.h"
 #include "platform/Progresso.h"
@@ -983,6 +984,11 @@ ResultadoImportacao Importador::Executa() {
             Sessao& s;
             ~FechaBarra() { FechaProgresso(s); }
         } fechaBarra{s_};
+        // The whole run keeps the company's writer lock: no long process of another station
+        // changes what the lines are checked against before they are copied.
+        const bool espera = c_ && c_->Parar;
+        const TravaEscrita trava = TomaTravaEscrita(s_, c_ ? c_->Parar : nullptr, espera);
+        if (!trava) throw FimRun{FimImportacao::Ocupada};
         documento_ = static_cast<long>(NumeroInicial(m_.Campos[4].Constante)) - 1;
         const long total = static_cast<long>(arquivo.Linhas.size());
         for (const std::string& linha : arquivo.Linhas) {

@@ -122,6 +122,7 @@ enum class FimImportacao {
     MesFechado,     // 1460 for the run's first month
     CamposFaltando, // 75 with the list of the missing codes
     Falha,          // an error of the database: reported, nothing written
+    Ocupada,        // the company's writer lock held by another station (5293 or 5294 shown)
 };
 
 struct ResultadoImportacao {
@@ -136,12 +137,16 @@ struct ResultadoImportacao {
 
 // Hooks of the run: `Continua` is asked before every line (no: the person stopped it);
 // `AposGravacao` is called after each record copied into the company (tests inject failures).
+// `Parar`: the run's stop flag while it waits for the company's writer lock (none: the run does
+// not wait, another station's lock refuses it at once).
 struct ControleImportacao {
     std::function<bool()> Continua;
     std::function<void(long)> AposGravacao;
+    const bool* Parar = nullptr;
 };
 
-// The run: text 1 of the parameters is the file; the options 27, 28, 29, 33, 34, 46 and 47 and
+// The run takes the company's writer lock from its first line to its end. Text 1 of the
+// parameters is the file; the options 27, 28, 29, 33, 34, 46 and 47 and
 // the period's serials are read from them. Shows the run's messages.
 ResultadoImportacao ImportaArquivo(Sessao& sessao, const ModeloImportacao& modelo, const ParametrosRelatorio& parametros,
                                    ControleImportacao* controle = nullptr);

@@ -4,6 +4,7 @@
 
 #include "TransferenciaTeste.h"
 #include "data/Abertura.h"
+#include "data/TravaEscrita.h"
 #include "data/Localiza.h"
 #include "platform/db/Conexao.h"
 #include "platform/text/DatasSerial.h"
@@ -582,6 +583,37 @@ TEST_F(TransferenciaTeste, FalhaNaCopiaDesfazTudoEReabreCompartilhado) {
     EXPECT_FALSE(erros.registros.empty());
     EXPECT_TRUE(mensagens.Mostrou(5187));
     for (const auto& b : sessao->Conexao->Bancos()) EXPECT_FALSE(b->Exclusivo()) << b->Caminho();
+}
+
+TEST_F(TransferenciaTeste, OutraEstacaoComATravaDeGravacaoRecusaAImportacao) {
+    // another station, a session of its own on the same data root, runs a long process
+    ServicoMensagensRoteiro mensagensOutra;
+    RegistroErrosMemoria errosOutra;
+    Sessao outra;
+    raiz.Prepara(outra);
+    outra.Mensagens = &mensagensOutra;
+    outra.Erros = &errosOutra;
+    outra.Fim = &fim;
+    outra.FonteAtual = kEmpresa;
+    outra.AnoAtual = kAno;
+    outra.MesAtual = 3;
+    outra.CodigoUsuario = "0002";
+    ASSERT_TRUE(AbreGeral(outra, false));
+    ASSERT_TRUE(AbreFonte(outra, false));
+    outra.Conexao->LiberaLeituras();
+    TravaEscrita trava = TomaTravaEscrita(outra, nullptr, false);
+    ASSERT_TRUE(trava);
+    const auto antes = Contagens();
+    ResultadoImportacao r = Importa(ModeloCentros(), {Linha({{7, "01.004"}, {20, "A"}})});
+    EXPECT_EQ(r.Fim, FimImportacao::Ocupada);
+    EXPECT_TRUE(mensagens.Mostrou(5293));
+    EXPECT_FALSE(mensagens.Mostrou(1247));
+    EXPECT_EQ(Contagens(), antes);
+    // the other station ends its process and leaves the company
+    trava.Libera();
+    FechaFonte(outra);
+    FechaGeral(outra);
+    EXPECT_EQ(Importa(ModeloCentros(), {Linha({{7, "01.004"}, {20, "A"}})}).Fim, FimImportacao::Importado);
 }
 
 TEST_F(TransferenciaTeste, ArquivosAleatoriosNaoDerrubamNemGravam) {

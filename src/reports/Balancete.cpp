@@ -1,12 +1,16 @@
-// The periodic trial balance (116): the selected accounts with their figures of the period from
-// the chart's month columns, and the check of the debit-nature groups against the others.
+// The periodic trial balance (116) and the trial balance by cost centre (130): the selected
+// accounts with their figures of the period from the chart's month columns (and, by centre, the
+// lines of each centre-balance row under its account), and the check of the debit-nature groups
+// against the others.
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <string>
 
 #include "core/Saldos.h"
 #include "core/SelecaoRelatorio.h"
+#include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
@@ -36,9 +40,9 @@ struct ValoresBalancete {
     double anterior = 0, debito = 0, credito = 0, movimento = 0, atual = 0;
 };
 
-// The five figures of the account that `plano` stands on.
-ValoresBalancete Valores(Sessao& s, const db::Tabela& plano, int mesInicial, int mesFinal) {
-    CarregaMesesConta(s, 0, &plano);
+// The five figures of the month arrays just loaded, signed by the nature of the account that
+// `plano` stands on.
+ValoresBalancete ValoresCarregados(Sessao& s, const db::Tabela& plano, int mesInicial, int mesFinal) {
     ValoresBalancete v;
     v.anterior = s.SaldoAcumuladoMes[static_cast<size_t>(std::max(mesInicial - 1, 0))];
     for (int m = std::max(mesInicial, 1); m <= mesFinal; ++m) {
@@ -52,31 +56,53 @@ ValoresBalancete Valores(Sessao& s, const db::Tabela& plano, int mesInicial, int
     return v;
 }
 
-}  // namespace
+// The five figures of the account that `plano` stands on.
+ValoresBalancete Valores(Sessao& s, const db::Tabela& plano, int mesInicial, int mesFinal) {
+    CarregaMesesConta(s, 0, &plano);
+    return ValoresCarregados(s, plano, mesInicial, mesFinal);
+}
 
-void MontaBalancete(ShellRelatorio& shell, long& linhas) {
-    ExecutaLivro(shell, linhas, [](QuadroLivro& q) {
+// Columns 6 to 12 of a line: the five figures and the two shares of the group's figures.
+void EscreveValores(QuadroLivro& q, const ValoresBalancete& v, const std::array<double, 4>& grupo) {
+    q.Numero(6, v.anterior);
+    q.Numero(7, v.debito);
+    q.Numero(8, grupo[0] > 0 ? Arredondado(v.debito / grupo[0] * 100.0, 2) : 0.0);
+    q.Numero(9, v.credito);
+    q.Numero(10, grupo[1] > 0 ? Arredondado(v.credito / grupo[1] * 100.0, 2) : 0.0);
+    q.Numero(11, v.movimento);
+    q.Numero(12, v.atual);
+}
+
+void Balancete(ShellRelatorio& shell, long& linhas, bool porCentro) {
+    ExecutaLivro(shell, linhas, [porCentro](QuadroLivro& q) {
         Sessao& s = q.S();
         planilha::Pasta& g = q.G();
         ContasRelatorio contas;
         if (SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{2069};
         GravaChavesAuxiliar(g, s.MaxLinhasRelatorio, contas);
-        q.Inicia(4, 12);
-        g.ClearRange(2, 1, 4, static_cast<int>(s.ModeloExecucao.ColunasModelo), planilha::LimpaValores);
+        const long modelos = porCentro ? 5 : 4;
+        q.Inicia(modelos, 12);
+        g.ClearRange(2, 1, static_cast<int>(modelos), static_cast<int>(s.ModeloExecucao.ColunasModelo),
+                     planilha::LimpaValores);
         const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
         const int mesInicial = MesDe(s.ParametrosRelatorio.DataInicial);
         const int mesFinal = MesDe(s.ParametrosRelatorio.DataFinal);
         int grupoAtual = 0;
         // per group: its own (one-digit) account's debit, credit and balance as written
         std::array<std::array<double, 4>, 10> totais{};
+        std::map<std::string, std::string> nomes;
+        if (porCentro) nomes = NomesDosCentros(s);
 
         apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
+        apoio::CursorProprio saldosCentro(s.Fonte.BancoPlano, db::campos::SaldoCentros::kCatalogo, "Centros");
         plano->Index("PrimaryKey");
+        saldosCentro->Index("PrimaryKey");
         const long n = contas.Quantidade();
         for (long k = 1; k <= n; ++k) {
             q.ProximaLinhaSelecao();
             q.TestaLimite(2);
-            plano->Seek("=", {db::Valor(contas.Codigos[static_cast<size_t>(k - 1)])});
+            const long codigo = contas.Codigos[static_cast<size_t>(k - 1)];
+            plano->Seek("=", {db::Valor(codigo)});
             if (plano->NoMatch()) continue;
             const std::string conta = plano->Campo(pl::Conta).ComoTexto();
             const int grupo = GrupoDaConta(conta);
@@ -97,9 +123,7 @@ void MontaBalancete(ShellRelatorio& shell, long& linhas) {
                 grupoAtual = grupo;
             }
             if (conta.size() == 1) totais[static_cast<size_t>(grupo)] = {v.debito, v.credito, v.atual, 1};
-            const auto& tg = totais[static_cast<size_t>(grupo)];
-            const double pDeb = tg[0] > 0 ? Arredondado(v.debito / tg[0] * 100.0, 2) : 0.0;
-            const double pCred = tg[1] > 0 ? Arredondado(v.credito / tg[1] * 100.0, 2) : 0.0;
+            const auto& tg = totais[static_cast<size_t>(grupoAtual)];
 
             const std::string tipo = plano->Campo(pl::Tipo).ComoTexto();
             q.NovaLinha(tipo == "S" ? 2 : 3);
@@ -108,14 +132,27 @@ void MontaBalancete(ShellRelatorio& shell, long& linhas) {
             q.Texto(3, plano->Campo(pl::Natureza).ComoTexto());
             q.Texto(4, conta);
             q.Texto(5, plano->Campo(pl::Descricao).ComoTexto());
-            q.Numero(6, v.anterior);
-            q.Numero(7, v.debito);
-            q.Numero(8, pDeb);
-            q.Numero(9, v.credito);
-            q.Numero(10, pCred);
-            q.Numero(11, v.movimento);
-            q.Numero(12, v.atual);
+            EscreveValores(q, v, tg);
             q.ComLinhas();
+
+            if (!porCentro || plano->Campo(pl::FlagCentro).ComoTexto() != "S" || (tipo == "S" && op[20] == 1)) continue;
+            // the account's centre-balance rows, the catch-all "00.000" first
+            saldosCentro->Seek(">=", {db::Valor(codigo)});
+            if (saldosCentro->NoMatch()) continue;
+            for (; !saldosCentro->Eof(); saldosCentro->MoveNext()) {
+                if (saldosCentro->Campo(db::campos::SaldoCentros::Codigo).ComoLong() != codigo) break;
+                q.TestaLimite();
+                const std::string centro = saldosCentro->Campo(db::campos::SaldoCentros::Centro).ComoTexto();
+                ValoresCentro(s, mesFinal, &*saldosCentro, &*plano);
+                const ValoresBalancete vc = ValoresCarregados(s, *plano, mesInicial, mesFinal);
+                if (vc.anterior == 0 && vc.debito == 0 && vc.credito == 0) continue;
+                auto nome = nomes.find(centro);
+                q.NovaLinha(4);
+                q.Texto(4, centro);
+                const std::string descricao = nome != nomes.end() ? TiraEspacos(nome->second) : "";
+                q.Texto(5, !descricao.empty() ? descricao : "*** Centro de Custo sem Descrição ***");
+                EscreveValores(q, vc, tg);
+            }
         }
         if (q.linha < 2) return;
 
@@ -132,7 +169,8 @@ void MontaBalancete(ShellRelatorio& shell, long& linhas) {
         }
         devedoras = Arredondado(devedoras, 2);
         credoras = Arredondado(credoras, 2);
-        q.NovaLinha(4);
+        if (porCentro) q.NovaLinha(modelos, 1.0, false);
+        else q.NovaLinha(modelos);
         q.Limpa(1, static_cast<int>(s.ModeloExecucao.ColunasModelo));
         q.Texto(5, "Saldo das Contas (Devedoras / Credoras)");
         q.Numero(7, devedoras);
@@ -140,5 +178,11 @@ void MontaBalancete(ShellRelatorio& shell, long& linhas) {
         q.Texto(12, devedoras == credoras ? "Ok" : "Não Ok");
     });
 }
+
+}  // namespace
+
+void MontaBalancete(ShellRelatorio& shell, long& linhas) { Balancete(shell, linhas, false); }
+
+void MontaCcuBalancete(ShellRelatorio& shell, long& linhas) { Balancete(shell, linhas, true); }
 
 }  // namespace ledra

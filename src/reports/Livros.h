@@ -46,6 +46,14 @@ void MontaAnalitico(ShellRelatorio& shell, long& linhas);
 // profit. At the row limit the report is finished with the rows written.
 void MontaLalur(ShellRelatorio& shell, long& linhas);
 
+// Trial balance by cost centre (130, "Balancete em centros"): the trial balance with, under each
+// account that carries centre balances, a line per centre.
+void MontaCcuBalancete(ShellRelatorio& shell, long& linhas);
+
+// Budget against actual by cost centre (141), for the active month. Options 6 and 18 leave out an
+// account or a centre row only when its debits, credits and month balance are all 0.
+void MontaCcuPrevisao(ShellRelatorio& shell, long& linhas);
+
 // The built-in models (sheets "Estrutura", "Relatório", "Auxiliar"; the title names the factory
 // copy).
 std::shared_ptr<planilha::Pasta> ModeloInternoDiario();
@@ -57,5 +65,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoBalanco();
 std::shared_ptr<planilha::Pasta> ModeloInternoLucroPrejuizo();
 std::shared_ptr<planilha::Pasta> ModeloInternoAnalitico();
 std::shared_ptr<planilha::Pasta> ModeloInternoLalur();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuBalancete();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuPrevisao();
 
 }  // namespace ledra

@@ -149,11 +149,15 @@ std::shared_ptr<planilha::Pasta> ModeloInternoExtrato() {
     return p;
 }
 
-std::shared_ptr<planilha::Pasta> ModeloInternoBalancete() {
-    auto p = NovoModelo(116,
+namespace {
+
+// The trial balance's model; by centre, a centre line (row 4) comes before the check line.
+std::shared_ptr<planilha::Pasta> ModeloBalancete(int comando, bool porCentro) {
+    const int verificacao = porCentro ? 5 : 4;
+    auto p = NovoModelo(comando,
                         {"Reduz", "Tipo", "Nat", "Conta", "Descrição da Conta", "Saldo Anterior", "Débito", "% Rel",
                          "Crédito", "% Rel", "Valor Período", "Saldo Atual"},
-                        {800, 500, 500, 1500, 3600, 1600, 1500, 800, 1500, 800, 1500, 1600}, 4);
+                        {800, 500, 500, 1500, 3600, 1600, 1500, 800, 1500, 800, 1500, 1600}, verificacao);
     Pasta& g = *p;
     const auto amostra = [&g](int r, const char* reduz, const char* tipo, const char* conta, const char* titulo) {
         g.SetTextRC(r, 1, reduz);
@@ -173,14 +177,25 @@ std::shared_ptr<planilha::Pasta> ModeloInternoBalancete() {
     Fonte(g, 2, 1, 2, 1, 9, true);
     Fonte(g, 2, 3, 2, 12, 9, true);
     amostra(3, "00002", "A", "1.01.001", "  Título da Conta Analítica");
-    g.SetTextRC(4, 5, "Exemplo para Saldos ======>");
-    Valor(g, 4, 7, 1150, kFormatoValorLivro);
-    Valor(g, 4, 9, 1150, kFormatoValorLivro);
-    g.SetTextRC(4, 12, "Ok");
-    Fonte(g, 4, 1, 4, 12, 9, true);
-    CabecalhoPeriodo(g, "BALANCETE");
+    if (porCentro) {
+        amostra(4, "", "", "01.001", "Descrição do Centro de Custo");
+        g.SetTextRC(4, 3, "");
+        Fonte(g, 4, 1, 4, 12, 8, false);
+    }
+    g.SetTextRC(verificacao, 5, "Exemplo para Saldos ======>");
+    Valor(g, verificacao, 7, 1150, kFormatoValorLivro);
+    Valor(g, verificacao, 9, 1150, kFormatoValorLivro);
+    g.SetTextRC(verificacao, 12, "Ok");
+    Fonte(g, verificacao, 1, verificacao, 12, 9, true);
+    CabecalhoPeriodo(g, porCentro ? "BALANCETE EM CENTROS DE CUSTO" : "BALANCETE");
     return p;
 }
+
+}  // namespace
+
+std::shared_ptr<planilha::Pasta> ModeloInternoBalancete() { return ModeloBalancete(116, false); }
+
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuBalancete() { return ModeloBalancete(130, true); }
 
 std::shared_ptr<planilha::Pasta> ModeloInternoLivroCaixa() {
     auto p = NovoModelo(113, {"Rgto", "Lote", "Documento", "Histórico do Lançamento", "Entradas", "Saídas"},
@@ -309,6 +324,31 @@ std::shared_ptr<planilha::Pasta> ModeloInternoLalur() {
     g.SetPrintHeader(
         "&11&B{E004} - CNPJ {E017}\n&10&BPARTE A - REGISTRO DOS AJUSTES DO LUCRO DO EXERCÍCIO - Período : {G073} a {G077}");
     g.SetPrintFooter("Livro {E046} - Folha Número &P+{G005}\n&RData : {G047}");
+    return p;
+}
+
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuPrevisao() {
+    auto p = NovoModelo(141,
+                        {"Reduz", "Conta / Centro", "Descrição", "Previsto", "Valor Débito", "Valor Crédito",
+                         "Saldo Mês", "Diferença", "% Diferença"},
+                        {800, 1500, 4200, 1500, 1500, 1500, 1500, 1500, 1100}, 3);
+    Pasta& g = *p;
+    g.SetTextRC(2, 1, "00001");
+    g.SetTextRC(2, 2, "1.01.001");
+    g.SetTextRC(2, 3, "TÍTULO DA CONTA");
+    Fonte(g, 2, 1, 2, 9, 9, true);
+    g.SetTextRC(3, 2, "01.001");
+    g.SetTextRC(3, 3, "Descrição do Centro");
+    for (int r = 2; r <= 3; ++r) {
+        Valor(g, r, 4, 100, kFormatoValorLivro);
+        Valor(g, r, 5, 80, kFormatoValorLivro);
+        Valor(g, r, 6, 0, kFormatoValorLivro);
+        Valor(g, r, 7, 80, kFormatoValorLivro);
+        Valor(g, r, 8, 20, kFormatoValorLivro);
+        Valor(g, r, 9, 20, kFormatoValorLivro);
+    }
+    g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BPREVISTO x REALIZADO EM CENTROS DE CUSTO");
+    g.SetPrintFooter("Folha Número &P+{G005}\n&RData : {G047}");
     return p;
 }
 

@@ -150,6 +150,16 @@ const ContaLivro* ContasDoPlano::PorReduzido(const std::string& reduzido) const 
     return it == porReduzido_.end() ? nullptr : PorCodigo(it->second);
 }
 
+std::map<std::string, std::string> NomesDosCentros(Sessao& s) {
+    std::map<std::string, std::string> nomes;
+    apoio::CursorProprio t(s.Fonte.BancoFonte, db::campos::Centros::kCatalogo, "Centros");
+    t->Index("PrimaryKey");
+    if (t->Vazia()) return nomes;
+    for (t->MoveFirst(); !t->Eof(); t->MoveNext())
+        nomes[t->Campo(db::campos::Centros::Centro).ComoTexto()] = t->Campo(db::campos::Centros::Descricao).ComoTexto();
+    return nomes;
+}
+
 // ---- journal lines
 
 std::string LinhaDiario::Historico(int l) const {

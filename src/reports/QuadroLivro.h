@@ -12,6 +12,7 @@
 // to the error reporter. However the run ends, screen updating is switched back on, the progress
 // window closed, EmExecucao cleared and the pump run once.
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,6 +104,10 @@ private:
     std::unordered_map<long, ContaLivro> porCodigo_;
     std::unordered_map<std::string, long> porReduzido_;
 };
+
+// The cost-centre register's names (`Centros.Descrição` as stored) by centre code, read once per
+// run.
+std::map<std::string, std::string> NomesDosCentros(Sessao& s);
 
 // One journal line as a book reads it, with the side (1 debit, 2 credit) of the walk that met it.
 struct LinhaDiario {

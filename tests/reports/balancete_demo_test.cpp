@@ -89,3 +89,58 @@ TEST(BalanceteDemo, SaldosIguaisAosLancamentosContabilizados) {
 
 }  // namespace
 }  // namespace ledra
+
+namespace ledra {
+namespace {
+
+// The centre lines under each analytic account of the trial balance by centre add up to it.
+TEST(BalanceteDemo, CentrosSomamAConta) {
+    teste::SessaoDemo demo(12, 400);
+    Sessao& s = demo.S();
+    ProgressoRoteiro progresso;
+    s.BarraProgresso = &progresso;
+    const std::string ano = std::to_string(demo.Ano());
+    JanelaModelo janela(130, TituloJanelaModelo(130), ModeloInternoCcuBalancete());
+    teste::AcoesParametros acoes;
+    ShellRelatorio shell(s, janela, *TipoJanelaRelatorioDe(130), acoes);
+    acoes.parametros = [&s, &ano] {
+        ParametrosRelatorio& p = s.ParametrosRelatorio;
+        p.OpcoesRelatorio.fill(0);
+        p.SelecaoContas = 1;
+        p.DataInicial = "01/01/" + ano;
+        p.DataFinal = "31/12/" + ano;
+        s.Confirmado = true;
+    };
+    ASSERT_TRUE(shell.Carrega());
+    shell.Ativa();
+    shell.MontaRelatorio = MontaCcuBalancete;
+    s.MaxLinhasRelatorio = 16000;
+    shell.ExecutaRelatorio();
+    planilha::Pasta& g = janela.Grade();
+    ASSERT_EQ(g.TextSRC(3, 2, 1), "Sim");
+    int contasComCentros = 0;
+    const int ultima = g.MaxRowS(2);
+    for (int r = 2; r <= ultima; ++r) {
+        if (g.TextSRC(2, r, 2) != "A" || r == ultima || !g.TextSRC(2, r + 1, 1).empty()) continue;
+        double soma[4] = {0, 0, 0, 0};
+        int k = r + 1;
+        for (; k <= ultima && g.TextSRC(2, k, 1).empty() && !g.TextSRC(2, k, 4).empty() &&
+               g.TextSRC(2, k, 5) != "Saldo das Contas (Devedoras / Credoras)";
+             ++k) {
+            soma[0] += g.NumberSRC(2, k, 6);
+            soma[1] += g.NumberSRC(2, k, 7);
+            soma[2] += g.NumberSRC(2, k, 9);
+            soma[3] += g.NumberSRC(2, k, 12);
+        }
+        if (k == r + 1) continue;
+        ++contasComCentros;
+        EXPECT_NEAR(soma[0], g.NumberSRC(2, r, 6), 0.005) << g.TextSRC(2, r, 4);
+        EXPECT_NEAR(soma[1], g.NumberSRC(2, r, 7), 0.005) << g.TextSRC(2, r, 4);
+        EXPECT_NEAR(soma[2], g.NumberSRC(2, r, 9), 0.005) << g.TextSRC(2, r, 4);
+        EXPECT_NEAR(soma[3], g.NumberSRC(2, r, 12), 0.005) << g.TextSRC(2, r, 4);
+    }
+    EXPECT_GT(contasComCentros, 0);
+}
+
+}  // namespace
+}  // namespace ledra

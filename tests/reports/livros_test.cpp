@@ -17,6 +17,7 @@
 #include "reports/Livros.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/LivrosTeste.h"
+#include "support/SaldosTeste.h"
 
 namespace ledra {
 namespace {
@@ -362,6 +363,137 @@ TEST_F(BalanceteTeste, MesFinalAntesDoInicialENenhumaLinha) {
     EXPECT_EQ(Mensagens(), std::vector<int>{2069});
     EXPECT_EQ(linhas, 1);
     EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Não");
+}
+
+}  // namespace
+}  // namespace ledra
+
+// ---------------------------------------------------------------- trial balance by cost centre
+
+namespace ledra {
+namespace {
+
+TEST_F(LivrosTeste, BalanceteEmCentrosLinhasDosCentros) {
+    Sessao& s = *sessao;
+    Esvazia(*s.Fonte.TabSaldosCentro);
+    IncluiCentro("01.001");
+    Conta(1, "00001", "1", "ATIVO", "S", "D", 100);
+    Mes(1, 3, 100, 10);
+    Conta(2, "00002", "1.01", "Caixa", "A", "D", 100);
+    Mes(2, 3, 100, 10);
+    Conta(3, "00003", "2", "PASSIVO", "S", "C", 190);
+    const auto centro = [&](long conta, const std::string& c, double inicial, double deb, double cred) {
+        auto linha = teste::LinhaSaldoCentros(conta, c);
+        linha.emplace_back(db::campos::SaldoCentros::SaldoInicial, db::Valor(inicial));
+        linha.emplace_back(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito), db::Valor(deb));
+        linha.emplace_back(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Credito), db::Valor(cred));
+        Insere(*s.Fonte.TabSaldosCentro, linha);
+        DefinePlano(conta, db::campos::Plano::FlagCentro, db::Valor("S"));
+    };
+    centro(1, "01.001", 100, 100, 10);  // a synthetic account's centres: left out by option 20
+    centro(2, "00.000", 0, 0, 0);        // nothing to show: no line
+    centro(2, "01.001", 100, 60, 10);
+    centro(2, "02.002", 0, 40, 0);       // not in the register
+    Roda(130, ModeloInternoCcuBalancete(), MontaCcuBalancete, [](ParametrosRelatorio& p) {
+        Periodo(p, "01/03/2024", "31/03/2024");
+        p.OpcoesRelatorio[20] = 1;
+    });
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(T(2, 4), "1");
+    EXPECT_EQ(T(3, 4), "1.01");
+    EXPECT_DOUBLE_EQ(N(3, 8), 100);
+    EXPECT_DOUBLE_EQ(N(3, 12), 190);
+    EXPECT_EQ(T(4, 4), "01.001");
+    EXPECT_EQ(T(4, 5), "Centro 01.001");
+    EXPECT_EQ(T(4, 1), "");
+    EXPECT_DOUBLE_EQ(N(4, 6), 100);
+    EXPECT_DOUBLE_EQ(N(4, 7), 60);
+    EXPECT_DOUBLE_EQ(N(4, 8), 60);   // share of the group's debits
+    EXPECT_DOUBLE_EQ(N(4, 10), 100);
+    EXPECT_DOUBLE_EQ(N(4, 11), 50);
+    EXPECT_DOUBLE_EQ(N(4, 12), 150);
+    EXPECT_EQ(T(5, 4), "02.002");
+    EXPECT_EQ(T(5, 5), "*** Centro de Custo sem Descrição ***");
+    EXPECT_DOUBLE_EQ(N(5, 12), 40);
+    EXPECT_EQ(T(6, 4), "2");
+    EXPECT_EQ(T(7, 5), "Saldo das Contas (Devedoras / Credoras)");
+    EXPECT_EQ(T(7, 12), "Ok");
+    EXPECT_EQ(linhas, 7);
+}
+
+}  // namespace
+}  // namespace ledra
+
+namespace ledra {
+namespace {
+
+TEST_F(LivrosTeste, PrevistoRealizadoEmCentros) {
+    Sessao& s = *sessao;  // the active month is March
+    Esvazia(*s.Fonte.TabSaldosCentro);
+    IncluiCentro("01.001");
+    Conta(10, "00010", "1.01", "Despesas Gerais", "A", "D");
+    Conta(20, "00020", "2.01", "Receitas", "A", "C");
+    const auto mes = [&](long conta, double previsto, double deb, double cred) {
+        DefinePlano(conta, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), db::Valor(previsto));
+        Mes(conta, 3, deb, cred);
+        DefinePlano(conta, db::campos::Plano::FlagCentro, db::Valor("S"));
+    };
+    const auto centro = [&](long conta, const std::string& c, double previsto, double deb, double cred) {
+        auto linha = teste::LinhaSaldoCentros(conta, c);
+        linha.emplace_back(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto), db::Valor(previsto));
+        linha.emplace_back(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito), db::Valor(deb));
+        linha.emplace_back(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Credito), db::Valor(cred));
+        Insere(*s.Fonte.TabSaldosCentro, linha);
+    };
+    mes(10, 100, 80, 0);
+    centro(10, "00.000", 0, 0, 0);
+    centro(10, "01.001", 100, 130, 0);
+    centro(10, "02.002", 0, 50, 0);
+    centro(10, "03.003", 100, 0, 20);
+    mes(20, 0, 40, 0);  // credit nature, only debits: a month balance of -40
+    centro(20, "00.000", 0, 40, 0);
+    Roda(141, ModeloInternoCcuPrevisao(), MontaCcuPrevisao, [](ParametrosRelatorio& p) {
+        Periodo(p, "01/07/2024", "31/07/2024");  // the period plays no part: the active month does
+        p.SelecaoContas = 3;
+        p.ContaInicial = p.ContaFinal = "1.01";
+    });
+    EXPECT_TRUE(Mensagens().empty());
+    // budget 100 against 80
+    EXPECT_EQ(T(2, 2), "1.01");
+    EXPECT_DOUBLE_EQ(N(2, 4), 100);
+    EXPECT_DOUBLE_EQ(N(2, 7), 80);
+    EXPECT_DOUBLE_EQ(N(2, 8), 20);
+    EXPECT_DOUBLE_EQ(N(2, 9), 20);
+    EXPECT_EQ(T(2, 6), "");
+    // a centre of zeros shows its texts only
+    EXPECT_EQ(T(3, 2), "00.000");
+    EXPECT_EQ(T(3, 4) + T(3, 5) + T(3, 6) + T(3, 7) + T(3, 8) + T(3, 9), "");
+    // 100 against 130; 0 against 50; 100 against -20
+    EXPECT_EQ(T(4, 3), "Centro 01.001");
+    EXPECT_DOUBLE_EQ(N(4, 8), -30);
+    EXPECT_DOUBLE_EQ(N(4, 9), -30);
+    EXPECT_EQ(T(5, 3), "Centro de custo não cadastrado");
+    EXPECT_EQ(T(5, 4), "");
+    EXPECT_DOUBLE_EQ(N(5, 8), -50);
+    EXPECT_EQ(T(5, 9), "");
+    EXPECT_EQ(T(6, 7), "");
+    EXPECT_DOUBLE_EQ(N(6, 8), 120);
+    EXPECT_DOUBLE_EQ(N(6, 9), 120);
+    EXPECT_EQ(linhas, 6);
+
+    // options 6 and 18: a row is left out only when its debits, credits and balance are all 0
+    Roda(141, ModeloInternoCcuPrevisao(), MontaCcuPrevisao, [](ParametrosRelatorio& p) {
+        Periodo(p, "01/03/2024", "31/03/2024");
+        p.OpcoesRelatorio[6] = 1;
+        p.OpcoesRelatorio[18] = 1;
+    });
+    EXPECT_EQ(T(2, 2), "1.01");
+    EXPECT_EQ(T(3, 2), "01.001");
+    EXPECT_EQ(T(6, 2), "2.01");
+    EXPECT_DOUBLE_EQ(N(6, 5), 40);
+    EXPECT_DOUBLE_EQ(N(6, 8), 40);
+    EXPECT_EQ(T(7, 2), "00.000");
+    EXPECT_EQ(linhas, 7);
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ private slots:
     }
     void Extrato() { Roda(114, ModeloInternoExtrato(), MontaExtrato, 4); }
     void Balancete() { Roda(116, ModeloInternoBalancete(), MontaBalancete, 4); }
+    void BalanceteEmCentros() { Roda(130, ModeloInternoCcuBalancete(), MontaCcuBalancete, 4); }
+    void PrevistoEmCentros() { Roda(141, ModeloInternoCcuPrevisao(), MontaCcuPrevisao, 2); }
 };
 
 QTEST_MAIN(TesteJanelasLivros)

@@ -34,6 +34,8 @@ void RegistraJanelasLivros(CatalogoJanelas& catalogo, Sessao& sessao) {
     Registra(catalogo, sessao, "prnLucroPrejuizo", ModeloInternoLucroPrejuizo, MontaLucroPrejuizo);
     Registra(catalogo, sessao, "prnAnalitico", ModeloInternoAnalitico, MontaAnalitico);
     Registra(catalogo, sessao, "prnLalur", ModeloInternoLalur, MontaLalur);
+    Registra(catalogo, sessao, "prnCcuBalancete", ModeloInternoCcuBalancete, MontaCcuBalancete);
+    Registra(catalogo, sessao, "prnCcuPrevisao", ModeloInternoCcuPrevisao, MontaCcuPrevisao);
 }
 
 }  // namespace ledra::ui

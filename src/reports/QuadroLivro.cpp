@@ -5,6 +5,7 @@
 #include <exception>
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -14,6 +15,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "core/SelecaoRelatorio.h"
 #include "core/TextosLancamento.h"
 #include "platform/text/Arredondamento.h"
@@ -67,6 +69,15 @@ void QuadroLivro::Numero(int coluna, double valor) { g_.SetNumberRC(static_cast<
 
 void QuadroLivro::Formula(int coluna, const std::string& formula) {
     g_.SetFormulaLocalRC(static_cast<int>(linha), coluna, formula);
+}
+
+void QuadroLivro::SeparaCentro(bool quebraPagina, bool linhaVazia, long altura) {
+    if (quebraPagina) {
+        g_.AddRowPageBreak(static_cast<int>(linha + 1));
+    } else if (linhaVazia) {
+        ++linha;
+        g_.SetRowHeight(static_cast<int>(linha), static_cast<int>(altura));
+    }
 }
 
 void QuadroLivro::ComLinhas() { s_.ModeloExecucao.RelatorioComLinhas = true; }
@@ -158,6 +169,13 @@ std::map<std::string, std::string> NomesDosCentros(Sessao& s) {
     for (t->MoveFirst(); !t->Eof(); t->MoveNext())
         nomes[t->Campo(db::campos::Centros::Centro).ComoTexto()] = t->Campo(db::campos::Centros::Descricao).ComoTexto();
     return nomes;
+}
+
+std::string NomeCentroOuAviso(const Sessao& s, const std::map<std::string, std::string>& nomes,
+                              const std::string& centro) {
+    auto nome = nomes.find(centro);
+    if (nome != nomes.end() && nome->second.find_first_not_of(' ') != std::string::npos) return nome->second;
+    return s.Mensagens ? s.Mensagens->TextoMensagem(1329) : std::string();
 }
 
 // ---- journal lines
@@ -279,6 +297,36 @@ void SeparaAntesDoInicio(const Sessao& s, std::vector<LinhaDiario> lados[2], int
         }
         lados[lado] = std::move(noPeriodo);
     }
+}
+
+std::vector<DivisaoCentro> DivisoesDoCentro(db::Tabela& diario, db::Tabela& divisoes, const std::string& centro,
+                                            const Sessao& s, const PeriodoLivro& periodo,
+                                            const std::unordered_set<long>* contas) {
+    namespace cl = db::campos::CentrosLan;
+    std::vector<DivisaoCentro> linhas;
+    diario.Index("PrimaryKey");
+    divisoes.Index("Centro");
+    divisoes.Seek("=", {db::Valor(centro)});
+    if (divisoes.NoMatch()) return linhas;
+    for (; !divisoes.Eof() && divisoes.Campo(cl::Centro).ComoTexto() == centro; divisoes.MoveNext()) {
+        const std::string letra = divisoes.Campo(cl::Lado).ComoTexto();
+        if (letra != "D" && letra != "C") continue;
+        diario.Seek("=", {db::Valor(divisoes.Campo(cl::Lancamento).ComoLong())});
+        if (diario.NoMatch()) continue;
+        DivisaoCentro d{LeLinhaDiario(diario, letra == "D" ? 1 : 2), Arredondado(divisoes.Campo(cl::Valor).ComoDouble(), 2)};
+        const LinhaDiario& l = d.lancamento;
+        if (!l.contabilizado || SerialDia(s, l.mes, l.dia) == 0) continue;
+        if (l.mes < periodo.mes1 || (l.mes == periodo.mes1 && l.dia < periodo.dia1)) continue;
+        if (l.mes > periodo.mes2 || (l.mes == periodo.mes2 && l.dia > periodo.dia2)) continue;
+        if (contas && !contas->count(l.debite) && !contas->count(l.credite)) continue;
+        linhas.push_back(std::move(d));
+    }
+    std::sort(linhas.begin(), linhas.end(), [](const DivisaoCentro& a, const DivisaoCentro& b) {
+        const LinhaDiario& x = a.lancamento;
+        const LinhaDiario& y = b.lancamento;
+        return std::tie(x.mes, x.dia, x.lote, x.registro, y.lado) < std::tie(y.mes, y.dia, y.lote, y.registro, x.lado);
+    });
+    return linhas;
 }
 
 void PercorreDias(const std::vector<LinhaDiario>& deb, const std::vector<LinhaDiario>& cred,

@@ -81,6 +81,11 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas);
 // gets its results and the columns are hidden.
 void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas);
 
+// Management report by cost centre (131, "Relatório gerencial"): per selected centre, group by
+// group in chart order (option 13: "ContaDes"), the accounts with a balance row in the centre,
+// their figures for the period and their shares in the group's closing balance.
+void MontaCcuGerencial(ShellRelatorio& shell, long& linhas);
+
 // The built-in models (sheets "Estrutura", "Relatório", "Auxiliar"; the title names the factory
 // copy).
 std::shared_ptr<planilha::Pasta> ModeloInternoDiario();
@@ -98,5 +103,6 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuLancamento();
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuResultado();
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuRazao();
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuDemonstra();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuGerencial();
 
 }  // namespace ledra

@@ -459,4 +459,27 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuDemonstra() {
     return p;
 }
 
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuGerencial() {
+    auto p = NovoModelo(131,
+                        {"Reduz", "Tp", "Nat", "Conta", "Descrição da Conta", "Saldo Anterior", "Débito", "% Rel",
+                         "Crédito", "% Rel", "Valor Período", "Saldo Atual"},
+                        {800, 400, 400, 1500, 3600, 1500, 1500, 900, 1500, 900, 1500, 1500}, 4);
+    Pasta& g = *p;
+    g.SetTextRC(2, 4, "01.001");
+    g.SetTextRC(2, 5, "Descrição do Centro de Custo");
+    Fonte(g, 2, 1, 2, 12, 10, true);
+    g.SetTextRC(3, 5, "TÍTULO DA CONTA SINTÉTICA");
+    g.SetTextRC(4, 5, "Título da Conta Analítica");
+    for (int r = 3; r <= 4; ++r) {
+        g.SetTextRC(r, 1, "00001");
+        g.SetTextRC(r, 2, r == 3 ? "S" : "A");
+        g.SetTextRC(r, 3, "D");
+        g.SetTextRC(r, 4, r == 3 ? "1.01" : "1.01.001");
+        for (int c = 6; c <= 12; ++c) Valor(g, r, c, c == 8 || c == 10 ? 50 : 100, c == 8 || c == 10 ? "0.00" : kFormatoValorLivro);
+    }
+    Fonte(g, 3, 1, 3, 12, 9, true);
+    CabecalhoPeriodo(g, "RELATÓRIO GERENCIAL EM CENTROS DE CUSTO");
+    return p;
+}
+
 }  // namespace ledra

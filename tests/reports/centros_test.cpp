@@ -385,3 +385,68 @@ TEST_F(DemonstraTeste, LimiteDepoisDoCentroInteiro) {
 
 }  // namespace
 }  // namespace ledra
+
+namespace ledra {
+namespace {
+
+class GerencialTeste : public DemonstraTeste {
+protected:
+    void SetUp() override {
+        DemonstraTeste::SetUp();
+        Conta(1, "00001", "1", "Ativo", "S", "D");
+        Conta(2, "00002", "2", "Passivo", "S", "C");
+        for (long c : {1, 2, 10, 20}) DefinePlano(c, db::campos::Plano::FlagCentro, db::Valor("S"));
+        // group 1 of 01.001 closes March at 200
+        Linha(1, "01.001", 350, 3, 50, 200);
+        Linha(10, "01.001", 0, 3, 50, 200);
+        Linha(2, "01.001", 0, 3, 0, 0);
+        Linha(20, "01.001", 0, 3, 0, 80);
+        Linha(30, "01.001", 0, 3, 10, 0);  // no centres flagged on the account
+        Linha(10, "02.002", 0, 3, 5, 0);   // no group account row in 02.002
+    }
+};
+
+TEST_F(GerencialTeste, GerencialPorGrupoComParticipacoes) {
+    Roda(131, ModeloInternoCcuGerencial(), MontaCcuGerencial,
+         [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(T(2, 4), "01.001");
+    EXPECT_EQ(T(2, 5), "Centro 01.001");
+    EXPECT_EQ(T(3, 4), "1");
+    EXPECT_DOUBLE_EQ(N(3, 6), 350);
+    EXPECT_DOUBLE_EQ(N(3, 12), 200);
+    // group closing 200: debits 50 and credits 200 are 25 % and 100 %
+    EXPECT_EQ(T(4, 4), "1.01");
+    const std::vector<double> caixa = {0, 50, 25, 200, 100, -150, -150};
+    for (int c = 6; c <= 12; ++c) EXPECT_DOUBLE_EQ(N(4, c), caixa[static_cast<size_t>(c - 6)]) << c;
+    EXPECT_EQ(T(5, 4), "2");
+    // a group closing of 0: no shares
+    EXPECT_EQ(T(6, 4), "2.01");
+    EXPECT_DOUBLE_EQ(N(6, 9), 80);
+    EXPECT_DOUBLE_EQ(N(6, 10), 0);
+    EXPECT_DOUBLE_EQ(N(6, 11), 80);
+    EXPECT_EQ(T(7, 4), "02.002");
+    EXPECT_EQ(T(8, 4), "1.01");
+    EXPECT_DOUBLE_EQ(N(8, 7), 5);
+    EXPECT_DOUBLE_EQ(N(8, 8), 0);
+    EXPECT_EQ(linhas, 8);
+}
+
+TEST_F(GerencialTeste, SinteticasEOpcao19) {
+    Roda(131, ModeloInternoCcuGerencial(), MontaCcuGerencial, [](ParametrosRelatorio& p) {
+        Periodo(p, "01/03/2024", "31/03/2024");
+        p.OpcoesRelatorio[8] = p.OpcoesRelatorio[9] = 1;
+        p.OpcoesRelatorio[19] = 1;
+        p.OpcoesRelatorio[17] = 1;
+    });
+    EXPECT_EQ(T(3, 4), "1");
+    EXPECT_DOUBLE_EQ(N(3, 8), 25);
+    EXPECT_EQ(T(4, 4), "2");
+    // 02.002: its groups did not move, so it is left out
+    EXPECT_EQ(T(5, 4) + T(6, 4), "");
+    EXPECT_EQ(linhas, 4);
+    EXPECT_EQ(sessao->ParametrosRelatorio.OpcoesRelatorio[8], 0);
+}
+
+}  // namespace
+}  // namespace ledra

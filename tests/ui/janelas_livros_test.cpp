@@ -132,6 +132,7 @@ private slots:
     void ResultadoEmCentros() { Roda(119, ModeloInternoCcuResultado(), MontaCcuResultado, 4); }
     void RazaoEmCentros() { Roda(128, ModeloInternoCcuRazao(), MontaCcuRazao, 2); }
     void DemonstrativoEmCentros() { Roda(129, ModeloInternoCcuDemonstra(), MontaCcuDemonstra, 4); }
+    void GerencialEmCentros() { Roda(131, ModeloInternoCcuGerencial(), MontaCcuGerencial, 4); }
 };
 
 QTEST_MAIN(TesteJanelasLivros)

@@ -40,6 +40,7 @@ void RegistraJanelasLivros(CatalogoJanelas& catalogo, Sessao& sessao) {
     Registra(catalogo, sessao, "prnCcuResultado", ModeloInternoCcuResultado, MontaCcuResultado);
     Registra(catalogo, sessao, "prnCcuRazao", ModeloInternoCcuRazao, MontaCcuRazao);
     Registra(catalogo, sessao, "prnCcuDemonstra", ModeloInternoCcuDemonstra, MontaCcuDemonstra);
+    Registra(catalogo, sessao, "prnCcuGerencial", ModeloInternoCcuGerencial, MontaCcuGerencial);
 }
 
 }  // namespace ledra::ui

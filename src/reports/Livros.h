@@ -86,6 +86,12 @@ void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas);
 // their figures for the period and their shares in the group's closing balance.
 void MontaCcuGerencial(ShellRelatorio& shell, long& linhas);
 
+// Withholding report by cost centre (127, "Informe de recolhimento"): per selected centre its
+// header block (the register's codes expanded), and per related account with a balance row in the
+// centre its debit-side then credit-side split lines of the period, signed by the account's
+// nature; account totals as sum formulas (option 38) and the payment total (option 37).
+void MontaCcuDirf(ShellRelatorio& shell, long& linhas);
+
 // The built-in models (sheets "Estrutura", "Relatório", "Auxiliar"; the title names the factory
 // copy).
 std::shared_ptr<planilha::Pasta> ModeloInternoDiario();
@@ -104,5 +110,6 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuResultado();
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuRazao();
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuDemonstra();
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuGerencial();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuDirf();
 
 }  // namespace ledra

@@ -482,4 +482,30 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuGerencial() {
     return p;
 }
 
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuDirf() {
+    auto p = NovoModelo(127, {"Empresa :", "{C002}", ""}, {1400, 5200, 1600}, 9);
+    Pasta& g = *p;
+    g.SetTextRC(2, 1, "Endereço :");
+    g.SetTextRC(2, 2, "{C003}, {C004} {C005}");
+    g.SetTextRC(3, 1, "Cidade:");
+    g.SetTextRC(3, 2, "{C008} - {C009} - CEP {C007}");
+    g.SetTextRC(4, 1, "CNPJ :");
+    g.SetTextRC(4, 2, "{C010}");
+    Fonte(g, 1, 1, 5, 3, 10, true);
+    g.SetTextRC(6, 1, "Conta :");
+    Fonte(g, 6, 1, 6, 3, 10, true);
+    g.SetTextRC(7, 1, "Data");
+    g.SetTextRC(7, 2, "Histórico");
+    g.SetTextRC(7, 3, "Valor");
+    Fonte(g, 7, 1, 7, 3, 9, true);
+    Valor(g, 8, 1, 45292, "dd/mm/yyyy");
+    g.SetTextRC(8, 2, "Exemplo para o Histórico");
+    Valor(g, 8, 3, 100, kFormatoValorLivro);
+    g.SetTextRC(9, 2, "TOTAL DA CONTA  >>>  ");
+    Valor(g, 9, 3, 100, kFormatoValorLivro);
+    Fonte(g, 9, 1, 9, 3, 9, true);
+    g.SetPrintFooter("Folha Número &P+{G005}\n&RData : {G047}");
+    return p;
+}
+
 }  // namespace ledra

@@ -450,3 +450,78 @@ TEST_F(GerencialTeste, SinteticasEOpcao19) {
 
 }  // namespace
 }  // namespace ledra
+
+namespace ledra {
+namespace {
+
+class DirfTeste : public CentrosTeste {
+protected:
+    void SetUp() override {
+        CentrosTeste::SetUp();
+        Sessao& s = *sessao;
+        Esvazia(*s.Fonte.TabCentrosCta);
+        Esvazia(*s.Fonte.TabSaldosCentro);
+        for (auto [centro, conta] : std::vector<std::pair<std::string, long>>{{"01.001", 10}, {"01.001", 20}, {"02.002", 30}}) {
+            Insere(*s.Fonte.TabCentrosCta, {{db::campos::CentrosCta::Centro, db::Valor(centro)},
+                                            {db::campos::CentrosCta::Codigo, db::Valor(conta)}});
+            Insere(*s.Fonte.TabSaldosCentro, teste::LinhaSaldoCentros(conta, centro));
+        }
+        ambos = Lanc(3, 8, 1, 10, 10, 30);
+        Divisao(ambos, "D", "01.001", 30);
+        Divisao(ambos, "C", "01.001", 30);
+    }
+    long ambos = 0;
+};
+
+TEST_F(DirfTeste, InformePorCentroComTotais) {
+    Roda(127, ModeloInternoCcuDirf(), MontaCcuDirf, [](ParametrosRelatorio& p) {
+        Periodo(p, "01/03/2024", "31/03/2024");
+        p.OpcoesRelatorio[37] = p.OpcoesRelatorio[38] = 1;
+    });
+    EXPECT_TRUE(Mensagens().empty());
+    // the header block, with the centre's register row
+    EXPECT_EQ(T(1, 1), "Empresa :");
+    EXPECT_EQ(T(1, 2), "Centro 01.001");
+    EXPECT_EQ(T(6, 2), "1.01 - Caixa");
+    EXPECT_EQ(T(7, 3), "Valor");
+    // Caixa: its debit-side lines, then its credit-side ones, the side against its nature negative
+    EXPECT_DOUBLE_EQ(N(8, 1), DataSerial("05/03/2024"));
+    EXPECT_EQ(T(8, 2), "Compra\r\nNF 1");
+    EXPECT_EQ(Altura(2, 8), std::lround(Altura(1, 8) * 1.5));
+    EXPECT_DOUBLE_EQ(N(8, 3), 50);
+    EXPECT_DOUBLE_EQ(N(9, 3), 30);
+    EXPECT_DOUBLE_EQ(N(10, 3), -40);
+    EXPECT_DOUBLE_EQ(N(11, 1), DataSerial("08/03/2024"));
+    EXPECT_DOUBLE_EQ(N(11, 3), -30);
+    EXPECT_EQ(Grade().FormulaLocalSRC(2, 12, 3), "SOMA(C8:C11)");  // the workbook keeps function names in capitals
+    EXPECT_DOUBLE_EQ(N(12, 3), 10);
+    EXPECT_EQ(T(13, 2), "2.01 - Fornecedores");
+    EXPECT_DOUBLE_EQ(N(15, 3), 100);
+    EXPECT_EQ(T(17, 2), "TOTAL  DO  RECOLHIMENTO  >>>");
+    EXPECT_DOUBLE_EQ(N(17, 3), 110);
+    // the next centre after an empty row
+    EXPECT_EQ(T(18, 1) + T(18, 2), "");
+    EXPECT_EQ(T(19, 2), "Centro 02.002");
+    EXPECT_DOUBLE_EQ(N(26, 3), 40);
+    EXPECT_DOUBLE_EQ(N(28, 3), 40);
+    EXPECT_EQ(linhas, 28);
+}
+
+TEST_F(DirfTeste, Opcoes15E1) {
+    Roda(127, ModeloInternoCcuDirf(), MontaCcuDirf, [](ParametrosRelatorio& p) {
+        Periodo(p, "01/03/2024", "31/03/2024");
+        p.SelecaoCentros = 3;
+        p.CentroInicial = p.CentroFinal = "01.001";
+        p.OpcoesRelatorio[15] = p.OpcoesRelatorio[1] = 1;
+    });
+    // only the side of the nature; the second account on a new page under the header again
+    EXPECT_DOUBLE_EQ(N(8, 3), 50);
+    EXPECT_DOUBLE_EQ(N(9, 3), 30);
+    EXPECT_EQ(T(10, 2), "Centro 01.001");
+    EXPECT_EQ(T(15, 2), "2.01 - Fornecedores");
+    EXPECT_DOUBLE_EQ(N(17, 3), 100);
+    EXPECT_EQ(linhas, 17);
+}
+
+}  // namespace
+}  // namespace ledra

@@ -41,6 +41,7 @@ void RegistraJanelasLivros(CatalogoJanelas& catalogo, Sessao& sessao) {
     Registra(catalogo, sessao, "prnCcuRazao", ModeloInternoCcuRazao, MontaCcuRazao);
     Registra(catalogo, sessao, "prnCcuDemonstra", ModeloInternoCcuDemonstra, MontaCcuDemonstra);
     Registra(catalogo, sessao, "prnCcuGerencial", ModeloInternoCcuGerencial, MontaCcuGerencial);
+    Registra(catalogo, sessao, "prnCcuDirf", ModeloInternoCcuDirf, MontaCcuDirf);
 }
 
 }  // namespace ledra::ui

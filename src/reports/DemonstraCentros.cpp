@@ -26,11 +26,6 @@ namespace {
 
 namespace sc = db::campos::SaldoCentros;
 
-std::string SemBrancos(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas) {
@@ -108,18 +103,7 @@ void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas) {
                 saldos->Seek("=", {db::Valor(codigoConta), db::Valor(codigo)});
                 if (tabPlano->NoMatch() || saldos->NoMatch()) continue;
                 ValoresCentro(s, mes2, &*saldos, &*tabPlano);
-                if (op[6] == 1 || op[7] == 1) {
-                    // left out only when every figure of the period is 0 (option 6), or without
-                    // debits and credits (option 7)
-                    bool semMovimento = true, tudoZero = true;
-                    for (int m = mes1; m <= mes2; ++m) {
-                        const auto i = static_cast<size_t>(m);
-                        const bool mov = Arredondado(s.DebitoMes[i], 2) != 0 || Arredondado(s.CreditoMes[i], 2) != 0;
-                        semMovimento = semMovimento && !mov;
-                        tudoZero = tudoZero && !mov && Arredondado(s.SaldoAcumuladoMes[i], 2) == 0;
-                    }
-                    if ((op[6] == 1 && tudoZero) || (op[7] == 1 && semMovimento)) continue;
-                }
+                if (OmiteSemValores(s, mes1, mes2, op[6] == 1, op[7] == 1)) continue;
                 q.Progresso(k, n, "Enviando centros: " + codigo);
                 if (conta->tipo != "A") continue;
                 if (filtraContas && !filtro.count(codigoConta)) continue;

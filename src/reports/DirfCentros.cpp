@@ -27,11 +27,6 @@ namespace {
 namespace cc = db::campos::CentrosCta;
 namespace cl = db::campos::CentrosLan;
 
-std::string SemBrancos(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 void MontaCcuDirf(ShellRelatorio& shell, long& linhas) {

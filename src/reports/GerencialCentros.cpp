@@ -36,11 +36,6 @@ struct ContaGerencial {
     bool comCentros = false;
 };
 
-std::string SemBrancos(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 void MontaCcuGerencial(ShellRelatorio& shell, long& linhas) {

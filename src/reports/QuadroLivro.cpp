@@ -171,6 +171,22 @@ std::map<std::string, std::string> NomesDosCentros(Sessao& s) {
     return nomes;
 }
 
+bool OmiteSemValores(const Sessao& s, int mes1, int mes2, bool tudoZero, bool semMovimento) {
+    if (!tudoZero && !semMovimento) return false;
+    bool mov = false, saldo = false;
+    for (int m = std::max(mes1, 1); m <= std::min(mes2, 12); ++m) {
+        const auto i = static_cast<size_t>(m);
+        mov = mov || Arredondado(s.DebitoMes[i], 2) != 0 || Arredondado(s.CreditoMes[i], 2) != 0;
+        saldo = saldo || Arredondado(s.SaldoAcumuladoMes[i], 2) != 0;
+    }
+    return (tudoZero && !mov && !saldo) || (semMovimento && !mov);
+}
+
+std::string SemBrancos(const std::string& t) {
+    const auto a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
 std::string NomeCentroOuAviso(const Sessao& s, const std::map<std::string, std::string>& nomes,
                               const std::string& centro) {
     auto nome = nomes.find(centro);

@@ -113,6 +113,14 @@ private:
 // run.
 std::map<std::string, std::string> NomesDosCentros(Sessao& s);
 
+// Options that leave out a balance row by the month figures loaded for it, months mes1 to mes2:
+// `tudoZero` when every month's debits, credits and closing balance are 0, `semMovimento` when
+// every month's debits and credits are 0 (each figure rounded to 2 decimals).
+bool OmiteSemValores(const Sessao& s, int mes1, int mes2, bool tudoZero, bool semMovimento);
+
+// A text without its leading and trailing blanks.
+std::string SemBrancos(const std::string& texto);
+
 // A centre's name for its heading: the register's name, or the text of message 1329 when the
 // centre is not in the register or its name is blank.
 std::string NomeCentroOuAviso(const Sessao& s, const std::map<std::string, std::string>& nomes,

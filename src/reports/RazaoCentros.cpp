@@ -34,11 +34,6 @@ namespace pl = db::campos::Plano;
 namespace sc = db::campos::SaldoCentros;
 namespace cl = db::campos::CentrosLan;
 
-std::string SemBrancos(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 // The split amount of (entry, side, centre), rounded; false when the entry's side has no split
 // to the centre.
 bool ValorDivisao(db::Tabela& divisoes, long registro, int lado, const std::string& centro, double& valor) {
@@ -90,18 +85,7 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
             saldos->Seek(">=", {db::Valor(codigo)});
             if (saldos->NoMatch() || saldos->Campo(sc::Codigo).ComoLong() != codigo) continue;
             CarregaMesesConta(s, mesFinal, &*plano);
-            if (op[6] == 1 || op[7] == 1) {
-                // left out only when every figure of the period is 0 (option 6), or without
-                // debits and credits (option 7)
-                bool semMovimento = true, tudoZero = true;
-                for (int m = std::max(mes1, 1); m <= mesFinal; ++m) {
-                    const auto i = static_cast<size_t>(m);
-                    const bool mov = Arredondado(s.DebitoMes[i], 2) != 0 || Arredondado(s.CreditoMes[i], 2) != 0;
-                    semMovimento = semMovimento && !mov;
-                    tudoZero = tudoZero && !mov && Arredondado(s.SaldoAcumuladoMes[i], 2) == 0;
-                }
-                if ((op[6] == 1 && tudoZero) || (op[7] == 1 && semMovimento)) continue;
-            }
+            if (OmiteSemValores(s, mes1, mesFinal, op[6] == 1, op[7] == 1)) continue;
             const std::string natureza = plano->Campo(pl::Natureza).ComoTexto();
             const std::string numero = plano->Campo(pl::Conta).ComoTexto();
             // the sign of a side's amount in the balances

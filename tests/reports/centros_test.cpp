@@ -363,6 +363,26 @@ TEST_F(DemonstraTeste, DemonstrativoDeMarcoAMaioComSaldoInicial) {
     }
 }
 
+TEST_F(DemonstraTeste, Opcoes6E7) {
+    Linha(10, "01.001", 500, 1, 0, 0);  // a balance, no movement in March
+    Linha(20, "01.001", 0, 1, 0, 0);    // nothing at all
+    Linha(30, "01.001", 0, 3, 70, 70);  // March moved, the balance stays 0
+    for (int opcao : {6, 7}) {
+        Roda(129, ModeloInternoCcuDemonstra(), MontaCcuDemonstra, [opcao](ParametrosRelatorio& p) {
+            Periodo(p, "01/03/2024", "31/03/2024");
+            p.OpcoesRelatorio[static_cast<size_t>(opcao)] = 1;
+        });
+        if (opcao == 6) {
+            EXPECT_EQ(T(3, 4), "1.01");
+            EXPECT_EQ(T(4, 4), "3.01");
+            EXPECT_EQ(linhas, 4);
+        } else {
+            EXPECT_EQ(T(3, 4), "3.01");
+            EXPECT_EQ(linhas, 3);
+        }
+    }
+}
+
 TEST_F(DemonstraTeste, LimiteDepoisDoCentroInteiro) {
     for (long i = 0; i < 40; ++i) {
         const long codigo = 100 + i;

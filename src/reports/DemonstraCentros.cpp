@@ -31,17 +31,9 @@ namespace sc = db::campos::SaldoCentros;
 void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas) {
     ExecutaLivro(shell, linhas, [](QuadroLivro& q) {
         Sessao& s = q.S();
-        const bool filtraContas = s.ParametrosRelatorio.SelecaoContas > 1;
         std::unordered_set<long> filtro;
-        if (filtraContas) {
-            ContasRelatorio contas;
-            if (SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{1171};
-            GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, contas);
-            filtro.insert(contas.Codigos.begin(), contas.Codigos.end());
-        }
         std::vector<std::string> centros;
-        if (SelecionaCentrosRelatorio(s, centros) < 1) throw ParadaLivro{2069};
-        GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, centros);
+        const bool filtraContas = SelecionaCentrosEContas(q, centros, filtro);
         q.Inicia(3, 19);
         const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
         const bool comSaldoInicial = op[31] == 1;

@@ -21,17 +21,9 @@ namespace ledra {
 void MontaCcuLancamento(ShellRelatorio& shell, long& linhas) {
     ExecutaLivro(shell, linhas, [](QuadroLivro& q) {
         Sessao& s = q.S();
-        const bool filtraContas = s.ParametrosRelatorio.SelecaoContas > 1;
         std::unordered_set<long> filtro;
-        if (filtraContas) {
-            ContasRelatorio contas;
-            if (SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{1171};
-            GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, contas);
-            filtro.insert(contas.Codigos.begin(), contas.Codigos.end());
-        }
         std::vector<std::string> centros;
-        if (SelecionaCentrosRelatorio(s, centros) < 1) throw ParadaLivro{2069};
-        GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, centros);
+        const bool filtraContas = SelecionaCentrosEContas(q, centros, filtro);
         q.Inicia(4, 12);
         const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
         const PeriodoLivro periodo = PeriodoDoRelatorio(s);

@@ -171,6 +171,29 @@ std::map<std::string, std::string> NomesDosCentros(Sessao& s) {
     return nomes;
 }
 
+bool SelecionaCentrosEContas(QuadroLivro& q, std::vector<std::string>& centros, std::unordered_set<long>& filtro) {
+    Sessao& s = q.S();
+    const bool filtra = s.ParametrosRelatorio.SelecaoContas > 1;
+    if (filtra) {
+        ContasRelatorio contas;
+        if (SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{1171};
+        GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, contas);
+        filtro.insert(contas.Codigos.begin(), contas.Codigos.end());
+    }
+    if (SelecionaCentrosRelatorio(s, centros) < 1) throw ParadaLivro{2069};
+    GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, centros);
+    return filtra;
+}
+
+bool PosicionaContaComCentros(db::Tabela& plano, db::Tabela& saldos, long codigo) {
+    namespace sc = db::campos::SaldoCentros;
+    plano.Seek("=", {db::Valor(codigo)});
+    if (plano.NoMatch() || plano.Campo(pl::Tipo).ComoTexto() != "A" || plano.Campo(pl::FlagCentro).ComoTexto() != "S")
+        return false;
+    saldos.Seek(">=", {db::Valor(codigo)});
+    return !saldos.NoMatch() && saldos.Campo(sc::Codigo).ComoLong() == codigo;
+}
+
 bool OmiteSemValores(const Sessao& s, int mes1, int mes2, bool tudoZero, bool semMovimento) {
     if (!tudoZero && !semMovimento) return false;
     bool mov = false, saldo = false;

@@ -118,6 +118,17 @@ std::map<std::string, std::string> NomesDosCentros(Sessao& s);
 // every month's debits and credits are 0 (each figure rounded to 2 decimals).
 bool OmiteSemValores(const Sessao& s, int mes1, int mes2, bool tudoZero, bool semMovimento);
 
+// The selections of a centre report filtered by accounts: with an account selection (SelecaoContas
+// above 1) the chosen accounts' internal codes into `filtro` (none chosen: stop with 1171), then
+// the chosen centres (none: stop with 2069), both laid on the "Auxiliar" sheet. True when the
+// accounts filter.
+bool SelecionaCentrosEContas(QuadroLivro& q, std::vector<std::string>& centros, std::unordered_set<long>& filtro);
+
+// `plano` on the analytic account `codigo` that carries centres, and `saldos` (on "PrimaryKey")
+// on its first centre-balance row; false when the account is missing, not analytic, carries no
+// centres or has no centre-balance row.
+bool PosicionaContaComCentros(db::Tabela& plano, db::Tabela& saldos, long codigo);
+
 // A text without its leading and trailing blanks.
 std::string SemBrancos(const std::string& texto);
 

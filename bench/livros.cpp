@@ -6,10 +6,14 @@
 //   entries of the period (one day per account is listed: 1 December), with and without option 49;
 // - Diario: the journal's accumulation from 1 January to 1 December and the entries of 1 December.
 //
+// - CcuRazao / CcuLancamento / CcuResultado: the cost-centre ledger, entries and result of the
+//   whole year for centre 01.001 (every account; its splits are about 1 in 500 of the split rows).
+//
 // N is 1,000,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -53,6 +57,9 @@ struct SessaoBench {
         s.Fonte.TabLancamentos = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_LANCAMENTOS, "Lançamentos");
         s.Fonte.TabCentrosLancamento = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CENTROSLAN, "Centros");
         s.Fonte.TabCapaLote = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CAPALOTE, "CapaLote");
+        // the centre register of the benchmark's 500 centres
+        s.Fonte.BancoFonte = s.Conexao->AbreBanco(d.pasta / "F_0.Mdb", false);
+        s.Fonte.TabCentros = s.Fonte.BancoFonte->AbreTabela(ledra::db::CAT_CENTROS, "Centros");
     }
 };
 
@@ -68,6 +75,16 @@ Dados& Base() {
         ledra::FalhaSaldos falha;
         for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
         run.Conclui();
+        ledra::db::Tabela& centros = *b.s.Fonte.TabCentros;
+        for (int a = 1; a <= 5; ++a)
+            for (int c = 1; c <= 100; ++c) {
+                char codigo[8];
+                std::snprintf(codigo, sizeof codigo, "%02d.%03d", a, c);
+                centros.AddNew();
+                centros.Define(ledra::db::campos::Centros::Centro, Valor(codigo));
+                centros.Define(ledra::db::campos::Centros::Descricao, Valor(std::string("Centro ") + codigo));
+                centros.Update();
+            }
     }
     return d;
 }
@@ -147,6 +164,20 @@ void Diario(benchmark::State& e) {
     });
 }
 
+void UmCentro(benchmark::State& e, int id, std::function<std::shared_ptr<ledra::planilha::Pasta>()> modelo,
+              void (*construtor)(ledra::ShellRelatorio&, long&)) {
+    Executa(e, id, modelo, construtor, [](ledra::Sessao&, ledra::ParametrosRelatorio& p) {
+        p.DataInicial = "01/01/2024";
+        p.DataFinal = "31/12/2024";
+        p.SelecaoCentros = 3;
+        p.CentroInicial = p.CentroFinal = "01.001";
+        p.GrupoMarcado.fill(1);
+    });
+}
+void CcuRazao(benchmark::State& e) { UmCentro(e, 128, ledra::ModeloInternoCcuRazao, ledra::MontaCcuRazao); }
+void CcuLancamento(benchmark::State& e) { UmCentro(e, 132, ledra::ModeloInternoCcuLancamento, ledra::MontaCcuLancamento); }
+void CcuResultado(benchmark::State& e) { UmCentro(e, 119, ledra::ModeloInternoCcuResultado, ledra::MontaCcuResultado); }
+
 }  // namespace
 
 BENCHMARK(Balancete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -155,3 +186,6 @@ BENCHMARK(Razao49)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(Extrato)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Extrato49)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Diario)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CcuRazao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CcuLancamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CcuResultado)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -54,6 +54,44 @@ void MontaCcuBalancete(ShellRelatorio& shell, long& linhas);
 // account or a centre row only when its debits, credits and month balance are all 0.
 void MontaCcuPrevisao(ShellRelatorio& shell, long& linhas);
 
+// Entries by cost centre (132, "Lançamentos em centros"): per selected centre the posted entries
+// of the period split to it, a line per split row (the credit row of an entry before its debit
+// row), the centre's running balance, day totals (option 36) and period totals. With an account
+// selection only entries that touch a chosen account, with all their split rows.
+void MontaCcuLancamento(ShellRelatorio& shell, long& linhas);
+
+// Result by cost centre (119, "Resultado em centros"): per selected centre a line per split row of
+// the period (option 14: per account, the amounts of a second split added into its line), the
+// line's result and the running result as formulas, the centre's totals. Only accounts of the
+// ticked groups.
+void MontaCcuResultado(ShellRelatorio& shell, long& linhas);
+
+// Ledger by account and cost centre (128, "Razão em centros"): per selected analytic account that
+// carries centres and per selected centre of it, the posted entries of the period whose side on
+// the account was split to the centre, with the openings, the centre's running balance, centre
+// totals (option 37) and the account's totals. Options 6 and 7 of a stored model leave out an
+// account only when every month's figures of the period are 0, or when it has no debits and
+// credits.
+void MontaCcuRazao(ShellRelatorio& shell, long& linhas);
+
+// Twelve-month statement by cost centre (129, "Demonstrativo em centros"): per selected centre its
+// analytic accounts (by internal code) with the net movement of each month of the period and a row
+// sum formula; the centre's heading row carries its result per month. Column 6 (opening balance)
+// only with option 31; months outside the period hidden. At the row limit the last centre still
+// gets its results and the columns are hidden.
+void MontaCcuDemonstra(ShellRelatorio& shell, long& linhas);
+
+// Management report by cost centre (131, "Relatório gerencial"): per selected centre, group by
+// group in chart order (option 13: "ContaDes"), the accounts with a balance row in the centre,
+// their figures for the period and their shares in the group's closing balance.
+void MontaCcuGerencial(ShellRelatorio& shell, long& linhas);
+
+// Withholding report by cost centre (127, "Informe de recolhimento"): per selected centre its
+// header block (the register's codes expanded), and per related account with a balance row in the
+// centre its debit-side then credit-side split lines of the period, signed by the account's
+// nature; account totals as sum formulas (option 38) and the payment total (option 37).
+void MontaCcuDirf(ShellRelatorio& shell, long& linhas);
+
 // The built-in models (sheets "Estrutura", "Relatório", "Auxiliar"; the title names the factory
 // copy).
 std::shared_ptr<planilha::Pasta> ModeloInternoDiario();
@@ -67,5 +105,11 @@ std::shared_ptr<planilha::Pasta> ModeloInternoAnalitico();
 std::shared_ptr<planilha::Pasta> ModeloInternoLalur();
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuBalancete();
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuPrevisao();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuLancamento();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuResultado();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuRazao();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuDemonstra();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuGerencial();
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuDirf();
 
 }  // namespace ledra

@@ -352,4 +352,160 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuPrevisao() {
     return p;
 }
 
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuLancamento() {
+    auto p = NovoModelo(132,
+                        {"Nat", "Reduz", "Conta", "Descrição", "Data", "Reg", "Lote", "Documento", "Histórico",
+                         "Débito", "Crédito", "Saldo Parcial"},
+                        {500, 800, 1500, 3000, 700, 900, 600, 1100, 3600, 1500, 1500, 1600}, 4);
+    Pasta& g = *p;
+    g.SetTextRC(2, 3, "01.001");
+    g.SetTextRC(2, 4, "Exemplo para Descrição do Centro");
+    Fonte(g, 2, 1, 2, 12, 9, true);
+    g.SetTextRC(3, 1, "D");
+    g.SetTextRC(3, 2, "00001");
+    g.SetTextRC(3, 3, "1.01.001.001");
+    g.SetTextRC(3, 4, "Exemplo para Descrição da Conta");
+    Valor(g, 3, 5, 45292, "dd/mm");
+    Valor(g, 3, 6, 1, "000000");
+    Valor(g, 3, 7, 1, "000");
+    g.SetTextRC(3, 8, "Documento");
+    g.SetTextRC(3, 9, "Exemplo de Histórico");
+    g.SetTextRC(4, 9, "Totais do Período e/ou Dia ======>");
+    for (int r = 3; r <= 4; ++r) {
+        Valor(g, r, 10, 100, kFormatoValorLivro);
+        Valor(g, r, 11, 0, kFormatoValorLivro);
+        Valor(g, r, 12, 100, kFormatoValorLivro);
+    }
+    Fonte(g, 4, 1, 4, 12, 9, true);
+    CabecalhoPeriodo(g, "LANÇAMENTOS EM CENTROS DE CUSTO");
+    return p;
+}
+
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuResultado() {
+    auto p = NovoModelo(119,
+                        {"Reduz", "Tp", "Nat", "Conta", "Descrição da Conta", "Débito", "Crédito", "Saldo",
+                         "Resultado"},
+                        {800, 400, 400, 1500, 3600, 1500, 1500, 1500, 1600}, 4);
+    Pasta& g = *p;
+    g.SetTextRC(2, 4, "01.001");
+    g.SetTextRC(2, 5, "Exemplo de Título de Centro de Custo");
+    Fonte(g, 2, 1, 2, 9, 9, true);
+    g.SetTextRC(3, 1, "00001");
+    g.SetTextRC(3, 2, "A");
+    g.SetTextRC(3, 3, "D");
+    g.SetTextRC(3, 4, "1.01.001.001");
+    g.SetTextRC(3, 5, "Exemplo do Descritivo da Conta");
+    g.SetTextRC(4, 5, "Totais do Período e/ou Dia ======>");
+    for (int r = 3; r <= 4; ++r)
+        for (int c = 6; c <= 9; ++c) Valor(g, r, c, c == 7 ? 0 : 100, kFormatoValorLivro);
+    Fonte(g, 4, 1, 4, 9, 9, true);
+    CabecalhoPeriodo(g, "RESULTADO EM CENTROS DE CUSTO");
+    return p;
+}
+
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuRazao() {
+    auto p = NovoModelo(128,
+                        {"Reduz", "Conta / Centro", "Descrição", "Data", "Registro", "Lote", "Documento",
+                         "Histórico e Complemento", "Valor Débito", "Valor Crédito", "Saldo Parcial"},
+                        {800, 1500, 3000, 700, 900, 600, 1100, 3600, 1500, 1500, 1600}, 5);
+    Pasta& g = *p;
+    g.SetTextRC(2, 1, "00001");
+    g.SetTextRC(2, 2, "1.01.001.001");
+    g.SetTextRC(2, 3, "TÍTULO DA CONTA");
+    g.SetTextRC(2, 8, "[ Natureza ]");
+    g.SetTextRC(2, 10, "Saldo inicial ==>");
+    g.SetTextRC(3, 2, "01.001");
+    g.SetTextRC(3, 3, "Descrição do Centro");
+    g.SetTextRC(3, 10, "Saldo Inicial ==>");
+    Fonte(g, 2, 1, 3, 11, 9, true);
+    Valor(g, 4, 4, 45292, "dd/mm");
+    Valor(g, 4, 5, 1, "000000");
+    Valor(g, 4, 6, 1, "000");
+    g.SetTextRC(4, 7, "Documento");
+    g.SetTextRC(4, 8, "Exemplo de Histórico e Complemento");
+    g.SetTextRC(5, 8, "Totais do Período e/ou Centro ======>");
+    for (int r = 2; r <= 5; ++r) {
+        if (r >= 4) {
+            Valor(g, r, 9, 100, kFormatoValorLivro);
+            Valor(g, r, 10, 0, kFormatoValorLivro);
+        }
+        Valor(g, r, 11, 100, kFormatoValorLivro);
+    }
+    Fonte(g, 5, 1, 5, 11, 9, true);
+    CabecalhoPeriodo(g, "RAZÃO EM CENTROS DE CUSTO");
+    return p;
+}
+
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuDemonstra() {
+    std::vector<std::string> titulos = {"Reduz", "Tp", "Nat", "Conta / Centro", "Descrição", "Saldo Inicial"};
+    for (const char* mes : {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
+                            "Outubro", "Novembro", "Dezembro", "TOTAL"})
+        titulos.emplace_back(mes);
+    std::vector<int> larguras = {800, 400, 400, 1500, 3000};
+    larguras.resize(19, 1400);
+    auto p = NovoModelo(129, titulos, larguras, 3);
+    Pasta& g = *p;
+    g.SetTextRC(2, 4, "01.001");
+    g.SetTextRC(2, 5, "Nome do Centro de Custo");
+    Fonte(g, 2, 1, 2, 19, 9, true);
+    g.SetTextRC(3, 1, "00001");
+    g.SetTextRC(3, 2, "A");
+    g.SetTextRC(3, 3, "D");
+    g.SetTextRC(3, 4, "1.01.001.001");
+    g.SetTextRC(3, 5, "TÍTULO DA CONTA");
+    for (int r = 2; r <= 3; ++r)
+        for (int c = 6; c <= 19; ++c) Valor(g, r, c, 0, kFormatoValorLivro);
+    CabecalhoPeriodo(g, "DEMONSTRATIVO EM CENTROS DE CUSTO");
+    return p;
+}
+
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuGerencial() {
+    auto p = NovoModelo(131,
+                        {"Reduz", "Tp", "Nat", "Conta", "Descrição da Conta", "Saldo Anterior", "Débito", "% Rel",
+                         "Crédito", "% Rel", "Valor Período", "Saldo Atual"},
+                        {800, 400, 400, 1500, 3600, 1500, 1500, 900, 1500, 900, 1500, 1500}, 4);
+    Pasta& g = *p;
+    g.SetTextRC(2, 4, "01.001");
+    g.SetTextRC(2, 5, "Descrição do Centro de Custo");
+    Fonte(g, 2, 1, 2, 12, 10, true);
+    g.SetTextRC(3, 5, "TÍTULO DA CONTA SINTÉTICA");
+    g.SetTextRC(4, 5, "Título da Conta Analítica");
+    for (int r = 3; r <= 4; ++r) {
+        g.SetTextRC(r, 1, "00001");
+        g.SetTextRC(r, 2, r == 3 ? "S" : "A");
+        g.SetTextRC(r, 3, "D");
+        g.SetTextRC(r, 4, r == 3 ? "1.01" : "1.01.001");
+        for (int c = 6; c <= 12; ++c) Valor(g, r, c, c == 8 || c == 10 ? 50 : 100, c == 8 || c == 10 ? "0.00" : kFormatoValorLivro);
+    }
+    Fonte(g, 3, 1, 3, 12, 9, true);
+    CabecalhoPeriodo(g, "RELATÓRIO GERENCIAL EM CENTROS DE CUSTO");
+    return p;
+}
+
+std::shared_ptr<planilha::Pasta> ModeloInternoCcuDirf() {
+    auto p = NovoModelo(127, {"Empresa :", "{C002}", ""}, {1400, 5200, 1600}, 9);
+    Pasta& g = *p;
+    g.SetTextRC(2, 1, "Endereço :");
+    g.SetTextRC(2, 2, "{C003}, {C004} {C005}");
+    g.SetTextRC(3, 1, "Cidade:");
+    g.SetTextRC(3, 2, "{C008} - {C009} - CEP {C007}");
+    g.SetTextRC(4, 1, "CNPJ :");
+    g.SetTextRC(4, 2, "{C010}");
+    Fonte(g, 1, 1, 5, 3, 10, true);
+    g.SetTextRC(6, 1, "Conta :");
+    Fonte(g, 6, 1, 6, 3, 10, true);
+    g.SetTextRC(7, 1, "Data");
+    g.SetTextRC(7, 2, "Histórico");
+    g.SetTextRC(7, 3, "Valor");
+    Fonte(g, 7, 1, 7, 3, 9, true);
+    Valor(g, 8, 1, 45292, "dd/mm/yyyy");
+    g.SetTextRC(8, 2, "Exemplo para o Histórico");
+    Valor(g, 8, 3, 100, kFormatoValorLivro);
+    g.SetTextRC(9, 2, "TOTAL DA CONTA  >>>  ");
+    Valor(g, 9, 3, 100, kFormatoValorLivro);
+    Fonte(g, 9, 1, 9, 3, 9, true);
+    g.SetPrintFooter("Folha Número &P+{G005}\n&RData : {G047}");
+    return p;
+}
+
 }  // namespace ledra

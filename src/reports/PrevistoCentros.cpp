@@ -75,12 +75,7 @@ void MontaCcuPrevisao(ShellRelatorio& shell, long& linhas) {
             q.ProximaLinhaSelecao();
             q.TestaLimite();
             const long codigo = contas.Codigos[static_cast<size_t>(k - 1)];
-            plano->Seek("=", {db::Valor(codigo)});
-            if (plano->NoMatch() || plano->Campo(pl::Tipo).ComoTexto() != "A" ||
-                plano->Campo(pl::FlagCentro).ComoTexto() != "S")
-                continue;
-            saldos->Seek(">=", {db::Valor(codigo)});
-            if (saldos->NoMatch() || saldos->Campo(sc::Codigo).ComoLong() != codigo) continue;
+            if (!PosicionaContaComCentros(*plano, *saldos, codigo)) continue;
             CarregaMesesConta(s, mes, &*plano);
             FigurasMes conta = Figuras(s, mes);
             if (Omite(conta, op[6] == 1, op[7] == 1)) continue;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -14,6 +15,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "core/SelecaoRelatorio.h"
 #include "core/TextosLancamento.h"
 #include "platform/text/Arredondamento.h"
@@ -67,6 +69,15 @@ void QuadroLivro::Numero(int coluna, double valor) { g_.SetNumberRC(static_cast<
 
 void QuadroLivro::Formula(int coluna, const std::string& formula) {
     g_.SetFormulaLocalRC(static_cast<int>(linha), coluna, formula);
+}
+
+void QuadroLivro::SeparaCentro(bool quebraPagina, bool linhaVazia, long altura) {
+    if (quebraPagina) {
+        g_.AddRowPageBreak(static_cast<int>(linha + 1));
+    } else if (linhaVazia) {
+        ++linha;
+        g_.SetRowHeight(static_cast<int>(linha), static_cast<int>(altura));
+    }
 }
 
 void QuadroLivro::ComLinhas() { s_.ModeloExecucao.RelatorioComLinhas = true; }
@@ -158,6 +169,52 @@ std::map<std::string, std::string> NomesDosCentros(Sessao& s) {
     for (t->MoveFirst(); !t->Eof(); t->MoveNext())
         nomes[t->Campo(db::campos::Centros::Centro).ComoTexto()] = t->Campo(db::campos::Centros::Descricao).ComoTexto();
     return nomes;
+}
+
+bool SelecionaCentrosEContas(QuadroLivro& q, std::vector<std::string>& centros, std::unordered_set<long>& filtro) {
+    Sessao& s = q.S();
+    const bool filtra = s.ParametrosRelatorio.SelecaoContas > 1;
+    if (filtra) {
+        ContasRelatorio contas;
+        if (SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{1171};
+        GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, contas);
+        filtro.insert(contas.Codigos.begin(), contas.Codigos.end());
+    }
+    if (SelecionaCentrosRelatorio(s, centros) < 1) throw ParadaLivro{2069};
+    GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, centros);
+    return filtra;
+}
+
+bool PosicionaContaComCentros(db::Tabela& plano, db::Tabela& saldos, long codigo) {
+    namespace sc = db::campos::SaldoCentros;
+    plano.Seek("=", {db::Valor(codigo)});
+    if (plano.NoMatch() || plano.Campo(pl::Tipo).ComoTexto() != "A" || plano.Campo(pl::FlagCentro).ComoTexto() != "S")
+        return false;
+    saldos.Seek(">=", {db::Valor(codigo)});
+    return !saldos.NoMatch() && saldos.Campo(sc::Codigo).ComoLong() == codigo;
+}
+
+bool OmiteSemValores(const Sessao& s, int mes1, int mes2, bool tudoZero, bool semMovimento) {
+    if (!tudoZero && !semMovimento) return false;
+    bool mov = false, saldo = false;
+    for (int m = std::max(mes1, 1); m <= std::min(mes2, 12); ++m) {
+        const auto i = static_cast<size_t>(m);
+        mov = mov || Arredondado(s.DebitoMes[i], 2) != 0 || Arredondado(s.CreditoMes[i], 2) != 0;
+        saldo = saldo || Arredondado(s.SaldoAcumuladoMes[i], 2) != 0;
+    }
+    return (tudoZero && !mov && !saldo) || (semMovimento && !mov);
+}
+
+std::string SemBrancos(const std::string& t) {
+    const auto a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+std::string NomeCentroOuAviso(const Sessao& s, const std::map<std::string, std::string>& nomes,
+                              const std::string& centro) {
+    auto nome = nomes.find(centro);
+    if (nome != nomes.end() && nome->second.find_first_not_of(' ') != std::string::npos) return nome->second;
+    return s.Mensagens ? s.Mensagens->TextoMensagem(1329) : std::string();
 }
 
 // ---- journal lines
@@ -279,6 +336,36 @@ void SeparaAntesDoInicio(const Sessao& s, std::vector<LinhaDiario> lados[2], int
         }
         lados[lado] = std::move(noPeriodo);
     }
+}
+
+std::vector<DivisaoCentro> DivisoesDoCentro(db::Tabela& diario, db::Tabela& divisoes, const std::string& centro,
+                                            const Sessao& s, const PeriodoLivro& periodo,
+                                            const std::unordered_set<long>* contas) {
+    namespace cl = db::campos::CentrosLan;
+    std::vector<DivisaoCentro> linhas;
+    diario.Index("PrimaryKey");
+    divisoes.Index("Centro");
+    divisoes.Seek("=", {db::Valor(centro)});
+    if (divisoes.NoMatch()) return linhas;
+    for (; !divisoes.Eof() && divisoes.Campo(cl::Centro).ComoTexto() == centro; divisoes.MoveNext()) {
+        const std::string letra = divisoes.Campo(cl::Lado).ComoTexto();
+        if (letra != "D" && letra != "C") continue;
+        diario.Seek("=", {db::Valor(divisoes.Campo(cl::Lancamento).ComoLong())});
+        if (diario.NoMatch()) continue;
+        DivisaoCentro d{LeLinhaDiario(diario, letra == "D" ? 1 : 2), Arredondado(divisoes.Campo(cl::Valor).ComoDouble(), 2)};
+        const LinhaDiario& l = d.lancamento;
+        if (!l.contabilizado || SerialDia(s, l.mes, l.dia) == 0) continue;
+        if (l.mes < periodo.mes1 || (l.mes == periodo.mes1 && l.dia < periodo.dia1)) continue;
+        if (l.mes > periodo.mes2 || (l.mes == periodo.mes2 && l.dia > periodo.dia2)) continue;
+        if (contas && !contas->count(l.debite) && !contas->count(l.credite)) continue;
+        linhas.push_back(std::move(d));
+    }
+    std::sort(linhas.begin(), linhas.end(), [](const DivisaoCentro& a, const DivisaoCentro& b) {
+        const LinhaDiario& x = a.lancamento;
+        const LinhaDiario& y = b.lancamento;
+        return std::tie(x.mes, x.dia, x.lote, x.registro, y.lado) < std::tie(y.mes, y.dia, y.lote, y.registro, x.lado);
+    });
+    return linhas;
 }
 
 void PercorreDias(const std::vector<LinhaDiario>& deb, const std::vector<LinhaDiario>& cred,

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ledra {
@@ -72,6 +73,9 @@ public:
     void Texto(int coluna, const std::string& texto);
     void Numero(int coluna, double valor);
     void Formula(int coluna, const std::string& formula);
+    // The separator before a centre's heading: a page break before the next row, or else an
+    // empty row of the given height (no limit test).
+    void SeparaCentro(bool quebraPagina, bool linhaVazia, long altura);
     // Marks the run as having lines.
     void ComLinhas();
     // The finishing step with the row counter; returns the result.
@@ -108,6 +112,30 @@ private:
 // The cost-centre register's names (`Centros.Descrição` as stored) by centre code, read once per
 // run.
 std::map<std::string, std::string> NomesDosCentros(Sessao& s);
+
+// Options that leave out a balance row by the month figures loaded for it, months mes1 to mes2:
+// `tudoZero` when every month's debits, credits and closing balance are 0, `semMovimento` when
+// every month's debits and credits are 0 (each figure rounded to 2 decimals).
+bool OmiteSemValores(const Sessao& s, int mes1, int mes2, bool tudoZero, bool semMovimento);
+
+// The selections of a centre report filtered by accounts: with an account selection (SelecaoContas
+// above 1) the chosen accounts' internal codes into `filtro` (none chosen: stop with 1171), then
+// the chosen centres (none: stop with 2069), both laid on the "Auxiliar" sheet. True when the
+// accounts filter.
+bool SelecionaCentrosEContas(QuadroLivro& q, std::vector<std::string>& centros, std::unordered_set<long>& filtro);
+
+// `plano` on the analytic account `codigo` that carries centres, and `saldos` (on "PrimaryKey")
+// on its first centre-balance row; false when the account is missing, not analytic, carries no
+// centres or has no centre-balance row.
+bool PosicionaContaComCentros(db::Tabela& plano, db::Tabela& saldos, long codigo);
+
+// A text without its leading and trailing blanks.
+std::string SemBrancos(const std::string& texto);
+
+// A centre's name for its heading: the register's name, or the text of message 1329 when the
+// centre is not in the register or its name is blank.
+std::string NomeCentroOuAviso(const Sessao& s, const std::map<std::string, std::string>& nomes,
+                              const std::string& centro);
 
 // One journal line as a book reads it, with the side (1 debit, 2 credit) of the walk that met it.
 struct LinhaDiario {
@@ -159,6 +187,21 @@ bool SelecionaLotesLivro(Sessao& s, FiltroLotesLivro& filtro);
 // before the period or on a day that does not exist; the lines of the period stay.
 void SeparaAntesDoInicio(const Sessao& s, std::vector<LinhaDiario> lados[2], int mesInicial, int diaInicial,
                          const PeriodoLivro& periodo, double antes[2]);
+// One cost-centre split row of a posted entry: the entry (`lado` 1 debit, 2 credit: the split's
+// side) and the amount allotted to the centre, rounded to 2 decimals.
+struct DivisaoCentro {
+    LinhaDiario lancamento;
+    double valor = 0;
+};
+// The split rows of `centro` whose entry is posted and dated within the period (on a day that
+// exists), read through the split table's "Centro" index and each entry by its number; with
+// `contas`, only entries whose debit or credit account is one of them (every split row of such an
+// entry comes, whichever side it is on). A row whose side is neither "D" nor "C" is passed over.
+// In date order, then batch, entry, and the credit row before the debit row of the same entry.
+std::vector<DivisaoCentro> DivisoesDoCentro(db::Tabela& diario, db::Tabela& divisoes, const std::string& centro,
+                                            const Sessao& s, const PeriodoLivro& periodo,
+                                            const std::unordered_set<long>* contas);
+
 // Per day that has lines, in date order: the day's debit lines, then its credit lines.
 void PercorreDias(const std::vector<LinhaDiario>& debitos, const std::vector<LinhaDiario>& creditos,
                   const std::function<void(int mes, int dia, const std::vector<const LinhaDiario*>& linhas)>& dia);

@@ -128,6 +128,11 @@ private slots:
     void Balancete() { Roda(116, ModeloInternoBalancete(), MontaBalancete, 4); }
     void BalanceteEmCentros() { Roda(130, ModeloInternoCcuBalancete(), MontaCcuBalancete, 4); }
     void PrevistoEmCentros() { Roda(141, ModeloInternoCcuPrevisao(), MontaCcuPrevisao, 2); }
+    void LancamentosEmCentros() { Roda(132, ModeloInternoCcuLancamento(), MontaCcuLancamento, 3); }
+    void ResultadoEmCentros() { Roda(119, ModeloInternoCcuResultado(), MontaCcuResultado, 4); }
+    void RazaoEmCentros() { Roda(128, ModeloInternoCcuRazao(), MontaCcuRazao, 2); }
+    void DemonstrativoEmCentros() { Roda(129, ModeloInternoCcuDemonstra(), MontaCcuDemonstra, 4); }
+    void GerencialEmCentros() { Roda(131, ModeloInternoCcuGerencial(), MontaCcuGerencial, 4); }
 };
 
 QTEST_MAIN(TesteJanelasLivros)

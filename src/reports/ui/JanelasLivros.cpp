@@ -36,6 +36,12 @@ void RegistraJanelasLivros(CatalogoJanelas& catalogo, Sessao& sessao) {
     Registra(catalogo, sessao, "prnLalur", ModeloInternoLalur, MontaLalur);
     Registra(catalogo, sessao, "prnCcuBalancete", ModeloInternoCcuBalancete, MontaCcuBalancete);
     Registra(catalogo, sessao, "prnCcuPrevisao", ModeloInternoCcuPrevisao, MontaCcuPrevisao);
+    Registra(catalogo, sessao, "prnCcuLancamento", ModeloInternoCcuLancamento, MontaCcuLancamento);
+    Registra(catalogo, sessao, "prnCcuResultado", ModeloInternoCcuResultado, MontaCcuResultado);
+    Registra(catalogo, sessao, "prnCcuRazao", ModeloInternoCcuRazao, MontaCcuRazao);
+    Registra(catalogo, sessao, "prnCcuDemonstra", ModeloInternoCcuDemonstra, MontaCcuDemonstra);
+    Registra(catalogo, sessao, "prnCcuGerencial", ModeloInternoCcuGerencial, MontaCcuGerencial);
+    Registra(catalogo, sessao, "prnCcuDirf", ModeloInternoCcuDirf, MontaCcuDirf);
 }
 
 }  // namespace ledra::ui

@@ -51,7 +51,6 @@
 #include "models/ui/ModeloGrafico.h"
 #include "transfer/ui/JanelasTransferencia.h"
 #include "maintenance/ui/pcsRelacionar.h"
-#include "transfer/ui/JanelasTransferencia.h"
 
 namespace ledra::ui {
 

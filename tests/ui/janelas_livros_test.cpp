@@ -93,7 +93,7 @@ private:
 
 private slots:
     void init() {
-        demo = std::make_unique<teste::SessaoDemo>(3, 60);
+        demo = std::make_unique<teste::SessaoDemo>(3, 240);
         progresso = std::make_unique<ProgressoQt>(nullptr);
         demo->S().BarraProgresso = progresso.get();
         dialogo.pasta = pasta.path();

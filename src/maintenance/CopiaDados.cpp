@@ -104,7 +104,11 @@ bool CopiaDados::CopiaDadosBasicos(int empresa, const OpcoesCopiaDados& o) {
         auto barra = [&](long n, long total, const std::string& texto) {
             if (cadencia.Vez()) DesenhaBarra(DesenhaProgresso, n, total, texto + std::to_string(n));
         };
-        // Copies the rows of a two-field code table.
+        // Copies the rows of a two-field code table (descriptions and histories share one layout).
+        static_assert(C::Descricoes::Codigo.posicao == C::Historicos::Codigo.posicao &&
+                      C::Descricoes::Descricao.posicao == C::Historicos::Descricao.posicao);
+        constexpr int kCodigo = C::Descricoes::Codigo;
+        constexpr int kTexto = C::Descricoes::Descricao;
         auto copiaCodigos = [&](Tabela& de, Tabela& para) {
             if (o.Exato) Esvazia(para);
             de.Index("PrimaryKey");
@@ -112,9 +116,9 @@ bool CopiaDados::CopiaDadosBasicos(int empresa, const OpcoesCopiaDados& o) {
             long n = 0;
             for (de.MoveFirst(); !de.Eof(); de.MoveNext()) {
                 barra(++n, total, "Registro: ");
-                PosicionaOuInclui(para, de.Campo(0));
-                para.Define(0, de.Campo(0));
-                para.Define(1, de.Campo(1));
+                PosicionaOuInclui(para, de.Campo(kCodigo));
+                para.Define(kCodigo, de.Campo(kCodigo));
+                para.Define(kTexto, de.Campo(kTexto));
                 para.Update();
             }
         };

@@ -3,11 +3,14 @@
 // splits, the refusals that leave both sets as they were.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "data/Abertura.h"
 #include "data/RelatorioErros.h"
 #include "periodic/ApuracaoTeste.h"
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
+#include "posting/Processamento.h"
 #include "platform/text/Formato.h"
 
 namespace ledra::teste {
@@ -208,6 +211,94 @@ TEST_F(ConversaoMoedaTeste, LancamentoSemContaNoDestinoEReservados) {
     EXPECT_TRUE(mensagens.Mostrou(1406));
     Destino d(s);
     EXPECT_TRUE(d.Lancamentos(3).empty());
+}
+
+// Month columns (debit, credit) of every account and centre row, keyed by account number and
+// centre, read from the chart and centre rows the session has open.
+std::map<std::string, std::pair<double, double>> MovimentoMes(Sessao& s, int mes) {
+    std::map<std::string, std::pair<double, double>> r;
+    std::map<long long, std::string> numeros;
+    db::Tabela& p = *s.Fonte.TabPlano;
+    p.Index("PrimaryKey");
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        const std::string conta = p.Campo(P::Conta).ComoTexto();
+        numeros[p.Campo(P::Codigo).ComoLong()] = conta;
+        r[conta] = {p.Campo(db::PosicaoMesPlano(mes, db::ColunaMes::Debito)).ComoDouble(),
+                    p.Campo(db::PosicaoMesPlano(mes, db::ColunaMes::Credito)).ComoDouble()};
+    }
+    db::Tabela& c = *s.Fonte.TabSaldosCentro;
+    c.Index("PrimaryKey");
+    if (c.Vazia()) return r;
+    for (c.MoveFirst(); !c.Eof(); c.MoveNext())
+        r[numeros[c.Campo(SC::Codigo).ComoLong()] + " " + c.Campo(SC::Centro).ComoTexto()] = {
+            c.Campo(db::PosicaoMesSaldoCentros(mes, db::ColunaMes::Debito)).ComoDouble(),
+            c.Campo(db::PosicaoMesSaldoCentros(mes, db::ColunaMes::Credito)).ComoDouble()};
+    return r;
+}
+
+TEST_F(ConversaoMoedaTeste, MesConvertidoPostadoNoDestinoIgualAoOrigem) {
+    Sessao& s = *sessao;
+    TodoMes(1);
+    Cotacao(1, 1, 1);
+    DefinePlano(kCaixa, P::SaldoInicial, db::Valor(900.0));
+    IncluiCapa(3, 1);
+    IncluiCapa(3, 2);
+    {
+        db::Tabela& c = *s.Fonte.TabCapaLote;
+        c.Index("PrimaryKey");
+        for (c.MoveFirst(); !c.Eof(); c.MoveNext())
+            if (c.Campo(CP::Mes).ComoLong() == 3 && c.Campo(CP::Lote).ComoLong() == 2) {
+                c.Edit();
+                c.Define(CP::Deletado, db::Valor("S"));
+                c.Update();
+            }
+    }
+    long capas = 0;
+    {
+        db::Tabela& c = *s.Fonte.TabCapaLote;
+        for (c.MoveFirst(); !c.Eof(); c.MoveNext())
+            capas += c.Campo(CP::Mes).ComoLong() == 3 && c.Campo(CP::Deletado).ComoTexto() != "S";
+    }
+    Posta(3, kCaixa, kVendas, 300);
+    Posta(3, kAluguel, kCaixa, 50, {{"01.001", 30}, {"01.002", 20}});
+    Posta(3, kCaixa, kAluguel, 12.5, {}, {{"01.002", 12.5}});
+    const long comTexto = Posta(3, kSalarios, 0, 40);
+    Posta(3, 0, kCaixa, 40);
+    {
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(comTexto)});
+        t.Edit();
+        t.Define(L::Participante, db::Valor(7));
+        t.Define(L::Texto19, db::Valor("Nota 123"));
+        t.Update();
+    }
+    const auto origem = MovimentoMes(s, 3);
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(r.convertidos, 5);
+    EXPECT_EQ(r.inconsistencias, 0);
+    {
+        Destino d(s);
+        EXPECT_EQ(d.Lancamentos(3), (V{"1.1 3.1 300,00 N 0 []", "4.2 1.1 50,00 N 0 []", "1.1 4.2 12,50 N 0 []",
+                                       "4.1 - 40,00 N 7 [Nota 123]", "- 1.1 40,00 N 0 []"}));
+        EXPECT_EQ(d.Divisoes(), (V{"D 01.001 30,00", "D 01.002 20,00", "C 01.002 12,50"}));
+        EXPECT_EQ(d.Capas(3), capas);
+        EXPECT_DOUBLE_EQ(d.Campo("1.1", P::SaldoInicial), 900);
+    }
+    // Posting the converted month on the destination slot gives the source's month.
+    mensagens.Limpa();
+    s.MoedaAtual = 1;
+    ASSERT_TRUE(AbreFonte(s, false));
+    EXPECT_FALSE(mensagens.Mostrou(1004));
+    ParametrosProcesso pp;
+    ASSERT_EQ(ValidaParametros(s, EscolhaProcesso{}, pp), 0);
+    const ResultadoProcesso rp = ContabilizaLancamentos(s, pp, true);
+    EXPECT_EQ(rp.Mensagem, 1309);
+    EXPECT_EQ(rp.Processados, 5);
+    EXPECT_EQ(MovimentoMes(s, 3), origem);
 }
 
 }  // namespace

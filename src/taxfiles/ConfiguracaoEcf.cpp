@@ -180,6 +180,23 @@ std::string NormalizaQuantidadeScp(const std::string& texto) {
 
 std::string NormalizaScp(const std::string& texto) { return ConverteCaixa(TiraPontuacao(texto), 1); }
 
+bool PercentualEcfValido(const std::string& texto) {
+    const std::string t = TiraEspacos(texto);
+    if (t.empty()) return true;
+    const auto virgula = t.find(',');
+    const std::string inteira = t.substr(0, virgula);
+    const std::string decimais = virgula == std::string::npos ? std::string() : t.substr(virgula + 1);
+    auto digitos = [](const std::string& x) {
+        for (char ch : x)
+            if (ch < '0' || ch > '9') return false;
+        return true;
+    };
+    if (inteira.empty() || inteira.size() > 3 || !digitos(inteira)) return false;
+    if (virgula != std::string::npos && (decimais.empty() || decimais.size() > 4 || !digitos(decimais))) return false;
+    const int parte = std::stoi(inteira);
+    return parte < 100 || (parte == 100 && decimais.find_first_not_of('0') == std::string::npos);
+}
+
 std::string ConfereJ930Ecf(Sessao& s, int i, const std::string& t) {
     switch (i) {
         case 1: case 6: return TiraPontuacao(ConfereCaixaEcd(s, CaixaEcd::J930, i, t));

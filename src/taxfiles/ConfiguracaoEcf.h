@@ -42,6 +42,9 @@ ConfiguracaoEcf LeConfiguracaoEcf(Sessao& sessao);
 // identification without punctuation in capitals.
 std::string NormalizaQuantidadeScp(const std::string& texto);
 std::string NormalizaScp(const std::string& texto);
+// The percentage box of 0000 (field 8) when it is left: empty, or a number from 0 to 100 with up
+// to four decimals after a decimal comma (blanks around it allowed; no sign, no point).
+bool PercentualEcfValido(const std::string& texto);
 // A signatory or accountant box (0 to 19) when it is left: the CPF checked (its own messages) and
 // kept as digits, codes without punctuation, e-mail in capitals, telephone, state and sequential
 // number without punctuation in capitals, the CRC date as ddmmyyyy (empty when it is no date).

@@ -1025,6 +1025,7 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
         }
     }
 
+    if (!o.Lancamentos) return rel.Erros() - antes;
     ContasDoPlano contas(plano);
     PercorreLancamentos(s, o.MesInicial, o.MesFinal, controle, [&](const LancamentoEcd& l, const std::vector<RateioEcd>& rateios) {
         auto grava = [&](int numero, const std::string& detalhe) {

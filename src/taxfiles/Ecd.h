@@ -49,7 +49,8 @@ bool LinhaDREValida(const std::string& linha);
 struct OpcoesVerificacaoEcd {
     int MesInicial = 1, MesFinal = 12;
     char Livro = 'G';
-    bool Plano = true;  // the chart's rules too (parents, natures, levels)
+    bool Plano = true;        // the chart's rules too (parents, natures, levels)
+    bool Lancamentos = true;  // the journal of the range (false: the chart alone)
 };
 // Amount moved to the other side for an account (or account and centre row) in a month: a
 // negative split row on "00.000", written with the other indicator and its absolute value.

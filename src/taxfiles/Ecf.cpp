@@ -21,6 +21,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
+#include "taxfiles/Ecd.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -117,6 +118,21 @@ public:
         if ((se == "8" || se == "9") && DiaAnteriorEcf(data_).empty()) {
             Mostra(5211);
             return Fim(5211);
+        }
+        // J050 comes from the same chart as the ECD's I050, and the authority's program refuses a
+        // chart with a missing or analytic parent or a nature that differs from the parent's.
+        {
+            RelatorioProcesso relatorio(s_);
+            relatorio.Abre(5215);
+            OpcoesVerificacaoEcd o;
+            o.Lancamentos = false;
+            o.Livro = ' ';  // the minimum level of the ECD's books is not a rule of the ECF
+            r_.Problemas = VerificaEcd(s_, o, relatorio);
+            relatorio.Fecha(true);
+            if (r_.Problemas > 0) {
+                Mostra(5214, std::to_string(r_.Problemas));
+                return Fim(5214);
+            }
         }
         r_.Arquivo = CaminhoArquivoEcf(s_);
         if (!esc_.Abre(r_.Arquivo)) {

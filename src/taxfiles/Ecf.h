@@ -29,13 +29,15 @@ std::vector<std::string> LeContasCaixa(const std::filesystem::path& lista);
 struct ResultadoEcf {
     int Mensagem = 0;      // the last message of the run (1220, or why it ended)
     bool Gerado = false;
+    int Problemas = 0;     // lines of the error report (the chart check)
     std::filesystem::path Arquivo;
     long long Linhas = 0;
 };
 
 // The run of the window's "Executar": saves the settings first, then the checks of the start (a
-// posted, unmarked entry in the year 1191, 1219, the company 114, the year 5212, the event 5211)
-// and the file. `controle` (may be null) is the window's stop request.
+// posted, unmarked entry in the year 1191, 1219, the company 114, the year 5212, the event 5211),
+// the chart check of the ECD (parents, natures; each problem a line of the error report, 5214 and
+// no file) and the file. `controle` (may be null) is the window's stop request.
 ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

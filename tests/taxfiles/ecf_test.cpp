@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
@@ -212,6 +213,51 @@ TEST_F(Ecf, RecusasEParada) {
     }
     Gera(Base(), &r);
     EXPECT_EQ(r.Mensagem, 1191);
+}
+
+TEST_F(Ecf, PlanoRecusadoNaoGravaNada) {
+    // The chart check of the ECD runs before anything is written; the ECD's minimum level of its
+    // books is not a rule here.
+    struct Caso {
+        const char* nome;
+        std::function<void(EcdTeste&)> planta;
+        int mensagem;  // 0: the file is written
+    };
+    const Caso casos[] = {
+        {"superior marcada", [](EcdTeste& t) { t.DefinePlano(kFornecedores, cp::Plano::Deletado, db::Valor("S")); }, 5193},
+        {"natureza da superior", [](EcdTeste& t) { t.DefinePlano(kLucros, cp::Plano::NaturezaSped, db::Valor(2.0)); }, 5194},
+        {"natureza inválida", [](EcdTeste& t) { t.DefinePlano(kCaixa, cp::Plano::NaturezaSped, db::Valor(7.0)); }, 5194},
+        {"ativo no nível 3", [](EcdTeste& t) { t.Conta(21, "1.1.02", "APLICACOES", "A", "D", 1); }, 0},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        MontaEmpresa(2018);
+        k.planta(*this);
+        const fs::path arquivo = CaminhoArquivoEcf(*sessao);
+        RaizTemporaria::GravaBytes(arquivo, "anterior");
+        ResultadoEcf r;
+        const std::string a = Gera(Base(), &r);
+        if (k.mensagem == 0) {
+            EXPECT_EQ(r.Mensagem, 1220);
+            EXPECT_TRUE(r.Gerado);
+            continue;
+        }
+        EXPECT_EQ(r.Mensagem, 5214);
+        EXPECT_TRUE(mensagens.Mostrou(5214));
+        EXPECT_GE(r.Problemas, 1);
+        EXPECT_FALSE(r.Gerado);
+        EXPECT_EQ(LeArquivo(arquivo), "anterior");
+        const std::string rel = texto::DeWindows1252(Relatorio());
+        EXPECT_EQ(rel.rfind(MontaTextoMensagem(5215), 0), 0u) << rel;
+        EXPECT_NE(rel.find(MontaTextoMensagem(k.mensagem)), std::string::npos) << rel;
+    }
+}
+
+TEST(EcfCaixas, PercentualDoRegistro0000) {
+    for (const char* t : {"", "  ", "0", "00,00", "12,5", "99,9999", "100", "100,0000", " 7,25 "})
+        EXPECT_TRUE(PercentualEcfValido(t)) << t;
+    for (const char* t : {"100,0001", "101", "1000", "12,34567", "12.5", "-1", "1,", ",5", "abc", "1,2a", "5%"})
+        EXPECT_FALSE(PercentualEcfValido(t)) << t;
 }
 
 TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {

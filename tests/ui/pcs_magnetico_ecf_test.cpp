@@ -38,6 +38,23 @@ private slots:
     }
     void cleanup() { demo_.reset(); }
 
+    void PercentualRecusadoVoltaAoAnterior() {
+        pcsMagnetico_ECF j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        for (int k = 0; k < j.Abas()->count(); ++k)
+            if (j.Abas()->widget(k)->isAncestorOf(j.Texto(1))) j.Abas()->setCurrentIndex(k);
+        Digita(j.Texto(1), QStringLiteral("12,5"));
+        j.Texto(3)->setFocus();
+        QCOMPARE(j.Texto(1)->text(), QStringLiteral("12,5"));
+        demo_->mensagens.Limpa();
+        Digita(j.Texto(1), QStringLiteral("100,5"));
+        j.Texto(3)->setFocus();
+        QVERIFY(demo_->mensagens.Mostrou(85));
+        QCOMPARE(j.Texto(1)->text(), QStringLiteral("12,5"));
+    }
+
     void ConfiguracoesIdaEVoltaEExecucao() {
         std::filesystem::remove(CaminhoConfiguracaoEcf(demo_->S()));
         {

@@ -426,6 +426,8 @@ constexpr DefMensagem kMensagens[] = {
      "O arquivo segue o leiaute %2 da ECF (ano-calendário de 2018), que o programa da ECF para o ano de %1 recusa. Deseja gerá-lo assim mesmo?"},
     {5213, T::Erro, B::Ok,
      "Os arquivos de origem %1 e %2 são de empresas diferentes (CNPJ do registro 0000): só se agrupam arquivos de uma mesma empresa. Nenhum arquivo foi gravado."},
+    {5214, T::Aviso, B::Ok, "Foram encontrados %1 problema(s) no plano de contas.\n\nO arquivo da ECF não foi gerado: consulte a lista de erros."},
+    {5215, T::Informacao, B::Ok, "Conta\t\t\t\tProblema encontrado na verificação do plano de contas da Escrituração Contábil Fiscal"},
     {5230, T::Informacao, B::Ok, "Lançamento com indicador de lado (D, C ou A) inválido; corrija-o na ficha:"},
     {5231, T::Informacao, B::Ok,
      "     O lançamento está contabilizado e não foi alterado: descontabilize-o na janela de processamento, corrija-o e contabilize-o de novo."},

@@ -280,6 +280,10 @@ void pcsMagnetico_ECF::EscolheListaCaixa() {
 }
 
 void pcsMagnetico_ECF::SaiDaCaixa(QLineEdit* e) {
+    if (e == text1_ && !PercentualEcfValido(S(e->text()))) {
+        e->setText(text1Anterior_);
+        if (s_.Mensagens) s_.Mensagens->MostraMensagem(85);
+    }
     if (e == text3_) e->setText(Q(NormalizaQuantidadeScp(S(e->text()))));
     else if (e == txtCSCP_) e->setText(Q(NormalizaScp(S(e->text()))));
     for (size_t i = 0; i < 20; ++i)
@@ -325,6 +329,7 @@ bool pcsMagnetico_ECF::eventFilter(QObject* o, QEvent* e) {
     }
     if (auto* caixa = qobject_cast<QLineEdit*>(o)) {
         if (e->type() == QEvent::FocusIn) caixa->selectAll();
+        if (e->type() == QEvent::FocusIn && caixa == text1_) text1Anterior_ = caixa->text();
         if (e->type() == QEvent::FocusOut && !carregando_) SaiDaCaixa(caixa);
     }
     return QDialog::eventFilter(o, e);

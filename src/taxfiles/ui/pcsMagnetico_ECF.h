@@ -82,6 +82,7 @@ private:
     std::unique_ptr<ProgressoEcd> progresso_;
     QProgressBar* picProgresso_ = nullptr;
     bool primeiraAtivacao_ = true, carregando_ = false;
+    QString text1Anterior_;  // the percentage as it was when the box took the focus
     int nivelAcesso_ = 1;
 };
 

@@ -109,11 +109,11 @@ private slots:
             QCOMPARE(j.Aba(), 1);
             QVERIFY(!j.Abas()->isTabEnabled(1));
             // A divisor of 1 is refused and the previous text comes back.
-            Digita(j.Campo(4), "1");
-            QCOMPARE(j.Campo(4)->text(), QStringLiteral("0,00"));
+            Digita(j.Caixa(4), "1");
+            QCOMPARE(j.Caixa(4)->text(), QStringLiteral("0,00"));
             QVERIFY(demo_->mensagens.Mostrou(1195));
-            Digita(j.Campo(4), "2000");
-            QCOMPARE(j.Campo(4)->text(), QStringLiteral("2.000,000000"));
+            Digita(j.Caixa(4), "2000");
+            QCOMPARE(j.Caixa(4)->text(), QStringLiteral("2.000,000000"));
             QTest::mouseClick(j.Fechar(), Qt::LeftButton);
         }
         Insere998();

@@ -32,7 +32,7 @@ public:
     int Aba() const { return aba_; }
     QTabBar* Abas() const { return tabs_; }
     QGroupBox* Entradas() const { return frmResultado_; }
-    QLineEdit* Campo(int i) const { return txt_[static_cast<size_t>(i)]; }  // 1 account, 2 day, 3 history, 4 divisor
+    QLineEdit* Caixa(int i) const { return txt_[static_cast<size_t>(i)]; }  // 1 account, 2 day, 3 history, 4 divisor
     QLabel* Observacoes() const { return picObs_; }
     QPushButton* Executar() const { return ssExecutar_; }
     QPushButton* Fechar() const { return ssFechar_; }

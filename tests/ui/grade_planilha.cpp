@@ -220,7 +220,9 @@ private slots:
 
     void LostFocusChegaComAEdicaoAberta() {
         bool abertaNoEvento = false;
-        connect(grade_, &GradePlanilha::LostFocus, this, [&] { abertaNoEvento = grade_->EmEdicao(); });
+        // The connection ends with this test: later focus changes must not reach its locals.
+        QObject contexto;
+        connect(grade_, &GradePlanilha::LostFocus, &contexto, [&] { abertaNoEvento = grade_->EmEdicao(); });
         QSignalSpy ganhou(grade_, &GradePlanilha::GotFocus);
         Clica(3, 3);
         Digita("99");

@@ -37,6 +37,7 @@
 #include "taxfiles/ui/FrmFCONT.h"
 #include "taxfiles/ui/frmDRE.h"
 #include "taxfiles/ui/pcsMagnetico_ECF.h"
+#include "taxfiles/ui/pcsMagnetico_SRP58.h"
 #include "taxfiles/ui/pcsMagnetico_RFB787.h"
 #include "chart/ui/frmResumoSaldos.h"
 #include "chart/ui/frmSomaSintetica.h"
@@ -94,6 +95,8 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmNaturezas", [s](QWidget* dono) { MostraFrmNaturezas(*s, dono); });
     // 106: the digital bookkeeping file (ECD)
     catalogo.RegistraModal("pcsMagnetico_RFB787", [s](QWidget* dono) { MostraPcsMagnetico_RFB787(*s, dono); });
+    // 105: the MANAD file
+    catalogo.RegistraModal("pcsMagnetico_SRP58", [s](QWidget* dono) { MostraPcsMagnetico_SRP58(*s, dono); });
     // 107: the ECF file
     catalogo.RegistraModal("pcsMagnetico_ECF", [s](QWidget* dono) { MostraPcsMagnetico_ECF(*s, dono); });
     // 176: the income statement of the digital bookkeeping

@@ -261,11 +261,13 @@ TEST_F(ManadTeste, IntervaloSemLancamentosNoPrimeiroMes) {
     const long marcado = Postado(3, 3, 1, "A", 4, 5, 8, "MARCADO", "");
     DefineLancamento(marcado, cp::Lancamentos::Deletado, db::Valor("S"));
     (void)naoPostado;
+    // Entries of the same month, day and batch follow the entry number.
+    DefineLancamento(a, cp::Lancamentos::Registro, db::Valor(999));
     const std::string s = GeraM(Pedido(2, 4));
     std::vector<std::string> historicos;
     for (const auto& l : DoTipo(s, "I200")) historicos.push_back(l.substr(l.rfind('|') + 1));
-    EXPECT_EQ(historicos, (std::vector<std::string>{"MARCO ", "MARCO ", "MARCO 2 ", "MARCO 2 ", "ABRIL "}));
-    EXPECT_TRUE(Tem(s, "I200|01032007|1.1.01.0001||2.1.01.0002|3,00|D|001|" + Format(a, "0000000") + "|N|MARCO "));
+    EXPECT_EQ(historicos, (std::vector<std::string>{"MARCO 2 ", "MARCO 2 ", "MARCO ", "MARCO ", "ABRIL "}));
+    EXPECT_TRUE(Tem(s, "I200|01032007|1.1.01.0001||2.1.01.0002|3,00|D|001|0000999|N|MARCO "));
 }
 
 // The result lines: the apuração value of the last month by its absolute value and the

@@ -32,8 +32,8 @@ enum class Forma9900 { TresCampos, CincoCampos };
 
 // ---- texts of a field
 // Every "|" and every control character (below 32, 127, U+0080 to U+009F) replaced by one blank;
-// the rest as it stands (UTF-8 in, UTF-8 out).
-std::string LimpaCampo(std::string_view texto);
+// the rest as it stands (UTF-8 in, UTF-8 out). Without `barras` the "|" stays (fixed-width files).
+std::string LimpaCampo(std::string_view texto, bool barras = true);
 // The field as written: cleaned and encoded in ISO-8859-1 (see texto::ParaIso88591), appended.
 void AcrescentaCampo(std::string& destino, std::string_view texto);
 

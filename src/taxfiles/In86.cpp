@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -45,12 +44,6 @@ std::string A(std::string_view t, int largura) { return CampoEsquerda(sped::Limp
 std::string ANome(std::string_view t, int largura) { return NomeProprio(A(t, largura)); }
 std::string N2(double v, int largura) { return CampoNumerico(v, largura, false, true); }
 std::string N(double v, int largura) { return CampoNumerico(v, largura, false, false); }
-
-std::string Data(int dia, int mes, int ano) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%02d%02d%04d", dia, mes, ano);
-    return b;
-}
 
 // "D" or "C" for a balance signed by the account's nature: zero takes the nature's side.
 char Lado(std::string_view natureza, double saldo) {
@@ -278,8 +271,8 @@ void ExecucaoIn86::Lancamentos() {
             const long credite = static_cast<long>(lan.Campo(cp::Lancamentos::Credite).ComoLong());
             const long numeroLote = (debite == 0 || credite == 0) ? lote : ++partida;
             const std::string data =
-                Data(static_cast<int>(lan.Campo(cp::Lancamentos::Dia).ComoLong()), mes, ano_);
-            const std::string fim = N(registro, 12) + Data(0, mes, ano_).substr(2) + N(numeroLote, 6);
+                sped::Data(static_cast<int>(lan.Campo(cp::Lancamentos::Dia).ComoLong()), mes, ano_);
+            const std::string fim = N(registro, 12) + sped::Data(0, mes, ano_).substr(2) + N(numeroLote, 6);
             const std::string valor = N2(lan.Campo(cp::Lancamentos::Valor).ComoDouble(), 17);
 
             LadoLancamento d, c;
@@ -318,19 +311,19 @@ std::string RegistroPlanoIn86(int ano, std::string_view conta, std::string_view 
     const size_t ponto = c.rfind('.');
     const std::string pai = ponto == std::string::npos ? "" : c.substr(0, ponto);
     const std::string t = A(tipo, 1);
-    return texto::ParaWindows1252(Data(31, 12, ano) + A(c, 28) + t + A(pai, 28) +
+    return texto::ParaWindows1252(sped::Data(31, 12, ano) + A(c, 28) + t + A(pai, 28) +
                                   A(NomeProprio(TiraEspacos(sped::LimpaCampo(descricao, false))), 45));
 }
 
 std::string RegistroSaldoIn86(int ano, int mes, std::string_view conta, std::string_view natureza, double saldoAnterior,
                               double debitos, double creditos, double saldo) {
-    return texto::ParaWindows1252(Data(1, mes, ano) + A(conta, 28) + N2(std::fabs(saldoAnterior), 17) +
+    return texto::ParaWindows1252(sped::Data(1, mes, ano) + A(conta, 28) + N2(std::fabs(saldoAnterior), 17) +
                                   Lado(natureza, saldoAnterior) + N2(debitos, 17) + N2(creditos, 17) +
                                   N2(std::fabs(saldo), 17) + Lado(natureza, saldo));
 }
 
 std::string RegistroCentroIn86(int ano, std::string_view centro, std::string_view descricao) {
-    return texto::ParaWindows1252(Data(31, 12, ano) + A(centro, 28) + ANome(descricao, 45));
+    return texto::ParaWindows1252(sped::Data(31, 12, ano) + A(centro, 28) + ANome(descricao, 45));
 }
 
 int VerificaArquivosIn86(Sessao& s, const OpcoesIn86& o) {

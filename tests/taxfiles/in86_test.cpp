@@ -23,41 +23,16 @@ class In86Teste : public EcdTeste {
 protected:
     void SetUp() override { Abre(2005); }
 
-    // A posted entry with its number, both histories on the first line, and its splits.
+    // A posted entry with its number and one history for both sides.
     long Entrada(long registro, int mes, int dia, int lote, long debite, long credite, double valor,
                  const std::string& historico, const Divisao& dd = {}, const Divisao& dc = {}) {
-        db::Tabela& t = *sessao->Fonte.TabLancamentos;
-        t.AddNew();
-        t.Define(cp::Lancamentos::Registro, db::Valor(registro));
-        t.Define(cp::Lancamentos::Mes, db::Valor(mes));
-        t.Define(cp::Lancamentos::Dia, db::Valor(dia));
-        t.Define(cp::Lancamentos::Lote, db::Valor(lote));
-        t.Define(cp::Lancamentos::Documento, db::Valor(""));
-        t.Define(cp::Lancamentos::DebCred, db::Valor(debite && credite ? "A" : debite ? "D" : "C"));
-        t.Define(cp::Lancamentos::Debite, db::Valor(debite));
-        t.Define(cp::Lancamentos::HstDebi1, db::Valor(historico));
-        t.Define(cp::Lancamentos::HstDebi2, db::Valor(""));
-        t.Define(cp::Lancamentos::CentroDebi, db::Valor(dd.empty() ? "N" : "S"));
-        t.Define(cp::Lancamentos::Credite, db::Valor(credite));
-        t.Define(cp::Lancamentos::HstCred1, db::Valor(historico));
-        t.Define(cp::Lancamentos::HstCred2, db::Valor(""));
-        t.Define(cp::Lancamentos::CentroCred, db::Valor(dc.empty() ? "N" : "S"));
-        t.Define(cp::Lancamentos::Valor, db::Valor(valor));
-        t.Define(cp::Lancamentos::Usuario, db::Valor("0001"));
-        t.Define(cp::Lancamentos::Contabilizado, db::Valor("S"));
-        t.Define(cp::Lancamentos::Deletado, db::Valor("N"));
-        t.Define(cp::Lancamentos::Participante, db::Valor(0));
-        t.Update();
-        db::Tabela& c = *sessao->Fonte.TabCentrosLancamento;
-        for (const auto& [lado, div] : {std::pair<const char*, const Divisao*>{"D", &dd}, {"C", &dc}})
-            for (const auto& [centro, v] : *div) {
-                c.AddNew();
-                c.Define(cp::CentrosLan::Lancamento, db::Valor(registro));
-                c.Define(cp::CentrosLan::Lado, db::Valor(lado));
-                c.Define(cp::CentrosLan::Centro, db::Valor(centro));
-                c.Define(cp::CentrosLan::Valor, db::Valor(v));
-                c.Update();
-            }
+        Lancamento(mes, dia, lote, debite && credite ? "A" : debite ? "D" : "C", debite, credite, valor, dd, dc, 0,
+                   registro);
+        for (auto campo : {cp::Lancamentos::HstDebi1, cp::Lancamentos::HstCred1})
+            DefineLancamento(registro, campo, db::Valor(historico));
+        for (auto campo : {cp::Lancamentos::HstDebi2, cp::Lancamentos::HstCred2})
+            DefineLancamento(registro, campo, db::Valor(""));
+        DefineLancamento(registro, cp::Lancamentos::Contabilizado, db::Valor("S"));
         return registro;
     }
     void Centro(const std::string& codigo, const std::string& descricao) {
@@ -135,8 +110,9 @@ TEST_F(In86Teste, NumeracaoDasPartidasLadosForaDoPlanoEHistoricos) {
     const long marcado = Entrada(4, 1, 8, 1, 1, 2, 10, "venda");
     DefineLancamento(marcado, cp::Lancamentos::Deletado, db::Valor("S"));
     Entrada(5, 2, 1, 3, 1, 2, 10, "venda");
-    // A credit code missing from the chart; a history with a tab and a "|".
-    Entrada(6, 2, 2, 3, 1, 99, 20, "pago\tem|dinheiro");
+    // A credit code missing from the chart; a history with a tab, a "|" and a character outside
+    // the code page (one "?", so the record keeps its width).
+    Entrada(6, 2, 2, 3, 1, 99, 20, "pago\tem|dinheiro Ω");
     Entrada(7, 2, 3, 3, 0, 0, 5, "nada");
 
     const ResultadoIn86 r = GeraArquivosIn86(*sessao, So({kIn86Lancamentos}));
@@ -150,7 +126,7 @@ TEST_F(In86Teste, NumeracaoDasPartidasLadosForaDoPlanoEHistoricos) {
     // The side outside the chart: its record has blank account and history, and the other
     // side shows a blank contra account.
     EXPECT_EQ(linhas[6].substr(64, 28), B(28));
-    EXPECT_EQ(linhas[6].substr(134), "Pago Em|dinheiro" + B(134));
+    EXPECT_EQ(linhas[6].substr(134), "Pago Em|dinheiro ?" + B(132));
     EXPECT_EQ(linhas[7].substr(8, 28), B(28));
     EXPECT_EQ(linhas[7].substr(109, 1), "C");
     EXPECT_EQ(linhas[7].substr(134), B(150));

@@ -13,17 +13,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kManad =
+// Blocks 0 and I of the books' file, as the merged file keeps them.
+const std::string kBlocos0eI =
     "0000|EMPRESA EXEMPLO LTDA|12345678000190||||SP|123456789110||||0|01012006|31122006|003|61|1\r\n"
     "0001|0\r\n"
     "0990|3\r\n"
     "I001|0\r\n"
     "I005|G|\r\n"
     "I050|01012006|1|A|4|1.1.01.0001|1.1.01|Caixa\r\n"
-    "I990|4\r\n"
-    "9001|0\r\n"
-    "9900|0000|1\r\n"
-    "9999|15\r\n";
+    "I990|4\r\n";
+const std::string kManad = kBlocos0eI + "9001|0\r\n9900|0000|1\r\n9999|15\r\n";
 
 // A payroll file of another program: LF line ends, a Latin-1 byte, a lower-case "k" line, a kind
 // outside the usual eight, and lines after its block 9 that must never be read.
@@ -55,14 +54,7 @@ TEST(MesclaManad, ArquivoDoExemploComBloco9RefeitoEContagens) {
     ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << r.Texto;
     EXPECT_EQ(r.Mensagem, 0);
 
-    const std::string esperado =
-        "0000|EMPRESA EXEMPLO LTDA|12345678000190||||SP|123456789110||||0|01012006|31122006|003|61|1\r\n"
-        "0001|0\r\n"
-        "0990|3\r\n"
-        "I001|0\r\n"
-        "I005|G|\r\n"
-        "I050|01012006|1|A|4|1.1.01.0001|1.1.01|Caixa\r\n"
-        "I990|4\r\n"
+    const std::string esperado = kBlocos0eI +
         "K001|0\r\n"
         "K050|Jos\xe9|1\r\n"
         "K110|evento\r\n"

@@ -25,10 +25,10 @@ bool CampoSimples(std::string_view t) {
 
 }  // namespace
 
-std::string LimpaCampo(std::string_view texto) {
+std::string LimpaCampo(std::string_view texto, bool barras) {
     std::u32string c = texto::ParaCodigos(texto);
     for (char32_t& x : c)
-        if (x == U'|' || x < 32 || x == 127 || (x >= 0x80 && x <= 0x9F)) x = U' ';
+        if ((barras && x == U'|') || x < 32 || x == 127 || (x >= 0x80 && x <= 0x9F)) x = U' ';
     return texto::DeCodigos(c);
 }
 

@@ -34,8 +34,8 @@ enum class CodigoPagina { Iso88591, Windows1252 };
 
 // ---- texts of a field
 // Every "|" and every control character (below 32, 127, U+0080 to U+009F) replaced by one blank;
-// the rest as it stands (UTF-8 in, UTF-8 out).
-std::string LimpaCampo(std::string_view texto);
+// the rest as it stands (UTF-8 in, UTF-8 out). Without `barras` the "|" stays (fixed-width files).
+std::string LimpaCampo(std::string_view texto, bool barras = true);
 // The field as written: cleaned and encoded in ISO-8859-1 (see texto::ParaIso88591) or in
 // Windows-1252 ("?" for a character the code page lacks), appended.
 void AcrescentaCampo(std::string& destino, std::string_view texto, CodigoPagina pagina = CodigoPagina::Iso88591);

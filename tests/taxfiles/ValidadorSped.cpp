@@ -96,6 +96,67 @@ struct Linha {
     std::vector<std::string> f;  // f[0] the record code
 };
 
+// The lines of a file, each ended by CR LF (without it); a last line without CR LF is an error.
+template <class Erro>
+std::vector<std::string> LinhasCrLf(const std::string& bytes, Erro&& erro) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const size_t fim = bytes.find("\r\n", i);
+        if (fim == std::string::npos) {
+            erro(static_cast<int>(r.size()) + 1, "sem CR LF no fim");
+            break;
+        }
+        r.push_back(bytes.substr(i, fim - i));
+        i = fim + 2;
+    }
+    return r;
+}
+
+// The fields of the line between the positions de and ate (exclusive), split at each "|".
+Linha Divide(int numero, const std::string& l, size_t de, size_t ate) {
+    Linha x;
+    x.numero = numero;
+    std::string atual;
+    for (size_t k = de; k < ate; ++k) {
+        if (l[k] == '|') {
+            x.f.push_back(atual);
+            atual.clear();
+        } else {
+            atual.push_back(l[k]);
+        }
+    }
+    x.f.push_back(atual);
+    return x;
+}
+
+// An amount that may carry a "-".
+bool CentavosComSinal(const std::string& v, long long& c) {
+    if (!v.empty() && v[0] == '-') {
+        if (!Centavos(v.substr(1), c)) return false;
+        c = -c;
+        return true;
+    }
+    return Centavos(v, c);
+}
+
+// A field of the kind: d date, D date or empty, V amount, S amount with a sign, N digits or
+// empty, I "D"/"C", M month MMYYYY, E entry kind "E"/"N"; any other kind takes anything.
+bool CampoValido(char tipo, const std::string& v) {
+    long long c = 0;
+    switch (tipo) {
+        case 'd': return DataValida(v);
+        case 'D': return v.empty() || DataValida(v);
+        case 'V': return Centavos(v, c);
+        case 'S': return CentavosComSinal(v, c) && v.find(',') == v.size() - 3;
+        case 'N': return v.empty() || Digitos(v);
+        case 'I': return v == "D" || v == "C";
+        case 'M': return v.size() == 6 && DataValida("01" + v);
+        case 'E': return v == "E" || v == "N";
+        default: return true;
+    }
+}
+
 }  // namespace
 
 RamoEcd RamoDoAno(int ano, bool fcont) {
@@ -115,17 +176,9 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
 
     // ---- form
     std::vector<Linha> linhas;
-    size_t i = 0;
     int n = 0;
-    while (i < bytes.size()) {
-        const size_t fim = bytes.find("\r\n", i);
+    for (const std::string& l : LinhasCrLf(bytes, erro)) {
         ++n;
-        if (fim == std::string::npos) {
-            erro(n, "sem CR LF no fim");
-            break;
-        }
-        const std::string l = bytes.substr(i, fim - i);
-        i = fim + 2;
         for (unsigned char c : l) {
             if (c >= 0x80 && c <= 0x9F) erro(n, "byte fora do ISO-8859-1 imprimível");
             if (c < 32 || c == 127) erro(n, "caractere de controle");
@@ -134,19 +187,7 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
             erro(n, "linha sem barras nas pontas");
             continue;
         }
-        Linha x;
-        x.numero = n;
-        std::string atual;
-        for (size_t k = 1; k + 1 < l.size(); ++k) {
-            if (l[k] == '|') {
-                x.f.push_back(atual);
-                atual.clear();
-            } else {
-                atual.push_back(l[k]);
-            }
-        }
-        x.f.push_back(atual);
-        linhas.push_back(std::move(x));
+        linhas.push_back(Divide(n, l, 1, l.size() - 1));
     }
     for (const auto& l : linhas) {
         auto it = tabela.find(l.f[0]);
@@ -162,17 +203,9 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
         for (size_t k = 1; k < l.f.size(); ++k) {
             const char tipo = k - 1 < it->second.tipos.size() ? it->second.tipos[k - 1] : 'T';
             const std::string& v = l.f[k];
-            long long c = 0;
-            switch (tipo) {
-                case 'd': if (!DataValida(v)) erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " data inválida: " + v); break;
-                case 'D': if (!v.empty() && !DataValida(v)) erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " data inválida: " + v); break;
-                case 'V': if (!Centavos(v, c)) erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " valor inválido: " + v); break;
-                case 'N': if (!v.empty() && !Digitos(v)) erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " não numérico: " + v); break;
-                case 'I': if (v != "D" && v != "C") erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " indicador inválido: " + v); break;
-                default:
-                    if (v.size() > 255 && !(l.f[0] == "I250" && k == 7))
-                        erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " com mais de 255 caracteres");
-            }
+            if (!CampoValido(tipo, v)) erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " inválido: " + v);
+            if (tipo == 'T' && v.size() > 255 && !(l.f[0] == "I250" && k == 7))
+                erro(l.numero, l.f[0] + " campo " + std::to_string(k + 1) + " com mais de 255 caracteres");
         }
     }
     if (!erros.empty()) return erros;
@@ -377,35 +410,16 @@ std::vector<std::string> ValidaEcf(const std::string& bytes) {
         {"9999", {2, "N"}},
     };
     std::vector<Linha> linhas;
-    size_t i = 0;
     int n = 0;
-    while (i < bytes.size()) {
-        const size_t fim = bytes.find("\r\n", i);
+    for (const std::string& l : LinhasCrLf(bytes, erro)) {
         ++n;
-        if (fim == std::string::npos) {
-            erro(n, "sem CR LF no fim");
-            break;
-        }
-        const std::string l = bytes.substr(i, fim - i);
-        i = fim + 2;
         for (unsigned char c : l)
             if ((c >= 0x80 && c <= 0x9F) || c < 32 || c == 127) erro(n, "byte de controle");
         if (l.size() < 2 || l.front() != '|' || l.back() != '|') {
             erro(n, "linha sem barras nas pontas");
             continue;
         }
-        Linha x;
-        x.numero = n;
-        std::string atual;
-        for (size_t k = 1; k + 1 < l.size(); ++k) {
-            if (l[k] == '|') {
-                x.f.push_back(atual);
-                atual.clear();
-            } else {
-                atual.push_back(l[k]);
-            }
-        }
-        x.f.push_back(atual);
+        Linha x = Divide(n, l, 1, l.size() - 1);
         auto it = tabela.find(x.f[0]);
         if (it == tabela.end()) {
             erro(n, "registro desconhecido " + x.f[0]);
@@ -417,11 +431,7 @@ std::vector<std::string> ValidaEcf(const std::string& bytes) {
         }
         for (size_t k = 1; k < x.f.size(); ++k) {
             const char tipo = k - 1 < it->second.tipos.size() ? it->second.tipos[k - 1] : 'T';
-            long long c = 0;
-            if ((tipo == 'd' && !DataValida(x.f[k])) || (tipo == 'D' && !x.f[k].empty() && !DataValida(x.f[k])) ||
-                (tipo == 'V' && !Centavos(x.f[k], c)) || (tipo == 'N' && !x.f[k].empty() && !Digitos(x.f[k])) ||
-                (tipo == 'I' && x.f[k] != "D" && x.f[k] != "C"))
-                erro(n, x.f[0] + " campo " + std::to_string(k + 1) + " inválido: " + x.f[k]);
+            if (!CampoValido(tipo, x.f[k])) erro(n, x.f[0] + " campo " + std::to_string(k + 1) + " inválido: " + x.f[k]);
         }
         linhas.push_back(std::move(x));
     }
@@ -472,33 +482,16 @@ std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
     auto erro = [&](int n, const std::string& t) {
         if (erros.size() < 200) erros.push_back("linha " + std::to_string(n) + ": " + t);
     };
-    // S: an amount that may carry a "-"; M: month MMYYYY; E: entry kind "E" or "N".
     const std::map<std::string, Leiaute> tabela{
         {"0000", {17, "TNNTTTTTTTNddNNN"}}, {"0001", {2, "N"}}, {"0990", {2, "N"}},
         {"I001", {2, "N"}}, {"I005", {3, "TT"}}, {"I050", {8, "dNTNTTT"}}, {"I100", {4, "dTT"}},
         {"I150", {9, "TMVISSVI"}}, {"I200", {11, "dTTTSINNET"}}, {"I250", {5, "dTVI"}},
         {"I990", {2, "N"}}, {"9001", {2, "N"}}, {"9900", {3, "TN"}}, {"9990", {2, "N"}}, {"9999", {2, "N"}},
     };
-    auto comSinal = [](const std::string& v, long long& c) {
-        if (!v.empty() && v[0] == '-') {
-            if (!Centavos(v.substr(1), c)) return false;
-            c = -c;
-            return true;
-        }
-        return Centavos(v, c);
-    };
     std::vector<Linha> linhas;
-    size_t i = 0;
     int n = 0;
-    while (i < bytes.size()) {
-        const size_t fim = bytes.find("\r\n", i);
+    for (const std::string& l : LinhasCrLf(bytes, erro)) {
         ++n;
-        if (fim == std::string::npos) {
-            erro(n, "sem CR LF no fim");
-            break;
-        }
-        const std::string l = bytes.substr(i, fim - i);
-        i = fim + 2;
         for (unsigned char c : l)
             if (c < 32 || c == 127) erro(n, "caractere de controle");
         if (l.empty() || l.front() == '|') {
@@ -506,18 +499,7 @@ std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
             continue;
         }
         if (l.back() == '|' && l != "I005|G|") erro(n, "barra depois do último campo");
-        Linha x;
-        x.numero = n;
-        std::string atual;
-        for (char c : l) {
-            if (c == '|') {
-                x.f.push_back(atual);
-                atual.clear();
-            } else {
-                atual.push_back(c);
-            }
-        }
-        x.f.push_back(atual);
+        const Linha x = Divide(n, l, 0, l.size());
         linhas.push_back(x);
         if (x.f[0].size() == 4 && x.f[0][0] == 'K') continue;  // the payroll program's own records
         auto it = tabela.find(x.f[0]);
@@ -531,20 +513,10 @@ std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
         }
         for (size_t k = 1; k < x.f.size(); ++k) {
             const char tipo = k - 1 < it->second.tipos.size() ? it->second.tipos[k - 1] : 'T';
-            const std::string& v = x.f[k];
-            long long c = 0;
-            bool ok = true;
-            switch (tipo) {
-                case 'd': ok = DataValida(v); break;
-                case 'V': ok = Centavos(v, c) && v.find(',') == v.size() - 3; break;
-                case 'S': ok = comSinal(v, c) && v.find(',') == v.size() - 3; break;
-                case 'N': ok = v.empty() || Digitos(v); break;
-                case 'I': ok = v == "D" || v == "C"; break;
-                case 'M': ok = v.size() == 6 && DataValida("01" + v); break;
-                case 'E': ok = v == "E" || v == "N"; break;
-                default: break;
-            }
-            if (!ok) erro(n, x.f[0] + " campo " + std::to_string(k + 1) + " inválido: " + v);
+            // MANAD amounts always carry two decimals
+            const bool decimais = (tipo != 'V' && tipo != 'S') || x.f[k].find(',') == x.f[k].size() - 3;
+            if (!CampoValido(tipo, x.f[k]) || !decimais)
+                erro(n, x.f[0] + " campo " + std::to_string(k + 1) + " inválido: " + x.f[k]);
         }
     }
     if (!erros.empty()) return erros;
@@ -610,8 +582,8 @@ std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
             analitica(l.numero, l.f[1]);
             long long a = 0, d = 0, c = 0, f = 0;
             Centavos(l.f[3], a);
-            comSinal(l.f[5], d);
-            comSinal(l.f[6], c);
+            CentavosComSinal(l.f[5], d);
+            CentavosComSinal(l.f[6], c);
             Centavos(l.f[7], f);
             const long long abertura = Sinal(a, l.f[4]), fechamento = Sinal(f, l.f[8]);
             if (abertura + d - c != fechamento) erro(l.numero, "I150 não fecha");
@@ -626,7 +598,7 @@ std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
             if (!l.f[4].empty()) analitica(l.numero, l.f[4]);
             if (!l.f[3].empty() && !centros.empty() && !centros.count(l.f[3])) erro(l.numero, "centro " + l.f[3] + " fora do I100");
             long long v = 0;
-            comSinal(l.f[5], v);
+            CentavosComSinal(l.f[5], v);
             auto& s = i200[{l.f[2], std::atoi(l.f[1].substr(2, 2).c_str())}];
             (l.f[6] == "D" ? s.first : s.second) += v;
         } else if (r == "I250") {

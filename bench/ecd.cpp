@@ -1,7 +1,8 @@
-// The digital bookkeeping file (ECD) of a year on the posting benchmark's company
+// The digital bookkeeping file (ECD) and the MANAD file of a year on the posting benchmark's company
 // (bench/DadosPostagem.h: 5,000 accounts, 500 cost centres, a tenth of the analytic accounts kept
 // by centre, N entries, a fifth of them split over three centres), after the whole year has been
-// posted. "Ecd/G" writes the complete journal (book form G), "Ecd/B" the daily balances (form B).
+// posted. "Ecd/G" writes the complete journal (book form G), "Ecd/B" the daily balances (form B),
+// "Manad" the MANAD file of the year (its pre-check walk included).
 // Each reports the run's time, the file's size and lines, and the time of writing the same bytes
 // with a plain buffered write (std::ofstream) beside it: `razao` is the run over that write.
 //
@@ -26,6 +27,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "taxfiles/Ecd.h"
+#include "taxfiles/Manad.h"
 
 namespace fs = std::filesystem;
 using ledra::db::Valor;
@@ -91,6 +93,7 @@ struct Empresa {
             const std::string conta = p.Campo(cp::Plano::Conta).ComoTexto();
             p.Edit();
             p.Define(cp::Plano::NaturezaSped, Valor(conta[0] == '1' ? 1.0 : conta[0] == '2' ? 2.0 : 4.0));
+            p.Define(cp::Plano::NaturezaSRP, Valor(conta[0] == '1' ? 1.0 : conta[0] == '2' ? 2.0 : 4.0));
             p.Define(cp::Plano::Aglutinacao, Valor(""));
             p.Define(cp::Plano::ReferenciaPLC, Valor(""));
             p.Update();
@@ -189,6 +192,29 @@ void Ecd(benchmark::State& estado, char livro) {
     estado.counters["lancamentos"] = static_cast<double>(e.dados.lancamentos);
 }
 
+void Manad(benchmark::State& estado) {
+    Empresa& e = Base();
+    ledra::PedidoManad p;
+    p.MesInicial = 1;
+    p.MesFinal = 12;
+    for (auto _ : estado) {
+        e.mensagens.Limpa();
+        const auto t0 = std::chrono::steady_clock::now();
+        const ledra::ResultadoManad r = ledra::GeraManad(e.s, p);
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        estado.SetIterationTime(segundos);
+        if (!r.Gerado) {
+            estado.SkipWithError(("no file, message " + std::to_string(r.Mensagem)).c_str());
+            break;
+        }
+        estado.counters["segundos"] = segundos;
+        estado.counters["MiB"] = static_cast<double>(fs::file_size(r.Arquivo)) / (1024.0 * 1024.0);
+        estado.counters["linhas"] = static_cast<double>(r.Linhas);
+        fs::remove(r.Arquivo);
+    }
+    estado.counters["lancamentos"] = static_cast<double>(e.dados.lancamentos);
+}
+
 void EcdG(benchmark::State& e) { Ecd(e, 'G'); }
 void EcdB(benchmark::State& e) { Ecd(e, 'B'); }
 
@@ -196,3 +222,4 @@ void EcdB(benchmark::State& e) { Ecd(e, 'B'); }
 
 BENCHMARK(EcdG)->Name("Ecd/G")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(EcdB)->Name("Ecd/B")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(Manad)->Name("Manad")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

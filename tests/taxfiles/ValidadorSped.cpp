@@ -157,6 +157,32 @@ bool CampoValido(char tipo, const std::string& v) {
     }
 }
 
+// Block 9 against the lines: one 9900 line per kind present, with the kind's count in `contagem`,
+// and none for a kind absent; 9990 = the lines of block 9; 9999 = `total`.
+template <class Erro>
+void ConfereBloco9(const std::vector<Linha>& linhas, const std::map<std::string, long long>& contagem, long long total,
+                   Erro&& erro) {
+    long long bloco9 = 0;
+    for (const auto& l : linhas)
+        if (l.f[0][0] == '9') ++bloco9;
+    std::map<std::string, long long> declarados;
+    for (const auto& l : linhas) {
+        if (l.f[0] == "9900") {
+            if (declarados.count(l.f[1])) erro(l.numero, "9900 repetido para " + l.f[1]);
+            declarados[l.f[1]] = std::atoll(l.f[2].c_str());
+        }
+        if (l.f[0] == "9990" && std::atoll(l.f[1].c_str()) != bloco9) erro(l.numero, "9990 com total errado");
+        if (l.f[0] == "9999" && std::atoll(l.f[1].c_str()) != total) erro(l.numero, "9999 com total errado");
+    }
+    for (const auto& [r, q] : contagem) {
+        auto it = declarados.find(r);
+        if (it == declarados.end()) erro(0, "sem 9900 para " + r);
+        else if (it->second != q) erro(0, "9900 de " + r + " com " + std::to_string(it->second) + ", há " + std::to_string(q));
+    }
+    for (const auto& [r, q] : declarados)
+        if (!contagem.count(r)) erro(0, "9900 de registro ausente " + r);
+}
+
 }  // namespace
 
 RamoEcd RamoDoAno(int ano, bool fcont) {
@@ -253,25 +279,11 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
         if (linhas.empty() || linhas.back().f[0] != "M990") erro(0, "FCONT sem M990 no fim");
         if (!linhas.empty() && linhas.front().f[1] != "LALU") erro(1, "0000 sem LALU");
     }
-    std::map<std::string, long long> declarados;
     for (const auto& l : linhas) {
-        if (l.f[0] == "9900") {
-            if (declarados.count(l.f[1])) erro(l.numero, "9900 repetido para " + l.f[1]);
-            declarados[l.f[1]] = std::atoll(l.f[2].c_str());
-        }
-        if (l.f[0] == "9990" && std::atoll(l.f[1].c_str()) != porBloco['9']) erro(l.numero, "9990 com total errado");
-        if (l.f[0] == "9999" && std::atoll(l.f[1].c_str()) != total) erro(l.numero, "9999 com total errado");
         if (l.f[0] == "I030" && std::atoll(l.f[4].c_str()) != total) erro(l.numero, "I030 com total errado");
         if (l.f[0] == "J900" && std::atoll(l.f[5].c_str()) != total) erro(l.numero, "J900 com total errado");
     }
-    for (const auto& [r, q] : contagem) {
-        if (derivado) break;
-        auto it = declarados.find(r);
-        if (it == declarados.end()) erro(0, "sem 9900 para " + r);
-        else if (it->second != q) erro(0, "9900 de " + r + " com " + std::to_string(it->second) + ", há " + std::to_string(q));
-    }
-    for (const auto& [r, q] : declarados)
-        if (!contagem.count(r)) erro(0, "9900 de registro ausente " + r);
+    if (!derivado) ConfereBloco9(linhas, contagem, total, erro);
 
     // ---- references and arithmetic
     struct ContaI050 {
@@ -459,21 +471,9 @@ std::vector<std::string> ValidaEcf(const std::string& bytes) {
         }
     }
     if (linhas.empty() || linhas.front().f[0] != "0000") erro(1, "arquivo sem 0000");
-    std::map<std::string, long long> declarados;
-    for (const auto& l : linhas) {
-        if (l.f[0] == "9900") {
-            if (declarados.count(l.f[1])) erro(l.numero, "9900 repetido para " + l.f[1]);
-            declarados[l.f[1]] = std::atoll(l.f[2].c_str());
-            if (!l.f[3].empty() || !l.f[4].empty()) erro(l.numero, "9900 com campos 4 e 5 preenchidos");
-        }
-        if (l.f[0] == "9990" && std::atoll(l.f[1].c_str()) != porBloco['9']) erro(l.numero, "9990 com total errado");
-        if (l.f[0] == "9999" && std::atoll(l.f[1].c_str()) != static_cast<long long>(linhas.size()))
-            erro(l.numero, "9999 com total errado");
-    }
-    for (const auto& [r, q] : contagem)
-        if (!declarados.count(r) || declarados[r] != q) erro(0, "9900 de " + r + " não confere");
-    for (const auto& [r, q] : declarados)
-        if (!contagem.count(r)) erro(0, "9900 de registro ausente " + r);
+    for (const auto& l : linhas)
+        if (l.f[0] == "9900" && (!l.f[3].empty() || !l.f[4].empty())) erro(l.numero, "9900 com campos 4 e 5 preenchidos");
+    ConfereBloco9(linhas, contagem, static_cast<long long>(linhas.size()), erro);
     return erros;
 }
 
@@ -545,23 +545,7 @@ std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
     }
     if (linhas.empty() || linhas.front().f[0] != "0000") erro(1, "arquivo sem 0000");
     if (linhas.empty() || linhas.back().f[0] != "9999") erro(0, "arquivo sem 9999 no fim");
-    std::map<std::string, long long> declarados;
-    for (const auto& l : linhas) {
-        if (l.f[0] == "9900") {
-            if (declarados.count(l.f[1])) erro(l.numero, "9900 repetido para " + l.f[1]);
-            declarados[l.f[1]] = std::atoll(l.f[2].c_str());
-        }
-        if (l.f[0] == "9990" && std::atoll(l.f[1].c_str()) != porBloco['9']) erro(l.numero, "9990 com total errado");
-        if (l.f[0] == "9999" && std::atoll(l.f[1].c_str()) != static_cast<long long>(linhas.size()))
-            erro(l.numero, "9999 com total errado");
-    }
-    for (const auto& [r, q] : contagem) {
-        auto it = declarados.find(r);
-        if (it == declarados.end()) erro(0, "sem 9900 para " + r);
-        else if (it->second != q) erro(0, "9900 de " + r + " com " + std::to_string(it->second) + ", há " + std::to_string(q));
-    }
-    for (const auto& [r, q] : declarados)
-        if (!contagem.count(r)) erro(0, "9900 de registro ausente " + r);
+    ConfereBloco9(linhas, contagem, static_cast<long long>(linhas.size()), erro);
 
     // ---- references and arithmetic
     std::map<std::string, std::string> tipos;  // I050 account -> type

@@ -4,6 +4,7 @@
 #include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "support/DialogoRoteiro.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "support/RaizTemporaria.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -89,15 +91,28 @@ private slots:
         for (int i = 1; i <= 5; ++i) QCOMPARE(j.Contagem(i)->text().trimmed(), QStringLiteral("0"));
 
         // with the merge ticked on a payroll file: the merged file and the five counts
-        const auto folha = demo_->raiz / "Folha.txt";
+        const auto folha = demo_->raiz / "Folha.TXT";
         teste::RaizTemporaria::GravaBytes(folha, "0000|FOLHA\r\nK001|0\r\nK050|X\r\nK990|3\r\n9999|5\r\n");
+        teste::DialogoRoteiro dialogo;
+        demo_->S().Dialogo = &dialogo;
         QTest::mouseClick(j.Agrupa(), Qt::LeftButton);
-        j.Nome(1)->setText(QString::fromStdString(folha.string()));
+        QTest::mouseClick(j.Pasta(1), Qt::LeftButton);  // cancelled: the box keeps its text
+        QCOMPARE(j.Nome(1)->text(), QString::fromUtf8(kTextoFolhaManad));
+        dialogo.respostas = {folha.string()};
+        QTest::mouseClick(j.Pasta(1), Qt::LeftButton);
+        QVERIFY(dialogo.pedidos.back().abrir);
+        QCOMPARE(j.Nome(1)->text(), QString::fromStdString(folha.string()));
+        const auto mesclado = demo_->raiz / "Agrupado.TXT";
+        dialogo.respostas = {mesclado.string()};
+        QTest::mouseClick(j.Pasta(2), Qt::LeftButton);
+        QVERIFY(!dialogo.pedidos.back().abrir);
+        QCOMPARE(j.Nome(2)->text(), QString::fromStdString(mesclado.string()));
         demo_->mensagens.Limpa();
         QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        demo_->S().Dialogo = nullptr;
         QVERIFY(demo_->mensagens.Mostrou(1309));
         QCOMPARE(demo_->mensagens.chamadas.back().textos.at(0), std::string("Arquivo magnético e agrupamento bem sucedido."));
-        const std::filesystem::path mesclado = j.Nome(2)->text().toStdString();
+        QVERIFY(std::filesystem::exists(mesclado));
         std::ifstream f(mesclado, std::ios::binary);
         long long linhas = 0, blocoI = 0;
         for (std::string l; std::getline(f, l);) {

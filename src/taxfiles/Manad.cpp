@@ -420,6 +420,7 @@ ResultadoManad ExecucaoManad::Executa() {
     PosicionaFonte(s_);
 
     AbreProgresso(s_, 0, "Verificando lançamentos e plano de contas");
+    ProcessaEventos(s_);
     // The books stay as they are while the file is read from them.
     const TravaEscrita trava = TomaTravaEscrita(s_);
     if (!trava) {

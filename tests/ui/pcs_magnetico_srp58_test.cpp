@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -82,7 +83,15 @@ private slots:
         const auto arquivo = CaminhoArquivoManad(demo_->S(), 3, 3);
         std::filesystem::remove(arquivo);
         demo_->mensagens.Limpa();
+        // closing the window while the run works is refused
+        bool duranteExecucao = false;
+        QTimer::singleShot(0, &j, [&] {
+            duranteExecucao = j.Executando();
+            j.close();
+        });
         QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QVERIFY(duranteExecucao);
+        QVERIFY(j.isVisible());
         QVERIFY(demo_->mensagens.Mostrou(1309));
         QVERIFY(std::filesystem::exists(arquivo));
         QVERIFY(!j.Executando());

@@ -5,6 +5,9 @@
 // Each reports the run's time, the file's size and lines, and the time of writing the same bytes
 // with a plain buffered write (std::ofstream) beside it: `razao` is the run over that write.
 //
+// "In86" writes the four IN 86 files of the same year (chart, balances, entries, cost centres):
+// its time, the records of each file, and the bytes written.
+//
 // N (the year's entries) is 1,000,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise, for example
 // LEDRA_BENCH_LANCAMENTOS=100000 for a quick look.
 #include <benchmark/benchmark.h>
@@ -26,6 +29,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "taxfiles/Ecd.h"
+#include "taxfiles/In86.h"
 
 namespace fs = std::filesystem;
 using ledra::db::Valor;
@@ -192,7 +196,36 @@ void Ecd(benchmark::State& estado, char livro) {
 void EcdG(benchmark::State& e) { Ecd(e, 'G'); }
 void EcdB(benchmark::State& e) { Ecd(e, 'B'); }
 
+void In86(benchmark::State& estado) {
+    Empresa& e = Base();
+    for (auto _ : estado) {
+        e.mensagens.Limpa();
+        const auto t0 = std::chrono::steady_clock::now();
+        const ledra::ResultadoIn86 r = ledra::GeraArquivosIn86(e.s, ledra::OpcoesIn86{});
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        estado.SetIterationTime(segundos);
+        if (r.Mensagem != 1309) {
+            estado.SkipWithError(("no files, message " + std::to_string(r.Mensagem)).c_str());
+            break;
+        }
+        double bytes = 0;
+        for (int k = 1; k <= 4; ++k) {
+            const fs::path f = ledra::CaminhoArquivoIn86(e.s, k);
+            bytes += static_cast<double>(fs::file_size(f));
+            fs::remove(f);
+        }
+        estado.counters["segundos"] = segundos;
+        estado.counters["MiB"] = bytes / (1024.0 * 1024.0);
+        estado.counters["plano"] = static_cast<double>(r.Registros[ledra::kIn86Plano]);
+        estado.counters["saldos"] = static_cast<double>(r.Registros[ledra::kIn86Saldos]);
+        estado.counters["registros_lancamentos"] = static_cast<double>(r.Registros[ledra::kIn86Lancamentos]);
+        estado.counters["centros"] = static_cast<double>(r.Registros[ledra::kIn86Centros]);
+    }
+    estado.counters["lancamentos"] = static_cast<double>(e.dados.lancamentos);
+}
+
 }  // namespace
 
+BENCHMARK(In86)->Name("In86")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(EcdG)->Name("Ecd/G")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(EcdB)->Name("Ecd/B")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

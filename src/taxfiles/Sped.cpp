@@ -32,8 +32,9 @@ std::string LimpaCampo(std::string_view texto, bool barras) {
     return texto::DeCodigos(c);
 }
 
-void AcrescentaCampo(std::string& destino, std::string_view t) {
+void AcrescentaCampo(std::string& destino, std::string_view t, CodigoPagina pagina) {
     if (CampoSimples(t)) destino.append(t);
+    else if (pagina == CodigoPagina::Windows1252) destino += texto::ParaWindows1252(LimpaCampo(t));
     else destino += texto::ParaIso88591(LimpaCampo(t));
 }
 
@@ -105,7 +106,8 @@ std::vector<std::pair<std::string, long long>> ContagemRegistros::EmOrdem() cons
 
 // ---- writer
 
-EscritorSped::EscritorSped(FormaLinha forma, Forma9900 forma9900) : forma_(forma), forma9900_(forma9900) {}
+EscritorSped::EscritorSped(FormaLinha forma, Forma9900 forma9900, CodigoPagina pagina)
+    : forma_(forma), forma9900_(forma9900), pagina_(pagina) {}
 
 EscritorSped::~EscritorSped() { Descarta(); }
 
@@ -164,7 +166,7 @@ EscritorSped& EscritorSped::Inicia(std::string_view registro) {
 
 EscritorSped& EscritorSped::Campo(std::string_view texto) {
     linha_.push_back('|');
-    AcrescentaCampo(linha_, texto);
+    AcrescentaCampo(linha_, texto, pagina_);
     return *this;
 }
 

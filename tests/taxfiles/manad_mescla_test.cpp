@@ -6,6 +6,8 @@
 
 #include "platform/text/Codificacao.h"
 #include "support/RaizTemporaria.h"
+#include "taxfiles/EcdTeste.h"
+#include "taxfiles/ValidadorSped.h"
 #include "taxfiles/ManadMescla.h"
 
 namespace ledra::teste {
@@ -76,6 +78,7 @@ TEST(MesclaManad, ArquivoDoExemploComBloco9RefeitoEContagens) {
         "9990|17\r\n"
         "9999|27\r\n";
     EXPECT_EQ(RaizTemporaria::LeBytes(a.mesclado), esperado);
+    EXPECT_EQ(Juntos(ValidaManad(esperado, false)), "");
 
     EXPECT_EQ(r.Contabilidade, 4);
     EXPECT_EQ(r.FolhaPagamento, 3);

@@ -240,6 +240,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     s.NivelErroSaldos = 0;
     Bomba bomba(s);
     Transacao tr(s);
+    SequenciaUnidades unidades(s);
     try {
         PorLinha(grade, pagina, faixas, [&](long r) {
             bomba.Passo();
@@ -250,7 +251,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
             if (contabilizado == contabilizar) return true;
             if (VerificaLancamento(s, contabilizar) != 0) return true;
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
-            if (!ContabilizaLancamento(s, contabilizar, ModoSaldos::Interativo)) return s.NivelErroSaldos != 2;
+            if (!unidades.Contabiliza(contabilizar, ModoSaldos::Interativo)) return s.NivelErroSaldos != 2;
             grade.AtualizaDados(s, pagina, r);
             EstiloLinha& e = grade.Linha(pagina, r).Estilo;
             const long cor = contabilizar ? COR_PRETA : COR_AZUL;

@@ -600,14 +600,6 @@ bool ContabilizaLancamento(Sessao& sessao, bool contabilizar, ModoSaldos modo, F
     return Executa(sessao, cache, true, contabilizar, modo, falha, false);
 }
 
-SequenciaUnidades::SequenciaUnidades(Sessao& sessao) : sessao_(sessao), cache_(std::make_unique<CacheSaldos>()) {}
-
-SequenciaUnidades::~SequenciaUnidades() = default;
-
-bool SequenciaUnidades::Contabiliza(bool contabilizar, ModoSaldos modo, FalhaSaldos* falha) {
-    return Executa(sessao_, *cache_, true, contabilizar, modo, falha, false);
-}
-
 bool AtualizaSaldos(Sessao& sessao, ModoSaldos modo, FalhaSaldos* falha) {
     CacheSaldos cache;
     return Executa(sessao, cache, false, false, modo, falha, false);

@@ -157,28 +157,8 @@ private:
     std::unique_ptr<CacheSaldos> cache_;
 };
 
-// Units one after another, as a command over a selection of entries posts them (the grids): each
-// call is ContabilizaLancamento for the current entry, whole in its own savepoint and written at
-// once, while what was looked up of the chart (accounts, parents, centre rows) is kept from one
-// entry to the next. The lookups are dropped by themselves when a unit fails (its rollback) or
-// when anything else writes the chart or the centre rows, as those of a run are.
-class SequenciaUnidades {
-public:
-    explicit SequenciaUnidades(Sessao& sessao);
-    ~SequenciaUnidades();
-    SequenciaUnidades(const SequenciaUnidades&) = delete;
-    SequenciaUnidades& operator=(const SequenciaUnidades&) = delete;
-
-    bool Contabiliza(bool contabilizar, ModoSaldos modo = ModoSaldos::Interativo, FalhaSaldos* falha = nullptr);
-
-private:
-    Sessao& sessao_;
-    std::unique_ptr<CacheSaldos> cache_;
-};
-
 // Writes the entry's flag ("S" to post, "N" to unpost) and posts or unposts it, as one unit (see
-// above). A single entry: nothing is kept for the next call (a selection uses SequenciaUnidades,
-// runs ExecucaoSaldos).
+// above). A single entry: nothing is kept for the next call (runs use ExecucaoSaldos).
 bool ContabilizaLancamento(Sessao& sessao, bool contabilizar, ModoSaldos modo = ModoSaldos::Interativo,
                            FalhaSaldos* falha = nullptr);
 

@@ -20,6 +20,7 @@
 
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "platform/Sessao.h"
 #include "platform/db/Db.h"
 
 namespace ledra::bench {
@@ -213,6 +214,27 @@ struct Dados {
             }
         }
         con.CommitTrans();
+    }
+};
+
+// A session on the data's company: year 2024, January active, the chart, the centre rows, the
+// journal and its splits open as the posting runs use them.
+struct SessaoPostagem {
+    ledra::Sessao s;
+    explicit SessaoPostagem(Dados& d) {
+        s.AnoAtual = 2024;
+        s.MesAtual = 1;
+        s.FonteAtual = 1;
+        s.DiasMesAtual = 31;
+        s.PastaDados = d.pasta;
+        fs::create_directories(d.pasta / "Fonte001");
+        s.Conexao = std::make_shared<ledra::db::Conexao>(d.pasta);
+        s.Fonte.BancoPlano = s.Conexao->AbreBanco(d.plano, false);
+        s.Fonte.TabPlano = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_PLANO, "Plano");
+        s.Fonte.TabSaldosCentro = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_SALDOCENTROS, "Centros");
+        s.Fonte.BancoLancamentos = s.Conexao->AbreBanco(d.journal, false);
+        s.Fonte.TabLancamentos = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_LANCAMENTOS, "Lançamentos");
+        s.Fonte.TabCentrosLancamento = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CENTROSLAN, "Centros");
     }
 };
 

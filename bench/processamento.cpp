@@ -44,23 +44,7 @@ Dados& Base() {
     return d;
 }
 
-struct SessaoBench {
-    ledra::Sessao s;
-    explicit SessaoBench(Dados& d) {
-        s.AnoAtual = 2024;
-        s.MesAtual = 1;
-        s.FonteAtual = 1;
-        s.PastaDados = d.pasta;
-        fs::create_directories(d.pasta / "Fonte001");
-        s.Conexao = std::make_shared<ledra::db::Conexao>(d.pasta);
-        s.Fonte.BancoPlano = s.Conexao->AbreBanco(d.plano, false);
-        s.Fonte.TabPlano = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_PLANO, "Plano");
-        s.Fonte.TabSaldosCentro = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_SALDOCENTROS, "Centros");
-        s.Fonte.BancoLancamentos = s.Conexao->AbreBanco(d.journal, false);
-        s.Fonte.TabLancamentos = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_LANCAMENTOS, "Lançamentos");
-        s.Fonte.TabCentrosLancamento = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CENTROSLAN, "Centros");
-    }
-};
+using SessaoBench = SessaoPostagem;
 
 double segundosProcesso = 0, segundosNucleo = 0;
 

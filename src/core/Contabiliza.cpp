@@ -162,8 +162,8 @@ public:
     }
 
     // Writes what the run has posted and not yet written. The chart rows first, then the centre
-    // rows, each in stored order (the pages are met in order); a row is written month by month,
-    // so that the row writes keep to a few shapes.
+    // rows, each in stored order (the pages are met in order); every month a row changed goes in
+    // one write of that row.
     void Descarrega(Sessao& s);
 
 private:
@@ -196,12 +196,12 @@ double Soma(double atual, long long centavos) { return Arredondado(atual + stati
 
 long long Centavos(double valor) { return std::llround(Arredondado(valor, 2) * 100.0); }
 
-// Writes the given fields (cents to add) of the current row of `t`, and the centre flag.
+// Writes the given fields (cents to add) of the current row of `t`, and the centre flag, in one
+// write.
 void GravaLinha(Tabela& t, const std::pair<int, long long>* colunas, size_t n, bool flagCentro) {
-    double novo[4];
-    for (size_t k = 0; k < n; ++k) novo[k] = Soma(t.Campo(colunas[k].first).ComoDouble(), colunas[k].second);
     t.Edit();
-    for (size_t k = 0; k < n; ++k) t.Define(colunas[k].first, Valor(novo[k]));
+    for (size_t k = 0; k < n; ++k)
+        t.Define(colunas[k].first, Valor(Soma(t.Campo(colunas[k].first).ComoDouble(), colunas[k].second)));
     if (flagCentro) t.Define(plano::FlagCentro, Valor("S"));
     t.Update();
 }
@@ -256,19 +256,7 @@ void CacheSaldos::Descarrega(Sessao& s) {
         if (colunas.empty() && !p.flagCentro) continue;
         Tabela& t = p.centro ? centros : plano;
         t.IrPara(rowidDe(p));
-        // Month by month: the debit and credit of a month share a write.
-        bool flag = p.flagCentro;
-        size_t k = 0;
-        do {
-            size_t fim = k;
-            if (k < colunas.size()) {
-                const int mes = (colunas[k].first + 1) / 4;
-                while (fim < colunas.size() && (colunas[fim].first + 1) / 4 == mes) ++fim;
-            }
-            GravaLinha(t, colunas.data() + k, fim - k, flag);
-            flag = false;
-            k = fim;
-        } while (k < colunas.size());
+        GravaLinha(t, colunas.data(), colunas.size(), p.flagCentro);
     }
     pendentes.clear();
 }

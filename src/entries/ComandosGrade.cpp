@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -237,9 +238,14 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     if (!(lote == 995 && !mes) && VerificaMesFechado(s, false, 0, false)) return -1;
     if (s.Opcionais[4] && !Sim(s, contabilizar ? 1145 : 1146)) return -1;
     long alterados = 0;
-    s.NivelErroSaldos = 0;
     Bomba bomba(s);
     Transacao tr(s);
+    // One posting run over the command, as the processing window's: each entry's flag is written
+    // once its plan passed (a refused entry leaves nothing), and the amounts of every entry go
+    // into the balances once per row when the loop ends, in the command's transaction. A run
+    // that cannot write them is over with nothing of it kept, and so is the command.
+    ExecucaoSaldos execucao(s, std::numeric_limits<long>::max());
+    bool execucaoPerdida = false;
     try {
         PorLinha(grade, pagina, faixas, [&](long r) {
             bomba.Passo();
@@ -250,7 +256,10 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
             if (contabilizado == contabilizar) return true;
             if (VerificaLancamento(s, contabilizar) != 0) return true;
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
-            if (!ContabilizaLancamento(s, contabilizar, ModoSaldos::Interativo)) return s.NivelErroSaldos != 2;
+            execucaoPerdida = true;  // the run raises only when it is over
+            const bool ok = execucao.Contabiliza(contabilizar, ModoSaldos::Interativo);
+            execucaoPerdida = false;
+            if (!ok) return s.NivelErroSaldos != 2;
             grade.AtualizaDados(s, pagina, r);
             EstiloLinha& e = grade.Linha(pagina, r).Estilo;
             const long cor = contabilizar ? COR_PRETA : COR_AZUL;
@@ -263,6 +272,11 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
         Registra(s, e);
     }
     try {
+        if (execucaoPerdida) {
+            tr.Desfaz();
+            return -2;
+        }
+        execucao.Conclui();
         tr.Confirma();
     } catch (const std::exception& e) {
         Registra(s, e);

@@ -8,9 +8,11 @@
 // station may have posted, marked or split it since): the row only tells the direction the person
 // asked for. A command is one transaction of the session's connection, each entry a savepoint in
 // it, so an entry is changed whole or not at all; the rows it changed are redrawn from what was
-// stored. Posting goes through the posting unit (ContabilizaLancamento) after the shared check of
-// an entry (VerificaLancamento); a row is redrawn only when the unit answered yes, and Cancel to
-// its message 1391 ends the command.
+// stored. Posting goes through one posting run over the command (ExecucaoSaldos) after the shared
+// check of an entry (VerificaLancamento): an entry's flag is written once its plan passed and its
+// amounts go into the balances with the others' when the loop ends, so each entry is whole; a row
+// is redrawn only when the run answered yes for it, and Cancel to its message 1391 ends the
+// command.
 //
 // Ranges come in selection order and are never merged: a row covered by two ranges is visited
 // twice. Rows outside 1 to the page's last row are clipped.

@@ -391,6 +391,31 @@ TEST_F(GradeTeste, PostagemRecusadaPelaUnidadeNaoMudaNada) {
     EXPECT_EQ(Fotografa(), antes);
 }
 
+// The amounts of the selection go into the balances when the loop ends: when they cannot be
+// written the whole command is taken back (flags and balances as they were) and answers -2.
+TEST_F(GradeTeste, SaldosQueNaoSeGravamDesfazemOComandoInteiro) {
+    const long r1 = Entrada(1, 1, "A", a1, a2, 10);
+    const long r2 = Entrada(1, 2, "A", a2, a1, 20);
+    const FotoSaldos antes = Fotografa();
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    const std::string plano = s.Fonte.BancoPlano->NomeQualificado(s.Fonte.TabPlano->Nome());
+    s.Conexao->Executa("CREATE TEMP TRIGGER recusa_saldo BEFORE UPDATE ON " + plano +
+                       " BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(2), 1, 1, false), -2);
+    s.Conexao->Executa("DROP TRIGGER recusa_saldo");
+    EXPECT_EQ(erros.registros.size(), 1u);
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+    EXPECT_EQ(Flag(r1), "N");
+    EXPECT_EQ(Flag(r2), "N");
+    EXPECT_EQ(Fotografa(), antes);
+    // and the same command goes through once the balances can be written
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    EXPECT_EQ(ContabilizaLinhas(s, g, 1, Tudo(2), 1, 1, false), 2);
+    EXPECT_EQ(Flag(r1), "S");
+    EXPECT_NE(Fotografa(), antes);
+}
+
 TEST_F(GradeTeste, DesmarcadaDepoisDeContabilizadaAindaSeDescontabiliza) {
     const long r = Entrada(1, 1, "A", a1, a2, 5);
     Contabiliza(r);

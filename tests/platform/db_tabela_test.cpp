@@ -56,6 +56,22 @@ protected:
     }
 };
 
+// The rules of writing while walking hold alike outside a transaction (each write commits by
+// itself) and inside one (the walks go on across the writes).
+class DbTabelaEscrita : public DbTabela, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) con->BeginTrans();
+    }
+    void TearDown() override {
+        if (GetParam()) con->CommitTrans();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, DbTabelaEscrita, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "EmTransacao" : "ForaDeTransacao";
+                         });
+
 TEST_F(DbTabela, SeeksWithEveryComparisonAndPartialKeys) {
     SeisLinhas();
     struct Caso {
@@ -134,7 +150,7 @@ TEST_F(DbTabela, BeginAndEndOfTheTable) {
     EXPECT_EQ(Doc(*outro), "D1");
 }
 
-TEST_F(DbTabela, DeleteWhileWalking) {
+TEST_P(DbTabelaEscrita, DeleteWhileWalking) {
     SeisLinhas();
     // Going up, deleting the rows of batch 0.
     std::vector<std::string> vistos;
@@ -160,7 +176,7 @@ TEST_F(DbTabela, DeleteWhileWalking) {
     EXPECT_TRUE(t->Vazia());
 }
 
-TEST_F(DbTabela, AnotherRecordsetWritingAheadOfAWalk) {
+TEST_P(DbTabelaEscrita, AnotherRecordsetWritingAheadOfAWalk) {
     SeisLinhas();
     auto outro = banco->AbreTabela(Diario());
     outro->Index("Documento");
@@ -179,7 +195,84 @@ TEST_F(DbTabela, AnotherRecordsetWritingAheadOfAWalk) {
     EXPECT_EQ(vistos, (std::vector<std::string>{"D1", "D2", "D5", "D4", "D6"}));
 }
 
-TEST_F(DbTabela, AddNewKeepsTheCurrentRowAndCountersAreNeverReused) {
+// A walk that edits each row as it goes meets every row once, in order, and reads the new values;
+// a row whose key changes takes the walk to its new place, as the old engine did.
+TEST_P(DbTabelaEscrita, AWalkThatEditsEveryRowGoesOnFromEachRow) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Tabela&)> edita;
+        std::vector<std::string> vistos, depois;
+    } casos[] = {
+        {"a field outside the index",
+         [](Tabela& x) {
+             x.Define("Valor", x.Campo("Valor").ComoDouble() + 1);
+             EXPECT_EQ(x.Campo("Valor").ComoDouble(), 1);  // the edit buffer
+         },
+         {"D1", "D2", "D3", "D4", "D5", "D6"}, {"D1", "D2", "D3", "D4", "D5", "D6"}},
+        {"D2 moved back", [](Tabela& x) { if (Doc(x) == "D2") x.Define("Mês", 0); },
+         {"D1", "D2", "D1", "D3", "D4", "D5", "D6"}, {"D2", "D1", "D3", "D4", "D5", "D6"}},
+        {"D3 moved ahead", [](Tabela& x) { if (Doc(x) == "D3") x.Define("Mês", 3), x.Define("Dia", 20); },
+         {"D1", "D2", "D3"}, {"D1", "D2", "D4", "D5", "D6", "D3"}},
+    };
+    for (const Caso& c : casos) {
+        t->Index("PrimaryKey");
+        while (!t->Vazia()) {
+            t->MoveFirst();
+            t->Delete();
+        }
+        SeisLinhas();
+        std::vector<std::string> vistos;
+        for (t->MoveFirst(); !t->Eof() && vistos.size() < 10; t->MoveNext()) {
+            vistos.push_back(Doc(*t));
+            t->Edit();
+            t->Define("Documento", Doc(*t));  // unchanged: not written
+            c.edita(*t);
+            const double valor = t->Campo("Valor").ComoDouble();
+            t->Update();
+            EXPECT_EQ(t->Campo("Valor").ComoDouble(), valor) << c.nome;  // the row shows what was written
+        }
+        EXPECT_EQ(vistos, c.vistos) << c.nome;
+        EXPECT_EQ(Ordem(*t), c.depois) << c.nome;
+        EXPECT_EQ(OrdemInversa(*t), std::vector<std::string>(c.depois.rbegin(), c.depois.rend())) << c.nome;
+    }
+}
+
+// Another recordset writing the row a walk stands on: the walk keeps the row as it read it and
+// goes on from its place; a write that fails changes neither row nor walk.
+TEST_P(DbTabelaEscrita, AnotherRecordsetWritingTheWalksRow) {
+    SeisLinhas();
+    auto outro = banco->AbreTabela(Diario());
+    outro->Index("Documento");
+    t->Seek("=", {1, 5});
+    ASSERT_EQ(Doc(*t), "D1");
+    outro->Seek("=", {"D1"});
+    outro->Edit();
+    outro->Define("Documento", "Z1");
+    outro->Define("Dia", 20);
+    outro->Update();
+    EXPECT_EQ(Doc(*t), "D1");
+    EXPECT_EQ(t->Campo("Dia").ComoLong(), 5);
+    EXPECT_EQ(outro->Campo("Dia").ComoLong(), 20);
+    std::vector<std::string> vistos;
+    for (int i = 0; i < 3; ++i) {
+        t->MoveNext();
+        vistos.push_back(Doc(*t));
+    }
+    EXPECT_EQ(vistos, (std::vector<std::string>{"D2", "D3", "Z1"}));  // Z1 met at its new place
+    outro->Seek("=", {"D4"});
+    outro->Edit();
+    outro->Define("Documento", "D3");
+    EXPECT_EQ(NumeroErro([&] { outro->Update(); }), ERRO_DUPLICADO);
+    outro->CancelUpdate();
+    EXPECT_EQ(Doc(*outro), "D4");
+    EXPECT_EQ(Doc(*t), "Z1");
+    t->MoveNext();
+    EXPECT_EQ(Doc(*t), "D4");
+    outro->MoveNext();
+    EXPECT_EQ(Doc(*outro), "D5");
+}
+
+TEST_P(DbTabelaEscrita, AddNewKeepsTheCurrentRowAndCountersAreNeverReused) {
     SeisLinhas();
     t->Seek("=", {1, 10});
     ASSERT_EQ(Doc(*t), "D3");
@@ -241,7 +334,7 @@ TEST_F(DbTabela, CountersSurviveReopening) {
     EXPECT_EQ(t->UltimoContador(), 3);
 }
 
-TEST_F(DbTabela, EditKeepsTheRowCurrentAtItsNewPlace) {
+TEST_P(DbTabelaEscrita, EditKeepsTheRowCurrentAtItsNewPlace) {
     SeisLinhas();
     t->Seek("=", {1, 5});
     ASSERT_EQ(Doc(*t), "D1");

@@ -52,6 +52,16 @@ enum TipoFaixa : unsigned char {
 
 constexpr int kMaxCamposIndice = 16;
 
+// Update statements kept per recordset, one per set of fields written.
+constexpr size_t kMaxAlteracoes = 64;
+
+// Whether a reading statement goes on rightly across a write of its connection (see
+// Tabela::MaterializaOutras): none, or one that neither sorted nor built an index of its own.
+bool LeituraSegue(sqlite3_stmt* s) {
+    return !s || (sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 0) == 0 &&
+                  sqlite3_stmt_status(s, SQLITE_STMTSTATUS_AUTOINDEX, 0) == 0);
+}
+
 bool SemNulo(const std::vector<Valor>& v, int n) {
     for (int k = 0; k < n; ++k)
         if (v[static_cast<size_t>(k)].Nulo()) return false;
@@ -533,7 +543,7 @@ void Tabela::SoltaLinha() {
 
 bool Tabela::PlanoValido(int dir) const {
     return plano_.valido && plano_.stmt && plano_.dir == dir && plano_.indice == indice_ &&
-           plano_.geracao == estado_->geracao && situacao_ == Estado::Linha && viva_ && stmtLinha_ == plano_.stmt;
+           plano_.geracao == estado_->geracao && situacao_ != Estado::Nenhum && viva_ && stmtLinha_ == plano_.stmt;
 }
 
 Valor Tabela::LeLinha(int posicao) {
@@ -557,6 +567,10 @@ Valor Tabela::LeLinha(int posicao) {
 void Tabela::BuscaLinha() {
     if (!banco_->ancoraArmada_) con_->ArmaAncora(*banco_);
     sqlite3_stmt* s = Cmd(cmdBusca_, "SELECT rowid, * FROM " + qualificado_ + " WHERE rowid = ?1");
+    if (s == stmtLinha_) {  // it holds the current row (IrPara): what it read is kept
+        CopiaLinha();
+        SoltaLinha();
+    }
     sqlite3_bind_int64(s, 1, rowid_);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW) {
@@ -565,7 +579,8 @@ void Tabela::BuscaLinha() {
         throw ErroBanco(ERRO_REGISTRO_EXCLUIDO, "O registro atual de " + nome_ + " foi excluído");
     }
     for (size_t i = 0; i < colunas_.size(); ++i) {
-        if (validaEm_[i] == geracaoLinha_) continue;  // what was read of this row stays as read
+        // What was read of this row stays as read, also what the statement on it holds.
+        if (validaEm_[i] == geracaoLinha_ || (viva_ && (*mapaLinha_)[i] > 0)) continue;
         CopiaColuna(s, static_cast<int>(i) + 1, copia_[i]);
         validaEm_[i] = geracaoLinha_;
     }
@@ -619,7 +634,7 @@ void Tabela::CopiaColuna(sqlite3_stmt* s, int coluna, Valor& destino) {
 }
 
 void Tabela::CopiaLinha() {
-    if (situacao_ != Estado::Linha || !viva_) return;
+    if (situacao_ == Estado::Nenhum || !viva_) return;
     const size_t n = colunas_.size();
     for (size_t i = 0; i < n; ++i) {
         const int c = (*mapaLinha_)[i];
@@ -637,12 +652,26 @@ void Tabela::Materializa() {
     LimpaPlano();
 }
 
+// Writing while walking. Outside a transaction each write commits by itself, so every read of the
+// connection is let go first (Conexao::AntesDeEscrever) and the walks go on by their keys. Inside
+// one, the reading statements stay where they are: the engine finds each walk's place again by its
+// key after the write, and the row a statement last gave keeps the values it read, so a walk that
+// edits its rows costs the writes and no new query. Only a statement that read everything at its
+// first step (one that sorted or built an index of its own) would miss the write: it is let go.
+// A row that changes its place in its own walk's order takes that walk along (the next move goes
+// on from its new place), so that walk is let go too.
 void Tabela::MaterializaOutras() {
+    const bool emTransacao = con_->NivelTransacao() > 0;
     for (Tabela* t : estado_->abertas)
-        if (t != this) t->Materializa();
+        if (t != this && (!emTransacao || !LeituraSegue(t->plano_.stmt))) t->Materializa();
 }
 
-void Tabela::DepoisDeEscrever() { ++estado_->geracao; }
+void Tabela::DepoisDeEscrever() {
+    const unsigned long long antes = estado_->geracao++;
+    // The walks that went on across the write are where they were.
+    for (Tabela* t : estado_->abertas)
+        if (t->plano_.stmt && t->plano_.geracao == antes) t->plano_.geracao = estado_->geracao;
+}
 
 // ---------------------------------------------------------------- index and seek
 
@@ -943,6 +972,8 @@ void Tabela::Escreve(sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
+        // A failure that made the engine undo the whole transaction ends the walks kept across it.
+        if (con_->NivelTransacao() > 0 && sqlite3_get_autocommit(Db())) con_->MaterializaTodas();
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_ROWID)
             throw ErroBanco(ERRO_DUPLICADO, "Valor repetido em um índice único da tabela " + nome_ + ": " +
                                                 sqlite3_errmsg(Db()));
@@ -986,9 +1017,7 @@ void Tabela::Update() {
             Cmd(cmdInsere_, "INSERT INTO " + qualificado_ + " (" + campos + ") VALUES (" + marcas + ")");
         }
         sqlite3_stmt* s = cmdInsere_->get();
-        CopiaLinha();
-        SoltaLinha();
-        LimpaPlano();
+        if (con_->NivelTransacao() == 0 || !LeituraSegue(plano_.stmt)) Materializa();
         MaterializaOutras();
         con_->AntesDeEscrever();
         for (size_t i = 0; i < n; ++i) Liga(s, static_cast<int>(i) + 1, buffer_[i]);
@@ -1003,9 +1032,8 @@ void Tabela::Update() {
     }
 
     // Edit: only the fields whose value changed are written, so that indexes over untouched
-    // fields are not rewritten. The current row is copied first: it stays current, with the
-    // changes once written, as it was when the write fails.
-    CopiaLinha();
+    // fields are not rewritten. The row stays current, with the changes once written, as it was
+    // when the write fails.
     std::string& mascara = mascara_;
     mascara.assign(n, '0');
     bool algum = false;
@@ -1023,6 +1051,9 @@ void Tabela::Update() {
     for (auto& [m, c] : cmdAltera_)
         if (m == mascara) s = c->get();
     if (!s) {
+        // Rows written a few fields at a time (balances month by month) make many shapes: the
+        // oldest statements go when there are too many.
+        if (cmdAltera_.size() >= kMaxAlteracoes) cmdAltera_.erase(cmdAltera_.begin());
         std::string sql = "UPDATE " + qualificado_ + " SET ";
         int p = 1;
         for (size_t i = 0; i < n; ++i)
@@ -1034,8 +1065,13 @@ void Tabela::Update() {
         cmdAltera_.emplace_back(mascara, std::make_unique<Comando>(Db(), sql));
         s = cmdAltera_.back().second->get();
     }
-    SoltaLinha();
-    LimpaPlano();
+    // A row that changes its place in the walk's order takes the walk along: the next move goes on
+    // from the new place.
+    bool mudaOrdem = contadorRowid >= 0 && mascara[static_cast<size_t>(contadorRowid)] == '1';
+    if (plano_.stmt)
+        for (int c : indices_[static_cast<size_t>(plano_.indice)].colunas)
+            if (mascara[static_cast<size_t>(c)] == '1') mudaOrdem = true;
+    if (con_->NivelTransacao() == 0 || mudaOrdem || !LeituraSegue(plano_.stmt)) Materializa();
     MaterializaOutras();
     con_->AntesDeEscrever();
     int p = 1;
@@ -1052,7 +1088,6 @@ void Tabela::Update() {
             validaEm_[i] = geracaoLinha_;
         }
     situacao_ = Estado::Linha;
-    viva_ = false;
     rowid_ = rowidEdicao_;
     if (contadorRowid >= 0 && mascara[static_cast<size_t>(contadorRowid)] == '1')
         rowid_ = copia_[static_cast<size_t>(contadorRowid)].Inteiro();
@@ -1064,10 +1099,18 @@ void Tabela::Delete() {
     VerificaAberta();
     AbandonaEdicao();
     if (situacao_ != Estado::Linha) throw ErroBanco(ERRO_SEM_REGISTRO, "Não há registro atual em " + nome_);
-    CopiaLinha();  // the deleted row's key is where the walk goes on from
-    for (int c : indices_[static_cast<size_t>(indice_)].colunas) LeLinha(c);
-    SoltaLinha();
-    LimpaPlano();
+    // The deleted row's key is where a walk in another direction or order goes on from.
+    auto fixa = [&](int c) {
+        const size_t p = static_cast<size_t>(c);
+        if (validaEm_[p] == geracaoLinha_) return;
+        Valor v = LeLinha(c);
+        copia_[p] = std::move(v);
+        validaEm_[p] = geracaoLinha_;
+    };
+    for (int c : indices_[static_cast<size_t>(indice_)].colunas) fixa(c);
+    if (plano_.stmt && plano_.indice != indice_)
+        for (int c : indices_[static_cast<size_t>(plano_.indice)].colunas) fixa(c);
+    if (con_->NivelTransacao() == 0 || !LeituraSegue(plano_.stmt)) Materializa();
     MaterializaOutras();
     con_->AntesDeEscrever();
     sqlite3_stmt* s = Cmd(cmdApaga_, "DELETE FROM " + qualificado_ + " WHERE rowid = ?1");
@@ -1092,9 +1135,12 @@ unsigned long long Tabela::Geracao() const { return estado_ ? estado_->geracao :
 void Tabela::IrPara(long long marcador) {
     VerificaAberta();
     AbandonaEdicao();
-    Materializa();
     if (!banco_->ancoraArmada_) con_->ArmaAncora(*banco_);
-    sqlite3_stmt* s = Cmd(cmdRowid_, "SELECT rowid, * FROM " + qualificado_ + " WHERE rowid = ?1");
+    // Read by the statement that does not hold the current row: a bookmark that is not found
+    // leaves the current row as it was, without copying it first.
+    // (cmdBusca_ is the same statement; BuscaLinha lets go of the row it may hold.)
+    const bool primeiro = !(stmtLinha_ && cmdRowid_ && stmtLinha_ == cmdRowid_->get());
+    sqlite3_stmt* s = Cmd(primeiro ? cmdRowid_ : cmdBusca_, "SELECT rowid, * FROM " + qualificado_ + " WHERE rowid = ?1");
     sqlite3_bind_int64(s, 1, marcador);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW) {
@@ -1102,6 +1148,8 @@ void Tabela::IrPara(long long marcador) {
         if (rc != SQLITE_DONE) interno::Lanca(Db(), rc, "Falha ao ler a tabela " + nome_);
         throw ErroBanco(ERRO_MARCADOR, "Marcador inválido em " + nome_);
     }
+    SoltaLinha();
+    LimpaPlano();
     situacao_ = Estado::Linha;
     viva_ = true;
     stmtLinha_ = s;

@@ -42,17 +42,36 @@ class TestePcsAgrupar : public QObject {
         });
     }
     static void Digita(QWidget* campo, const QString& texto, Qt::Key fim = Qt::Key_Tab) {
+        campo->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(campo->window()));
         campo->setFocus();
         QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(campo, texto);
         QTest::keyClick(campo, fim);
     }
+    static bool Editando(QTableWidget* g) {
+        QWidget* f = QApplication::focusWidget();
+        return f && f->parentWidget() == g->viewport();
+    }
+    // Types into a cell as a person would: the first key opens the cell's editor, the others go
+    // to it, Enter ends the edit.
     static void DigitaCelula(QTableWidget* g, int r, int c, const QString& texto) {
+        g->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(g->window()));
         g->setFocus();
         g->setCurrentCell(r, c);
-        QTest::keyClicks(g->viewport()->focusWidget() ? g : g, texto);
-        QWidget* editor = QApplication::focusWidget();
-        QTest::keyClick(editor, Qt::Key_Return);
+        for (const QChar ch : texto) {
+            QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : g;
+            QTest::keyClicks(alvo, QString(ch));
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, Qt::Key_Return);
+        // The editor commits and closes through a queued call.
+        QTRY_VERIFY(!Editando(g));
+    }
+    static void Abre(QDialog& j) {
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
     }
     static QString Celula(QTableWidget* g, int r, int c) { return g->item(r, c)->text(); }
 
@@ -65,8 +84,7 @@ private slots:
 
     void GradeEDestino() {
         pcsAgrupar j(S());
-        j.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        Abre(j);
         QTableWidget* g = j.Grade();
         // Five companies picked (rows 001 and the next four): column 1 rows 1 to 3, column 2 rows 1 and 2.
         NoSeletor([](SelectEmpresa* sel) {
@@ -113,10 +131,12 @@ private slots:
         QCOMPARE(j.lblEmpresa()->text(), QStringLiteral("Empresa 9"));
 
         // The close button during a cell's edit abandons the edit and the window stays.
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
         g->setFocus();
         g->setCurrentCell(2, 7);
         QTest::keyClicks(g, QStringLiteral("4"));
-        QVERIFY(g->state() == QAbstractItemView::EditingState);
+        QTRY_VERIFY(Editando(g));
         QTest::mouseClick(j.ssFechar(), Qt::LeftButton);
         QVERIFY(j.isVisible());
         QCOMPARE(Celula(g, 2, 7), QString());
@@ -126,8 +146,7 @@ private slots:
 
     void AgrupaNaEmpresaDestino() {
         pcsAgrupar j(S());
-        j.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        Abre(j);
         Digita(j.txtAgrupar(), QStringLiteral("9"));
         DigitaCelula(j.Grade(), 0, 0, QStringLiteral("1"));
         DigitaCelula(j.Grade(), 0, 1, QStringLiteral("5"));
@@ -152,8 +171,7 @@ private slots:
         S().DireitosUsuario[94 - 1] = 'C';
         {
             pcsAgrupar j(S());
-            j.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            Abre(j);
             QVERIFY(!j.ssProcesso()->isEnabled());
         }
         S().DireitosUsuario = direitos;

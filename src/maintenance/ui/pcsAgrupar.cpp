@@ -60,15 +60,6 @@ public:
     }
 };
 
-QToolButton* BotaoPasta(QWidget* pai, const char* nome, const char* dica) {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QString::fromUtf8(nome));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QString::fromUtf8(dica));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 }  // namespace
 
 pcsAgrupar::pcsAgrupar(Sessao& sessao, QWidget* dono) : JanelaManutencao(dono), s_(sessao), motor_(sessao) {
@@ -92,7 +83,7 @@ pcsAgrupar::pcsAgrupar(Sessao& sessao, QWidget* dono) : JanelaManutencao(dono), 
     txtAgrupar_->setMaxLength(3);
     txtAgrupar_->installEventFilter(this);
     lblFonte->setBuddy(txtAgrupar_);
-    cmdDestino_ = BotaoPasta(frmDestino, "cmdPasta2", "Seleciona a Empresa Destino  [F3]");
+    cmdDestino_ = BotaoPasta(frmDestino, QStringLiteral("cmdPasta2"), "Seleciona a Empresa Destino  [F3]");
     lblEmpresa_ = new QLabel(frmDestino);
     lblEmpresa_->setObjectName(QStringLiteral("lblEmpresa"));
     hd->addWidget(lblFonte);
@@ -144,7 +135,7 @@ pcsAgrupar::pcsAgrupar(Sessao& sessao, QWidget* dono) : JanelaManutencao(dono), 
     lblZ_ = new QLabel(QStringLiteral("  &Z"), frmAgrupar);
     lblZ_->setObjectName(QStringLiteral("lblZ"));
     lblZ_->setBuddy(grade_);
-    cmdFontes_ = BotaoPasta(frmAgrupar, "cmdPasta1", "Seleciona as empresas a agrupar   [F3]");
+    cmdFontes_ = BotaoPasta(frmAgrupar, QStringLiteral("cmdPasta1"), "Seleciona as empresas a agrupar   [F3]");
     ga->addWidget(grade_, 0, 0, 2, 1);
     ga->addWidget(cmdFontes_, 0, 1);
     ga->addWidget(lblZ_, 2, 0);
@@ -160,6 +151,8 @@ pcsAgrupar::pcsAgrupar(Sessao& sessao, QWidget* dono) : JanelaManutencao(dono), 
     lblErros_->installEventFilter(this);
     ssProcesso_ = Botao(QStringLiteral("&Processar"), QStringLiteral("ssProcesso"));
     ssFechar_ = Botao(QStringLiteral("Fechar"), QStringLiteral("ssFechar"));
+    // A click keeps the focus where it is, so that a cell's edit under way can be abandoned.
+    ssFechar_->setFocusPolicy(Qt::TabFocus);
     botoes->addWidget(lblErros_);
     botoes->addStretch();
     botoes->addWidget(ssProcesso_);

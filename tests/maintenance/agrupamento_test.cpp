@@ -214,6 +214,24 @@ TEST_F(AgrupamentoTest, TwoSourcesAreSummedAndTheManagementRowsFollowTheirAccoun
     EXPECT_EQ(sessao->FonteAtual, kEmpresa);
 }
 
+TEST_F(AgrupamentoTest, CentreRowsAddUpAlsoWhenTheFirstSourceHadTheAccountWithoutThem) {
+    pedido.Fontes[0] = kFonteB;
+    pedido.Fontes[1] = kFonteA;
+    ASSERT_TRUE(Agrupa());
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano", {C::Plano::Codigo, C::Plano::Conta, C::Plano::FlagCentro, C::Plano::SaldoInicial,
+                                               C::Plano::NaturezaSped}),
+              (std::vector<std::string>{"1|1.1|S|150|7|", "2|1.3|N|0|<nulo>|", "3|1.2|N|10|<nulo>|"}));
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Centros",
+                     {C::SaldoCentros::Codigo, C::SaldoCentros::Centro, C::SaldoCentros::SaldoInicial,
+                      db::PosicaoMesSaldoCentros(1, db::ColunaMes::Debito)},
+                     "1, 2"),
+              (std::vector<std::string>{"1|00.000|50|0|", "1|01.001|100|40|"}));
+    // B's entry, first now, gets its "00.000" split; A's keeps its own.
+    EXPECT_EQ(Linhas("L_0_2024.Mdb", "Centros",
+                     {C::CentrosLan::Lancamento, C::CentrosLan::Lado, C::CentrosLan::Centro, C::CentrosLan::Valor}, "1, 2"),
+              (std::vector<std::string>{"1|D|00.000|7|", "2|D|01.001|40|"}));
+}
+
 TEST_F(AgrupamentoTest, AnUntranslatableEntryIsListedAndNothingIsWritten) {
     Em(kFonteB, [&] { IncluiLancamento(2, 1, 0, 99, 6, 1.0); });
     const auto antes = Bytes();

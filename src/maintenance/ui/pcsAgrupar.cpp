@@ -235,6 +235,7 @@ void pcsAgrupar::Fecha() {
 }
 
 bool pcsAgrupar::AntesDaExecucao() {
+    iniciou_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lblErros_->setVisible(false);
     ssProcesso_->setEnabled(false);
@@ -254,14 +255,10 @@ void pcsAgrupar::Processa() {
     p.Destino = static_cast<int>(std::nearbyint(NumeroInicial(S(txtAgrupar_->text()))));
     p.Fontes = Fontes();
     p.Lancamentos = chkLances_->isChecked();
-    bool iniciou = false;
-    motor_.FechaJanelas = [this, &iniciou] {
-        iniciou = true;
-        return AntesDaExecucao();
-    };
+    iniciou_ = false;
     QPointer<pcsAgrupar> eu(this);
     motor_.Executa(p);
-    if (!eu || !iniciou) return;
+    if (!eu || !iniciou_) return;
     QApplication::restoreOverrideCursor();
     picProgresso_->setVisible(false);
     ssFechar_->setEnabled(true);

@@ -73,6 +73,7 @@ private:
     QLabel* lblErros_ = nullptr;
     bool primeiraAtivacao_ = true;
     bool normalizando_ = false;
+    bool iniciou_ = false;  // the run got past its question (the window took its run state)
 };
 
 // Command 094: the window shown modally.

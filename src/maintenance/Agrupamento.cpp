@@ -18,6 +18,7 @@
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
+#include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/BancoSeguro.h"
@@ -704,11 +705,19 @@ bool Agrupamento::AgrupaEmpresas(const PedidoAgrupamento& p) {
     HouveRelatorio = false;
     const int fonteOriginal = s_.FonteAtual;
     Execucao x(s_, *this, p, AntesDeConfirmar, DesenhaProgresso);
+    {
+        std::error_code ec;
+        fs::create_directories(x.pasta, ec);
+    }
+    // The destination company's writer lock for the whole run, besides the active company's
+    // that the frame holds (waiting, or refused, as its routine says).
+    s_.FonteAtual = p.Destino;
+    const TravaEscrita travaDestino = TomaTravaEscrita(s_);
+    s_.FonteAtual = fonteOriginal;
+    if (!travaDestino) return false;
     bool ok = false;
     std::unique_ptr<Parada> parada;
     try {
-        std::error_code ec;
-        fs::create_directories(x.pasta, ec);
         // The destination's files stay held from here to the end, attached only to be replaced.
         db::BancoSeguro seguroPlano(*s_.Conexao, x.plano);
         db::BancoSeguro seguroDiario(*s_.Conexao, x.diario);

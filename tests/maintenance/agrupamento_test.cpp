@@ -17,6 +17,7 @@
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/TravaEscrita.h"
 #include "maintenance/Agrupamento.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "platform/db/Db.h"
@@ -276,6 +277,25 @@ TEST_F(AgrupamentoTest, StopsAndFailuresLeaveTheDestinationByteForByte) {
         EXPECT_FALSE(Agrupa());
     }
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{216});
+    EXPECT_TRUE(Bytes() == antes);
+
+    // Another station holds the destination company's writer lock: 5293, nothing written.
+    catalogo.Limpa();
+    {
+        Sessao outra;
+        raiz.Prepara(outra);
+        outra.FonteAtual = kDestino;
+        outra.AnoAtual = kAno;
+        ASSERT_TRUE(AbreGeral(outra, false));
+        {
+            const TravaEscrita trava = TomaTravaEscrita(outra);
+            ASSERT_TRUE(trava);
+            EXPECT_FALSE(Agrupa());
+        }
+        FechaGeral(outra);
+        outra.Conexao.reset();
+    }
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5293});
     EXPECT_TRUE(Bytes() == antes);
 
     // A source whose journal still has the older layout: 5254 naming it.

@@ -43,6 +43,7 @@ struct FalhaAbertura {
     // in use, not damaged).
     bool emUso = false;
     bool exclusivo = false;
+    int erroBanco = 0;  // the recordset layer's own number, when it raised the failure
 };
 
 // The session's connection, made on first use. Its small main file (where the engine writes the
@@ -57,7 +58,7 @@ BancoPtr AbreBancoSessao(Sessao& s, const fs::path& caminho, bool exclusivo) {
     try {
         return ConexaoSessao(s).AbreBanco(caminho, exclusivo);
     } catch (const ErroBanco& e) {
-        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), {}, e.numero == ERRO_EM_USO, exclusivo};
+        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), {}, e.numero == ERRO_EM_USO, exclusivo, e.numero};
     }
 }
 
@@ -110,8 +111,8 @@ TabelaPtr AbreTabelaSessao(const BancoPtr& banco, int catalogo, const std::strin
     TabelaPtr t;
     try {
         t = banco->AbreTabela(catalogo, nome);
-    } catch (const ErroBanco&) {
-        throw FalhaAbertura{ERRO_TABELA_NAO_ABERTA, nome};
+    } catch (const ErroBanco& e) {
+        throw FalhaAbertura{ERRO_TABELA_NAO_ABERTA, nome, {}, false, false, e.numero};
     }
     t->Index(indice);
     return t;
@@ -301,6 +302,52 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
     return true;
 }
 
+namespace {
+
+// The tables of the list that the database holds; the others stay null.
+template <size_t N>
+void AbreTabelasExistentes(ConjuntoFonte& f, const BancoPtr& banco, const TabelaFonte (&lista)[N]) {
+    for (const TabelaFonte& t : lista)
+        if (banco->ExisteTabela(t.nome)) f.*(t.recordset) = AbreTabelaSessao(banco, t.catalogo, t.nome, t.indice);
+}
+
+}  // namespace
+
+AberturaFonte AbreFonteComoEsta(Sessao& s, bool exclusivo) {
+    FechaFonte(s);
+    const fs::path pasta = PastaEmpresa(s, s.FonteAtual);
+    ConjuntoFonte& f = s.Fonte;
+    try {
+        auto abre = [&](const std::string& nome, const auto& lista) -> BancoPtr {
+            const fs::path caminho = ResolveCaminho(pasta, nome);
+            std::error_code ec;
+            if (!fs::is_regular_file(caminho, ec)) return nullptr;
+            return AbreBancoDoTipo(s, caminho, exclusivo, lista);
+        };
+        f.BancoFonte = abre("LedraGer.Mdb", kTabelasGerencial);
+        if (f.BancoFonte) AbreTabelasExistentes(f, f.BancoFonte, kTabelasGerencial);
+        f.BancoPlano = abre(NomeBancoAno("P_", s.MoedaAtual, s.AnoAtual), kTabelasPlano);
+        if (f.BancoPlano) AbreTabelasExistentes(f, f.BancoPlano, kTabelasPlano);
+        f.BancoLancamentos = abre(NomeBancoAno("L_", s.MoedaAtual, s.AnoAtual), kTabelasLancamentos);
+        if (f.BancoLancamentos) {
+            if (DiarioLeiauteAntigo(*f.BancoLancamentos)) {
+                FechaFonte(s);
+                return AberturaFonte::LeiauteAntigo;
+            }
+            AbreTabelasExistentes(f, f.BancoLancamentos, kTabelasLancamentos);
+        }
+        return AberturaFonte::Aberta;
+    } catch (const FalhaAbertura& falha) {
+        FechaFonte(s);
+        if (falha.emUso) return AberturaFonte::EmUso;
+        TrataFalha(s, &falha, nullptr);
+    } catch (const std::exception& e) {
+        FechaFonte(s);
+        TrataFalha(s, nullptr, &e);
+    }
+    return AberturaFonte::Falhou;
+}
+
 void FechaFonte(Sessao& s) {
     FechaBancoSessao(s.Fonte.BancoFonte);
     FechaBancoSessao(s.Fonte.BancoPlano);
@@ -315,19 +362,43 @@ bool ReabreFonte(Sessao& s) {
     return aberta;
 }
 
-bool AbreDestinoMoeda(Sessao& s, int moeda, bool exclusivo) {
+namespace {
+
+// The destination set's files into Sessao::Destino; on failure nothing stays open.
+void AbreDestino(Sessao& s, const fs::path& plano, const fs::path& diario, bool exclusivo, bool comCentros) {
     FechaDestino(s);
-    const fs::path pasta = PastaEmpresa(s, s.FonteAtual);
     ConjuntoFonte& d = s.Destino;
     try {
-        d.BancoPlano = AbreBancoSessao(s, ResolveCaminho(pasta, NomeBancoAno("P_", moeda, s.AnoAtual)), exclusivo);
-        AbreTabelas(d, d.BancoPlano, kTabelasPlano);
-        d.BancoLancamentos =
-            AbreBancoSessao(s, ResolveCaminho(pasta, NomeBancoAno("L_", moeda, s.AnoAtual)), exclusivo);
+        d.BancoPlano = AbreBancoSessao(s, plano, exclusivo);
+        d.TabPlano = AbreTabelaSessao(d.BancoPlano, CAT_PLANO, "Plano", "PrimaryKey");
+        if (comCentros) d.TabSaldosCentro = AbreTabelaSessao(d.BancoPlano, CAT_SALDOCENTROS, "Centros", "PrimaryKey");
+        if (diario.empty()) return;
+        d.BancoLancamentos = AbreBancoSessao(s, diario, exclusivo);
         AbreTabelas(d, d.BancoLancamentos, kTabelasLancamentos);
+    } catch (...) {
+        FechaDestino(s);
+        throw;
+    }
+}
+
+}  // namespace
+
+void AbreConjuntoDestino(Sessao& s, const fs::path& plano, const fs::path& diario, bool exclusivo, bool comCentros) {
+    try {
+        AbreDestino(s, plano, diario, exclusivo, comCentros);
+    } catch (const FalhaAbertura& f) {
+        throw ErroBanco(f.emUso ? ERRO_EM_USO : f.erroBanco ? f.erroBanco : ERRO_GERAL,
+                        "Não foi possível abrir " + f.texto);
+    }
+}
+
+bool AbreDestinoMoeda(Sessao& s, int moeda, bool exclusivo) {
+    const fs::path pasta = PastaEmpresa(s, s.FonteAtual);
+    try {
+        AbreDestino(s, ResolveCaminho(pasta, NomeBancoAno("P_", moeda, s.AnoAtual)),
+                    ResolveCaminho(pasta, NomeBancoAno("L_", moeda, s.AnoAtual)), exclusivo, true);
         return true;
     } catch (const FalhaAbertura& falha) {
-        FechaDestino(s);
         if (falha.emUso && falha.exclusivo) {
             try {
                 apoio::Mostra(s, 216);
@@ -337,12 +408,18 @@ bool AbreDestinoMoeda(Sessao& s, int moeda, bool exclusivo) {
         }
         return TrataFalha(s, &falha, nullptr);
     } catch (const std::exception& e) {
-        FechaDestino(s);
         return TrataFalha(s, nullptr, &e);
     }
 }
 
 void FechaDestino(Sessao& s) {
+    // A file is let go only when no statement of the connection still reads it.
+    if (s.Conexao && (s.Destino.BancoPlano || s.Destino.BancoLancamentos)) {
+        try {
+            s.Conexao->LiberaLeituras();
+        } catch (...) {
+        }
+    }
     FechaBancoSessao(s.Destino.BancoPlano);
     FechaBancoSessao(s.Destino.BancoLancamentos);
     s.Destino.BancoPlano.reset();

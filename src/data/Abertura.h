@@ -36,6 +36,16 @@ void FechaGeral(Sessao& sessao);
 // is missing), runs the conversions of older layouts, and seeds empty tables with the default
 // records. Yes when all sixteen tables are open. Failures as in AbreGeral.
 bool AbreFonte(Sessao& sessao, bool exclusivo);
+// How the plain opening of a company set ended.
+enum class AberturaFonte { Aberta, EmUso, LeiauteAntigo, Falhou };
+// Opens the active company's set as it stands, for a process that reads another company: nothing
+// is created (a missing file or table leaves its recordsets empty-handed, null), no default row is
+// added and no older layout is converted. A database that another station holds (EmUso) or a
+// journal of the older layout (LeiauteAntigo, its split amounts still percentages) is answered
+// without a message and with nothing left open; a damaged file shows 21 or 22 as AbreFonte does
+// (Falhou). The folder whose files the transactions lock stays as it was.
+AberturaFonte AbreFonteComoEsta(Sessao& sessao, bool exclusivo);
+
 // Closes every recordset and the database, for the management, chart and journal databases in
 // this order. Nothing open: nothing happens.
 void FechaFonte(Sessao& sessao);
@@ -53,6 +63,13 @@ bool AbreFonteExclusiva(Sessao& sessao);
 // open. Open it before a transaction that uses it begins, and close it after that transaction
 // ends: the connection keeps a file that an open transaction used attached until it ends.
 bool AbreDestinoMoeda(Sessao& sessao, int moeda, bool exclusivo);
+// The same opening for any chart file `plano` ("Plano", and "Centros" when `comCentros`) and
+// journal file `diario` (its five tables; none when empty), for the processes that write another
+// company or year: failures reach the caller as db::ErroBanco (ERRO_EM_USO when another session
+// holds a file), with nothing left open.
+void AbreConjuntoDestino(Sessao& sessao, const std::filesystem::path& plano, const std::filesystem::path& diario,
+                         bool exclusivo, bool comCentros);
+// Closes the destination set (its reads let go first); nothing open: nothing happens.
 void FechaDestino(Sessao& sessao);
 
 // Ends the program: closes the files the program writes (the error report) and flushes what is

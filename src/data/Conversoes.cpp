@@ -130,15 +130,19 @@ void ConverteRateios(Sessao& s) {
     }
 }
 
+bool DiarioLeiauteAntigo(const db::Banco& banco) {
+    // A journal just created has no split table yet: nothing to convert.
+    if (!banco.ExisteTabela("Centros")) return false;
+    return MesmoNomeCampo(banco.NomeCampo("Centros", campos::CentrosLan::Valor), "Rateio");
+}
+
 bool ConverteVersao6(Sessao& s) {
     try {
         const BancoPtr& banco = s.Fonte.BancoLancamentos;
         if (!banco || !banco->Aberto()) throw ErroBanco(ERRO_FECHADO, "Banco de lançamentos não aberto");
-        // A journal just created has no split table yet: nothing to convert.
-        if (!banco->ExisteTabela("Centros")) return true;
-        const std::string nome = banco->NomeCampo("Centros", campos::CentrosLan::Valor);
+        const bool antigo = DiarioLeiauteAntigo(*banco);
         ProcessaEventos(s);
-        if (!MesmoNomeCampo(nome, "Rateio")) return true;
+        if (!antigo) return true;
 
         if (apoio::Mostra(s, 1003) != RespostaSim) return false;
         {

@@ -8,6 +8,7 @@ namespace ledra {
 class Sessao;
 
 namespace db {
+class Banco;
 class Tabela;
 }
 
@@ -27,6 +28,10 @@ std::string LinhaLalurTxt(const db::Tabela& lalur);
 // journal database of the company set (its tables need not be open), inside the caller's
 // transaction; any failure throws and the caller rolls back.
 void ConverteRateios(Sessao& sessao);
+
+// Yes when the journal database still has the older layout: its split table "Centros" calls its
+// amount field "Rateio" (the amounts are percentages).
+bool DiarioLeiauteAntigo(const db::Banco& lancamentos);
 
 // When the journal's split table "Centros" still calls its amount field "Rateio", asks (message
 // 1003), renames it to "Valor" and turns its percentages into amounts (ConverteRateios) in one

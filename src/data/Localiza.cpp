@@ -72,9 +72,8 @@ bool SoDigitosOuVazio(std::string_view s) {
     return true;
 }
 
-// A reduced code of the destination chart with five digits ("123" -> "00123"). A code that holds
-// anything but digits (charts with letters, "3A01A") is sought in capitals as it is: taking its
-// leading number instead would seek another code altogether.
+}  // namespace
+
 std::string ReduzidoCincoDigitos(const Valor& chave) {
     if (chave.Tipo() == db::TipoValor::Inteiro || chave.Tipo() == db::TipoValor::Real)
         return Format(chave.ComoDouble(), "00000");
@@ -85,6 +84,8 @@ std::string ReduzidoCincoDigitos(const Valor& chave) {
     if (digitos.size() < 5) digitos.insert(0, 5 - digitos.size(), '0');
     return digitos;
 }
+
+namespace {
 
 std::string CodigoCincoDigitos(const Valor& chave) {
     return "Código = " + Format(chave.ComoDouble(), "00000");

@@ -67,6 +67,10 @@ bool LocalizaConta(Sessao& sessao, const db::Valor& chave, int tipo, bool semMen
 // of digits with five digits ("123" seeks "00123"); a code with letters is sought in capitals as
 // it is. Miss: kind 3 1704 "Código = nnnnn"; kinds 1, 2: 1704, 1705 with the key as sought.
 bool LocalizaContaDestino(Sessao& sessao, const db::Valor& chave, int tipo, bool semMensagem);
+// The key under which the destination chart seeks a reduced code: a code of digits with five
+// digits ("123" -> "00123"); a code that holds anything but digits (charts with letters, "3A01A")
+// in capitals as it is, since taking its leading number would seek another code altogether.
+std::string ReduzidoCincoDigitos(const db::Valor& chave);
 
 // ---- general and basic databases
 // Kinds: 1 "PrimaryKey" (company number), 2 "CódigoLivre", 3 "Deletado", 4 "Nome",

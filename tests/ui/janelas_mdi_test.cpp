@@ -280,6 +280,7 @@ private slots:
     }
 
     void JanelaQueNaoExisteAindaNaoQuebra() {
+        janela->Catalogo().Remove("pcsAgrupar");
         janela->Ferramenta("ID_094")->trigger();
         QCOMPARE(mensagens->Numeros(), (std::vector<int>{5000}));
         QVERIFY(janela->Area()->subWindowList().isEmpty());

@@ -9,6 +9,7 @@
 #include <QTabBar>
 
 #include <utility>
+#include <QToolButton>
 
 #include "shell/ui/JanelaSeletor.h"
 
@@ -18,6 +19,15 @@ QPushButton* JanelaManutencao::Botao(const QString& texto, const QString& nome) 
     auto* b = new QPushButton(texto, this);
     b->setObjectName(nome);
     b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton* JanelaManutencao::BotaoPasta(QWidget* pai, const QString& nome, const char* dica) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(QString::fromUtf8(dica));
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

@@ -14,6 +14,7 @@ class QBoxLayout;
 class QProgressBar;
 class QPushButton;
 class QTabBar;
+class QToolButton;
 
 namespace ledra::ui {
 
@@ -29,6 +30,8 @@ protected:
     virtual bool Executando() const = 0;
     // A button of the bottom row; Enter never presses it (it moves between the fields).
     QPushButton* Botao(const QString& texto, const QString& nome);
+    // A picker button beside a field ("...", no focus of its own; F3 in the field presses it).
+    static QToolButton* BotaoPasta(QWidget* pai, const QString& nome, const char* dica);
     // The run's bar, hidden outside a run ("picProgresso").
     QProgressBar* BarraExecucao();
     // The engines' progress drawn on `barra`; events are pumped at the engine's cadence.

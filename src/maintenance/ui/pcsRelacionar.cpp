@@ -35,15 +35,6 @@ namespace {
 QString Q(const std::string& t) { return QString::fromStdString(t); }
 std::string S(const QString& t) { return t.toStdString(); }
 
-QToolButton* BotaoPasta(QWidget* pai, int i, const char* dica) {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QStringLiteral("cmdPasta%1").arg(i));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QString::fromUtf8(dica));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 }  // namespace
 
 pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(dono), s_(sessao), motor_(sessao) {
@@ -70,10 +61,10 @@ pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(d
         optSelecao_[static_cast<size_t>(i)]->installEventFilter(this);
         connect(optSelecao_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { ClicaSelecao(i); });
     }
-    cmdPasta_[13] = BotaoPasta(frmSelecao_, 13, "Seleciona Lista [F3]");
-    cmdPasta_[14] = BotaoPasta(frmSelecao_, 14, "Seleciona Centro Inicial [F3]");
-    cmdPasta_[15] = BotaoPasta(frmSelecao_, 15, "Seleciona Centro Final [F3]");
-    cmdPasta_[16] = BotaoPasta(frmSelecao_, 16, "Seleciona centros de custo [F3]");
+    cmdPasta_[13] = BotaoPasta(frmSelecao_, QStringLiteral("cmdPasta13"), "Seleciona Lista [F3]");
+    cmdPasta_[14] = BotaoPasta(frmSelecao_, QStringLiteral("cmdPasta14"), "Seleciona Centro Inicial [F3]");
+    cmdPasta_[15] = BotaoPasta(frmSelecao_, QStringLiteral("cmdPasta15"), "Seleciona Centro Final [F3]");
+    cmdPasta_[16] = BotaoPasta(frmSelecao_, QStringLiteral("cmdPasta16"), "Seleciona centros de custo [F3]");
     gc->addWidget(optSelecao_[1], 0, 0);
     gc->addWidget(optSelecao_[2], 1, 0);
     gc->addWidget(caixa(frmSelecao_, 13, 0), 1, 1, 1, 3);
@@ -98,10 +89,10 @@ pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(d
         optPlano_[static_cast<size_t>(i)]->installEventFilter(this);
         connect(optPlano_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { ClicaPlano(i); });
     }
-    cmdPasta_[1] = BotaoPasta(frmContas_, 1, "Seleciona Lista [F3]");
-    cmdPasta_[2] = BotaoPasta(frmContas_, 2, "Seleciona Conta Inicial [F3]");
-    cmdPasta_[3] = BotaoPasta(frmContas_, 3, "Seleciona Conta Final [F3]");
-    cmdPasta_[20] = BotaoPasta(frmContas_, 20, "Seleciona Contas [F3]");
+    cmdPasta_[1] = BotaoPasta(frmContas_, QStringLiteral("cmdPasta1"), "Seleciona Lista [F3]");
+    cmdPasta_[2] = BotaoPasta(frmContas_, QStringLiteral("cmdPasta2"), "Seleciona Conta Inicial [F3]");
+    cmdPasta_[3] = BotaoPasta(frmContas_, QStringLiteral("cmdPasta3"), "Seleciona Conta Final [F3]");
+    cmdPasta_[20] = BotaoPasta(frmContas_, QStringLiteral("cmdPasta20"), "Seleciona Contas [F3]");
     gp->addWidget(optPlano_[1], 0, 0);
     gp->addWidget(optPlano_[2], 1, 0);
     gp->addWidget(caixa(frmContas_, 1, 0), 1, 1, 1, 3);

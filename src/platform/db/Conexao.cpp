@@ -1,4 +1,5 @@
 #include "platform/db/Conexao.h"
+#include "platform/db/BancoSeguro.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Caminhos.h"
 #include "platform/db/DiarioPendente.h"
@@ -94,6 +97,47 @@ std::string ChaveTabela(const std::string& esquema, const std::string& tabela) {
 
 }  // namespace
 
+namespace {
+
+fs::path CaminhoNormal(const fs::path& caminhoDado) {
+    std::error_code ec;
+    return fs::absolute(ResolveCaminho(caminhoDado.string()), ec).lexically_normal();
+}
+
+// The locks held without the file attached (BancoSeguro.h), by connection.
+struct Segurado {
+    fs::path caminho;
+    int fdTrava = -1;
+};
+std::unordered_map<const Conexao*, std::vector<Segurado>>& Segurados() {
+    static std::unordered_map<const Conexao*, std::vector<Segurado>> mapa;
+    return mapa;
+}
+
+void SoltaTodos(const Conexao& con) {
+    const auto it = Segurados().find(&con);
+    if (it == Segurados().end()) return;
+    for (const Segurado& h : it->second) ::close(h.fdTrava);
+    Segurados().erase(it);
+}
+
+// A file the connection holds shares the hold's lock: a second descriptor of the same open lock
+// file, which keeps the lock for as long as either is open.
+int TravaDoBanco(const Conexao& con, const fs::path& caminho, bool exclusivo) {
+    const auto it = Segurados().find(&con);
+    if (it != Segurados().end())
+        for (const Segurado& h : it->second) {
+            if (h.caminho != caminho) continue;
+            const int fd = ::fcntl(h.fdTrava, F_DUPFD_CLOEXEC, 0);
+            if (fd < 0)
+                throw ErroBanco(ERRO_CAMINHO, "Não foi possível travar " + caminho.string() + ": " + std::strerror(errno));
+            return fd;
+        }
+    return TravaArquivo(caminho, exclusivo);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- Conexao
 
 Conexao::Conexao(const fs::path& pastaTrabalho) {
@@ -160,6 +204,7 @@ Conexao::~Conexao() {
     for (Pendente& p : pendentes_)
         if (p.fdTrava >= 0) ::close(p.fdTrava);
     pendentes_.clear();
+    SoltaTodos(*this);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     std::error_code ec;
@@ -225,7 +270,7 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
         throw ErroBanco(ERRO_LIMITE_BANCOS, "Não é possível abrir mais bancos de dados nesta sessão (" +
                                                 caminho.string() + ")");
 
-    const int fd = TravaArquivo(caminho, exclusivo);
+    const int fd = TravaDoBanco(*this, caminho, exclusivo);
     const std::string esquema = "b" + std::to_string(proximoEsquema_++);
     try {
         interno::Consulta(db_, "ATTACH DATABASE ?1 AS " + Aspas(esquema), {Valor(caminho.string())});
@@ -263,6 +308,32 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
     b->inode_ = static_cast<unsigned long long>(depois.st_ino);
     bancos_.push_back(b);
     return b;
+}
+
+void SeguraBanco(Conexao& con, const fs::path& caminhoDado) {
+    const fs::path caminho = CaminhoNormal(caminhoDado);
+    std::vector<Segurado>& lista = Segurados()[&con];
+    for (const Segurado& h : lista)
+        if (h.caminho == caminho) return;
+    std::error_code ec;
+    if (!fs::is_directory(caminho.parent_path(), ec))
+        throw ErroBanco(ERRO_CAMINHO, "A pasta de " + caminho.string() + " não existe");
+    const int fd = TravaArquivo(caminho, true);
+    lista.push_back({caminho, fd});
+}
+
+void SoltaBanco(Conexao& con, const fs::path& caminhoDado) {
+    const fs::path caminho = CaminhoNormal(caminhoDado);
+    const auto it = Segurados().find(&con);
+    if (it == Segurados().end()) return;
+    std::vector<Segurado>& lista = it->second;
+    for (auto h = lista.begin(); h != lista.end(); ++h)
+        if (h->caminho == caminho) {
+            ::close(h->fdTrava);
+            lista.erase(h);
+            break;
+        }
+    if (lista.empty()) Segurados().erase(it);
 }
 
 void Conexao::FechaBanco(Banco& b) {

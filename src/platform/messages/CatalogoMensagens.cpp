@@ -222,7 +222,10 @@ constexpr DefMensagem kMensagens[] = {
     {1200, T::Pergunta, B::SimNao, "Confirma a reorganização dos lançamentos?"},
     {1201, T::Pergunta, B::SimNao, "Confirma a reorganização do plano de contas?"},
     {1202, T::Erro, B::Ok, "Não há códigos reduzidos disponíveis no grupo. A renumeração foi cancelada."},
-    {1204, T::Pergunta, B::SimNao, "Confirma o agrupamento das empresas de origem na empresa destino?"},
+    {1204, T::Pergunta, B::SimNao,
+     "O plano de contas, os lançamentos e os rascunhos da empresa destino neste ano e moeda serão substituídos pelo "
+     "agrupamento das empresas de origem, mesmo que \"Lançamentos do Ano Ativo\" não esteja marcado.\n\n"
+     "Confirma o agrupamento?"},
     {1205, T::Pergunta, B::SimNao, "O arquivo %1 já existe. Deseja substituí-lo?"},
     {1206, T::Erro, B::Ok, "Informe uma empresa destino válida (001 a 999)."},
     {1207, T::Erro, B::Ok, "A mesma empresa de origem foi informada mais de uma vez."},
@@ -452,7 +455,18 @@ constexpr DefMensagem kMensagens[] = {
      "A conta %1 não existe no destino, mas o seu código interno já é usado por outra conta de lá.\n\nNada foi transportado."},
     {5251, T::Pergunta, B::SimNao,
      "O diário do destino neste ano e moeda tem %1 lançamento(s) contabilizado(s): os saldos deles não corresponderão ao novo plano de contas.\n\nDeseja substituir o plano de contas assim mesmo?"},
+    {5252, T::Informacao, B::Ok, "Fonte %1, lançamento %2: a conta de código interno %3 não existe no plano de contas da fonte."},
+    {5253, T::Informacao, B::Ok, "%1 excluído do destino: a conta %2 não existe no plano de contas agrupado."},
+    {5254, T::Erro, B::Ok,
+     "O diário da empresa %1 ainda está no formato antigo (distribuições em percentuais). Abra essa empresa uma vez para "
+     "convertê-lo e repita o agrupamento.\n\nNada foi alterado no destino."},
+    {5255, T::Erro, B::Ok,
+     "%1 lançamento(s) das empresas de origem usam contas que não existem no plano de contas da sua empresa (veja a lista de "
+     "informações).\n\nO agrupamento foi interrompido: nada foi alterado no destino."},
     {5256, T::Erro, B::Ok, "O processo foi interrompido por um erro: nada foi alterado no destino."},
+    {5257, T::Erro, B::Ok,
+     "Não há espaço livre suficiente no disco da empresa destino: são necessários cerca de %1 MB e há %2 MB livres.\n\n"
+     "Nada foi alterado no destino."},
     {5280, T::Informacao, B::Ok,
      "O Ledra é iniciado pelo lançador ledra-launcher, que prepara o arquivo EmUso.Txt com a pasta de dados e o usuário. "
      "Veja no README como iniciá-lo."},
@@ -597,7 +611,7 @@ constexpr DefMensagem kMensagens[] = {
     {11533, T::Informacao, B::Ok, "da conversão gerados"},
     {11534, T::Informacao, B::Ok, "da correção gerados"},
     {11535, T::Informacao, B::Ok, "As empresas de origem serão agrupadas na empresa destino."},
-    {11536, T::Informacao, B::Ok, "Os saldos e lançamentos de origem são somados aos do destino."},
+    {11536, T::Informacao, B::Ok, "Os saldos e lançamentos de origem são somados e substituem os do destino neste ano e moeda."},
     {11537, T::Informacao, B::Ok, "A empresa destino deve ser criada exclusivamente para o agrupamento."},
     {11538, T::Informacao, B::Ok, "As empresas de origem não são alteradas."},
     {12001, T::Informacao, B::Ok, "Quebrar página a cada grupo de contas."},

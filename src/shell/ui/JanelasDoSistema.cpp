@@ -52,6 +52,7 @@
 #include "models/ui/JanelasModelo.h"
 #include "models/ui/ModeloGrafico.h"
 #include "transfer/ui/JanelasTransferencia.h"
+#include "maintenance/ui/pcsAgrupar.h"
 #include "maintenance/ui/pcsRelacionar.h"
 
 namespace ledra::ui {
@@ -152,6 +153,7 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     // 087, 092, 093: the disk functions (the dispatcher sets the tab in IndiceSelecao)
     catalogo.RegistraModal("frmCopiar", [s](QWidget* dono) { MostraFrmCopiar(*s, dono); });
     // 095: the relation of cost centres to accounts
+    catalogo.RegistraModal("pcsAgrupar", [s](QWidget* dono) { MostraPcsAgrupar(*s, dono); });
     catalogo.RegistraModal("pcsRelacionar", [s](QWidget* dono) { MostraPcsRelacionar(*s, dono); });
     // 50 to 56: the periodic functions and the processes they launch; 186: the repositioning
     RegistraJanelasPeriodicas(catalogo, sessao);

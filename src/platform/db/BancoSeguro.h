@@ -1,0 +1,37 @@
+#pragma once
+// Holding a database's lock without attaching the file: a long run keeps other stations out of
+// files that it writes only at its end, without counting them against the limit of files one
+// connection may have attached. The file need not exist yet. While the hold lasts, an opening of
+// that file by the same connection takes its lock from the hold, so the two do not collide; the
+// lock stays until both the hold and that opening are let go.
+#include <filesystem>
+
+namespace ledra::db {
+
+class Conexao;
+
+// Another station having the file open: ERRO_EM_USO, nothing held. A file held already: nothing.
+void SeguraBanco(Conexao& con, const std::filesystem::path& caminho);
+void SoltaBanco(Conexao& con, const std::filesystem::path& caminho);
+
+// A hold for the life of the object.
+class BancoSeguro {
+public:
+    BancoSeguro(Conexao& con, const std::filesystem::path& caminho) : con_(con), caminho_(caminho) {
+        SeguraBanco(con_, caminho_);
+    }
+    ~BancoSeguro() {
+        try {
+            SoltaBanco(con_, caminho_);
+        } catch (...) {
+        }
+    }
+    BancoSeguro(const BancoSeguro&) = delete;
+    BancoSeguro& operator=(const BancoSeguro&) = delete;
+
+private:
+    Conexao& con_;
+    std::filesystem::path caminho_;
+};
+
+}  // namespace ledra::db

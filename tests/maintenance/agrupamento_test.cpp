@@ -1,0 +1,447 @@
+// The grouping of companies: two sources summed into a destination (accounts, centre rows that
+// add up to their account, entries with their splits, covers, the management rows remapped), a
+// source without anything, the stops before anything is written (an untranslatable entry, a held
+// destination, a source of the older layout), a failure and a killed station in the last stage
+// (the destination byte for byte as it was), the window's rules and the check.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "data/TravaEscrita.h"
+#include "maintenance/Agrupamento.h"
+#include "maintenance/ManutencaoTeste.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "platform/text/Formato.h"
+#include "support/DireitosTeste.h"
+#include "support/RaizTemporaria.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace fs = std::filesystem;
+namespace C = db::campos;
+using db::Valor;
+
+constexpr int kFonteA = 11, kFonteB = 12, kVazia = 13, kDestino = 20;
+
+class AgrupamentoTest : public ManutencaoTeste {
+protected:
+    void SetUp() override {
+        ManutencaoTeste::SetUp();
+        for (int e : {kFonteA, kFonteB, kVazia, kDestino})
+            Insere(*sessao->TabEmpresas, {{C::Empresas::Codigo, Valor(e)},
+                                          {C::Empresas::Nome, Valor("Empresa " + std::to_string(e))},
+                                          {C::Empresas::Sistemas, Valor("1")},
+                                          {C::Empresas::Deletado, Valor("N")}});
+        // Source A: "1.1" with centres (100 opening, 40 debit in January on "01.001"), "1.2".
+        Em(kFonteA, [&] {
+            IncluiConta(2, "10001", "1.1", "Caixa", "A");
+            IncluiConta(3, "10002", "1.2", "Bancos", "A");
+            DefinePlano(2, C::Plano::FlagCentro, Valor("S"));
+            DefinePlano(2, C::Plano::SaldoInicial, Valor(100.0));
+            DefinePlano(2, db::PosicaoMesPlano(1, db::ColunaMes::Debito), Valor(40.0));
+            DefinePlano(2, C::Plano::NaturezaSped, Valor(1.0));
+            DefinePlano(3, C::Plano::SaldoInicial, Valor(10.0));
+            DefinePlano(3, db::PosicaoMesPlano(1, db::ColunaMes::Credito), Valor(40.0));
+            IncluiCentro("01.001");
+            IncluiSaldoCentro(2, "01.001");
+            db::Tabela& c = *sessao->Fonte.TabSaldosCentro;
+            c.Seek("=", {Valor(2L), Valor("01.001")});
+            c.Edit();
+            c.Define(C::SaldoCentros::SaldoInicial, Valor(100.0));
+            c.Define(db::PosicaoMesSaldoCentros(1, db::ColunaMes::Debito), Valor(40.0));
+            c.Update();
+            const long l = IncluiLancamento(1, 5, 0, 2, 3, 40.0);
+            DefineLancamento(l, C::Lancamentos::Contabilizado, Valor("S"));
+            DefineLancamento(l, C::Lancamentos::CentroDebi, Valor("S"));
+            IncluiDivisao(l, "D", "01.001", 40.0);
+        });
+        // Source B: "1.1" under another code and without centres (50 opening), "1.3" whose
+        // reduced code A's "1.2" already uses.
+        Em(kFonteB, [&] {
+            IncluiConta(5, "10001", "1.1", "Caixa B", "A");
+            IncluiConta(6, "10002", "1.3", "Aplicações", "A");
+            DefinePlano(5, C::Plano::SaldoInicial, Valor(50.0));
+            DefinePlano(5, C::Plano::NaturezaSped, Valor(7.0));
+            IncluiLancamento(1, 6, 0, 5, 6, 7.0);
+        });
+        // The destination's former chart: "1.3" (code 9) and "9.9" (code 8), which no source has;
+        // a standard entry on each, a centre related to "1.3".
+        Em(kDestino, [&] {
+            IncluiConta(9, "10009", "1.3", "Antiga", "A");
+            IncluiConta(8, "10008", "9.9", "Sem par", "A");
+            Insere(*sessao->Fonte.TabLancaPad, {{C::LancaPad::Registro, Valor(1)}, {C::LancaPad::Debite, Valor(9L)},
+                                                {C::LancaPad::Credite, Valor(0L)}});
+            Insere(*sessao->Fonte.TabLancaPad, {{C::LancaPad::Registro, Valor(2)}, {C::LancaPad::Debite, Valor(9L)},
+                                                {C::LancaPad::Credite, Valor(8L)}});
+            Insere(*sessao->Fonte.TabCentrosPad, {{C::CentrosPad::Padrao, Valor(2)}, {C::CentrosPad::Lado, Valor("D")},
+                                                  {C::CentrosPad::Centro, Valor("00.000")}, {C::CentrosPad::Valor, Valor(1.0)}});
+            Insere(*sessao->Fonte.TabCentrosCta, {{C::CentrosCta::Centro, Valor("00.000")}, {C::CentrosCta::Codigo, Valor(9L)}});
+            IncluiLancamento(2, 1, 0, 9, 8, 3.0);
+        });
+        pasta = PastaEmpresa(*sessao, kDestino);
+        pedido.Destino = kDestino;
+        pedido.Fontes[0] = kFonteA;
+        pedido.Fontes[1] = kFonteB;
+        pedido.Lancamentos = true;
+        agrupa = std::make_unique<Agrupamento>(*sessao);
+        catalogo.Limpa();
+    }
+
+    // Works on company `empresa` opened as usual, then the active company again.
+    template <class F>
+    void Em(int empresa, F&& corpo) {
+        sessao->FonteAtual = empresa;
+        ASSERT_TRUE(AbreFonte(*sessao, false));
+        {
+            db::Transacao t(*sessao->Conexao);
+            if (!iniciadas.count(empresa)) Esvazia(Plano());
+            iniciadas.insert(empresa);
+            corpo();
+            t.Confirma();
+        }
+        sessao->FonteAtual = kEmpresa;
+        ASSERT_TRUE(AbreFonte(*sessao, false));
+    }
+
+    // The engine as the window's frame runs it, the active company open again afterwards.
+    bool Agrupa() {
+        const bool ok = agrupa->AgrupaEmpresas(pedido);
+        EXPECT_TRUE(AbreFonte(*sessao, false));
+        return ok;
+    }
+
+    // The destination's three files, byte for byte.
+    std::map<std::string, std::string> Bytes() {
+        std::map<std::string, std::string> r;
+        for (const char* f : {"P_0_2024.Mdb", "L_0_2024.Mdb", "LedraGer.Mdb"}) r[f] = RaizTemporaria::LeBytes(pasta / f);
+        return r;
+    }
+    bool SobrouTrabalho() {
+        for (const auto& e : fs::directory_iterator(pasta))
+            if (e.path().filename().string().rfind("Agrupamento", 0) == 0) return true;
+        return false;
+    }
+
+    // Rows of a destination table through another station, each as "field|field|...".
+    std::vector<std::string> Linhas(const char* arquivo, const char* tabela, const std::vector<int>& campos,
+                                    const char* ordem = "1") {
+        db::Conexao outra(raiz.Base());
+        auto banco = outra.AbreBanco(pasta / arquivo, false);
+        std::vector<std::string> r;
+        for (const auto& l : outra.Executa("SELECT * FROM " + banco->NomeQualificado(tabela) + " ORDER BY " + ordem)) {
+            std::string t;
+            for (int i : campos) {
+                const Valor& v = l[static_cast<size_t>(i)];
+                t += (v.Nulo() ? std::string("<nulo>") : v.ComoTexto()) + "|";
+            }
+            r.push_back(t);
+        }
+        return r;
+    }
+
+    std::set<int> iniciadas;
+    fs::path pasta;
+    PedidoAgrupamento pedido;
+    std::unique_ptr<Agrupamento> agrupa;
+};
+
+TEST_F(AgrupamentoTest, TwoSourcesAreSummedAndTheManagementRowsFollowTheirAccounts) {
+    pedido.Fontes[2] = kVazia;
+    ASSERT_TRUE(Agrupa());
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{});
+    EXPECT_TRUE(erros.registros.empty());
+
+    // Each number once, amounts summed; the first source's description and natures stay;
+    // "1.3" gets the lowest free code of its group.
+    const int janDeb = db::PosicaoMesPlano(1, db::ColunaMes::Debito);
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano",
+                     {C::Plano::Codigo, C::Plano::Reduzido, C::Plano::Conta, C::Plano::Descricao, C::Plano::FlagCentro,
+                      C::Plano::SaldoInicial, janDeb, C::Plano::NaturezaSped}),
+              (std::vector<std::string>{"1|10001|1.1| Caixa|S|150|40|1|", "2|10002|1.2| Bancos|N|10|0|<nulo>|",
+                                        "3|10003|1.3| Aplicações|N|0|0|<nulo>|"}));
+    // The centre rows of "1.1" add up to it: what B brought without rows sits on "00.000".
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Centros",
+                     {C::SaldoCentros::Codigo, C::SaldoCentros::Centro, C::SaldoCentros::SaldoInicial,
+                      db::PosicaoMesSaldoCentros(1, db::ColunaMes::Debito)},
+                     "1, 2"),
+              (std::vector<std::string>{"1|00.000|50|0|", "1|01.001|100|40|"}));
+    // Entries translated by number, posted flags kept; B's debit on "1.1" gets its "00.000" split.
+    EXPECT_EQ(Linhas("L_0_2024.Mdb", "Lançamentos",
+                     {C::Lancamentos::Registro, C::Lancamentos::Debite, C::Lancamentos::Credite, C::Lancamentos::Valor,
+                      C::Lancamentos::Contabilizado, C::Lancamentos::CentroDebi, C::Lancamentos::Participante}),
+              (std::vector<std::string>{"1|1|2|40|S|S|0|", "2|1|3|7|N|S|0|"}));
+    EXPECT_EQ(Linhas("L_0_2024.Mdb", "Centros",
+                     {C::CentrosLan::Lancamento, C::CentrosLan::Lado, C::CentrosLan::Centro, C::CentrosLan::Valor}, "1, 2"),
+              (std::vector<std::string>{"1|D|01.001|40|", "2|D|00.000|7|"}));
+    // The covers of batch 0 of March merge into one.
+    EXPECT_EQ(Linhas("L_0_2024.Mdb", "CapaLote", {C::CapaLote::Mes, C::CapaLote::Lote}),
+              std::vector<std::string>{"3|0|"});
+    // Standard entry 1 follows "1.3" to its new code; 2 names "9.9" and goes with its split;
+    // the relation of "00.000" follows "1.3"; the register gets "01.001".
+    EXPECT_EQ(Linhas("LedraGer.Mdb", "LancaPad", {C::LancaPad::Registro, C::LancaPad::Debite, C::LancaPad::Credite}),
+              std::vector<std::string>{"1|3|0|"});
+    EXPECT_TRUE(Linhas("LedraGer.Mdb", "CentrosPad", {C::CentrosPad::Padrao}).empty());
+    EXPECT_EQ(Linhas("LedraGer.Mdb", "CentrosCta", {C::CentrosCta::Centro, C::CentrosCta::Codigo}),
+              std::vector<std::string>{"00.000|3|"});
+    EXPECT_EQ(Linhas("LedraGer.Mdb", "Centros", {C::Centros::Centro}),
+              (std::vector<std::string>{"00|", "00.000|", "01.001|"}));
+
+    // The report: the empty source, the new reduced code, the deleted standard entry, totals.
+    const std::vector<std::string> r = Relatorio();
+    ASSERT_EQ(r.size(), 11u);
+    EXPECT_EQ(r[1], "          AGRUPAMENTO DE EMPRESAS");
+    EXPECT_EQ(r[3], "Conta Número 1.3 com novo Reduzido = 10003");
+    EXPECT_EQ(r[4], "A Fonte 013 NÃO possui Plano de Contas.");
+    EXPECT_EQ(r[5], "5253|Lançamento padrão 2|9.9|");
+    EXPECT_EQ(r[7], "Total de Contas processadas: 4");
+    EXPECT_EQ(r[8], "Total de Lançamentos processados: 2");
+    EXPECT_EQ(r[9], "Total de Capas de Lote processadas: 2");
+    EXPECT_EQ(agrupa->Ocorrencias, 3);
+    // Nothing was made for the empty source, nor left of the work files; the active company is back.
+    EXPECT_FALSE(fs::exists(PastaEmpresa(*sessao, kVazia) / "P_0_2024.Mdb"));
+    EXPECT_FALSE(SobrouTrabalho());
+    EXPECT_EQ(sessao->FonteAtual, kEmpresa);
+}
+
+TEST_F(AgrupamentoTest, CentreRowsAddUpAlsoWhenTheFirstSourceHadTheAccountWithoutThem) {
+    pedido.Fontes[0] = kFonteB;
+    pedido.Fontes[1] = kFonteA;
+    ASSERT_TRUE(Agrupa());
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano", {C::Plano::Codigo, C::Plano::Conta, C::Plano::FlagCentro, C::Plano::SaldoInicial,
+                                               C::Plano::NaturezaSped}),
+              (std::vector<std::string>{"1|1.1|S|150|7|", "2|1.3|N|0|<nulo>|", "3|1.2|N|10|<nulo>|"}));
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Centros",
+                     {C::SaldoCentros::Codigo, C::SaldoCentros::Centro, C::SaldoCentros::SaldoInicial,
+                      db::PosicaoMesSaldoCentros(1, db::ColunaMes::Debito)},
+                     "1, 2"),
+              (std::vector<std::string>{"1|00.000|50|0|", "1|01.001|100|40|"}));
+    // B's entry, first now, gets its "00.000" split; A's keeps its own.
+    EXPECT_EQ(Linhas("L_0_2024.Mdb", "Centros",
+                     {C::CentrosLan::Lancamento, C::CentrosLan::Lado, C::CentrosLan::Centro, C::CentrosLan::Valor}, "1, 2"),
+              (std::vector<std::string>{"1|D|00.000|7|", "2|D|01.001|40|"}));
+}
+
+TEST_F(AgrupamentoTest, AnUntranslatableEntryIsListedAndNothingIsWritten) {
+    Em(kFonteB, [&] { IncluiLancamento(2, 1, 0, 99, 6, 1.0); });
+    const auto antes = Bytes();
+    EXPECT_FALSE(Agrupa());
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5255});
+    EXPECT_EQ(catalogo.chamadas[0].textos[0], "1");
+    const std::vector<std::string> r = Relatorio();
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_EQ(r[3], "5252|012|0000002|99");
+    EXPECT_TRUE(Bytes() == antes);
+    EXPECT_FALSE(SobrouTrabalho());
+}
+
+TEST_F(AgrupamentoTest, StopsAndFailuresLeaveTheDestinationByteForByte) {
+    // A refused remapping of a standard entry, after the chart and the journal were refilled.
+    {
+        db::Conexao outra(raiz.Base());
+        auto g = outra.AbreBanco(pasta / "LedraGer.Mdb", false);
+        const std::string q = g->NomeQualificado("LancaPad");
+        outra.Executa("CREATE TRIGGER " + q.substr(0, q.find('.')) +
+                      ".\"recusa\" BEFORE UPDATE ON \"LancaPad\" BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    }
+    const auto comGatilho = Bytes();
+    EXPECT_FALSE(Agrupa());
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5256});
+    EXPECT_EQ(erros.registros.size(), 1u);
+    EXPECT_TRUE(Bytes() == comGatilho);
+    EXPECT_FALSE(SobrouTrabalho());
+    {
+        db::Conexao outra(raiz.Base());
+        auto g = outra.AbreBanco(pasta / "LedraGer.Mdb", false);
+        const std::string q = g->NomeQualificado("LancaPad");
+        outra.Executa("DROP TRIGGER " + q.substr(0, q.find('.')) + ".\"recusa\"");
+    }
+    const auto antes = Bytes();
+
+    // The destination held by another station: 216, nothing read or written.
+    catalogo.Limpa();
+    {
+        db::Conexao outra(raiz.Base());
+        auto banco = outra.AbreBanco(pasta / "L_0_2024.Mdb", false);
+        EXPECT_FALSE(Agrupa());
+    }
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{216});
+    EXPECT_TRUE(Bytes() == antes);
+
+    // Another station holds the destination company's writer lock: 5293, nothing written.
+    catalogo.Limpa();
+    {
+        Sessao outra;
+        raiz.Prepara(outra);
+        outra.FonteAtual = kDestino;
+        outra.AnoAtual = kAno;
+        ASSERT_TRUE(AbreGeral(outra, false));
+        {
+            const TravaEscrita trava = TomaTravaEscrita(outra);
+            ASSERT_TRUE(trava);
+            EXPECT_FALSE(Agrupa());
+        }
+        FechaGeral(outra);
+        outra.Conexao.reset();
+    }
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5293});
+    EXPECT_TRUE(Bytes() == antes);
+
+    // A source whose journal still has the older layout: 5254 naming it.
+    catalogo.Limpa();
+    Em(kFonteB, [&] { sessao->Fonte.BancoLancamentos->RenomeiaCampo("Centros", C::CentrosLan::Valor, "Rateio"); });
+    EXPECT_FALSE(Agrupa());
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5254});
+    EXPECT_EQ(catalogo.chamadas[0].textos[0], "012");
+    EXPECT_TRUE(Bytes() == antes);
+    EXPECT_FALSE(SobrouTrabalho());
+}
+
+TEST_F(AgrupamentoTest, AStationKilledBeforeTheCommitLeavesTheDestinationAsItWas) {
+    const auto antes = Bytes();
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(canal[0]);
+        Sessao s;
+        raiz.Prepara(s);
+        ServicoMensagensRoteiro m;
+        m.respostaPadrao = RespostaSim;
+        s.Mensagens = &m;
+        s.FonteAtual = kEmpresa;
+        s.AnoAtual = kAno;
+        s.MoedaAtual = 0;
+        if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
+        Agrupamento a(s);
+        a.AntesDeConfirmar = [&] {
+            s.Conexao->DescarregaCache();
+            const char c = 'P';
+            if (::write(canal[1], &c, 1) != 1) ::_exit(2);
+            for (;;) ::pause();
+        };
+        a.AgrupaEmpresas(pedido);
+        ::_exit(3);
+    }
+    ::close(canal[1]);
+    char c = 0;
+    const bool chegou = ::read(canal[0], &c, 1) == 1 && c == 'P';
+    const bool sujo = fs::exists(pasta / "P_0_2024.Mdb-journal") && fs::exists(pasta / "LedraGer.Mdb-journal");
+    ::kill(filho, SIGKILL);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    ::close(canal[0]);
+    ASSERT_TRUE(chegou);
+    EXPECT_TRUE(sujo);
+
+    // The next opening plays the journals back.
+    ASSERT_TRUE(AbreGeral(*sessao, false));
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_EQ(Linhas("LedraGer.Mdb", "LancaPad", {C::LancaPad::Debite}).size(), 2u);
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano", {C::Plano::Conta}).size(), 2u);
+    EXPECT_EQ(Linhas("L_0_2024.Mdb", "Lançamentos", {C::Lancamentos::Debite}).size(), 1u);
+    for (const char* f : {"P_0_2024.Mdb", "L_0_2024.Mdb", "LedraGer.Mdb"}) {
+        EXPECT_FALSE(fs::exists(pasta / (std::string(f) + "-journal"))) << f;
+        EXPECT_TRUE(RaizTemporaria::LeBytes(pasta / f) == antes.at(f)) << f;
+    }
+    // The next run deletes the work files left behind and goes through.
+    ASSERT_TRUE(SobrouTrabalho());
+    EXPECT_TRUE(Agrupa());
+    EXPECT_FALSE(SobrouTrabalho());
+}
+
+TEST(NovoReduzido, TheLowestFreeCodeOfTheGroup) {
+    const std::vector<std::string> usados{"10001", "10002", "10004"};
+    auto em = [](const std::vector<std::string>& v) {
+        return [v](const std::string& c) { return std::find(v.begin(), v.end(), c) != v.end(); };
+    };
+    EXPECT_EQ(NovoReduzido("10002", em(usados)), "10003");
+    EXPECT_EQ(NovoReduzido("2", em(usados)), "20001");
+    int chamadas = 0;
+    EXPECT_EQ(NovoReduzido("3", [&](const std::string&) { return ++chamadas <= 9999 + 999; }), "3B001");
+    chamadas = 0;
+    EXPECT_EQ(NovoReduzido("3", [&](const std::string&) { return ++chamadas <= 9999 + 26 * 999 + 26 * 26 * 99; }), "3AAA1");
+    EXPECT_EQ(NovoReduzido("3", [](const std::string&) { return true; }), "");
+}
+
+TEST(GradeAgrupamento, PickedCompaniesFillColumnsAndCellsKeepNumbers) {
+    GradeAgrupamento g{};
+    ColocaFontes(g, {1, 2, 3, 4, 5});
+    // Cell (r, c) is entry 8 (r - 1) + c - 1.
+    EXPECT_EQ(g[0], 1);
+    EXPECT_EQ(g[8], 2);
+    EXPECT_EQ(g[16], 3);
+    EXPECT_EQ(g[1], 4);
+    EXPECT_EQ(g[9], 5);
+    EXPECT_EQ(g[2], 0);
+    // Taken cells stay; what does not fit is dropped.
+    std::vector<int> muitas(30, 9);
+    ColocaFontes(g, muitas);
+    EXPECT_EQ(g[0], 1);
+    EXPECT_EQ(std::count(g.begin(), g.end(), 9), 19);
+    for (const auto& [texto, numero] : std::vector<std::pair<std::string, int>>{{"7", 7}, {"1500", 0}, {"-3", 0}, {"abc", 0}, {"999", 999}})
+        EXPECT_EQ(NumeroCelulaAgrupamento(texto), numero) << texto;
+    EXPECT_EQ(SaiDoDestinoAgrupamento("5", "020"), "005");
+    for (const char* t : {"0", "1000", "", "x"}) EXPECT_EQ(SaiDoDestinoAgrupamento(t, "020"), "020") << t;
+}
+
+TEST_F(AgrupamentoTest, TheCheckAndTheRun) {
+    struct Caso {
+        int destino;
+        std::vector<int> fontes;
+        int mensagem;
+    };
+    Insere(*sessao->TabEmpresas, {{C::Empresas::Codigo, Valor(30)}, {C::Empresas::Sistemas, Valor("0")}});
+    Insere(*sessao->TabEmpresas, {{C::Empresas::Codigo, Valor(31)}, {C::Empresas::Sistemas, Valor("1")},
+                                  {C::Empresas::Deletado, Valor("S")}});
+    for (const Caso& k : std::vector<Caso>{{0, {11, 12}, 1206},
+                                           {kEmpresa, {11, 12}, 1215},
+                                           {40, {11, 12}, 114},
+                                           {30, {11, 12}, 263},
+                                           {31, {11, 12}, 1408},
+                                           {20, {11, 20, 11, 77}, 1245},
+                                           {20, {11, 77}, 114},
+                                           {20, {11, 30}, 263},
+                                           {20, {11}, 1208},
+                                           {20, {11, 0, 11}, 1207},
+                                           {20, {11, 0, 12}, 0}}) {
+        PedidoAgrupamento p;
+        p.Destino = k.destino;
+        for (size_t i = 0; i < k.fontes.size(); ++i) p.Fontes[i] = k.fontes[i];
+        catalogo.Limpa();
+        EXPECT_EQ(agrupa->Valida(p), k.mensagem == 0) << k.destino;
+        EXPECT_EQ(catalogo.Numeros(), k.mensagem ? std::vector<int>{k.mensagem} : std::vector<int>{}) << k.destino;
+    }
+
+    // No to 1204 changes nothing; Yes runs and ends with 1406 (the report has notes).
+    const auto antes = Bytes();
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaNao};
+    EXPECT_EQ(agrupa->Executa(pedido), ResultadoManutencao::Recusado);
+    EXPECT_TRUE(Bytes() == antes);
+    catalogo.respostas = {RespostaSim};
+    EXPECT_EQ(agrupa->Executa(pedido), ResultadoManutencao::Concluido);
+    EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1204, 1204, 1406}));
+    EXPECT_EQ(catalogo.chamadas[2].textos, (std::vector<std::string>{"4", "2", ""}));
+    // Consultation rights for command 094: nothing runs.
+    sessao->DireitosUsuario[kComandoAgrupamento - 1] = 'C';
+    EXPECT_FALSE(agrupa->PodeExecutar());
+    EXPECT_EQ(agrupa->Executa(pedido), ResultadoManutencao::Recusado);
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -133,6 +133,18 @@ private slots:
         QCOMPARE(S().LinhaPorFormulario[LanPadrao::kId], 12L);
     }
 
+    // Alt+F closes through the close button, choosing nothing.
+    void AltFFecha() {
+        LanPadrao janela(S(), nullptr);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.Grade()->SetFocus();
+        QTest::keyClick(janela.Grade()->Visao(), Qt::Key_F, Qt::AltModifier);
+        QTest::keyRelease(janela.Grade()->Visao(), Qt::Key_Alt);
+        QTRY_VERIFY(!janela.isVisible());
+        QCOMPARE(S().IndiceSelecao, 0L);
+    }
+
     void HistoricoOcupaALarguraLivre() {
         LanPadrao janela(S(), nullptr);
         janela.resize(900, 400);

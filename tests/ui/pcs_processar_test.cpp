@@ -177,6 +177,7 @@ private slots:
                 r->Grade()->SS().SetNumberSRC(1, 1, 2, g.NumberSRC(1, 1, 2) + 5);
                 linhas.push_back(g.NumberSRC(1, 7, 2));
                 QTest::keyClick(r->Grade()->Visao(), Qt::Key_F, Qt::AltModifier);
+                QTest::keyRelease(r->Grade()->Visao(), Qt::Key_Alt);
             }
             if (w->isVisible()) w->close();
         });

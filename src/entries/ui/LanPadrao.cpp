@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -114,6 +115,9 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
         escolhido_ = 0;
         reject();
     });
+    // the close button shows a picture only: Alt+F is its key
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this), &QShortcut::activated, ssFechar_,
+            &QPushButton::click);
     connect(grade_, &GradePlanilha::DblClick, this, [this](int r, int c) {
         if (r >= 1 && c >= 1) BotaoCopiar();
     });

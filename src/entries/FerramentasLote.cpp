@@ -26,6 +26,7 @@ constexpr DefFerramentaLote kTabela[] = {
     {F::ZoomMenos, "ID_22", "Zoom -", "Zoom -", "Zoom -"},
     {F::ZoomMais, "ID_21", "Zoom +", "Zoom +", "Zoom +"},
     {F::Fechar, "ID_20", "Fechar", "Fechar", "Fechar"},
+    {F::Grade, "ID_09", "E&xibir/Suprimir Grid", "Exibir/Suprimir Grid", "Grid", false},
 };
 static_assert(std::size(kTabela) == kFerramentasLote);
 

@@ -37,8 +37,9 @@ enum class FerramentaLote {
     ZoomMenos,      // ID_22
     ZoomMais,       // ID_21
     Fechar,         // ID_20
+    Grade,          // ID_09: the grid lines, by its key only (on neither the bar nor the pop-up menu)
 };
-inline constexpr int kFerramentasLote = 15;
+inline constexpr int kFerramentasLote = 16;
 
 struct DefFerramentaLote {
     FerramentaLote ferramenta;
@@ -46,8 +47,9 @@ struct DefFerramentaLote {
     const char* legenda;
     const char* dica;
     const char* curta;  // the caption on the tool bar, short enough for every tool to fit
+    bool naBarra = true;  // placed on the tool bar (and in the pop-up menu)
 };
-// Every tool, in tool-bar order.
+// Every tool, in tool-bar order; the ones off the bar come last.
 std::span<const DefFerramentaLote> TabelaFerramentasLote();
 
 struct EstadoFerramentasLote {

@@ -38,11 +38,13 @@ TEST(TabelaFerramentasLote, EveryToolOnceInToolBarOrder) {
     EXPECT_STREQ(t[0].id, "ID_04");
     EXPECT_STREQ(t[1].id, "ID_01");
     EXPECT_STREQ(t[14].id, "ID_20");
+    EXPECT_STREQ(t[15].id, "ID_09");
+    for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i].naBarra, i < 15) << t[i].id;
 }
 
 TEST_F(FerramentasLoteTeste, StatesByAccessEditModeClosedMonthAndEmptyBatch) {
     //                       tools: Editar Inserir Ficha Marca Participante Contabiliza Localizar Busca
-    //                              Atualizar Somatoria Ordenar Complemento Zoom- Zoom+ Fechar
+    //                              Atualizar Somatoria Ordenar Complemento Zoom- Zoom+ Fechar Grade
     struct Caso {
         int nivel;
         bool edicao, fechado, vazio;
@@ -51,25 +53,25 @@ TEST_F(FerramentasLoteTeste, StatesByAccessEditModeClosedMonthAndEmptyBatch) {
         bool mensagem1460;
     } casos[] = {
         // an empty batch: "Editar" and "Fechar"; full access opens it for changes with "Inserir"
-        {1, false, false, true, "110000000000001", true, false},
-        {1, true, false, true, "110000000000001", true, false},
-        {2, false, false, true, "100000000000001", false, false},
-        {2, true, false, true, "100000000000001", false, false},
+        {1, false, false, true, "1100000000000010", true, false},
+        {1, true, false, true, "1100000000000010", true, false},
+        {2, false, false, true, "1000000000000010", false, false},
+        {2, true, false, true, "1000000000000010", false, false},
         // ... unless a later month is closed: the edit mode stays as it was, 1460 shown
-        {1, false, true, true, "100000000000001", false, true},
-        {1, true, true, true, "100000000000001", true, true},
-        {2, false, true, true, "100000000000001", false, true},
-        {2, true, true, true, "100000000000001", true, true},
+        {1, false, true, true, "1000000000000010", false, true},
+        {1, true, true, true, "1000000000000010", true, true},
+        {2, false, true, true, "1000000000000010", false, true},
+        {2, true, true, true, "1000000000000010", true, true},
         // a batch with lines: the reading tools; full access adds the writing ones in edit mode
-        {1, false, false, false, "101000111111111", false, false},
-        {1, true, false, false, "111111111111111", true, false},
-        {2, false, false, false, "001000111111111", false, false},
-        {2, true, false, false, "001000111111111", true, false},
+        {1, false, false, false, "1010001111111111", false, false},
+        {1, true, false, false, "1111111111111111", true, false},
+        {2, false, false, false, "0010001111111111", false, false},
+        {2, true, false, false, "0010001111111111", true, false},
         // the closed months do not matter to a batch with lines (and nothing is shown)
-        {1, false, true, false, "101000111111111", false, false},
-        {1, true, true, false, "111111111111111", true, false},
-        {2, false, true, false, "001000111111111", false, false},
-        {2, true, true, false, "001000111111111", true, false},
+        {1, false, true, false, "1010001111111111", false, false},
+        {1, true, true, false, "1111111111111111", true, false},
+        {2, false, true, false, "0010001111111111", false, false},
+        {2, true, true, false, "0010001111111111", true, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "level " << c.nivel << " edit " << c.edicao << " closed " << c.fechado
@@ -88,7 +90,7 @@ TEST_F(FerramentasLoteTeste, StatesByAccessEditModeClosedMonthAndEmptyBatch) {
 
 TEST_F(FerramentasLoteTeste, OpeningStateCardBatch995AndParticipants) {
     EstadoFerramentasLote e = FerramentasIniciais(false);
-    EXPECT_EQ(Habilitadas(e), "101000111111111");
+    EXPECT_EQ(Habilitadas(e), "1010001111111111");
     EXPECT_FALSE(e.emEdicao);
     EXPECT_FALSE(e.participanteVisivel);
 
@@ -113,9 +115,9 @@ TEST_F(FerramentasLoteTeste, EditModeSwitch) {
     const LoteFerramentas lote{7, 1, false, false, true};
     ASSERT_TRUE(AlternaEdicaoLote(s, e, lote, true));
     EXPECT_TRUE(e.emEdicao);
-    EXPECT_EQ(Habilitadas(e), "111111111111111");
+    EXPECT_EQ(Habilitadas(e), "1111111111111111");
     ASSERT_TRUE(AlternaEdicaoLote(s, e, lote, false));
-    EXPECT_EQ(Habilitadas(e), "101000111111111");
+    EXPECT_EQ(Habilitadas(e), "1010001111111111");
 
     // a later month closed: switching on is refused with 1460, switching off is not
     FechaMes(6);

@@ -99,6 +99,19 @@ private slots:
         QVERIFY(!janela_->Grade()->EmEdicao());
     }
 
+    // The description column takes the width the code column leaves.
+    void DescricaoOcupaALarguraLivre() {
+        Abre(false);
+        planilha::Pasta& p = janela_->Grade()->SS();
+        const int antes = p.ColWidth(2);
+        janela_->resize(janela_->width() + 400, janela_->height());
+        QCoreApplication::processEvents();
+        QVERIFY(p.ColWidth(2) > antes);
+        const long grade = janela_->Grade()->TwipsDePixels(janela_->Grade()->width());
+        QVERIFY(p.ColWidth(1) + p.ColWidth(2) + p.HdrWidth() < grade);
+        QVERIFY(p.ColWidth(1) + p.ColWidth(2) + p.HdrWidth() > grade - 900);
+    }
+
     void ConsultaNaoGrava() {
         std::string d = direitos_;
         d[CadastroCcu::kId - 1] = 'C';

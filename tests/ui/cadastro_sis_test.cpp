@@ -184,6 +184,24 @@ private slots:
         QCOMPARE(S().IndiceSelecao, 3L);
     }
 
+    // The description column takes the width the code column leaves, as the window grows and
+    // shrinks.
+    void DescricaoOcupaALarguraLivre() {
+        Abre(42, true);
+        planilha::Pasta& p = janela_->Grade()->SS();
+        GradePlanilha* g = janela_->Grade();
+        for (int largura : {900, 1400, 1000}) {
+            janela_->resize(largura, 400);
+            QTRY_COMPARE(janela_->width(), largura);
+            QCoreApplication::processEvents();
+            const long grade = g->TwipsDePixels(g->width());
+            QVERIFY2(p.ColWidth(1) + p.ColWidth(2) + p.HdrWidth() < grade, qPrintable(QString::number(largura)));
+            QVERIFY2(p.ColWidth(1) + p.ColWidth(2) + p.HdrWidth() > grade - 900, qPrintable(QString::number(largura)));
+        }
+        QCOMPARE(p.ColWidth(1), 600);
+        janela_->close();
+    }
+
     void ImprimeSoAsLinhasComTexto() {
         for (long c = 1; c <= 999; ++c) Apaga(c);
         Grava(4, "QUATRO");

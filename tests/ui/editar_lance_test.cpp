@@ -221,6 +221,73 @@ private slots:
         janela.close();
     }
 
+    // The grid lines are switched by the key of "ID_09", which is on neither the bar nor the menu;
+    // the pop-up menu lists its entries in groups, "&Centros de Custo" among them but disabled.
+    void LinhasDaGradeEMenu() {
+        const int lote = LoteComLancamentos();
+        QVERIFY(lote >= 0);
+        EditarLance janela(S(), lote);
+        EsperaCarga(janela);
+        QVERIFY(janela.Ativa());
+        QAction* grade = janela.Acao(QStringLiteral("ID_09"));
+        QVERIFY(grade && grade->isEnabled());
+        auto* barra = janela.findChild<QToolBar*>(QStringLiteral("ssTB"));
+        QVERIFY(!barra->actions().contains(grade));
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.Visao()->setFocus();
+        QVERIFY(janela.Visao()->showGrid());
+        QTest::keyClick(janela.Visao(), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(!janela.Visao()->showGrid());
+        QTest::keyClick(janela.Visao(), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(janela.Visao()->showGrid());
+        // the keyboard's modifiers back to none, as after the person lets go of Ctrl (later
+        // selections of rows would otherwise add to the selection)
+        QTest::keyRelease(janela.Visao(), Qt::Key_Control);
+
+        QMenu* menu = janela.findChild<QMenu*>(QStringLiteral("ID_mnuPopUp"));
+        QStringList itens;
+        for (QAction* a : menu->actions()) itens << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+        QCOMPARE(itens.join(QLatin1Char(' ')),
+                 QStringLiteral("ID_Ferramenta | ID_04 | ID_13 ID_01 ID_05 | ID_06 ID_02 ID_03 | xID_10 ID_11 ID_08 "
+                                "ID_07 | ID_14 | ID_22 ID_21 | ID_20"));
+        QAction* centros = janela.findChild<QAction*>(QStringLiteral("xID_10"));
+        QCOMPARE(centros->text(), QStringLiteral("&Centros de Custo"));
+        QVERIFY(!centros->isEnabled());
+        janela.Ferramenta(QStringLiteral("ID_04"));
+        QVERIFY(janela.ModoEdicao());
+        QVERIFY(!centros->isEnabled());
+        janela.close();
+    }
+
+    // The history column takes the free width of the grid as the window grows; with the
+    // complement shown the two share it.
+    void HistoricoOcupaALarguraLivre() {
+        const int lote = LoteComLancamentos();
+        QVERIFY(lote >= 0);
+        EditarLance janela(S(), lote);
+        janela.resize(900, 500);
+        EsperaCarga(janela);
+        QTRY_VERIFY(janela.Ativa());
+        VisaoLancamentos* v = janela.Visao();
+        auto soma = [v] {
+            int t = 0;
+            for (int c = 0; c < v->model()->columnCount(); ++c)
+                if (!v->isColumnHidden(c)) t += v->columnWidth(c);
+            return t;
+        };
+        const int antes = v->columnWidth(6);
+        janela.resize(1500, 500);
+        QTRY_VERIFY(v->columnWidth(6) >= antes + 500);
+        QVERIFY(soma() <= v->viewport()->width());
+        QVERIFY(soma() > v->viewport()->width() - 40);
+        janela.Ferramenta(QStringLiteral("ID_12"));
+        QVERIFY(!v->isColumnHidden(7));
+        QVERIFY(std::abs(v->columnWidth(6) - v->columnWidth(7)) <= 1);
+        QVERIFY(soma() <= v->viewport()->width());
+        QVERIFY(soma() > v->viewport()->width() - 40);
+        janela.close();
+    }
+
     void MesMostraTodosOsLancamentos() {
         // the month's entries as the journal holds them, by batch, day and number
         std::vector<long> esperado;
@@ -278,7 +345,7 @@ private slots:
             QCOMPARE(janela.Linhas(), 1L);
             QVERIFY(janela.Acao(QStringLiteral("ID_04"))->isEnabled());
             QVERIFY(janela.Acao(QStringLiteral("ID_20"))->isEnabled());
-            for (const char* id : {"ID_02", "ID_03", "ID_05", "ID_06", "ID_07", "ID_08", "ID_11", "ID_13"})
+            for (const char* id : {"ID_02", "ID_03", "ID_05", "ID_06", "ID_07", "ID_08", "ID_09", "ID_11", "ID_13"})
                 QVERIFY2(!janela.Acao(QString::fromLatin1(id))->isEnabled(), id);
             QCOMPARE(janela.Acao(QStringLiteral("ID_01"))->isEnabled(), !fechado);
             QCOMPARE(janela.ModoEdicao(), !fechado);

@@ -11,6 +11,8 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/JanelasCompanheiras.h"
+#include "registry/ui/frmMascara.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -211,14 +213,67 @@ private slots:
         QVERIFY(guardada.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos);
     }
 
-    void MascaraIndisponivelDizQueNaoHa() {
+    // The balance viewer follows the editor in the main window's area: hidden while another
+    // child is active or the editor is minimised, shown again when the editor comes back; it
+    // stays loaded throughout.
+    void VisorSegueOEditor() {
+        QMdiArea area;
+        area.resize(1200, 800);
+        auto& companheiras = JanelasCompanheiras::Instancia();
+        companheiras.DefineAreaMdi(&area);
+        auto* editor = new EditarPlano(S());
+        QMdiSubWindow* moldura = area.addSubWindow(editor);
+        moldura->setProperty(PropriedadeIdJanela, 33);
+        QMdiSubWindow* outra = area.addSubWindow(new QWidget);
+        outra->setProperty(PropriedadeIdJanela, 37);
+        area.show();
+        outra->show();
+        moldura->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.setActiveSubWindow(moldura);
+        QTRY_VERIFY(editor->Editor().Linhas() > 300);
+        editor->Ferramenta("ID_03")->trigger();
+        QPointer<verSaldo> visor = verSaldo::Atual();
+        QVERIFY(visor);
+        QTRY_VERIFY(visor->isVisible());
+        const EstadoJanela& estado = companheiras.Estado().JanelasAuxiliares[CompanheiraVisorSaldo];
+
+        area.setActiveSubWindow(outra);
+        QTRY_VERIFY(!visor->isVisible());
+        QVERIFY(!estado.Visivel);
+        QVERIFY(estado.Aberta);
+        area.setActiveSubWindow(moldura);
+        QTRY_VERIFY(visor->isVisible());
+        QVERIFY(estado.Visivel);
+
+        moldura->showMinimized();
+        QTRY_VERIFY(!visor->isVisible());
+        moldura->showNormal();
+        area.setActiveSubWindow(moldura);
+        QTRY_VERIFY(visor->isVisible());
+        QVERIFY(estado.Aberta && estado.Visivel);
+
+        visor->close();
+        companheiras.DefineAreaMdi(nullptr);
+    }
+
+    // "&Máscara" shows the group masks modally over the editor.
+    void MascaraAbreAJanelaDasMascaras() {
         janela_ = std::make_unique<EditarPlano>(S());
         janela_->show();
         QTRY_VERIFY(janela_->Editor().Linhas() > 0);
         Clica("ID_01");
         demo_->mensagens.Limpa();
+        bool abriu = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* m = qobject_cast<frmMascara*>(w);
+            abriu = m && m->isModal();
+            if (m) QTest::mouseClick(m->BotaoFechar(), Qt::LeftButton);
+            if (w->isVisible()) w->close();
+        });
         Clica("ID_11");
-        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5000});
+        QVERIFY(abriu);
+        QVERIFY(!demo_->mensagens.Mostrou(5000));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "entries/ui/LanFicha.h"
 #include "entries/ui/LanFichaJanela.h"
 #include "entries/ui/LanPadrao.h"
+#include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/JanelaTeste.h"
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <map>
@@ -259,7 +261,7 @@ private slots:
                 QVERIFY(r->Grade()->isVisible());
                 QVERIFY(r->Copiar()->isEnabled());
                 r->Grade()->setFocus();
-                QTest::keyClick(r->Grade(), Qt::Key_Return);  // "C&opiar" the row just saved
+                QTest::keyClick(r->Grade()->Visao(), Qt::Key_Return);  // "C&opiar" the row just saved
             });
             // The card's entry is replaced by the standard entry chosen (the same entry here).
             f->Valor()->setText("0,00");

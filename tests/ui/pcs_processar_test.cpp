@@ -2,9 +2,13 @@
 // the "Descontabili&zar" tab changes the balances; posted again through "C&ontabilizar" they are
 // back to what they were, and the closing message counts the month's entries. The tabs of each
 // opener, and the checks of the period and batches.
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "posting/ui/frmContarLan.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
 #include "support/JanelaTeste.h"
@@ -16,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 #include <map>
@@ -157,13 +162,24 @@ private slots:
         j.show();
         QVERIFY(QTest::qWaitForWindowExposed(&j));
         QString qtde, total;
+        int folha = 0;
+        std::vector<double> linhas;
         teste::QuandoModal([&](QWidget* w) {
             auto* r = qobject_cast<frmContarLan*>(w);
             if (r) {
                 qtde = r->Texto(1, 4, 2);
                 total = r->Texto(1, 7, 2);
+                folha = r->FolhaAtiva();
+                const planilha::Pasta& g = r->Grade()->SS();
+                for (int l = 1; l <= 7; ++l)
+                    for (int c = 2; c <= 4; ++c) linhas.push_back(g.NumberSRC(1, l, c));
+                // the totals are the sheet's own formulas: they follow a number written later
+                r->Grade()->SS().SetNumberSRC(1, 1, 2, g.NumberSRC(1, 1, 2) + 5);
+                linhas.push_back(g.NumberSRC(1, 7, 2));
+                QTest::keyClick(r->Grade()->Visao(), Qt::Key_F, Qt::AltModifier);
+                QTest::keyRelease(r->Grade()->Visao(), Qt::Key_Alt);
             }
-            w->close();
+            if (w->isVisible()) w->close();
         });
         demo_->mensagens.Limpa();
         QTest::mouseClick(j.Executar(), Qt::LeftButton);
@@ -171,6 +187,57 @@ private slots:
         QVERIFY(!demo_->mensagens.Mostrou(1145));
         QCOMPARE(qtde.trimmed(), QString::number(postados));
         QCOMPARE(total.trimmed().remove('.'), QString::number(todos));
+        QCOMPARE(folha, 1);
+        QCOMPARE(linhas.size(), size_t{22});
+        auto v = [&](int l, int c) { return linhas[static_cast<size_t>((l - 1) * 3 + c - 2)]; };
+        for (int c = 2; c <= 4; ++c) {
+            QCOMPARE(v(3, c), v(1, c) + v(2, c));
+            QCOMPARE(v(6, c), v(4, c) + v(5, c));
+            QCOMPARE(v(7, c), v(3, c) + v(6, c));
+        }
+        QCOMPARE(linhas.back(), v(7, 2) + 5);
+    }
+
+    // The open-batches run shows the second sheet: each month of the period marked, its status
+    // dark blue when every batch closes, red when one is left open.
+    void LotesAbertosNaSegundaFolha() {
+        S().ParametroForm = 6;
+        pcsProcessar j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        const int mes = S().MesAtual;
+        const int linha = mes <= 6 ? 2 * mes : 2 * (mes - 6), coluna = mes <= 6 ? 2 : 7;
+        int folha = 0, ativaL = 0, ativaC = 0;
+        QString marca, nome, situacao;
+        int32_t cor = 0;
+        teste::QuandoModal([&](QWidget* w) {
+            if (auto* r = qobject_cast<frmContarLan*>(w)) {
+                const planilha::Pasta& g = r->Grade()->SS();
+                folha = r->FolhaAtiva();
+                g.GetActiveCell(ativaL, ativaC);
+                marca = r->Texto(2, linha, coluna);
+                nome = r->Texto(2, linha, coluna + 1);
+                situacao = r->Texto(2, linha, coluna + 3);
+                cor = g.EstiloSRC(2, linha, coluna + 3).corFonte;
+            }
+            w->close();
+        });
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QCOMPARE(folha, 2);
+        QCOMPARE(ativaL, linha);
+        QCOMPARE(ativaC, coluna + 3);
+        QCOMPARE(marca, QStringLiteral("a"));  // drawn as a check mark in its symbol font
+        const char* meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",    "Maio",     "Junho",
+                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+        QCOMPARE(nome, QString::fromUtf8(meses[mes - 1]));
+        // the status the run stored in the month's covers (batch 0 is not recomputed)
+        int abertos = 0;
+        for (int lote = 1; lote <= 999; ++lote)
+            if (LocalizaCapaLote(S(), 1, mes, lote, true) &&
+                S().Fonte.TabCapaLote->Campo(db::campos::CapaLote::Situacao).ComoTexto() == "A")
+                ++abertos;
+        QCOMPARE(situacao, abertos > 0 ? QStringLiteral("Aberto") : QStringLiteral("Ok"));
+        QCOMPARE(cor, situacao == QStringLiteral("Ok") ? int32_t{8388608} : int32_t{255});
     }
 
     void AbasDeCadaChamador() {

@@ -170,3 +170,84 @@ TEST(PastaImpressao, PrintSettingsTravelBetweenSheets) {
     EXPECT_EQ(larg, 3);
     EXPECT_EQ(p.PrintHeader(), "&B&12Diário");
 }
+
+// The row and column headings print when the settings ask for them: a band of the heading's
+// width left of the columns and one of its height above the rows, on every page, taking room
+// from the body.
+TEST(PastaImpressao, RowAndColumnHeadingsPrintWhenAsked) {
+    Pasta p = Relatorio(200);
+    p.SetColText(2, "Valor");
+    p.SetRowText(3, "Três");
+    const Pagina sem = Paginacao(p, 1).PaginaN(1);
+    EXPECT_EQ(sem.larguraCabecalhoLinhas, 0);
+    EXPECT_EQ(sem.alturaCabecalhoColunas, 0);
+
+    p.Impressao().imprimeCabecalhoLinhas = true;
+    p.Impressao().imprimeCabecalhoColunas = true;
+    p.SetHdrWidth(500);
+    p.SetHdrHeight(300);
+    Paginacao pg(p, 1);
+    const Pagina p1 = pg.PaginaN(1);
+    EXPECT_EQ(p1.larguraCabecalhoLinhas, 500);
+    EXPECT_EQ(p1.cabecalhoLinhasX, int(0.75 * 1440));
+    EXPECT_EQ(p1.colunas.front().posicao, int(0.75 * 1440) + 500);
+    EXPECT_EQ(p1.alturaCabecalhoColunas, 300);
+    EXPECT_EQ(p1.cabecalhoColunasY, 1440);
+    EXPECT_EQ(p1.linhas.front().posicao, 1440 + 300);
+    // one row of 300 less on the page than without the headings
+    EXPECT_EQ(p1.linhas.size(), sem.linhas.size() - 1);
+    const Pagina p2 = pg.PaginaN(2);
+    EXPECT_EQ(p2.alturaCabecalhoColunas, 300);
+    EXPECT_EQ(p2.linhas.front().posicao, 1440 + 300);
+
+    EXPECT_EQ(TextoCabecalhoLinha(p, 1, 7), "7");
+    EXPECT_EQ(TextoCabecalhoLinha(p, 1, 3), "Três");
+    EXPECT_EQ(TextoCabecalhoColuna(p, 1, 1), "A");
+    EXPECT_EQ(TextoCabecalhoColuna(p, 1, 2), "Valor");
+    EXPECT_EQ(TextoCabecalhoColuna(p, 1, 28), "AB");
+}
+
+// The print area and the print titles follow whole rows and columns inserted and deleted, as a
+// range reference does; a shift of some cells only leaves them where they are.
+TEST(PastaImpressao, PrintAreaFollowsInsertedAndDeletedRowsAndColumns) {
+    struct Caso {
+        const char* nome;
+        int r1, c1, r2, c2, codigo;  // the range inserted or deleted
+        bool inserir;
+        Faixa area;                  // the area {5, 2, 20, 4} afterwards
+        int titulo1, titulo2;        // the title rows {2, 3} afterwards
+    } casos[] = {
+        {"rows inserted above", 1, 1, 3, 256, DeslocaLinhas, true, {8, 2, 23, 4}, 5, 6},
+        {"rows inserted inside", 10, 1, 11, 256, DeslocaLinhas, true, {5, 2, 22, 4}, 2, 3},
+        {"rows inserted below", 30, 1, 30, 256, DeslocaLinhas, true, {5, 2, 20, 4}, 2, 3},
+        {"rows deleted above", 1, 1, 1, 256, DeslocaLinhas, false, {4, 2, 19, 4}, 1, 2},
+        {"rows deleted across the top", 3, 1, 6, 256, DeslocaLinhas, false, {3, 2, 16, 4}, 2, 2},
+        {"rows deleted inside", 8, 1, 9, 256, DeslocaLinhas, false, {5, 2, 18, 4}, 2, 3},
+        {"the area's rows deleted", 5, 1, 20, 256, DeslocaLinhas, false, {}, 2, 3},
+        {"columns inserted before", 1, 1, 16384, 2, DeslocaColunas, true, {5, 4, 20, 6}, 2, 3},
+        {"columns deleted inside", 1, 3, 16384, 3, DeslocaColunas, false, {5, 2, 20, 3}, 2, 3},
+        {"cells shifted down", 1, 1, 3, 4, DeslocaVertical, true, {5, 2, 20, 4}, 2, 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Pasta p;
+        p.SetMaxRow(40);
+        p.SetMaxCol(8);
+        p.Impressao().area = {5, 2, 20, 4};
+        p.Impressao().tituloLinha1 = 2;
+        p.Impressao().tituloLinha2 = 3;
+        ASSERT_TRUE(c.inserir ? p.InsertRange(1, c.r1, c.c1, c.r2, c.c2, c.codigo)
+                              : p.DeleteRangeS(1, c.r1, c.c1, c.r2, c.c2, c.codigo));
+        EXPECT_EQ(p.Impressao().area, c.area);
+        EXPECT_EQ(p.Impressao().tituloLinha1, c.titulo1);
+        EXPECT_EQ(p.Impressao().tituloLinha2, c.titulo2);
+    }
+    // the title rows wholly deleted: no titles
+    Pasta p;
+    p.SetMaxRow(40);
+    p.Impressao().tituloLinha1 = 2;
+    p.Impressao().tituloLinha2 = 3;
+    ASSERT_TRUE(p.DeleteRangeS(1, 2, 1, 3, 256, DeslocaLinhas));
+    EXPECT_EQ(p.Impressao().tituloLinha1, 0);
+    EXPECT_EQ(p.Impressao().tituloLinha2, 0);
+}

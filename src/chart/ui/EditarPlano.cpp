@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
@@ -24,7 +25,9 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/JanelasCompanheiras.h"
 #include "platform/workbook/ui/TeclasWindows.h"
+#include "registry/ui/frmMascara.h"
 #include "shell/Comandos.h"
 #include "shell/JanelaPrincipal.h"
 #include "shell/ui/Moldura.h"
@@ -207,6 +210,13 @@ EditarPlano::EditarPlano(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao
     grade_->InstalaFiltroTeclas(this);
     editor_.AlternaModoEdicao(false);
     HabilitaFerramentas();
+    // The balance viewer is seen only while the editor is the active child: shown when the
+    // editor becomes it, hidden when another child does (unless that one owns the viewer too).
+    connect(&JanelasCompanheiras::Instancia(), &JanelasCompanheiras::FilhaAtivaMudou, this,
+            [this](QMdiSubWindow* anterior, QMdiSubWindow* nova) {
+                if (nova && nova->widget() == this) MostraOcultaME(CompanheiraVisorSaldo, true);
+                else if (anterior && anterior->widget() == this) MostraOcultaME(CompanheiraVisorSaldo, false);
+            });
 }
 
 EditarPlano::~EditarPlano() = default;
@@ -218,6 +228,11 @@ QAction* EditarPlano::Ferramenta(const std::string& id) const {
 
 void EditarPlano::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // minimising and restoring the frame hide and show the viewer
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()); moldura && moldura != moldura_) {
+        moldura_ = moldura;
+        moldura->installEventFilter(this);
+    }
     if (primeiraAtivacao_) QTimer::singleShot(0, this, &EditarPlano::Ativa);
 }
 
@@ -428,6 +443,10 @@ void EditarPlano::MostraMenu() {
 }
 
 bool EditarPlano::eventFilter(QObject* o, QEvent* e) {
+    if (o == moldura_ && e->type() == QEvent::WindowStateChange) {
+        MostraOcultaME(CompanheiraVisorSaldo, !moldura_->isMinimized());
+        return QWidget::eventFilter(o, e);
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
@@ -483,9 +502,7 @@ void EditarPlano::Clique(const std::string& id) {
             if (!AbrePorNome("frmResumoSaldos") && s_.Mensagens) s_.Mensagens->MostraMensagem(5000);
             break;
         case 10: InsereRegistro(); break;
-        case 11:
-            if (!AbrePorNome("frmMascara") && s_.Mensagens) s_.Mensagens->MostraMensagem(5000);
-            break;
+        case 11: MostraFrmMascara(s_, this); break;
         case 13: DefinePassoReduzido(s_); break;
         case 14:
             if (editor_.MarcaDelecao(Selecao())) Desenha();

@@ -87,6 +87,7 @@ private:
     int larguraSaldo_ = 1710;
     int visor_ = 0;  // the view the viewer was opened in (0: not by this editor)
     QObject* visorConectado_ = nullptr;  // the viewer whose signals reach this editor
+    QWidget* moldura_ = nullptr;         // the frame in the main window's area, once shown in one
 };
 
 // Creates the editor for the window registry.

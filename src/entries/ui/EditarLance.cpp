@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
@@ -98,7 +99,14 @@ void EditarLance::MontaFerramentas() {
         a->setToolTip(QString::fromUtf8(f.dica));
         const QString id = a->objectName();
         connect(a, &QAction::triggered, this, [this, id] { Ferramenta(id); });
-        barra_->addAction(a);
+        if (f.naBarra) {
+            barra_->addAction(a);
+        } else {
+            // a tool off the bar and the menu is reached by its key alone
+            a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
     }
     auto* edicao = new QAction(QStringLiteral("(em edição)"), this);
     edicao->setObjectName(QStringLiteral("ID_Edicao"));
@@ -118,10 +126,16 @@ void EditarLance::MontaFerramentas() {
     barra->setChecked(true);
     connect(barra, &QAction::toggled, barra_, &QToolBar::setVisible);
     menu_->addAction(barra);
-    menu_->addSeparator();
-    for (const char* id : {"ID_04", "ID_13", "ID_01", "ID_05", "ID_06", "ID_02", "ID_03", "ID_11", "ID_08", "ID_07", "ID_14",
-                           "ID_22", "ID_21", "ID_20"})
-        menu_->addAction(Acao(QString::fromLatin1(id)));
+    // "&Centros de Custo" stays in the menu, disabled: no command serves it
+    auto* centros = new QAction(QStringLiteral("&Centros de Custo"), this);
+    centros->setObjectName(QStringLiteral("xID_10"));
+    centros->setEnabled(false);
+    // "|" is a separator
+    for (const char* id : {"|", "ID_04", "|", "ID_13", "ID_01", "ID_05", "|", "ID_06", "ID_02", "ID_03", "|", "xID_10",
+                           "ID_11", "ID_08", "ID_07", "|", "ID_14", "|", "ID_22", "ID_21", "|", "ID_20"}) {
+        if (id[0] == '|') menu_->addSeparator();
+        else menu_->addAction(Acao(QString::fromLatin1(id)));
+    }
     InstalaMenuContexto(this, visao_, menu_, [this] { return Ocupada(); });
 }
 
@@ -177,9 +191,16 @@ void EditarLance::Carrega() {
 }
 
 void EditarLance::AjustaColunas() {
-    if (grade_.Vazia()) return;
-    visao_->resizeColumnToContents(5);
-    visao_->resizeColumnToContents(8);
+    if (!grade_.Vazia()) {
+        visao_->resizeColumnToContents(5);
+        visao_->resizeColumnToContents(8);
+    }
+    visao_->EstendeHistorico(complementoVisivel_);
+}
+
+void EditarLance::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    visao_->EstendeHistorico(complementoVisivel_);
 }
 
 bool EditarLance::ModoEdicao() const { return Acao(QStringLiteral("ID_Edicao"))->isVisible(); }
@@ -250,6 +271,9 @@ void EditarLance::Ferramenta(const QString& id) {
         } else if (id == "ID_12") {
             complementoVisivel_ = !complementoVisivel_;
             visao_->setColumnHidden(7, !complementoVisivel_);
+            visao_->EstendeHistorico(complementoVisivel_);
+        } else if (id == "ID_09") {
+            visao_->setShowGrid(!visao_->showGrid());
         } else if (id == "ID_13") AbreFichaLote();
         else if (id == "ID_14") Relaciona();
         else if (id == "ID_20") Fecha();

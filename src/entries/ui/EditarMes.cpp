@@ -149,7 +149,14 @@ bool EditarMes::PrimeiraAtivacao() {
     if (!CarregaLancamentosMes()) return false;
     visao_->resizeColumnToContents(8);
     visao_->resizeColumnToContents(5);
+    visao_->EstendeHistorico(false);
     return true;
+}
+
+// The history column takes the free width; a shown complement keeps its own.
+void EditarMes::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    visao_->EstendeHistorico(false);
 }
 
 bool EditarMes::CarregaLancamentosMes() {
@@ -236,7 +243,7 @@ void EditarMes::Ferramenta(const QString& id) {
         } else if (id == "ID_09") {
             complementoVisivel_ = !complementoVisivel_;
             visao_->setColumnHidden(7, !complementoVisivel_);
-            if (complementoVisivel_) visao_->setColumnWidth(7, visao_->columnWidth(6));
+            visao_->EstendeHistorico(complementoVisivel_);
         } else if (id == "ID_10") {
             Transfere(true);
         } else if (id == "ID_11") {

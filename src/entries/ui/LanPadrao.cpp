@@ -1,12 +1,14 @@
 #include "entries/ui/LanPadrao.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QShortcut>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,12 +20,45 @@
 #include "entries/LancamentosPadrao.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/workbook/AjudantesPlanilha.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/AjudantesGrade.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/JanelaSeletor.h"
+#include "shell/ui/frmLocalizar.h"
 
 namespace ledra::ui {
 
 namespace {
+
 constexpr int kLinhas = 999;
-QString Valor2(double v) { return QString::fromStdString(FormataValorFicha(v)); }
+constexpr int kColunas = 6;
+constexpr int kColunaHistorico = 4;
+
+// The list's layout: headings, widths (twips), alignments, the value's format, two lines a row.
+void MontaLista(planilha::Pasta& g) {
+    g.SetMaxRow(kLinhas);
+    g.SetMaxCol(kColunas);
+    g.SetShowEditBar(false);
+    g.SetAllowInCellEditing(false);
+    const char* titulos[kColunas] = {"No.Doc", "D/C", "Conta", "Histórico", "Valor", "C"};
+    const int larguras[kColunas] = {825, 435, 1740, 3720, 1980, 285};
+    const int alinhamentos[kColunas] = {3, 3, 2, 2, 4, 3};  // centred, left or right
+    for (int c = 1; c <= kColunas; ++c) {
+        g.SetColText(c, titulos[c - 1]);
+        g.SetColWidth(c, larguras[c - 1]);
+        g.SetSelection(1, c, kLinhas, c);
+        g.SetAlignment(alinhamentos[c - 1], false, 2, 0);
+    }
+    g.SetSelection(1, 5, kLinhas, 5);
+    g.SetNumberFormat("#,##0.00");
+    g.SetRowHeight(1, kLinhas, 2 * planilha::AlturaLinhaPadrao);
+    g.SetRowHidden(1, kLinhas, true);
+    g.SetPrintHeader("&B&12 Lançamentos Padrão");
+    g.SetPrintFooter("Página &P / &N");
+    g.SetSelection(1, 1, 1, 1);
+}
+
 }  // namespace
 
 LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai), s_(sessao), ficha_(ficha) {
@@ -32,17 +67,15 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     rascunho_ = sessao.RetornoSelecao == "EditarRascunho";
 
     auto* raiz = new QVBoxLayout(this);
-    grade_ = new QTableWidget(kLinhas, 6);
-    grade_->setHorizontalHeaderLabels({"No.Doc", "D/C", "Conta", "Histórico", "Valor", "C"});
-    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grade_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    grade_->installEventFilter(this);
+    grade_ = new GradePlanilha(this);
+    grade_->setObjectName("F1Book1");
+    MontaLista(grade_->SS());
+    grade_->InstalaFiltroTeclas(this);
     lblVazio_ = new QLabel("Não há nenhum lançamento padrão cadastrado.");
     lblVazio_->setAlignment(Qt::AlignCenter);
     lblVazio_->setFrameShape(QFrame::Box);
-    raiz->addWidget(grade_);
-    raiz->addWidget(lblVazio_);
+    raiz->addWidget(grade_, 1);
+    raiz->addWidget(lblVazio_, 1);
 
     auto* linha = new QHBoxLayout;
     auto* lbl = new QLabel("&Registro");
@@ -51,6 +84,9 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     txtRegistro_->setAlignment(Qt::AlignCenter);
     txtRegistro_->installEventFilter(this);
     lbl->setBuddy(txtRegistro_);
+    auto* lblZ = new QLabel("  &Z");
+    lblZ->setBuddy(grade_->Visao());
+    lblZ->setFixedSize(1, 1);  // only its access key matters
     ssSalvar_ = new QPushButton("&Salvar");
     ssSalvar_->setToolTip("Salvar o lançamento atual como padrão.");
     lblSalvar_ = new QLabel("<--- Salvar");
@@ -58,45 +94,58 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     ssCopiar_->setToolTip("Definir o lançamento padrão como atual.");
     ssDeletar_ = new QPushButton("&Apagar");
     ssDeletar_->setToolTip("Eliminar os lançamentos padrão selecionados.");
-    ssFechar_ = new QPushButton("&Fechar");
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl, txtRegistro_, lblSalvar_, ssSalvar_, ssCopiar_, ssDeletar_, ssFechar_})
+    ssImprimir_ = new QPushButton("&Imprimir");
+    ssImprimir_->setToolTip("Imprimir todos os lançamentos padrão cadastrado.");
+    ssLocalizar_ = new QPushButton("&Localizar");
+    ssFechar_ = new QPushButton;
+    ssFechar_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ssFechar_->setToolTip("Fechar");
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl, txtRegistro_, lblZ, lblSalvar_, ssSalvar_, ssCopiar_,
+                                                      ssDeletar_, ssImprimir_, ssLocalizar_, ssFechar_})
         linha->addWidget(w);
-    for (QPushButton* b : {ssSalvar_, ssCopiar_, ssDeletar_, ssFechar_}) b->setAutoDefault(false);
+    for (QPushButton* b : {ssSalvar_, ssCopiar_, ssDeletar_, ssImprimir_, ssLocalizar_, ssFechar_}) b->setAutoDefault(false);
     raiz->addLayout(linha);
 
     connect(ssSalvar_, &QPushButton::clicked, this, [this] { BotaoSalvar(); });
     connect(ssCopiar_, &QPushButton::clicked, this, [this] { BotaoCopiar(); });
     connect(ssDeletar_, &QPushButton::clicked, this, [this] { BotaoApagar(); });
+    connect(ssImprimir_, &QPushButton::clicked, this, [this] { BotaoImprimir(); });
+    connect(ssLocalizar_, &QPushButton::clicked, this, [this] { BotaoLocalizar(); });
     connect(ssFechar_, &QPushButton::clicked, this, [this] {
         escolhido_ = 0;
         reject();
     });
-    connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { BotaoCopiar(); });
-    connect(grade_, &QTableWidget::currentCellChanged, this,
-            [this](int r, int, int, int) { txtRegistro_->setText(QString::fromStdString(ComZeros(r + 1, 3))); });
+    // the close button shows a picture only: Alt+F is its key
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this), &QShortcut::activated, ssFechar_,
+            &QPushButton::click);
+    connect(grade_, &GradePlanilha::DblClick, this, [this](int r, int c) {
+        if (r >= 1 && c >= 1) BotaoCopiar();
+    });
+    connect(grade_, &GradePlanilha::SelChange, this,
+            [this] { txtRegistro_->setText(QString::fromStdString(ComZeros(Atual(), 3))); });
 
     Carrega();
     Habilita();
+    resize(720, 420);
 }
 
 void LanPadrao::FormaLinha(long codigo) {
     const LinhaPadrao l = FormaLinhaPadrao(s_);
-    const int r = static_cast<int>(codigo) - 1;
-    const QString textos[6] = {QString::fromStdString(l.Documento), QString::fromStdString(l.DebCred),
-                               QString::fromStdString(l.Conta), QString::fromStdString(l.Historico),
-                               Valor2(l.Valor), l.TemDivisao ? "°" : ""};
-    for (int c = 0; c < 6; ++c) {
-        auto* item = new QTableWidgetItem(textos[c]);
-        item->setTextAlignment((c == 0 || c == 1 || c == 5 ? Qt::AlignHCenter : c == 4 ? Qt::AlignRight : Qt::AlignLeft) |
-                               Qt::AlignVCenter);
-        grade_->setItem(r, c, item);
-    }
-    grade_->setRowHidden(r, false);
+    planilha::Pasta& g = grade_->SS();
+    const int r = static_cast<int>(codigo);
+    g.SetTextRC(r, 1, l.Documento);
+    g.SetTextRC(r, 2, l.DebCred);
+    g.SetTextRC(r, 3, l.Conta);
+    g.SetTextRC(r, 4, l.Historico);
+    g.SetNumberRC(r, 5, l.Valor);
+    g.SetTextRC(r, 6, l.TemDivisao ? "°" : "");
+    g.SetRowHidden(r, false);
 }
 
 void LanPadrao::Carrega() {
-    for (int r = 0; r < kLinhas; ++r) grade_->setRowHidden(r, true);
+    planilha::Pasta& g = grade_->SS();
     long primeiro = 1;
+    g.SetRepaint(false);
     try {
         for (const LinhaPadrao& l : LinhasPadrao(s_)) {
             if (l.Codigo < 1 || l.Codigo > kLinhas) continue;
@@ -106,10 +155,16 @@ void LanPadrao::Carrega() {
         }
     } catch (const std::exception&) {
     }
-    grade_->resizeRowsToContents();
     long linha = std::clamp<long>(s_.LinhaPorFormulario[kId], 1, kLinhas);
-    if (grade_->isRowHidden(static_cast<int>(linha - 1))) linha = primeiro;
-    VaiPara(linha);
+    if (g.RowHidden(static_cast<int>(linha))) linha = primeiro;
+    g.SetActiveCell(static_cast<int>(linha), 1);
+    g.SetSelection(static_cast<int>(linha), 1, static_cast<int>(linha), 1);
+    txtRegistro_->setText(QString::fromStdString(ComZeros(linha, 3)));
+    g.SetColWidthAuto(1, 5, kLinhas, 5, true);
+    g.SetColWidthAuto(1, 3, kLinhas, 3, true);
+    CorLinhasPlanilha(*grade_, 1);
+    g.SetRepaint(true);
+    grade_->ShowActiveCell();
     grade_->setVisible(carregados_);
     lblVazio_->setVisible(!carregados_);
 }
@@ -122,14 +177,23 @@ void LanPadrao::Habilita() {
     ssSalvar_->setEnabled(edicao);
     lblSalvar_->setVisible(edicao);
     ssDeletar_->setEnabled(edicao && carregados_);
+    ssImprimir_->setEnabled(consulta && carregados_);
+    ssLocalizar_->setEnabled(carregados_);
     txtRegistro_->setEnabled(edicao);
 }
 
-long LanPadrao::Atual() const { return grade_->currentRow() + 1; }
+long LanPadrao::Atual() const {
+    int r = 0, c = 0;
+    grade_->GetActiveCell(r, c);
+    return std::max(1, r);
+}
 
 void LanPadrao::VaiPara(long codigo) {
-    grade_->setCurrentCell(static_cast<int>(codigo - 1), std::max(0, grade_->currentColumn()));
-    grade_->scrollToItem(grade_->item(static_cast<int>(codigo - 1), 0));
+    int r = 0, c = 0;
+    grade_->GetActiveCell(r, c);
+    grade_->SetSelection(static_cast<int>(codigo), std::max(1, c), static_cast<int>(codigo), std::max(1, c));
+    grade_->SetActiveCell(static_cast<int>(codigo), std::max(1, c));
+    grade_->ShowActiveCell();
     txtRegistro_->setText(QString::fromStdString(ComZeros(codigo, 3)));
 }
 
@@ -142,13 +206,18 @@ void LanPadrao::CodigoDigitado() {
 bool LanPadrao::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-                           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const auto m = k->modifiers() & ~Qt::KeypadModifier;
+        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && m == Qt::NoModifier;
+        if (k->key() == Qt::Key_F10 && m == Qt::NoModifier) {
+            JanelaSeletor::MostraCalculadora(this);
+            return true;
+        }
         if (enter && o == txtRegistro_) {
             CodigoDigitado();
             return true;
         }
-        if (enter && o == grade_) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (enter && w && w != txtRegistro_ && grade_->isAncestorOf(w)) {
             BotaoCopiar();
             return true;
         }
@@ -157,6 +226,14 @@ bool LanPadrao::eventFilter(QObject* o, QEvent* e) {
     }
     return QDialog::eventFilter(o, e);
 }
+
+void LanPadrao::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    AjustaHistorico();
+}
+
+// The history column takes the width the other five leave.
+void LanPadrao::AjustaHistorico() { EstendeColuna(*grade_, kColunaHistorico, s_.LarguraRolagem, 30, 150); }
 
 void LanPadrao::BotaoCopiar() {
     if (!LocalizaLancaPad(s_, 1, Atual(), false)) return;
@@ -182,14 +259,40 @@ void LanPadrao::BotaoSalvar() {
 void LanPadrao::BotaoApagar() {
     if (!ssDeletar_->isEnabled()) return;
     if (!s_.Mensagens || s_.Mensagens->MostraMensagem(88) != RespostaSim) return;
+    planilha::Pasta& g = grade_->SS();
     // The selected ranges in selection order; a row in two ranges is asked for twice.
+    long quantidade = 0;
+    const planilha::SelecaoPlanilha sel = planilha::LeSelecaoPlanilha(g, quantidade);
     std::vector<long> codigos;
-    for (const QTableWidgetSelectionRange& f : grade_->selectedRanges())
-        for (int r = f.topRow(); r <= f.bottomRow(); ++r) codigos.push_back(r + 1);
+    for (int i = 0; i <= sel.QtdFaixas; ++i)
+        for (int r = sel.FaixaInicio[static_cast<size_t>(i)]; r <= sel.FaixaFim[static_cast<size_t>(i)]; ++r)
+            codigos.push_back(r);
     for (long codigo : ApagaLancamentosPadrao(s_, codigos))
-        for (int c = 0; c < 6; ++c)
-            if (QTableWidgetItem* item = grade_->item(static_cast<int>(codigo - 1), c)) item->setText("");
-    grade_->setFocus();
+        g.ClearRange(static_cast<int>(codigo), 1, static_cast<int>(codigo), kColunas, planilha::LimpaValores);
+    grade_->SetFocus();
+}
+
+void LanPadrao::BotaoImprimir() {
+    if (!s_.AbertoParaImpressao || !grade_->isVisible()) return;
+    planilha::Pasta& g = grade_->SS();
+    long quantidade = 0;
+    const planilha::SelecaoPlanilha selecao = planilha::LeSelecaoPlanilha(g, quantidade);
+    try {
+        g.SetSelection(1, 1, kLinhas, kColunas);
+        g.SetPrintAreaFromSelection();
+        QApplication::processEvents();
+        grade_->FilePrint(true);
+        QApplication::processEvents();
+    } catch (const std::exception&) {
+    }
+    planilha::RestauraSelecaoPlanilha(g, selecao);
+}
+
+void LanPadrao::BotaoLocalizar() {
+    if (!grade_->isVisible()) return;
+    s_.IndiceSelecao = kId;
+    MostraLocalizar(this, *grade_, s_);
+    grade_->SetFocus();
 }
 
 void LanPadrao::done(int r) {

@@ -8,7 +8,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace ledra {
 class Ficha;
@@ -17,6 +16,8 @@ class Sessao;
 
 namespace ledra::ui {
 
+class GradePlanilha;
+
 class LanPadrao : public QDialog {
     Q_OBJECT
 public:
@@ -24,20 +25,28 @@ public:
     // `ficha`: the card that opened the register (null from the menu or the draft editor).
     LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai = nullptr);
 
-    QTableWidget* Grade() const { return grade_; }
+    GradePlanilha* Grade() const { return grade_; }
     QLineEdit* Registro() const { return txtRegistro_; }
     QPushButton* Salvar() const { return ssSalvar_; }
     QPushButton* Copiar() const { return ssCopiar_; }
     QPushButton* Apagar() const { return ssDeletar_; }
+    QPushButton* Imprimir() const { return ssImprimir_; }
+    QPushButton* Localizar() const { return ssLocalizar_; }
     QLabel* Vazio() const { return lblVazio_; }
     long Escolhido() const { return escolhido_; }
 
     void BotaoSalvar();
     void BotaoCopiar();
     void BotaoApagar();
+    // "&Imprimir": the standard entries (the hidden rows of free codes print nothing), with the
+    // print dialog; the selection comes back afterwards.
+    void BotaoImprimir();
+    // "&Localizar": the find dialog over the list.
+    void BotaoLocalizar();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void done(int r) override;
 
 private:
@@ -45,6 +54,7 @@ private:
     void FormaLinha(long codigo);
     void Habilita();
     void VaiPara(long codigo);
+    void AjustaHistorico();
     void CodigoDigitado();
     long Atual() const;
 
@@ -54,10 +64,11 @@ private:
     bool rascunho_ = false;
     bool carregados_ = false;
     long escolhido_ = 0;
-    QTableWidget* grade_ = nullptr;
+    GradePlanilha* grade_ = nullptr;
     QLineEdit* txtRegistro_ = nullptr;
     QLabel *lblVazio_ = nullptr, *lblSalvar_ = nullptr;
-    QPushButton *ssSalvar_ = nullptr, *ssCopiar_ = nullptr, *ssDeletar_ = nullptr, *ssFechar_ = nullptr;
+    QPushButton *ssSalvar_ = nullptr, *ssCopiar_ = nullptr, *ssDeletar_ = nullptr, *ssImprimir_ = nullptr,
+                *ssLocalizar_ = nullptr, *ssFechar_ = nullptr;
 };
 
 // Shows the register modally; answers the chosen code (also left in IndiceSelecao).

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QMenu>
 
@@ -139,6 +140,23 @@ std::vector<FaixaLinhas> VisaoLancamentos::Faixas() const {
     for (const QItemSelectionRange& r : selectionModel()->selection()) f.push_back({r.top() + 1L, r.bottom() + 1L});
     if (f.empty() && currentIndex().isValid()) f.push_back({LinhaAtual(), LinhaAtual()});
     return f;
+}
+
+void VisaoLancamentos::EstendeHistorico(bool divide) {
+    if (!model()) return;
+    constexpr int kHistorico = 6, kComplemento = 7;
+    constexpr int kMinimo = 10;  // 150 twips
+    int outras = 0;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (c != kHistorico && !(divide && c == kComplemento) && !isColumnHidden(c)) outras += columnWidth(c);
+    // the scroll bar counts whether it shows or not, so the columns do not jump when it comes
+    int livre = width() - 2 * frameWidth() - outras - verticalScrollBar()->sizeHint().width() - 2;
+    if (verticalHeader()->isVisible()) livre -= verticalHeader()->width();
+    if (divide) {
+        livre /= 2;
+        setColumnWidth(kComplemento, std::max(kMinimo, livre));
+    }
+    setColumnWidth(kHistorico, std::max(kMinimo, livre));
 }
 
 void VisaoLancamentos::PosicionaCelula(long linha, int coluna) {

@@ -68,6 +68,9 @@ public:
     // Moves the cursor to a cell (row and column from 1) and scrolls it into view.
     void PosicionaCelula(long linha, int coluna);
     bool Editando() const { return state() == EditingState; }
+    // The history column (7) takes the width the other columns leave; with `divide` it shares it
+    // with the complement column (8). Neither gets less than 150 twips.
+    void EstendeHistorico(bool divide);
     using QTableView::edit;
 
 protected:

@@ -219,6 +219,10 @@ Paginacao::Paginacao(const Pasta& pasta, int folha, int larguraPapel, int altura
             if (!f.ColunaOculta(c)) titColunas_.push_back(c);
     if (linhas_.empty() || colunas_.empty()) return;
 
+    // the headings take their band on every page
+    cabLarg_ = cfg.imprimeCabecalhoLinhas ? std::clamp(f.larguraCabecalho, 0, 14400) : 0;
+    cabAlt_ = cfg.imprimeCabecalhoColunas ? std::clamp(f.alturaCabecalho, 0, 14400) : 0;
+
     std::vector<double> alturas, larguras;
     double totalAlt = 0, totalLarg = 0, titAlt = 0, titLarg = 0;
     for (int r : linhas_) alturas.push_back(f.Altura(r)), totalAlt += f.Altura(r);
@@ -228,13 +232,15 @@ Paginacao::Paginacao(const Pasta& pasta, int folha, int larguraPapel, int altura
 
     if (cfg.ajustaPaginas) {
         double s = 1;
-        if (cfg.paginasLargura > 0 && totalLarg > 0) s = std::min(s, largUtil_ * double(cfg.paginasLargura) / totalLarg);
-        if (cfg.paginasAltura > 0 && totalAlt > 0) s = std::min(s, altUtil_ * double(cfg.paginasAltura) / totalAlt);
+        if (cfg.paginasLargura > 0 && totalLarg > 0)
+            s = std::min(s, largUtil_ * double(cfg.paginasLargura) / (totalLarg + cabLarg_ * cfg.paginasLargura));
+        if (cfg.paginasAltura > 0 && totalAlt > 0)
+            s = std::min(s, altUtil_ * double(cfg.paginasAltura) / (totalAlt + cabAlt_ * cfg.paginasAltura));
         escala_ = std::clamp(s, 0.1, 1.0);
     } else {
         escala_ = std::clamp(cfg.escala, 10, 400) / 100.0;
     }
-    double dispAlt = altUtil_ / escala_, dispLarg = largUtil_ / escala_;
+    double dispAlt = altUtil_ / escala_ - cabAlt_, dispLarg = largUtil_ / escala_ - cabLarg_;
     // titles that leave no room for the body are not repeated
     if (titAlt >= dispAlt) titLinhas_.clear(), titAlt = 0;
     if (titLarg >= dispLarg) titColunas_.clear(), titLarg = 0;
@@ -266,11 +272,34 @@ Pagina Paginacao::PaginaN(int n) const {
         int desloc = origem + (centra && pos < util ? int((util - pos) / 2) : 0);
         for (auto& x : saida) x.posicao += desloc;
     };
-    monta(p.linhas, titLinhas_, comTitulosLinha_[bl], linhas_, blocosLinhas_[bl], true, y0_, altUtil_, cfg.centraVertical);
-    monta(p.colunas, titColunas_, comTitulosColuna_[bc], colunas_, blocosColunas_[bc], false, x0_, largUtil_, cfg.centraHorizontal);
+    const int cabLarg = int(std::lround(cabLarg_ * escala_)), cabAlt = int(std::lround(cabAlt_ * escala_));
+    monta(p.linhas, titLinhas_, comTitulosLinha_[bl], linhas_, blocosLinhas_[bl], true, y0_ + cabAlt, altUtil_ - cabAlt,
+          cfg.centraVertical);
+    monta(p.colunas, titColunas_, comTitulosColuna_[bc], colunas_, blocosColunas_[bc], false, x0_ + cabLarg,
+          largUtil_ - cabLarg, cfg.centraHorizontal);
+    if (cabLarg > 0) {
+        p.larguraCabecalhoLinhas = cabLarg;
+        p.cabecalhoLinhasX = (p.colunas.empty() ? x0_ + cabLarg : p.colunas.front().posicao) - cabLarg;
+    }
+    if (cabAlt > 0) {
+        p.alturaCabecalhoColunas = cabAlt;
+        p.cabecalhoColunasY = (p.linhas.empty() ? y0_ + cabAlt : p.linhas.front().posicao) - cabAlt;
+    }
     p.cabecalho = ExpandeCodigosImpressao(cfg.cabecalho, n, NumPaginas());
     p.rodape = ExpandeCodigosImpressao(cfg.rodape, n, NumPaginas());
     return p;
+}
+
+std::string TextoCabecalhoLinha(const Pasta& pasta, int folha, int linha) {
+    const Folha& f = pasta.FolhaN(folha);
+    auto it = f.textosLinha.find(linha);
+    return it != f.textosLinha.end() ? it->second : std::to_string(linha);
+}
+
+std::string TextoCabecalhoColuna(const Pasta& pasta, int folha, int coluna) {
+    const Folha& f = pasta.FolhaN(folha);
+    auto it = f.textosColuna.find(coluna);
+    return it != f.textosColuna.end() ? it->second : LetrasColuna(coluna);
 }
 
 std::vector<CelulaPosicionada> Paginacao::Celulas(const Pagina& p) const {

@@ -88,7 +88,16 @@ struct Pagina {
     std::vector<FaixaPagina> linhas;   // title rows first, then the body rows
     std::vector<FaixaPagina> colunas;
     CabecalhoExpandido cabecalho, rodape;
+    // The row and column headings, when the print settings ask for them (0 wide or high when
+    // not): a band left of the page's columns and one above its rows, in twips on the page.
+    int cabecalhoLinhasX = 0, larguraCabecalhoLinhas = 0;
+    int cabecalhoColunasY = 0, alturaCabecalhoColunas = 0;
 };
+
+// The text of a printed row heading (the row's heading text, else its number) and of a column
+// heading (the column's heading text, else its letters).
+std::string TextoCabecalhoLinha(const Pasta& pasta, int folha, int linha);
+std::string TextoCabecalhoColuna(const Pasta& pasta, int folha, int coluna);
 
 class Paginacao {
 public:
@@ -110,6 +119,7 @@ private:
     int larguraPapel_ = 0, alturaPapel_ = 0;
     double escala_ = 1;
     int x0_ = 0, y0_ = 0, largUtil_ = 0, altUtil_ = 0;
+    int cabLarg_ = 0, cabAlt_ = 0;  // the printed headings' width and height, unscaled
     std::vector<int> linhas_, colunas_;              // visible body rows and columns
     std::vector<int> titLinhas_, titColunas_;        // visible title rows and columns
     std::vector<std::pair<int, int>> blocosLinhas_;  // [begin, end) into linhas_

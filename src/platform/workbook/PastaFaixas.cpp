@@ -40,6 +40,34 @@ void Insere(LinhaCelulas& v, std::vector<Celula>&& cs) {
     v.insert(a, std::make_move_iterator(cs.begin()), std::make_move_iterator(cs.end()));
 }
 
+// A span [a, b] of rows or columns after n of them were inserted before p, or deleted from p
+// on, as a spreadsheet moves a range reference; false when the whole span was deleted.
+bool DeslocaIntervalo(int& a, int& b, int p, int n, bool inserir, int limite) {
+    if (inserir) {
+        if (a >= p) a = std::min(a + n, limite);
+        if (b >= p) b = std::min(b + n, limite);
+        return true;
+    }
+    const int fim = p + n;  // the first row or column after the deleted ones
+    a = a < p ? a : (a >= fim ? a - n : p);
+    b = b < p ? b : (b >= fim ? b - n : p - 1);
+    return b >= a;
+}
+
+// The print area and the print titles follow whole rows or columns inserted or deleted; a
+// print area wholly deleted leaves the sheet printing its extents, titles wholly deleted none.
+void DeslocaImpressao(ConfiguracaoImpressao& cfg, bool linhas, int p, int n, bool inserir) {
+    const int limite = linhas ? MaxLinhas : MaxColunas;
+    if (!cfg.area.Vazia()) {
+        int& a = linhas ? cfg.area.r1 : cfg.area.c1;
+        int& b = linhas ? cfg.area.r2 : cfg.area.c2;
+        if (!DeslocaIntervalo(a, b, p, n, inserir, limite)) cfg.area = Faixa{};
+    }
+    int& t1 = linhas ? cfg.tituloLinha1 : cfg.tituloColuna1;
+    int& t2 = linhas ? cfg.tituloLinha2 : cfg.tituloColuna2;
+    if (t1 >= 1 && t2 >= t1 && !DeslocaIntervalo(t1, t2, p, n, inserir, limite)) t1 = t2 = 0;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ clear
@@ -229,6 +257,8 @@ bool Pasta::Desloca(int folha, const Faixa& x, int codigo, bool inserir) {
             if (auto nova = c.formula->Desloca(dd, l0, c0, l1, c1)) c.formula = std::move(nova);
         }
     ++f.versao;
+    if (d.linhas ? d.faixa1 == 1 && d.faixa2 == MaxColunas : d.faixa1 == 1 && d.faixa2 == MaxLinhas)
+        DeslocaImpressao(f.impressao, d.linhas, d.posicao, n, inserir);
 
     if (d.linhas && d.faixa1 == 1 && d.faixa2 == MaxColunas)
         Notifica([&](ObservadorPasta& o) {

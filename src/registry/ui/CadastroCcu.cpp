@@ -23,6 +23,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/AjudantesGrade.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
 #include "registry/CentrosCusto.h"
@@ -471,6 +472,12 @@ void CadastroCcu::DeletaCentros() {
     }
     picProgress_->hide();
     if (deletou) Carrega();
+}
+
+// The description column takes the width the code column leaves.
+void CadastroCcu::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (grade_) EstendeColuna(*grade_, 2, s_.LarguraRolagem, 30, 150);
 }
 
 void CadastroCcu::ImprimeLista() {

@@ -160,6 +160,13 @@ void CadastroLur::MarcaFoco(GradePlanilha* comFoco, GradePlanilha* outra) {
     outra->SS().SetSheetBackColor(kCinza);
 }
 
+// The ledger's history column takes the width its other columns leave (not in the print
+// purpose, whose page layout lives on another sheet).
+void CadastroLur::resizeEvent(QResizeEvent* e) {
+    JanelaSeletor::resizeEvent(e);
+    if (grade_ && !impressao_) EstendeColuna(*grade_, 2, s_.LarguraRolagem, 30, 150);
+}
+
 void CadastroLur::PrimeiraAtivacao() {
     try {
         if (impressao_) {

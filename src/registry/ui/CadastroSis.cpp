@@ -262,6 +262,12 @@ void CadastroSis::Ordena() {
     grade_->ShowActiveCell();
 }
 
+// The description column takes the width the code column leaves.
+void CadastroSis::resizeEvent(QResizeEvent* e) {
+    JanelaSeletor::resizeEvent(e);
+    if (grade_) EstendeColuna(*grade_, 2, s_.LarguraRolagem, 30, 150);
+}
+
 void CadastroSis::Imprime() {
     planilha::Pasta& p = grade_->SS();
     bool algum = false;

@@ -30,6 +30,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void Descarrega() override;
     void PrimeiraAtivacao() override;
 

@@ -5,8 +5,12 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTextEdit>
 
 namespace ledra::ui {
@@ -80,6 +84,19 @@ int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtua
 }
 
 int32_t CorFaceBotao() { return planilha::ui::CorPasta(QApplication::palette().color(QPalette::Button)); }
+
+int EstendeColuna(GradePlanilha& grade, int coluna, long larguraRolagem, int folga, int minimo) {
+    planilha::Pasta& p = grade.SS();
+    long largura = grade.TwipsDePixels(grade.width()) - folga;
+    for (int c = 1; c <= p.MaxCol(); ++c)
+        if (c != coluna && !p.ColHidden(c)) largura -= p.ColWidth(c);
+    if (larguraRolagem <= 0 && grade.Visao()) larguraRolagem = grade.TwipsDePixels(grade.Visao()->verticalScrollBar()->sizeHint().width());
+    largura -= larguraRolagem;
+    if (p.ShowRowHeading()) largura -= p.HdrWidth();
+    const int final = static_cast<int>(std::max<long>(largura, minimo));
+    p.SetColWidth(coluna, final);
+    return final;
+}
 
 void CorLinhasPlanilha(GradePlanilha& grade, int n) { planilha::CorLinhasPlanilha(grade.SS(), n, CorFaceBotao()); }
 

@@ -33,6 +33,11 @@ double TamanhoFonteTexto(const QWidget* caixa);
 // The sort tool on a grid: an open edit is dropped first; returns the new current row.
 int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtual);
 
+// A column that fills the grid: it gets the grid's width (twips) less the other visible columns
+// of the active sheet, the vertical scroll bar (`larguraRolagem` twips; the bar's own width when
+// 0), the row headings when shown, and `folga`; never less than `minimo`. Returns the width set.
+int EstendeColuna(GradePlanilha& grade, int coluna, long larguraRolagem, int folga, int minimo);
+
 // The system's button face on sheets 1 to n of the grid (the active sheet only for n <= 1).
 void CorLinhasPlanilha(GradePlanilha& grade, int n);
 // The button face colour of this desktop, as a workbook colour.

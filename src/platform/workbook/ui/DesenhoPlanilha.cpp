@@ -70,6 +70,7 @@ ConteudoCelula LeConteudo(const Pasta& pasta, int folha, int linha, int coluna) 
     c.vazia = false;
     c.numero = pasta.ValorSRC(folha, linha, coluna).tipo == Valor::Tipo::Numero;
     c.texto = QString::fromStdString(TextoDesenhado(c.estilo->fonte, t));
+    c.texto.remove(QLatin1Char('\r'));  // a CR LF line break draws as the LF alone
     c.cor = CorQt(pasta.CorTexto(folha, linha, coluna), Qt::black);
     return c;
 }

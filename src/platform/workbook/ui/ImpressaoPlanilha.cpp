@@ -133,6 +133,35 @@ void DesenhaPagina(QPainter& p, const Pasta& pasta, int folha, const Paginacao& 
         p.drawLine(QPointF(x1, y0), QPointF(x1, y1));
     }
 
+    // the row and column headings: grey boxes with the row numbers and the column letters
+    if (pagina.larguraCabecalhoLinhas > 0 || pagina.alturaCabecalhoColunas > 0) {
+        QPen caneta(QColor(128, 128, 128));
+        caneta.setWidthF(std::max(1.0, k * 10));
+        Estilo estilo;
+        estilo.horizontal = AlinhamentoH::Centro;
+        estilo.vertical = AlinhamentoV::Centro;
+        auto caixa = [&](const QRectF& r, const std::string& texto) {
+            p.fillRect(r, QColor(224, 224, 224));
+            p.setPen(caneta);
+            p.drawRect(r);
+            ConteudoCelula cc;
+            cc.estilo = &estilo;
+            cc.vazia = false;
+            cc.texto = QString::fromStdString(texto);
+            cc.cor = Qt::black;
+            PintaTexto(p, r, r, cc, escalaFonte, emPx(15));
+        };
+        const double x = emPx(pagina.cabecalhoLinhasX), larg = emPx(pagina.larguraCabecalhoLinhas);
+        const double y = emPx(pagina.cabecalhoColunasY), alt = emPx(pagina.alturaCabecalhoColunas);
+        if (larg > 0)
+            for (const auto& l : pagina.linhas)
+                caixa(QRectF(x, emPx(l.posicao), larg, emPx(l.tamanho)), TextoCabecalhoLinha(pasta, folha, l.indice));
+        if (alt > 0)
+            for (const auto& c : pagina.colunas)
+                caixa(QRectF(emPx(c.posicao), y, emPx(c.tamanho), alt), TextoCabecalhoColuna(pasta, folha, c.indice));
+        if (larg > 0 && alt > 0) caixa(QRectF(x, y, larg, alt), std::string());
+    }
+
     for (const auto& c : celulas) {
         const Estilo& e = pasta.Estilos()[c.estilo];
         QRectF r(emPx(c.x), emPx(c.y), emPx(c.largura), emPx(c.altura));

@@ -1,0 +1,166 @@
+// The register of standard entries opened from the printing menu: "&Imprimir" lays out the list
+// (area, header, footer, only the codes in use) and shows the print dialog, then the person's
+// selection comes back; "&Localizar" finds a history and moves the cursor to its code. The
+// history column takes the width the other columns leave.
+#include "data/CamposTabelas.h"
+#include "entries/ui/LanPadrao.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/frmLocalizar.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+#include <set>
+
+using namespace ledra;
+using namespace ledra::ui;
+namespace cp = ledra::db::campos;
+
+class TesteLanPadrao : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    Sessao& S() { return demo_->S(); }
+
+    long ContaAnalitica() {
+        db::Tabela& p = *S().Fonte.TabPlano;
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext())
+            if (p.Campo(cp::Plano::Tipo).ComoTexto() == "A") return static_cast<long>(p.Campo(cp::Plano::Codigo).ComoLong());
+        return 0;
+    }
+    void Grava(long codigo, const std::string& documento, const std::string& historico, long conta) {
+        db::Tabela& t = *S().Fonte.TabLancaPad;
+        t.AddNew();
+        t.Define(cp::LancaPad::Registro, db::Valor(codigo));
+        t.Define(cp::LancaPad::Documento, db::Valor(documento));
+        t.Define(cp::LancaPad::DebCred, db::Valor("D"));
+        t.Define(cp::LancaPad::Debite, db::Valor(conta));
+        t.Define(cp::LancaPad::HstDebi1, db::Valor(historico));
+        t.Define(cp::LancaPad::HstDebi2, db::Valor(""));
+        t.Define(cp::LancaPad::CentroDebi, db::Valor("N"));
+        t.Define(cp::LancaPad::Credite, db::Valor(0));
+        t.Define(cp::LancaPad::HstCred1, db::Valor(""));
+        t.Define(cp::LancaPad::HstCred2, db::Valor(""));
+        t.Define(cp::LancaPad::CentroCred, db::Valor("N"));
+        t.Define(cp::LancaPad::Valor, db::Valor(150.0));
+        t.Update();
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>(3, 60);
+        db::Tabela& t = *S().Fonte.TabLancaPad;
+        while (!t.Vazia()) {
+            t.MoveFirst();
+            t.Delete();
+        }
+        const long conta = ContaAnalitica();
+        QVERIFY(conta > 0);
+        Grava(5, "DOC5", "ALUGUEL DO MES", conta);
+        Grava(12, "DOC12", "ENERGIA ELETRICA", conta);
+        S().AbertoParaImpressao = true;
+        S().LinhaPorFormulario[LanPadrao::kId] = 5;
+    }
+    void cleanup() { demo_.reset(); }
+
+    void ImprimeSoOsCodigosEmUso() {
+        LanPadrao janela(S(), nullptr);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QVERIFY(janela.Imprimir()->isEnabled());
+        QVERIFY(janela.Localizar()->isEnabled());
+        QVERIFY(!janela.Copiar()->isEnabled());
+        planilha::Pasta& g = janela.Grade()->SS();
+        g.SetActiveCell(12, 2);
+        g.SetSelection(12, 2, 12, 3);
+        bool viuDialogo = false;
+        std::set<int> linhasImpressas;
+        teste::QuandoModal([&](QWidget* w) {
+            viuDialogo = true;
+            QCOMPARE(g.Impressao().area, (planilha::Faixa{1, 1, 999, 6}));
+            QCOMPARE(g.PrintHeader(), std::string("&B&12 Lançamentos Padrão"));
+            QCOMPARE(g.PrintFooter(), std::string("Página &P / &N"));
+            planilha::Paginacao paginas(g, 1);
+            for (int n = 1; n <= paginas.NumPaginas(); ++n)
+                for (const planilha::FaixaPagina& l : paginas.PaginaN(n).linhas) linhasImpressas.insert(l.indice);
+            static_cast<QDialog*>(w)->reject();
+        });
+        QTest::mouseClick(janela.Imprimir(), Qt::LeftButton);
+        QVERIFY(viuDialogo);
+        QCOMPARE(linhasImpressas, (std::set<int>{5, 12}));
+        // the person's selection and cursor are back
+        QCOMPARE(g.GetSelection(0), (planilha::Faixa{12, 2, 12, 3}));
+        int r = 0, c = 0;
+        g.GetActiveCell(r, c);
+        QCOMPARE(r, 12);
+        janela.reject();
+    }
+
+    void LocalizaUmHistorico() {
+        LanPadrao janela(S(), nullptr);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QCOMPARE(janela.Registro()->text(), QStringLiteral("005"));
+        bool achou = false;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<frmLocalizar*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            QLineEdit* e = f->CampoPalavra()->lineEdit();
+            e->setFocus();
+            QTest::keyClicks(e, QStringLiteral("energia"));
+            QTest::mouseClick(f->BotaoProximo(), Qt::LeftButton);
+            int r = 0, c = 0;
+            janela.Grade()->GetActiveCell(r, c);
+            achou = r == 12 && c == 4;
+            QTest::mouseClick(f->BotaoFechar(), Qt::LeftButton);
+        });
+        QTest::mouseClick(janela.Localizar(), Qt::LeftButton);
+        QVERIFY(achou);
+        QCOMPARE(janela.Registro()->text(), QStringLiteral("012"));
+        // Enter in the grid chooses the code found (in consultation too)
+        QTest::keyClick(janela.Grade()->Visao(), Qt::Key_Return);
+        QCOMPARE(S().IndiceSelecao, 12L);
+        QCOMPARE(S().LinhaPorFormulario[LanPadrao::kId], 12L);
+    }
+
+    // Alt+F closes through the close button, choosing nothing.
+    void AltFFecha() {
+        LanPadrao janela(S(), nullptr);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.Grade()->SetFocus();
+        QTest::keyClick(janela.Grade()->Visao(), Qt::Key_F, Qt::AltModifier);
+        QTest::keyRelease(janela.Grade()->Visao(), Qt::Key_Alt);
+        QTRY_VERIFY(!janela.isVisible());
+        QCOMPARE(S().IndiceSelecao, 0L);
+    }
+
+    void HistoricoOcupaALarguraLivre() {
+        LanPadrao janela(S(), nullptr);
+        janela.resize(900, 400);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        planilha::Pasta& g = janela.Grade()->SS();
+        const int antes = g.ColWidth(4);
+        const int outras = g.ColWidth(1) + g.ColWidth(2) + g.ColWidth(3) + g.ColWidth(5) + g.ColWidth(6);
+        janela.resize(1400, 400);
+        QTRY_VERIFY(g.ColWidth(4) > antes);
+        const long grade = janela.Grade()->TwipsDePixels(janela.Grade()->width());
+        QVERIFY(g.ColWidth(4) + outras + g.HdrWidth() < grade);
+        QVERIFY(g.ColWidth(4) + outras + g.HdrWidth() > grade - 900);
+        QCOMPARE(g.ColWidth(1) + g.ColWidth(2) + g.ColWidth(3) + g.ColWidth(5) + g.ColWidth(6), outras);
+    }
+};
+
+QTEST_MAIN(TesteLanPadrao)
+#include "lan_padrao_test.moc"

@@ -1,4 +1,5 @@
 #include "reports/ui/JanelaRelatorio.h"
+#include "shell/ui/LegendasCurtas.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -175,6 +176,10 @@ void JanelaRelatorio::MontaFerramentas() {
     const LeiauteJanelaRelatorio* proprio = tipo.leiaute;
     monta(barras_[0], proprio ? proprio->barraFerramentas : BarraFerramentasRelatorio());
     monta(barras_[1], proprio ? proprio->barraFormatacao : BarraFormatacaoRelatorio(tipo));
+    EncurtaLegendas(this, {{"ID_10", "Impressora"}, {"ID_11", "Página"}, {"ID_14", "Imprimir"}, {"ID_24", "Trocar"},
+                           {"ID_07", "Alinhar"}, {"ID_30", "Rem. linha"}, {"ID_31", "Ins. linha"},
+                           {"ID_32", "Ocult. linha"}, {"ID_33", "Exib. linha"}, {"ID_34", "Rem. coluna"},
+                           {"ID_35", "Ins. coluna"}, {"ID_36", "Ocult. coluna"}, {"ID_37", "Exib. coluna"}});
     auto submenu = [&](const std::string& id) {
         if (!proprio) return SubmenuRelatorio(tipo, id);
         auto it = proprio->submenus.find(id);

@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 using namespace ledra;
@@ -378,7 +379,10 @@ private slots:
         MDISistema principal(S());
         principal.MostraJanela();
         principal.resize(1280, 800);
-        for (const char* ferramenta : {"ID_033", "ID_038", "ID_039", "ID_040", "ID_100", "ID_111", "ID_120", "ID_152", "ID_157"}) {
+        for (const char* ferramenta :
+             {"ID_033", "ID_038", "ID_039", "ID_040", "ID_051", "ID_100", "ID_111", "ID_120", "ID_152", "ID_157"}) {
+            // the periodic functions open on the closing of the result, whose window is closed
+            if (std::string_view(ferramenta) == "ID_051") teste::QuandoModal([](QWidget* w) { w->close(); });
             principal.Clique(ferramenta);
             QMdiSubWindow* filha = principal.Area()->currentSubWindow();
             QVERIFY2(filha, ferramenta);

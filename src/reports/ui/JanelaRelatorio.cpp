@@ -177,9 +177,9 @@ void JanelaRelatorio::MontaFerramentas() {
     monta(barras_[0], proprio ? proprio->barraFerramentas : BarraFerramentasRelatorio());
     monta(barras_[1], proprio ? proprio->barraFormatacao : BarraFormatacaoRelatorio(tipo));
     EncurtaLegendas(this, {{"ID_10", "Impressora"}, {"ID_11", "Página"}, {"ID_14", "Imprimir"}, {"ID_24", "Trocar"},
-                           {"ID_07", "Alinhar"}, {"ID_30", "Rem. linha"}, {"ID_31", "Ins. linha"},
-                           {"ID_32", "Ocult. linha"}, {"ID_33", "Exib. linha"}, {"ID_34", "Rem. coluna"},
-                           {"ID_35", "Ins. coluna"}, {"ID_36", "Ocult. coluna"}, {"ID_37", "Exib. coluna"}});
+                           {"ID_07", "Alinhar"}, {"ID_25", "Remover rel."}, {"ID_30", "− Linha"}, {"ID_31", "+ Linha"},
+                           {"ID_32", "Ocultar L."}, {"ID_33", "Exibir L."}, {"ID_34", "− Coluna"}, {"ID_35", "+ Coluna"},
+                           {"ID_36", "Ocultar C."}, {"ID_37", "Exibir C."}});
     auto submenu = [&](const std::string& id) {
         if (!proprio) return SubmenuRelatorio(tipo, id);
         auto it = proprio->submenus.find(id);

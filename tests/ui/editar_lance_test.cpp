@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 using namespace ledra;
@@ -437,6 +438,33 @@ private slots:
         QCOMPARE(principal.Area()->activeSubWindow(), moldura);
         QVERIFY(lance->Visao()->hasFocus());
         QCOMPARE(lance->Visao()->currentIndex().row(), dia.row());
+    }
+
+    // In a main window of 1280 x 800 the editors, report and model windows opened from its tools
+    // show every tool of their bars, none behind the overflow.
+    void FerramentasDasJanelasCabemEm1280() {
+        MDISistema principal(S());
+        principal.MostraJanela();
+        principal.resize(1280, 800);
+        for (const char* ferramenta :
+             {"ID_033", "ID_038", "ID_039", "ID_040", "ID_051", "ID_100", "ID_111", "ID_120", "ID_152", "ID_157"}) {
+            // the periodic functions open on the closing of the result, whose window is closed
+            if (std::string_view(ferramenta) == "ID_051") teste::QuandoModal([](QWidget* w) { w->close(); });
+            principal.Clique(ferramenta);
+            QMdiSubWindow* filha = principal.Area()->currentSubWindow();
+            QVERIFY2(filha, ferramenta);
+            QTest::qWait(100);
+            for (QToolBar* barra : filha->findChildren<QToolBar*>()) {
+                if (!barra->isVisible()) continue;
+                for (QAction* a : barra->actions()) {
+                    if (!a->isVisible() || a->isSeparator()) continue;
+                    QWidget* botao = barra->widgetForAction(a);
+                    const QString qual = QStringLiteral("%1 %2").arg(ferramenta, a->objectName());
+                    QVERIFY2(botao && botao->isVisible() && botao->geometry().right() <= barra->width(), qPrintable(qual));
+                }
+            }
+            principal.UnloadTudo();
+        }
     }
 
     void PelaJanelaPrincipal() {

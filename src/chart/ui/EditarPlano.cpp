@@ -1,4 +1,5 @@
 #include "chart/ui/EditarPlano.h"
+#include "shell/ui/LegendasCurtas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,6 +157,8 @@ EditarPlano::EditarPlano(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao
     }
     layout->addWidget(barra1_);
     layout->addWidget(barra2_);
+    EncurtaLegendas(this, {{"ID_46", "Busca"}, {"ID_04", "Centros"}, {"ID_05", "Grupos"}, {"ID_45", "Analíticas"},
+                           {"ID_42", "Zeros"}, {"ID_43", "Grade"}});
 
     menu_ = new QMenu(this);
     menu_->addAction(acoes_["ID_Ferramenta"]);

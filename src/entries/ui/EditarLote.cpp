@@ -1,4 +1,5 @@
 #include "entries/ui/EditarLote.h"
+#include "shell/ui/LegendasCurtas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,6 +114,7 @@ EditarLote::EditarLote(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao) 
         barra_->addAction(a);
         menu_->addAction(a);
     }
+    EncurtaLegendas(this, {{"ID_13", "Contar"}, {"ID_04", "Zeros"}, {"ID_09", "Grade"}});
 
     grade_ = new GradePlanilha(this);
     grade_->setObjectName(QStringLiteral("F1Book1"));

@@ -1,4 +1,5 @@
 #include "entries/ui/EditarMes.h"
+#include "shell/ui/LegendasCurtas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,8 @@ void EditarMes::MontaFerramentas() {
         connect(a, &QAction::triggered, this, [this, id] { Ferramenta(id); });
         barra_->addAction(a);
     }
+    EncurtaLegendas(this, {{"ID_05", "Deleção"}, {"ID_06", "Contabilizar"}, {"ID_03", "Busca"}, {"ID_11", "Para lote"},
+                           {"ID_10", "Para período"}, {"ID_09", "Complemento"}});
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("ID_mnuPopUp"));
     // "Barra de Ferramentas" shows or hides the tool bar; its mark follows the bar

@@ -1,4 +1,5 @@
 #include "entries/ui/EditarRascunho.h"
+#include "shell/ui/LegendasCurtas.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -133,6 +134,10 @@ void EditarRascunho::MontaFerramentas() {
         else
             barra_->addAction(acoes_[QString::fromLatin1(id)]);
     }
+    EncurtaLegendas(this, {{"ID_10", "Editar"}, {"ID_01", "Inserir"}, {"ID_05", "Deletar"}, {"ID_12", "Padrão"},
+                           {"ID_09", "Gerar lotes"}, {"ID_04", "Histórico/conta"}, {"ID_02", "Busca"},
+                           {"ID_13", "Centros"}, {"ID_08", "Copiar"}, {"ID_11", "Outros meses"},
+                           {"ID_07", "Opcionais"}, {"ID_06", "Atualizar"}});
     if (auto* mais = barra_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         mais->setToolTip(QStringLiteral("Mais Opções"));
     menu_ = new QMenu(this);

@@ -1,4 +1,5 @@
 #include "periodic/ui/EditarPeriodicos.h"
+#include "shell/ui/LegendasCurtas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,6 +120,9 @@ EditarPeriodicos::EditarPeriodicos(Sessao& sessao, QWidget* pai) : QWidget(pai),
         barra_->addAction(a);
         if (d.noMenu) menu_->addAction(a);
     }
+    EncurtaLegendas(this, {{"ID_01", "Apuração"}, {"ID_13", "Após apuração"}, {"ID_10", "Provisão"},
+                           {"ID_02", "Correção"}, {"ID_11", "Por fator"}, {"ID_12", "Por tabela"},
+                           {"ID_06", "Resultados"}, {"ID_04", "Zeros"}, {"ID_09", "Grade"}});
 
     grade_ = new GradePlanilha(this);
     grade_->setObjectName(QStringLiteral("F1Book1"));

@@ -1,4 +1,5 @@
 #include "reports/ui/JanelaRelatorio.h"
+#include "shell/ui/LegendasCurtas.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -175,6 +176,10 @@ void JanelaRelatorio::MontaFerramentas() {
     const LeiauteJanelaRelatorio* proprio = tipo.leiaute;
     monta(barras_[0], proprio ? proprio->barraFerramentas : BarraFerramentasRelatorio());
     monta(barras_[1], proprio ? proprio->barraFormatacao : BarraFormatacaoRelatorio(tipo));
+    EncurtaLegendas(this, {{"ID_10", "Impressora"}, {"ID_11", "Página"}, {"ID_14", "Imprimir"}, {"ID_24", "Trocar"},
+                           {"ID_07", "Alinhar"}, {"ID_25", "Remover rel."}, {"ID_30", "− Linha"}, {"ID_31", "+ Linha"},
+                           {"ID_32", "Ocultar L."}, {"ID_33", "Exibir L."}, {"ID_34", "− Coluna"}, {"ID_35", "+ Coluna"},
+                           {"ID_36", "Ocultar C."}, {"ID_37", "Exibir C."}});
     auto submenu = [&](const std::string& id) {
         if (!proprio) return SubmenuRelatorio(tipo, id);
         auto it = proprio->submenus.find(id);

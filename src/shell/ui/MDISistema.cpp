@@ -556,6 +556,9 @@ QMdiSubWindow* MDISistema::CriaFilha(const std::string& nome, int idJanela) {
     filha->setProperty(kPropriedadeNome, Q(nome));
     if (filha->widget()) filha->widget()->setProperty(PropriedadeIdJanela, idJanela);
     connect(filha, &QObject::destroyed, this, remove);
+    // The frame shows the picture of the window's command (a batch's window that of command 37).
+    const QIcon figura = FiguraComando(idJanela > 900 ? 37 : idJanela == 50 ? 51 : idJanela);
+    if (!figura.isNull()) filha->setWindowIcon(figura);
     ColocaFilha(filha, nome);
     filha->show();
     return filha;

@@ -424,6 +424,34 @@ private slots:
         const std::string lidas = teste::RaizTemporaria::LeBytes(paginas.toStdString());
         QCOMPARE(lidas.substr(0, 6), bytes.substr(0, 6));
     }
+
+    // Query-only access: the tools that change the model are disabled, and yet a double click on
+    // row 6 toggles it; row 3 opens no picker.
+    void ImportacaoSomenteConsultaAlternaALinha6() {
+        demo->S().DireitosUsuario[99] = 'C';
+        auto j = Abre(100);
+        planilha::Pasta& g = j->Modelo().Grade();
+        for (int n : {1, 2, 4, 5, 6, 7, 8, 9, 16, 17, 25, 30, 31, 32, 33, 34, 35}) {
+            const std::string id = IdFerramentaModelo(n);
+            QVERIFY2(!j->Ferramenta(id)->isEnabled(), id.c_str());
+        }
+        Clica(*j, 6, 3, Qt::NoModifier, true);
+        QCOMPARE(g.TextSRC(1, 6, 3), std::string("Não"));
+        bool abriu = false;
+        QTimer vigia;
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                abriu = true;
+                d->reject();
+            }
+        });
+        vigia.start();
+        Clica(*j, 3, 3, Qt::NoModifier, true);
+        QVERIFY(!abriu);
+        QVERIFY(!j->Grade()->EditorAtivo());
+        QCOMPARE(g.TextSRC(1, 3, 3), std::string());
+    }
 };
 
 QTEST_MAIN(TesteModelosTransferencia)

@@ -57,6 +57,29 @@ TEST(AjudantesSelecao, CountsBeyond16BitsForThreeWholeColumnsOfALongSheet) {
     EXPECT_EQ(n, 48900);
 }
 
+// The Delete key of the model windows: every range, whole rows and columns as the grid reports
+// them (row or column 0 up to the last), contents only.
+TEST(AjudantesSelecao, ClearEmptiesEveryRangeAndKeepsTheFormats) {
+    Pasta p;
+    p.SetMaxRow(20);
+    p.SetMaxCol(10);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) p.SetTextRC(r, c, std::to_string(r) + "." + std::to_string(c));
+    p.SetSelection(1, 1, 1, 1);
+    p.SetFontBold(true);
+    p.SetSelection(1, 1, 1, 2);
+    p.AddSelection(3, 0, 3, MaxColunas);  // row 3 whole
+    p.AddSelection(0, 5, MaxLinhas, 5);   // column 5 whole
+    LimpaSelecaoPlanilha(p);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) {
+            const bool limpa = (r == 1 && c <= 2) || r == 3 || c == 5;
+            EXPECT_EQ(p.TextRC(r, c).empty(), limpa) << r << "," << c;
+        }
+    p.SetActiveCell(1, 1);
+    EXPECT_TRUE(p.FontBold());
+}
+
 TEST(AjudantesSelecao, RestoreSetsRangeZeroAndAddsTheRestInOrder) {
     Pasta p;
     p.SetMaxRow(20);

@@ -94,6 +94,20 @@ private slots:
         }
     }
 
+    void ReduzidoDeCincoDigitosCabeNaColuna() {
+        janela_ = std::make_unique<EditarPlano>(S());
+        janela_->resize(1280, 700);
+        janela_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela_.get()));
+        QTRY_VERIFY(janela_->Editor().Linhas() > 300);
+        auto* visao = qobject_cast<QTableView*>(janela_->Grade()->Visao());
+        QVERIFY(visao);
+        QFont negrito = visao->font();
+        negrito.setBold(true);
+        // The root's code is drawn bold, and a reduced code has five digits.
+        QVERIFY(visao->columnWidth(0) >= QFontMetrics(negrito).horizontalAdvance(QStringLiteral("10000")) + 4);
+    }
+
     void InsereDescreveESaldoInicial() {
         janela_ = std::make_unique<EditarPlano>(S());
         janela_->resize(900, 600);

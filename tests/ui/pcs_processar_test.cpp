@@ -134,6 +134,19 @@ private slots:
         QVERIFY(!j.QuadroLotes()->isEnabled());
     }
 
+    void DatasDoPeriodoAparecemInteiras() {
+        S().ParametroForm = 1;
+        pcsProcessar j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        for (int i = 0; i < 2; ++i) {
+            QLineEdit* caixa = j.TextoPeriodo(i);
+            QCOMPARE(caixa->text().size(), 10);
+            QVERIFY2(caixa->contentsRect().width() >= caixa->fontMetrics().horizontalAdvance(caixa->text()),
+                     qPrintable(caixa->text()));
+        }
+    }
+
     void IndicadorConfereAsDatasDigitadas() {
         pcsIndicadorDC j(S());
         j.show();

@@ -98,7 +98,7 @@ struct Coluna {
     int largura;
 };
 const Coluna kColunas[kColunasPlano] = {
-    {"Red", 630},     {"T", 270},       {"N", 270},         {"Nº Conta", 1590}, {"Descrição", 3915},
+    {"Red", 720},     {"T", 270},       {"N", 270},         {"Nº Conta", 1590}, {"Descrição", 3915},
     {"Saldo no mês", 1710}, {"C", 270}, {"Código", 0},      {"Deletado", 0},    {"Reserva", 1020},
     {"Saldo Acumulado", 1710}, {"Previsão", 1710}, {"Saldo Inicial", 1710},
 };

@@ -103,6 +103,8 @@ pcsProcessar::pcsProcessar(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
         lblPeriodo_[i] = new QLabel(QString::fromUtf8(lp[i]), frmPeriodo_);
         txtPeriodo_[i] = new QLineEdit(frmPeriodo_);
         txtPeriodo_[i]->setMaxLength(10);
+        // The whole date must show: a box cut to its layout's share hides the day.
+        txtPeriodo_[i]->setMinimumWidth(txtPeriodo_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
         periodo_.caixas[static_cast<size_t>(i)] = txtPeriodo_[i];
         txtPeriodo_[i]->installEventFilter(this);
         lblPeriodo_[i]->setBuddy(txtPeriodo_[i]);

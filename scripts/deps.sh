@@ -4,7 +4,7 @@ set -euo pipefail
 pacotes=(
   build-essential cmake ninja-build ccache pkg-config
   libsqlite3-dev nlohmann-json3-dev libxlsxwriter-dev
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libreoffice-calc-nogui
   poppler-utils

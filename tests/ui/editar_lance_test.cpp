@@ -14,6 +14,8 @@
 #include "shell/ui/MDISistema.h"
 #include "entries/TotaisLote.h"
 #include "entries/ui/frmSituacaoLote.h"
+#include "entries/CapasLote.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -304,6 +307,69 @@ private slots:
         QCOMPARE(S().Fonte.TabCapaLote->Campo("TotalDebito").ComoDouble(), t.Debito);
         QCOMPARE(S().Fonte.TabCapaLote->Campo("TotalCredito").ComoDouble(), t.Credito);
         janela.close();
+    }
+
+    // A refused day typed into a batch's grid opened from the batch covers: once the person has
+    // answered "Dia inválido", the batch's window is the active one again, with its grid in the
+    // focus on the cell that was being edited (not the covers window behind it).
+    void MensagemDaGradeDevolveOFocoAJanelaQueAPediu() {
+        const int lote = LoteComLancamentos(1);
+        QVERIFY(lote > 0);
+        MDISistema principal(S());
+        ServicoMensagensQt caixas(&principal);
+        struct Volta {
+            Sessao& s;
+            ServicoMensagens* antes;
+            ~Volta() { s.Mensagens = antes; }
+        } volta{S(), S().Mensagens};
+        S().Mensagens = &caixas;
+        principal.MostraJanela();
+        principal.resize(1280, 800);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QVERIFY(principal.AbreEditor(38));
+        QMdiSubWindow* capas = principal.JanelaFilha(38);
+        QVERIFY(capas);
+        QTest::qWait(50);
+        QVERIFY(AbreLancamentosLote(S(), lote));
+        QMdiSubWindow* moldura = principal.JanelaLote(lote);
+        QVERIFY(moldura);
+        auto* lance = qobject_cast<EditarLance*>(moldura->widget());
+        QTRY_VERIFY(lance->Ativa());
+        QCOMPARE(principal.Area()->activeSubWindow(), moldura);
+        lance->Ferramenta(QStringLiteral("ID_04"));
+        QVERIFY(lance->ModoEdicao());
+        // a line neither marked nor posted (posted lines keep their day)
+        long linha = 0;
+        for (long r = 1; r <= lance->Grade().LinhasPagina(1) && !linha; ++r)
+            if (!lance->Grade().Linha(1, r).Marcada()) linha = r;
+        QVERIFY(linha > 0);
+        if (lance->Grade().Linha(1, linha).Contabilizada()) {
+            lance->Visao()->PosicionaCelula(linha, 9);
+            lance->Visao()->selectRow(static_cast<int>(linha - 1));
+            lance->Ferramenta(QStringLiteral("ID_06"));
+        }
+        QVERIFY(!lance->Grade().Linha(1, linha).Contabilizada());
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        const QModelIndex dia = lance->Visao()->model()->index(static_cast<int>(linha - 1), 2);
+        lance->Visao()->scrollTo(dia);
+        DuploClique(lance->Visao()->viewport(), lance->Visao()->visualRect(dia).center());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("99"));
+        teste::Respondedor respondedor;
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(respondedor.Mostrou(84));
+        // the window system gives the main window back its activation once the box is gone
+        QTest::qWait(50);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QTest::qWait(50);
+        QCOMPARE(principal.Area()->activeSubWindow(), moldura);
+        QVERIFY(lance->Visao()->hasFocus());
+        QCOMPARE(lance->Visao()->currentIndex().row(), dia.row());
     }
 
     void PelaJanelaPrincipal() {

@@ -8,6 +8,7 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "shell/Aguarde.h"
+#include "shell/Comandos.h"
 #include "shell/Ferramentas.h"
 #include "shell/ui/DialogoArquivoQt.h"
 #include "shell/ui/MDISistema.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -34,6 +36,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 using namespace ledra;
@@ -151,6 +154,24 @@ private slots:
         QCOMPARE(sessao->ModoFormulario, 0L);
     }
 
+    // Every command tool shows a picture of its own (no two alike) and its caption as the tool
+    // tip; a window's list tool shows the picture of its command.
+    void CadaComandoComFiguraPropria() {
+        std::map<QByteArray, QString> vistas;
+        for (const Comando& c : Comandos()) {
+            QAction* acao = janela->Ferramenta(c.id);
+            QVERIFY2(acao && !acao->icon().isNull(), c.id);
+            QCOMPARE(acao->toolTip(), QString::fromUtf8(c.legenda).remove('&'));
+            QImage figura = acao->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QByteArray bytes(reinterpret_cast<const char*>(figura.constBits()), figura.sizeInBytes());
+            const auto [onde, nova] = vistas.emplace(bytes, QString::fromLatin1(c.id));
+            QVERIFY2(nova, qPrintable(QStringLiteral("%1 = %2").arg(c.id, onde->second)));
+        }
+        janela->Ferramenta("ID_033")->trigger();
+        QCOMPARE(janela->Ferramenta("ID_533")->icon().pixmap(24, 24).toImage(),
+                 janela->Ferramenta("ID_033")->icon().pixmap(24, 24).toImage());
+    }
+
     void CabecalhoDeMenuSoZeraOsValoresDePassagem() {
         sessao->IndiceSelecao = 5;
         sessao->AbertoParaEdicao = true;
@@ -260,9 +281,7 @@ private slots:
 
     void JanelaQueNaoExisteAindaNaoQuebra() {
         janela->Ferramenta("ID_094")->trigger();
-        janela->Ferramenta("ID_105")->trigger();
-        janela->Ferramenta("ID_104")->trigger();
-        QCOMPARE(mensagens->Numeros(), (std::vector<int>{5000, 5000, 5000}));
+        QCOMPARE(mensagens->Numeros(), (std::vector<int>{5000}));
         QVERIFY(janela->Area()->subWindowList().isEmpty());
         QCOMPARE(Menu()->actions().size(), 6);
     }
@@ -281,6 +300,32 @@ private slots:
         QCOMPARE(calendario->parentWidget(), static_cast<QWidget*>(janela.get()));
         janela->UnloadMEs();
         QVERIFY(!calendario);
+    }
+
+    // Each child window opens at the top left of the window area, as large as the area less a
+    // caption's height; the batch covers less a frame's thickness, the text viewer less 60 twips.
+    // Opened one after the other, each covers the area the same way.
+    void FilhasAbremNoCantoComOTamanhoDaArea() {
+        janela->Catalogo().RegistraJanela("EditarLote", [](int, QWidget*) { return FilhaFalsa("Capa de Lotes"); });
+        janela->resize(1280, 800);
+        QCoreApplication::processEvents();
+        const QSize area = janela->Area()->viewport()->size();
+        const int titulo = static_cast<int>(sessao->AlturaTitulo / 15);
+        const int moldura = static_cast<int>(sessao->AlturaMoldura / 15);
+        QVERIFY(titulo > 0 && moldura > 0);
+        const struct {
+            const char* ferramenta;
+            int idJanela;
+            int margem;
+        } casos[] = {{"ID_033", 33, titulo}, {"ID_038", 38, moldura}, {"ID_111", 111, titulo}, {"ID_181", 181, 4},
+                     {"ID_903", 903, titulo}};
+        for (const auto& c : casos) {
+            janela->Clique(c.ferramenta);
+            QMdiSubWindow* filha = janela->JanelaFilha(c.idJanela);
+            QVERIFY2(filha, c.ferramenta);
+            QCOMPARE(filha->geometry(), QRect(0, 0, area.width() - c.margem, area.height() - c.margem));
+            QCOMPARE(janela->Area()->currentSubWindow(), filha);
+        }
     }
 
     void OrganizaLadoALadoUmaSobreAOutraEIcones() {

@@ -1,9 +1,11 @@
 #include "platform/ui/ServicoMensagensQt.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace ledra {
 
@@ -56,15 +58,55 @@ int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem
 
 }  // namespace
 
+// A box takes the focus from the window that asked for it. When it closes, the window system
+// gives the activation back to the main window, whose focus may be gone by then: a grid's cell
+// editor that raised the message closes after it, and the main window would then hand the focus
+// to the first widget it finds, in whichever child window that is. So once the caller's own
+// work is done, the window that had the focus takes it back, on the widget that had it or, when
+// that one is gone, on the nearest of its parents that takes the focus (the grid of the editor);
+// a focus the caller has moved since stays where it was put.
+class ServicoMensagensQt::DevolveFoco {
+public:
+    explicit DevolveFoco(QPointer<QWidget>& ultimo) {
+        // Between two boxes no window is active: the focus of the first one is the one to return to.
+        if (QWidget* atual = QApplication::focusWidget()) ultimo = atual;
+        foco_ = ultimo;
+        for (QWidget* w = foco_ ? foco_->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
+            if (w->focusPolicy() != Qt::NoFocus) {
+                apoio_ = w;
+                break;
+            }
+    }
+    ~DevolveFoco() {
+        QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_] {
+            QWidget* alvo = foco ? foco.data() : apoio.data();
+            if (!alvo || !alvo->isVisible()) return;
+            QWidget* janela = alvo->window();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != janela) return;  // another box or dialog is up: it keeps the focus
+            QWidget* ativa = QApplication::activeWindow();
+            if (ativa && ativa != janela) return;  // another window was activated meanwhile
+            if (!janela->focusWidget()) alvo->setFocus(Qt::OtherFocusReason);
+            if (!ativa) janela->activateWindow();
+        });
+    }
+
+private:
+    QPointer<QWidget> foco_;
+    QPointer<QWidget> apoio_;
+};
+
 int ServicoMensagensQt::MostraMensagem(int numero, const std::string& t1, const std::string& t2,
                                        const std::string& t3) {
     const DefMensagem* def = ProcuraMensagem(numero);
+    DevolveFoco devolve(foco_);
     return Mostra(janela_, Q(MontaTextoMensagem(numero, t1, t2, t3)), def ? def->tipo : TipoMensagem::Informacao,
                   def ? def->botoes : BotoesMensagem::Ok, QString());
 }
 
 std::string ServicoMensagensQt::PedeTexto(int numero, const std::string& padrao, const std::string& t1,
                                           const std::string& t2, const std::string& t3, int tamanhoMaximo) {
+    DevolveFoco devolve(foco_);
     QInputDialog dialogo(janela_);
     dialogo.setWindowTitle(QStringLiteral("Ledra"));
     dialogo.setLabelText(Q(MontaTextoMensagem(numero, t1, t2, t3)));
@@ -79,6 +121,7 @@ std::string ServicoMensagensQt::PedeTexto(int numero, const std::string& padrao,
 
 int ServicoMensagensQt::MostraTextoFixo(const std::string& texto, TipoMensagem tipo, BotoesMensagem botoes,
                                         const std::string& titulo, int padrao) {
+    DevolveFoco devolve(foco_);
     return Mostra(janela_, Q(texto), tipo, botoes, Q(titulo), padrao);
 }
 

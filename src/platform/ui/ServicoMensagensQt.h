@@ -21,7 +21,10 @@ public:
                         int padrao = 0) override;
 
 private:
+    class DevolveFoco;
     QPointer<QWidget> janela_;
+    // The widget that had the focus when the last box opened.
+    QPointer<QWidget> foco_;
 };
 
 }  // namespace ledra

@@ -13,8 +13,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -37,6 +35,7 @@
 #include "shell/Ferramentas.h"
 #include "shell/Inicializacao.h"
 #include "shell/ui/DialogoArquivoQt.h"
+#include "shell/ui/FigurasFerramentas.h"
 #include "shell/ui/JanelasDoSistema.h"
 #include "shell/ui/verErros.h"
 #include "shell/ui/MsgWaita.h"
@@ -69,38 +68,6 @@ public:
 private:
     Sessao& s_;
 };
-
-// A tool's picture: a small tile in the colour of its category with the caption's initials.
-QIcon IconeFerramenta(const QString& legenda, const QString& categoria) {
-    static const std::map<QString, QColor> cores = {
-        {QStringLiteral("Seleção"), QColor(0, 90, 160)},      {QStringLiteral("Edição"), QColor(0, 120, 60)},
-        {QStringLiteral("Processo"), QColor(160, 80, 0)},     {QStringLiteral("Impressão"), QColor(110, 40, 130)},
-        {QStringLiteral("Modelos"), QColor(0, 110, 120)},     {QStringLiteral("Configuração"), QColor(90, 90, 90)},
-        {QStringLiteral("Ferramentas"), QColor(130, 100, 0)}, {QStringLiteral("Ajuda"), QColor(30, 60, 140)},
-        {QStringLiteral("Janelas"), QColor(70, 70, 120)},
-    };
-    QString iniciais;
-    for (const QString& palavra : QString(legenda).remove('&').split(' ', Qt::SkipEmptyParts)) {
-        if (palavra.size() < 2 && !palavra[0].isUpper()) continue;
-        iniciais += palavra[0].toUpper();
-        if (iniciais.size() == 2) break;
-    }
-    auto it = cores.find(categoria);
-    QPixmap figura(24, 24);
-    figura.fill(Qt::transparent);
-    QPainter p(&figura);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(it != cores.end() ? it->second : QColor(80, 80, 80));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
-    QFont f = QApplication::font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(figura.rect(), Qt::AlignCenter, iniciais);
-    return QIcon(figura);
-}
 
 // Keeps SuspendeMenu set while the window list changes, as it was before afterwards.
 class SuspensaoMenu {
@@ -311,7 +278,6 @@ QAction* MDISistema::NovaFerramenta(const std::string& id, const QString& legend
     acao->setObjectName(Q(id));
     acao->setProperty("categoria", categoria);
     acao->setProperty("grupo", QString());
-    acao->setIcon(IconeFerramenta(legenda, categoria));
     acao->setToolTip(QString(legenda).remove('&'));
     connect(acao, &QAction::triggered, this, [this, id] { Clique(id); });
     acoes_[id] = acao;
@@ -319,7 +285,7 @@ QAction* MDISistema::NovaFerramenta(const std::string& id, const QString& legend
 }
 
 void MDISistema::MontaFerramentas() {
-    for (const Comando& c : Comandos()) NovaFerramenta(c.id, Q(c.legenda), Q(c.categoria));
+    for (const Comando& c : Comandos()) NovaFerramenta(c.id, Q(c.legenda), Q(c.categoria))->setIcon(FiguraComando(c.numero));
 
     std::map<std::string, const FerramentaMenu*> cabecalhos;
     for (const FerramentaMenu& f : FerramentasMenu()) cabecalhos[f.id] = &f;
@@ -590,8 +556,23 @@ QMdiSubWindow* MDISistema::CriaFilha(const std::string& nome, int idJanela) {
     filha->setProperty(kPropriedadeNome, Q(nome));
     if (filha->widget()) filha->widget()->setProperty(PropriedadeIdJanela, idJanela);
     connect(filha, &QObject::destroyed, this, remove);
+    ColocaFilha(filha, nome);
     filha->show();
     return filha;
+}
+
+void MDISistema::ColocaFilha(QMdiSubWindow* filha, const std::string& nome) {
+    // Every child window opens at the top left of the window area, as large as the area less a
+    // caption's height; the batch covers less a frame's thickness; the text viewer less a
+    // margin of 60 twips on each side (the viewer's own rule also took the work area's width
+    // off its width, which would leave it no width at all).
+    long margem = s_.AlturaTitulo;
+    if (nome == "EditarLote") margem = s_.AlturaMoldura;
+    else if (nome == "verTextos") margem = 60;
+    const int px = static_cast<int>(margem / 15);
+    const QSize area = area_->viewport()->size();
+    filha->setGeometry(0, 0, std::max(area.width() - px, filha->minimumWidth()),
+                       std::max(area.height() - px, filha->minimumHeight()));
 }
 
 void MDISistema::TrazParaFrente(QMdiSubWindow* filha) {

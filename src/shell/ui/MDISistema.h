@@ -158,6 +158,8 @@ private:
     bool AbreFilha(const std::string& nome, int idJanela, int n);
     void TrazParaFrente(QMdiSubWindow* filha);
     QMdiSubWindow* CriaFilha(const std::string& nome, int idJanela);
+    // The place and size a child window opens at.
+    void ColocaFilha(QMdiSubWindow* filha, const std::string& nome);
     bool AbreDona(const std::string& nome, int id);
     // Unloads a window: true when it is gone (its own close may refuse).
     static bool Descarrega(QWidget* janela);

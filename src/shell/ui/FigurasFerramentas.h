@@ -1,0 +1,12 @@
+#pragma once
+// The pictures of the main window's command tools. They come from a freedesktop icon theme and
+// are compiled into the program with the list that gives each command its picture
+// (resources/figuras/ferramentas.txt), so the program needs no theme installed to show them.
+#include <QIcon>
+
+namespace ledra::ui {
+
+// The picture of a command's tool; a null icon for a number the list does not name.
+QIcon FiguraComando(int numero);
+
+}  // namespace ledra::ui

@@ -251,10 +251,12 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     long linhas = 0;
     PorLinha(grade, pagina, faixas, [&](long) { return ++linhas > 0; });
     std::unique_ptr<ConsultaContas> contas;
-    if (s.Fonte.TabPlano && 2 * linhas >= s.Fonte.TabPlano->RecordCount()) contas = std::make_unique<ContasEmMemoria>(s);
-    else contas = std::make_unique<ContasLembradas>(s);
     bool execucaoPerdida = false;
     try {
+        if (s.Fonte.TabPlano && 2 * linhas >= s.Fonte.TabPlano->RecordCount())
+            contas = std::make_unique<ContasEmMemoria>(s);
+        else
+            contas = std::make_unique<ContasLembradas>(s);
         PorLinha(grade, pagina, faixas, [&](long r) {
             bomba.Passo();
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;

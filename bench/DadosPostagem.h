@@ -225,7 +225,6 @@ struct SessaoPostagem {
         s.AnoAtual = 2024;
         s.MesAtual = 1;
         s.FonteAtual = 1;
-        s.DiasMesAtual = 31;
         s.PastaDados = d.pasta;
         fs::create_directories(d.pasta / "Fonte001");
         s.Conexao = std::make_shared<ledra::db::Conexao>(d.pasta);

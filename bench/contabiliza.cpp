@@ -104,14 +104,8 @@ double Totais(Bruto& b) {
 void Camada(benchmark::State& estado) {
     Dados& d = Base();
     for (auto _ : estado) {
-        ledra::Sessao s;
-        s.Conexao = std::make_shared<ledra::db::Conexao>(d.pasta);
-        s.Fonte.BancoPlano = s.Conexao->AbreBanco(d.plano, false);
-        s.Fonte.TabPlano = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_PLANO, "Plano");
-        s.Fonte.TabSaldosCentro = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_SALDOCENTROS, "Centros");
-        s.Fonte.BancoLancamentos = s.Conexao->AbreBanco(d.journal, false);
-        s.Fonte.TabLancamentos = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_LANCAMENTOS, "Lançamentos");
-        s.Fonte.TabCentrosLancamento = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CENTROSLAN, "Centros");
+        SessaoPostagem sessao(d);
+        ledra::Sessao& s = sessao.s;
 
         const auto t0 = std::chrono::steady_clock::now();
         ledra::db::Tabela& lan = *s.Fonte.TabLancamentos;

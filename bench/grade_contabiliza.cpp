@@ -4,17 +4,17 @@
 //
 // The selection is the first days of January, as many as make 20,000 entries or more (the whole
 // month when it holds fewer): the month window lists them first, page after page (16,300 rows a
-// page), and the processing run over those days posts exactly the same entries.
-// "Processamento": ContabilizaLancamentos from 01/01 to the selection's last day (posting).
-// "Grade": the entries taken out again by the processing run (not timed), the month window
-// loaded (not timed), then ContabilizaLinhas over the selected rows of each page (posting).
-// "razao_processamento" is Grade over Processamento; "diferenca" the difference of the balances
-// the two left (0: both posted the same amounts).
+// page, so 20,000 entries are two commands), and the processing run over those days posts exactly
+// the same entries. "processamento_s": ContabilizaLancamentos from 01/01 to the selection's last
+// day; "grade_s": ContabilizaLinhas over the selected rows of each page, the month window loaded
+// beforehand (not timed); "razao_processamento" is the second over the first; "diferenca" the
+// largest difference between the balances the two left (0: both posted the same amounts).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,47 +87,50 @@ ledra::ParametrosProcesso Periodo(int ultimoDia) {
     return p;
 }
 
-double segundosProcesso = 0, totalProcesso = 0;
-
-void Processamento(benchmark::State& estado) {
+// The selection posted by the processing run and by the grid, each timed and taken out again by
+// the processing run (not timed), three times over: the best time of each is kept, so that a slow
+// disk sync in one of them does not decide the ratio.
+void GradeContraProcessamento(benchmark::State& estado) {
     Dados& d = Base();
+    constexpr int kVezes = 3;
+    double processo = 1e9, grade = 1e9, diferenca = 0;
+    long total = 0;
     for (auto _ : estado) {
-        SessaoPostagem b(d);
-        const Selecao sel = Escolhe(b.s);
-        const auto t0 = std::chrono::steady_clock::now();
-        const ledra::ResultadoProcesso r = ledra::ContabilizaLancamentos(b.s, Periodo(sel.ultimoDia), true);
-        segundosProcesso = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        estado.SetIterationTime(segundosProcesso);
-        if (r.Processados != sel.total || r.Erros != 0) estado.SkipWithError("entries refused");
-        estado.counters["lancamentos"] = static_cast<double>(sel.total);
-    }
-    totalProcesso = Totais(d);
-}
+        for (int vez = 0; vez < kVezes; ++vez) {
+            SessaoPostagem b(d);
+            const Selecao sel = Escolhe(b.s);
+            total = sel.total;
+            const ledra::ParametrosProcesso periodo = Periodo(sel.ultimoDia);
+            auto t0 = std::chrono::steady_clock::now();
+            const ledra::ResultadoProcesso r = ledra::ContabilizaLancamentos(b.s, periodo, true);
+            processo = std::min(processo, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            if (r.Processados != sel.total || r.Erros != 0) estado.SkipWithError("entries refused");
+            const double totalProcesso = Totais(d);
+            if (ledra::ContabilizaLancamentos(b.s, periodo, false).Processados != sel.total)
+                estado.SkipWithError("unposting refused");
 
-void Grade(benchmark::State& estado) {
-    Dados& d = Base();
-    for (auto _ : estado) {
-        SessaoPostagem b(d);
-        const Selecao sel = Escolhe(b.s);
-        const ledra::ResultadoProcesso volta = ledra::ContabilizaLancamentos(b.s, Periodo(sel.ultimoDia), false);
-        if (volta.Processados != sel.total) estado.SkipWithError("unposting refused");
-        ledra::grade::GradeLancamentos g(ledra::grade::TipoGrade::Mes);
-        g.CarregaMes(b.s);
-        long postados = 0;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (size_t p = 0; p < sel.porPagina.size(); ++p)
-            postados += ledra::grade::ContabilizaLinhas(b.s, g, static_cast<int>(p) + 1, {{1, sel.porPagina[p]}}, 0, -1,
-                                                        false);
-        const double seg = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        estado.SetIterationTime(seg);
-        if (postados != sel.total) estado.SkipWithError("rows refused");
-        estado.counters["lancamentos"] = static_cast<double>(sel.total);
-        if (segundosProcesso > 0) estado.counters["razao_processamento"] = seg / segundosProcesso;
+            ledra::grade::GradeLancamentos g(ledra::grade::TipoGrade::Mes);
+            g.CarregaMes(b.s);
+            long postados = 0;
+            t0 = std::chrono::steady_clock::now();
+            for (size_t p = 0; p < sel.porPagina.size(); ++p)
+                postados += ledra::grade::ContabilizaLinhas(b.s, g, static_cast<int>(p) + 1, {{1, sel.porPagina[p]}}, 0,
+                                                            -1, false);
+            grade = std::min(grade, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            if (postados != sel.total) estado.SkipWithError("rows refused");
+            diferenca = std::max(diferenca, std::abs(Totais(d) - totalProcesso));
+            if (ledra::ContabilizaLancamentos(b.s, periodo, false).Processados != sel.total)
+                estado.SkipWithError("unposting refused");
+        }
+        estado.SetIterationTime(grade);
     }
-    estado.counters["diferenca"] = Totais(d) - totalProcesso;
+    estado.counters["lancamentos"] = static_cast<double>(total);
+    estado.counters["processamento_s"] = processo;
+    estado.counters["grade_s"] = grade;
+    estado.counters["razao_processamento"] = grade / processo;
+    estado.counters["diferenca"] = diferenca;
 }
 
 }  // namespace
 
-BENCHMARK(Processamento)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(Grade)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(GradeContraProcessamento)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

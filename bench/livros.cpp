@@ -39,23 +39,11 @@ namespace {
 
 using namespace ledra::bench;
 
-struct SessaoBench {
-    ledra::Sessao s;
-    explicit SessaoBench(Dados& d) {
-        s.AnoAtual = 2024;
+struct SessaoBench : SessaoPostagem {
+    explicit SessaoBench(Dados& d) : SessaoPostagem(d) {
         s.MesAtual = 12;
-        s.FonteAtual = 1;
-        s.PastaDados = d.pasta;
         s.PastaPrograma = d.pasta;
         s.MaxLinhasRelatorio = 16000;
-        fs::create_directories(d.pasta / "Fonte001");
-        s.Conexao = std::make_shared<ledra::db::Conexao>(d.pasta);
-        s.Fonte.BancoPlano = s.Conexao->AbreBanco(d.plano, false);
-        s.Fonte.TabPlano = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_PLANO, "Plano");
-        s.Fonte.TabSaldosCentro = s.Fonte.BancoPlano->AbreTabela(ledra::db::CAT_SALDOCENTROS, "Centros");
-        s.Fonte.BancoLancamentos = s.Conexao->AbreBanco(d.journal, false);
-        s.Fonte.TabLancamentos = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_LANCAMENTOS, "Lançamentos");
-        s.Fonte.TabCentrosLancamento = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CENTROSLAN, "Centros");
         s.Fonte.TabCapaLote = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CAPALOTE, "CapaLote");
         // the centre register of the benchmark's 500 centres
         s.Fonte.BancoFonte = s.Conexao->AbreBanco(d.pasta / "F_0.Mdb", false);

@@ -6,10 +6,12 @@
 // N is 1,000,000 unless the environment variable LEDRA_BENCH_LANCAMENTOS says otherwise.
 //
 // "ProcessoContabiliza" / "ProcessoDescontabiliza": ContabilizaLancamentos over the active year,
-// every entry checked by the shared check and posted whole in chunks of 10,000 (report, progress
+// every entry checked by the shared check and posted whole in its chunks (report, progress
 // cadence and all). "NucleoContabiliza" / "NucleoDescontabiliza": ExecucaoSaldos alone walking the
-// journal by number, as the posting benchmark's "Camada" does. The ratio of the processing run to
-// the bare core is reported as "razao_nucleo".
+// journal by number in chunks of 10,000, as the posting benchmark's "Camada" does; the ratio of
+// the processing run to it is "razao_nucleo". "NucleoNaOrdem...": the core walking the journal in
+// the processing run's order (month, day, batch) in the run's chunks; "razao_nucleo_mesma_ordem"
+// is the processing run's own cost over it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -46,7 +48,7 @@ Dados& Base() {
 
 using SessaoBench = SessaoPostagem;
 
-double segundosProcesso = 0, segundosNucleo = 0;
+double segundosProcesso = 0, segundosNucleo = 0, segundosNaOrdem = 0;
 
 void Processo(benchmark::State& estado, bool contabilizar) {
     Dados& d = Base();
@@ -69,16 +71,19 @@ void Processo(benchmark::State& estado, bool contabilizar) {
     estado.counters["montagem_s"] = d.segundosMontagem;
 }
 
-void Nucleo(benchmark::State& estado, bool contabilizar) {
+// `indice`: the order of the walk ("PrimaryKey": as typed, chunks of 10,000; "MêsDiaLote": the
+// processing run's order and chunks).
+void Nucleo(benchmark::State& estado, bool contabilizar, const char* indice) {
+    const bool naOrdem = std::string(indice) != "PrimaryKey";
     Dados& d = Base();
     for (auto _ : estado) {
         SessaoBench b(d);
         ledra::db::Tabela& lan = *b.s.Fonte.TabLancamentos;
-        lan.Index("PrimaryKey");
+        lan.Index(indice);
         long falhas = 0;
         const auto t0 = std::chrono::steady_clock::now();
         {
-            ledra::ExecucaoSaldos run(b.s, 10000);
+            ledra::ExecucaoSaldos run(b.s, naOrdem ? 50000 : 10000);
             ledra::FalhaSaldos falha;
             for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext())
                 if (!run.Contabiliza(contabilizar, ledra::ModoSaldos::Silencioso, &falha)) ++falhas;
@@ -86,17 +91,20 @@ void Nucleo(benchmark::State& estado, bool contabilizar) {
         }
         const double seg = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         estado.SetIterationTime(seg);
-        if (contabilizar) segundosNucleo = seg;
+        if (contabilizar) (naOrdem ? segundosNaOrdem : segundosNucleo) = seg;
         if (falhas) estado.SkipWithError("entries refused");
     }
-    estado.counters["por_segundo"] = static_cast<double>(d.lancamentos) / segundosNucleo;
-    if (segundosNucleo > 0) estado.counters["razao_nucleo"] = segundosProcesso / segundosNucleo;
+    const double nucleo = naOrdem ? segundosNaOrdem : segundosNucleo;
+    estado.counters["por_segundo"] = static_cast<double>(d.lancamentos) / nucleo;
+    if (nucleo > 0) estado.counters[naOrdem ? "razao_nucleo_mesma_ordem" : "razao_nucleo"] = segundosProcesso / nucleo;
 }
 
 void ProcessoContabiliza(benchmark::State& e) { Processo(e, true); }
 void ProcessoDescontabiliza(benchmark::State& e) { Processo(e, false); }
-void NucleoContabiliza(benchmark::State& e) { Nucleo(e, true); }
-void NucleoDescontabiliza(benchmark::State& e) { Nucleo(e, false); }
+void NucleoContabiliza(benchmark::State& e) { Nucleo(e, true, "PrimaryKey"); }
+void NucleoDescontabiliza(benchmark::State& e) { Nucleo(e, false, "PrimaryKey"); }
+void NucleoNaOrdemContabiliza(benchmark::State& e) { Nucleo(e, true, "MêsDiaLote"); }
+void NucleoNaOrdemDescontabiliza(benchmark::State& e) { Nucleo(e, false, "MêsDiaLote"); }
 
 }  // namespace
 
@@ -104,3 +112,5 @@ BENCHMARK(ProcessoContabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::
 BENCHMARK(ProcessoDescontabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(NucleoContabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(NucleoDescontabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(NucleoNaOrdemContabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(NucleoNaOrdemDescontabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -10,11 +10,13 @@
 // So each seek has two raw twins: "Bruto", statement by statement, and "BrutoLeitura", inside one
 // read transaction, which measures the layer's own cost. Likewise the edit has "Bruto" (a single
 // UPDATE by key) and "BrutoBuscaEAltera" (a SELECT by key, then an UPDATE by rowid: what a
-// recordset does when it seeks a row and changes it).
+// recordset does when it seeks a row and changes it). Each raw seek reports "razao_camada", the
+// layer's time per seek over its own, both measured in the same run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,10 +107,19 @@ struct Camada {
 
 // ---------------------------------------------------------------- (a) seek
 
+// Wall time per operation of a Camada benchmark, for the ratio its raw twin reports.
+double Medido(benchmark::State& st, std::chrono::steady_clock::time_point t0) {
+    const auto n = st.iterations();
+    return n ? std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / static_cast<double>(n)
+             : 0;
+}
+double seekContador = 0, seekIndice3 = 0;
+
 void BM_SeekContador_Camada(benchmark::State& st) {
     Camada c;
     c.t->Index("PrimaryKey");
     Sequencia seq;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : st) {
         c.t->Seek("=", {seq.Proximo()});
         Valor doc = c.t->Campo(campos::Lancamentos::Documento);
@@ -116,6 +127,7 @@ void BM_SeekContador_Camada(benchmark::State& st) {
         benchmark::DoNotOptimize(doc);
         benchmark::DoNotOptimize(valor);
     }
+    seekContador = Medido(st, t0);
 }
 BENCHMARK(BM_SeekContador_Camada);
 
@@ -124,6 +136,7 @@ void BM_SeekContador_Bruto(benchmark::State& st) {
     if (st.range(0)) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = Prepara(db, "SELECT \"Documento\", \"Valor\" FROM \"Lançamentos\" WHERE \"Registro\" = ?1");
     Sequencia seq;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : st) {
         sqlite3_reset(s);
         sqlite3_bind_int(s, 1, seq.Proximo());
@@ -134,6 +147,8 @@ void BM_SeekContador_Bruto(benchmark::State& st) {
         benchmark::DoNotOptimize(doc);
         benchmark::DoNotOptimize(valor);
     }
+    const double bruto = Medido(st, t0);
+    if (bruto > 0) st.counters["razao_camada"] = seekContador / bruto;
     sqlite3_finalize(s);
     if (st.range(0)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -145,6 +160,7 @@ void BM_SeekIndice3_Camada(benchmark::State& st) {
     Camada c;
     c.t->Index("MêsDiaLote");
     Sequencia seq;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : st) {
         const int i = seq.Proximo() - 1;
         c.t->Seek("=", {1 + i % 12, 1 + (i / 12) % 28, i % 50});
@@ -153,6 +169,7 @@ void BM_SeekIndice3_Camada(benchmark::State& st) {
         benchmark::DoNotOptimize(doc);
         benchmark::DoNotOptimize(valor);
     }
+    seekIndice3 = Medido(st, t0);
 }
 BENCHMARK(BM_SeekIndice3_Camada);
 
@@ -163,6 +180,7 @@ void BM_SeekIndice3_Bruto(benchmark::State& st) {
                               "SELECT \"Documento\", \"Valor\" FROM \"Lançamentos\" WHERE \"Mês\" = ?1 AND \"Dia\" = ?2 "
                               "AND \"Lote\" = ?3 ORDER BY \"Mês\", \"Dia\", \"Lote\", rowid LIMIT 1");
     Sequencia seq;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : st) {
         const int i = seq.Proximo() - 1;
         sqlite3_reset(s);
@@ -176,6 +194,8 @@ void BM_SeekIndice3_Bruto(benchmark::State& st) {
         benchmark::DoNotOptimize(doc);
         benchmark::DoNotOptimize(valor);
     }
+    const double bruto = Medido(st, t0);
+    if (bruto > 0) st.counters["razao_camada"] = seekIndice3 / bruto;
     sqlite3_finalize(s);
     if (st.range(0)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);

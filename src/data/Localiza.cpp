@@ -218,7 +218,11 @@ bool LocalizaConta(Sessao& sessao, const Valor& chave, int tipo, bool semMensage
     const char* indice = IndiceDoTipo("LocalizaConta", tipo, {"Conta", "Reduzido", "PrimaryKey", "ContaDes"});
     db::Tabela& t = Recordset(sessao.Fonte.TabPlano, "Plano");
     t.Index(indice);
-    if (tipo == 3) return Termina(sessao, Busca(t, comparacao, {chave}), semMensagem, 1704, CodigoCincoDigitos(chave));
+    if (tipo == 3) {
+        // The message's text only for a miss: the postings look up every account this way.
+        const bool achou = Busca(t, comparacao, {chave});
+        return achou || Termina(sessao, false, semMensagem, 1704, CodigoCincoDigitos(chave));
+    }
     // Code columns compare byte by byte; a reduced code is kept in capitals, so a typed "3a01a"
     // must find "3A01A".
     const std::string texto = tipo == 2 ? texto::Maiusculas(chave.ComoTexto()) : chave.ComoTexto();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "core/UsuarioLancamento.h"
@@ -239,14 +240,23 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     if (s.Opcionais[4] && !Sim(s, contabilizar ? 1145 : 1146)) return -1;
     long alterados = 0;
     Bomba bomba(s);
-    Transacao tr(s);
-    // One posting run over the command, as the processing window's: each entry's flag is written
-    // once its plan passed (a refused entry leaves nothing), and the amounts of every entry go
-    // into the balances once per row when the loop ends, in the command's transaction. A run
-    // that cannot write them is over with nothing of it kept, and so is the command.
+    // The command's transaction is one posting run, as the processing window's, in a single chunk:
+    // each entry's flag is written once its plan passed (a refused entry leaves nothing), and the
+    // amounts of every entry go into the balances once per row when the loop ends. A run that
+    // cannot write them is over with nothing of it kept, and so is the command. (A savepoint of
+    // its own inside another transaction would copy every page it touches once more.)
     ExecucaoSaldos execucao(s, std::numeric_limits<long>::max());
+    // The check's accounts: each read once by its key, or the whole chart at once when the
+    // selection could name about as many accounts as the chart holds.
+    long linhas = 0;
+    PorLinha(grade, pagina, faixas, [&](long) { return ++linhas > 0; });
+    std::unique_ptr<ConsultaContas> contas;
     bool execucaoPerdida = false;
     try {
+        if (s.Fonte.TabPlano && 2 * linhas >= s.Fonte.TabPlano->RecordCount())
+            contas = std::make_unique<ContasEmMemoria>(s);
+        else
+            contas = std::make_unique<ContasLembradas>(s);
         PorLinha(grade, pagina, faixas, [&](long r) {
             bomba.Passo();
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
@@ -254,8 +264,8 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
             if (t.Campo(lan::Mes).ComoLong() != s.MesAtual) return true;
             const bool contabilizado = Texto(t.Campo(lan::Contabilizado)) == "S";
             if (contabilizado == contabilizar) return true;
-            if (VerificaLancamento(s, contabilizar) != 0) return true;
-            if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
+            // The check moves only the chart: the journal stays on the entry.
+            if (VerificaLancamento(LeLancamentoVerificado(t), contabilizar, *contas) != 0) return true;
             execucaoPerdida = true;  // the run raises only when it is over
             const bool ok = execucao.Contabiliza(contabilizar, ModoSaldos::Interativo);
             execucaoPerdida = false;
@@ -271,13 +281,9 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     } catch (const std::exception& e) {
         Registra(s, e);
     }
+    if (execucaoPerdida) return -2;
     try {
-        if (execucaoPerdida) {
-            tr.Desfaz();
-            return -2;
-        }
         execucao.Conclui();
-        tr.Confirma();
     } catch (const std::exception& e) {
         Registra(s, e);
         return -2;

@@ -8,11 +8,12 @@
 // station may have posted, marked or split it since): the row only tells the direction the person
 // asked for. A command is one transaction of the session's connection, each entry a savepoint in
 // it, so an entry is changed whole or not at all; the rows it changed are redrawn from what was
-// stored. Posting goes through one posting run over the command (ExecucaoSaldos) after the shared
-// check of an entry (VerificaLancamento): an entry's flag is written once its plan passed and its
-// amounts go into the balances with the others' when the loop ends, so each entry is whole; a row
-// is redrawn only when the run answered yes for it, and Cancel to its message 1391 ends the
-// command.
+// stored. Posting and unposting are one posting run (ExecucaoSaldos) in a single chunk, after the
+// shared check of each entry (VerificaLancamento): an entry's flag is written only once its plan
+// passed, and the amounts of all the entries go into the balances, each row once, when the loop
+// ends, in the same transaction, so each entry is still whole (and the command is taken back
+// whole when the amounts cannot be written); a row is redrawn only when the run answered yes for
+// it, and Cancel to its message 1391 ends the command.
 //
 // Ranges come in selection order and are never merged: a row covered by two ranges is visited
 // twice. Rows outside 1 to the page's last row are clipped.

@@ -123,8 +123,12 @@ void GravaSomaPendente(Sessao& sessao);
 // refuses (1390/1391), is a report line, keeps its state and is not counted. Ends with 1405
 // (problems) or 1309 (clean run, then the sums-pending flag stored); 1460 when the start month
 // or a later one is closed (nothing written); 202 when no entry lies at or after the start.
+// The run walks the journal by date, and a month's entries by date are spread over the whole
+// month as typed (batch after batch): every chunk marks entries on most of the month's pages, and
+// each chunk writes those pages again. Chunks of 50,000 entries keep that to a few times a month;
+// what a chunk holds in memory is one set of amounts per balance row, whatever its size.
 ResultadoProcesso ContabilizaLancamentos(Sessao& sessao, const ParametrosProcesso& parametros, bool contabilizar,
-                                         ControleExecucao* controle = nullptr, long tamanhoBloco = 10000);
+                                         ControleExecucao* controle = nullptr, long tamanhoBloco = 50000);
 
 // Resetting the months of the period (mode 3): the debit, credit and result-closing columns of
 // those months of every account and centre row set to 0 and the months' posted entries unposted,

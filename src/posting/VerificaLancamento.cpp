@@ -33,6 +33,16 @@ const ContaVerificada* ContasPorChave::Procura(long codigo) {
     return &atual_;
 }
 
+const ContaVerificada* ContasLembradas::Procura(long codigo) {
+    auto [it, nova] = lidas_.try_emplace(codigo);
+    if (nova) {
+        const ContaVerificada* c = chave_.Procura(codigo);
+        it->second.existe = c != nullptr;
+        if (c) it->second.conta = *c;
+    }
+    return it->second.existe ? &it->second.conta : nullptr;
+}
+
 void ContasEmMemoria::Carrega() {
     contas_.clear();
     db::Tabela& t = *sessao_.Fonte.TabPlano;

@@ -20,7 +20,8 @@
 // line over, the card shows the message). The check writes nothing and shows nothing.
 //
 // Accounts are read through `ConsultaContas`: a single check uses the keyed lookup on the chart
-// (ContasPorChave), a run loads the chart once (ContasEmMemoria).
+// (ContasPorChave), a command over a selection keeps what it looked up (ContasLembradas), a run
+// loads the chart once (ContasEmMemoria).
 #include <string>
 #include <unordered_map>
 
@@ -56,6 +57,23 @@ public:
 private:
     Sessao& sessao_;
     ContaVerificada atual_;
+};
+
+// The keyed lookup with each account read once, for a command over a selection of entries (the
+// grids): a selection names a few accounts again and again, and may be too small to be worth
+// reading the whole chart. Like ContasEmMemoria it does not follow later changes of the chart.
+class ContasLembradas : public ConsultaContas {
+public:
+    explicit ContasLembradas(Sessao& sessao) : chave_(sessao) {}
+    const ContaVerificada* Procura(long codigo) override;
+
+private:
+    struct Lida {
+        bool existe = false;
+        ContaVerificada conta;
+    };
+    ContasPorChave chave_;
+    std::unordered_map<long, Lida> lidas_;
 };
 
 // The whole chart read once (code, number, type, mark) for a run over many entries. It does not

@@ -625,6 +625,35 @@ TEST_F(DbTabela, NullComesBeforeEveryValue) {
     EXPECT_EQ(Doc(*t), "C");
 }
 
+// A row written a different set of fields each time (balances of a few months): every write
+// lands, also when the sets outnumber the statements a recordset keeps.
+TEST_F(DbTabela, WritesOfManyDifferentSetsOfFields) {
+    DefTabela def;
+    def.nome = "Saldos";
+    def.campos = {Contador("Registro")};
+    for (int m = 1; m <= 12; ++m) def.campos.push_back(Campo("M" + std::to_string(m), TipoCampo::Double));
+    def.indices = {Primario({"Registro"})};
+    auto saldos = banco->AbreTabela(def);
+    saldos->AddNew();
+    for (int m = 1; m <= 12; ++m) saldos->Define(m, 0.0);
+    saldos->Update();
+    saldos->MoveFirst();
+    std::vector<double> esperado(13, 0.0);
+    con->BeginTrans();
+    for (int conjunto = 1; conjunto <= 600; ++conjunto) {
+        saldos->Edit();
+        for (int m = 1; m <= 12; ++m)
+            if (conjunto >> (m - 1) & 1) {
+                esperado[static_cast<size_t>(m)] += m;
+                saldos->Define(m, esperado[static_cast<size_t>(m)]);
+            }
+        saldos->Update();
+    }
+    con->CommitTrans();
+    saldos->MoveFirst();
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(saldos->Campo(m).ComoDouble(), esperado[static_cast<size_t>(m)]) << m;
+}
+
 TEST_F(DbTabela, ClosedRecordsetsRefuseWork) {
     SeisLinhas();
     t->Fecha();

@@ -53,7 +53,7 @@ enum TipoFaixa : unsigned char {
 constexpr int kMaxCamposIndice = 16;
 
 // Update statements kept per recordset, one per set of fields written.
-constexpr size_t kMaxAlteracoes = 64;
+constexpr size_t kMaxAlteracoes = 256;
 
 // Whether a reading statement goes on rightly across a write of its connection (see
 // Tabela::MaterializaOutras): none, or one that neither sorted nor built an index of its own.
@@ -1047,13 +1047,18 @@ void Tabela::Update() {
         modo_ = Modo::Nenhum;
         return;
     }
+    // One statement per set of fields written, the last used first: rows whose changes vary
+    // (balances of a few months each) make many sets, and the least used go beyond a limit.
     sqlite3_stmt* s = nullptr;
-    for (auto& [m, c] : cmdAltera_)
-        if (m == mascara) s = c->get();
+    for (size_t k = 0; k < cmdAltera_.size(); ++k)
+        if (cmdAltera_[k].first == mascara) {
+            std::rotate(cmdAltera_.begin(), cmdAltera_.begin() + static_cast<std::ptrdiff_t>(k),
+                        cmdAltera_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            s = cmdAltera_.front().second->get();
+            break;
+        }
     if (!s) {
-        // Rows written a few fields at a time (balances month by month) make many shapes: the
-        // oldest statements go when there are too many.
-        if (cmdAltera_.size() >= kMaxAlteracoes) cmdAltera_.erase(cmdAltera_.begin());
+        if (cmdAltera_.size() >= kMaxAlteracoes) cmdAltera_.pop_back();
         std::string sql = "UPDATE " + qualificado_ + " SET ";
         int p = 1;
         for (size_t i = 0; i < n; ++i)
@@ -1062,8 +1067,8 @@ void Tabela::Update() {
                 sql += Aspas(colunas_[i].nome) + " = ?" + std::to_string(p++);
             }
         sql += " WHERE rowid = ?" + std::to_string(p);
-        cmdAltera_.emplace_back(mascara, std::make_unique<Comando>(Db(), sql));
-        s = cmdAltera_.back().second->get();
+        cmdAltera_.emplace(cmdAltera_.begin(), mascara, std::make_unique<Comando>(Db(), sql));
+        s = cmdAltera_.front().second->get();
     }
     // A row that changes its place in the walk's order takes the walk along: the next move goes on
     // from the new place.

@@ -4,8 +4,8 @@
 // accounts with centres (eight centres each, the parents holding the rows of every centre below
 // them and their catch-all rows, as the summing leaves them), and N entries over twelve months in
 // month order, a fifth of them with the debit side split over three centres. N is 1,000,000 unless
-// the environment variable LEDRA_BENCH_LANCAMENTOS says otherwise. Built through the recordset
-// layer inside one transaction, in a temporary folder removed afterwards.
+// the environment variable LEDRA_BENCH_LANCAMENTOS (or the benchmark) says otherwise. Built through
+// the recordset layer inside one transaction, in a temporary folder removed afterwards.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -27,10 +27,10 @@ namespace ledra::bench {
 namespace fs = std::filesystem;
 using ledra::db::Valor;
 
-inline long Lancamentos() {
+inline long Lancamentos(long padrao = 1000000) {
     const char* v = getenv("LEDRA_BENCH_LANCAMENTOS");
     const long n = v ? atol(v) : 0;
-    return n > 0 ? n : 1000000;
+    return n > 0 ? n : padrao;
 }
 
 struct ContaGerada {
@@ -49,17 +49,19 @@ inline std::string Dois(int n) {
 struct Dados {
     fs::path pasta, plano, journal;
     long lancamentos = 0;
+    int meses = 12;
     double segundosMontagem = 0;
     double segundosCamada = 0;
     double totalCamada = 0;
 
-    // `prefixo` names the temporary folder of the run ("/tmp/ledra-bench-<prefixo>-XXXXXX").
-    explicit Dados(const std::string& prefixo) {
+    // `prefixo` names the temporary folder of the run ("/tmp/ledra-bench-<prefixo>-XXXXXX"); the
+    // `n` entries are spread over the first `quantosMeses` months.
+    explicit Dados(const std::string& prefixo, long n = Lancamentos(), int quantosMeses = 12) : meses(quantosMeses) {
         std::string modelo = "/tmp/ledra-bench-" + prefixo + "-XXXXXX";
         pasta = mkdtemp(modelo.data());
         plano = pasta / "P_0_2024.Mdb";
         journal = pasta / "L_0_2024.Mdb";
-        lancamentos = Lancamentos();
+        lancamentos = n;
         const auto t0 = std::chrono::steady_clock::now();
         Monta();
         segundosMontagem = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -174,7 +176,7 @@ struct Dados {
             const long centavos = 300 + static_cast<long>(rng() % 1000000);
             tl->AddNew();
             // A year typed day by day: the entries of each month follow each other.
-            tl->Define(ledra::db::campos::Lancamentos::Mes, Valor(1 + static_cast<int>(i * 12 / lancamentos)));
+            tl->Define(ledra::db::campos::Lancamentos::Mes, Valor(1 + static_cast<int>(i * meses / lancamentos)));
             tl->Define(ledra::db::campos::Lancamentos::Dia, Valor(1 + static_cast<int>(i % 28)));
             tl->Define(ledra::db::campos::Lancamentos::Lote, Valor(0));
             tl->Define(ledra::db::campos::Lancamentos::Documento, Valor(std::to_string(i % 100000)));

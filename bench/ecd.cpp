@@ -5,6 +5,9 @@
 // Each reports the run's time, the file's size and lines, and the time of writing the same bytes
 // with a plain buffered write (std::ofstream) beside it: `razao` is the run over that write.
 //
+// "In86" writes the four IN 86 files of the same year (chart, balances, entries, cost centres):
+// its time, the records of each file, and the bytes written.
+//
 // N (the year's entries) is 1,000,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise, for example
 // LEDRA_BENCH_LANCAMENTOS=100000 for a quick look.
 #include <benchmark/benchmark.h>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "DadosPostagem.h"
+#include "EmpresaPostagem.h"
 #include "core/Contabiliza.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -26,6 +30,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "taxfiles/Ecd.h"
+#include "taxfiles/In86.h"
 
 namespace fs = std::filesystem;
 using ledra::db::Valor;
@@ -35,50 +40,20 @@ namespace {
 
 using namespace ledra::bench;
 
-// A data root around the benchmark's chart and journal: the general databases with company 1,
-// the company's own databases (the two files of DadosPostagem copied in), the SPED fields filled,
-// the centres registered, every entry posted.
+// The benchmark's company opened (EmpresaPostagem.h) with the SPED fields filled, the centres
+// registered, every entry posted.
 struct Empresa {
     Dados dados{"ecd"};
-    fs::path raiz;
-    ledra::ServicoMensagensRoteiro mensagens;
-    ledra::RegistroErrosMemoria erros;
-    ledra::Sessao s;
+    EmpresaPostagem base{dados, 12, 0,  // 5197: a year other than the layout's, answered Yes
+                         {{cp::Empresas::CNPJ, Valor("12.345.678/0001-95")},
+                          {cp::Empresas::UF, Valor("SP")},
+                          {cp::Empresas::Cidade, Valor("SAO PAULO")},
+                          {cp::Empresas::InscricaoEstadual, Valor("110.042.490.114")},
+                          {cp::Empresas::InscricaoMunicipal, Valor("1.234.567-8")}}};
+    ledra::ServicoMensagensRoteiro& mensagens = base.mensagens;
+    ledra::Sessao& s = base.s;
 
     Empresa() {
-        raiz = dados.pasta / "raiz";
-        fs::create_directories(raiz / "Raiz" / "Geral");
-        fs::create_directories(raiz / "Raiz" / "Ledra" / "Basico");
-        fs::create_directories(raiz / "Raiz" / "Usuarios");
-        fs::create_directories(raiz / "Programa");
-        s.PastaRaiz = raiz / "Raiz" / "";
-        s.PastaDados = raiz / "Raiz" / "Ledra" / "";
-        s.PastaPrograma = raiz / "Programa" / "";
-        mensagens.respostaPadrao = ledra::RespostaSim;  // 5197: a year other than the layout's
-        s.Mensagens = &mensagens;
-        s.Erros = &erros;
-        s.FonteAtual = 1;
-        s.AnoAtual = 2024;
-        s.MesAtual = 12;
-        s.MoedaAtual = 0;
-        if (!ledra::AbreGeral(s, false)) throw std::runtime_error("general databases");
-        ledra::db::Tabela& e = *s.TabEmpresas;
-        e.AddNew();
-        e.Define(cp::Empresas::Codigo, Valor(1));
-        e.Define(cp::Empresas::Nome, Valor("EMPRESA DE TESTE DE DESEMPENHO LTDA"));
-        e.Define(cp::Empresas::CNPJ, Valor("12.345.678/0001-95"));
-        e.Define(cp::Empresas::UF, Valor("SP"));
-        e.Define(cp::Empresas::Cidade, Valor("SAO PAULO"));
-        e.Define(cp::Empresas::InscricaoEstadual, Valor("110.042.490.114"));
-        e.Define(cp::Empresas::InscricaoMunicipal, Valor("1.234.567-8"));
-        e.Update();
-        const fs::path pasta = s.PastaDados / "Fonte001";
-        fs::create_directories(pasta);
-        fs::copy_file(dados.plano, pasta / "P_0_2024.Mdb");
-        fs::copy_file(dados.journal, pasta / "L_0_2024.Mdb");
-        if (!ledra::AbreFonte(s, false)) throw std::runtime_error("company databases");
-        ledra::LeEmpresa(s);
-        ledra::PosicionaFonte(s);
         s.TabFontes->Edit();
         s.TabFontes->Define(cp::Fontes::PossuiParticipante, Valor("N"));
         s.TabFontes->Define(cp::Fontes::EscrituracaoAuxiliar, Valor("N"));
@@ -118,10 +93,6 @@ struct Empresa {
         ledra::FalhaSaldos falha;
         for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
         run.Conclui();
-    }
-    ~Empresa() {
-        ledra::FechaFonte(s);
-        ledra::FechaGeral(s);
     }
 };
 
@@ -192,7 +163,36 @@ void Ecd(benchmark::State& estado, char livro) {
 void EcdG(benchmark::State& e) { Ecd(e, 'G'); }
 void EcdB(benchmark::State& e) { Ecd(e, 'B'); }
 
+void In86(benchmark::State& estado) {
+    Empresa& e = Base();
+    for (auto _ : estado) {
+        e.mensagens.Limpa();
+        const auto t0 = std::chrono::steady_clock::now();
+        const ledra::ResultadoIn86 r = ledra::GeraArquivosIn86(e.s, ledra::OpcoesIn86{});
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        estado.SetIterationTime(segundos);
+        if (r.Mensagem != 1309) {
+            estado.SkipWithError(("no files, message " + std::to_string(r.Mensagem)).c_str());
+            break;
+        }
+        double bytes = 0;
+        for (int k = 1; k <= 4; ++k) {
+            const fs::path f = ledra::CaminhoArquivoIn86(e.s, k);
+            bytes += static_cast<double>(fs::file_size(f));
+            fs::remove(f);
+        }
+        estado.counters["segundos"] = segundos;
+        estado.counters["MiB"] = bytes / (1024.0 * 1024.0);
+        estado.counters["plano"] = static_cast<double>(r.Registros[ledra::kIn86Plano]);
+        estado.counters["saldos"] = static_cast<double>(r.Registros[ledra::kIn86Saldos]);
+        estado.counters["registros_lancamentos"] = static_cast<double>(r.Registros[ledra::kIn86Lancamentos]);
+        estado.counters["centros"] = static_cast<double>(r.Registros[ledra::kIn86Centros]);
+    }
+    estado.counters["lancamentos"] = static_cast<double>(e.dados.lancamentos);
+}
+
 }  // namespace
 
+BENCHMARK(In86)->Name("In86")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(EcdG)->Name("Ecd/G")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(EcdB)->Name("Ecd/B")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -87,6 +87,9 @@ public:
     int NivelAcesso = 0;            // 1 full use, 2 consultation
     bool ModeloAlterado = false;    // changed since loaded or saved
     bool EmExecucao = false;        // a run is under way
+    // The person asked to stop the run (Esc answered Yes); cleared when a run starts. A run that
+    // waits for the company's writer lock gives up on it.
+    bool PararExecucao = false;
     int PlanilhaAtual = 0;          // the sheet on show, 1 or 2
     bool RelatorioGerado = false;   // the model holds a generated report
     bool SuspendeFerramentas = false;  // tool clicks are ignored

@@ -340,6 +340,11 @@ void AplicaAcessoModelo(Sessao& sessao, JanelaModelo& janela) {
     grade.SetAllowInCellEditing(false);
 }
 
+void AtualizaFerramentasPaginas(JanelaModelo& janela) {
+    const int folhas = janela.Grade().NumSheets();
+    for (int n = 2; n <= 9; ++n) janela.MostraFerramenta("ID_P" + std::to_string(n), folhas > n + 1);
+}
+
 void AtualizaFerramentasModelo(Sessao& sessao, JanelaModelo& janela, int folha) {
     planilha::Pasta& grade = janela.Grade();
     auto habilita = [&](int n, bool b) { janela.HabilitaFerramenta(IdFerramentaModelo(n), b); };
@@ -348,7 +353,7 @@ void AtualizaFerramentasModelo(Sessao& sessao, JanelaModelo& janela, int folha) 
             habilita(2, folha == kFolhaEstrutura);
             for (int n : {12, 14, 23, 24, 25, 28, 29, 30, 31, 32, 33}) habilita(n, folha == kFolhaRelatorio);
         }
-        for (int n = 2; n <= 9; ++n) janela.MostraFerramenta("ID_P" + std::to_string(n), grade.NumSheets() > n + 1);
+        AtualizaFerramentasPaginas(janela);
     } else {
         habilita(10, folha == kFolhaRelatorio);
         habilita(14, folha == kFolhaRelatorio);

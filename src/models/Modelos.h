@@ -67,6 +67,8 @@ void AplicaAcessoModelo(Sessao& sessao, JanelaModelo& janela);
 // Enables the tools for `folha` and the access level, enables the report button by
 // RelatorioGerado and shows 2010 while the model's report belongs to another company or period.
 void AtualizaFerramentasModelo(Sessao& sessao, JanelaModelo& janela, int folha);
+// The page tools "ID_P2" to "ID_P9": page n is shown only while its sheet (n + 2) exists.
+void AtualizaFerramentasPaginas(JanelaModelo& janela);
 // The view and edit settings of one sheet (the active sheet is given back).
 void ConfiguraPlanilhaModelo(planilha::Pasta& grade, bool travada, int folha, int nivelAcesso);
 

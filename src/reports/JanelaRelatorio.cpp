@@ -127,6 +127,18 @@ std::vector<DefFerramentaRelatorio> FerramentasJanelaRelatorio(const TipoJanelaR
     };
 }
 
+std::vector<DefFerramentaRelatorio> FerramentasJanelaRelatorio(const TipoJanelaRelatorio& t,
+                                                              const std::vector<DefFerramentaRelatorio>& proprias) {
+    std::vector<DefFerramentaRelatorio> v = FerramentasJanelaRelatorio(t);
+    for (const auto& p : proprias) {
+        bool achou = false;
+        for (auto& f : v)
+            if (f.id == p.id) f = p, achou = true;
+        if (!achou) v.push_back(p);
+    }
+    return v;
+}
+
 std::vector<std::string> BarraFerramentasRelatorio() {
     return {"ID_01", "ID_03", "", "ID_23", "ID_24", "", "ID_21", "ID_22", "", "ID_10", "ID_11", "ID_12", "ID_14",
             "", "ID_Seleção", "ID_15", "ID_17", "ID_18"};
@@ -266,6 +278,7 @@ void ShellRelatorio::ExecutaRelatorio() {
         bool& b;
         ~Libera() { b = false; }
     } libera{ocupado_};
+    janela_.PararExecucao = false;
     ParametrosRelatorio& p = sessao_.ParametrosRelatorio;
     p.Relatorio = tipo_.id;
     p.Modo = tipo_.modo;
@@ -307,7 +320,10 @@ bool ShellRelatorio::ContinuaExecucao() {
 
 void ShellRelatorio::TeclaJanela(int codigo, int shift) {
     if (codigo != 27 || shift != 0 || !janela_.EmExecucao) return;
-    if (Mostra(sessao_, 2059) == RespostaSim) janela_.EmExecucao = false;
+    if (Mostra(sessao_, 2059) == RespostaSim) {
+        janela_.EmExecucao = false;
+        janela_.PararExecucao = true;
+    }
 }
 
 bool ShellRelatorio::PedeFechamento() {
@@ -348,7 +364,9 @@ void ShellRelatorio::CancelamentoEdicao() { janela_.EmEdicao = false; }
 void ShellRelatorio::TeclaGrade(int codigo, int shift) {
     if (janela_.NivelAcesso != 1 || janela_.EmEdicao) return;
     janela_.TeclaControle = shift == 2;
-    if (codigo == 46 && !Executando()) {
+    if (codigo == 46 && !Executando() && TeclaApagar) {
+        TeclaApagar();
+    } else if (codigo == 46 && !Executando()) {
         // the grid's active cell: the cell the person sees as current, also before any selection
         // change was reported
         planilha::Pasta& g = janela_.Grade();
@@ -370,15 +388,15 @@ void ShellRelatorio::MudancaSelecao(long linha, long coluna) {
 void ShellRelatorio::TrocaPlanilha(int n) {
     if (TrocaPlanilhaPropria) {
         TrocaPlanilhaPropria(n);
-        return;
+    } else if (n != janela_.PlanilhaAtual) {
+        janela_.PlanilhaAtual = n;
+        janela_.Grade().SetSheet(n);
+        acoes_.FocaGrade();
+        acoes_.LimpaAreaTransferencia();
+        AtualizaFerramentasModelo(sessao_, janela_, n);
+        ProcessaEventos(sessao_);
     }
-    if (n == janela_.PlanilhaAtual) return;
-    janela_.PlanilhaAtual = n;
-    janela_.Grade().SetSheet(n);
-    acoes_.FocaGrade();
-    acoes_.LimpaAreaTransferencia();
-    AtualizaFerramentasModelo(sessao_, janela_, n);
-    ProcessaEventos(sessao_);
+    if (AposPressionarPlanilha) AposPressionarPlanilha(n);
 }
 
 void ShellRelatorio::InsereCodigo() {

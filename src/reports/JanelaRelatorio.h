@@ -61,6 +61,10 @@ const std::vector<TipoJanelaRelatorio>& TiposJanelaRelatorio();
 
 // Every tool the window carries, with its texts for this kind.
 std::vector<DefFerramentaRelatorio> FerramentasJanelaRelatorio(const TipoJanelaRelatorio& tipo);
+// The report windows' tools with a model window's own texts put over them and its extra tools
+// added after them.
+std::vector<DefFerramentaRelatorio> FerramentasJanelaRelatorio(const TipoJanelaRelatorio& tipo,
+                                                              const std::vector<DefFerramentaRelatorio>& proprias);
 // The two bars and the pop-up menu: tool ids in order, "" for a separator; a menu entry
 // "ID_mnu..." opens the sub-menu listed under its id.
 std::vector<std::string> BarraFerramentasRelatorio();
@@ -159,6 +163,10 @@ public:
     // The sheet switch in place of the report windows'.
     std::function<void(int n)> TrocaPlanilhaPropria;
     std::function<void(long linha, long coluna)> DuploClique;
+    // The Delete key in place of clearing the active cell (full access, no edit open, no run).
+    std::function<void()> TeclaApagar;
+    // After every press of a sheet button, whether the sheet changed or was already shown.
+    std::function<void(int n)> AposPressionarPlanilha;
     // After the first activation.
     std::function<void()> DepoisPrimeiraAtivacao;
     // A double click on the grid (nothing while a run is under way).

@@ -25,6 +25,7 @@
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 #include "taxfiles/Ecd.h"
+#include "taxfiles/ManadMescla.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -134,8 +135,8 @@ struct RateioManad {
 
 class ExecucaoManad {
 public:
-    ExecucaoManad(Sessao& s, const PedidoManad& p, const MesclaManadFn& mescla, const VerificaMesclaFn& verifica)
-        : s_(s), p_(p), mescla_(mescla), verifica_(verifica), ano_(s.AnoAtual),
+    ExecucaoManad(Sessao& s, const PedidoManad& p)
+        : s_(s), p_(p), ano_(s.AnoAtual),
           esc_(sped::FormaLinha::SemBarrasExternas, sped::Forma9900::TresCampos, sped::CodigoPagina::Windows1252) {}
 
     ResultadoManad Executa();
@@ -155,8 +156,6 @@ private:
 
     Sessao& s_;
     const PedidoManad& p_;
-    const MesclaManadFn& mescla_;
-    const VerificaMesclaFn& verifica_;
     int ano_;
     long pulso_ = 0;
     sped::EscritorSped esc_;
@@ -408,9 +407,8 @@ ResultadoManad ExecucaoManad::Executa() {
         folha = ResolveCaminho(p_.ArquivoFolha);
         r.ArquivoMesclado = ResolveCaminho(p_.ArquivoMesclado.empty() ? NomeMescladoManad(s_, p_.MesInicial, p_.MesFinal)
                                                                       : p_.ArquivoMesclado);
-        if (verifica_) {
-            if (const int n = verifica_(r.Arquivo, folha, r.ArquivoMesclado)) return fim(n, r.ArquivoMesclado.string());
-        }
+        // The merged file is never one of the files it is made from.
+        if (const int n = VerificaDestinoMescla(r.Arquivo, folha, r.ArquivoMesclado)) return fim(n, r.ArquivoMesclado.string());
         if (!PodeGravar(r.ArquivoMesclado)) return fim(204, TextoNaoAbre(r.ArquivoMesclado));
     }
     r.Mensagem = 1219;
@@ -480,12 +478,14 @@ ResultadoManad ExecucaoManad::Executa() {
     }
     r.Gerado = true;
     std::string texto = "Arquivo magnético do LEDRA bem sucedido.";
-    if (p_.Mescla && mescla_) {
-        mescla_(s_, r.Arquivo, folha, r.ArquivoMesclado, r);
-        if (!r.Mesclado) {
+    if (p_.Mescla) {
+        const ResultadoMesclaManad m = MesclaManad(r.Arquivo, folha, r.ArquivoMesclado, &s_);
+        if (!m.Gerado) {
             FechaProgresso(s_);
-            return r;
+            return fim(m.Mensagem, m.Texto);
         }
+        r.Mesclado = true;
+        r.Contagens = {0, m.Contabilidade, m.FolhaPagamento, m.ContabilidadeFolha, m.Duplicados, m.TotalRegistros};
         texto = "Arquivo magnético e agrupamento bem sucedido.";
     }
     Progresso(100, "Geração de arquivo(s) magnético(s) completado.");
@@ -511,9 +511,8 @@ std::string NomeMescladoManad(const Sessao& s, int mesInicial, int mesFinal) {
     return ResolveCaminho(s.PastaDados, nome).string();
 }
 
-ResultadoManad GeraManad(Sessao& sessao, const PedidoManad& pedido, const MesclaManadFn& mescla,
-                         const VerificaMesclaFn& verificaMescla) {
-    ExecucaoManad e(sessao, pedido, mescla, verificaMescla);
+ResultadoManad GeraManad(Sessao& sessao, const PedidoManad& pedido) {
+    ExecucaoManad e(sessao, pedido);
     return e.Executa();
 }
 

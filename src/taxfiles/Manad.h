@@ -15,7 +15,6 @@
 // (taxfiles/ManadMescla.h) into a third file.
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace ledra {
@@ -53,20 +52,11 @@ struct ResultadoManad {
     std::array<long long, 6> Contagens{};
 };
 
-// The merge of the finished MANAD file with the payroll file into the merged file: fills
-// `Mesclado` and `Contagens` and shows its own message when it fails.
-using MesclaManadFn = std::function<void(Sessao& sessao, const std::filesystem::path& manad,
-                                         const std::filesystem::path& folha,
-                                         const std::filesystem::path& mesclado, ResultadoManad& r)>;
-// A merged file that is the payroll file or the run's MANAD file: 5220 (0 when it is not).
-using VerificaMesclaFn = std::function<int(const std::filesystem::path& manad, const std::filesystem::path& folha,
-                                           const std::filesystem::path& mesclado)>;
-
 // The run of the window's "&Executar": the checks (1167; with the merge 204 for an empty payroll
 // box, 24 for a missing payroll file, 5220 for a merged file that is one of the other two, 204
 // for one that cannot be written), question 1219, the company (114), the writer lock, the
-// pre-check (5223), the file (204 when it cannot be written), the merge, and the end message 1309.
-ResultadoManad GeraManad(Sessao& sessao, const PedidoManad& pedido, const MesclaManadFn& mescla = {},
-                         const VerificaMesclaFn& verificaMescla = {});
+// pre-check (5223), the file (204 when it cannot be written), the merge (its own message when it
+// fails: the MANAD file stays), and the end message 1309.
+ResultadoManad GeraManad(Sessao& sessao, const PedidoManad& pedido);
 
 }  // namespace ledra

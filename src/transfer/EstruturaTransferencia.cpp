@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "models/ExecucaoRelatorio.h"
 #include "models/JanelaModelo.h"
+#include "models/Modelos.h"
 #include "models/Parametros.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -25,7 +25,8 @@ namespace {
 
 std::string Tres(long n) { return Format(static_cast<double>(n), "000"); }
 
-std::shared_ptr<planilha::Pasta> ModeloInterno(const char* titulo, const std::vector<const char*>& linhas) {
+// The structure sheet shows its heading rows and `colunas` columns.
+std::shared_ptr<planilha::Pasta> ModeloInterno(const char* titulo, const std::vector<const char*>& linhas, int colunas) {
     auto p = std::make_shared<planilha::Pasta>();
     p->SetNumSheets(3);
     p->SetSheetName(1, "Estrutura");
@@ -34,28 +35,30 @@ std::shared_ptr<planilha::Pasta> ModeloInterno(const char* titulo, const std::ve
     p->SetTitle(titulo);
     p->SetSheet(kFolhaEstrutura);
     for (size_t i = 0; i < linhas.size(); ++i) p->SetRowText(static_cast<int>(i) + 1, linhas[i]);
+    p->SetMaxRowS(kFolhaEstrutura, static_cast<int>(linhas.size()));
+    p->SetMaxColS(kFolhaEstrutura, colunas);
     return p;
 }
 
 // The whole number a typed text starts with (0 when none).
 long Inteiro(std::string_view t) { return std::lround(NumeroInicial(t)); }
 
-// Which export run's lines a workbook shows: the file gets every line, the pages only ten.
-std::map<const planilha::Pasta*, std::vector<LinhaExportacao>>& LinhasExportadas() {
-    static std::map<const planilha::Pasta*, std::vector<LinhaExportacao>> linhas;
-    return linhas;
-}
-
 int Mostra(Sessao& s, int n, const std::string& t = "") { return s.Mensagens ? s.Mensagens->MostraMensagem(n, t) : 0; }
+
+// Row 6 ("No Arquivo") toggles whatever is typed or double-clicked.
+std::string TextoAlternado(const planilha::Pasta& pasta, int coluna) {
+    return pasta.TextSRC(kFolhaEstrutura, 6, coluna).empty() ? "Não" : "";
+}
 
 }  // namespace
 
 std::shared_ptr<planilha::Pasta> ModeloInternoImportacao() {
-    return ModeloInterno("Importar.Ipt", {"De...Até", "Descrição", "Código", "Tamanho", "Constante", "No Arquivo", "Courier New"});
+    return ModeloInterno("Importar.Ipt", {"De...Até", "Descrição", "Código", "Tamanho", "Constante", "No Arquivo", "Courier New"},
+                         kColunasEstruturaImportacao);
 }
 
 std::shared_ptr<planilha::Pasta> ModeloInternoExportacao() {
-    return ModeloInterno("Exportar.Exp", {"Descrição", "Código", "Tamanho", "Courier New"});
+    return ModeloInterno("Exportar.Exp", {"Descrição", "Código", "Tamanho", "Courier New"}, kColunasModeloExportacao);
 }
 
 bool IniciaEdicaoImportacao(const planilha::Pasta& pasta, int linha, int coluna, std::string& texto) {
@@ -83,7 +86,7 @@ bool TerminaEdicaoImportacao(planilha::Pasta& pasta, int linha, int coluna, std:
             AjustaFaixaCampo(pasta, coluna, static_cast<int>(n));
             return true;
         }
-        case 6: texto = pasta.TextSRC(kFolhaEstrutura, 6, coluna).empty() ? "Não" : ""; return true;
+        case 6: texto = TextoAlternado(pasta, coluna); return true;
         default: return true;
     }
 }
@@ -95,6 +98,10 @@ void AjustaFaixaCampo(planilha::Pasta& pasta, int coluna, int n) {
     const long inicio = Inteiro(t);
     if (inicio <= 0) return;
     pasta.SetTextSRC(kFolhaEstrutura, 1, coluna, Tres(inicio) + "-" + Tres(std::min(999L, inicio + n - 1)));
+}
+
+void AlternaNaoArquivo(planilha::Pasta& pasta, int coluna) {
+    pasta.SetTextSRC(kFolhaEstrutura, 6, coluna, TextoAlternado(pasta, coluna));
 }
 
 void AplicaCodigosModelo(planilha::Pasta& pasta, int coluna, const std::vector<std::string>& itens, bool exportacao) {
@@ -123,6 +130,29 @@ std::string TextoTamanhoRegistro(const planilha::Pasta& pasta) {
     return "Tamanho do registro: " + (soma == 0 ? std::string("Zero") : std::to_string(soma));
 }
 
+int FolhaPaginaExportacao(int pagina) { return pagina <= 1 ? kFolhaRelatorio : pagina + 2; }
+
+void MostraPaginaExportacao(JanelaModelo& janela, int pagina) {
+    const int folha = FolhaPaginaExportacao(pagina);
+    if (folha > janela.Grade().NumSheets()) return;
+    if (janela.PlanilhaAtual != kFolhaRelatorio) janela.PressionaPlanilha(kFolhaRelatorio);
+    if (janela.PlanilhaAtual != kFolhaRelatorio) return;
+    janela.Grade().SetSheet(folha);
+    AtualizaLegendaPaginas(janela);
+}
+
+void AtualizaLegendaPaginas(JanelaModelo& janela) {
+    const planilha::Pasta& g = janela.Grade();
+    static const std::string kPagina = " - Página ";
+    if (g.NumSheets() <= kFolhaAuxiliar && janela.Legenda().find(kPagina) == std::string::npos) return;
+    const std::string nome = NomeArquivoModelo(janela);
+    std::string legenda = janela.Tag() + (nome.empty() ? std::string("Padrão Bruvi") : nome) + "]";
+    const int folha = g.Sheet();
+    if (g.NumSheets() > kFolhaAuxiliar && folha > kFolhaEstrutura)
+        legenda += kPagina + std::to_string(folha == kFolhaRelatorio ? 1 : folha - 2);
+    if (legenda != janela.Legenda()) janela.DefineLegenda(legenda);
+}
+
 int ModoModeloTransferencia(Sessao& sessao, const planilha::Pasta& pasta, int janela) {
     const long linha = janela == kJanelaImportacao ? 3 : 2;
     return TipoCodigosModelo(sessao, pasta, linha, linha);
@@ -139,6 +169,7 @@ void ExecutaImportacaoModelo(ShellRelatorio& shell, long& linhas) {
         ProcessaEventos(s);
         return janela.EmExecucao;
     };
+    controle.Parar = &janela.PararExecucao;
     const ModeloImportacao modelo = MontaModeloImportacao(p.Modo, ColunasModeloImportacao(g));
     const ResultadoImportacao r = ImportaArquivo(s, modelo, p, &controle);
     janela.EmExecucao = false;
@@ -147,12 +178,13 @@ void ExecutaImportacaoModelo(ShellRelatorio& shell, long& linhas) {
         s.ModeloExecucao.RelatorioComLinhas = true;
         s.ModeloExecucao.RelatorioFinalizado = true;
         linhas = n;
-    } else if (!r.Confirmado && r.Fim != FimImportacao::MesFechado) {
+    } else if (!r.Confirmado && r.Fim != FimImportacao::MesFechado && r.Fim != FimImportacao::Ocupada) {
         Mostra(s, 1423);
     }
 }
 
-void ExecutaExportacaoModelo(ShellRelatorio& shell, long& linhas) {
+void ExecutaExportacaoModelo(ShellRelatorio& shell, long& linhas, std::vector<LinhaExportacao>& guardadas) {
+    guardadas.clear();
     Sessao& s = shell.S();
     JanelaModelo& janela = shell.Janela();
     planilha::Pasta& g = janela.Grade();
@@ -168,19 +200,20 @@ void ExecutaExportacaoModelo(ShellRelatorio& shell, long& linhas) {
     linhas = static_cast<long>(std::min<size_t>(r.Linhas.size(), static_cast<size_t>(std::max(1, s.MaxLinhasRelatorio))));
     s.ModeloExecucao.RelatorioComLinhas = true;
     s.ModeloExecucao.RelatorioFinalizado = true;
-    LinhasExportadas()[&g] = std::move(r.Linhas);
+    guardadas = std::move(r.Linhas);
 }
 
-bool GravaExportacaoModelo(Sessao& sessao, const planilha::Pasta& pasta, const std::string& caminho) {
-    auto it = LinhasExportadas().find(&pasta);
-    if (it == LinhasExportadas().end()) return false;
-    if (!GravaArquivoExportacao(caminho, it->second)) {
+bool GravaExportacaoModelo(Sessao& sessao, const planilha::Pasta& pasta, const std::vector<LinhaExportacao>& guardadas,
+                           const std::string& caminho) {
+    if (guardadas.empty()) {
+        planilha::GravaModeloTexto(pasta, caminho);
+        return true;
+    }
+    if (!GravaArquivoExportacao(caminho, guardadas)) {
         Mostra(sessao, 21, caminho);
         return false;
     }
     return true;
 }
-
-void EsqueceExportacaoModelo(const planilha::Pasta* pasta) { LinhasExportadas().erase(pasta); }
 
 }  // namespace ledra

@@ -86,6 +86,17 @@ protected:
             return n;
         }
     };
+    // The session switched to slot 1 (opened with no message 1004) and the active month posted there.
+    ResultadoProcesso PostaNoDestino() {
+        Sessao& s = *sessao;
+        mensagens.Limpa();
+        s.MoedaAtual = 1;
+        EXPECT_TRUE(AbreFonte(s, false));
+        EXPECT_FALSE(mensagens.Mostrou(1004));
+        ParametrosProcesso pp;
+        EXPECT_EQ(ValidaParametros(s, EscolhaProcesso{}, pp), 0);
+        return ContabilizaLancamentos(s, pp, true);
+    }
 };
 
 TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
@@ -289,16 +300,107 @@ TEST_F(ConversaoMoedaTeste, MesConvertidoPostadoNoDestinoIgualAoOrigem) {
         EXPECT_DOUBLE_EQ(d.Campo("1.1", P::SaldoInicial), 900);
     }
     // Posting the converted month on the destination slot gives the source's month.
-    mensagens.Limpa();
-    s.MoedaAtual = 1;
-    ASSERT_TRUE(AbreFonte(s, false));
-    EXPECT_FALSE(mensagens.Mostrou(1004));
-    ParametrosProcesso pp;
-    ASSERT_EQ(ValidaParametros(s, EscolhaProcesso{}, pp), 0);
-    const ResultadoProcesso rp = ContabilizaLancamentos(s, pp, true);
+    const ResultadoProcesso rp = PostaNoDestino();
     EXPECT_EQ(rp.Mensagem, 1309);
     EXPECT_EQ(rp.Processados, 5);
     EXPECT_EQ(MovimentoMes(s, 3), origem);
+}
+
+// An account the run leaves out (its reduced code found in the destination under another number)
+// and an account only the destination has keep no movement of the converted month: the month's
+// entries are all gone from the destination, so their debit, credit and closing columns of March
+// are 0, on the account and on its centre rows, before and after the month is posted there. Their
+// other months and their March budget stay as they were.
+TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
+    Sessao& s = *sessao;
+    TodoMes(1);
+    Posta(3, kCaixa, kVendas, 300);
+    Posta(3, kAluguel, kCaixa, 50, {{"01.001", 30}, {"01.002", 20}});
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida);
+
+    using db::ColunaMes;
+    const int mesPlano[] = {db::PosicaoMesPlano(3, ColunaMes::Debito), db::PosicaoMesPlano(3, ColunaMes::Credito),
+                            db::PosicaoMesPlano(3, ColunaMes::Apuracao)};
+    const int mesCentro[] = {db::PosicaoMesSaldoCentros(3, ColunaMes::Debito),
+                             db::PosicaoMesSaldoCentros(3, ColunaMes::Credito),
+                             db::PosicaoMesSaldoCentros(3, ColunaMes::Apuracao)};
+    const int fevPlano = db::PosicaoMesPlano(2, ColunaMes::Debito), prevPlano = db::PosicaoMesPlano(3, ColunaMes::Previsto);
+    const int fevCentro = db::PosicaoMesSaldoCentros(2, ColunaMes::Debito);
+    {
+        // The destination as an earlier posting left it: 4.2 renumbered 4.9, and 9.9 of its own.
+        Destino d(s);
+        db::Tabela& t = d.Plano();
+        t.Index("Conta");
+        t.Seek("=", {db::Valor("4.2")});
+        ASSERT_FALSE(t.NoMatch());
+        const long long codigo = t.Campo(P::Codigo).ComoLong();
+        t.Edit();
+        t.Define(P::Conta, db::Valor("4.9"));
+        for (int c : mesPlano) t.Define(c, db::Valor(70.0));
+        t.Define(fevPlano, db::Valor(11.0));
+        t.Define(prevPlano, db::Valor(500.0));
+        t.Update();
+        std::vector<std::pair<int, db::Valor>> propria{{P::Codigo, db::Valor(99)}, {P::Reduzido, db::Valor("99999")},
+                                                       {P::Conta, db::Valor("9.9")}, {P::Tipo, db::Valor("A")},
+                                                       {P::FlagCentro, db::Valor("N")}, {P::Deletado, db::Valor("N")}};
+        for (int i = P::SaldoInicial; i <= db::PosicaoMesPlano(12, ColunaMes::Previsto); ++i)
+            propria.emplace_back(i, db::Valor(0.0));
+        for (int c : mesPlano) propria.emplace_back(c, db::Valor(25.0));
+        propria.emplace_back(fevPlano, db::Valor(11.0));
+        propria.emplace_back(prevPlano, db::Valor(500.0));
+        Insere(t, propria);
+        db::Tabela& c = *s.Destino.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        for (c.Seek("=", {db::Valor(codigo)}); !c.NoMatch() && !c.Eof() && c.Campo(SC::Codigo).ComoLong() == codigo;
+             c.MoveNext()) {
+            c.Edit();
+            for (int k : mesCentro) c.Define(k, db::Valor(35.0));
+            c.Define(fevCentro, db::Valor(5.0));
+            c.Update();
+        }
+    }
+    mensagens.Limpa();
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    // The account left out, and the entry on it, which has no account of its number there.
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1212, 1406}));
+    EXPECT_EQ(r.inconsistencias, 2);
+    EXPECT_EQ(r.convertidos, 1);
+
+    auto confere = [&](db::Tabela& plano, db::Tabela& centros, const char* quando) {
+        SCOPED_TRACE(quando);
+        plano.Index("Conta");
+        for (const char* conta : {"4.9", "9.9"}) {
+            SCOPED_TRACE(conta);
+            plano.Seek("=", {db::Valor(conta)});
+            ASSERT_FALSE(plano.NoMatch());
+            for (int c : mesPlano) EXPECT_EQ(plano.Campo(c).ComoDouble(), 0) << c;
+            EXPECT_EQ(plano.Campo(fevPlano).ComoDouble(), 11);
+            EXPECT_EQ(plano.Campo(prevPlano).ComoDouble(), 500);
+        }
+        plano.Seek("=", {db::Valor("4.9")});
+        const long long codigo = plano.Campo(P::Codigo).ComoLong();
+        int linhas = 0;
+        centros.Index("PrimaryKey");
+        for (centros.Seek("=", {db::Valor(codigo)});
+             !centros.NoMatch() && !centros.Eof() && centros.Campo(SC::Codigo).ComoLong() == codigo; centros.MoveNext()) {
+            ++linhas;
+            for (int k : mesCentro) EXPECT_EQ(centros.Campo(k).ComoDouble(), 0) << centros.Campo(SC::Centro).ComoTexto();
+            EXPECT_EQ(centros.Campo(fevCentro).ComoDouble(), 5);
+        }
+        EXPECT_EQ(linhas, 3);
+    };
+    {
+        Destino d(s);
+        confere(d.Plano(), *s.Destino.TabSaldosCentro, "convertido");
+    }
+    // Posted on the destination slot, the month moves only the accounts of the entry copied.
+    EXPECT_EQ(PostaNoDestino().Processados, 1);
+    confere(*s.Fonte.TabPlano, *s.Fonte.TabSaldosCentro, "postado");
+    const auto mes = MovimentoMes(s, 3);
+    EXPECT_EQ(mes.at("1.1"), (std::pair{300.0, 0.0}));
+    EXPECT_EQ(mes.at("3.1"), (std::pair{0.0, 300.0}));
 }
 
 }  // namespace

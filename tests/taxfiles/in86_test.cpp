@@ -112,12 +112,16 @@ TEST_F(In86Teste, NumeracaoDasPartidasLadosForaDoPlanoEHistoricos) {
     Entrada(5, 2, 1, 3, 1, 2, 10, "venda");
     // A credit code missing from the chart; a history with a tab, a "|" and a character outside
     // the code page (one "?", so the record keeps its width).
-    Entrada(6, 2, 2, 3, 1, 99, 20, "pago\tem|dinheiro Ω");
+    // Its split is not looked up, so its centre does not reach the centre file.
+    Entrada(6, 2, 2, 3, 1, 99, 20, "pago\tem|dinheiro Ω", {}, {{"09.999", 20}});
     Entrada(7, 2, 3, 3, 0, 0, 5, "nada");
+    // Centres registered without a description or not registered at all.
+    Centro("02.001", "  ");
+    Entrada(8, 2, 4, 3, 1, 2, 10, "venda", {{"02.002", 4}, {"02.001", 6}});
 
-    const ResultadoIn86 r = GeraArquivosIn86(*sessao, So({kIn86Lancamentos}));
+    const ResultadoIn86 r = GeraArquivosIn86(*sessao, So({kIn86Lancamentos, kIn86Centros}));
     const auto linhas = Arquivo(kIn86Lancamentos, 284);
-    ASSERT_EQ(linhas.size(), 8u);
+    ASSERT_EQ(linhas.size(), 11u);
     auto chave = [](const std::string& l) { return l.substr(122, 12); };
     EXPECT_EQ(chave(linhas[0]), "012005001001");
     EXPECT_EQ(chave(linhas[2]), "012005001002");
@@ -130,9 +134,15 @@ TEST_F(In86Teste, NumeracaoDasPartidasLadosForaDoPlanoEHistoricos) {
     EXPECT_EQ(linhas[7].substr(8, 28), B(28));
     EXPECT_EQ(linhas[7].substr(109, 1), "C");
     EXPECT_EQ(linhas[7].substr(134), B(150));
+    EXPECT_EQ(linhas[8].substr(36, 6), "02.001");
+    EXPECT_EQ(linhas[9].substr(36, 6), "02.002");
+    const std::string semDescricao = texto::ParaWindows1252("Centro de Custo Sem Descrição") + B(16);
+    const std::vector<std::string> centros = {"31122005" "02.001" + B(22) + semDescricao,
+                                              "31122005" "02.002" + B(22) + semDescricao};
+    EXPECT_EQ(Arquivo(kIn86Centros, 81), centros);
     EXPECT_EQ(r.ForaDoPlano, 1);
-    EXPECT_EQ(r.Resumo, "Arquivo(s) gerado(s) com sucesso.\r\n\r\nLançamentos: 8\r\n"
-                        "Lançamentos com conta fora do plano de contas: 1\r\n");
+    EXPECT_EQ(r.Resumo, "Arquivo(s) gerado(s) com sucesso.\r\n\r\nLançamentos: 11\r\n"
+                        "Lançamentos com conta fora do plano de contas: 1\r\nCentros de custo: 2\r\n");
 }
 
 TEST_F(In86Teste, PlanoESaldosDoExemplo) {
@@ -140,7 +150,8 @@ TEST_F(In86Teste, PlanoESaldosDoExemplo) {
     Conta(2, "1.1.01.0001", "   caixa geral", "A", "D", 1);
     Conta(3, "1.1.01.0002", "sem valores", "A", "D", 1);
     Conta(4, "1.1.01.0003", "só valor60", "A", "D", 1);
-    Conta(5, "2.1.01.0001", "fornecedor de peças e serviços Ω do norte e nordeste", "A", "C", 2);
+    // Stored with a leading blank: both files write it trimmed (and the chart's order puts it first).
+    Conta(5, " 2.1.01.0001", "fornecedor de peças e serviços Ω do norte e nordeste", "A", "C", 2);
     DefinePlano(4, cp::Plano::Valor60, db::Valor(1.0));
     for (long c : {1L, 2L}) {
         DefinePlano(c, cp::Plano::SaldoInicial, db::Valor(1000.0));
@@ -154,17 +165,18 @@ TEST_F(In86Teste, PlanoESaldosDoExemplo) {
     const ResultadoIn86 r = GeraArquivosIn86(*sessao, So({kIn86Plano, kIn86Saldos}));
     const auto plano = Arquivo(kIn86Plano, 110);
     ASSERT_EQ(plano.size(), 4u);
-    EXPECT_EQ(plano[0], "31122005" "1" + B(27) + "S" + B(28) + "Ativo" + B(40));
-    EXPECT_EQ(plano[1], "31122005" "1.1.01.0001" + B(17) + "A" "1.1.01" + B(22) + "Caixa Geral" + B(34));
-    EXPECT_EQ(plano[2].substr(8, 11), "1.1.01.0003");
-    EXPECT_EQ(plano[3].substr(65), texto::ParaWindows1252("Fornecedor de Peças E Serviços ? do Norte E N"));
+    EXPECT_EQ(plano[0].substr(8, 57), "2.1.01.0001" + B(17) + "A" "2.1.01" + B(22));
+    EXPECT_EQ(plano[0].substr(65), texto::ParaWindows1252("Fornecedor de Peças E Serviços ? do Norte E N"));
+    EXPECT_EQ(plano[1], "31122005" "1" + B(27) + "S" + B(28) + "Ativo" + B(40));
+    EXPECT_EQ(plano[2], "31122005" "1.1.01.0001" + B(17) + "A" "1.1.01" + B(22) + "Caixa Geral" + B(34));
+    EXPECT_EQ(plano[3].substr(8, 11), "1.1.01.0003");
 
     const auto saldos = Arquivo(kIn86Saldos, 106);
     // Caixa: every month (its opening is never zero); the January-only account: January alone.
     ASSERT_EQ(saldos.size(), 13u);
-    EXPECT_EQ(saldos[2], "01032005" "1.1.01.0001" + B(17) +
+    EXPECT_EQ(saldos[3], "01032005" "1.1.01.0001" + B(17) +
                              "00000000000100000" "D" "00000000000025050" "00000000000130000" "00000000000004950" "C");
-    EXPECT_EQ(saldos[12], "01012005" "2.1.01.0001" + B(17) + std::string(17, '0') + "C" "00000000000008000"
+    EXPECT_EQ(saldos[0], "01012005" "2.1.01.0001" + B(17) + std::string(17, '0') + "C" "00000000000008000"
                               "00000000000008000" + std::string(17, '0') + "C");
     EXPECT_EQ(r.Resumo, "Arquivo(s) gerado(s) com sucesso.\r\n\r\nContas do plano: 4\r\nRegistros de saldos: 13\r\n");
 }

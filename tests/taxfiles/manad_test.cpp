@@ -261,11 +261,13 @@ TEST_F(ManadTeste, IntervaloSemLancamentosNoPrimeiroMes) {
     const long marcado = Postado(3, 3, 1, "A", 4, 5, 8, "MARCADO", "");
     DefineLancamento(marcado, cp::Lancamentos::Deletado, db::Valor("S"));
     (void)naoPostado;
+    // Entries of the same month, day and batch follow the entry number.
+    DefineLancamento(a, cp::Lancamentos::Registro, db::Valor(999));
     const std::string s = GeraM(Pedido(2, 4));
     std::vector<std::string> historicos;
     for (const auto& l : DoTipo(s, "I200")) historicos.push_back(l.substr(l.rfind('|') + 1));
-    EXPECT_EQ(historicos, (std::vector<std::string>{"MARCO ", "MARCO ", "MARCO 2 ", "MARCO 2 ", "ABRIL "}));
-    EXPECT_TRUE(Tem(s, "I200|01032007|1.1.01.0001||2.1.01.0002|3,00|D|001|" + Format(a, "0000000") + "|N|MARCO "));
+    EXPECT_EQ(historicos, (std::vector<std::string>{"MARCO 2 ", "MARCO 2 ", "MARCO ", "MARCO ", "ABRIL "}));
+    EXPECT_TRUE(Tem(s, "I200|01032007|1.1.01.0001||2.1.01.0002|3,00|D|001|0000999|N|MARCO "));
 }
 
 // The result lines: the apuração value of the last month by its absolute value and the
@@ -432,6 +434,64 @@ TEST_F(ManadTeste, VerificacoesDoInicio) {
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{204});
     EXPECT_NE(mensagens.chamadas.back().textos.at(0).find("Não foi possível abrí-lo..."), std::string::npos);
     EXPECT_EQ(arquivos(), antes);
+}
+
+// The run with the merge: blocks 0 and I of the MANAD file, the payroll's K lines in their order
+// (a lower-case "k" line and what follows its block 9 dropped), a block 9 of the whole; both
+// files pass the validator and the window's counts follow the lines written.
+TEST_F(ManadTeste, ExecucaoComAgrupamento) {
+    MontaEmpresa(2025);
+    NaturezasPorGrupo();
+    const auto folha = raiz->Base() / "Folha.txt";
+    RaizTemporaria::GravaBytes(folha, "0000|FOLHA\r\nK001|0\r\nK050|X\r\nk050|Y\r\nK110|Z\r\nK990|4\r\n9001|0\r\n9999|7\r\nK300|D\r\n");
+    PedidoManad p = Pedido(1, 12);
+    p.Mescla = true;
+    p.ArquivoFolha = folha.string();
+    ResultadoManad r;
+    const std::string s = GeraM(p, &r);
+    ASSERT_TRUE(r.Mesclado) << Relatorio();
+    EXPECT_EQ(r.ArquivoMesclado.filename(), "Manad_LedraFolha_JanDez2025.TXT");
+    EXPECT_EQ(mensagens.chamadas.back().numero, 1309);
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "Arquivo magnético e agrupamento bem sucedido.");
+    const std::string m = LeArquivo(r.ArquivoMesclado);
+    EXPECT_TRUE(ValidaManad(s).empty()) << Juntos(ValidaManad(s));
+    EXPECT_TRUE(ValidaManad(m).empty()) << Juntos(ValidaManad(m));
+    const std::string blocos = s.substr(0, s.find("9001|0\r\n"));
+    const std::string inicio = blocos + "K001|0\r\nK050|X\r\nK110|Z\r\nK990|4\r\n9001|0\r\n";
+    EXPECT_EQ(m.substr(0, inicio.size()), inicio);
+    EXPECT_TRUE(Tem(m, "9900|K110|1"));
+    EXPECT_EQ(m.find("k050"), std::string::npos);
+    const auto linhas = static_cast<long long>(Linhas(m).size());
+    EXPECT_TRUE(Tem(m, "9999|" + std::to_string(linhas)));
+    EXPECT_EQ(r.Contagens[2], 4);
+    EXPECT_EQ(r.Contagens[3], r.Contagens[1] + 4);
+    EXPECT_EQ(r.Contagens[4], 3);
+    EXPECT_EQ(r.Contagens[5], linhas);
+    EXPECT_EQ(LeArquivo(folha).substr(0, 11), "0000|FOLHA\r");
+}
+
+// A merged file that is the payroll file (another spelling of its path) or the run's own file is
+// refused before anything is written.
+TEST_F(ManadTeste, DestinoIgualAUmaEntradaRecusado) {
+    Abre(2006);
+    ContaM(2, "1.1.01.0001", "Caixa", "A", "D", 1);
+    const auto manad = CaminhoArquivoManad(*sessao, 1, 1);
+    const auto pasta = manad.parent_path();
+    const auto folha = pasta / "folha.txt";
+    RaizTemporaria::GravaBytes(folha, "K001|0\r\n");
+    PedidoManad p = Pedido(1, 1);
+    p.Mescla = true;
+    p.ArquivoFolha = folha.string();
+    for (const std::string& destino :
+         {(pasta.parent_path() / "FONTE007" / "." / "Folha.TXT").string(), (pasta / "in12_jan06_a_jan06.txt").string()}) {
+        mensagens.Limpa();
+        p.ArquivoMesclado = destino;
+        ResultadoManad r;
+        GeraM(p, &r);
+        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5220}) << destino;
+        EXPECT_FALSE(std::filesystem::exists(manad)) << destino;
+        EXPECT_EQ(LeArquivo(folha), "K001|0\r\n");
+    }
 }
 
 TEST_F(ManadTeste, NomesDosArquivos) {

@@ -1,25 +1,34 @@
 // The import and export model windows driven as a person would: the structure typed into the
 // grid (positions, lengths, widths), the parameters dialog answered, the run, the result sheet,
-// the centres stored, and the export's text file saved through "Salvar Como".
+// the centres stored, and the export's text file saved through "Salvar Como"; the import waiting
+// for another station's writer lock; the record size, the pages, the column tools, the double
+// clicks and the Delete key.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "models/Parametros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/JanelaProgresso.h"
+#include "platform/workbook/ui/ProgressoQt.h"
+#include "shell/ui/SelectCodigo.h"
+#include "support/JanelaTeste.h"
 #include "reports/Opcionais.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"
@@ -70,6 +79,42 @@ void Digita(JanelaRelatorio& j, int linha, int coluna, const QString& texto) {
     g->EndEdit();
 }
 
+// Clicks cell (linha, coluna) of the sheet shown (twice for a double click).
+void Clica(JanelaRelatorio& j, int linha, int coluna, Qt::KeyboardModifiers m = Qt::NoModifier, bool duplo = false) {
+    GradePlanilha* g = j.Grade();
+    QApplication::processEvents();
+    const QRect r = g->RetanguloCelula(linha, coluna);
+    QVERIFY2(r.isValid(), "cell not laid out");
+    QTest::mouseClick(g->Visao()->viewport(), Qt::LeftButton, m, r.center());
+    if (duplo) QTest::mouseDClick(g->Visao()->viewport(), Qt::LeftButton, m, r.center());
+    QApplication::processEvents();
+}
+
+// Picks three codes of the picker's sheet shown, from its second row down.
+void EscolheTresCodigos() {
+    teste::QuandoModal([](QWidget* w) {
+        auto* p = qobject_cast<SelectCodigo*>(w);
+        QVERIFY(p);
+        QTableView* v = p->Grade()->Visao();
+        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(v, Qt::Key_Down);
+        QTest::keyClick(v, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(v, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(v, Qt::Key_Return);
+    });
+}
+
+// The progress window on screen, with every text it showed.
+class ProgressoGravado : public ProgressoQt {
+public:
+    std::vector<std::string> textos;
+    void Atualiza(double percentual, std::string_view texto) override {
+        textos.emplace_back(texto);
+        ProgressoQt::Atualiza(percentual, texto);
+    }
+    bool Mostrou(const std::string& t) const { return std::find(textos.begin(), textos.end(), t) != textos.end(); }
+};
+
 }  // namespace
 
 class TesteModelosTransferencia : public QObject {
@@ -83,6 +128,7 @@ private:
         Sessao& s = demo->S();
         QWidget* w = id == 100 ? CriaModeloImporta(s, id, nullptr) : CriaModeloExporta(s, id, nullptr);
         std::unique_ptr<JanelaRelatorio> j(static_cast<JanelaRelatorio*>(w));
+        j->resize(1400, 900);
         j->show();
         QApplication::processEvents();
         return j;
@@ -162,6 +208,221 @@ private slots:
         QVERIFY(bytes.size() > 4);
         QCOMPARE(bytes.substr(0, 7), primeira.substr(0, 7));
         QVERIFY(bytes.find("\r\n") != std::string::npos);
+    }
+
+    // Another station runs a long process: the import waits with the progress window saying who
+    // holds the company; Esc gives up (nothing written), and a wait that ends lets the run go on.
+    void ImportacaoAguardaATravaDeOutraEstacao() {
+        Sessao& s = demo->S();
+        ProgressoGravado progresso;
+        s.BarraProgresso = &progresso;
+        struct Solta {
+            Sessao& s;
+            ~Solta() { s.BarraProgresso = nullptr; }
+        } solta{s};
+        Sessao outra;
+        ServicoMensagensRoteiro mensagensOutra;
+        outra.PastaRaiz = s.PastaRaiz;
+        outra.PastaDados = s.PastaDados;
+        outra.FonteAtual = s.FonteAtual;
+        outra.CodigoUsuario = "0009";
+        outra.NomeUsuario = "Beatriz";
+        outra.Mensagens = &mensagensOutra;
+        TravaEscrita trava = TomaTravaEscrita(outra, nullptr, false);
+        QVERIFY(trava);
+        const std::string aguardando = demo->mensagens.TextoMensagem(5290, TitularTravaEscrita(s));
+
+        auto j = Abre(100);
+        Digita(*j, 3, 1, "{C001}");
+        Digita(*j, 4, 1, "6");
+        Digita(*j, 1, 1, "1");
+        const std::filesystem::path arquivo = std::filesystem::path(pasta.path().toStdString()) / "espera.txt";
+        teste::RaizTemporaria::GravaBytes(arquivo, "78.001Centro da espera\r\n");
+
+        // while it waits, the person presses Esc and confirms the stop
+        QTimer vigia;
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (!progresso.Mostrou(aguardando)) return;
+            vigia.stop();
+            QTest::keyClick(j->Grade()->Visao(), Qt::Key_Escape);
+        });
+        vigia.start();
+        RespondeParametros(QString::fromStdString(arquivo.string()));
+        j->Ferramenta("ID_03")->trigger();
+        QVERIFY(progresso.Mostrou(aguardando));
+        QVERIFY(demo->mensagens.Mostrou(2059));
+        QVERIFY(demo->mensagens.Mostrou(5294));
+        QVERIFY(!demo->mensagens.Mostrou(5293));
+        QVERIFY(!demo->mensagens.Mostrou(1247));
+        QVERIFY(!demo->mensagens.Mostrou(1423));
+        QVERIFY(!LocalizaCentro(s, "78.001", true));
+        QVERIFY(!j->Shell().Executando());
+
+        // again: this time the other station ends its process while the run waits
+        demo->mensagens.Limpa();
+        progresso.textos.clear();
+        QObject::disconnect(&vigia, nullptr, nullptr, nullptr);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (!progresso.Mostrou(aguardando)) return;
+            vigia.stop();
+            trava.Libera();
+        });
+        vigia.start();
+        RespondeParametros(QString::fromStdString(arquivo.string()));
+        j->Ferramenta("ID_03")->trigger();
+        QVERIFY(progresso.Mostrou(aguardando));
+        QVERIFY(!demo->mensagens.Mostrou(5294));
+        QVERIFY(demo->mensagens.Mostrou(1247));
+        QVERIFY(LocalizaCentro(s, "78.001", true));
+    }
+
+    // Double clicks on the structure: row 3 the code picker (whole columns), row 6 the "Não"
+    // toggle (the model is not marked changed), row 4 the editor; then Delete over two selected
+    // ranges, and the column tools on the structure only.
+    void ImportacaoDuploCliqueDeleteEColunas() {
+        auto j = Abre(100);
+        JanelaModelo& m = j->Modelo();
+        planilha::Pasta& g = m.Grade();
+        Digita(*j, 6, 5, "x");
+        QCOMPARE(g.TextSRC(1, 6, 5), std::string("Não"));
+        demo->S().ItensSelecionados.clear();
+        EscolheTresCodigos();
+        Clica(*j, 3, 4, Qt::NoModifier, true);
+        const std::vector<std::string> itens = demo->S().ItensSelecionados;
+        QCOMPARE(itens.size(), size_t(3));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(g.TextSRC(1, 3, 4 + i), "{" + itens[size_t(i)].substr(0, 4) + "}");
+            QCOMPARE(g.TextSRC(1, 4, 4 + i), std::to_string(std::stoi(itens[size_t(i)].substr(4, 3))));
+        }
+        QCOMPARE(g.TextSRC(1, 6, 5), std::string("Não"));  // rows 1 and 6 untouched
+        QVERIFY(!j->Grade()->EditorAtivo());
+
+        m.ModeloAlterado = false;
+        Clica(*j, 6, 2, Qt::NoModifier, true);
+        QCOMPARE(g.TextSRC(1, 6, 2), std::string("Não"));
+        QVERIFY(!j->Grade()->EditorAtivo());
+        Clica(*j, 6, 2, Qt::NoModifier, true);
+        QCOMPARE(g.TextSRC(1, 6, 2), std::string());
+        QVERIFY(!m.ModeloAlterado);
+        Clica(*j, 4, 8, Qt::NoModifier, true);
+        QVERIFY(j->Grade()->EditorAtivo());
+        j->Grade()->CancelEdit();
+
+        // Delete clears both ranges selected with the mouse, nothing else
+        Digita(*j, 2, 1, "um");
+        Digita(*j, 2, 2, "dois");
+        Digita(*j, 5, 3, "tres");
+        Clica(*j, 2, 1);
+        QTest::mouseClick(j->Grade()->Visao()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          j->Grade()->RetanguloCelula(2, 2).center());
+        Clica(*j, 5, 3, Qt::ControlModifier);
+        QCOMPARE(g.SelectionCount(), 2);
+        m.ModeloAlterado = false;
+        QTest::keyClick(j->Grade()->Visao(), Qt::Key_Delete);
+        QCOMPARE(g.TextSRC(1, 2, 1), std::string());
+        QCOMPARE(g.TextSRC(1, 2, 2), std::string());
+        QCOMPARE(g.TextSRC(1, 5, 3), std::string());
+        QCOMPARE(g.TextSRC(1, 6, 5), std::string("Não"));
+        QVERIFY(m.ModeloAlterado);
+
+        // a column inserted before column 4 moves the codes right; the sheet gets 60 columns
+        Clica(*j, 1, 4);
+        j->Ferramenta("ID_35")->trigger();
+        QCOMPARE(g.TextSRC(1, 3, 4), std::string());
+        QCOMPARE(g.TextSRC(1, 3, 5), "{" + itens[0].substr(0, 4) + "}");
+        QCOMPARE(g.MaxColS(1), 61);  // sixty columns and the one inserted
+        j->Ferramenta("ID_34")->trigger();
+        QCOMPARE(g.TextSRC(1, 3, 4), "{" + itens[0].substr(0, 4) + "}");
+        m.PressionaPlanilha(2);
+        QVERIFY(!j->Ferramenta("ID_34")->isEnabled());
+        QVERIFY(!j->Ferramenta("ID_35")->isEnabled());
+        m.PressionaPlanilha(1);
+        QVERIFY(j->Ferramenta("ID_35")->isEnabled());
+    }
+
+    // The record size on its tool, the picker by double click, a column removed, the report
+    // pages and their tools, and the text file of the window's own last run.
+    void ExportacaoTamanhoPaginasEArquivo() {
+        Sessao& s = demo->S();
+        auto j = Abre(159);
+        JanelaModelo& m = j->Modelo();
+        planilha::Pasta& g = m.Grade();
+        QAction* tamanho = j->Ferramenta("ID_27");
+        QCOMPARE(tamanho->text(), QString("Tamanho do registro: Zero"));
+        Digita(*j, 2, 1, "{C001}");
+        Digita(*j, 3, 1, "10");
+        Digita(*j, 2, 2, "{C002}");
+        Digita(*j, 3, 2, "14");
+        Digita(*j, 3, 3, "8");
+        Clica(*j, 1, 1);
+        QCOMPARE(tamanho->text(), QString("Tamanho do registro: 32"));
+        j->Ferramenta("ID_34")->trigger();  // column 1 goes
+        QCOMPARE(g.TextSRC(1, 2, 1), std::string("{C002}"));
+        QCOMPARE(tamanho->text(), QString("Tamanho do registro: 22"));
+        Clica(*j, 3, 2);
+        QTest::keyClick(j->Grade()->Visao(), Qt::Key_Delete);
+        QCOMPARE(tamanho->text(), QString("Tamanho do registro: 14"));
+        s.ItensSelecionados.clear();
+        EscolheTresCodigos();
+        Clica(*j, 2, 3, Qt::NoModifier, true);
+        QCOMPARE(s.ItensSelecionados.size(), size_t(3));
+        QCOMPARE(g.TextSRC(1, 2, 3), "{" + s.ItensSelecionados[0].substr(0, 4) + "}");
+        QVERIFY(!j->Grade()->EditorAtivo());
+        long soma = 14;
+        for (const auto& item : s.ItensSelecionados) soma += std::stol(item.substr(4, 3));
+        QCOMPARE(tamanho->text(), QString("Tamanho do registro: %1").arg(soma));
+        for (int c = 3; c <= 5; ++c) g.ClearRangeS(1, 1, c, 3, c, planilha::LimpaValores);
+        Digita(*j, 2, 1, "{C001}");
+        Digita(*j, 3, 1, "6");
+
+        // one line per page: the pages and their tools, the caption naming the page shown
+        s.MaxLinhasRelatorio = 1;
+        RespondeParametros("");
+        j->Ferramenta("ID_03")->trigger();
+        const int folhas = g.NumSheets();
+        QVERIFY(folhas >= 5);
+        for (int n = 2; n <= 9; ++n) QCOMPARE(j->Ferramenta("ID_P" + std::to_string(n))->isVisible(), n <= folhas - 2);
+        j->Ferramenta("ID_P3")->trigger();
+        QCOMPARE(g.Sheet(), 5);
+        QVERIFY(j->windowTitle().endsWith(" - Página 3"));
+        j->Ferramenta("ID_28")->trigger();
+        QCOMPARE(g.Sheet(), 2);
+        QVERIFY(j->windowTitle().endsWith(" - Página 1"));
+
+        // the text file holds every line of the run, beyond the ten pages shown
+        const QString todas = pasta.filePath("todas.txt");
+        dialogo.respostas = {todas.toStdString()};
+        j->Ferramenta("ID_17")->trigger();
+        const std::string bytes = teste::RaizTemporaria::LeBytes(todas.toStdString());
+        size_t linhas = 0;
+        for (size_t p = bytes.find("\r\n"); p != std::string::npos; p = bytes.find("\r\n", p + 2)) ++linhas;
+        QVERIFY(linhas >= size_t(folhas - 2));
+        QCOMPARE(bytes.substr(0, 6), g.TextSRC(2, 1, 1).substr(0, 6));
+
+        // the model saved with its report, another run, then the saved model opened: its report
+        // is what "Salvar Como" writes, not the lines of the run before
+        const QString modelo = pasta.filePath("centros.Exp");
+        dialogo.respostas = {modelo.toStdString()};
+        j->Ferramenta("ID_17")->trigger();
+        QVERIFY(std::filesystem::exists(modelo.toStdString()));
+        m.PressionaPlanilha(1);
+        Digita(*j, 3, 1, "2");
+        s.MaxLinhasRelatorio = 8000;
+        RespondeParametros("");
+        j->Ferramenta("ID_03")->trigger();
+        QCOMPARE(g.NumSheets(), 3);
+        QVERIFY(!j->Ferramenta("ID_P2")->isVisible());
+        m.ModeloAlterado = false;
+        dialogo.respostas = {modelo.toStdString()};
+        j->Ferramenta("ID_15")->trigger();
+        QCOMPARE(g.NumSheets(), folhas);
+        m.PressionaPlanilha(2);
+        const QString paginas = pasta.filePath("paginas.txt");
+        dialogo.respostas = {paginas.toStdString()};
+        j->Ferramenta("ID_17")->trigger();
+        const std::string lidas = teste::RaizTemporaria::LeBytes(paginas.toStdString());
+        QCOMPARE(lidas.substr(0, 6), bytes.substr(0, 6));
     }
 };
 

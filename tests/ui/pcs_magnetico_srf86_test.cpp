@@ -1,9 +1,10 @@
 // The IN 86 window on the demo company: the centres box follows the entries box, a run from the
-// button writes the ticked files and ends with the counts, Alt+F closes the window.
+// button writes the ticked files and ends with the counts, F10 and Alt+F.
 #include "platform/Sessao.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/In86.h"
+#include "shell/ui/JanelaSeletor.h"
 #include "taxfiles/ui/pcsMagnetico_SRF86.h"
 
 #include <QCheckBox>
@@ -66,6 +67,13 @@ private slots:
                  static_cast<std::uintmax_t>(r.Registros[kIn86Lancamentos] * 286));
         QVERIFY(j.ssExecutar()->isEnabled());
         QVERIFY(!j.Executando());
+
+        // F10 shows the program's calculator over the window.
+        QWidget* calculadoraSobre = nullptr;
+        JanelaSeletor::DefineCalculadora([&calculadoraSobre](QWidget* w) { calculadoraSobre = w; });
+        QTest::keyClick(&j, Qt::Key_F10);
+        JanelaSeletor::DefineCalculadora(nullptr);
+        QCOMPARE(calculadoraSobre, static_cast<QWidget*>(&j));
 
         // Alt+F closes the window.
         QTest::keyClick(&j, Qt::Key_F, Qt::AltModifier);

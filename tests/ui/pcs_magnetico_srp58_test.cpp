@@ -6,7 +6,9 @@
 #include "platform/db/Db.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
+#include "support/RaizTemporaria.h"
 #include "taxfiles/Manad.h"
+#include "taxfiles/ManadMescla.h"
 #include "taxfiles/ui/pcsMagnetico_SRP58.h"
 
 #include <QCheckBox>
@@ -84,6 +86,30 @@ private slots:
         QVERIFY(!j.Executando());
         QVERIFY(j.Executar()->isEnabled());
         QVERIFY(!j.Erros()->isVisible());
+        for (int i = 1; i <= 5; ++i) QCOMPARE(j.Contagem(i)->text().trimmed(), QStringLiteral("0"));
+
+        // with the merge ticked on a payroll file: the merged file and the five counts
+        const auto folha = demo_->raiz / "Folha.txt";
+        teste::RaizTemporaria::GravaBytes(folha, "0000|FOLHA\r\nK001|0\r\nK050|X\r\nK990|3\r\n9999|5\r\n");
+        QTest::mouseClick(j.Agrupa(), Qt::LeftButton);
+        j.Nome(1)->setText(QString::fromStdString(folha.string()));
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QVERIFY(demo_->mensagens.Mostrou(1309));
+        QCOMPARE(demo_->mensagens.chamadas.back().textos.at(0), std::string("Arquivo magnético e agrupamento bem sucedido."));
+        const std::filesystem::path mesclado = j.Nome(2)->text().toStdString();
+        std::ifstream f(mesclado, std::ios::binary);
+        long long linhas = 0, blocoI = 0;
+        for (std::string l; std::getline(f, l);) {
+            ++linhas;
+            if (l[0] == 'I') ++blocoI;
+        }
+        QVERIFY(blocoI > 0);
+        QCOMPARE(j.Contagem(1)->text(), QString::fromStdString(TextoContagemMescla(blocoI)));
+        QCOMPARE(j.Contagem(2)->text(), QStringLiteral("         3"));
+        QCOMPARE(j.Contagem(3)->text(), QString::fromStdString(TextoContagemMescla(blocoI + 3)));
+        QCOMPARE(j.Contagem(4)->text(), QStringLiteral("         3"));
+        QCOMPARE(j.Contagem(5)->text(), QString::fromStdString(TextoContagemMescla(linhas)));
     }
 
     void VerificacaoRecusadaMostraALista() {

@@ -1,10 +1,14 @@
 #include "maintenance/ui/JanelaManutencao.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
+
+#include <utility>
 
 #include "shell/ui/JanelaSeletor.h"
 
@@ -31,6 +35,46 @@ BarraProgresso JanelaManutencao::DesenhaEm(QProgressBar* barra) {
         barra->setFormat(texto.empty() ? QStringLiteral("%p%") : QString::fromStdString(texto));
         QApplication::processEvents();
     };
+}
+
+JanelaManutencao::BotoesExecucao JanelaManutencao::LinhaExecutarFechar(QBoxLayout* geral) {
+    auto* botoes = new QHBoxLayout;
+    BotoesExecucao b{Botao(QStringLiteral("&Executar"), QStringLiteral("ssExecutar")),
+                     Botao(QStringLiteral("Fechar"), QStringLiteral("ssFechar"))};
+    botoes->addStretch();
+    botoes->addWidget(b.executar);
+    botoes->addWidget(b.fechar);
+    geral->addLayout(botoes);
+    connect(b.fechar, &QPushButton::clicked, this, [this] { close(); });
+    return b;
+}
+
+void JanelaManutencao::IniciaExecucao(QProgressBar* barra, std::initializer_list<QWidget*> travados) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QWidget* w : travados) w->setEnabled(false);
+    barra->setValue(0);
+    barra->setVisible(true);
+    barra->raise();
+    QApplication::processEvents();
+}
+
+void JanelaManutencao::TerminaExecucao(QProgressBar* barra, std::initializer_list<QWidget*> liberados) {
+    QApplication::restoreOverrideCursor();
+    barra->setVisible(false);
+    for (QWidget* w : liberados) w->setEnabled(true);
+}
+
+void JanelaManutencao::PrimeiraAba(QTabBar* abas, std::function<void(int)> clica) {
+    abas_ = abas;
+    clicaAba_ = std::move(clica);
+}
+
+void JanelaManutencao::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!abas_ || !primeiraAtivacao_) return;
+    primeiraAtivacao_ = false;
+    abas_->setCurrentIndex(0);
+    clicaAba_(1);
 }
 
 void JanelaManutencao::keyPressEvent(QKeyEvent* e) {

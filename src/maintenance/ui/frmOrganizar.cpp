@@ -68,31 +68,18 @@ frmOrganizar::frmOrganizar(Sessao& sessao, QWidget* dono)
     picProgresso_ = BarraExecucao();
     geral->addWidget(picProgresso_);
 
-    auto* botoes = new QHBoxLayout;
-    ssExecutar_ = Botao(QStringLiteral("&Executar"), QStringLiteral("ssExecutar"));
+    const BotoesExecucao botoes = LinhaExecutarFechar(geral);
+    ssExecutar_ = botoes.executar;
+    ssFechar_ = botoes.fechar;
     ssExecutar_->setEnabled(motor_->PodeExecutar());
-    ssFechar_ = Botao(QStringLiteral("Fechar"), QStringLiteral("ssFechar"));
-    botoes->addStretch();
-    botoes->addWidget(ssExecutar_);
-    botoes->addWidget(ssFechar_);
-    geral->addLayout(botoes);
     connect(ssExecutar_, &QPushButton::clicked, this, [this] { Executa(); });
-    connect(ssFechar_, &QPushButton::clicked, this, [this] { close(); });
 
     motor_->DesenhaProgresso = DesenhaEm(picProgresso_);
     DesenhaAviso();
+    PrimeiraAba(ssTabs_, [this](int modo) { ClicaAba(modo); });
 }
 
 frmOrganizar::~frmOrganizar() = default;
-
-void frmOrganizar::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (primeiraAtivacao_) {
-        primeiraAtivacao_ = false;
-        ssTabs_->setCurrentIndex(0);
-        ClicaAba(OrganizarLancamentos);
-    }
-}
 
 void frmOrganizar::ClicaAba(int modo) {
     modo_ = modo;
@@ -140,25 +127,14 @@ void frmOrganizar::Executa() {
     bool iniciou = false;
     motor_->FechaJanelas = [this, &iniciou] {
         iniciou = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ssTabs_->setEnabled(false);
-        ssExecutar_->setEnabled(false);
-        ssFechar_->setEnabled(false);
-        txtPasso_->setEnabled(false);
-        picProgresso_->setValue(0);
-        picProgresso_->setVisible(true);
-        picProgresso_->raise();
-        QApplication::processEvents();
+        IniciaExecucao(picProgresso_, {ssTabs_, ssExecutar_, ssFechar_, txtPasso_});
         return FechaOutrasJanelas(s_, this);
     };
     QPointer<frmOrganizar> eu(this);
     motor_->Executa(modo_, passo);
     if (!eu || !iniciou) return;
-    QApplication::restoreOverrideCursor();
-    picProgresso_->setVisible(false);
-    ssTabs_->setEnabled(true);
+    TerminaExecucao(picProgresso_, {ssTabs_, ssFechar_});
     ssExecutar_->setEnabled(motor_->PodeExecutar());
-    ssFechar_->setEnabled(true);
     txtPasso_->setEnabled(modo_ == OrganizarPlano);
 }
 

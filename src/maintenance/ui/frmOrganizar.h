@@ -41,7 +41,6 @@ public:
 
 protected:
     bool Executando() const override { return motor_->EmExecucao(); }
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -58,7 +57,6 @@ private:
     QPushButton* ssFechar_ = nullptr;
     QString anteriorPasso_;
     int modo_ = OrganizarLancamentos;
-    bool primeiraAtivacao_ = true;
 };
 
 // Command 188: the window shown modally.

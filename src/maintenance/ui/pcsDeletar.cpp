@@ -118,16 +118,11 @@ pcsDeletar::pcsDeletar(Sessao& sessao, QWidget* dono)
     lblErros_->setVisible(false);
     lblErros_->installEventFilter(this);
     geral->addWidget(lblErros_);
-    auto* botoes = new QHBoxLayout;
-    ssExecutar_ = Botao(QStringLiteral("&Executar"), QStringLiteral("ssExecutar"));
+    const BotoesExecucao botoes = LinhaExecutarFechar(geral);
+    ssExecutar_ = botoes.executar;
+    ssFechar_ = botoes.fechar;
     ssExecutar_->setEnabled(motor_->PodeExecutar());
-    ssFechar_ = Botao(QStringLiteral("Fechar"), QStringLiteral("ssFechar"));
-    botoes->addStretch();
-    botoes->addWidget(ssExecutar_);
-    botoes->addWidget(ssFechar_);
-    geral->addLayout(botoes);
     connect(ssExecutar_, &QPushButton::clicked, this, [this] { Executa(); });
-    connect(ssFechar_, &QPushButton::clicked, this, [this] { close(); });
 
     // The first and the last day of the active month.
     const QString primeiro = QStringLiteral("01/%1/%2").arg(s_.MesAtual, 2, 10, QLatin1Char('0')).arg(s_.AnoAtual);
@@ -137,18 +132,10 @@ pcsDeletar::pcsDeletar(Sessao& sessao, QWidget* dono)
     optOpcoes_[OpcaoMesAtivo]->setChecked(true);
 
     motor_->DesenhaProgresso = DesenhaEm(picProgresso_);
+    PrimeiraAba(ssTabs_, [this](int aba) { ClicaAba(aba); });
 }
 
 pcsDeletar::~pcsDeletar() = default;
-
-void pcsDeletar::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (primeiraAtivacao_) {
-        primeiraAtivacao_ = false;
-        ssTabs_->setCurrentIndex(0);
-        ClicaAba(EliminarLancamentos);
-    }
-}
 
 void pcsDeletar::ClicaAba(int aba) {
     tipo_ = aba;
@@ -294,30 +281,18 @@ void pcsDeletar::Executa() {
     // Called once the person said Yes: the window takes its run state, then the editors close.
     motor_->FechaJanelas = [this, &iniciou] {
         iniciou = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         lblErros_->setVisible(false);
-        ssTabs_->setEnabled(false);
-        frmOpcoes_->setEnabled(false);
-        ssExecutar_->setEnabled(false);
-        ssFechar_->setEnabled(false);
-        picProgresso_->setValue(0);
         picProgresso_->setFormat(QStringLiteral("%p%"));
-        picProgresso_->setVisible(true);
-        picProgresso_->raise();
-        QApplication::processEvents();
+        IniciaExecucao(picProgresso_, {ssTabs_, frmOpcoes_, ssExecutar_, ssFechar_});
         return FechaOutrasJanelas(s_, this);
     };
     QPointer<pcsDeletar> eu(this);
     motor_->Executa(tipo_, e);
     if (!eu || !iniciou) return;
-    QApplication::restoreOverrideCursor();
+    TerminaExecucao(picProgresso_, {ssTabs_, frmOpcoes_, ssFechar_});
     lblErros_->setVisible(motor_->HouveRelatorio);
-    picProgresso_->setVisible(false);
     picProgresso_->lower();
-    ssTabs_->setEnabled(true);
-    frmOpcoes_->setEnabled(true);
     ssExecutar_->setEnabled(motor_->PodeExecutar());
-    ssFechar_->setEnabled(true);
     update();
     QApplication::processEvents();
 }

@@ -57,7 +57,6 @@ public:
 
 protected:
     bool Executando() const override { return motor_->EmExecucao(); }
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -86,7 +85,6 @@ private:
     QPushButton* ssFechar_ = nullptr;
     int tipo_ = EliminarLancamentos;
     int opcao_ = OpcaoMesAtivo;
-    bool primeiraAtivacao_ = true;
     bool saindo_ = false;  // a field's check is under way (its message takes the focus)
 };
 

@@ -24,15 +24,7 @@ namespace {
 
 // The report windows' tools with a window's own texts put over them and its extra tools added.
 std::vector<DefFerramentaRelatorio> Ferramentas(const std::vector<DefFerramentaRelatorio>& proprias) {
-    TipoJanelaRelatorio base;
-    std::vector<DefFerramentaRelatorio> v = FerramentasJanelaRelatorio(base);
-    for (const auto& p : proprias) {
-        bool achou = false;
-        for (auto& f : v)
-            if (f.id == p.id) f = p, achou = true;
-        if (!achou) v.push_back(p);
-    }
-    return v;
+    return FerramentasJanelaRelatorio(TipoJanelaRelatorio{}, proprias);
 }
 
 const std::vector<std::string> kFormatacao{"ID_04", "ID_05", "ID_06", "ID_07", "ID_08", "ID_09", "ID_20",

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -15,6 +16,13 @@ QString Texto(Sessao& s, int n) {
     return QString::fromStdString(t).toHtmlEscaped();
 }
 }  // namespace
+
+bool AcessoJanela::FechaSeRecusada(QDialog* janela) const {
+    if (!Recusada()) return false;
+    // The dialog's own closing: a window's reject may refuse to close while it runs.
+    QTimer::singleShot(0, janela, [janela] { janela->QDialog::reject(); });
+    return true;
+}
 
 QString NotasProcesso(Sessao& s, bool remocao, int segunda) {
     QString h;

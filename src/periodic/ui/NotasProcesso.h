@@ -1,16 +1,45 @@
 #pragma once
-// What the process windows share: the notes panel of the correction and conversion windows: the texts of the message service in
-// their order and colours (navy notes, the red warning of the removal tab, the dark-red footer).
+// What the process windows share: their rights, taken when they are built; the keys they all
+// see first; the notes panel of the correction and conversion windows (the texts of the message
+// service in their order and colours: navy notes, the red warning of the removal tab, the
+// dark-red footer).
 #include <QString>
+
+#include "periodic/Periodicos.h"
 
 class QDialog;
 class QKeyEvent;
+class QWidget;
 
 namespace ledra {
 class Sessao;
 }
 
 namespace ledra::ui {
+
+// The user's rights over a process window's command. `Verifica` takes them once, while the window
+// is built (5152 when refused); a refused window is not opened by `MostraJanelaProcesso`, and one
+// shown all the same closes as soon as it appears (`FechaSeRecusada` from its showEvent). A
+// read-only window (`Consulta`) shows everything and runs nothing.
+class AcessoJanela {
+public:
+    void Verifica(Sessao& sessao, int comando) { acesso_ = VerificaAcessoProcesso(sessao, comando); }
+    bool Recusada() const { return acesso_ == AcessoProcesso::Recusado; }
+    bool Consulta() const { return acesso_ == AcessoProcesso::Consulta; }
+    // Yes when refused: the closing is queued and the rest of the showing is to be skipped.
+    bool FechaSeRecusada(QDialog* janela) const;
+
+private:
+    AcessoProcesso acesso_ = AcessoProcesso::Total;
+};
+
+// A process window built and shown modally, unless its rights refused it.
+template <class Janela>
+void MostraJanelaProcesso(Sessao& sessao, QWidget* dono) {
+    Janela janela(sessao, dono);
+    if (janela.Recusada()) return;
+    janela.exec();
+}
 
 // `remocao`: the removal tab's warning (11511, 11532, `segunda` and "no período ativo.") before
 // the notes (11517, 11518) and the footer (11512).

@@ -19,6 +19,7 @@
 #include "data/ApoioRotinas.h"
 #include "periodic/Periodicos.h"
 #include "periodic/Reposicionamento.h"
+#include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
 #include "platform/workbook/AjudantesPlanilha.h"
@@ -45,9 +46,7 @@ frmReposicionar::frmReposicionar(Sessao& sessao, QWidget* pai) : JanelaSeletor(p
     setWindowTitle(QStringLiteral("Reposicionar lançamentos"));
     setModal(true);
     s_.RetornoSelecao.clear();
-    const AcessoProcesso acesso = VerificaAcessoProcesso(s_, kComando);
-    recusada_ = acesso == AcessoProcesso::Recusado;
-    somenteLeitura_ = acesso == AcessoProcesso::Consulta;
+    acesso_.Verifica(s_, kComando);
 
     auto* linhaLimite = new QHBoxLayout;
     linhaLimite->addWidget(new QLabel(QStringLiteral("Verificar lotes de lançamentos com mais de:"), this));
@@ -142,16 +141,16 @@ void frmReposicionar::Descarrega() {
 }
 
 void frmReposicionar::EstadoProposta(bool proposta) {
-    ssVerificar_->setEnabled(!proposta && !somenteLeitura_);
-    ssReposicionar_->setEnabled(proposta && !somenteLeitura_);
+    ssVerificar_->setEnabled(!proposta && !acesso_.Consulta());
+    ssReposicionar_->setEnabled(proposta && !acesso_.Consulta());
     ssCancel_->setEnabled(proposta);
     grade_->setEnabled(proposta);
-    grade_->SS().SetAllowInCellEditing(proposta && !somenteLeitura_);
+    grade_->SS().SetAllowInCellEditing(proposta && !acesso_.Consulta());
 }
 
 void frmReposicionar::Verifica() {
     ExecucaoEmCurso vez(executando_);
-    if (!vez.Obtida() || somenteLeitura_) return;
+    if (!vez.Obtida() || acesso_.Consulta()) return;
     if (s_.BancoConvertido) {
         apoio::Mostra(s_, 204, "É necessário diagnosticar o Banco de Dados primeiro.");
         return;
@@ -192,7 +191,7 @@ void frmReposicionar::Verifica() {
 
 void frmReposicionar::Reposiciona() {
     ExecucaoEmCurso vez(executando_);
-    if (!vez.Obtida() || somenteLeitura_) return;
+    if (!vez.Obtida() || acesso_.Consulta()) return;
     if (grade_->EmEdicao()) grade_->EndEdit();
     const int mes = static_cast<int>(NumeroInicial(lblMes_->text().toStdString()));
     const int lote = static_cast<int>(NumeroInicial(lblLote_->text().toStdString()));
@@ -241,10 +240,6 @@ void frmReposicionar::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void MostraFrmReposicionar(Sessao& sessao, QWidget* dono) {
-    frmReposicionar janela(sessao, dono);
-    if (janela.Recusada()) return;
-    janela.exec();
-}
+void MostraFrmReposicionar(Sessao& sessao, QWidget* dono) { MostraJanelaProcesso<frmReposicionar>(sessao, dono); }
 
 }  // namespace ledra::ui

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "periodic/ui/NotasProcesso.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,7 +25,7 @@ public:
 
     explicit frmReposicionar(Sessao& sessao, QWidget* pai = nullptr);
 
-    bool Recusada() const { return recusada_; }
+    bool Recusada() const { return acesso_.Recusada(); }
     QLineEdit* Limite() const { return txtRegistros_; }
     QPushButton* Verificar() const { return ssVerificar_; }
     QPushButton* Reposicionar() const { return ssReposicionar_; }
@@ -57,8 +59,7 @@ private:
     QLabel* lblDescricao_ = nullptr;
     QLabel* lblTotal_ = nullptr;
     std::string limiteLembrado_;
-    bool recusada_ = false;
-    bool somenteLeitura_ = false;
+    AcessoJanela acesso_;
     bool executando_ = false;
     int caixa_ = 0;
 };

@@ -19,10 +19,10 @@
 #include "data/Arquivos.h"
 #include "periodic/Apuracao.h"
 #include "periodic/Periodicos.h"
+#include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
 #include "platform/workbook/ui/CaixaDesenho.h"
-#include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
 
@@ -135,10 +135,8 @@ pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     raiz->addLayout(botoes);
 
     // Rights of command 51.
-    const AcessoProcesso acesso = VerificaAcessoProcesso(s_, kComando);
-    recusada_ = acesso == AcessoProcesso::Recusado;
-    somenteLeitura_ = acesso == AcessoProcesso::Consulta;
-    ssExecutar_->setEnabled(!somenteLeitura_);
+    acesso_.Verifica(s_, kComando);
+    ssExecutar_->setEnabled(!acesso_.Consulta());
 
     // Load.
     const ConfiguracaoApuracao c = LeConfiguracaoApuracao(s_);
@@ -157,10 +155,7 @@ pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
 
 void pcsApuracao::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (recusada_) {
-        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
-        return;
-    }
+    if (acesso_.FechaSeRecusada(this)) return;
     if (!primeiraAtivacao_) return;
     primeiraAtivacao_ = false;
     MostraPeriodosApurados();
@@ -237,7 +232,7 @@ ParametrosApuracao pcsApuracao::Parametros() const {
 }
 
 void pcsApuracao::Executa() {
-    if (somenteLeitura_) return;
+    if (acesso_.Consulta()) return;
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida()) return;
     // A field still being typed is checked first, as when the focus leaves it.
@@ -323,14 +318,7 @@ bool pcsApuracao::eventFilter(QObject* o, QEvent* e) {
 }
 
 void pcsApuracao::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
-        JanelaSeletor::MostraCalculadora(this);
-        return;
-    }
-    if (e->key() == Qt::Key_F && e->modifiers() == Qt::AltModifier) {
-        reject();
-        return;
-    }
+    if (TeclaDeProcesso(this, e)) return;
     QDialog::keyPressEvent(e);
 }
 
@@ -347,10 +335,6 @@ void pcsApuracao::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void MostraPcsApuracao(Sessao& sessao, QWidget* dono) {
-    pcsApuracao janela(sessao, dono);
-    if (janela.Recusada()) return;
-    janela.exec();
-}
+void MostraPcsApuracao(Sessao& sessao, QWidget* dono) { MostraJanelaProcesso<pcsApuracao>(sessao, dono); }
 
 }  // namespace ledra::ui

@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "periodic/ui/NotasProcesso.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -34,7 +36,7 @@ public:
     explicit pcsApuracao(Sessao& sessao, QWidget* pai = nullptr);
 
     // The rights said no: the window shows nothing and closes at once.
-    bool Recusada() const { return recusada_; }
+    bool Recusada() const { return acesso_.Recusada(); }
     int Modo() const { return modo_; }
     const std::string& Periodos() const { return periodos_; }
     bool Executando() const { return executando_; }
@@ -86,8 +88,7 @@ private:
     std::string periodos_ = "000000000000";
     int modo_ = 1;
     bool primeiraAtivacao_ = true;
-    bool recusada_ = false;
-    bool somenteLeitura_ = false;
+    AcessoJanela acesso_;
     bool executando_ = false;
 };
 

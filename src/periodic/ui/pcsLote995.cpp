@@ -10,6 +10,7 @@
 
 #include "entries/CapasLote.h"
 #include "periodic/Periodicos.h"
+#include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
 #include "platform/workbook/AjudantesPlanilha.h"
@@ -30,9 +31,7 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     s_.Confirmado = false;
     s_.ParametroForm = 0;
 
-    const AcessoProcesso acesso = VerificaAcessoProcesso(s_, kComando);
-    recusada_ = acesso == AcessoProcesso::Recusado;
-    somenteLeitura_ = acesso == AcessoProcesso::Consulta;
+    acesso_.Verifica(s_, kComando);
 
     MontaGrade(std::make_shared<planilha::Pasta>());
     grade_->setObjectName(QStringLiteral("F1Book1"));
@@ -43,7 +42,7 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     g.SetColWidth(1, 1500);
     g.SetColWidth(2, 4200);
     g.SetShowEditBar(false);
-    g.SetAllowInCellEditing(!somenteLeitura_);
+    g.SetAllowInCellEditing(!acesso_.Consulta());
     g.SetRowMode(false);
     const char* rotulos[] = {"Partida", "Nº do Lote", "Dia", "Valor", "Descritivo"};
     for (int r = 1; r <= 5; ++r) g.SetTextRC(r, 1, rotulos[r - 1]);
@@ -64,8 +63,8 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     ssInserir_->setObjectName(QStringLiteral("ssInserir"));
     ssCancel_ = Botao(QStringLiteral("Cancelar"));
     ssCancel_->setObjectName(QStringLiteral("ssCancel"));
-    ssOk_->setEnabled(capa_.Existe && !somenteLeitura_);
-    ssInserir_->setEnabled(!capa_.Existe && !somenteLeitura_);
+    ssOk_->setEnabled(capa_.Existe && !acesso_.Consulta());
+    ssInserir_->setEnabled(!capa_.Existe && !acesso_.Consulta());
     ssOk_->setVisible(capa_.Existe);
     ssInserir_->setVisible(!capa_.Existe);
     connect(ssOk_, &QPushButton::clicked, this, &pcsLote995::Grava);
@@ -75,7 +74,7 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
         int r = 0, c = 0;
         grade_->GetActiveCell(r, c);
-        if (somenteLeitura_ || r < 3 || c != 2) {
+        if (acesso_.Consulta() || r < 3 || c != 2) {
             cancela = true;
             return;
         }
@@ -87,7 +86,7 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
         if (emEdicao_) grade_->EndEdit();
     });
     connect(grade_, &GradePlanilha::DblClick, this, [this](int r, int c) {
-        if (r >= 3 && c == 2 && !somenteLeitura_) grade_->StartEdit(false, false, true);
+        if (r >= 3 && c == 2 && !acesso_.Consulta()) grade_->StartEdit(false, false, true);
     });
     connect(grade_, &GradePlanilha::GridEvent20, this, [this](int r, int c) {
         if (r == 5 && c == 2) EscolheDescritivo();
@@ -106,10 +105,7 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
 
 void pcsLote995::showEvent(QShowEvent* e) {
     JanelaSeletor::showEvent(e);
-    if (recusada_) {
-        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
-        return;
-    }
+    if (acesso_.FechaSeRecusada(this)) return;
     grade_->SS().SetSelection(3, 2, 3, 2);
     grade_->SetActiveCell(3, 2);
     grade_->ShowActiveCell();
@@ -148,7 +144,7 @@ void pcsLote995::AoTerminarEdicao(QString& texto, bool& cancela) {
 }
 
 void pcsLote995::EscolheDescritivo() {
-    if (somenteLeitura_ || emEdicao_) return;
+    if (acesso_.Consulta() || emEdicao_) return;
     s_.ModoFormulario = kModoDescricoes;
     s_.AbertoParaEdicao = false;
     s_.AbertoParaImpressao = false;
@@ -160,7 +156,7 @@ void pcsLote995::EscolheDescritivo() {
 }
 
 void pcsLote995::Grava() {
-    if (somenteLeitura_) return;
+    if (acesso_.Consulta()) return;
     if (emEdicao_) grade_->EndEdit();
     const planilha::Pasta& g = grade_->SS();
     capa_.Valor = g.NumberRC(4, 2);
@@ -204,10 +200,6 @@ void pcsLote995::reject() {
     QDialog::reject();
 }
 
-void MostraPcsLote995(Sessao& sessao, QWidget* dono) {
-    pcsLote995 janela(sessao, dono);
-    if (janela.Recusada()) return;
-    janela.exec();
-}
+void MostraPcsLote995(Sessao& sessao, QWidget* dono) { MostraJanelaProcesso<pcsLote995>(sessao, dono); }
 
 }  // namespace ledra::ui

@@ -5,6 +5,7 @@
 #include "shell/ui/JanelaSeletor.h"
 
 #include "periodic/LotesReservados.h"
+#include "periodic/ui/NotasProcesso.h"
 
 class QPushButton;
 
@@ -21,7 +22,7 @@ public:
 
     explicit pcsLote995(Sessao& sessao, QWidget* pai = nullptr);
 
-    bool Recusada() const { return recusada_; }
+    bool Recusada() const { return acesso_.Recusada(); }
     QPushButton* Ok() const { return ssOk_; }
     QPushButton* Inserir() const { return ssInserir_; }
     QPushButton* Cancelar() const { return ssCancel_; }
@@ -43,8 +44,7 @@ private:
     QPushButton* ssInserir_ = nullptr;
     QPushButton* ssCancel_ = nullptr;
     CapaLote995 capa_;
-    bool recusada_ = false;
-    bool somenteLeitura_ = false;
+    AcessoJanela acesso_;
     bool emEdicao_ = false;
 };
 

@@ -94,10 +94,8 @@ pcsMoedaFator::pcsMoedaFator(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     raiz->addWidget(picObs_, 1);
     raiz->addLayout(botoes);
 
-    const AcessoProcesso acesso = VerificaAcessoProcesso(s_, kJanela);
-    recusada_ = acesso == AcessoProcesso::Recusado;
-    consulta_ = acesso == AcessoProcesso::Consulta;
-    ssExecutar_->setEnabled(!consulta_);
+    acesso_.Verifica(s_, kJanela);
+    ssExecutar_->setEnabled(!acesso_.Consulta());
 
     const ParametrosDivisor p = LeConfiguracaoDivisor(s_);
     txt_[1]->setText(Q(p.ContaResultado));
@@ -111,10 +109,7 @@ pcsMoedaFator::pcsMoedaFator(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
 
 void pcsMoedaFator::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (recusada_) {
-        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
-        return;
-    }
+    if (acesso_.FechaSeRecusada(this)) return;
     if (!primeiraAtivacao_) return;
     primeiraAtivacao_ = false;
     bool capa = false;
@@ -182,7 +177,7 @@ bool pcsMoedaFator::eventFilter(QObject* o, QEvent* e) {
 }
 
 void pcsMoedaFator::Executa() {
-    if (consulta_) return;
+    if (acesso_.Consulta()) return;
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida()) return;
     ParametrosDivisor p;
@@ -220,10 +215,6 @@ void pcsMoedaFator::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void MostraPcsMoedaFator(Sessao& sessao, QWidget* dono) {
-    pcsMoedaFator janela(sessao, dono);
-    if (janela.Recusada()) return;
-    janela.exec();
-}
+void MostraPcsMoedaFator(Sessao& sessao, QWidget* dono) { MostraJanelaProcesso<pcsMoedaFator>(sessao, dono); }
 
 }  // namespace ledra::ui

@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+#include "periodic/ui/NotasProcesso.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +30,7 @@ public:
 
     explicit pcsMoedaFator(Sessao& sessao, QWidget* pai = nullptr);
 
-    bool Recusada() const { return recusada_; }
+    bool Recusada() const { return acesso_.Recusada(); }
     int Aba() const { return aba_; }
     QTabBar* Abas() const { return tabs_; }
     QGroupBox* Entradas() const { return frmResultado_; }
@@ -63,8 +65,7 @@ private:
     std::string lembrado_;
     int aba_ = 1;
     bool primeiraAtivacao_ = true;
-    bool recusada_ = false;
-    bool consulta_ = false;
+    AcessoJanela acesso_;
     bool executando_ = false;
     bool executado_ = false;
 };

@@ -87,10 +87,8 @@ pcsMoedaTabela::pcsMoedaTabela(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(
     raiz->addWidget(picObs_, 1);
     raiz->addLayout(botoes);
 
-    const AcessoProcesso acesso = VerificaAcessoProcesso(s_, kJanela);
-    recusada_ = acesso == AcessoProcesso::Recusado;
-    consulta_ = acesso == AcessoProcesso::Consulta;
-    ssExecutar_->setEnabled(!consulta_);
+    acesso_.Verifica(s_, kJanela);
+    ssExecutar_->setEnabled(!acesso_.Consulta());
 
     // The currency file is read once; the session's slot is left alone.
     for (const std::string& item : ListaMoedasConversao(s_)) cmbMoeda_->addItem(QString::fromStdString(item));
@@ -101,10 +99,7 @@ pcsMoedaTabela::pcsMoedaTabela(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(
 
 void pcsMoedaTabela::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (recusada_) {
-        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
-        return;
-    }
+    if (acesso_.FechaSeRecusada(this)) return;
     if (!primeiraAtivacao_) return;
     primeiraAtivacao_ = false;
     DesenhaObservacoes();
@@ -124,7 +119,7 @@ void pcsMoedaTabela::DesenhaObservacoes() {
 }
 
 void pcsMoedaTabela::Executa() {
-    if (consulta_) return;
+    if (acesso_.Consulta()) return;
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida()) return;
     lblErros_->setVisible(false);
@@ -154,10 +149,6 @@ void pcsMoedaTabela::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void MostraPcsMoedaTabela(Sessao& sessao, QWidget* dono) {
-    pcsMoedaTabela janela(sessao, dono);
-    if (janela.Recusada()) return;
-    janela.exec();
-}
+void MostraPcsMoedaTabela(Sessao& sessao, QWidget* dono) { MostraJanelaProcesso<pcsMoedaTabela>(sessao, dono); }
 
 }  // namespace ledra::ui

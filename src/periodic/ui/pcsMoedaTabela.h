@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "periodic/ui/NotasProcesso.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -26,7 +28,7 @@ public:
 
     explicit pcsMoedaTabela(Sessao& sessao, QWidget* pai = nullptr);
 
-    bool Recusada() const { return recusada_; }
+    bool Recusada() const { return acesso_.Recusada(); }
     QComboBox* Moeda() const { return cmbMoeda_; }
     QRadioButton* Metodo(int i) const { return optValor_[static_cast<size_t>(i)]; }
     QCheckBox* Saldos() const { return chkSaldos_; }
@@ -57,8 +59,7 @@ private:
     QPushButton* ssFechar_ = nullptr;
     int metodo_ = 1;
     bool primeiraAtivacao_ = true;
-    bool recusada_ = false;
-    bool consulta_ = false;
+    AcessoJanela acesso_;
     bool executando_ = false;
 };
 

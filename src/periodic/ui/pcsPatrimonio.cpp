@@ -152,10 +152,8 @@ pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     raiz->addWidget(picObs_, 1);
     raiz->addLayout(botoes);
 
-    const AcessoProcesso acesso = VerificaAcessoProcesso(s_, kJanela);
-    recusada_ = acesso == AcessoProcesso::Recusado;
-    consulta_ = acesso == AcessoProcesso::Consulta;
-    ssExecutar_->setEnabled(!consulta_);
+    acesso_.Verifica(s_, kJanela);
+    ssExecutar_->setEnabled(!acesso_.Consulta());
 
     const ParametrosCorrecao p = LeConfiguracaoCorrecao(s_);
     txtConta_[1]->setText(Q(p.ContaInicial));
@@ -173,10 +171,7 @@ pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
 
 void pcsPatrimonio::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (recusada_) {
-        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
-        return;
-    }
+    if (acesso_.FechaSeRecusada(this)) return;
     if (!primeiraAtivacao_) return;
     primeiraAtivacao_ = false;
     try {
@@ -270,7 +265,7 @@ bool pcsPatrimonio::eventFilter(QObject* o, QEvent* e) {
 }
 
 void pcsPatrimonio::Executa() {
-    if (consulta_) return;
+    if (acesso_.Consulta()) return;
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida()) return;
     ParametrosCorrecao p;
@@ -318,10 +313,6 @@ void pcsPatrimonio::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void MostraPcsPatrimonio(Sessao& sessao, QWidget* dono) {
-    pcsPatrimonio janela(sessao, dono);
-    if (janela.Recusada()) return;
-    janela.exec();
-}
+void MostraPcsPatrimonio(Sessao& sessao, QWidget* dono) { MostraJanelaProcesso<pcsPatrimonio>(sessao, dono); }
 
 }  // namespace ledra::ui

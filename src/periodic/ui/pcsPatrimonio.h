@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "periodic/ui/NotasProcesso.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +30,7 @@ public:
 
     explicit pcsPatrimonio(Sessao& sessao, QWidget* pai = nullptr);
 
-    bool Recusada() const { return recusada_; }
+    bool Recusada() const { return acesso_.Recusada(); }
     int Aba() const { return aba_; }
     QTabBar* Abas() const { return tabs_; }
     QLineEdit* Conta(int i) const { return txtConta_[static_cast<size_t>(i)]; }  // 1 to 4
@@ -72,8 +74,7 @@ private:
     int aba_ = 1;
     int modo_ = 2;
     bool primeiraAtivacao_ = true;
-    bool recusada_ = false;
-    bool consulta_ = false;
+    AcessoJanela acesso_;
     bool executando_ = false;
     bool executado_ = false;
 };

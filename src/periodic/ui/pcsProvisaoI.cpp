@@ -362,12 +362,10 @@ pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
     liga("ssRemocao", [this] { Remove(); });
 
     // Window 52's rights.
-    const AcessoProcesso acesso = VerificaAcessoProcesso(s_, kJanela);
-    recusada_ = acesso == AcessoProcesso::Recusado;
-    consulta_ = acesso == AcessoProcesso::Consulta;
-    Botao("cmdG_Salvar")->setEnabled(!consulta_);
+    acesso_.Verifica(s_, kJanela);
+    Botao("cmdG_Salvar")->setEnabled(!acesso_.Consulta());
     Botao("cmdG_Executar")->setEnabled(false);
-    ssRemocao_->setEnabled(!consulta_);
+    ssRemocao_->setEnabled(!acesso_.Consulta());
     AtualizaCaption();
     MostraModelo();
     resize(420, 560);
@@ -462,7 +460,7 @@ void pcsProvisaoI::AtualizaTextos() {
     const std::string k = ChaveSelecionada();
     const bool calculado = modelo_.BaseCalculada && modelo_.DevidoCalculado;
     Botao("cmdF_Imprimir")->setEnabled(k == "F" && calculado);
-    Botao("cmdG_Executar")->setEnabled(k == "G" && calculado && !consulta_);
+    Botao("cmdG_Executar")->setEnabled(k == "G" && calculado && !acesso_.Consulta());
 }
 
 void pcsProvisaoI::SelecionaNo(const std::string& chave) {
@@ -553,10 +551,7 @@ void pcsProvisaoI::MostraCamposDoModelo() {
 
 void pcsProvisaoI::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (recusada_) {
-        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
-        return;
-    }
+    if (acesso_.FechaSeRecusada(this)) return;
     if (!primeiraAtivacao_) return;
     primeiraAtivacao_ = false;
     mostrando_ = true;
@@ -702,7 +697,7 @@ void pcsProvisaoI::CalculaDevido() {
 }
 
 void pcsProvisaoI::Executa() {
-    if (consulta_) return;
+    if (acesso_.Consulta()) return;
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida()) return;
     const ResultadoLancamentoProvisao r = LancaProvisao(s_, modelo_, tabela_);
@@ -711,7 +706,7 @@ void pcsProvisaoI::Executa() {
 }
 
 void pcsProvisaoI::Remove() {
-    if (consulta_) return;
+    if (acesso_.Consulta()) return;
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida()) return;
     RemoveProvisao(s_);
@@ -750,7 +745,7 @@ void pcsProvisaoI::LeModelo() {
 }
 
 void pcsProvisaoI::SalvaModelo() {
-    if (consulta_) return;
+    if (acesso_.Consulta()) return;
     modelo_.GravaNaPasta(pasta_);
     ProcessaEventos(s_);
     std::error_code erro;
@@ -784,10 +779,6 @@ void pcsProvisaoI::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void MostraPcsProvisaoI(Sessao& sessao, QWidget* dono) {
-    pcsProvisaoI janela(sessao, dono);
-    if (janela.Recusada()) return;
-    janela.exec();
-}
+void MostraPcsProvisaoI(Sessao& sessao, QWidget* dono) { MostraJanelaProcesso<pcsProvisaoI>(sessao, dono); }
 
 }  // namespace ledra::ui

@@ -12,6 +12,7 @@
 
 #include "periodic/provision/CalculoProvisao.h"
 #include "periodic/provision/ModeloProvisao.h"
+#include "periodic/ui/NotasProcesso.h"
 #include "platform/workbook/Pasta.h"
 
 class QCheckBox;
@@ -40,7 +41,7 @@ public:
     explicit pcsProvisaoI(Sessao& sessao, QWidget* pai = nullptr);
     ~pcsProvisaoI() override;
 
-    bool Recusada() const { return recusada_; }
+    bool Recusada() const { return acesso_.Recusada(); }
     ModeloProvisao& Modelo() { return modelo_; }
     const TabelaCalculo& Tabela() const { return tabela_; }
     planilha::Pasta& Grade() { return pasta_; }
@@ -118,8 +119,7 @@ private:
 
     std::string lembrado_;
     bool primeiraAtivacao_ = true;
-    bool recusada_ = false;
-    bool consulta_ = false;
+    AcessoJanela acesso_;
     bool executando_ = false;
     bool mostrando_ = false;
 };

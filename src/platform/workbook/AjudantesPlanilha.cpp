@@ -39,6 +39,18 @@ SelecaoPlanilha LeSelecaoPlanilha(const Pasta& grade, long& quantidade) {
     return s;
 }
 
+void LimpaSelecaoPlanilha(Pasta& grade) {
+    long quantidade = 0;
+    const SelecaoPlanilha s = LeSelecaoPlanilha(grade, quantidade);
+    for (int i = 0; i <= s.QtdFaixas; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const int c1 = std::max(1, static_cast<int>(s.FaixaColunaInicio[k]));
+        const int c2 = std::min(MaxColunas, static_cast<int>(s.FaixaColunaFim[k]));
+        if (s.FaixaFim[k] >= s.FaixaInicio[k] && c2 >= c1)
+            grade.ClearRange(s.FaixaInicio[k], c1, s.FaixaFim[k], c2, LimpaValores);
+    }
+}
+
 void RestauraSelecaoPlanilha(Pasta& grade, int n, const std::vector<int32_t>& primeirasLinhas,
                              const std::vector<int32_t>& primeirasColunas, const std::vector<int32_t>& ultimasLinhas,
                              const std::vector<int32_t>& ultimasColunas) {

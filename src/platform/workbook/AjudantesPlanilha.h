@@ -31,6 +31,9 @@ struct SelecaoPlanilha {
 // row beyond MaxRow becomes MaxRow; columns as they are. `quantidade` receives the sum over the
 // ranges of |last - first| + 1 (overlapping ranges count twice).
 SelecaoPlanilha LeSelecaoPlanilha(const Pasta& grade, long& quantidade);
+// Clears the contents (not the formats) of every selected range of the active sheet; a whole row
+// or column counts as far as the sheet goes.
+void LimpaSelecaoPlanilha(Pasta& grade);
 // Selects range 0 (replacing the selection) and adds ranges 1 to n in order.
 void RestauraSelecaoPlanilha(Pasta& grade, int n, const std::vector<int32_t>& primeirasLinhas,
                              const std::vector<int32_t>& primeirasColunas, const std::vector<int32_t>& ultimasLinhas,

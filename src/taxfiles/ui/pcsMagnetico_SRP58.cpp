@@ -17,7 +17,6 @@
 
 #include <algorithm>
 
-#include "core/CamposFixos.h"
 #include "data/Arquivos.h"
 #include "data/RelatorioErros.h"
 #include "platform/RegistroErros.h"
@@ -25,6 +24,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "taxfiles/Manad.h"
+#include "taxfiles/ManadMescla.h"
 #include "taxfiles/ui/ProgressoEcd.h"
 
 namespace ledra::ui {
@@ -201,7 +201,7 @@ void pcsMagnetico_SRP58::Executa() {
     progresso_->Fecha();
     s_.BarraProgresso = anterior;
     if (r.Gerado)
-        for (size_t i = 1; i <= 5; ++i) lblAgrupa_[i]->setText(Q(CampoDireita(Format(r.Contagens[i], "#,##0"), 10)));
+        for (size_t i = 1; i <= 5; ++i) lblAgrupa_[i]->setText(Q(TextoContagemMescla(r.Contagens[i])));
     if (p.Mescla && r.ArquivoMesclado != std::filesystem::path()) txtNome_[2]->setText(Q(r.ArquivoMesclado.string()));
     lblErros_->setVisible(r.Problemas > 0);
     corpo_->setEnabled(true);

@@ -1055,20 +1055,21 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
         for (char lado : {'D', 'C'}) {
             if (lado == 'D' ? !TemDebito(l) : !TemCredito(l)) continue;
             const ContaEcd* conta = plano.Codigo(lado == 'D' ? l.debite : l.credite);
-            if (TiraEspacos(lado == 'D' ? l.hd1 + l.hd2 : l.hc1 + l.hc2).empty())
+            if (o.RegrasEcd && TiraEspacos(lado == 'D' ? l.hd1 + l.hd2 : l.hc1 + l.hc2).empty())
                 grava(lado == 'D' ? 1132 : 1134, conta ? conta->conta : std::string());
             bool algum = false;
             for (const auto& x : rateios) {
                 if (x.lado != lado) continue;
                 algum = true;
                 if (!registro.count(x.centro)) grava(1101, x.centro);
+                if (!o.RegrasEcd) continue;
                 if (x.valor < 0 && x.centro != "00.000") grava(1126, x.centro + "; " + Quantia(x.valor));
                 if (conta && conta->PorCentro() && !conta->Centro(x.centro))
                     grava(5192, conta->conta + "; " + x.centro);
                 if (x.valor < 0 && x.centro == "00.000" && inversoes && conta)
                     (*inversoes)[{conta->codigo, conta->PorCentro() ? x.centro : std::string(), l.mes}] += -x.valor;
             }
-            if (!algum && conta && conta->PorCentro()) grava(5192, conta->conta);
+            if (o.RegrasEcd && !algum && conta && conta->PorCentro()) grava(5192, conta->conta);
         }
         if (guarda) guarda->insert(guarda->end(), rateios.begin(), rateios.end());
     });

@@ -51,6 +51,10 @@ struct OpcoesVerificacaoEcd {
     char Livro = 'G';
     bool Plano = true;        // the chart's rules too (parents, natures, levels)
     bool Lancamentos = true;  // the journal of the range (false: the chart alone)
+    // The ECD's own rules of an entry's sides (history, negative named centre, centre-kept
+    // accounts); without them a side is checked for the shared entry check and for split rows
+    // naming a centre the register lacks (1101) only.
+    bool RegrasEcd = true;
 };
 // Amount moved to the other side for an account (or account and centre row) in a month: a
 // negative split row on "00.000", written with the other indicator and its absolute value.

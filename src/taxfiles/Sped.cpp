@@ -25,15 +25,16 @@ bool CampoSimples(std::string_view t) {
 
 }  // namespace
 
-std::string LimpaCampo(std::string_view texto) {
+std::string LimpaCampo(std::string_view texto, bool barras) {
     std::u32string c = texto::ParaCodigos(texto);
     for (char32_t& x : c)
-        if (x == U'|' || x < 32 || x == 127 || (x >= 0x80 && x <= 0x9F)) x = U' ';
+        if ((barras && x == U'|') || x < 32 || x == 127 || (x >= 0x80 && x <= 0x9F)) x = U' ';
     return texto::DeCodigos(c);
 }
 
-void AcrescentaCampo(std::string& destino, std::string_view t) {
+void AcrescentaCampo(std::string& destino, std::string_view t, CodigoPagina pagina) {
     if (CampoSimples(t)) destino.append(t);
+    else if (pagina == CodigoPagina::Windows1252) destino += texto::ParaWindows1252(LimpaCampo(t));
     else destino += texto::ParaIso88591(LimpaCampo(t));
 }
 
@@ -105,7 +106,8 @@ std::vector<std::pair<std::string, long long>> ContagemRegistros::EmOrdem() cons
 
 // ---- writer
 
-EscritorSped::EscritorSped(FormaLinha forma, Forma9900 forma9900) : forma_(forma), forma9900_(forma9900) {}
+EscritorSped::EscritorSped(FormaLinha forma, Forma9900 forma9900, CodigoPagina pagina)
+    : forma_(forma), forma9900_(forma9900), pagina_(pagina) {}
 
 EscritorSped::~EscritorSped() { Descarta(); }
 
@@ -164,7 +166,7 @@ EscritorSped& EscritorSped::Inicia(std::string_view registro) {
 
 EscritorSped& EscritorSped::Campo(std::string_view texto) {
     linha_.push_back('|');
-    AcrescentaCampo(linha_, texto);
+    AcrescentaCampo(linha_, texto, pagina_);
     return *this;
 }
 

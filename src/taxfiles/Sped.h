@@ -29,13 +29,16 @@ namespace ledra::sped {
 enum class FormaLinha { Delimitada, SemBarrasExternas };
 // The 9900 line: "|9900|REG|QTD|" (ECD) or "|9900|REG|QTD|||" (ECF: two empty fields).
 enum class Forma9900 { TresCampos, CincoCampos };
+// The code page of the text fields: ISO-8859-1 (the SPED files) or Windows-1252 (the MANAD).
+enum class CodigoPagina { Iso88591, Windows1252 };
 
 // ---- texts of a field
 // Every "|" and every control character (below 32, 127, U+0080 to U+009F) replaced by one blank;
-// the rest as it stands (UTF-8 in, UTF-8 out).
-std::string LimpaCampo(std::string_view texto);
-// The field as written: cleaned and encoded in ISO-8859-1 (see texto::ParaIso88591), appended.
-void AcrescentaCampo(std::string& destino, std::string_view texto);
+// the rest as it stands (UTF-8 in, UTF-8 out). Without `barras` the "|" stays (fixed-width files).
+std::string LimpaCampo(std::string_view texto, bool barras = true);
+// The field as written: cleaned and encoded in ISO-8859-1 (see texto::ParaIso88591) or in
+// Windows-1252 ("?" for a character the code page lacks), appended.
+void AcrescentaCampo(std::string& destino, std::string_view texto, CodigoPagina pagina = CodigoPagina::Iso88591);
 
 // ---- numbers and dates
 // An amount with two decimals, a decimal comma, no thousands mark: 1234.5 -> "1234,50". The
@@ -73,7 +76,8 @@ private:
 
 class EscritorSped {
 public:
-    explicit EscritorSped(FormaLinha forma = FormaLinha::Delimitada, Forma9900 forma9900 = Forma9900::TresCampos);
+    explicit EscritorSped(FormaLinha forma = FormaLinha::Delimitada, Forma9900 forma9900 = Forma9900::TresCampos,
+                          CodigoPagina pagina = CodigoPagina::Iso88591);
     ~EscritorSped();
     EscritorSped(const EscritorSped&) = delete;
     EscritorSped& operator=(const EscritorSped&) = delete;
@@ -122,6 +126,7 @@ private:
     bool Falha(int e);
     FormaLinha forma_;
     Forma9900 forma9900_;
+    CodigoPagina pagina_;
     std::filesystem::path destino_;
     int fd_ = -1;
     std::string buffer_;

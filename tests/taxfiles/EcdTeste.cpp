@@ -187,9 +187,10 @@ void EcdTeste::DefineCentro(long conta, const std::string& centro, int campo, co
 }
 
 long EcdTeste::Lancamento(int mes, int dia, int lote, const std::string& debCred, long debite, long credite, double valor,
-                          const Divisao& divDebito, const Divisao& divCredito, long participante) {
+                          const Divisao& divDebito, const Divisao& divCredito, long participante, long registro) {
     db::Tabela& t = *sessao->Fonte.TabLancamentos;
     t.AddNew();
+    if (registro > 0) t.Define(cp::Lancamentos::Registro, db::Valor(registro));
     t.Define(cp::Lancamentos::Mes, db::Valor(mes));
     t.Define(cp::Lancamentos::Dia, db::Valor(dia));
     t.Define(cp::Lancamentos::Lote, db::Valor(lote));

@@ -44,7 +44,8 @@ public:
     void DefineCentro(long conta, const std::string& centro, int campo, const db::Valor& v);
     using Divisao = std::vector<std::pair<std::string, double>>;
     long Lancamento(int mes, int dia, int lote, const std::string& debCred, long debite, long credite, double valor,
-                    const Divisao& divDebito = {}, const Divisao& divCredito = {}, long participante = 0);
+                    const Divisao& divDebito = {}, const Divisao& divCredito = {}, long participante = 0,
+                    long registro = 0);  // 0: the next number
     void DefineLancamento(long registro, int campo, const db::Valor& v);
     void Contabiliza(int mesDe = 1, int mesAte = 12);
 

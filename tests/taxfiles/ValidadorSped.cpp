@@ -467,4 +467,182 @@ std::vector<std::string> ValidaEcf(const std::string& bytes) {
     return erros;
 }
 
+std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
+    std::vector<std::string> erros;
+    auto erro = [&](int n, const std::string& t) {
+        if (erros.size() < 200) erros.push_back("linha " + std::to_string(n) + ": " + t);
+    };
+    // S: an amount that may carry a "-"; M: month MMYYYY; E: entry kind "E" or "N".
+    const std::map<std::string, Leiaute> tabela{
+        {"0000", {17, "TNNTTTTTTTNddNNN"}}, {"0001", {2, "N"}}, {"0990", {2, "N"}},
+        {"I001", {2, "N"}}, {"I005", {3, "TT"}}, {"I050", {8, "dNTNTTT"}}, {"I100", {4, "dTT"}},
+        {"I150", {9, "TMVISSVI"}}, {"I200", {11, "dTTTSINNET"}}, {"I250", {5, "dTVI"}},
+        {"I990", {2, "N"}}, {"9001", {2, "N"}}, {"9900", {3, "TN"}}, {"9990", {2, "N"}}, {"9999", {2, "N"}},
+    };
+    auto comSinal = [](const std::string& v, long long& c) {
+        if (!v.empty() && v[0] == '-') {
+            if (!Centavos(v.substr(1), c)) return false;
+            c = -c;
+            return true;
+        }
+        return Centavos(v, c);
+    };
+    std::vector<Linha> linhas;
+    size_t i = 0;
+    int n = 0;
+    while (i < bytes.size()) {
+        const size_t fim = bytes.find("\r\n", i);
+        ++n;
+        if (fim == std::string::npos) {
+            erro(n, "sem CR LF no fim");
+            break;
+        }
+        const std::string l = bytes.substr(i, fim - i);
+        i = fim + 2;
+        for (unsigned char c : l)
+            if (c < 32 || c == 127) erro(n, "caractere de controle");
+        if (l.empty() || l.front() == '|') {
+            erro(n, "linha vazia ou com barra antes do registro");
+            continue;
+        }
+        if (l.back() == '|' && l != "I005|G|") erro(n, "barra depois do último campo");
+        Linha x;
+        x.numero = n;
+        std::string atual;
+        for (char c : l) {
+            if (c == '|') {
+                x.f.push_back(atual);
+                atual.clear();
+            } else {
+                atual.push_back(c);
+            }
+        }
+        x.f.push_back(atual);
+        linhas.push_back(x);
+        if (x.f[0].size() == 4 && x.f[0][0] == 'K') continue;  // the payroll program's own records
+        auto it = tabela.find(x.f[0]);
+        if (it == tabela.end()) {
+            erro(n, "registro desconhecido " + x.f[0]);
+            continue;
+        }
+        if (static_cast<int>(x.f.size()) != it->second.campos) {
+            erro(n, x.f[0] + " com " + std::to_string(x.f.size()) + " campos, esperados " + std::to_string(it->second.campos));
+            continue;
+        }
+        for (size_t k = 1; k < x.f.size(); ++k) {
+            const char tipo = k - 1 < it->second.tipos.size() ? it->second.tipos[k - 1] : 'T';
+            const std::string& v = x.f[k];
+            long long c = 0;
+            bool ok = true;
+            switch (tipo) {
+                case 'd': ok = DataValida(v); break;
+                case 'V': ok = Centavos(v, c) && v.find(',') == v.size() - 3; break;
+                case 'S': ok = comSinal(v, c) && v.find(',') == v.size() - 3; break;
+                case 'N': ok = v.empty() || Digitos(v); break;
+                case 'I': ok = v == "D" || v == "C"; break;
+                case 'M': ok = v.size() == 6 && DataValida("01" + v); break;
+                case 'E': ok = v == "E" || v == "N"; break;
+                default: break;
+            }
+            if (!ok) erro(n, x.f[0] + " campo " + std::to_string(k + 1) + " inválido: " + v);
+        }
+    }
+    if (!erros.empty()) return erros;
+
+    // ---- structure and counts
+    const std::string ordem = "0IK9";
+    std::map<std::string, long long> contagem;
+    std::map<char, long long> porBloco;
+    size_t bloco = 0;
+    std::string anterior;
+    for (const auto& l : linhas) {
+        const std::string& r = l.f[0];
+        contagem[r]++;
+        porBloco[r[0]]++;
+        const size_t b = ordem.find(r[0]);
+        if (b == std::string::npos || b < bloco) erro(l.numero, "bloco fora de ordem: " + r);
+        else if (b > bloco) {
+            if (r[0] != '9' || bloco != 2)
+                if (anterior.size() != 4 || anterior.substr(1) != "990") erro(l.numero, "bloco anterior sem fechamento");
+            bloco = b;
+            const std::string abre = r[0] == '0' ? "0000" : std::string(1, r[0]) + "001";
+            if (r[0] != 'K' && r != abre) erro(l.numero, "bloco aberto por " + r);
+        }
+        if ((r == "0990" || r == "I990") && std::atoll(l.f[1].c_str()) != porBloco[r[0]]) erro(l.numero, r + " com total errado");
+        anterior = r;
+    }
+    if (linhas.empty() || linhas.front().f[0] != "0000") erro(1, "arquivo sem 0000");
+    if (linhas.empty() || linhas.back().f[0] != "9999") erro(0, "arquivo sem 9999 no fim");
+    std::map<std::string, long long> declarados;
+    for (const auto& l : linhas) {
+        if (l.f[0] == "9900") {
+            if (declarados.count(l.f[1])) erro(l.numero, "9900 repetido para " + l.f[1]);
+            declarados[l.f[1]] = std::atoll(l.f[2].c_str());
+        }
+        if (l.f[0] == "9990" && std::atoll(l.f[1].c_str()) != porBloco['9']) erro(l.numero, "9990 com total errado");
+        if (l.f[0] == "9999" && std::atoll(l.f[1].c_str()) != static_cast<long long>(linhas.size()))
+            erro(l.numero, "9999 com total errado");
+    }
+    for (const auto& [r, q] : contagem) {
+        auto it = declarados.find(r);
+        if (it == declarados.end()) erro(0, "sem 9900 para " + r);
+        else if (it->second != q) erro(0, "9900 de " + r + " com " + std::to_string(it->second) + ", há " + std::to_string(q));
+    }
+    for (const auto& [r, q] : declarados)
+        if (!contagem.count(r)) erro(0, "9900 de registro ausente " + r);
+
+    // ---- references and arithmetic
+    std::map<std::string, std::string> tipos;  // I050 account -> type
+    std::set<std::string> centros;
+    for (const auto& l : linhas) {
+        if (l.f[0] == "I050") tipos[l.f[5]] = l.f[3];
+        if (l.f[0] == "I100") centros.insert(l.f[2]);
+    }
+    auto analitica = [&](int num, const std::string& conta) {
+        auto it = tipos.find(conta);
+        if (it == tipos.end() || it->second != "A") erro(num, "conta " + conta + " fora do I050 como analítica");
+    };
+    std::map<std::string, std::pair<int, long long>> ultimo;  // account -> (month, closing)
+    std::map<std::pair<std::string, int>, std::pair<long long, long long>> i150, i200;
+    for (const auto& l : linhas) {
+        const std::string& r = l.f[0];
+        if (r == "I150") {
+            analitica(l.numero, l.f[1]);
+            long long a = 0, d = 0, c = 0, f = 0;
+            Centavos(l.f[3], a);
+            comSinal(l.f[5], d);
+            comSinal(l.f[6], c);
+            Centavos(l.f[7], f);
+            const long long abertura = Sinal(a, l.f[4]), fechamento = Sinal(f, l.f[8]);
+            if (abertura + d - c != fechamento) erro(l.numero, "I150 não fecha");
+            const int mes = std::atoi(l.f[2].substr(0, 2).c_str());
+            auto u = ultimo.find(l.f[1]);
+            if (u != ultimo.end() && (u->second.first + 1 != mes || u->second.second != abertura))
+                erro(l.numero, "I150 não segue o mês anterior da conta");
+            ultimo[l.f[1]] = {mes, fechamento};
+            i150[{l.f[1], mes}] = {d, c};
+        } else if (r == "I200") {
+            analitica(l.numero, l.f[2]);
+            if (!l.f[4].empty()) analitica(l.numero, l.f[4]);
+            if (!l.f[3].empty() && !centros.empty() && !centros.count(l.f[3])) erro(l.numero, "centro " + l.f[3] + " fora do I100");
+            long long v = 0;
+            comSinal(l.f[5], v);
+            auto& s = i200[{l.f[2], std::atoi(l.f[1].substr(2, 2).c_str())}];
+            (l.f[6] == "D" ? s.first : s.second) += v;
+        } else if (r == "I250") {
+            analitica(l.numero, l.f[2]);
+        }
+    }
+    if (partidas)
+        for (const auto& [k, v] : i150) {
+            auto it = i200.find(k);
+            const std::pair<long long, long long> soma = it == i200.end() ? std::pair<long long, long long>{0, 0} : it->second;
+            if (soma != v)
+                erro(0, "I150 de " + k.first + " mês " + std::to_string(k.second) + " difere das partidas do I200 (" +
+                            std::to_string(v.first) + "/" + std::to_string(v.second) + " contra " + std::to_string(soma.first) +
+                            "/" + std::to_string(soma.second) + ")");
+        }
+    return erros;
+}
+
 }  // namespace ledra::teste

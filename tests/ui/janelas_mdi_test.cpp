@@ -260,9 +260,7 @@ private slots:
 
     void JanelaQueNaoExisteAindaNaoQuebra() {
         janela->Ferramenta("ID_094")->trigger();
-        janela->Ferramenta("ID_105")->trigger();
-        janela->Ferramenta("ID_104")->trigger();
-        QCOMPARE(mensagens->Numeros(), (std::vector<int>{5000, 5000, 5000}));
+        QCOMPARE(mensagens->Numeros(), (std::vector<int>{5000}));
         QVERIFY(janela->Area()->subWindowList().isEmpty());
         QCOMPARE(Menu()->actions().size(), 6);
     }

@@ -37,7 +37,9 @@
 #include "taxfiles/ui/FrmFCONT.h"
 #include "taxfiles/ui/frmDRE.h"
 #include "taxfiles/ui/pcsMagnetico_ECF.h"
+#include "taxfiles/ui/pcsMagnetico_SRP58.h"
 #include "taxfiles/ui/pcsMagnetico_RFB787.h"
+#include "taxfiles/ui/pcsMagnetico_SRF86.h"
 #include "chart/ui/frmResumoSaldos.h"
 #include "chart/ui/frmSomaSintetica.h"
 #include "tools/ui/HP.h"
@@ -94,6 +96,10 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("frmNaturezas", [s](QWidget* dono) { MostraFrmNaturezas(*s, dono); });
     // 106: the digital bookkeeping file (ECD)
     catalogo.RegistraModal("pcsMagnetico_RFB787", [s](QWidget* dono) { MostraPcsMagnetico_RFB787(*s, dono); });
+    // 104: the four files of IN SRF 86/2001
+    catalogo.RegistraModal("pcsMagnetico_SRF86", [s](QWidget* dono) { MostraPcsMagnetico_SRF86(*s, dono); });
+    // 105: the MANAD file
+    catalogo.RegistraModal("pcsMagnetico_SRP58", [s](QWidget* dono) { MostraPcsMagnetico_SRP58(*s, dono); });
     // 107: the ECF file
     catalogo.RegistraModal("pcsMagnetico_ECF", [s](QWidget* dono) { MostraPcsMagnetico_ECF(*s, dono); });
     // 176: the income statement of the digital bookkeeping

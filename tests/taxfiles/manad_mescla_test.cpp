@@ -1,0 +1,149 @@
+// The merge of the books' MANAD file with the payroll's: the lines kept, block 9 rebuilt from the
+// lines written, the counts of the window, and the destinations refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/text/Codificacao.h"
+#include "support/RaizTemporaria.h"
+#include "taxfiles/ManadMescla.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Blocks 0 and I of the books' file, as the merged file keeps them.
+const std::string kBlocos0eI =
+    "0000|EMPRESA EXEMPLO LTDA|12345678000190||||SP|123456789110||||0|01012006|31122006|003|61|1\r\n"
+    "0001|0\r\n"
+    "0990|3\r\n"
+    "I001|0\r\n"
+    "I005|G|\r\n"
+    "I050|01012006|1|A|4|1.1.01.0001|1.1.01|Caixa\r\n"
+    "I990|4\r\n";
+const std::string kManad = kBlocos0eI + "9001|0\r\n9900|0000|1\r\n9999|15\r\n";
+
+// A payroll file of another program: LF line ends, a Latin-1 byte, a lower-case "k" line, a kind
+// outside the usual eight, and lines after its block 9 that must never be read.
+const std::string kFolha =
+    "0000|FOLHA|12345678000190\n"
+    "K001|0\n"
+    "K050|Jos\xe9|1\n"
+    "k050|descartada\n"
+    "K110|evento\n"
+    "9001|0\n"
+    "K300|depois do bloco 9\n";
+
+struct Arquivos {
+    RaizTemporaria raiz;
+    fs::path manad = raiz.Dados() / "Fonte007" / "IN12_Jan06_a_Jun06.TXT";
+    fs::path folha = raiz.Raiz() / "Folha" / "Textos" / "folha.txt";
+    fs::path mesclado = raiz.Dados() / "Fonte007" / "Manad_LedraFolha_JanJun2006.TXT";
+    Arquivos() {
+        fs::create_directories(manad.parent_path());
+        fs::create_directories(folha.parent_path());
+        RaizTemporaria::GravaBytes(manad, kManad);
+        RaizTemporaria::GravaBytes(folha, kFolha);
+    }
+};
+
+TEST(MesclaManad, ArquivoDoExemploComBloco9RefeitoEContagens) {
+    Arquivos a;
+    const auto r = MesclaManad(a.manad, a.folha, a.mesclado);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << r.Texto;
+    EXPECT_EQ(r.Mensagem, 0);
+
+    const std::string esperado = kBlocos0eI +
+        "K001|0\r\n"
+        "K050|Jos\xe9|1\r\n"
+        "K110|evento\r\n"
+        "9001|0\r\n"
+        "9900|0000|1\r\n"
+        "9900|0001|1\r\n"
+        "9900|0990|1\r\n"
+        "9900|I001|1\r\n"
+        "9900|I005|1\r\n"
+        "9900|I050|1\r\n"
+        "9900|I990|1\r\n"
+        "9900|K001|1\r\n"
+        "9900|K050|1\r\n"
+        "9900|K110|1\r\n"
+        "9900|9001|1\r\n"
+        "9900|9900|14\r\n"
+        "9900|9990|1\r\n"
+        "9900|9999|1\r\n"
+        "9990|17\r\n"
+        "9999|27\r\n";
+    EXPECT_EQ(RaizTemporaria::LeBytes(a.mesclado), esperado);
+
+    EXPECT_EQ(r.Contabilidade, 4);
+    EXPECT_EQ(r.FolhaPagamento, 3);
+    EXPECT_EQ(r.ContabilidadeFolha, 7);
+    EXPECT_EQ(r.Duplicados, 3);
+    EXPECT_EQ(r.TotalRegistros, 27);
+    EXPECT_EQ(TextoContagemMescla(r.TotalRegistros), "        27");
+    EXPECT_EQ(TextoContagemMescla(1234567), " 1.234.567");
+
+    // The inputs are only read.
+    EXPECT_EQ(RaizTemporaria::LeBytes(a.folha), kFolha);
+    EXPECT_EQ(RaizTemporaria::LeBytes(a.manad), kManad);
+}
+
+TEST(MesclaManad, FolhaSemRegistrosKEOutroArquivoEmUmaSegundaExecucao) {
+    Arquivos a;
+    RaizTemporaria::GravaBytes(a.folha, "0000|FOLHA\r\n9999|1\r\n");
+    RaizTemporaria::GravaBytes(a.mesclado, "arquivo anterior");
+    const auto r = MesclaManad(a.manad, a.folha, a.mesclado);
+    ASSERT_TRUE(r.Gerado);
+    EXPECT_EQ(r.FolhaPagamento, 0);
+    EXPECT_EQ(r.TotalRegistros, 7 + 14);  // 7 lines of blocks 0 and I, 7 + 4 + 3 of block 9
+    const auto linhas = texto::DivideLinhas(RaizTemporaria::LeBytes(a.mesclado));
+    ASSERT_EQ(linhas.size(), 21u);
+    EXPECT_EQ(linhas[7], "9001|0");
+    EXPECT_EQ(linhas[19], "9990|14");
+    EXPECT_EQ(linhas[20], "9999|21");
+}
+
+TEST(MesclaManad, DestinoIgualAUmaEntradaERecusadoAntesDeGravar) {
+    Arquivos a;
+    // The payroll file under another spelling of its path (case, "..") and through a link.
+    const fs::path outraGrafia = a.raiz.Raiz() / "FOLHA" / "textos" / ".." / "Textos" / "FOLHA.TXT";
+    const fs::path link = a.raiz.Base() / "atalho.txt";
+    fs::create_symlink(a.manad, link);
+    for (const fs::path& destino : {a.folha, outraGrafia, link}) {
+        SCOPED_TRACE(destino.string());
+        EXPECT_EQ(VerificaDestinoMescla(a.manad, a.folha, destino), 5220);
+        const auto r = MesclaManad(a.manad, a.folha, destino);
+        EXPECT_FALSE(r.Gerado);
+        EXPECT_EQ(r.Mensagem, 5220);
+        EXPECT_EQ(r.TotalRegistros, 0);
+    }
+    EXPECT_EQ(RaizTemporaria::LeBytes(a.folha), kFolha);
+    EXPECT_EQ(RaizTemporaria::LeBytes(a.manad), kManad);
+    EXPECT_EQ(VerificaDestinoMescla(a.manad, a.folha, a.mesclado), 0);
+}
+
+TEST(MesclaManad, EntradaAusenteOuDestinoImpossivelNaoDeixaArquivo) {
+    Arquivos a;
+    RaizTemporaria::GravaBytes(a.mesclado, "arquivo anterior");
+    auto r = MesclaManad(a.manad, a.raiz.Base() / "nao_existe.txt", a.mesclado);
+    EXPECT_FALSE(r.Gerado);
+    EXPECT_EQ(r.Mensagem, 24);
+    EXPECT_EQ(RaizTemporaria::LeBytes(a.mesclado), "arquivo anterior");
+
+    r = MesclaManad(a.manad, a.folha, a.raiz.Base() / "pasta_inexistente" / "x.txt");
+    EXPECT_EQ(r.Mensagem, 204);
+    EXPECT_NE(r.Texto.find("Não foi possível abrí-lo..."), std::string::npos);
+
+    // A folder where the payroll file should be.
+    r = MesclaManad(a.manad, a.folha.parent_path(), a.mesclado);
+    EXPECT_EQ(r.Mensagem, 204);
+    EXPECT_EQ(RaizTemporaria::LeBytes(a.mesclado), "arquivo anterior");
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(a.mesclado.parent_path())) ++n;
+    EXPECT_EQ(n, 2u);  // the MANAD file and the earlier merged file, no temporary left
+}
+
+}  // namespace
+}  // namespace ledra::teste

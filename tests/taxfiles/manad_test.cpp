@@ -1,0 +1,450 @@
+// The MANAD file: the worked lines of every record on small companies (whole files compared byte
+// for byte), the counts of blocks 0, I and 9, the entry lines (sides, splits, order, range), the
+// result lines, the checks before anything is written and the file's names; the validator on a
+// company posted through the posting core.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/CamposTabelas.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
+#include "taxfiles/EcdTeste.h"
+#include "taxfiles/Manad.h"
+#include "taxfiles/ValidadorSped.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace cp = db::campos;
+
+// The lines of a MANAD file of one kind ("I200" gives the lines that begin with "I200|").
+std::vector<std::string> DoTipo(const std::string& arquivo, const std::string& reg) {
+    std::vector<std::string> r;
+    for (const auto& l : Linhas(arquivo))
+        if (l.compare(0, reg.size() + 1, reg + "|") == 0) r.push_back(l);
+    return r;
+}
+
+// A whole file from its lines (UTF-8 here, Windows-1252 in the file).
+std::string Arquivo(const std::vector<std::string>& linhas) {
+    std::string r;
+    for (const auto& l : linhas) r += texto::ParaWindows1252(l) + "\r\n";
+    return r;
+}
+
+class ManadTeste : public EcdTeste {
+public:
+    // An account of the MANAD's chart: its nature of this file in NaturezaSRP.
+    long ContaM(long codigo, const std::string& conta, const std::string& descricao, const std::string& tipo,
+                const std::string& natureza, double srp) {
+        Conta(codigo, conta, descricao, tipo, natureza, 0);
+        DefinePlano(codigo, cp::Plano::NaturezaSRP, db::Valor(srp));
+        return codigo;
+    }
+    void Mes(long conta, int mes, double debito, double credito, double apuracao = 0) {
+        DefinePlano(conta, db::PosicaoMesPlano(mes, db::ColunaMes::Debito), db::Valor(debito));
+        DefinePlano(conta, db::PosicaoMesPlano(mes, db::ColunaMes::Credito), db::Valor(credito));
+        DefinePlano(conta, db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao), db::Valor(apuracao));
+    }
+    // An entry already posted (the file reads only the mark), with its histories.
+    long Postado(int mes, int dia, int lote, const std::string& debCred, long debite, long credite, double valor,
+                 const std::string& h1 = "", const std::string& h2 = "", const Divisao& divD = {},
+                 const Divisao& divC = {}) {
+        const long r = Lancamento(mes, dia, lote, debCred, debite, credite, valor, divD, divC);
+        DefineLancamento(r, cp::Lancamentos::Contabilizado, db::Valor("S"));
+        for (auto campo : {cp::Lancamentos::HstDebi1, cp::Lancamentos::HstCred1}) DefineLancamento(r, campo, db::Valor(h1));
+        for (auto campo : {cp::Lancamentos::HstDebi2, cp::Lancamentos::HstCred2}) DefineLancamento(r, campo, db::Valor(h2));
+        return r;
+    }
+    void Empresa(const db::Valor& cnpj, const db::Valor& cei, const db::Valor& ie, const db::Valor& im) {
+        db::Tabela& e = *sessao->TabEmpresas;
+        e.Index("PrimaryKey");
+        e.Seek("=", {db::Valor(7)});
+        ASSERT_FALSE(e.NoMatch());
+        e.Edit();
+        e.Define(cp::Empresas::Nome, db::Valor("  EMPRESA EXEMPLO LTDA "));
+        e.Define(cp::Empresas::CNPJ, cnpj);
+        e.Define(cp::Empresas::CEI, cei);
+        e.Define(cp::Empresas::InscricaoEstadual, ie);
+        e.Define(cp::Empresas::InscricaoMunicipal, im);
+        e.Update();
+    }
+    void Centros(const std::vector<std::pair<std::string, std::string>>& centros) {
+        db::Tabela& t = *sessao->Fonte.TabCentros;
+        if (!t.Vazia())
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) t.Delete();
+        for (const auto& [c, d] : centros) {
+            t.AddNew();
+            t.Define(cp::Centros::Centro, db::Valor(c));
+            t.Define(cp::Centros::Descricao, db::Valor(d));
+            t.Update();
+        }
+    }
+    // Every account of the chart gets the nature of its group.
+    void NaturezasPorGrupo() {
+        db::Tabela& t = *sessao->Fonte.TabPlano;
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const std::string c = t.Campo(cp::Plano::Conta).ComoTexto();
+            double n = c[0] == '1' ? 1 : c[0] == '2' ? (c.rfind("2.3", 0) == 0 ? 3 : 2) : (c.rfind("3.1", 0) == 0 ? 5 : 4);
+            t.Edit();
+            t.Define(cp::Plano::NaturezaSRP, db::Valor(n));
+            t.Update();
+        }
+    }
+    PedidoManad Pedido(int de, int ate) const {
+        PedidoManad p;
+        p.MesInicial = de;
+        p.MesFinal = ate;
+        return p;
+    }
+    std::string GeraM(const PedidoManad& p, ResultadoManad* resultado = nullptr) {
+        const ResultadoManad r = GeraManad(*sessao, p);
+        if (resultado) *resultado = r;
+        return r.Gerado ? LeArquivo(r.Arquivo) : std::string();
+    }
+};
+
+// Block 0, the chart, the centres and the balances of a two-month range, the whole file.
+TEST_F(ManadTeste, ArquivoDoExemploBlocoZeroPlanoCentrosESaldos) {
+    Abre(2006);
+    Empresa(db::Valor("12.345.678/0001-90"), db::Valor(), db::Valor("123.456.789.110"), db::Valor());
+    ContaM(1, "1", "ATIVO", "S", "D", 1);
+    ContaM(2, "1.1.01.0001", "   Caixa", "A", "D", 1);
+    DefinePlano(2, cp::Plano::SaldoInicial, db::Valor(1000.0));
+    Mes(2, 1, 500, 200);
+    ContaM(3, "1.1.01.0009", "MARCADA", "A", "D", 1);
+    DefinePlano(3, cp::Plano::Deletado, db::Valor("S"));
+    ContaM(4, "2.1.01.0001", "Fornecedor | “A”", "A", "C", 2);
+    Mes(4, 2, 50, 0);  // a credit account whose balance turned to the debit side
+    Centros({{"01", "  Administração Geral"}, {"01.001", "Administração"}});
+    SaldoCentro(2, "01.001");
+    ResultadoManad r;
+    const std::string s = GeraM(Pedido(1, 2), &r);
+    ASSERT_TRUE(r.Gerado) << Juntos(mensagens.chamadas.empty() ? std::vector<std::string>{} : mensagens.chamadas.back().textos);
+    EXPECT_EQ(r.Arquivo.filename(), "IN12_Jan06_a_Fev06.TXT");
+    EXPECT_EQ(r.Arquivo.parent_path().filename(), "Fonte007");  // the company folder as it exists
+    EXPECT_EQ(s, Arquivo({
+                     "0000|EMPRESA EXEMPLO LTDA|12345678000190||||SP|123456789110||||0|01012006|28022006|003|61|1",
+                     "0001|0",
+                     "0990|3",
+                     "I001|0",
+                     "I005|G|",
+                     "I050|01012006|1|S|1|1||ATIVO",
+                     "I050|01012006|1|A|4|1.1.01.0001|1.1.01|Caixa",
+                     "I050|01012006|2|A|4|2.1.01.0001|2.1.01|Fornecedor   “A”",
+                     "I100|01012006|01|Administração Geral",
+                     "I100|01012006|01.001|Administração",
+                     "I150|1.1.01.0001|012006|1000,00|D|500,00|200,00|1300,00|D",
+                     "I150|1.1.01.0001|022006|1300,00|D|0,00|0,00|1300,00|D",
+                     "I150|2.1.01.0001|012006|0,00|C|0,00|0,00|0,00|C",
+                     "I150|2.1.01.0001|022006|0,00|C|50,00|0,00|50,00|D",
+                     "I990|12",
+                     "9001|0",
+                     "9900|0000|1",
+                     "9900|0001|1",
+                     "9900|0990|1",
+                     "9900|I001|1",
+                     "9900|I005|1",
+                     "9900|I050|3",
+                     "9900|I100|2",
+                     "9900|I150|4",
+                     "9900|I990|1",
+                     "9900|9001|1",
+                     "9900|9900|13",
+                     "9900|9990|1",
+                     "9900|9999|1",
+                     "9990|16",
+                     "9999|31",
+                 }));
+    EXPECT_TRUE(ValidaManad(s, false).empty()) << Juntos(ValidaManad(s, false));
+    EXPECT_TRUE(mensagens.Mostrou(1309));
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "Arquivo magnético do LEDRA bem sucedido.");
+
+    // Without any account × centre balance row no centre is listed; a single month of a leap
+    // year ends on the 29th.
+    Abre(2008);
+    ContaM(2, "1.1.01.0001", "Caixa", "A", "D", 1);
+    const std::string f = GeraM(Pedido(2, 2));
+    EXPECT_TRUE(DoTipo(f, "I100").empty());
+    EXPECT_NE(f.find("|01022008|29022008|003|61|1\r\n"), std::string::npos);
+    EXPECT_TRUE(Tem(f, "I050|01022008|1|A|4|1.1.01.0001|1.1.01|Caixa"));
+}
+
+// The company's document: 14 characters a CNPJ, 11 a CPF, anything else neither; a field
+// without a value is written empty.
+TEST_F(ManadTeste, DocumentoDaEmpresa) {
+    struct Caso {
+        db::Valor cnpj;
+        std::string campos;  // fields 3 to 5
+    };
+    const std::vector<Caso> casos = {
+        {db::Valor("12.345.678/0001-90"), "12345678000190||"},
+        {db::Valor("123.456.789-09"), "|12345678909|"},
+        {db::Valor("12.345.678/0001-9"), "||"},  // a digit missing: no false CPF
+        {db::Valor("12 345 678/0001"), "12 345 6780001||"},  // inner blanks stay and count
+        {db::Valor(), "||"},
+    };
+    for (const auto& c : casos) {
+        Abre(2006);
+        Empresa(c.cnpj, db::Valor("12.345.67890/12"), db::Valor(), db::Valor(" 1.234.567-8 "));
+        ContaM(2, "1.1.01.0001", "Caixa", "A", "D", 1);
+        const std::string s = GeraM(Pedido(1, 1));
+        ASSERT_FALSE(s.empty());
+        const std::string linha = Linhas(s).front();
+        EXPECT_EQ(linha, "0000|EMPRESA EXEMPLO LTDA|" + c.campos + "123456789012||SP|||12345678||0|01012006|31012006|003|61|1")
+            << c.cnpj.ComoTexto();
+    }
+}
+
+// The entry lines: both sides, one side, splits credit first, rows of a side the entry lacks,
+// the closing batch, long entry numbers, histories.
+TEST_F(ManadTeste, LinhasDosLancamentos) {
+    Abre(2007);
+    ContaM(4, "1.1.01.0001", "Caixa", "A", "D", 1);
+    ContaM(5, "2.1.01.0002", "Fornecedor", "A", "C", 2);
+    ContaM(6, "3.2.01.0001", "Aluguel", "A", "D", 4);
+    Centros({{"01.001", "Administração"}, {"01.002", "Vendas"}});
+    const long e1 = Postado(3, 5, 1, "A", 4, 5, 1500, "  PAGTO NF 123 ", "");
+    // debit split over two centres, credit whole: credit line first, then the centres ascending
+    Postado(3, 6, 2, "A", 6, 4, 300, "ALUGUEL | MARÇO", "“SALA” 1", {{"01.002", 100.004}, {"01.001", 200}});
+    // split on both sides
+    Postado(3, 7, 2, "A", 6, 5, 90, "A", "B", {{"01.001", 90}}, {{"01.001", 40}, {"01.002", 50}});
+    // a debit-only entry with credit rows as well: its own debit rows only
+    Postado(3, 8, 3, "D", 6, 0, 70, "", "", {{"01.002", 70}}, {{"01.001", 70}});
+    // a credit-only entry, and the closing batch
+    Postado(3, 9, 3, "C", 0, 4, 10, "X", "");
+    Postado(3, 31, 992, "A", 5, 6, 25.5, "APURACAO", "");
+    const long e7 = Postado(3, 31, 993, "A", 4, 5, 1, "", "");
+    DefineLancamento(e1, cp::Lancamentos::Registro, db::Valor(123));
+    DefineLancamento(e7, cp::Lancamentos::Registro, db::Valor(12345678));
+    ResultadoManad r;
+    const std::string s = GeraM(Pedido(3, 3), &r);
+    ASSERT_TRUE(r.Gerado) << Relatorio();
+    const std::vector<std::string> esperadas = {
+        "I200|05032007|1.1.01.0001||2.1.01.0002|1500,00|D|001|0000123|N|PAGTO NF 123 ",
+        "I200|05032007|2.1.01.0002||1.1.01.0001|1500,00|C|001|0000123|N|PAGTO NF 123 ",
+        "I200|06032007|1.1.01.0001||3.2.01.0001|300,00|C|002|0000002|N|ALUGUEL   MARÇO “SALA” 1",
+        "I200|06032007|3.2.01.0001|01.001|1.1.01.0001|200,00|D|002|0000002|N|ALUGUEL   MARÇO “SALA” 1",
+        "I200|06032007|3.2.01.0001|01.002|1.1.01.0001|100,00|D|002|0000002|N|ALUGUEL   MARÇO “SALA” 1",
+        "I200|07032007|2.1.01.0002|01.001|3.2.01.0001|40,00|C|002|0000003|N|A B",
+        "I200|07032007|2.1.01.0002|01.002|3.2.01.0001|50,00|C|002|0000003|N|A B",
+        "I200|07032007|3.2.01.0001|01.001|2.1.01.0002|90,00|D|002|0000003|N|A B",
+        "I200|08032007|3.2.01.0001|01.002||70,00|D|003|0000004|N| ",
+        "I200|09032007|1.1.01.0001|||10,00|C|003|0000005|N|X ",
+        "I200|31032007|2.1.01.0002||3.2.01.0001|25,50|D|992|0000006|E|APURACAO ",
+        "I200|31032007|3.2.01.0001||2.1.01.0002|25,50|C|992|0000006|E|APURACAO ",
+        "I200|31032007|1.1.01.0001||2.1.01.0002|1,00|D|993|12345678|N| ",
+        "I200|31032007|2.1.01.0002||1.1.01.0001|1,00|C|993|12345678|N| ",
+    };
+    std::vector<std::string> i200;
+    for (const auto& l : DoTipo(s, "I200")) i200.push_back(texto::DeWindows1252(l));
+    EXPECT_EQ(i200, esperadas);
+    EXPECT_TRUE(Tem(s, "9900|I200|14"));
+    EXPECT_TRUE(ValidaManad(s, false).empty()) << Juntos(ValidaManad(s, false));
+}
+
+// A range whose first month has no entry still carries the later months; entries before and
+// after the range, unposted and marked ones never appear.
+TEST_F(ManadTeste, IntervaloSemLancamentosNoPrimeiroMes) {
+    Abre(2007);
+    ContaM(4, "1.1.01.0001", "Caixa", "A", "D", 1);
+    ContaM(5, "2.1.01.0002", "Fornecedor", "A", "C", 2);
+    Postado(1, 10, 1, "A", 4, 5, 1, "JANEIRO", "");
+    const long a = Postado(3, 1, 1, "A", 4, 5, 3, "MARCO", "");
+    Postado(3, 1, 1, "A", 4, 5, 4, "MARCO 2", "");
+    Postado(4, 2, 1, "D", 4, 0, 5, "ABRIL", "");
+    Postado(5, 2, 1, "A", 4, 5, 6, "MAIO", "");
+    const long naoPostado = Lancamento(3, 2, 1, "A", 4, 5, 7);
+    const long marcado = Postado(3, 3, 1, "A", 4, 5, 8, "MARCADO", "");
+    DefineLancamento(marcado, cp::Lancamentos::Deletado, db::Valor("S"));
+    (void)naoPostado;
+    const std::string s = GeraM(Pedido(2, 4));
+    std::vector<std::string> historicos;
+    for (const auto& l : DoTipo(s, "I200")) historicos.push_back(l.substr(l.rfind('|') + 1));
+    EXPECT_EQ(historicos, (std::vector<std::string>{"MARCO ", "MARCO ", "MARCO 2 ", "MARCO 2 ", "ABRIL "}));
+    EXPECT_TRUE(Tem(s, "I200|01032007|1.1.01.0001||2.1.01.0002|3,00|D|001|" + Format(a, "0000000") + "|N|MARCO "));
+}
+
+// The result lines: the apuração value of the last month by its absolute value and the
+// indicator of its sign and the account's nature, only for result accounts with activity.
+TEST_F(ManadTeste, LinhasDeResultado) {
+    Abre(2024);
+    ContaM(1, "1.1.01.0001", "Caixa", "A", "D", 1);
+    ContaM(2, "2.1.01.0001", "Fornecedor", "A", "C", 2);
+    ContaM(3, "3.1.01.0001", "Despesa", "A", "D", 4);
+    ContaM(4, "3.1.01.0002", "Receita", "A", "C", 5);
+    ContaM(5, "3.1.01.0003", "Sem movimento", "A", "D", 4);
+    ContaM(6, "3.1.01.0004", "Saldo inicial negativo", "A", "D", 4);
+    ContaM(7, "3.1.01.0005", "Marcada", "A", "D", 4);
+    ContaM(8, "3.1", "Sintetica", "S", "D", 4);
+    ContaM(9, "4.1.01.0001", "Movimento fora do ultimo mes", "A", "C", 5);
+    for (long c : {1L, 2L, 7L, 8L}) Mes(c, 12, 100, 0, 100);
+    Mes(3, 12, 1500.5, 0, -1500.5);
+    Mes(4, 11, 0, 10, 0);
+    Mes(4, 12, 0, 0, 0);
+    // opening -100 and a movement of 100 would cancel out taken with its sign
+    DefinePlano(6, cp::Plano::SaldoInicial, db::Valor(-100.0));
+    Mes(6, 12, 100, 0, 7);
+    Mes(9, 3, 5, 0, 0);
+    Mes(9, 12, 0, 0, 2);
+    DefinePlano(7, cp::Plano::Deletado, db::Valor("S"));
+    const std::string s = GeraM(Pedido(1, 12));
+    EXPECT_EQ(DoTipo(s, "I250"), (std::vector<std::string>{
+                                      "I250|31122024|3.1.01.0001|1500,50|C",
+                                      "I250|31122024|3.1.01.0002|0,00|C",
+                                      "I250|31122024|3.1.01.0004|7,00|D",
+                                      "I250|31122024|4.1.01.0001|2,00|C",
+                                  }));
+    // A range ending in February of a leap year: only the account whose opening balance counts.
+    EXPECT_EQ(DoTipo(GeraM(Pedido(1, 2)), "I250"), std::vector<std::string>{"I250|29022024|3.1.01.0004|0,00|D"});
+}
+
+// The worked count: block 0 of 3 lines; block I with I001, I005, 10 I050, 10 I150, 50 I200,
+// 5 I250 and I990 (78 lines); block 9 with 10 + 4 lines 9900.
+TEST_F(ManadTeste, ContagemDoExemplo) {
+    Abre(2006);
+    for (long i = 1; i <= 5; ++i) {
+        ContaM(i, "1.1.01.000" + std::to_string(i), "Ativo " + std::to_string(i), "A", "D", 1);
+        ContaM(10 + i, "3.1.01.000" + std::to_string(i), "Despesa " + std::to_string(i), "A", "D", 4);
+    }
+    for (long i = 1; i <= 5; ++i)
+        for (int k = 0; k < 5; ++k) Lancamento(1, 1 + k, 1, "A", 10 + i, i, 10.0 + k);
+    Contabiliza(1, 1);
+    ResultadoManad r;
+    const std::string s = GeraM(Pedido(1, 1), &r);
+    ASSERT_TRUE(r.Gerado) << Relatorio();
+    EXPECT_EQ(DoTipo(s, "I200").size(), 50u);
+    EXPECT_TRUE(Tem(s, "I990|78"));
+    EXPECT_TRUE(Tem(s, "9900|9900|14"));
+    EXPECT_TRUE(Tem(s, "9990|17"));
+    EXPECT_TRUE(Tem(s, "9999|98"));
+    EXPECT_EQ(r.Linhas, 98);
+    EXPECT_EQ(Linhas(s).size(), 98u);
+    EXPECT_TRUE(ValidaManad(s).empty()) << Juntos(ValidaManad(s));
+}
+
+// A company posted through the posting core (splits, a negative remainder, the closing batch,
+// an unposted and a marked entry) passes the validator for the year and for a part of it.
+TEST_F(ManadTeste, EmpresaContabilizadaPassaNoValidador) {
+    MontaEmpresa(2025);
+    NaturezasPorGrupo();
+    for (auto [de, ate] : {std::pair{1, 12}, std::pair{2, 4}}) {
+        ResultadoManad r;
+        const std::string s = GeraM(Pedido(de, ate), &r);
+        ASSERT_TRUE(r.Gerado) << Relatorio();
+        EXPECT_TRUE(ValidaManad(s).empty()) << de << "-" << ate << "\n" << Juntos(ValidaManad(s));
+    }
+    // The validator sees a line left out and a count gone wrong.
+    const std::string s = GeraM(Pedido(1, 12));
+    std::string sem = s;
+    const auto p = sem.find("I200|");
+    sem.erase(p, sem.find("\r\n", p) + 2 - p);
+    EXPECT_FALSE(ValidaManad(sem).empty());
+}
+
+// Problems found before anything is written: a report line each, message 5223, no file; an
+// earlier file of the same name stays. The ECD's own rules (history) are not the MANAD's.
+TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
+    struct Caso {
+        const char* nome;
+        int numero;  // the message in the report line
+        std::function<void(ManadTeste&)> planta;
+    };
+    const std::vector<Caso> casos = {
+        {"conta inexistente", 1153, [](ManadTeste& t) { t.Postado(2, 1, 1, "A", 999, kCaixa, 5, "X", ""); }},
+        {"lado vazio", 10959, [](ManadTeste& t) { t.Postado(2, 1, 1, "", kCaixa, kFornecedor, 5, "X", ""); }},
+        {"conta sintética", 1155, [](ManadTeste& t) { t.Postado(2, 1, 1, "A", kAtivo, kCaixa, 5, "X", ""); }},
+        {"valor zero", 1139, [](ManadTeste& t) { t.Postado(2, 1, 1, "A", kBanco, kCaixa, 0, "X", ""); }},
+        {"centro fora do cadastro", 1101,
+         [](ManadTeste& t) { t.Postado(2, 1, 1, "A", kAluguel, kCaixa, 5, "X", "", {{"09.999", 5}}); }},
+        {"natureza zero", 5224, [](ManadTeste& t) { t.DefinePlano(kFornecedores, cp::Plano::NaturezaSRP, db::Valor(0.0)); }},
+        {"natureza nula", 5224, [](ManadTeste& t) { t.DefinePlano(kBanco, cp::Plano::NaturezaSRP, db::Valor()); }},
+    };
+    for (const auto& c : casos) {
+        MontaEmpresa(2025);
+        NaturezasPorGrupo();
+        const auto destino = CaminhoArquivoManad(*sessao, 1, 12);
+        RaizTemporaria::GravaBytes(destino, "anterior");
+        c.planta(*this);
+        ResultadoManad r;
+        EXPECT_EQ(GeraM(Pedido(1, 12), &r), "") << c.nome;
+        EXPECT_EQ(r.Mensagem, 5223) << c.nome;
+        EXPECT_EQ(r.Problemas, 1) << c.nome << "\n" << Relatorio();
+        EXPECT_NE(Relatorio().find(texto::ParaWindows1252(mensagens.TextoMensagem(c.numero))), std::string::npos)
+            << c.nome << "\n" << Relatorio();
+        EXPECT_EQ(LeArquivo(destino), "anterior") << c.nome;
+    }
+    // Outside the range, an unposted one, a marked account and an empty history stop nothing.
+    MontaEmpresa(2025);
+    NaturezasPorGrupo();
+    Postado(6, 1, 1, "A", 999, kCaixa, 5, "X", "");
+    Lancamento(2, 1, 1, "A", 999, kCaixa, 5);
+    DefinePlano(kMarcada, cp::Plano::NaturezaSRP, db::Valor(0.0));
+    Postado(2, 1, 1, "A", kBanco, kCaixa, 5, "", "");
+    ResultadoManad r;
+    GeraM(Pedido(1, 5), &r);
+    EXPECT_TRUE(r.Gerado) << Relatorio();
+}
+
+// The checks of the start, in order, with nothing written.
+TEST_F(ManadTeste, VerificacoesDoInicio) {
+    Abre(2006);
+    ContaM(2, "1.1.01.0001", "Caixa", "A", "D", 1);
+    const auto pasta = CaminhoArquivoManad(*sessao, 1, 1).parent_path();
+    auto arquivos = [&] {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(pasta)) ++n;
+        return n;
+    };
+    const size_t antes = arquivos();
+    ResultadoManad r;
+    GeraM(Pedido(3, 2), &r);
+    EXPECT_EQ(r.Mensagem, 1167);
+
+    PedidoManad p = Pedido(1, 1);
+    p.Mescla = true;
+    GeraM(p, &r);
+    EXPECT_EQ(r.Mensagem, 204);
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "Necessário arquivo MANAD da Folha de Pagamento.");
+    p.ArquivoFolha = kTextoFolhaManad;
+    mensagens.Limpa();
+    GeraM(p, &r);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{24});
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), kTextoFolhaManad);
+
+    // No to the question: no file at all, the merged one included.
+    const auto folha = raiz->Base() / "folha.txt";
+    RaizTemporaria::GravaBytes(folha, "K001|0\r\n");
+    p.ArquivoFolha = folha.string();
+    mensagens.respostas = {RespostaNao};
+    GeraM(p, &r);
+    EXPECT_EQ(r.Mensagem, 1219);
+    EXPECT_EQ(arquivos(), antes);
+    EXPECT_FALSE(std::filesystem::exists(NomeMescladoManad(*sessao, 1, 1)));
+
+    // A merged file in a folder that does not exist: 204 with its path, before the question.
+    p.ArquivoMesclado = (raiz->Base() / "nada" / "m.txt").string();
+    mensagens.Limpa();
+    GeraM(p, &r);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{204});
+    EXPECT_NE(mensagens.chamadas.back().textos.at(0).find("Não foi possível abrí-lo..."), std::string::npos);
+    EXPECT_EQ(arquivos(), antes);
+}
+
+TEST_F(ManadTeste, NomesDosArquivos) {
+    Abre(2006);
+    sessao->FonteAtual = 7;
+    EXPECT_EQ(NomeArquivoManad(*sessao, 1, 6), "FONTE007\\IN12_Jan06_a_Jun06.TXT");
+    EXPECT_EQ(std::filesystem::path(NomeMescladoManad(*sessao, 1, 6)).filename(), "Manad_LedraFolha_JanJun2006.TXT");
+    EXPECT_EQ(std::filesystem::path(NomeMescladoManad(*sessao, 1, 6)).parent_path().filename(), "Fonte007");
+    EXPECT_EQ(std::filesystem::path(NomeMescladoManad(*sessao, 3, 3)).filename(), "Manad_LedraFolha_Mar2006.TXT");
+    sessao->FonteAtual = 1;
+    EXPECT_EQ(NomeArquivoManad(*sessao, 3, 3), "FONTE001\\IN12_Mar06_a_Mar06.TXT");
+    sessao->FonteAtual = 7;
+}
+
+}  // namespace
+}  // namespace ledra::teste

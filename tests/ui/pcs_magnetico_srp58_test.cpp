@@ -1,0 +1,110 @@
+// The MANAD window on the demo company: the names follow the month lists when a list is left, the
+// merge box enables its frame, a run writes the file and, with the merge ticked on a payroll
+// file, shows the five counts; a refused pre-check shows the link to the error list.
+#include "data/CamposTabelas.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+#include "taxfiles/Manad.h"
+#include "taxfiles/ui/pcsMagnetico_SRP58.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TesteManad : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::SessaoDemo> demo_;
+
+    static void EscolheMes(QComboBox* c, int indice) {
+        c->setFocus();
+        c->setCurrentIndex(indice);
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>(3, 60);
+        demo_->mensagens.respostaPadrao = RespostaSim;
+    }
+    void cleanup() { demo_.reset(); }
+
+    void NomesSeguemAsListasEAgrupamento() {
+        pcsMagnetico_SRP58 j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        const QString aa = QString::number(demo_->Ano() % 100).rightJustified(2, '0');
+        QCOMPARE(j.windowTitle(), QStringLiteral("Meio Magnético: IN 12/2006 - MANAD"));
+        QCOMPARE(j.Arquivo()->text(), QStringLiteral("FONTE001\\IN12_Mar%1_a_Mar%1.TXT").arg(aa));
+        QVERIFY(j.Nome(2)->text().endsWith(QStringLiteral("Manad_LedraFolha_Mar%1.TXT").arg(demo_->Ano())));
+        QVERIFY(!j.Folha()->isEnabled());
+        QTest::mouseClick(j.Agrupa(), Qt::LeftButton);
+        QVERIFY(j.Folha()->isEnabled());
+        QCOMPARE(j.Nome(1)->text(), QString::fromUtf8(kTextoFolhaManad));
+
+        // a typed destination is replaced when a month list is left
+        j.Nome(2)->setText(QStringLiteral("/tmp/outro.txt"));
+        EscolheMes(j.Mes(1), 0);
+        EscolheMes(j.Mes(2), 5);
+        QCOMPARE(j.Arquivo()->text(), QStringLiteral("FONTE001\\IN12_Jan%1_a_Mar%1.TXT").arg(aa));
+        j.Nome(1)->setFocus();
+        QCOMPARE(j.Arquivo()->text(), QStringLiteral("FONTE001\\IN12_Jan%1_a_Jun%1.TXT").arg(aa));
+        QVERIFY(j.Nome(2)->text().endsWith(QStringLiteral("Manad_LedraFolha_JanJun%1.TXT").arg(demo_->Ano())));
+
+        // the payroll box still holding its prompt: the missing-file message, nothing written
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{24});
+        QTest::mouseClick(j.Agrupa(), Qt::LeftButton);
+        QVERIFY(!j.Folha()->isEnabled());
+    }
+
+    void ExecucaoGravaOArquivoEMostraAsContagens() {
+        pcsMagnetico_SRP58 j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        const auto arquivo = CaminhoArquivoManad(demo_->S(), 3, 3);
+        std::filesystem::remove(arquivo);
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QVERIFY(demo_->mensagens.Mostrou(1309));
+        QVERIFY(std::filesystem::exists(arquivo));
+        QVERIFY(!j.Executando());
+        QVERIFY(j.Executar()->isEnabled());
+        QVERIFY(!j.Erros()->isVisible());
+    }
+
+    void VerificacaoRecusadaMostraALista() {
+        // an account listed in the file without a nature of this file
+        db::Tabela& p = *demo_->S().Fonte.TabPlano;
+        p.Index("Conta");
+        p.MoveFirst();
+        p.Edit();
+        p.Define(db::campos::Plano::NaturezaSRP, db::Valor());
+        p.Update();
+        pcsMagnetico_SRP58 j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QVERIFY(demo_->mensagens.Mostrou(5223));
+        QVERIFY(j.Erros()->isVisible());
+        QVERIFY(!std::filesystem::exists(CaminhoArquivoManad(demo_->S(), 3, 3)));
+    }
+};
+
+QTEST_MAIN(TesteManad)
+#include "pcs_magnetico_srp58_test.moc"

@@ -101,6 +101,21 @@ public:
         if (s.Fonte.TabPlano && s.Fonte.TabSaldosCentro) Marca(s);
     }
 
+    // Another connection committed a change to the chart's or the centre rows' file since the
+    // last call (the first call always answers yes). Inside a transaction that holds the files.
+    bool MudouFora(Sessao& s) {
+        if (!s.Fonte.TabPlano || !s.Fonte.TabSaldosCentro || !s.Fonte.TabPlano->Aberta() ||
+            !s.Fonte.TabSaldosCentro->Aberta())
+            return true;
+        const unsigned long long plano = s.Fonte.TabPlano->VersaoExterna();
+        const unsigned long long centros = s.Fonte.TabSaldosCentro->VersaoExterna();
+        const bool mudou = !versoesLidas_ || plano != versaoPlano_ || centros != versaoCentros_;
+        versaoPlano_ = plano;
+        versaoCentros_ = centros;
+        versoesLidas_ = true;
+        return mudou;
+    }
+
     // The posting's own writes are known: the tables are as the cache holds them.
     void Marca(Sessao& s) {
         geracaoPlano_ = s.Fonte.TabPlano->Geracao();
@@ -187,6 +202,8 @@ private:
     std::unordered_map<std::string, int> porNumero_;
     std::weak_ptr<Tabela> plano_, centros_;
     unsigned long long geracaoPlano_ = ~0ull, geracaoCentros_ = ~0ull;
+    bool versoesLidas_ = false;
+    unsigned long long versaoPlano_ = 0, versaoCentros_ = 0;
 };
 
 namespace {
@@ -609,20 +626,40 @@ bool AtualizaSaldos(Sessao& sessao) { return AtualizaSaldos(sessao, ModoSaldos::
 
 // ---------------------------------------------------------------- runs
 
-ExecucaoSaldos::ExecucaoSaldos(Sessao& sessao, long tamanhoBloco)
-    : sessao_(sessao), tamanhoBloco_(tamanhoBloco < 1 ? 1 : tamanhoBloco), cache_(std::make_unique<CacheSaldos>()) {
+ExecucaoSaldos::ExecucaoSaldos(Sessao& sessao, long tamanhoBloco, bool guardaConsultas)
+    : sessao_(sessao), tamanhoBloco_(tamanhoBloco < 1 ? 1 : tamanhoBloco) {
+    if (guardaConsultas) {
+        if (!sessao_.ConsultasContabilizacao) sessao_.ConsultasContabilizacao = std::make_shared<CacheSaldos>();
+        cache_ = sessao_.ConsultasContabilizacao;
+    } else {
+        cache_ = std::make_shared<CacheSaldos>();
+    }
     sessao_.NivelErroSaldos = 0;
     if (!sessao_.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Não há conexão com os bancos de dados");
+    if (!cache_->pendentes.empty()) cache_->Limpa();  // never left by a run; kept safe all the same
     sessao_.Conexao->BeginTrans();
     aberta_ = true;
+    try {
+        ConfereFora();
+    } catch (...) {
+        Abandona();
+        throw;
+    }
 }
 
 ExecucaoSaldos::~ExecucaoSaldos() {
     if (!aberta_) return;
+    cache_->Limpa();
     try {
         sessao_.Conexao->Rollback();
     } catch (const std::exception&) {
     }
+}
+
+// Another station may have written the chart or the centre rows while this connection held no
+// transaction (before the run, between chunks): the lookups start afresh. Nothing is pending.
+void ExecucaoSaldos::ConfereFora() {
+    if (cache_->MudouFora(sessao_)) cache_->Limpa();
 }
 
 void ExecucaoSaldos::Abandona() {
@@ -675,6 +712,12 @@ void ExecucaoSaldos::Termina() {
     aberta_ = false;
     sessao_.Conexao->BeginTrans();
     aberta_ = true;
+    try {
+        ConfereFora();
+    } catch (...) {
+        Abandona();
+        throw;
+    }
 }
 
 bool ExecucaoSaldos::Contabiliza(bool contabilizar, ModoSaldos modo, FalhaSaldos* falha) {

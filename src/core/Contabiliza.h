@@ -121,12 +121,14 @@ class CacheSaldos;
 //   over (further calls raise ERRO_SEM_TRANSACAO).
 // - The kept lookups are dropped by themselves (after the pending amounts are written) when the
 //   chart or the centre rows are written by anything else on this connection, or rolled back,
-//   or when the company is reopened. Another station could change the chart between chunks; the
-//   chart editor and the summing take the company exclusively, and a run that must be safe
-//   against other stations is run the same way.
+//   or when the company is reopened; and, at the start of each chunk, when another connection
+//   (another station) has committed a change to their files since the lookups were made.
+// - `guardaConsultas`: the lookups are the session's (Sessao::ConsultasContabilizacao) and stay
+//   there for the next run, under the same checks. The grids' commands post a few thousand
+//   entries each, over the same accounts again and again; a long run keeps its own.
 class ExecucaoSaldos {
 public:
-    explicit ExecucaoSaldos(Sessao& sessao, long tamanhoBloco = 10000);
+    explicit ExecucaoSaldos(Sessao& sessao, long tamanhoBloco = 10000, bool guardaConsultas = false);
     ~ExecucaoSaldos();
     ExecucaoSaldos(const ExecucaoSaldos&) = delete;
     ExecucaoSaldos& operator=(const ExecucaoSaldos&) = delete;
@@ -150,11 +152,12 @@ private:
     void Prepara();
     void Termina();
     void Abandona();
+    void ConfereFora();
     Sessao& sessao_;
     long tamanhoBloco_;
     long noBloco_ = 0;
     bool aberta_ = false;
-    std::unique_ptr<CacheSaldos> cache_;
+    std::shared_ptr<CacheSaldos> cache_;
 };
 
 // Writes the entry's flag ("S" to post, "N" to unpost) and posts or unposts it, as one unit (see

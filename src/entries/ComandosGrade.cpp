@@ -245,7 +245,8 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     // amounts of every entry go into the balances once per row when the loop ends. A run that
     // cannot write them is over with nothing of it kept, and so is the command. (A savepoint of
     // its own inside another transaction would copy every page it touches once more.)
-    ExecucaoSaldos execucao(s, std::numeric_limits<long>::max());
+    // The lookups of the chart are the session's, kept for the next command (the next page).
+    ExecucaoSaldos execucao(s, std::numeric_limits<long>::max(), true);
     // The check's accounts: each read once by its key, or the whole chart at once when the
     // selection could name about as many accounts as the chart holds.
     long linhas = 0;

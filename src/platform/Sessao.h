@@ -29,6 +29,7 @@ class Ferramentas;
 class JanelaAguarde;
 class ConfiguracaoUsuario;
 class CentrosFicha;
+class CacheSaldos;
 
 namespace db {
 class Conexao;
@@ -165,6 +166,9 @@ public:
         MovimentoMes{};
     // The posting error level: the answer to the last message 1391 of a posting run (core/Contabiliza.h).
     float NivelErroSaldos = 0;
+    // What the grids' posting commands looked up of the chart and the centre rows, kept from one
+    // command to the next (core/Contabiliza.h); it checks by itself whether they changed since.
+    std::shared_ptr<CacheSaldos> ConsultasContabilizacao;
 
     // ---- databases
     std::shared_ptr<db::Conexao> Conexao;

@@ -571,6 +571,52 @@ TEST_F(ContabilizaTest, RunWritesItsAmountsAtTheChunksEndOrWhenAsked) {
     EXPECT_EQ(Flag(e), "N");
 }
 
+// Runs that keep the session's lookups (the grids' commands) see what changed between them: a
+// catch-all row given to a parent by this session or by another station.
+class ConsultasGuardadasTest : public ContabilizaTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Another station (a connection of its own) gives the account its catch-all row.
+    void CentroPorOutraEstacao(long conta) {
+        s.Conexao->LiberaLeituras();
+        auto outra = std::make_shared<db::Conexao>(raiz.Base());
+        auto banco = outra->AbreBanco(s.Fonte.BancoPlano->Caminho(), false);
+        auto centros = banco->AbreTabela(db::CAT_SALDOCENTROS, db::CatalogoTabelas(db::CAT_SALDOCENTROS)->nome);
+        centros->AddNew();
+        for (const auto& [posicao, valor] : teste::LinhaSaldoCentros(conta, kGeral)) centros->Define(posicao, valor);
+        centros->Update();
+        centros->Fecha();
+        banco->Fecha();
+    }
+};
+
+TEST_P(ConsultasGuardadasTest, KeptLookupsFollowARowAddedBetweenRuns) {
+    const bool outraEstacao = GetParam();
+    PlanoCinco();
+    const long e1 = Lancamento(4, "D", a1, 0, 10);
+    const long e2 = Lancamento(4, "D", a1, 0, 25);
+    {
+        ExecucaoSaldos run(s, 1000, true);
+        Posiciona(e1);
+        ASSERT_TRUE(run.Contabiliza(true));
+        run.Conclui();
+    }
+    ASSERT_TRUE(s.ConsultasContabilizacao);
+    // The parent gets its catch-all row after the first run looked up that it had none.
+    if (outraEstacao) CentroPorOutraEstacao(c11101);
+    else Centro(c11101, kGeral);
+    {
+        ExecucaoSaldos run(s, 1000, true);
+        Posiciona(e2);
+        ASSERT_TRUE(run.Contabiliza(true));
+        run.Conclui();
+    }
+    EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(4)), 35);
+    // Only the second entry reached the row, which did not exist for the first.
+    EXPECT_DOUBLE_EQ(CentroValor(c11101, kGeral, DebCentro(4)), 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Estacoes, ConsultasGuardadasTest, ::testing::Bool());
+
 // The chunk is the run's unit: when its rows cannot be written, its flags go back with them and
 // the run is over.
 TEST_F(ContabilizaTest, RunWhoseChunkCannotBeWrittenTakesTheChunkBack) {

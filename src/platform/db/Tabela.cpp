@@ -1137,6 +1137,12 @@ long long Tabela::Bookmark() const {
 
 unsigned long long Tabela::Geracao() const { return estado_ ? estado_->geracao : 0; }
 
+unsigned long long Tabela::VersaoExterna() const {
+    VerificaAberta();
+    const auto l = interno::Consulta(Db(), "PRAGMA " + Aspas(banco_->esquema_) + ".data_version");
+    return l.empty() || l[0].empty() ? 0 : static_cast<unsigned long long>(l[0][0].ComoLong());
+}
+
 void Tabela::IrPara(long long marcador) {
     VerificaAberta();
     AbandonaEdicao();

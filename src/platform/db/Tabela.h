@@ -116,6 +116,10 @@ public:
     // connection, and with every rollback: what a reader derived from the table (bookmarks,
     // flags) still holds while the number stays the same.
     unsigned long long Geracao() const;
+    // A number that moves when another connection (another station, or another session of this
+    // program) commits a change to this table's file; this connection's own writes leave it as it
+    // is. Read inside a transaction, it holds until the transaction ends.
+    unsigned long long VersaoExterna() const;
 
 private:
     friend class Banco;

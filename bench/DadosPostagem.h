@@ -51,13 +51,17 @@ struct Dados {
     fs::path pasta, plano, journal;
     long lancamentos = 0;
     int meses = 12;
+    // The days of each month: cycling from entry to entry (every page of the journal holds every
+    // day of its month), or following each other (the month typed day by day).
+    bool diasEmOrdem = false;
     double segundosMontagem = 0;
     double segundosCamada = 0;
     double totalCamada = 0;
 
     // `prefixo` names the temporary folder of the run ("/tmp/ledra-bench-<prefixo>-XXXXXX"); the
     // `n` entries are spread over the first `quantosMeses` months.
-    explicit Dados(const std::string& prefixo, long n = Lancamentos(), int quantosMeses = 12) : meses(quantosMeses) {
+    explicit Dados(const std::string& prefixo, long n = Lancamentos(), int quantosMeses = 12, bool emOrdem = false)
+        : meses(quantosMeses), diasEmOrdem(emOrdem) {
         std::string modelo = "/tmp/ledra-bench-" + prefixo + "-XXXXXX";
         pasta = mkdtemp(modelo.data());
         plano = pasta / "P_0_2024.Mdb";
@@ -178,7 +182,14 @@ struct Dados {
             tl->AddNew();
             // A year typed day by day: the entries of each month follow each other.
             tl->Define(ledra::db::campos::Lancamentos::Mes, Valor(1 + static_cast<int>(i * meses / lancamentos)));
-            tl->Define(ledra::db::campos::Lancamentos::Dia, Valor(1 + static_cast<int>(i % 28)));
+            long dia = i % 28;
+            if (diasEmOrdem) {
+                const long mes = i * meses / lancamentos;
+                const long inicio = (mes * lancamentos + meses - 1) / meses;
+                const long fim = ((mes + 1) * lancamentos + meses - 1) / meses;
+                dia = (i - inicio) * 28 / (fim - inicio);
+            }
+            tl->Define(ledra::db::campos::Lancamentos::Dia, Valor(1 + static_cast<int>(dia)));
             tl->Define(ledra::db::campos::Lancamentos::Lote, Valor(0));
             tl->Define(ledra::db::campos::Lancamentos::Documento, Valor(std::to_string(i % 100000)));
             tl->Define(ledra::db::campos::Lancamentos::DebCred, Valor("A"));

@@ -9,6 +9,10 @@
 // day; "grade_s": ContabilizaLinhas over the selected rows of each page, the month window loaded
 // beforehand (not timed); "razao_processamento" is the second over the first; "diferenca" the
 // largest difference between the balances the two left (0: both posted the same amounts).
+//
+// Two journals: /0 with the days of each month cycling from entry to entry, so that the selection
+// lies on every page of January and each command rewrites (and syncs) nearly all of them; /1 with
+// each month typed day by day, so that the selection is a run of pages.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -30,7 +34,11 @@ using namespace ledra::bench;
 
 constexpr long kSelecao = 20000;
 
-Dados& Base() {
+Dados& Base(bool diasEmOrdem) {
+    if (diasEmOrdem) {
+        static Dados d("grade-ordem", Lancamentos(), 12, true);
+        return d;
+    }
     static Dados d("grade");
     return d;
 }
@@ -91,7 +99,7 @@ ledra::ParametrosProcesso Periodo(int ultimoDia) {
 // the processing run (not timed), three times over: the best time of each is kept, so that a slow
 // disk sync in one of them does not decide the ratio.
 void GradeContraProcessamento(benchmark::State& estado) {
-    Dados& d = Base();
+    Dados& d = Base(estado.range(0) != 0);
     constexpr int kVezes = 3;
     double processo = 1e9, grade = 1e9, diferenca = 0;
     long total = 0;
@@ -133,4 +141,4 @@ void GradeContraProcessamento(benchmark::State& estado) {
 
 }  // namespace
 
-BENCHMARK(GradeContraProcessamento)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(GradeContraProcessamento)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

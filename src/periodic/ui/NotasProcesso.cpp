@@ -1,7 +1,11 @@
 #include "periodic/ui/NotasProcesso.h"
 
 #include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include "platform/Sessao.h"
@@ -22,6 +26,30 @@ bool AcessoJanela::FechaSeRecusada(QDialog* janela) const {
     // The dialog's own closing: a window's reject may refuse to close while it runs.
     QTimer::singleShot(0, janela, [janela] { janela->QDialog::reject(); });
     return true;
+}
+
+BotoesProcesso CriaBotoesProcesso(QDialog* janela) {
+    BotoesProcesso b;
+    b.Executar = new QPushButton(QStringLiteral("&Executar"), janela);
+    b.Executar->setObjectName(QStringLiteral("ssExecutar"));
+    b.Executar->setAutoDefault(false);
+    b.Fechar = new QPushButton(QStringLiteral("Fechar"), janela);
+    b.Fechar->setObjectName(QStringLiteral("ssFechar"));
+    b.Fechar->setAutoDefault(false);
+    QObject::connect(b.Fechar, &QPushButton::clicked, janela, &QDialog::reject);
+    b.Linha = new QHBoxLayout;
+    b.Linha->addStretch(1);
+    b.Linha->addWidget(b.Executar);
+    b.Linha->addWidget(b.Fechar);
+    return b;
+}
+
+QLabel* CriaPainelNotas(QWidget* dono) {
+    auto* painel = new QLabel(dono);
+    painel->setObjectName(QStringLiteral("picObs"));
+    painel->setWordWrap(true);
+    painel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return painel;
 }
 
 QString NotasProcesso(Sessao& s, bool remocao, int segunda) {

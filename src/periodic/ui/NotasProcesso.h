@@ -8,7 +8,10 @@
 #include "periodic/Periodicos.h"
 
 class QDialog;
+class QHBoxLayout;
 class QKeyEvent;
+class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace ledra {
@@ -40,6 +43,19 @@ void MostraJanelaProcesso(Sessao& sessao, QWidget* dono) {
     if (janela.Recusada()) return;
     janela.exec();
 }
+
+// The foot of a process window: "&Executar" and "Fechar" (which rejects the window) at the right
+// of `Linha`, which the window adds to its layout. Neither button is the default: Enter belongs
+// to the fields. The window connects "&Executar" to its run.
+struct BotoesProcesso {
+    QPushButton* Executar = nullptr;
+    QPushButton* Fechar = nullptr;
+    QHBoxLayout* Linha = nullptr;
+};
+BotoesProcesso CriaBotoesProcesso(QDialog* janela);
+
+// The sunken panel (`picObs`) where the correction and conversion windows show their notes.
+QLabel* CriaPainelNotas(QWidget* dono);
 
 // `remocao`: the removal tab's warning (11511, 11532, `segunda` and "no período ativo.") before
 // the notes (11517, 11518) and the footer (11512).

@@ -108,14 +108,10 @@ pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     picPeriodos_->SetCorFundo(palette().color(QPalette::Window));
     gp->addWidget(picPeriodos_);
 
-    ssExecutar_ = new QPushButton(QStringLiteral("&Executar"), this);
-    ssExecutar_->setObjectName(QStringLiteral("ssExecutar"));
-    ssExecutar_->setAutoDefault(false);
-    ssFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    ssFechar_->setObjectName(QStringLiteral("ssFechar"));
-    ssFechar_->setAutoDefault(false);
+    const BotoesProcesso botoes = CriaBotoesProcesso(this);
+    ssExecutar_ = botoes.Executar;
+    ssFechar_ = botoes.Fechar;
     connect(ssExecutar_, &QPushButton::clicked, this, &pcsApuracao::Executa);
-    connect(ssFechar_, &QPushButton::clicked, this, &pcsApuracao::reject);
     connect(tabs_, &QTabBar::tabBarClicked, this, [this](int i) {
         if (i >= 0 && tabs_->isTabEnabled(i)) SelecionaModo(i + 1);
     });
@@ -123,16 +119,12 @@ pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
         if (i >= 0) SelecionaModo(i + 1);
     });
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(ssExecutar_);
-    botoes->addWidget(ssFechar_);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(tabs_);
     raiz->addWidget(frmResultado_);
     raiz->addWidget(frmContas);
     raiz->addWidget(frmPeriodos);
-    raiz->addLayout(botoes);
+    raiz->addLayout(botoes.Linha);
 
     // Rights of command 51.
     acesso_.Verifica(s_, kComando);

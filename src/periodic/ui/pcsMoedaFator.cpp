@@ -72,27 +72,16 @@ pcsMoedaFator::pcsMoedaFator(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     lblMesAno_->setObjectName(QStringLiteral("lblMesAno"));
     g->addWidget(lblMesAno_, 2, 2);
 
-    picObs_ = new QLabel(this);
-    picObs_->setObjectName(QStringLiteral("picObs"));
-    picObs_->setWordWrap(true);
-    picObs_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ssExecutar_ = new QPushButton(QStringLiteral("&Executar"), this);
-    ssExecutar_->setObjectName(QStringLiteral("ssExecutar"));
-    ssExecutar_->setAutoDefault(false);
-    ssFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    ssFechar_->setObjectName(QStringLiteral("ssFechar"));
-    ssFechar_->setAutoDefault(false);
+    picObs_ = CriaPainelNotas(this);
+    const BotoesProcesso botoes = CriaBotoesProcesso(this);
+    ssExecutar_ = botoes.Executar;
+    ssFechar_ = botoes.Fechar;
     connect(ssExecutar_, &QPushButton::clicked, this, &pcsMoedaFator::Executa);
-    connect(ssFechar_, &QPushButton::clicked, this, &pcsMoedaFator::reject);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(ssExecutar_);
-    botoes->addWidget(ssFechar_);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(tabs_);
     raiz->addWidget(frmResultado_);
     raiz->addWidget(picObs_, 1);
-    raiz->addLayout(botoes);
+    raiz->addLayout(botoes.Linha);
 
     acesso_.Verifica(s_, kJanela);
     ssExecutar_->setEnabled(!acesso_.Consulta());

@@ -124,33 +124,22 @@ pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
         g->addWidget(txtConta_[4], 1, 1, 1, 3);
         g->addWidget(lblMesAno_, 1, 4);
     }
-    picObs_ = new QLabel(this);
-    picObs_->setObjectName(QStringLiteral("picObs"));
-    picObs_->setWordWrap(true);
-    picObs_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picObs_ = CriaPainelNotas(this);
 
-    ssExecutar_ = new QPushButton(QStringLiteral("&Executar"), this);
-    ssExecutar_->setObjectName(QStringLiteral("ssExecutar"));
-    ssExecutar_->setAutoDefault(false);
-    ssFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    ssFechar_->setObjectName(QStringLiteral("ssFechar"));
-    ssFechar_->setAutoDefault(false);
+    const BotoesProcesso botoes = CriaBotoesProcesso(this);
+    ssExecutar_ = botoes.Executar;
+    ssFechar_ = botoes.Fechar;
     connect(ssExecutar_, &QPushButton::clicked, this, &pcsPatrimonio::Executa);
-    connect(ssFechar_, &QPushButton::clicked, this, &pcsPatrimonio::reject);
 
     auto* cima = new QHBoxLayout;
     cima->addWidget(frmContas_);
     cima->addWidget(frmTaxas_);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(ssExecutar_);
-    botoes->addWidget(ssFechar_);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(tabs_);
     raiz->addLayout(cima);
     raiz->addWidget(frmPartida_);
     raiz->addWidget(picObs_, 1);
-    raiz->addLayout(botoes);
+    raiz->addLayout(botoes.Linha);
 
     acesso_.Verifica(s_, kJanela);
     ssExecutar_->setEnabled(!acesso_.Consulta());

@@ -636,15 +636,7 @@ ExecucaoSaldos::ExecucaoSaldos(Sessao& sessao, long tamanhoBloco, bool guardaCon
     }
     sessao_.NivelErroSaldos = 0;
     if (!sessao_.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Não há conexão com os bancos de dados");
-    if (!cache_->pendentes.empty()) cache_->Limpa();  // never left by a run; kept safe all the same
-    sessao_.Conexao->BeginTrans();
-    aberta_ = true;
-    try {
-        ConfereFora();
-    } catch (...) {
-        Abandona();
-        throw;
-    }
+    AbreBloco();
 }
 
 ExecucaoSaldos::~ExecucaoSaldos() {
@@ -656,10 +648,18 @@ ExecucaoSaldos::~ExecucaoSaldos() {
     }
 }
 
-// Another station may have written the chart or the centre rows while this connection held no
-// transaction (before the run, between chunks): the lookups start afresh. Nothing is pending.
-void ExecucaoSaldos::ConfereFora() {
-    if (cache_->MudouFora(sessao_)) cache_->Limpa();
+// Begins a chunk. Another station may have written the chart or the centre rows while this
+// connection held no transaction (before the run, between chunks): then the lookups start afresh
+// (nothing is pending at this point).
+void ExecucaoSaldos::AbreBloco() {
+    sessao_.Conexao->BeginTrans();
+    aberta_ = true;
+    try {
+        if (cache_->MudouFora(sessao_)) cache_->Limpa();
+    } catch (...) {
+        Abandona();
+        throw;
+    }
 }
 
 void ExecucaoSaldos::Abandona() {
@@ -710,14 +710,7 @@ void ExecucaoSaldos::Termina() {
         throw;
     }
     aberta_ = false;
-    sessao_.Conexao->BeginTrans();
-    aberta_ = true;
-    try {
-        ConfereFora();
-    } catch (...) {
-        Abandona();
-        throw;
-    }
+    AbreBloco();
 }
 
 bool ExecucaoSaldos::Contabiliza(bool contabilizar, ModoSaldos modo, FalhaSaldos* falha) {

@@ -152,7 +152,7 @@ private:
     void Prepara();
     void Termina();
     void Abandona();
-    void ConfereFora();
+    void AbreBloco();
     Sessao& sessao_;
     long tamanhoBloco_;
     long noBloco_ = 0;

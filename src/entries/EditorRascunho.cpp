@@ -16,6 +16,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "entries/CentrosRascunho.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
@@ -877,6 +878,10 @@ long EditorRascunho::CopiaRascunhoMeses(const std::vector<planilha::Faixa>& faix
     }
     if (!Pergunta(s_, 1359, lista)) return 0;
     if (!GravaPendente()) return 0;
+    // Up to a year of copies in one transaction: the company's writer lock for the run (refused
+    // at once: the copy has no stop for a wait).
+    const TravaEscrita trava = TomaTravaEscrita(s_, nullptr, false);
+    if (!trava) return 0;
     const auto linhas = LinhasDasFaixas(faixas);
     long feitas = 0, iniciadas = 0;
     AbreProgresso(s_, 0, "");

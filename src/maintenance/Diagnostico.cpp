@@ -22,6 +22,7 @@
 #include "data/Localiza.h"
 #include "data/Padroes.h"
 #include "data/RelatorioErros.h"
+#include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -480,6 +481,10 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     if (FechaJanelas && !FechaJanelas()) return ResultadoDiagnostico::Interrompido;
     Bombeia();
     auto reabre = [&] { return ReabreExclusiva ? ReabreExclusiva() : AbreFonteExclusiva(s_); };
+    // The company's writer lock for the whole run (refused at once: the window has no stop for a
+    // wait), then the company held alone.
+    const TravaEscrita trava = TomaTravaEscrita(s_, nullptr, false);
+    if (!trava) return ResultadoDiagnostico::Interrompido;
     if (!reabre()) return ResultadoDiagnostico::Interrompido;
 
     ResultadoDiagnostico resultado = ResultadoDiagnostico::Interrompido;

@@ -18,6 +18,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "entries/TotaisLote.h"
 #include "periodic/Periodicos.h"
@@ -743,6 +744,10 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
 
 bool ExecutaApuracao(Sessao& s, ParametrosApuracao& p) {
     if (!ValidaApuracao(s, p)) return false;
+    // The company's writer lock for the whole run (refused at once: the window has no stop for a
+    // wait), then the company held alone.
+    const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
+    if (!trava) return false;
     if (!AbreFonteExclusiva(s)) return false;
     bool ok = false;
     if (p.Modo == ModoApurar) {

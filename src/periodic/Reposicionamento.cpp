@@ -10,6 +10,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "periodic/Periodicos.h"
 #include "platform/Progresso.h"
@@ -110,8 +111,9 @@ std::optional<PropostaReposicao> ProcuraLoteExcedente(Sessao& s, long limite,
 
 bool ReposicionaLancamentos(Sessao& s, int mes, int lote, const std::vector<LinhaDigitada>& linhas) {
     std::vector<int> lotes;
-    try {
-        // Every target is checked before anything is asked or written.
+    // Every target: a free batch number, given once, without entries in the month.
+    auto confereAlvos = [&] {
+        lotes.clear();
         std::set<int> alvos;
         for (size_t i = 0; i < linhas.size(); ++i) {
             const std::string texto = TiraEspacos(linhas[i].Lote);
@@ -135,13 +137,34 @@ bool ReposicionaLancamentos(Sessao& s, int mes, int lote, const std::vector<Linh
             }
             lotes.push_back(t);
         }
+        return true;
+    };
+    try {
+        // Every target is checked before anything is asked or written.
+        if (!confereAlvos()) return false;
         if (VerificaMesFechado(s, true, mes, false)) return false;
         if (apoio::Mostra(s, 1474) != 6) return false;
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), "");
         return false;
     }
+    // The company's writer lock for the whole run (refused at once: the window has no stop for a
+    // wait), then the company held alone.
+    const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
+    if (!trava) return false;
     if (!AbreFonteExclusiva(s)) return false;
+    // Another station may have typed into a target batch since the first check.
+    bool alvosLivres = false;
+    try {
+        alvosLivres = confereAlvos();
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), "");
+    }
+    if (!alvosLivres) {
+        ReabreFonte(s);
+        ProcessaEventos(s);
+        return false;
+    }
     bool ok = false;
     try {
         if (s.PonteiroAmpulheta) s.PonteiroAmpulheta();

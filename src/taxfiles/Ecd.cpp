@@ -20,10 +20,12 @@
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -1105,6 +1107,14 @@ ResultadoEcd ExecucaoEcd::Executa() {
         if (r.Mensagem) return r;
     }
 
+    // One state of the books for the whole file: the company's writer lock keeps other long runs
+    // out, and the read transaction keeps other stations' writes waiting until the file is read.
+    const TravaEscrita trava = TomaTravaEscrita(s_, controle_ ? &controle_->Parar : nullptr, controle_ != nullptr);
+    if (!trava) {
+        r.Mensagem = trava.Mensagem();
+        return r;
+    }
+    const db::TransacaoLeitura leitura(*s_.Conexao);
     RelatorioProcesso relatorio(s_);
     relatorio_ = &relatorio;
     AbreProgresso(s_, 0, "Verificando lançamentos e plano de contas");

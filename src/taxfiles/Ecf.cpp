@@ -13,10 +13,12 @@
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -119,6 +121,12 @@ public:
             Mostra(5211);
             return Fim(5211);
         }
+        // One state of the books for the whole file: the company's writer lock keeps other long
+        // runs out, and the read transaction keeps other stations' writes waiting until the file
+        // is read.
+        const TravaEscrita trava = TomaTravaEscrita(s_, ctl_ ? &ctl_->Parar : nullptr, ctl_ != nullptr);
+        if (!trava) return Fim(trava.Mensagem());
+        const db::TransacaoLeitura leitura(*s_.Conexao);
         // J050 comes from the same chart as the ECD's I050, and the authority's program refuses a
         // chart with a missing or analytic parent or a nature that differs from the parent's.
         {

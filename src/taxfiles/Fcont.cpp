@@ -11,8 +11,10 @@
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -386,6 +388,16 @@ private:
 
 ResultadoSped GeraFcont(Sessao& sessao, const std::filesystem::path& origem, const std::filesystem::path& destino,
                         const OpcoesFcont& opcoes, const sped::AcompanhamentoSped& acompanha) {
+    // One state of the books for the whole file: the company's writer lock keeps other long runs
+    // out (refused at once: the window has no stop for a wait), and the read transaction keeps
+    // other stations' writes waiting until the file is written.
+    const TravaEscrita trava = TomaTravaEscrita(sessao, nullptr, false);
+    if (!trava) {
+        ResultadoSped r;
+        r.Mensagem = trava.Mensagem();
+        return r;
+    }
+    const db::TransacaoLeitura leitura(*sessao.Conexao);
     ExecucaoFcont e(sessao, opcoes, acompanha);
     return e.Executa(origem, destino);
 }

@@ -27,6 +27,10 @@ using interno::Aspas;
 namespace {
 
 constexpr const char* kPrefixoSessao = ".Sessao-";
+// How long a statement waits for another station's lock before it fails (ms).
+constexpr int kEsperaOcupado = 5000;
+// One attempt of a commit that waits for readers with a wait of its own (ms).
+constexpr int kPassoEsperaLeitores = 100;
 
 int ColacaoSemCaixa(void*, int n1, const void* p1, int n2, const void* p2) {
     return interno::ComparaSemCaixa(
@@ -168,7 +172,7 @@ Conexao::Conexao(const fs::path& pastaTrabalho) {
         throw ErroBanco(interno::NumeroErro(rc), texto);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, kEsperaOcupado);
     sqlite3_create_collation_v2(db_, interno::kColacao, SQLITE_UTF8, nullptr, ColacaoSemCaixa, nullptr);
     try {
         // The main file must exist as a real file: the super-journal of a commit over several
@@ -379,6 +383,38 @@ void Conexao::BeginTrans() {
     ++nivel_;
 }
 
+std::vector<Banco*> Conexao::BancosReservados() {
+    std::vector<Banco*> r;
+    std::error_code ec;
+    fs::path pasta = fs::absolute(pastaReservada_, ec).lexically_normal();
+    if (!pasta.has_filename()) pasta = pasta.parent_path();
+    for (auto& b : bancos_)
+        if (pastaReservada_.empty() || b->caminho_.parent_path() == pasta) r.push_back(b.get());
+    return r;
+}
+
+void Conexao::BeginLeitura() {
+    if (nivel_ > 0) {
+        BeginTrans();
+        return;
+    }
+    MaterializaTodas();
+    interno::Executa(db_, "BEGIN");
+    try {
+        // Each file is read once now, so the state read is the one of this moment, not of each
+        // file's first read later on.
+        for (Banco* b : BancosReservados())
+            interno::Consulta(db_, "SELECT count(*) FROM " + Aspas(b->esquema_) + ".sqlite_schema");
+    } catch (...) {
+        try {
+            interno::Executa(db_, "ROLLBACK");
+        } catch (...) {
+        }
+        throw;
+    }
+    ++nivel_;
+}
+
 void Conexao::ReservaEscrita() {
     // A read kept open would make the engine refuse the write lock at once instead of waiting.
     MaterializaTodas();
@@ -393,14 +429,10 @@ void Conexao::ReservaEscrita() {
         interno::Executa(db_, "BEGIN");
         return;
     }
-    std::error_code ec;
-    fs::path pasta = fs::absolute(pastaReservada_, ec).lexically_normal();
-    if (!pasta.has_filename()) pasta = pasta.parent_path();
     // The tables to name are read before the transaction: a read inside it would keep the file's
     // read lock, and the write lock would then be refused at once.
     std::vector<std::string> escritas;
-    for (auto& b : bancos_) {
-        if (b->caminho_.parent_path() != pasta) continue;
+    for (Banco* b : BancosReservados()) {
         auto tabelas = interno::Consulta(db_, "SELECT name FROM " + Aspas(b->esquema_) +
                                                   ".sqlite_schema WHERE type='table' AND name NOT LIKE "
                                                   "'sqlite\\_%' ESCAPE '\\' LIMIT 1");
@@ -430,10 +462,45 @@ void Conexao::CommitTrans() {
         throw ErroBanco(ERRO_SEM_TRANSACAO,
                         "A transação foi desfeita pelo banco de dados depois de uma falha; nada foi gravado");
     }
-    if (nivel_ == 1) interno::Executa(db_, "COMMIT");
+    if (nivel_ == 1) Confirma();
     else interno::Executa(db_, "RELEASE ledra_" + std::to_string(nivel_));
     --nivel_;
     if (nivel_ == 0) DesanexaPendentes();
+}
+
+void Conexao::Confirma() {
+    // A busy commit changed nothing and keeps the transaction (and the locks it took, which keep
+    // new readers out): it can be tried again.
+    auto deNovo = [&](const ErroBanco& e) { return e.numero == ERRO_BLOQUEADO && !sqlite3_get_autocommit(db_); };
+    try {
+        interno::Executa(db_, "COMMIT");
+        return;
+    } catch (const ErroBanco& e) {
+        if (!esperaLeitores_ || !deNovo(e)) throw;
+    }
+    const EsperaLeitores espera = esperaLeitores_;
+    struct Fim {
+        sqlite3* db;
+        const EsperaLeitores& espera;
+        ~Fim() {
+            sqlite3_busy_timeout(db, kEsperaOcupado);
+            try {
+                espera(0);
+            } catch (...) {
+            }
+        }
+    } fim{db_, espera};
+    sqlite3_busy_timeout(db_, kPassoEsperaLeitores);
+    for (int tentativa = 1;; ++tentativa) {
+        if (!espera(tentativa))
+            throw ErroBanco(ERRO_CANCELADO, "Gravação cancelada enquanto outra estação lia a empresa; nada foi gravado");
+        try {
+            interno::Executa(db_, "COMMIT");
+            return;
+        } catch (const ErroBanco& e) {
+            if (!deNovo(e)) throw;
+        }
+    }
 }
 
 void Conexao::Rollback() {

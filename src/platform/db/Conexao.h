@@ -31,7 +31,12 @@
 //   the company is opened), or every attached file when none is set. The general and basic
 //   databases are thus not held by a company's transactions, so a long run keeps no station of
 //   another company waiting.
+// - A commit waits for other stations' reads of its files (up to 5 s, then ERRO_BLOQUEADO, the
+//   transaction still open for the caller's rollback). A long run sets a wait of its own
+//   (DefineEsperaLeitores): the commit then goes on trying, in short steps, while the wait
+//   answers yes. Meanwhile no new read of those files begins, so the readers that are there end.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -81,6 +86,20 @@ public:
     void CommitTrans();
     void Rollback();
     int NivelTransacao() const { return nivel_; }
+    // A read transaction, for a run that reads the books in many statements and must read one
+    // state of them: the files of the reserved folder (every attached file when none is set) keep
+    // their read locks from BeginLeitura until the matching CommitTrans, so other stations'
+    // commits wait for its end. Transactions begun inside it nest as usual. Inside another
+    // transaction it is one more level of that one.
+    void BeginLeitura();
+
+    // The wait of a commit that finds other stations still reading its files after the 5 s: called
+    // with 1, 2, ... between the attempts, it shows the wait and answers whether to go on (yes) or
+    // give up (no: ErroBanco ERRO_CANCELADO, the transaction still open for the caller's rollback);
+    // called with 0 once the wait is over, however it ended. Empty: no wait of its own.
+    using EsperaLeitores = std::function<bool(int tentativa)>;
+    void DefineEsperaLeitores(EsperaLeitores espera) { esperaLeitores_ = std::move(espera); }
+    bool TemEsperaLeitores() const { return static_cast<bool>(esperaLeitores_); }
 
     // Lets go of every read that a walking recordset keeps open (see above). Current rows stay.
     void LiberaLeituras();
@@ -127,6 +146,8 @@ private:
     void Desanexa(const std::string& esquema, int fdTrava);
 
     void ReservaEscrita();  // the write locks of the transaction that begins (see above)
+    void Confirma();        // the outermost commit, with the wait for readers (see above)
+    std::vector<Banco*> BancosReservados();  // the files ReservaEscrita and BeginLeitura lock
     void AntesDeEscrever();  // a recordset's write outside a transaction lets go of the reads first
 
     sqlite3* db_ = nullptr;
@@ -137,6 +158,7 @@ private:
     std::vector<std::shared_ptr<Banco>> bancos_;
     std::vector<Pendente> pendentes_;
     std::unordered_map<std::string, std::unique_ptr<EstadoTabela>> estados_;
+    EsperaLeitores esperaLeitores_;
 };
 
 // One open database file.

@@ -41,6 +41,9 @@ inline constexpr int ERRO_SOMENTE_LEITURA = 3027;
 inline constexpr int ERRO_SEM_TRANSACAO = 3034;
 // Disk or input/output failure.
 inline constexpr int ERRO_DISCO = 3043;
+// The person gave up a wait (a commit waiting for other stations' reads): nothing was written,
+// and the wait has said so.
+inline constexpr int ERRO_CANCELADO = 3059;
 // The path is not valid: its folder does not exist, it names a folder, it cannot be created.
 inline constexpr int ERRO_CAMINHO = 3044;
 // Opening refused by the lock beside the database: an exclusive opening while another session has

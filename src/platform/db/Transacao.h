@@ -30,4 +30,22 @@ private:
     bool aberta_ = true;
 };
 
+// A read transaction (Conexao::BeginLeitura) that ends with the block, however it is left: what
+// the block read is one state of the books.
+class TransacaoLeitura {
+public:
+    explicit TransacaoLeitura(Conexao& con) : con_(con) { con_.BeginLeitura(); }
+    ~TransacaoLeitura() {
+        try {
+            con_.CommitTrans();
+        } catch (...) {
+        }
+    }
+    TransacaoLeitura(const TransacaoLeitura&) = delete;
+    TransacaoLeitura& operator=(const TransacaoLeitura&) = delete;
+
+private:
+    Conexao& con_;
+};
+
 }  // namespace ledra::db

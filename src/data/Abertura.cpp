@@ -72,17 +72,22 @@ BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, con
     std::error_code ec;
     const fs::path real = ResolveCaminho(caminho.string());
     const bool existia = fs::exists(real, ec);
-    // A write over several files cut short, then the data root moved: the journal names a
-    // super-journal that is not where it was written. The engine would take the write as done and
-    // keep half of it. When the super-journal came along with the root it is used where it is now;
-    // otherwise the files are left as they are until they are opened at that root again.
+    // A journal left by a write over several files (see DiarioPendente.h). Its super-journal
+    // missing: the write was complete, and the engine removes the journal, unless the data root
+    // was moved with the super-journal, which is then used where it is now. Its super-journal
+    // still at its path under another data root: that root's write is unfinished, and the file is
+    // left as it is until it is opened at that root again.
     if (existia) {
         const db::DiarioPendente d = db::LeDiarioPendente(real);
-        if (d.superDiarioAusente) {
+        if (!d.superDiario.empty()) {
+            const fs::path pastaSuper = d.superDiario.parent_path();
             std::error_code e;
-            if (!fs::exists(ResolveCaminho(s.PastaRaiz, d.superDiario.filename().string()), e))
-                throw FalhaAbertura{ERRO_GRAVACAO_INTERROMPIDA, d.superDiario.parent_path().string(), real.string()};
-            db::RedirecionaRaizAntiga(d.superDiario.parent_path(), s.PastaRaiz);
+            if (d.superDiarioAusente) {
+                if (fs::exists(ResolveCaminho(s.PastaRaiz, d.superDiario.filename().string()), e))
+                    db::RedirecionaRaizAntiga(pastaSuper, s.PastaRaiz);
+            } else if (!fs::equivalent(pastaSuper, s.PastaRaiz, e)) {
+                throw FalhaAbertura{ERRO_GRAVACAO_INTERROMPIDA, pastaSuper.string(), real.string()};
+            }
         }
     }
     BancoPtr banco = AbreBancoSessao(s, caminho, exclusivo);

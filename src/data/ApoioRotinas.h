@@ -24,7 +24,9 @@ inline int NumeroErro(const std::exception& e) {
     return db::ERRO_GERAL;
 }
 
+// A wait the person gave up (db::ERRO_CANCELADO) was said already where it was given up.
 inline void Registra(Sessao& s, int numero, const std::string& descricao = "") {
+    if (numero == db::ERRO_CANCELADO) return;
     if (s.Erros) s.Erros->RegistraErro(numero, descricao);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
 #include "platform/db/TravaEscritor.h"
 
 namespace ledra {
@@ -72,6 +73,45 @@ std::shared_ptr<db::TravaEscritor> Propria(const Sessao& s, const fs::path& arqu
 
 void Registra(const Sessao& s, const std::shared_ptr<db::TravaEscritor>& t) { Mantidas().push_back({&s, t}); }
 
+// The lock, with the wait of the run's commits for other stations' reads set on the session's
+// connection while the lock is held: the progress window says that another station is reading the
+// company, and the run's stop flag, set during the wait, gives up with message 5294. A session
+// without a progress window keeps the connection's own wait (the commit fails after it).
+std::shared_ptr<db::TravaEscritor> ComEsperaLeitores(Sessao& s, std::unique_ptr<db::TravaEscritor> t,
+                                                     const bool* parar) {
+    const std::shared_ptr<db::Conexao> con = s.Conexao;
+    if (!con || !s.BarraProgresso || con->TemEsperaLeitores()) return std::shared_ptr<db::TravaEscritor>(std::move(t));
+    struct Estado {
+        bool abriu = false;
+        bool paradoAntes = false;  // a stop of the run before the wait is the run's, not the wait's
+    };
+    auto estado = std::make_shared<Estado>();
+    con->DefineEsperaLeitores([&s, parar, estado](int tentativa) {
+        if (tentativa == 0) {
+            if (estado->abriu) FechaProgresso(s);
+            estado->abriu = false;
+            return true;
+        }
+        if (tentativa == 1) {
+            estado->paradoAntes = parar && *parar;
+            estado->abriu = !ProgressoAberto(s);
+            if (estado->abriu) AbreProgresso(s, 0, " ");
+            AtualizaProgresso(s, 100, Texto(s, 5300));
+        }
+        ProcessaEventos(s);
+        if (parar && *parar && !estado->paradoAntes) {
+            apoio::Mostra(s, 5294);
+            return false;
+        }
+        return true;
+    });
+    const std::weak_ptr<db::Conexao> fraca = con;
+    return std::shared_ptr<db::TravaEscritor>(t.release(), [fraca](db::TravaEscritor* p) {
+        if (const auto c = fraca.lock()) c->DefineEsperaLeitores({});
+        delete p;
+    });
+}
+
 }  // namespace
 
 std::string TitularTravaEscrita(Sessao& s) {
@@ -119,7 +159,7 @@ TravaEscrita TomaTravaEscrita(Sessao& s, const bool* parar, bool espera) {
             if (abriu) FechaProgresso(s);
             else AtualizaProgresso(s, 0, " ");
         }
-        r.trava_ = std::shared_ptr<db::TravaEscritor>(std::move(t));
+        r.trava_ = ComEsperaLeitores(s, std::move(t), parar);
         Registra(s, r.trava_);
     } catch (const std::exception& e) {
         r.trava_.reset();

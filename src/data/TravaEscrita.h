@@ -15,6 +15,13 @@
 // progress window (no one could stop the wait) and a caller that asks not to wait are refused at
 // once with 5293. A process run inside another one of the same session takes the lock again at
 // once. Short writes (an entry, a cover, a register row) never take it.
+//
+// While the lock is held, a commit of the run that finds another station still reading the
+// company (the engine lets a commit wait only so long) waits for the reads to end instead of
+// failing: the progress window says that another station is reading the company (5300), and the
+// stop flag, set during that wait, gives up with 5294, the transaction undone and nothing of it
+// written (the commit fails with db::ERRO_CANCELADO, which the error reporter passes over). A
+// session without a progress window keeps the engine's limit.
 #include <memory>
 #include <string>
 

@@ -339,7 +339,7 @@ bool EditorRascunho::CarregaRascunho(bool paraOFim, long linha) {
 }
 
 void EditorRascunho::InsereRegistros() {
-    GravaPendente();
+    if (!GravaPendente()) return;
     try {
         InsereRascunhosVazios();
     } catch (const std::exception& e) {
@@ -645,7 +645,7 @@ std::vector<std::pair<int, long>> EditorRascunho::RascunhosSelecionados(const st
 
 bool EditorRascunho::DeletaRegistros(const std::vector<planilha::Faixa>& faixas) {
     if (!Pergunta(s_, 88)) return false;
-    GravaPendente();
+    if (!GravaPendente()) return false;
     bool apagou = false;
     try {
         db::Transacao tr(*s_.Conexao);

@@ -18,7 +18,8 @@
 //   A failed write is reported through RegistraErro and keeps the flag: the window puts the
 //   cursor back on that row.
 // - Every action that writes several rows is one transaction; every tool that changes the
-//   tables and reloads writes the pending row first; "Atualizar planilha" discards it.
+//   tables and reloads writes the pending row first, and stops (nothing else done) when that
+//   write fails; "Atualizar planilha" discards it.
 // - A draft's day never passes the last day of its month (typed, month changed, copies).
 #include <array>
 #include <functional>
@@ -160,7 +161,9 @@ public:
     // the number of drafts written.
     long CopiaRascunhoVezes(const std::vector<planilha::Faixa>& faixas);
     // "Copiar para outros &meses" after the chooser: `meses` is its result (empty: nothing);
-    // question 1359; the copies in one transaction. Answers the number of drafts written.
+    // question 1359; the company's writer lock (5293 at once while another station's process
+    // holds it, nothing written); the copies in one transaction. Answers the number of drafts
+    // written.
     long CopiaRascunhoMeses(const std::vector<planilha::Faixa>& faixas, const std::string& meses);
     // The chooser's hand-over: `parametroForm` (the number of selected rows) and, for one row,
     // the date text of day 01 of that row's month.

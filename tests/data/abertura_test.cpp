@@ -14,6 +14,7 @@
 #include "data/CatalogoTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/DiarioPendente.h"
 #include "platform/db_Apoio.h"
 #include "support/EmpresaTeste.h"
 
@@ -504,11 +505,78 @@ void Instala() {
 }
 }  // namespace morte
 
-// A commit over the chart and the journal cut between the two files, then the data root moved:
-// the engine would take the write as committed and keep half of it. Without its super-journal the
-// company is refused, naming the root the write was made under, nothing written; with the
-// super-journal moved along, it is used where it is now and the write is undone whole.
-TEST_F(EmpresaTeste, CommitCutShortThenRootMovedIsRefusedOrFinishedWhole) {
+void EsperaRazaoEDiarioEscritos(Sessao& s) {
+    db::Tabela& plano = *s.Fonte.TabPlano;
+    plano.Index("PrimaryKey");
+    plano.MoveFirst();
+    EXPECT_EQ(plano.Campo(campos::Plano::Descricao).ComoTexto(), "MUDADO");
+    EXPECT_EQ(plano.RecordCount(), 2);
+    EXPECT_EQ(s.Fonte.TabLancamentos->RecordCount(), 1);
+    EXPECT_EQ(s.Fonte.TabCentrosLancamento->RecordCount(), 1);
+}
+
+// The super-journals in the data root.
+std::vector<fs::path> SuperDiarios(const fs::path& raiz) {
+    std::vector<fs::path> v;
+    for (const auto& e : fs::directory_iterator(raiz))
+        if (e.path().filename().string().find("-mj") != std::string::npos) v.push_back(e.path());
+    return v;
+}
+
+// A station killed right after the engine deleted the super-journal of its commit over the chart
+// and the journal: the commit is complete, and the journals it left behind must not keep the
+// company closed.
+TEST_F(EmpresaTeste, StationKilledRightAfterTheCommitReopensWithTheWholeWrite) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaTudo();
+    {
+        db::teste::Estacao outra([&] {
+            auto* s = new Sessao();
+            auto* sv = new teste::ServicosTeste();
+            teste::PreparaSessao(*s, raiz, *sv);
+            if (!AbreGeral(*s, false) || !AbreFonte(*s, false)) throw std::runtime_error("não abriu");
+            s->Conexao->BeginTrans();
+            EscreveRazaoEDiario(*s);
+            db::DefineAposApagarSuperDiario([] { ::_exit(0); });
+            s->Conexao->CommitTrans();
+        });
+        EXPECT_FALSE(outra.Pronto());  // ended inside the commit
+        outra.Mata();
+    }
+    const fs::path pasta = raiz.Dados() / "Fonte007";
+    ASSERT_TRUE(fs::exists(pasta / "P_0_2012.Mdb-journal"));
+    ASSERT_TRUE(fs::exists(pasta / "L_0_2012.Mdb-journal"));
+    ASSERT_TRUE(SuperDiarios(raiz.Raiz()).empty());
+    ReabreGeral();
+    servicos.mensagens.Limpa();
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+    EsperaRazaoEDiarioEscritos(*sessao);
+    EXPECT_FALSE(fs::exists(pasta / "P_0_2012.Mdb-journal"));
+    EXPECT_FALSE(fs::exists(pasta / "L_0_2012.Mdb-journal"));
+    // And every later opening too.
+    FechaTudo();
+    ReabreGeral();
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EsperaRazaoEDiarioEscritos(*sessao);
+}
+
+// A commit over the chart and the journal cut between the two files, then the data root moved,
+// and the super-journal the journals name:
+enum class SuperDiario {
+    Apagado,       // gone: taken for a complete write, as the engine takes it; the company opens
+    NaNovaRaiz,    // moved along with the root: used where it is, the write undone whole
+    NaRaizAntiga,  // still at its path under the old root: that root's write is unfinished;
+                   // refused with 5296 naming the old root, nothing written
+};
+struct CasoCorte {
+    const char* nome;
+    SuperDiario onde;
+};
+class CorteNoCommit : public EmpresaTeste, public ::testing::WithParamInterface<CasoCorte> {};
+
+TEST_P(CorteNoCommit, RootMovedOpensOrRefusesByWhereTheSuperJournalIs) {
+    const SuperDiario onde = GetParam().onde;
     ASSERT_TRUE(AbreFonte(*sessao, false));
     FechaTudo();
     {
@@ -527,16 +595,17 @@ TEST_F(EmpresaTeste, CommitCutShortThenRootMovedIsRefusedOrFinishedWhole) {
         outra.Mata();
     }
     ASSERT_TRUE(fs::exists(raiz.Dados() / "Fonte007" / "P_0_2012.Mdb-journal"));
-    fs::path superDiario;
-    for (const auto& e : fs::directory_iterator(raiz.Raiz()))
-        if (e.path().filename().string().find("-mj") != std::string::npos) superDiario = e.path();
-    ASSERT_FALSE(superDiario.empty());
+    const std::vector<fs::path> achados = SuperDiarios(raiz.Raiz());
+    ASSERT_EQ(achados.size(), 1u);
+    const fs::path nome = achados[0].filename();
 
-    // Moved, the super-journal left behind.
     const fs::path movida = raiz.Base() / "Movida";
     fs::rename(raiz.Raiz(), movida);
-    const fs::path guardado = raiz.Base() / superDiario.filename();
-    fs::rename(movida / superDiario.filename(), guardado);
+    if (onde == SuperDiario::Apagado) fs::remove(movida / nome);
+    if (onde == SuperDiario::NaRaizAntiga) {
+        fs::create_directories(raiz.Raiz());
+        fs::rename(movida / nome, raiz.Raiz() / nome);
+    }
     const fs::path pasta = movida / "Ledra" / "Fonte007";
     auto bytes = [&] {
         std::vector<std::string> v;
@@ -544,32 +613,49 @@ TEST_F(EmpresaTeste, CommitCutShortThenRootMovedIsRefusedOrFinishedWhole) {
             v.push_back(fs::exists(pasta / n) ? teste::RaizTemporaria::LeBytes(pasta / n) : std::string("<ausente>"));
         return v;
     };
+    if (onde == SuperDiario::NaNovaRaiz) {
+        // A new connection does not take it for an orphan.
+        db::Conexao(movida).Executa("SELECT 1");
+        EXPECT_TRUE(fs::exists(movida / nome));
+    }
     const auto antes = bytes();
     sessao->PastaRaiz = movida / "";
     sessao->PastaDados = movida / "Ledra" / "";
     ReabreGeral();
     servicos.mensagens.Limpa();
-    EXPECT_FALSE(AbreFonte(*sessao, false));
-    ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{5296});
-    EXPECT_EQ(Normal(servicos.mensagens.chamadas[0].textos.at(0)), Normal(raiz.Raiz()));
-    EXPECT_EQ(bytes(), antes);
+    const bool abriu = AbreFonte(*sessao, false);
+    switch (onde) {
+        case SuperDiario::NaRaizAntiga:
+            EXPECT_FALSE(abriu);
+            ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{5296});
+            EXPECT_EQ(Normal(servicos.mensagens.chamadas[0].textos.at(0)), Normal(raiz.Raiz()));
+            EXPECT_EQ(bytes(), antes);
+            EXPECT_TRUE(fs::exists(raiz.Raiz() / nome));
+            break;
+        case SuperDiario::NaNovaRaiz:
+            ASSERT_TRUE(abriu);
+            EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+            EsperaRazaoEDiarioIntactos(*sessao);
+            EXPECT_FALSE(fs::exists(movida / nome));
+            break;
+        case SuperDiario::Apagado:
+            ASSERT_TRUE(abriu);
+            EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+            // The journal that named the super-journal is gone (the journal file's own was cut
+            // before it named it, and the engine deals with it as with any other).
+            EXPECT_FALSE(fs::exists(pasta / "P_0_2012.Mdb-journal"));
+            break;
+    }
     FechaTudo();
-
-    // The super-journal back beside the moved data: a new connection does not take it for an
-    // orphan, and the opening finishes the interrupted write by undoing it whole.
-    fs::rename(guardado, movida / superDiario.filename());
-    db::Conexao(movida).Executa("SELECT 1");
-    EXPECT_TRUE(fs::exists(movida / superDiario.filename()));
-    EXPECT_EQ(bytes(), antes);
-    ReabreGeral();
-    servicos.mensagens.Limpa();
-    ASSERT_TRUE(AbreFonte(*sessao, false));
-    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
-    EsperaRazaoEDiarioIntactos(*sessao);
-    EXPECT_FALSE(fs::exists(movida / superDiario.filename()));
-    FechaTudo();
+    fs::remove_all(raiz.Raiz());
     fs::rename(movida, raiz.Raiz());
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, CorteNoCommit,
+                         ::testing::Values(CasoCorte{"Apagado", SuperDiario::Apagado},
+                                           CasoCorte{"NaNovaRaiz", SuperDiario::NaNovaRaiz},
+                                           CasoCorte{"NaRaizAntiga", SuperDiario::NaRaizAntiga}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 // A super-journal of a session that died is removed by the next connection once no journal
 // names it; one that a journal still names stays.

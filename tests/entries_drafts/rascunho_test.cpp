@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <deque>
+#include <functional>
 #include <map>
 
 #include "core/Numeros.h"
+#include "data/TravaEscrita.h"
 #include "data/CamposTabelas.h"
 #include "platform/text/Formato.h"
 #include "entries/CentrosRascunho.h"
@@ -555,6 +558,76 @@ TEST_F(RascunhoTeste, DeletaELoteEmBloco) {
     EXPECT_EQ(e->Grade().NumberRC(1, ColLote), 990);
 }
 
+// The six tools that change the drafts, each on row 2 (the standard entry on the cursor's row),
+// with what it asks answered.
+struct FerramentaRascunho {
+    const char* nome;
+    std::deque<int> respostas;
+    std::deque<std::string> textos;
+    std::function<void(EditorRascunho&)> usa;
+};
+std::vector<FerramentaRascunho> FerramentasRascunho() {
+    auto linha2 = std::vector<planilha::Faixa>{planilha::Faixa{2, 1, 2, 18}};
+    return {
+        {"Inserir", {}, {}, [](EditorRascunho& e) { e.InsereRegistros(); }},
+        {"Deletar", {6}, {}, [=](EditorRascunho& e) { e.DeletaRegistros(linha2); }},
+        {"Lote", {}, {}, [=](EditorRascunho& e) { e.AplicaLote(linha2, 5); }},
+        {"Padrao", {}, {}, [](EditorRascunho& e) { e.LePadraoRascunho(1); }},
+        {"CopiaVezes", {6}, {"2"}, [=](EditorRascunho& e) { e.CopiaRascunhoVezes(linha2); }},
+        {"CopiaMeses", {6}, {}, [=](EditorRascunho& e) { e.CopiaRascunhoMeses(linha2, "050000000000000000000000"); }},
+    };
+}
+
+// Every tool writes the row being edited first, into its own draft, whatever the tool then does
+// and reloads; when that write fails the tool stops: nothing else happens, the typed text stays in
+// the grid on its row, still to be written.
+TEST_F(RascunhoTeste, FerramentasGravamALinhaPendenteAntesOuParam) {
+    Insere(*sessao->Fonte.TabLancaPad, {{campos::LancaPad::Registro, db::Valor(1)},
+                                        {campos::LancaPad::Documento, db::Valor("PAD")},
+                                        {campos::LancaPad::Debite, db::Valor(kCaixa)},
+                                        {campos::LancaPad::CentroDebi, db::Valor("N")},
+                                        {campos::LancaPad::Credite, db::Valor(kFornecedor)},
+                                        {campos::LancaPad::CentroCred, db::Valor("N")},
+                                        {campos::LancaPad::Valor, db::Valor(3.0)}});
+    for (const bool falha : {false, true}) {
+        for (const FerramentaRascunho& f : FerramentasRascunho()) {
+            SCOPED_TRACE(std::string(f.nome) + (falha ? " com falha" : ""));
+            Esvazia(*sessao->Fonte.TabRascunho);
+            Esvazia(*sessao->Fonte.TabCentroRas);
+            ultimo = 0;
+            const long a = Rascunho(3, 1, 0, kCaixa, kFornecedor, 10);
+            const long b = Rascunho(3, 2, 0, kCaixa, kFornecedor, 20);
+            auto e = Editor();
+            ASSERT_EQ(e->Linhas(), 2);
+            if (falha) {
+                e->SelecaoAlterada(1, ColDocumento, {});
+                e->Grade().SetTextRC(1, ColDocumento, "12345678");  // longer than the field
+                e->LinhaAlterada = true;
+            } else {
+                Digita(*e, 1, ColLote, "7");
+                ASSERT_TRUE(e->LinhaAlterada);
+            }
+            erros.registros.clear();
+            mensagens.respostas = f.respostas;
+            mensagens.textosDigitados = f.textos;
+            f.usa(*e);
+            if (!falha) {
+                EXPECT_EQ(CampoRascunho(a, ra::Lote).ComoLong(), 7);
+                EXPECT_TRUE(erros.registros.empty());
+                continue;
+            }
+            EXPECT_FALSE(erros.registros.empty());
+            EXPECT_EQ(Quantos(), 2);
+            EXPECT_EQ(CampoRascunho(a, ra::Documento).ComoTexto(), "DOC");
+            EXPECT_EQ(CampoRascunho(b, ra::Lote).ComoLong(), 0);
+            EXPECT_EQ(e->Linhas(), 2);
+            EXPECT_EQ(e->Grade().TextRC(1, ColDocumento), "12345678");
+            EXPECT_EQ(e->LinhaAtual, 1);
+            EXPECT_TRUE(e->LinhaAlterada);
+        }
+    }
+}
+
 TEST_F(RascunhoTeste, DialogoDaLinhaValorZeroViraCemEContagem) {
     const long r = Rascunho(3, 1, 0, kCentros, kFornecedor, 0, "S", "N");
     auto e = Editor();
@@ -650,6 +723,31 @@ TEST_F(RascunhoTeste, CopiaParaMesesETransacao) {
     mensagens.Limpa();
     EXPECT_EQ(e->CopiaRascunhoMeses(Linhas(1, 1), ""), 0);
     EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
+// The copies into months hold the company's writer lock: while another station runs a process on
+// the company they are refused at once (5293), nothing copied; the edited row was written first.
+TEST_F(RascunhoTeste, CopiaParaMesesComOutraEstacaoNaTrava) {
+    const long a = Rascunho(3, 1, 0, kCaixa, kFornecedor, 10);
+    Rascunho(3, 2, 0, kCaixa, kFornecedor, 20);
+    Sessao outra;
+    raiz.Prepara(outra);
+    outra.FonteAtual = sessao->FonteAtual;
+    outra.CodigoUsuario = "0002";
+    TravaEscrita daOutra = TomaTravaEscrita(outra);
+    ASSERT_TRUE(daOutra);
+    auto e = Editor();
+    Digita(*e, 1, ColLote, "7");
+    mensagens.respostas = {6};
+    mensagens.Limpa();
+    EXPECT_EQ(e->CopiaRascunhoMeses(Linhas(1, 2), "050600000000000000000000"), 0);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1359, 5293}));
+    EXPECT_EQ(Quantos(), 2);
+    EXPECT_EQ(CampoRascunho(a, ra::Lote).ComoLong(), 7);
+    daOutra.Libera();
+    mensagens.respostas = {6};
+    EXPECT_EQ(e->CopiaRascunhoMeses(Linhas(1, 2), "050600000000000000000000"), 4);
+    EXPECT_EQ(Quantos(), 6);
 }
 
 TEST_F(RascunhoTeste, SelecaoParaOsLotes) {

@@ -5,8 +5,10 @@
 
 #include "chart/SomatoriaPendente.h"
 #include "core/UsuarioLancamento.h"
+#include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "periodic/ApuracaoTeste.h"
+#include "support/SaldosTeste.h"
 #include "periodic/Periodicos.h"
 #include "platform/text/Codificacao.h"
 
@@ -506,6 +508,69 @@ TEST_F(ApuracaoTeste, FalhaDaContabilizacaoNaoDeixaNada) {
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1390}));
     EXPECT_EQ(Lote(3, kLoteApuracao).size(), lote992);
     EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), -20);
+}
+
+// The months closed are written inside the closing's transaction: when that write fails, the
+// chart, the journal, the covers and Fechamento stay as they were.
+TEST_F(ApuracaoTeste, FechamentoQueNaoPodeSerGravadoDesfazTudo) {
+    Sessao& s = *sessao;
+    Posta(3, kVendas, kCaixa, 20);
+    Posta(3, kSalarios, kCaixa, 150);
+    const auto planoAntes = MovimentoPostado(12);
+    const FotoSaldos saldosAntes = FotografaSaldos(s);
+    const auto lote1 = Lote(3, 1);
+    const std::string mesesAntes = Meses();
+    // The basic database refuses every write of Fechamento.
+    const std::string esquema = s.BancoBasico->NomeQualificado("x").substr(0, s.BancoBasico->NomeQualificado("x").find('.'));
+    for (const char* quando : {"INSERT", "UPDATE"})
+        s.Conexao->Executa("CREATE TRIGGER " + esquema + ".\"recusa" + quando + "\" BEFORE " + quando +
+                           " ON \"Fechamento\" BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    mensagens.Limpa();
+    ASSERT_FALSE(ApuraResultado(s, Parametros(3)));
+    EXPECT_FALSE(erros.registros.empty());
+    EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
+    EXPECT_FALSE(LeCapa(s, 3, kLoteApuracao));
+    EXPECT_EQ(MovimentoPostado(12), planoAntes);
+    EXPECT_TRUE(FotografaSaldos(s) == saldosAntes);
+    EXPECT_EQ(Lote(3, 1).size(), lote1.size());
+    EXPECT_EQ(Meses(), mesesAntes);
+    EXPECT_FALSE(s.MesesFechados[3]);
+}
+
+// While another station runs a process on the company the closing (and its undo) is refused at
+// once, nothing written; once the other ends it goes through.
+TEST_F(ApuracaoTeste, OutraEstacaoComATravaRecusaSemGravar) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    Sessao outra;
+    raiz.Prepara(outra);
+    outra.FonteAtual = s.FonteAtual;
+    outra.CodigoUsuario = "0002";
+    TravaEscrita daOutra = TomaTravaEscrita(outra);
+    ASSERT_TRUE(daOutra);
+    const FotoSaldos antes = FotografaSaldos(s);
+    ParametrosApuracao p = Parametros(3);
+    mensagens.Limpa();
+    EXPECT_FALSE(ExecutaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177, 5293}));
+    EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
+    EXPECT_TRUE(FotografaSaldos(s) == antes);
+    EXPECT_EQ(Meses(), "NNNNNNNNNNNN");
+    EXPECT_FALSE(s.Fonte.BancoPlano->Exclusivo());
+    daOutra.Libera();
+    p = Parametros(3);
+    EXPECT_TRUE(ExecutaApuracao(s, p));
+    EXPECT_FALSE(Lote(3, kLoteApuracao).empty());
+    // The undo the same.
+    daOutra = TomaTravaEscrita(outra);
+    ASSERT_TRUE(daOutra);
+    const auto lote992 = Lote(3, kLoteApuracao).size();
+    p = Parametros(3);
+    p.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    EXPECT_FALSE(ExecutaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros().back(), 5293);
+    EXPECT_EQ(Lote(3, kLoteApuracao).size(), lote992);
 }
 
 TEST_F(ApuracaoTeste, SegundaApuracaoNaoContaDeNovoOSaldoInicial) {

@@ -2,6 +2,10 @@
 // and the results view.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
+#include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "periodic/ApuracaoTeste.h"
 #include "periodic/LotesReservados.h"
@@ -108,6 +112,53 @@ TEST_F(ReposicionamentoTeste, DozeMilEmTresLotes) {
     t.Index("MêsLoteDia");
     t.Seek("=", {db::Valor(3), db::Valor(899)});
     EXPECT_EQ(t.Campo(L::Dia).ComoLong(), 24);
+}
+
+// The messages, with a step of the test run when one number is shown (another station typing
+// while this one's question is open).
+class MensagensComPasso : public ServicoMensagensRoteiro {
+public:
+    int numero = 0;
+    std::function<void()> passo;
+    int MostraMensagem(int n, const std::string& t1 = "", const std::string& t2 = "",
+                       const std::string& t3 = "") override {
+        if (n == numero && passo) passo();
+        return ServicoMensagensRoteiro::MostraMensagem(n, t1, t2, t3);
+    }
+};
+
+// The move waits for no one: while another station runs a process on the company it is refused at
+// once (5293); and the targets are checked again once the company is held, so an entry typed into
+// a target batch while the question was open is caught. Nothing is moved in either case.
+TEST_F(ReposicionamentoTeste, OutraEstacaoTravaOuDigitaNoLoteDestino) {
+    Sessao& s = *sessao;
+    Entradas(3, 5, 6000);
+    const auto p = ProcuraLoteExcedente(s, 5000);
+    ASSERT_TRUE(p);
+    const auto linhas = Digitadas(*p);
+    ASSERT_EQ(linhas.size(), 2u);
+    Sessao outra;
+    raiz.Prepara(outra);
+    outra.FonteAtual = s.FonteAtual;
+    outra.CodigoUsuario = "0002";
+    {
+        TravaEscrita daOutra = TomaTravaEscrita(outra);
+        ASSERT_TRUE(daOutra);
+        mensagens.Limpa();
+        EXPECT_FALSE(ReposicionaLancamentos(s, 3, 5, linhas));
+        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1474, 5293}));
+        EXPECT_EQ(ContaPorLote(3), (std::map<int, long>{{5, 6000}}));
+    }
+    MensagensComPasso comPasso;
+    comPasso.respostaPadrao = RespostaSim;
+    comPasso.numero = 1474;
+    comPasso.passo = [&] { IncluiLancamento(3, 2, std::stoi(linhas[1].Lote), kCaixa, kSalarios, 1.0); };
+    s.Mensagens = &comPasso;
+    EXPECT_FALSE(ReposicionaLancamentos(s, 3, 5, linhas));
+    s.Mensagens = &mensagens;
+    EXPECT_EQ(comPasso.Numeros(), (std::vector<int>{1474, kMensagemLoteComLancamentos}));
+    EXPECT_EQ(ContaPorLote(3), (std::map<int, long>{{5, 6000}, {std::stoi(linhas[1].Lote), 1}}));
+    EXPECT_FALSE(s.Fonte.BancoLancamentos->Exclusivo());
 }
 
 TEST_F(ReposicionamentoTeste, MaisUmQueOLimiteETresMilEmDois) {

@@ -151,6 +151,52 @@ TEST_F(TravaEscritaTeste, EsperaComProgressoAteAOutraTerminarOuEsc) {
     EXPECT_FALSE(barraOutra.aberto);
 }
 
+// The final commit of a long run that finds another station reading the company waits for the
+// read to end, saying so in the progress window, instead of losing the run's work when the engine's
+// own wait runs out; Esc during that wait gives up with 5294, nothing written.
+TEST_F(TravaEscritaTeste, CommitEsperaQuemLeAEmpresaOuEsc) {
+    Sessao& s = *sessao;
+    ProgressoComPasso barra;
+    s.BarraProgresso = &barra;
+    const std::string aguardando = MontaTextoMensagem(5300);
+    // The other station reads the company across this station's commit, and ends its read once
+    // the wait has been shown for a few turns of the event pump.
+    outra->Conexao->BeginLeitura();
+    bool lendo = true;
+    int esperas = 0;
+    barra.passo = [&](int) {
+        if (lendo && barra.Mostrou(aguardando) && ++esperas == 3) {
+            outra->Conexao->CommitTrans();
+            lendo = false;
+        }
+    };
+    ControleExecucao controle;
+    ResultadoProcesso r = ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true, &controle);
+    EXPECT_FALSE(lendo);
+    EXPECT_EQ(r.Mensagem, 1309);
+    EXPECT_EQ(Flag(lancamento), "S");
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_FALSE(barra.aberto);
+
+    // Esc while the commit waits: nothing of the run is written, and only 5294 is said.
+    outra->Conexao->BeginLeitura();
+    ControleExecucao esc;
+    barra.passo = [&](int) {
+        if (barra.Mostrou(aguardando)) esc.Parar = true;
+    };
+    barra.passos.clear();
+    mensagens.Limpa();
+    const Foto antes = Fotografa();
+    r = RecuperaSaldos(s, Periodo("01/03/2024", "31/03/2024"), &esc);
+    EXPECT_TRUE(barra.Mostrou(aguardando));
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5294});
+    EXPECT_TRUE(erros.registros.empty());
+    outra->Conexao->CommitTrans();
+    EXPECT_EQ(Flag(lancamento), "S");
+    EXPECT_EQ(Diferencas(Fotografa(), antes), "");
+    EXPECT_FALSE(barra.aberto);
+}
+
 // A process run inside another of the same session takes the lock again at once and does not
 // let go of the outer one's.
 TEST_F(TravaEscritaTeste, MesmaSessaoTomaDeNovoEOutraNaoEntra) {

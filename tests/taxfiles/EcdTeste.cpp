@@ -368,6 +368,24 @@ std::string EcdTeste::Gera(const ConfiguracaoEcd& c, ResultadoEcd* resultado) {
     return LeArquivo(r.Arquivo);
 }
 
+std::unique_ptr<Sessao> EcdTeste::OutraEstacao() {
+    auto o = std::make_unique<Sessao>();
+    raiz->Prepara(*o);
+    o->Mensagens = &mensagensOutra;
+    o->Erros = &errosOutra;
+    o->Fim = &fim;
+    o->FonteAtual = sessao->FonteAtual;
+    o->AnoAtual = sessao->AnoAtual;
+    o->MesAtual = sessao->MesAtual;
+    o->MoedaAtual = sessao->MoedaAtual;
+    o->CodigoUsuario = "0002";
+    o->NomeUsuario = "Beatriz";
+    EXPECT_TRUE(AbreGeral(*o, false));
+    EXPECT_TRUE(AbreFonte(*o, false));
+    o->Conexao->LiberaLeituras();
+    return o;
+}
+
 std::string EcdTeste::Relatorio() const { return LeArquivo(CaminhoRelatorioErros(*sessao)); }
 
 }  // namespace ledra::teste

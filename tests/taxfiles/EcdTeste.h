@@ -53,6 +53,11 @@ public:
     // Runs the file and answers its bytes ("" when none was made).
     std::string Gera(const ConfiguracaoEcd& c, ResultadoEcd* resultado = nullptr);
     std::string Relatorio() const;
+    // Another station on the same data root: a session of its own (user 0002, Beatriz) with the
+    // company open shared, talking through `mensagensOutra`.
+    std::unique_ptr<Sessao> OutraEstacao();
+    ServicoMensagensRoteiro mensagensOutra;
+    RegistroErrosMemoria errosOutra;
 
     std::unique_ptr<RaizTemporaria> raiz;
     ServicoMensagensRoteiro mensagens;

@@ -9,12 +9,18 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 
+#include "core/Contabiliza.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
+#include "data/TravaEscrita.h"
+#include "platform/Progresso.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
@@ -316,6 +322,130 @@ TEST_F(Ecd, ParadaDeixaOArquivoAnterior) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(destino.parent_path()))
         if (e.path().filename().string().find("DiarioCompleto") != std::string::npos) ++n;
     EXPECT_EQ(n, 1u);
+}
+
+// A progress window whose event pump runs a step of the test, and that tells each text drawn.
+class ProgressoComPasso : public ProgressoRoteiro {
+public:
+    std::function<void(int)> passo;
+    std::function<void(std::string_view)> aoAtualizar;
+    int vezes = 0;
+    void ProcessaEventos() override {
+        ProgressoRoteiro::ProcessaEventos();
+        if (passo) passo(++vezes);
+    }
+    void Atualiza(double percentual, std::string_view texto) override {
+        ProgressoRoteiro::Atualiza(percentual, texto);
+        if (aoAtualizar) aoAtualizar(texto);
+    }
+};
+
+// While another station runs a process on the company, the run without a stop flag is refused at
+// once; with one it waits in the progress window (Esc gives up), and goes on when the other ends.
+// Nothing is written while it cannot go on.
+TEST_F(Ecd, OutraEstacaoComATravaRecusaOuEspera) {
+    MontaEmpresa(2018);
+    auto outra = OutraEstacao();
+    TravaEscrita daOutra = TomaTravaEscrita(*outra);
+    ASSERT_TRUE(daOutra);
+    const auto destino = CaminhoArquivoEcd(*sessao, 'G', 12);
+    RaizTemporaria::GravaBytes(destino, "anterior");
+    ResultadoEcd r;
+    EXPECT_EQ(Gera(Configuracao('G'), &r), "");
+    EXPECT_EQ(r.Mensagem, 5293);
+    EXPECT_TRUE(mensagens.Mostrou(5293));
+    EXPECT_EQ(LeArquivo(destino), "anterior");
+
+    ProgressoComPasso barra;
+    sessao->BarraProgresso = &barra;
+    ControleExecucao esc;
+    barra.passo = [&](int vez) {
+        if (vez == 2) esc.Parar = true;
+    };
+    mensagens.Limpa();
+    r = GeraEcd(*sessao, Configuracao('G'), &esc);
+    EXPECT_EQ(r.Mensagem, 5294);
+    EXPECT_TRUE(mensagens.Mostrou(5294));
+    EXPECT_EQ(LeArquivo(destino), "anterior");
+
+    ControleExecucao controle;
+    barra.vezes = 0;
+    barra.passo = [&](int vez) {
+        if (vez == 2) daOutra.Libera();
+    };
+    r = GeraEcd(*sessao, Configuracao('G'), &controle);
+    EXPECT_TRUE(r.Gerado) << r.Mensagem;
+    EXPECT_NE(LeArquivo(destino), "anterior");
+    sessao->BarraProgresso = nullptr;
+}
+
+// The file is one state of the books: an entry posted by another station while the file is being
+// written (after the run has read the chart's balances, and once the window layer's idle turn has
+// let go of the run's reads) does not reach the journal items of that file, so each account's
+// I155 movement of a month is the sum of its I250 items.
+TEST_F(Ecd, LancamentoDeOutraEstacaoNoMeioDoArquivo) {
+    MontaEmpresa(2018);
+    std::unique_ptr<Sessao> outra = OutraEstacao();
+    outra->Conexao->Executa("PRAGMA busy_timeout = 200");
+    ProgressoComPasso barra;
+    sessao->BarraProgresso = &barra;
+    bool tentou = false, gravou = false;
+    barra.aoAtualizar = [&](std::string_view texto) {
+        if (tentou || texto != "BLOCO I150 - Saldos Periódicos") return;
+        tentou = true;
+        sessao->Conexao->LiberaLeituras();
+        std::swap(sessao, outra);
+        try {
+            db::Transacao tr(*sessao->Conexao);
+            const long reg = Lancamento(6, 10, 1, "A", kBanco, kFornecedor, 777);
+            db::Tabela& t = *sessao->Fonte.TabLancamentos;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(reg)});
+            FalhaSaldos falha;
+            if (ContabilizaLancamento(*sessao, true, ModoSaldos::Silencioso, &falha)) {
+                tr.Confirma();
+                gravou = true;
+            }
+        } catch (const db::ErroBanco&) {
+        }
+        std::swap(sessao, outra);
+    };
+    ResultadoEcd r;
+    const std::string a = Gera(Configuracao('G'), &r);
+    sessao->BarraProgresso = nullptr;
+    ASSERT_TRUE(tentou);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    EXPECT_FALSE(gravou);
+    // (account, centre, month) -> debits and credits, from the I155 lines and from the I250 items.
+    using Chave = std::tuple<std::string, std::string, int>;
+    std::map<Chave, std::pair<double, double>> saldos, itens;
+    auto valor = [](std::string t) {
+        t[t.find(',')] = '.';
+        return std::stod(t);
+    };
+    int mes = 0;
+    for (const auto& l : Linhas(a)) {
+        const auto f = Campos(l);
+        if (f[0] == "I150") mes = std::stoi(f[1].substr(2, 2));
+        if (f[0] == "I200") mes = std::stoi(f[2].substr(2, 2));
+        if (f[0] == "I155") {
+            auto& v = saldos[{f[1], f[2], mes}];
+            v.first += valor(f[5]);
+            v.second += valor(f[6]);
+        }
+        if (f[0] == "I250") {
+            auto& v = itens[{f[1], f[2], mes}];
+            (f[4] == "D" ? v.first : v.second) += valor(f[3]);
+        }
+    }
+    ASSERT_FALSE(itens.empty());
+    for (const auto& [chave, v] : itens) {
+        SCOPED_TRACE(std::get<0>(chave) + " " + std::get<1>(chave) + " mês " + std::to_string(std::get<2>(chave)));
+        const auto it = saldos.find(chave);
+        ASSERT_NE(it, saldos.end());
+        EXPECT_NEAR(it->second.first, v.first, 0.005);
+        EXPECT_NEAR(it->second.second, v.second, 0.005);
+    }
 }
 
 TEST_F(Ecd, DiaDesigualVaiAoRelatorio) {

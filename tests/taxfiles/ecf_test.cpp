@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "data/CamposTabelas.h"
+#include "data/TravaEscrita.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
@@ -178,6 +179,25 @@ TEST_F(Ecf, MaisDe32767Linhas) {
     EXPECT_GT(r.Linhas, 32767);
     EXPECT_TRUE(ValidaEcf(a).empty()) << Juntos(ValidaEcf(a));
     EXPECT_TRUE(Tem(a, "|9999|" + std::to_string(r.Linhas) + "|"));
+}
+
+// While another station runs a process on the company the run (no stop flag given) is refused
+// at once, the earlier file kept; once the other ends, it goes through.
+TEST_F(Ecf, OutraEstacaoComATravaRecusaSemArquivo) {
+    MontaEmpresa(2018);
+    auto outra = OutraEstacao();
+    TravaEscrita daOutra = TomaTravaEscrita(*outra);
+    ASSERT_TRUE(daOutra);
+    const fs::path arquivo = CaminhoArquivoEcf(*sessao);
+    RaizTemporaria::GravaBytes(arquivo, "anterior");
+    ResultadoEcf r;
+    Gera(Base(), &r);
+    EXPECT_EQ(r.Mensagem, 5293);
+    EXPECT_TRUE(mensagens.Mostrou(5293));
+    EXPECT_EQ(LeArquivo(arquivo), "anterior");
+    daOutra.Libera();
+    Gera(Base(), &r);
+    EXPECT_TRUE(r.Gerado) << r.Mensagem;
 }
 
 TEST_F(Ecf, RecusasEParada) {

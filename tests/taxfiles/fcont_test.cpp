@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "data/CamposTabelas.h"
+#include "data/TravaEscrita.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/RaizTemporaria.h"
@@ -154,6 +155,25 @@ TEST_F(Fcont, EcdDeOutraEmpresaOuAnoEhRecusada) {
     r = GeraFcont(*sessao, ecd, destino, OpcoesFcont());
     EXPECT_EQ(r.Mensagem, 5210);
     EXPECT_EQ(LeArquivo(destino), "anterior");
+}
+
+// While another station runs a process on the company the derivation is refused at once, the
+// earlier file kept; once the other ends, it goes through.
+TEST_F(Fcont, OutraEstacaoComATravaRecusaSemArquivo) {
+    const fs::path ecd = Ecd(2014, true);
+    const fs::path destino = Pasta() / "FCONT.Txt";
+    Grava(destino, "anterior");
+    auto outra = OutraEstacao();
+    TravaEscrita daOutra = TomaTravaEscrita(*outra);
+    ASSERT_TRUE(daOutra);
+    ResultadoSped r = GeraFcont(*sessao, ecd, destino, OpcoesFcont());
+    EXPECT_FALSE(r.Gerado);
+    EXPECT_EQ(r.Mensagem, 5293);
+    EXPECT_TRUE(mensagens.Mostrou(5293));
+    EXPECT_EQ(LeArquivo(destino), "anterior");
+    daOutra.Libera();
+    r = GeraFcont(*sessao, ecd, destino, OpcoesFcont());
+    EXPECT_TRUE(r.Gerado) << r.Mensagem;
 }
 
 TEST_F(Fcont, AgrupaDoisArquivosConsecutivos) {

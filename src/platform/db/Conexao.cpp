@@ -469,36 +469,40 @@ void Conexao::CommitTrans() {
 }
 
 void Conexao::Confirma() {
-    // A busy commit changed nothing and keeps the transaction (and the locks it took, which keep
-    // new readers out): it can be tried again.
-    auto deNovo = [&](const ErroBanco& e) { return e.numero == ERRO_BLOQUEADO && !sqlite3_get_autocommit(db_); };
-    try {
+    if (!esperaLeitores_) {
         interno::Executa(db_, "COMMIT");
         return;
-    } catch (const ErroBanco& e) {
-        if (!esperaLeitores_ || !deNovo(e)) throw;
     }
+    // A busy commit changed nothing and keeps the transaction (and the locks it took, which keep
+    // new readers out): it is tried again in short steps, the wait shown between them.
     const EsperaLeitores espera = esperaLeitores_;
+    bool esperou = false;
     struct Fim {
         sqlite3* db;
         const EsperaLeitores& espera;
+        const bool& esperou;
         ~Fim() {
             sqlite3_busy_timeout(db, kEsperaOcupado);
+            if (!esperou) return;
             try {
                 espera(0);
             } catch (...) {
             }
         }
-    } fim{db_, espera};
+    } fim{db_, espera, esperou};
     sqlite3_busy_timeout(db_, kPassoEsperaLeitores);
-    for (int tentativa = 1;; ++tentativa) {
-        if (!espera(tentativa))
-            throw ErroBanco(ERRO_CANCELADO, "Gravação cancelada enquanto outra estação lia a empresa; nada foi gravado");
+    for (int tentativa = 0;; ++tentativa) {
+        if (tentativa > 0) {
+            esperou = true;
+            if (!espera(tentativa))
+                throw ErroBanco(ERRO_CANCELADO,
+                                "Gravação cancelada enquanto outra estação lia a empresa; nada foi gravado");
+        }
         try {
             interno::Executa(db_, "COMMIT");
             return;
         } catch (const ErroBanco& e) {
-            if (!deNovo(e)) throw;
+            if (e.numero != ERRO_BLOQUEADO || sqlite3_get_autocommit(db_)) throw;
         }
     }
 }

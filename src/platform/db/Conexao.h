@@ -33,8 +33,8 @@
 //   another company waiting.
 // - A commit waits for other stations' reads of its files (up to 5 s, then ERRO_BLOQUEADO, the
 //   transaction still open for the caller's rollback). A long run sets a wait of its own
-//   (DefineEsperaLeitores): the commit then goes on trying, in short steps, while the wait
-//   answers yes. Meanwhile no new read of those files begins, so the readers that are there end.
+//   (DefineEsperaLeitores): the commit then tries in short steps, and goes on trying while that
+//   wait answers yes. Meanwhile no new read of those files begins, so the readers there end.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -93,10 +93,10 @@ public:
     // transaction it is one more level of that one.
     void BeginLeitura();
 
-    // The wait of a commit that finds other stations still reading its files after the 5 s: called
-    // with 1, 2, ... between the attempts, it shows the wait and answers whether to go on (yes) or
-    // give up (no: ErroBanco ERRO_CANCELADO, the transaction still open for the caller's rollback);
-    // called with 0 once the wait is over, however it ended. Empty: no wait of its own.
+    // The wait of an outermost commit that finds other stations still reading its files: called
+    // with 1, 2, ... between the short attempts, it shows the wait and answers whether to go on
+    // (yes) or give up (no: ErroBanco ERRO_CANCELADO, the transaction still open for the caller's
+    // rollback); called with 0 once a wait is over, however it ended. Empty: the engine's 5 s.
     using EsperaLeitores = std::function<bool(int tentativa)>;
     void DefineEsperaLeitores(EsperaLeitores espera) { esperaLeitores_ = std::move(espera); }
     bool TemEsperaLeitores() const { return static_cast<bool>(esperaLeitores_); }

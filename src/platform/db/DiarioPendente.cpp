@@ -110,8 +110,19 @@ int AbreRedirecionado(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* arquivo
     if (flags & SQLITE_OPEN_SUPER_JOURNAL) nome = Redireciona(nome);
     return g_base->xOpen(g_base, nome, arquivo, flags, saida);
 }
+void (*g_aposApagarSuperDiario)() = nullptr;
+
+// A super-journal of a connection of this program: ".Sessao-<process>-<n>.db-mj…".
+bool SuperDiarioDaSessao(const char* nome) {
+    if (!nome) return false;
+    const std::string base = fs::path(nome).filename().string();
+    return base.rfind(kPrefixoSessao, 0) == 0 && base.find(".db-mj") != std::string::npos;
+}
+
 int ApagaRedirecionado(sqlite3_vfs*, const char* nome, int sincroniza) {
-    return g_base->xDelete(g_base, Redireciona(nome), sincroniza);
+    const int rc = g_base->xDelete(g_base, Redireciona(nome), sincroniza);
+    if (rc == SQLITE_OK && g_aposApagarSuperDiario && SuperDiarioDaSessao(nome)) g_aposApagarSuperDiario();
+    return rc;
 }
 int AcessaRedirecionado(sqlite3_vfs*, const char* nome, int flags, int* resultado) {
     return g_base->xAccess(g_base, Redireciona(nome), flags, resultado);
@@ -140,6 +151,8 @@ void InstalaRedirecionamento() {
     }();
     (void)instalado;
 }
+
+void DefineAposApagarSuperDiario(void (*gancho)()) { g_aposApagarSuperDiario = gancho; }
 
 void RedirecionaRaizAntiga(const fs::path& raizAntiga, const fs::path& raizAtual) {
     const std::string de = SemBarraFinal(raizAntiga), para = SemBarraFinal(raizAtual);

@@ -3,11 +3,18 @@
 //
 // A commit over several files (the chart and the journal together) goes through a super-journal
 // in the folder of the connection's own main file (the data root), and each file's journal names
-// it by its absolute path. When the commit is cut short and the data root is then moved, restored
-// from a copy or reached through another mount, the engine finds no super-journal at the recorded
-// path, takes the write as committed and deletes the journals, leaving half a commit in the files.
-// So before a file is attached its journal is read here: a journal that names a super-journal
-// that is not there must not be handed to the engine.
+// it by its absolute path. The commit is complete once the engine deletes the super-journal; the
+// files' journals go right after. So a journal whose super-journal is missing belongs, as the
+// engine takes it, to a complete write: the file opens and the engine removes the stale journal.
+// Two cases differ, and the opening of the databases reads the journal here before it attaches
+// the file:
+// - the data root was moved (restored from a copy, reached through another mount) in the middle
+//   of a commit, with its super-journal: it is found under the current root by its name and used
+//   there, so the write is undone whole;
+// - the super-journal still lies at its recorded path, in another folder: the write belongs to
+//   another data root and is unfinished; the file is not opened.
+// A super-journal lost without its commit (deleted by hand, a root copied without it) is taken,
+// as the engine takes it, for a complete write.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +41,11 @@ void RedirecionaRaizAntiga(const std::filesystem::path& raizAntiga, const std::f
 
 // Makes the engine use the redirections above; called once before the first connection is made.
 void InstalaRedirecionamento();
+
+// For tests of a crash: `gancho` runs right after the engine deletes a super-journal of this
+// program's connections, that is, once a commit over several files is complete and before the
+// files' own journals go. Null: nothing runs.
+void DefineAposApagarSuperDiario(void (*gancho)());
 
 // The super-journal files of dead sessions in `pasta` (".Sessao-<process>-<n>.db-mj…") that no
 // journal names any more; the engine leaves them behind when the files that used them are never

@@ -10,6 +10,7 @@
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
+#include "data/TravaEscrita.h"
 #include "maintenance/DiagnosticoTeste.h"
 #include "platform/db/Db.h"
 #include "platform/Progresso.h"
@@ -57,6 +58,24 @@ TEST_F(ExecucaoTest, ASingleCheckWithoutFindingsWritesHeaderTitleAndSummary) {
     EXPECT_FALSE(sessao->Fonte.BancoLancamentos->Exclusivo());
     ASSERT_FALSE(barras.empty());
     EXPECT_EQ(barras.back().first, 1100);
+}
+
+// While another station runs a process on the company the diagnosis is refused at once (5293):
+// no report, nothing checked or repaired, the company left shared; once the other ends it runs.
+TEST_F(ExecucaoTest, AnotherStationsProcessRefusesTheRunAtOnce) {
+    RaizTemporaria::GravaBytes(CaminhoRelatorioErros(*sessao), "anterior\r\n");
+    Sessao outra;
+    raiz.Prepara(outra);
+    outra.FonteAtual = sessao->FonteAtual;
+    outra.CodigoUsuario = "0002";
+    TravaEscrita daOutra = TomaTravaEscrita(outra);
+    ASSERT_TRUE(daOutra);
+    EXPECT_EQ(diag->ExecutaDiagnostico(1), ResultadoDiagnostico::Interrompido);
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5293});
+    EXPECT_EQ(Relatorio(), std::vector<std::string>{"anterior"});
+    EXPECT_FALSE(sessao->Fonte.BancoLancamentos->Exclusivo());
+    daOutra.Libera();
+    EXPECT_EQ(diag->ExecutaDiagnostico(1), ResultadoDiagnostico::Concluido);
 }
 
 TEST_F(ExecucaoTest, BarTexts) {

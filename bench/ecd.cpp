@@ -111,6 +111,8 @@ ledra::ConfiguracaoEcd Configuracao(char livro) {
     c.MesFinal = 12;
     c.I030[0] = "12";
     c.I030[1] = "DIARIO GERAL";
+    c.I030[5] = "JUCESP";
+    c.I030[7] = "31122025";
     c.J930[0] = "JOSE DA SILVA";
     c.J930[1] = "12345678909";
     c.J930[2] = "DIRETOR";

@@ -8,6 +8,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "taxfiles/RegrasJanelaEcd.h"
 
 namespace ledra {
 
@@ -62,8 +63,12 @@ void LeConfiguracoes(Sessao& sessao, ConfiguracaoEcd& c) {
     if (leitura.ok()) {
         const auto& l = leitura.linhas;
         auto linha = [&](size_t n) -> std::string { return n >= 1 && n <= l.size() ? l[n - 1] : std::string(); };
-        for (int i = 0; i <= 6; ++i) c.I030[static_cast<size_t>(i)] = linha(1 + static_cast<size_t>(i));
-        for (int i = 0; i <= 9; ++i) c.J930[static_cast<size_t>(i)] = linha(8 + static_cast<size_t>(i));
+        // Each value goes through its box's cap and check, as if typed: what the box would refuse
+        // is read as empty.
+        auto i030 = [&](int i, size_t n) { c.I030[static_cast<size_t>(i)] = LeCaixaEcd(sessao, CaixaEcd::I030, i, linha(n)); };
+        auto j930 = [&](int i, size_t n) { c.J930[static_cast<size_t>(i)] = LeCaixaEcd(sessao, CaixaEcd::J930, i, linha(n)); };
+        for (int i = 0; i <= 6; ++i) i030(i, 1 + static_cast<size_t>(i));
+        for (int i = 0; i <= 9; ++i) j930(i, 8 + static_cast<size_t>(i));
         const std::string situacao = linha(18);
         c.Situacao = !TiraEspacos(situacao).empty();
         if (c.Situacao) {
@@ -73,13 +78,14 @@ void LeConfiguracoes(Sessao& sessao, ConfiguracaoEcd& c) {
         const std::string muni = linha(19);
         const auto barra = muni.find('|');
         if (barra != std::string::npos) {
-            c.CodigoMunicipio = FormaCodigoMunicipio(muni.substr(0, barra));
+            c.CodigoMunicipio = LeCaixaEcd(sessao, CaixaEcd::Municipio, 0, FormaCodigoMunicipio(muni.substr(0, barra)));
             c.NomeMunicipio = muni.substr(barra + 1);
         } else {
             c.CodigoMunicipio.clear();
             c.NomeMunicipio.clear();
         }
-        for (int i = 0; i <= 3; ++i) c.I012[static_cast<size_t>(i)] = linha(20 + static_cast<size_t>(i));
+        for (int i = 0; i <= 3; ++i)
+            c.I012[static_cast<size_t>(i)] = LeCaixaEcd(sessao, CaixaEcd::I012, i, linha(20 + static_cast<size_t>(i)));
         c.Contas.clear();
         const std::string contas = linha(24);
         if (!TiraEspacos(contas).empty()) {
@@ -87,20 +93,20 @@ void LeConfiguracoes(Sessao& sessao, ConfiguracaoEcd& c) {
             partes.pop_back();  // the text after the last bar is not an item
             c.Contas = partes;
         }
-        for (int i = 7; i <= 9; ++i) c.I030[static_cast<size_t>(i)] = linha(18 + static_cast<size_t>(i));
+        for (int i = 7; i <= 9; ++i) i030(i, 18 + static_cast<size_t>(i));
         static constexpr int kTamanhos[] = {4, 2, 2, 2};
         for (int i = 1; i <= 4; ++i) {
             const int n = LeNumero(linha(27 + static_cast<size_t>(i)), kTamanhos[i - 1]);
             c.SE[static_cast<size_t>(i)] = n >= 0 ? n : 0;
         }
-        c.Hash = linha(32);
+        c.Hash = LeCaixaEcd(sessao, CaixaEcd::Hash, 0, linha(32));
         c.Consolidadas = LeNumero(linha(33), 2) == 1;
-        for (int i = 10; i <= 19; ++i) c.J930[static_cast<size_t>(i)] = linha(24 + static_cast<size_t>(i));
+        for (int i = 10; i <= 19; ++i) j930(i, 24 + static_cast<size_t>(i));
         c.Responsavel1 = LeNumero(linha(44), 2) == 1;
         c.Responsavel2 = LeNumero(linha(45), 2) == 1;
         const int pcr = LeNumero(linha(46), 10);
         c.PlanoReferencial = pcr >= 0 ? pcr : 0;
-        for (int i = 20; i <= 32; ++i) c.J930[static_cast<size_t>(i)] = linha(27 + static_cast<size_t>(i));
+        for (int i = 20; i <= 32; ++i) j930(i, 27 + static_cast<size_t>(i));
     }
 
     // The 0007 list: row 1 from the boxes, then the file's rows (lines without "|" passed over).
@@ -112,7 +118,8 @@ void LeConfiguracoes(Sessao& sessao, ConfiguracaoEcd& c) {
             if (static_cast<int>(linhas.size()) >= kMaxLinhasListaEcd) break;
             const auto barra = l.find('|');
             if (barra == std::string::npos) continue;
-            linhas.push_back({l.substr(0, barra), l.substr(barra + 1)});
+            linhas.push_back({LeCaixaEcd(sessao, CaixaEcd::I030, 5, l.substr(0, barra)),
+                              LeCaixaEcd(sessao, CaixaEcd::I030, 6, l.substr(barra + 1))});
         }
         if (!linhas.empty()) c.Registros0007 = linhas;
     }
@@ -129,7 +136,8 @@ void LeConfiguracoes(Sessao& sessao, ConfiguracaoEcd& c) {
             std::array<std::string, 4> row{};
             auto partes = Divide(l);
             partes.pop_back();
-            for (size_t i = 0; i < partes.size() && i < 4; ++i) row[i] = partes[i];
+            for (size_t i = 0; i < partes.size() && i < 4; ++i)
+                row[i] = LeCaixaEcd(sessao, CaixaEcd::I012, static_cast<int>(i), partes[i]);
             linhas.push_back(row);
         }
         if (!linhas.empty()) c.LivrosI012 = linhas;

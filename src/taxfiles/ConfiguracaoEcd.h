@@ -7,7 +7,9 @@
 //
 // The files are written in Windows-1252 with CR LF, atomically (a failed save keeps the old
 // file). Reading never fails: a missing file keeps the defaults, a shorter (older) file empties
-// what its missing lines would have given, a value that does not fit is passed over.
+// what its missing lines would have given, a value that does not fit is passed over, and a text
+// goes through its box's cap and check as if typed (taxfiles/RegrasJanelaEcd.h): what the box
+// would refuse is read as empty.
 #include <array>
 #include <filesystem>
 #include <string>

@@ -313,6 +313,12 @@ void ItensDoLancamento(const PlanoEcd& plano, const LancamentoEcd& l, const Rate
     if (d) lado('D');
 }
 
+// A participant that block 0 writes: relationship 1 to 11.
+bool ParticipanteDeclarado(const db::Tabela& p) {
+    const long rel = std::lround(NumeroInicial(TiraEspacos(p.Campo(cp::Participa::Relacionamento).ComoTexto())));
+    return rel >= 1 && rel <= 11;
+}
+
 // ---- the run
 
 class ExecucaoEcd {
@@ -330,6 +336,9 @@ private:
     void Progresso(double p, const std::string& t) { AtualizaProgresso(s_, p, t); }
 
     bool PrimeiroLancamentoContabilizado();
+    void ApuracoesDoPeriodo();
+    int VerificaExecucao(RelatorioProcesso& relatorio);
+    bool ApuracaoNoMes(int mes) const;
     int VerificaDRE();
     bool MesesComSaldos();
     // month figures of a row, with the flips of the month
@@ -362,6 +371,8 @@ private:
     std::string grupos_;
     bool existeApuracao_ = false;
     bool i350_ = false;
+    // The result closings of the range: month and day of the month's first posted batch-992 entry.
+    std::vector<std::pair<int, int>> apuracoes_;
     std::unordered_set<long> participantes_;
     std::array<int, 10> nivelMaximo_{};
     std::vector<std::string> linhasDRE_;
@@ -382,6 +393,47 @@ bool ExecucaoEcd::PrimeiroLancamentoContabilizado() {
         if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() == "S" && !Marca(t.Campo(cp::Lancamentos::Deletado)))
             return true;
     }
+    return false;
+}
+
+void ExecucaoEcd::ApuracoesDoPeriodo() {
+    apuracoes_.clear();
+    db::Tabela& t = *s_.Fonte.TabLancamentos;
+    t.Index("LoteMêsDia");
+    if (t.Vazia()) return;
+    t.Seek(">=", {db::Valor(kLoteApuracaoEcd), db::Valor(c_.MesInicial)});
+    if (t.NoMatch()) return;
+    for (; !t.Eof(); t.MoveNext()) {
+        const LancamentoEcd l = LeLancamento(t);
+        if (l.lote != kLoteApuracaoEcd || l.mes > c_.MesFinal) break;
+        if (!l.contabilizado || l.marcado) continue;
+        if (apuracoes_.empty() || apuracoes_.back().first != l.mes) apuracoes_.emplace_back(l.mes, l.dia);
+    }
+}
+
+// The pre-check's findings that belong to this run's settings: the statement asked for without a
+// closing in the last month (the file would carry no I350 while its fiscal year ends in the
+// period), and participants whose relationship has no start date (0180 requires it).
+int ExecucaoEcd::VerificaExecucao(RelatorioProcesso& rel) {
+    const int antes = rel.Erros();
+    if (c_.Apuracao && !(existeApuracao_ && ApuracaoNoMes(c_.MesFinal)))
+        rel.Grava(5310, 0, kLoteApuracaoEcd, c_.MesFinal, 0, TextoMsg(s_, 5310));
+    PosicionaFonte(s_);
+    db::Tabela* p = s_.Fonte.TabParticipa.get();
+    if (s_.TabFontes->Campo(cp::Fontes::PossuiParticipante).ComoTexto() == "S" && p && !p->Vazia()) {
+        p->Index("PrimaryKey");
+        for (p->MoveFirst(); !p->Eof(); p->MoveNext()) {
+            if (!ParticipanteDeclarado(*p)) continue;
+            if (p->Campo(cp::Participa::DataInicial).ComoLong() != 0) continue;
+            rel.GravaLinha(std::to_string(p->Campo(cp::Participa::Codigo).ComoLong()) + "\t\t\t\t" + TextoMsg(s_, 5313));
+        }
+    }
+    return rel.Erros() - antes;
+}
+
+bool ExecucaoEcd::ApuracaoNoMes(int mes) const {
+    for (const auto& [m, dia] : apuracoes_)
+        if (m == mes) return true;
     return false;
 }
 
@@ -518,8 +570,8 @@ void ExecucaoEcd::Bloco0() {
         p->Index("PrimaryKey");
         for (p->MoveFirst(); !p->Eof(); p->MoveNext()) {
             Testa();
+            if (!ParticipanteDeclarado(*p)) continue;
             const long rel = std::lround(NumeroInicial(TiraEspacos(p->Campo(cp::Participa::Relacionamento).ComoTexto())));
-            if (rel < 1 || rel > 11) continue;
             const long codigo = static_cast<long>(p->Campo(cp::Participa::Codigo).ComoLong());
             const std::string doc = SoNumeros(p->Campo(cp::Participa::CNPJ).ComoTexto());
             auto ultimos = [](const std::string& t, size_t n) { return t.size() > n ? t.substr(t.size() - n) : t; };
@@ -555,7 +607,9 @@ void ExecucaoEcd::Bloco0() {
 void ExecucaoEcd::BlocoIAbertura() {
     esc_.Inicia("I001").Campo("0").Termina();
     const std::string versao = (ano_ < 2013 || c_.ModoFCONT) ? "1" : std::to_string(ano_ - 2011);
-    esc_.Inicia("I010").Campo(std::string(1, c_.Livro)).Campo(versao + ".00").Termina();
+    // The layout has no form "S": an SCP's book is told by 0000's TIP_ECD and COD_SCP, and what
+    // the run writes for it is a complete diary.
+    esc_.Inicia("I010").Campo(std::string(1, c_.Livro == 'S' ? 'G' : c_.Livro)).Campo(versao + ".00").Termina();
     bool i012 = false;
     if (c_.Livro == 'R' && c_.LivrosI012.size() >= 2) {
         for (const auto& r : c_.LivrosI012) esc_.Inicia("I012").Campo(r[0]).Campo(r[1]).Campo(r[2]).Campo(r[3]).Termina();
@@ -817,40 +871,43 @@ void ExecucaoEcd::BalanceteDiario() {
     fecha();
 }
 
+// One I350 for each closing of the range (a company may close its result every quarter), with the
+// amounts that closing took out of each result account: the month's closing columns. An account
+// takes part when it moved since the closing before (or the range's start) or has a balance.
 void ExecucaoEcd::SaldosResultado() {
-    if (!c_.Apuracao || !existeApuracao_) return;
-    if (!LocalizaLancamento(s_, 4, 0, c_.MesFinal, 0, kLoteApuracaoEcd, true)) return;
-    db::Tabela& t = *s_.Fonte.TabLancamentos;
-    const int dia = static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong());
-    const int mes = static_cast<int>(t.Campo(cp::Lancamentos::Mes).ComoLong());
+    if (!c_.Apuracao || !existeApuracao_ || !ApuracaoNoMes(c_.MesFinal)) return;
     Progresso(90, "BLOCO I350 - Contas de Resultado");
-    esc_.Inicia("I350").Campo(sped::Data(dia, mes, ano_)).Termina();
-    i350_ = true;
-    const int mf = c_.MesFinal;
-    auto atividade = [&](const MesesEcd& m) {
-        double a = 0;
-        for (int k = c_.MesInicial; k <= mf; ++k) a += std::fabs(m.deb[k]) + std::fabs(m.cred[k]);
-        a += std::fabs(m.acum[mf]);
-        Arredonda(a, 2);
-        return a;
-    };
-    for (const auto& c : plano_.contas) {
-        Testa();
-        if (c.marcada || c.tipo != "A" || c.conta.empty()) continue;
-        if (c.conta[0] == DigitoAtivo() || c.conta[0] == DigitoPassivo()) continue;
-        if (c.naturezaSpedNula || c.naturezaSped != 4) continue;
-        if (atividade(c.m) == 0) continue;
-        Progresso(90, "BLOCO I355 - Contas de Resultado: " + c.conta);
-        auto linha = [&](const std::string& centro, double apur) {
-            const double v = Arredondado(apur, 2);
-            esc_.Inicia("I355").Campo(c.conta).Campo(centro).ValorCampo(std::fabs(v)).Campo(Indicador(c.natureza, v)).Termina();
+    int anterior = c_.MesInicial - 1;
+    for (const auto& apuracao : apuracoes_) {
+        const int mes = apuracao.first;
+        esc_.Inicia("I350").Campo(sped::Data(apuracao.second, mes, ano_)).Termina();
+        i350_ = true;
+        auto atividade = [&](const MesesEcd& m) {
+            double a = 0;
+            for (int k = anterior + 1; k <= mes; ++k) a += std::fabs(m.deb[k]) + std::fabs(m.cred[k]);
+            a += std::fabs(m.acum[mes]);
+            Arredonda(a, 2);
+            return a;
         };
-        if (c.PorCentro()) {
-            for (const auto& r : c.centros)
-                if (atividade(r.m) != 0) linha(r.centro, r.m.apur[mf]);
-        } else {
-            linha("", c.m.apur[mf]);
+        for (const auto& c : plano_.contas) {
+            Testa();
+            if (c.marcada || c.tipo != "A" || c.conta.empty()) continue;
+            if (c.conta[0] == DigitoAtivo() || c.conta[0] == DigitoPassivo()) continue;
+            if (c.naturezaSpedNula || c.naturezaSped != 4) continue;
+            if (atividade(c.m) == 0) continue;
+            Progresso(90, "BLOCO I355 - Contas de Resultado: " + c.conta);
+            auto linha = [&](const std::string& centro, double apur) {
+                const double v = Arredondado(apur, 2);
+                esc_.Inicia("I355").Campo(c.conta).Campo(centro).ValorCampo(std::fabs(v)).Campo(Indicador(c.natureza, v)).Termina();
+            };
+            if (c.PorCentro()) {
+                for (const auto& r : c.centros)
+                    if (atividade(r.m) != 0) linha(r.centro, r.m.apur[mes]);
+            } else {
+                linha("", c.m.apur[mes]);
+            }
         }
+        anterior = mes;
     }
 }
 
@@ -931,13 +988,18 @@ void ExecucaoEcd::BlocoJ() {
                 if (c.marcada || c.tipo == "A" || c.conta.empty()) continue;
                 const char g = c.conta[0];
                 if (g == DigitoAtivo() || g == DigitoPassivo()) continue;
-                double t = Arredondado(std::fabs(c.m.deb[mf]) + std::fabs(c.m.cred[mf]), 2) + std::fabs(c.m.acum[mf]);
+                // The statement covers J005's period: every closing of the range, not the last alone.
+                double movimento = 0, v = 0;
+                for (const auto& [mes, dia] : apuracoes_) {
+                    movimento += std::fabs(c.m.deb[mes]) + std::fabs(c.m.cred[mes]);
+                    v += c.m.apur[mes];
+                }
+                double t = Arredondado(movimento, 2) + std::fabs(c.m.acum[mf]);
                 Arredonda(t, 2);
                 if (t == 0) continue;
                 const int nivel = c.Nivel();
                 const std::string codigo = codigoAgl(c.conta);
                 const std::string ind = indicadorCodigo(c, nivel);
-                const double v = c.m.apur[mf];
                 const bool debito = c.natureza == "D" ? v > 0 : v <= 0;
                 esc_.Inicia("J150")
                     .Campo(codigo)
@@ -974,8 +1036,8 @@ void ExecucaoEcd::BlocoJ() {
             for (int i = 0; i < 5; ++i) esc_.Campo(j[static_cast<size_t>(extra + i)]);
         esc_.Campo(responsavel ? "S" : "N").Termina();
     };
-    j930(0, 10, c_.Responsavel1);
-    j930(5, 15, false);
+    if (!SignatarioEmBrancoEcd(c_, 0)) j930(0, 10, c_.Responsavel1);
+    if (!SignatarioEmBrancoEcd(c_, 1)) j930(5, 15, false);
     std::string junto;
     for (int i = 20; i <= 29; ++i) junto += j[static_cast<size_t>(i)];
     if (!junto.empty()) {
@@ -1092,6 +1154,14 @@ ResultadoEcd ExecucaoEcd::Executa() {
     GravaConfiguracoes(s_, c_);
     if (c_.MesFinal < c_.MesInicial) return fim(1167);
     if (!PrimeiroLancamentoContabilizado()) return fim(1191);
+    if (const auto faltam = CamposVaziosEcd(c_, ano_); !faltam.empty()) {
+        std::string lista;
+        for (const auto& f : faltam) lista += (lista.empty() ? "" : "\n") + f;
+        return fim(5311, lista);
+    }
+    if (!NireConfereEcd(c_, ano_))
+        return fim(5312, c_.SE[2] == 1 ? "1 = Possui NIRE" : "0 = Não Possui NIRE",
+                   TiraEspacos(c_.I030[2]).empty() ? "está vazio" : "está preenchido (" + TiraEspacos(c_.I030[2]) + ")");
     r.Mensagem = 1219;
     if (Mostra(s_, 1219) != RespostaSim) return r;
     if (!LocalizaEmpresa(s_, 1, s_.FonteAtual, "", false)) return r;
@@ -1102,6 +1172,7 @@ ResultadoEcd ExecucaoEcd::Executa() {
     PosicionaFonte(s_);
     grupos_ = TiraEspacos(s_.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto());
     existeApuracao_ = ExisteApuracaoEcd(s_, c_.MesFinal);
+    ApuracoesDoPeriodo();
     if (c_.DREUsuario && c_.Apuracao && c_.Livro != 'A' && existeApuracao_) {
         r.Mensagem = VerificaDRE();
         if (r.Mensagem) return r;
@@ -1126,6 +1197,7 @@ ResultadoEcd ExecucaoEcd::Executa() {
         o.MesFinal = c_.MesFinal;
         o.Livro = c_.Livro;
         r.Problemas = VerificaInterno(s_, o, plano_, relatorio, &inversoes_, &rateios_, controle_);
+        r.Problemas += VerificaExecucao(relatorio);
     } catch (const Parada&) {
         FechaProgresso(s_);
         relatorio.Fecha(true);
@@ -1184,7 +1256,7 @@ ResultadoEcd ExecucaoEcd::Executa() {
     FechaProgresso(s_);
     r.Problemas += diasDesiguais_;
     relatorio.Fecha(true);
-    if (!ok) return fim(204, "Arquivo: " + r.Arquivo.string() + "\r\nNão foi possível abrí-lo...");
+    if (!ok) return fim(5315, r.Arquivo.string());
     r.Gerado = true;
     return fim(diasDesiguais_ > 0 ? 5200 : 1220);
 }
@@ -1253,6 +1325,50 @@ bool LinhaDREValida(const std::string& linha) {
     if (f[7] != "D" && f[7] != "C") return false;
     if (f[8] != "D" && f[8] != "R") return false;
     return f[9].empty();
+}
+
+bool SignatarioEmBrancoEcd(const ConfiguracaoEcd& c, int aba) {
+    const int base = aba == 0 ? 0 : 5, extra = aba == 0 ? 10 : 15;
+    for (int i = 0; i < 5; ++i)
+        if (!TiraEspacos(c.J930[static_cast<size_t>(base + i)]).empty() ||
+            !TiraEspacos(c.J930[static_cast<size_t>(extra + i)]).empty())
+            return false;
+    return true;
+}
+
+std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano) {
+    std::vector<std::string> faltam;
+    auto exige = [&](const std::string& valor, const char* aba, const std::string& caixa) {
+        if (TiraEspacos(valor).empty()) faltam.push_back(MontaTextoMensagem(5314, aba, caixa));
+    };
+    const bool novo = ano > 2012 && !c.ModoFCONT;
+    exige(c.CodigoMunicipio, "Ad. 1", "Código do município");
+    if (c.Registros0007.size() >= 2) {
+        for (size_t i = 0; i < c.Registros0007.size(); ++i)
+            exige(c.Registros0007[i][0], "0007", "Código da instituição responsável (linha " + Format(static_cast<long>(i + 1), "00") + ")");
+    } else {
+        exige(c.I030[5], "0007", "Código da instituição responsável");
+    }
+    exige(c.I030[0], "I030", "Número de ordem de escrituração");
+    exige(c.I030[1], "I030", "Natureza do livro");
+    if (novo) exige(c.I030[7], "I030", "Data de encerramento do exercício social");
+    for (int aba = 0; aba < 2; ++aba) {
+        if (aba == 1 && SignatarioEmBrancoEcd(c, 1)) continue;
+        const char* nome = aba == 0 ? "J930-S" : "J930-C";
+        const size_t b = aba == 0 ? 0 : 5;
+        exige(c.J930[b], nome, aba == 0 ? "Nome do Signatário:" : "Nome do Contador:");
+        exige(c.J930[b + 1], nome, aba == 0 ? "CPF ou CNPJ:" : "CPF:");
+        exige(c.J930[b + 2], nome, "Qualificação:");
+        exige(c.J930[b + 3], nome, "Código qualificação:");
+    }
+    // The SCP's own book names the SCP in 0000.
+    if (c.Livro == 'S' && ano > 2013 && !c.ModoFCONT) exige(c.CSCP, "Ad. 1", "Identificação da SCP:");
+    return faltam;
+}
+
+bool NireConfereEcd(const ConfiguracaoEcd& c, int ano) {
+    if (ano <= 2012 || c.ModoFCONT) return true;
+    return (c.SE[2] == 1) == !TiraEspacos(c.I030[2]).empty();
 }
 
 int VerificaEcd(Sessao& sessao, const OpcoesVerificacaoEcd& opcoes, RelatorioProcesso& relatorio, InversoesEcd* inversoes) {

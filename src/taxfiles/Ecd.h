@@ -65,6 +65,17 @@ using InversoesEcd = std::map<std::tuple<long, std::string, int>, double>;
 int VerificaEcd(Sessao& sessao, const OpcoesVerificacaoEcd& opcoes, RelatorioProcesso& relatorio,
                 InversoesEcd* inversoes = nullptr);
 
+// The signatory tabs: "J930-S" (0, the company's signatory, boxes 0 to 4 and 10 to 14) and
+// "J930-C" (1, the accountant, boxes 5 to 9 and 15 to 19). A tab whose boxes are all blank is not
+// written.
+bool SignatarioEmBrancoEcd(const ConfiguracaoEcd& c, int aba);
+// The boxes whose field the layout requires and that are empty for a run of `ano`, each as the
+// text "Aba <tab>: "<box>"" (message 5314), in the window's order. The company's signatory is
+// required; the accountant only when the tab is not blank.
+std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano);
+// 0000's NIRE indicator (from 2013) against the NIRE of I030: true when they agree.
+bool NireConfereEcd(const ConfiguracaoEcd& c, int ano);
+
 struct ResultadoEcd {
     int Mensagem = 0;           // the last message of the run (1220, 5200, or why it ended)
     bool Gerado = false;        // the file was put in place
@@ -74,8 +85,9 @@ struct ResultadoEcd {
 };
 
 // The run of the window's "Executar": saves the settings first, then the checks of the start
-// (1004, 1167, 1191, 1219, 5197, the income-statement file 24/5196), the pre-check (5191), the
-// months without balances (5195), and the file. `controle` (may be null) is the window's stop
+// (1004, 1167, 1191, the empty required fields 5311, the NIRE 5312, 1219, 5197, the
+// income-statement file 24/5196), the pre-check (5191), the months without balances (5195), and
+// the file (5315 when it cannot be written). `controle` (may be null) is the window's stop
 // request, read at every record.
 ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle = nullptr);
 

@@ -5,6 +5,7 @@
 #include "core/Datas.h"
 #include "core/Documentos.h"
 #include "core/Textos.h"
+#include "platform/text/Codificacao.h"
 #include "data/Arquivos.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -34,16 +35,70 @@ std::string RegraData(Sessao& s, const std::string& t) {
     return d.empty() ? std::string() : TiraPontuacao(d);
 }
 
-std::string Documento(Sessao& s, const std::string& t) {
+std::string Documento(ServicoMensagens* mensagens, const std::string& t) {
     std::string d = TiraPontuacao(t);
-    if (!d.empty() && s.Mensagens) {
-        if (d.size() > 11) ValidaCNPJ(*s.Mensagens, d);
-        else ValidaCPF(*s.Mensagens, d);
+    if (!d.empty() && mensagens) {
+        if (d.size() > 11) ValidaCNPJ(*mensagens, d);
+        else ValidaCPF(*mensagens, d);
     }
     return TiraPontuacao(d);
 }
 
+// Counts what a check would have shown, and shows nothing.
+class MensagensContadas : public ServicoMensagens {
+public:
+    int n = 0;
+    int MostraMensagem(int, const std::string&, const std::string&, const std::string&) override {
+        ++n;
+        return RespostaOk;
+    }
+    std::string PedeTexto(int, const std::string&, const std::string&, const std::string&, const std::string&,
+                          int) override {
+        ++n;
+        return {};
+    }
+    int MostraTextoFixo(const std::string&, TipoMensagem, BotoesMensagem, const std::string&, int) override {
+        ++n;
+        return RespostaOk;
+    }
+};
+
+bool CaixaDocumento(CaixaEcd caixa, int i) {
+    return caixa == CaixaEcd::J930 && (i == 1 || i == 6 || i == 26 || i == 31);
+}
+
+bool CaixaData(CaixaEcd caixa, int i) {
+    return (caixa == CaixaEcd::I030 && (i == 3 || i == 4 || i == 7)) ||
+           (caixa == CaixaEcd::J930 && (i == 14 || i == 19 || i == 24));
+}
+
 }  // namespace
+
+int TamanhoCaixaEcd(CaixaEcd caixa, int i) {
+    switch (caixa) {
+        case CaixaEcd::I030: return i == 1 ? 80 : i == 8 ? 50 : 255;
+        case CaixaEcd::I012: return i == 1 ? 80 : i == 2 ? 1 : 255;
+        // the UF of the CRC is the state's two letters
+        case CaixaEcd::J930: return (i == 12 || i == 17 || i == 22) ? 2 : 255;
+        case CaixaEcd::Hash: return 40;
+        case CaixaEcd::CSCP: return 14;
+        case CaixaEcd::Municipio: return 8;
+    }
+    return 255;
+}
+
+std::string LeCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string& t) {
+    if (texto::Comprimento(t) > static_cast<size_t>(TamanhoCaixaEcd(caixa, i))) return {};
+    if (caixa == CaixaEcd::Municipio) return t;
+    if (CaixaDocumento(caixa, i)) {
+        MensagensContadas contadas;
+        const std::string d = Documento(&contadas, t);
+        return contadas.n ? std::string() : d;
+    }
+    // A date box empties itself on a refused date; a stored date is already in the box's form.
+    if (CaixaData(caixa, i)) return RegraData(s, t);
+    return ConfereCaixaEcd(s, caixa, i, t);  // the other boxes' checks only reshape the text
+}
 
 std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string& t) {
     switch (caixa) {
@@ -58,9 +113,10 @@ std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string&
         case CaixaEcd::I012: return i == 0 ? TiraPontuacao(t) : t;
         case CaixaEcd::Hash:
         case CaixaEcd::CSCP: return Maiusculas(TiraPontuacao(t));
+        case CaixaEcd::Municipio: return t;
         case CaixaEcd::J930:
             switch (i) {
-                case 1: case 6: case 26: case 31: return Documento(s, t);
+                case 1: case 6: case 26: case 31: return Documento(s.Mensagens, t);
                 case 3: case 8: case 28: return TiraPontuacao(t);
                 case 10: case 15: case 20: case 13: case 18: case 23: return Maiusculas(t);
                 case 11: case 12: case 16: case 17: case 21: case 22: return Maiusculas(TiraPontuacao(t));

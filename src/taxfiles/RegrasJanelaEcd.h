@@ -22,10 +22,16 @@ EstadosAnoEcd EstadosDoAnoEcd(int ano);
 bool AceitaSituacaoEspecial(int ano, int posicao);
 
 // The boxes whose text is checked when they lose the focus.
-enum class CaixaEcd { I030, I012, J930, Hash, CSCP };
+enum class CaixaEcd { I030, I012, J930, Hash, CSCP, Municipio };
+// The most characters a box takes (the window's cap; the settings reader applies the same).
+int TamanhoCaixaEcd(CaixaEcd caixa, int indice);
 // The text as the box keeps it after the check (punctuation removed, capitals, the date rule, the
 // CPF or CNPJ validated with its own messages), by the box and its index.
 std::string ConfereCaixaEcd(Sessao& sessao, CaixaEcd caixa, int indice, const std::string& texto);
+// A value read from a settings file into a box: the same cap and check, without messages. What
+// the box would refuse (longer than its cap, a date that is none, a CPF or CNPJ whose check shows
+// a message) is read as empty.
+std::string LeCaixaEcd(Sessao& sessao, CaixaEcd caixa, int indice, const std::string& texto);
 
 // The row lists of a sheet: 1 the registrations of 0007, 2 the associated books of I012.
 // Adding appends an empty row (false, message 92 with "16.300", when the list is full); deleting

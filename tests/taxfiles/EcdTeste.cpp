@@ -348,6 +348,8 @@ ConfiguracaoEcd EcdTeste::Configuracao(char livro) const {
     c.Apuracao = true;
     c.I030[0] = "12";
     c.I030[1] = "DIARIO GERAL";
+    c.I030[5] = "JUCESP";
+    c.I030[7] = "3112" + std::to_string(ano);
     c.J930[0] = "JOSE DA SILVA";
     c.J930[1] = "12345678909";
     c.J930[2] = "DIRETOR";

@@ -41,14 +41,21 @@ TEST_F(Ecd, CadaLivroDe2018PassaNoValidador) {
     for (char livro : {'G', 'R', 'A', 'B', 'S'}) {
         SCOPED_TRACE(std::string(1, livro));
         ResultadoEcd r;
-        const std::string a = Gera(Configuracao(livro), &r);
+        ConfiguracaoEcd c = Configuracao(livro);
+        if (livro == 'S') {
+            c.SE[5] = 2;
+            c.CSCP = "98765432000198";
+        }
+        const std::string a = Gera(c, &r);
         ASSERT_TRUE(r.Gerado) << r.Mensagem << "\n" << Relatorio();
         EXPECT_EQ(r.Mensagem, 1220);
         const auto e = ValidaEcd(a, RamoEcd::Desde2015);
         EXPECT_TRUE(e.empty()) << Juntos(e);
         EXPECT_EQ(Registros(a, "0000").size(), 1u);
         EXPECT_EQ(Campos(Registros(a, "0000")[0]).size(), 20u);
-        EXPECT_TRUE(Tem(a, std::string("|I010|") + livro + "|7.00|"));
+        // The layout tells an SCP's book by 0000 (TIP_ECD 2 and COD_SCP), not by a form of its own.
+        EXPECT_TRUE(Tem(a, std::string("|I010|") + (livro == 'S' ? 'G' : livro) + "|7.00|"));
+        EXPECT_EQ(Campos(Registros(a, "0000")[0])[17], livro == 'S' ? "98765432000198" : "");
         EXPECT_EQ(Registros(a, "I200").empty(), livro == 'B');
         EXPECT_EQ(Registros(a, "I300").empty(), livro != 'B');
         EXPECT_EQ(Registros(a, "J100").empty(), livro == 'A');
@@ -73,7 +80,7 @@ TEST_F(Ecd, LinhasDoDiarioCompleto) {
     EXPECT_EQ(r.Arquivo.filename(), "DiarioCompleto_Dez2018.Txt");
     if (std::getenv("LEDRA_MOSTRA_ECD")) std::cout << a;
     EXPECT_TRUE(Tem(a, "|0001|0|"));
-    EXPECT_TRUE(Tem(a, "|0007|||"));
+    EXPECT_TRUE(Tem(a, "|0007|JUCESP||"));
     EXPECT_TRUE(Tem(a, "|0150|12|CLIENTE 12|01058|12345678000190|||SP||||||"));
     EXPECT_TRUE(Tem(a, "|0180|07|01012018||"));
     EXPECT_TRUE(Registros(a, "0150").size() == 1u);
@@ -271,6 +278,7 @@ TEST_F(Ecd, MesSemSaldos) {
     Lancamento(3, 1, 1, "A", kCaixa, kBanco, 10);
     Contabiliza();
     ConfiguracaoEcd c = Configuracao('G');
+    c.Apuracao = false;  // no closing in these months
     c.MesInicial = 2;
     c.MesFinal = 2;
     ResultadoEcd r;
@@ -494,6 +502,11 @@ TEST_F(Ecd, ConfiguracoesIdaEVolta) {
     ConfiguracaoEcd c;
     for (size_t i = 0; i < c.I030.size(); ++i) c.I030[i] = "I030 " + std::to_string(i);
     for (size_t i = 0; i < c.J930.size(); ++i) c.J930[i] = "J930 " + std::to_string(i);
+    // the boxes with a form of their own: dates, documents, the CRC's state
+    for (size_t i : {3, 4, 7}) c.I030[i] = "0" + std::to_string(i) + "012018";
+    for (size_t i : {14, 19, 24}) c.J930[i] = std::to_string(i) + "122018";
+    for (size_t i : {1, 6, 26, 31}) c.J930[i] = "12345678909";
+    for (size_t i : {12, 17, 22}) c.J930[i] = "SP";
     c.Situacao = true;
     c.SE = {3, 2, 1, 1, 1, 0};
     c.CodigoMunicipio = "1200013";
@@ -544,13 +557,282 @@ TEST_F(Ecd, ConfiguracoesIdaEVolta) {
     EXPECT_EQ(d.PlanoReferencial, 0);
 }
 
+// A company that closes its result every quarter: revenue in the first month of each quarter,
+// rent in the second, the closing (batch 992) in the third.
+class EcdTrimestral : public EcdTeste {
+protected:
+    void SetUp() override {
+        Abre(2018);
+        Conta(kAtivo, "1", "ATIVO", "S", "D", 1);
+        Conta(kCirculante, "1.1", "ATIVO CIRCULANTE", "S", "D", 1);
+        Conta(kDisponivel, "1.1.01", "DISPONIVEL", "S", "D", 1);
+        Conta(kCaixa, "1.1.01.0001", "CAIXA", "A", "D", 1);
+        Conta(kPassivo, "2", "PASSIVO", "S", "C", 2);
+        Conta(kPL, "2.3", "PATRIMONIO LIQUIDO", "S", "C", 3);
+        Conta(kReservas, "2.3.01", "RESERVAS", "S", "C", 3);
+        Conta(kLucros, "2.3.01.0001", "LUCROS ACUMULADOS", "A", "C", 3);
+        Conta(kResultado, "3", "RESULTADO", "S", "C", 4);
+        Conta(kReceitas, "3.1", "RECEITAS", "S", "C", 4);
+        Conta(kReceitaBruta, "3.1.01", "RECEITA BRUTA", "S", "C", 4);
+        Conta(kVendas, "3.1.01.0001", "VENDAS", "A", "C", 4);
+        Conta(kDespesas, "3.2", "DESPESAS", "S", "D", 4);
+        Conta(kAdministrativas, "3.2.01", "DESPESAS ADMINISTRATIVAS", "S", "D", 4);
+        Conta(kAluguel, "3.2.01.0001", "ALUGUEL", "A", "D", 4);
+        db::Tabela& capa = *sessao->Fonte.TabCapaLote;
+        for (int q = 1; q <= 4; ++q) {
+            const int fim = 3 * q;
+            Lancamento(fim - 2, 10, 1, "A", kCaixa, kVendas, 1000.0 * q);
+            Lancamento(fim - 1, 10, 1, "A", kAluguel, kCaixa, 100.0 * q);
+            capa.AddNew();
+            capa.Define(cp::CapaLote::Mes, db::Valor(fim));
+            capa.Define(cp::CapaLote::Lote, db::Valor(kLoteApuracaoEcd));
+            capa.Define(cp::CapaLote::Descricao, db::Valor("Apuração"));
+            capa.Define(cp::CapaLote::Dia, db::Valor(28));
+            capa.Define(cp::CapaLote::Situacao, db::Valor("A"));
+            capa.Define(cp::CapaLote::Deletado, db::Valor("N"));
+            capa.Update();
+            Lancamento(fim, 28, kLoteApuracaoEcd, "A", kVendas, kLucros, 1000.0 * q);
+            Lancamento(fim, 28, kLoteApuracaoEcd, "A", kLucros, kAluguel, 100.0 * q);
+        }
+        Contabiliza();
+        for (int q = 1; q <= 4; ++q) {
+            const int apur = db::PosicaoMesPlano(3 * q, db::ColunaMes::Apuracao);
+            for (long c : {kVendas, kReceitaBruta, kReceitas}) DefinePlano(c, apur, db::Valor(1000.0 * q));
+            for (long c : {kAluguel, kAdministrativas, kDespesas}) DefinePlano(c, apur, db::Valor(100.0 * q));
+            DefinePlano(kResultado, apur, db::Valor(900.0 * q));
+        }
+    }
+};
+
+TEST_F(EcdTrimestral, UmI350PorApuracaoEJ150DoPeriodo) {
+    ResultadoEcd r;
+    const std::string a = Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+    EXPECT_TRUE(e.empty()) << Juntos(e);
+    std::vector<std::string> datasE, datasI350;
+    for (const auto& l : Registros(a, "I200"))
+        if (Campos(l)[4] == "E") datasE.push_back(Campos(l)[2]);
+    for (const auto& l : Registros(a, "I350")) datasI350.push_back(Campos(l)[1]);
+    EXPECT_EQ(datasI350, (std::vector<std::string>{"28032018", "28062018", "28092018", "28122018"}));
+    EXPECT_EQ(datasI350, datasE);
+    // Each closing's I355 carries that quarter's amounts; the statement sums the year's.
+    EXPECT_TRUE(Tem(a, "|I355|3.1.01.0001||1000,00|C|"));
+    EXPECT_TRUE(Tem(a, "|I355|3.1.01.0001||4000,00|C|"));
+    auto soma = [&](const std::string& conta) {
+        double t = 0;
+        for (const auto& l : Registros(a, "I355")) {
+            const auto f = Campos(l);
+            if (f[1] != conta) continue;
+            std::string v = f[3];
+            v[v.find(',')] = '.';
+            t += (f[4] == "C" ? 1 : -1) * std::stod(v);
+        }
+        return Format(t, "0.00");
+    };
+    EXPECT_EQ(soma("3.1.01.0001"), "10000,00");
+    EXPECT_EQ(soma("3.2.01.0001"), "-1000,00");
+    EXPECT_TRUE(Tem(a, "|J150|3101|D|3|31|RECEITA BRUTA|10000,00|C|R||"));
+    EXPECT_TRUE(Tem(a, "|J150|3201|D|3|32|DESPESAS ADMINISTRATIVAS|1000,00|D|D||"));
+    EXPECT_TRUE(Tem(a, "|J150|TG.3|T|1||RESULTADO|9000,00|C|R||"));
+    // A range of the second half takes its two closings.
+    ConfiguracaoEcd c = Configuracao('G');
+    c.MesInicial = 7;
+    const std::string b = Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_EQ(Registros(b, "I350").size(), 2u);
+    EXPECT_TRUE(Tem(b, "|J150|3101|D|3|31|RECEITA BRUTA|7000,00|C|R||"));
+}
+
+// The statement asked for, and the last month of the range without its closing: the file would
+// have no I350 though the fiscal year ends in it.
+TEST_F(Ecd, ApuracaoMarcadaSemFechamentoNoUltimoMes) {
+    MontaEmpresa(2018);
+    ConfiguracaoEcd c = Configuracao('G');
+    c.MesFinal = 11;
+    ResultadoEcd r;
+    EXPECT_EQ(Gera(c, &r), "");
+    EXPECT_EQ(r.Mensagem, 5191);
+    EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
+    EXPECT_NE(texto::DeWindows1252(Relatorio()).find(MontaTextoMensagem(5310)), std::string::npos);
+    c.Apuracao = false;
+    EXPECT_NE(Gera(c, &r), "");
+    EXPECT_EQ(r.Mensagem, 1220);
+}
+
+// An account flagged for centres without any centre row is an account without centres.
+TEST_F(Ecd, ContaMarcadaParaCentrosSemLinhas) {
+    MontaEmpresa(2018);
+    DefinePlano(kBanco, cp::Plano::FlagCentro, db::Valor("S"));
+    ResultadoEcd r;
+    const std::string a = Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty());
+    EXPECT_TRUE(Tem(a, "|I250|1.1.01.0002||250,00|D|20180402||VENDA A VISTA NF 123||"));
+}
+
+// A result-group account of another SPED nature moves but gets no I355.
+TEST_F(Ecd, I355SoDeContasDeNatureza04) {
+    MontaEmpresa(2018);
+    Conta(21, "3.3", "COMPENSACAO", "A", "C", 5);
+    Lancamento(6, 1, 1, "A", kCaixa, 21, 50);
+    Contabiliza(6, 6);
+    ResultadoEcd r;
+    const std::string a = Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_TRUE(Tem(a, "|I050|01012018|05|A|2|3.3|3|COMPENSACAO|"));
+    for (const auto& l : Registros(a, "I355")) EXPECT_NE(Campos(l)[1], "3.3") << l;
+    const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+    EXPECT_TRUE(e.empty()) << Juntos(e);
+}
+
+// A field the layout requires left empty stops the run before anything is written, naming the
+// window's tab and box.
+TEST_F(Ecd, CampoObrigatorioVazioRecusa) {
+    struct Caso {
+        std::function<void(ConfiguracaoEcd&)> esvazia;
+        const char* aba;
+        const char* caixa;
+    };
+    const std::vector<Caso> casos{
+        {[](ConfiguracaoEcd& c) { c.I030[0] = " "; }, "I030", "Número de ordem de escrituração"},
+        {[](ConfiguracaoEcd& c) { c.I030[1] = ""; }, "I030", "Natureza do livro"},
+        {[](ConfiguracaoEcd& c) { c.I030[7] = ""; }, "I030", "Data de encerramento do exercício social"},
+        {[](ConfiguracaoEcd& c) { c.I030[5] = ""; }, "0007", "Código da instituição responsável"},
+        {[](ConfiguracaoEcd& c) { c.CodigoMunicipio = ""; }, "Ad. 1", "Código do município"},
+        {[](ConfiguracaoEcd& c) { c.J930[0] = ""; }, "J930-S", "Nome do Signatário:"},
+        {[](ConfiguracaoEcd& c) { c.J930[8] = ""; }, "J930-C", "Código qualificação:"},
+        {[](ConfiguracaoEcd& c) {
+             c.Livro = 'S';
+             c.SE[5] = 2;
+         }, "Ad. 1", "Identificação da SCP:"},
+    };
+    MontaEmpresa(2018);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.caixa);
+        ConfiguracaoEcd c = Configuracao('G');
+        k.esvazia(c);
+        mensagens.Limpa();
+        ResultadoEcd r;
+        EXPECT_EQ(Gera(c, &r), "");
+        EXPECT_EQ(r.Mensagem, 5311);
+        ASSERT_TRUE(mensagens.Mostrou(5311));
+        EXPECT_FALSE(mensagens.Mostrou(1219));
+        EXPECT_EQ(mensagens.chamadas.back().textos[0], MontaTextoMensagem(5314, k.aba, k.caixa));
+        EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
+    }
+}
+
+// A signatory tab left blank writes no J930.
+TEST_F(Ecd, AbaDeSignatarioEmBrancoSemJ930) {
+    MontaEmpresa(2018);
+    ConfiguracaoEcd c = Configuracao('G');
+    for (int i : {5, 6, 7, 8, 9}) c.J930[static_cast<size_t>(i)] = "";
+    c.J930[15] = " ";
+    ResultadoEcd r;
+    const std::string a = Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    EXPECT_EQ(Registros(a, "J930"), (std::vector<std::string>{"|J930|JOSE DA SILVA|12345678909|DIRETOR|205|||||||N|"}));
+    EXPECT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty());
+}
+
+// 0000's NIRE indicator and I030's NIRE must tell the same.
+TEST_F(Ecd, IndicadorDeNireConfereComONire) {
+    MontaEmpresa(2018);
+    struct Caso {
+        int indicador;
+        const char* nire;
+        bool gera;
+    };
+    for (const Caso& k : {Caso{1, "", false}, Caso{0, "35212345678", false}, Caso{1, "35212345678", true}, Caso{0, "", true}}) {
+        SCOPED_TRACE(k.nire);
+        ConfiguracaoEcd c = Configuracao('G');
+        c.SE[2] = k.indicador;
+        c.I030[2] = k.nire;
+        mensagens.Limpa();
+        ResultadoEcd r;
+        Gera(c, &r);
+        EXPECT_EQ(r.Gerado, k.gera);
+        EXPECT_EQ(mensagens.Mostrou(5312), !k.gera);
+    }
+}
+
+// A participant written in 0150 whose relationship has no start date is a finding of the pre-check.
+TEST_F(Ecd, ParticipanteSemDataInicial) {
+    MontaEmpresa(2018);
+    db::Tabela& p = *sessao->Fonte.TabParticipa;
+    p.Index("PrimaryKey");
+    p.Seek("=", {db::Valor(12)});
+    ASSERT_FALSE(p.NoMatch());
+    p.Edit();
+    p.Define(cp::Participa::DataInicial, db::Valor(0));
+    p.Update();
+    ResultadoEcd r;
+    EXPECT_EQ(Gera(Configuracao('G'), &r), "");
+    EXPECT_EQ(r.Mensagem, 5191);
+    const std::string rel = texto::DeWindows1252(Relatorio());
+    EXPECT_NE(rel.find("12\t\t\t\t" + MontaTextoMensagem(5313)), std::string::npos) << rel;
+}
+
+// A file that cannot be put in place says that it could not be written.
+TEST_F(Ecd, ArquivoQueNaoPodeSerGravado) {
+    MontaEmpresa(2018);
+    const auto destino = CaminhoArquivoEcd(*sessao, 'G', 12);
+    std::filesystem::create_directories(destino / "ocupado");
+    ResultadoEcd r;
+    EXPECT_EQ(Gera(Configuracao('G'), &r), "");
+    EXPECT_EQ(r.Mensagem, 5315);
+    EXPECT_FALSE(mensagens.Mostrou(204));
+    EXPECT_EQ(mensagens.chamadas.back().textos[0], destino.string());
+}
+
+// A damaged settings file: each value goes through its box's cap and check, and what the box
+// would refuse is read as empty.
+TEST_F(Ecd, ConfiguracoesDanificadasLidasComoAJanela) {
+    Abre(2018);
+    std::vector<std::string> l(59);
+    l[0] = std::string(12 * 1024 * 1024, '7');  // NUM_ORD
+    l[1] = "DIARIO GERAL";
+    l[8] = " -5 ";                               // the signatory's CPF
+    l[13] = "12345678909";                       // the accountant's CPF
+    l[24] = "31132018";                          // DT_EX_SOCIAL
+    l[26] = "cvm 1";
+    l[35] = "SAO PAULO SP.";                     // the signatory's CRC state
+    l[40] = "rj";                                // the accountant's CRC state
+    l[18] = "3550308|SAO PAULO";
+    std::string bytes;
+    for (const auto& x : l) bytes += x + "\r\n";
+    RaizTemporaria::GravaBytes(CaminhoConfiguracaoEcd(*sessao), bytes);
+    ConfiguracaoEcd c;
+    LeConfiguracoes(*sessao, c);
+    EXPECT_EQ(c.I030[0], "");
+    EXPECT_EQ(c.I030[1], "DIARIO GERAL");
+    EXPECT_EQ(c.J930[1], "");
+    EXPECT_EQ(c.J930[6], "12345678909");
+    EXPECT_EQ(c.I030[7], "");
+    EXPECT_EQ(c.I030[9], "CVM 1");
+    EXPECT_EQ(c.J930[12], "");
+    EXPECT_EQ(c.J930[17], "RJ");
+    EXPECT_EQ(c.CodigoMunicipio, "35-50308");
+    EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
 TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();
     demo.mensagens.respostaPadrao = RespostaSim;
     ConfiguracaoEcd c;
     c.Livro = 'G';
-    c.Apuracao = true;
+    c.Apuracao = false;  // the demo does not close its result (no batch 992)
+    c.CodigoMunicipio = "35-50308";
+    c.I030[0] = "1";
+    c.I030[1] = "DIARIO GERAL";
+    c.I030[5] = "JUCESP";
+    c.I030[7] = "31122025";
+    c.J930[0] = "JOSE DA SILVA";
+    c.J930[1] = "12345678909";
+    c.J930[2] = "DIRETOR";
+    c.J930[3] = "205";
     ResultadoEcd r = GeraEcd(s, c);
     ASSERT_TRUE(r.Gerado) << r.Mensagem << "\n" << LeArquivo(CaminhoRelatorioErros(s));
     EXPECT_TRUE(demo.mensagens.Mostrou(5197));

@@ -35,6 +35,7 @@ protected:
         c.ModoFCONT = modoFcont;
         c.MesInicial = mesInicial;
         c.MesFinal = mesFinal;
+        c.Apuracao = mesFinal == 12;  // the company closes its result in December only
         ResultadoEcd r;
         Gera(c, &r);
         EXPECT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
@@ -137,6 +138,19 @@ TEST_F(Fcont, SaldosPorContaCentroEPeriodo) {
                                                  Registros(a, "I100").size() + Registros(a, "I150").size() +
                                                  Registros(a, "I155").size() + 1) + "|"));
     EXPECT_TRUE(Tem(a, "|0990|3|"));
+}
+
+// I030 and J900 carry the count of the lines written: a blank line of the input is not one.
+TEST_F(Fcont, LinhaEmBrancoNaoEntraNaContagem) {
+    std::string bytes = LeArquivo(Ecd(2014, true));
+    bytes.insert(bytes.find("|0001|"), "\r\n");
+    const fs::path ecd = Pasta() / "ECD-B.Txt";
+    Grava(ecd, bytes);
+    ResultadoSped r;
+    const std::string a = Deriva(ecd, OpcoesFcont(), &r);
+    ASSERT_TRUE(r.Gerado);
+    const auto e = ValidaEcd(a, RamoEcd::FcontDerivado);
+    EXPECT_TRUE(e.empty()) << Juntos(e);
 }
 
 TEST_F(Fcont, EcdDeOutraEmpresaOuAnoEhRecusada) {

@@ -18,6 +18,9 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -101,17 +104,61 @@ private slots:
         QVERIFY(!std::filesystem::exists(CaminhoRegistro0007(demo->S())));
     }
 
+    // The fields the layout requires typed, the accountant's tab left blank: the file has the
+    // signatory's J930 alone.
     void ExecutaGeraOArquivo() {
         pcsMagnetico_RFB787 j(demo->S());
         j.show();
         QVERIFY(QTest::qWaitForWindowExposed(&j));
         j.Mes(1)->setCurrentIndex(0);
+        j.Abas()->setCurrentIndex(1);
+        Digita(j.I030(5), QStringLiteral("JUCESP"));
+        j.Abas()->setCurrentIndex(3);
+        Digita(j.I030(0), QStringLiteral("7"));
+        Digita(j.I030(1), QStringLiteral("DIARIO GERAL"));
+        Digita(j.I030(7), QStringLiteral("31122025"));
+        j.Abas()->setCurrentIndex(4);
+        Digita(j.J930(0), QStringLiteral("JOSE DA SILVA"));
+        Digita(j.J930(1), QStringLiteral("12345678909"));
+        Digita(j.J930(2), QStringLiteral("DIRETOR"));
+        Digita(j.J930(3), QStringLiteral("205"));
+        j.Abas()->setCurrentIndex(6);
+        Digita(j.Municipio(), QStringLiteral("35-50308"));
+        j.Executar()->setFocus();
         j.Executar()->click();
         QVERIFY(!j.Executando());
         QVERIFY(demo->mensagens.Mostrou(1219));
         QVERIFY(demo->mensagens.Mostrou(1220));
-        QVERIFY(std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 12)));
+        const auto caminho = CaminhoArquivoEcd(demo->S(), 'G', 12);
+        QVERIFY(std::filesystem::exists(caminho));
         QVERIFY(!j.VerErros()->isVisible());
+        std::ifstream f(caminho, std::ios::binary);
+        std::string linha;
+        std::vector<std::string> j930;
+        while (std::getline(f, linha))
+            if (linha.rfind("|J930|", 0) == 0) j930.push_back(linha);
+        QCOMPARE(j930.size(), size_t{1});
+        QVERIFY(j930[0].rfind("|J930|JOSE DA SILVA|", 0) == 0);
+    }
+
+    // A damaged settings file: what the boxes would refuse shows empty, and the run names the
+    // required box left empty without writing a file.
+    void ConfiguracoesDanificadasAparecemVazias() {
+        {
+            std::ofstream f(CaminhoConfiguracaoEcd(demo->S()), std::ios::binary);
+            f << std::string(12 * 1024 * 1024, '7') << "\r\nDIARIO GERAL\r\n\r\n\r\n\r\n\r\n\r\nJOSE\r\n -5 \r\n";
+        }
+        pcsMagnetico_RFB787 j(demo->S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QVERIFY(j.I030(0)->text().isEmpty());
+        QCOMPARE(j.I030(1)->text(), QStringLiteral("DIARIO GERAL"));
+        QCOMPARE(j.J930(0)->text(), QStringLiteral("JOSE"));
+        QVERIFY(j.J930(1)->text().isEmpty());
+        j.Executar()->click();
+        QVERIFY(demo->mensagens.Mostrou(5311));
+        QVERIFY(!demo->mensagens.Mostrou(1219));
+        QVERIFY(!std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 12)));
     }
 };
 

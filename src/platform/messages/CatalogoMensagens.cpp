@@ -485,6 +485,14 @@ constexpr DefMensagem kMensagens[] = {
         "dados). Verifique a pasta informada ao iniciar o programa. O programa será encerrado."},
     {5300, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
         "continua assim que ela terminar. Tecle Esc para desistir."},
+    {5310, T::Informacao, B::Ok, "A Demonstração do Resultado está marcada, mas o último mês do período não tem a apuração do "
+        "resultado (lote 992)"},
+    {5311, T::Aviso, B::Ok, "O arquivo da ECD não foi gerado: campos que o leiaute exige estão vazios.\n\n%1"},
+    {5312, T::Aviso, B::Ok, "O \"Indicador de Existência de NIRE\" (aba Ad. 1) diz \"%1\", mas o NIRE da aba I030 %2.\n\n"
+        "O arquivo da ECD não foi gerado: corrija um dos dois."},
+    {5313, T::Informacao, B::Ok, "Participante sem data inicial do relacionamento (registro 0180)"},
+    {5314, T::Informacao, B::Ok, "Aba %1: \"%2\""},
+    {5315, T::Aviso, B::Ok, "Arquivo: %1\r\nNão foi possível gravá-lo (disco cheio ou sem permissão de escrita)."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -75,18 +75,18 @@ void pcsMagnetico_RFB787::Monta() {
     ssTabs_ = new QTabWidget(picTab_);
     vt->addWidget(ssTabs_);
     v->addWidget(picTab_);
-    auto caixa = [this](QLineEdit*& e, int maximo = 255) {
+    auto caixa = [this](QLineEdit*& e, CaixaEcd tipo, size_t i = 0) {
         e = new QLineEdit(this);
-        e->setMaxLength(maximo);
+        e->setMaxLength(TamanhoCaixaEcd(tipo, static_cast<int>(i)));
         e->installEventFilter(this);
         return e;
     };
-    for (size_t i = 0; i < txtI030_.size(); ++i) caixa(txtI030_[i], i == 1 ? 80 : i == 8 ? 50 : 255);
-    for (size_t i = 0; i < txtI012_.size(); ++i) caixa(txtI012_[i], i == 1 ? 80 : i == 2 ? 1 : 255);
-    for (auto& e : txtJ930_) caixa(e);
-    caixa(txtHash_, 40);
-    caixa(txtCSCP_, 14);
-    caixa(txtCdgMuni_, 8);
+    for (size_t i = 0; i < txtI030_.size(); ++i) caixa(txtI030_[i], CaixaEcd::I030, i);
+    for (size_t i = 0; i < txtI012_.size(); ++i) caixa(txtI012_[i], CaixaEcd::I012, i);
+    for (size_t i = 0; i < txtJ930_.size(); ++i) caixa(txtJ930_[i], CaixaEcd::J930, i);
+    caixa(txtHash_, CaixaEcd::Hash);
+    caixa(txtCSCP_, CaixaEcd::CSCP);
+    caixa(txtCdgMuni_, CaixaEcd::Municipio);
 
     // 1 "IN 7&87"
     auto* t1 = new QWidget;

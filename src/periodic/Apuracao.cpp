@@ -573,6 +573,21 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                     return false;
                 }
             }
+            // A synthetic parent of a result account with centres needs its "00.000" row before
+            // the closing: one the posting added mid-run would hold only the closing's amounts,
+            // not what the parent had moved so far. The summing gives every such parent its rows.
+            if (centros && flagResultado == "S") {
+                std::string pai = p.ContaResultado;
+                for (size_t ponto; (ponto = pai.rfind('.')) != std::string::npos;) {
+                    pai.erase(ponto);
+                    if (!LocalizaConta(s, Valor(pai), 1, true)) continue;
+                    const long codigo = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
+                    if (!CentrosDaConta(s, codigo).count(kCentroGeral)) {
+                        apoio::Mostra(s, kMensagemPaiSemCentros, pai);
+                        return false;
+                    }
+                }
+            }
         }
         const int resposta = s.Mensagens ? s.Mensagens->MostraMensagem(1176 + p.Modo) : 0;
         return resposta == 6;

@@ -24,6 +24,10 @@ namespace ledra {
 
 class Sessao;
 
+// With option 12, a result account with centres whose synthetic parent (named) has no "00.000"
+// row: the closing is refused until the sums give it one.
+inline constexpr int kMensagemPaiSemCentros = 5321;
+
 enum ModoApuracao : int { ModoApurar = 1, ModoDesapurar = 2 };
 
 // The values of the closing window.

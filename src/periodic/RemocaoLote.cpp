@@ -68,7 +68,7 @@ ResultadoRemocaoLote RemoveLoteGerado(Sessao& s, int mes, int lote, const std::f
     ResultadoRemocaoLote r;
     try {
         db::Transacao tr(*s.Conexao);
-        ExecucaoSaldos run(s);
+        ExecucaoSaldos run(s, s.BlocoContabilizacao);
         const std::vector<EntradaLote> lista = EntradasDoLote(s, mes, lote);
         db::Tabela& lan = *s.Fonte.TabLancamentos;
         long feitos = 0;

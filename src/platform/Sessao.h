@@ -169,6 +169,10 @@ public:
     // What the grids' posting commands looked up of the chart and the centre rows, kept from one
     // command to the next (core/Contabiliza.h); it checks by itself whether they changed since.
     std::shared_ptr<CacheSaldos> ConsultasContabilizacao;
+    // The entries a periodic process's posting run commits together (core/Contabiliza.h). Those
+    // processes hold one transaction of their own around the run, so a chunk is only a savepoint;
+    // tests set 1 to see that the whole run still rolls back as one.
+    long BlocoContabilizacao = 10000;
 
     // ---- databases
     std::shared_ptr<db::Conexao> Conexao;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "chart/CentrosConta.h"
+#include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
 #include "core/UsuarioLancamento.h"
 #include "data/TravaEscrita.h"
@@ -354,6 +356,26 @@ TEST_F(ApuracaoCentrosTeste, CentrosQueOResultadoNaoTem) {
     EXPECT_FALSE(ValidaApuracao(s, p));
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1471}));
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "00.000");
+}
+
+// The registers make the chart by themselves: centres given to a result account without entries
+// while its parents have none. The closing then refuses, naming the parent, until the sums give
+// the parent its rows.
+TEST_F(ApuracaoTeste, ResultadoComCentrosEPaiSemCentrosRecusado) {
+    Sessao& s = *sessao;
+    s.Opcionais[12] = true;
+    Posta(3, kSalarios, kCaixa, 150);
+    const visor::ResultadoCentros r = visor::InsereCentrosConta(s, kResultado, {"01.001", "01.002"});
+    ASSERT_TRUE(r.PossuiCentros);
+    ParametrosApuracao p = Parametros(3);
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemPaiSemCentros}));
+    EXPECT_EQ(mensagens.chamadas.at(0).textos.at(0), "2");
+    ASSERT_EQ(SomaSinteticas(s), ResultadoSomatoria::Concluida);
+    mensagens.Limpa();
+    EXPECT_TRUE(ValidaApuracao(s, p)) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177}));
 }
 
 // ---- months closed, settings, undo

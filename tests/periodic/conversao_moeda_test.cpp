@@ -185,6 +185,93 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1217}));
 }
 
+// Every row, every field, of the tables given, in their key order.
+std::vector<std::vector<db::Valor>> Linhas(std::initializer_list<db::Tabela*> tabelas) {
+    std::vector<std::vector<db::Valor>> r;
+    for (db::Tabela* t : tabelas) {
+        t->Index("PrimaryKey");
+        r.emplace_back();  // where a table begins
+        if (t->Vazia()) continue;
+        for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
+            std::vector<db::Valor> linha;
+            for (int i = 0; i < t->Campos(); ++i) linha.push_back(t->Campo(i));
+            r.push_back(std::move(linha));
+        }
+    }
+    return r;
+}
+
+// A progress bar that fails at the n-th entry the conversion copies.
+class FalhaNoLancamento : public ProgressoRoteiro {
+public:
+    explicit FalhaNoLancamento(int n) : n_(n) {}
+    void Atualiza(double percentual, std::string_view texto) override {
+        if (texto == "Convertendo lançamentos..." && ++vistos_ == n_) throw db::ErroBanco(db::ERRO_GERAL, "falha simulada");
+        ProgressoRoteiro::Atualiza(percentual, texto);
+    }
+
+private:
+    int n_, vistos_ = 0;
+};
+
+TEST_F(ConversaoMoedaTeste, FalhaNoMeioDaCopiaDeixaOsQuatroArquivosComoEstavam) {
+    Sessao& s = *sessao;
+    TodoMes(2);
+    Posta(3, kCaixa, kVendas, 300);
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida);
+    // A new account and two more entries; the second run fails at its second entry, after it has
+    // rebuilt the destination's chart and month and copied the first one.
+    Conta(20, "1.3", "A", "D");
+    Posta(3, 20, kVendas, 100);
+    Posta(3, kAluguel, kCaixa, 50, {{"01.001", 30}, {"01.002", 20}});
+    auto fotografa = [&] {
+        Destino d(s);
+        return std::pair(Linhas({s.Fonte.TabPlano.get(), s.Fonte.TabSaldosCentro.get(), s.Fonte.TabLancamentos.get(),
+                                 s.Fonte.TabCentrosLancamento.get(), s.Fonte.TabCapaLote.get()}),
+                         Linhas({s.Destino.TabPlano.get(), s.Destino.TabSaldosCentro.get(), s.Destino.TabLancamentos.get(),
+                                 s.Destino.TabCentrosLancamento.get(), s.Destino.TabCapaLote.get()}));
+    };
+    const auto antes = fotografa();
+    FalhaNoLancamento barra(2);
+    s.BarraProgresso = &barra;
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    s.BarraProgresso = nullptr;
+    EXPECT_FALSE(erros.registros.empty());
+    EXPECT_EQ(fotografa(), antes);
+    {
+        Destino d(s);
+        EXPECT_EQ(d.Campo("1.3", P::Codigo), -1);
+        EXPECT_EQ(d.Lancamentos(3), (V{"1.1 3.1 150,00 N 0 []"}));
+    }
+}
+
+TEST_F(ConversaoMoedaTeste, ControleDaCapaESomaDosLancamentosConvertidos) {
+    Sessao& s = *sessao;
+    TodoMes(3);
+    IncluiCapa(3, 1);
+    {
+        db::Tabela& c = *s.Fonte.TabCapaLote;
+        c.Index("PrimaryKey");
+        c.Seek("=", {db::Valor(3), db::Valor(1)});
+        ASSERT_FALSE(c.NoMatch());
+        c.Edit();
+        c.Define(CP::Valor, db::Valor(30.0));
+        c.Update();
+    }
+    // Three entries of 10,00 at 3: 3,33 each. The control is what the entries add up to, 9,99,
+    // not 30,00 converted as one amount (10,00).
+    for (int i = 0; i < 3; ++i) Posta(3, kCaixa, kVendas, 10);
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida);
+    Destino d(s);
+    db::Tabela& c = *s.Destino.TabCapaLote;
+    c.Index("PrimaryKey");
+    c.Seek("=", {db::Valor(3), db::Valor(1)});
+    ASSERT_FALSE(c.NoMatch());
+    EXPECT_DOUBLE_EQ(c.Campo(CP::Valor).ComoDouble(), 9.99);
+}
+
 TEST_F(ConversaoMoedaTeste, LancamentoSemContaNoDestinoEReservados) {
     Sessao& s = *sessao;
     TodoMes(1);

@@ -126,6 +126,29 @@ TEST_F(CorrecaoTeste, FatorComQuatroDecimaisEZero) {
     EXPECT_EQ(mensagens.chamadas[1].textos[0], "Zero");
 }
 
+TEST_F(CorrecaoTeste, ContraPartidaDeUmaCorrecaoPodeSerCorrigida) {
+    Sessao& s = *sessao;
+    Posta(3, kCaixa, kCapital, 1000);
+    Posta(3, kEstoque, kVendas, 400);
+    // 6.1 corrected against 2.1, then 2.1 corrected against 1.1: 2.1 was only a counter-account.
+    ParametrosCorrecao p = Correcao("10,0000", "6.1", "6.1");
+    ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao));
+    ParametrosCorrecao q = Correcao("10,0000", "2.1", "3.1");
+    q.ContraPartida = "1.1";
+    mensagens.Limpa();
+    ASSERT_TRUE(ExecutaCorrecao(s, q, AbaGeracao)) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Lote(3, kLotePatrimonio).size(), 3u);
+    // Each of the three corrected accounts is refused from now on, whichever side it took.
+    for (const char* conta : {"6.1", "2.1", "3.1"}) {
+        ParametrosCorrecao r = Correcao("10,0000", conta, conta);
+        r.ContraPartida = conta == std::string("6.1") ? "1.2" : "4.1";
+        mensagens.Limpa();
+        EXPECT_FALSE(ExecutaCorrecao(s, r, AbaGeracao)) << conta;
+        EXPECT_TRUE(mensagens.Mostrou(kMensagemContaJaCorrigida)) << conta;
+    }
+    EXPECT_EQ(Lote(3, kLotePatrimonio).size(), 3u);
+}
+
 TEST_F(CorrecaoTeste, CentrosContraANatureza) {
     Sessao& s = *sessao;
     // 6.2, credit nature, balance 1.000,00 on centres 01.001 600,00 and 01.002 400,00; -10 %.
@@ -193,6 +216,8 @@ TEST_F(CorrecaoTeste, RecusasDaCorrecao) {
 
 TEST_F(CorrecaoTeste, FalhaDaUnidadeNoMeioNaoDeixaNada) {
     Sessao& s = *sessao;
+    // Every entry its own chunk: only the run's own transaction can take the first one back.
+    s.BlocoContabilizacao = 1;
     Posta(3, kCaixa, kCapital, 1000);
     Posta(3, kCaixa, kVendas, 500);
     const FotoSaldos antes = FotografaSaldos(s);
@@ -208,6 +233,29 @@ TEST_F(CorrecaoTeste, FalhaDaUnidadeNoMeioNaoDeixaNada) {
     EXPECT_FALSE(LeCapa(s, 3, kLotePatrimonio));
     EXPECT_EQ(FotografaSaldos(s), comPai);
     (void)antes;
+}
+
+TEST_F(CorrecaoTeste, FalhaNoMeioDaRemocaoDevolveTudo) {
+    Sessao& s = *sessao;
+    s.BlocoContabilizacao = 1;
+    Posta(3, kCaixa, kCapital, 1000);
+    Posta(3, kCaixa, kVendas, 500);
+    ParametrosCorrecao p = Correcao("10,0000", "3.1", "6.1");
+    p.ContraPartida = "1.1";
+    ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao));
+    ASSERT_EQ(Lote(3, kLotePatrimonio).size(), 2u);
+    // The second entry's account gets an analytic parent: the unit refuses to take it out.
+    DefinePlano(kPatrimonio, P::Tipo, db::Valor("A"));
+    const FotoSaldos antes = FotografaSaldos(s);
+    mensagens.Limpa();
+    EXPECT_FALSE(ExecutaCorrecao(s, p, AbaRemocao));
+    EXPECT_TRUE(mensagens.Mostrou(1390));
+    EXPECT_FALSE(mensagens.Mostrou(1216));
+    const auto l = Lote(3, kLotePatrimonio);
+    ASSERT_EQ(l.size(), 2u);
+    for (const auto& e : l) EXPECT_EQ(e.contabilizado, "S");
+    EXPECT_TRUE(LeCapa(s, 3, kLotePatrimonio));
+    EXPECT_EQ(FotografaSaldos(s), antes);
 }
 
 TEST_F(CorrecaoTeste, RemocaoDeCapaSoECapaELancamentos) {
@@ -252,6 +300,25 @@ TEST_F(CorrecaoTeste, ConversaoPorDivisorERemocao) {
     l = Lote(3, kLoteMoedaFator);
     EXPECT_EQ(l[0].debite, kEstoque);
     EXPECT_DOUBLE_EQ(l[0].valor, 10000);
+}
+
+TEST_F(CorrecaoTeste, FalhaDaUnidadeNaConversaoPorDivisorNaoDeixaNada) {
+    Sessao& s = *sessao;
+    s.BlocoContabilizacao = 1;
+    Posta(3, kEstoque, kSalarios, 5000);
+    // 1.2 is converted first; 4.1 then meets an analytic parent.
+    DefinePlano(kDespesas, P::Tipo, db::Valor("A"));
+    const FotoSaldos antes = FotografaSaldos(s);
+    ParametrosDivisor p;
+    p.ContaResultado = "6.1";
+    p.Dia = "31";
+    p.Divisor = "1.000,000000";
+    EXPECT_FALSE(ExecutaDivisor(s, p, AbaGeracao));
+    EXPECT_TRUE(mensagens.Mostrou(1390));
+    EXPECT_FALSE(mensagens.Mostrou(1216));
+    EXPECT_TRUE(Lote(3, kLoteMoedaFator).empty());
+    EXPECT_FALSE(LeCapa(s, 3, kLoteMoedaFator));
+    EXPECT_EQ(FotografaSaldos(s), antes);
 }
 
 TEST_F(CorrecaoTeste, DivisorRecusado) {

@@ -540,6 +540,8 @@ TEST_F(ProvisaoTeste, RemocaoDeCapaSemLancamentosEDeNaoContabilizados) {
 
 TEST_F(ProvisaoTeste, FalhaDaUnidadeNoMeioNaoLancaNada) {
     Sessao& s = *sessao;
+    // Every entry its own chunk: only the run's own transaction can take the first ones back.
+    s.BlocoContabilizacao = 1;
     Posta(3, kCaixa, kVendas, 100000);
     Posta(3, kSalarios, kCaixa, 300);
     ModeloProvisao m = Modelo();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -55,6 +56,7 @@ struct Execucao {
     long inconsistencias = 0;
     long convertidos = 0;
     int m = 0;
+    std::map<int, double> somaLotes;  // batch -> the converted values of its entries
 
     db::Tabela& DPlano() { return *s.Destino.TabPlano; }
     db::Tabela& DSaldos() { return *s.Destino.TabSaldosCentro; }
@@ -383,6 +385,21 @@ struct Execucao {
                 }
             }
             ++convertidos;
+            somaLotes[static_cast<int>(o.Campo(L::Lote).ComoLong())] += v;
+        }
+    }
+
+    // A cover's control is what its converted entries add up to: converted as one amount it
+    // would no longer agree with them by a few cents.
+    void AjustaControleCapas() {
+        db::Tabela& k = DCapas();
+        k.Index("PrimaryKey");
+        k.Seek(">=", {Valor(m)});
+        for (; !k.NoMatch() && !k.Eof() && k.Campo(CP::Mes).ComoLong() == m; k.MoveNext()) {
+            const auto it = somaLotes.find(static_cast<int>(k.Campo(CP::Lote).ComoLong()));
+            k.Edit();
+            k.Define(CP::Valor, Valor(it == somaLotes.end() ? 0.0 : R2(it->second)));
+            k.Update();
         }
     }
 
@@ -509,6 +526,7 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
             x.EsvaziaMesDestino();
             x.CopiaCapas();
             x.CopiaLancamentos();
+            x.AjustaControleCapas();
             tr.Confirma();
         }
         r.concluida = true;

@@ -11,7 +11,8 @@
 // entry follows the destination chart: a side whose account has cost centres carries its split
 // completed on "00.000", a side whose account has none carries no split; an entry the destination
 // could not post (an account missing there, synthetic or marked for deletion, a centre without a
-// balance row) is left out and reported (5173). Problems go to the company's error report.
+// balance row) is left out and reported (5173). A copied cover's control value is the sum of its
+// converted entries. Problems go to the company's error report.
 #include <array>
 #include <string>
 #include <vector>

@@ -49,6 +49,7 @@ struct ContaGerada {
     long codigo = 0;
     std::string conta;
     std::string lado;  // the account's side
+    std::string documento;
     bool centros = false;
     double valor = 0;
     std::vector<DivisaoGerada> divisao;
@@ -79,7 +80,7 @@ long GravaLote(Sessao& s, int lote, int dia, long contra, const std::string& his
     bool ok = false;
     try {
         db::Transacao tr(*s.Conexao);
-        ExecucaoSaldos run(s);
+        ExecucaoSaldos run(s, s.BlocoContabilizacao);
         double total = 0;
         for (const ContaGerada& c : contas) {
             const bool debita = c.lado == "D";
@@ -92,6 +93,7 @@ long GravaLote(Sessao& s, int lote, int dia, long contra, const std::string& his
             e.historicoDebito = e.historicoCredito = historico;
             (debita ? e.centroDebito : e.centroCredito) = c.centros ? "S" : "N";
             e.valor = c.valor;
+            e.documento = c.documento;
             e.divisao = c.divisao;
             EscreveLancamentoGerado(s, run, e);
             ++escritos;
@@ -142,17 +144,49 @@ long GravaLote(Sessao& s, int lote, int dia, long contra, const std::string& his
     return escritos;
 }
 
-// The account codes on either side of the month's entries of a batch.
-std::set<long> ContasDoLote(Sessao& s, int lote) {
+// The accounts the month's corrections have corrected. Their counter-account is not one of them:
+// a correction entry names its corrected account by the reduced code in its document, and a side
+// with a split is the corrected one (a counter-account never has centres). An entry without either
+// sign (written before the document carried it) counts both sides, as nothing tells them apart.
+std::set<long> ContasCorrigidas(Sessao& s) {
+    struct Entrada {
+        long debite = 0, credite = 0;
+        std::string documento, centroDebi, centroCred;
+    };
+    std::vector<Entrada> entradas;
+    {
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("LoteMêsDia");
+        t.Seek("=", {Valor(kLotePatrimonio), Valor(s.MesAtual)});
+        if (!t.NoMatch())
+            for (; !t.Eof(); t.MoveNext()) {
+                if (t.Campo(L::Lote).ComoLong() != kLotePatrimonio || t.Campo(L::Mes).ComoLong() != s.MesAtual) break;
+                entradas.push_back({static_cast<long>(t.Campo(L::Debite).ComoLong()),
+                                    static_cast<long>(t.Campo(L::Credite).ComoLong()),
+                                    TiraEspacos(t.Campo(L::Documento).ComoTexto()), t.Campo(L::CentroDebi).ComoTexto(),
+                                    t.Campo(L::CentroCred).ComoTexto()});
+            }
+    }
+    apoio::CursorProprio plano(s.Fonte.BancoPlano, P::kCatalogo, "Plano");
+    plano->Index("PrimaryKey");
+    auto reduzido = [&](long codigo) -> std::string {
+        plano->Seek("=", {Valor(codigo)});
+        return plano->NoMatch() ? std::string() : plano->Campo(P::Reduzido).ComoTexto();
+    };
     std::set<long> r;
-    db::Tabela& t = *s.Fonte.TabLancamentos;
-    t.Index("LoteMêsDia");
-    t.Seek("=", {Valor(lote), Valor(s.MesAtual)});
-    if (t.NoMatch()) return r;
-    for (; !t.Eof(); t.MoveNext()) {
-        if (t.Campo(L::Lote).ComoLong() != lote || t.Campo(L::Mes).ComoLong() != s.MesAtual) break;
-        r.insert(static_cast<long>(t.Campo(L::Debite).ComoLong()));
-        r.insert(static_cast<long>(t.Campo(L::Credite).ComoLong()));
+    for (const Entrada& e : entradas) {
+        if (e.centroDebi == "S") {
+            r.insert(e.debite);
+        } else if (e.centroCred == "S") {
+            r.insert(e.credite);
+        } else if (!e.documento.empty() && e.documento == reduzido(e.debite)) {
+            r.insert(e.debite);
+        } else if (!e.documento.empty() && e.documento == reduzido(e.credite)) {
+            r.insert(e.credite);
+        } else {
+            r.insert(e.debite);
+            r.insert(e.credite);
+        }
     }
     return r;
 }
@@ -312,6 +346,7 @@ bool GeraCorrecao(Sessao& s, const ParametrosCorrecao& p) {
             g.codigo = static_cast<long>(t.Campo(P::Codigo).ComoLong());
             g.conta = conta;
             g.lado = (f > 0 && saldo < 0) || (f < 0 && saldo >= 0) ? outro : ladoNatureza;
+            g.documento = t.Campo(P::Reduzido).ComoTexto();
             g.valor = R2(std::fabs((1 + f) * saldo - anterior + movimento()));
             if (g.valor == 0) continue;
             g.centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
@@ -336,7 +371,7 @@ bool GeraCorrecao(Sessao& s, const ParametrosCorrecao& p) {
             contas.push_back(std::move(g));
         }
         // An account is corrected once in a month.
-        const std::set<long> corrigidas = ContasDoLote(s, kLotePatrimonio);
+        const std::set<long> corrigidas = ContasCorrigidas(s);
         for (const ContaGerada& g : contas)
             if (corrigidas.count(g.codigo)) {
                 FechaProgresso(s);

@@ -5,8 +5,9 @@
 //
 // The correction: for every analytic account of a range of the chart (or every marked account),
 // one posted entry of its closing balance times the factor against a counter-account, with the
-// account's cost-centre split; an account already corrected in the month is never corrected again
-// (message 5170 before anything is written). The conversion: for every analytic account but the
+// account's cost-centre split, its document the corrected account's reduced code; an account
+// already corrected in the month is never corrected again (message 5170 before anything is
+// written), while the counter-account of an earlier correction may be corrected. The conversion: for every analytic account but the
 // result account, one posted entry of its closing balance divided by the divisor against the
 // result account. Each run is one transaction posted through the posting unit in its quiet mode: a
 // refusal of the unit rolls it back and shows the unit's message. Both end with message 1216 (the

@@ -253,7 +253,7 @@ ResultadoLancamentoProvisao LancaProvisao(Sessao& s, ModeloProvisao& m, const Ta
         }
         try {
             db::Transacao tr(*s.Conexao);
-            ExecucaoSaldos run(s);
+            ExecucaoSaldos run(s, s.BlocoContabilizacao);
             CriaCapa(s, itens[1].valor);
             for (size_t n = 1; n < itens.size(); ++n) {
                 if (!itens[n].lancar || !(itens[n].valor > 0)) continue;

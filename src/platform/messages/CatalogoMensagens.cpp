@@ -168,7 +168,7 @@ constexpr DefMensagem kMensagens[] = {
     {1124, T::Pergunta, B::SimNao, "Confirma a exclusão das contas selecionadas e de todos os seus movimentos?"},
     {1125, T::Aviso, B::Ok, "Conta sintética não pode ser selecionada."},
     {1126, T::Aviso, B::Ok, "O valor do centro de custo deve ser maior que zero."},
-    {1127, T::Aviso, B::Ok, "Nenhuma conta disponível para seleção."},
+    {1127, T::Aviso, B::Ok, "Nenhuma conta foi encontrada."},
     {1129, T::Aviso, B::Ok, "Registro não encontrado."},
     {1131, T::Aviso, B::Ok, "Informe a conta de débito."},
     {1132, T::Aviso, B::Ok, "Informe o histórico."},
@@ -493,6 +493,10 @@ constexpr DefMensagem kMensagens[] = {
     {5313, T::Informacao, B::Ok, "Participante sem data inicial do relacionamento (registro 0180)"},
     {5314, T::Informacao, B::Ok, "Aba %1: \"%2\""},
     {5315, T::Aviso, B::Ok, "Arquivo: %1\r\nNão foi possível gravá-lo (disco cheio ou sem permissão de escrita)."},
+    {5320, T::Aviso, B::Ok, "O arquivo %1 foi alterado enquanto era importado.\n\nNada foi importado: a empresa ficou como "
+        "estava. Importe-o de novo quando ninguém mais o estiver gravando."},
+    {5321, T::Aviso, B::Ok, "A conta de resultado tem centros de custo, mas a conta sintética %1, acima dela, não tem o "
+        "centro 00.000. Execute a somatória das contas sintéticas antes da apuração."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -166,11 +166,14 @@ long SelecionaContasRelatorio(Sessao& sessao, ContasRelatorio& contas) {
                     apoio::Mostra(sessao, 1422);
                     return 0;
                 }
+                // A selection is a set: an account named twice is taken once, where it first stands.
+                std::unordered_set<long> vistas;
                 for (size_t i = 1; i < itens.size(); ++i) {
                     const std::string reduzido = SemApostrofo(itens[i]);
                     if (reduzido.empty()) continue;  // an empty item would find an account without code
                     // The lookup seeks the code in capitals, as codes are kept.
-                    if (LocalizaConta(sessao, Valor(reduzido), 2, true) && PassaNivel(p, t.Campo(plano::Conta).ComoTexto()))
+                    if (LocalizaConta(sessao, Valor(reduzido), 2, true) && PassaNivel(p, t.Campo(plano::Conta).ComoTexto()) &&
+                        vistas.insert(static_cast<long>(t.Campo(plano::Codigo).ComoLong())).second)
                         AcrescentaConta(t, contas);
                 }
                 break;
@@ -222,9 +225,13 @@ long SelecionaLotesRelatorio(Sessao& sessao, std::vector<std::string>& lotes) {
         const int m1 = MesDeSerial(p.SerialInicial), m2 = MesDeSerial(p.SerialFinal);
         // The cover of (month, batch), when it exists. Batch numbers run from 0 to 999; a negative
         // one would make the lookup seek the month alone and take any of its covers.
+        // A cover named twice in a list is taken once, where it first stands.
+        std::unordered_set<std::string> vistas;
         auto escreve = [&](int mes, long lote) {
             if (lote < 0 || lote > 999) return;
-            if (LocalizaCapaLote(sessao, 1, mes, static_cast<int>(lote), true)) lotes.push_back(ChaveCapa(t));
+            if (!LocalizaCapaLote(sessao, 1, mes, static_cast<int>(lote), true)) return;
+            std::string chave = ChaveCapa(t);
+            if (vistas.insert(chave).second) lotes.push_back(std::move(chave));
         };
         switch (p.SelecaoLotes) {
             case 1:
@@ -281,10 +288,14 @@ long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros
                     apoio::Mostra(sessao, 22, "Não é uma lista de Centros de Custo");
                     return 0;
                 }
+                // A centre named twice is taken once, where it first stands.
+                std::unordered_set<std::string> vistos;
                 for (size_t i = 1; i < itens.size(); ++i) {
                     const std::string centro = SemApostrofo(itens[i]);
                     if (centro.empty()) continue;
-                    if (LocalizaCentro(sessao, centro, true)) centros.push_back(t.Campo(ccu::Centro).ComoTexto());
+                    if (!LocalizaCentro(sessao, centro, true)) continue;
+                    std::string achado = t.Campo(ccu::Centro).ComoTexto();
+                    if (vistos.insert(achado).second) centros.push_back(std::move(achado));
                 }
                 break;
             }

@@ -10,7 +10,9 @@
 // as items separated by commas or line ends; blanks around an item and the double quotes that
 // enclose it are dropped (a comma inside the quotes belongs to the item). The first item must be
 // the header, exactly; every other item may begin with one apostrophe, which is dropped. Items that
-// match no row are passed over. The file is closed before the routine returns.
+// match no row are passed over, and so is an item that names a row already chosen: a selection is
+// a set, in the order of each row's first appearance. The file is closed before the routine
+// returns.
 //
 // The routines leave the recordsets they walked where the walk ended: TabPlano on "Conta" or
 // "ContaDes" (or "Reduzido" after a list file), TabLancamentos on "MêsDiaLote".

@@ -166,7 +166,7 @@ DadosGrafico LeArquivoGrafico(const std::filesystem::path& caminho) {
     if (j.is_discarded() || !j.is_object() || TextoJson(j, "formato", "") != kFormatoArquivo)
         throw ErroArquivoGrafico("não é um arquivo de gráfico: " + caminho.string());
     DadosGrafico g;
-    g.Tipo = NumeroJson(j, "tipo", 3, 0, 18);
+    g.Tipo = TipoGraficoOferecido(NumeroJson(j, "tipo", 3, 0, 18));
     g.Titulo = TextoJson(j, "titulo", "");
     g.TituloCategorias = TextoJson(j, "tituloCategorias", "");
     g.TituloValores = TextoJson(j, "tituloValores", "");
@@ -242,9 +242,9 @@ void DesempacotaDefinicao(std::string_view t, TipoConfiguracaoPagina& c) {
     c.Orientacao = static_cast<int16_t>(Digitos(campo(2, 1)));
     c.ValoresGrafico = static_cast<int16_t>(Digitos(campo(3, 1)));
     c.ProjecaoGrafico = static_cast<int16_t>(Digitos(campo(4, 1)));
-    c.TipoGrafico = static_cast<int16_t>(Digitos(campo(5, 2)));
-    c.RotacaoGrafico = static_cast<int16_t>(Digitos(campo(7, 2)));
-    c.ElevacaoGrafico = static_cast<int16_t>(Digitos(campo(9, 2)));
+    c.TipoGrafico = static_cast<int16_t>(TipoGraficoOferecido(Digitos(campo(5, 2))));
+    c.RotacaoGrafico = static_cast<int16_t>(std::clamp(Digitos(campo(7, 2)), 0, 90));
+    c.ElevacaoGrafico = static_cast<int16_t>(std::clamp(Digitos(campo(9, 2)), 0, 90));
     c.QuantidadeContas = static_cast<int16_t>(std::clamp(Digitos(campo(11, 2)), 0, kMaximoContasGrafico));
     c.LeiauteImpressao = flag(13);
     c.CentrarHorizontal = flag(14);
@@ -277,6 +277,33 @@ const std::vector<OpcaoTipoGrafico>& TiposGrafico() {
         {7, "2D Digital"},     {15, "2D Rosca"}, {18, "2D Radar"},   {10, "3D Horizontal"}, {13, "3D Pizza"},
         {0, "3D Barra"},       {2, "3D Linha"},  {4, "3D Área"},     {6, "3D Digital"},  {12, "3D Lateral"}};
     return v;
+}
+
+int TipoGraficoOferecido(int tipo) {
+    for (const OpcaoTipoGrafico& op : TiposGrafico())
+        if (op.codigo == tipo) return tipo;
+    return 3;
+}
+
+double MilimetrosPorUnidadeMargem(int medida) { return medida == MedidaPolegadas ? 25.4 : 10.0; }
+
+RetanguloGrafico PosicaoGraficoImpresso(const DadosGrafico& g, double larguraArea, double alturaArea, double largura,
+                                        double altura) {
+    RetanguloGrafico r;
+    larguraArea = std::max(larguraArea, 0.0);
+    alturaArea = std::max(alturaArea, 0.0);
+    if (!(largura > 0) || !(altura > 0) || g.Escala == 2) {
+        r.largura = larguraArea;
+        r.altura = alturaArea;
+    } else {
+        const double fator = std::min(larguraArea / largura, alturaArea / altura);
+        const double escala = g.Escala == 1 ? fator : std::min(1.0, fator);
+        r.largura = largura * escala;
+        r.altura = altura * escala;
+    }
+    r.esquerda = g.CentrarHorizontal ? (larguraArea - r.largura) / 2 : 0;
+    r.topo = g.CentrarVertical ? (alturaArea - r.altura) / 2 : 0;
+    return r;
 }
 
 std::array<double, kLinhasGrafico> ValoresContaGrafico(Sessao& s, int tipoValor) {
@@ -439,7 +466,16 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
     std::string caminho;
     try {
         if (!abrir) {
-            pedido.nomeArquivo = ModeloAtual == Bruvi() ? std::string("Exemplo.Cht") : ModeloAtual;
+            // The dialog gives its proposal back unchanged when the person cancels, and a full
+            // path when a file is confirmed. So the proposal is the file's bare name in its own
+            // folder: confirming the model's own file comes back as its full path and is saved.
+            if (ModeloAtual == Bruvi()) {
+                pedido.nomeArquivo = "Exemplo.Cht";
+            } else {
+                pedido.nomeArquivo = DepoisDaBarra(ModeloAtual);
+                const std::string pasta = ModeloAtual.substr(0, ModeloAtual.size() - pedido.nomeArquivo.size());
+                if (!pasta.empty()) pedido.pastaInicial = pasta;
+            }
             caminho = s_.Dialogo->Mostra(pedido);
             if (caminho.empty() || caminho == pedido.nomeArquivo) return false;  // cancelled
             if (caminho.find("Padrao Bruvi") != std::string::npos) {

@@ -73,7 +73,9 @@ DadosGrafico LeArquivoGrafico(const std::filesystem::path& caminho);
 // packed as 0.
 std::string EmpacotaDefinicao(const TipoConfiguracaoPagina& c);
 // Reads the fields by position (a number field without digits is 0); the account count is
-// clamped to 0..10. The account slots are not touched.
+// clamped to 0..10, the angles to 0..90 and a chart type that the properties dialog does not offer
+// becomes the new chart's "2D Linha" (3), so that a hand-edited file holds what the controls can
+// show. The account slots are not touched.
 void DesempacotaDefinicao(std::string_view texto, TipoConfiguracaoPagina& c);
 
 // "Saldo", "Débito", "Crédito", "Previsto".
@@ -86,6 +88,23 @@ struct OpcaoTipoGrafico {
     const char* legenda;
 };
 const std::vector<OpcaoTipoGrafico>& TiposGrafico();
+// `tipo` when it is one of the fifteen, otherwise 3 ("2D Linha").
+int TipoGraficoOferecido(int tipo);
+
+// ---- the chart on paper
+// Millimetres in one unit of the page setup's margins: the measurement setting's centimetre, or
+// its inch (MedidaPolegadas).
+double MilimetrosPorUnidadeMargem(int medida);
+struct RetanguloGrafico {
+    double esquerda = 0, topo = 0, largura = 0, altura = 0;
+};
+// The chart's place in the printable area (the page within the margins), in the area's units,
+// for a chart of `largura` x `altura` as the screen shows it: scale 1 "Proporcional" takes the
+// largest size of the chart's proportions that fits, 2 "Ajuste automático" the whole area, and 0
+// "Atual" the chart's own size, reduced in proportion when it does not fit. The chart stands in
+// the middle of each direction whose centring is set, otherwise at the area's top or left edge.
+RetanguloGrafico PosicaoGraficoImpresso(const DadosGrafico& grafico, double larguraArea, double alturaArea,
+                                        double largura, double altura);
 
 // The thirteen charted values of the chart row the session's chart stands on: the opening
 // balance, then months 1 to 12 of the value kind, each rounded to a whole number (halves to the

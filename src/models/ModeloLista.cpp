@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -115,7 +116,8 @@ void MontaLista(Sessao& sessao, JanelaModelo& janela, int tipo, long& n) {
         // 6.
         m.RelatorioComLinhas = false;
         const int altura = g.HdrHeight();
-        // 7.
+        // 7. a list is a set: a row named twice is listed once, where it first stands
+        std::set<std::string> listados;
         int visitadas = 0;
         for (int r = 1; r <= kLinhasLista; ++r) {
             for (int c = 1; c <= kColunasLista; ++c) {
@@ -140,6 +142,7 @@ void MontaLista(Sessao& sessao, JanelaModelo& janela, int tipo, long& n) {
                     const TabelaPtr& t = sessao.Fonte.TabCentros;
                     colunas = {TextoDoCampo(t, campos::Centros::Centro), TextoDoCampo(t, campos::Centros::Descricao)};
                 }
+                if (!listados.insert(tipo == 2 ? colunas[1] : colunas[0]).second) continue;
                 ++n;
                 m.RelatorioComLinhas = true;
                 for (size_t k = 0; k < colunas.size(); ++k)

@@ -53,8 +53,9 @@ void InsereItensLista(Sessao& sessao, JanelaModelo& janela, int tipo, const std:
 std::string TextoInicioEdicaoLista(const std::string& texto);
 std::string TextoFimEdicaoLista(const std::string& texto);
 
-// The builder: looks every item up and lists those found from row 1 of the report sheet; `n`
-// receives the rows listed. The parameters record comes back as it was, with Modo the kind's.
+// The builder: looks every item up and lists those found from row 1 of the report sheet, each
+// row found once (where it first stands, however often it is named); `n` receives the rows
+// listed. The parameters record comes back as it was, with Modo the kind's.
 void MontaLista(Sessao& sessao, JanelaModelo& janela, int tipo, long& n);
 // Tool "Relatório": report 156 (no parameters dialog), the builder, the stamp.
 void GeraLista(Sessao& sessao, JanelaModelo& janela, int tipo);

@@ -81,7 +81,8 @@ public:
     // The grid's dialogs and commands by tool id: 04 font, 05 fill, 06 border, 07 alignment,
     // 08 number format, 11 page setup, 12 preview, 23 find, 24 replace.
     virtual void DialogoGrade(const std::string& id) {}
-    // Prints the workbook through the print dialog; the paper chosen, or -1 when nothing printed.
+    // Prints the workbook through the print dialog; the paper code the grid then has (the one
+    // chosen, or the sheet's own after a cancel), which the model's sheets 1 and 2 take; -1 none.
     virtual int Imprime() { return -1; }
     virtual void Copia() {}
     virtual void Cola() {}

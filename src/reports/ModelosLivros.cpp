@@ -54,6 +54,12 @@ void Valor(Pasta& p, int r, int c, double v, const std::string& formato) {
     if (!formato.empty()) Formato(p, r, c, r, c, formato);
 }
 
+void UmaPaginaDeLargura(Pasta& p) {
+    p.SetSheet(kFolhaEstrutura);
+    p.Impressao().paisagem = true;
+    p.SetPrintScale(100, true, 0, 1);
+}
+
 }  // namespace modelo_livro
 
 using namespace modelo_livro;
@@ -80,6 +86,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoDiario() {
     Fonte(g, 3, 1, 3, 10, 9, true);
     g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BDIÁRIO - Período : {G071} a {G075}");
     g.SetPrintFooter("Livro {E046} - Folha Número &P+{G005}");
+    UmaPaginaDeLargura(g);
     return p;
 }
 
@@ -188,6 +195,7 @@ std::shared_ptr<planilha::Pasta> ModeloBalancete(int comando, bool porCentro) {
     g.SetTextRC(verificacao, 12, "Ok");
     Fonte(g, verificacao, 1, verificacao, 12, 9, true);
     CabecalhoPeriodo(g, porCentro ? "BALANCETE EM CENTROS DE CUSTO" : "BALANCETE");
+    if (comando == 116) UmaPaginaDeLargura(g);
     return p;
 }
 

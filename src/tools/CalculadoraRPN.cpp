@@ -270,8 +270,9 @@ bool CalculadoraRPN::Tecla(int indice, const ServicosCalculadora& servicos) {
             switch (indice) {
                 case HpPonto: Digita('.'); break;
                 case HpTrocaSinal:
+                    // Only X (and the number being typed) changes sign: the register above keeps
+                    // the first operand, so that 3 Enter 5 +/- + gives -2.
                     x_ = -x_;
-                    s_[0] = x_;
                     entrada_ = TextoNumero(x_);
                     break;
                 case HpSeno: x_ = std::sin(x_ * fatorAngulo_), Levanta(); break;

@@ -179,6 +179,7 @@ TEST_F(SelecaoTest, AccountListFile) {
         {"a comma inside quotes is part of the item", "\"[PLANO]\"\n\"30000,30010\",30020\n", {10}, {}},
         {"unknown codes and empty items passed over", "[PLANO]\r\nXXXXX,,99999\r\n\r\n30000,\r\n", {8}, {}},
         {"levels of the group apply", "[PLANO]\r\n10030,10020,10000\r\n", {3, 1}, {}},
+        {"an account named twice is taken once", "[PLANO]\r\n30030,10000,30030\r\n'10000,\"30030\"\r\n", {11, 1}, {}},
         {"header case counts", "[plano]\r\n10000\r\n", {}, {1422}},
         {"header with an apostrophe", "'[PLANO]\r\n10000\r\n", {}, {1422}},
         {"another list's header", "[CENTROS]\r\n10000\r\n", {}, {1422}},
@@ -314,6 +315,7 @@ TEST_F(LotesTest, BatchListFile) {
         {"items in file order", "[LOTES]\r\n012,\"Lote 001\"\r\n", {"01203", "00101", "00102"}, {}},
         {"last three characters", "[LOTES]\r\n'99002\r\nLote012\r\n", {"00201", "00202", "01203"}, {}},
         {"no batch number below 0", "[LOTES]\r\n-05\r\n", {}, {}},
+        {"a batch named twice is taken once", "[LOTES]\r\n005,012,'005\r\nLote005\r\n", {"00501", "00503", "01203"}, {}},
         {"another list", "[CENTROS]\r\n005\r\n", {}, {22}},
     };
     P().SelecaoLotes = 2;
@@ -363,6 +365,7 @@ TEST_F(SelecaoTest, CentresByMode) {
         {"all", 1, "", {"00", "00.000", "01.001", "01.002", "02.001"}, {}},
         {"range", 3, "", {"01.001", "01.002"}, {}},
         {"list in file order", 2, "[CENTROS]\r\n02.001,'01.001\r\n 99.999 \r\n\"00\"\r\n", {"02.001", "01.001", "00"}, {}},
+        {"a centre named twice is taken once", 2, "[CENTROS]\r\n02.001,01.001,'02.001\r\n01.001\r\n", {"02.001", "01.001"}, {}},
         {"another list", 2, "[PLANO]\r\n02.001\r\n", {}, {22}},
         {"unknown mode", 0, "", {}, {}},
     };

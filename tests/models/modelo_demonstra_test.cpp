@@ -120,8 +120,15 @@ TEST_F(ModeloDemonstraTeste, GeracaoPorContaELinhaSemConta) {
     G().SetTextRC(5, 9, "{P005}");
     G().SetTextRC(1, 24, "{G020}");
     G().SetRowHidden(4, true);
+    // the account just before the empty row has a balance, which the empty row must not take
+    Plano().Index("PrimaryKey");
+    Plano().Seek("=", {Valor(3L)});
+    Plano().Edit();
+    Plano().Define(campos::Plano::SaldoInicial, Valor(77.0));
+    Plano().Update();
     Roda();
     ASSERT_EQ(retornos.size(), 2u);
+    EXPECT_EQ(G().TextSRC(2, 4, 5), "1.2");
     EXPECT_EQ(retornos[1], kValorRetornoGeracao);
     EXPECT_EQ(G().MaxRowS(2), 16);
     EXPECT_EQ(G().NumberSRC(2, 3, 8), 123.45);

@@ -83,6 +83,57 @@ TEST_F(ModeloGraficoTeste, DefinicaoEmpacotadaComVirgulaEmQualquerLocalidade) {
     EXPECT_DOUBLE_EQ(lido.MargemEsquerda, 10.75);
 }
 
+TEST_F(ModeloGraficoTeste, ArquivoLidoTemTipoEAngulosQueOsControlesOferecem) {
+    TipoConfiguracaoPagina lido;
+    DesempacotaDefinicao("000009999901011" "02,0002,0001,5001,50", lido);
+    EXPECT_EQ(lido.TipoGrafico, 3);  // 09 is no type of the dialog
+    EXPECT_EQ(lido.RotacaoGrafico, 90);
+    EXPECT_EQ(lido.ElevacaoGrafico, 90);
+    DesempacotaDefinicao("000012458901011" "02,0002,0001,5001,50", lido);
+    EXPECT_EQ(lido.TipoGrafico, 12);
+    EXPECT_EQ(lido.RotacaoGrafico, 45);
+    EXPECT_EQ(lido.ElevacaoGrafico, 89);
+
+    const std::filesystem::path arquivo = raiz.Base() / "Tipo16.Cht";
+    teste::RaizTemporaria::GravaBytes(arquivo, "{\"formato\": \"Ledra.Grafico\", \"tipo\": 16, \"rotacao\": 400, "
+                                               "\"elevacao\": -5, \"colunas\": []}");
+    const DadosGrafico g = LeArquivoGrafico(arquivo);
+    EXPECT_EQ(g.Tipo, 3);
+    EXPECT_EQ(g.Rotacao, 90);
+    EXPECT_EQ(g.Elevacao, 0);
+}
+
+TEST(PosicaoGraficoImpresso, EscalaECentragem) {
+    struct Caso {
+        const char* nome;
+        int escala;
+        bool centraH, centraV;
+        double largura, altura;  // the chart on screen; the area is 200 x 100
+        RetanguloGrafico esperado;
+    } casos[] = {
+        {"atual, centrado", 0, true, true, 80, 40, {60, 30, 80, 40}},
+        {"atual, no canto", 0, false, false, 80, 40, {0, 0, 80, 40}},
+        {"atual maior que a área: reduzido", 0, false, true, 400, 100, {0, 25, 200, 50}},
+        {"proporcional", 1, true, true, 80, 80, {50, 0, 100, 100}},
+        {"proporcional sem centrar", 1, false, false, 80, 80, {0, 0, 100, 100}},
+        {"ajuste automático", 2, true, true, 80, 80, {0, 0, 200, 100}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DadosGrafico g;
+        g.Escala = c.escala;
+        g.CentrarHorizontal = c.centraH;
+        g.CentrarVertical = c.centraV;
+        const RetanguloGrafico r = PosicaoGraficoImpresso(g, 200, 100, c.largura, c.altura);
+        EXPECT_DOUBLE_EQ(r.esquerda, c.esperado.esquerda);
+        EXPECT_DOUBLE_EQ(r.topo, c.esperado.topo);
+        EXPECT_DOUBLE_EQ(r.largura, c.esperado.largura);
+        EXPECT_DOUBLE_EQ(r.altura, c.esperado.altura);
+    }
+    EXPECT_EQ(MilimetrosPorUnidadeMargem(MedidaMetrica), 10);
+    EXPECT_EQ(MilimetrosPorUnidadeMargem(MedidaPolegadas), 25.4);
+}
+
 TEST_F(ModeloGraficoTeste, ValoresArredondadosAoParEIniComSaldoInicial) {
     ASSERT_TRUE(LocalizaConta(*sessao, Valor("1.1"), 1, true));
     const auto v = ValoresContaGrafico(*sessao, 1);
@@ -242,6 +293,51 @@ TEST_F(ModeloGraficoTeste, FecharComAlteracoesPergunta49) {
     EXPECT_EQ(Mensagens(), (std::vector<int>{49, 49, 49}));
     janela.Acesso = 2;
     EXPECT_TRUE(janela.PedeFechamento());
+}
+
+TEST_F(ModeloGraficoTeste, SalvarComoNoProprioArquivoGrava) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    janela.Acesso = 1;
+    auto muda = [&](int tipo) {
+        PropriedadesGrafico d(janela);
+        d.Grade = {};
+        d.EditaCelula(1, 1, "1.1");
+        d.EditaCelula(1, 2, "Caixa");
+        d.EscolheTipo(tipo);
+        d.Ok();
+    };
+    muda(0);
+    const std::string salvo = (raiz.Base() / "Vendas.Cht").string();
+    dialogo.respostas = {salvo};
+    ASSERT_TRUE(janela.AbreSalvaGrafico(false));
+    ASSERT_EQ(janela.ModeloAtual, salvo);
+
+    // a change, then "Salvar Como" confirmed on the model's own file: the dialog hands back the
+    // very path of the model
+    muda(14);
+    ASSERT_TRUE(janela.Alterou);
+    dialogo.respostas = {salvo};
+    EXPECT_TRUE(janela.AbreSalvaGrafico(false));
+    EXPECT_FALSE(janela.Alterou);
+    EXPECT_EQ(LeArquivoGrafico(salvo).Tipo, 14);
+
+    // the close question's Yes goes the same way, and the window may close
+    muda(1);
+    mensagens.respostas = {RespostaSim};
+    dialogo.respostas = {salvo};
+    EXPECT_TRUE(janela.PedeFechamento());
+    EXPECT_EQ(Mensagens(), std::vector<int>{49});
+    ModeloGraficoMotor outra(*sessao);
+    dialogo.respostas = {salvo};
+    ASSERT_TRUE(outra.AbreSalvaGrafico(true));
+    EXPECT_EQ(outra.Grafico.Tipo, 1);
+    EXPECT_EQ(sessao->ConfiguracaoPagina.ContasGrafico[1][1], "1.1");
+
+    // a cancelled dialog (its proposal back unchanged) saves nothing
+    muda(3);
+    EXPECT_FALSE(janela.AbreSalvaGrafico(false));
+    EXPECT_EQ(LeArquivoGrafico(salvo).Tipo, 1);
 }
 
 TEST_F(ModeloGraficoTeste, NomesRecusadosEAceitos) {

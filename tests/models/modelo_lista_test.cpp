@@ -60,15 +60,15 @@ TEST_F(ModeloListaTeste, LotesPeloNumeroDosTresPrimeirosCaracteres) {
     Item(1, 2, "005");
     Item(2, 7, "1234");
     Item(3, 1, "777");  // no such cover: no row, no gap
-    EXPECT_EQ(Executa(2), 3);
+    // "5" and "005" name the same cover: listed once
+    EXPECT_EQ(Executa(2), 2);
     EXPECT_EQ(Relatorio(1, 1), "03");
     EXPECT_EQ(Relatorio(1, 2), "005");
     EXPECT_EQ(Relatorio(1, 3), "Lote 5");
-    EXPECT_EQ(Relatorio(2, 2), "005");
-    EXPECT_EQ(Relatorio(3, 2), "123");
+    EXPECT_EQ(Relatorio(2, 2), "123");
     planilha::Pasta& g = janela.Grade();
     g.SetSheet(2);
-    EXPECT_EQ(g.MaxRow(), 3);
+    EXPECT_EQ(g.MaxRow(), 2);
     EXPECT_EQ(g.MaxCol(), 3);
     EXPECT_EQ(g.ColText(1), "Mês");
     EXPECT_EQ(g.ColText(3), "Descrição");
@@ -97,6 +97,45 @@ TEST_F(ModeloListaTeste, ContasAchadasSemLacunaECentrosComCodigoOculto) {
     EXPECT_EQ(g.ColText(2), "Descrição");
     EXPECT_EQ(g.TextRC(1, 1), "01.001");
     EXPECT_EQ(g.TextRC(1, 2), "Centro 01.001");
+}
+
+TEST_F(ModeloListaTeste, ItemRepetidoEListadoUmaVez) {
+    IncluiConta(50, "00101", "1.1", "CAIXA", "A");
+    IncluiConta(51, "00102", "1.2", "BANCOS", "A");
+    Item(1, 1, "00101");
+    Item(1, 2, "00102");
+    Item(1, 3, "00101");
+    Item(2, 1, "00102");
+    EXPECT_EQ(Executa(1), 2);
+    EXPECT_EQ(Relatorio(1, 1), "00101");
+    EXPECT_EQ(Relatorio(2, 1), "00102");
+    EXPECT_EQ(Relatorio(3, 1), "");
+}
+
+// A progress bar that fails when the run reaches a given cell of the list.
+class ProgressoQueFalha : public ProgressoRoteiro {
+public:
+    explicit ProgressoQueFalha(std::string celula) : celula_(std::move(celula)) {}
+    void Atualiza(double percentual, std::string_view texto) override {
+        ProgressoRoteiro::Atualiza(percentual, texto);
+        if (texto == celula_) throw std::runtime_error("falha simulada");
+    }
+
+private:
+    std::string celula_;
+};
+
+TEST_F(ModeloListaTeste, FalhaDepoisDoPrimeiroItemNaoMarcaOModelo) {
+    IncluiConta(50, "00101", "1.1", "CAIXA", "A");
+    IncluiConta(51, "00102", "1.2", "BANCOS", "A");
+    Item(1, 1, "00101");
+    Item(1, 2, "00102");
+    ProgressoQueFalha falha("Linha 1 : Coluna 2");
+    sessao->BarraProgresso = &falha;
+    GeraLista(*sessao, janela, 1);
+    EXPECT_FALSE(erros.registros.empty());
+    EXPECT_FALSE(janela.RelatorioGerado);
+    EXPECT_EQ(LeCarimbo(janela.Grade()).Gerado, "Não");
 }
 
 TEST_F(ModeloListaTeste, NadaAchadoNaoGeraRelatorio) {

@@ -241,6 +241,30 @@ TEST_F(ModelosTeste, LinhasEColunas) {
     EXPECT_EQ(g.ColWidth(5), 1350);
 }
 
+TEST_F(ModelosTeste, CarimboGuardaAsLinhasDoRelatorioMesmoComAEstruturaAVista) {
+    Sessao& s = *sessao;
+    Pasta& g = janela->Grade();
+    g.SetNumSheets(3);
+    g.SetTextSRC(1, 3, 1, "modelo");
+    for (int r = 1; r <= 50; ++r) g.SetNumberSRC(2, r, 1, r);
+    g.SetSheet(2);
+    g.SetMaxRow(50);
+    MarcaRelatorioGerado(s, true, *janela, 50);
+    // saved, reopened and saved again while the structure sheet is shown
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        janela->PressionaPlanilha(1);
+        ASSERT_EQ(janela->PlanilhaAtual, 1);
+        dialogo.respostas = {Arquivo("Relatorio.Blt")};
+        ASSERT_TRUE(AbreSalvaModelo(s, *janela, false, true, false));
+        dialogo.respostas = {Arquivo("Relatorio.Blt")};
+        ASSERT_TRUE(AbreSalvaModelo(s, *janela, true, true, false));
+        EXPECT_EQ(LeCarimbo(g).Linhas, 50);
+        EXPECT_EQ(g.MaxRowS(2), 50);
+        EXPECT_EQ(g.NumberSRC(2, 50, 1), 50);
+    }
+}
+
 TEST_F(ModelosTeste, RemoveRelatorio) {
     Sessao& s = *sessao;
     Pasta& g = janela->Grade();

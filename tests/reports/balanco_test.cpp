@@ -5,6 +5,8 @@
 
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "platform/Progresso.h"
+#include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/Livros.h"
 #include "support/LivrosTeste.h"
@@ -156,6 +158,53 @@ TEST_F(LivrosTeste, AnaliticoComRateioELadosAusentes) {
     EXPECT_EQ(linhas, 4);
     EXPECT_EQ(T(4, 10), "03.000");
     EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Sim");
+}
+
+// A progress bar that deletes entries once the listing has begun writing, as another station
+// might after the selection.
+class ProgressoQueApaga : public ProgressoRoteiro {
+public:
+    ProgressoQueApaga(Sessao& s, std::vector<long> registros) : s_(s), registros_(std::move(registros)) {}
+    void Atualiza(double percentual, std::string_view texto) override {
+        ProgressoRoteiro::Atualiza(percentual, texto);
+        if (registros_.empty() || texto.find("Registro Número") == std::string_view::npos) return;
+        db::Tabela& t = *s_.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (long r : registros_) {
+            t.Seek("=", {db::Valor(r)});
+            if (!t.NoMatch()) t.Delete();
+        }
+        registros_.clear();
+    }
+
+private:
+    Sessao& s_;
+    std::vector<long> registros_;
+};
+
+TEST_F(LivrosTeste, AnaliticoAvisaUmaVezDoLancamentoSumidoEDoLimite) {
+    Conta(10, "00010", "1.01", "Caixa", "A", "D");
+    Conta(20, "00020", "2.01", "Fornecedores", "A", "C");
+    Lanc(3, 1, 1, 10, 20, 1);
+    const long sumido1 = Lanc(3, 2, 1, 10, 20, 2);
+    Lanc(3, 3, 1, 10, 20, 3);
+    const long sumido2 = Lanc(3, 4, 1, 10, 20, 4);
+    ProgressoQueApaga apaga(*sessao, {sumido1, sumido2});
+    sessao->BarraProgresso = &apaga;
+    Roda(121, ModeloInternoAnalitico(), MontaAnalitico,
+         [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
+    EXPECT_EQ(Mensagens(), std::vector<int>{1147});
+    EXPECT_EQ(linhas, 5);
+    EXPECT_DOUBLE_EQ(N(4, 9), 3);
+    sessao->BarraProgresso = &progresso;
+
+    // a period of more than ten times the row limit: the selection tells it, the listing not again
+    mensagens.Limpa();
+    for (int d = 5; d <= 25; ++d) Lanc(3, d, 1, 10, 20, d);
+    sessao->MaxLinhasRelatorio = 2;
+    Roda(121, ModeloInternoAnalitico(), MontaAnalitico,
+         [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
+    EXPECT_EQ(Mensagens(), std::vector<int>{65});
 }
 
 }  // namespace

@@ -200,6 +200,26 @@ TEST_F(ResultadoTeste, Opcao14SomaNaLinhaDaMesmaContaEGruposMarcados) {
     EXPECT_EQ(linhas, 7);
 }
 
+TEST_F(ResultadoTeste, Opcao14AchaAContaPeloNumeroInteiro) {
+    Conta(60, "00060", "1.1.1", "Bancos", "A", "D");
+    Conta(70, "00070", "1.1.10", "Aplicações", "A", "D");
+    // 1.1.10 is written first; 1.1.1 must not fall onto its line
+    Divisao(Lanc(3, 8, 1, 70, 20, 3), "D", "01.001", 3);
+    Divisao(Lanc(3, 9, 1, 60, 20, 10), "D", "01.001", 10);
+    Divisao(Lanc(3, 9, 2, 70, 20, 4), "D", "01.001", 4);
+    Roda(119, ModeloInternoCcuResultado(), MontaCcuResultado, [](ParametrosRelatorio& p) {
+        TodosOsGrupos(p);
+        p.GrupoMarcado[3] = 0;
+        p.OpcoesRelatorio[14] = 1;
+    });
+    EXPECT_EQ(T(5, 4), "1.1.10");
+    EXPECT_DOUBLE_EQ(N(5, 6), 7);
+    EXPECT_EQ(T(6, 4), "1.1.1");
+    EXPECT_DOUBLE_EQ(N(6, 6), 10);
+    EXPECT_EQ(T(7, 5), "Totais do Centro 01.001 ======>");
+    EXPECT_DOUBLE_EQ(N(7, 6), 67);
+}
+
 }  // namespace
 }  // namespace ledra
 
@@ -380,6 +400,24 @@ TEST_F(DemonstraTeste, Opcoes6E7) {
             EXPECT_EQ(T(3, 4), "3.01");
             EXPECT_EQ(linhas, 3);
         }
+    }
+}
+
+TEST_F(DemonstraTeste, Opcoes6E7SoDeixamDeForaContaSemNenhumValor) {
+    // a credit-nature account with only a debit of 100: its figures cancel out in a sum, but none
+    // of them is 0
+    Conta(40, "00040", "2.02", "Adiantamentos", "A", "C");
+    Linha(40, "01.001", 0, 3, 100, 0);
+    Linha(20, "01.001", 0, 1, 0, 0);  // nothing at all
+    for (int opcao : {6, 7}) {
+        SCOPED_TRACE(opcao);
+        Roda(129, ModeloInternoCcuDemonstra(), MontaCcuDemonstra, [opcao](ParametrosRelatorio& p) {
+            Periodo(p, "01/03/2024", "31/03/2024");
+            p.OpcoesRelatorio[static_cast<size_t>(opcao)] = 1;
+        });
+        EXPECT_EQ(T(3, 4), "2.02");
+        EXPECT_DOUBLE_EQ(N(3, 9), -100);
+        EXPECT_EQ(linhas, 3);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "data/CamposTabelas.h"
+#include "platform/db/Db.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/Livros.h"
@@ -78,6 +80,22 @@ TEST_F(DiarioTeste, AcumuladosLinhasPorLadoTotaisDoDiaEEncerramento) {
     EXPECT_EQ(linhas, 9);
     EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Sim");
     EXPECT_EQ(sessao->ParametrosRelatorio.Modo, 2);  // the run's Modo 0 does not outlive it
+}
+
+TEST_F(DiarioTeste, AcumulaPelasContasDeCadaLadoENaoPeloDebCred) {
+    namespace lan = db::campos::Lancamentos;
+    // entries whose DebCred disagrees with the accounts they carry
+    DefineLancamento(Lanc(2, 16, 1, 10, 20, 200), lan::DebCred, db::Valor("D"));
+    DefineLancamento(Lanc(2, 17, 1, 10, 0, 300), lan::DebCred, db::Valor("C"));
+    DefineLancamento(Lanc(2, 18, 1, 0, 20, 60), lan::DebCred, db::Valor("A"));
+    DefineLancamento(Lanc(3, 2, 2, 10, 0, 5), lan::DebCred, db::Valor("C"));
+    RodaDiario([](ParametrosRelatorio&) {});
+    EXPECT_EQ(T(2, 5), "Acumulados à partir de 01/01 ======>");
+    EXPECT_DOUBLE_EQ(N(2, 9), 1500);
+    EXPECT_DOUBLE_EQ(N(2, 10), 1260);
+    EXPECT_EQ(T(10, 5), "Totais Acumulados ======>");
+    EXPECT_DOUBLE_EQ(N(10, 9), 1645);
+    EXPECT_DOUBLE_EQ(N(10, 10), 1385);
 }
 
 TEST_F(DiarioTeste, NoLimiteOEncerramentoTomaALinhaDoLimite) {

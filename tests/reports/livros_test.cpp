@@ -236,6 +236,8 @@ TEST_F(RazaoTeste, LimiteDeLinhasFinalizaOQueFoiEscrito) {
     });
     EXPECT_EQ(Mensagens(), std::vector<int>{65});
     EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "4");
+    // the report is finished with those rows, and the message says so
+    EXPECT_EQ(mensagens.chamadas.back().texto, "O relatório atingiu o limite de 4 linhas: ele traz as linhas até esse limite.");
     EXPECT_EQ(linhas, 4);
     EXPECT_EQ(T(5, 2), "");
     EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Sim");

@@ -72,11 +72,11 @@ TEST(Calculadora, KeySequencesGiveTheirResults) {
         {"5 E 3 -", "2,00", 2, 2, 0, ""},
         {"7 E 2 E 3 E +", "5,00", 5, 5, 7, ""},  // the stack one level lower: 7 back in S2
         {"9 sqr", "3,00", 3, 3, 0, ""},
-        {"9 +/- sqr", "3,00", 3, 3, -9, ""},
+        {"9 +/- sqr", "3,00", 3, 3, 0, ""},
         {"1234567890123456", "123.456.789.012.345,00", 123456789012345, 0, 0, "123456789012345"},
         {"0 7", "7,00", 7, 0, 0, "7"},
         {"1.2.5", "1,25", 1.25, 0, 0, "1.25"},
-        {"2.5 +/- 1", "-2,51", -2.51, -2.5, 0, "-2.51"},
+        {"2.5 +/- 1", "-2,51", -2.51, 0, 0, "-2.51"},
         {"5 E 2 /", "2,50", 2.5, 2.5, 0, ""},
         {"6 E 7 x", "42,00", 42, 42, 0, ""},
         {"2 E 10 exp", "1.024,00", 1024, 1024, 0, ""},
@@ -112,6 +112,28 @@ TEST(Calculadora, TwoOperandKeysDropTheStack) {
     EXPECT_EQ(c.S(3), 1);
     EXPECT_EQ(c.S(4), 0);
     EXPECT_EQ(c.W(), 4);
+}
+
+TEST(Calculadora, SignChangeTouchesOnlyX) {
+    // +/- changes X (and the number being typed); the operand waiting above it stays as it was.
+    struct Caso {
+        const char* teclas;
+        double x;
+    } casos[] = {
+        {"3 E 5 +/- +", -2},
+        {"3 E 5 E +/- +", 0},
+        {"3 E 5 +/- -", 8},
+        {"10 E 4 +/- x", -40},
+        {"8 E 2 +/- /", -4},
+        {"3 E 5 +/- +/- +", 8},
+        {"2 E 3 E 4 +/- + +", 1},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.teclas);
+        CalculadoraRPN c = Nova();
+        EXPECT_TRUE(Digita(c, k.teclas));
+        EXPECT_NEAR(c.X(), k.x, 1e-9);
+    }
 }
 
 TEST(Calculadora, AFailingKeyClearsAllButMemoryRegistersAndDecimals) {

@@ -133,9 +133,10 @@ private slots:
         QTest::keyClick(&hp, Qt::Key_4, Qt::KeypadModifier);
         QTest::keyClick(&hp, Qt::Key_Asterisk, Qt::KeypadModifier);
         QCOMPARE(hp.Visor()->text(), QStringLiteral("-10,04"));
-        // "/" takes the two values under the result: -10,04 / -2,5 (the +/- left -2,5 there)
+        // "/" takes the two values under the result: -10,04 / 2 (the 2 of 5 - 3, which the
+        // +/- left alone)
         QTest::keyClick(&hp, Qt::Key_Slash);
-        QVERIFY(std::abs(estado.X() - 4.016) < 1e-9);
+        QVERIFY(std::abs(estado.X() - -5.02) < 1e-9);
 
         // Alt stores, Shift+5 stores the rate, Ctrl calculates, Ctrl+Enter switches to days
         Teclas(&hp, "1000");

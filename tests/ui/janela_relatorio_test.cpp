@@ -3,6 +3,10 @@
 // from being disturbed: Esc stops it, a second run, a company change and closing are refused.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QProcess>
@@ -187,6 +191,35 @@ private slots:
         }
         // the model file keeps its path
         QVERIFY(j->windowTitle().endsWith("Padrao.Blt]"));
+    }
+
+    void ImprimeEAsFolhasFicamComOPapelDaImpressao() {
+        auto j = Abre();
+        RespondeParametros("");
+        j->Ferramenta("ID_03")->trigger();
+        planilha::Pasta& g = j->Modelo().Grade();
+        QCOMPARE(j->Modelo().PlanilhaAtual, 2);
+        QCOMPARE(g.ImpressaoS(1).papel, 9);
+        QCOMPARE(g.ImpressaoS(2).papel, 9);
+        // the print dialog: the paper becomes Letter, the pages go to a PDF file
+        const QString pdf = pasta.filePath("impresso.pdf");
+        bool viuDialogo = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            viuDialogo = true;
+            for (QComboBox* c : d->findChildren<QComboBox*>()) qDebug() << "combo" << c->objectName() << c->count() << c->currentText();
+            for (QLineEdit* c : d->findChildren<QLineEdit*>()) qDebug() << "edit" << c->objectName() << c->text();
+            d->printer()->setOutputFormat(QPrinter::PdfFormat);
+            d->printer()->setOutputFileName(pdf);
+            d->printer()->setPageSize(QPageSize(QPageSize::Letter));
+            d->accept();
+        });
+        j->Ferramenta("ID_14")->trigger();
+        QVERIFY(viuDialogo);
+        qDebug() << "papel" << g.ImpressaoS(1).papel << g.ImpressaoS(2).papel << QFileInfo(pdf).size();
+        QCOMPARE(g.ImpressaoS(1).papel, 1);
+        QCOMPARE(g.ImpressaoS(2).papel, 1);
     }
 
     void EscInterrompeARodada() {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
 
 #include "data/Arquivos.h"
@@ -31,6 +33,7 @@
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"
+#include "shell/ui/SelectPrinter.h"
 #include "support/DialogoRoteiro.h"
 #include "support/RaizTemporaria.h"
 #include "support/SessaoDemoTeste.h"
@@ -253,6 +256,64 @@ private slots:
         dialogo.respostas = {Arquivo("grafico.Cht")};
         j->Ferramenta("ID_15")->trigger();
         QCOMPARE(S().ConfiguracaoPagina.TipoGrafico, int16_t(0));
+        QVERIFY(j->close());
+    }
+
+    void GraficoImpressoComAConfiguracaoDaPagina() {
+        auto* w = static_cast<ModeloGrafico*>(ModeloGrafico::Cria(S(), nullptr));
+        QVERIFY(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        std::unique_ptr<ModeloGrafico> j(w);
+        j->resize(640, 480);
+        j->show();
+        QApplication::processEvents();
+        j->Motor().Acesso = 2;  // nothing to ask at the close
+
+        // the page setup as "Configurar Página" leaves it
+        TipoConfiguracaoPagina& c = S().ConfiguracaoPagina;
+        c.Orientacao = 1;
+        c.Escala = 2;
+        c.MargemEsquerda = 3;
+        c.MargemSuperior = 1;
+        c.MargemDireita = 2;
+        c.MargemInferior = 4;
+        c.CentrarHorizontal = c.CentrarVertical = true;
+        j->Motor().DepoisConfiguraPagina(true);
+
+        const QString arquivo = pasta.filePath("pagina.pdf");
+        QPdfWriter pdf(arquivo);
+        j->PreparaPagina(pdf);
+        QCOMPARE(pdf.pageLayout().orientation(), QPageLayout::Landscape);
+        const double mm = MilimetrosPorUnidadeMargem(SelectPrinter::MedidaDoLocal());
+        const QMarginsF m = pdf.pageLayout().margins(QPageLayout::Millimeter);
+        QVERIFY(std::abs(m.left() - 3 * mm) < 0.5);
+        QVERIFY(std::abs(m.top() - 1 * mm) < 0.5);
+        QVERIFY(std::abs(m.right() - 2 * mm) < 0.5);
+        QVERIFY(std::abs(m.bottom() - 4 * mm) < 0.5);
+        // "Ajuste automático": the whole area within the margins
+        QCOMPARE(j->AreaGrafico(pdf), QRectF(0, 0, pdf.width(), pdf.height()));
+
+        // "Proporcional", centred: the chart's proportions, in the middle of the area
+        c.Escala = 1;
+        j->Motor().DepoisConfiguraPagina(true);
+        QRectF a = j->AreaGrafico(pdf);
+        const QWidget* tela = j->Grafico()->viewport();
+        QVERIFY(std::abs(a.width() / a.height() - double(tela->width()) / tela->height()) < 0.01);
+        QVERIFY(std::abs(a.left() - (pdf.width() - a.right())) < 1);
+        QVERIFY(std::abs(a.top() - (pdf.height() - a.bottom())) < 1);
+        QVERIFY(a.left() < 1 || a.top() < 1);
+
+        // "Atual" without centring: the size shown, at the area's top left corner
+        c.Escala = 0;
+        c.CentrarHorizontal = c.CentrarVertical = false;
+        j->Motor().DepoisConfiguraPagina(true);
+        a = j->AreaGrafico(pdf);
+        QCOMPARE(a.topLeft(), QPointF(0, 0));
+        QVERIFY(std::abs(a.width() - tela->width() * double(pdf.logicalDpiX()) / tela->logicalDpiX()) < 1);
+        QVERIFY(a.width() < pdf.width());
+
+        QVERIFY(j->GravaPdf(arquivo));
+        QVERIFY(QFileInfo(arquivo).size() > 0);
         QVERIFY(j->close());
     }
 };

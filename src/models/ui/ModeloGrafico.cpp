@@ -271,23 +271,48 @@ void ModeloGrafico::CliqueFerramenta(const std::string& id) {
 
 void ModeloGrafico::Imprime() {
     QPrinter impressora;
-    impressora.setPageOrientation(motor_.Grafico.Orientacao == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    PreparaPagina(impressora);
     QPrintDialog dialogo(&impressora, this);
     dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialogo.exec() != QDialog::Accepted) return;
-    QPainter p(&impressora);
-    vista_->render(&p);
+    // the dialog may have changed the paper: the place follows the page now chosen
+    QPainter p;
+    if (!p.begin(&impressora)) return;
+    Desenha(p, impressora);
+    p.end();
+}
+
+void ModeloGrafico::PreparaPagina(QPagedPaintDevice& pagina) const {
+    const DadosGrafico& g = motor_.Grafico;
+    pagina.setPageOrientation(g.Orientacao == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const double mm = MilimetrosPorUnidadeMargem(SelectPrinter::MedidaDoLocal());
+    const QMarginsF margens(g.MargemEsquerda * mm, g.MargemSuperior * mm, g.MargemDireita * mm, g.MargemInferior * mm);
+    // margins that leave no room on the paper are not applied: the chart takes the whole page
+    if (!pagina.setPageMargins(margens, QPageLayout::Millimeter)) pagina.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+}
+
+QRectF ModeloGrafico::AreaGrafico(const QPagedPaintDevice& pagina) const {
+    // the chart's size on screen in the device's units, so that "Atual" prints it as it is shown
+    const QWidget* tela = vista_->viewport();
+    const double largura = tela->width() * static_cast<double>(pagina.logicalDpiX()) / std::max(1, tela->logicalDpiX());
+    const double altura = tela->height() * static_cast<double>(pagina.logicalDpiY()) / std::max(1, tela->logicalDpiY());
+    const RetanguloGrafico r = PosicaoGraficoImpresso(motor_.Grafico, pagina.width(), pagina.height(), largura, altura);
+    return QRectF(r.esquerda, r.topo, r.largura, r.altura);
+}
+
+void ModeloGrafico::Desenha(QPainter& p, const QPagedPaintDevice& pagina) {
+    vista_->render(&p, AreaGrafico(pagina), vista_->viewport()->rect(), Qt::IgnoreAspectRatio);
 }
 
 bool ModeloGrafico::GravaImagem(const QString& caminho) { return vista_->grab().save(caminho, "PNG"); }
 
 bool ModeloGrafico::GravaPdf(const QString& caminho) {
     QPdfWriter pdf(caminho);
-    pdf.setPageOrientation(motor_.Grafico.Orientacao == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    PreparaPagina(pdf);
     QPainter p;
     if (!p.begin(&pdf)) return false;
-    vista_->render(&p);
+    Desenha(p, pdf);
     return p.end();
 }
 

@@ -7,6 +7,7 @@
 // edited, packed and stored); the "Digital" types are drawn as step lines; the pies chart each
 // account's total of the thirteen values.
 #include <QDialog>
+#include <QRectF>
 #include <QWidget>
 
 #include <map>
@@ -21,6 +22,8 @@ class QChart;
 class QChartView;
 class QLabel;
 class QMenu;
+class QPagedPaintDevice;
+class QPainter;
 class QSlider;
 class QTableWidget;
 class QToolBar;
@@ -45,6 +48,11 @@ public:
     // The chart as an image and as a PDF page.
     bool GravaImagem(const QString& caminho);
     bool GravaPdf(const QString& caminho);
+    // The page setup on a page to print or write: orientation and margins (in the unit of the
+    // measurement setting); then the chart's place within the margins, in the device's units, by
+    // the scale and the centring.
+    void PreparaPagina(QPagedPaintDevice& pagina) const;
+    QRectF AreaGrafico(const QPagedPaintDevice& pagina) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -55,6 +63,7 @@ private:
     void Redesenha();
     void AtualizaFerramentas();
     void Imprime();
+    void Desenha(QPainter& p, const QPagedPaintDevice& pagina);
 
     Sessao& s_;
     ModeloGraficoMotor motor_;

@@ -38,7 +38,7 @@ constexpr DefMensagem kMensagens[] = {
     {56, T::Pergunta, B::SimNao, "Confirma a inclusão de %1?"},
     {57, T::Pergunta, B::SimNao, "Confirma a remoção de %1?"},
     {62, T::Aviso, B::Ok, "Não há cópia de segurança do gráfico para restaurar."},
-    {65, T::Aviso, B::Ok, "O relatório atingiu o limite de %1 linhas e foi interrompido."},
+    {65, T::Aviso, B::Ok, "O relatório atingiu o limite de %1 linhas: ele traz as linhas até esse limite."},
     {69, T::Erro, B::Ok, "O modelo padrão não foi encontrado."},
     {70, T::Erro, B::Ok, "O modelo padrão não pode ser substituído. Escolha outro nome: %1"},
     {75, T::Aviso, B::Ok, "%1"},

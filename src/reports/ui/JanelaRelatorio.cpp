@@ -265,8 +265,10 @@ void JanelaRelatorio::DialogoGrade(const std::string& id) {
 }
 
 int JanelaRelatorio::Imprime() {
-    grade_->FilePrint(true);
-    return -1;  // our printing leaves the workbook's paper as it was
+    grade_->CancelEdit();
+    int papel = -1;
+    ImprimeComDialogo(grade_->SS(), grade_->SS().Sheet(), true, this, &papel);
+    return papel;  // the paper the grid then has, which the model's sheets keep
 }
 
 void JanelaRelatorio::Copia() { grade_->EditCopy(); }

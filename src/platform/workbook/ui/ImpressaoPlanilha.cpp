@@ -200,14 +200,29 @@ void DesenhaPagina(QPainter& p, const Pasta& pasta, int folha, const Paginacao& 
     p.restore();
 }
 
-bool ImprimeFolha(QPrinter& impressora, const Pasta& pasta, int folha, int de, int ate) {
-    Paginacao paginacao(pasta, folha);
+int CodigoPapel(const QPageSize& tamanho) {
+    for (int codigo : {1, 5, 8, 9, 11})
+        if (tamanho.isEquivalentTo(TamanhoDoPapel(codigo))) return codigo;
+    return 0;
+}
+
+bool ImprimeFolha(QPrinter& impressora, const Pasta& pasta, int folha, int de, int ate, int papel) {
+    ConfiguracaoImpressao cfg = pasta.ImpressaoS(folha);
+    int largura = 0, altura = 0;  // the sheet's paper, as the pagination knows it
+    if (papel > 0 && papel != cfg.papel) {
+        cfg.papel = papel;
+        const QSizeF pontos = TamanhoDoPapel(papel).size(QPageSize::Point);
+        largura = int(std::lround(pontos.width() * 20));
+        altura = int(std::lround(pontos.height() * 20));
+        if (cfg.paisagem) std::swap(largura, altura);
+    }
+    Paginacao paginacao(pasta, folha, largura, altura);
     int total = paginacao.NumPaginas();
     if (total == 0) return false;
     de = de < 1 ? 1 : std::min(de, total);
     ate = ate < 1 ? total : std::min(ate, total);
     if (de > ate) return false;
-    ConfiguraImpressora(impressora, pasta.ImpressaoS(folha));
+    ConfiguraImpressora(impressora, cfg);
     QPainter p;
     if (!p.begin(&impressora)) return false;
     double k = impressora.resolution() / 1440.0;
@@ -247,10 +262,11 @@ QPrinter& ImpressoraDoPrograma() {
 
 bool ImpressoraEscolhida() { return escolhida; }
 
-bool ImprimeComDialogo(const Pasta& pasta, int folha, bool mostraDialogo, QWidget* pai) {
+bool ImprimeComDialogo(const Pasta& pasta, int folha, bool mostraDialogo, QWidget* pai, int* papel) {
     QPrinter& impressora = ImpressoraDoPrograma();
     ConfiguraImpressora(impressora, pasta.ImpressaoS(folha));
-    int de = 0, ate = 0;
+    if (papel) *papel = pasta.ImpressaoS(folha).papel;
+    int de = 0, ate = 0, escolhido = 0;
     if (mostraDialogo || !escolhida) {
         QPrintDialog dialogo(&impressora, pai);
         dialogo.setWindowTitle(QStringLiteral("Imprimir"));
@@ -259,8 +275,10 @@ bool ImprimeComDialogo(const Pasta& pasta, int folha, bool mostraDialogo, QWidge
         if (dialogo.exec() != QDialog::Accepted) return false;
         escolhida = true;
         if (impressora.printRange() == QPrinter::PageRange) de = impressora.fromPage(), ate = impressora.toPage();
+        escolhido = CodigoPapel(impressora.pageLayout().pageSize());
+        if (papel && escolhido > 0) *papel = escolhido;
     }
-    return ImprimeFolha(impressora, pasta, folha, de, ate);
+    return ImprimeFolha(impressora, pasta, folha, de, ate, escolhido);
 }
 
 }  // namespace ledra::ui

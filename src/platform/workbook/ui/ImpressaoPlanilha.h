@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QString>
 
+class QPageSize;
 class QPrinter;
 class QWidget;
 
@@ -22,8 +23,13 @@ void DesenhaPagina(QPainter& p, const planilha::Pasta& pasta, int folha, const p
                    double pxPorTwip);
 
 // Prints pages `de` to `ate` (0: from the first / to the last) on the printer. False when there
-// is nothing to print or the printer could not start.
-bool ImprimeFolha(QPrinter& impressora, const planilha::Pasta& pasta, int folha, int de = 0, int ate = 0);
+// is nothing to print or the printer could not start. `papel` (a paper code; 0: the sheet's)
+// prints on another paper than the sheet's.
+bool ImprimeFolha(QPrinter& impressora, const planilha::Pasta& pasta, int folha, int de = 0, int ate = 0,
+                  int papel = 0);
+
+// The paper code of a page size (1 Letter, 5 Legal, 8 A3, 9 A4, 11 A5); 0 for any other size.
+int CodigoPapel(const QPageSize& tamanho);
 
 // The sheet's pages into a PDF file.
 bool ExportaPdfFolha(const planilha::Pasta& pasta, int folha, const QString& arquivo);
@@ -34,7 +40,10 @@ QPrinter& ImpressoraDoPrograma();
 bool ImpressoraEscolhida();
 
 // FilePrint: the print dialog when asked (or when no printer was chosen yet), else the printer
-// chosen last; a cancelled dialog prints nothing.
-bool ImprimeComDialogo(const planilha::Pasta& pasta, int folha, bool mostraDialogo, QWidget* pai);
+// chosen last; a cancelled dialog prints nothing. A paper of the known codes chosen in the dialog
+// is the one printed on; `papel`, when given, receives the paper the print then has (the sheet's
+// own after a cancel or for a paper without a code).
+bool ImprimeComDialogo(const planilha::Pasta& pasta, int folha, bool mostraDialogo, QWidget* pai,
+                       int* papel = nullptr);
 
 }  // namespace ledra::ui

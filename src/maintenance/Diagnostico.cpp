@@ -1239,6 +1239,7 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
                     con.Rollback();
                     aberto = false;
                     recusado = true;
+                    ++Inconsistencias;
                     GravaMensagemErros(s_, kMsgLinhasAlteradas);
                 } else {
                     con.CommitTrans();

@@ -83,27 +83,32 @@ void ManutencaoTeste::SomasConferem() {
     std::map<long, std::vector<double>> centros;
     db::Tabela& sc = *sessao->Fonte.TabSaldosCentro;
     sc.Index("PrimaryKey");
-    for (sc.MoveFirst(); !sc.Eof(); sc.MoveNext()) {
-        std::vector<double>& soma = centros[static_cast<long>(sc.Campo(C::SaldoCentros::Codigo).ComoLong())];
-        soma.resize(posCentro.size(), 0.0);
-        for (size_t i = 0; i < posCentro.size(); ++i) soma[i] += sc.Campo(posCentro[i]).ComoDouble();
-    }
+    if (!sc.Vazia())
+        for (sc.MoveFirst(); !sc.Eof(); sc.MoveNext()) {
+            std::vector<double>& soma = centros[static_cast<long>(sc.Campo(C::SaldoCentros::Codigo).ComoLong())];
+            soma.resize(posCentro.size(), 0.0);
+            for (size_t i = 0; i < posCentro.size(); ++i) soma[i] += sc.Campo(posCentro[i]).ComoDouble();
+        }
     for (const auto& [codigo, c] : contas) {
         if (c.flag == "S") {
             ASSERT_TRUE(centros.count(codigo)) << "conta " << c.numero << " sem linhas de centro";
-            for (size_t i = 0; i < posPlano.size(); ++i)
-                if (c.tipo == "A" || !apuracao(i))
-                    EXPECT_NEAR(c.valores[i], centros[codigo][i], 0.005) << "conta " << c.numero << " coluna " << i;
+            for (size_t i = 0; i < posPlano.size(); ++i) {
+                if (c.tipo != "A" && apuracao(i)) continue;
+                EXPECT_NEAR(c.valores[i], centros[codigo][i], 0.005) << "conta " << c.numero << " coluna " << i;
+            }
         }
         if (c.tipo != "S") continue;
         std::vector<double> soma(posPlano.size(), 0.0);
-        for (const auto& [k, filha] : contas) {
+        for (const auto& par : contas) {
+            const Conta& filha = par.second;
             if (filha.tipo != "A" || filha.numero.rfind(c.numero + ".", 0) != 0) continue;
             for (size_t i = 0; i < posPlano.size(); ++i)
                 soma[i] += i == 0 && filha.natureza != c.natureza ? -filha.valores[i] : filha.valores[i];
         }
-        for (size_t i = 0; i < posPlano.size(); ++i)
-            if (!apuracao(i)) EXPECT_NEAR(c.valores[i], soma[i], 0.005) << "conta " << c.numero << " coluna " << i;
+        for (size_t i = 0; i < posPlano.size(); ++i) {
+            if (apuracao(i)) continue;
+            EXPECT_NEAR(c.valores[i], soma[i], 0.005) << "conta " << c.numero << " coluna " << i;
+        }
     }
 }
 

@@ -391,7 +391,10 @@ TEST_F(DiagnosticoTest, OrphanRowsAreReportedAndDeletedAndAnAccountWithRowsGetsI
     c.Update();
     IncluiSaldoCentro(77, "01.001");  // no account 77
     Checa(6);
-    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS")), (std::vector<int>{11061, 5237}));
+    const std::vector<std::string> b = Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS");
+    EXPECT_EQ(Numeros(b), (std::vector<int>{11061, 5237, 5340}));
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[2], "5340|saldo inicial 300,00; débitos 0,00; créditos 0,00; apuração 0,00; previsões 30,00||");
     EXPECT_EQ(CampoPlano(3, C::Plano::FlagCentro).ComoTexto(), "S");
     ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, "00.000", true));
     EXPECT_DOUBLE_EQ(c.Campo(C::SaldoCentros::SaldoInicial).ComoDouble(), 300);

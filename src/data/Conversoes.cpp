@@ -117,6 +117,12 @@ void ConverteRateios(Sessao& s) {
     Conexao& con = *s.Conexao;
     const std::string centros = banco->NomeQualificado("Centros");
     const std::string valor = aspas(banco->NomeCampo("Centros", C::CentrosLan::Valor));
+    const std::string registro = aspas(std::string(C::Lancamentos::Registro.nome));
+    const std::string lancamento = aspas(banco->NomeCampo("Centros", C::CentrosLan::Lancamento));
+    // A split row whose entry is gone has no value to turn its percentage into: it goes, as the
+    // diagnosis would delete it, so that no percentage is left under "Valor".
+    con.Executa("DELETE FROM " + centros + " WHERE " + lancamento + " NOT IN (SELECT " + registro + " FROM " +
+                banco->NomeQualificado("Lançamentos") + " WHERE " + registro + " IS NOT NULL)");
     const auto linhas =
         con.Executa("SELECT c.rowid, c." + valor + ", l." + aspas(std::string(C::Lancamentos::Valor.nome)) + " FROM " +
                     centros + " c JOIN " + banco->NomeQualificado("Lançamentos") + " l ON l." +

@@ -24,7 +24,8 @@ void ImportaLalurTxt(Sessao& sessao);
 std::string LinhaLalurTxt(const db::Tabela& lalur);
 
 // The split rows of the journal's entries held percentages in the older layout: each becomes the
-// entry's value times the percentage / 100, rounded to 2 decimals (Arredonda). Works on the
+// entry's value times the percentage / 100, rounded to 2 decimals (Arredonda); a row whose entry
+// no longer exists is deleted, as the diagnosis deletes such rows. Works on the
 // journal database of the company set (its tables need not be open), inside the caller's
 // transaction; any failure throws and the caller rolls back.
 void ConverteRateios(Sessao& sessao);

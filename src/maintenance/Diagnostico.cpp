@@ -77,6 +77,11 @@ constexpr int kMsgCompactado = 5234;
 constexpr int kMsgNaoCompactado = 5235;
 constexpr int kMsgCapaIndicador = 5236;
 constexpr int kMsgFlagCentro = 5237;
+constexpr int kMsgMovidoParaGeral = 5340;
+constexpr int kMsgLadosComGeral = 5341;
+constexpr int kMsgLinhasAlteradas = 5343;
+constexpr int kMsgDataContabilizado = 5344;
+constexpr int kMsgSomatoriaAntes = 5345;
 
 std::string Aspas(std::string_view nome) {
     std::string r = "\"";
@@ -469,7 +474,7 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     if (indice != kIndiceTodas && (indice < 0 || indice >= kChecagens)) return ResultadoDiagnostico::Recusado;
     HaInconsistencias = false;
     if (s_.SomatoriaPendente) {
-        apoio::Mostra(s_, 157);
+        apoio::Mostra(s_, kMsgSomatoriaAntes);
         return ResultadoDiagnostico::Recusado;
     }
     struct Guarda {
@@ -802,18 +807,22 @@ void Diagnostico::VerificaCentrosCusto(int indice) {
     Avanca();
 }
 
-// The account has centre rows but its flag says it has none: the flag becomes "S", and since the
-// sums then take the account's opening balance and budgets from its centre rows, the catch-all
-// row "00.000" takes what the account holds beyond its other centres, so no amount is lost.
+// The account has centre rows but its flag says it has none: the flag becomes "S". The sums then
+// feed the account's parents from its centre rows, so the catch-all row "00.000" takes every
+// amount the account holds beyond its other centres (opening balance and each month's debit,
+// credit, closing and budget), and every entry side on the account gets the split "00.000" with
+// its whole value, as the posting unit would have written it: the centre rows add up to the
+// account, and an entry taken out later takes its amount from the row that holds it.
 void Diagnostico::MarcaCentrosConta(long codigo) {
     Tabela& p = *s_.Fonte.TabPlano;
     if (!LocalizaConta(s_, Valor(codigo), 3, true)) return;
     RegistraInconsistencia(achado::FlagCentroSemIndicador);
     std::vector<int> posicoesPlano{C::Plano::SaldoInicial}, posicoesCentro{C::SaldoCentros::SaldoInicial};
-    for (int m = 1; m <= 12; ++m) {
-        posicoesPlano.push_back(PosicaoMesPlano(m, ColunaMes::Previsto));
-        posicoesCentro.push_back(PosicaoMesSaldoCentros(m, ColunaMes::Previsto));
-    }
+    for (int m = 1; m <= 12; ++m)
+        for (ColunaMes coluna : {ColunaMes::Debito, ColunaMes::Credito, ColunaMes::Apuracao, ColunaMes::Previsto}) {
+            posicoesPlano.push_back(PosicaoMesPlano(m, coluna));
+            posicoesCentro.push_back(PosicaoMesSaldoCentros(m, coluna));
+        }
     std::vector<double> resto;
     for (int pos : posicoesPlano) resto.push_back(p.Campo(pos).ComoDouble());
     CorrigeCampo(CAT_PLANO, C::Plano::FlagCentro, Valor("S"));
@@ -829,6 +838,52 @@ void Diagnostico::MarcaCentrosConta(long codigo) {
         for (size_t i = 0; i < resto.size(); ++i) c.Define(posicoesCentro[i], Valor(Arredondado(resto[i], 2)));
         c.Update();
     }
+    // The line says what the catch-all row now holds, as year totals of each column.
+    double debitos = 0, creditos = 0, apuracao = 0, previsto = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const size_t i = static_cast<size_t>(4 * (m - 1) + 1);
+        debitos += Arredondado(resto[i], 2);
+        creditos += Arredondado(resto[i + 1], 2);
+        apuracao += Arredondado(resto[i + 2], 2);
+        previsto += Arredondado(resto[i + 3], 2);
+    }
+    auto quantia = [](double v) { return Format(Arredondado(v, 2), "#,##0.00"); };
+    GravaMensagemErros(s_, kMsgMovidoParaGeral,
+                       "saldo inicial " + quantia(resto[0]) + "; débitos " + quantia(debitos) + "; créditos " +
+                           quantia(creditos) + "; apuração " + quantia(apuracao) + "; previsões " + quantia(previsto));
+
+    // The entry sides on the account that have no split of their own.
+    const TabelaBanco l = DaFonte(s_, CAT_LANCAMENTOS);
+    const TabelaBanco d = DaFonte(s_, CAT_CENTROSLAN);
+    struct LadoConta {
+        const char* lado;
+        int conta, flag;
+        const char* usos;  // the side codes that use this side
+    };
+    const LadoConta lados[2] = {{"D", C::Lancamentos::Debite, C::Lancamentos::CentroDebi, "DA"},
+                                {"C", C::Lancamentos::Credite, C::Lancamentos::CentroCred, "CA"}};
+    long incluidos = 0;
+    for (const LadoConta& x : lados) {
+        const auto linhas = s_.Conexao->Executa(
+            "SELECT " + CampoSql(l, C::Lancamentos::Registro) + ", " + CampoSql(l, C::Lancamentos::Valor) + ", " +
+                CampoSql(l, C::Lancamentos::DebCred) + " FROM " + NomeSql(l) + " e WHERE e." + CampoSql(l, x.conta) +
+                " = ?1 AND NOT EXISTS (SELECT 1 FROM " + NomeSql(d) + " d WHERE d." +
+                CampoSql(d, C::CentrosLan::Lancamento) + " = e." + CampoSql(l, C::Lancamentos::Registro) +
+                " AND d." + CampoSql(d, C::CentrosLan::Lado) + " = ?2)",
+            {Valor(codigo), Valor(x.lado)});
+        for (const auto& linha : linhas) {
+            const std::string debCred = linha[2].ComoTexto();
+            if (debCred.size() != 1 || std::string(x.usos).find(debCred) == std::string::npos) continue;
+            const long registro = static_cast<long>(linha[0].ComoLong());
+            if (!CriaCentroLancamento(s_, registro, x.lado, Arredondado(linha[1].ComoDouble(), 2)))
+                throw ErroBanco(ERRO_GERAL, "Distribuição não incluída");
+            s_.Conexao->Executa("UPDATE " + NomeSql(l) + " SET " + CampoSql(l, x.flag) + " = 'S' WHERE " +
+                                    CampoSql(l, C::Lancamentos::Registro) + " = ?1",
+                                {Valor(registro)});
+            ++incluidos;
+        }
+    }
+    if (incluidos > 0) GravaMensagemErros(s_, kMsgLadosComGeral, std::to_string(incluidos));
     somatoria_ = true;
 }
 
@@ -853,6 +908,24 @@ std::unordered_map<long, std::string> FlagsDoPlano(Sessao& s) {
                                                 CampoSql(p, C::Plano::FlagCentro) + " FROM " + NomeSql(p)))
         flags[static_cast<long>(linha[0].ComoLong())] = linha[1].Nulo() ? "N" : linha[1].ComoTexto();
     return flags;
+}
+
+// In cents: the month column of account `conta` less the same column of its centre rows (0 when
+// it has none).
+long long DesvioCentros(Sessao& s, long conta, int mes, ColunaMes coluna) {
+    if (mes < 1 || mes > 12) return 0;
+    const TabelaBanco p = DaFonte(s, CAT_PLANO);
+    const TabelaBanco c = DaFonte(s, CAT_SALDOCENTROS);
+    const auto linhas = s.Conexao->Executa("SELECT COUNT(*), TOTAL(" + CampoSql(c, PosicaoMesSaldoCentros(mes, coluna)) +
+                                               ") FROM " + NomeSql(c) + " WHERE " +
+                                               CampoSql(c, C::SaldoCentros::Codigo) + " = ?1",
+                                           {Valor(conta)});
+    if (linhas.empty() || linhas[0][0].ComoLong() == 0) return 0;
+    const auto valorConta = s.Conexao->Executa("SELECT " + CampoSql(p, PosicaoMesPlano(mes, coluna)) + " FROM " +
+                                               NomeSql(p) + " WHERE " + CampoSql(p, C::Plano::Codigo) + " = ?1",
+                                           {Valor(conta)});
+    if (valorConta.empty()) return 0;
+    return std::llround((valorConta[0][0].ComoDouble() - linhas[0][1].ComoDouble()) * 100.0);
 }
 
 }  // namespace
@@ -915,9 +988,25 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
     } else if (deletado != "N") {
         corrige(C::Lancamentos::Deletado, Valor("N"));
     }
+    // A posted entry's date finding says it was not corrected (the next line says why).
+    auto achadoData = [&](int codigo) {
+        if (!contabilizado) {
+            RegistraInconsistencia(codigo);
+            return;
+        }
+        const char* texto = codigo == 1603   ? "mês menor que 1"
+                            : codigo == 1604 ? "mês maior que 12"
+                            : codigo == 1605 ? "dia menor que 1"
+                            : codigo == 1606 ? "dia maior que o último dia do mês"
+                                             : "mês e dia não informados";
+        ++Inconsistencias;
+        l.IrPara(marca);
+        GravaMensagemErros(s_, kMsgDataContabilizado, texto);
+        GravaMensagemErros(s_, 10901, Detalhe(DescricaoLancamento(l, s_.AnoAtual)));
+    };
     // An entry without month and day.
     if (mes() < 1 && dia() < 1) {
-        RegistraInconsistencia(1614);
+        achadoData(1614);
         if (contabilizado) {
             dataNaoAlterada();
         } else {
@@ -930,7 +1019,7 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
         }
     }
     auto dataErrada = [&](int codigo, int pos, long valor) {
-        RegistraInconsistencia(codigo);
+        achadoData(codigo);
         if (contabilizado) dataNaoAlterada();
         else corrige(pos, Valor(valor));
     };
@@ -1019,11 +1108,32 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
         recusado = true;
         GravaMensagemErros(s_, kMsgDistribuicaoRecusada, falha.texto);
     };
+    // The unpost takes the split rows as they are stored. When one was changed behind the posting
+    // unit, it takes another amount than the posting put, and the repost leaves the account's
+    // centre rows off the account: the repair is then not made. For each side, the account's
+    // month column less the same column of its centre rows, before the unpost and after the repost.
+    std::vector<std::pair<std::string, long long>> desvios;
+    auto mede = [&] {
+        std::vector<std::pair<std::string, long long>> r;
+        l.IrPara(marca);
+        const int m = static_cast<int>(mes());
+        const std::string debCred = Texto(l, C::Lancamentos::DebCred);
+        for (const CamposLado& lado : kLadosLancamento) {
+            if (debCred != "A" && debCred != lado.lado) continue;
+            const long conta = Numero(l, lado.conta);
+            const auto flag = flags.find(conta);
+            if (flag == flags.end() || flag->second != "S") continue;
+            const ColunaMes coluna = lado.lado == std::string("D") ? ColunaMes::Debito : ColunaMes::Credito;
+            r.emplace_back(std::to_string(conta) + lado.lado, DesvioCentros(s_, conta, m, coluna));
+        }
+        return r;
+    };
     auto prepara = [&] {
         if (!contabilizado || aberto) return !recusado;
         if (recusado) return false;
         con.BeginTrans();
         aberto = true;
+        desvios = mede();
         l.IrPara(marca);
         if (!ContabilizaLancamento(s_, false, ModoSaldos::Silencioso, &falha)) {
             recusa();
@@ -1123,11 +1233,23 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
         }
         if (aberto) {
             l.IrPara(marca);
-            if (ContabilizaLancamento(s_, true, ModoSaldos::Silencioso, &falha)) {
-                con.CommitTrans();
-                aberto = false;
-            } else {
+            if (!ContabilizaLancamento(s_, true, ModoSaldos::Silencioso, &falha)) {
                 recusa();
+            } else {
+                const auto depois = mede();
+                bool afasta = false;
+                for (size_t i = 0; i < depois.size() && i < desvios.size(); ++i)
+                    afasta = afasta || std::llabs(depois[i].second) > std::llabs(desvios[i].second);
+                if (afasta) {
+                    con.Rollback();
+                    aberto = false;
+                    recusado = true;
+                    ++Inconsistencias;
+                    GravaMensagemErros(s_, kMsgLinhasAlteradas);
+                } else {
+                    con.CommitTrans();
+                    aberto = false;
+                }
             }
         }
     } catch (...) {
@@ -1248,6 +1370,13 @@ void Diagnostico::TrataGemeo(bool rascunho, long long marca) {
     };
 
     if (rascunho) {
+        // The draft editor keeps blank drafts ready for typing: one with no account, no value and
+        // no history is no inconsistency.
+        bool emBranco = Numero(t, C::Rascunho::Debite) == 0 && Numero(t, C::Rascunho::Credite) == 0 &&
+                        t.Campo(C::Rascunho::Valor).ComoDouble() == 0;
+        for (int h : {C::Rascunho::HstDebi1, C::Rascunho::HstDebi2, C::Rascunho::HstCred1, C::Rascunho::HstCred2})
+            emBranco = emBranco && TiraEspacos(Texto(t, h)).empty();
+        if (emBranco) return;
         if (Numero(t, C::Rascunho::Mes) < 1) {
             RegistraInconsistencia(1901);
             corrige(C::Rascunho::Mes, Valor(1));

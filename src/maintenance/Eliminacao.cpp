@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/SomatoriaPendente.h"
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -254,6 +255,7 @@ bool Eliminacao::EliminaContas(const EscopoEliminacao& e) {
     const std::string ate = e.Opcao == OpcaoContas ? e.ContaAte : "Z";
     std::vector<long> porUso(7, 0);
     bool ok = true;
+    bool somatoria = false;  // a removed account carried an amount
     auto passo = [&] {
         if (de > ate) {
             apoio::Mostra(s_, 1174);
@@ -358,6 +360,10 @@ bool Eliminacao::EliminaContas(const EscopoEliminacao& e) {
                     HouveRelatorio = true;
                     ++porUso[static_cast<size_t>(k)];
                 } else {
+                    // An account with no balance may still carry budgets: its parents hold them
+                    // until the next summing.
+                    for (int m = 1; m <= 12; ++m)
+                        if (Dobro(p, db::PosicaoMesPlano(m, db::ColunaMes::Previsto)) != 0) somatoria = true;
                     if (LocalizaSaldoCentro(s_, 1, codigo, "", true))
                         while (!saldos.Eof() && Numero(saldos, C::SaldoCentros::Codigo) == codigo) {
                             saldos.Delete();
@@ -387,6 +393,7 @@ bool Eliminacao::EliminaContas(const EscopoEliminacao& e) {
         ok = false;
     }
     if (!ok) return false;
+    if (somatoria) MarcaSomatoriaPendente(s_);
     // The end step: the summary of the kept accounts, then the count.
     try {
         if (HouveRelatorio) {

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kMsgCodigoOcupado = 5250;
 constexpr int kMsgNadaAlterado = 5256;
+constexpr int kMsgCentroIncluido = 5342;
 
 // A refusal inside the transaction: its message (nothing when 0), after the rollback.
 struct Recusa {
@@ -57,7 +58,7 @@ ResultadoManutencao Transporte::Executa(const DestinoCopia& destino, bool inclui
 }
 
 bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
-    ContasLidas = ContasParciais = 0;
+    ContasLidas = ContasParciais = CentrosIncluidos = 0;
     HouveRelatorio = false;
     Tabela& p = *s_.Fonte.TabPlano;
     p.Index("PrimaryKey");
@@ -141,14 +142,32 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             const long codigoDestino = static_cast<long>(dp.Campo(C::Plano::Codigo).ComoLong());
             if (!LocalizaSaldoCentro(s_, 1, codigo, "", true)) continue;
             for (; !sc.Eof() && sc.Campo(C::SaldoCentros::Codigo).ComoLong() == codigo; sc.MoveNext()) {
-                if (!LocalizaSaldoCentroDestino(s_, 1, codigoDestino, Texto(sc, C::SaldoCentros::Centro), true)) continue;
+                const std::string centro = Texto(sc, C::SaldoCentros::Centro);
+                // A centre added to the account after the next year's chart was made: without its
+                // row the next summing would take the account's opening balance from the rows it
+                // has, and this centre's balance would be lost.
+                const bool incluido = !LocalizaSaldoCentroDestino(s_, 1, codigoDestino, centro, true);
+                if (incluido) {
+                    dc.AddNew();
+                    dc.Define(C::SaldoCentros::Codigo, Valor(codigoDestino));
+                    dc.Define(C::SaldoCentros::Centro, Valor(centro));
+                    for (int i = C::SaldoCentros::SaldoInicial; i < dc.Campos(); ++i) dc.Define(i, Valor(0.0));
+                    dc.Update();
+                    dc.IrPara(dc.UltimoIncluido());
+                }
                 ValoresCentro(s_, 0);
+                const double saldo = Arredondado(s_.SaldoAcumuladoMes[12], 2);
                 dc.Edit();
-                dc.Define(C::SaldoCentros::SaldoInicial, Valor(Arredondado(s_.SaldoAcumuladoMes[12], 2)));
+                dc.Define(C::SaldoCentros::SaldoInicial, Valor(saldo));
                 if (incluirPrevisao)
                     dc.Define(db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto),
                               Valor(Arredondado(s_.PrevistoMes[12], 2)));
                 dc.Update();
+                if (incluido) {
+                    ++CentrosIncluidos;
+                    GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroIncluido, conta, centro,
+                                                              Format(saldo, "#,##0.00")));
+                }
             }
         }
         t.Confirma();
@@ -169,6 +188,7 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         }
         return false;
     }
+    if (CentrosIncluidos > 0) HouveRelatorio = true;
     if (ContasParciais > 0) {
         GravaMensagemErros(s_, 11067);
         GravaMensagemErros(s_, 10999);

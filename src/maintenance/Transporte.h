@@ -2,8 +2,9 @@
 // The transport of the active year's balances into the chart of the next year (the disk
 // functions' first tab): every account's closing balance becomes the destination account's
 // opening balance, and with the option its month-12 budget the destination's month-1 budget; the
-// same for each centre row the destination has; an account the destination lacks altogether is
-// added with its centre rows; an account found by only one of its keys (number or reduced code)
+// same for each centre row, a centre row the destination account lacks being added to it (and
+// listed in the report); an account the destination lacks altogether is added with its centre
+// rows; an account found by only one of its keys (number or reduced code)
 // is listed in the company's error report after the person agreed to go on (1212).
 //
 // The destination chart file is held alone for the whole run (216 when another station has it;
@@ -33,6 +34,7 @@ public:
     // State of the last run.
     long ContasLidas = 0;
     long ContasParciais = 0;  // found by one key only (listed in the report)
+    long CentrosIncluidos = 0;  // centre rows added to destination accounts that had others (listed)
     bool HouveRelatorio = false;
 
     // Full rights for command 092.

@@ -57,6 +57,61 @@ void ManutencaoTeste::SaldosConferem() {
     }
 }
 
+void ManutencaoTeste::SomasConferem() {
+    struct Conta {
+        std::string numero, tipo, natureza, flag;
+        std::vector<double> valores;
+    };
+    // The opening balance, then each month's debit, credit, closing and budget.
+    std::vector<int> posPlano{C::Plano::SaldoInicial}, posCentro{C::SaldoCentros::SaldoInicial};
+    for (int m = 1; m <= 12; ++m)
+        for (db::ColunaMes c : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao,
+                                db::ColunaMes::Previsto}) {
+            posPlano.push_back(db::PosicaoMesPlano(m, c));
+            posCentro.push_back(db::PosicaoMesSaldoCentros(m, c));
+        }
+    auto apuracao = [](size_t i) { return i > 0 && (i - 1) % 4 == 2; };
+    std::map<long, Conta> contas;
+    db::Tabela& p = *sessao->Fonte.TabPlano;
+    p.Index("PrimaryKey");
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        Conta c{p.Campo(C::Plano::Conta).ComoTexto(), p.Campo(C::Plano::Tipo).ComoTexto(),
+                p.Campo(C::Plano::Natureza).ComoTexto(), p.Campo(C::Plano::FlagCentro).ComoTexto(), {}};
+        for (int pos : posPlano) c.valores.push_back(p.Campo(pos).ComoDouble());
+        contas[static_cast<long>(p.Campo(C::Plano::Codigo).ComoLong())] = c;
+    }
+    std::map<long, std::vector<double>> centros;
+    db::Tabela& sc = *sessao->Fonte.TabSaldosCentro;
+    sc.Index("PrimaryKey");
+    if (!sc.Vazia())
+        for (sc.MoveFirst(); !sc.Eof(); sc.MoveNext()) {
+            std::vector<double>& soma = centros[static_cast<long>(sc.Campo(C::SaldoCentros::Codigo).ComoLong())];
+            soma.resize(posCentro.size(), 0.0);
+            for (size_t i = 0; i < posCentro.size(); ++i) soma[i] += sc.Campo(posCentro[i]).ComoDouble();
+        }
+    for (const auto& [codigo, c] : contas) {
+        if (c.flag == "S") {
+            ASSERT_TRUE(centros.count(codigo)) << "conta " << c.numero << " sem linhas de centro";
+            for (size_t i = 0; i < posPlano.size(); ++i) {
+                if (c.tipo != "A" && apuracao(i)) continue;
+                EXPECT_NEAR(c.valores[i], centros[codigo][i], 0.005) << "conta " << c.numero << " coluna " << i;
+            }
+        }
+        if (c.tipo != "S") continue;
+        std::vector<double> soma(posPlano.size(), 0.0);
+        for (const auto& par : contas) {
+            const Conta& filha = par.second;
+            if (filha.tipo != "A" || filha.numero.rfind(c.numero + ".", 0) != 0) continue;
+            for (size_t i = 0; i < posPlano.size(); ++i)
+                soma[i] += i == 0 && filha.natureza != c.natureza ? -filha.valores[i] : filha.valores[i];
+        }
+        for (size_t i = 0; i < posPlano.size(); ++i) {
+            if (apuracao(i)) continue;
+            EXPECT_NEAR(c.valores[i], soma[i], 0.005) << "conta " << c.numero << " coluna " << i;
+        }
+    }
+}
+
 void ManutencaoTeste::RecusaExclusao(const BancoPtr& banco, const std::string& tabela, int n) {
     const std::string esquema = Esquema(banco);
     sessao->Conexao->Executa("CREATE TABLE " + esquema + ".\"contagem\" (n INTEGER)");

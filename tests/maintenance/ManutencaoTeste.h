@@ -18,6 +18,10 @@ protected:
     std::map<std::string, std::vector<std::string>> Foto();
     // Every analytic account's month debits and credits equal the sums of its posted entries.
     void SaldosConferem();
+    // After a summing: every synthetic account equals the sum of the analytic accounts below it
+    // (the opening balance signed by nature, the month columns but the result closing as they
+    // are), and every account with cost centres equals the sum of its centre rows.
+    void SomasConferem();
     // A trigger that refuses the n-th deletion from `tabela` of database `banco`.
     void RecusaExclusao(const BancoPtr& banco, const std::string& tabela, int n);
     // The journal's entries as "number:month/batch" in number order.

@@ -9,6 +9,8 @@
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "maintenance/DiagnosticoTeste.h"
+#include "maintenance/ManutencaoTeste.h"
+#include "support/SaldosTeste.h"
 
 namespace ledra::teste {
 namespace {
@@ -243,8 +245,12 @@ TEST_F(DiagnosticoTest, PostedEntriesAreReportedNotChangedAndSplitsRepostedWithT
     EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble(), 70);
     EXPECT_EQ(CampoLancamento(reconcilia, C::Lancamentos::Contabilizado).ComoTexto(), "S");
 
-    const std::vector<int> esperado{11041, 10901, 11045, 10901, 5231, 11052, 10901, 5232};
-    EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), esperado);
+    // The day past the month's end of a posted entry is not said to be corrected.
+    const std::vector<int> esperado{11041, 10901, 5344, 10901, 5231, 11052, 10901, 5232};
+    const std::vector<std::string> bloco = Bloco("LANÇAMENTOS DO ANO");
+    EXPECT_EQ(Numeros(bloco), esperado);
+    ASSERT_EQ(bloco.size(), esperado.size());
+    EXPECT_EQ(bloco[2], "5344|dia maior que o último dia do mês||");
 
     // The balances hold the posted entries as they now are: taking out every posted entry that
     // the unit can take out leaves the centre rows of account 3 empty.
@@ -328,6 +334,37 @@ TEST_F(DiagnosticoTest, DraftsAndStandardEntries) {
     EXPECT_EQ(Bloco("LANÇAMENTOS PADRÃO")[1], "10901|     Registro 000001 - Valor 0,00||");
 }
 
+TEST_F(DiagnosticoTest, BlankDraftsOfTheEditorAreNoInconsistency) {
+    ContasBasicas();
+    db::Tabela& r = *sessao->Fonte.TabRascunho;
+    auto rascunho = [&](long registro, long debite, const std::string& historico, double valor) {
+        Insere(r, {{0, Valor(registro)}, {1, Valor(3)}, {2, Valor(1)}, {3, Valor(0)}, {4, Valor("")},
+                   {5, Valor(debite)}, {6, Valor(historico)}, {7, Valor("")}, {8, Valor(0)}, {9, Valor("")},
+                   {10, Valor("")}, {11, Valor(valor)}, {12, Valor("N")}, {13, Valor("N")}});
+    };
+    // The ten the editor adds for a person who may write drafts.
+    for (long n = 1; n <= 10; ++n) rascunho(n, 0, "", 0.0);
+    // Not blank: an account and a value without history; a history alone.
+    rascunho(11, 3, "", 10.0);
+    rascunho(12, 0, "Aluguel", 0.0);
+    Checa(4);
+    EXPECT_EQ(Numeros(Bloco("RASCUNHO")), (std::vector<int>{11047, 10901, 11047, 10901}));
+}
+
+TEST_F(DiagnosticoTest, ACheckThatFailsAfterARepairLeavesTheSumsAsTheyWere) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::Natureza, Valor("X"));  // a repair the sums depend on
+    // A LALUR row with a Null date, repaired after the accounts, by a write that fails.
+    Insere(*sessao->Fonte.TabLalur, {{0, Valor(1)}, {2, Valor("Prejuízo")}, {6, Valor("D")}, {7, Valor("L")}});
+    const std::string lalur = sessao->Fonte.BancoFonte->NomeQualificado("Lalur");
+    sessao->Conexao->Executa("CREATE TRIGGER " + lalur.substr(0, lalur.find('.')) +
+                             ".\"recusa\" BEFORE UPDATE ON \"Lalur\" BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    Checa(0);
+    EXPECT_EQ(erros.registros.size(), 1u);
+    EXPECT_EQ(CampoPlano(3, C::Plano::Natureza).ComoTexto(), "X");
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+}
+
 // ---- rows hanging on an owner -------------------------------------------------------------------
 
 TEST_F(DiagnosticoTest, OrphanRowsAreReportedAndDeletedAndAnAccountWithRowsGetsItsFlag) {
@@ -354,7 +391,10 @@ TEST_F(DiagnosticoTest, OrphanRowsAreReportedAndDeletedAndAnAccountWithRowsGetsI
     c.Update();
     IncluiSaldoCentro(77, "01.001");  // no account 77
     Checa(6);
-    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS")), (std::vector<int>{11061, 5237}));
+    const std::vector<std::string> b = Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS");
+    EXPECT_EQ(Numeros(b), (std::vector<int>{11061, 5237, 5340}));
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[2], "5340|saldo inicial 300,00; débitos 0,00; créditos 0,00; apuração 0,00; previsões 30,00||");
     EXPECT_EQ(CampoPlano(3, C::Plano::FlagCentro).ComoTexto(), "S");
     ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, "00.000", true));
     EXPECT_DOUBLE_EQ(c.Campo(C::SaldoCentros::SaldoInicial).ComoDouble(), 300);
@@ -374,6 +414,60 @@ TEST_F(DiagnosticoTest, AnEmptyTableIsOneFindingAndNullsOfTheRegisterBecomeEmpty
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM " + sessao->Fonte.BancoFonte->NomeQualificado("Centros") +
                     " WHERE \"Cidade\" = '' AND \"Centro\" = '01'"),
               1);
+}
+
+// ---- repairs that keep every amount ------------------------------------------------------------
+
+class ReparoSaldosTest : public ManutencaoTeste {};
+
+TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParents) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::SaldoInicial, Valor(500.0));
+    DefinePlano(3, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), Valor(40.0));
+    DefinePlano(3, db::PosicaoMesPlano(12, db::ColunaMes::Apuracao), Valor(25.0));
+    const long debito = LancamentoCompleto(3, 10, 0, 3, 4, 1000.0);
+    const long credito = LancamentoCompleto(5, 10, 0, 4, 3, 300.0);
+    for (long r : {debito, credito}) ASSERT_TRUE(Contabiliza(r));
+    IncluiSaldoCentro(3, "01.001");  // a row left on an account whose flag is "N"
+    ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_EQ(CampoPlano(3, C::Plano::FlagCentro).ComoTexto(), "S");
+    SomasConferem();
+    const std::vector<std::string> b = Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS");
+    EXPECT_EQ(Numeros(b), (std::vector<int>{5237, 5340, 5341}));
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[1], "5340|saldo inicial 500,00; débitos 1.000,00; créditos 300,00; apuração 25,00; previsões 40,00||");
+    EXPECT_EQ(b[2], "5341|2||");
+    // The entries on the account now split into "00.000" as the balances hold them: a second run
+    // finds nothing to repair and changes no figure.
+    EXPECT_EQ(CampoLancamento(debito, C::Lancamentos::CentroDebi).ComoTexto(), "S");
+    ASSERT_TRUE(LocalizaCentroLancamento(*sessao, 1, credito, "C", "00.000", true));
+    EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble(), 300);
+    const FotoSaldos antes = FotografaSaldos(*sessao);
+    ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
+    EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), (std::vector<int>{11010}));
+    EXPECT_TRUE(FotografaSaldos(*sessao) == antes);
+    SomasConferem();
+}
+
+TEST_F(ReparoSaldosTest, APostedSplitChangedBehindThePostingIsNotRepairedIntoWrongBalances) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+    IncluiSaldoCentro(3, "00.000");
+    IncluiSaldoCentro(3, "01.001");
+    const long r = LancamentoCompleto(3, 1, 0, 3, 4, 500.0);
+    DefineLancamento(r, C::Lancamentos::CentroDebi, Valor("S"));
+    IncluiDivisao(r, "D", "01.001", 86.42);
+    IncluiDivisao(r, "D", "00.000", 413.58);
+    ASSERT_TRUE(Contabiliza(r));
+    // The catch-all row changed after the posting, not through the posting unit.
+    sessao->Conexao->Executa("UPDATE " + sessao->Fonte.BancoLancamentos->NomeQualificado("Centros") +
+                             " SET Valor = 500 WHERE Lançamento = ?1 AND Centro = '00.000'",
+                             {Valor(r)});
+    Checa(3);
+    EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), (std::vector<int>{5343}));
+    EXPECT_EQ(CampoLancamento(r, C::Lancamentos::Contabilizado).ComoTexto(), "S");
+    SomasConferem();
 }
 
 }  // namespace

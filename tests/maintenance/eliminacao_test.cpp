@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/Somatoria.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/TravaEscrita.h"
@@ -221,6 +222,27 @@ TEST_F(EliminacaoTest, AccountsKeptForBalancesUsesAndSubAccountsAreReportedOnce)
     EXPECT_TRUE(elim->EliminaContas(Escopo(OpcaoTodasContas)));
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1463});
     EXPECT_EQ(Relatorio(), antes);
+}
+
+TEST_F(EliminacaoTest, AnAccountRemovedWithBudgetsLeavesTheSumsPending) {
+    ContasBasicas();
+    struct Caso {
+        long conta;
+        double previsto;  // its budget of March, the only amount it has
+        bool pendente;
+    };
+    for (const Caso& c : {Caso{6, 500.0, true}, Caso{7, 0.0, false}}) {
+        IncluiConta(c.conta, "1000" + std::to_string(c.conta), "1.1." + std::to_string(c.conta), "ORCAMENTO", "A");
+        DefinePlano(c.conta, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), Valor(c.previsto));
+        ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+        ASSERT_FALSE(sessao->SomatoriaPendente);
+        MarcaConta(c.conta);
+        EXPECT_TRUE(elim->EliminaContas(Escopo(OpcaoTodasContas)));
+        EXPECT_FALSE(ExisteConta(c.conta));
+        EXPECT_EQ(sessao->SomatoriaPendente, c.pendente) << c.conta;
+        ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+        SomasConferem();
+    }
 }
 
 TEST_F(EliminacaoTest, NoMarkedAccountLeavesTheReportEmptyAndSaysZero) {

@@ -1,6 +1,7 @@
 // The diagnosis run: its refusal, its report, a failing check, a Null key, the compaction and the
 // conversion of split percentages when a journal of the older layout is opened.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -31,7 +32,8 @@ TEST_F(ExecucaoTest, PendingSumsRefuseTheRunAndLeaveTheReportAlone) {
     RaizTemporaria::GravaBytes(CaminhoRelatorioErros(*sessao), "anterior\r\n");
     sessao->SomatoriaPendente = true;
     EXPECT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Recusado);
-    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{157});
+    // The refusal says that the diagnosis needs the sums done, not the reports.
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5345});
     EXPECT_EQ(Relatorio(), std::vector<std::string>{"anterior"});
 }
 
@@ -186,6 +188,46 @@ TEST_F(ExecucaoTest, TheBasicDatabaseInUseElsewhereAndADamagedChartAreLeftAsThey
     EXPECT_EQ(RaizTemporaria::LeBytes(plano), bytes);
 }
 
+namespace {
+void Sql(sqlite3* banco, const std::string& sql) {
+    char* erro = nullptr;
+    ASSERT_EQ(sqlite3_exec(banco, sql.c_str(), nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "");
+}
+}  // namespace
+
+TEST_F(ExecucaoTest, AnIndexOutOfStepWithItsTableIsNotCompactedOver) {
+    // In the chart file, an index that lost two rows of its table: it points at an older copy of
+    // itself, and its own page is left unused. A compaction would carry the stale index into a
+    // file that then looks sound.
+    const fs::path plano = sessao->Fonte.BancoPlano->Caminho();
+    FechaFonte(*sessao);
+    sqlite3* banco = nullptr;
+    ASSERT_EQ(sqlite3_open(plano.string().c_str(), &banco), SQLITE_OK);
+    Sql(banco, "CREATE TABLE x(a INTEGER, b TEXT); CREATE INDEX xi ON x(b); "
+               "INSERT INTO x VALUES (1, 'p'), (2, 'q'), (3, 'r'); CREATE INDEX xc ON x(b)");
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(banco, "SELECT rootpage FROM sqlite_schema WHERE name = 'xc'", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const std::string pagina = std::to_string(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    Sql(banco, "PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name = 'xc'");
+    sqlite3_close(banco);
+    ASSERT_EQ(sqlite3_open(plano.string().c_str(), &banco), SQLITE_OK);
+    Sql(banco, "INSERT INTO x VALUES (4, 's'), (5, 't'); PRAGMA writable_schema = ON; "
+               "UPDATE sqlite_schema SET rootpage = " + pagina + " WHERE name = 'xi'");
+    sqlite3_close(banco);
+    const std::string bytes = RaizTemporaria::LeBytes(plano);
+
+    sessao->Fonte.BancoPlano = sessao->Conexao->AbreBanco(plano, true);
+    const std::vector<ResultadoCompactacao> r = CompactaBancos(*sessao, 1);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_FALSE(r[0].compactado);
+    EXPECT_NE(r[0].motivo.find("danificado"), std::string::npos) << r[0].motivo;
+    sessao->Fonte.BancoPlano->Fecha();
+    EXPECT_EQ(RaizTemporaria::LeBytes(plano), bytes);
+}
+
 TEST_F(ExecucaoTest, TheRunOfAllChecksCompactsFourDatabasesAndAFailedReopeningChecksNothing) {
     diag->Compactar = true;
     EXPECT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
@@ -213,7 +255,8 @@ class ConversaoTest : public DiagnosticoTeste {
 protected:
     // Closes the company, rewrites its journal in the older layout with two entries: 1,000.00
     // split 60 / 40 (debit) and 100 (credit), and 100.00 in three rows of 33.3333333333.
-    void JornalAntigo(const std::string& gatilho = "") {
+    // With `orfa`, a row of 50 (percent) for entry 9, which does not exist.
+    void JornalAntigo(const std::string& gatilho = "", bool orfa = false) {
         FechaFonte(*sessao);
         sessao->AnoAtual = 2023;
         const fs::path l = raiz.Dados() / "Fonte007" / "L_0_2023.Mdb";
@@ -241,6 +284,7 @@ protected:
         linha(1, "D", "01.002", 40);
         linha(1, "C", "00.000", 100);
         for (const char* c : {"01.001", "01.002", "01.003"}) linha(2, "D", c, 33.3333333333);
+        if (orfa) linha(9, "D", "01.001", 50);
         if (!gatilho.empty()) {
             const std::string tabela = banco->NomeQualificado("Centros");
             outra.Executa("CREATE TRIGGER " + tabela.substr(0, tabela.find('.')) +
@@ -262,7 +306,7 @@ protected:
 };
 
 TEST_F(ConversaoTest, OpeningAnOlderJournalConvertsThePercentagesWithTheRename) {
-    JornalAntigo();
+    JornalAntigo("", true);
     catalogo.respostas = {RespostaSim};
     int notas = 0;
     sessao->MostraNotasConversao = [&] { ++notas; };
@@ -270,6 +314,7 @@ TEST_F(ConversaoTest, OpeningAnOlderJournalConvertsThePercentagesWithTheRename) 
     EXPECT_TRUE(sessao->BancoConvertido);
     EXPECT_EQ(notas, 1);
     EXPECT_EQ(sessao->Fonte.BancoLancamentos->NomeCampo("Centros", 3), "Valor");
+    // The row of the missing entry is gone: no percentage is left under "Valor".
     const std::vector<double> esperado{600, 400, 1000, 33.33, 33.33, 33.33};
     db::Tabela& c = *sessao->Fonte.TabCentrosLancamento;
     std::vector<double> v;

@@ -143,6 +143,22 @@ TEST_F(TransporteTest, AccountsFoundByOneKeyAreListedAndOnlyTheNumberCarriesTheB
     EXPECT_TRUE(transporte->HouveRelatorio);
 }
 
+TEST_F(TransporteTest, ACentreRowTheNextYearLacksIsAddedWithItsBalanceAndListed) {
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
+    // Centre 01.001 was added to account 3 after the next year's chart was made.
+    NoDestino("DELETE FROM {Centros} WHERE Código = 3 AND Centro = '01.001'");
+    EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+    std::map<std::string, std::string> d = Destino();
+    // The account's opening balance is the sum of its centre rows' (90 + 40).
+    EXPECT_EQ(d["3"], "1.1.1 10003 130 77");
+    EXPECT_EQ(d["3/00.000"], "90 0");
+    EXPECT_EQ(d["3/01.001"], "40 0");
+    EXPECT_EQ(Relatorio(), std::vector<std::string>{"Ano 2025 5342|1.1.1|01.001|40,00"});
+    EXPECT_TRUE(transporte->HouveRelatorio);
+    EXPECT_EQ(transporte->CentrosIncluidos, 1);
+    EXPECT_TRUE(catalogo.Numeros().empty());
+}
+
 TEST_F(TransporteTest, RefusalsLeaveTheDestinationAsItWas) {
     ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
     // Account 4 missing by both keys, its internal code used by another account.

@@ -446,7 +446,7 @@ constexpr DefMensagem kMensagens[] = {
     {5235, T::Informacao, B::Ok, "Banco de dados não compactado (%2): %1"},
     {5236, T::Informacao, B::Ok, "Capa de lote com situação, exclusão ou tipo de partida inválido (corrigido):"},
     {5237, T::Informacao, B::Ok,
-     "Conta com saldos por centro de custo sem o indicador (agora S; saldo inicial e previsões mantidos pelo centro 00.000): %1"},
+     "Conta com saldos por centro de custo sem o indicador (agora S; seus valores fora dos outros centros passaram ao centro 00.000): %1"},
     {5240, T::Informacao, B::Ok,
      "Lançamentos marcados para exclusão que foram mantidos por estarem contabilizados (descontabilize-os para eliminá-los):"},
     {5241, T::Informacao, B::Ok, "     Lançamento %1, data %2, lote %3"},
@@ -497,6 +497,17 @@ constexpr DefMensagem kMensagens[] = {
         "estava. Importe-o de novo quando ninguém mais o estiver gravando."},
     {5321, T::Aviso, B::Ok, "A conta de resultado tem centros de custo, mas a conta sintética %1, acima dela, não tem o "
         "centro 00.000. Execute a somatória das contas sintéticas antes da apuração."},
+    {5340, T::Informacao, B::Ok, "     Passou ao centro de custo 00.000 o que a conta tinha fora dos outros centros: %1."},
+    {5341, T::Informacao, B::Ok,
+     "     %1 lado(s) de lançamento da conta sem distribuição passaram a ser distribuídos ao centro 00.000 com o seu valor."},
+    {5342, T::Informacao, B::Ok, "Conta %1: centro de custo %2 incluído no destino com saldo inicial %3."},
+    {5343, T::Informacao, B::Ok,
+     "     A distribuição do lançamento contabilizado não foi corrigida: as linhas dos centros foram alteradas depois da "
+     "contabilização, e descontabilizá-lo deixaria os saldos dos centros diferentes dos da conta. Recupere os saldos na "
+     "janela de processamento."},
+    {5344, T::Informacao, B::Ok, "Lançamento contabilizado com %1 (não corrigido):"},
+    {5345, T::Aviso, B::Ok,
+     "A somatória das contas sintéticas está pendente: execute-a antes de diagnosticar o banco de dados."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

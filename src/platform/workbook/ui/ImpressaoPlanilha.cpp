@@ -4,6 +4,7 @@
 #include "platform/workbook/ui/DesenhoPlanilha.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -247,9 +248,20 @@ QPrinter& ImpressoraDoPrograma() {
 
 bool ImpressoraEscolhida() { return escolhida; }
 
+void PropoeArquivoPdf(QPrinter& impressora, const Pasta& pasta) {
+    if (impressora.outputFormat() != QPrinter::PdfFormat) return;
+    const QString titulo = QString::fromStdString(pasta.Title()).trimmed();
+    const QString nome = QFileInfo(titulo).completeBaseName();
+    if (nome.isEmpty()) return;
+    QString destino = QFileInfo(impressora.outputFileName()).path();
+    if (impressora.outputFileName().isEmpty()) destino = QDir::homePath();
+    impressora.setOutputFileName(QDir(destino).filePath(nome + QStringLiteral(".pdf")));
+}
+
 bool ImprimeComDialogo(const Pasta& pasta, int folha, bool mostraDialogo, QWidget* pai) {
     QPrinter& impressora = ImpressoraDoPrograma();
     ConfiguraImpressora(impressora, pasta.ImpressaoS(folha));
+    PropoeArquivoPdf(impressora, pasta);
     int de = 0, ate = 0;
     if (mostraDialogo || !escolhida) {
         QPrintDialog dialogo(&impressora, pai);

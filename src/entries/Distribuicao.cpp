@@ -214,6 +214,15 @@ void DistribuicaoLado::PreparaGrade() {
     Grade.SetTextRC(4, 2, "Descrição");
     Grade.SetTextRC(4, 3, "(%)");
     Grade.SetTextRC(4, 4, "Valor");
+    // A form, not a sheet: no column letters, row numbers or edit bar, and columns that hold
+    // their texts (a code, a centre's name, a percentage of five decimals, an amount).
+    Grade.SetShowColHeading(false);
+    Grade.SetShowRowHeading(false);
+    Grade.SetShowEditBar(false);
+    Grade.SetColWidth(1, 1000);
+    Grade.SetColWidth(2, 4600);
+    Grade.SetColWidth(3, 1500);
+    Grade.SetColWidth(4, 1900);
     Grade.SetSelection(1, 3, UltimaLinha, 3);
     Grade.SetNumberFormat("#,##0.00000");
     Grade.SetSelection(1, 4, UltimaLinha, 4);

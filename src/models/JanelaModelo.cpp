@@ -19,7 +19,11 @@ void JanelaModelo::DefineLegenda(std::string legenda) {
 }
 
 std::string JanelaModelo::TituloMensagem() const {
-    return tag_.size() > 4 ? tag_.substr(0, tag_.size() - 4) : std::string();
+    std::string t = tag_.size() > 4 ? tag_.substr(0, tag_.size() - 4) : std::string();
+    // the message says "O modelo" itself: "Modelo Importação" is named "Importação"
+    static const std::string kModelo = "Modelo ";
+    if (t.rfind(kModelo, 0) == 0) t.erase(0, kModelo.size());
+    return t;
 }
 
 std::string JanelaModelo::TituloAviso() const {

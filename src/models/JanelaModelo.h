@@ -39,7 +39,8 @@ public:
     const std::string& Tag() const { return tag_; }
     const std::string& Legenda() const { return legenda_; }
     void DefineLegenda(std::string legenda);
-    // The window title given to messages 49 and 1401: the stem without its last four characters.
+    // The window title given to message 49: the stem without its last four characters and
+    // without a leading "Modelo " (the message names the model itself).
     std::string TituloMensagem() const;
     // The title given to message 2010: the caption up to two characters before its first "-".
     std::string TituloAviso() const;

@@ -518,7 +518,7 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
 
 bool ModeloGraficoMotor::AbreSalvaGrafico(bool abrir) {
     if (abrir && Acesso == 1 && Alterou) {
-        if (MostraMensagemModelo(s_, 49, "Modelo Gráfico") == RespostaSim) AbrirSalvarModeloGrafico(false);
+        if (MostraMensagemModelo(s_, 49, "gráfico") == RespostaSim) AbrirSalvarModeloGrafico(false);
     }
     const bool feito = AbrirSalvarModeloGrafico(abrir);
     if (feito) Alterou = false;

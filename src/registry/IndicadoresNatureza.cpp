@@ -21,7 +21,7 @@ std::string IndicadoresNatureza::Legenda() const {
 }
 
 std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
-    alterado_ = nulo_ = false;
+    alterado_ = digitado_ = nulo_ = false;
     std::vector<LinhaNatureza> linhas;
     db::Tabela& plano = *s_.Fonte.TabPlano;
     plano.Index("Conta");
@@ -115,7 +115,7 @@ bool IndicadoresNatureza::Grava(const std::vector<std::pair<long, std::optional<
         if (s_.Erros) s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
         return false;
     }
-    alterado_ = false;
+    alterado_ = digitado_ = false;
     return true;
 }
 

@@ -40,7 +40,11 @@ public:
     std::vector<LinhaNatureza> Carrega();
     bool Alterado() const { return alterado_; }
     bool TemNulo() const { return nulo_; }
-    void MarcaAlterado() { alterado_ = true; }
+    // A typed indicator accepted: a change of the person's own.
+    void MarcaAlterado() { alterado_ = digitado_ = true; }
+    // Leaving asks message 98 only with full access and an indicator typed and not stored: the
+    // proposals of the load alone are no typing to lose.
+    bool PerguntaAoSair(int nivelAcesso) const { return digitado_ && nivelAcesso == 1; }
 
     // The indicator a typed text gives: the number at its start (blanks passed over, a sign and
     // a decimal point allowed; 0 without one) rounded to a whole number, halves to the even
@@ -60,6 +64,7 @@ private:
     Sessao& s_;
     int modo_;
     bool alterado_ = false;
+    bool digitado_ = false;
     bool nulo_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
 
 namespace ledra {
 
@@ -47,12 +48,6 @@ std::string Apara(std::string t) {
     while (!t.empty() && t.back() == ' ') t.pop_back();
     while (!t.empty() && t.front() == ' ') t.erase(0, 1);
     return t;
-}
-
-std::string Maiusculas3(const std::string& t) {
-    std::string r = t.substr(0, std::min<size_t>(t.size(), 3));
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
 }
 
 int Mostra(Sessao& s, int n, const std::string& t1 = "") {
@@ -381,16 +376,28 @@ std::string DialogoOpcionais::Mes(const std::string& texto) const {
         ValidaData(t, false, s_);
         return Apara(t);
     }
-    const std::string chave = Maiusculas3(Apara(texto));
+    // A month by name: at least its first three letters and nothing its name does not have
+    // ("dez", "Dezembro"; "Dezembrx" is no month), capitals and accents aside.
+    const std::string chave = texto::Maiusculas(SemAcentos(Apara(texto)));
     if (chave.size() < 3) return {};
     for (int m = 1; m <= 12; ++m)
-        if (Maiusculas3(s_.NomesMeses[static_cast<size_t>(m)]) == chave)
+        if (texto::Maiusculas(SemAcentos(s_.NomesMeses[static_cast<size_t>(m)])).rfind(chave, 0) == 0)
             return "01/" + Formata(m, 2) + "/" + std::to_string(s_.AnoAtual);
     return {};
 }
 
 std::string DialogoOpcionais::SaiCampo(int indice, const std::string& texto, const std::string& anterior) {
+    CampoRecusado = 0;
     if (texto == anterior) return texto;
+    // Something typed that is no month, date or page: said so, and the previous text comes back.
+    // A field emptied just gets its previous text back.
+    auto recusa = [&](int mensagem) {
+        if (!Apara(texto).empty()) {
+            CampoRecusado = indice;
+            Mostra(s_, mensagem);
+        }
+        return Campos[static_cast<size_t>(indice)] = anterior;
+    };
     switch (indice) {
         case CampoContaInicial:
         case CampoContaFinal:
@@ -399,7 +406,7 @@ std::string DialogoOpcionais::SaiCampo(int indice, const std::string& texto, con
         case CampoDataFinal:
             if (PeriodoEmMeses) {
                 const std::string data = Mes(texto);
-                if (data.size() != 10) return Campos[static_cast<size_t>(indice)] = anterior;
+                if (data.size() != 10) return recusa(215);
                 if (indice == CampoDataInicial) DatasPeriodo[1] = "01" + data.substr(2);
                 else DatasPeriodo[2] = Formata(UltimoDiaMes(data), 2) + data.substr(2);
                 return Campos[static_cast<size_t>(indice)] = NomeMesDe(data);
@@ -409,11 +416,13 @@ std::string DialogoOpcionais::SaiCampo(int indice, const std::string& texto, con
             std::string t = texto;
             ValidaData(t, false, s_);
             t = Apara(t);
-            return Campos[static_cast<size_t>(indice)] = t.empty() ? anterior : t;
+            if (t.empty()) return recusa(215);
+            return Campos[static_cast<size_t>(indice)] = t;
         }
         case CampoPagina: {
             const long v = Valor(texto);
-            return Campos[CampoPagina] = v < 1 ? anterior : Formata(v, 5);
+            if (v < 1) return recusa(85);
+            return Campos[CampoPagina] = Formata(v, 5);
         }
         case CampoSelecaoInicial:
         case CampoSelecaoFinal:
@@ -526,6 +535,7 @@ int DialogoOpcionais::RespostaSelecao(int indice, const std::vector<std::string>
 }
 
 bool DialogoOpcionais::GravaParametros() {
+    CampoRecusado = 0;
     try {
         ParametrosRelatorio q = p_;
         // 1.
@@ -662,7 +672,15 @@ bool DialogoOpcionais::GravaParametros() {
         for (const NoOpcao& no : Opcoes) q.OpcoesRelatorio[static_cast<size_t>(no.opcao)] = no.ligada ? 1 : 0;
         // 9.
         switch (q.Relatorio) {
-            case 100: q.Textos[1] = Campos[CampoArquivo]; break;
+            case 100:
+                // without a file the run could only say that a file with no name does not open
+                if (Arquivo && Apara(Campos[CampoArquivo]).empty()) {
+                    CampoRecusado = CampoArquivo;
+                    Mostra(s_, 5355);
+                    return false;
+                }
+                q.Textos[1] = Campos[CampoArquivo];
+                break;
             case 111: {
                 if (q.SerialInicial < DataSerial(q.DataAcumulado)) {
                     Mostra(s_, 1164);

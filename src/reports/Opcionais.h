@@ -67,7 +67,12 @@ public:
 
     // ---- the person's input
     // Leaving field `indice` whose text was `anterior` when it got the focus: the text it shows.
+    // A month, date or first page typed wrong is answered with its message (215 for a month or
+    // a date, 85 for a page), the field shows its previous text and CampoRecusado names it.
     std::string SaiCampo(int indice, const std::string& texto, const std::string& anterior);
+    // The field the last refusal named (SaiCampo or GravaParametros), 0 when none: the window
+    // leaves the focus there.
+    int CampoRecusado = 0;
     // Leaving level field `indice` (1..9, 11..19): the value or the previous text.
     std::string SaiGrau(int indice, const std::string& texto, const std::string& anterior);
     void EscolheModoContas(int modo);

@@ -160,11 +160,14 @@ void SelecaoEmpresa::PosicionaCursor() {
 std::string SelecaoEmpresa::DigitaCodigo(const std::string& texto) {
     const int digitado = static_cast<int>(NumeroInicial(texto));
     const int achada = (digitado >= 0 && digitado <= kMaiorEmpresa) ? ProcuraCodigo(Format(digitado, "000"), 999) : 0;
+    recusado_ = achada <= 0;
     if (achada > 0) {
         linha_ = achada;
         codigo_ = digitado;
+    } else {
+        // with no hit the current company's code and row stay, and the person is told why
+        apoio::Mostra(s_, 113);
     }
-    // with no hit the current company's code and row stay
     PosicionaCursor();
     return TextoCodigo();
 }

@@ -63,9 +63,11 @@ public:
     // Puts the grid's cursor on the kept cell (activation, focus back to the grid).
     void PosicionaCursor();
 
-    // The code box validates `texto`: a listed company moves the cursor to it; otherwise the
-    // current code comes back. Returns the box's new text.
+    // The code box validates `texto`: a listed company moves the cursor to it; otherwise message
+    // 113 says that no such company is listed and the current code comes back (CodigoRecusado).
+    // Returns the box's new text.
     std::string DigitaCodigo(const std::string& texto);
+    bool CodigoRecusado() const { return recusado_; }
 
     // Ordenar: by name, then by code again, in turn; the cursor stays on the same company.
     void Ordena();
@@ -96,6 +98,7 @@ private:
     bool edicao_ = false;
     bool fechaAoAtivar_ = false;
     bool vazia_ = true;
+    bool recusado_ = false;
     int linha_ = 1, coluna_ = 2;
     int codigo_ = 1;
     int ordem_ = 1;

@@ -35,6 +35,8 @@ std::shared_ptr<planilha::Pasta> ModeloInterno(const char* titulo, const std::ve
     p->SetTitle(titulo);
     p->SetSheet(kFolhaEstrutura);
     for (size_t i = 0; i < linhas.size(); ++i) p->SetRowText(static_cast<int>(i) + 1, linhas[i]);
+    // the row headings name the rows: wide enough for the longest ("Courier New")
+    p->SetHdrWidth(1500);
     p->SetMaxRowS(kFolhaEstrutura, static_cast<int>(linhas.size()));
     p->SetMaxColS(kFolhaEstrutura, colunas);
     return p;

@@ -114,6 +114,8 @@ int EscreveResultadoImportacao(planilha::Pasta& pasta, int tipo, const Resultado
     if (linhas > 0) {
         pasta.SetMaxRowS(kFolhaResultado, linhas);
         pasta.SetMaxColS(kFolhaResultado, ultima);
+        // the columns fitted to what was listed, the message of each line read whole
+        pasta.SetColWidthAuto(1, 1, linhas, ultima, false);
     }
     pasta.SetSheet(anterior);
     return linhas;

@@ -26,6 +26,16 @@ TEST(NomeGravacao, ExtensaoDoTipo) {
     for (const auto& [digitado, gravado] : casos) EXPECT_EQ(NomeGravacaoModelo(digitado, "Blt"), gravado) << digitado;
 }
 
+// The title message 49 names after "O modelo": a model kind's own "Modelo" is not said twice.
+TEST(TituloMensagem, SemModeloRepetido) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"Balancete Periódico - [", "Balancete Periódico"},
+        {"Modelo Importação - [", "Importação"},
+        {"Modelo Coluna - [", "Coluna"},
+        {"Modelos - [", "Modelos"}};
+    for (const auto& [tag, titulo] : casos) EXPECT_EQ(JanelaModelo(116, tag).TituloMensagem(), titulo) << tag;
+}
+
 using teste::DialogoRoteiro;
 
 class ModelosTeste : public teste::EmpresaAbertaTeste {

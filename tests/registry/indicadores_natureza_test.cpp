@@ -70,12 +70,18 @@ TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
     auto linhas = n.Carrega();
     ASSERT_FALSE(linhas.empty());
     EXPECT_TRUE(n.Alterado());
+    // proposals are no typing: leaving does not ask; a typed indicator does, with full access only
+    EXPECT_FALSE(n.PerguntaAoSair(1));
+    n.MarcaAlterado();
+    EXPECT_TRUE(n.PerguntaAoSair(1));
+    EXPECT_FALSE(n.PerguntaAoSair(2));
     for (const auto& l : linhas) ASSERT_EQ(*l.indicador, l.conta[0] - '0');
     std::vector<std::pair<long, std::optional<int>>> valores;
     for (const auto& l : linhas) valores.emplace_back(l.codigo, l.indicador);
     valores[0].second = 5;
     ASSERT_TRUE(n.Grava(valores));
     EXPECT_FALSE(n.Alterado());
+    EXPECT_FALSE(n.PerguntaAoSair(1));
     EXPECT_EQ(Lido(linhas[0].codigo, campos::Plano::NaturezaSped).ComoDouble(), 5.0);
     EXPECT_EQ(Lido(linhas[1].codigo, campos::Plano::NaturezaSped).ComoDouble(), linhas[1].conta[0] - '0');
     EXPECT_EQ(Lido(linhas[0].codigo, campos::Plano::NaturezaSRP).ComoDouble(),

@@ -74,10 +74,59 @@ TEST_F(OpcionaisTeste, NormalizacaoDosCampos) {
     r.SaiCampo(CampoDataFinal, "FEV", "Março");
     EXPECT_EQ(r.DatasPeriodo[2], "29/02/2024");  // leap year
     EXPECT_EQ(r.SaiCampo(CampoDataFinal, "xyz", "Março"), "Março");
-    EXPECT_EQ(r.SaiCampo(CampoPagina, "0", "00001"), "00001");
     EXPECT_EQ(r.SaiCampo(CampoPagina, "12", "00001"), "00012");
     EXPECT_EQ(r.SaiGrau(3, "12", "4"), "4");
     EXPECT_EQ(r.SaiGrau(3, "7", "4"), "7");
+}
+
+// A month, a date or a first page typed wrong is answered, and the field gets its previous text
+// back and keeps the focus; an emptied field just gets its text back.
+TEST_F(OpcionaisTeste, DigitadoErradoEhRespondido) {
+    struct Caso {
+        int id;
+        int campo;
+        const char* digitado;
+        const char* anterior;
+        const char* mostrado;  // what the field shows afterwards
+        int mensagem;          // 0: taken, or put back without a word
+    };
+    const std::string dezembro = sessao->NomesMeses[12], marco = sessao->NomesMeses[3];
+    const Caso casos[] = {
+        {116, CampoDataFinal, "Dezembrx", "Março", "Março", 215},
+        {116, CampoDataFinal, "Dezembro", "Março", dezembro.c_str(), 0},
+        {116, CampoDataFinal, "dez", "Março", dezembro.c_str(), 0},
+        {116, CampoDataFinal, "MARCO", "Fevereiro", marco.c_str(), 0},
+        {116, CampoDataFinal, "De", "Março", "Março", 215},
+        {116, CampoDataFinal, "  ", "Março", "Março", 0},
+        {116, CampoPagina, "abc", "00001", "00001", 85},
+        {116, CampoPagina, "0", "00001", "00001", 85},
+        {116, CampoPagina, "", "00001", "00001", 0},
+        {116, CampoPagina, "7", "00001", "00007", 0},
+        {111, CampoDataInicial, "31/02/2024", "01/03/2024", "01/03/2024", 215},
+        {111, CampoDataInicial, "32/01/2024", "01/03/2024", "01/03/2024", 215},
+        {111, CampoDataInicial, "15/03/2024", "01/03/2024", "15/03/2024", 0},
+    };
+    for (const Caso& c : casos) {
+        DialogoOpcionais& r = Abre(c.id);
+        EXPECT_EQ(r.SaiCampo(c.campo, c.digitado, c.anterior), c.mostrado) << c.digitado;
+        EXPECT_EQ(r.CampoRecusado, c.mensagem ? c.campo : 0) << c.digitado;
+        EXPECT_EQ(Mensagens(), c.mensagem ? std::vector<int>{c.mensagem} : std::vector<int>{}) << c.digitado;
+    }
+}
+
+// An import without a text file named asks for it before anything runs.
+TEST_F(OpcionaisTeste, ImportacaoSemArquivoPedeOArquivo) {
+    DialogoOpcionais& r = Abre(100, 2);
+    ASSERT_TRUE(r.Arquivo);
+    r.Campos[CampoArquivo] = "  ";
+    EXPECT_FALSE(r.GravaParametros());
+    EXPECT_EQ(Mensagens(), std::vector<int>{5355});
+    EXPECT_EQ(r.CampoRecusado, CampoArquivo);
+    mensagens.Limpa();
+    r.Campos[CampoArquivo] = "/tmp/lancamentos.txt";
+    EXPECT_TRUE(r.GravaParametros());
+    EXPECT_EQ(r.CampoRecusado, 0);
+    EXPECT_EQ(sessao->ParametrosRelatorio.Textos[1], "/tmp/lancamentos.txt");
 }
 
 TEST_F(OpcionaisTeste, GravaParametrosRecusas) {

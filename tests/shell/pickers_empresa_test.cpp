@@ -150,10 +150,16 @@ TEST_F(GradeEmpresas, CodigoDigitado) {
     EXPECT_EQ(sel->DigitaCodigo("5"), "005");
     EXPECT_EQ(sel->LinhaCursor(), 3);
     EXPECT_EQ(sel->CodigoAtual(), 5);
-    // an unlisted number brings the previous code back
-    EXPECT_EQ(sel->DigitaCodigo("6"), "005");
-    EXPECT_EQ(sel->LinhaCursor(), 3);
-    EXPECT_EQ(sel->DigitaCodigo("abc"), "005");
+    EXPECT_FALSE(sel->CodigoRecusado());
+    EXPECT_TRUE(servicos.mensagens.Numeros().empty());
+    // an unlisted number or no number is answered (113) and brings the previous code back
+    for (const char* digitado : {"6", "abc", "999"}) {
+        servicos.mensagens.chamadas.clear();
+        EXPECT_EQ(sel->DigitaCodigo(digitado), "005") << digitado;
+        EXPECT_EQ(sel->LinhaCursor(), 3) << digitado;
+        EXPECT_TRUE(sel->CodigoRecusado()) << digitado;
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{113}) << digitado;
+    }
 }
 
 TEST_F(GradeEmpresas, OrdenarDuasVezesVoltaAoCodigoNaMesmaEmpresa) {

@@ -9,6 +9,10 @@
 #include "registry/ui/frmNaturezas.h"
 #include "support/SessaoDemoTeste.h"
 
+#include <functional>
+
+#include <QApplication>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -62,6 +66,41 @@ private slots:
     void cleanup() {
         janela_.reset();
         demo_.reset();
+    }
+
+    // Nothing typed (only the load's proposals): Esc, the window manager's close and the close
+    // button each close the window without a question; Esc with something typed asks first.
+    void FechaSemPerguntaQuandoNadaFoiDigitado() {
+        struct Caso {
+            const char* como;
+            std::function<void(frmNaturezas&)> fecha;
+        };
+        const Caso casos[] = {
+            {"Esc", [](frmNaturezas& j) { QTest::keyClick(j.Grade()->Visao(), Qt::Key_Escape); }},
+            {"gerenciador", [](frmNaturezas& j) {
+                 QCloseEvent e;
+                 QApplication::sendEvent(&j, &e);
+             }},
+            {"botão", [](frmNaturezas& j) { QTest::mouseClick(j.BotaoFechar(), Qt::LeftButton); }},
+        };
+        for (int modo : {1, 2}) {
+            Zera(modo == 2 ? campos::Plano::NaturezaSped : campos::Plano::NaturezaSRP);
+            for (const Caso& c : casos) {
+                Abre(modo);
+                QVERIFY(janela_->BotaoGravar()->isEnabled());  // the proposals can be stored
+                demo_->mensagens.Limpa();
+                c.fecha(*janela_);
+                QTRY_VERIFY2(!janela_->isVisible(), c.como);
+                QVERIFY2(demo_->mensagens.Numeros().empty(), c.como);
+            }
+        }
+        Abre(2);
+        janela_->Grade()->SetActiveCell(2, 4);
+        Digita("5");
+        demo_->mensagens.respostas = {RespostaNao};
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{98});
+        QVERIFY(janela_->isVisible());
     }
 
     void DigitadoNumaFaixaGravadoEPerguntaAoSair() {

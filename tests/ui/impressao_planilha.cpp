@@ -5,13 +5,22 @@
 #include "platform/workbook/ui/ImpressaoPlanilha.h"
 #include "platform/workbook/ui/VisualizacaoImpressao.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <QTest>
+#include <QTimer>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -109,6 +118,48 @@ private slots:
             for (int x = 0; x < img.width(); ++x)
                 if (qGray(img.pixel(x, y)) < 128) ++escuros;
         QVERIFY(escuros > 100);
+    }
+
+    // The preview fits the screen, and "Página inteira" draws the page as large as the window
+    // lets it, also after the window changes size.
+    void VisualizacaoCabeNaTelaEPaginaInteira() {
+        planilha::Pasta p;
+        MontaTresPaginas(p);
+        VisualizacaoImpressao v(p, 1);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(v.screen()->availableGeometry().contains(v.frameGeometry()));
+        auto* rolagem = v.findChild<QScrollArea*>();
+        QVERIFY(rolagem);
+        auto ocupa = [&] {
+            const QSize folha = rolagem->widget()->size(), vista = rolagem->viewport()->size();
+            return folha.width() <= vista.width() && folha.height() <= vista.height() &&
+                   (folha.width() >= vista.width() * 8 / 10 || folha.height() >= vista.height() * 8 / 10);
+        };
+        QTRY_VERIFY(ocupa());
+        v.resize(v.width() / 2, v.height() / 2);
+        QTRY_VERIFY(ocupa());
+    }
+
+    // With no printer the print dialog proposes a PDF file named after the sheet.
+    void PdfPropostoComONomeDoRelatorio() {
+        if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed: the dialog proposes it");
+        planilha::Pasta p;
+        MontaTresPaginas(p);
+        p.SetTitle("Balancete.Bct");
+        QString proposto;
+        std::function<void()> responde = [&] {
+            auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                QTimer::singleShot(10, responde);
+                return;
+            }
+            proposto = d->printer()->outputFileName();
+            d->reject();
+        };
+        QTimer::singleShot(0, responde);
+        QVERIFY(!ImprimeComDialogo(p, 1, true, nullptr));
+        QCOMPARE(QFileInfo(proposto).fileName(), QStringLiteral("Balancete.pdf"));
     }
 
     void ConfigurarPaginaGravaNasDefinicoesDaFolha() {

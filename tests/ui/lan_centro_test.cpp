@@ -7,11 +7,13 @@
 #include "entries/ui/LanCentro.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/workbook/ui/DesenhoPlanilha.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -156,6 +158,36 @@ private slots:
         j.Mostra(Entrada(100), true);
         QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1342, 1335}));
         QCOMPARE(lado.Caixa.Texto, std::string("4 Centros"));
+    }
+
+    // The dialog is a form: no column letters, row numbers or edit bar, and every text it shows
+    // (the headings, the centres' names, percentages and amounts) whole in its column.
+    void GradeSemMaquinariaETextosInteiros() {
+        auto& j = LanCentro::Instancia(S(), 7, 1);
+        auto& lado = j.Lado();
+        lado.Caixa.Tag = "Sim";
+        lado.Caixa.Itens = {centros_[0], centros_[1], centros_[2]};
+        lado.Caixa.Texto = "3 Centros";
+        teste::QuandoModal([&](QWidget*) {
+            GradePlanilha& g = *j.Grade();
+            QVERIFY(g.isVisible());
+            QVERIFY(!g.Visao()->horizontalHeader()->isVisible());
+            QVERIFY(!g.Visao()->verticalHeader()->isVisible());
+            QVERIFY(!g.BarraEdicao()->isVisible());
+            const planilha::Pasta& p = g.SS();
+            QCOMPARE(lado.NumLinhas(), 3);
+            for (int r = 1; r <= p.MaxRow(); ++r)
+                for (int c = 1; c <= 4; ++c) {
+                    const QString t = QString::fromStdString(p.TextoVisivel(p.Sheet(), r, c));
+                    if (t.isEmpty()) continue;
+                    const QFontMetrics fm(planilha::ui::FonteQt(p.EstiloSRC(p.Sheet(), r, c), p.ViewScale() / 100.0),
+                                          g.Visao()->viewport());
+                    QVERIFY2(fm.horizontalAdvance(t) + 4 <= g.Visao()->columnWidth(c - 1), qPrintable(t));
+                }
+            QTest::mouseClick(j.Botao("Ok"), Qt::LeftButton);
+        });
+        j.Mostra(Entrada(1234567.89), true);
+        LanCentro::Libera(S(), 7);
     }
 
     void VerificacaoSemJanelaEInserir() {

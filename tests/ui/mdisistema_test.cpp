@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -163,6 +164,8 @@ private slots:
         QVERIFY(Inicia());
         QVERIFY(janela->isVisible());
         QCOMPARE(janela->windowTitle(), QStringLiteral("LEDRA - Contabilidade Gerencial"));
+        // the whole window, its status bar included, within the screen's available area
+        QVERIFY(janela->screen()->availableGeometry().contains(janela->frameGeometry()));
         QCOMPARE(janela->Painel(1), QStringLiteral("Fonte007"));
         QCOMPARE(janela->Painel(2), QStringLiteral("Empresa Sete Ltda"));
         QCOMPARE(janela->Painel(3), QStringLiteral("Usuário Teste"));

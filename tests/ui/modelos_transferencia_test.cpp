@@ -5,6 +5,7 @@
 // clicks and the Delete key.
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -24,6 +25,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/DesenhoPlanilha.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/ProgressoQt.h"
@@ -88,6 +90,24 @@ void Clica(JanelaRelatorio& j, int linha, int coluna, Qt::KeyboardModifiers m = 
     QTest::mouseClick(g->Visao()->viewport(), Qt::LeftButton, m, r.center());
     if (duplo) QTest::mouseDClick(g->Visao()->viewport(), Qt::LeftButton, m, r.center());
     QApplication::processEvents();
+}
+
+// True when the text of every cell of columns 1..ultima in rows 1..linhas of the sheet shown is
+// drawn whole in its column.
+bool TextosInteiros(GradePlanilha& g, int linhas, int ultima) {
+    const planilha::Pasta& p = g.SS();
+    for (int r = 1; r <= linhas; ++r)
+        for (int c = 1; c <= ultima; ++c) {
+            const QString t = QString::fromStdString(p.TextoVisivel(p.Sheet(), r, c));
+            if (t.isEmpty()) continue;
+            const QFontMetrics fm(planilha::ui::FonteQt(p.EstiloSRC(p.Sheet(), r, c), p.ViewScale() / 100.0),
+                                  g.Visao()->viewport());
+            if (fm.horizontalAdvance(t) > g.Visao()->columnWidth(c - 1)) {
+                qWarning("clipped: %s", qPrintable(t));
+                return false;
+            }
+        }
+    return true;
 }
 
 // Picks three codes of the picker's sheet shown, from its second row down.
@@ -180,6 +200,36 @@ private slots:
         QVERIFY(demo->mensagens.Mostrou(202));
         QCOMPARE(g.TextSRC(2, 2, 15), std::string("Linha 2 do arquivo .TXT"));
         QCOMPARE(g.ColText(14), std::string("ERRO"));
+        // the listed lines read whole, their reasons included
+        QApplication::processEvents();
+        QVERIFY(TextosInteiros(*j->Grade(), 2, 15));
+    }
+
+    // The structure's row headings read whole; a position that is no start from 1 to 999 is
+    // answered, the cell keeps its position and the cursor stays on it.
+    void ImportacaoCabecalhosEPosicaoErrada() {
+        auto j = Abre(100);
+        planilha::Pasta& g = j->Modelo().Grade();
+        QHeaderView* linhas = j->Grade()->Visao()->verticalHeader();
+        QVERIFY(linhas->isVisible());
+        for (int r = 1; r <= 7; ++r) {
+            const QString t = QString::fromStdString(g.RowText(r));
+            QVERIFY(!t.isEmpty());
+            QVERIFY2(linhas->fontMetrics().horizontalAdvance(t) + 8 <= linhas->width(), qPrintable(t));
+        }
+        Digita(*j, 4, 1, "6");
+        Digita(*j, 1, 1, "5");
+        QCOMPARE(g.TextSRC(1, 1, 1), std::string("005-010"));
+        for (const char* errada : {"abc", "1000"}) {
+            demo->mensagens.Limpa();
+            Digita(*j, 1, 1, errada);
+            QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{85});
+            QCOMPARE(g.TextSRC(1, 1, 1), std::string("005-010"));
+            int r = 0, c = 0;
+            j->Grade()->GetActiveCell(r, c);
+            QCOMPARE(r, 1);
+            QCOMPARE(c, 1);
+        }
     }
 
     void ExportaCentrosESalvaOTexto() {

@@ -58,6 +58,23 @@ private slots:
         QCOMPARE(S().ItensSelecionados.size(), size_t(1));
     }
 
+    // A company that is not listed, typed and left with Tab, is answered and the focus stays in
+    // the box with the current code back.
+    void EmpresaNaoListadaRespondidaFocoNaCaixa() {
+        Abre();
+        QLineEdit* caixa = janela_->CaixaCodigo();
+        caixa->setFocus();
+        QTRY_VERIFY(caixa->hasFocus());
+        caixa->selectAll();
+        demo_->mensagens.Limpa();
+        QTest::keyClicks(caixa, "999");
+        QTest::keyClick(caixa, Qt::Key_Tab);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{113});
+        QCOMPARE(caixa->text(), QString("001"));
+        QTRY_VERIFY(caixa->hasFocus());
+        QCOMPARE(caixa->selectedText(), QString("001"));
+    }
+
     void SetaParaBaixoECodigoDigitado() {
         Abre();
         Tecla(Qt::Key_Down);

@@ -260,7 +260,7 @@ void frmNaturezas::Grava() {
 }
 
 void frmNaturezas::done(int r) {
-    if (!fechando_ && indicadores_.Alterado() && nivel_ == 1 && s_.Mensagens &&
+    if (!fechando_ && indicadores_.PerguntaAoSair(nivel_) && s_.Mensagens &&
         s_.Mensagens->MostraMensagem(98) == RespostaNao)
         return;
     fechando_ = true;

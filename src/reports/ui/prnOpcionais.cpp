@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -191,9 +192,14 @@ prnOpcionais::prnOpcionais(Sessao& sessao, QWidget* pai)
         cmbSeparador_ = new QComboBox(frmFormato_);
         cmbSeparador_->addItems({QStringLiteral("Nenhum"), QStringLiteral("Tabulação"), QStringLiteral("Vírgula"),
                                  QStringLiteral("Ponto e vírgula")});
-        l->addWidget(new QLabel(QStringLiteral("&Números :"), frmFormato_));
+        // each label names its box: its letter underlined, Alt and the letter go to the box
+        auto* numeros = new QLabel(QStringLiteral("&Números :"), frmFormato_);
+        numeros->setBuddy(cmbFormatacao_);
+        auto* separador = new QLabel(QStringLiteral("&Separador de campos:"), frmFormato_);
+        separador->setBuddy(cmbSeparador_);
+        l->addWidget(numeros);
         l->addWidget(cmbFormatacao_);
-        l->addWidget(new QLabel(QStringLiteral("&Separador de campos:"), frmFormato_));
+        l->addWidget(separador);
         l->addWidget(cmbSeparador_);
     }
     frmResultado_ = new QGroupBox(QStringLiteral("Conta resultado"), info);
@@ -323,11 +329,27 @@ void prnOpcionais::AtualizaArvore() {
     arvore_->blockSignals(bloqueia);
 }
 
-void prnOpcionais::SaiCampo(int indice) {
+bool prnOpcionais::SaiCampo(int indice) {
     QLineEdit* e = campos_[static_cast<size_t>(indice)];
-    if (!e) return;
+    if (!e) return true;
     const std::string novo = estado_->SaiCampo(indice, S(e->text()), S(tags_[static_cast<size_t>(indice)]));
     e->setText(Q(novo));
+    if (estado_->CampoRecusado == 0) return true;
+    FocaRecusado();
+    return false;
+}
+
+void prnOpcionais::FocaRecusado() {
+    const int i = estado_->CampoRecusado;
+    QLineEdit* e = i > 0 && i < static_cast<int>(campos_.size()) ? campos_[static_cast<size_t>(i)] : nullptr;
+    if (!e) return;
+    for (int t = 0; t < abas_->count(); ++t)
+        if (abas_->widget(t)->isAncestorOf(e)) abas_->setCurrentIndex(t);
+    // after the focus change under way (a click or Tab into another control) has ended
+    QTimer::singleShot(0, e, [e] {
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+    });
 }
 
 void prnOpcionais::Picker(int indice) {
@@ -383,13 +405,19 @@ void prnOpcionais::Picker(int indice) {
 }
 
 void prnOpcionais::Executa() {
+    // Alt+E leaves the field being typed in without taking the focus from it: it is checked first
+    for (size_t i = 1; i < campos_.size(); ++i)
+        if (campos_[i] && campos_[i]->hasFocus() && !SaiCampo(static_cast<int>(i))) return;
     for (size_t i = 1; i < campos_.size(); ++i)
         if (campos_[i]) estado_->Campos[i] = S(campos_[i]->text());
     for (size_t i = 1; i < graus_.size(); ++i)
         if (graus_[i]) estado_->CamposGrau[i] = S(graus_[i]->text());
     estado_->Formatacao = cmbFormatacao_->currentIndex();
     estado_->Separador = cmbSeparador_->currentIndex();
-    if (!estado_->GravaParametros()) return;
+    if (!estado_->GravaParametros()) {
+        FocaRecusado();
+        return;
+    }
     s_.Confirmado = true;
     accept();
 }
@@ -427,8 +455,7 @@ bool prnOpcionais::eventFilter(QObject* o, QEvent* e) {
         }
         if (k->key() == Qt::Key_F3 && semModificador) {
             if (indice == 1 || indice == 2 || indice == 3 || indice == 4 || indice == 5 || indice == 9) {
-                SaiCampo(indice);
-                Picker(indice);
+                if (SaiCampo(indice)) Picker(indice);
                 return true;
             }
             if (o == optPlano_[2]) Picker(CampoLista);

@@ -50,7 +50,9 @@ private:
     void Preenche();
     void Executa();
     void Picker(int indice);
-    void SaiCampo(int indice);
+    // True when the field's text was taken; a refusal leaves the focus in the field.
+    bool SaiCampo(int indice);
+    void FocaRecusado();
     void AtualizaArvore();
     void AtualizaHabilitados();
 

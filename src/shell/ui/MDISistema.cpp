@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -418,10 +419,34 @@ void MDISistema::Ocioso() {
     }
 }
 
+void MDISistema::CabeNaTela() {
+    QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    const QRect area = tela->availableGeometry();
+    // The frame's margins once the window manager has drawn it; before that a caption and thin
+    // borders are assumed.
+    const QRect moldura = frameGeometry(), dentro = geometry();
+    QMargins m(dentro.left() - moldura.left(), dentro.top() - moldura.top(), moldura.right() - dentro.right(),
+               moldura.bottom() - dentro.bottom());
+    if (!isVisible() || m.isNull()) {
+        const int borda = 4, titulo = std::max(24, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        m = QMargins(borda, titulo + borda, borda, borda);
+    }
+    const int largura = std::min(1100, area.width() - m.left() - m.right());
+    const int altura = std::min(760, area.height() - m.top() - m.bottom());
+    resize(largura, altura);
+    move(area.left() + (area.width() - largura - m.left() - m.right()) / 2,
+         area.top() + (area.height() - altura - m.top() - m.bottom()) / 2);
+}
+
 void MDISistema::MostraJanela() {
     ProcessaEventos();
+    CabeNaTela();
     show();
     ProcessaEventos();
+    // the frame now drawn may be larger than assumed
+    const QScreen* tela = screen();
+    if (tela && !tela->availableGeometry().contains(frameGeometry())) CabeNaTela();
     // JanelasLote with its single element 0.
     janelasLote_.assign(1, nullptr);
     ProcessaEventos();

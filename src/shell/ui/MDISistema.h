@@ -148,6 +148,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Sizes and places the window within the screen's available area (taskbars and panels left
+    // out), with the room its frame takes.
+    void CabeNaTela();
     void MontaFerramentas();
     QAction* NovaFerramenta(const std::string& id, const QString& legenda, const QString& categoria);
     void AplicaEstado(const std::string& id);

@@ -108,10 +108,18 @@ void SelectEmpresa::AoMudarSelecao() {
 }
 
 void SelectEmpresa::ValidaCodigo() {
+    // not modified before a message can take the focus: leaving the box must not check it twice
+    registro_->setModified(false);
     const std::string novo = sel_.DigitaCodigo(registro_->text().toStdString());
     registro_->setText(QString::fromStdString(novo));
     registro_->setModified(false);
     registro_->setSelection(0, 3);
+    // a code refused keeps the focus in the box, also when it was left by Tab or a click
+    if (sel_.CodigoRecusado())
+        QTimer::singleShot(0, registro_, [this] {
+            registro_->setFocus(Qt::OtherFocusReason);
+            registro_->setSelection(0, 3);
+        });
 }
 
 void SelectEmpresa::TeclaGrade(int& codigo, int& shift) {

@@ -13,6 +13,7 @@
 #include "models/JanelaModelo.h"
 #include "models/Modelos.h"
 #include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -149,9 +150,13 @@ QWidget* CriaModeloImporta(Sessao& s, int id, QWidget* pai) {
         return !EdicaoRecusada(*estado) && CelulaEstrutura(modelo, r, c) &&
                IniciaEdicaoImportacao(modelo.Grade(), r, c, texto);
     };
-    shell.AoTerminarEdicao = [&modelo](std::string& texto) {
+    shell.AoTerminarEdicao = [&s, &modelo](std::string& texto) {
         int r = 0, c = 0;
-        return !CelulaEstrutura(modelo, r, c) || TerminaEdicaoImportacao(modelo.Grade(), r, c, texto);
+        if (!CelulaEstrutura(modelo, r, c) || TerminaEdicaoImportacao(modelo.Grade(), r, c, texto)) return true;
+        // a position that is no start from 1 to 999: said so; the cell keeps what it had and the
+        // cursor stays on it
+        if (r == 1 && s.Mensagens) s.Mensagens->MostraMensagem(85);
+        return false;
     };
     shell.AoInserirCodigo = [&s, j] { InsereCodigos(s, *j, false); };
     shell.FerramentaPropria = [&s, &modelo](const std::string& id) { return FerramentaColunas(s, modelo, id); };

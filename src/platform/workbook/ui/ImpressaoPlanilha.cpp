@@ -4,6 +4,7 @@
 #include "platform/workbook/ui/DesenhoPlanilha.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -262,9 +263,20 @@ QPrinter& ImpressoraDoPrograma() {
 
 bool ImpressoraEscolhida() { return escolhida; }
 
+void PropoeArquivoPdf(QPrinter& impressora, const Pasta& pasta) {
+    if (impressora.outputFormat() != QPrinter::PdfFormat) return;
+    const QString titulo = QString::fromStdString(pasta.Title()).trimmed();
+    const QString nome = QFileInfo(titulo).completeBaseName();
+    if (nome.isEmpty()) return;
+    QString destino = QFileInfo(impressora.outputFileName()).path();
+    if (impressora.outputFileName().isEmpty()) destino = QDir::homePath();
+    impressora.setOutputFileName(QDir(destino).filePath(nome + QStringLiteral(".pdf")));
+}
+
 bool ImprimeComDialogo(const Pasta& pasta, int folha, bool mostraDialogo, QWidget* pai, int* papel) {
     QPrinter& impressora = ImpressoraDoPrograma();
     ConfiguraImpressora(impressora, pasta.ImpressaoS(folha));
+    PropoeArquivoPdf(impressora, pasta);
     if (papel) *papel = pasta.ImpressaoS(folha).papel;
     int de = 0, ate = 0, escolhido = 0;
     if (mostraDialogo || !escolhida) {

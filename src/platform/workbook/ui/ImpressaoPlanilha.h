@@ -39,6 +39,11 @@ bool ExportaPdfFolha(const planilha::Pasta& pasta, int folha, const QString& arq
 QPrinter& ImpressoraDoPrograma();
 bool ImpressoraEscolhida();
 
+// A printer that writes a PDF file proposes the sheet's own name ("Balancete.pdf" for the
+// workbook titled "Balancete.Bct") in the folder of its last file; a workbook without a title
+// leaves the file as it was.
+void PropoeArquivoPdf(QPrinter& impressora, const planilha::Pasta& pasta);
+
 // FilePrint: the print dialog when asked (or when no printer was chosen yet), else the printer
 // chosen last; a cancelled dialog prints nothing. A paper of the known codes chosen in the dialog
 // is the one printed on; `papel`, when given, receives the paper the print then has (the sheet's

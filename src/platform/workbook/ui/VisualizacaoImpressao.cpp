@@ -4,11 +4,14 @@
 #include "platform/workbook/ui/ImpressaoPlanilha.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -83,8 +86,25 @@ VisualizacaoImpressao::VisualizacaoImpressao(planilha::Pasta& pasta, int folha, 
     auto* l = new QVBoxLayout(this);
     l->addLayout(barra);
     l->addWidget(rolagem_, 1);
-    resize(800, 900);
+    // a tall window for a page, but within the screen's room (its caption included)
+    QSize tamanho(800, 900);
+    if (const QScreen* tela = pai ? pai->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = tela->availableGeometry();
+        tamanho = tamanho.boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10));
+    }
+    resize(tamanho);
     Refaz();
+}
+
+void VisualizacaoImpressao::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (zoom_ <= 0) AjustaTamanho();
+}
+
+void VisualizacaoImpressao::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // the scroll area has its size only once the window is laid out
+    if (zoom_ <= 0) AjustaTamanho();
 }
 
 VisualizacaoImpressao::~VisualizacaoImpressao() = default;

@@ -27,6 +27,11 @@ public:
     QImage ImagemPagina(int n, int largura) const;
     QString TextoPosicao() const;
 
+protected:
+    // "Página inteira" follows the window: the page is fitted again to the room it has.
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
     class Folha;
     void Refaz();

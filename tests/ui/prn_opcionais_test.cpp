@@ -1,0 +1,120 @@
+// The report parameters dialog answering wrong input as a person meets it on the demo company: a
+// month that is no month, a first page that is no number, a day that does not exist, an import
+// without its file; each says so and leaves the focus in the field. Its labels show no "&".
+#include "models/Parametros.h"
+#include "platform/Sessao.h"
+#include "reports/Opcionais.h"
+#include "reports/ui/prnOpcionais.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace ledra;
+using namespace ledra::ui;
+
+class TestePrnOpcionais : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    std::unique_ptr<prnOpcionais> d_;
+
+    Sessao& S() { return demo_->S(); }
+    void Abre(int relatorio, int modo = 0) {
+        S().ParametrosRelatorio.Relatorio = relatorio;
+        S().ParametrosRelatorio.Modo = modo;
+        DefineParametrosPadrao(S(), relatorio);
+        S().ParametrosRelatorio.Modo = modo;
+        d_ = std::make_unique<prnOpcionais>(S());
+        d_->show();
+        d_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d_.get()));
+        demo_->mensagens.Limpa();
+    }
+    // Types `texto` over field `campo` and leaves it with `saida` (Tab, or Alt+E for Executar).
+    void DigitaESai(int campo, const QString& texto, QKeyCombination saida) {
+        QLineEdit* e = d_->Campo(campo);
+        e->setFocus();
+        QTRY_VERIFY(e->hasFocus());
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, saida.key(), saida.keyboardModifiers());
+    }
+
+private slots:
+    void init() { demo_ = std::make_unique<teste::SessaoDemo>(); }
+    void cleanup() {
+        d_.reset();
+        demo_.reset();
+    }
+
+    // Trial balance (months) and journal (dates): each wrong entry answered, the previous text
+    // back, the focus in the field, nothing run.
+    void EntradaErradaRespondidaFocoNoCampo() {
+        struct Caso {
+            int relatorio;
+            int campo;
+            const char* digitado;
+            QKeyCombination saida;
+            int mensagem;
+        };
+        const Caso casos[] = {
+            {116, CampoDataFinal, "Dezembrx", Qt::Key_Tab, 215},
+            {116, CampoPagina, "abc", Qt::Key_Tab, 85},
+            {116, CampoPagina, "abc", Qt::ALT | Qt::Key_E, 85},
+            {111, CampoDataInicial, "31/02/2025", Qt::Key_Tab, 215},
+        };
+        for (const Caso& c : casos) {
+            Abre(c.relatorio);
+            const QString antes = d_->Campo(c.campo)->text();
+            QVERIFY(!antes.isEmpty());
+            DigitaESai(c.campo, QString::fromUtf8(c.digitado), c.saida);
+            // a button's letter clicks it a moment later, as the button is seen pressed
+            QTRY_VERIFY(!demo_->mensagens.Numeros().empty());
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{c.mensagem});
+            QCOMPARE(d_->Campo(c.campo)->text(), antes);
+            QTRY_VERIFY2(d_->Campo(c.campo)->hasFocus(), c.digitado);
+            QVERIFY(d_->isVisible());
+            QVERIFY(!S().Confirmado);
+        }
+        // a month typed whole is taken
+        Abre(116);
+        DigitaESai(CampoDataFinal, QStringLiteral("dezembro"), Qt::Key_Tab);
+        QVERIFY(demo_->mensagens.Numeros().empty());
+        QCOMPARE(d_->Campo(CampoDataFinal)->text().toStdString(), S().NomesMeses[12]);
+    }
+
+    // An import with no file named: asked for, on the tab that holds the file's field, and the
+    // dialog stays; the labels of the format boxes take Alt and their letter.
+    void ImportacaoSemArquivoEEtiquetas() {
+        Abre(100, 2);
+        d_->Campo(CampoArquivo)->clear();
+        QTest::keyClick(d_.get(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(!demo_->mensagens.Numeros().empty());
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5355});
+        QVERIFY(d_->isVisible());
+        QVERIFY(!S().Confirmado);
+        QTRY_VERIFY(d_->Campo(CampoArquivo)->hasFocus());
+
+        Abre(159, 1);
+        for (QLabel* l : d_->findChildren<QLabel*>())
+            if (l->text().contains('&')) QVERIFY2(l->buddy(), qPrintable(l->text()));
+        QComboBox* numeros = nullptr;
+        for (QLabel* l : d_->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("&Números :")) numeros = qobject_cast<QComboBox*>(l->buddy());
+        QVERIFY(numeros);
+        for (int t = 0; t < d_->Abas()->count(); ++t)
+            if (d_->Abas()->widget(t)->isAncestorOf(numeros)) d_->Abas()->setCurrentIndex(t);
+        QTRY_VERIFY(numeros->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(numeros->hasFocus());
+    }
+};
+
+QTEST_MAIN(TestePrnOpcionais)
+#include "prn_opcionais_test.moc"

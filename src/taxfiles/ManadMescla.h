@@ -18,7 +18,7 @@ class Sessao;
 // The counts the window shows in its merge frame.
 struct ResultadoMesclaManad {
     bool Gerado = false;     // the merged file is in place
-    int Mensagem = 0;        // 0 when merged; else the message to show (5220, 24, 204)
+    int Mensagem = 0;        // 0 when merged; else the message to show (5220, 24, 204, 5319)
     std::string Texto;       // text 1 of that message (a path, with the reason for 204)
     long long Contabilidade = 0;       // "Contabilidade :" records of block I (its 9900 counts)
     long long FolhaPagamento = 0;      // "Folha de Pagamento :" every K line copied
@@ -33,9 +33,15 @@ struct ResultadoMesclaManad {
 int VerificaDestinoMescla(const std::filesystem::path& arquivoManad, const std::filesystem::path& arquivoFolha,
                           const std::filesystem::path& arquivoMesclado);
 
+// The payroll file as the merge takes it: its lines ended by CR LF or LF (with CR alone the whole
+// file would be one record), its K001 and K990 records, and a last line 9999 equal to its number
+// of lines. False for anything else: a file cut mid-record, an empty or a binary one.
+bool FolhaManadCompleta(const std::filesystem::path& arquivoFolha);
+
 // Writes the merged file. Refuses with 5220 (VerificaDestinoMescla) before touching anything; an
 // input that is missing gives 24 with its path, one that cannot be read or a destination that
-// cannot be written 204 with "Arquivo: " & path & CR LF & "Não foi possível abrí-lo...". Shows no
+// cannot be written 204 with "Arquivo: " & path & CR LF & "Não foi possível abrí-lo...", a payroll
+// file that is not whole (FolhaManadCompleta) 5319 with its path, nothing written. Shows no
 // message itself: the caller shows `Mensagem` with `Texto`. `sessao` (may be null) receives the
 // progress: 40 "Agrupando LEDRA", then 80 "Agrupando FOLHA".
 ResultadoMesclaManad MesclaManad(const std::filesystem::path& arquivoManad, const std::filesystem::path& arquivoFolha,

@@ -78,8 +78,10 @@ TEST_F(AgrupaOrigens, OrigemCortadaVaziaOuSemSeusRegistrosERecusada) {
         {"vazio", ""},
         // each record below renamed, so that the line count still agrees with 9999
         {"sem o 0000", Troca(x, "|0000|", "|000X|")},
+        {"sem o 0990", Troca(x, "|0990|", "|099X|")},
         {"sem o I990", Troca(x, "|I990|", "|I99X|")},
         {"sem o J990", Troca(x, "|J990|", "|J99X|")},
+        {"sem o 9990", Troca(x, "\n|9990|", "\n|999X|")},
         {"9999 com outro total", Troca(x, total, "|9999|" + std::to_string(Linhas(x).size() + 1) + "|")},
         {"sem o 9999 na última linha", x + "|9999|" + std::to_string(Linhas(x).size() + 1) + "|\r\n|I990|0|\r\n"},
         {"período sem datas", Troca(x, "|0000|LECD|01072018|", "|0000|LECD|01132018|")},

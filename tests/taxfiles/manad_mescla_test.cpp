@@ -134,6 +134,8 @@ TEST(MesclaManad, FolhaDanificadaERecusadaSemGravar) {
         {"cortado no meio do K050", kFolha.substr(0, kFolha.find("K050") + 6)},
         {"linhas terminadas só por CR", soCr},
         {"última linha terminada só por CR", kFolha.substr(0, kFolha.size() - 1) + "\r"},
+        // two records read as one: the file's counts would still agree
+        {"uma linha terminada só por CR", "K001|0\nK050|X\rK051|Y\nK990|3\n9999|4\n"},
         {"binário", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
         {"vazio", ""},
         {"sem o K001", sem("K001|0\n")},

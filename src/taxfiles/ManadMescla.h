@@ -4,8 +4,9 @@
 // then a block 9 rebuilt from the lines actually written (one 9900 line per kind present, the
 // four 9900 lines of block 9 itself, 9990 = the lines of block 9, 9999 = the lines of the file).
 //
-// Both inputs are only read, line by line up to their first line beginning with "9"; their lines
-// are copied byte for byte (each ended by CR LF). The merged file is written to a temporary file
+// Both inputs are only read, line by line up to their first line beginning with "9" (the payroll
+// file is first read whole, to know it is not cut or damaged); their lines are copied byte for
+// byte (each ended by CR LF). The merged file is written to a temporary file
 // beside it and put in place only when complete, so a failure leaves no partial file under its
 // name and an earlier file of that name untouched. The destination may never be either input.
 #include <filesystem>

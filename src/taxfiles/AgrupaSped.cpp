@@ -1,9 +1,12 @@
 #include "taxfiles/AgrupaSped.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -30,15 +33,6 @@ std::string Digitos(std::string_view t) {
     return r;
 }
 
-// The CNPJ of a file's first 0000 line ("" when it has none).
-std::string CnpjArquivo(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string linha;
-    while (LeLinha(in, linha))
-        if (TipoLinhaSped(linha) == "0000") return Digitos(CampoSped(linha, 6));
-    return {};
-}
-
 std::string Vinte(std::string_view codigo) {
     std::string r(codigo.substr(0, 20));
     r.resize(20, ' ');
@@ -50,6 +44,68 @@ std::size_t InicioDataFinal(const std::string& l) {
     if (l.size() < 2) return std::string::npos;
     const std::size_t u = l.rfind('|', l.size() - 2);
     return u == std::string::npos ? u : u + 1;
+}
+
+// What the reading pass learns of an origin, to judge it before anything is written.
+struct Origem {
+    long long linhas = 0;
+    bool tem0000 = false;
+    std::string livro, inicio, fim, cnpj;  // of its first 0000 line
+    // The closings of the blocks every ECD has: 0990, I990, J990, 9990.
+    bool fechamentos[4] = {false, false, false, false};
+    std::string ultima;
+    std::uint64_t assinatura = 14695981039346656037ull;  // of its lines, to know a file given twice
+
+    void Le(const std::string& tipo, const std::string& linha) {
+        ++linhas;
+        for (unsigned char c : linha) assinatura = (assinatura ^ c) * 1099511628211ull;
+        assinatura = (assinatura ^ '\n') * 1099511628211ull;
+        if (tipo == "0000" && !tem0000) {
+            tem0000 = true;
+            livro = CampoSped(linha, 2);
+            inicio = CampoSped(linha, 3);
+            fim = CampoSped(linha, 4);
+            cnpj = Digitos(CampoSped(linha, 6));
+        }
+        static const char* const kFechamentos[4] = {"0990", "I990", "J990", "9990"};
+        for (int k = 0; k < 4; ++k)
+            if (tipo == kFechamentos[k]) fechamentos[k] = true;
+        ultima.assign(linha);
+    }
+};
+
+std::optional<std::chrono::sys_days> DataSped(std::string_view t) {
+    using namespace std::chrono;
+    if (t.size() != 8 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    auto n = [&](std::size_t de, std::size_t tamanho) {
+        int v = 0;
+        for (std::size_t k = de; k < de + tamanho; ++k) v = v * 10 + (t[k] - '0');
+        return v;
+    };
+    const year_month_day d{year{n(4, 4)}, month{static_cast<unsigned>(n(2, 2))}, day{static_cast<unsigned>(n(0, 2))}};
+    if (!d.ok()) return std::nullopt;
+    return sys_days{d};
+}
+
+std::string DataMostrada(std::chrono::sys_days dia) {
+    const std::chrono::year_month_day d{dia};
+    char t[16];
+    std::snprintf(t, sizeof t, "%02u/%02u/%04d", static_cast<unsigned>(d.day()), static_cast<unsigned>(d.month()),
+                  static_cast<int>(d.year()));
+    return t;
+}
+
+// A whole ECD: its 0000 with a period that reads as dates, the closings of its blocks, and a
+// last line 9999 that counts every line (a file cut anywhere loses that line or its count).
+bool Completa(const Origem& o) {
+    if (!o.tem0000 || !std::all_of(std::begin(o.fechamentos), std::end(o.fechamentos), [](bool f) { return f; }))
+        return false;
+    const auto inicio = DataSped(o.inicio), fim = DataSped(o.fim);
+    if (!inicio || !fim || *fim < *inicio) return false;
+    if (TipoLinhaSped(o.ultima) != "9999") return false;
+    const std::string_view total = CampoSped(o.ultima, 2);
+    return !total.empty() && Digitos(total) == total && total.size() <= 18 && std::stoll(std::string(total)) == o.linhas;
 }
 
 struct Grupo {
@@ -111,27 +167,17 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
     auto conta = [&](int contador, long long valor) {
         if (a.Contador) a.Contador(contador, valor);
     };
-    // One company: the files' CNPJ must agree (a file without a 0000 line says nothing).
-    std::string cnpj;
-    int primeira = 0;
-    for (int i = 1; i <= 4; ++i) {
-        if (origens[static_cast<size_t>(i)].empty()) continue;
-        const std::string c = CnpjArquivo(origens[static_cast<size_t>(i)]);
-        if (c.empty()) continue;
-        if (cnpj.empty()) {
-            cnpj = c;
-            primeira = i;
-        } else if (c != cnpj) {
-            r.Mensagem = 5213;
-            if (s.Mensagens)
-                s.Mensagens->MostraMensagem(5213, std::to_string(primeira), std::to_string(i));
-            return r;
-        }
-    }
+    auto recusa = [&](int numero, const std::string& t1, const std::string& t2 = "", const std::string& t3 = "") {
+        r.Mensagem = numero;
+        if (s.Mensagens) s.Mensagens->MostraMensagem(numero, t1, t2, t3);
+        return r;
+    };
 
     sped::TabelaSped tabela;
     std::string emVigor, ultimaConta(20, ' ');
     char letra = 'A';
+    Origem anterior;
+    int primeira = 0;
     for (int i = 1; i <= 4; ++i) {
         const std::filesystem::path& origem = origens[static_cast<size_t>(i)];
         if (origem.empty()) continue;
@@ -140,11 +186,13 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
             sped::MostraErroProcessoSped(s, 53, "Arquivo não encontrado: " + origem.string());
             return r;
         }
-        long long sequencia = 0, lidas = 0;
+        Origem lida;
+        long long sequencia = 0;
         std::string linha;
         while (LeLinha(in, linha)) {
-            conta(i, ++lidas);
             const std::string tipo = TipoLinhaSped(linha);
+            lida.Le(tipo, linha);
+            conta(i, lida.linhas);
             const Grupo g = Classifica(tipo, linha, emVigor, ultimaConta);
             if (g.descarta) continue;
             if (g.sempre) {
@@ -166,6 +214,23 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
             }
         }
         ++letra;
+
+        // Each origin is judged before anything is written: another kind of book, a damaged or
+        // cut file, another company, or a period that does not follow the one before.
+        if (lida.tem0000 && lida.livro != "LECD") return recusa(5317, origem.string());
+        if (!Completa(lida)) return recusa(5316, origem.string());
+        if (primeira == 0) {
+            primeira = i;
+        } else {
+            if (lida.cnpj != anterior.cnpj) return recusa(5213, std::to_string(primeira), std::to_string(i));
+            // One file given twice is allowed: its periods then appear twice by design.
+            const bool repetida = lida.inicio == anterior.inicio && lida.fim == anterior.fim &&
+                                  lida.linhas == anterior.linhas && lida.assinatura == anterior.assinatura;
+            const std::chrono::sys_days seguinte = *DataSped(anterior.fim) + std::chrono::days{1};
+            if (!repetida && *DataSped(lida.inicio) != seguinte)
+                return recusa(5318, origem.string(), DataMostrada(*DataSped(lida.inicio)), DataMostrada(seguinte));
+        }
+        anterior = std::move(lida);
     }
 
     sped::EscritorSped e(sped::FormaLinha::Delimitada, sped::Forma9900::TresCampos);

@@ -3,8 +3,15 @@
 // date order: the opening, control, chart and centre records once (0000 and J900 taking the end
 // date of the last file), the period records of every file in file order, in the published block
 // order through the work table (taxfiles/ArquivosSped.h). The block closings, the I030 and J900
-// totals and block 9 are rebuilt from the lines written. The origins must be of one company
-// (their 0000 CNPJ). The file is produced whole or not at all.
+// totals and block 9 are rebuilt from the lines written. The file is produced whole or not at all.
+//
+// Every origin is judged as it is read, and the first one found wanting stops the run before
+// anything is written, naming it: 5317 a book other than an ECD (0000 not "LECD"); 5316 a file
+// without its 0000, a period that reads as dates, the closings 0990, I990, J990 and 9990, or a
+// last line 9999 equal to its number of lines (a file cut anywhere, an empty one); 5213 another
+// company (0000 CNPJ); 5318 a period that does not begin the day after the previous origin's
+// end (out of order, overlapping or leaving a gap). The same file given again right after itself
+// is allowed: its period records then appear twice.
 #include <array>
 #include <filesystem>
 

@@ -405,6 +405,8 @@ ResultadoManad ExecucaoManad::Executa() {
             return r;
         }
         folha = ResolveCaminho(p_.ArquivoFolha);
+        // A damaged payroll file stops the run before the MANAD file is written for nothing.
+        if (!FolhaManadCompleta(folha)) return fim(5319, folha.string());
         r.ArquivoMesclado = ResolveCaminho(p_.ArquivoMesclado.empty() ? NomeMescladoManad(s_, p_.MesInicial, p_.MesFinal)
                                                                       : p_.ArquivoMesclado);
         // The merged file is never one of the files it is made from.

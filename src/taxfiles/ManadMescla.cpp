@@ -67,7 +67,34 @@ bool LeAteBloco9(std::ifstream& entrada, F&& linhaLida) {
     return entrada.eof() && !entrada.bad();
 }
 
+// A line of that record kind ("K001" alone or followed by its fields).
+bool DoTipo(std::string_view linha, std::string_view tipo) {
+    return linha.substr(0, 4) == tipo && (linha.size() == 4 || linha[4] == '|');
+}
+
 }  // namespace
+
+bool FolhaManadCompleta(const fs::path& arquivoFolha) {
+    std::ifstream entrada(arquivoFolha, std::ios::binary);
+    if (!entrada) return false;
+    long long linhas = 0;
+    bool k001 = false, k990 = false;
+    std::string linha, ultima;
+    while (std::getline(entrada, linha)) {
+        ++linhas;
+        // A CR is only a line end before the LF; anywhere else it ends a line the merge would not see.
+        if (!entrada.eof() && !linha.empty() && linha.back() == '\r') linha.pop_back();
+        if (linha.find('\r') != std::string::npos) return false;
+        k001 = k001 || DoTipo(linha, "K001");
+        k990 = k990 || DoTipo(linha, "K990");
+        ultima.assign(linha);
+    }
+    if (entrada.bad() || !k001 || !k990 || !DoTipo(ultima, "9999")) return false;
+    std::string_view total = std::string_view(ultima).substr(5);
+    total = total.substr(0, total.find('|'));
+    if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    return std::stoll(std::string(total)) == linhas;
+}
 
 int VerificaDestinoMescla(const fs::path& arquivoManad, const fs::path& arquivoFolha, const fs::path& arquivoMesclado) {
     if (MesmoArquivo(arquivoMesclado, arquivoFolha) || MesmoArquivo(arquivoMesclado, arquivoManad))
@@ -99,6 +126,7 @@ ResultadoMesclaManad MesclaManad(const fs::path& arquivoManad, const fs::path& a
     std::ifstream entradaManad(manad, std::ios::binary), entradaFolha(folha, std::ios::binary);
     if (!entradaManad) return falha(204, TextoNaoAbre(manad));
     if (!entradaFolha) return falha(204, TextoNaoAbre(folha));
+    if (!FolhaManadCompleta(folha)) return falha(5319, folha.string());
 
     texto::GravadorAtomico saida;
     if (!saida.Abre(destino)) return falha(204, TextoNaoAbre(destino));

@@ -4,8 +4,9 @@
 // then a block 9 rebuilt from the lines actually written (one 9900 line per kind present, the
 // four 9900 lines of block 9 itself, 9990 = the lines of block 9, 9999 = the lines of the file).
 //
-// Both inputs are only read, line by line up to their first line beginning with "9"; their lines
-// are copied byte for byte (each ended by CR LF). The merged file is written to a temporary file
+// Both inputs are only read, line by line up to their first line beginning with "9" (the payroll
+// file is first read whole, to know it is not cut or damaged); their lines are copied byte for
+// byte (each ended by CR LF). The merged file is written to a temporary file
 // beside it and put in place only when complete, so a failure leaves no partial file under its
 // name and an earlier file of that name untouched. The destination may never be either input.
 #include <filesystem>
@@ -18,7 +19,7 @@ class Sessao;
 // The counts the window shows in its merge frame.
 struct ResultadoMesclaManad {
     bool Gerado = false;     // the merged file is in place
-    int Mensagem = 0;        // 0 when merged; else the message to show (5220, 24, 204)
+    int Mensagem = 0;        // 0 when merged; else the message to show (5220, 24, 204, 5319)
     std::string Texto;       // text 1 of that message (a path, with the reason for 204)
     long long Contabilidade = 0;       // "Contabilidade :" records of block I (its 9900 counts)
     long long FolhaPagamento = 0;      // "Folha de Pagamento :" every K line copied
@@ -33,9 +34,15 @@ struct ResultadoMesclaManad {
 int VerificaDestinoMescla(const std::filesystem::path& arquivoManad, const std::filesystem::path& arquivoFolha,
                           const std::filesystem::path& arquivoMesclado);
 
+// The payroll file as the merge takes it: its lines ended by CR LF or LF (with CR alone the whole
+// file would be one record), its K001 and K990 records, and a last line 9999 equal to its number
+// of lines. False for anything else: a file cut mid-record, an empty or a binary one.
+bool FolhaManadCompleta(const std::filesystem::path& arquivoFolha);
+
 // Writes the merged file. Refuses with 5220 (VerificaDestinoMescla) before touching anything; an
 // input that is missing gives 24 with its path, one that cannot be read or a destination that
-// cannot be written 204 with "Arquivo: " & path & CR LF & "Não foi possível abrí-lo...". Shows no
+// cannot be written 204 with "Arquivo: " & path & CR LF & "Não foi possível abrí-lo...", a payroll
+// file that is not whole (FolhaManadCompleta) 5319 with its path, nothing written. Shows no
 // message itself: the caller shows `Mensagem` with `Texto`. `sessao` (may be null) receives the
 // progress: 40 "Agrupando LEDRA", then 80 "Agrupando FOLHA".
 ResultadoMesclaManad MesclaManad(const std::filesystem::path& arquivoManad, const std::filesystem::path& arquivoFolha,

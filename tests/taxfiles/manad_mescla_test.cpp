@@ -27,15 +27,17 @@ const std::string kBlocos0eI =
 const std::string kManad = kBlocos0eI + "9001|0\r\n9900|0000|1\r\n9999|15\r\n";
 
 // A payroll file of another program: LF line ends, a Latin-1 byte, a lower-case "k" line, a kind
-// outside the usual eight, and lines after its block 9 that must never be read.
+// outside the usual eight, and a line in its block 9 that must never be read.
 const std::string kFolha =
     "0000|FOLHA|12345678000190\n"
     "K001|0\n"
     "K050|Jos\xe9|1\n"
     "k050|descartada\n"
     "K110|evento\n"
+    "K990|5\n"
     "9001|0\n"
-    "K300|depois do bloco 9\n";
+    "K300|depois do bloco 9\n"
+    "9999|9\n";
 
 struct Arquivos {
     RaizTemporaria raiz;
@@ -60,6 +62,7 @@ TEST(MesclaManad, ArquivoDoExemploComBloco9RefeitoEContagens) {
         "K001|0\r\n"
         "K050|Jos\xe9|1\r\n"
         "K110|evento\r\n"
+        "K990|5\r\n"
         "9001|0\r\n"
         "9900|0000|1\r\n"
         "9900|0001|1\r\n"
@@ -71,21 +74,22 @@ TEST(MesclaManad, ArquivoDoExemploComBloco9RefeitoEContagens) {
         "9900|K001|1\r\n"
         "9900|K050|1\r\n"
         "9900|K110|1\r\n"
+        "9900|K990|1\r\n"
         "9900|9001|1\r\n"
-        "9900|9900|14\r\n"
+        "9900|9900|15\r\n"
         "9900|9990|1\r\n"
         "9900|9999|1\r\n"
-        "9990|17\r\n"
-        "9999|27\r\n";
+        "9990|18\r\n"
+        "9999|29\r\n";
     EXPECT_EQ(RaizTemporaria::LeBytes(a.mesclado), esperado);
     EXPECT_EQ(Juntos(ValidaManad(esperado, false)), "");
 
     EXPECT_EQ(r.Contabilidade, 4);
-    EXPECT_EQ(r.FolhaPagamento, 3);
-    EXPECT_EQ(r.ContabilidadeFolha, 7);
+    EXPECT_EQ(r.FolhaPagamento, 4);
+    EXPECT_EQ(r.ContabilidadeFolha, 8);
     EXPECT_EQ(r.Duplicados, 3);
-    EXPECT_EQ(r.TotalRegistros, 27);
-    EXPECT_EQ(TextoContagemMescla(r.TotalRegistros), "        27");
+    EXPECT_EQ(r.TotalRegistros, 29);
+    EXPECT_EQ(TextoContagemMescla(r.TotalRegistros), "        29");
     EXPECT_EQ(TextoContagemMescla(1234567), " 1.234.567");
 
     // The inputs are only read.
@@ -95,17 +99,73 @@ TEST(MesclaManad, ArquivoDoExemploComBloco9RefeitoEContagens) {
 
 TEST(MesclaManad, FolhaSemRegistrosKEOutroArquivoEmUmaSegundaExecucao) {
     Arquivos a;
-    RaizTemporaria::GravaBytes(a.folha, "0000|FOLHA\r\n9999|1\r\n");
+    // a block K without data: its opening and closing only
+    RaizTemporaria::GravaBytes(a.folha, "0000|FOLHA\r\nK001|1\r\nK990|2\r\n9999|4\r\n");
     RaizTemporaria::GravaBytes(a.mesclado, "arquivo anterior");
     const auto r = MesclaManad(a.manad, a.folha, a.mesclado);
     ASSERT_TRUE(r.Gerado);
-    EXPECT_EQ(r.FolhaPagamento, 0);
-    EXPECT_EQ(r.TotalRegistros, 7 + 14);  // 7 lines of blocks 0 and I, 7 + 4 + 3 of block 9
+    EXPECT_EQ(r.FolhaPagamento, 2);
+    EXPECT_EQ(r.TotalRegistros, 9 + 16);  // 7 lines of blocks 0 and I and 2 of K, 9 + 4 + 3 of block 9
     const auto linhas = texto::DivideLinhas(RaizTemporaria::LeBytes(a.mesclado));
-    ASSERT_EQ(linhas.size(), 21u);
-    EXPECT_EQ(linhas[7], "9001|0");
-    EXPECT_EQ(linhas[19], "9990|14");
-    EXPECT_EQ(linhas[20], "9999|21");
+    ASSERT_EQ(linhas.size(), 25u);
+    EXPECT_EQ(linhas[7], "K001|1");
+    EXPECT_EQ(linhas[9], "9001|0");
+    EXPECT_EQ(linhas[23], "9990|16");
+    EXPECT_EQ(linhas[24], "9999|25");
+}
+
+// A payroll file cut mid-record, with CR-only line ends, binary, empty, without its K001 or K990,
+// or whose 9999 is not its last line or counts other lines: refused with its path, nothing written.
+TEST(MesclaManad, FolhaDanificadaERecusadaSemGravar) {
+    Arquivos a;
+    std::string soCr = kFolha;
+    for (char& c : soCr)
+        if (c == '\n') c = '\r';
+    auto sem = [](std::string linha) {
+        std::string s = kFolha;
+        s.erase(s.find(linha), linha.size());
+        return s.replace(s.find("9999|9"), 6, "9999|8");
+    };
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+    };
+    const Caso casos[] = {
+        {"cortado no meio do K050", kFolha.substr(0, kFolha.find("K050") + 6)},
+        {"linhas terminadas só por CR", soCr},
+        {"última linha terminada só por CR", kFolha.substr(0, kFolha.size() - 1) + "\r"},
+        // two records read as one: the file's counts would still agree
+        {"uma linha terminada só por CR", "K001|0\nK050|X\rK051|Y\nK990|3\n9999|4\n"},
+        {"binário", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
+        {"vazio", ""},
+        {"sem o K001", sem("K001|0\n")},
+        {"sem o K990", sem("K990|5\n")},
+        {"9999 com outro total", kFolha.substr(0, kFolha.size() - 7) + "9999|10\n"},
+        {"linha depois do 9999", kFolha + "K300|x\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        RaizTemporaria::GravaBytes(a.folha, c.bytes);
+        RaizTemporaria::GravaBytes(a.mesclado, "arquivo anterior");
+        EXPECT_FALSE(FolhaManadCompleta(a.folha));
+        const auto r = MesclaManad(a.manad, a.folha, a.mesclado);
+        EXPECT_FALSE(r.Gerado);
+        EXPECT_EQ(r.Mensagem, 5319);
+        EXPECT_EQ(r.Texto, a.folha.string());
+        EXPECT_EQ(r.FolhaPagamento, 0);
+        EXPECT_EQ(RaizTemporaria::LeBytes(a.mesclado), "arquivo anterior");
+    }
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(a.mesclado.parent_path())) ++n;
+    EXPECT_EQ(n, 2u);  // the MANAD file and the earlier merged file, no temporary left
+    // LF alone and CR LF are both line ends
+    std::string crLf;
+    for (char c : kFolha) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& bytes : {kFolha, crLf}) {
+        RaizTemporaria::GravaBytes(a.folha, bytes);
+        EXPECT_TRUE(FolhaManadCompleta(a.folha));
+        EXPECT_TRUE(MesclaManad(a.manad, a.folha, a.mesclado).Gerado);
+    }
 }
 
 TEST(MesclaManad, DestinoIgualAUmaEntradaERecusadoAntesDeGravar) {

@@ -417,10 +417,18 @@ TEST_F(ManadTeste, VerificacoesDoInicio) {
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{24});
     EXPECT_EQ(mensagens.chamadas.back().textos.at(0), kTextoFolhaManad);
 
-    // No to the question: no file at all, the merged one included.
+    // A payroll file cut mid-record: 5319 with its path, before the question and any file.
     const auto folha = raiz->Base() / "folha.txt";
-    RaizTemporaria::GravaBytes(folha, "K001|0\r\n");
+    RaizTemporaria::GravaBytes(folha, "K001|0\r\nK050|X");
     p.ArquivoFolha = folha.string();
+    mensagens.Limpa();
+    GeraM(p, &r);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5319});
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), folha.string());
+    EXPECT_EQ(arquivos(), antes);
+
+    // No to the question: no file at all, the merged one included.
+    RaizTemporaria::GravaBytes(folha, "K001|0\r\nK990|2\r\n9999|3\r\n");
     mensagens.respostas = {RespostaNao};
     GeraM(p, &r);
     EXPECT_EQ(r.Mensagem, 1219);
@@ -443,7 +451,7 @@ TEST_F(ManadTeste, ExecucaoComAgrupamento) {
     MontaEmpresa(2025);
     NaturezasPorGrupo();
     const auto folha = raiz->Base() / "Folha.txt";
-    RaizTemporaria::GravaBytes(folha, "0000|FOLHA\r\nK001|0\r\nK050|X\r\nk050|Y\r\nK110|Z\r\nK990|4\r\n9001|0\r\n9999|7\r\nK300|D\r\n");
+    RaizTemporaria::GravaBytes(folha, "0000|FOLHA\r\nK001|0\r\nK050|X\r\nk050|Y\r\nK110|Z\r\nK990|4\r\n9001|0\r\nK300|D\r\n9999|9\r\n");
     PedidoManad p = Pedido(1, 12);
     p.Mescla = true;
     p.ArquivoFolha = folha.string();
@@ -478,7 +486,7 @@ TEST_F(ManadTeste, DestinoIgualAUmaEntradaRecusado) {
     const auto manad = CaminhoArquivoManad(*sessao, 1, 1);
     const auto pasta = manad.parent_path();
     const auto folha = pasta / "folha.txt";
-    RaizTemporaria::GravaBytes(folha, "K001|0\r\n");
+    RaizTemporaria::GravaBytes(folha, "K001|0\r\nK990|2\r\n9999|3\r\n");
     PedidoManad p = Pedido(1, 1);
     p.Mescla = true;
     p.ArquivoFolha = folha.string();
@@ -490,7 +498,7 @@ TEST_F(ManadTeste, DestinoIgualAUmaEntradaRecusado) {
         GeraM(p, &r);
         EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5220}) << destino;
         EXPECT_FALSE(std::filesystem::exists(manad)) << destino;
-        EXPECT_EQ(LeArquivo(folha), "K001|0\r\n");
+        EXPECT_EQ(LeArquivo(folha), "K001|0\r\nK990|2\r\n9999|3\r\n");
     }
 }
 

@@ -36,6 +36,12 @@ class TesteArquivosSped : public QObject {
         f << bytes;
     }
     fs::path Pasta() { return demo_->raiz; }
+    // A whole ECD of the period, its blocks empty.
+    static std::string Ecd(const std::string& inicio, const std::string& fim) {
+        return "|0000|LECD|" + inicio + "|" + fim +
+               "|X|12345678000195|\r\n|0001|0|\r\n|0990|3|\r\n|I001|1|\r\n|I990|2|\r\n|J001|1|\r\n|J990|2|\r\n"
+               "|9001|0|\r\n|9990|3|\r\n|9999|10|\r\n";
+    }
 
 private slots:
     void init() { demo_ = std::make_unique<teste::SessaoDemo>(12, 20); }
@@ -43,8 +49,8 @@ private slots:
 
     void AgrupaRecusaDestinoIgualEAgrupa() {
         const fs::path a = Pasta() / "Um.Txt", b = Pasta() / "Dois.Txt";
-        Grava(a, "|0000|LECD|01012025|30062025|X|12345678000195|\r\n|0001|0|\r\n|0990|3|\r\n");
-        Grava(b, "|0000|LECD|01072025|31122025|X|12345678000195|\r\n|0001|0|\r\n|0990|3|\r\n");
+        Grava(a, Ecd("01012025", "30062025"));
+        Grava(b, Ecd("01072025", "31122025"));
         FrmAgrupaSped j(demo_->S());
         teste::FechaAoSair guarda{&j};
         j.show();
@@ -69,10 +75,31 @@ private slots:
         QVERIFY(fs::exists(destino));
         QVERIFY(j.Quadro1()->isVisible());
         QCOMPARE(j.Titulo()->text(), QStringLiteral("Arquivos Agrupados"));
-        QCOMPARE(j.Contador(1)->text(), QStringLiteral("3"));
+        QCOMPARE(j.Contador(1)->text(), QStringLiteral("10"));
         QVERIFY(j.Ok()->isVisible());
         QVERIFY(!j.Quadro0()->isEnabled());
         QTest::mouseClick(j.Ok(), Qt::LeftButton);
+        QVERIFY(!j.Quadro1()->isVisible());
+        QVERIFY(j.Quadro0()->isEnabled());
+    }
+
+    void AgrupaRecusaOrigemCortada() {
+        const fs::path a = Pasta() / "Um.Txt", b = Pasta() / "Dois.Txt", destino = Pasta() / "Agrupado.Txt";
+        Grava(a, Ecd("01012025", "30062025"));
+        const std::string inteiro = Ecd("01072025", "31122025");
+        Grava(b, inteiro.substr(0, inteiro.find("|J001|") + 3));  // cut in the middle of a line
+        FrmAgrupaSped j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        Digita(j.Nome(1), QString::fromStdString(a.string()));
+        Digita(j.Nome(2), QString::fromStdString(b.string()));
+        Digita(j.Nome(5), QString::fromStdString(destino.string()));
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Processar(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5316});
+        QCOMPARE(demo_->mensagens.chamadas[0].textos.at(0), b.string());
+        QVERIFY(!fs::exists(destino));
         QVERIFY(!j.Quadro1()->isVisible());
         QVERIFY(j.Quadro0()->isEnabled());
     }

@@ -136,6 +136,30 @@ private slots:
         QCOMPARE(j.Contagem(5)->text(), QString::fromStdString(TextoContagemMescla(linhas)));
     }
 
+    void FolhaDanificadaRecusadaAntesDeGravar() {
+        // a payroll file whose lines end in CR alone
+        const auto folha = demo_->raiz / "FolhaCR.TXT";
+        teste::RaizTemporaria::GravaBytes(folha, "0000|FOLHA\rK001|0\rK050|X\rK990|3\r9999|5\r");
+        pcsMagnetico_SRP58 j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        const auto arquivo = CaminhoArquivoManad(demo_->S(), 3, 3);
+        std::filesystem::remove(arquivo);
+        QTest::mouseClick(j.Agrupa(), Qt::LeftButton);
+        j.Nome(1)->setFocus();
+        j.Nome(1)->selectAll();
+        QTest::keyClicks(j.Nome(1), QString::fromStdString(folha.string()));
+        const std::filesystem::path mesclado = j.Nome(2)->text().toStdString();
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5319});
+        QCOMPARE(demo_->mensagens.chamadas.back().textos.at(0), folha.string());
+        QVERIFY(!std::filesystem::exists(arquivo));
+        QVERIFY(!std::filesystem::exists(mesclado));
+        QVERIFY(j.Executar()->isEnabled());
+    }
+
     void VerificacaoRecusadaMostraALista() {
         // an account listed in the file without a nature of this file
         db::Tabela& p = *demo_->S().Fonte.TabPlano;

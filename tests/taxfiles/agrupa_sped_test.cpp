@@ -1,0 +1,136 @@
+// The merge of SPED files refuses, before writing anything and naming the file, an origin that is
+// cut, empty or lacks its opening and closing records, a book that is not an ECD, and origins
+// whose periods are out of date order, overlap or leave a gap.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "support/RaizTemporaria.h"
+#include "taxfiles/AgrupaSped.h"
+#include "taxfiles/Ecf.h"
+#include "taxfiles/EcdTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AgrupaOrigens : public EcdTeste {
+protected:
+    void SetUp() override { MontaEmpresa(2018); }
+
+    // The small company's ECD of a range of months of 2018, kept under a name of its own.
+    fs::path Ecd(int mesInicial, int mesFinal) {
+        ConfiguracaoEcd c = Configuracao('G');
+        c.MesInicial = mesInicial;
+        c.MesFinal = mesFinal;
+        c.Apuracao = mesFinal == 12;  // the result is closed in December only
+        ResultadoEcd r;
+        Gera(c, &r);
+        EXPECT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        const fs::path p = sessao->PastaDados / ("Ecd_" + std::to_string(mesInicial) + "_" + std::to_string(mesFinal) + ".Txt");
+        fs::copy_file(r.Arquivo, p, fs::copy_options::overwrite_existing);
+        mensagens.Limpa();
+        return p;
+    }
+    fs::path Grava(const std::string& nome, const std::string& bytes) {
+        const fs::path p = sessao->PastaDados / nome;
+        RaizTemporaria::GravaBytes(p, bytes);
+        return p;
+    }
+    fs::path Destino() const { return sessao->PastaDados / "Agrupado.Txt"; }
+
+    // Runs the merge of two origins over an earlier destination file and checks the refusal:
+    // its message, shown once, naming the file; the destination as it was.
+    void Recusa(const fs::path& um, const fs::path& dois, int mensagem, const fs::path& nomeado) {
+        RaizTemporaria::GravaBytes(Destino(), "anterior");
+        mensagens.Limpa();
+        const ResultadoSped r = AgrupaSped(*sessao, {fs::path(), um, dois, fs::path(), fs::path()}, Destino());
+        EXPECT_FALSE(r.Gerado);
+        EXPECT_EQ(r.Mensagem, mensagem);
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{mensagem});
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(0), nomeado.string());
+        EXPECT_EQ(LeArquivo(Destino()), "anterior");
+    }
+};
+
+// Replaces the first occurrence of `de` by `para` (which must be there).
+std::string Troca(std::string bytes, const std::string& de, const std::string& para) {
+    const std::size_t p = bytes.find(de);
+    EXPECT_NE(p, std::string::npos) << de;
+    return p == std::string::npos ? bytes : bytes.replace(p, de.size(), para);
+}
+
+TEST_F(AgrupaOrigens, OrigemCortadaVaziaOuSemSeusRegistrosERecusada) {
+    const fs::path primeiro = Ecd(1, 6);
+    const std::string x = LeArquivo(Ecd(7, 12));
+    const std::string total = Registros(x, "9999").at(0);
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+    };
+    const Caso casos[] = {
+        {"cortado no meio de um I250", x.substr(0, x.find("|I250|") + 12)},
+        {"cortado antes do bloco J", x.substr(0, x.find("|J001|"))},
+        {"vazio", ""},
+        // each record below renamed, so that the line count still agrees with 9999
+        {"sem o 0000", Troca(x, "|0000|", "|000X|")},
+        {"sem o 0990", Troca(x, "|0990|", "|099X|")},
+        {"sem o I990", Troca(x, "|I990|", "|I99X|")},
+        {"sem o J990", Troca(x, "|J990|", "|J99X|")},
+        {"sem o 9990", Troca(x, "\n|9990|", "\n|999X|")},
+        {"9999 com outro total", Troca(x, total, "|9999|" + std::to_string(Linhas(x).size() + 1) + "|")},
+        {"sem o 9999 na última linha", x + "|9999|" + std::to_string(Linhas(x).size() + 1) + "|\r\n|I990|0|\r\n"},
+        {"período sem datas", Troca(x, "|0000|LECD|01072018|", "|0000|LECD|01132018|")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path danificado = Grava("Danificado.Txt", c.bytes);
+        Recusa(primeiro, danificado, 5316, danificado);
+    }
+    // also as the first origin
+    const fs::path cortado = Grava("Cortado.Txt", LeArquivo(primeiro).substr(0, 4000));
+    Recusa(cortado, primeiro, 5316, cortado);
+}
+
+TEST_F(AgrupaOrigens, PeriodosForaDeOrdemOuComIntervaloSaoRecusados) {
+    const fs::path jan = Ecd(1, 6), jul = Ecd(7, 12), ago = Ecd(8, 12), ano = Ecd(1, 12);
+    struct Caso {
+        const char* nome;
+        fs::path um, dois;
+        const char *inicio, *esperado;
+    };
+    for (const Caso& c : {Caso{"ordem inversa", jul, jan, "01/01/2018", "01/01/2019"},
+                          Caso{"intervalo", jan, ago, "01/08/2018", "01/07/2018"},
+                          Caso{"sobreposição", jan, ano, "01/01/2018", "01/07/2018"}}) {
+        SCOPED_TRACE(c.nome);
+        Recusa(c.um, c.dois, 5318, c.dois);
+        ASSERT_EQ(mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(1), c.inicio);
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(2), c.esperado);
+    }
+    // In date order, and one file given twice, they merge.
+    EXPECT_TRUE(AgrupaSped(*sessao, {fs::path(), jan, jul, fs::path(), fs::path()}, Destino()).Gerado);
+    EXPECT_TRUE(AgrupaSped(*sessao, {fs::path(), jan, fs::path(), jan, fs::path()}, Destino()).Gerado);
+    // A copy of a file with one record changed is another file of the same period, not the same file given twice.
+    const fs::path outro = Grava("Outro.Txt", Troca(LeArquivo(jan), "|I030|", "|I030|X"));
+    Recusa(jan, outro, 5318, outro);
+}
+
+TEST_F(AgrupaOrigens, EcfDaMesmaEmpresaNaoEhUmaEcd) {
+    const fs::path ecd = Ecd(1, 12);
+    ConfiguracaoEcf c;
+    c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
+              "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
+    c.CodigoMunicipio = {"3550308", "20625", "4712100"};
+    const ResultadoEcf r = GeraEcf(*sessao, c);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    Recusa(ecd, r.Arquivo, 5317, r.Arquivo);
+    Recusa(r.Arquivo, ecd, 5317, r.Arquivo);
+}
+
+}  // namespace
+}  // namespace ledra::teste

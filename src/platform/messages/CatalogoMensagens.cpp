@@ -493,6 +493,21 @@ constexpr DefMensagem kMensagens[] = {
     {5313, T::Informacao, B::Ok, "Participante sem data inicial do relacionamento (registro 0180)"},
     {5314, T::Informacao, B::Ok, "Aba %1: \"%2\""},
     {5315, T::Aviso, B::Ok, "Arquivo: %1\r\nNão foi possível gravá-lo (disco cheio ou sem permissão de escrita)."},
+    {5316, T::Erro, B::Ok,
+     "O arquivo de origem está incompleto ou danificado:\n%1\n\nUm arquivo da ECD tem o registro 0000 com o seu período, "
+     "os encerramentos dos blocos (0990, I990, J990 e 9990) e, na última linha, o registro 9999 com o total de linhas. "
+     "Nenhum arquivo foi gravado."},
+    {5317, T::Erro, B::Ok,
+     "O arquivo de origem não é uma Escrituração Contábil Digital (ECD):\n%1\n\nSó se agrupam arquivos da ECD. "
+     "Nenhum arquivo foi gravado."},
+    {5318, T::Erro, B::Ok,
+     "O período do arquivo de origem começa em %2, mas deveria começar em %3, dia seguinte ao fim do arquivo de origem "
+     "anterior:\n%1\n\nOs arquivos a agrupar devem ser de períodos consecutivos, sem intervalo entre eles, informados em "
+     "ordem de data. Nenhum arquivo foi gravado."},
+    {5319, T::Erro, B::Ok,
+     "O arquivo MANAD da Folha de Pagamento está incompleto ou danificado:\n%1\n\nO arquivo deve ter as linhas terminadas "
+     "por CR LF (ou LF), os registros K001 e K990 e, na última linha, o registro 9999 com o total de linhas. O agrupamento "
+     "não foi feito."},
     {5320, T::Aviso, B::Ok, "O arquivo %1 foi alterado enquanto era importado.\n\nNada foi importado: a empresa ficou como "
         "estava. Importe-o de novo quando ninguém mais o estiver gravando."},
     {5321, T::Aviso, B::Ok, "A conta de resultado tem centros de custo, mas a conta sintética %1, acima dela, não tem o "
@@ -509,21 +524,6 @@ constexpr DefMensagem kMensagens[] = {
     {5345, T::Aviso, B::Ok,
      "A somatória das contas sintéticas está pendente: execute-a antes de diagnosticar o banco de dados."},
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
-    {5316, T::Erro, B::Ok,
-     "O arquivo de origem está incompleto ou danificado:\n%1\n\nUm arquivo da ECD tem o registro 0000 com o seu período, "
-     "os encerramentos dos blocos (0990, I990, J990 e 9990) e, na última linha, o registro 9999 com o total de linhas. "
-     "Nenhum arquivo foi gravado."},
-    {5317, T::Erro, B::Ok,
-     "O arquivo de origem não é uma Escrituração Contábil Digital (ECD):\n%1\n\nSó se agrupam arquivos da ECD. "
-     "Nenhum arquivo foi gravado."},
-    {5318, T::Erro, B::Ok,
-     "O período do arquivo de origem começa em %2, mas deveria começar em %3, dia seguinte ao fim do arquivo de origem "
-     "anterior:\n%1\n\nOs arquivos a agrupar devem ser de períodos consecutivos, sem intervalo entre eles, informados em "
-     "ordem de data. Nenhum arquivo foi gravado."},
-    {5319, T::Erro, B::Ok,
-     "O arquivo MANAD da Folha de Pagamento está incompleto ou danificado:\n%1\n\nO arquivo deve ter as linhas terminadas "
-     "por CR LF (ou LF), os registros K001 e K990 e, na última linha, o registro 9999 com o total de linhas. O agrupamento "
-     "não foi feito."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -118,7 +118,8 @@ public:
     // Full rights for command 182 (a run needs them).
     bool PodeExecutar() const;
 
-    // Runs check `indice` (0 to 10) or all of them (20).
+    // Runs check `indice` (0 to 10) or all of them (20), holding the company's writer lock (5293
+    // and Interrompido at once while another station's process holds it).
     ResultadoDiagnostico ExecutaDiagnostico(int indice);
 
     // The checks (the run opens the report and calls them; each is usable alone for tests).

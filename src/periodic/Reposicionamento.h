@@ -51,7 +51,9 @@ struct LinhaDigitada {
 // "&Reposicionar" after the proposal of (mes, lote): each row's target is checked first (a whole
 // number from 0 to 990, else 1375; no cover in the month, else 1376; not given twice, else 5151;
 // no entry in the month, else 5150), then the month (1461 when closed), then the question 1474;
-// then the company is opened exclusively (216 and no when it cannot be), the entries are moved and
+// then the company's writer lock is taken (5293 and no at once while another station's process
+// holds it) and the company opened exclusively (216 and no when it cannot be), the targets are
+// checked again (an entry typed into one meanwhile: its message and no), the entries are moved and
 // the covers added in one transaction (16 when the batch has no entries any more), and the
 // company is opened shared again. Yes when the move was committed.
 bool ReposicionaLancamentos(Sessao& sessao, int mes, int lote, const std::vector<LinhaDigitada>& linhas);

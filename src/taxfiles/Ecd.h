@@ -88,7 +88,10 @@ struct ResultadoEcd {
 // (1004, 1167, 1191, the empty required fields 5311, the NIRE 5312, 1219, 5197, the
 // income-statement file 24/5196), the pre-check (5191), the months without balances (5195), and
 // the file (5315 when it cannot be written). `controle` (may be null) is the window's stop
-// request, read at every record.
+// request, read at every record. The file is one state of the books: after the questions the
+// run holds the company's writer lock (waiting with the progress window when it has a stop request,
+// refused at once with 5293 otherwise; 5294 when the wait is given up) and reads in one read
+// transaction.
 ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

@@ -37,7 +37,9 @@ struct ResultadoEcf {
 // The run of the window's "Executar": saves the settings first, then the checks of the start (a
 // posted, unmarked entry in the year 1191, 1219, the company 114, the year 5212, the event 5211),
 // the chart check of the ECD (parents, natures; each problem a line of the error report, 5214 and
-// no file) and the file. `controle` (may be null) is the window's stop request.
+// no file) and the file. `controle` (may be null) is the window's stop request. From the chart
+// check on, the run holds the company's writer lock (as the ECD's run does) and reads in one read
+// transaction.
 ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

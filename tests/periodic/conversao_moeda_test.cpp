@@ -11,6 +11,7 @@
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
 #include "posting/Processamento.h"
+#include "platform/Progresso.h"
 #include "platform/text/Formato.h"
 
 namespace ledra::teste {

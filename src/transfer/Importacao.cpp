@@ -59,6 +59,7 @@ constexpr int kMensagemSomaCentros = 5184;
 constexpr int kMensagemPercentuais = 5185;
 constexpr int kMensagemContaSuperior = 5186;
 constexpr int kMensagemNadaImportado = 5187;
+constexpr int kMensagemArquivoAlterado = 5320;
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
@@ -179,14 +180,22 @@ private:
     std::string CampoAparado(const std::string& linha, int n) const;
     std::string Acentos(std::string t) const { return Opcao(34) ? SemAcentos(TiraAcentos(t)) : t; }
 
-    void Rejeita(int mensagem, int coluna, const std::string& textoErro = "") {
+    void Rejeita(int mensagem, int coluna, const std::string& textoErro = "", const std::string& textoErro2 = "") {
         mensagem_ = mensagem;
         coluna_ = coluna;
         textoErro_ = textoErro;
+        textoErro2_ = textoErro2;
     }
     void Lista(std::vector<CelulaResultado> valores, int mensagem, int coluna, const std::string& textoErro,
-               long linha = 0);
-    void ListaAtual(std::vector<CelulaResultado> valores) { Lista(std::move(valores), mensagem_, coluna_, textoErro_); }
+               long linha = 0, const std::string& textoErro2 = "");
+    void ListaAtual(std::vector<CelulaResultado> valores) {
+        Lista(std::move(valores), mensagem_, coluna_, textoErro_, 0, textoErro2_);
+    }
+    // The account number of an internal code of the chart (1338 names it).
+    std::string NumeroConta(long codigo) const {
+        auto it = porCodigo_.find(codigo);
+        return it == porCodigo_.end() ? std::string() : it->second->Conta;
+    }
 
     // company data the checks read (loaded once)
     void CarregaPlano();
@@ -206,15 +215,23 @@ private:
     void FechaDivisao(LancamentoPreparado& l);
     // Lists the staged entry again with a rejection found after its line (`linha`: the line
     // listed, the current one when 0) and marks it rejected.
-    void RejeitaLancamento(LancamentoPreparado& l, int mensagem, int coluna, const std::string& textoErro, long linha = 0);
+    void RejeitaLancamento(LancamentoPreparado& l, int mensagem, int coluna, const std::string& textoErro, long linha = 0,
+                           const std::string& textoErro2 = "");
 
+    void FechaConta();
+
+    // One pass over the file: the check (`copia` no: lists, counts, keeps keys) or the copy
+    // (the same checks again, each accepted record written as soon as it is whole).
+    void Percorre(const std::string& caminho, bool copia);
+    void ProcessaLinha(const std::string& linha);
     std::string Resumo() const;
     long AceitosDoTipo() const;
-    void Copia();
-    void CopiaCentros();
-    void CopiaCapas();
-    void CopiaPlano();
-    void CopiaLancamentos();
+    void Copia(const std::string& caminho, const MarcaArquivoImportacao& marca);
+    void GravaCentro(const CentroPreparado& c);
+    void GravaCapa(const CapaPreparada& c);
+    void IniciaCopiaPlano();
+    void GravaConta(const ContaPreparada& c);
+    void GravaLancamento(const LancamentoPreparado& l);
     void Gravou() {
         ++r_.Gravados;
         if (c_ && c_->AposGravacao) c_->AposGravacao(r_.Gravados);
@@ -228,7 +245,7 @@ private:
 
     long linha_ = 0;
     int mensagem_ = 0, coluna_ = 0;
-    std::string textoErro_;
+    std::string textoErro_, textoErro2_;
     long lidosTipo_ = 0, centrosLidos_ = 0;
 
     // company data
@@ -242,20 +259,26 @@ private:
     std::map<std::pair<int, int>, std::optional<std::string>> capas_;
     std::map<int, bool> mesesBloqueados_;
 
-    // staged records
-    std::vector<CentroPreparado> centros_;
+    // what a pass keeps of the file: keys and counts, and the one record whose lines are not
+    // all read yet (an account and its centres, an entry and its split)
+    bool copiando_ = false;
+    long centrosAceitos_ = 0, capasAceitas_ = 0, contasAceitas_ = 0;
     std::unordered_set<std::string> chavesCentros_;
-    std::vector<CapaPreparada> capasNovas_;
     std::set<std::pair<int, int>> chavesCapas_;
-    std::vector<ContaPreparada> contas_;
+    std::optional<ContaPreparada> contaAberta_;
     std::unordered_set<std::string> contasArquivo_, reduzidosArquivo_;
     std::unordered_map<std::string, std::string> tiposAceitos_;  // accepted file accounts: number -> type
-    std::vector<LancamentoPreparado> lancamentos_;
-    bool lancamentoAberto_ = false;
+    std::optional<LancamentoPreparado> lancamentoAberto_;
     std::vector<CelulaResultado> listagemAberto_;  // the listing of the entry the centre lines belong to
     long documento_ = 0;
     long aceitos_ = 0;
+    // the copy
+    long ultimoCodigo_ = 0;                         // the chart's last internal code
+    std::set<std::pair<int, int>> capasExistentes_;  // covers the entries' copy has met
 };
+
+// The file gave the copy something else than the check: nothing of the copy may stay.
+struct ArquivoAlterado {};
 
 std::string Importador::Campo(const std::string& linha, int n) const {
     const CampoImportacao& c = m_.Campos[static_cast<size_t>(n)];
@@ -271,7 +294,8 @@ std::string Importador::CampoAparado(const std::string& linha, int n) const {
 }
 
 void Importador::Lista(std::vector<CelulaResultado> valores, int mensagem, int coluna, const std::string& textoErro,
-                       long linha) {
+                       long linha, const std::string& textoErro2) {
+    if (copiando_) return;  // the check has listed it already
     if (static_cast<long>(r_.Linhas.size()) + 1 > std::max(1, s_.MaxLinhasRelatorio)) {
         apoio::Mostra(s_, 75, "Excesso de registros inconsistentes.\nImportação cancelada.");
         throw FimRun{FimImportacao::Excesso};
@@ -280,7 +304,8 @@ void Importador::Lista(std::vector<CelulaResultado> valores, int mensagem, int c
     l.Valores = std::move(valores);
     l.Mensagem = mensagem;
     l.Coluna = coluna;
-    const std::string texto = s_.Mensagens ? s_.Mensagens->TextoMensagem(mensagem, textoErro) : MontaTextoMensagem(mensagem, textoErro);
+    const std::string texto = s_.Mensagens ? s_.Mensagens->TextoMensagem(mensagem, textoErro, textoErro2)
+                                           : MontaTextoMensagem(mensagem, textoErro, textoErro2);
     l.Erro = "<-- " + texto;
     l.Linha = "Linha " + std::to_string(linha > 0 ? linha : linha_) + " do arquivo .TXT";
     r_.Linhas.push_back(std::move(l));
@@ -368,18 +393,17 @@ void Importador::LinhaCentro(const std::string& linha) {
         ListaAtual(std::move(v));
         return;
     }
-    centros_.push_back(std::move(c));
+    ++centrosAceitos_;
+    if (copiando_) GravaCentro(c);
 }
 
-void Importador::CopiaCentros() {
+void Importador::GravaCentro(const CentroPreparado& c) {
     db::Tabela& t = *s_.Fonte.TabCentros;
-    for (const CentroPreparado& c : centros_) {
-        t.AddNew();
-        for (int i = 0; i < 13; ++i)
-            t.Define(CC::kTodos[i], db::Valor(Corta(TiraEspacos(c.Campos[static_cast<size_t>(i)]), Largura(CC::kCatalogo, CC::kTodos[i]))));
-        t.Update();
-        Gravou();
-    }
+    t.AddNew();
+    for (int i = 0; i < 13; ++i)
+        t.Define(CC::kTodos[i], db::Valor(Corta(TiraEspacos(c.Campos[static_cast<size_t>(i)]), Largura(CC::kCatalogo, CC::kTodos[i]))));
+    t.Update();
+    Gravou();
 }
 
 // ---------------------------------------------------------------- batch covers
@@ -439,31 +463,31 @@ void Importador::LinhaCapa(const std::string& linha) {
         ListaAtual({Numero(c.Lote), Texto(c.Descricao), Numero(c.Mes), Numero(c.Dia), Texto(c.Partida)});
         return;
     }
-    capasNovas_.push_back(std::move(c));
+    ++capasAceitas_;
+    if (copiando_) GravaCapa(c);
 }
 
-void Importador::CopiaCapas() {
+void Importador::GravaCapa(const CapaPreparada& c) {
     db::Tabela& t = *s_.Fonte.TabCapaLote;
-    for (const CapaPreparada& c : capasNovas_) {
-        t.AddNew();
-        t.Define(CP::Mes, db::Valor(c.Mes));
-        t.Define(CP::Lote, db::Valor(c.Lote));
-        t.Define(CP::Descricao, db::Valor(Corta(c.Descricao, Largura(CP::kCatalogo, CP::Descricao))));
-        t.Define(CP::Dia, db::Valor(c.Dia));
-        t.Define(CP::Valor, db::Valor(0.0));
-        t.Define(CP::TotalDebito, db::Valor(0.0));
-        t.Define(CP::TotalCredito, db::Valor(0.0));
-        t.Define(CP::Situacao, db::Valor("A"));
-        t.Define(CP::Deletado, db::Valor("N"));
-        t.Define(CP::Partida, db::Valor(c.Partida));
-        t.Update();
-        Gravou();
-    }
+    t.AddNew();
+    t.Define(CP::Mes, db::Valor(c.Mes));
+    t.Define(CP::Lote, db::Valor(c.Lote));
+    t.Define(CP::Descricao, db::Valor(Corta(c.Descricao, Largura(CP::kCatalogo, CP::Descricao))));
+    t.Define(CP::Dia, db::Valor(c.Dia));
+    t.Define(CP::Valor, db::Valor(0.0));
+    t.Define(CP::TotalDebito, db::Valor(0.0));
+    t.Define(CP::TotalCredito, db::Valor(0.0));
+    t.Define(CP::Situacao, db::Valor("A"));
+    t.Define(CP::Deletado, db::Valor("N"));
+    t.Define(CP::Partida, db::Valor(c.Partida));
+    t.Update();
+    Gravou();
 }
 
 // ---------------------------------------------------------------- accounts
 
 void Importador::LinhaConta(const std::string& linha) {
+    FechaConta();
     ++lidosTipo_;
     CarregaPlano();
     ContaPreparada c;
@@ -509,7 +533,17 @@ void Importador::LinhaConta(const std::string& linha) {
     } else {
         tiposAceitos_[c.Conta] = c.Tipo;
     }
-    contas_.push_back(std::move(c));
+    contaAberta_ = std::move(c);
+}
+
+// The account's centre lines have all been read.
+void Importador::FechaConta() {
+    if (!contaAberta_) return;
+    const ContaPreparada c = std::move(*contaAberta_);
+    contaAberta_.reset();
+    if (!c.Aceita) return;
+    ++contasAceitas_;
+    if (copiando_) GravaConta(c);
 }
 
 void Importador::LinhaCentroConta(const std::string& linha) {
@@ -518,7 +552,7 @@ void Importador::LinhaCentroConta(const std::string& linha) {
     CarregaCentros();
     const std::string codigo = texto::DeWindows1252(std::string_view(linha).substr(8, std::min<size_t>(6, linha.size() > 8 ? linha.size() - 8 : 0)));
     const std::string valor = linha.size() > 14 ? texto::DeWindows1252(std::string_view(linha).substr(14)) : "";
-    ContaPreparada* conta = contas_.empty() ? nullptr : &contas_.back();
+    ContaPreparada* conta = contaAberta_ ? &*contaAberta_ : nullptr;
     std::string nome = "Indefinido";
     if (conta && std::any_of(conta->Centros.begin(), conta->Centros.end(), [&](const SaldoPreparado& sp) { return sp.Centro == codigo; }))
         Rejeita(1343, 2, codigo);
@@ -539,12 +573,16 @@ void Importador::LinhaCentroConta(const std::string& linha) {
     conta->Centros.push_back({codigo, saldo});
 }
 
-void Importador::CopiaPlano() {
+void Importador::IniciaCopiaPlano() {
     db::Tabela& plano = *s_.Fonte.TabPlano;
     if (plano.Vazia() && !CriaPlanoPadrao(s_)) throw std::runtime_error("plano padrão não foi criado");
     plano.Index("PrimaryKey");
     plano.MoveLast();
-    long ultimo = static_cast<long>(plano.Campo(P::Codigo).ComoLong());
+    ultimoCodigo_ = static_cast<long>(plano.Campo(P::Codigo).ComoLong());
+}
+
+void Importador::GravaConta(const ContaPreparada& c) {
+    db::Tabela& plano = *s_.Fonte.TabPlano;
     db::Tabela& saldos = *s_.Fonte.TabSaldosCentro;
     const int larguraDescricao = Largura(P::kCatalogo, P::Descricao);
     auto gravaSaldo = [&](long codigo, const std::string& centro, double valor) {
@@ -557,52 +595,50 @@ void Importador::CopiaPlano() {
             saldos.Define(i, db::Valor(0.0));
         saldos.Update();
     };
-    for (const ContaPreparada& c : contas_) {
-        if (!c.Aceita || (c.Reduzido == "10000" && c.Conta == "1")) continue;
-        const long codigo = ++ultimo;
-        const std::string descricao =
-            Corta(std::string(static_cast<size_t>(ContaCaracter(c.Conta, ".")), ' ') + TiraEspacos(c.Descricao), larguraDescricao);
-        plano.AddNew();
-        plano.Define(P::Codigo, db::Valor(codigo));
-        plano.Define(P::Reduzido, db::Valor(c.Reduzido));
-        plano.Define(P::Conta, db::Valor(c.Conta));
-        plano.Define(P::Descricao, db::Valor(descricao));
-        plano.Define(P::Tipo, db::Valor(c.Tipo));
-        plano.Define(P::Natureza, db::Valor(c.Natureza));
-        plano.Define(P::FlagCentro, db::Valor(c.Centros.empty() ? "N" : "S"));
-        plano.Define(P::ContaPai, db::Valor(ChaveOrdemConta(c.Conta, c.Tipo)));
-        plano.Define(P::Selecionado, db::Valor("N"));
-        plano.Define(P::Deletado, db::Valor("N"));
-        plano.Define(P::SaldoInicial, db::Valor(c.Saldo));
-        for (int i = db::PosicaoMesPlano(1, db::ColunaMes::Debito); i <= db::PosicaoMesPlano(12, db::ColunaMes::Previsto); ++i)
-            plano.Define(i, db::Valor(0.0));
-        plano.Define(P::NaturezaSRP, db::Valor(0));
-        plano.Define(P::Valor60, db::Valor(0));
-        plano.Define(P::NaturezaSped, db::Valor(0));
-        plano.Define(P::Aglutinacao, db::Valor(""));
-        plano.Define(P::ReferenciaPLC, db::Valor(""));
-        plano.Update();
-        Gravou();
-        if (c.Centros.empty()) continue;
-        // The catch-all row takes what the centres leave of the opening balance.
-        double soma = 0;
-        for (const SaldoPreparado& sp : c.Centros) soma += sp.Saldo;
-        const double resto = Arredondado(c.Saldo - soma, 2);
-        bool temGeral = false;
-        for (const SaldoPreparado& sp : c.Centros) {
-            const bool geral = sp.Centro == kCentroGeral;
-            temGeral = temGeral || geral;
-            gravaSaldo(codigo, sp.Centro, geral ? Arredondado(sp.Saldo + resto, 2) : sp.Saldo);
-        }
-        if (!temGeral) gravaSaldo(codigo, kCentroGeral, resto);
+    if (c.Reduzido == "10000" && c.Conta == "1") return;
+    const long codigo = ++ultimoCodigo_;
+    const std::string descricao =
+        Corta(std::string(static_cast<size_t>(ContaCaracter(c.Conta, ".")), ' ') + TiraEspacos(c.Descricao), larguraDescricao);
+    plano.AddNew();
+    plano.Define(P::Codigo, db::Valor(codigo));
+    plano.Define(P::Reduzido, db::Valor(c.Reduzido));
+    plano.Define(P::Conta, db::Valor(c.Conta));
+    plano.Define(P::Descricao, db::Valor(descricao));
+    plano.Define(P::Tipo, db::Valor(c.Tipo));
+    plano.Define(P::Natureza, db::Valor(c.Natureza));
+    plano.Define(P::FlagCentro, db::Valor(c.Centros.empty() ? "N" : "S"));
+    plano.Define(P::ContaPai, db::Valor(ChaveOrdemConta(c.Conta, c.Tipo)));
+    plano.Define(P::Selecionado, db::Valor("N"));
+    plano.Define(P::Deletado, db::Valor("N"));
+    plano.Define(P::SaldoInicial, db::Valor(c.Saldo));
+    for (int i = db::PosicaoMesPlano(1, db::ColunaMes::Debito); i <= db::PosicaoMesPlano(12, db::ColunaMes::Previsto); ++i)
+        plano.Define(i, db::Valor(0.0));
+    plano.Define(P::NaturezaSRP, db::Valor(0));
+    plano.Define(P::Valor60, db::Valor(0));
+    plano.Define(P::NaturezaSped, db::Valor(0));
+    plano.Define(P::Aglutinacao, db::Valor(""));
+    plano.Define(P::ReferenciaPLC, db::Valor(""));
+    plano.Update();
+    Gravou();
+    if (c.Centros.empty()) return;
+    // The catch-all row takes what the centres leave of the opening balance.
+    double soma = 0;
+    for (const SaldoPreparado& sp : c.Centros) soma += sp.Saldo;
+    const double resto = Arredondado(c.Saldo - soma, 2);
+    bool temGeral = false;
+    for (const SaldoPreparado& sp : c.Centros) {
+        const bool geral = sp.Centro == kCentroGeral;
+        temGeral = temGeral || geral;
+        gravaSaldo(codigo, sp.Centro, geral ? Arredondado(sp.Saldo + resto, 2) : sp.Saldo);
     }
+    if (!temGeral) gravaSaldo(codigo, kCentroGeral, resto);
 }
 
 // ---------------------------------------------------------------- entries
 
 void Importador::RejeitaLancamento(LancamentoPreparado& l, int mensagem, int coluna, const std::string& textoErro,
-                                   long linha) {
-    Lista(listagemAberto_, mensagem, coluna, textoErro, linha);
+                                   long linha, const std::string& textoErro2) {
+    Lista(listagemAberto_, mensagem, coluna, textoErro, linha, textoErro2);
     if (l.Aceito) --aceitos_;
     l.Aceito = false;
 }
@@ -741,8 +777,7 @@ void Importador::LinhaLancamento(const std::string& linha) {
     } else {
         ++aceitos_;
     }
-    lancamentos_.push_back(std::move(l));
-    lancamentoAberto_ = true;
+    lancamentoAberto_ = std::move(l);
 }
 
 void Importador::LinhaCentroLancamento(const std::string& linha) {
@@ -754,9 +789,9 @@ void Importador::LinhaCentroLancamento(const std::string& linha) {
     const std::string codigo =
         linha.size() > 7 ? texto::DeWindows1252(std::string_view(linha).substr(7, 6)) : std::string();
     const std::string valorTexto = linha.size() > 13 ? texto::DeWindows1252(std::string_view(linha).substr(13)) : "";
-    LancamentoPreparado* l = lancamentoAberto_ && !lancamentos_.empty() ? &lancamentos_.back() : nullptr;
+    LancamentoPreparado* l = lancamentoAberto_ ? &*lancamentoAberto_ : nullptr;
     const long conta = l ? (lado == "D" ? l->Debite : l->Credite) : 0;
-    if (!CentrosDaConta(conta).contains(codigo)) Rejeita(1338, coluna, codigo);
+    if (!CentrosDaConta(conta).contains(codigo)) Rejeita(1338, coluna, codigo, NumeroConta(conta));
     std::string nome = "Indefinido";
     if (auto it = registroCentros_.find(codigo); it != registroCentros_.end()) nome = it->second;
     else Rejeita(1101, coluna);
@@ -770,9 +805,9 @@ void Importador::LinhaCentroLancamento(const std::string& linha) {
     if (mensagem_ > 0) {
         if (l && l->Aceito) {
             const int m = mensagem_, c = coluna_;
-            const std::string t = textoErro_;
+            const std::string t = textoErro_, t2 = textoErro2_;
             RejeitaLancamento(*l, 1218, 11, "Lançamento com Centro de Custo inconsistente");
-            Rejeita(m, c, t);
+            Rejeita(m, c, t, t2);
         }
         std::vector<CelulaResultado> v(11, Texto(""));
         v[0] = Texto("");
@@ -788,12 +823,11 @@ void Importador::LinhaCentroLancamento(const std::string& linha) {
 // The entry's centre lines have all been read: amounts checked, percentages turned into amounts,
 // the catch-all row of what is left, and the split of a side whose account has centres.
 void Importador::FechaLancamento() {
-    if (!lancamentoAberto_ || lancamentos_.empty()) return;
-    lancamentoAberto_ = false;
-    LancamentoPreparado& l = lancamentos_.back();
+    if (!lancamentoAberto_) return;
+    LancamentoPreparado l = std::move(*lancamentoAberto_);
+    lancamentoAberto_.reset();
     FechaDivisao(l);
-    // Only accepted entries are copied: a rejected one need not stay in memory.
-    if (!l.Aceito) lancamentos_.pop_back();
+    if (l.Aceito && copiando_) GravaLancamento(l);
 }
 
 void Importador::FechaDivisao(LancamentoPreparado& l) {
@@ -810,7 +844,7 @@ void Importador::FechaDivisao(LancamentoPreparado& l) {
         if (linhas.empty()) {
             if (!temCentros) continue;
             if (!CentrosDaConta(conta).contains(kCentroGeral)) {
-                RejeitaLancamento(l, 1338, coluna, kCentroGeral, l.Linha);
+                RejeitaLancamento(l, 1338, coluna, kCentroGeral, l.Linha, NumeroConta(conta));
                 return;
             }
             l.Divisao.push_back({lado, kCentroGeral, l.Valor});
@@ -833,20 +867,23 @@ void Importador::FechaDivisao(LancamentoPreparado& l) {
                 if (geral) {
                     geral->Valor = Arredondado(geral->Valor + resto, 2);
                 } else if (!CentrosDaConta(conta).contains(kCentroGeral)) {
-                    RejeitaLancamento(l, 1338, coluna, kCentroGeral, l.Linha);
+                    RejeitaLancamento(l, 1338, coluna, kCentroGeral, l.Linha, NumeroConta(conta));
                     return;
                 } else {
                     l.Divisao.push_back({lado, kCentroGeral, resto});
                 }
             }
         } else {
+            // Each amount is stored rounded: the rounded amounts are what must add up to the value.
             double soma = 0;
-            for (DivisaoPreparada* d : linhas) soma += d->Valor;
+            for (DivisaoPreparada* d : linhas) {
+                d->Valor = Arredondado(d->Valor, 2);
+                soma += d->Valor;
+            }
             if (Arredondado(soma, 2) != Arredondado(l.Valor, 2)) {
                 RejeitaLancamento(l, kMensagemSomaCentros, 11, "", l.Linha);
                 return;
             }
-            for (DivisaoPreparada* d : linhas) d->Valor = Arredondado(d->Valor, 2);
         }
         (lado == "D" ? l.CentroDebi : l.CentroCred) = "S";
     }
@@ -855,77 +892,72 @@ void Importador::FechaDivisao(LancamentoPreparado& l) {
     });
 }
 
-void Importador::CopiaLancamentos() {
+void Importador::GravaLancamento(const LancamentoPreparado& l) {
     db::Tabela& lan = *s_.Fonte.TabLancamentos;
     db::Tabela& div = *s_.Fonte.TabCentrosLancamento;
     db::Tabela& capas = *s_.Fonte.TabCapaLote;
-    std::set<std::pair<int, int>> existentes;
-    const std::string hoje = FormatData(SerialHoje(s_), "dd/mm/yyyy");
-    for (const LancamentoPreparado& l : lancamentos_) {
-        if (!l.Aceito) continue;
-        const auto chave = std::make_pair(l.Mes, l.Lote);
-        if (!existentes.contains(chave)) {
-            capas.Index("PrimaryKey");
-            capas.Seek("=", {db::Valor(l.Mes), db::Valor(l.Lote)});
-            if (capas.NoMatch()) {
-                if (l.Lote == 0) {
-                    if (!CriaCapasLote(s_, l.Mes)) throw std::runtime_error("capa do lote 0 não foi criada");
-                } else {
-                    capas.AddNew();
-                    capas.Define(CP::Mes, db::Valor(l.Mes));
-                    capas.Define(CP::Lote, db::Valor(l.Lote));
-                    capas.Define(CP::Descricao, db::Valor("Importação de dados em " + hoje));
-                    capas.Define(CP::Dia, db::Valor(1));
-                    capas.Define(CP::Valor, db::Valor(0.0));
-                    capas.Define(CP::TotalDebito, db::Valor(0.0));
-                    capas.Define(CP::TotalCredito, db::Valor(0.0));
-                    capas.Define(CP::Situacao, db::Valor("A"));
-                    capas.Define(CP::Deletado, db::Valor("N"));
-                    capas.Define(CP::Partida, db::Valor("M"));
-                    capas.Update();
-                }
+    const auto chave = std::make_pair(l.Mes, l.Lote);
+    if (!capasExistentes_.contains(chave)) {
+        capas.Index("PrimaryKey");
+        capas.Seek("=", {db::Valor(l.Mes), db::Valor(l.Lote)});
+        if (capas.NoMatch()) {
+            if (l.Lote == 0) {
+                if (!CriaCapasLote(s_, l.Mes)) throw std::runtime_error("capa do lote 0 não foi criada");
+            } else {
+                capas.AddNew();
+                capas.Define(CP::Mes, db::Valor(l.Mes));
+                capas.Define(CP::Lote, db::Valor(l.Lote));
+                capas.Define(CP::Descricao,
+                             db::Valor("Importação de dados em " + FormatData(SerialHoje(s_), "dd/mm/yyyy")));
+                capas.Define(CP::Dia, db::Valor(1));
+                capas.Define(CP::Valor, db::Valor(0.0));
+                capas.Define(CP::TotalDebito, db::Valor(0.0));
+                capas.Define(CP::TotalCredito, db::Valor(0.0));
+                capas.Define(CP::Situacao, db::Valor("A"));
+                capas.Define(CP::Deletado, db::Valor("N"));
+                capas.Define(CP::Partida, db::Valor("M"));
+                capas.Update();
             }
-            existentes.insert(chave);
         }
-        lan.AddNew();
-        lan.Define(L::Mes, db::Valor(l.Mes));
-        lan.Define(L::Dia, db::Valor(l.Dia));
-        lan.Define(L::Lote, db::Valor(l.Lote));
-        lan.Define(L::Documento, db::Valor(l.Documento));
-        lan.Define(L::DebCred, db::Valor(l.DebCred));
-        lan.Define(L::Debite, db::Valor(l.Debite));
-        lan.Define(L::HstDebi1, db::Valor(l.HstDebi1));
-        lan.Define(L::HstDebi2, db::Valor(l.HstDebi2));
-        lan.Define(L::CentroDebi, db::Valor(l.CentroDebi));
-        lan.Define(L::Credite, db::Valor(l.Credite));
-        lan.Define(L::HstCred1, db::Valor(l.HstCred1));
-        lan.Define(L::HstCred2, db::Valor(l.HstCred2));
-        lan.Define(L::CentroCred, db::Valor(l.CentroCred));
-        lan.Define(L::Valor, db::Valor(l.Valor));
-        lan.Define(L::Contabilizado, db::Valor("N"));
-        DefineCamposNovoLancamento(s_, lan);
-        lan.Update();
-        const long numero = static_cast<long>(lan.UltimoContador());
-        for (const DivisaoPreparada& d : l.Divisao) {
-            div.AddNew();
-            div.Define(CL::Lancamento, db::Valor(numero));
-            div.Define(CL::Lado, db::Valor(d.Lado));
-            div.Define(CL::Centro, db::Valor(d.Centro));
-            div.Define(CL::Valor, db::Valor(d.Valor));
-            div.Update();
-        }
-        Gravou();
+        capasExistentes_.insert(chave);
     }
+    lan.AddNew();
+    lan.Define(L::Mes, db::Valor(l.Mes));
+    lan.Define(L::Dia, db::Valor(l.Dia));
+    lan.Define(L::Lote, db::Valor(l.Lote));
+    lan.Define(L::Documento, db::Valor(l.Documento));
+    lan.Define(L::DebCred, db::Valor(l.DebCred));
+    lan.Define(L::Debite, db::Valor(l.Debite));
+    lan.Define(L::HstDebi1, db::Valor(l.HstDebi1));
+    lan.Define(L::HstDebi2, db::Valor(l.HstDebi2));
+    lan.Define(L::CentroDebi, db::Valor(l.CentroDebi));
+    lan.Define(L::Credite, db::Valor(l.Credite));
+    lan.Define(L::HstCred1, db::Valor(l.HstCred1));
+    lan.Define(L::HstCred2, db::Valor(l.HstCred2));
+    lan.Define(L::CentroCred, db::Valor(l.CentroCred));
+    lan.Define(L::Valor, db::Valor(l.Valor));
+    lan.Define(L::Contabilizado, db::Valor("N"));
+    DefineCamposNovoLancamento(s_, lan);
+    lan.Update();
+    const long numero = static_cast<long>(lan.UltimoContador());
+    for (const DivisaoPreparada& d : l.Divisao) {
+        div.AddNew();
+        div.Define(CL::Lancamento, db::Valor(numero));
+        div.Define(CL::Lado, db::Valor(d.Lado));
+        div.Define(CL::Centro, db::Valor(d.Centro));
+        div.Define(CL::Valor, db::Valor(d.Valor));
+        div.Update();
+    }
+    Gravou();
 }
 
 // ---------------------------------------------------------------- frame
 
 long Importador::AceitosDoTipo() const {
     switch (m_.Tipo) {
-        case kImportaCentros: return static_cast<long>(centros_.size());
-        case kImportaCapas: return static_cast<long>(capasNovas_.size());
-        case kImportaPlano:
-            return static_cast<long>(std::count_if(contas_.begin(), contas_.end(), [](const ContaPreparada& c) { return c.Aceita; }));
+        case kImportaCentros: return centrosAceitos_;
+        case kImportaCapas: return capasAceitas_;
+        case kImportaPlano: return contasAceitas_;
         default: return aceitos_;
     }
 }
@@ -949,13 +981,77 @@ std::string Importador::Resumo() const {
     return t;
 }
 
-void Importador::Copia() {
+void Importador::ProcessaLinha(const std::string& linha) {
+    ++linha_;
+    mensagem_ = coluna_ = 0;
+    textoErro_.clear();
+    textoErro2_.clear();
+    if (EmBranco(linha)) return;
+    const std::string cabeca = texto::Maiusculas(linha.substr(0, 8));
     switch (m_.Tipo) {
-        case kImportaCentros: CopiaCentros(); break;
-        case kImportaCapas: CopiaCapas(); break;
-        case kImportaPlano: CopiaPlano(); break;
-        default: CopiaLancamentos(); break;
+        case kImportaCentros: LinhaCentro(linha); break;
+        case kImportaCapas: LinhaCapa(linha); break;
+        case kImportaPlano:
+            if (cabeca == "[CENTRO]") LinhaCentroConta(linha);
+            else LinhaConta(linha);
+            break;
+        default:
+            if (cabeca.rfind("DCENTRO", 0) == 0 || cabeca.rfind("CCENTRO", 0) == 0) LinhaCentroLancamento(linha);
+            else LinhaLancamento(linha);
+            break;
     }
+}
+
+void Importador::Percorre(const std::string& caminho, bool copia) {
+    // Everything a pass learns of the file starts afresh; what it learnt of the company stays.
+    copiando_ = copia;
+    linha_ = lidosTipo_ = centrosLidos_ = 0;
+    centrosAceitos_ = capasAceitas_ = contasAceitas_ = aceitos_ = 0;
+    chavesCentros_.clear();
+    chavesCapas_.clear();
+    contasArquivo_.clear();
+    reduzidosArquivo_.clear();
+    tiposAceitos_.clear();
+    contaAberta_.reset();
+    lancamentoAberto_.reset();
+    listagemAberto_.clear();
+    documento_ = static_cast<long>(NumeroInicial(m_.Campos[4].Constante)) - 1;
+    LeitorImportacao leitor(caminho);
+    if (!leitor.Aberto()) {
+        if (copia) throw ArquivoAlterado{};
+        apoio::Mostra(s_, 21, caminho);
+        throw FimRun{FimImportacao::Ausente};
+    }
+    const double tamanho = std::max(1.0, static_cast<double>(leitor.Tamanho()));
+    std::string linha;
+    while (leitor.Proxima(linha)) {
+        if (!copia) {
+            if (c_ && c_->Continua && !c_->Continua()) {
+                apoio::Mostra(s_, 1213);
+                throw FimRun{FimImportacao::Parado};
+            }
+            ++r_.LinhasLidas;
+            if (((linha_ + 1) & 1023) == 0) {
+                AtualizaProgresso(s_, 100.0 * static_cast<double>(leitor.Posicao()) / tamanho, "");
+                ProcessaEventos(s_);
+            }
+        }
+        ProcessaLinha(linha);
+    }
+    if (leitor.Falhou()) throw std::runtime_error("o arquivo de importação não pôde ser lido até o fim");
+    FechaConta();
+    FechaLancamento();
+}
+
+// The second reading: the checks again, each accepted record written as soon as it is whole. It
+// must find exactly what the first found, in a file that has not changed since.
+void Importador::Copia(const std::string& caminho, const MarcaArquivoImportacao& marca) {
+    if (m_.Tipo == kImportaPlano) IniciaCopiaPlano();
+    capasExistentes_.clear();
+    Percorre(caminho, true);
+    MarcaArquivoImportacao depois;
+    if (!MarcaDoArquivo(caminho, depois) || !(depois == marca) || AceitosDoTipo() != r_.Aceitos)
+        throw ArquivoAlterado{};
 }
 
 ResultadoImportacao Importador::Executa() {
@@ -970,12 +1066,15 @@ ResultadoImportacao Importador::Executa() {
         }
         const int mesInicial = static_cast<int>(std::clamp(NumeroInicial(texto::Meio(p_.DataInicial, 4, 2)), 0.0, 12.0));
         if (mesInicial >= 1 && VerificaMesFechado(s_, false, mesInicial, false)) throw FimRun{FimImportacao::MesFechado};
-        ArquivoImportacao arquivo = LeArquivoImportacao(caminho);
-        if (arquivo.Situacao == SituacaoArquivoImportacao::Ausente) {
+        MarcaArquivoImportacao marca;
+        const SituacaoArquivoImportacao situacao = MarcaDoArquivo(caminho, marca)
+                                                       ? VerificaArquivoImportacao(caminho)
+                                                       : SituacaoArquivoImportacao::Ausente;
+        if (situacao == SituacaoArquivoImportacao::Ausente) {
             apoio::Mostra(s_, 21, caminho);
             throw FimRun{FimImportacao::Ausente};
         }
-        if (arquivo.Situacao == SituacaoArquivoImportacao::Recusado) {
+        if (situacao == SituacaoArquivoImportacao::Recusado) {
             apoio::Mostra(s_, kMensagemRecusado, caminho);
             throw FimRun{FimImportacao::Recusado};
         }
@@ -989,37 +1088,13 @@ ResultadoImportacao Importador::Executa() {
         const bool espera = c_ && c_->Parar;
         const TravaEscrita trava = TomaTravaEscrita(s_, c_ ? c_->Parar : nullptr, espera);
         if (!trava) throw FimRun{FimImportacao::Ocupada};
-        documento_ = static_cast<long>(NumeroInicial(m_.Campos[4].Constante)) - 1;
-        const long total = static_cast<long>(arquivo.Linhas.size());
-        for (const std::string& linha : arquivo.Linhas) {
-            if (c_ && c_->Continua && !c_->Continua()) {
-                apoio::Mostra(s_, 1213);
-                throw FimRun{FimImportacao::Parado};
-            }
-            ++linha_;
-            ++r_.LinhasLidas;
-            mensagem_ = coluna_ = 0;
-            textoErro_.clear();
-            if ((linha_ & 1023) == 0) {
-                AtualizaProgresso(s_, 100.0 * static_cast<double>(linha_) / static_cast<double>(total), "");
-                ProcessaEventos(s_);
-            }
-            if (EmBranco(linha)) continue;
-            const std::string cabeca = texto::Maiusculas(linha.substr(0, 8));
-            switch (m_.Tipo) {
-                case kImportaCentros: LinhaCentro(linha); break;
-                case kImportaCapas: LinhaCapa(linha); break;
-                case kImportaPlano:
-                    if (cabeca == "[CENTRO]") LinhaCentroConta(linha);
-                    else LinhaConta(linha);
-                    break;
-                default:
-                    if (cabeca.rfind("DCENTRO", 0) == 0 || cabeca.rfind("CCENTRO", 0) == 0) LinhaCentroLancamento(linha);
-                    else LinhaLancamento(linha);
-                    break;
-            }
+        Percorre(caminho, false);
+        // A file rewritten while it was read was checked as far as it was read, no further.
+        MarcaArquivoImportacao depois;
+        if (!MarcaDoArquivo(caminho, depois) || !(depois == marca)) {
+            apoio::Mostra(s_, kMensagemArquivoAlterado, caminho);
+            throw FimRun{FimImportacao::Alterado};
         }
-        FechaLancamento();
         if (AceitosDoTipo() < 1) {
             apoio::Mostra(s_, m_.Tipo == kImportaLancamentos ? 1189 : 202);
             throw FimRun{FimImportacao::SemAceitos};
@@ -1040,8 +1115,12 @@ ResultadoImportacao Importador::Executa() {
         } reabre{s_};
         try {
             db::Transacao tr(*s_.Conexao);
-            Copia();
+            Copia(caminho, marca);
             tr.Confirma();
+        } catch (const ArquivoAlterado&) {
+            r_.Gravados = 0;
+            apoio::Mostra(s_, kMensagemArquivoAlterado, caminho);
+            throw FimRun{FimImportacao::Alterado};
         } catch (const std::exception& e) {
             r_.Gravados = 0;
             apoio::Registra(s_, apoio::NumeroErro(e), e.what());

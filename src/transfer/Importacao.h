@@ -9,13 +9,18 @@
 // into the field table of the kind and lists the required codes the model lacks.
 //
 // The run reads the file as bytes (positions and lengths count bytes, text is Windows-1252),
-// checks every line, lists each rejected line with its message, keeps the accepted records in
-// memory and, after the person confirms the summary (message 1247), copies them into the
-// company in one transaction with the company opened for this session alone. The checking pass
-// writes nothing at all; an answer No, a refused exclusive opening or a failure of the copy
-// leaves every company table as it was (5187 says that nothing was imported).
+// checks every line and lists each rejected line with its message, keeping only counts and the
+// keys the checks need; after the person confirms the summary (message 1247) it reads the file
+// again and copies what the same checks accept into the company in one transaction with the
+// company opened for this session alone. The checking pass writes nothing at all; an answer No,
+// a refused exclusive opening or a failure of the copy leaves every company table as it was
+// (5187 says that nothing was imported). A file whose size or modification time changes while
+// it is read, or that gives the copy other records than the check, is refused with 5320 and
+// nothing is imported.
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,7 +79,8 @@ std::string TextoCamposFaltantes(const ModeloImportacao& modelo);
 // `comSinal` (opening balances) one "-" may stand before the first digit other than 0
 // ("000000000-1230" reads -12,30). When a separator is present the last one must be followed by
 // exactly two digits. Fewer digits than decimals read as padded with zeros ("5" -> 0,05). The
-// empty text reads 0. No when the text has another form.
+// empty text reads 0. No when the text has another form or more than 15 whole digits (leading
+// zeros aside), which no amount field holds.
 bool LeValor2Decimais(std::string_view texto, bool comSinal, double& valor);
 // Separators removed, the last five digits are the decimals (padded with zeros when fewer); the
 // empty text reads 0.
@@ -82,19 +88,49 @@ double ValorTexto5Decimais(std::string_view texto);
 // The amount (or percentage) of a cost-centre line of an entry. The separator found first ("."
 // before ",") keeps at most five decimals after it; `percentualComPonto` (option 46) takes a text
 // without "." as a whole number and refuses ",". No for characters other than digits, blanks,
-// "." and ",".
+// "." and ",", and for more than 15 whole digits.
 bool LeValorCentroLancamento(std::string_view texto, bool percentualComPonto, double& valor);
 
 // ---- the file
+// An import file is read as a stream, twice (the check, then the copy), so that its size does not
+// bound what can be imported: only the longest line is held whole.
 enum class SituacaoArquivoImportacao { Lido, Ausente, Recusado };
-struct ArquivoImportacao {
-    SituacaoArquivoImportacao Situacao = SituacaoArquivoImportacao::Ausente;
-    std::vector<std::string> Linhas;  // bytes as read, without line ends
+// Reads the file once: Recusado (message 5180 is the caller's) when it begins with a UTF-8
+// byte-order mark, holds a NUL byte, or is valid UTF-8 holding a multi-byte sequence; Ausente
+// when it is missing or cannot be read.
+SituacaoArquivoImportacao VerificaArquivoImportacao(const std::filesystem::path& caminho, size_t bloco = 1 << 16);
+
+// The lines of an import file, one at a time, as bytes without their ends: line ends CR LF, LF or
+// CR; a final Ctrl-Z (the old end-of-file mark, also before the last line ends) is dropped.
+class LeitorImportacao {
+public:
+    explicit LeitorImportacao(const std::filesystem::path& caminho, size_t bloco = 1 << 16);
+    bool Aberto() const { return aberto_; }
+    // The next line; no at the end of the file or after a failed read (Falhou).
+    bool Proxima(std::string& linha);
+    bool Falhou() const { return falhou_; }
+    // Bytes consumed so far and the file's size, for the progress bar.
+    std::uintmax_t Posicao() const { return inicioBloco_ + i_; }
+    std::uintmax_t Tamanho() const { return tamanho_; }
+
+private:
+    bool Enche();
+    std::ifstream f_;
+    std::vector<char> buf_;
+    size_t i_ = 0, n_ = 0;
+    std::uintmax_t inicioBloco_ = 0, tamanho_ = 0;
+    std::uintmax_t ctrlZ_ = UINTMAX_MAX;  // the offset of the final Ctrl-Z, none: UINTMAX_MAX
+    bool aberto_ = false, falhou_ = false, cr_ = false;
 };
-// Reads the file whole. Refused (message 5180 is the caller's) when it begins with a UTF-8
-// byte-order mark, holds a NUL byte, or is valid UTF-8 holding a multi-byte sequence. Line ends
-// CR LF, LF or CR; a final Ctrl-Z is dropped.
-ArquivoImportacao LeArquivoImportacao(const std::filesystem::path& caminho);
+
+// What tells a rewritten file from the one that was read: its size and modification time.
+struct MarcaArquivoImportacao {
+    std::uintmax_t Tamanho = 0;
+    std::filesystem::file_time_type Hora{};
+    bool operator==(const MarcaArquivoImportacao&) const = default;
+};
+// No when the file cannot be examined.
+bool MarcaDoArquivo(const std::filesystem::path& caminho, MarcaArquivoImportacao& marca);
 
 // ---- the run
 struct CelulaResultado {
@@ -122,6 +158,7 @@ enum class FimImportacao {
     MesFechado,     // 1460 for the run's first month
     CamposFaltando, // 75 with the list of the missing codes
     Falha,          // an error of the database: reported, nothing written
+    Alterado,       // 5320: the file was rewritten while it was read
     Ocupada,        // the company's writer lock held by another station (5293 or 5294 shown)
 };
 

@@ -79,6 +79,18 @@ const std::vector<Requisito>& RequisitosDoTipo(int tipo) {
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
+// The most whole digits an amount field holds.
+constexpr size_t kDigitosInteiros = 15;
+
+// `digitos` (all the digits of an amount, the last `decimais` of them the decimals) has more
+// whole digits than a field holds; leading zeros do not count.
+bool InteirosDemais(std::string_view digitos, size_t decimais) {
+    const size_t primeiro = digitos.find_first_not_of('0');
+    if (primeiro == std::string_view::npos) return false;
+    const size_t significativos = digitos.size() - primeiro;
+    return significativos > decimais + kDigitosInteiros;
+}
+
 // The leading whole number of a text, as the old numeric conversion reads it ("005-014" -> 5).
 int InteiroInicial(std::string_view t) {
     size_t i = 0;
@@ -198,7 +210,7 @@ bool LeValor2Decimais(std::string_view bruto, bool comSinal, double& valor) {
         if (resto.size() != 2 || !Digito(resto[0]) || !Digito(resto[1])) return false;
     }
     if (digitos.empty()) return !negativo;
-    if (digitos.size() > 17) return false;
+    if (InteirosDemais(digitos, 2)) return false;
     while (digitos.size() < 3) digitos.insert(digitos.begin(), '0');
     const double v = std::stod(digitos.substr(0, digitos.size() - 2) + "." + digitos.substr(digitos.size() - 2));
     valor = Arredondado(negativo ? -v : v, 2);
@@ -210,7 +222,6 @@ double ValorTexto5Decimais(std::string_view texto) {
     for (char c : texto)
         if (Digito(c)) digitos += c;
     if (digitos.empty()) return 0;
-    if (digitos.size() > 20) digitos = digitos.substr(digitos.size() - 20);
     while (digitos.size() < 6) digitos.insert(digitos.begin(), '0');
     const double v = std::stod(digitos.substr(0, digitos.size() - 5) + "." + digitos.substr(digitos.size() - 5));
     return Arredondado(v, 5);
@@ -235,34 +246,136 @@ bool LeValorCentroLancamento(std::string_view bruto, bool percentualComPonto, do
         depois.resize(5, '0');
         t = t.substr(0, p + 1) + depois;
     }
+    std::string digitos;
+    for (char c : t)
+        if (Digito(c)) digitos += c;
+    if (InteirosDemais(digitos, 5)) return false;
     valor = ValorTexto5Decimais(t);
     return true;
 }
 
 // ---------------------------------------------------------------- the file
 
-ArquivoImportacao LeArquivoImportacao(const std::filesystem::path& caminho) {
-    ArquivoImportacao a;
+namespace {
+
+bool Continuacao(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// The bytes a UTF-8 sequence that begins with `b` takes (1 for a byte that begins none).
+size_t ComprimentoSequencia(unsigned char b) {
+    if (b >= 0xF0 && b <= 0xF7) return 4;
+    if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
+    if (b >= 0xC0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+SituacaoArquivoImportacao VerificaArquivoImportacao(const std::filesystem::path& caminho, size_t bloco) {
     std::error_code ec;
-    if (caminho.empty() || !std::filesystem::is_regular_file(caminho, ec)) return a;
+    if (caminho.empty() || !std::filesystem::is_regular_file(caminho, ec)) return SituacaoArquivoImportacao::Ausente;
     std::ifstream f(caminho, std::ios::binary);
-    if (!f) return a;
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) return a;
-    a.Situacao = SituacaoArquivoImportacao::Recusado;
-    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-        return a;
-    if (bytes.find('\0') != std::string::npos) return a;
-    const bool alto = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (alto && texto::Utf8Valido(bytes)) return a;
-    // A final Ctrl-Z (the old end-of-file mark), also after the last line end.
-    size_t fim = bytes.size();
-    while (fim > 0 && (bytes[fim - 1] == '\r' || bytes[fim - 1] == '\n')) --fim;
-    if (fim > 0 && bytes[fim - 1] == '\x1A') bytes.erase(fim - 1, 1);
-    a.Linhas = texto::DivideLinhas(bytes);
-    a.Situacao = SituacaoArquivoImportacao::Lido;
-    return a;
+    if (!f) return SituacaoArquivoImportacao::Ausente;
+    std::vector<char> buf(std::max<size_t>(bloco, 4));
+    // UTF-8 is checked block by block; a sequence cut at a block's end is carried to the next.
+    std::string pedaco;
+    bool primeiro = true, alto = false, utf8 = true;
+    for (;;) {
+        f.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const size_t n = static_cast<size_t>(f.gcount());
+        if (n == 0) break;
+        const std::string_view b(buf.data(), n);
+        if (primeiro && b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xEF &&
+            static_cast<unsigned char>(b[1]) == 0xBB && static_cast<unsigned char>(b[2]) == 0xBF)
+            return SituacaoArquivoImportacao::Recusado;
+        primeiro = false;
+        if (b.find('\0') != std::string_view::npos) return SituacaoArquivoImportacao::Recusado;
+        if (!alto) alto = std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (!utf8) continue;
+        pedaco.append(b);
+        size_t corte = pedaco.size();
+        for (size_t k = pedaco.size(); k > 0 && pedaco.size() - k < 4; --k) {
+            const unsigned char c = static_cast<unsigned char>(pedaco[k - 1]);
+            if (Continuacao(c)) continue;
+            if (k - 1 + ComprimentoSequencia(c) > pedaco.size()) corte = k - 1;
+            break;
+        }
+        utf8 = texto::Utf8Valido(std::string_view(pedaco).substr(0, corte));
+        pedaco.erase(0, corte);
+    }
+    if (f.bad()) return SituacaoArquivoImportacao::Ausente;
+    if (utf8 && !pedaco.empty()) utf8 = texto::Utf8Valido(pedaco);
+    if (alto && utf8) return SituacaoArquivoImportacao::Recusado;
+    return SituacaoArquivoImportacao::Lido;
+}
+
+LeitorImportacao::LeitorImportacao(const std::filesystem::path& caminho, size_t bloco)
+    : buf_(std::max<size_t>(bloco, 1)) {
+    std::error_code ec;
+    if (caminho.empty() || !std::filesystem::is_regular_file(caminho, ec)) return;
+    f_.open(caminho, std::ios::binary);
+    if (!f_) return;
+    f_.seekg(0, std::ios::end);
+    const std::streamoff fim = f_.tellg();
+    if (fim < 0) return;
+    tamanho_ = static_cast<std::uintmax_t>(fim);
+    // The final Ctrl-Z: the last byte that is not a line end, read backwards from the end.
+    std::uintmax_t p = tamanho_;
+    while (p > 0) {
+        const std::uintmax_t ini = p > buf_.size() ? p - buf_.size() : 0;
+        f_.seekg(static_cast<std::streamoff>(ini));
+        f_.read(buf_.data(), static_cast<std::streamsize>(p - ini));
+        if (static_cast<std::uintmax_t>(f_.gcount()) != p - ini) return;
+        size_t k = static_cast<size_t>(p - ini);
+        while (k > 0 && (buf_[k - 1] == '\r' || buf_[k - 1] == '\n')) --k;
+        if (k > 0) {
+            if (buf_[k - 1] == '\x1A') ctrlZ_ = ini + k - 1;
+            break;
+        }
+        p = ini;
+    }
+    f_.clear();
+    f_.seekg(0);
+    aberto_ = static_cast<bool>(f_);
+}
+
+bool LeitorImportacao::Enche() {
+    if (!aberto_ || falhou_) return false;
+    inicioBloco_ += n_;
+    i_ = n_ = 0;
+    f_.read(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    n_ = static_cast<size_t>(f_.gcount());
+    if (n_ == 0 && f_.bad()) falhou_ = true;
+    return n_ > 0;
+}
+
+bool LeitorImportacao::Proxima(std::string& linha) {
+    linha.clear();
+    bool conteudo = false;  // bytes of a line that has no end yet
+    for (;;) {
+        if (i_ >= n_ && !Enche()) return conteudo && !falhou_;
+        const char c = buf_[i_];
+        const std::uintmax_t posicao = inicioBloco_ + i_;
+        ++i_;
+        if (posicao == ctrlZ_) continue;
+        if (cr_) {
+            cr_ = false;
+            if (c == '\n') continue;
+        }
+        if (c == '\r' || c == '\n') {
+            cr_ = c == '\r';
+            return true;
+        }
+        linha.push_back(c);
+        conteudo = true;
+    }
+}
+
+bool MarcaDoArquivo(const std::filesystem::path& caminho, MarcaArquivoImportacao& marca) {
+    std::error_code ec;
+    marca.Tamanho = std::filesystem::file_size(caminho, ec);
+    if (ec) return false;
+    marca.Hora = std::filesystem::last_write_time(caminho, ec);
+    return !ec;
 }
 
 }  // namespace ledra

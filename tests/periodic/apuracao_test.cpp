@@ -367,12 +367,14 @@ TEST_F(ApuracaoTeste, ResultadoComCentrosEPaiSemCentrosRecusado) {
     Posta(3, kSalarios, kCaixa, 150);
     const visor::ResultadoCentros r = visor::InsereCentrosConta(s, kResultado, {"01.001", "01.002"});
     ASSERT_TRUE(r.PossuiCentros);
+    s.Opcionais[12] = true;  // the register's first use reads the company's options again
     ParametrosApuracao p = Parametros(3);
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemPaiSemCentros}));
     EXPECT_EQ(mensagens.chamadas.at(0).textos.at(0), "2");
     ASSERT_EQ(SomaSinteticas(s), ResultadoSomatoria::Concluida);
+    s.Opcionais[12] = true;
     mensagens.Limpa();
     EXPECT_TRUE(ValidaApuracao(s, p)) << ::testing::PrintToString(mensagens.Numeros());
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177}));

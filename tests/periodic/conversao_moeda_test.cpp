@@ -11,6 +11,7 @@
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
 #include "posting/Processamento.h"
+#include "platform/Progresso.h"
 #include "platform/text/Formato.h"
 
 namespace ledra::teste {
@@ -168,6 +169,7 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
         Destino d(s);
         EXPECT_TRUE(d.Lancamentos(3).empty());
         EXPECT_EQ(d.Campo("1.1", P::SaldoInicial), -1);
+        EXPECT_EQ(d.Campo("1", P::SaldoInicial), -1);
     }
     // A later month of the destination slot closed: 5171 with the slot.
     TodoMes(1);

@@ -69,7 +69,12 @@ TEST(ValoresImportacaoTeste, DuasECincoCasasECentros) {
                                            {"000000000-1230", true, true, -12.30},
                                            {"00000000-12.30", true, true, -12.30},
                                            {"1-230", true, false, 0},
-                                           {"12 34", false, false, 0}}) {
+                                           {"12 34", false, false, 0},
+                                           // at most 15 whole digits; leading zeros do not count
+                                           {"123456789012345,67", false, true, 123456789012345.67},
+                                           {"1234567890123456,00", false, false, 0},
+                                           {"1000000000000000000000100.00", false, false, 0},
+                                           {"00000000000000000012,34", false, true, 12.34}}) {
         double v = -1;
         EXPECT_EQ(LeValor2Decimais(c.texto, c.sinal, v), c.ok) << c.texto;
         if (c.ok) EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
@@ -88,6 +93,14 @@ TEST(ValoresImportacaoTeste, DuasECincoCasasECentros) {
     EXPECT_DOUBLE_EQ(v, 40);
     EXPECT_FALSE(LeValorCentroLancamento("12,5", true, v));
     EXPECT_FALSE(LeValorCentroLancamento("1x", false, v));
+    // An amount is never read from its last digits only.
+    EXPECT_FALSE(LeValorCentroLancamento("1000000000000000000000100.00", false, v));
+    EXPECT_FALSE(LeValorCentroLancamento("1000000000000000,5", false, v));
+    EXPECT_FALSE(LeValorCentroLancamento("1000000000000000", true, v));
+    EXPECT_TRUE(LeValorCentroLancamento("999999999999999.99", false, v));
+    EXPECT_DOUBLE_EQ(v, 999999999999999.99);
+    EXPECT_TRUE(LeValorCentroLancamento("0000000000000000000000012,5", false, v));
+    EXPECT_DOUBLE_EQ(v, 12.5);
 }
 
 // ---------------------------------------------------------------- the file
@@ -112,6 +125,73 @@ TEST_F(TransferenciaTeste, ArquivoQueNaoEWindows1252ERecusadoSemNadaGravar) {
     ASSERT_TRUE(LocalizaCentro(*sessao, "01.004", true));
     EXPECT_EQ(sessao->Fonte.TabCentros->Campo(CC::Descricao).ComoTexto(), "Ação");
     EXPECT_EQ(r.LinhasLidas, 2);
+}
+
+// The lines of a file read in blocks of every small size are those of the file read whole, the
+// final Ctrl-Z dropped; line ends and UTF-8 sequences cut between two blocks included.
+TEST_F(TransferenciaTeste, LeituraEmBlocosIgualALeituraInteira) {
+    auto inteira = [](std::string bytes) {
+        size_t fim = bytes.size();
+        while (fim > 0 && (bytes[fim - 1] == '\r' || bytes[fim - 1] == '\n')) --fim;
+        if (fim > 0 && bytes[fim - 1] == '\x1A') bytes.erase(fim - 1, 1);
+        return texto::DivideLinhas(bytes);
+    };
+    const std::vector<std::string> arquivos = {"",          "a",          "a\r\nb\r\n",     "a\rb\nc\r\n\r\nd",
+                                               "\r\n\r\n",  "\n\r",        "abc\x1A",         "abc\r\n\x1A",
+                                               "abc\r\x1A\n", "ab\x1A\r\n\r\n", "a\x1A b\r\n\x1A\r\n", "\x1A"};
+    for (size_t bloco : {1, 2, 3, 5, 64}) {
+        for (const std::string& bytes : arquivos) {
+            const auto caminho = raiz.Base() / "blocos.txt";
+            RaizTemporaria::GravaBytes(caminho, bytes);
+            LeitorImportacao leitor(caminho, bloco);
+            ASSERT_TRUE(leitor.Aberto());
+            std::vector<std::string> linhas;
+            for (std::string l; leitor.Proxima(l);) linhas.push_back(l);
+            EXPECT_EQ(linhas, inteira(bytes)) << ::testing::PrintToString(bytes) << " bloco " << bloco;
+        }
+    }
+    // Encoding: valid UTF-8 with accents is refused however its sequences fall between blocks;
+    // a Windows-1252 accent (not UTF-8) is read.
+    for (size_t bloco : {1, 2, 3, 4, 7}) {
+        const auto caminho = raiz.Base() / "codificacao.txt";
+        RaizTemporaria::GravaBytes(caminho, "A\xE7\xC3\xA3o \xE2\x82\xAC \xF0\x9F\x98\x80 fim\r\n");
+        EXPECT_EQ(VerificaArquivoImportacao(caminho, bloco), SituacaoArquivoImportacao::Lido) << bloco;  // 0xE7 is "ç" in 1252
+        RaizTemporaria::GravaBytes(caminho, "A\xC3\xA7\xC3\xA3o \xE2\x82\xAC \xF0\x9F\x98\x80 fim\r\n");
+        EXPECT_EQ(VerificaArquivoImportacao(caminho, bloco), SituacaoArquivoImportacao::Recusado) << bloco;
+        RaizTemporaria::GravaBytes(caminho, "A\xC3\xA7\xC3");
+        EXPECT_EQ(VerificaArquivoImportacao(caminho, bloco), SituacaoArquivoImportacao::Lido) << bloco;
+    }
+}
+
+// A file rewritten while it is read: while it is checked, or while it is copied. Nothing is
+// imported either way.
+TEST_F(TransferenciaTeste, ArquivoAlteradoDuranteAImportacaoNadaImporta) {
+    const auto antes = Contagens();
+    const std::string caminho = (raiz.Base() / "importa1.txt").string();
+    const std::vector<std::string> linhas = {Linha({{7, "01.004"}, {20, "A"}}), Linha({{7, "01.005"}, {20, "B"}}),
+                                             Linha({{7, "01.006"}, {20, "C"}})};
+    const std::string encurtado = Linha({{7, "01.004"}, {20, "A"}}) + "\r\n";
+    for (int quando : {0, 1}) {
+        arquivos = 0;
+        mensagens.Limpa();
+        ControleImportacao controle;
+        long perguntas = 0;
+        if (quando == 0)
+            controle.Continua = [&] {
+                if (++perguntas == 2) RaizTemporaria::GravaBytes(caminho, encurtado);
+                return true;
+            };
+        else
+            controle.AposGravacao = [&](long n) {
+                if (n == 1) RaizTemporaria::GravaBytes(caminho, encurtado);
+            };
+        ResultadoImportacao r = Importa(ModeloCentros(), linhas, {}, &controle);
+        EXPECT_EQ(r.Fim, FimImportacao::Alterado) << quando;
+        EXPECT_TRUE(mensagens.Mostrou(5320)) << quando;
+        EXPECT_EQ(mensagens.Mostrou(1247), quando == 1) << quando;
+        EXPECT_EQ(Contagens(), antes) << quando;
+        EXPECT_EQ(r.Gravados, 0) << quando;
+    }
 }
 
 // ---------------------------------------------------------------- rejected lines, one table
@@ -329,6 +409,27 @@ TEST_F(TransferenciaTeste, ContasComCentrosRestoNoGeralEFuncoesSPED) {
     EXPECT_EQ(t.Campo(P::FlagCentro).ComoTexto(), "N");
 }
 
+TEST_F(TransferenciaTeste, LinhaSemContasListadaComTextoDeImportacao) {
+    ResultadoImportacao r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "10", "005", "9.9.9.98", "9.9.9.99", "100")});
+    ASSERT_EQ(r.Linhas.size(), 1u);
+    EXPECT_EQ(r.Linhas[0].Mensagem, 1127);
+    EXPECT_EQ(r.Linhas[0].Erro, "<-- Nenhuma conta foi encontrada.");
+}
+
+TEST_F(TransferenciaTeste, ContaRepetidaNoMesmoArquivo) {
+    const auto antes = Contagens();
+    ResultadoImportacao r = Importa(ModeloPlano(), {LinhaConta("11160", "1.1.1.06", "Primeira", "A", "D", ""),
+                                                    LinhaConta("11170", "1.1.1.06", "Segunda", "A", "D", "")});
+    ASSERT_EQ(r.Fim, FimImportacao::Importado);
+    ASSERT_EQ(r.Linhas.size(), 1u);
+    EXPECT_EQ(r.Linhas[0].Mensagem, 1082);
+    EXPECT_EQ(r.Linhas[0].Coluna, 2);
+    EXPECT_EQ(r.Linhas[0].Linha, "Linha 2 do arquivo .TXT");
+    EXPECT_EQ(Contagens()[2], antes[2] + 1);
+    ASSERT_TRUE(LocalizaConta(*sessao, db::Valor("1.1.1.06"), 1, true));
+    EXPECT_EQ(Plano().Campo(P::Reduzido).ComoTexto(), "11160");
+}
+
 TEST_F(TransferenciaTeste, ContasCentroRepetidoContaRecusadaERaiz) {
     ResultadoImportacao r = Importa(ModeloPlano(), {"[CENTRO]01.001000000000100", LinhaConta("10000", "1", "Ativo", "S", "D", ""),
                                                     LinhaConta("11140", "1.1.1.04", "A", "A", "D", "100"),
@@ -496,6 +597,8 @@ TEST_F(TransferenciaTeste, CentrosPorValorSomaDiferenteCentroDesconhecidoESemRel
     EXPECT_NE(r.Linhas[1].Erro.find("Lançamento com Centro de Custo inconsistente"), std::string::npos);
     EXPECT_NE(r.Linhas[3].Erro.find("Lançamento inconsistente"), std::string::npos);
     EXPECT_EQ(r.Linhas[2].Valores.at(5).Texto, "Indefinido");
+    EXPECT_NE(r.Linhas[5].Erro.find("A conta 1.1.1.02 (01.003)"), std::string::npos) << r.Linhas[5].Erro;
+    EXPECT_NE(r.Linhas[7].Erro.find("A conta 2.1.1.01 (01.001)"), std::string::npos) << r.Linhas[7].Erro;
     EXPECT_NE(r.Resumo.find("Centros de Custo  \t: 8"), std::string::npos);
     // The last entry had no centre lines on an account with centres: one "00.000" row.
     db::Tabela& t = *sessao->Fonte.TabLancamentos;
@@ -506,6 +609,38 @@ TEST_F(TransferenciaTeste, CentrosPorValorSomaDiferenteCentroDesconhecidoESemRel
               (std::vector<Divisao>{{"D", "00.000", 100}}));
     EXPECT_EQ(t.Campo(L::CentroDebi).ComoTexto(), "S");
     EXPECT_EQ(t.Campo(L::CentroCred).ComoTexto(), "N");
+}
+
+TEST_F(TransferenciaTeste, CentrosArredondadosSomamOValorOuOLancamentoERecusado) {
+    const auto antes = Contagens();
+    const auto somas = Somas();
+    // 33,333 + 33,333 + 33,334 add up to 100 but are stored as 33,33 each: refused.
+    ResultadoImportacao r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", "10000"),
+                                                          "DCENTRO01.00133,333", "DCENTRO01.00233,333", "DCENTRO00.00033,334"},
+                                    {29});
+    EXPECT_EQ(r.Fim, FimImportacao::SemAceitos);
+    ASSERT_EQ(r.Linhas.size(), 1u);
+    EXPECT_EQ(r.Linhas[0].Mensagem, 5184);
+    // An amount of more than 15 whole digits is refused, not read from its last digits.
+    r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", "10000"),
+                                      "DCENTRO01.0011000000000000000000000100.00"},
+                {29});
+    EXPECT_EQ(r.Fim, FimImportacao::SemAceitos);
+    ASSERT_EQ(r.Linhas.size(), 2u);
+    EXPECT_EQ(r.Linhas[1].Mensagem, 5182);
+    EXPECT_EQ(r.Linhas[1].Coluna, 11);
+    EXPECT_EQ(Contagens(), antes);
+    EXPECT_EQ(Somas(), somas);
+    // Amounts whose rounded values add up to the value are taken as rounded.
+    r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", "10000"),
+                                      "DCENTRO01.00133,334", "DCENTRO01.00266,666"},
+                {29});
+    ASSERT_EQ(r.Fim, FimImportacao::Importado);
+    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    t.MoveLast();
+    EXPECT_EQ(DivisaoDe(*sessao, static_cast<long>(t.Campo(L::Registro).ComoLong())),
+              (std::vector<Divisao>{{"D", "01.001", 33.33}, {"D", "01.002", 66.67}}));
 }
 
 TEST_F(TransferenciaTeste, CentrosOpcao46EContaSemCentroGeral) {
@@ -534,7 +669,7 @@ TEST_F(TransferenciaTeste, CentrosOpcao46EContaSemCentroGeral) {
     ASSERT_EQ(r.Linhas.size(), 2u);
     for (const LinhaResultado& l : r.Linhas) {
         EXPECT_EQ(l.Mensagem, 1338);
-        EXPECT_NE(l.Erro.find("00.000"), std::string::npos);
+        EXPECT_NE(l.Erro.find("A conta 1.1.1.02 (00.000)"), std::string::npos) << l.Erro;
     }
 }
 

@@ -8,7 +8,8 @@
 // when anything fails, nothing at all (the error is reported and message 5242 says so). What a
 // pass keeps is written to the company's error report, which each pass starts afresh: posted
 // entries (5240/5241), accounts still in use or with balances (10997 …), covers whose batch holds
-// a posted entry (10998 …). A posted entry is never removed nor unposted here.
+// a posted entry (10998 …). A posted entry is never removed nor unposted here. An account removed
+// with budgets leaves the sums pending once the pass committed: its parents still hold them.
 #include <exception>
 #include <functional>
 #include <string>

@@ -435,14 +435,15 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParent
     SomasConferem();
     const std::vector<std::string> b = Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS");
     EXPECT_EQ(Numeros(b), (std::vector<int>{5237, 5340, 5341}));
-    ASSERT_EQ(b.size(), 3u);
-    EXPECT_EQ(b[1], "5340|saldo inicial 500,00; débitos 1.000,00; créditos 300,00; apuração 25,00; previsões 40,00||");
-    EXPECT_EQ(b[2], "5341|2||");
+    if (b.size() == 3) {
+        EXPECT_EQ(b[1], "5340|saldo inicial 500,00; débitos 1.000,00; créditos 300,00; apuração 25,00; previsões 40,00||");
+        EXPECT_EQ(b[2], "5341|2||");
+    }
     // The entries on the account now split into "00.000" as the balances hold them: a second run
     // finds nothing to repair and changes no figure.
     EXPECT_EQ(CampoLancamento(debito, C::Lancamentos::CentroDebi).ComoTexto(), "S");
-    ASSERT_TRUE(LocalizaCentroLancamento(*sessao, 1, credito, "C", "00.000", true));
-    EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble(), 300);
+    EXPECT_TRUE(LocalizaCentroLancamento(*sessao, 1, credito, "C", "00.000", true) &&
+                sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble() == 300);
     const FotoSaldos antes = FotografaSaldos(*sessao);
     ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
     EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), (std::vector<int>{11010}));

@@ -279,6 +279,21 @@ TEST_F(ModeloGraficoTeste, InserirParaNaLinha10EOkSemMudancaNaoGuarda) {
     EXPECT_FALSE(d.AngulosHabilitados());
 }
 
+// Opening another model over unsaved changes names the model once: "O modelo gráfico".
+TEST_F(ModeloGraficoTeste, AbrirComAlteracoesNomeiaOModeloUmaVez) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    janela.Acesso = 1;
+    janela.Alterou = true;
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaNao};
+    dialogo.respostas = {""};  // the open dialog cancelled
+    EXPECT_FALSE(janela.AbreSalvaGrafico(true));
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas.front().numero, 49);
+    EXPECT_EQ(mensagens.chamadas.front().texto, "O modelo gráfico foi alterado. Deseja salvar as alterações?");
+}
+
 TEST_F(ModeloGraficoTeste, FecharComAlteracoesPergunta49) {
     ModeloGraficoMotor janela(*sessao);
     janela.Ativa();

@@ -3,7 +3,6 @@
 // from being disturbed: Esc stops it, a second run, a company change and closing are refused.
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -201,25 +200,30 @@ private slots:
         QCOMPARE(j->Modelo().PlanilhaAtual, 2);
         QCOMPARE(g.ImpressaoS(1).papel, 9);
         QCOMPARE(g.ImpressaoS(2).papel, 9);
-        // the print dialog: the paper becomes Letter, the pages go to a PDF file
+        // printing: in the dialog the paper becomes Letter and the pages go to a PDF file
         const QString pdf = pasta.filePath("impresso.pdf");
         bool viuDialogo = false;
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);
             viuDialogo = true;
-            for (QComboBox* c : d->findChildren<QComboBox*>()) qDebug() << "combo" << c->objectName() << c->count() << c->currentText();
-            for (QLineEdit* c : d->findChildren<QLineEdit*>()) qDebug() << "edit" << c->objectName() << c->text();
-            d->printer()->setOutputFormat(QPrinter::PdfFormat);
-            d->printer()->setOutputFileName(pdf);
+            auto* arquivo = d->findChild<QLineEdit*>("filename");
+            QVERIFY(arquivo);
+            arquivo->setText(pdf);
             d->printer()->setPageSize(QPageSize(QPageSize::Letter));
             d->accept();
         });
         j->Ferramenta("ID_14")->trigger();
         QVERIFY(viuDialogo);
-        qDebug() << "papel" << g.ImpressaoS(1).papel << g.ImpressaoS(2).papel << QFileInfo(pdf).size();
+        QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(g.ImpressaoS(1).papel, 1);
         QCOMPARE(g.ImpressaoS(2).papel, 1);
+        if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+            QProcess pr;
+            pr.start(QStandardPaths::findExecutable("pdfinfo"), {pdf});
+            pr.waitForFinished(30000);
+            QVERIFY(QString::fromUtf8(pr.readAllStandardOutput()).contains(QStringLiteral("(letter)")));
+        }
     }
 
     void EscInterrompeARodada() {

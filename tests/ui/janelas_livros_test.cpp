@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "data/Arquivos.h"
@@ -17,6 +21,7 @@
 #include "platform/db/Db.h"
 #include "platform/Sessao.h"
 #include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/ImpressaoPlanilha.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "reports/Livros.h"
@@ -42,6 +47,30 @@ void AceitaParametros() {
     });
 }
 
+// The text of each page of the report sheet printed to PDF (pdftotext parts the pages with a
+// form feed).
+QStringList PaginasImpressas(const planilha::Pasta& g, const QString& arquivo) {
+    if (!ExportaPdfFolha(g, 2, arquivo)) return {};
+    QProcess pr;
+    pr.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", arquivo, "-"});
+    pr.waitForFinished(60000);
+    QStringList paginas = QString::fromUtf8(pr.readAllStandardOutput()).split(QChar('\f'));
+    while (!paginas.isEmpty() && paginas.back().trimmed().isEmpty()) paginas.removeLast();
+    return paginas;
+}
+
+// Every printed page that carries an amount carries what identifies it too.
+void CadaPaginaIdentifica(const planilha::Pasta& g, const QString& arquivo, const QRegularExpression& identifica) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext ausente (poppler-utils)");
+    const QStringList paginas = PaginasImpressas(g, arquivo);
+    QVERIFY(paginas.size() > 1);
+    const QRegularExpression valor(QStringLiteral("\\d,\\d\\d\\b"));
+    for (int n = 0; n < paginas.size(); ++n) {
+        if (!paginas[n].contains(valor)) continue;
+        QVERIFY2(paginas[n].contains(identifica), qPrintable(QStringLiteral("página %1:\n").arg(n + 1) + paginas[n]));
+    }
+}
+
 }  // namespace
 
 // The save dialog: answers a name in the test's folder, with the extension the dialog proposes.
@@ -64,7 +93,7 @@ private:
     std::unique_ptr<ProgressoQt> progresso;
 
     void Roda(int id, std::shared_ptr<planilha::Pasta> modelo, JanelaRelatorio::Construtor construtor,
-              int colunaConta) {
+              int colunaConta, const std::function<void(const planilha::Pasta&)>& noPapel = nullptr) {
         Sessao& s = demo->S();
         std::unique_ptr<QWidget> w(JanelaRelatorio::Cria(s, id, nullptr, modelo, construtor));
         auto* j = static_cast<JanelaRelatorio*>(w.get());
@@ -83,6 +112,7 @@ private:
         QVERIFY(g.MaxRow() > 2);
         QVERIFY(!g.TextSRC(2, 2, colunaConta).empty());
         QVERIFY(!j->Modelo().EmExecucao);
+        if (noPapel) noPapel(g);
         // saved, the stamped model takes its kind's extension
         j->Ferramenta("ID_17")->trigger();
         QApplication::processEvents();
@@ -105,7 +135,13 @@ private slots:
         demo.reset();
     }
 
-    void Diario() { Roda(111, ModeloInternoDiario(), MontaDiario, 5); }
+    // the journal on paper: every page shows the entries' numbers and dates beside the amounts
+    void Diario() {
+        Roda(111, ModeloInternoDiario(), MontaDiario, 5, [this](const planilha::Pasta& g) {
+            CadaPaginaIdentifica(g, pasta.filePath("diario.pdf"),
+                                 QRegularExpression(QStringLiteral("\\d\\d/\\d\\d +\\d{7} ")));
+        });
+    }
     void Razao() { Roda(112, ModeloInternoRazao(), MontaRazao, 6); }
     void LivroCaixa() { Roda(113, ModeloInternoLivroCaixa(), MontaLivroCaixa, 4); }
     void Balanco() { Roda(117, ModeloInternoBalanco(), MontaBalanco, 3); }
@@ -125,7 +161,13 @@ private slots:
         Roda(115, ModeloInternoLalur(), MontaLalur, 2);
     }
     void Extrato() { Roda(114, ModeloInternoExtrato(), MontaExtrato, 4); }
-    void Balancete() { Roda(116, ModeloInternoBalancete(), MontaBalancete, 4); }
+    // the trial balance on paper: every page shows the accounts beside the amounts
+    void Balancete() {
+        Roda(116, ModeloInternoBalancete(), MontaBalancete, 4, [this](const planilha::Pasta& g) {
+            CadaPaginaIdentifica(g, pasta.filePath("balancete.pdf"),
+                                 QRegularExpression(QStringLiteral("\\b\\d{5} +[AS] ")));
+        });
+    }
     void BalanceteEmCentros() { Roda(130, ModeloInternoCcuBalancete(), MontaCcuBalancete, 4); }
     void PrevistoEmCentros() { Roda(141, ModeloInternoCcuPrevisao(), MontaCcuPrevisao, 2); }
     void LancamentosEmCentros() { Roda(132, ModeloInternoCcuLancamento(), MontaCcuLancamento, 3); }

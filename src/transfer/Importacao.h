@@ -119,7 +119,7 @@ enum class FimImportacao {
     Ausente,        // 21
     Parado,         // 1213
     Excesso,        // 75: more rejected rows than the report limit
-    MesFechado,     // 1460 for the run's first month
+    MesFechado,     // 1461 or 1460 for the run's first month (the guard's message)
     CamposFaltando, // 75 with the list of the missing codes
     Falha,          // an error of the database: reported, nothing written
     Ocupada,        // the company's writer lock held by another station (5293 or 5294 shown)

@@ -483,6 +483,8 @@ constexpr DefMensagem kMensagens[] = {
         "A empresa não foi aberta e nada foi alterado."},
     {5297, T::Erro, B::Ok, "%1 não é uma pasta de dados do sistema (não existe, não é uma pasta ou não contém os "
         "dados). Verifique a pasta informada ao iniciar o programa. O programa será encerrado."},
+    {5350, T::Informacao, B::Ok, "O sistema não possui arquivo de ajuda."},
+    {5351, T::Informacao, B::Ok, "Soma das contas sintéticas concluída."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

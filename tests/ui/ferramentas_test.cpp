@@ -136,6 +136,17 @@ private slots:
         // "/" takes the two values under the result: -10,04 / -2,5 (the +/- left -2,5 there)
         QTest::keyClick(&hp, Qt::Key_Slash);
         QVERIFY(std::abs(estado.X() - 4.016) < 1e-9);
+        // "*" typed on the main keyboard (Shift+8 on the Brazilian layout) and with no modifier
+        // multiplies as the keypad's does; "+" with Shift adds
+        Teclas(&hp, "2");
+        QTest::keyClick(&hp, Qt::Key_Asterisk, Qt::ShiftModifier);
+        QVERIFY(std::abs(estado.X() - 8.032) < 1e-9);
+        Teclas(&hp, "2");
+        QTest::keyClick(&hp, Qt::Key_Asterisk);
+        QVERIFY(std::abs(estado.X() - 16.064) < 1e-9);
+        Teclas(&hp, "1");
+        QTest::keyClick(&hp, Qt::Key_Plus, Qt::ShiftModifier);
+        QVERIFY(std::abs(estado.X() - 17.064) < 1e-9);
 
         // Alt stores, Shift+5 stores the rate, Ctrl calculates, Ctrl+Enter switches to days
         Teclas(&hp, "1000");

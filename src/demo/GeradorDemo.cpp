@@ -395,8 +395,8 @@ public:
         return std::move(linhas_);
     }
 
-    // What a batch still being keyed of the last month asked for awaits beyond its lines (its
-    // control value is its lines and this), in cents.
+    // What a batch still being keyed awaits beyond the lines it holds (its control value covers
+    // both), in cents.
     long long AChegar(int lote) const {
         auto it = aChegar_.find(lote);
         return it == aChegar_.end() ? 0 : it->second;

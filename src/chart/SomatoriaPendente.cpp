@@ -5,6 +5,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 
@@ -52,6 +53,10 @@ void PerguntaSomatoriaAoFechar(Sessao& sessao, const std::function<void()>& exec
     if (!sessao.SomatoriaPendente) return;
     if (apoio::Mostra(sessao, 1116) == RespostaSim && executaSoma) executaSoma();
     GravaSomatoriaPendente(sessao);
+}
+
+void AvisaFimSomatoria(Sessao& sessao) {
+    if (sessao.Confirmado) apoio::Mostra(sessao, kMensagemSomatoriaConcluida);
 }
 
 }  // namespace ledra

@@ -32,4 +32,11 @@ bool GravaSomatoriaPendente(Sessao& sessao);
 // (message 157) while the sums are still pending.
 void PerguntaSomatoriaAoFechar(Sessao& sessao, const std::function<void()>& executaSoma);
 
+// The end of a summing that the person asked for in the chart editor ("Soma sintética"), so that
+// it does not end without a word: message 5351 when it committed (Confirmado set by the run). A
+// run that was refused or failed has shown its own message and shows nothing more. The caller
+// clears Confirmado before the run.
+inline constexpr int kMensagemSomatoriaConcluida = 5351;
+void AvisaFimSomatoria(Sessao& sessao);
+
 }  // namespace ledra

@@ -8,21 +8,22 @@
 
 namespace ledra {
 
-bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensagem) {
+int MensagemMesFechado(const Sessao& sessao, bool soEsteMes, int mes) {
     if (mes < 1) mes = sessao.MesAtual;
     if (mes > 12) throw std::out_of_range("VerificaMesFechado: mês " + std::to_string(mes));
-    if (soEsteMes) {
-        if (!sessao.MesesFechados[static_cast<size_t>(mes)]) return false;
-        if (!semMensagem) apoio::Mostra(sessao, 1461);
-        return true;
-    }
-    for (int m = mes; m <= 12; ++m) {
-        if (sessao.MesesFechados[static_cast<size_t>(m)]) {
-            if (!semMensagem) apoio::Mostra(sessao, 1460);
-            return true;
-        }
-    }
-    return false;
+    // The month itself closed is said as such: "a later month" would name a month that is open.
+    if (sessao.MesesFechados[static_cast<size_t>(mes)]) return 1461;
+    if (soEsteMes) return 0;
+    for (int m = mes + 1; m <= 12; ++m)
+        if (sessao.MesesFechados[static_cast<size_t>(m)]) return 1460;
+    return 0;
+}
+
+bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensagem) {
+    const int mensagem = MensagemMesFechado(sessao, soEsteMes, mes);
+    if (mensagem == 0) return false;
+    if (!semMensagem) apoio::Mostra(sessao, mensagem);
+    return true;
 }
 
 }  // namespace ledra

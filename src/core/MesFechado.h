@@ -7,9 +7,15 @@ class Sessao;
 
 // `mes` 1 to 12; below 1 stands for MesAtual. With `soEsteMes` the answer is yes when that month
 // is closed (message 1461 first, unless `semMensagem`); otherwise the change carries into the
-// later months, and the answer is yes when any month from `mes` to 12 is closed (message 1460
-// first, unless `semMensagem`). No when the change may go on. A month above 12 has no flag and
-// raises std::out_of_range.
+// later months, and the answer is yes when any month from `mes` to 12 is closed: message 1461
+// when `mes` itself is closed, 1460 when only a later month is (shown first, unless
+// `semMensagem`). No when the change may go on. A month above 12 has no flag and raises
+// std::out_of_range.
 bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensagem);
+
+// The message the guard gives for the same question: 0 when the change may go on, 1461 when
+// `mes` itself is closed, 1460 when a later month is (the later months only without
+// `soEsteMes`). For the routines that ask quietly and report the refusal themselves.
+int MensagemMesFechado(const Sessao& sessao, bool soEsteMes, int mes);
 
 }  // namespace ledra

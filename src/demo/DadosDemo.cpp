@@ -388,7 +388,7 @@ const std::vector<std::string_view>& HistoricosDemo() {
         "IRRF retido na folha de pagamento",
         "Salários líquidos a pagar",
         "FGTS sobre a folha de pagamento",
-        "INSS patronal sobre a folha de pagamento",
+        "INSS patronal sobre a folha",
         "Pagamento de salários",
         "Recolhimento de INSS",
         "Recolhimento de FGTS",

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,11 +26,14 @@
 #include "data/Padroes.h"
 #include "data/Preferencias.h"
 #include "demo/DadosDemo.h"
+#include "entries/ConfiguracaoUsuario.h"
+#include "entries/TotaisLote.h"
 #include "platform/Caminhos.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -62,6 +66,9 @@ constexpr int kLinhasPorLote = 200;
 constexpr int kUltimoLote = 990;
 // Entries written between two commits of the posting run.
 constexpr long kBlocoContabilizacao = 5000;
+// A history line as the system's files carry it: the import and export layouts take 50
+// characters of each, so longer texts would not come back whole.
+constexpr long kLarguraHistorico = 50;
 
 [[noreturn]] void Falha(const std::string& texto) { throw std::runtime_error(texto); }
 
@@ -294,10 +301,12 @@ struct Linha {
     std::string documento;
     char debCred = 'A';
     long debite = 0, credite = 0;
-    std::string historico;
+    // The two history lines: what was done, and whom it concerns (a client, a supplier, an
+    // expense account) or nothing.
+    std::string historico, historico2;
     long long centavos = 0;
     std::vector<Parte> divDeb, divCred;
-    // False for the lines of a batch still being keyed at the end of the year: stored, not posted.
+    // False for the lines of a batch that waits at the end of the year: stored, not posted.
     bool contabiliza = true;
 };
 
@@ -333,7 +342,8 @@ public:
 
     // The lines of month `mes`, `quantas` of them, ordered by day. `lotes` receives the batch
     // numbers used with their descriptions. In December (with enough lines) the payroll batch is
-    // still being keyed and the last sales batch is keyed but not yet posted.
+    // still being keyed (its whole entries in, one entry still to come) and the sales batches are
+    // keyed but not yet posted.
     std::vector<Linha> Mes(int mes, long quantas, std::map<int, std::string>& lotes) {
         mes_ = mes;
         ultimoDia_ = UltimoDiaMes(Format(mes, "00") + std::to_string(ano_));
@@ -345,6 +355,9 @@ public:
         vendasMes_ = 0;
         comprasMes_ = 0;
         const bool emAberto = mes == 12 && quantas >= kLinhasLotesAbertos;
+        pendentes_.clear();
+        aChegar_.clear();
+        vendasPendentes_ = emAberto;
 
         // The month's fixed entries take at most 60 % of its lines, in this order of priority.
         const long fixas = quantas * 6 / 10;
@@ -378,17 +391,15 @@ public:
         // the last day fill the month.
         while (static_cast<long>(linhas_.size()) < quantas) Avulsa(ultimoDia_);
         linhas_.resize(static_cast<size_t>(quantas));
-
-        if (emAberto) {
-            // The last sales batch of the year is keyed but waits for its posting.
-            int ultimo = -1;
-            for (const auto& [lote, nome] : lotes)
-                if (nome.rfind("Vendas", 0) == 0) ultimo = lote;
-            for (Linha& l : linhas_)
-                if (l.lote == ultimo) l.contabiliza = false;
-        }
         std::stable_sort(linhas_.begin(), linhas_.end(), [](const Linha& a, const Linha& b) { return a.dia < b.dia; });
         return std::move(linhas_);
+    }
+
+    // What a batch still being keyed awaits beyond the lines it holds (its control value covers
+    // both), in cents.
+    long long AChegar(int lote) const {
+        auto it = aChegar_.find(lote);
+        return it == aChegar_.end() ? 0 : it->second;
     }
 
 private:
@@ -414,17 +425,24 @@ private:
     }
     std::string Historico(HistoricoDemo h) const { return std::string(HistoricosDemo()[static_cast<size_t>(h)]); }
 
-    // The running balance of an account (debits less credits) and the account of a role with the
-    // largest balance on the debit (`sinal` 1) or the credit side (-1).
-    long long Saldo(int conta) const {
-        auto it = saldo_.find(conta);
-        return it == saldo_.end() ? 0 : it->second;
+    // The running balance of an account on the debit (`sinal` 1) or the credit side (-1): what the
+    // books hold at that moment whether or not the lines still waiting are posted, so the smaller
+    // of the balance of every line and that of the posted lines alone. Money that goes out, and a
+    // client's payment, never exceed it: posting what waits, or leaving it, keeps cash, banks,
+    // stock and clients on their own side.
+    long long Saldo(int conta, int sinal = 1) const {
+        auto valor = [conta](const std::unordered_map<int, long long>& m) {
+            auto it = m.find(conta);
+            return it == m.end() ? 0 : it->second;
+        };
+        return std::min(sinal * valor(saldo_), sinal * valor(saldoContabilizado_));
     }
+    // The account of a role with the largest balance on the debit (`sinal` 1) or the credit side (-1).
     int Maior(const char* papel, int sinal) {
         const std::vector<int>& lista = papeis_[papel];
         int melhor = lista.front();
         for (int c : lista)
-            if (sinal * Saldo(c) > sinal * Saldo(melhor)) melhor = c;
+            if (Saldo(c, sinal) > Saldo(melhor, sinal)) melhor = c;
         return melhor;
     }
 
@@ -436,6 +454,7 @@ private:
             if (proximoLote_ > kUltimoLote) return 0;
             a.numero = proximoLote_++;
             a.linhas = 0;
+            if (tema == TemaVendas && vendasPendentes_) pendentes_.insert(a.numero);
             static constexpr const char* kNomes[kTemas] = {"Vendas", "Compras", "Tesouraria"};
             std::string nome = std::string(kNomes[tema]) + " - " + MesAno();
             if (++sequencia_[tema] > 1) nome += " - " + std::to_string(sequencia_[tema]);
@@ -481,8 +500,8 @@ private:
         return partes;
     }
 
-    Linha& Nova(int dia, int lote, char debCred, int debite, int credite, long long centavos, std::string historico,
-                std::string documento = {}) {
+    Linha& Nova(int dia, int lote, char debCred, int debite, int credite, long long centavos, const std::string& historico,
+                std::string documento = {}, const std::string& historico2 = {}) {
         Linha l;
         l.dia = dia;
         l.lote = lote;
@@ -490,15 +509,19 @@ private:
         l.debite = debite >= 0 ? Codigo(debite) : 0;
         l.credite = credite >= 0 ? Codigo(credite) : 0;
         l.centavos = centavos;
-        l.historico = std::move(historico);
+        l.historico = texto::Esquerda(historico, kLarguraHistorico);
+        l.historico2 = texto::Esquerda(historico2, kLarguraHistorico);
         l.documento = std::move(documento);
+        l.contabiliza = !pendentes_.contains(lote);
         if (debite >= 0) {
             l.divDeb = Divide(debite, centavos);
             saldo_[debite] += centavos;
+            if (l.contabiliza) saldoContabilizado_[debite] += centavos;
         }
         if (credite >= 0) {
             l.divCred = Divide(credite, centavos);
             saldo_[credite] -= centavos;
+            if (l.contabiliza) saldoContabilizado_[credite] -= centavos;
         }
         linhas_.push_back(std::move(l));
         return linhas_.back();
@@ -508,29 +531,29 @@ private:
         Nova(1, 0, 'A', Primeira("banco"), DoPapel("capital"), 50000000, Historico(H_CAPITAL), "ALT001");
     }
 
-    // The payroll: one batch of debit-only and credit-only lines that balance, and the charges.
-    // `emAberto`: the batch is still being keyed (the net salaries not yet in, nothing posted), so
+    // The payroll: one batch of whole entries, the payroll itself in debit-only and credit-only
+    // lines that balance, and the charges. `emAberto`: the batch is still being keyed (nothing
+    // posted, the employer's INSS still to come, which its control value already holds), so
     // nothing of it is left to pay next month.
     void Folha(bool emAberto) {
         const int lote = 1;
         (*lotes_)[lote] = "Folha de pagamento - " + MesAno();
+        if (emAberto) pendentes_.insert(lote);
         const long long bruto = Quantia(48000, 56000);
         const long long inss = bruto * 9 / 100, irrf = bruto * 5 / 100, liquido = bruto - inss - irrf;
         const long long fgts = bruto * 8 / 100, patronal = bruto * 20 / 100;
         const std::string ref = " - " + MesAno();
-        const size_t primeira = linhas_.size();
         Nova(ultimoDia_, lote, 'D', Primeira("salarios"), -1, bruto, Historico(H_FOLHA) + ref);
         Nova(ultimoDia_, lote, 'C', -1, Primeira("inss_recolher"), inss, Historico(H_INSS_RETIDO) + ref);
         Nova(ultimoDia_, lote, 'C', -1, Primeira("irrf_recolher"), irrf, Historico(H_IRRF_RETIDO) + ref);
-        if (!emAberto)
-            Nova(ultimoDia_, lote, 'C', -1, Primeira("salarios_pagar"), liquido, Historico(H_SALARIOS_LIQUIDOS) + ref);
+        Nova(ultimoDia_, lote, 'C', -1, Primeira("salarios_pagar"), liquido, Historico(H_SALARIOS_LIQUIDOS) + ref);
         Nova(ultimoDia_, lote, 'A', Primeira("fgts_despesa"), Primeira("fgts_recolher"), fgts, Historico(H_FGTS) + ref);
-        Nova(ultimoDia_, lote, 'A', Primeira("inss_despesa"), Primeira("inss_recolher"), patronal,
-             Historico(H_INSS_PATRONAL) + ref);
         if (emAberto) {
-            for (size_t i = primeira; i < linhas_.size(); ++i) linhas_[i].contabiliza = false;
+            aChegar_[lote] = patronal;
             return;
         }
+        Nova(ultimoDia_, lote, 'A', Primeira("inss_despesa"), Primeira("inss_recolher"), patronal,
+             Historico(H_INSS_PATRONAL) + ref);
         salarios_ += liquido;
         inss_ += inss + patronal;
         irrf_ += irrf;
@@ -634,7 +657,8 @@ private:
                 const long long v = Quantia(800, 30000);
                 vendasMes_ += v;
                 Nova(dia, Lote(TemaVendas, 1), 'A', cliente, DoPapel("receita_mercadorias"), v,
-                     Historico(H_VENDA) + " " + nf + " - " + Nome(cliente), nf);
+                     Historico(H_VENDA) + " " + nf, nf,
+                     Nome(cliente));
                 return true;
             }
             case 1: {  // cash sale
@@ -649,7 +673,7 @@ private:
                 const int cliente = DoPapel("cliente");
                 const std::string nf = NotaFiscal();
                 Nova(dia, Lote(TemaVendas, 1), 'A', cliente, DoPapel("receita_servicos"), Quantia(1500, 20000),
-                     Historico(H_SERVICO) + " " + nf + " - " + Nome(cliente), nf);
+                     Historico(H_SERVICO) + " " + nf, nf, Nome(cliente));
                 return true;
             }
             case 3: {  // the client that owes most pays most of it
@@ -658,7 +682,7 @@ private:
                 if (deve < kCentavosMinimos) return false;
                 const long long v = std::max(kCentavosMinimos, deve * sorte_.Entre(60, 100) / 100);
                 Nova(dia, Lote(TemaVendas, 1), 'A', DoPapel("banco"), cliente, std::min(v, deve),
-                     Historico(H_RECEBIMENTO) + " - " + Nome(cliente));
+                     Historico(H_RECEBIMENTO), {}, Nome(cliente));
                 return true;
             }
             case 4: {  // purchase of goods
@@ -667,22 +691,22 @@ private:
                 const long long v = Quantia(1000, 30000);
                 comprasMes_ += v;
                 Nova(dia, Lote(TemaCompras, 1), 'A', Primeira("estoque"), fornecedor, v,
-                     Historico(H_COMPRA) + " " + nf + " - " + Nome(fornecedor), nf);
+                     Historico(H_COMPRA) + " " + nf, nf, Nome(fornecedor));
                 return true;
             }
             case 5: {  // the supplier owed most is paid, as far as the bank holds it
                 const int fornecedor = Maior("fornecedor", -1);
                 const int banco = Maior("banco", 1);
-                const long long v = std::min(-Saldo(fornecedor) * sorte_.Entre(60, 100) / 100, Saldo(banco));
+                const long long v = std::min(Saldo(fornecedor, -1) * sorte_.Entre(60, 100) / 100, Saldo(banco));
                 if (v < kCentavosMinimos) return false;
-                Nova(dia, Lote(TemaCompras, 1), 'A', fornecedor, banco, v, Historico(H_PAGAMENTO) + " - " + Nome(fornecedor));
+                Nova(dia, Lote(TemaCompras, 1), 'A', fornecedor, banco, v, Historico(H_PAGAMENTO), {}, Nome(fornecedor));
                 return true;
             }
             case 6: {  // fixed assets
                 const int fornecedor = DoPapel("fornecedor");
                 const std::string nf = Format(sorte_.Entre(1000, 999999), "000000");
                 Nova(dia, Lote(TemaCompras, 1), 'A', DoPapel("imobilizado"), fornecedor, Quantia(1500, 25000),
-                     Historico(H_IMOBILIZADO) + " " + nf + " - " + Nome(fornecedor), nf);
+                     Historico(H_IMOBILIZADO) + " " + nf, nf, Nome(fornecedor));
                 return true;
             }
             case 7:
@@ -696,7 +720,7 @@ private:
                 const long long v = Quantia(80, kMaximo[tipo - 7]);
                 const int banco = Maior("banco", 1);
                 const int credito = Saldo(banco) >= v ? banco : DoPapel("fornecedor");
-                Nova(dia, Lote(TemaTesouraria, 1), 'A', conta, credito, v, Historico(H_DESPESA) + " - " + Nome(conta));
+                Nova(dia, Lote(TemaTesouraria, 1), 'A', conta, credito, v, Historico(H_DESPESA), {}, Nome(conta));
                 return true;
             }
             case 12: {
@@ -750,7 +774,7 @@ private:
     Sorteio sorte_;
     std::unordered_map<std::string, std::vector<int>> papeis_;
     std::vector<std::string> todos_, producao_;
-    std::unordered_map<int, long long> saldo_;
+    std::unordered_map<int, long long> saldo_, saldoContabilizado_;
 
     int mes_ = 1;
     int ultimoDia_ = 31;
@@ -760,6 +784,10 @@ private:
     std::array<int, kTemas> sequencia_{};
     int proximoLote_ = 2;
     long long vendasMes_ = 0, comprasMes_ = 0;
+    // The batches of the month whose lines wait (not posted), and what they still await.
+    std::set<int> pendentes_;
+    std::map<int, long long> aChegar_;
+    bool vendasPendentes_ = false;
     long notaFiscal_ = 1000;
     // Left to pay next month.
     long long salarios_ = 0, inss_ = 0, irrf_ = 0, fgts_ = 0, icms_ = 0;
@@ -1028,11 +1056,11 @@ private:
                 lan.Define(lan::DebCred, Valor(std::string(1, l.debCred)));
                 lan.Define(lan::Debite, Valor(l.debite));
                 lan.Define(lan::HstDebi1, Valor(l.debite ? l.historico : std::string()));
-                lan.Define(lan::HstDebi2, Valor(""));
+                lan.Define(lan::HstDebi2, Valor(l.debite ? l.historico2 : std::string()));
                 lan.Define(lan::CentroDebi, Valor(l.divDeb.empty() ? "N" : "S"));
                 lan.Define(lan::Credite, Valor(l.credite));
                 lan.Define(lan::HstCred1, Valor(l.credite ? l.historico : std::string()));
-                lan.Define(lan::HstCred2, Valor(""));
+                lan.Define(lan::HstCred2, Valor(l.credite ? l.historico2 : std::string()));
                 lan.Define(lan::CentroCred, Valor(l.divCred.empty() ? "N" : "S"));
                 lan.Define(lan::Valor, Valor(Reais(l.centavos)));
                 lan.Define(lan::Usuario, Valor(usuario));
@@ -1055,7 +1083,10 @@ private:
                 if (!execucao.Contabiliza(true, ModoSaldos::Silencioso, &falha))
                     Falha("contabilização do lançamento " + std::to_string(registro) + ": " + falha.texto);
             }
-            GravaCapas(capas, mes, linhas, lotes);
+            std::map<int, long long> aChegar;
+            for (const auto& [lote, nome] : lotes)
+                if (gerador.AChegar(lote) > 0) aChegar[lote] = gerador.AChegar(lote);
+            GravaCapas(capas, mes, linhas, lotes, aChegar);
             feitos += quantas;
             if (opcoes_.progresso) opcoes_.progresso(mes, feitos);
         }
@@ -1063,8 +1094,10 @@ private:
     }
 
     // The month's batch covers with their totals: batch 0 as the system makes it, the others as
-    // batches of multiple entries typed with their control value.
-    void GravaCapas(Tabela& capas, int mes, const std::vector<Linha>& linhas, const std::map<int, std::string>& lotes) {
+    // batches of multiple entries typed with their control value (their lines and, for a batch
+    // still being keyed, what `aChegar` says it still awaits). The situation is the system's own.
+    void GravaCapas(Tabela& capas, int mes, const std::vector<Linha>& linhas, const std::map<int, std::string>& lotes,
+                    const std::map<int, long long>& aChegar) {
         struct Totais {
             long long debito = 0, credito = 0;
             int dia = 99;
@@ -1094,7 +1127,8 @@ private:
                     capas.Define(capa::Mes, Valor(mes));
                     capas.Define(capa::Lote, Valor(lote));
                     capas.Define(capa::Descricao, Valor(nome == lotes.end() ? "Lote " + std::to_string(lote) : nome->second));
-                    capas.Define(capa::Valor, Valor(Reais(t.debito)));
+                    auto falta = aChegar.find(lote);
+                    capas.Define(capa::Valor, Valor(Reais(t.debito + (falta == aChegar.end() ? 0 : falta->second))));
                     capas.Define(capa::Deletado, Valor("N"));
                     capas.Define(capa::Partida, Valor("M"));
                 }
@@ -1104,13 +1138,18 @@ private:
             capas.Define(capa::Dia, Valor(t.dia == 99 ? 1 : t.dia));
             capas.Define(capa::TotalDebito, Valor(Reais(t.debito)));
             capas.Define(capa::TotalCredito, Valor(Reais(t.credito)));
-            capas.Define(capa::Situacao, Valor(t.debito == t.credito ? "F" : "A"));
+            TotaisLote somas;
+            somas.Debito = Reais(t.debito);
+            somas.Credito = Reais(t.credito);
+            capas.Define(capa::Situacao, Valor(SituacaoLote(sessao_, somas, capas.Campo(capa::Valor).ComoDouble())));
             capas.Update();
         }
     }
 
     // The demo user's preferences: the defaults of a new user, with the session key on December
     // of the demo year and company 001, and the folders as they will stand in the final place.
+    // The entry settings keep the card's document, second history and cost centres on, so that
+    // a first card shows every field and splits a side kept by centre.
     void GravaPreferenciasDemo() {
         Sessao& s = sessao_;
         s.PreferenciasUsuario[1] = "12/" + Format(opcoes_.ano, "0000") + "-" + Format(kEmpresaDemo, "000");
@@ -1118,6 +1157,13 @@ private:
         for (int i = 3; i <= 9; ++i) s.PreferenciasUsuario[static_cast<size_t>(i)] = (raizFinal_ / "Ledra" / "Modelos" / "").string();
         s.MoedaAtual = 0;
         GravaPreferencias(s);
+
+        ConfiguracaoUsuario entradas(pasta_, opcoes_.usuario);
+        if (!entradas.Carrega()) Falha("as opções de lançamento do usuário não foram criadas");
+        entradas.Opcoes.DesativaDocumento = false;
+        entradas.Opcoes.DesativaHistorico2 = false;
+        entradas.Opcoes.DesativaCentros = false;
+        if (!entradas.Grava(ConfiguracaoUsuario::Parte::Opcoes)) Falha("as opções de lançamento do usuário não foram gravadas");
     }
 
     fs::path pasta_, raizFinal_;

@@ -10,15 +10,22 @@
 //   pending, no field without value) and its Fechamento row of the demo year (every month open).
 // - "Ledra/Textos", "Ledra/Modelos": the folders the preferences point at.
 // - "Usuarios": the demo user's preference file, whose session key names December of the demo
-//   year and company 001.
+//   year and company 001, and the user's entry settings with the card's document, second history
+//   and cost centres on.
 // - "Ledra/Fonte001": a Brazilian chart of accounts in the default mask (synthetic and analytic
 //   accounts, reduced codes by 10 within each group), cost centres with the balance rows of the
 //   accounts kept by centre, standard histories and descriptions, and the journal of the demo
 //   year of a small trading company: monthly batches with their covers, single entries in batch
 //   0, some sides split over cost centres; money comes in before it goes out, so cash and bank
-//   never end a month in the red. Every entry is posted through the posting core, so that the
-//   balances are exactly the postings, except December's batches still open (the payroll being
-//   keyed, the last sales batch waiting for its posting) when the month has 15 lines or more.
+//   never end a month in the red, and clients never pay more than they owe. Every entry is
+//   posted through the posting core, so that the balances are exactly the postings, except
+//   December's batches that wait (the payroll being keyed, the sales batches waiting for their
+//   posting) when the month has 15 lines or more. Every batch holds whole entries, each balanced
+//   (the payroll's entry still to come is only in its control value), and the balances stay on
+//   their side whether those batches are posted or not: posting everything leaves the books
+//   balanced day by day.
+//   A history line holds at most 50 characters, as the system's import and export files carry
+//   it: what was done on the first line, the client, supplier or expense on the second.
 //
 // Every database is opened through the system's own opening routines, so each table has the
 // structure of the catalogue. The contents are fixed by the seed: the same options give the same

@@ -199,7 +199,7 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
     ResultadoProcesso r;
     const int mesInicial = MesDeSerial(p.DataInicial);
     if (mesInicial < 1 || VerificaMesFechado(s, false, mesInicial, false)) {
-        r.Mensagem = 1460;
+        r.Mensagem = mesInicial < 1 ? 1460 : MensagemMesFechado(s, false, mesInicial);
         return r;
     }
     RelatorioProcesso relatorio(s);
@@ -319,7 +319,7 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, Control
     ResultadoProcesso r;
     const int m1 = MesDeSerial(p.DataInicial), m2 = MesDeSerial(p.DataFinal);
     if (m1 < 1 || VerificaMesFechado(s, false, m1, false)) {
-        r.Mensagem = 1460;
+        r.Mensagem = m1 < 1 ? 1460 : MensagemMesFechado(s, false, m1);
         return r;
     }
     AbreProgresso(s, 0, " ");

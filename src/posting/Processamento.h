@@ -121,8 +121,8 @@ void GravaSomaPendente(Sessao& sessao);
 // Every entry is checked by VerificaLancamento and posted whole through ExecucaoSaldos in its
 // quiet mode, in chunks of `tamanhoBloco` entries; a refused entry, or one the posting core
 // refuses (1390/1391), is a report line, keeps its state and is not counted. Ends with 1405
-// (problems) or 1309 (clean run, then the sums-pending flag stored); 1460 when the start month
-// or a later one is closed (nothing written); 202 when no entry lies at or after the start.
+// (problems) or 1309 (clean run, then the sums-pending flag stored); 1461 when the start month is
+// closed, 1460 when a later one is (nothing written); 202 when no entry lies at or after the start.
 // The run walks the journal by date, and a month's entries by date are spread over the whole
 // month as typed (batch after batch): every chunk marks entries on most of the month's pages, and
 // each chunk writes those pages again. Chunks of 50,000 entries keep that to a few times a month;
@@ -132,8 +132,8 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& sessao, const ParametrosProcess
 
 // Resetting the months of the period (mode 3): the debit, credit and result-closing columns of
 // those months of every account and centre row set to 0 and the months' posted entries unposted,
-// in one transaction. Ends with 1308 (accounts and entries visited); 1460 for a closed month,
-// 202 for an empty chart.
+// in one transaction. Ends with 1308 (accounts and entries visited); 1461 or 1460 for a closed
+// month (the guard's), 202 for an empty chart.
 ResultadoProcesso RecuperaSaldos(Sessao& sessao, const ParametrosProcesso& parametros,
                                  ControleExecucao* controle = nullptr);
 

@@ -320,8 +320,8 @@ ResultadoProcesso GeraLotesRascunho(Sessao& s, const ParametrosProcesso& p, cons
         for (const auto& [mes, registro] : p.RascunhosSelecionados) {
             (void)registro;
             if (mes >= 1 && mes <= 12 && VerificaMesFechado(s, false, mes, true)) {
-                resultado.Mensagem = 1460;
-                apoio::Mostra(s, 1460);
+                resultado.Mensagem = MensagemMesFechado(s, false, mes);
+                apoio::Mostra(s, resultado.Mensagem);
                 return resultado;
             }
         }

@@ -33,7 +33,7 @@ enum class AcaoComando {
     TrocaMoeda,       // SelecionaMoeda
     FimExecucao,      // close the main window (question 1002, then the shutdown)
     Sobre,            // the about box; only the focus to its OK button when already open
-    Ajuda,            // open the help file when it exists; nothing otherwise
+    Ajuda,            // open the help file when it exists; otherwise say there is none (5350)
     Organiza,         // arrange the child windows (`arranjo`)
     CorFundo,         // the background colour dialog and "CorFundo.Txt"
 };

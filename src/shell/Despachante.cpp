@@ -59,6 +59,7 @@ void ExecutaComando(Sessao& s, const Comando& c) {
         case AcaoComando::Ajuda: {
             std::error_code ec;
             if (!s.ArquivoAjuda.empty() && fs::is_regular_file(s.ArquivoAjuda, ec)) j.AbreAjuda(s.ArquivoAjuda);
+            else if (s.Mensagens) s.Mensagens->MostraMensagem(kMensagemSemAjuda);  // a silent menu item reads as broken
             return;
         }
         case AcaoComando::Organiza:

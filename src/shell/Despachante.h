@@ -21,6 +21,8 @@ class Sessao;
 
 // Message shown for a command whose window this version does not have yet.
 inline constexpr int kMensagemNaoDisponivel = 5000;
+// Message shown by the help command when there is no help file.
+inline constexpr int kMensagemSemAjuda = 5350;
 
 void TrataMenu(Sessao& sessao, std::string_view id);
 

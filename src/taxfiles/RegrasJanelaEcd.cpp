@@ -118,7 +118,8 @@ std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string&
             switch (i) {
                 case 1: case 6: case 26: case 31: return Documento(s.Mensagens, t);
                 case 3: case 8: case 28: return TiraPontuacao(t);
-                case 10: case 15: case 20: case 13: case 18: case 23: return Maiusculas(t);
+                case 13: case 18: case 23: return Maiusculas(t);
+                case 10: case 15: case 20: return t;  // an e-mail address keeps its case
                 case 11: case 12: case 16: case 17: case 21: case 22: return Maiusculas(TiraPontuacao(t));
                 case 14: case 19: case 24: return RegraData(s, t);
                 default: return t;

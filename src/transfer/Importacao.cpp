@@ -202,7 +202,8 @@ private:
     void CarregaCentros();
     const std::unordered_set<std::string>& CentrosDaConta(long codigo);
     std::optional<std::string> PartidaCapa(int mes, int lote);
-    bool MesBloqueado(int mes);
+    // The guard's message for a line of month `mes` (0: the month may take it).
+    int MesBloqueado(int mes);
 
     // kinds
     void LinhaCentro(const std::string& linha);
@@ -257,7 +258,7 @@ private:
     std::unordered_map<std::string, std::string> registroCentros_;
     std::unordered_map<long, std::unordered_set<std::string>> centrosConta_;
     std::map<std::pair<int, int>, std::optional<std::string>> capas_;
-    std::map<int, bool> mesesBloqueados_;
+    std::map<int, int> mesesBloqueados_;
 
     // what a pass keeps of the file: keys and counts, and the one record whose lines are not
     // all read yet (an account and its centres, an entry and its split)
@@ -365,12 +366,12 @@ std::optional<std::string> Importador::PartidaCapa(int mes, int lote) {
     return partida;
 }
 
-bool Importador::MesBloqueado(int mes) {
+int Importador::MesBloqueado(int mes) {
     auto it = mesesBloqueados_.find(mes);
     if (it != mesesBloqueados_.end()) return it->second;
-    const bool b = VerificaMesFechado(s_, false, mes, true);
-    mesesBloqueados_.emplace(mes, b);
-    return b;
+    const int mensagem = MensagemMesFechado(s_, false, mes);
+    mesesBloqueados_.emplace(mes, mensagem);
+    return mensagem;
 }
 
 // ---------------------------------------------------------------- cost centres
@@ -664,7 +665,8 @@ void Importador::LinhaLancamento(const std::string& linha) {
             }
             break;
     }
-    if (mesValido && MesBloqueado(l.Mes)) Rejeita(1460, 2);
+    if (mesValido)
+        if (const int fechado = MesBloqueado(l.Mes)) Rejeita(fechado, 2);
     // 2 day
     switch (LeInteiro(CampoAparado(linha, 2), l.Dia)) {
         case Inteiro::Vazio: l.Dia = 1; [[fallthrough]];

@@ -155,7 +155,7 @@ enum class FimImportacao {
     Ausente,        // 21
     Parado,         // 1213
     Excesso,        // 75: more rejected rows than the report limit
-    MesFechado,     // 1460 for the run's first month
+    MesFechado,     // 1461 or 1460 for the run's first month (the guard's message)
     CamposFaltando, // 75 with the list of the missing codes
     Falha,          // an error of the database: reported, nothing written
     Alterado,       // 5320: the file was rewritten while it was read

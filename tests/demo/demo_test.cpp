@@ -18,6 +18,9 @@
 #include "data/Empresa.h"
 #include "data/Preferencias.h"
 #include "demo/GeradorDemo.h"
+#include "entries/ConfiguracaoUsuario.h"
+#include "platform/text/Codificacao.h"
+#include "posting/Processamento.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -191,13 +194,13 @@ int VerificaSaldos(Sessao& s) {
     return naoContabilizados;
 }
 
-// The balance of every analytic account under "DISPONÍVEL" (cash, banks, investments) at the end
-// of each month, opening balance included, in cents.
-std::map<std::string, std::array<long long, 13>> Disponivel(Sessao& s) {
+// The balance (debits less credits) of every analytic account under the synthetic account
+// `titulo` at the end of each month, opening balance included, in cents.
+std::map<std::string, std::array<long long, 13>> SaldosSob(Sessao& s, const std::string& titulo) {
     std::string raiz;
     Tabela& p = *s.Fonte.TabPlano;
     for (p.MoveFirst(); !p.Eof() && raiz.empty(); p.MoveNext())
-        if (p.Campo(campos::Plano::Descricao).ComoTexto().find("DISPONÍVEL") != std::string::npos)
+        if (p.Campo(campos::Plano::Descricao).ComoTexto().find(titulo) != std::string::npos)
             raiz = p.Campo(campos::Plano::Conta).ComoTexto() + ".";
     EXPECT_FALSE(raiz.empty());
     std::map<std::string, std::array<long long, 13>> r;
@@ -211,6 +214,42 @@ std::map<std::string, std::array<long long, 13>> Disponivel(Sessao& s) {
                      p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble();
             meses[static_cast<size_t>(m)] = std::llround(saldo * 100);
         }
+    }
+    return r;
+}
+
+// Cash, banks and investments.
+std::map<std::string, std::array<long long, 13>> Disponivel(Sessao& s) { return SaldosSob(s, "DISPONÍVEL"); }
+
+// Every analytic account under `titulo` ends every month on the debit side (or at zero).
+void SaldosDevedores(Sessao& s, const std::string& titulo) {
+    const auto saldos = SaldosSob(s, titulo);
+    EXPECT_GE(saldos.size(), 3u) << titulo;
+    for (const auto& [conta, meses] : saldos)
+        for (int m = 1; m <= 12; ++m) EXPECT_GE(meses[static_cast<size_t>(m)], 0) << titulo << " " << conta << " mês " << m;
+}
+
+// The journal's debits and credits (all entries, posted or not) by month and day, and by month
+// and batch, in cents.
+struct Somas {
+    std::map<std::pair<int, int>, std::pair<long long, long long>> porDia, porLote;
+    long naoContabilizados = 0;
+};
+Somas SomaDiario(Sessao& s) {
+    Somas r;
+    Tabela& lan = *s.Fonte.TabLancamentos;
+    for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) {
+        if (lan.Campo(campos::Lancamentos::Deletado).ComoTexto() != "N") continue;
+        const int mes = static_cast<int>(lan.Campo(campos::Lancamentos::Mes).ComoLong());
+        const int dia = static_cast<int>(lan.Campo(campos::Lancamentos::Dia).ComoLong());
+        const int lote = static_cast<int>(lan.Campo(campos::Lancamentos::Lote).ComoLong());
+        const std::string lado = lan.Campo(campos::Lancamentos::DebCred).ComoTexto();
+        const long long v = std::llround(lan.Campo(campos::Lancamentos::Valor).ComoDouble() * 100);
+        for (auto* soma : {&r.porDia[{mes, dia}], &r.porLote[{mes, lote}]}) {
+            if (lado != "C") soma->first += v;
+            if (lado != "D") soma->second += v;
+        }
+        if (lan.Campo(campos::Lancamentos::Contabilizado).ComoTexto() != "S") ++r.naoContabilizados;
     }
     return r;
 }
@@ -282,17 +321,58 @@ TEST_F(DemoTeste, PrimeiraAberturaSemMensagens) {
 TEST_F(DemoTeste, SaldosSaoOsLancamentos) {
     SessaoDemo d(Raiz());
     ASSERT_TRUE(d.Abre());
-    // December's payroll batch is still being keyed (debits and credits differ: open cover) and
-    // the last sales batch waits for its posting.
+    // December's payroll batch is still being keyed and the sales batches wait for their posting.
     EXPECT_GT(VerificaSaldos(d.s), 0);
+}
+
+// A batch holds whole entries: its debits and credits agree, also in the payroll batch still
+// being keyed, whose control value holds the entry still to come.
+TEST_F(DemoTeste, LotesGuardamLancamentosInteiros) {
+    SessaoDemo d(Raiz());
+    ASSERT_TRUE(d.Abre());
+    const Somas somas = SomaDiario(d.s);
+    EXPECT_GT(somas.naoContabilizados, 0);
+    for (const auto& [chave, lados] : somas.porLote)
+        EXPECT_EQ(lados.first, lados.second) << "mês " << chave.first << " lote " << chave.second;
     Tabela& capas = *d.s.Fonte.TabCapaLote;
-    int abertas = 0;
-    for (capas.MoveFirst(); !capas.Eof(); capas.MoveNext())
-        if (capas.Campo(campos::CapaLote::Situacao).ComoTexto() == "A") {
+    int aChegar = 0;
+    for (capas.MoveFirst(); !capas.Eof(); capas.MoveNext()) {
+        const double debito = capas.Campo(campos::CapaLote::TotalDebito).ComoDouble();
+        EXPECT_NEAR(debito, capas.Campo(campos::CapaLote::TotalCredito).ComoDouble(), 0.005);
+        if (capas.Campo(campos::CapaLote::Lote).ComoLong() != 0 &&
+            capas.Campo(campos::CapaLote::Valor).ComoDouble() > debito + 0.005) {
             EXPECT_EQ(capas.Campo(campos::CapaLote::Mes).ComoLong(), 12);
-            ++abertas;
+            ++aChegar;
         }
-    EXPECT_GE(abertas, 1);
+    }
+    EXPECT_EQ(aChegar, 1);
+}
+
+// The demo user keeps the entry card's document, second history and cost centres on.
+TEST_F(DemoTeste, UsuarioDemoComFichaCompleta) {
+    ConfiguracaoUsuario c(Raiz(), kUsuarioDemo);
+    ASSERT_TRUE(c.Carrega());
+    EXPECT_FALSE(c.Opcoes.DesativaDocumento);
+    EXPECT_FALSE(c.Opcoes.DesativaHistorico2);
+    EXPECT_FALSE(c.Opcoes.DesativaCentros);
+}
+
+// Every history line fits what the import and export files carry (50 characters), so that an
+// export and import of the demo give back the same entries.
+TEST_F(DemoTeste, HistoricosCabemNosArquivos) {
+    SessaoDemo d(Raiz());
+    ASSERT_TRUE(d.Abre());
+    Tabela& lan = *d.s.Fonte.TabLancamentos;
+    int segundas = 0;
+    for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext())
+        for (int campo : {int(campos::Lancamentos::HstDebi1), int(campos::Lancamentos::HstDebi2),
+                          int(campos::Lancamentos::HstCred1), int(campos::Lancamentos::HstCred2)}) {
+            const std::string h = lan.Campo(campo).ComoTexto();
+            EXPECT_LE(texto::Comprimento(h), 50u) << h;
+            if (!h.empty() && (campo == campos::Lancamentos::HstDebi2 || campo == campos::Lancamentos::HstCred2))
+                ++segundas;
+        }
+    EXPECT_GT(segundas, 0);
 }
 
 // A small trading company's year: cash and banks never end a month in the red, the money that
@@ -308,6 +388,45 @@ TEST_F(DemoTeste, AnoPlausivelDeUmaEmpresaComercial) {
         totalDezembro += meses[12];
     }
     EXPECT_GT(totalDezembro, 0);
+}
+
+// The demo as run.sh creates it: clients owe (debit balances) whether December's waiting batches
+// are posted or not, and posting everything with the processing window's defaults (the active
+// month, every batch) leaves every month's trial balance and every day of the journal balanced.
+TEST(DemoContabilizada, ContabilizarTudoDeixaOsLivrosEquilibrados) {
+    PastaTemporaria pasta;
+    ASSERT_EQ(CriaRaizDemo(pasta.base / "Demo"), ResultadoDemo::Criada);
+    SessaoDemo d(pasta.base / "Demo");
+    ASSERT_TRUE(d.Abre());
+    SaldosDevedores(d.s, "CLIENTES");
+
+    ParametrosProcesso p;
+    ASSERT_EQ(ValidaParametros(d.s, EscolhaProcesso{}, p), 0);
+    const ResultadoProcesso r = ContabilizaLancamentos(d.s, p, true);
+    EXPECT_EQ(r.Mensagem, 1309);
+    EXPECT_EQ(r.Erros, 0);
+
+    const Somas somas = SomaDiario(d.s);
+    EXPECT_EQ(somas.naoContabilizados, 0);
+    for (const auto& [chave, lados] : somas.porDia)
+        EXPECT_EQ(lados.first, lados.second) << "dia " << chave.second << " mês " << chave.first;
+    // The trial balance: the analytic accounts' debits and credits of each month agree.
+    std::array<long long, 13> debitos{}, creditos{};
+    Tabela& plano = *d.s.Fonte.TabPlano;
+    for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
+        if (plano.Campo(campos::Plano::Tipo).ComoTexto() == "S") continue;
+        for (int m = 1; m <= 12; ++m) {
+            debitos[static_cast<size_t>(m)] += std::llround(plano.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Debito)).ComoDouble() * 100);
+            creditos[static_cast<size_t>(m)] += std::llround(plano.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble() * 100);
+        }
+    }
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_GT(debitos[static_cast<size_t>(m)], 0) << m;
+        EXPECT_EQ(debitos[static_cast<size_t>(m)], creditos[static_cast<size_t>(m)]) << "mês " << m;
+    }
+    VerificaSaldos(d.s);
+    SaldosDevedores(d.s, "CLIENTES");
+    SaldosDevedores(d.s, "DISPONÍVEL");
 }
 
 // The year's debits or credits of the analytic account with this description, in reais.

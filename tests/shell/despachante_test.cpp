@@ -149,14 +149,16 @@ TEST_F(DespachanteTest, ArrangeOnlyWithAnActiveChild) {
     EXPECT_EQ(janela.chamadas, (std::vector<std::string>{"Organiza 2", "Organiza 1", "Organiza 0", "Organiza 3"}));
 }
 
-TEST_F(DespachanteTest, HelpOnlyWhenTheFileExists) {
+TEST_F(DespachanteTest, HelpOpensTheFileOrSaysThereIsNone) {
     s.ArquivoAjuda = (raiz.Programa() / "Ledra.Chm").string();
     TrataMenu(s, "ID_193");
     EXPECT_TRUE(janela.chamadas.empty());
-    EXPECT_TRUE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5350});
+    mensagens.Limpa();
     RaizTemporaria::GravaBytes(s.ArquivoAjuda, "<html/>");
     TrataMenu(s, "ID_193");
     EXPECT_EQ(janela.chamadas, std::vector<std::string>{"AbreAjuda Ledra.Chm"});
+    EXPECT_TRUE(mensagens.chamadas.empty());
 }
 
 TEST_F(DespachanteTest, BackgroundColourIsWrittenOnlyWhenItChanges) {

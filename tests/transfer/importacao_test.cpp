@@ -522,17 +522,27 @@ TEST_F(TransferenciaTeste, LancamentoEmMesFechado) {
     sessao->MesesFechados[2] = true;
     parametros.DataInicial = "01/05/2024";
     parametros.SerialInicial = DataSerial(parametros.DataInicial);
+    // A line of the closed month itself is refused as such (1461); one of an earlier month for the
+    // later month that is closed (1460).
     ResultadoImportacao r = Importa(ModeloLancamentos(), {LinhaLancamento("02", "10", "005", "1.1.1.01", "2.1.1.01", "100"),
+                                                          LinhaLancamento("01", "10", "005", "1.1.1.01", "2.1.1.01", "100"),
                                                           LinhaLancamento("06", "10", "005", "1.1.1.01", "2.1.1.01", "100")});
-    ASSERT_EQ(r.Linhas.size(), 1u);
-    EXPECT_EQ(r.Linhas[0].Mensagem, 1460);
+    ASSERT_EQ(r.Linhas.size(), 2u);
+    EXPECT_EQ(r.Linhas[0].Mensagem, 1461);
     EXPECT_EQ(r.Linhas[0].Coluna, 2);
-    // The run's own guard: a closed month from the period's first month on stops everything.
+    EXPECT_EQ(r.Linhas[1].Mensagem, 1460);
+    // The run's own guard: a closed month from the period's first month on stops everything, and
+    // says which: the first month itself (1461) or a later one (1460).
     sessao->MesesFechados[7] = true;
     mensagens.Limpa();
     r = Importa(ModeloLancamentos(), {LinhaLancamento("06", "10", "005", "1.1.1.01", "2.1.1.01", "100")});
     EXPECT_EQ(r.Fim, FimImportacao::MesFechado);
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1460});
+    sessao->MesesFechados[5] = true;
+    mensagens.Limpa();
+    r = Importa(ModeloLancamentos(), {LinhaLancamento("06", "10", "005", "1.1.1.01", "2.1.1.01", "100")});
+    EXPECT_EQ(r.Fim, FimImportacao::MesFechado);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1461});
 }
 
 // ---------------------------------------------------------------- cost-centre lines of entries

@@ -324,8 +324,10 @@ private slots:
 
     void LoteVazio() {
         // a cover without entries: one hidden row; Editar and Fechar, plus Inserir and edit mode
-        // with full access while no month from the active one on is closed
-        for (bool fechado : {false, true}) {
+        // with full access while no month from the active one on is closed; the guard names the
+        // active month when it is the one closed (1461), a later month otherwise (1460)
+        for (int caso : {0, 1, 2}) {
+            const bool fechado = caso > 0;
             db::Tabela& c = *S().Fonte.TabCapaLote;
             if (!LocalizaCapaLote(S(), 1, S().MesAtual, 777, true)) {
                 c.AddNew();
@@ -337,8 +339,9 @@ private slots:
             }
             demo_->mensagens.Limpa();
             EditarLance janela(S(), 777);
-            // the window's opening reads the stored closing flags: the next month closes after it
-            S().MesesFechados[S().MesAtual + 1] = fechado;
+            // the window's opening reads the stored closing flags: the month closes after it
+            const int mes = S().MesAtual + (caso == 2 ? 0 : 1);
+            S().MesesFechados[static_cast<size_t>(mes)] = fechado;
             janela.show();
             for (int i = 0; i < 500 && !janela.Ativa(); ++i) QTest::qWait(10);
             QVERIFY(janela.Ativa());
@@ -350,9 +353,11 @@ private slots:
                 QVERIFY2(!janela.Acao(QString::fromLatin1(id))->isEnabled(), id);
             QCOMPARE(janela.Acao(QStringLiteral("ID_01"))->isEnabled(), !fechado);
             QCOMPARE(janela.ModoEdicao(), !fechado);
-            QCOMPARE(demo_->mensagens.Mostrou(1460), fechado);
+            QCOMPARE(demo_->mensagens.Mostrou(1460), caso == 1);
+            QCOMPARE(demo_->mensagens.Mostrou(1461), caso == 2);
             QVERIFY(janela.windowTitle().endsWith(QStringLiteral("Lote 777 - [... sem descrição ...]")));
             janela.close();
+            S().MesesFechados[static_cast<size_t>(mes)] = false;
         }
     }
 

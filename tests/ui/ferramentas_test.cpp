@@ -137,6 +137,17 @@ private slots:
         // +/- left alone)
         QTest::keyClick(&hp, Qt::Key_Slash);
         QVERIFY(std::abs(estado.X() - -5.02) < 1e-9);
+        // "*" typed on the main keyboard (Shift+8 on the Brazilian layout) and with no modifier
+        // multiplies as the keypad's does; "+" with Shift adds
+        Teclas(&hp, "2");
+        QTest::keyClick(&hp, Qt::Key_Asterisk, Qt::ShiftModifier);
+        QVERIFY(std::abs(estado.X() - -10.04) < 1e-9);
+        Teclas(&hp, "2");
+        QTest::keyClick(&hp, Qt::Key_Asterisk);
+        QVERIFY(std::abs(estado.X() - -20.08) < 1e-9);
+        Teclas(&hp, "1");
+        QTest::keyClick(&hp, Qt::Key_Plus, Qt::ShiftModifier);
+        QVERIFY(std::abs(estado.X() - -19.08) < 1e-9);
 
         // Alt stores, Shift+5 stores the rate, Ctrl calculates, Ctrl+Enter switches to days
         Teclas(&hp, "1000");

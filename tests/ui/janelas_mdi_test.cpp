@@ -494,17 +494,20 @@ private slots:
         QVERIFY(janela->Area()->subWindowList().isEmpty());
     }
 
-    void AjudaSoComOArquivo() {
+    void AjudaAbreOArquivoOuDizQueNaoHa() {
         teste::RaizTemporaria raiz;
         sessao->ArquivoAjuda = (raiz.Programa() / "Ledra.htm").string();
         janela->Ferramenta("ID_193")->trigger();
         QVERIFY(!janela->Ajuda());
-        QVERIFY(mensagens->chamadas.empty());
+        // no help file: the command says so (5350)
+        QCOMPARE(mensagens->Numeros(), std::vector<int>{5350});
+        mensagens->Limpa();
 
         std::ofstream(sessao->ArquivoAjuda) << "<html><body><h1>Índice da Ajuda</h1></body></html>";
         janela->Ferramenta("ID_193")->trigger();
         QVERIFY(janela->Ajuda() && janela->Ajuda()->isVisible());
         QVERIFY(janela->Ajuda()->Navegador()->toPlainText().contains(QStringLiteral("Índice da Ajuda")));
+        QVERIFY(mensagens->chamadas.empty());
         QPointer<verAjuda> ajuda = janela->Ajuda();
         janela->FechaAjuda();
         QVERIFY(!ajuda);

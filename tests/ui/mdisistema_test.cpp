@@ -1,6 +1,7 @@
 // The program on screen: the start-up from the hand-off file, the tools by rights, the changes of
 // company and period through scripted pickers, the close question and the shutdown. Message boxes
 // are real and are answered by clicking their buttons.
+#include "chart/ui/EditarPlano.h"
 #include "core/Direitos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -363,6 +364,44 @@ private slots:
         QVERIFY(caixas->Mostrou(5000));
         QCOMPARE(janela->MenuJanelas()->actions().size(), 6);
         QVERIFY(!sessao->AbertoParaEdicao);
+    }
+
+    // There is no help file: "Ajuda - Índice" says so instead of doing nothing.
+    void AjudaSemArquivoDizQueNaoHa() {
+        QVERIFY(Inicia());
+        QVERIFY(!fs::exists(raiz->Programa() / "Ledra.Chm"));
+        janela->Ferramenta("ID_193")->trigger();
+        QTRY_COMPARE(caixas->textos.size(), size_t(1));
+        QVERIFY(caixas->Mostrou(5350));
+    }
+
+    // "Soma sintética" in the chart editor of the demo company ends with a word that it is done.
+    void SomaSinteticaDizQueTerminou() {
+        OpcoesDemo opcoes;
+        opcoes.lancamentos = 120;
+        const fs::path demo = raiz->Base() / "Demo";
+        QVERIFY(CriaRaizDemo(demo, opcoes) == ResultadoDemo::Criada);
+        DadosEmUso dados;
+        dados.pastaRaiz = (demo / "").string();
+        dados.codigoUsuario = kUsuarioDemo;
+        dados.nomeUsuario = kNomeUsuarioDemo;
+        dados.direitos = TodosOsDireitos({kEmpresaDemo});
+        dados.bitUsuario = kBitUsuarioDemo;
+        GravaArquivoEmUso(EmUso(), dados);
+        QVERIFY(Inicia());
+        janela->Ferramenta("ID_033")->trigger();
+        EditarPlano* editor = nullptr;
+        for (QMdiSubWindow* m : janela->Area()->subWindowList())
+            if (auto* e = qobject_cast<EditarPlano*>(m->widget())) editor = e;
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->Editor().Linhas() > 100);
+        caixas->textos.clear();
+        editor->Ferramenta("ID_01")->trigger();  // edit mode
+        QVERIFY(editor->Ferramenta("ID_22")->isEnabled());
+        editor->Ferramenta("ID_22")->trigger();
+        QTRY_COMPARE(caixas->textos.size(), size_t(1));
+        QVERIFY(caixas->Mostrou(5351));
+        QVERIFY(!sessao->SomatoriaPendente);
     }
 
     void NaoAoFecharDeixaTudoComoEstava() {

@@ -104,6 +104,31 @@ private slots:
         QVERIFY(!std::filesystem::exists(CaminhoRegistro0007(demo->S())));
     }
 
+    // An e-mail address keeps its case when its box is left and when it is saved and read back:
+    // the signatory's, the accountant's and the substitute signatory's. The state beside it
+    // still goes to capitals.
+    void EmailGuardaSuaCaixa() {
+        const QString email = QStringLiteral("Maria.Souza@Example.com.br");
+        const std::pair<int, int> caixas[] = {{4, 10}, {5, 15}, {7, 20}};
+        {
+            pcsMagnetico_RFB787 j(demo->S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            for (const auto& [aba, i] : caixas) {
+                j.Abas()->setCurrentIndex(aba);
+                Digita(j.J930(i), email);
+                QTest::keyClick(j.J930(i), Qt::Key_Tab);
+                QCOMPARE(j.J930(i)->text(), email);
+                Digita(j.J930(i + 2), QStringLiteral("sp"));
+                QTest::keyClick(j.J930(i + 2), Qt::Key_Tab);
+                QCOMPARE(j.J930(i + 2)->text(), QStringLiteral("SP"));
+            }
+            j.Salvar()->click();
+        }
+        pcsMagnetico_RFB787 k(demo->S());
+        for (const auto& [aba, i] : caixas) QCOMPARE(k.J930(i)->text(), email);
+    }
+
     // The fields the layout requires typed, the accountant's tab left blank: the file has the
     // signatory's J930 alone.
     void ExecutaGeraOArquivo() {

@@ -6,11 +6,13 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/FigurasFerramentas.h"
 #include "shell/ui/SelectData.h"
 #include "shell/ui/SelectPeriodo.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -90,6 +92,40 @@ private slots:
         QCOMPARE(MesesGravados(demo_->Ano()), std::string("NNNNNNNNNNNN"));
         QTest::mouseClick(janela_->BotaoFechar(), Qt::LeftButton);
         QCOMPARE(S().RetornoSelecao, std::string());
+    }
+
+    // A closed month shows the padlock picture of the icon theme the program carries (its gold
+    // body), not a symbol font's mark; an open month shows nothing.
+    void MesFechadoMostraOCadeado() {
+        QVERIFY(!FiguraJanela(QStringLiteral("cadeado")).isNull());
+        Abre();
+        TeclaMeses(Qt::Key_Up, Qt::ShiftModifier);  // February and March
+        QTest::mouseClick(janela_->BotaoCadeado(), Qt::LeftButton);
+        QCOMPARE(MesesGravados(demo_->Ano()), std::string("NSSNNNNNNNNN"));
+        TeclaMeses(Qt::Key_Down);
+        TeclaMeses(Qt::Key_Down);
+        GradePlanilha* g = janela_->GradeMeses();
+        const QImage tela = g->Visao()->viewport()->grab().toImage();
+        // Pixels of the padlock's gold in the padlock cell of a month.
+        auto dourados = [&](int linha) {
+            const QRect r = g->RetanguloCelula(linha, 3);
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QColor c = tela.pixelColor(x, y);
+                    if (c.hsvHue() >= 30 && c.hsvHue() <= 70 && c.hsvSaturation() > 100 && c.value() > 100) ++n;
+                }
+            return n;
+        };
+        QVERIFY(dourados(2) > 10);
+        QVERIFY(dourados(3) > 10);
+        QCOMPARE(dourados(1), 0);
+        QCOMPARE(dourados(6), 0);
+        // reopened for the other tests: February and March selected again
+        g->SetActiveCell(2, 3);
+        g->SetSelection(2, 3, 3, 3);
+        QTest::mouseClick(janela_->BotaoCadeado(), Qt::LeftButton);
+        QCOMPARE(MesesGravados(demo_->Ano()), std::string("NNNNNNNNNNNN"));
     }
 
     void PeriodoDigitadoRecusadoEAceito() {

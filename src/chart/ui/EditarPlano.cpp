@@ -629,10 +629,12 @@ void EditarPlano::ExecutaSomaSintetica() {
         return;
     }
     editor_.carregando = true;
+    s_.Confirmado = false;
     if (!AbrePorNome("frmSomaSintetica") && s_.Mensagens) s_.Mensagens->MostraMensagem(5000);
     AtualizaPlano();
     GravaSomatoriaPendente(s_);
     editor_.carregando = false;
+    AvisaFimSomatoria(s_);
 }
 
 void EditarPlano::CopiaPrevisto(int tipo) {

@@ -523,6 +523,8 @@ constexpr DefMensagem kMensagens[] = {
     {5344, T::Informacao, B::Ok, "Lançamento contabilizado com %1 (não corrigido):"},
     {5345, T::Aviso, B::Ok,
      "A somatória das contas sintéticas está pendente: execute-a antes de diagnosticar o banco de dados."},
+    {5350, T::Informacao, B::Ok, "O sistema não possui arquivo de ajuda."},
+    {5351, T::Informacao, B::Ok, "Soma das contas sintéticas concluída."},
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},

@@ -51,4 +51,15 @@ QIcon FiguraComando(int numero) {
     return it == figuras.end() ? QIcon() : it->second;
 }
 
+QPixmap FiguraJanela(const QString& nome) {
+    QFile lista(QStringLiteral(":/figuras/janelas.txt"));
+    if (!lista.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QTextStream entrada(&lista);
+    while (!entrada.atEnd()) {
+        const QStringList partes = entrada.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (partes.size() >= 2 && partes[0] == nome) return QPixmap(QStringLiteral(":/figuras/") + partes[1]);
+    }
+    return {};
+}
+
 }  // namespace ledra::ui

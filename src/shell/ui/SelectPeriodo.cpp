@@ -18,8 +18,10 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
+#include "shell/ui/FigurasFerramentas.h"
 #include "shell/ui/SelectData.h"
 
 namespace ledra::ui {
@@ -76,6 +78,10 @@ SelectPeriodo::SelectPeriodo(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     sel_.Carrega();
 
     meses_ = NovaLista(this, sel_.MesesCompartilhada(), 3);
+    // A closed month shows the padlock of the icon theme the program carries, not the symbol
+    // font's mark, which no font of this system draws as a padlock.
+    meses_->DefineFiguraSinal(QString::fromStdString(planilha::TextoDesenhado("Webdings", "\u00D1")),
+                              FiguraJanela(QStringLiteral("cadeado")));
     anos_ = NovaLista(this, sel_.AnosCompartilhada(), 2);
     cadeado_ = new QToolButton(this);
     cadeado_->setIcon(IconeCadeado());

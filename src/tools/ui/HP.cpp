@@ -269,7 +269,6 @@ void HP::ArrastaVisor() {
 }
 
 int HP::IndiceDaTecla(int tecla, Qt::KeyboardModifiers modificadores) {
-    const bool numerico = modificadores & Qt::KeypadModifier;
     const Qt::KeyboardModifiers m = modificadores & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (m == Qt::NoModifier) {
         if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9) return tecla - Qt::Key_0;
@@ -278,7 +277,7 @@ int HP::IndiceDaTecla(int tecla, Qt::KeyboardModifiers modificadores) {
             case Qt::Key_Period: return HpPonto;
             case Qt::Key_Tab: return HpTrocaSinal;
             case Qt::Key_Slash: return HpDivide;
-            case Qt::Key_Asterisk: return numerico ? HpMultiplica : -1;
+            case Qt::Key_Asterisk: return HpMultiplica;
             case Qt::Key_Plus:
             case Qt::Key_Equal: return HpSoma;
             case Qt::Key_Minus: return HpSubtrai;
@@ -293,7 +292,10 @@ int HP::IndiceDaTecla(int tecla, Qt::KeyboardModifiers modificadores) {
     }
     if (m == Qt::ShiftModifier) {
         if (tecla == Qt::Key_Percent || tecla == Qt::Key_5) return HpGuardaTaxa;
+        // "*" and "+" typed with Shift (the main keyboard's, as on the Brazilian layout) act as
+        // the keypad's: a person who types them means the operation.
         if (tecla == Qt::Key_Plus) return HpSoma;
+        if (tecla == Qt::Key_Asterisk) return HpMultiplica;
         return -1;
     }
     if (m == Qt::AltModifier) {

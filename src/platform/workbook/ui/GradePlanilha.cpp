@@ -472,6 +472,12 @@ void GradePlanilha::TwipsToRC(long x, long y, int& linha, int& coluna) {
 
 // ------------------------------------------------------------------ drawing
 
+void GradePlanilha::DefineFiguraSinal(const QString& sinal, const QPixmap& figura) {
+    std::erase_if(figurasSinal_, [&](const auto& f) { return f.first == sinal; });
+    if (!figura.isNull()) figurasSinal_.emplace_back(sinal, figura);
+    visao_->viewport()->update();
+}
+
 void GradePlanilha::PintaCelulaVisao(QPainter& p, const QRect& ret, int linha, int coluna) {
     using namespace planilha::ui;
     const int folha = pasta_->Sheet();
@@ -482,7 +488,20 @@ void GradePlanilha::PintaCelulaVisao(QPainter& p, const QRect& ret, int linha, i
     QRectF r(ret);
     PintaFundo(p, r, e);
 
-    if (!cc.vazia) {
+    const QPixmap* figura = nullptr;
+    if (!cc.vazia)
+        for (const auto& [sinal, px] : figurasSinal_)
+            if (sinal == cc.texto) figura = &px;
+    if (figura) {
+        const double lado = std::min({r.width() - 2, r.height() - 2, double(figura->width())});
+        if (lado > 0) {
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(QRectF(r.center().x() - lado / 2, r.center().y() - lado / 2, lado, lado), *figura,
+                         QRectF(figura->rect()));
+            p.restore();
+        }
+    } else if (!cc.vazia) {
         QRectF area = r, recorte = r;
         // a text wider than its cell runs on over the empty cells to its right, as on paper
         if (!cc.numero && !e.quebraTexto &&

@@ -30,6 +30,7 @@
 #include "platform/workbook/Pasta.h"
 
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -152,6 +153,11 @@ public:
     void Refresh();   // brings the view up to date with the workbook now
     void SetFocus();  // the focus to the table
 
+    // A picture drawn in place of the text `sinal` wherever a cell shows exactly that text (a
+    // symbol font's mark as the grid draws it): centred, scaled down to fit the cell. A null
+    // pixmap removes it.
+    void DefineFiguraSinal(const QString& sinal, const QPixmap& figura);
+
     // ---- parts, for the windows that lay them out and for tests
     QTableView* Visao() const;
     QTabBar* Abas() const { return abas_; }
@@ -251,6 +257,7 @@ private:
     bool flag72_ = false;
     int ancoraLinha_ = 1, ancoraColuna_ = 1;
     QString tag_;
+    std::vector<std::pair<QString, QPixmap>> figurasSinal_;
 };
 
 }  // namespace ledra::ui

@@ -411,11 +411,11 @@ TEST_F(ApuracaoTeste, ExecutarGravaAConfiguracao) {
     const auto bytes = RaizTemporaria::LeBytes(raiz.Programa() / "Fonte007" / "Apuracao.Txt");
     EXPECT_EQ(bytes, texto::ParaWindows1252("2.1\r\n3\r\n4.2\r\nApuração, com vírgula\r\n"));
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177, 1216}));
-    // The months stay closed for a second closing of the same month.
+    // The months stay closed for a second closing of the same month: the guard names the month itself.
     mensagens.Limpa();
     p = Parametros(3);
     EXPECT_FALSE(ExecutaApuracao(s, p));
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1460}));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1461}));
 }
 
 TEST_F(ApuracaoTeste, ConfiguracaoLidaComoCamposDelimitados) {

@@ -30,8 +30,6 @@ namespace {
 // a table that did not open (message 22 with its name).
 constexpr int ERRO_BANCO_NAO_ABERTO = 998;
 constexpr int ERRO_TABELA_NAO_ABERTA = 999;
-// A write cut short under another data root (message 5296).
-constexpr int ERRO_GRAVACAO_INTERROMPIDA = 5296;
 
 struct FalhaAbertura {
     int numero;
@@ -57,6 +55,9 @@ Conexao& ConexaoSessao(Sessao& s) {
 BancoPtr AbreBancoSessao(Sessao& s, const fs::path& caminho, bool exclusivo) {
     try {
         return ConexaoSessao(s).AbreBanco(caminho, exclusivo);
+    } catch (const ErroGravacaoInterrompida& e) {
+        throw FalhaAbertura{ERRO_GRAVACAO_INTERROMPIDA, e.pastaDados.string(), e.arquivo.string(), false, false,
+                            e.numero};
     } catch (const ErroBanco& e) {
         throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), {}, e.numero == ERRO_EM_USO, exclusivo, e.numero};
     }
@@ -72,24 +73,6 @@ BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, con
     std::error_code ec;
     const fs::path real = ResolveCaminho(caminho.string());
     const bool existia = fs::exists(real, ec);
-    // A journal left by a write over several files (see DiarioPendente.h). Its super-journal
-    // missing: the write was complete, and the engine removes the journal, unless the data root
-    // was moved with the super-journal, which is then used where it is now. Its super-journal
-    // still at its path under another data root: that root's write is unfinished, and the file is
-    // left as it is until it is opened at that root again.
-    if (existia) {
-        const db::DiarioPendente d = db::LeDiarioPendente(real);
-        if (!d.superDiario.empty()) {
-            const fs::path pastaSuper = d.superDiario.parent_path();
-            std::error_code e;
-            if (d.superDiarioAusente) {
-                if (fs::exists(ResolveCaminho(s.PastaRaiz, d.superDiario.filename().string()), e))
-                    db::RedirecionaRaizAntiga(pastaSuper, s.PastaRaiz);
-            } else if (!fs::equivalent(pastaSuper, s.PastaRaiz, e)) {
-                throw FalhaAbertura{ERRO_GRAVACAO_INTERROMPIDA, pastaSuper.string(), real.string()};
-            }
-        }
-    }
     BancoPtr banco = AbreBancoSessao(s, caminho, exclusivo);
     if (!existia) return banco;
     bool doTipo = false;
@@ -392,6 +375,9 @@ void AbreConjuntoDestino(Sessao& s, const fs::path& plano, const fs::path& diari
     try {
         AbreDestino(s, plano, diario, exclusivo, comCentros);
     } catch (const FalhaAbertura& f) {
+        if (f.numero == ERRO_GRAVACAO_INTERROMPIDA)
+            throw ErroGravacaoInterrompida(f.texto, f.texto2,
+                                           MontaTextoMensagem(ERRO_GRAVACAO_INTERROMPIDA, f.texto, f.texto2));
         throw ErroBanco(f.emUso ? ERRO_EM_USO : f.erroBanco ? f.erroBanco : ERRO_GERAL,
                         "Não foi possível abrir " + f.texto);
     }

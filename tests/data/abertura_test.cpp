@@ -569,14 +569,19 @@ enum class SuperDiario {
     NaRaizAntiga,  // still at its path under the old root: that root's write is unfinished;
                    // refused with 5296 naming the old root, nothing written
 };
+// The route by which the files are first opened afterwards: the company's own opening, or the
+// opening of a destination set (copies, conversions), which must follow the same rule.
+enum class Rota { Abertura, Destino };
 struct CasoCorte {
     const char* nome;
     SuperDiario onde;
+    Rota rota;
 };
 class CorteNoCommit : public EmpresaTeste, public ::testing::WithParamInterface<CasoCorte> {};
 
 TEST_P(CorteNoCommit, RootMovedOpensOrRefusesByWhereTheSuperJournalIs) {
     const SuperDiario onde = GetParam().onde;
+    const Rota rota = GetParam().rota;
     ASSERT_TRUE(AbreFonte(*sessao, false));
     FechaTudo();
     {
@@ -623,12 +628,32 @@ TEST_P(CorteNoCommit, RootMovedOpensOrRefusesByWhereTheSuperJournalIs) {
     sessao->PastaDados = movida / "Ledra" / "";
     ReabreGeral();
     servicos.mensagens.Limpa();
-    const bool abriu = AbreFonte(*sessao, false);
+    // A destination set is opened first, closed, and the company opened after it to read what
+    // that first opening made of the files.
+    fs::path recusada;
+    auto abre = [&]() -> bool {
+        if (rota == Rota::Abertura) return AbreFonte(*sessao, false);
+        try {
+            AbreConjuntoDestino(*sessao, pasta / "P_0_2012.Mdb", pasta / "L_0_2012.Mdb", false, true);
+        } catch (const db::ErroGravacaoInterrompida& e) {
+            EXPECT_EQ(e.numero, 5296);
+            recusada = e.pastaDados;
+            return false;
+        }
+        FechaDestino(*sessao);
+        return AbreFonte(*sessao, false);
+    };
+    const bool abriu = abre();
     switch (onde) {
         case SuperDiario::NaRaizAntiga:
             EXPECT_FALSE(abriu);
-            ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{5296});
-            EXPECT_EQ(Normal(servicos.mensagens.chamadas[0].textos.at(0)), Normal(raiz.Raiz()));
+            if (rota == Rota::Abertura) {
+                ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{5296});
+                EXPECT_EQ(Normal(servicos.mensagens.chamadas[0].textos.at(0)), Normal(raiz.Raiz()));
+            } else {
+                EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+                EXPECT_EQ(Normal(recusada), Normal(raiz.Raiz()));
+            }
             EXPECT_EQ(bytes(), antes);
             EXPECT_TRUE(fs::exists(raiz.Raiz() / nome));
             break;
@@ -652,9 +677,13 @@ TEST_P(CorteNoCommit, RootMovedOpensOrRefusesByWhereTheSuperJournalIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CorteNoCommit,
-                         ::testing::Values(CasoCorte{"Apagado", SuperDiario::Apagado},
-                                           CasoCorte{"NaNovaRaiz", SuperDiario::NaNovaRaiz},
-                                           CasoCorte{"NaRaizAntiga", SuperDiario::NaRaizAntiga}),
+                         ::testing::Values(CasoCorte{"Apagado", SuperDiario::Apagado, Rota::Abertura},
+                                           CasoCorte{"NaNovaRaiz", SuperDiario::NaNovaRaiz, Rota::Abertura},
+                                           CasoCorte{"NaRaizAntiga", SuperDiario::NaRaizAntiga, Rota::Abertura},
+                                           CasoCorte{"DestinoApagado", SuperDiario::Apagado, Rota::Destino},
+                                           CasoCorte{"DestinoNaNovaRaiz", SuperDiario::NaNovaRaiz, Rota::Destino},
+                                           CasoCorte{"DestinoNaRaizAntiga", SuperDiario::NaRaizAntiga,
+                                                     Rota::Destino}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 // A super-journal of a session that died is removed by the next connection once no journal

@@ -269,6 +269,10 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
         }
     }
 
+    // A journal left beside the file by a write over several files that was cut short: the one
+    // rule of DiarioPendente.h, for every route by which any file is opened.
+    if (existe) VerificaGravacaoInterrompida(caminho, arquivo_.parent_path());
+
     const int limite = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
     if (static_cast<int>(bancos_.size() + pendentes_.size()) >= limite)
         throw ErroBanco(ERRO_LIMITE_BANCOS, "Não é possível abrir mais bancos de dados nesta sessão (" +

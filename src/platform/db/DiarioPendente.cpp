@@ -15,6 +15,9 @@
 #include <memory>
 #include <thread>
 
+#include "platform/Caminhos.h"
+#include "platform/messages/ServicoMensagens.h"
+
 namespace ledra::db {
 
 namespace fs = std::filesystem;
@@ -173,6 +176,21 @@ DiarioPendente LeDiarioPendente(const fs::path& banco) {
         r.superDiarioAusente = !fs::exists(r.superDiario, ec);
         if (!r.superDiarioAusente || tentativa >= 4) return r;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
+void VerificaGravacaoInterrompida(const fs::path& banco, const fs::path& raiz) {
+    const DiarioPendente d = LeDiarioPendente(banco);
+    if (d.superDiario.empty()) return;
+    const fs::path pastaSuper = d.superDiario.parent_path();
+    std::error_code ec;
+    if (d.superDiarioAusente) {
+        if (fs::exists(ResolveCaminho(raiz, d.superDiario.filename().string()), ec))
+            RedirecionaRaizAntiga(pastaSuper, raiz);
+    } else if (!fs::equivalent(pastaSuper, raiz, ec)) {
+        throw ErroGravacaoInterrompida(pastaSuper, banco,
+                                       MontaTextoMensagem(ERRO_GRAVACAO_INTERROMPIDA, pastaSuper.string(),
+                                                          banco.string()));
     }
 }
 

@@ -17,7 +17,10 @@
 // as the engine takes it, for a complete write.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/db/ErroBanco.h"
 
 namespace ledra::db {
 
@@ -26,6 +29,27 @@ struct DiarioPendente {
     std::filesystem::path superDiario;  // the super-journal it names; empty for a one-file write
     bool superDiarioAusente = false;    // named, and not found at its path
 };
+
+// A file refused by the rule below: the number and the description are those of the message
+// that tells the person so.
+inline constexpr int ERRO_GRAVACAO_INTERROMPIDA = 5296;
+class ErroGravacaoInterrompida : public ErroBanco {
+public:
+    ErroGravacaoInterrompida(std::filesystem::path pastaDados, std::filesystem::path arquivo,
+                             const std::string& descricao)
+        : ErroBanco(ERRO_GRAVACAO_INTERROMPIDA, descricao),
+          pastaDados(std::move(pastaDados)),
+          arquivo(std::move(arquivo)) {}
+    std::filesystem::path pastaDados;  // the data root of the unfinished write
+    std::filesystem::path arquivo;     // the file not opened
+};
+
+// The one rule for a file about to be opened, whoever opens it (Conexao::AbreBanco applies it to
+// every file it attaches; `raiz` is the current data root, the folder of the connection's own main
+// file): a journal naming a missing super-journal that lies under `raiz` by its name makes the
+// engine use it there; one naming a super-journal still at its path in another folder refuses the
+// file with ErroGravacaoInterrompida, nothing touched. Anything else is left to the engine.
+void VerificaGravacaoInterrompida(const std::filesystem::path& banco, const std::filesystem::path& raiz);
 
 // Reads the journal beside `banco` (its name followed by "-journal"), never writing. A journal
 // that is missing, empty, zeroed or too short is no unfinished write. A journal that names a

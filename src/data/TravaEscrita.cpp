@@ -11,6 +11,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
+#include "platform/db/Confirmacoes.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/TravaEscritor.h"
 
@@ -75,8 +76,12 @@ void Registra(const Sessao& s, const std::shared_ptr<db::TravaEscritor>& t) { Ma
 
 // The lock, with the wait of the run's commits for other stations' reads set on the session's
 // connection while the lock is held: the progress window says that another station is reading the
-// company, and the run's stop flag, set during the wait, gives up with message 5294. A session
-// without a progress window keeps the connection's own wait (the commit fails after it).
+// company, and the run's stop flag, set during the wait, gives up: message 5294 when nothing of
+// the run was committed yet, 5395 when earlier chunks of it were (they stay). Esc gives up only
+// through the run's stop flag: a run without one, and a run the person already stopped (the flag
+// stays set, and the wait is saving what was done until the stop), are told of the wait without
+// the Esc sentence (5396). A session without a progress window keeps the connection's own wait
+// (the commit fails after it).
 std::shared_ptr<db::TravaEscritor> ComEsperaLeitores(Sessao& s, std::unique_ptr<db::TravaEscritor> t,
                                                      const bool* parar) {
     const std::shared_ptr<db::Conexao> con = s.Conexao;
@@ -86,7 +91,10 @@ std::shared_ptr<db::TravaEscritor> ComEsperaLeitores(Sessao& s, std::unique_ptr<
         bool paradoAntes = false;  // a stop of the run before the wait is the run's, not the wait's
     };
     auto estado = std::make_shared<Estado>();
-    con->DefineEsperaLeitores([&s, parar, estado](int tentativa) {
+    // The connection keeps the wait: it outlives neither.
+    db::Conexao* const conexao = con.get();
+    const unsigned long long confirmadasAntes = db::Confirmacoes(*con);
+    con->DefineEsperaLeitores([&s, parar, estado, conexao, confirmadasAntes](int tentativa) {
         if (tentativa == 0) {
             if (estado->abriu) FechaProgresso(s);
             estado->abriu = false;
@@ -96,11 +104,11 @@ std::shared_ptr<db::TravaEscritor> ComEsperaLeitores(Sessao& s, std::unique_ptr<
             estado->paradoAntes = parar && *parar;
             estado->abriu = !ProgressoAberto(s);
             if (estado->abriu) AbreProgresso(s, 0, " ");
-            AtualizaProgresso(s, 100, Texto(s, 5300));
+            AtualizaProgresso(s, 100, Texto(s, parar && !estado->paradoAntes ? 5300 : 5396));
         }
         ProcessaEventos(s);
         if (parar && *parar && !estado->paradoAntes) {
-            apoio::Mostra(s, 5294);
+            apoio::Mostra(s, db::Confirmacoes(*conexao) > confirmadasAntes ? 5395 : 5294);
             return false;
         }
         return true;

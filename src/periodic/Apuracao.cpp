@@ -758,11 +758,12 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
 // ---------------------------------------------------------------- the window's step
 
 bool ExecutaApuracao(Sessao& s, ParametrosApuracao& p) {
-    if (!ValidaApuracao(s, p)) return false;
     // The company's writer lock for the whole run (refused at once: the window has no stop for a
-    // wait), then the company held alone.
+    // wait), taken before the checks end in their question, so that a yes is never answered for a
+    // run that cannot go on; then the company held alone.
     const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
     if (!trava) return false;
+    if (!ValidaApuracao(s, p)) return false;
     if (!AbreFonteExclusiva(s)) return false;
     bool ok = false;
     if (p.Modo == ModoApurar) {

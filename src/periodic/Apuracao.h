@@ -66,8 +66,8 @@ bool ApuraResultado(Sessao& sessao, const ParametrosApuracao& p);         // wit
 bool ApuraResultadoCentros(Sessao& sessao, const ParametrosApuracao& p);  // with cost centres
 bool DesfazApuracao(Sessao& sessao, const ParametrosApuracao& p);
 
-// The window's "&Executar": the checks, the company's writer lock (5293 and no at once while
-// another station's process holds it), the exclusive opening of the company (216 and no when
+// The window's "&Executar": the company's writer lock (5293 and no at once while another
+// station's process holds it, before any check or question), the checks, the exclusive opening of the company (216 and no when
 // another station has it), the run of the mode (the closing by option 12), after a closing the
 // settings file "Apuracao.Txt" (result account, first and last account, history; 5153 when it
 // cannot be written, the closing stays), then the company opened shared again. Yes when the run

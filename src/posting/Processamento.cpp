@@ -18,6 +18,7 @@
 #include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
+#include "platform/db/Confirmacoes.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
@@ -210,6 +211,11 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
         FechaProgresso(s);
         return r;
     }
+    // The entries of the chunks committed so far: what stays when a later chunk's commit is given
+    // up while it waits for another station's read (5395 in `Mensagem`, those entries in
+    // `Processados`; 5294 when no chunk was committed yet).
+    const unsigned long long confirmadasAntes = db::Confirmacoes(*s.Conexao);
+    long gravados = 0;
     try {
         db::Tabela& lan = *s.Fonte.TabLancamentos;
         if (lan.Vazia()) {
@@ -234,6 +240,7 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
         const SeriaisAno seriais(s.AnoAtual);
         ContasEmMemoria contas(s);
         ExecucaoSaldos execucao(s, tamanhoBloco);
+        unsigned long long confirmadas = confirmadasAntes;
         Cadencia cadencia;
         long posicao = 0;
         int passo = 1;
@@ -263,7 +270,12 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
             const bool postado = lan.Campo(lan::Contabilizado).ComoTexto() == "S";
             if (postado != contabilizar) {
                 falha = {};
-                if (!execucao.Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha)) {
+                const bool feito = execucao.Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha);
+                if (db::Confirmacoes(*s.Conexao) != confirmadas) {
+                    confirmadas = db::Confirmacoes(*s.Conexao);
+                    gravados = r.Processados + (feito ? 1 : 0);
+                }
+                if (!feito) {
                     relatorio.Grava(falha.numero, registro, lote, static_cast<int>(mes), static_cast<int>(dia),
                                     falha.texto.empty() ? std::string(" ") : falha.texto);
                     lan.MoveNext();
@@ -308,6 +320,14 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
         r.Erros = relatorio.Erros();
         relatorio.Fecha(true);
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        if (apoio::NumeroErro(e) == db::ERRO_CANCELADO) {
+            // Given up while a chunk's commit waited for another station's read: that chunk is
+            // undone, the ones committed before it stay, and the wait has said which of the two.
+            r.Interrompido = true;
+            const bool parte = db::Confirmacoes(*s.Conexao) > confirmadasAntes;
+            r.Mensagem = parte ? 5395 : 5294;
+            r.Processados = parte ? gravados : 0;
+        }
     }
     FechaProgresso(s);
     return r;

@@ -576,7 +576,8 @@ TEST_F(ApuracaoTeste, OutraEstacaoComATravaRecusaSemGravar) {
     ParametrosApuracao p = Parametros(3);
     mensagens.Limpa();
     EXPECT_FALSE(ExecutaApuracao(s, p));
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177, 5293}));
+    // Refused before the question: nobody answers yes for a run that cannot go on.
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5293}));
     EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
     EXPECT_TRUE(FotografaSaldos(s) == antes);
     EXPECT_EQ(Meses(), "NNNNNNNNNNNN");
@@ -593,7 +594,7 @@ TEST_F(ApuracaoTeste, OutraEstacaoComATravaRecusaSemGravar) {
     p.Modo = ModoDesapurar;
     mensagens.Limpa();
     EXPECT_FALSE(ExecutaApuracao(s, p));
-    EXPECT_EQ(mensagens.Numeros().back(), 5293);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5293}));
     EXPECT_EQ(Lote(3, kLoteApuracao).size(), lote992);
 }
 

@@ -2,7 +2,12 @@
 // same data root, with its own connection, as two programs on two machines would be.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "data/Abertura.h"
 #include "data/TravaEscrita.h"
@@ -30,6 +35,12 @@ public:
         for (const auto& p : passos)
             if (p.texto == texto) return true;
         return false;
+    }
+    // The text the window shows now.
+    std::string Atual() const {
+        for (auto it = passos.rbegin(); it != passos.rend(); ++it)
+            if (it->tipo == 'A' || it->tipo == 'U') return it->texto;
+        return {};
     }
 };
 
@@ -195,6 +206,131 @@ TEST_F(TravaEscritaTeste, CommitEsperaQuemLeAEmpresaOuEsc) {
     EXPECT_EQ(Flag(lancamento), "S");
     EXPECT_EQ(Diferencas(Fotografa(), antes), "");
     EXPECT_FALSE(barra.aberto);
+}
+
+// A posting in chunks whose later chunk's commit waits for another station's read, given up
+// there with Esc: the chunk under way is undone, the one committed before it stays posted with
+// its amounts, and the message says so instead of "nothing was written".
+TEST_F(TravaEscritaTeste, EscNaEsperaDeUmBlocoPosteriorDizQueOsAnterioresFicaram) {
+    Sessao& s = *sessao;
+    ProgressoComPasso barra;
+    s.BarraProgresso = &barra;
+    std::vector<long> registros{lancamento};
+    for (int dia = 6; dia <= 10; ++dia) registros.push_back(Entrada(3, dia, 1, "A", kCaixa, kFornecedor, 10.0));
+    const std::string aguardando = MontaTextoMensagem(5300);
+    // The other station reads across the first chunk's commit and ends its read after a few turns
+    // of the wait; it reads again before the second chunk's commit, where Esc is pressed.
+    outra->Conexao->BeginLeitura();
+    bool lendo = true;
+    int etapa = 0, voltas = 0;
+    ControleExecucao esc;
+    barra.passo = [&](int) {
+        const bool esperando = barra.Atual() == aguardando;
+        if (etapa == 0 && esperando && ++voltas == 3) {
+            outra->Conexao->CommitTrans();
+            lendo = false;
+            etapa = 1;
+        } else if (etapa == 1 && !esperando) {
+            outra->Conexao->BeginLeitura();
+            lendo = true;
+            etapa = 2;
+        } else if (etapa == 2 && esperando) {
+            esc.Parar = true;
+        }
+    };
+    const ResultadoProcesso r = ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true, &esc, 2);
+    if (lendo) outra->Conexao->CommitTrans();
+    EXPECT_EQ(etapa, 2);
+    EXPECT_EQ(r.Mensagem, 5395);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5395});
+    EXPECT_EQ(r.Processados, 2);
+    EXPECT_TRUE(r.Interrompido);
+    EXPECT_TRUE(erros.registros.empty());
+    std::vector<std::string> flags;
+    for (long registro : registros) flags.push_back(Flag(registro));
+    EXPECT_EQ(flags, (std::vector<std::string>{"S", "S", "N", "N", "N", "N"}));
+    EXPECT_DOUBLE_EQ(Saldo(kCaixa, 3, db::ColunaMes::Debito), 110.0);
+    EXPECT_DOUBLE_EQ(Saldo(kFornecedor, 3, db::ColunaMes::Credito), 110.0);
+    EXPECT_FALSE(barra.aberto);
+}
+
+// The wait for another station's read offers Esc only where Esc gives up: a run with a stop flag
+// not yet set. A run without a stop flag, and one the person stopped already (the commit saves
+// what was done until the stop), say only that they wait.
+TEST_F(TravaEscritaTeste, EsperaPorLeitoresSoOfereceEscOndeEleDesiste) {
+    Sessao& s = *sessao;
+    ProgressoComPasso barra;
+    s.BarraProgresso = &barra;
+    const std::string comEsc = MontaTextoMensagem(5300), semEsc = MontaTextoMensagem(5396);
+    struct Caso {
+        const char* nome;
+        bool comControle;
+        bool paradoAntes;
+        bool ofereceEsc;
+    } casos[] = {
+        {"com parada", true, false, true},
+        {"sem parada", false, false, false},
+        {"parado antes", true, true, false},
+    };
+    bool contabilizar = true;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        outra->Conexao->BeginLeitura();
+        bool lendo = true;
+        int voltas = 0;
+        ControleExecucao controle;
+        barra.passos.clear();
+        barra.passo = [&](int) {
+            if (c.paradoAntes) controle.Parar = true;
+            const std::string atual = barra.Atual();
+            if (lendo && (atual == comEsc || atual == semEsc) && ++voltas == 3) {
+                outra->Conexao->CommitTrans();
+                lendo = false;
+            }
+        };
+        mensagens.Limpa();
+        const ResultadoProcesso r = ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), contabilizar,
+                                                           c.comControle ? &controle : nullptr);
+        if (lendo) outra->Conexao->CommitTrans();
+        EXPECT_FALSE(lendo);
+        EXPECT_EQ(barra.Mostrou(comEsc), c.ofereceEsc);
+        EXPECT_EQ(barra.Mostrou(semEsc), !c.ofereceEsc);
+        EXPECT_EQ(r.Mensagem, c.paradoAntes ? 1213 : 1309);
+        EXPECT_EQ(Flag(lancamento), contabilizar ? "S" : "N");
+        EXPECT_TRUE(erros.registros.empty());
+        contabilizar = !contabilizar;
+    }
+}
+
+// Without a progress window nobody could give up a wait: a commit that finds another station
+// reading keeps the engine's own limit and fails after it, nothing written, instead of waiting
+// for as long as the other station reads.
+TEST_F(TravaEscritaTeste, SemJanelaDeProgressoOCommitFalhaNoLimiteDoBanco) {
+    Sessao& s = *sessao;
+    ASSERT_EQ(s.BarraProgresso, nullptr);
+    const Foto antes = Fotografa();
+    outra->Conexao->BeginLeitura();
+    // The other station ends its read once the run is over, or after a time far beyond the
+    // engine's limit (a run that waits for it would then commit, and the test fail).
+    std::mutex m;
+    std::condition_variable cv;
+    bool acabou = false;
+    std::thread leitor([&] {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait_for(l, std::chrono::seconds(15), [&] { return acabou; });
+        outra->Conexao->CommitTrans();
+    });
+    const ResultadoProcesso r = ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true);
+    {
+        std::lock_guard<std::mutex> l(m);
+        acabou = true;
+    }
+    cv.notify_all();
+    leitor.join();
+    EXPECT_TRUE(erros.Registrou(db::ERRO_BLOQUEADO));
+    EXPECT_NE(r.Mensagem, 1309);
+    EXPECT_EQ(Flag(lancamento), "N");
+    EXPECT_EQ(Diferencas(Fotografa(), antes), "");
 }
 
 // A process run inside another of the same session takes the lock again at once and does not

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Caminhos.h"
+#include "platform/db/Confirmacoes.h"
 #include "platform/db/DiarioPendente.h"
 #include "platform/db/Interno.h"
 #include "platform/db/Tabela.h"
@@ -118,6 +119,12 @@ std::unordered_map<const Conexao*, std::vector<Segurado>>& Segurados() {
     return mapa;
 }
 
+// The outermost commits of each connection (Confirmacoes.h).
+std::unordered_map<const Conexao*, unsigned long long>& Confirmadas() {
+    static std::unordered_map<const Conexao*, unsigned long long> mapa;
+    return mapa;
+}
+
 void SoltaTodos(const Conexao& con) {
     const auto it = Segurados().find(&con);
     if (it == Segurados().end()) return;
@@ -209,6 +216,7 @@ Conexao::~Conexao() {
         if (p.fdTrava >= 0) ::close(p.fdTrava);
     pendentes_.clear();
     SoltaTodos(*this);
+    Confirmadas().erase(this);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     std::error_code ec;
@@ -316,6 +324,11 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
     b->inode_ = static_cast<unsigned long long>(depois.st_ino);
     bancos_.push_back(b);
     return b;
+}
+
+unsigned long long Confirmacoes(const Conexao& con) {
+    const auto it = Confirmadas().find(&con);
+    return it == Confirmadas().end() ? 0 : it->second;
 }
 
 void SeguraBanco(Conexao& con, const fs::path& caminhoDado) {
@@ -466,8 +479,10 @@ void Conexao::CommitTrans() {
         throw ErroBanco(ERRO_SEM_TRANSACAO,
                         "A transação foi desfeita pelo banco de dados depois de uma falha; nada foi gravado");
     }
-    if (nivel_ == 1) Confirma();
-    else interno::Executa(db_, "RELEASE ledra_" + std::to_string(nivel_));
+    if (nivel_ == 1) {
+        Confirma();
+        ++Confirmadas()[this];
+    } else interno::Executa(db_, "RELEASE ledra_" + std::to_string(nivel_));
     --nivel_;
     if (nivel_ == 0) DesanexaPendentes();
 }

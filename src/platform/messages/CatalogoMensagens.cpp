@@ -526,6 +526,10 @@ constexpr DefMensagem kMensagens[] = {
     {5350, T::Informacao, B::Ok, "O sistema não possui arquivo de ajuda."},
     {5351, T::Informacao, B::Ok, "Soma das contas sintéticas concluída."},
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
+    {5395, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava para gravar: a última parte do processo não foi "
+        "gravada. O que o processo gravou antes dela continua gravado."},
+    {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
+        "continua assim que ela terminar."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -305,5 +305,25 @@ TEST_F(DbBanco, ATransacaoUndoesItsWorkUnlessConfirmed) {
     EXPECT_EQ(b->AbreTabela(Diario())->RecordCount(), 1);
 }
 
+// The check and the rewrite of a compaction read every page once and run with a small page cache
+// (bench/compactacao.cpp); afterwards the file has its own large cache back for the lookups, and
+// the other files never lose theirs.
+TEST_F(DbBanco, CheckAndCompactionGiveTheFileItsCacheBack) {
+    auto b = Abre("L_0_2012.Mdb");
+    auto t = b->AbreTabela(Diario());
+    auto outro = Abre("P_0_2012.Mdb");
+    auto cache = [&](const std::shared_ptr<Banco>& banco) {
+        const std::string q = banco->NomeQualificado("x");
+        return con->Executa("PRAGMA " + q.substr(0, q.find('.')) + ".cache_size")[0][0].ComoLong();
+    };
+    const long long proprio = cache(b);
+    EXPECT_EQ(proprio, -65536);
+    EXPECT_EQ(b->VerificaIntegridade(), "");
+    EXPECT_EQ(cache(b), proprio);
+    b->Compacta();
+    EXPECT_EQ(cache(b), proprio);
+    EXPECT_EQ(cache(outro), proprio);
+}
+
 }  // namespace
 }  // namespace ledra::db::teste

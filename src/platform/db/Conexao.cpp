@@ -32,6 +32,11 @@ constexpr const char* kPrefixoSessao = ".Sessao-";
 constexpr int kEsperaOcupado = 5000;
 // One attempt of a commit that waits for readers with a wait of its own (ms).
 constexpr int kPassoEsperaLeitores = 100;
+// The page cache of every attached file (in KiB when negative): the lookups of a long run read
+// the same pages again and again.
+constexpr int kCacheArquivo = -65536;
+// The page cache of a file while it is checked or compacted (the engine's default).
+constexpr int kCacheCompactacao = -2000;
 
 int ColacaoSemCaixa(void*, int n1, const void* p1, int n2, const void* p2) {
     return interno::ComparaSemCaixa(
@@ -299,7 +304,7 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
         // Reading the schema refuses a file that is not a database, before anything is written.
         interno::Consulta(db_, "SELECT count(*) FROM " + Aspas(esquema) + ".sqlite_schema");
         interno::Consulta(db_, "PRAGMA " + Aspas(esquema) + ".journal_mode=DELETE");
-        interno::Executa(db_, "PRAGMA " + Aspas(esquema) + ".cache_size=-65536");
+        interno::Executa(db_, "PRAGMA " + Aspas(esquema) + ".cache_size=" + std::to_string(kCacheArquivo));
     } catch (ErroBanco& e) {
         try {
             interno::Executa(db_, "DETACH DATABASE " + Aspas(esquema));
@@ -640,9 +645,38 @@ void Banco::RemoveRecordset(Tabela* t) {
         }
 }
 
+namespace {
+
+// The file's page cache set to the engine's default for a walk that reads every page once (the
+// check and the rewrite of a compaction), and set back however the walk ends.
+class CacheReduzido {
+public:
+    CacheReduzido(sqlite3* db, const std::string& esquema) : db_(db), pragma_("PRAGMA " + Aspas(esquema) + ".cache_size") {
+        const auto antes = interno::Consulta(db_, pragma_);
+        tamanho_ = antes.empty() || antes[0].empty() ? std::to_string(kCacheArquivo) : antes[0][0].ComoTexto();
+        interno::Executa(db_, pragma_ + "=" + std::to_string(kCacheCompactacao));
+    }
+    ~CacheReduzido() {
+        try {
+            interno::Executa(db_, pragma_ + "=" + tamanho_);
+        } catch (...) {
+        }
+    }
+    CacheReduzido(const CacheReduzido&) = delete;
+    CacheReduzido& operator=(const CacheReduzido&) = delete;
+
+private:
+    sqlite3* db_;
+    std::string pragma_;
+    std::string tamanho_;
+};
+
+}  // namespace
+
 std::string Banco::VerificaIntegridade() {
     VerificaAberto();
     con_->MaterializaTodas();
+    const CacheReduzido reduzido(con_->db_, esquema_);
     const auto linhas = interno::Consulta(con_->db_, "PRAGMA " + Aspas(esquema_) + ".quick_check(1)");
     if (linhas.empty() || linhas[0].empty()) return "";
     const std::string r = linhas[0][0].ComoTexto();
@@ -654,6 +688,9 @@ void Banco::Compacta() {
     if (con_->nivel_ > 0) throw ErroBanco(ERRO_ARGUMENTO, "Compactação dentro de uma transação");
     con_->MaterializaTodas();
     con_->AvancaGeracoes();
+    // The rewrite reads every page once and writes it once: the large cache every file is given
+    // for the lookups holds nothing it reads again, and only makes it slower (bench/).
+    const CacheReduzido reduzido(con_->db_, esquema_);
     interno::Executa(con_->db_, "VACUUM " + Aspas(esquema_));
 }
 

@@ -210,16 +210,19 @@ TEST_F(AgrupaOrigens, DestinoQueEhUmaOrigemERecusadoAntesDeLer) {
     const fs::path atalho = sessao->PastaDados / "Atalho.Txt";
     fs::create_symlink(jul, atalho);
     const fs::path desvio = sessao->PastaDados / "x" / ".." / jul.filename();
-    for (const fs::path& destino : {jul, desvio, atalho}) {
-        SCOPED_TRACE(destino.string());
-        mensagens.Limpa();
-        const ResultadoSped r = AgrupaSped(*sessao, {fs::path(), cortado, fs::path(), jul, fs::path()}, destino);
-        EXPECT_FALSE(r.Gerado);
-        EXPECT_EQ(r.Mensagem, 5367);
-        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5367});
-        EXPECT_EQ(mensagens.chamadas[0].textos.at(0), destino.string());
-        EXPECT_EQ(mensagens.chamadas[0].textos.at(1), "3");
-        EXPECT_EQ(LeArquivo(jul), bytes);
+    // with whole origins the merge would otherwise replace the second one by the merged file
+    for (const fs::path& primeiro : {cortado, jan}) {
+        for (const fs::path& destino : {jul, desvio, atalho}) {
+            SCOPED_TRACE(primeiro.filename().string() + " " + destino.string());
+            mensagens.Limpa();
+            const ResultadoSped r = AgrupaSped(*sessao, {fs::path(), primeiro, fs::path(), jul, fs::path()}, destino);
+            EXPECT_FALSE(r.Gerado);
+            EXPECT_EQ(r.Mensagem, 5367);
+            ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5367});
+            EXPECT_EQ(mensagens.chamadas[0].textos.at(0), destino.string());
+            EXPECT_EQ(mensagens.chamadas[0].textos.at(1), "3");
+            EXPECT_EQ(LeArquivo(jul), bytes);
+        }
     }
 }
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -46,6 +47,78 @@ std::size_t InicioDataFinal(const std::string& l) {
     return u == std::string::npos ? u : u + 1;
 }
 
+// Whether an origin is text in ISO-8859-1, the character set of the layout: no control byte other
+// than CR and LF (nor one of 0x80 to 0x9F, the set's second row of controls), and not a file in
+// UTF-8 (every byte above 127 part of a well-formed UTF-8 sequence: a Latin-1 text almost never
+// is, while a UTF-8 one always is).
+class ConferenciaLatin1 {
+public:
+    void Le(long long numeroLinha, std::string_view linha) {
+        for (std::size_t k = 0; k < linha.size();) {
+            const auto c = static_cast<unsigned char>(linha[k]);
+            if (c < 0x80) {
+                if ((c < 0x20 && c != '\r' && c != '\n') || c == 0x7f) Controle(numeroLinha, c);
+                ++k;
+                continue;
+            }
+            ++naoAscii_;
+            const std::size_t n = SequenciaUtf8(linha.substr(k));
+            if (n == 0) {
+                utf8Invalido_ = true;
+                if (c < 0xa0) Controle(numeroLinha, c);
+                ++k;
+            } else {
+                for (std::size_t j = k; j < k + n; ++j)
+                    if (static_cast<unsigned char>(linha[j]) < 0xa0) Controle(numeroLinha, static_cast<unsigned char>(linha[j]));
+                k += n;
+            }
+        }
+    }
+    // Empty when the origin is Latin-1 text; else why it is not, for the message.
+    std::string Problema() const {
+        if (naoAscii_ > 0 && !utf8Invalido_)
+            return "O arquivo está gravado em UTF-8: cada letra acentuada ocupa dois bytes ou mais.";
+        if (linhaControle_ > 0)
+            return "Linha " + std::to_string(linhaControle_) + ": caractere de controle (código " +
+                   std::to_string(codigoControle_) + ").";
+        return {};
+    }
+
+private:
+    void Controle(long long numeroLinha, unsigned char c) {
+        if (linhaControle_ > 0) return;
+        linhaControle_ = numeroLinha;
+        codigoControle_ = c;
+    }
+    // The length of the well-formed UTF-8 multi-byte sequence at the start of `t`, 0 when none.
+    static std::size_t SequenciaUtf8(std::string_view t) {
+        const auto b = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
+        const unsigned char c = b(0);
+        std::size_t n = 0;
+        unsigned char min2 = 0x80, max2 = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) n = 2;
+        else if (c >= 0xe0 && c <= 0xef) {
+            n = 3;
+            if (c == 0xe0) min2 = 0xa0;
+            if (c == 0xed) max2 = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            n = 4;
+            if (c == 0xf0) min2 = 0x90;
+            if (c == 0xf4) max2 = 0x8f;
+        } else
+            return 0;
+        if (t.size() < n || b(1) < min2 || b(1) > max2) return 0;
+        for (std::size_t i = 2; i < n; ++i)
+            if (b(i) < 0x80 || b(i) > 0xbf) return 0;
+        return n;
+    }
+
+    long long naoAscii_ = 0;
+    bool utf8Invalido_ = false;
+    long long linhaControle_ = 0;
+    int codigoControle_ = 0;
+};
+
 // What the reading pass learns of an origin, to judge it before anything is written.
 struct Origem {
     long long linhas = 0;
@@ -54,12 +127,11 @@ struct Origem {
     // The closings of the blocks every ECD has: 0990, I990, J990, 9990.
     bool fechamentos[4] = {false, false, false, false};
     std::string ultima;
-    std::uint64_t assinatura = 14695981039346656037ull;  // of its lines, to know a file given twice
+    ConferenciaLatin1 texto;
 
     void Le(const std::string& tipo, const std::string& linha) {
         ++linhas;
-        for (unsigned char c : linha) assinatura = (assinatura ^ c) * 1099511628211ull;
-        assinatura = (assinatura ^ '\n') * 1099511628211ull;
+        texto.Le(linhas, linha);
         if (tipo == "0000" && !tem0000) {
             tem0000 = true;
             livro = CampoSped(linha, 2);
@@ -173,11 +245,19 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
         return r;
     };
 
+    // Written over one of its own origins, the merge would destroy what it reads.
+    for (int i = 1; i <= 4; ++i) {
+        const std::filesystem::path& origem = origens[static_cast<size_t>(i)];
+        if (!origem.empty() && sped::MesmoArquivoSped(destino, origem))
+            return recusa(5367, destino.string(), std::to_string(i));
+    }
+
     sped::TabelaSped tabela;
     std::string emVigor, ultimaConta(20, ' ');
     char letra = 'A';
     Origem anterior;
     int primeira = 0;
+    std::chrono::year ano{};
     for (int i = 1; i <= 4; ++i) {
         const std::filesystem::path& origem = origens[static_cast<size_t>(i)];
         if (origem.empty()) continue;
@@ -215,19 +295,27 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
         }
         ++letra;
 
-        // Each origin is judged before anything is written: another kind of book, a damaged or
-        // cut file, another company, or a period that does not follow the one before.
+        // Each origin is judged before anything is written: another kind of book, text in another
+        // character set, a damaged or cut file, another company, another calendar year, or a
+        // period that does not follow the one before (the same file given twice overlaps itself).
         if (lida.tem0000 && lida.livro != "LECD") return recusa(5317, origem.string());
+        if (const std::string problema = lida.texto.Problema(); !problema.empty())
+            return recusa(5365, origem.string(), problema);
         if (!Completa(lida)) return recusa(5316, origem.string());
         if (primeira == 0) {
             primeira = i;
-        } else {
-            if (lida.cnpj != anterior.cnpj) return recusa(5213, std::to_string(primeira), std::to_string(i));
-            // One file given twice is allowed: its periods then appear twice by design.
-            const bool repetida = lida.inicio == anterior.inicio && lida.fim == anterior.fim &&
-                                  lida.linhas == anterior.linhas && lida.assinatura == anterior.assinatura;
+            ano = std::chrono::year_month_day{*DataSped(lida.inicio)}.year();
+        } else if (lida.cnpj != anterior.cnpj) {
+            return recusa(5213, std::to_string(primeira), std::to_string(i));
+        }
+        // An ECD covers one calendar year at most: every origin within the first one's year.
+        if (std::chrono::year_month_day{*DataSped(lida.fim)}.year() != ano)
+            return recusa(5366, origem.string(),
+                          DataMostrada(*DataSped(lida.inicio)) + " a " + DataMostrada(*DataSped(lida.fim)),
+                          std::to_string(static_cast<int>(ano)));
+        if (i != primeira) {
             const std::chrono::sys_days seguinte = *DataSped(anterior.fim) + std::chrono::days{1};
-            if (!repetida && *DataSped(lida.inicio) != seguinte)
+            if (*DataSped(lida.inicio) != seguinte)
                 return recusa(5318, origem.string(), DataMostrada(*DataSped(lida.inicio)), DataMostrada(seguinte));
         }
         anterior = std::move(lida);

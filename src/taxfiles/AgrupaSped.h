@@ -5,13 +5,15 @@
 // order through the work table (taxfiles/ArquivosSped.h). The block closings, the I030 and J900
 // totals and block 9 are rebuilt from the lines written. The file is produced whole or not at all.
 //
-// Every origin is judged as it is read, and the first one found wanting stops the run before
-// anything is written, naming it: 5317 a book other than an ECD (0000 not "LECD"); 5316 a file
+// The destination may not be one of the origins (5367, before anything is read). Every origin is
+// judged as it is read, and the first one found wanting stops the run before anything is written,
+// naming it: 5317 a book other than an ECD (0000 not "LECD"); 5365 text that is not ISO-8859-1
+// (a control byte other than CR and LF, one of 0x80 to 0x9F, or a file in UTF-8); 5316 a file
 // without its 0000, a period that reads as dates, the closings 0990, I990, J990 and 9990, or a
 // last line 9999 equal to its number of lines (a file cut anywhere, an empty one); 5213 another
-// company (0000 CNPJ); 5318 a period that does not begin the day after the previous origin's
-// end (out of order, overlapping or leaving a gap). The same file given again right after itself
-// is allowed: its period records then appear twice.
+// company (0000 CNPJ); 5366 a period outside the calendar year in which the first origin begins
+// (an ECD covers one year at most); 5318 a period that does not begin the day after the previous
+// origin's end (out of order, overlapping, the same file given again, or leaving a gap).
 #include <array>
 #include <filesystem>
 

@@ -67,6 +67,31 @@ bool LeAteBloco9(std::ifstream& entrada, F&& linhaLida) {
     return entrada.eof() && !entrada.bad();
 }
 
+// No record of the MANAD layout, every field at its largest size with its separators, comes near
+// this many bytes: a longer line is a file without line ends (or not a MANAD file), and reading
+// on would hold the whole file in memory only to refuse it.
+constexpr std::size_t kMaiorLinhaFolha = 1024;
+
+enum class FimLinha { Lf, FimArquivo, Longa, Nada };
+
+// Reads one line into `linha` (without its LF), never more than `limite` bytes of it and one past:
+// Lf a line ended by LF, FimArquivo the last line without one, Longa a line longer than `limite`
+// (left unread from there on), Nada nothing left to read.
+FimLinha LeLinhaLimitada(std::istream& entrada, std::string& linha, std::size_t limite) {
+    linha.resize(limite + 2);
+    entrada.getline(linha.data(), static_cast<std::streamsize>(linha.size()));
+    const auto lidos = static_cast<std::size_t>(entrada.gcount());
+    if (lidos == 0 && entrada.eof()) {
+        linha.clear();
+        return FimLinha::Nada;
+    }
+    if (entrada.fail() && !entrada.eof()) return FimLinha::Longa;  // the buffer filled before a line end
+    const bool semLf = entrada.eof();
+    linha.resize(semLf ? lidos : lidos - 1);  // the count includes the LF taken
+    if (linha.size() > limite) return FimLinha::Longa;
+    return semLf ? FimLinha::FimArquivo : FimLinha::Lf;
+}
+
 // A line of that record kind ("K001" alone or followed by its fields).
 bool DoTipo(std::string_view linha, std::string_view tipo) {
     return linha.substr(0, 4) == tipo && (linha.size() == 4 || linha[4] == '|');
@@ -77,14 +102,24 @@ bool DoTipo(std::string_view linha, std::string_view tipo) {
 bool FolhaManadCompleta(const fs::path& arquivoFolha) {
     std::ifstream entrada(arquivoFolha, std::ios::binary);
     if (!entrada) return false;
-    long long linhas = 0;
+    long long linhas = 0, brancas = 0;
     bool k001 = false, k990 = false;
     std::string linha, ultima;
-    while (std::getline(entrada, linha)) {
-        ++linhas;
+    for (;;) {
+        const FimLinha fim = LeLinhaLimitada(entrada, linha, kMaiorLinhaFolha);
+        if (fim == FimLinha::Nada) break;
+        if (fim == FimLinha::Longa) return false;  // no line end where a record must have ended
         // A CR is only a line end before the LF; anywhere else it ends a line the merge would not see.
-        if (!entrada.eof() && !linha.empty() && linha.back() == '\r') linha.pop_back();
+        if (fim == FimLinha::Lf && !linha.empty() && linha.back() == '\r') linha.pop_back();
         if (linha.find('\r') != std::string::npos) return false;
+        // Blank lines count only when a record follows them: those after the last one are not lines
+        // of the file, as a text editor leaves them.
+        if (linha.find_first_not_of(" \t") == std::string::npos) {
+            ++brancas;
+            continue;
+        }
+        linhas += brancas + 1;
+        brancas = 0;
         k001 = k001 || DoTipo(linha, "K001");
         k990 = k990 || DoTipo(linha, "K990");
         ultima.assign(linha);

@@ -5,7 +5,7 @@
 // four 9900 lines of block 9 itself, 9990 = the lines of block 9, 9999 = the lines of the file).
 //
 // Both inputs are only read, line by line up to their first line beginning with "9" (the payroll
-// file is first read whole, to know it is not cut or damaged); their lines are copied byte for
+// file is first read through, to know it is not cut or damaged); their lines are copied byte for
 // byte (each ended by CR LF). The merged file is written to a temporary file
 // beside it and put in place only when complete, so a failure leaves no partial file under its
 // name and an earlier file of that name untouched. The destination may never be either input.
@@ -35,8 +35,10 @@ int VerificaDestinoMescla(const std::filesystem::path& arquivoManad, const std::
                           const std::filesystem::path& arquivoMesclado);
 
 // The payroll file as the merge takes it: its lines ended by CR LF or LF (with CR alone the whole
-// file would be one record), its K001 and K990 records, and a last line 9999 equal to its number
-// of lines. False for anything else: a file cut mid-record, an empty or a binary one.
+// file would be one record), none longer than the layout's longest record (a file without line
+// ends is refused without being read whole), its K001 and K990 records, and a last line 9999 equal
+// to its number of lines; blank lines after it are ignored. False for anything else: a file cut
+// mid-record, an empty or a binary one.
 bool FolhaManadCompleta(const std::filesystem::path& arquivoFolha);
 
 // Writes the merged file. Refuses with 5220 (VerificaDestinoMescla) before touching anything; an

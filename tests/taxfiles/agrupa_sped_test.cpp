@@ -1,6 +1,7 @@
 // The merge of SPED files refuses, before writing anything and naming the file, an origin that is
-// cut, empty or lacks its opening and closing records, a book that is not an ECD, and origins
-// whose periods are out of date order, overlap or leave a gap.
+// cut, empty or lacks its opening and closing records, a book that is not an ECD, text that is not
+// Latin-1, origins whose periods are out of date order, overlap (one file given twice too), leave a
+// gap or reach into another calendar year, and a destination that is one of the origins.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
 #include "support/RaizTemporaria.h"
 #include "taxfiles/AgrupaSped.h"
 #include "taxfiles/Ecf.h"
@@ -105,19 +107,123 @@ TEST_F(AgrupaOrigens, PeriodosForaDeOrdemOuComIntervaloSaoRecusados) {
     };
     for (const Caso& c : {Caso{"ordem inversa", jul, jan, "01/01/2018", "01/01/2019"},
                           Caso{"intervalo", jan, ago, "01/08/2018", "01/07/2018"},
-                          Caso{"sobreposição", jan, ano, "01/01/2018", "01/07/2018"}}) {
+                          Caso{"sobreposição", jan, ano, "01/01/2018", "01/07/2018"},
+                          // every period record would be there twice: the authority refuses the file
+                          Caso{"o mesmo arquivo duas vezes", jan, jan, "01/01/2018", "01/07/2018"}}) {
         SCOPED_TRACE(c.nome);
         Recusa(c.um, c.dois, 5318, c.dois);
         ASSERT_EQ(mensagens.chamadas.size(), 1u);
         EXPECT_EQ(mensagens.chamadas[0].textos.at(1), c.inicio);
         EXPECT_EQ(mensagens.chamadas[0].textos.at(2), c.esperado);
     }
-    // In date order, and one file given twice, they merge.
+    // In date order they merge; one file given twice, with an empty box between them, does not.
     EXPECT_TRUE(AgrupaSped(*sessao, {fs::path(), jan, jul, fs::path(), fs::path()}, Destino()).Gerado);
-    EXPECT_TRUE(AgrupaSped(*sessao, {fs::path(), jan, fs::path(), jan, fs::path()}, Destino()).Gerado);
+    mensagens.Limpa();
+    EXPECT_FALSE(AgrupaSped(*sessao, {fs::path(), jan, fs::path(), jan, fs::path()}, Destino()).Gerado);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5318});
     // A copy of a file with one record changed is another file of the same period, not the same file given twice.
     const fs::path outro = Grava("Outro.Txt", Troca(LeArquivo(jan), "|I030|", "|I030|X"));
     Recusa(jan, outro, 5318, outro);
+}
+
+// The layout's character set is ISO-8859-1: an origin in UTF-8 or with control bytes would carry
+// bytes the authority refuses into the merged file.
+TEST_F(AgrupaOrigens, OrigemQueNaoEhTextoLatin1ERecusada) {
+    const fs::path primeiro = Ecd(1, 6);
+    const std::string x = LeArquivo(Ecd(7, 12));
+    const std::string nome = "COMERCIO EXEMPLO LTDA";
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+        const char* motivo;
+    };
+    // The file saved again in UTF-8: its accents become two bytes each.
+    const std::string utf8 = texto::DeIso88591(Troca(x, nome, "COM\xe9RCIO \xe7\xe3O"));
+    const Caso casos[] = {
+        // lower-case accents only: none of their bytes is a control of the Latin-1 set
+        {"UTF-8 sem byte de 0x80 a 0x9F", utf8, "UTF-8"},
+        // "É" is 0xC3 0x89
+        {"UTF-8 com byte de 0x80 a 0x9F", Troca(utf8, "COM\xc3\xa9RCIO", "COM\xc3\x89RCIO"), "UTF-8"},
+        {"byte 0x81", Troca(x, nome, "COM\x81RCIO EXEMPLO LTDA"), "Linha 1: caractere de controle (código 129)."},
+        {"byte 0x9F entre letras Latin-1", Troca(x, nome, "COM\xc9\x9f\xc7\xc3O EXEMPLO LTDA"),
+         "Linha 1: caractere de controle (código 159)."},
+        {"tabulação", Troca(x, "|I030|", "|I030|\t"), "caractere de controle (código 9)."},
+        {"byte nulo", Troca(x, "|I030|", std::string("|I030|\0", 7)), "caractere de controle (código 0)."},
+        {"DEL", Troca(x, "|I030|", "|I030|\x7f"), "caractere de controle (código 127)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path outro = Grava("Outro.Txt", c.bytes);
+        Recusa(primeiro, outro, 5365, outro);
+        ASSERT_EQ(mensagens.chamadas.size(), 1u);
+        EXPECT_NE(mensagens.chamadas[0].textos.at(1).find(c.motivo), std::string::npos) << mensagens.chamadas[0].textos.at(1);
+    }
+    // also as the first origin
+    const fs::path emUtf8 = Grava("Utf8.Txt", texto::DeIso88591(Troca(LeArquivo(primeiro), nome, "COM\xc9RCIO")));
+    Recusa(emUtf8, Grava("Segundo.Txt", x), 5365, emUtf8);
+
+    // Latin-1 accents (one byte each, not a UTF-8 sequence) and a CR inside a line are text of the set.
+    const std::string latin1 = Troca(Troca(x, nome, "COM\xc9RCIO \xc7\xc3O \xe0 \xff"), "|I030|", "|I030|\r");
+    mensagens.Limpa();
+    const ResultadoSped r =
+        AgrupaSped(*sessao, {fs::path(), primeiro, Grava("Latin1.Txt", latin1), fs::path(), fs::path()}, Destino());
+    EXPECT_TRUE(r.Gerado) << r.Mensagem;
+    EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
+// An ECD covers one calendar year at most: origins that reach into another year are refused,
+// naming the first one that does.
+TEST_F(AgrupaOrigens, OrigensDeDoisAnosCivisSaoRecusadas) {
+    const fs::path ano = Ecd(1, 12), jan = Ecd(1, 6), jul = Ecd(7, 12);
+    // The 0000 of the small company's files, moved to another period.
+    auto periodo = [&](const fs::path& de, const std::string& inicio, const std::string& fim, const std::string& nome) {
+        const std::string x = LeArquivo(de);
+        const std::string antes = "|0000|LECD|" + Campos(Registros(x, "0000").at(0))[2] + "|" +
+                                  Campos(Registros(x, "0000").at(0))[3] + "|";
+        return Grava(nome, Troca(x, antes, "|0000|LECD|" + inicio + "|" + fim + "|"));
+    };
+    const fs::path seguinte = periodo(jan, "01012019", "30062019", "Ano2019.Txt");
+    const fs::path atravessa = periodo(jul, "01072018", "30062019", "Atravessa.Txt");
+    struct Caso {
+        const char* nome;
+        fs::path um, dois, nomeado;
+        const char *periodo, *ano;
+    };
+    for (const Caso& c : {Caso{"o ano seguinte, consecutivo", ano, seguinte, seguinte, "01/01/2019 a 30/06/2019", "2018"},
+                          Caso{"o segundo atravessa o ano", jan, atravessa, atravessa, "01/07/2018 a 30/06/2019", "2018"},
+                          Caso{"o primeiro atravessa o ano", atravessa, seguinte, atravessa, "01/07/2018 a 30/06/2019",
+                               "2018"}}) {
+        SCOPED_TRACE(c.nome);
+        Recusa(c.um, c.dois, 5366, c.nomeado);
+        ASSERT_EQ(mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(1), c.periodo);
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(2), c.ano);
+    }
+}
+
+// The destination is refused when it is one of the origins, under any name, before any origin is
+// read (here the first origin is damaged and is not the one named), and the origin stays whole.
+TEST_F(AgrupaOrigens, DestinoQueEhUmaOrigemERecusadoAntesDeLer) {
+    const fs::path jan = Ecd(1, 6), jul = Ecd(7, 12);
+    const std::string bytes = LeArquivo(jul);
+    const fs::path cortado = Grava("Cortado.Txt", LeArquivo(jan).substr(0, 4000));
+    const fs::path atalho = sessao->PastaDados / "Atalho.Txt";
+    fs::create_symlink(jul, atalho);
+    const fs::path desvio = sessao->PastaDados / "x" / ".." / jul.filename();
+    // with whole origins the merge would otherwise replace the second one by the merged file
+    for (const fs::path& primeiro : {cortado, jan}) {
+        for (const fs::path& destino : {jul, desvio, atalho}) {
+            SCOPED_TRACE(primeiro.filename().string() + " " + destino.string());
+            mensagens.Limpa();
+            const ResultadoSped r = AgrupaSped(*sessao, {fs::path(), primeiro, fs::path(), jul, fs::path()}, destino);
+            EXPECT_FALSE(r.Gerado);
+            EXPECT_EQ(r.Mensagem, 5367);
+            ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5367});
+            EXPECT_EQ(mensagens.chamadas[0].textos.at(0), destino.string());
+            EXPECT_EQ(mensagens.chamadas[0].textos.at(1), "3");
+            EXPECT_EQ(LeArquivo(jul), bytes);
+        }
+    }
 }
 
 TEST_F(AgrupaOrigens, EcfDaMesmaEmpresaNaoEhUmaEcd) {

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
+#include "core/Contabiliza.h"
 #include "data/CamposTabelas.h"
 #include "data/TravaEscrita.h"
+#include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
@@ -198,6 +201,79 @@ TEST_F(Ecf, OutraEstacaoComATravaRecusaSemArquivo) {
     daOutra.Libera();
     Gera(Base(), &r);
     EXPECT_TRUE(r.Gerado) << r.Mensagem;
+}
+
+// Calls back on each text the progress window is given.
+class ProgressoComTexto : public ProgressoRoteiro {
+public:
+    std::function<void(std::string_view)> aoAtualizar;
+    void Atualiza(double percentual, std::string_view texto) override {
+        ProgressoRoteiro::Atualiza(percentual, texto);
+        if (aoAtualizar) aoAtualizar(texto);
+    }
+};
+
+// The file is one state of the books: an entry on the cash account posted by another station
+// after block K has read the balances (once the window layer's idle turn has let go of the run's
+// reads) reaches the cash book (Q100) only if the period balances (K155) carry it too.
+TEST_F(Ecf, LancamentoDeOutraEstacaoDuranteOArquivo) {
+    MontaEmpresa(2018);
+    std::unique_ptr<Sessao> outra = OutraEstacao();
+    outra->Conexao->Executa("PRAGMA busy_timeout = 200");
+    ConfiguracaoEcf c = Base();
+    c.Cmb10[0] = 0;   // form 1: block K
+    c.Cmb10[1] = 1;   // one yearly period
+    c.Cmb10[16] = 0;  // and the cash book of the listed account
+    c.ListaCaixa = Lista("[PLANO]\r\n00004\r\n").string();
+    ProgressoComTexto barra;
+    sessao->BarraProgresso = &barra;
+    bool tentou = false;
+    barra.aoAtualizar = [&](std::string_view texto) {
+        if (tentou || texto != "BLOCO K155 - Saldos Periódicos") return;
+        tentou = true;
+        sessao->Conexao->LiberaLeituras();
+        std::swap(sessao, outra);
+        try {
+            db::Transacao tr(*sessao->Conexao);
+            const long reg = Lancamento(6, 10, 1, "A", kCaixa, kFornecedor, 555);
+            db::Tabela& t = *sessao->Fonte.TabLancamentos;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(reg)});
+            FalhaSaldos falha;
+            if (ContabilizaLancamento(*sessao, true, ModoSaldos::Silencioso, &falha)) tr.Confirma();
+        } catch (const db::ErroBanco&) {
+        }
+        std::swap(sessao, outra);
+    };
+    ResultadoEcf r;
+    const std::string a = Gera(c, &r);
+    sessao->BarraProgresso = nullptr;
+    ASSERT_TRUE(tentou);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    auto valor = [](std::string t) {
+        t[t.find(',')] = '.';
+        return std::stod(t);
+    };
+    // The cash account's debits and credits of the year, from K155 and from the cash book.
+    double debK = 0, credK = 0, entradas = 0, saidas = 0;
+    int k155 = 0;
+    for (const auto& l : Registros(a, "K155")) {
+        const auto f = Campos(l);
+        if (f[1] != "1.1.01.0001") continue;
+        ++k155;
+        debK += valor(f[5]);
+        credK += valor(f[6]);
+    }
+    const auto q100 = Registros(a, "Q100");
+    ASSERT_GT(q100.size(), 1u);
+    for (size_t i = 1; i < q100.size(); ++i) {  // after the opening balance
+        const auto f = Campos(q100[i]);
+        entradas += valor(f[4]);
+        saidas += valor(f[5]);
+    }
+    EXPECT_EQ(k155, 1);
+    EXPECT_NEAR(entradas, debK, 0.005);
+    EXPECT_NEAR(saidas, credK, 0.005);
 }
 
 TEST_F(Ecf, RecusasEParada) {

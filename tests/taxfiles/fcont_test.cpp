@@ -1,9 +1,10 @@
 // The FCONT derivation and the merge of SPED files: files derived from the small company's ECD
 // pass the validator in each period option, the period balances keep their arithmetic per account,
-// centre and period, another company's ECD is refused, the merge of two consecutive files and of
-// one file given twice, and the names of the windows' files.
+// centre and period, another company's ECD is refused, the merge of two consecutive files and the
+// refusal of one file given twice, and the names of the windows' files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "data/CamposTabelas.h"
 #include "data/TravaEscrita.h"
 #include "platform/Sessao.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/RaizTemporaria.h"
 #include "taxfiles/AgrupaSped.h"
@@ -190,6 +192,54 @@ TEST_F(Fcont, OutraEstacaoComATravaRecusaSemArquivo) {
     EXPECT_TRUE(r.Gerado) << r.Mensagem;
 }
 
+// Block M is one state of the chart: referential codes changed by another station while the M025
+// lines are written (once the window layer's idle turn has let go of the run's reads) reach
+// either none of them or all of them.
+TEST_F(Fcont, ReferenciasDeOutraEstacaoDuranteOBlocoM) {
+    const fs::path ecd = Ecd(2014, true);
+    const std::string antes[] = {"1.01.01.01.00", "2.03.04.01.00"}, depois[] = {"1.01.01.01.09", "2.03.04.01.09"};
+    const long contas[] = {kCaixa, kLucros};
+    for (int k = 0; k < 2; ++k) DefinePlano(contas[k], db::campos::Plano::ReferenciaPLC, db::Valor(antes[k]));
+    auto referencias = [](const std::string& a) {
+        std::vector<std::string> r;
+        for (const auto& l : Registros(a, "M025")) r.push_back(Campos(l).at(3));
+        return r;
+    };
+    // Where the first M025 line is, in the counts of lines written.
+    const std::string inteiro = Deriva(ecd, OpcoesFcont());
+    ASSERT_EQ(referencias(inteiro), (std::vector<std::string>{antes[0], antes[1]}));
+    const std::vector<std::string> linhas = Linhas(inteiro);
+    const long long primeiraM025 =
+        std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("|M025|", 0) == 0; }) -
+        linhas.begin() + 1;
+
+    std::unique_ptr<Sessao> outra = OutraEstacao();
+    outra->Conexao->Executa("PRAGMA busy_timeout = 200");
+    bool tentou = false;
+    sped::AcompanhamentoSped acompanha;
+    acompanha.Contador = [&](int contador, long long valor) {
+        if (tentou || contador != 5 || valor != primeiraM025) return;
+        tentou = true;
+        sessao->Conexao->LiberaLeituras();
+        std::swap(sessao, outra);
+        try {
+            db::Transacao tr(*sessao->Conexao);
+            for (int k = 0; k < 2; ++k) DefinePlano(contas[k], db::campos::Plano::ReferenciaPLC, db::Valor(depois[k]));
+            tr.Confirma();
+        } catch (const db::ErroBanco&) {
+        }
+        std::swap(sessao, outra);
+    };
+    const fs::path destino = Pasta() / "FCONT.Txt";
+    const ResultadoSped r = GeraFcont(*sessao, ecd, destino, OpcoesFcont(), acompanha);
+    ASSERT_TRUE(tentou);
+    ASSERT_TRUE(r.Gerado);
+    const std::vector<std::string> m025 = referencias(LeArquivo(destino));
+    EXPECT_TRUE(m025 == (std::vector<std::string>{antes[0], antes[1]}) ||
+                m025 == (std::vector<std::string>{depois[0], depois[1]}))
+        << Juntos(m025);
+}
+
 TEST_F(Fcont, AgrupaDoisArquivosConsecutivos) {
     const fs::path a1 = Ecd(2018, false, 1, 6);
     const fs::path a2 = Ecd(2018, false, 7, 12);
@@ -210,20 +260,17 @@ TEST_F(Fcont, AgrupaDoisArquivosConsecutivos) {
     EXPECT_EQ(r.Linhas, static_cast<long long>(Linhas(a).size()));
 }
 
-TEST_F(Fcont, AgrupaOMesmoArquivoDuasVezes) {
+// One file given twice would put every period record in the merged file twice (a second I150 for
+// each month, repeated I200 numbers), which the authority refuses: it overlaps itself.
+TEST_F(Fcont, AgrupaRecusaOMesmoArquivoDuasVezes) {
     const fs::path a1 = Ecd(2018, false);
-    const std::string x = LeArquivo(a1);
     const fs::path destino = Pasta() / "Dobro.Txt";
-    ASSERT_TRUE(AgrupaSped(*sessao, {fs::path(), a1, fs::path(), fs::path(), a1}, destino).Gerado);
-    const std::string a = LeArquivo(destino);
-    // Its periods appear twice by design; counts, closings and formats hold.
-    for (const auto& erro : ValidaEcd(a, RamoEcd::Desde2015))
-        EXPECT_TRUE(erro.find("I150 repetido") != std::string::npos || erro.find("difere das partidas") != std::string::npos)
-            << erro;
-    for (const char* uma : {"0000", "0001", "I010", "I030", "I050", "I100", "J900", "0990", "I990", "J990", "9999"})
-        EXPECT_EQ(Registros(a, uma).size(), Registros(x, uma).size()) << uma;
-    EXPECT_EQ(Registros(a, "I155").size(), 2 * Registros(x, "I155").size());
-    EXPECT_EQ(Registros(a, "I250").size(), 2 * Registros(x, "I250").size());
+    const ResultadoSped r = AgrupaSped(*sessao, {fs::path(), a1, fs::path(), fs::path(), a1}, destino);
+    EXPECT_FALSE(r.Gerado);
+    EXPECT_EQ(r.Mensagem, 5318);
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5318});
+    EXPECT_EQ(mensagens.chamadas[0].textos.at(0), a1.string());
+    EXPECT_FALSE(fs::exists(destino));
 }
 
 TEST_F(Fcont, AgrupaRecusaEmpresasDiferentes) {

@@ -114,8 +114,9 @@ TEST(MesclaManad, FolhaSemRegistrosKEOutroArquivoEmUmaSegundaExecucao) {
     EXPECT_EQ(linhas[24], "9999|25");
 }
 
-// A payroll file cut mid-record, with CR-only line ends, binary, empty, without its K001 or K990,
-// or whose 9999 is not its last line or counts other lines: refused with its path, nothing written.
+// A payroll file cut mid-record, with CR-only line ends or none at all, binary, empty, without its
+// K001 or K990, with a line longer than any record of the layout, or whose 9999 is not its last
+// line or counts other lines: refused with its path, nothing written.
 TEST(MesclaManad, FolhaDanificadaERecusadaSemGravar) {
     Arquivos a;
     std::string soCr = kFolha;
@@ -142,6 +143,15 @@ TEST(MesclaManad, FolhaDanificadaERecusadaSemGravar) {
         {"sem o K990", sem("K990|5\n")},
         {"9999 com outro total", kFolha.substr(0, kFolha.size() - 7) + "9999|10\n"},
         {"linha depois do 9999", kFolha + "K300|x\n"},
+        {"linha depois de linhas em branco após o 9999", kFolha + "\n \nK300|x\n"},
+        // a record longer than the layout allows: where its line end should have been
+        {"registro mais longo que o leiaute", "K001|0\nK050|" + std::string(1100, 'A') + "|1\nK990|3\n9999|4\n"},
+        {"última linha mais longa que o leiaute", "K001|0\nK990|2\n9999|3|" + std::string(1100, ' ')},
+        {"sem fim de linha nenhum", [] {
+             std::string s;
+             while (s.size() < (4u << 20)) s += "K050|Jos\xe9|1|";
+             return s;
+         }()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -158,13 +168,18 @@ TEST(MesclaManad, FolhaDanificadaERecusadaSemGravar) {
     size_t n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(a.mesclado.parent_path())) ++n;
     EXPECT_EQ(n, 2u);  // the MANAD file and the earlier merged file, no temporary left
-    // LF alone and CR LF are both line ends
+    // LF alone and CR LF are both line ends; blank lines after the 9999 are not lines of the file;
+    // a record as long as the layout allows is read whole.
     std::string crLf;
     for (char c : kFolha) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    for (const std::string& bytes : {kFolha, crLf}) {
+    const std::string longo = "K001|0\nK050|" + std::string(1000, 'A') + "\nK990|3\n9999|4\n";
+    for (const std::string& bytes : {kFolha, crLf, kFolha + "\n\n", crLf + "\r\n\r\n", kFolha + "  \n\t\n ", longo}) {
+        SCOPED_TRACE(bytes.substr(bytes.size() - 8));
         RaizTemporaria::GravaBytes(a.folha, bytes);
         EXPECT_TRUE(FolhaManadCompleta(a.folha));
-        EXPECT_TRUE(MesclaManad(a.manad, a.folha, a.mesclado).Gerado);
+        const auto r = MesclaManad(a.manad, a.folha, a.mesclado);
+        EXPECT_TRUE(r.Gerado);
+        EXPECT_EQ(r.FolhaPagamento, bytes == longo ? 3 : 4);
     }
 }
 

@@ -526,6 +526,15 @@ constexpr DefMensagem kMensagens[] = {
     {5350, T::Informacao, B::Ok, "O sistema não possui arquivo de ajuda."},
     {5351, T::Informacao, B::Ok, "Soma das contas sintéticas concluída."},
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
+    {5365, T::Erro, B::Ok,
+     "O arquivo de origem não é um texto no conjunto de caracteres ISO-8859-1 (Latin-1), o que o leiaute da ECD "
+     "exige:\n%1\n\n%2\n\nNenhum arquivo foi gravado."},
+    {5366, T::Erro, B::Ok,
+     "O período do arquivo de origem (%2) não está no ano civil de %3, em que começa o primeiro arquivo:\n%1\n\n"
+     "Uma ECD abrange no máximo um ano civil: agrupe apenas arquivos do mesmo ano. Nenhum arquivo foi gravado."},
+    {5367, T::Erro, B::Ok,
+     "O arquivo de destino é o arquivo de origem %2:\n%1\n\nInforme outro nome para o arquivo agrupado. Nenhum "
+     "arquivo foi lido ou gravado."},
     {5395, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava para gravar: a última parte do processo não foi "
         "gravada. O que o processo gravou antes dela continua gravado."},
     {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "

@@ -211,8 +211,6 @@ TEST_F(ApuracaoCentrosTeste, SaldoZeroComCentrosDeSinaisOpostos) {
 
 // ---- cross-check against the posted entries
 
-void ConfereContraLancamentos(ApuracaoTeste& t, bool centros);
-
 TEST_F(ApuracaoTeste, ConfereComOsLancamentosPostados) {
     Sessao& s = *sessao;
     Posta(1, kSalarios, kCaixa, 1000.10);

@@ -1,5 +1,6 @@
 #include "periodic/Apuracao.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -265,19 +266,27 @@ void Progresso(Sessao& s, long feitos, long total, const std::string& texto) {
 }
 
 // First pass: the balance at the end of the month of every account of the range (and of its
-// centre rows) into ApuracaoMM of the month, kept for the second pass. `primeiroMes` is the
-// first month of the span whose centre movements the closing without centres adds up.
-void RegistraApuracaoMes(Sessao& s, std::vector<ContaFaixa>& contas, int mes, int primeiroMes) {
+// centre rows) into ApuracaoMM of the month, kept for the second pass. `fechamentos` are the
+// months before this one that hold a closing, in increasing order: the closing without centres
+// adds up an account's centre movements from the month after the latest of them that left the
+// account and each of its centres at zero.
+void RegistraApuracaoMes(Sessao& s, std::vector<ContaFaixa>& contas, int mes, const std::vector<int>& fechamentos) {
     db::Tabela& plano = *s.Fonte.TabPlano;
     db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
     const int colPlano = db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao);
     const int colCentro = db::PosicaoMesSaldoCentros(mes, db::ColunaMes::Apuracao);
+    using Meses = std::array<double, 13>;
+    struct Movimento {
+        Meses saldo{}, debito{}, credito{};
+    };
     long feitos = 0;
     for (ContaFaixa& c : contas) {
         Progresso(s, ++feitos, static_cast<long>(contas.size()), "Analisando informações - " + c.conta);
         plano.IrPara(c.marcador);
         CarregaMesesConta(s, mes);
         c.saldo = R2(s.SaldoAcumuladoMes[static_cast<size_t>(mes)]);
+        Meses saldoConta{};
+        for (int k = 0; k <= mes; ++k) saldoConta[static_cast<size_t>(k)] = s.SaldoAcumuladoMes[static_cast<size_t>(k)];
         plano.Edit();
         plano.Define(colPlano, Valor(c.saldo));
         plano.Update();
@@ -286,33 +295,57 @@ void RegistraApuracaoMes(Sessao& s, std::vector<ContaFaixa>& contas, int mes, in
         saldos.Seek("=", {Valor(c.codigo)});
         if (saldos.NoMatch()) continue;
         c.temCentros = true;
+        std::vector<Movimento> movimentos;
         for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == c.codigo; saldos.MoveNext()) {
             ValoresCentro(s, mes);
             CentroConta cc;
             cc.centro = saldos.Campo(SC::Centro).ComoTexto();
             cc.saldo = s.SaldoAcumuladoMes[static_cast<size_t>(mes)];
-            if (c.Analitica()) {
-                double d = 0, cr = 0;
-                for (int k = primeiroMes; k <= mes; ++k) {
-                    const double dk = s.DebitoMes[static_cast<size_t>(k)], ck = s.CreditoMes[static_cast<size_t>(k)];
-                    // A negative amount on one side counts on the other.
-                    if (dk < 0) cr += -dk; else d += dk;
-                    if (ck < 0) d += -ck; else cr += ck;
-                }
-                // The opening balance counts only when the span starts the year: an earlier
-                // closing has already moved it.
-                if (primeiroMes == 1) {
-                    const double o = s.SaldoAcumuladoMes[0];
-                    if ((o >= 0 && c.natureza == "D") || (o < 0 && c.natureza != "D")) d += std::fabs(o);
-                    else cr += std::fabs(o);
-                }
-                cc.debitos = R2(d);
-                cc.creditos = R2(cr);
+            Movimento mv;
+            for (int k = 0; k <= mes; ++k) {
+                const size_t i = static_cast<size_t>(k);
+                mv.saldo[i] = s.SaldoAcumuladoMes[i];
+                mv.debito[i] = s.DebitoMes[i];
+                mv.credito[i] = s.CreditoMes[i];
             }
+            movimentos.push_back(mv);
             c.centros.push_back(std::move(cc));
             saldos.Edit();
             saldos.Define(colCentro, Valor(R2(s.SaldoAcumuladoMes[static_cast<size_t>(mes)])));
             saldos.Update();
+        }
+        if (!c.Analitica()) continue;
+        // An earlier closing cut the account's movement only when it left the account and every
+        // centre at zero: a closing over another part of the chart, or one that found the
+        // account's centres offsetting each other, left its balance running from before.
+        int primeiroMes = 1;
+        for (auto f = fechamentos.rbegin(); f != fechamentos.rend(); ++f) {
+            const size_t i = static_cast<size_t>(*f);
+            bool zerada = R2(saldoConta[i]) == 0;
+            for (const Movimento& mv : movimentos) zerada = zerada && R2(mv.saldo[i]) == 0;
+            if (zerada) {
+                primeiroMes = *f + 1;
+                break;
+            }
+        }
+        for (size_t j = 0; j < c.centros.size(); ++j) {
+            const Movimento& mv = movimentos[j];
+            double d = 0, cr = 0;
+            for (int k = primeiroMes; k <= mes; ++k) {
+                const double dk = mv.debito[static_cast<size_t>(k)], ck = mv.credito[static_cast<size_t>(k)];
+                // A negative amount on one side counts on the other.
+                if (dk < 0) cr += -dk; else d += dk;
+                if (ck < 0) d += -ck; else cr += ck;
+            }
+            // The opening balance counts only when the span starts the year: an earlier
+            // closing has already moved it.
+            if (primeiroMes == 1) {
+                const double o = mv.saldo[0];
+                if ((o >= 0 && c.natureza == "D") || (o < 0 && c.natureza != "D")) d += std::fabs(o);
+                else cr += std::fabs(o);
+            }
+            c.centros[j].debitos = R2(d);
+            c.centros[j].creditos = R2(cr);
         }
     }
 }
@@ -389,7 +422,7 @@ int DiaDe(const ParametrosApuracao& p) { return static_cast<int>(std::lround(Num
 
 // The run of a closing, with the entries of one account written by `entradas`.
 template <typename Entradas>
-bool Apura(Sessao& s, const ParametrosApuracao& p, int primeiroMes, const std::string& descricaoCapa,
+bool Apura(Sessao& s, const ParametrosApuracao& p, const std::vector<int>& fechamentos, const std::string& descricaoCapa,
            Entradas&& entradas) {
     long escritos = 0;
     const bool ok = Executa(s, [&](db::Transacao& tr) {
@@ -399,7 +432,7 @@ bool Apura(Sessao& s, const ParametrosApuracao& p, int primeiroMes, const std::s
         // records what this closing moves.
         RemoveLancamentosApuracao(s, run, p.Mes, CodigosAnaliticos(contas));
         run.Descarrega();
-        RegistraApuracaoMes(s, contas, p.Mes, primeiroMes);
+        RegistraApuracaoMes(s, contas, p.Mes, fechamentos);
         Escrita e{s, run, p.Mes, DiaDe(p), HistoricoApuracao(s, p)};
         e.resultado = CodigoResultado(s, p.ContaResultado, e.flagResultado);
         long analiticas = 0, feitas = 0;
@@ -588,6 +621,14 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                     }
                 }
             }
+            // With centres the closing takes the result account's parents' centre rows as the
+            // sums left them: while the sums are pending those rows may lack what the accounts
+            // below them moved (a posting adds a missing row empty), and the trial balance by
+            // centre would then disagree with the accounts until the next summing.
+            if (centros && s.SomatoriaPendente) {
+                apoio::Mostra(s, 157, "");
+                return false;
+            }
         }
         const int resposta = s.Mensagens ? s.Mensagens->MostraMensagem(1176 + p.Modo) : 0;
         return resposta == 6;
@@ -600,14 +641,13 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
 // ---------------------------------------------------------------- the closings
 
 bool ApuraResultado(Sessao& s, const ParametrosApuracao& p) {
-    // The centres add up their movement from the month after the latest earlier closing.
+    // The earlier closings, where the centres' movement may start again.
     const std::string& per = p.PeriodosApurados;
-    int ultimo = 0;
-    for (int i = 1; i <= static_cast<int>(per.size()) && i <= 12; ++i)
-        if (per[static_cast<size_t>(i - 1)] == '1' && i != p.Mes && i < p.Mes) ultimo = i;
-    const int primeiroMes = ultimo + 1;
+    std::vector<int> fechamentos;
+    for (int i = 1; i <= static_cast<int>(per.size()) && i < p.Mes; ++i)
+        if (per[static_cast<size_t>(i - 1)] == '1') fechamentos.push_back(i);
     const std::string historico = HistoricoApuracao(s, p);
-    return Apura(s, p, primeiroMes, historico, [&](Escrita& e, const ContaFaixa& c) {
+    return Apura(s, p, fechamentos, historico, [&](Escrita& e, const ContaFaixa& c) {
         const double b = c.saldo;
         if (b == 0) return;
         bool debitada = Escrita::ContaDebitada(c.natureza, b);
@@ -659,7 +699,7 @@ bool ApuraResultado(Sessao& s, const ParametrosApuracao& p) {
 bool ApuraResultadoCentros(Sessao& s, const ParametrosApuracao& p) {
     std::string descricao = TiraEspacos(p.Historico);
     if (s.Opcionais[kOpcaoMesAno]) descricao = texto::Esquerda(p.Historico, 32) + " " + MesAnoApuracao(s, p.Mes);
-    return Apura(s, p, 1, descricao, [&](Escrita& e, const ContaFaixa& c) {
+    return Apura(s, p, {}, descricao, [&](Escrita& e, const ContaFaixa& c) {
         const double b = c.saldo;
         const std::string flagRes = e.flagResultado == "S" ? "S" : "N";
         auto escreve = [&](double saldo, double valor, const std::vector<std::pair<std::string, double>>& centros) {

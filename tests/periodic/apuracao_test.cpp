@@ -211,8 +211,6 @@ TEST_F(ApuracaoCentrosTeste, SaldoZeroComCentrosDeSinaisOpostos) {
 
 // ---- cross-check against the posted entries
 
-void ConfereContraLancamentos(ApuracaoTeste& t, bool centros);
-
 TEST_F(ApuracaoTeste, ConfereComOsLancamentosPostados) {
     Sessao& s = *sessao;
     Posta(1, kSalarios, kCaixa, 1000.10);
@@ -379,6 +377,86 @@ TEST_F(ApuracaoTeste, ResultadoComCentrosEPaiSemCentrosRecusado) {
     EXPECT_TRUE(ValidaApuracao(s, p)) << ::testing::PrintToString(mensagens.Numeros());
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177}));
 }
+
+// Centres given to the result account and one split posting on it before the summing: the
+// posting adds parent "2" an empty "00.000" row, so the parent's rows lack the 500,00 of its other
+// account. The closing with centres waits for the summing, which puts the parent right.
+TEST_F(ApuracaoTeste, ApuracaoComCentrosEsperaASomatoriaPendente) {
+    Sessao& s = *sessao;
+    s.Opcionais[12] = true;
+    Conta(12, "2.2", "A", "C");
+    Posta(3, kSalarios, kCaixa, 150);
+    Posta(2, kCaixa, 12, 500);
+    ASSERT_TRUE(visor::InsereCentrosConta(s, kResultado, {"01.001", "01.002"}).PossuiCentros);
+    s.Opcionais[12] = true;  // the register's first use reads the company's options again
+    ASSERT_TRUE(s.SomatoriaPendente);
+    Posta(3, kCaixa, kResultado, 800, {}, {{"01.001", 800}});
+    ParametrosApuracao p = Parametros(3);
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{157}));
+    ASSERT_EQ(SomaSinteticas(s), ResultadoSomatoria::Concluida);
+    s.Opcionais[12] = true;
+    EXPECT_FALSE(s.SomatoriaPendente);
+    mensagens.Limpa();
+    ASSERT_TRUE(ValidaApuracao(s, p)) << ::testing::PrintToString(mensagens.Numeros());
+    ASSERT_TRUE(ApuraResultadoCentros(s, p)) << ::testing::PrintToString(mensagens.Numeros());
+    // The parent's centre rows add up to its balance and follow the result account's.
+    EXPECT_NEAR(Saldo(kResultado, 3), 800 - 150, 1e-9);
+    EXPECT_NEAR(Saldo(kPassivo, 3), 1300 - 150, 1e-9);
+    double centros = 0;
+    for (const char* c : {"00.000", "01.001", "01.002"}) {
+        EXPECT_NEAR(SaldoCentro(kPassivo, c, 3), SaldoCentro(kResultado, c, 3) + (c == std::string("00.000") ? 500 : 0),
+                    1e-9)
+            << c;
+        centros += SaldoCentro(kPassivo, c, 3);
+    }
+    EXPECT_NEAR(centros, Saldo(kPassivo, 3), 1e-9);
+}
+
+// A closing of part of the chart does not cut the movement of the accounts it left out: the
+// later closing of the whole range takes their centres' movement from the start of the year,
+// and an account whose centres offset each other at an earlier closing has them closed now.
+struct FechamentoParcial {
+    const char* nome;
+    std::string ateMarco;  // the last account of March's closing (from "3")
+    std::vector<std::tuple<int, double, Divisao, Divisao>> aluguel;  // month, value, debit and credit splits
+    double resultado;  // the result account at the end of December
+};
+
+void PrintTo(const FechamentoParcial& c, std::ostream* os) { *os << c.nome; }
+
+class FechamentoParcialTeste : public ApuracaoTeste, public ::testing::WithParamInterface<FechamentoParcial> {};
+
+TEST_P(FechamentoParcialTeste, DezembroFechaTudo) {
+    const FechamentoParcial& caso = GetParam();
+    Sessao& s = *sessao;
+    Posta(2, kCaixa, kVendas, 500);
+    for (const auto& [mes, v, deb, cred] : caso.aluguel) {
+        if (cred.empty()) Posta(mes, kAluguel, kCaixa, v, deb);
+        else Posta(mes, kCaixa, kAluguel, v, {}, cred);
+    }
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3, "3", caso.ateMarco)));
+    Posta(7, kCaixa, kVendas, 60);
+    mensagens.Limpa();
+    s.SomatoriaPendente = false;
+    ASSERT_TRUE(ApuraResultado(s, Parametros(12))) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1216}));
+    EXPECT_FALSE(s.SomatoriaPendente);
+    for (long c : {kVendas, kAluguel}) EXPECT_NEAR(Saldo(c, 12), 0, 1e-9) << c;
+    for (const char* c : {"00.000", "01.001", "01.002"}) EXPECT_NEAR(SaldoCentro(kAluguel, c, 12), 0, 1e-9) << c;
+    EXPECT_NEAR(Saldo(kResultado, 12), caso.resultado, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FechamentoParcialTeste,
+    ::testing::Values(
+        FechamentoParcial{"SoReceitasEmMarco", "3.2", {{1, 100, {{"01.001", 100}}, {}}, {5, 40, {{"01.002", 40}}, {}}}, 560 - 140},
+        FechamentoParcial{"CentrosQueSeAnulamEmMarco",
+                          "4.2",
+                          {{1, 50, {{"01.001", 50}}, {}}, {2, 50, {}, {{"01.002", 50}}}, {5, 40, {{"01.001", 40}}, {}}},
+                          560 - 40}),
+    [](const ::testing::TestParamInfo<FechamentoParcial>& i) { return std::string(i.param.nome); });
 
 // ---- months closed, settings, undo
 

@@ -274,6 +274,65 @@ TEST_F(ConversaoMoedaTeste, ControleDaCapaESomaDosLancamentosConvertidos) {
     EXPECT_DOUBLE_EQ(c.Campo(CP::Valor).ComoDouble(), 9.99);
 }
 
+// The converted control by the batch rule: the converted debit total ("D" and "A" lines) plus
+// what the source still waited for, converted at the cover's rate; at a rate of 3 throughout.
+TEST_F(ConversaoMoedaTeste, ControleConvertidoPelaRegraDoLote) {
+    Sessao& s = *sessao;
+    TodoMes(3);
+    struct Caso {
+        int lote;
+        double controle;
+        std::vector<std::pair<std::string, double>> linhas;  // side code and value
+        double esperado;
+    };
+    const std::vector<Caso> casos{
+        // Loose entries, no control: it stays 0, not the few cents the conversion leaves.
+        {0, 0, {{"A", 10}, {"A", 10}, {"A", 10}}, 0},
+        // A payroll of debit-only and credit-only lines: 100,00 on each side, the credits
+        // (33,33 + 66,67) counted once, not added to the debits.
+        {1, 300, {{"D", 300}, {"C", 100}, {"C", 200}}, 100},
+        // Every side code at once, balanced: debits 33,33 + 43,33.
+        {2, 230, {{"D", 100}, {"C", 100}, {"A", 130}}, 76.66},
+        // A batch waiting for 70,00 more: 9,99 posted plus 23,33 still to come.
+        {3, 100, {{"A", 10}, {"A", 10}, {"A", 10}}, 33.32},
+        // A batch with more entries than its control: the excess stays, converted.
+        {4, 30, {{"A", 45}}, 10},
+    };
+    for (const Caso& c : casos) {
+        db::Tabela& k = *s.Fonte.TabCapaLote;
+        k.Index("PrimaryKey");
+        k.Seek("=", {db::Valor(3), db::Valor(c.lote)});
+        if (k.NoMatch()) {
+            IncluiCapa(3, c.lote);
+            k.Index("PrimaryKey");
+            k.Seek("=", {db::Valor(3), db::Valor(c.lote)});
+        }
+        ASSERT_FALSE(k.NoMatch());
+        k.Edit();
+        k.Define(CP::Valor, db::Valor(c.controle));
+        k.Update();
+        for (const auto& [lado, v] : c.linhas) {
+            const long r = IncluiLancamento(3, 5, c.lote, lado == "C" ? 0 : kCaixa, lado == "D" ? 0 : kVendas, v);
+            db::Tabela& t = *s.Fonte.TabLancamentos;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(r)});
+            t.Edit();
+            t.Define(L::DebCred, db::Valor(lado));
+            t.Update();
+        }
+    }
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
+    Destino d(s);
+    db::Tabela& k = *s.Destino.TabCapaLote;
+    k.Index("PrimaryKey");
+    for (const Caso& c : casos) {
+        k.Seek("=", {db::Valor(3), db::Valor(c.lote)});
+        ASSERT_FALSE(k.NoMatch()) << "lote " << c.lote;
+        EXPECT_DOUBLE_EQ(k.Campo(CP::Valor).ComoDouble(), c.esperado) << "lote " << c.lote;
+    }
+}
+
 TEST_F(ConversaoMoedaTeste, LancamentoSemContaNoDestinoEReservados) {
     Sessao& s = *sessao;
     TodoMes(1);

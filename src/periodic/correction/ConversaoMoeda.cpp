@@ -15,6 +15,7 @@
 #include "data/Moedas.h"
 #include "data/RelatorioErros.h"
 #include "data/TravaEscrita.h"
+#include "entries/TotaisLote.h"
 #include "periodic/Periodicos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -56,7 +57,13 @@ struct Execucao {
     long inconsistencias = 0;
     long convertidos = 0;
     int m = 0;
-    std::map<int, double> somaLotes;  // batch -> the converted values of its entries
+    // Batch -> the converted debit total of its entries, by the batch rule ("D" and "A" lines).
+    std::map<int, double> debitoLotes;
+    struct CapaOrigem {
+        double controle = 0;
+        double taxa = 0;
+    };
+    std::map<int, CapaOrigem> capasOrigem;  // batch -> its source control and its cover's rate
 
     db::Tabela& DPlano() { return *s.Destino.TabPlano; }
     db::Tabela& DSaldos() { return *s.Destino.TabSaldosCentro; }
@@ -235,6 +242,7 @@ struct Execucao {
              o.MoveNext()) {
             if (o.Campo(CP::Deletado).ComoTexto() != "N") continue;
             const double t = cot.Taxa(p.Metodo, static_cast<int>(o.Campo(CP::Dia).ComoLong()));
+            capasOrigem[static_cast<int>(o.Campo(CP::Lote).ComoLong())] = {o.Campo(CP::Valor).ComoDouble(), t};
             d.AddNew();
             for (const db::CampoTabela& c : {CP::Mes, CP::Lote, CP::Descricao, CP::Dia, CP::Partida}) d.Define(c, o.Campo(c));
             d.Define(CP::Valor, Valor(t > 0 ? R2(o.Campo(CP::Valor).ComoDouble() / t) : 0.0));
@@ -385,20 +393,35 @@ struct Execucao {
                 }
             }
             ++convertidos;
-            somaLotes[static_cast<int>(o.Campo(L::Lote).ComoLong())] += v;
+            const std::string lado = o.Campo(L::DebCred).ComoTexto();
+            if (lado == "D" || lado == "A") debitoLotes[static_cast<int>(o.Campo(L::Lote).ComoLong())] += v;
         }
     }
 
-    // A cover's control is what its converted entries add up to: converted as one amount it
-    // would no longer agree with them by a few cents.
+    // A cover's control is its converted entries' debit total, summed by the batch rule, plus
+    // what the source still waited for (its control less its debit total) converted at the
+    // cover's rate: the control converted as one amount would no longer agree with the converted
+    // entries by a few cents, and a batch balanced in the source must stay balanced here, while
+    // a batch waiting for an entry keeps its gap. A control of 0 (no control given) stays 0.
     void AjustaControleCapas() {
+        const std::map<int, TotaisLote> origem = SomaLotesMes(s, m);
         db::Tabela& k = DCapas();
         k.Index("PrimaryKey");
         k.Seek(">=", {Valor(m)});
         for (; !k.NoMatch() && !k.Eof() && k.Campo(CP::Mes).ComoLong() == m; k.MoveNext()) {
-            const auto it = somaLotes.find(static_cast<int>(k.Campo(CP::Lote).ComoLong()));
+            const int lote = static_cast<int>(k.Campo(CP::Lote).ComoLong());
+            const auto capa = capasOrigem.find(lote);
+            if (capa == capasOrigem.end()) continue;
+            double controle = 0;
+            if (R2(capa->second.controle) != 0) {
+                const auto debito = debitoLotes.find(lote);
+                const auto totais = origem.find(lote);
+                const double falta = R2(capa->second.controle - (totais == origem.end() ? 0.0 : totais->second.Debito));
+                const double t = capa->second.taxa;
+                controle = R2((debito == debitoLotes.end() ? 0.0 : R2(debito->second)) + (t > 0 ? R2(falta / t) : 0.0));
+            }
             k.Edit();
-            k.Define(CP::Valor, Valor(it == somaLotes.end() ? 0.0 : R2(it->second)));
+            k.Define(CP::Valor, Valor(controle));
             k.Update();
         }
     }

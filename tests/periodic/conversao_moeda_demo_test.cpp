@@ -1,0 +1,106 @@
+// The conversion into another currency slot on the demo data: the month's batches keep in the
+// other slot what they were in the source, complete or still waiting for an entry.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+
+#include "core/Numeros.h"
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "entries/TotaisLote.h"
+#include "periodic/Periodicos.h"
+#include "periodic/correction/ConversaoMoeda.h"
+#include "platform/db/Db.h"
+#include "platform/text/Formato.h"
+#include "support/SessaoDemoTeste.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace L = db::campos::Lancamentos;
+namespace CP = db::campos::CapaLote;
+namespace M = db::campos::Moedas;
+
+struct Lote {
+    double controle = 0;
+    TotaisLote totais;
+};
+
+// The covers of the month (user batches) with the totals of their entries, by the batch rule.
+std::map<int, Lote> Lotes(Sessao& s, db::Tabela& capas, db::Tabela& lancamentos, int mes) {
+    std::map<int, Lote> r;
+    capas.Index("PrimaryKey");
+    capas.Seek(">=", {db::Valor(mes)});
+    for (; !capas.NoMatch() && !capas.Eof() && capas.Campo(CP::Mes).ComoLong() == mes; capas.MoveNext())
+        if (capas.Campo(CP::Lote).ComoLong() <= kUltimoLoteComum && capas.Campo(CP::Deletado).ComoTexto() == "N")
+            r[static_cast<int>(capas.Campo(CP::Lote).ComoLong())].controle = capas.Campo(CP::Valor).ComoDouble();
+    std::map<int, std::array<double, 3>> somas;
+    lancamentos.Index("PrimaryKey");
+    if (!lancamentos.Vazia()) {
+        for (lancamentos.MoveFirst(); !lancamentos.Eof(); lancamentos.MoveNext()) {
+            if (lancamentos.Campo(L::Mes).ComoLong() != mes || lancamentos.Campo(L::Deletado).ComoTexto() != "N") continue;
+            const std::string lado = lancamentos.Campo(L::DebCred).ComoTexto();
+            const size_t i = lado == "D" ? 0 : lado == "C" ? 1 : 2;
+            somas[static_cast<int>(lancamentos.Campo(L::Lote).ComoLong())][i] += lancamentos.Campo(L::Valor).ComoDouble();
+        }
+    }
+    for (auto& [lote, l] : r) {
+        const auto& v = somas[lote];
+        l.totais.Debito = Arredondado(v[0] + v[2], 2);
+        l.totais.Credito = Arredondado(v[1] + v[2], 2);
+    }
+    (void)s;
+    return r;
+}
+
+class ConversaoMoedaDemo : public ::testing::TestWithParam<int> {};
+
+// March (the payroll of debit-only and credit-only lines) and December (batches still waiting).
+TEST_P(ConversaoMoedaDemo, LotesCompletosEAEsperarComoNaOrigem) {
+    const int mes = GetParam();
+    SessaoDemo demo(mes, 2400);
+    Sessao& s = demo.S();
+    for (int d = 1; d <= s.DiasMesAtual; ++d) {
+        db::Tabela& t = *s.TabMoedas;
+        t.AddNew();
+        t.Define(M::Data, db::Valor(SerialDeDia(demo.Ano(), mes, d)));
+        t.Define(M::Moeda, db::Valor("1"));
+        t.Define(M::Cotacao, db::Valor(5.4321));
+        t.Update();
+    }
+    const std::map<int, Lote> origem = Lotes(s, *s.Fonte.TabCapaLote, *s.Fonte.TabLancamentos, mes);
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ParametrosConversaoMoeda p;
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(demo.mensagens.Numeros());
+    ASSERT_EQ(r.inconsistencias, 0);
+    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
+    const std::map<int, Lote> destino = Lotes(s, *s.Destino.TabCapaLote, *s.Destino.TabLancamentos, mes);
+    FechaDestino(s);
+    ASSERT_EQ(destino.size(), origem.size());
+    long completos = 0, aEsperar = 0;
+    for (const auto& [lote, o] : origem) {
+        SCOPED_TRACE("lote " + std::to_string(lote));
+        const Lote& d = destino.at(lote);
+        if (o.controle == 0) {
+            EXPECT_EQ(d.controle, 0);
+        } else if (Arredondado(o.controle, 2) == o.totais.Debito) {
+            ++completos;
+            EXPECT_DOUBLE_EQ(d.controle, d.totais.Debito);
+        } else {
+            ++aEsperar;
+            EXPECT_NE(Arredondado(d.controle, 2), d.totais.Debito);
+            EXPECT_EQ(d.controle > d.totais.Debito, o.controle > o.totais.Debito);
+        }
+    }
+    EXPECT_GT(completos, 0);
+    if (mes == 12) {
+        EXPECT_GT(aEsperar, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meses, ConversaoMoedaDemo, ::testing::Values(3, 12));
+
+}  // namespace
+}  // namespace ledra::teste

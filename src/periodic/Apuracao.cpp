@@ -626,7 +626,7 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
             // below them moved (a posting adds a missing row empty), and the trial balance by
             // centre would then disagree with the accounts until the next summing.
             if (centros && s.SomatoriaPendente) {
-                apoio::Mostra(s, 157, "");
+                apoio::Mostra(s, 5376, "");
                 return false;
             }
         }

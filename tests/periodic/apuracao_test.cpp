@@ -394,7 +394,7 @@ TEST_F(ApuracaoTeste, ApuracaoComCentrosEsperaASomatoriaPendente) {
     ParametrosApuracao p = Parametros(3);
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{157}));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5376}));
     ASSERT_EQ(SomaSinteticas(s), ResultadoSomatoria::Concluida);
     s.Opcionais[12] = true;
     EXPECT_FALSE(s.SomatoriaPendente);

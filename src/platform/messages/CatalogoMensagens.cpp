@@ -535,6 +535,8 @@ constexpr DefMensagem kMensagens[] = {
     {5367, T::Erro, B::Ok,
      "O arquivo de destino é o arquivo de origem %2:\n%1\n\nInforme outro nome para o arquivo agrupado. Nenhum "
      "arquivo foi lido ou gravado."},
+    {5376, T::Aviso, B::Ok, "A somatória das contas sintéticas está pendente: execute-a antes de apurar o "
+        "resultado com centros de custo."},
     {5395, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava para gravar: a última parte do processo não foi "
         "gravada. O que o processo gravou antes dela continua gravado."},
     {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "

@@ -526,6 +526,10 @@ constexpr DefMensagem kMensagens[] = {
     {5350, T::Informacao, B::Ok, "O sistema não possui arquivo de ajuda."},
     {5351, T::Informacao, B::Ok, "Soma das contas sintéticas concluída."},
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
+    {5370, T::Aviso, B::Ok, "Valor \"%1\" fora do formato aceito: %2. Nenhum dígito é desprezado: corrija o valor no "
+        "arquivo."},
+    {5371, T::Aviso, B::Ok, "Valor acima do limite de %1 (sem contar o sinal): um valor maior não é guardado exato ao "
+        "centavo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -420,6 +420,7 @@ const std::vector<Recusa> kRecusas = {
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.01", "2.1.1.01", "12,5"), 5182, 11},
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.01", "2.1.1.01", "-100"), 5182, 11},
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.01", "2.1.1.01", "000"), 85, 11},
+    {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.01", "2.1.1.01", "99999999999901"), 5371, 11},
     {kImportaLancamentos, LinhaLancamento("04", "10", "000", "1.1.1.01", "", "100"), 10960, 3},
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "", "", "100"), 1127, 5},
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.03", "2.1.1.01", "100"), 10955, 5},
@@ -796,6 +797,7 @@ TEST_F(TransferenciaTeste, CentrosComMilharesSomamOuSaoRecusados) {
         {"100,00", {{"01.001", "12,345678"}}, 5370, {}},
         {"100,00", {{"01.002", "100,00"}, {"01.001", "0,001"}}, 1126, {}},
         {"100,00", {{"01.001", "999999999999999,99"}}, 5371, {}},
+        {"100,00", {{"01.001", "1.000.000.000.000,00"}}, 5371, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.centros.back().second);
@@ -821,6 +823,22 @@ TEST_F(TransferenciaTeste, CentrosComMilharesSomamOuSaoRecusados) {
         if (c.mensagem == 5371) EXPECT_NE(r.Linhas.back().Erro.find("999.999.999.999,00"), std::string::npos);
         EXPECT_EQ(Contagens(), antes);
     }
+}
+
+// An opening balance, of the account or of one of its centres, holds at most 13 whole digits.
+TEST_F(TransferenciaTeste, SaldoInicialDeMaisDeTrezeDigitosRecusado) {
+    const auto antes = Contagens();
+    ResultadoImportacao r = Importa(ModeloPlano(), {LinhaConta("11160", "1.1.1.06", "X", "A", "D", ""),
+                                                    "[CENTRO]01.001-9999999999999,99",
+                                                    LinhaConta("11170", "1.1.1.07", "Y", "A", "D", ""),
+                                                    "[CENTRO]01.001-10000000000000,00"},
+                                    {29});
+    ASSERT_EQ(r.Fim, FimImportacao::Importado);
+    ASSERT_FALSE(r.Linhas.empty());
+    EXPECT_EQ(r.Linhas.back().Mensagem, 5371);
+    EXPECT_EQ(r.Linhas.back().Coluna, 6);
+    EXPECT_NE(r.Linhas.back().Erro.find("9.999.999.999.999,99"), std::string::npos) << r.Linhas.back().Erro;
+    EXPECT_EQ(Contagens()[2], antes[2] + 1);  // the account within the limit
 }
 
 // With percentages a share that rounds to nothing is refused as an amount of nothing would be.

@@ -79,6 +79,7 @@ TEST(ValoresImportacaoTeste, DuasCasasComLimite) {
                                            {"999999999999,00", false, kValor, 0, 999999999999.0},
                                            {"999.999.999.999,01", false, kValor, 5371, 0},
                                            {"123456789012345,67", false, kValor, 5371, 0},
+                                           {"1234567890123456,00", false, kValor, 5371, 0},
                                            {"1000000000000000000000100.00", false, kValor, 5371, 0},
                                            // an opening balance: 13 whole digits, either sign
                                            {"9999999999999,99", true, kSaldo, 0, 9999999999999.99},

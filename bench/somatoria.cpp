@@ -4,7 +4,8 @@
 // the register holding opening balances, debits, credits and budgets, until the rows number
 // 194,000, and one summing gives their parents their rows (about 200,000 centre rows in
 // all; the counters tell the exact figures). The root is built once in a temporary folder
-// ("Montagem", not timed).
+// ("Montagem", not timed); the setup stops when an entry or centre amount of the generated year
+// passes 999.999.999.999,00.
 //
 // "Execucao": the whole run as the summing window starts it (exclusive reopening, reading,
 // the five stages, the commit, the shared reopening) on a chart that is already summed,
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chart/Somatoria.h"
@@ -78,6 +81,7 @@ struct Empresa {
         s->MesAtual = 12;
         if (!ledra::AbreGeral(*s, false) || !ledra::AbreFonte(*s, false)) throw std::runtime_error("abertura");
         ledra::LeEmpresa(*s);
+        VerificaValores();
         Amplia(194000);
         if (ledra::SomaSinteticas(*s) != ledra::ResultadoSomatoria::Concluida) throw std::runtime_error("somatória");
         segundosMontagem = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -94,6 +98,26 @@ struct Empresa {
         s->Conexao.reset();
         std::error_code ec;
         fs::remove_all(base, ec);
+    }
+
+    // However many entries the year has, the generator keeps every entry's value and every centre
+    // amount within what an entry may hold (999.999.999.999,00, beyond which amounts are no longer
+    // stored exact to the cent): a company outside it is not one the system could hold.
+    void VerificaValores() {
+        constexpr double kMaior = 999999999999.0;
+        long acima = 0;
+        double maior = 0;
+        for (auto [t, campo] : {std::pair{s->Fonte.TabLancamentos.get(), int(campos::Lancamentos::Valor)},
+                                std::pair{s->Fonte.TabCentrosLancamento.get(), int(campos::CentrosLan::Valor)}}) {
+            for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
+                const double v = t->Campo(campo).ComoDouble();
+                maior = std::max(maior, v);
+                if (v > kMaior) ++acima;
+            }
+        }
+        if (acima > 0)
+            throw std::runtime_error(std::to_string(acima) + " valores acima de 999.999.999.999,00 (o maior: " +
+                                     std::to_string(maior) + ")");
     }
 
     // Analytic accounts without centres get a row per register centre (and "00.000") until the

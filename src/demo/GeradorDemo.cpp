@@ -406,6 +406,7 @@ private:
     // Lines of December from which a batch is left open.
     static constexpr long kLinhasLotesAbertos = 15;
     static constexpr long long kCentavosMinimos = 10000;  // R$ 100,00: smaller payments are not made
+    static constexpr long long kMaiorAplicacaoRendendo = 1000000000;  // R$ 10.000.000,00
 
     struct Devido {
         int dia;
@@ -727,9 +728,10 @@ private:
                 const int conta = DoPapel("tarifas");  // drawn before the amount: a fixed order
                 return PagaDoBanco(dia, conta, Quantia(5, 150), H_TARIFA);
             }
-            case 13: {  // the yield of what is invested
+            case 13: {  // the yield of what is invested, on at most R$ 10.000.000,00 of it: a year of a
+                        // million lines would otherwise compound it into amounts no entry may hold
                 const int aplicacao = Maior("aplicacao", 1);
-                const long long v = Saldo(aplicacao) * sorte_.Entre(3, 9) / 1000;
+                const long long v = std::min(Saldo(aplicacao), kMaiorAplicacaoRendendo) * sorte_.Entre(3, 9) / 1000;
                 if (v < 100) return false;
                 Nova(dia, Lote(TemaTesouraria, 1), 'A', aplicacao, DoPapel("rendimentos"), v, Historico(H_RENDIMENTO));
                 return true;

@@ -51,7 +51,8 @@ public:
 
 private:
     bool Opcao(int n) const { return p_.OpcoesRelatorio[static_cast<size_t>(n)] == 1; }
-    std::string Valor(double v, int largura, const std::string& coluna);
+    std::string Valor(double v, int largura, const std::string& coluna) { return Valor(v, largura, coluna, Opcao(32)); }
+    std::string Valor(double v, int largura, const std::string& coluna, bool ponto);
     void LinhaDados();
     void LinhasCentrosConta(long codigo);
     void LinhasCentrosLancamento(long registro);
@@ -67,9 +68,9 @@ private:
     std::string chave_;  // the record being written, for message 5188
 };
 
-std::string Exportador::Valor(double v, int largura, const std::string& coluna) {
+std::string Exportador::Valor(double v, int largura, const std::string& coluna, bool ponto) {
     std::string t;
-    if (!FormataValorExportacao(v, largura, zeros_, Opcao(32), t)) throw ValorLargo{coluna, Format(v, "#,##0.00")};
+    if (!FormataValorExportacao(v, largura, zeros_, ponto, t)) throw ValorLargo{coluna, Format(v, "#,##0.00")};
     return t;
 }
 
@@ -123,12 +124,15 @@ void Exportador::LinhasCentrosConta(long codigo) {
     }
 }
 
+// The amount of an entry's centre line always carries its decimal point: the import reads such
+// a line without a mark as having five decimals, so two implied decimals would come back a
+// thousand times smaller.
 void Exportador::LinhasCentrosLancamento(long registro) {
     if (!LocalizaCentroLancamento(s_, 1, registro, "", "", true)) return;
     db::Tabela& t = *s_.Fonte.TabCentrosLancamento;
     for (; !t.Eof() && t.Campo(CL::Lancamento).ComoLong() == registro; t.MoveNext()) {
         r_.Linhas.push_back({t.Campo(CL::Lado).ComoTexto(), "CENTRO", t.Campo(CL::Centro).ComoTexto(),
-                             Valor(Arredondado(t.Campo(CL::Valor).ComoDouble(), 2), kLarguraValorCentro, "CENTRO")});
+                             Valor(Arredondado(t.Campo(CL::Valor).ComoDouble(), 2), kLarguraValorCentro, "CENTRO", true)});
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Export of company records (accounts, journal entries, batch covers, cost centres) as lines of
 // a text file, one field per column of the export model: row 2 of its structure sheet holds the
-// field's codes ("{P003}") and literal text, row 3 its width.
+// field's codes ("{P003}") and literal text, row 3 its width. With option 25 each record is
+// followed by its cost-centre lines: "[CENTRO]" lines of an account, "DCENTRO"/"CCENTRO" lines of
+// an entry, whose amount always carries its decimal point (two decimals with ".", 14 characters),
+// as the import reads such a line without a mark as having five decimals.
 //
 // The run keeps every line it builds. The report sheets show them page by page (at most ten
 // pages of the report row limit); the file written by `GravaArquivoExportacao` has every line,

@@ -53,7 +53,6 @@ namespace CC = db::campos::Centros;
 constexpr const char* kCentroGeral = "00.000";
 constexpr int kMensagemRecusado = 5180;
 constexpr int kMensagemNaoNumero = 5181;
-constexpr int kMensagemValor = 5182;
 constexpr int kMensagemCodigoCentro = 5183;
 constexpr int kMensagemSomaCentros = 5184;
 constexpr int kMensagemPercentuais = 5185;
@@ -233,6 +232,9 @@ private:
     void IniciaCopiaPlano();
     void GravaConta(const ContaPreparada& c);
     void GravaLancamento(const LancamentoPreparado& l);
+    bool Marca(const std::string& caminho, MarcaArquivoImportacao& marca) const {
+        return c_ && c_->Marca ? c_->Marca(caminho, marca) : MarcaDoArquivo(caminho, marca);
+    }
     void Gravou() {
         ++r_.Gravados;
         if (c_ && c_->AposGravacao) c_->AposGravacao(r_.Gravados);
@@ -526,7 +528,8 @@ void Importador::LinhaConta(const std::string& linha) {
     if (c.Tipo != "A" && c.Tipo != "S") Rejeita(1424, 4);
     c.Natureza = texto::Maiusculas(texto::Esquerda(CampoAparado(linha, 5), 1));
     if (c.Natureza != "D" && c.Natureza != "C") Rejeita(1425, 5);
-    if (!LeValor2Decimais(CampoAparado(linha, 9), true, c.Saldo)) Rejeita(kMensagemValor, 6);
+    if (const LeituraValor v = LeValor2Decimais(CampoAparado(linha, 9), true, kCentavosMaiorSaldo, c.Saldo); !v)
+        Rejeita(v.Mensagem, 6, v.Texto, v.Texto2);
     c.Listagem = {Texto(c.Reduzido), Texto(c.Conta), Texto(c.Descricao), Texto(c.Tipo), Texto(c.Natureza), Numero(c.Saldo)};
     if (mensagem_ > 0) {
         c.Aceita = false;
@@ -560,7 +563,8 @@ void Importador::LinhaCentroConta(const std::string& linha) {
     if (auto it = registroCentros_.find(codigo); it != registroCentros_.end()) nome = it->second;
     else Rejeita(1101, 2);
     double saldo = 0;
-    if (!LeValor2Decimais(valor, true, saldo)) Rejeita(kMensagemValor, 6);
+    if (const LeituraValor v = LeValor2Decimais(valor, true, kCentavosMaiorSaldo, saldo); !v)
+        Rejeita(v.Mensagem, 6, v.Texto, v.Texto2);
     if (!conta || !conta->Aceita) Rejeita(1218, 2, "Conta inconsistente e/ou Centro de Custo já relacionado");
     if (mensagem_ > 0) {
         if (conta && conta->Aceita) {
@@ -750,7 +754,8 @@ void Importador::LinhaLancamento(const std::string& linha) {
     l.HstCred1 = historico(9, achouCredito, 9, 1134);
     l.HstCred2 = historico(10, false, 0, 0);
     // 11 value
-    if (!LeValor2Decimais(CampoAparado(linha, 11), false, l.Valor)) Rejeita(kMensagemValor, 11);
+    if (const LeituraValor v = LeValor2Decimais(CampoAparado(linha, 11), false, kCentavosMaiorValorLancamento, l.Valor); !v)
+        Rejeita(v.Mensagem, 11, v.Texto, v.Texto2);
     else if (l.Valor <= 0) Rejeita(85, 11);
     // sides: a side may be absent only when its account text is empty
     if (!achouDebito && !achouCredito) Rejeita(1127, 5);
@@ -798,8 +803,12 @@ void Importador::LinhaCentroLancamento(const std::string& linha) {
     if (auto it = registroCentros_.find(codigo); it != registroCentros_.end()) nome = it->second;
     else Rejeita(1101, coluna);
     double valor = 0;
-    if (!LeValorCentroLancamento(valorTexto, Opcao(46), valor)) Rejeita(kMensagemValor, 11);
-    else if (valor <= 0) Rejeita(1126, 11);
+    // An amount is stored to the cent: one that rounds to nothing is not positive.
+    const bool percentual = Opcao(46) || Opcao(47);
+    if (const LeituraValor v = LeValorCentroLancamento(valorTexto, Opcao(46), valor); !v)
+        Rejeita(v.Mensagem, 11, v.Texto, v.Texto2);
+    else if ((percentual ? valor : Arredondado(valor, 2)) <= 0)
+        Rejeita(1126, 11);
     if (l && std::any_of(l->Divisao.begin(), l->Divisao.end(),
                          [&](const DivisaoPreparada& d) { return d.Lado == lado && d.Centro == codigo; }))
         Rejeita(1343, coluna, codigo);
@@ -861,6 +870,10 @@ void Importador::FechaDivisao(LancamentoPreparado& l) {
             DivisaoPreparada* geral = nullptr;
             for (DivisaoPreparada* d : linhas) {
                 d->Valor = Arredondado(l.Valor * d->Valor / 100, 2);
+                if (d->Valor <= 0) {  // a share that rounds to nothing would be stored as 0,00
+                    RejeitaLancamento(l, 1126, 11, "", l.Linha);
+                    return;
+                }
                 montante += d->Valor;
                 if (d->Centro == kCentroGeral) geral = d;
             }
@@ -1052,7 +1065,7 @@ void Importador::Copia(const std::string& caminho, const MarcaArquivoImportacao&
     capasExistentes_.clear();
     Percorre(caminho, true);
     MarcaArquivoImportacao depois;
-    if (!MarcaDoArquivo(caminho, depois) || !(depois == marca) || AceitosDoTipo() != r_.Aceitos)
+    if (!Marca(caminho, depois) || !(depois == marca) || AceitosDoTipo() != r_.Aceitos)
         throw ArquivoAlterado{};
 }
 
@@ -1069,7 +1082,7 @@ ResultadoImportacao Importador::Executa() {
         const int mesInicial = static_cast<int>(std::clamp(NumeroInicial(texto::Meio(p_.DataInicial, 4, 2)), 0.0, 12.0));
         if (mesInicial >= 1 && VerificaMesFechado(s_, false, mesInicial, false)) throw FimRun{FimImportacao::MesFechado};
         MarcaArquivoImportacao marca;
-        const SituacaoArquivoImportacao situacao = MarcaDoArquivo(caminho, marca)
+        const SituacaoArquivoImportacao situacao = Marca(caminho, marca)
                                                        ? VerificaArquivoImportacao(caminho)
                                                        : SituacaoArquivoImportacao::Ausente;
         if (situacao == SituacaoArquivoImportacao::Ausente) {
@@ -1093,7 +1106,7 @@ ResultadoImportacao Importador::Executa() {
         Percorre(caminho, false);
         // A file rewritten while it was read was checked as far as it was read, no further.
         MarcaArquivoImportacao depois;
-        if (!MarcaDoArquivo(caminho, depois) || !(depois == marca)) {
+        if (!Marca(caminho, depois) || !(depois == marca)) {
             apoio::Mostra(s_, kMensagemArquivoAlterado, caminho);
             throw FimRun{FimImportacao::Alterado};
         }

@@ -15,7 +15,8 @@
 // company opened for this session alone. The checking pass writes nothing at all; an answer No,
 // a refused exclusive opening or a failure of the copy leaves every company table as it was
 // (5187 says that nothing was imported). A file whose size or modification time changes while
-// it is read, or that gives the copy other records than the check, is refused with 5320 and
+// it is read (or that is replaced or written to at all), or that gives the copy other records
+// than the check, is refused with 5320 and
 // nothing is imported.
 #include <array>
 #include <cstdint>
@@ -75,21 +76,40 @@ ModeloImportacao MontaModeloImportacao(int tipo, const std::vector<ColunaModeloI
 std::string TextoCamposFaltantes(const ModeloImportacao& modelo);
 
 // ---- amounts
+// What reading an amount found: `Mensagem` 0 when it was read; otherwise the refusal's message
+// (5182 a text of another form, 5370 separators that do not say which digits are decimals, 5371
+// beyond the limit) and the texts the message names.
+struct LeituraValor {
+    int Mensagem = 0;
+    std::string Texto, Texto2;
+    explicit operator bool() const { return Mensagem == 0; }
+};
+inline constexpr int kMensagemValorForma = 5182;
+inline constexpr int kMensagemValorSeparadores = 5370;
+inline constexpr int kMensagemValorLimite = 5371;
+// The largest amounts, in cents, that are stored exact to the cent: an entry's value and a
+// centre amount as the entries check admits them (999.999.999.999,00); an opening balance up to
+// 13 whole digits (9.999.999.999.999,99), either sign.
+inline constexpr long long kCentavosMaiorValorLancamento = 99'999'999'999'900LL;
+inline constexpr long long kCentavosMaiorSaldo = 999'999'999'999'999LL;
 // An amount with two implied decimals: digits with blanks around them, "." and ","; with
 // `comSinal` (opening balances) one "-" may stand before the first digit other than 0
 // ("000000000-1230" reads -12,30). When a separator is present the last one must be followed by
 // exactly two digits. Fewer digits than decimals read as padded with zeros ("5" -> 0,05). The
-// empty text reads 0. No when the text has another form or more than 15 whole digits (leading
-// zeros aside), which no amount field holds.
-bool LeValor2Decimais(std::string_view texto, bool comSinal, double& valor);
+// empty text reads 0. Refused (5182) when the text has another form; refused (5371) when its
+// size passes `maiorCentavos`.
+LeituraValor LeValor2Decimais(std::string_view texto, bool comSinal, long long maiorCentavos, double& valor);
 // Separators removed, the last five digits are the decimals (padded with zeros when fewer); the
 // empty text reads 0.
 double ValorTexto5Decimais(std::string_view texto);
-// The amount (or percentage) of a cost-centre line of an entry. The separator found first ("."
-// before ",") keeps at most five decimals after it; `percentualComPonto` (option 46) takes a text
-// without "." as a whole number and refuses ",". No for characters other than digits, blanks,
-// "." and ",", and for more than 15 whole digits.
-bool LeValorCentroLancamento(std::string_view texto, bool percentualComPonto, double& valor);
+// The amount (or percentage) of a cost-centre line of an entry, never read from part of its
+// digits. Without a separator the last five digits are the decimals. With separators the last
+// one marks the decimals (at most five digits after it) and any earlier ones, all the same mark
+// and other than the last, group the whole part in thousands ("1.234,56", "12.345.678,9").
+// `percentualComPonto` (option 46): "." is the only decimal mark, once, and a text without it is
+// a whole number. Refused with 5182 for characters other than digits, blanks, "." and ",", 5370
+// for separators that break those rules, 5371 above an entry's largest value.
+LeituraValor LeValorCentroLancamento(std::string_view texto, bool percentualComPonto, double& valor);
 
 // ---- the file
 // An import file is read as a stream, twice (the check, then the copy), so that its size does not
@@ -123,10 +143,14 @@ private:
     bool aberto_ = false, falhou_ = false, cr_ = false;
 };
 
-// What tells a rewritten file from the one that was read: its size and modification time.
+// What tells a rewritten file from the one that was read: its size and modification time, and,
+// since both can be put back by whoever rewrites it, the file itself (device and inode) and its
+// status-change time, which any write moves and no one can set back.
 struct MarcaArquivoImportacao {
     std::uintmax_t Tamanho = 0;
     std::filesystem::file_time_type Hora{};
+    std::uintmax_t Dispositivo = 0, Inode = 0;
+    long long MudancaSegundos = 0, MudancaNanos = 0;
     bool operator==(const MarcaArquivoImportacao&) const = default;
 };
 // No when the file cannot be examined.
@@ -176,9 +200,12 @@ struct ResultadoImportacao {
 // `AposGravacao` is called after each record copied into the company (tests inject failures).
 // `Parar`: the run's stop flag while it waits for the company's writer lock (none: the run does
 // not wait, another station's lock refuses it at once).
+// `Marca` stands in for `MarcaDoArquivo` (tests reach the copy's own check of what it stored
+// with a rewrite the mark does not see).
 struct ControleImportacao {
     std::function<bool()> Continua;
     std::function<void(long)> AposGravacao;
+    std::function<bool(const std::filesystem::path&, MarcaArquivoImportacao&)> Marca;
     const bool* Parar = nullptr;
 };
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "core/Textos.h"
 #include "platform/text/Arredondamento.h"
 #include "platform/text/Codificacao.h"
@@ -79,16 +81,40 @@ const std::vector<Requisito>& RequisitosDoTipo(int tipo) {
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
-// The most whole digits an amount field holds.
-constexpr size_t kDigitosInteiros = 15;
-
-// `digitos` (all the digits of an amount, the last `decimais` of them the decimals) has more
-// whole digits than a field holds; leading zeros do not count.
-bool InteirosDemais(std::string_view digitos, size_t decimais) {
+// The digits of an amount as a count of its smallest unit (cents for two decimals), or -1 when
+// it passes `maior` (in the same unit); leading zeros do not count.
+long long Unidades(std::string_view digitos, long long maior) {
     const size_t primeiro = digitos.find_first_not_of('0');
-    if (primeiro == std::string_view::npos) return false;
-    const size_t significativos = digitos.size() - primeiro;
-    return significativos > decimais + kDigitosInteiros;
+    if (primeiro == std::string_view::npos) return 0;
+    // 18 digits always fit in 64 bits; a longer amount is beyond every limit.
+    if (digitos.size() - primeiro > 18) return -1;
+    long long n = 0;
+    for (size_t i = primeiro; i < digitos.size(); ++i) n = n * 10 + (digitos[i] - '0');
+    return n > maior ? -1 : n;
+}
+
+// A count of the smallest unit as the number it is, `decimais` of its digits the decimals.
+double ComoNumero(long long unidades, int decimais) {
+    std::string d = std::to_string(unidades);
+    if (d.size() <= static_cast<size_t>(decimais)) d.insert(0, static_cast<size_t>(decimais) + 1 - d.size(), '0');
+    d.insert(d.size() - static_cast<size_t>(decimais), ".");
+    return std::stod(d);
+}
+
+// A limit in cents as the messages write it: "999.999.999.999,00".
+std::string TextoLimite(long long centavos) {
+    std::string inteiro = std::to_string(centavos / 100);
+    for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3) inteiro.insert(static_cast<size_t>(i), ".");
+    const long long c = centavos % 100;
+    return inteiro + "," + static_cast<char>('0' + c / 10) + static_cast<char>('0' + c % 10);
+}
+
+LeituraValor Recusa(int mensagem, std::string texto = "", std::string texto2 = "") {
+    LeituraValor r;
+    r.Mensagem = mensagem;
+    r.Texto = std::move(texto);
+    r.Texto2 = std::move(texto2);
+    return r;
 }
 
 // The leading whole number of a text, as the old numeric conversion reads it ("005-014" -> 5).
@@ -184,7 +210,7 @@ std::string TextoCamposFaltantes(const ModeloImportacao& modelo) {
 
 // ---------------------------------------------------------------- amounts
 
-bool LeValor2Decimais(std::string_view bruto, bool comSinal, double& valor) {
+LeituraValor LeValor2Decimais(std::string_view bruto, bool comSinal, long long maiorCentavos, double& valor) {
     valor = 0;
     const std::string t = TiraEspacos(bruto);
     std::string digitos;
@@ -201,20 +227,19 @@ bool LeValor2Decimais(std::string_view bruto, bool comSinal, double& valor) {
         } else if (c == '-' && comSinal && !negativo && !naoZero && ultimoSeparador == std::string::npos) {
             negativo = true;
         } else {
-            return false;
+            return Recusa(kMensagemValorForma);
         }
     }
-    if (negativo && (digitos.empty() || !Digito(t.back()))) return false;
+    if (negativo && (digitos.empty() || !Digito(t.back()))) return Recusa(kMensagemValorForma);
     if (ultimoSeparador != std::string::npos) {
         const std::string_view resto = std::string_view(t).substr(ultimoSeparador + 1);
-        if (resto.size() != 2 || !Digito(resto[0]) || !Digito(resto[1])) return false;
+        if (resto.size() != 2 || !Digito(resto[0]) || !Digito(resto[1])) return Recusa(kMensagemValorForma);
     }
-    if (digitos.empty()) return !negativo;
-    if (InteirosDemais(digitos, 2)) return false;
-    while (digitos.size() < 3) digitos.insert(digitos.begin(), '0');
-    const double v = std::stod(digitos.substr(0, digitos.size() - 2) + "." + digitos.substr(digitos.size() - 2));
+    const long long centavos = Unidades(digitos, maiorCentavos);
+    if (centavos < 0) return Recusa(kMensagemValorLimite, TextoLimite(maiorCentavos));
+    const double v = ComoNumero(centavos, 2);
     valor = Arredondado(negativo ? -v : v, 2);
-    return true;
+    return {};
 }
 
 double ValorTexto5Decimais(std::string_view texto) {
@@ -227,31 +252,62 @@ double ValorTexto5Decimais(std::string_view texto) {
     return Arredondado(v, 5);
 }
 
-bool LeValorCentroLancamento(std::string_view bruto, bool percentualComPonto, double& valor) {
+LeituraValor LeValorCentroLancamento(std::string_view bruto, bool percentualComPonto, double& valor) {
     valor = 0;
     std::string t;
     for (char c : bruto) {
         if (c == ' ') continue;
-        if (!Digito(c) && c != '.' && c != ',') return false;
+        if (!Digito(c) && c != '.' && c != ',') return Recusa(kMensagemValorForma);
         t += c;
     }
+    const size_t ultimo = t.find_last_of(".,");
+    // The whole part's digits and the decimals (up to five) as written.
+    std::string inteiros, decimais;
     if (percentualComPonto) {
-        if (t.find(',') != std::string::npos) return false;
-        if (t.find('.') == std::string::npos) t += ".00";
+        if (t.find(',') != std::string::npos)
+            return Recusa(kMensagemValorSeparadores, t, "o percentual usa ponto como separador decimal, não vírgula");
+        if (t.find('.') != ultimo) return Recusa(kMensagemValorSeparadores, t, "o percentual tem mais de um ponto");
+        inteiros = t.substr(0, std::min(ultimo, t.size()));
+        if (ultimo != std::string::npos) decimais = t.substr(ultimo + 1);
+    } else if (ultimo == std::string::npos) {
+        // no mark: the last five digits are the decimals
+        const std::string d = std::string(t.size() < 5 ? 5 - t.size() : 0, '0') + t;
+        inteiros = d.substr(0, d.size() - 5);
+        decimais = d.substr(d.size() - 5);
+    } else {
+        decimais = t.substr(ultimo + 1);
+        // every earlier mark groups thousands: the other mark than the decimal one, before
+        // groups of exactly three digits
+        const std::string parte = t.substr(0, ultimo);
+        if (parte.find(t[ultimo]) != std::string::npos)
+            return Recusa(kMensagemValorSeparadores, t,
+                          std::string("o separador decimal \"") + t[ultimo] + "\" também aparece antes dele");
+        const char milhar = t[ultimo] == '.' ? ',' : '.';
+        if (parte.find(milhar) != std::string::npos) {
+            size_t inicio = 0;
+            for (size_t grupo = 0;; ++grupo) {
+                const size_t fim = std::min(parte.find(milhar, inicio), parte.size());
+                const size_t n = fim - inicio;
+                if (grupo == 0 ? (n < 1 || n > 3) : n != 3)
+                    return Recusa(kMensagemValorSeparadores, t,
+                                  "o separador de milhar deve separar grupos de três dígitos");
+                if (fim == parte.size()) break;
+                inicio = fim + 1;
+            }
+        }
+        for (char c : parte)
+            if (Digito(c)) inteiros += c;
     }
-    size_t p = t.find('.');
-    if (p == std::string::npos) p = t.find(',');
-    if (p != std::string::npos) {
-        std::string depois = t.substr(p + 1);
-        depois.resize(5, '0');
-        t = t.substr(0, p + 1) + depois;
-    }
-    std::string digitos;
-    for (char c : t)
-        if (Digito(c)) digitos += c;
-    if (InteirosDemais(digitos, 5)) return false;
-    valor = ValorTexto5Decimais(t);
-    return true;
+    if (decimais.size() > 5)
+        return Recusa(kMensagemValorSeparadores, t, "mais de cinco casas decimais após o separador decimal");
+    if (!t.empty() && inteiros.empty() && decimais.empty())
+        return Recusa(kMensagemValorSeparadores, t, "não há dígitos");
+    decimais.resize(5, '0');
+    constexpr long long kMaior = kCentavosMaiorValorLancamento * 1000;  // in units of the fifth decimal
+    const long long unidades = Unidades(inteiros + decimais, kMaior);
+    if (unidades < 0) return Recusa(kMensagemValorLimite, TextoLimite(kCentavosMaiorValorLancamento));
+    valor = Arredondado(ComoNumero(unidades, 5), 5);
+    return {};
 }
 
 // ---------------------------------------------------------------- the file
@@ -375,7 +431,14 @@ bool MarcaDoArquivo(const std::filesystem::path& caminho, MarcaArquivoImportacao
     marca.Tamanho = std::filesystem::file_size(caminho, ec);
     if (ec) return false;
     marca.Hora = std::filesystem::last_write_time(caminho, ec);
-    return !ec;
+    if (ec) return false;
+    struct stat st {};
+    if (::stat(caminho.c_str(), &st) != 0) return false;
+    marca.Dispositivo = static_cast<std::uintmax_t>(st.st_dev);
+    marca.Inode = static_cast<std::uintmax_t>(st.st_ino);
+    marca.MudancaSegundos = static_cast<long long>(st.st_ctim.tv_sec);
+    marca.MudancaNanos = static_cast<long long>(st.st_ctim.tv_nsec);
+    return true;
 }
 
 }  // namespace ledra

@@ -77,6 +77,30 @@ TEST_F(ExportacaoTeste, ContasComSeparadorAspasLiteraisECentros) {
     EXPECT_EQ(TextoLinhaExportacao(r.Linhas.at(3)), "1.1.1.01  ");
 }
 
+// An entry's centre lines carry the decimal point whatever option 32 says (the import reads a
+// centre amount without a mark as having five decimals); the entry's own value follows the option.
+TEST_F(ExportacaoTeste, CentrosDoLancamentoSempreComPontoDecimal) {
+    const long e1 = IncluiLancamento(4, 10, 5, kBanco, kFornecedores, 300.0);
+    Insere(*sessao->Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(e1)}, {CL::Lado, db::Valor("D")},
+                                                 {CL::Centro, db::Valor("01.001")}, {CL::Valor, db::Valor(200.0)}});
+    Insere(*sessao->Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(e1)}, {CL::Lado, db::Valor("D")},
+                                                 {CL::Centro, db::Valor("01.002")}, {CL::Valor, db::Valor(100.0)}});
+    struct Caso {
+        std::vector<int> opcoes;
+        std::string formato;
+        std::vector<std::string> linhas;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {{25}, "0", {"00000000030000", "DCENTRO01.00100000000200.00", "DCENTRO01.00200000000100.00"}},
+             {{25, 32}, "0", {"00000000300.00", "DCENTRO01.00100000000200.00", "DCENTRO01.00200000000100.00"}},
+             {{25}, "1", {"         30000", "DCENTRO01.001        200.00", "DCENTRO01.002        100.00"}},
+             {{25, 32, 33}, "1", {"        300.00", "DCENTRO01.001        200.00", "DCENTRO01.002        100.00"}}}) {
+        ResultadoExportacao r = MontaLinhasExportacao(*sessao, 3, {{"{L028}", 14}}, Parametros(c.opcoes, c.formato));
+        ASSERT_EQ(r.Fim, FimExportacao::Concluida);
+        EXPECT_EQ(Textos(r), c.linhas) << c.opcoes.size() << " " << c.formato;
+    }
+}
+
 TEST_F(ExportacaoTeste, ValorLargoParaTudoComMensagem) {
     IncluiLancamento(4, 10, 5, kCaixa, kFornecedores, 123456789012.34);
     IncluiLancamento(4, 11, 5, kCaixa, kFornecedores, 10);

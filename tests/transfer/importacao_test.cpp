@@ -1,6 +1,8 @@
 // The import run: the field table, the amount readers, the file refusals, every rejection of a
 // line, the copy as one transaction, and what the imported rows hold.
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "TransferenciaTeste.h"
 #include "data/Abertura.h"
@@ -49,58 +51,113 @@ TEST(ModeloImportacaoTeste, CamposPosicoesConstantesEFaltantes) {
     EXPECT_EQ(g.IdentificadorCredito, 2);
 }
 
-TEST(ValoresImportacaoTeste, DuasECincoCasasECentros) {
+TEST(ValoresImportacaoTeste, DuasCasasComLimite) {
+    constexpr long long kValor = kCentavosMaiorValorLancamento, kSaldo = kCentavosMaiorSaldo;
     struct Caso {
         const char* texto;
         bool sinal;
-        bool ok;
+        long long limite;
+        int mensagem;  // 0: read
         double valor;
     };
-    for (const Caso& c : std::vector<Caso>{{"1.234,56", false, true, 1234.56},
-                                           {"1234.56", false, true, 1234.56},
-                                           {"123456", false, true, 1234.56},
-                                           {"", false, true, 0},
-                                           {"5", false, true, 0.05},
-                                           {"  12345  ", false, true, 123.45},
-                                           {"12,5", false, false, 0},
-                                           {"1.234", false, false, 0},
-                                           {"12a4", false, false, 0},
-                                           {"-1230", false, false, 0},
-                                           {"000000000-1230", true, true, -12.30},
-                                           {"00000000-12.30", true, true, -12.30},
-                                           {"1-230", true, false, 0},
-                                           {"12 34", false, false, 0},
-                                           // at most 15 whole digits; leading zeros do not count
-                                           {"123456789012345,67", false, true, 123456789012345.67},
-                                           {"1234567890123456,00", false, false, 0},
-                                           {"1000000000000000000000100.00", false, false, 0},
-                                           {"00000000000000000012,34", false, true, 12.34}}) {
+    for (const Caso& c : std::vector<Caso>{{"1.234,56", false, kValor, 0, 1234.56},
+                                           {"1234.56", false, kValor, 0, 1234.56},
+                                           {"123456", false, kValor, 0, 1234.56},
+                                           {"", false, kValor, 0, 0},
+                                           {"5", false, kValor, 0, 0.05},
+                                           {"  12345  ", false, kValor, 0, 123.45},
+                                           {"12,5", false, kValor, 5182, 0},
+                                           {"1.234", false, kValor, 5182, 0},
+                                           {"12a4", false, kValor, 5182, 0},
+                                           {"-1230", false, kValor, 5182, 0},
+                                           {"000000000-1230", true, kSaldo, 0, -12.30},
+                                           {"00000000-12.30", true, kSaldo, 0, -12.30},
+                                           {"1-230", true, kSaldo, 5182, 0},
+                                           {"12 34", false, kValor, 5182, 0},
+                                           {"00000000000000000012,34", false, kValor, 0, 12.34},
+                                           // an entry's value: at most 999.999.999.999,00
+                                           {"999999999999,00", false, kValor, 0, 999999999999.0},
+                                           {"999.999.999.999,01", false, kValor, 5371, 0},
+                                           {"123456789012345,67", false, kValor, 5371, 0},
+                                           {"1234567890123456,00", false, kValor, 5371, 0},
+                                           {"1000000000000000000000100.00", false, kValor, 5371, 0},
+                                           // an opening balance: 13 whole digits, either sign
+                                           {"9999999999999,99", true, kSaldo, 0, 9999999999999.99},
+                                           {"-9999999999999,99", true, kSaldo, 0, -9999999999999.99},
+                                           {"10000000000000,00", true, kSaldo, 5371, 0},
+                                           {"-10000000000000,00", true, kSaldo, 5371, 0},
+                                           {"987654321098765,43", true, kSaldo, 5371, 0}}) {
         double v = -1;
-        EXPECT_EQ(LeValor2Decimais(c.texto, c.sinal, v), c.ok) << c.texto;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+        const LeituraValor r = LeValor2Decimais(c.texto, c.sinal, c.limite, v);
+        EXPECT_EQ(r.Mensagem, c.mensagem) << c.texto;
+        if (c.mensagem == 0) EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
     }
+    double v = 0;
+    EXPECT_EQ(LeValor2Decimais("1000000000000000", false, kValor, v).Texto, "999.999.999.999,00");
+    EXPECT_EQ(LeValor2Decimais("1000000000000000", true, kSaldo, v).Texto, "9.999.999.999.999,99");
     EXPECT_DOUBLE_EQ(ValorTexto5Decimais("1234567"), 12.34567);
     EXPECT_DOUBLE_EQ(ValorTexto5Decimais("123"), 0.00123);
     EXPECT_DOUBLE_EQ(ValorTexto5Decimais(""), 0);
-    double v = 0;
-    for (const char* t : {"12,5", "12.50", "1250000"}) {
-        EXPECT_TRUE(LeValorCentroLancamento(t, false, v));
-        EXPECT_DOUBLE_EQ(v, 12.5) << t;
+}
+
+// A centre amount is read whole or refused, never from part of its digits: with separators the
+// last one marks the decimals and earlier ones group thousands; without, five implied decimals.
+TEST(ValoresImportacaoTeste, CentroComMilharesLidoInteiroOuRecusado) {
+    struct Caso {
+        const char* texto;
+        bool opcao46;
+        int mensagem;  // 0: read
+        double valor;
+    };
+    for (const Caso& c : std::vector<Caso>{{"12,5", false, 0, 12.5},
+                                           {"12.50", false, 0, 12.5},
+                                           {"1250000", false, 0, 12.5},
+                                           {"123", false, 0, 0.00123},
+                                           {"1.000,00", false, 0, 1000},
+                                           {"1.234,56", false, 0, 1234.56},
+                                           {"12.345.678,90", false, 0, 12345678.9},
+                                           {"1,234.56", false, 0, 1234.56},
+                                           {" 1.234 , 5 ", false, 0, 1234.5},
+                                           {"1.000", false, 0, 1},  // the last mark is the decimal one
+                                           {"1.234,56789", false, 0, 1234.56789},
+                                           {",5", false, 0, 0.5},
+                                           {"0000000000000000000000012,5", false, 0, 12.5},
+                                           {"", false, 0, 0},
+                                           // separators that do not say which digits are decimals
+                                           {"1,2,3", false, 5370, 0},
+                                           {"1.234.567", false, 5370, 0},
+                                           {"1.23,45", false, 5370, 0},
+                                           {"1.2345,00", false, 5370, 0},
+                                           {"1234.567,00", false, 5370, 0},
+                                           {"1.234,567.00", false, 5370, 0},
+                                           {"1,234.567,89", false, 5370, 0},
+                                           {"1.,00", false, 5370, 0},
+                                           {".1,00", false, 5370, 0},
+                                           {"1.234,567891", false, 5370, 0},
+                                           {",", false, 5370, 0},
+                                           {"1x", false, 5182, 0},
+                                           {"-5,00", false, 5182, 0},
+                                           // at most an entry's largest value
+                                           {"999.999.999.999,00", false, 0, 999999999999.0},
+                                           {"99999999999900000", false, 0, 999999999999.0},
+                                           {"999999999999,00001", false, 5371, 0},
+                                           {"999999999999999.99", false, 5371, 0},
+                                           {"1000000000000000,5", false, 5371, 0},
+                                           {"1000000000000000000000100.00", false, 5371, 0},
+                                           // option 46: per cent with "." as the only decimal mark
+                                           {"33.5", true, 0, 33.5},
+                                           {"40", true, 0, 40},
+                                           {"33.12345", true, 0, 33.12345},
+                                           {"12,5", true, 5370, 0},
+                                           {"1.000.5", true, 5370, 0},
+                                           {"33.123456", true, 5370, 0},
+                                           {"1000000000000000", true, 5371, 0}}) {
+        double v = -1;
+        const LeituraValor r = LeValorCentroLancamento(c.texto, c.opcao46, v);
+        EXPECT_EQ(r.Mensagem, c.mensagem) << c.texto;
+        if (c.mensagem == 0) EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+        if (c.mensagem == 5370) EXPECT_FALSE(r.Texto2.empty()) << c.texto;  // says what is wrong
     }
-    EXPECT_TRUE(LeValorCentroLancamento("33.5", true, v));
-    EXPECT_DOUBLE_EQ(v, 33.5);
-    EXPECT_TRUE(LeValorCentroLancamento("40", true, v));
-    EXPECT_DOUBLE_EQ(v, 40);
-    EXPECT_FALSE(LeValorCentroLancamento("12,5", true, v));
-    EXPECT_FALSE(LeValorCentroLancamento("1x", false, v));
-    // An amount is never read from its last digits only.
-    EXPECT_FALSE(LeValorCentroLancamento("1000000000000000000000100.00", false, v));
-    EXPECT_FALSE(LeValorCentroLancamento("1000000000000000,5", false, v));
-    EXPECT_FALSE(LeValorCentroLancamento("1000000000000000", true, v));
-    EXPECT_TRUE(LeValorCentroLancamento("999999999999999.99", false, v));
-    EXPECT_DOUBLE_EQ(v, 999999999999999.99);
-    EXPECT_TRUE(LeValorCentroLancamento("0000000000000000000000012,5", false, v));
-    EXPECT_DOUBLE_EQ(v, 12.5);
 }
 
 // ---------------------------------------------------------------- the file
@@ -192,6 +249,73 @@ TEST_F(TransferenciaTeste, ArquivoAlteradoDuranteAImportacaoNadaImporta) {
         EXPECT_EQ(Contagens(), antes) << quando;
         EXPECT_EQ(r.Gravados, 0) << quando;
     }
+}
+
+// A rewrite that keeps the size and puts the modification time back, in place or as another file
+// renamed over it: the entry would be stored with another account. The mark sees it.
+TEST_F(TransferenciaTeste, ArquivoReescritoComMesmoTamanhoEHoraNadaImporta) {
+    const std::vector<std::string> linhas = {LinhaLancamento("04", "10", "005", "1.1.1.01", "2.1.1.01", "10000"),
+                                             LinhaLancamento("04", "11", "005", "1.1.1.01", "2.1.1.01", "20000")};
+    const std::string outro = LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", "10000") + "\r\n" + linhas[1] + "\r\n";
+    for (bool renomeado : {false, true}) {
+        SCOPED_TRACE(renomeado ? "outro arquivo renomeado" : "no lugar");
+        const auto antes = Contagens();
+        mensagens.Limpa();
+        const auto caminho = raiz.Base() / ("importa" + std::to_string(arquivos + 1) + ".txt");
+        ControleImportacao controle;
+        bool feito = false;
+        controle.Continua = [&] {
+            if (feito) return true;
+            feito = true;
+            const auto hora = std::filesystem::last_write_time(caminho);
+            // the status-change clock moves in ticks of a few milliseconds
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (renomeado) {
+                const auto novo = raiz.Base() / "novo.txt";
+                RaizTemporaria::GravaBytes(novo, outro);
+                std::filesystem::last_write_time(novo, hora);
+                std::filesystem::rename(novo, caminho);
+            } else {
+                RaizTemporaria::GravaBytes(caminho, outro);
+                std::filesystem::last_write_time(caminho, hora);
+            }
+            return true;
+        };
+        ResultadoImportacao r = Importa(ModeloLancamentos(), linhas, {}, &controle);
+        EXPECT_TRUE(feito);
+        EXPECT_EQ(r.Fim, FimImportacao::Alterado);
+        EXPECT_TRUE(mensagens.Mostrou(5320));
+        EXPECT_EQ(Contagens(), antes);
+    }
+}
+
+// The copy stores exactly what the summary counted: a file that gives the copy fewer records than
+// the check, though its mark did not change, leaves the company as it was.
+TEST_F(TransferenciaTeste, CopiaComOutraContagemQueAConferenciaNadaImporta) {
+    const auto antes = Contagens();
+    const std::vector<std::string> linhas = {Linha({{7, "01.004"}, {20, "A"}}), Linha({{7, "01.005"}, {20, "B"}}),
+                                             Linha({{7, "01.006"}, {20, "C"}})};
+    const auto caminho = raiz.Base() / ("importa" + std::to_string(arquivos + 1) + ".txt");
+    ControleImportacao controle;
+    // a mark that never changes: only the copy's own count can tell
+    controle.Marca = [](const std::filesystem::path&, MarcaArquivoImportacao& m) {
+        m = MarcaArquivoImportacao{};
+        return true;
+    };
+    bool feito = false;
+    controle.Continua = [&] {
+        // the check has the whole small file in its buffer: only the copy reads the shorter one
+        if (!feito) RaizTemporaria::GravaBytes(caminho, linhas[0] + "\r\n" + linhas[1] + "\r\n");
+        feito = true;
+        return true;
+    };
+    ResultadoImportacao r = Importa(ModeloCentros(), linhas, {}, &controle);
+    EXPECT_TRUE(feito);
+    EXPECT_EQ(r.Fim, FimImportacao::Alterado);
+    EXPECT_TRUE(mensagens.Mostrou(1247));  // the summary counted three
+    EXPECT_TRUE(mensagens.Mostrou(5320));
+    EXPECT_EQ(r.Gravados, 0);
+    EXPECT_EQ(Contagens(), antes);
 }
 
 // ---------------------------------------------------------------- rejected lines, one table
@@ -297,6 +421,7 @@ const std::vector<Recusa> kRecusas = {
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.01", "2.1.1.01", "12,5"), 5182, 11},
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.01", "2.1.1.01", "-100"), 5182, 11},
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.01", "2.1.1.01", "000"), 85, 11},
+    {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.01", "2.1.1.01", "99999999999901"), 5371, 11},
     {kImportaLancamentos, LinhaLancamento("04", "10", "000", "1.1.1.01", "", "100"), 10960, 3},
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "", "", "100"), 1127, 5},
     {kImportaLancamentos, LinhaLancamento("04", "10", "005", "1.1.1.03", "2.1.1.01", "100"), 10955, 5},
@@ -631,13 +756,13 @@ TEST_F(TransferenciaTeste, CentrosArredondadosSomamOValorOuOLancamentoERecusado)
     EXPECT_EQ(r.Fim, FimImportacao::SemAceitos);
     ASSERT_EQ(r.Linhas.size(), 1u);
     EXPECT_EQ(r.Linhas[0].Mensagem, 5184);
-    // An amount of more than 15 whole digits is refused, not read from its last digits.
+    // An amount beyond what is stored to the cent is refused, not read from its last digits.
     r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", "10000"),
                                       "DCENTRO01.0011000000000000000000000100.00"},
                 {29});
     EXPECT_EQ(r.Fim, FimImportacao::SemAceitos);
     ASSERT_EQ(r.Linhas.size(), 2u);
-    EXPECT_EQ(r.Linhas[1].Mensagem, 5182);
+    EXPECT_EQ(r.Linhas[1].Mensagem, 5371);
     EXPECT_EQ(r.Linhas[1].Coluna, 11);
     EXPECT_EQ(Contagens(), antes);
     EXPECT_EQ(Somas(), somas);
@@ -653,6 +778,82 @@ TEST_F(TransferenciaTeste, CentrosArredondadosSomamOValorOuOLancamentoERecusado)
               (std::vector<Divisao>{{"D", "01.001", 33.33}, {"D", "01.002", 66.67}}));
 }
 
+// Centre amounts with thousands marks are the amounts they say: a split that adds up is stored, one
+// that does not is refused for its sum; marks that do not say where the decimals are, amounts that
+// round to nothing and amounts beyond the largest value are refused on their line.
+TEST_F(TransferenciaTeste, CentrosComMilharesSomamOuSaoRecusados) {
+    struct Caso {
+        std::string valor;  // the entry's value
+        std::vector<std::pair<std::string, std::string>> centros;
+        int mensagem;  // the last listed line's message; 0 none, the entry stored
+        std::vector<Divisao> divisao;
+    };
+    const std::vector<Caso> casos = {
+        {"1.234,56", {{"01.001", "1.234,56"}}, 0, {{"D", "01.001", 1234.56}}},
+        {"12.345.678,90", {{"01.001", "12.345.678,90"}}, 0, {{"D", "01.001", 12345678.9}}},
+        {"1.000,00", {{"01.001", "600,00"}, {"01.002", "40000000"}}, 0, {{"D", "01.001", 600}, {"D", "01.002", 400}}},
+        {"100,00", {{"01.001", "1.000,00"}, {"01.002", "99,90"}}, 5184, {}},
+        {"100,00", {{"01.001", "1,2,3"}}, 5370, {}},
+        {"100,00", {{"01.001", "1.23,45"}}, 5370, {}},
+        {"100,00", {{"01.001", "12,345678"}}, 5370, {}},
+        {"100,00", {{"01.002", "100,00"}, {"01.001", "0,001"}}, 1126, {}},
+        {"100,00", {{"01.001", "999999999999999,99"}}, 5371, {}},
+        {"100,00", {{"01.001", "1.000.000.000.000,00"}}, 5371, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.centros.back().second);
+        const auto antes = Contagens();
+        std::vector<std::string> linhas = {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", c.valor)};
+        for (const auto& [centro, valor] : c.centros) linhas.push_back("DCENTRO" + centro + valor);
+        mensagens.Limpa();
+        ResultadoImportacao r = Importa(ModeloLancamentos(), linhas, {29});
+        if (c.mensagem == 0) {
+            ASSERT_EQ(r.Fim, FimImportacao::Importado);
+            EXPECT_TRUE(r.Linhas.empty());
+            db::Tabela& t = *sessao->Fonte.TabLancamentos;
+            t.Index("PrimaryKey");
+            t.MoveLast();
+            EXPECT_EQ(DivisaoDe(*sessao, static_cast<long>(t.Campo(L::Registro).ComoLong())), c.divisao);
+            continue;
+        }
+        EXPECT_EQ(r.Fim, FimImportacao::SemAceitos);
+        ASSERT_FALSE(r.Linhas.empty());
+        EXPECT_EQ(r.Linhas.back().Mensagem, c.mensagem);
+        EXPECT_EQ(r.Linhas.back().Coluna, 11);
+        if (c.mensagem == 5370) EXPECT_NE(r.Linhas.back().Erro.find("\"" + c.centros.back().second + "\""), std::string::npos);
+        if (c.mensagem == 5371) EXPECT_NE(r.Linhas.back().Erro.find("999.999.999.999,00"), std::string::npos);
+        EXPECT_EQ(Contagens(), antes);
+    }
+}
+
+// An opening balance, of the account or of one of its centres, holds at most 13 whole digits.
+TEST_F(TransferenciaTeste, SaldoInicialDeMaisDeTrezeDigitosRecusado) {
+    const auto antes = Contagens();
+    ResultadoImportacao r = Importa(ModeloPlano(), {LinhaConta("11160", "1.1.1.06", "X", "A", "D", ""),
+                                                    "[CENTRO]01.001-9999999999999,99",
+                                                    LinhaConta("11170", "1.1.1.07", "Y", "A", "D", ""),
+                                                    "[CENTRO]01.001-10000000000000,00"},
+                                    {29});
+    ASSERT_EQ(r.Fim, FimImportacao::Importado);
+    ASSERT_FALSE(r.Linhas.empty());
+    EXPECT_EQ(r.Linhas.back().Mensagem, 5371);
+    EXPECT_EQ(r.Linhas.back().Coluna, 6);
+    EXPECT_NE(r.Linhas.back().Erro.find("9.999.999.999.999,99"), std::string::npos) << r.Linhas.back().Erro;
+    EXPECT_EQ(Contagens()[2], antes[2] + 1);  // the account within the limit
+}
+
+// With percentages a share that rounds to nothing is refused as an amount of nothing would be.
+TEST_F(TransferenciaTeste, CentroPorPercentualQueArredondaAZeroERecusado) {
+    const auto antes = Contagens();
+    ResultadoImportacao r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", "100"),
+                                                          "DCENTRO01.0010.1", "DCENTRO01.00299.9"},
+                                    {46});
+    EXPECT_EQ(r.Fim, FimImportacao::SemAceitos);
+    ASSERT_EQ(r.Linhas.size(), 1u);
+    EXPECT_EQ(r.Linhas[0].Mensagem, 1126);
+    EXPECT_EQ(Contagens(), antes);
+}
+
 TEST_F(TransferenciaTeste, CentrosOpcao46EContaSemCentroGeral) {
     // Option 46: "33.5" and "40" are per cent, "12,5" is refused.
     ResultadoImportacao r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", "20000"),
@@ -662,7 +863,7 @@ TEST_F(TransferenciaTeste, CentrosOpcao46EContaSemCentroGeral) {
                                     {46});
     ASSERT_EQ(r.Fim, FimImportacao::Importado);
     ASSERT_EQ(r.Linhas.size(), 2u);
-    EXPECT_EQ(r.Linhas[1].Mensagem, 5182);
+    EXPECT_EQ(r.Linhas[1].Mensagem, 5370);  // the comma is not option 46's decimal mark
     db::Tabela& t = *sessao->Fonte.TabLancamentos;
     t.Index("PrimaryKey");
     t.MoveFirst();

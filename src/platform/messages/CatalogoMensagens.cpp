@@ -535,6 +535,10 @@ constexpr DefMensagem kMensagens[] = {
     {5367, T::Erro, B::Ok,
      "O arquivo de destino é o arquivo de origem %2:\n%1\n\nInforme outro nome para o arquivo agrupado. Nenhum "
      "arquivo foi lido ou gravado."},
+    {5370, T::Aviso, B::Ok, "Valor \"%1\" fora do formato aceito: %2. Nenhum dígito é desprezado: corrija o valor no "
+        "arquivo."},
+    {5371, T::Aviso, B::Ok, "Valor acima do limite de %1 (sem contar o sinal): um valor maior não é guardado exato ao "
+        "centavo."},
     {5376, T::Aviso, B::Ok, "A somatória das contas sintéticas está pendente: execute-a antes de apurar o "
         "resultado com centros de custo."},
     {5395, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava para gravar: a última parte do processo não foi "

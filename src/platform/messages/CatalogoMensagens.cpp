@@ -526,6 +526,13 @@ constexpr DefMensagem kMensagens[] = {
     {5350, T::Informacao, B::Ok, "O sistema não possui arquivo de ajuda."},
     {5351, T::Informacao, B::Ok, "Soma das contas sintéticas concluída."},
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
+    {5390, T::Informacao, B::Ok,
+     "Conta sintética com saldos por centro de custo sem o indicador (linhas excluídas: a somatória das contas "
+     "sintéticas refaz os centros dela a partir das contas abaixo): %1"},
+    {5391, T::Informacao, B::Ok, "Lançamento contabilizado cuja distribuição por centro de custo não foi conciliada:"},
+    {5392, T::Informacao, B::Ok,
+     "     %1 lado(s) de lançamento em rascunho ou padronizado da conta sem distribuição passaram a ser distribuídos ao "
+     "centro 00.000 com o seu valor."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

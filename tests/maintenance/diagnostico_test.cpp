@@ -230,11 +230,21 @@ TEST_F(DiagnosticoTest, PostedEntriesAreReportedNotChangedAndSplitsRepostedWithT
     const long recusado = lanc(3, 3, 5);
     DefineLancamento(recusado, C::Lancamentos::CentroDebi, Valor("S"));
     IncluiDivisao(recusado, "D", "00.000", 100);
-    for (long r : {reconcilia, marcado, dia, recusado}) ASSERT_TRUE(Contabiliza(r)) << r;
+    // The same refusal met by a reconciliation, which has no finding of its own to follow: the
+    // entry is named first.
+    IncluiConta(6, "10006", "1.1.4", "TERCEIRA", "A");
+    DefinePlano(6, C::Plano::FlagCentro, Valor("S"));
+    IncluiSaldoCentro(6, "00.000");
+    IncluiSaldoCentro(6, "01.001");
+    const long semConciliar = lanc(3, 4, 6);
+    DefineLancamento(semConciliar, C::Lancamentos::CentroDebi, Valor("S"));
+    IncluiDivisao(semConciliar, "D", "01.001", 30);
+    IncluiDivisao(semConciliar, "D", "00.000", 5);
+    for (long r : {reconcilia, marcado, dia, recusado, semConciliar}) ASSERT_TRUE(Contabiliza(r)) << r;
     DefineLancamento(marcado, C::Lancamentos::Deletado, Valor("S"));
     DefinePlano(5, C::Plano::FlagCentro, Valor("N"));
     sessao->Conexao->Executa("DELETE FROM " + sessao->Fonte.BancoPlano->NomeQualificado("Centros") +
-                             " WHERE \"Código\" = 5");
+                             " WHERE \"Código\" IN (5, 6)");
     Checa(3);
 
     EXPECT_EQ(CampoLancamento(marcado, C::Lancamentos::Contabilizado).ComoTexto(), "S");
@@ -247,11 +257,13 @@ TEST_F(DiagnosticoTest, PostedEntriesAreReportedNotChangedAndSplitsRepostedWithT
     EXPECT_EQ(CampoLancamento(reconcilia, C::Lancamentos::Contabilizado).ComoTexto(), "S");
 
     // The day past the month's end of a posted entry is not said to be corrected.
-    const std::vector<int> esperado{11041, 10901, 5344, 10901, 5231, 11052, 10901, 5232};
+    const std::vector<int> esperado{11041, 10901, 5344, 10901, 5231, 11052, 10901, 5232, 5391, 10901, 5232};
     const std::vector<std::string> bloco = Bloco("LANÇAMENTOS DO ANO");
     EXPECT_EQ(Numeros(bloco), esperado);
     ASSERT_EQ(bloco.size(), esperado.size());
     EXPECT_EQ(bloco[2], "5344|dia maior que o último dia do mês||");
+    EXPECT_EQ(bloco[9].rfind("10901|     Registro " + Seis(semConciliar) + " - em ", 0), 0u) << bloco[9];
+    EXPECT_EQ(CampoLancamento(semConciliar, C::Lancamentos::Contabilizado).ComoTexto(), "S");
 
     // The balances hold the posted entries as they now are: taking out every posted entry that
     // the unit can take out leaves the centre rows of account 3 empty.

@@ -586,28 +586,44 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowOfASyntheticAccountIsRemovedNotMadeIntoI
 
 TEST_F(ReparoSaldosTest, APostedSplitChangedBehindThePostingIsNotRepairedIntoWrongBalances) {
     ContasBasicas();
-    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
-    IncluiSaldoCentro(3, "00.000");
-    IncluiSaldoCentro(3, "01.001");
-    // An entry with a finding of its own before it, whose lines the refusal must not seem to follow.
+    // Account 5 is account 3 again, with its centre flag reset behind the program: it still keeps
+    // centres, and its entries are guarded the same way.
+    IncluiConta(5, "10005", "1.1.3", "OUTRA", "A");
+    for (long conta : {3L, 5L}) {
+        DefinePlano(conta, C::Plano::FlagCentro, Valor("S"));
+        IncluiSaldoCentro(conta, "00.000");
+        IncluiSaldoCentro(conta, "01.001");
+    }
+    // An entry with a finding of its own before them, whose lines the refusals must not seem to
+    // follow.
     const long anterior = LancamentoCompleto(2, 30, 0, 4, 4, 10.0);
-    const long r = LancamentoCompleto(3, 1, 0, 3, 4, 500.0);
-    DefineLancamento(r, C::Lancamentos::CentroDebi, Valor("S"));
-    IncluiDivisao(r, "D", "01.001", 86.42);
-    IncluiDivisao(r, "D", "00.000", 413.58);
-    ASSERT_TRUE(Contabiliza(r));
-    // The catch-all row changed after the posting, not through the posting unit.
-    sessao->Conexao->Executa("UPDATE " + sessao->Fonte.BancoLancamentos->NomeQualificado("Centros") +
-                             " SET Valor = 500 WHERE Lançamento = ?1 AND Centro = '00.000'",
-                             {Valor(r)});
+    std::vector<long> lancamentos;
+    for (long conta : {3L, 5L}) {
+        const long r = LancamentoCompleto(3, 1, 0, conta, 4, 500.0);
+        DefineLancamento(r, C::Lancamentos::CentroDebi, Valor("S"));
+        IncluiDivisao(r, "D", "01.001", 86.42);
+        IncluiDivisao(r, "D", "00.000", 413.58);
+        ASSERT_TRUE(Contabiliza(r));
+        // The catch-all row changed after the posting, not through the posting unit.
+        sessao->Conexao->Executa("UPDATE " + sessao->Fonte.BancoLancamentos->NomeQualificado("Centros") +
+                                     " SET Valor = 500 WHERE Lançamento = ?1 AND Centro = '00.000'",
+                                 {Valor(r)});
+        lancamentos.push_back(r);
+    }
+    DefinePlano(5, C::Plano::FlagCentro, Valor("N"));
+    const FotoSaldos saldos = FotografaSaldos(*sessao);
     Checa(3);
     const std::vector<std::string> bloco = Bloco("LANÇAMENTOS DO ANO");
-    EXPECT_EQ(Numeros(bloco), (std::vector<int>{11045, 10901, 5391, 10901, 5343}));
-    ASSERT_EQ(bloco.size(), 5u);
-    EXPECT_EQ(bloco[3].rfind("10901|     Registro " + Seis(r) + " - em ", 0), 0u) << bloco[3];
-    EXPECT_NE(bloco[3].find(" - Lote 000 - Valor 500,00"), std::string::npos) << bloco[3];
+    EXPECT_EQ(Numeros(bloco), (std::vector<int>{11045, 10901, 5391, 10901, 5343, 5391, 10901, 5343}));
+    ASSERT_EQ(bloco.size(), 8u);
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string& nome = bloco[3 + 3 * i];
+        EXPECT_EQ(nome.rfind("10901|     Registro " + Seis(lancamentos[i]) + " - em ", 0), 0u) << nome;
+        EXPECT_NE(nome.find(" - Lote 000 - Valor 500,00"), std::string::npos) << nome;
+        EXPECT_EQ(CampoLancamento(lancamentos[i], C::Lancamentos::Contabilizado).ComoTexto(), "S");
+    }
     EXPECT_EQ(CampoLancamento(anterior, C::Lancamentos::Dia).ComoLong(), 29);
-    EXPECT_EQ(CampoLancamento(r, C::Lancamentos::Contabilizado).ComoTexto(), "S");
+    EXPECT_TRUE(FotografaSaldos(*sessao) == saldos);
     SomasConferem();
 }
 

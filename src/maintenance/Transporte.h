@@ -37,7 +37,7 @@ public:
     // State of the last run.
     long ContasLidas = 0;
     long ContasParciais = 0;  // found by one key only (listed in the report)
-    long CentrosIncluidos = 0;  // centre rows added to destination accounts that had others (listed)
+    long CentrosIncluidos = 0;  // centre rows added to destination accounts (listed)
     bool HouveRelatorio = false;
 
     // Full rights for command 092.

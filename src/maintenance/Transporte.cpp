@@ -88,7 +88,8 @@ void Transporte::TransportaParaGeral(const std::string& conta, long codigoDestin
     dc.Update();
     if (incluido) {
         ++CentrosIncluidos;
-        GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroIncluido, conta, kCentroGeral, Format(geral, "#,##0.00")));
+        GravaLinhaErros(s_, anoDestino +
+                                TextoMsg(s_, kMsgCentroIncluido, conta, kCentroGeral, Format(geral, "#,##0.00")));
     }
 }
 

@@ -437,7 +437,8 @@ protected:
     long Rascunho(long debite, long credite, double valor, const std::string& centroDebi = "N") {
         Insere(*sessao->Fonte.TabRascunho,
                {{C::Rascunho::Registro, Valor(++rascunhos)}, {C::Rascunho::Mes, Valor(3)}, {C::Rascunho::Dia, Valor(1)},
-                {C::Rascunho::Lote, Valor(1)}, {C::Rascunho::Documento, Valor("")}, {C::Rascunho::Debite, Valor(debite)},
+                {C::Rascunho::Lote, Valor(1)}, {C::Rascunho::Documento, Valor("")},
+                {C::Rascunho::Debite, Valor(debite)},
                 {C::Rascunho::HstDebi1, Valor("h")}, {C::Rascunho::HstDebi2, Valor("")},
                 {C::Rascunho::Credite, Valor(credite)}, {C::Rascunho::HstCred1, Valor("h")},
                 {C::Rascunho::HstCred2, Valor("")}, {C::Rascunho::Valor, Valor(valor)},
@@ -503,7 +504,8 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParent
                 sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble() == 300);
     const FotoSaldos antes = FotografaSaldos(*sessao);
     ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
-    for (const char* bloco : {"LANÇAMENTOS DO ANO", "RASCUNHO", "LANÇAMENTOS PADRÃO", "CENTROS DE CUSTO DO PLANO DE CONTAS"})
+    for (const char* bloco :
+         {"LANÇAMENTOS DO ANO", "RASCUNHO", "LANÇAMENTOS PADRÃO", "CENTROS DE CUSTO DO PLANO DE CONTAS"})
         EXPECT_EQ(Numeros(Bloco(bloco)), (std::vector<int>{11010})) << bloco;
     EXPECT_TRUE(FotografaSaldos(*sessao) == antes);
     SomasConferem();
@@ -534,7 +536,8 @@ TEST_F(ReparoSaldosTest, AFlagResetOnASplitAccountKeepsItsSplitsAndRowsAndGetsIt
     IncluiDivisao(naoContabilizado, "D", "01.002", 20);
     for (long r : {dividido, geral}) ASSERT_TRUE(Contabiliza(r));
     const long rascunho = Rascunho(3, 4, 10.0, "S");
-    Insere(*sessao->Fonte.TabCentroRas, {{0, Valor(rascunho)}, {1, Valor("D")}, {2, Valor("01.001")}, {3, Valor(10.0)}});
+    Insere(*sessao->Fonte.TabCentroRas,
+           {{0, Valor(rascunho)}, {1, Valor("D")}, {2, Valor("01.001")}, {3, Valor(10.0)}});
     const long padrao = Padrao(3, 4, 5.0, "S");
     Insere(*sessao->Fonte.TabCentrosPad, {{0, Valor(padrao)}, {1, Valor("D")}, {2, Valor("01.002")}, {3, Valor(5.0)}});
     // A first run finds the company as it should be (it only fills what was left empty).
@@ -551,7 +554,8 @@ TEST_F(ReparoSaldosTest, AFlagResetOnASplitAccountKeepsItsSplitsAndRowsAndGetsIt
     EXPECT_EQ(Divisoes(), divisoes);
     EXPECT_TRUE(FotografaSaldos(*sessao) == saldos);
     EXPECT_EQ(CampoPlano(3, C::Plano::FlagCentro).ComoTexto(), "S");
-    for (long r : {dividido, naoContabilizado}) EXPECT_EQ(CampoLancamento(r, C::Lancamentos::CentroDebi).ComoTexto(), "S");
+    for (long r : {dividido, naoContabilizado})
+        EXPECT_EQ(CampoLancamento(r, C::Lancamentos::CentroDebi).ComoTexto(), "S");
     EXPECT_EQ(CampoLancamento(geral, C::Lancamentos::CentroCred).ComoTexto(), "S");
     for (const char* bloco : {"LANÇAMENTOS DO ANO", "RASCUNHO", "LANÇAMENTOS PADRÃO"})
         EXPECT_EQ(Numeros(Bloco(bloco)), (std::vector<int>{11010})) << bloco;

@@ -263,7 +263,8 @@ TEST_F(EliminacaoTest, TheSumsPendingFlagIsWrittenWithTheRemovalOrNothingIsRemov
     ASSERT_EQ(pendenteNoArquivo(), "N");
     const std::string esquema = Esquema(sessao->BancoBasico);
     sessao->Conexao->Executa("CREATE TRIGGER " + esquema +
-                             ".\"recusa\" BEFORE UPDATE OF SomaPendente ON \"Fontes\" BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+                             ".\"recusa\" BEFORE UPDATE OF SomaPendente ON \"Fontes\" "
+                             "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
     const auto antes = Foto();
     EXPECT_FALSE(elim->EliminaContas(Escopo(OpcaoTodasContas)));
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5242});

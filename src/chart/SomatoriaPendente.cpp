@@ -49,6 +49,27 @@ bool GravaSomatoriaPendente(Sessao& sessao) {
     }
 }
 
+void GravaSomatoriaPendenteNaTransacao(Sessao& sessao) {
+    if (!sessao.TabFontes || !sessao.TabFontes->Aberta()) return;
+    // PosicionaFonte reloads the flag from the row and reports its own failures: keep the
+    // session's value, and look at the row itself.
+    const bool pendente = sessao.SomatoriaPendente;
+    PosicionaFonte(sessao);
+    sessao.SomatoriaPendente = pendente;
+    db::Tabela& t = *sessao.TabFontes;
+    if (t.NoMatch() || t.Eof() || t.Bof())
+        throw db::ErroBanco(db::ERRO_GERAL, "Registro da empresa não encontrado para marcar a somatória pendente");
+    if (t.Campo(fnt::SomaPendente).ComoTexto() == "S") return;
+    try {
+        t.Edit();
+        t.Define(fnt::SomaPendente, db::Valor("S"));
+        t.Update();
+    } catch (...) {
+        if (t.EditMode() != 0) t.CancelUpdate();
+        throw;
+    }
+}
+
 void PerguntaSomatoriaAoFechar(Sessao& sessao, const std::function<void()>& executaSoma) {
     if (!sessao.SomatoriaPendente) return;
     if (apoio::Mostra(sessao, 1116) == RespostaSim && executaSoma) executaSoma();

@@ -22,6 +22,13 @@ void MarcaSomatoriaPendente(Sessao& sessao);
 // Call it only after the summing's transaction committed; a failed run leaves the flag as it was.
 void ConcluiSomatoria(Sessao& sessao);
 
+// For a change that leaves the sums stale and is written in one transaction: "S" is written into
+// the company's Fontes row inside the caller's transaction, so that the change and the flag are
+// committed together or not at all. Throws when the row cannot be written (the caller rolls back);
+// the session flag is left to the caller, to be set once the transaction committed. Without the
+// basic database (a chart opened on its own) there is no row to write and nothing happens.
+void GravaSomatoriaPendenteNaTransacao(Sessao& sessao);
+
 // Stores the session flag into Fontes.SomaPendente of the active company ("S" or "N").
 // No when the row cannot be written (the failure goes to the error reporter).
 bool GravaSomatoriaPendente(Sessao& sessao);

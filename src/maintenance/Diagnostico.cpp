@@ -82,6 +82,9 @@ constexpr int kMsgLadosComGeral = 5341;
 constexpr int kMsgLinhasAlteradas = 5343;
 constexpr int kMsgDataContabilizado = 5344;
 constexpr int kMsgSomatoriaAntes = 5345;
+constexpr int kMsgSinteticaComCentros = 5390;
+constexpr int kMsgDistribuicaoNaoConciliada = 5391;
+constexpr int kMsgGemeosComGeral = 5392;
 
 std::string Aspas(std::string_view nome) {
     std::string r = "\"";
@@ -277,6 +280,7 @@ void Diagnostico::RegistraInconsistencia(int codigo) {
     switch (codigo) {
         case 1501: linha(11061); return;
         case achado::FlagCentroSemIndicador: linha(kMsgFlagCentro, DescricaoConta(*s_.Fonte.TabPlano)); return;
+        case achado::CentrosContaSintetica: linha(kMsgSinteticaComCentros, DescricaoConta(*s_.Fonte.TabPlano)); return;
         case 1601: linha(11040); return;
         case 1614: linha(11053); return;
         case achado::LadoInvalido:
@@ -798,10 +802,14 @@ void Diagnostico::VerificaCentrosCusto(int indice) {
     if (indice == 6) {
         const std::string flag = Aspas(C::Plano::FlagCentro.nome);
         const auto contas = s_.Conexao->Executa(
-            "SELECT DISTINCT p." + CampoSql(dono, C::Plano::Codigo) + " FROM " + NomeSql(dono) + " p JOIN " + tabela +
-            " c ON c." + CampoSql(tb, C::SaldoCentros::Codigo) + " = p." + CampoSql(dono, C::Plano::Codigo) +
-            " WHERE p." + flag + " IS NOT 'S'");
-        for (const auto& linha : contas) MarcaCentrosConta(static_cast<long>(linha[0].ComoLong()));
+            "SELECT DISTINCT p." + CampoSql(dono, C::Plano::Codigo) + ", p." + CampoSql(dono, C::Plano::Tipo) +
+            " FROM " + NomeSql(dono) + " p JOIN " + tabela + " c ON c." + CampoSql(tb, C::SaldoCentros::Codigo) +
+            " = p." + CampoSql(dono, C::Plano::Codigo) + " WHERE p." + flag + " IS NOT 'S'");
+        for (const auto& linha : contas) {
+            const long codigo = static_cast<long>(linha[0].ComoLong());
+            if (linha[1].ComoTexto() == "S") RemoveCentrosSintetica(codigo);
+            else MarcaCentrosConta(codigo);
+        }
     }
     RegistrosLidos = RegistrosContados - 1;
     Avanca();
@@ -810,9 +818,11 @@ void Diagnostico::VerificaCentrosCusto(int indice) {
 // The account has centre rows but its flag says it has none: the flag becomes "S". The sums then
 // feed the account's parents from its centre rows, so the catch-all row "00.000" takes every
 // amount the account holds beyond its other centres (opening balance and each month's debit,
-// credit, closing and budget), and every entry side on the account gets the split "00.000" with
-// its whole value, as the posting unit would have written it: the centre rows add up to the
-// account, and an entry taken out later takes its amount from the row that holds it.
+// credit, closing and budget), and every entry side on the account without a split of its own
+// (journal, drafts and standard entries) gets the split "00.000" with its whole value, as the
+// posting unit would have written it: the centre rows add up to the account, and an entry taken
+// out later takes its amount from the row that holds it. An account whose flag alone was reset,
+// its rows and splits kept, thus only gets its flag back: nothing is moved.
 void Diagnostico::MarcaCentrosConta(long codigo) {
     Tabela& p = *s_.Fonte.TabPlano;
     if (!LocalizaConta(s_, Valor(codigo), 3, true)) return;
@@ -827,10 +837,15 @@ void Diagnostico::MarcaCentrosConta(long codigo) {
     for (int pos : posicoesPlano) resto.push_back(p.Campo(pos).ComoDouble());
     CorrigeCampo(CAT_PLANO, C::Plano::FlagCentro, Valor("S"));
     Tabela& c = *s_.Fonte.TabSaldosCentro;
+    std::vector<double> geralAntes(resto.size(), 0.0);
     if (LocalizaSaldoCentro(s_, 1, codigo, "", true))
         for (; !c.Eof() && Numero(c, C::SaldoCentros::Codigo) == codigo; c.MoveNext()) {
-            if (Texto(c, C::SaldoCentros::Centro) == kCentroGeral) continue;
-            for (size_t i = 0; i < resto.size(); ++i) resto[i] -= Arredondado(c.Campo(posicoesCentro[i]).ComoDouble(), 2);
+            const bool geral = Texto(c, C::SaldoCentros::Centro) == kCentroGeral;
+            for (size_t i = 0; i < resto.size(); ++i) {
+                const double valor = Arredondado(c.Campo(posicoesCentro[i]).ComoDouble(), 2);
+                if (geral) geralAntes[i] = valor;
+                else resto[i] -= valor;
+            }
         }
     CriaSaldoCentro(s_, codigo);
     if (LocalizaSaldoCentro(s_, 1, codigo, kCentroGeral, true)) {
@@ -838,19 +853,29 @@ void Diagnostico::MarcaCentrosConta(long codigo) {
         for (size_t i = 0; i < resto.size(); ++i) c.Define(posicoesCentro[i], Valor(Arredondado(resto[i], 2)));
         c.Update();
     }
-    // The line says what the catch-all row now holds, as year totals of each column.
-    double debitos = 0, creditos = 0, apuracao = 0, previsto = 0;
-    for (int m = 1; m <= 12; ++m) {
-        const size_t i = static_cast<size_t>(4 * (m - 1) + 1);
-        debitos += Arredondado(resto[i], 2);
-        creditos += Arredondado(resto[i + 1], 2);
-        apuracao += Arredondado(resto[i + 2], 2);
-        previsto += Arredondado(resto[i + 3], 2);
+    // The line says what the catch-all row took, as year totals of each column; nothing taken, no
+    // line.
+    std::vector<double> movido(resto.size());
+    bool moveu = false;
+    for (size_t i = 0; i < resto.size(); ++i) {
+        movido[i] = Arredondado(Arredondado(resto[i], 2) - geralAntes[i], 2);
+        moveu = moveu || movido[i] != 0;
     }
-    auto quantia = [](double v) { return Format(Arredondado(v, 2), "#,##0.00"); };
-    GravaMensagemErros(s_, kMsgMovidoParaGeral,
-                       "saldo inicial " + quantia(resto[0]) + "; débitos " + quantia(debitos) + "; créditos " +
-                           quantia(creditos) + "; apuração " + quantia(apuracao) + "; previsões " + quantia(previsto));
+    if (moveu) {
+        double debitos = 0, creditos = 0, apuracao = 0, previsto = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const size_t i = static_cast<size_t>(4 * (m - 1) + 1);
+            debitos += movido[i];
+            creditos += movido[i + 1];
+            apuracao += movido[i + 2];
+            previsto += movido[i + 3];
+        }
+        auto quantia = [](double v) { return Format(Arredondado(v, 2), "#,##0.00"); };
+        GravaMensagemErros(s_, kMsgMovidoParaGeral,
+                           "saldo inicial " + quantia(movido[0]) + "; débitos " + quantia(debitos) + "; créditos " +
+                               quantia(creditos) + "; apuração " + quantia(apuracao) + "; previsões " +
+                               quantia(previsto));
+    }
 
     // The entry sides on the account that have no split of their own.
     const TabelaBanco l = DaFonte(s_, CAT_LANCAMENTOS);
@@ -884,7 +909,41 @@ void Diagnostico::MarcaCentrosConta(long codigo) {
         }
     }
     if (incluidos > 0) GravaMensagemErros(s_, kMsgLadosComGeral, std::to_string(incluidos));
+    const long gemeos = DistribuiGemeosAoGeral(codigo);
+    if (gemeos > 0) GravaMensagemErros(s_, kMsgGemeosComGeral, std::to_string(gemeos));
     somatoria_ = true;
+}
+
+// A synthetic account holds sums: its centre rows are the summing's to build from the accounts
+// below it. A row left on one whose flag is not "S" is removed rather than made into the
+// account's centres (the same run's summing would undo that, after it was reported as moved).
+void Diagnostico::RemoveCentrosSintetica(long codigo) {
+    if (!LocalizaConta(s_, Valor(codigo), 3, true)) return;
+    RegistraInconsistencia(achado::CentrosContaSintetica);
+    const TabelaBanco c = DaFonte(s_, CAT_SALDOCENTROS);
+    s_.Conexao->Executa("DELETE FROM " + NomeSql(c) + " WHERE " + CampoSql(c, C::SaldoCentros::Codigo) + " = ?1",
+                        {Valor(codigo)});
+    Bombeia();
+    somatoria_ = true;
+}
+
+std::unordered_set<long> Diagnostico::ContasComLinhasSemFlag() {
+    const TabelaBanco p = DaFonte(s_, CAT_PLANO);
+    const TabelaBanco c = DaFonte(s_, CAT_SALDOCENTROS);
+    std::unordered_set<long> contas;
+    for (const auto& linha : s_.Conexao->Executa(
+             "SELECT DISTINCT p." + CampoSql(p, C::Plano::Codigo) + " FROM " + NomeSql(p) + " p JOIN " + NomeSql(c) +
+             " c ON c." + CampoSql(c, C::SaldoCentros::Codigo) + " = p." + CampoSql(p, C::Plano::Codigo) + " WHERE p." +
+             CampoSql(p, C::Plano::FlagCentro) + " IS NOT 'S' AND p." + CampoSql(p, C::Plano::Tipo) + " IS NOT 'S'"))
+        contas.insert(static_cast<long>(linha[0].ComoLong()));
+    return contas;
+}
+
+void Diagnostico::NomeiaLancamento(long long marca) {
+    Tabela& l = *s_.Fonte.TabLancamentos;
+    l.IrPara(marca);
+    GravaMensagemErros(s_, kMsgDistribuicaoNaoConciliada);
+    GravaMensagemErros(s_, 10901, Detalhe(DescricaoLancamento(l, s_.AnoAtual)));
 }
 
 // ---- check 3: the entries of the year -----------------------------------------------------------
@@ -957,6 +1016,7 @@ void Diagnostico::VerificaLancamentos() {
     ReparaNulos(CAT_LANCAMENTOS, {}, padroes);
 
     const auto flags = FlagsDoPlano(s_);
+    comLinhas_ = ContasComLinhasSemFlag();
     const std::vector<long long> marcas = Marcas(l, "PrimaryKey", false);
     Bombeia();
     for (long long marca : marcas) {
@@ -972,6 +1032,12 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
     l.IrPara(marca);
     const long registro = Numero(l, C::Lancamentos::Registro);
     const bool contabilizado = Texto(l, C::Lancamentos::Contabilizado) == "S";
+    // A line that says the entry was not repaired follows the entry's own finding; without one,
+    // it is named first.
+    const long achadosAntes = Inconsistencias;
+    auto nomeia = [&] {
+        if (Inconsistencias == achadosAntes) NomeiaLancamento(marca);
+    };
     auto mes = [&] { return Numero(l, C::Lancamentos::Mes); };
     auto dia = [&] { return Numero(l, C::Lancamentos::Dia); };
     auto corrige = [&](int pos, const Valor& v) {
@@ -1106,6 +1172,7 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
         con.Rollback();
         aberto = false;
         recusado = true;
+        nomeia();
         GravaMensagemErros(s_, kMsgDistribuicaoRecusada, falha.texto);
     };
     // The unpost takes the split rows as they are stored. When one was changed behind the posting
@@ -1122,7 +1189,7 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
             if (debCred != "A" && debCred != lado.lado) continue;
             const long conta = Numero(l, lado.conta);
             const auto flag = flags.find(conta);
-            if (flag == flags.end() || flag->second != "S") continue;
+            if (flag == flags.end() || (flag->second != "S" && !comLinhas_.count(conta))) continue;
             const ColunaMes coluna = lado.lado == std::string("D") ? ColunaMes::Debito : ColunaMes::Credito;
             r.emplace_back(std::to_string(conta) + lado.lado, DesvioCentros(s_, conta, m, coluna));
         }
@@ -1174,7 +1241,7 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
                     CriaSaldoCentro(s_, conta);
                     somatoria_ = true;
                 }
-            } else if (achou->second == "N" && flagLado == "S") {
+            } else if (achou->second == "N" && flagLado == "S" && !comLinhas_.count(conta)) {
                 RegistraInconsistencia(1613);
                 if (!prepara()) break;
                 corrige(lado.centro, Valor("N"));
@@ -1244,6 +1311,7 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
                     con.Rollback();
                     aberto = false;
                     recusado = true;
+                    nomeia();
                     ++Inconsistencias;
                     GravaMensagemErros(s_, kMsgLinhasAlteradas);
                 } else {
@@ -1322,6 +1390,7 @@ void Diagnostico::VerificaRascunho() {
                  {C::Rascunho::Valor, Valor(0.0)},
                  {C::Rascunho::CentroDebi, Valor("N")},
                  {C::Rascunho::CentroCred, Valor("N")}});
+    comLinhas_ = ContasComLinhasSemFlag();
     const std::vector<long long> marcas = Marcas(r, "PrimaryKey", false);
     Bombeia();
     for (long long marca : marcas) {
@@ -1346,6 +1415,7 @@ void Diagnostico::VerificaPadronizados() {
                  {C::LancaPad::HstCred2, Valor("")},
                  {C::LancaPad::CentroCred, Valor("N")},
                  {C::LancaPad::Valor, Valor(0.0)}});
+    comLinhas_ = ContasComLinhasSemFlag();
     const std::vector<long long> marcas = Marcas(p, "PrimaryKey", false);
     Bombeia();
     for (long long marca : marcas) {
@@ -1444,7 +1514,7 @@ void Diagnostico::TrataGemeo(bool rascunho, long long marca) {
             achado(10);
             corrige(lado.centro, Valor("S"));
             if (!temLinhas(lado.lado)) geral(lado.lado);
-        } else if (flag == "N" && flagLado == "S") {
+        } else if (flag == "N" && flagLado == "S" && !comLinhas_.count(conta)) {
             achado(11);
             corrige(lado.centro, Valor("N"));
             while (temLinhas(lado.lado)) {
@@ -1464,6 +1534,49 @@ void Diagnostico::TrataGemeo(bool rascunho, long long marca) {
             corrige(lado.centro, Valor("N"));
         }
     }
+}
+
+// The draft and standard entry sides on an account that has no split of their own get the split
+// "00.000" with their whole value, as the journal's do when the account gets its flag back (the
+// next run's checks 4 and 5 would otherwise find each of them). Answers how many.
+long Diagnostico::DistribuiGemeosAoGeral(long codigo) {
+    long incluidos = 0;
+    for (const Gemeo* g : {&kRascunho, &kPadrao}) {
+        const TabelaBanco t = DaFonte(s_, g->catalogo);
+        const TabelaBanco d = DaFonte(s_, g->catalogoSplit);
+        if (!t.tabela || !t.tabela->Aberta()) continue;
+        Tabela& split = Aberta(d.tabela);
+        // The two split tables share their layout.
+        const std::string dono = CampoSql(d, C::CentroRas::Rascunho);
+        const std::string lado = CampoSql(d, C::CentroRas::Lado);
+        struct LadoGemeo {
+            const char* lado;
+            int conta, flag;
+        };
+        const LadoGemeo lados[2] = {{"D", g->debite, g->centroDebi}, {"C", g->credite, g->centroCred}};
+        for (const LadoGemeo& x : lados) {
+            const auto linhas = s_.Conexao->Executa(
+                "SELECT " + CampoSql(t, g->registro) + ", " + CampoSql(t, g->valor) + " FROM " + NomeSql(t) +
+                    " e WHERE e." + CampoSql(t, x.conta) + " = ?1 AND NOT EXISTS (SELECT 1 FROM " + NomeSql(d) +
+                    " d WHERE d." + dono + " = e." + CampoSql(t, g->registro) + " AND d." + lado + " = ?2)",
+                {Valor(codigo), Valor(x.lado)});
+            for (const auto& linha : linhas) {
+                const long registro = static_cast<long>(linha[0].ComoLong());
+                split.AddNew();
+                split.Define(C::CentroRas::Rascunho, Valor(registro));
+                split.Define(C::CentroRas::Lado, Valor(x.lado));
+                split.Define(C::CentroRas::Centro, Valor(kCentroGeral));
+                split.Define(C::CentroRas::Valor, Valor(Arredondado(linha[1].ComoDouble(), 2)));
+                split.Update();
+                s_.Conexao->Executa("UPDATE " + NomeSql(t) + " SET " + CampoSql(t, x.flag) + " = 'S' WHERE " +
+                                        CampoSql(t, g->registro) + " = ?1",
+                                    {Valor(registro)});
+                Bombeia();
+                ++incluidos;
+            }
+        }
+    }
+    return incluidos;
 }
 
 }  // namespace ledra

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/db/Valor.h"
@@ -41,6 +42,9 @@ inline constexpr int TabelaVazia = 9997;
 inline constexpr int ChaveNula = 9998;
 // An account with centre rows whose centre flag was not "S".
 inline constexpr int FlagCentroSemIndicador = 1502;
+// A synthetic account with centre rows whose centre flag was not "S": the rows are removed (the
+// summing builds a synthetic account's rows from the accounts below it).
+inline constexpr int CentrosContaSintetica = 1503;
 // A side code other than "D", "C" or "A".
 inline constexpr int LadoInvalido = 1615;
 }  // namespace achado
@@ -156,6 +160,15 @@ private:
     bool ExisteCapa(int mes, int lote);
     void MesesFechadosPor992();
     void MarcaCentrosConta(long codigo);
+    void RemoveCentrosSintetica(long codigo);
+    long DistribuiGemeosAoGeral(long codigo);
+    void NomeiaLancamento(long long marca);
+
+    // The accounts (not synthetic) whose flag is not "S" but which keep centre rows: a flag reset
+    // behind the program. Checks 3 to 5 do not take them for accounts without centres, so their
+    // entries' splits stay; check 6 sets their flag back.
+    std::unordered_set<long> ContasComLinhasSemFlag();
+    std::unordered_set<long> comLinhas_;
 
     Sessao& s_;
     int indiceAtual_ = 0;

@@ -387,13 +387,16 @@ bool Eliminacao::EliminaContas(const EscopoEliminacao& e) {
     try {
         db::Transacao t(*s_.Conexao);
         passo();
+        // The parents still hold the removed budgets: the sums are pending from the very commit
+        // that removes them, or the removal does not happen.
+        if (somatoria) GravaSomatoriaPendenteNaTransacao(s_);
         t.Confirma();
     } catch (const std::exception& ex) {
         Falha(ex);
         ok = false;
     }
     if (!ok) return false;
-    if (somatoria) MarcaSomatoriaPendente(s_);
+    if (somatoria) s_.SomatoriaPendente = true;
     // The end step: the summary of the kept accounts, then the count.
     try {
         if (HouveRelatorio) {

@@ -9,7 +9,8 @@
 // pass keeps is written to the company's error report, which each pass starts afresh: posted
 // entries (5240/5241), accounts still in use or with balances (10997 …), covers whose batch holds
 // a posted entry (10998 …). A posted entry is never removed nor unposted here. An account removed
-// with budgets leaves the sums pending once the pass committed: its parents still hold them.
+// with budgets leaves the sums pending (its parents still hold them): the flag is written into the
+// company's row in the pass's own transaction, so that no removal is kept without it.
 #include <exception>
 #include <functional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "maintenance/Transporte.h"
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ namespace {
 constexpr int kMsgCodigoOcupado = 5250;
 constexpr int kMsgNadaAlterado = 5256;
 constexpr int kMsgCentroIncluido = 5342;
+constexpr const char* kCentroGeral = "00.000";
 
 // A refusal inside the transaction: its message (nothing when 0), after the rollback.
 struct Recusa {
@@ -55,6 +57,40 @@ ResultadoManutencao Transporte::Executa(const DestinoCopia& destino, bool inclui
                                                              [&] { return TransportaSaldos(destino, incluirPrevisao); });
     if (r == ResultadoManutencao::Concluido) apoio::Mostra(s_, 1190);
     return r;
+}
+
+void Transporte::TransportaParaGeral(const std::string& conta, long codigoDestino, double saldo, bool incluirPrevisao,
+                                     double previsto, const std::string& anoDestino) {
+    Tabela& dc = *s_.Destino.TabSaldosCentro;
+    const int janeiro = db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto);
+    // In cents, so that the rows add up to the account exactly.
+    long long outrosSaldos = 0, outrasPrevisoes = 0;
+    if (LocalizaSaldoCentroDestino(s_, 1, codigoDestino, "", true))
+        for (; !dc.Eof() && dc.Campo(C::SaldoCentros::Codigo).ComoLong() == codigoDestino; dc.MoveNext()) {
+            if (Texto(dc, C::SaldoCentros::Centro) == kCentroGeral) continue;
+            outrosSaldos += std::llround(Arredondado(dc.Campo(C::SaldoCentros::SaldoInicial).ComoDouble(), 2) * 100.0);
+            outrasPrevisoes += std::llround(Arredondado(dc.Campo(janeiro).ComoDouble(), 2) * 100.0);
+        }
+    const bool incluido = !LocalizaSaldoCentroDestino(s_, 1, codigoDestino, kCentroGeral, true);
+    if (incluido) {
+        dc.AddNew();
+        dc.Define(C::SaldoCentros::Codigo, Valor(codigoDestino));
+        dc.Define(C::SaldoCentros::Centro, Valor(kCentroGeral));
+        for (int i = C::SaldoCentros::SaldoInicial; i < dc.Campos(); ++i) dc.Define(i, Valor(0.0));
+        dc.Update();
+        dc.IrPara(dc.UltimoIncluido());
+    }
+    const double geral = static_cast<double>(std::llround(saldo * 100.0) - outrosSaldos) / 100.0;
+    dc.Edit();
+    dc.Define(C::SaldoCentros::SaldoInicial, Valor(geral));
+    if (incluirPrevisao)
+        dc.Define(janeiro, Valor(static_cast<double>(std::llround(previsto * 100.0) - outrasPrevisoes) / 100.0));
+    dc.Update();
+    if (incluido) {
+        ++CentrosIncluidos;
+        GravaLinhaErros(s_, anoDestino +
+                                TextoMsg(s_, kMsgCentroIncluido, conta, kCentroGeral, Format(geral, "#,##0.00")));
+    }
 }
 
 bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
@@ -138,9 +174,16 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             if (incluirPrevisao)
                 dp.Define(db::PosicaoMesPlano(1, db::ColunaMes::Previsto), Valor(Arredondado(s_.PrevistoMes[12], 2)));
             dp.Update();
-            if (Texto(p, C::Plano::FlagCentro) != "S" || Texto(dp, C::Plano::FlagCentro) != "S") continue;
+            if (Texto(dp, C::Plano::FlagCentro) != "S") continue;
             const long codigoDestino = static_cast<long>(dp.Campo(C::Plano::Codigo).ComoLong());
-            if (!LocalizaSaldoCentro(s_, 1, codigo, "", true)) continue;
+            if (Texto(p, C::Plano::FlagCentro) != "S" || !LocalizaSaldoCentro(s_, 1, codigo, "", true)) {
+                // Centres given to the account in the next year's chart only: the next summing
+                // takes the account's opening balance (and budgets) from its centre rows, so the
+                // catch-all row holds what the other rows do not.
+                TransportaParaGeral(conta, codigoDestino, Arredondado(s_.SaldoAcumuladoMes[12], 2),
+                                    incluirPrevisao, Arredondado(s_.PrevistoMes[12], 2), anoDestino);
+                continue;
+            }
             for (; !sc.Eof() && sc.Campo(C::SaldoCentros::Codigo).ComoLong() == codigo; sc.MoveNext()) {
                 const std::string centro = Texto(sc, C::SaldoCentros::Centro);
                 // A centre added to the account after the next year's chart was made: without its

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/Somatoria.h"
 #include "core/Contabiliza.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -229,11 +230,21 @@ TEST_F(DiagnosticoTest, PostedEntriesAreReportedNotChangedAndSplitsRepostedWithT
     const long recusado = lanc(3, 3, 5);
     DefineLancamento(recusado, C::Lancamentos::CentroDebi, Valor("S"));
     IncluiDivisao(recusado, "D", "00.000", 100);
-    for (long r : {reconcilia, marcado, dia, recusado}) ASSERT_TRUE(Contabiliza(r)) << r;
+    // The same refusal met by a reconciliation, which has no finding of its own to follow: the
+    // entry is named first.
+    IncluiConta(6, "10006", "1.1.4", "TERCEIRA", "A");
+    DefinePlano(6, C::Plano::FlagCentro, Valor("S"));
+    IncluiSaldoCentro(6, "00.000");
+    IncluiSaldoCentro(6, "01.001");
+    const long semConciliar = lanc(3, 4, 6);
+    DefineLancamento(semConciliar, C::Lancamentos::CentroDebi, Valor("S"));
+    IncluiDivisao(semConciliar, "D", "01.001", 30);
+    IncluiDivisao(semConciliar, "D", "00.000", 5);
+    for (long r : {reconcilia, marcado, dia, recusado, semConciliar}) ASSERT_TRUE(Contabiliza(r)) << r;
     DefineLancamento(marcado, C::Lancamentos::Deletado, Valor("S"));
     DefinePlano(5, C::Plano::FlagCentro, Valor("N"));
     sessao->Conexao->Executa("DELETE FROM " + sessao->Fonte.BancoPlano->NomeQualificado("Centros") +
-                             " WHERE \"Código\" = 5");
+                             " WHERE \"Código\" IN (5, 6)");
     Checa(3);
 
     EXPECT_EQ(CampoLancamento(marcado, C::Lancamentos::Contabilizado).ComoTexto(), "S");
@@ -246,11 +257,13 @@ TEST_F(DiagnosticoTest, PostedEntriesAreReportedNotChangedAndSplitsRepostedWithT
     EXPECT_EQ(CampoLancamento(reconcilia, C::Lancamentos::Contabilizado).ComoTexto(), "S");
 
     // The day past the month's end of a posted entry is not said to be corrected.
-    const std::vector<int> esperado{11041, 10901, 5344, 10901, 5231, 11052, 10901, 5232};
+    const std::vector<int> esperado{11041, 10901, 5344, 10901, 5231, 11052, 10901, 5232, 5391, 10901, 5232};
     const std::vector<std::string> bloco = Bloco("LANÇAMENTOS DO ANO");
     EXPECT_EQ(Numeros(bloco), esperado);
     ASSERT_EQ(bloco.size(), esperado.size());
     EXPECT_EQ(bloco[2], "5344|dia maior que o último dia do mês||");
+    EXPECT_EQ(bloco[9].rfind("10901|     Registro " + Seis(semConciliar) + " - em ", 0), 0u) << bloco[9];
+    EXPECT_EQ(CampoLancamento(semConciliar, C::Lancamentos::Contabilizado).ComoTexto(), "S");
 
     // The balances hold the posted entries as they now are: taking out every posted entry that
     // the unit can take out leaves the centre rows of account 3 empty.
@@ -418,7 +431,44 @@ TEST_F(DiagnosticoTest, AnEmptyTableIsOneFindingAndNullsOfTheRegisterBecomeEmpty
 
 // ---- repairs that keep every amount ------------------------------------------------------------
 
-class ReparoSaldosTest : public ManutencaoTeste {};
+class ReparoSaldosTest : public ManutencaoTeste {
+protected:
+    // A draft of March with both histories, and a standard entry, from `debite` to `credite`.
+    long Rascunho(long debite, long credite, double valor, const std::string& centroDebi = "N") {
+        Insere(*sessao->Fonte.TabRascunho,
+               {{C::Rascunho::Registro, Valor(++rascunhos)}, {C::Rascunho::Mes, Valor(3)}, {C::Rascunho::Dia, Valor(1)},
+                {C::Rascunho::Lote, Valor(1)}, {C::Rascunho::Documento, Valor("")},
+                {C::Rascunho::Debite, Valor(debite)},
+                {C::Rascunho::HstDebi1, Valor("h")}, {C::Rascunho::HstDebi2, Valor("")},
+                {C::Rascunho::Credite, Valor(credite)}, {C::Rascunho::HstCred1, Valor("h")},
+                {C::Rascunho::HstCred2, Valor("")}, {C::Rascunho::Valor, Valor(valor)},
+                {C::Rascunho::CentroDebi, Valor(centroDebi)}, {C::Rascunho::CentroCred, Valor("N")}});
+        return rascunhos;
+    }
+    long Padrao(long debite, long credite, double valor, const std::string& centroDebi = "N") {
+        Insere(*sessao->Fonte.TabLancaPad,
+               {{C::LancaPad::Registro, Valor(++padroes)}, {C::LancaPad::Documento, Valor("")},
+                {C::LancaPad::DebCred, Valor("A")}, {C::LancaPad::Debite, Valor(debite)},
+                {C::LancaPad::HstDebi1, Valor("h")}, {C::LancaPad::HstDebi2, Valor("")},
+                {C::LancaPad::CentroDebi, Valor(centroDebi)}, {C::LancaPad::Credite, Valor(credite)},
+                {C::LancaPad::HstCred1, Valor("h")}, {C::LancaPad::HstCred2, Valor("")},
+                {C::LancaPad::CentroCred, Valor("N")}, {C::LancaPad::Valor, Valor(valor)}});
+        return padroes;
+    }
+    // Every split row of the journal, the drafts and the standard entries.
+    std::vector<std::string> Divisoes() {
+        std::vector<std::string> r;
+        for (const auto& [banco, tabela] : {std::pair{sessao->Fonte.BancoLancamentos, "Centros"},
+                                            std::pair{sessao->Fonte.BancoLancamentos, "CentroRas"},
+                                            std::pair{sessao->Fonte.BancoFonte, "CentrosPad"}})
+            for (const auto& l : sessao->Conexao->Executa("SELECT * FROM " + banco->NomeQualificado(tabela) +
+                                                          " ORDER BY 1, 2, 3"))
+                r.push_back(std::string(tabela) + " " + l[0].ComoTexto() + " " + l[1].ComoTexto() + " " +
+                            l[2].ComoTexto() + " " + l[3].ComoTexto());
+        return r;
+    }
+    long rascunhos = 0, padroes = 0;
+};
 
 TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParents) {
     ContasBasicas();
@@ -428,17 +478,25 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParent
     const long debito = LancamentoCompleto(3, 10, 0, 3, 4, 1000.0);
     const long credito = LancamentoCompleto(5, 10, 0, 4, 3, 300.0);
     for (long r : {debito, credito}) ASSERT_TRUE(Contabiliza(r));
+    // A draft and a standard entry on the account, without splits like the entries.
+    const long rascunho = Rascunho(3, 4, 70.0);
+    const long padrao = Padrao(4, 3, 80.0);
     IncluiSaldoCentro(3, "01.001");  // a row left on an account whose flag is "N"
     ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
     EXPECT_FALSE(sessao->SomatoriaPendente);
     EXPECT_EQ(CampoPlano(3, C::Plano::FlagCentro).ComoTexto(), "S");
     SomasConferem();
     const std::vector<std::string> b = Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS");
-    EXPECT_EQ(Numeros(b), (std::vector<int>{5237, 5340, 5341}));
-    if (b.size() == 3) {
+    EXPECT_EQ(Numeros(b), (std::vector<int>{5237, 5340, 5341, 5392}));
+    if (b.size() == 4) {
         EXPECT_EQ(b[1], "5340|saldo inicial 500,00; débitos 1.000,00; créditos 300,00; apuração 25,00; previsões 40,00||");
         EXPECT_EQ(b[2], "5341|2||");
+        EXPECT_EQ(b[3], "5392|2||");
     }
+    EXPECT_TRUE(LocalizaCentroRascunho(*sessao, 1, rascunho, "D", "00.000", true) &&
+                sessao->Fonte.TabCentroRas->Campo(C::CentroRas::Valor).ComoDouble() == 70);
+    EXPECT_TRUE(LocalizaCentroPadrao(*sessao, 1, padrao, "C", "00.000", true) &&
+                sessao->Fonte.TabCentrosPad->Campo(C::CentrosPad::Valor).ComoDouble() == 80);
     // The entries on the account now split into "00.000" as the balances hold them: a second run
     // finds nothing to repair and changes no figure.
     EXPECT_EQ(CampoLancamento(debito, C::Lancamentos::CentroDebi).ComoTexto(), "S");
@@ -446,28 +504,130 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParent
                 sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble() == 300);
     const FotoSaldos antes = FotografaSaldos(*sessao);
     ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
-    EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), (std::vector<int>{11010}));
+    for (const char* bloco :
+         {"LANÇAMENTOS DO ANO", "RASCUNHO", "LANÇAMENTOS PADRÃO", "CENTROS DE CUSTO DO PLANO DE CONTAS"})
+        EXPECT_EQ(Numeros(Bloco(bloco)), (std::vector<int>{11010})) << bloco;
     EXPECT_TRUE(FotografaSaldos(*sessao) == antes);
+    SomasConferem();
+}
+
+// The centre flag of an account reset behind the program while it keeps its centre rows and its
+// entries their splits: the account keeps its centres. No split is deleted (journal, drafts,
+// standard entries), no amount moves between its rows, and it only gets its flag back.
+TEST_F(ReparoSaldosTest, AFlagResetOnASplitAccountKeepsItsSplitsAndRowsAndGetsItsFlagBack) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
+    DefinePlano(3, C::Plano::SaldoInicial, Valor(250.0));
+    for (const char* centro : {"00.000", "01.001", "01.002"}) IncluiSaldoCentro(3, centro);
+    ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, "01.001", true));
+    sessao->Fonte.TabSaldosCentro->Edit();
+    sessao->Fonte.TabSaldosCentro->Define(C::SaldoCentros::SaldoInicial, Valor(250.0));
+    sessao->Fonte.TabSaldosCentro->Update();
+    const long dividido = LancamentoCompleto(3, 10, 0, 3, 4, 100.0);
+    DefineLancamento(dividido, C::Lancamentos::CentroDebi, Valor("S"));
+    IncluiDivisao(dividido, "D", "01.001", 60);
+    IncluiDivisao(dividido, "D", "01.002", 40);
+    const long geral = LancamentoCompleto(4, 10, 0, 4, 3, 30.0);
+    DefineLancamento(geral, C::Lancamentos::CentroCred, Valor("S"));
+    IncluiDivisao(geral, "C", "01.002", 12.5);
+    IncluiDivisao(geral, "C", "00.000", 17.5);
+    const long naoContabilizado = LancamentoCompleto(5, 10, 0, 3, 4, 20.0);
+    DefineLancamento(naoContabilizado, C::Lancamentos::CentroDebi, Valor("S"));
+    IncluiDivisao(naoContabilizado, "D", "01.002", 20);
+    for (long r : {dividido, geral}) ASSERT_TRUE(Contabiliza(r));
+    const long rascunho = Rascunho(3, 4, 10.0, "S");
+    Insere(*sessao->Fonte.TabCentroRas,
+           {{0, Valor(rascunho)}, {1, Valor("D")}, {2, Valor("01.001")}, {3, Valor(10.0)}});
+    const long padrao = Padrao(3, 4, 5.0, "S");
+    Insere(*sessao->Fonte.TabCentrosPad, {{0, Valor(padrao)}, {1, Valor("D")}, {2, Valor("01.002")}, {3, Valor(5.0)}});
+    // A first run finds the company as it should be (it only fills what was left empty).
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
+    ASSERT_EQ(Numeros(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS")), (std::vector<int>{11010}));
+    const FotoSaldos saldos = FotografaSaldos(*sessao);
+    const std::vector<std::string> divisoes = Divisoes();
+    ASSERT_EQ(divisoes.size(), 7u);
+
+    DefinePlano(3, C::Plano::FlagCentro, Valor("N"));
+    ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
+
+    EXPECT_EQ(Divisoes(), divisoes);
+    EXPECT_TRUE(FotografaSaldos(*sessao) == saldos);
+    EXPECT_EQ(CampoPlano(3, C::Plano::FlagCentro).ComoTexto(), "S");
+    for (long r : {dividido, naoContabilizado})
+        EXPECT_EQ(CampoLancamento(r, C::Lancamentos::CentroDebi).ComoTexto(), "S");
+    EXPECT_EQ(CampoLancamento(geral, C::Lancamentos::CentroCred).ComoTexto(), "S");
+    for (const char* bloco : {"LANÇAMENTOS DO ANO", "RASCUNHO", "LANÇAMENTOS PADRÃO"})
+        EXPECT_EQ(Numeros(Bloco(bloco)), (std::vector<int>{11010})) << bloco;
+    // The flag comes back; nothing was moved, so no line says so.
+    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS")), (std::vector<int>{5237}));
+    SomasConferem();
+    SaldosConferem();
+}
+
+// A row left on a synthetic account whose flag is not "S" is removed: the summing builds a
+// synthetic account's rows, and its amounts are sums, not something to move into "00.000".
+TEST_F(ReparoSaldosTest, AStrayCentreRowOfASyntheticAccountIsRemovedNotMadeIntoItsCentres) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::SaldoInicial, Valor(1500000.0));
+    const long r = LancamentoCompleto(3, 10, 0, 3, 4, 2000000.0);
+    ASSERT_TRUE(Contabiliza(r));
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
+    const FotoSaldos saldos = FotografaSaldos(*sessao);
+    IncluiSaldoCentro(2, "01.001");
+    IncluiSaldoCentro(2, "00.000");
+    ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
+    const std::vector<std::string> b = Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS");
+    EXPECT_EQ(Numeros(b), (std::vector<int>{5390}));
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(b[0], "5390|Reduzido 10002 - Conta 1.1 - " + CampoPlano(2, C::Plano::Descricao).ComoTexto() + "||");
+    EXPECT_FALSE(LocalizaSaldoCentro(*sessao, 1, 2, "", true));
+    EXPECT_EQ(CampoPlano(2, C::Plano::FlagCentro).ComoTexto(), "N");
+    EXPECT_TRUE(FotografaSaldos(*sessao) == saldos);
     SomasConferem();
 }
 
 TEST_F(ReparoSaldosTest, APostedSplitChangedBehindThePostingIsNotRepairedIntoWrongBalances) {
     ContasBasicas();
-    DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
-    IncluiSaldoCentro(3, "00.000");
-    IncluiSaldoCentro(3, "01.001");
-    const long r = LancamentoCompleto(3, 1, 0, 3, 4, 500.0);
-    DefineLancamento(r, C::Lancamentos::CentroDebi, Valor("S"));
-    IncluiDivisao(r, "D", "01.001", 86.42);
-    IncluiDivisao(r, "D", "00.000", 413.58);
-    ASSERT_TRUE(Contabiliza(r));
-    // The catch-all row changed after the posting, not through the posting unit.
-    sessao->Conexao->Executa("UPDATE " + sessao->Fonte.BancoLancamentos->NomeQualificado("Centros") +
-                             " SET Valor = 500 WHERE Lançamento = ?1 AND Centro = '00.000'",
-                             {Valor(r)});
+    // Account 5 is account 3 again, with its centre flag reset behind the program: it still keeps
+    // centres, and its entries are guarded the same way.
+    IncluiConta(5, "10005", "1.1.3", "OUTRA", "A");
+    for (long conta : {3L, 5L}) {
+        DefinePlano(conta, C::Plano::FlagCentro, Valor("S"));
+        IncluiSaldoCentro(conta, "00.000");
+        IncluiSaldoCentro(conta, "01.001");
+    }
+    // An entry with a finding of its own before them, whose lines the refusals must not seem to
+    // follow.
+    const long anterior = LancamentoCompleto(2, 30, 0, 4, 4, 10.0);
+    std::vector<long> lancamentos;
+    for (long conta : {3L, 5L}) {
+        const long r = LancamentoCompleto(3, 1, 0, conta, 4, 500.0);
+        DefineLancamento(r, C::Lancamentos::CentroDebi, Valor("S"));
+        IncluiDivisao(r, "D", "01.001", 86.42);
+        IncluiDivisao(r, "D", "00.000", 413.58);
+        ASSERT_TRUE(Contabiliza(r));
+        // The catch-all row changed after the posting, not through the posting unit.
+        sessao->Conexao->Executa("UPDATE " + sessao->Fonte.BancoLancamentos->NomeQualificado("Centros") +
+                                     " SET Valor = 500 WHERE Lançamento = ?1 AND Centro = '00.000'",
+                                 {Valor(r)});
+        lancamentos.push_back(r);
+    }
+    DefinePlano(5, C::Plano::FlagCentro, Valor("N"));
+    const FotoSaldos saldos = FotografaSaldos(*sessao);
     Checa(3);
-    EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), (std::vector<int>{5343}));
-    EXPECT_EQ(CampoLancamento(r, C::Lancamentos::Contabilizado).ComoTexto(), "S");
+    const std::vector<std::string> bloco = Bloco("LANÇAMENTOS DO ANO");
+    EXPECT_EQ(Numeros(bloco), (std::vector<int>{11045, 10901, 5391, 10901, 5343, 5391, 10901, 5343}));
+    ASSERT_EQ(bloco.size(), 8u);
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string& nome = bloco[3 + 3 * i];
+        EXPECT_EQ(nome.rfind("10901|     Registro " + Seis(lancamentos[i]) + " - em ", 0), 0u) << nome;
+        EXPECT_NE(nome.find(" - Lote 000 - Valor 500,00"), std::string::npos) << nome;
+        EXPECT_EQ(CampoLancamento(lancamentos[i], C::Lancamentos::Contabilizado).ComoTexto(), "S");
+    }
+    EXPECT_EQ(CampoLancamento(anterior, C::Lancamentos::Dia).ComoLong(), 29);
+    EXPECT_TRUE(FotografaSaldos(*sessao) == saldos);
     SomasConferem();
 }
 

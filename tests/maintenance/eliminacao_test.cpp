@@ -245,6 +245,42 @@ TEST_F(EliminacaoTest, AnAccountRemovedWithBudgetsLeavesTheSumsPending) {
     }
 }
 
+// The sums-pending flag goes with the removal it follows from: a flag that cannot be written keeps
+// the account (5242), so that the company's row never says "nothing pending" over parents that
+// still hold a removed account's budgets.
+TEST_F(EliminacaoTest, TheSumsPendingFlagIsWrittenWithTheRemovalOrNothingIsRemoved) {
+    ContasBasicas();
+    IncluiConta(6, "10006", "1.1.6", "ORCAMENTO", "A");
+    DefinePlano(6, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), Valor(500.0));
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    MarcaConta(6);
+    const std::string fontes = sessao->BancoBasico->NomeQualificado("Fontes");
+    auto pendenteNoArquivo = [&] {
+        return sessao->Conexao
+            ->Executa("SELECT SomaPendente FROM " + fontes + " WHERE Empresa = ?1", {Valor(kEmpresa)})[0][0]
+            .ComoTexto();
+    };
+    ASSERT_EQ(pendenteNoArquivo(), "N");
+    const std::string esquema = Esquema(sessao->BancoBasico);
+    sessao->Conexao->Executa("CREATE TRIGGER " + esquema +
+                             ".\"recusa\" BEFORE UPDATE OF SomaPendente ON \"Fontes\" "
+                             "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    const auto antes = Foto();
+    EXPECT_FALSE(elim->EliminaContas(Escopo(OpcaoTodasContas)));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5242});
+    EXPECT_TRUE(ExisteConta(6));
+    EXPECT_EQ(Foto(), antes);
+    EXPECT_EQ(pendenteNoArquivo(), "N");
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+
+    sessao->Conexao->Executa("DROP TRIGGER " + esquema + ".\"recusa\"");
+    catalogo.Limpa();
+    EXPECT_TRUE(elim->EliminaContas(Escopo(OpcaoTodasContas)));
+    EXPECT_FALSE(ExisteConta(6));
+    EXPECT_EQ(pendenteNoArquivo(), "S");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+}
+
 TEST_F(EliminacaoTest, NoMarkedAccountLeavesTheReportEmptyAndSaysZero) {
     ContasBasicas();
     EXPECT_TRUE(elim->EliminaContas(Escopo(OpcaoTodasContas)));

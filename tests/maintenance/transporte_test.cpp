@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/Abertura.h"
+#include "chart/Somatoria.h"
 #include "data/CamposTabelas.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "maintenance/Transporte.h"
@@ -157,6 +158,50 @@ TEST_F(TransporteTest, ACentreRowTheNextYearLacksIsAddedWithItsBalanceAndListed)
     EXPECT_TRUE(transporte->HouveRelatorio);
     EXPECT_EQ(transporte->CentrosIncluidos, 1);
     EXPECT_TRUE(catalogo.Numeros().empty());
+}
+
+// Centres given to an account in the next year's chart before the year ends: the account there
+// has rows and the flag "S" while this year's has neither. Its balance goes to the "00.000" row
+// (less what the other rows hold), so that the next year's summing, which takes the account's
+// opening and budgets from its rows, keeps them.
+TEST_F(TransporteTest, AnAccountWithCentresOnlyInTheNextYearKeepsItsOpeningThroughTheSumming) {
+    DefinePlano(4, db::PosicaoMesPlano(12, db::ColunaMes::Previsto), Valor(9.0));
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
+    NoDestino("UPDATE {Plano} SET FlagCentro = 'S' WHERE Código = 4");
+    NoDestino("INSERT INTO {Centros} (Código, Centro) VALUES (4, '01.001')");
+    NoDestino("UPDATE {Centros} SET SaldoInicial = 5, Previsto01 = 2 WHERE Código = 4");
+    struct Caso {
+        bool previsao;
+        std::string geral;                  // the destination's "00.000" row: opening, January budget
+        std::vector<std::string> relatorio;  // the row is listed when it is added
+    };
+    const std::vector<Caso> casos{
+        {true, "-25 7", {"Ano 2025 5342|1.1.2|00.000|-25,00"}},
+        // The row is there now: overwritten, not added up, and not listed again.
+        {true, "-25 7", {}},
+        // Without the budget the row's budget stays as it was.
+        {false, "-25 7", {}},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_TRUE(transporte->TransportaSaldos(destino, c.previsao));
+        const auto d = Destino();
+        EXPECT_EQ(d.at("4"), "1.1.2 10004 -20 9");
+        EXPECT_EQ(d.at("4/00.000"), c.geral);
+        EXPECT_EQ(d.at("4/01.001"), "5 2");
+        EXPECT_EQ(Relatorio(), c.relatorio);
+        EXPECT_TRUE(catalogo.Numeros().empty());
+    }
+
+    // The next year's summing keeps the opening of the account and of its parent.
+    sessao->AnoAtual = kAno + 1;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    EXPECT_DOUBLE_EQ(CampoPlano(4, C::Plano::SaldoInicial).ComoDouble(), -20);
+    EXPECT_DOUBLE_EQ(CampoPlano(4, db::PosicaoMesPlano(1, db::ColunaMes::Previsto)).ComoDouble(), 9);
+    EXPECT_DOUBLE_EQ(CampoPlano(3, C::Plano::SaldoInicial).ComoDouble(), 130);
+    // 1.1 (nature D) holds 130 of 1.1.1 and the 20 that 1.1.2 (nature C) holds against its nature.
+    EXPECT_DOUBLE_EQ(CampoPlano(2, C::Plano::SaldoInicial).ComoDouble(), 150);
+    SomasConferem();
 }
 
 TEST_F(TransporteTest, RefusalsLeaveTheDestinationAsItWas) {

@@ -541,6 +541,13 @@ constexpr DefMensagem kMensagens[] = {
         "centavo."},
     {5376, T::Aviso, B::Ok, "A somatória das contas sintéticas está pendente: execute-a antes de apurar o "
         "resultado com centros de custo."},
+    {5390, T::Informacao, B::Ok,
+     "Conta sintética com saldos por centro de custo sem o indicador (linhas excluídas: a somatória das contas "
+     "sintéticas refaz os centros dela a partir das contas abaixo): %1"},
+    {5391, T::Informacao, B::Ok, "Lançamento contabilizado cuja distribuição por centro de custo não foi conciliada:"},
+    {5392, T::Informacao, B::Ok,
+     "     %1 lado(s) de lançamento em rascunho ou padronizado da conta sem distribuição passaram a ser distribuídos ao "
+     "centro 00.000 com o seu valor."},
     {5395, T::Aviso, B::Ok, "Processo cancelado enquanto aguardava para gravar: a última parte do processo não foi "
         "gravada. O que o processo gravou antes dela continua gravado."},
     {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "

@@ -526,6 +526,15 @@ constexpr DefMensagem kMensagens[] = {
     {5350, T::Informacao, B::Ok, "O sistema não possui arquivo de ajuda."},
     {5351, T::Informacao, B::Ok, "Soma das contas sintéticas concluída."},
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
+    {5360, T::Aviso, B::Ok,
+     "A data de encerramento do exercício social da aba I030 (%1) está no período do arquivo, mas nenhuma apuração do "
+     "resultado (lote 992) do período tem essa data. Apurações do período: %2.\n\nO arquivo da ECD não foi gerado: "
+     "corrija a data da aba I030 ou a data da apuração."},
+    {5361, T::Aviso, B::Ok,
+     "O livro escolhido (%1) não combina com o \"Indicador Tipo de ECD\" da aba Ad. 1 (%2): a escrituração \"S. "
+     "Escrituração SCP\" exige \"2 = ECD da SCP\", e \"2 = ECD da SCP\" só vale para a escrituração SCP.\n\nO arquivo da "
+     "ECD não foi gerado."},
+    {5362, T::Aviso, B::Ok, "O campo \"%1\" aceita somente um código de %2 dígitos, ou fica vazio."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

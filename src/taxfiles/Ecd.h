@@ -71,7 +71,8 @@ int VerificaEcd(Sessao& sessao, const OpcoesVerificacaoEcd& opcoes, RelatorioPro
 bool SignatarioEmBrancoEcd(const ConfiguracaoEcd& c, int aba);
 // The boxes whose field the layout requires and that are empty for a run of `ano`, each as the
 // text "Aba <tab>: "<box>"" (message 5314), in the window's order. The company's signatory is
-// required; the accountant only when the tab is not blank.
+// required; the accountant only when the tab is not blank; forms R and A also need their
+// associated books (I012: number, nature and type of each row written) and an I015 account.
 std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano);
 // The book form "S" (the SCP's own book) and 0000's TIP_ECD 2 ("ECD da SCP") go together: true
 // when they agree (or the year's 0000 has no TIP_ECD).

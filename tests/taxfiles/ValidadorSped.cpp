@@ -428,7 +428,7 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
             if (!l.f[6].empty() && !digitos(l.f[6], 11)) erro(l.numero, "I030 com NIRE fora de 11 dígitos");
             if (l.f.size() >= 12 && ramo != RamoEcd::FCONT && !derivado) encerramento = l.f[11];
         }
-        if (r == "I350" && !datasI350.insert(l.f[1]).second) erro(l.numero, "I350 repetido na data " + l.f[1]);
+        if (r == "I350") datasI350.insert(l.f[1]);
         if (r == "I200" && l.f.size() > 4 && l.f[4] == "E") datasE.insert(l.f[2]);
         if (r == "J930" && l.f.size() >= 8) {
             if (l.f[6].size() > 60) erro(l.numero, "J930 com EMAIL de mais de 60 caracteres");

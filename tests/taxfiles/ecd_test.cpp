@@ -508,6 +508,7 @@ TEST_F(Ecd, ConfiguracoesIdaEVolta) {
     for (size_t i : {14, 19, 24}) c.J930[i] = std::to_string(i) + "122018";
     for (size_t i : {1, 6, 26, 31}) c.J930[i] = "12345678909";
     for (size_t i : {12, 17, 22}) c.J930[i] = "SP";
+    c.I030[2] = "35212345678";  // the NIRE: 11 digits
     c.Situacao = true;
     c.SE = {3, 2, 1, 1, 1, 0};
     c.CodigoMunicipio = "1200013";

@@ -337,6 +337,7 @@ TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {
     for (int i = 0; i < 10; ++i) ecd[static_cast<size_t>(7 + i)] = "A" + std::to_string(i);
     ecd[8] = "12345678909";  // the CPFs go through their check
     ecd[13] = "98765432100";
+    ecd[27] = " 2";
     for (int i = 0; i < 10; ++i) ecd[static_cast<size_t>(33 + i)] = "B" + std::to_string(i);
     ASSERT_TRUE(texto::GravaArquivoTexto(CaminhoConfiguracaoEcd(*sessao), ecd));
     ConfiguracaoEcf c = LeConfiguracaoEcf(*sessao);

@@ -241,11 +241,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&j));
         QVERIFY(j.Escritura(3)->isChecked());
         QVERIFY(!j.Apuracao()->isEnabled());
-        QTest::mouseClick(j.Escritura(4), Qt::LeftButton);
+        j.Escritura(4)->click();
         QVERIFY(j.Apuracao()->isEnabled());
         QTest::mouseClick(j.Apuracao(), Qt::LeftButton);
         QVERIFY(j.Apuracao()->isChecked());
-        QTest::mouseClick(j.Escritura(3), Qt::LeftButton);
+        j.Escritura(3)->click();
         QVERIFY(!j.Apuracao()->isEnabled());
         QVERIFY(!j.Apuracao()->isChecked());
     }

@@ -313,10 +313,10 @@ void ItensDoLancamento(const PlanoEcd& plano, const LancamentoEcd& l, const Rate
     if (d) lado('D');
 }
 
-// A participant that block 0 writes: relationship 1 to 11.
 // The texts of the "Indicador Tipo de ECD" list.
 const char* const kTiposEcd[] = {"0 = ECD de Não Participante de SCP", "1 = ECD de Participante de SCP", "2 = ECD da SCP"};
 
+// A participant that block 0 writes: relationship 1 to 11.
 bool ParticipanteDeclarado(const db::Tabela& p) {
     const long rel = std::lround(NumeroInicial(TiraEspacos(p.Campo(cp::Participa::Relacionamento).ComoTexto())));
     return rel >= 1 && rel <= 11;

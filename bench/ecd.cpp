@@ -108,7 +108,9 @@ ledra::ConfiguracaoEcd Configuracao(char livro) {
     ledra::ConfiguracaoEcd c;
     c.Livro = livro;
     c.MesInicial = 1;
-    c.MesFinal = 12;
+    // The company closes no result (batch 992): a range that reaches the fiscal year's end would
+    // be refused for the missing closing of that date.
+    c.MesFinal = 11;
     c.I030[0] = "12";
     c.I030[1] = "DIARIO GERAL";
     c.I030[5] = "JUCESP";

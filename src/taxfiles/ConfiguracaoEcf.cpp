@@ -1,7 +1,10 @@
 #include "taxfiles/ConfiguracaoEcf.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/Datas.h"
+#include "core/Documentos.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
@@ -10,7 +13,6 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "taxfiles/ConfiguracaoEcd.h"
-#include "taxfiles/RegrasJanelaEcd.h"
 
 namespace ledra {
 
@@ -148,7 +150,7 @@ ConfiguracaoEcf LeConfiguracaoEcf(Sessao& s) {
         c.Aliquota = aliquota < 1 || aliquota > 3 ? 1 : aliquota;
         for (size_t i = 1; i <= 28; ++i) c.Check2[i] = LeNumero(linha(11 + i)) == 1;
         c.Text3 = linha(40);
-        for (size_t i = 0; i < 20; ++i) c.J930[i] = linha(41 + i);
+        for (size_t i = 0; i < 20; ++i) c.J930[i] = LeJ930Ecf(s, static_cast<int>(i), linha(41 + i));
         for (size_t i = 0; i < 3; ++i) c.CmbSE[i] = Posicao(LeNumero(linha(61 + i)), kSituacoesEcf[i].size());
         c.Text1 = linha(65);
         c.Text2 = linha(66);
@@ -167,9 +169,9 @@ ConfiguracaoEcf LeConfiguracaoEcf(Sessao& s) {
     const texto::LeituraTexto ecd = texto::LeArquivoTexto(CaminhoConfiguracaoEcd(s));
     if (!ecd.ok()) return c;
     auto linha = [&](size_t n) { return n <= ecd.linhas.size() ? ecd.linhas[n - 1] : std::string(); };
-    for (size_t i = 0; i < 10; ++i) c.J930[i] = linha(8 + i);
+    for (size_t i = 0; i < 10; ++i) c.J930[i] = LeJ930Ecf(s, static_cast<int>(i), linha(8 + i));
     c.CmbSE[1] = Posicao(LeNumero(linha(28)), kSituacoesEcf[1].size());
-    for (size_t i = 0; i < 10; ++i) c.J930[10 + i] = linha(34 + i);
+    for (size_t i = 0; i < 10; ++i) c.J930[10 + i] = LeJ930Ecf(s, static_cast<int>(10 + i), linha(34 + i));
     return c;
 }
 
@@ -197,12 +199,89 @@ bool PercentualEcfValido(const std::string& texto) {
     return parte < 100 || (parte == 100 && decimais.find_first_not_of('0') == std::string::npos);
 }
 
-std::string ConfereJ930Ecf(Sessao& s, int i, const std::string& t) {
-    switch (i) {
-        case 1: case 6: return TiraPontuacao(ConfereCaixaEcd(s, CaixaEcd::J930, i, t));
-        case 13: case 18: return ConverteCaixa(TiraPontuacao(t), 1);
-        default: return ConfereCaixaEcd(s, CaixaEcd::J930, i, t);
+namespace {
+
+// The ten boxes of a signatory tab (the name, CPF or CNPJ, qualification, its code and the CRC;
+// then the e-mail, telephone, state, sequential number and CRC validity date), with the sizes of
+// the 0930 fields they fill. Boxes that 0930 does not carry keep no cap.
+enum class TipoJ930Ecf { Texto, Documento, Codigo, Email, Maiusculas, Data };
+struct CaixaJ930Ecf {
+    int tamanho;
+    TipoJ930Ecf tipo;
+};
+constexpr CaixaJ930Ecf kCaixasJ930Ecf[10] = {
+    {100, TipoJ930Ecf::Texto},       // IDENT_NOM
+    {18, TipoJ930Ecf::Documento},    // IDENT_CPF_CNPJ: 14 digits, typed with its punctuation
+    {255, TipoJ930Ecf::Texto},       // the qualification's name (not written)
+    {3, TipoJ930Ecf::Codigo},        // IDENT_QUALIF
+    {11, TipoJ930Ecf::Texto},        // IND_CRC
+    {60, TipoJ930Ecf::Email},        // EMAIL
+    {15, TipoJ930Ecf::Maiusculas},   // FONE
+    {255, TipoJ930Ecf::Maiusculas},  // the CRC's state (not written)
+    {255, TipoJ930Ecf::Maiusculas},  // the CRC's sequential number (not written)
+    {10, TipoJ930Ecf::Data},         // the CRC's validity date (not written), typed dd/mm/yyyy
+};
+
+const CaixaJ930Ecf& CaixaJ930(int i) {
+    const int k = i >= 10 ? 5 + (i - 10) % 5 : i % 5;
+    return kCaixasJ930Ecf[static_cast<size_t>(std::clamp(k, 0, 9))];
+}
+
+// Counts what a check would have shown, and shows nothing.
+class MensagensContadasEcf : public ServicoMensagens {
+public:
+    int n = 0;
+    int MostraMensagem(int, const std::string&, const std::string&, const std::string&) override {
+        ++n;
+        return RespostaOk;
     }
+    std::string PedeTexto(int, const std::string&, const std::string&, const std::string&, const std::string&,
+                          int) override {
+        ++n;
+        return {};
+    }
+    int MostraTextoFixo(const std::string&, TipoMensagem, BotoesMensagem, const std::string&, int) override {
+        ++n;
+        return RespostaOk;
+    }
+};
+
+std::string Confere(Sessao& s, ServicoMensagens* mensagens, int i, const std::string& t) {
+    switch (CaixaJ930(i).tipo) {
+        case TipoJ930Ecf::Documento: {
+            // a CPF of 11 digits, a CNPJ of 14, each with its check digits
+            std::string d = TiraPontuacao(t);
+            if (!d.empty() && mensagens) {
+                if (d.size() > 11) ValidaCNPJ(*mensagens, d);
+                else ValidaCPF(*mensagens, d);
+            }
+            return TiraPontuacao(d);
+        }
+        case TipoJ930Ecf::Codigo: return TiraPontuacao(t);
+        case TipoJ930Ecf::Maiusculas: return ConverteCaixa(TiraPontuacao(t), 1);
+        case TipoJ930Ecf::Data: {
+            std::string d = t;
+            ValidaData(d, false, s);
+            d = TiraEspacos(d);
+            return d.empty() ? std::string() : TiraPontuacao(d);
+        }
+        case TipoJ930Ecf::Email:  // an address keeps its case
+        case TipoJ930Ecf::Texto: return t;
+    }
+    return t;
+}
+
+}  // namespace
+
+int TamanhoJ930Ecf(int i) { return CaixaJ930(i).tamanho; }
+
+std::string ConfereJ930Ecf(Sessao& s, int i, const std::string& t) { return Confere(s, s.Mensagens, i, t); }
+
+std::string LeJ930Ecf(Sessao& s, int i, const std::string& t) {
+    if (texto::Comprimento(t) > static_cast<size_t>(TamanhoJ930Ecf(i))) return {};
+    MensagensContadasEcf contadas;
+    const std::string r = Confere(s, &contadas, i, t);
+    return contadas.n ? std::string() : r;
 }
 
 }  // namespace ledra

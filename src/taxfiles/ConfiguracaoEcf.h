@@ -45,9 +45,17 @@ std::string NormalizaScp(const std::string& texto);
 // The percentage box of 0000 (field 8) when it is left: empty, or a number from 0 to 100 with up
 // to four decimals after a decimal comma (blanks around it allowed; no sign, no point).
 bool PercentualEcfValido(const std::string& texto);
-// A signatory or accountant box (0 to 19) when it is left: the CPF checked (its own messages) and
-// kept as digits, codes without punctuation, e-mail in capitals, telephone, state and sequential
-// number without punctuation in capitals, the CRC date as ddmmyyyy (empty when it is no date).
+// The signatory and accountant boxes (0 to 19: 0-4 and 10-14 the signatory, 5-9 and 15-19 the
+// accountant), by a table of the ECF's own with the sizes of record 0930 (name 100, CPF or CNPJ
+// 14 digits, qualification code 3, CRC 11, e-mail 60, telephone 15).
+// The window's cap of a box (the reader applies the same).
+int TamanhoJ930Ecf(int indice);
+// A box when it is left: the CPF or CNPJ checked (its own messages) and kept as digits, codes
+// without punctuation, the e-mail as typed, telephone, state and sequential number without
+// punctuation in capitals, the CRC date as ddmmyyyy (empty when it is no date).
 std::string ConfereJ930Ecf(Sessao& sessao, int indice, const std::string& texto);
+// A value read from a settings file into a box: the same cap and check, without messages; what
+// the box would refuse (longer than its cap, a CPF or CNPJ whose check shows a message) is empty.
+std::string LeJ930Ecf(Sessao& sessao, int indice, const std::string& texto);
 
 }  // namespace ledra

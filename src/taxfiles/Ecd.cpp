@@ -313,6 +313,9 @@ void ItensDoLancamento(const PlanoEcd& plano, const LancamentoEcd& l, const Rate
     if (d) lado('D');
 }
 
+// The texts of the "Indicador Tipo de ECD" list.
+const char* const kTiposEcd[] = {"0 = ECD de Não Participante de SCP", "1 = ECD de Participante de SCP", "2 = ECD da SCP"};
+
 // A participant that block 0 writes: relationship 1 to 11.
 bool ParticipanteDeclarado(const db::Tabela& p) {
     const long rel = std::lround(NumeroInicial(TiraEspacos(p.Campo(cp::Participa::Relacionamento).ComoTexto())));
@@ -339,6 +342,12 @@ private:
     void ApuracoesDoPeriodo();
     int VerificaExecucao(RelatorioProcesso& relatorio);
     bool ApuracaoNoMes(int mes) const;
+    // What the closing entries of one day took out of each result row (account code, centre).
+    std::map<std::pair<long, std::string>, double> ApuracaoDoDia(int mes, int dia);
+    bool Demonstracoes() const;
+    // I030's closing date of the fiscal year ("dd/mm/yyyy") when it lies in the range and no
+    // closing of the range has that date; empty otherwise.
+    std::string EncerramentoSemApuracao() const;
     int VerificaDRE();
     bool MesesComSaldos();
     // month figures of a row, with the flips of the month
@@ -370,8 +379,7 @@ private:
     std::vector<RateioEcd> rateios_;
     std::string grupos_;
     bool existeApuracao_ = false;
-    bool i350_ = false;
-    // The result closings of the range: month and day of the month's first posted batch-992 entry.
+    // The result closings of the range: each distinct date of a posted batch-992 entry, in date order.
     std::vector<std::pair<int, int>> apuracoes_;
     std::unordered_set<long> participantes_;
     std::array<int, 10> nivelMaximo_{};
@@ -407,8 +415,36 @@ void ExecucaoEcd::ApuracoesDoPeriodo() {
         const LancamentoEcd l = LeLancamento(t);
         if (l.lote != kLoteApuracaoEcd || l.mes > c_.MesFinal) break;
         if (!l.contabilizado || l.marcado) continue;
-        if (apuracoes_.empty() || apuracoes_.back().first != l.mes) apuracoes_.emplace_back(l.mes, l.dia);
+        if (apuracoes_.empty() || apuracoes_.back() != std::make_pair(l.mes, l.dia)) apuracoes_.emplace_back(l.mes, l.dia);
     }
+}
+
+std::map<std::pair<long, std::string>, double> ExecucaoEcd::ApuracaoDoDia(int mes, int dia) {
+    std::map<std::pair<long, std::string>, double> v;
+    db::Tabela& t = *s_.Fonte.TabLancamentos;
+    t.Index("LoteMêsDia");
+    if (t.Vazia()) return v;
+    t.Seek(">=", {db::Valor(kLoteApuracaoEcd), db::Valor(mes), db::Valor(dia)});
+    if (t.NoMatch()) return v;
+    std::vector<ItemEcd> itens;
+    for (; !t.Eof(); t.MoveNext()) {
+        const LancamentoEcd l = LeLancamento(t);
+        if (l.lote != kLoteApuracaoEcd || l.mes != mes || l.dia != dia) break;
+        if (!l.contabilizado || l.marcado) continue;
+        RateioEcd chave;
+        chave.lancamento = l.registro;
+        auto faixa = std::equal_range(rateios_.begin(), rateios_.end(), chave);
+        ItensDoLancamento(plano_, l, rateios_.data() + (faixa.first - rateios_.begin()),
+                          rateios_.data() + (faixa.second - rateios_.begin()), itens);
+        for (const auto& it : itens) {
+            if (!it.conta) continue;
+            // Signed as the closing columns store it: what the closing took out of the account's
+            // own side (a debit takes out a credit balance).
+            const double x = it.indicador == 'D' ? it.valor : -it.valor;
+            v[{it.conta->codigo, it.centro}] += it.conta->natureza == "D" ? -x : x;
+        }
+    }
+    return v;
 }
 
 // The pre-check's findings that belong to this run's settings: the statement asked for without a
@@ -871,17 +907,24 @@ void ExecucaoEcd::BalanceteDiario() {
     fecha();
 }
 
-// One I350 for each closing of the range (a company may close its result every quarter), with the
-// amounts that closing took out of each result account: the month's closing columns. An account
-// takes part when it moved since the closing before (or the range's start) or has a balance.
+// One I350 for each closing date of the range (a company may close its result every quarter),
+// with the amounts that closing took out of each result account. The layout wants them for every
+// date of an "E" entry the file carries, so they follow the closings and not the statement box;
+// form A has no I350 at all. An account takes part when it moved since the closing before (or the
+// range's start) or has a balance, and its amount is the month's closing column; a month closed on
+// two days takes each day's amounts from that day's own closing entries, the column being the
+// month's sum.
 void ExecucaoEcd::SaldosResultado() {
-    if (!c_.Apuracao || !existeApuracao_ || !ApuracaoNoMes(c_.MesFinal)) return;
+    if (c_.Livro == 'A' || apuracoes_.empty()) return;
     Progresso(90, "BLOCO I350 - Contas de Resultado");
+    std::map<int, int> datasDoMes;
+    for (const auto& [mes, dia] : apuracoes_) ++datasDoMes[mes];
     int anterior = c_.MesInicial - 1;
-    for (const auto& apuracao : apuracoes_) {
-        const int mes = apuracao.first;
-        esc_.Inicia("I350").Campo(sped::Data(apuracao.second, mes, ano_)).Termina();
-        i350_ = true;
+    for (const auto& [mes, dia] : apuracoes_) {
+        esc_.Inicia("I350").Campo(sped::Data(dia, mes, ano_)).Termina();
+        const bool doDia = datasDoMes[mes] > 1;
+        std::map<std::pair<long, std::string>, double> valores;
+        if (doDia) valores = ApuracaoDoDia(mes, dia);
         auto atividade = [&](const MesesEcd& m) {
             double a = 0;
             for (int k = anterior + 1; k <= mes; ++k) a += std::fabs(m.deb[k]) + std::fabs(m.cred[k]);
@@ -894,12 +937,24 @@ void ExecucaoEcd::SaldosResultado() {
             if (c.marcada || c.tipo != "A" || c.conta.empty()) continue;
             if (c.conta[0] == DigitoAtivo() || c.conta[0] == DigitoPassivo()) continue;
             if (c.naturezaSpedNula || c.naturezaSped != 4) continue;
-            if (atividade(c.m) == 0) continue;
-            Progresso(90, "BLOCO I355 - Contas de Resultado: " + c.conta);
             auto linha = [&](const std::string& centro, double apur) {
                 const double v = Arredondado(apur, 2);
                 esc_.Inicia("I355").Campo(c.conta).Campo(centro).ValorCampo(std::fabs(v)).Campo(Indicador(c.natureza, v)).Termina();
             };
+            if (doDia) {
+                auto escreve = [&](const std::string& centro) {
+                    auto it = valores.find({c.codigo, centro});
+                    if (it != valores.end()) linha(centro, it->second);
+                };
+                if (c.PorCentro()) {
+                    for (const auto& r : c.centros) escreve(r.centro);
+                } else {
+                    escreve("");
+                }
+                continue;
+            }
+            if (atividade(c.m) == 0) continue;
+            Progresso(90, "BLOCO I355 - Contas de Resultado: " + c.conta);
             if (c.PorCentro()) {
                 for (const auto& r : c.centros)
                     if (atividade(r.m) != 0) linha(r.centro, r.m.apur[mes]);
@@ -911,11 +966,29 @@ void ExecucaoEcd::SaldosResultado() {
     }
 }
 
+std::string ExecucaoEcd::EncerramentoSemApuracao() const {
+    // The date is written (I030's DT_EX_SOCIAL) from 2013 on outside the FCONT mode; form A carries
+    // no I350 to match it.
+    if (c_.Livro == 'A' || ano_ <= 2012 || c_.ModoFCONT) return {};
+    const std::string d = TiraEspacos(c_.I030[7]);
+    if (d.size() != 8 || d.find_first_not_of("0123456789") != std::string::npos) return {};
+    const int dia = std::stoi(d.substr(0, 2)), mes = std::stoi(d.substr(2, 2)), ano = std::stoi(d.substr(4));
+    if (ano != ano_ || mes < c_.MesInicial || mes > c_.MesFinal) return {};
+    if (std::find(apuracoes_.begin(), apuracoes_.end(), std::make_pair(mes, dia)) != apuracoes_.end()) return {};
+    return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4);
+}
+
+// The statements (J005, J100, J150) follow the statement box: asked for, with the last month's
+// closing, and never in form A.
+bool ExecucaoEcd::Demonstracoes() const {
+    return c_.Livro != 'A' && c_.Apuracao && existeApuracao_ && ApuracaoNoMes(c_.MesFinal);
+}
+
 void ExecucaoEcd::BlocoJ() {
     esc_.Inicia("J001").Campo("0").Termina();
     const int mi = c_.MesInicial, mf = c_.MesFinal;
     const bool novo = ano_ > 2012 && !c_.ModoFCONT;
-    if (c_.Livro != 'A' && i350_) {
+    if (Demonstracoes()) {
         esc_.Inicia("J005").Campo(sped::PrimeiroDia(mi, ano_)).Campo(sped::UltimoDia(mf, ano_)).Campo("1").Campo("").Termina();
         std::vector<std::string> superior(2);
         auto codigoAgl = [](const std::string& conta) {
@@ -932,6 +1005,8 @@ void ExecucaoEcd::BlocoJ() {
             return superior[static_cast<size_t>(nivel)];
         };
         Progresso(93, "BLOCO J100 - Balanço Patrimonial");
+        std::set<int> mesesApuracao;
+        for (const auto& [mes, dia] : apuracoes_) mesesApuracao.insert(mes);
         for (const auto& c : plano_.contas) {
             Testa();
             if (c.marcada || c.conta.empty()) continue;
@@ -988,9 +1063,9 @@ void ExecucaoEcd::BlocoJ() {
                 if (c.marcada || c.tipo == "A" || c.conta.empty()) continue;
                 const char g = c.conta[0];
                 if (g == DigitoAtivo() || g == DigitoPassivo()) continue;
-                // The statement covers J005's period: every closing of the range, not the last alone.
+                // The statement covers J005's period: every closing month of the range, not the last alone.
                 double movimento = 0, v = 0;
-                for (const auto& [mes, dia] : apuracoes_) {
+                for (const int mes : mesesApuracao) {
                     movimento += std::fabs(c.m.deb[mes]) + std::fabs(c.m.cred[mes]);
                     v += c.m.apur[mes];
                 }
@@ -1159,6 +1234,9 @@ ResultadoEcd ExecucaoEcd::Executa() {
         for (const auto& f : faltam) lista += (lista.empty() ? "" : "\n") + f;
         return fim(5311, lista);
     }
+    if (!TipoEcdConfereEcd(c_, ano_))
+        return fim(5361, c_.Livro == 'S' ? "S. Escrituração SCP" : std::string(1, c_.Livro),
+                   kTiposEcd[static_cast<size_t>(std::clamp(c_.SE[5], 0, 2))]);
     if (!NireConfereEcd(c_, ano_))
         return fim(5312, c_.SE[2] == 1 ? "1 = Possui NIRE" : "0 = Não Possui NIRE",
                    TiraEspacos(c_.I030[2]).empty() ? "está vazio" : "está preenchido (" + TiraEspacos(c_.I030[2]) + ")");
@@ -1171,21 +1249,29 @@ ResultadoEcd ExecucaoEcd::Executa() {
     }
     PosicionaFonte(s_);
     grupos_ = TiraEspacos(s_.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto());
-    existeApuracao_ = ExisteApuracaoEcd(s_, c_.MesFinal);
-    ApuracoesDoPeriodo();
-    if (c_.DREUsuario && c_.Apuracao && c_.Livro != 'A' && existeApuracao_) {
-        r.Mensagem = VerificaDRE();
-        if (r.Mensagem) return r;
-    }
 
     // One state of the books for the whole file: the company's writer lock keeps other long runs
     // out, and the read transaction keeps other stations' writes waiting until the file is read.
+    // The closings are read inside it too: the station the run waited for may have posted or
+    // unposted the closing batch meanwhile, and I350 must match the "E" entries of the same file.
     const TravaEscrita trava = TomaTravaEscrita(s_, controle_ ? &controle_->Parar : nullptr, controle_ != nullptr);
     if (!trava) {
         r.Mensagem = trava.Mensagem();
         return r;
     }
     const db::TransacaoLeitura leitura(*s_.Conexao);
+    existeApuracao_ = ExisteApuracaoEcd(s_, c_.MesFinal);
+    ApuracoesDoPeriodo();
+    if (const auto data = EncerramentoSemApuracao(); !data.empty()) {
+        std::string datas;
+        for (const auto& [mes, dia] : apuracoes_)
+            datas += (datas.empty() ? "" : ", ") + Format(dia, "00") + "/" + Format(mes, "00") + "/" + std::to_string(ano_);
+        return fim(5360, data, datas.empty() ? "nenhuma" : datas);
+    }
+    if (c_.DREUsuario && c_.Apuracao && c_.Livro != 'A' && existeApuracao_) {
+        r.Mensagem = VerificaDRE();
+        if (r.Mensagem) return r;
+    }
     RelatorioProcesso relatorio(s_);
     relatorio_ = &relatorio;
     AbreProgresso(s_, 0, "Verificando lançamentos e plano de contas");
@@ -1349,6 +1435,22 @@ std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano) {
     } else {
         exige(c.I030[5], "0007", "Código da instituição responsável");
     }
+    // The summarised and the auxiliary diary name their associated books (I012) and the accounts
+    // that carry the totals (I015). Form R writes every row of the list when it has two or more,
+    // form A the boxes' row alone; the hash is known only once the associated book is validated.
+    if (c.Livro == 'R' || c.Livro == 'A') {
+        const bool lista = c.Livro == 'R' && c.LivrosI012.size() >= 2;
+        const std::vector<std::array<std::string, 4>> livros = lista ? c.LivrosI012 : std::vector{c.I012};
+        for (size_t i = 0; i < livros.size(); ++i) {
+            const std::string linha = lista ? " (linha " + Format(static_cast<long>(i + 1), "00") + ")" : "";
+            exige(livros[i][0], "I012", "Número de ordem associado" + linha);
+            exige(livros[i][1], "I012", "Natureza do livro associado" + linha);
+            exige(livros[i][2], "I012", "Tipo de escrituração" + linha);
+        }
+        bool conta = false;
+        for (const auto& x : c.Contas) conta = conta || !TiraEspacos(x).empty();
+        if (!conta) exige("", "Ad. 1", "I015: Identificação de contas");
+    }
     exige(c.I030[0], "I030", "Número de ordem de escrituração");
     exige(c.I030[1], "I030", "Natureza do livro");
     if (novo) exige(c.I030[7], "I030", "Data de encerramento do exercício social");
@@ -1364,6 +1466,11 @@ std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano) {
     // The SCP's own book names the SCP in 0000.
     if (c.Livro == 'S' && ano > 2013 && !c.ModoFCONT) exige(c.CSCP, "Ad. 1", "Identificação da SCP:");
     return faltam;
+}
+
+bool TipoEcdConfereEcd(const ConfiguracaoEcd& c, int ano) {
+    if (ano <= 2013 || c.ModoFCONT) return true;
+    return (c.Livro == 'S') == (c.SE[5] == 2);
 }
 
 bool NireConfereEcd(const ConfiguracaoEcd& c, int ano) {

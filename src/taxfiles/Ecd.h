@@ -71,8 +71,12 @@ int VerificaEcd(Sessao& sessao, const OpcoesVerificacaoEcd& opcoes, RelatorioPro
 bool SignatarioEmBrancoEcd(const ConfiguracaoEcd& c, int aba);
 // The boxes whose field the layout requires and that are empty for a run of `ano`, each as the
 // text "Aba <tab>: "<box>"" (message 5314), in the window's order. The company's signatory is
-// required; the accountant only when the tab is not blank.
+// required; the accountant only when the tab is not blank; forms R and A also need their
+// associated books (I012: number, nature and type of each row written) and an I015 account.
 std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano);
+// The book form "S" (the SCP's own book) and 0000's TIP_ECD 2 ("ECD da SCP") go together: true
+// when they agree (or the year's 0000 has no TIP_ECD).
+bool TipoEcdConfereEcd(const ConfiguracaoEcd& c, int ano);
 // 0000's NIRE indicator (from 2013) against the NIRE of I030: true when they agree.
 bool NireConfereEcd(const ConfiguracaoEcd& c, int ano);
 
@@ -85,8 +89,9 @@ struct ResultadoEcd {
 };
 
 // The run of the window's "Executar": saves the settings first, then the checks of the start
-// (1004, 1167, 1191, the empty required fields 5311, the NIRE 5312, 1219, 5197, the
-// income-statement file 24/5196), the pre-check (5191), the months without balances (5195), and
+// (1004, 1167, 1191, the empty required fields 5311, the book form against TIP_ECD 5361, the NIRE
+// 5312, 1219, 5197), then under the lock the fiscal year's closing date without its closing
+// (5360) and the income-statement file (24/5196), the pre-check (5191), the months without balances (5195), and
 // the file (5315 when it cannot be written). `controle` (may be null) is the window's stop
 // request, read at every record. The file is one state of the books: after the questions the
 // run holds the company's writer lock (waiting with the progress window when it has a stop request,

@@ -74,22 +74,44 @@ bool CaixaData(CaixaEcd caixa, int i) {
 
 }  // namespace
 
-int TamanhoCaixaEcd(CaixaEcd caixa, int i) {
+RegraCaixaEcd RegraDaCaixaEcd(CaixaEcd caixa, int i) {
     switch (caixa) {
-        case CaixaEcd::I030: return i == 1 ? 80 : i == 8 ? 50 : 255;
-        case CaixaEcd::I012: return i == 1 ? 80 : i == 2 ? 1 : 255;
-        // the UF of the CRC is the state's two letters
-        case CaixaEcd::J930: return (i == 12 || i == 17 || i == 22) ? 2 : 255;
-        case CaixaEcd::Hash: return 40;
-        case CaixaEcd::CSCP: return 14;
-        case CaixaEcd::Municipio: return 8;
+        // the NIRE is the board of trade's code of 11 digits
+        case CaixaEcd::I030: return i == 1 ? RegraCaixaEcd{80} : i == 8 ? RegraCaixaEcd{50} : i == 2 ? RegraCaixaEcd{11, 11} : RegraCaixaEcd{};
+        case CaixaEcd::I012: return i == 1 ? RegraCaixaEcd{80} : i == 2 ? RegraCaixaEcd{1} : RegraCaixaEcd{};
+        case CaixaEcd::J930:
+            switch (i) {
+                case 12: case 17: case 22: return {2};   // the UF of the CRC: the state's two letters
+                case 10: case 15: case 20: return {60};  // e-mail
+                case 11: case 16: case 21: return {14};  // telephone
+                default: return {};
+            }
+        case CaixaEcd::Hash: return {40};
+        case CaixaEcd::CSCP: return {14};
+        // the IBGE code of 7 digits, shown as "NN-NNNNN"
+        case CaixaEcd::Municipio: return {8, 7};
     }
-    return 255;
+    return {};
 }
+
+int TamanhoCaixaEcd(CaixaEcd caixa, int i) { return RegraDaCaixaEcd(caixa, i).Tamanho; }
+
+namespace {
+
+// A box of a code of fixed digits: empty, or exactly that many digits once punctuation is gone.
+bool DigitosConferem(CaixaEcd caixa, int i, const std::string& t) {
+    const int n = RegraDaCaixaEcd(caixa, i).Digitos;
+    if (n == 0) return true;
+    const std::string d = TiraPontuacao(t);
+    return d.empty() || (static_cast<int>(d.size()) == n && d.find_first_not_of("0123456789") == std::string::npos);
+}
+
+}  // namespace
 
 std::string LeCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string& t) {
     if (texto::Comprimento(t) > static_cast<size_t>(TamanhoCaixaEcd(caixa, i))) return {};
-    if (caixa == CaixaEcd::Municipio) return t;
+    if (!DigitosConferem(caixa, i, t)) return {};
+    if (caixa == CaixaEcd::Municipio) return FormaCodigoMunicipio(TiraPontuacao(t));
     if (CaixaDocumento(caixa, i)) {
         MensagensContadas contadas;
         const std::string d = Documento(&contadas, t);
@@ -101,6 +123,12 @@ std::string LeCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string& t) {
 }
 
 std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string& t) {
+    if (!DigitosConferem(caixa, i, t)) {
+        if (s.Mensagens)
+            s.Mensagens->MostraMensagem(5362, caixa == CaixaEcd::Municipio ? "Código do município" : "NIRE - Identificação da Empresa",
+                                        std::to_string(RegraDaCaixaEcd(caixa, i).Digitos));
+        return {};
+    }
     switch (caixa) {
         case CaixaEcd::I030:
             switch (i) {
@@ -113,7 +141,7 @@ std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string&
         case CaixaEcd::I012: return i == 0 ? TiraPontuacao(t) : t;
         case CaixaEcd::Hash:
         case CaixaEcd::CSCP: return Maiusculas(TiraPontuacao(t));
-        case CaixaEcd::Municipio: return t;
+        case CaixaEcd::Municipio: return FormaCodigoMunicipio(TiraPontuacao(t));
         case CaixaEcd::J930:
             switch (i) {
                 case 1: case 6: case 26: case 31: return Documento(s.Mensagens, t);

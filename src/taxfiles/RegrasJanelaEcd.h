@@ -23,10 +23,18 @@ bool AceitaSituacaoEspecial(int ano, int posicao);
 
 // The boxes whose text is checked when they lose the focus.
 enum class CaixaEcd { I030, I012, J930, Hash, CSCP, Municipio };
-// The most characters a box takes (the window's cap; the settings reader applies the same).
+// The layout's size of a box, one table for the window's cap and the settings reader: the most
+// characters it takes and, for a code of fixed digits (the NIRE 11, the municipality 7), how many
+// digits it must hold when it is not empty.
+struct RegraCaixaEcd {
+    int Tamanho = 255;
+    int Digitos = 0;
+};
+RegraCaixaEcd RegraDaCaixaEcd(CaixaEcd caixa, int indice);
 int TamanhoCaixaEcd(CaixaEcd caixa, int indice);
 // The text as the box keeps it after the check (punctuation removed, capitals, the date rule, the
-// CPF or CNPJ validated with its own messages), by the box and its index.
+// CPF or CNPJ validated with its own messages, a code of the wrong number of digits emptied with
+// message 5362, the municipality as "NN-NNNNN"), by the box and its index.
 std::string ConfereCaixaEcd(Sessao& sessao, CaixaEcd caixa, int indice, const std::string& texto);
 // A value read from a settings file into a box: the same cap and check, without messages. What
 // the box would refuse (longer than its cap, a date that is none, a CPF or CNPJ whose check shows

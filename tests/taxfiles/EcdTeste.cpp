@@ -360,6 +360,10 @@ ConfiguracaoEcd EcdTeste::Configuracao(char livro) const {
     c.J930[8] = "900";
     c.J930[9] = "SP123456";
     c.CodigoMunicipio = "35-50308";
+    // Forms R and A: the associated book and the account that receives its totals.
+    c.I012 = {"2", "DIARIO AUXILIAR DE VENDAS", "0", ""};
+    c.LivrosI012 = {c.I012};
+    c.Contas = {"1.1.01.0001"};
     return c;
 }
 

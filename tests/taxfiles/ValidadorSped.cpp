@@ -403,6 +403,55 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
         if ((livro == "G" || livro == "R") && (somaMes[m].first != 0 || somaMes[m].second != 0))
             erro(0, "saldos do mês " + std::to_string(m) + " não somam zero");
     }
+
+    // ---- the result closing, the forms and the sizes of the identification fields
+    auto digitos = [](const std::string& v, size_t n) {
+        return v.size() == n && v.find_first_not_of("0123456789") == std::string::npos;
+    };
+    auto ordinal = [](const std::string& d) { return d.size() == 8 ? d.substr(4) + d.substr(2, 2) + d.substr(0, 2) : d; };
+    std::set<std::string> datasI350, datasE;
+    std::string inicio, fim, encerramento;
+    int tipoEcd = -1;
+    std::string codScp;
+    for (const auto& l : linhas) {
+        const std::string& r = l.f[0];
+        if (r == "0000") {
+            inicio = l.f[2];
+            fim = l.f[3];
+            if (!l.f[8].empty() && !digitos(l.f[8], 7)) erro(l.numero, "0000 com COD_MUN fora de 7 dígitos");
+            if (l.f.size() >= 18) {
+                tipoEcd = std::atoi(l.f[16].c_str());
+                codScp = l.f[17];
+            }
+        }
+        if (r == "I030") {
+            if (!l.f[6].empty() && !digitos(l.f[6], 11)) erro(l.numero, "I030 com NIRE fora de 11 dígitos");
+            if (l.f.size() >= 12 && ramo != RamoEcd::FCONT && !derivado) encerramento = l.f[11];
+        }
+        if (r == "I350") datasI350.insert(l.f[1]);
+        if (r == "I200" && l.f.size() > 4 && l.f[4] == "E") datasE.insert(l.f[2]);
+        if (r == "J930" && l.f.size() >= 8) {
+            if (l.f[6].size() > 60) erro(l.numero, "J930 com EMAIL de mais de 60 caracteres");
+            if (l.f[7].size() > 14) erro(l.numero, "J930 com FONE de mais de 14 caracteres");
+        }
+        if (r == "I012" && (l.f[1].empty() || l.f[2].empty() || l.f[3].empty()))
+            erro(l.numero, "I012 sem número, natureza ou tipo do livro associado");
+    }
+    if (livro == "A") {
+        if (contagem.count("I350") || contagem.count("I355")) erro(0, "I350 no livro auxiliar");
+    } else {
+        for (const auto& d : datasE)
+            if (!datasI350.count(d)) erro(0, "lançamento de encerramento em " + d + " sem I350 da data");
+        if (!encerramento.empty() && ordinal(encerramento) >= ordinal(inicio) && ordinal(encerramento) <= ordinal(fim) &&
+            !datasI350.count(encerramento))
+            erro(0, "DT_EX_SOCIAL " + encerramento + " no período sem I350 da data");
+    }
+    if ((livro == "R" || livro == "A") && (!contagem.count("I012") || !contagem.count("I015")))
+        erro(0, "livro " + livro + " sem I012 ou sem I015");
+    if (tipoEcd >= 0) {
+        if ((tipoEcd == 2) != !codScp.empty()) erro(1, "TIP_ECD e COD_SCP não combinam");
+        if (tipoEcd == 1 && !contagem.count("0035")) erro(0, "TIP_ECD 1 sem 0035");
+    }
     return erros;
 }
 

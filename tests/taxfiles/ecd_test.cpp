@@ -26,6 +26,7 @@
 #include "posting/Processamento.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/EcdTeste.h"
+#include "taxfiles/RegrasJanelaEcd.h"
 #include "taxfiles/ValidadorSped.h"
 
 namespace ledra::teste {
@@ -507,6 +508,7 @@ TEST_F(Ecd, ConfiguracoesIdaEVolta) {
     for (size_t i : {14, 19, 24}) c.J930[i] = std::to_string(i) + "122018";
     for (size_t i : {1, 6, 26, 31}) c.J930[i] = "12345678909";
     for (size_t i : {12, 17, 22}) c.J930[i] = "SP";
+    c.I030[2] = "35212345678";  // the NIRE: 11 digits
     c.Situacao = true;
     c.SE = {3, 2, 1, 1, 1, 0};
     c.CodigoMunicipio = "1200013";
@@ -606,7 +608,9 @@ protected:
 
 TEST_F(EcdTrimestral, UmI350PorApuracaoEJ150DoPeriodo) {
     ResultadoEcd r;
-    const std::string a = Gera(Configuracao('G'), &r);
+    ConfiguracaoEcd anual = Configuracao('G');
+    anual.I030[7] = "28122018";  // the fiscal year ends on the last closing
+    const std::string a = Gera(anual, &r);
     ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
     const auto e = ValidaEcd(a, RamoEcd::Desde2015);
     EXPECT_TRUE(e.empty()) << Juntos(e);
@@ -636,7 +640,7 @@ TEST_F(EcdTrimestral, UmI350PorApuracaoEJ150DoPeriodo) {
     EXPECT_TRUE(Tem(a, "|J150|3201|D|3|32|DESPESAS ADMINISTRATIVAS|1000,00|D|D||"));
     EXPECT_TRUE(Tem(a, "|J150|TG.3|T|1||RESULTADO|9000,00|C|R||"));
     // A range of the second half takes its two closings.
-    ConfiguracaoEcd c = Configuracao('G');
+    ConfiguracaoEcd c = anual;
     c.MesInicial = 7;
     const std::string b = Gera(c, &r);
     ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
@@ -706,6 +710,27 @@ TEST_F(Ecd, CampoObrigatorioVazioRecusa) {
              c.Livro = 'S';
              c.SE[5] = 2;
          }, "Ad. 1", "Identificação da SCP:"},
+        {[](ConfiguracaoEcd& c) {
+             c.Livro = 'R';
+             c.I012[0] = "";
+             c.LivrosI012 = {c.I012};
+         }, "I012", "Número de ordem associado"},
+        {[](ConfiguracaoEcd& c) {
+             c.Livro = 'R';
+             c.LivrosI012 = {c.I012, {"3", " ", "0", ""}};
+         }, "I012", "Natureza do livro associado (linha 02)"},
+        {[](ConfiguracaoEcd& c) {
+             c.Livro = 'A';
+             c.I012[2] = "";
+         }, "I012", "Tipo de escrituração"},
+        {[](ConfiguracaoEcd& c) {
+             c.Livro = 'R';
+             c.Contas.clear();
+         }, "Ad. 1", "I015: Identificação de contas"},
+        {[](ConfiguracaoEcd& c) {
+             c.Livro = 'A';
+             c.Contas = {" "};
+         }, "Ad. 1", "I015: Identificação de contas"},
     };
     MontaEmpresa(2018);
     for (const Caso& k : casos) {
@@ -817,6 +842,289 @@ TEST_F(Ecd, ConfiguracoesDanificadasLidasComoAJanela) {
     EXPECT_TRUE(mensagens.chamadas.empty());
 }
 
+// The entries of the result closing (batch 992) of the small company, by entry number.
+std::vector<long> EntradasDaApuracao(Sessao& s) {
+    std::vector<long> r;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+        if (t.Campo(cp::Lancamentos::Lote).ComoLong() == kLoteApuracaoEcd)
+            r.push_back(static_cast<long>(t.Campo(cp::Lancamentos::Registro).ComoLong()));
+    return r;
+}
+
+// The result closing is in the file whatever the statement box says: its I350 with the I355
+// lines in every form but A (whose layout forbids them). The box decides the statements alone.
+TEST_F(Ecd, ApuracaoComOuSemACaixaDaDemonstracao) {
+    MontaEmpresa(2018);
+    for (char livro : {'G', 'R', 'B', 'S', 'A'}) {
+        for (bool caixa : {false, true}) {
+            SCOPED_TRACE(std::string(1, livro) + (caixa ? " com a caixa" : " sem a caixa"));
+            ConfiguracaoEcd c = Configuracao(livro);
+            c.Apuracao = caixa;
+            if (livro == 'S') {
+                c.SE[5] = 2;
+                c.CSCP = "98765432000198";
+            }
+            ResultadoEcd r;
+            const std::string a = Gera(c, &r);
+            ASSERT_TRUE(r.Gerado) << r.Mensagem << "\n" << Relatorio();
+            EXPECT_EQ(r.Mensagem, 1220);
+            const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+            EXPECT_TRUE(e.empty()) << Juntos(e);
+            if (livro == 'A') {
+                EXPECT_TRUE(Registros(a, "I350").empty());
+                EXPECT_TRUE(Registros(a, "I355").empty());
+            } else {
+                EXPECT_EQ(Registros(a, "I350"), std::vector<std::string>{"|I350|31122018|"});
+                EXPECT_TRUE(Tem(a, "|I355|3.1.01.0001|01.001|944,99|C|"));
+                EXPECT_TRUE(Tem(a, "|I355|3.2.01.0001||300,00|D|"));
+            }
+            const bool demonstracoes = caixa && livro != 'A';
+            EXPECT_EQ(Registros(a, "J005").size(), demonstracoes ? 1u : 0u);
+            EXPECT_EQ(Registros(a, "J100").empty(), !demonstracoes);
+            EXPECT_EQ(Registros(a, "J150").empty(), !demonstracoes);
+        }
+    }
+}
+
+// Two closing days in one month: an I350 for each, each with the amounts of its own closing
+// entries (the stored closing column holds the month's sum); the statement counts the month once.
+TEST_F(Ecd, DoisDiasDeApuracaoNoMes) {
+    MontaEmpresa(2018);
+    for (long reg : EntradasDaApuracao(*sessao)) {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(reg)});
+        ASSERT_FALSE(t.NoMatch());
+        if (t.Campo(cp::Lancamentos::Credite).ComoLong() == kAluguel) DefineLancamento(reg, cp::Lancamentos::Dia, db::Valor(20));
+    }
+    ResultadoEcd r;
+    const std::string a = Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << "\n" << Relatorio();
+    const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+    EXPECT_TRUE(e.empty()) << Juntos(e);
+    EXPECT_TRUE(Tem(a, "|I200|20181220A|20122018|300,00|E||"));
+    EXPECT_TRUE(Tem(a, "|I200|20181231A|31122018|1394,99|E||"));
+    std::vector<std::string> resultado;
+    for (const auto& l : Linhas(a))
+        if (l.rfind("|I350|", 0) == 0 || l.rfind("|I355|", 0) == 0) resultado.push_back(l);
+    EXPECT_EQ(resultado, (std::vector<std::string>{"|I350|20122018|", "|I355|3.2.01.0001||300,00|D|", "|I350|31122018|",
+                                                   "|I355|3.1.01.0001|00.000|4,99|D|",
+                                                   "|I355|3.1.01.0001|01.001|944,99|C|",
+                                                   "|I355|3.1.01.0001|01.002|450,00|C|"}))
+        << Juntos(resultado);
+    EXPECT_TRUE(Tem(a, "|J150|TG.3|T|1||RESULTADO|1090,00|C|R||"));
+}
+
+// The fiscal year's closing date of I030 inside the range needs a closing of that date: without
+// one the run ends before writing, naming both dates.
+TEST_F(Ecd, EncerramentoDoExercicioSemApuracaoNaData) {
+    struct Caso {
+        const char* nome;
+        std::function<void(EcdTeste&, ConfiguracaoEcd&)> prepara;
+        bool gera;
+        std::string data, apuracoes;
+    };
+    const std::vector<Caso> casos{
+        {"outro dia", [](EcdTeste&, ConfiguracaoEcd& c) { c.I030[7] = "30122018"; }, false, "30/12/2018", "31/12/2018"},
+        {"outro dia, sem a caixa", [](EcdTeste&, ConfiguracaoEcd& c) {
+             c.I030[7] = "30122018";
+             c.Apuracao = false;
+         }, false, "30/12/2018", "31/12/2018"},
+        {"apuração marcada para exclusão", [](EcdTeste& t, ConfiguracaoEcd& c) {
+             for (long reg : EntradasDaApuracao(*t.sessao)) t.DefineLancamento(reg, cp::Lancamentos::Deletado, db::Valor("S"));
+             c.Apuracao = false;
+         }, false, "31/12/2018", "nenhuma"},
+        {"na data", [](EcdTeste&, ConfiguracaoEcd&) {}, true, "", ""},
+        {"fora do período", [](EcdTeste&, ConfiguracaoEcd& c) {
+             c.MesFinal = 11;
+             c.Apuracao = false;
+         }, true, "", ""},
+        {"livro auxiliar, sem I350", [](EcdTeste&, ConfiguracaoEcd& c) {
+             c.Livro = 'A';
+             c.I030[7] = "30122018";
+         }, true, "", ""},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        MontaEmpresa(2018);
+        ConfiguracaoEcd c = Configuracao('G');
+        k.prepara(*this, c);
+        ResultadoEcd r;
+        Gera(c, &r);
+        EXPECT_EQ(r.Gerado, k.gera) << r.Mensagem << "\n" << Relatorio();
+        EXPECT_EQ(mensagens.Mostrou(5360), !k.gera);
+        if (k.gera) continue;
+        EXPECT_EQ(r.Mensagem, 5360);
+        EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
+        EXPECT_EQ(mensagens.chamadas.back().textos[0], k.data);
+        EXPECT_EQ(mensagens.chamadas.back().textos[1], k.apuracoes);
+    }
+}
+
+// Form "S" (the SCP's own book) and TIP_ECD 2 ("ECD da SCP") go together, checked when the run
+// starts, before the confirmation; each agreeing pair passes the validator.
+TEST_F(Ecd, LivroSCPETipoDeEcdCombinam) {
+    MontaEmpresa(2018);
+    struct Caso {
+        char livro;
+        int tipo;
+        bool gera;
+    };
+    for (const Caso& k : {Caso{'S', 1, false}, Caso{'S', 0, false}, Caso{'G', 2, false}, Caso{'S', 2, true},
+                          Caso{'G', 1, true}, Caso{'G', 0, true}}) {
+        SCOPED_TRACE(std::string(1, k.livro) + " " + std::to_string(k.tipo));
+        ConfiguracaoEcd c = Configuracao(k.livro);
+        c.SE[5] = k.tipo;
+        c.CSCP = "98765432000198";
+        mensagens.Limpa();
+        ResultadoEcd r;
+        const std::string a = Gera(c, &r);
+        EXPECT_EQ(r.Gerado, k.gera) << r.Mensagem;
+        EXPECT_EQ(mensagens.Mostrou(5361), !k.gera);
+        if (!k.gera) {
+            EXPECT_EQ(r.Mensagem, 5361);
+            EXPECT_FALSE(mensagens.Mostrou(1219));
+            EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
+            const auto& m = mensagens.chamadas.back();
+            EXPECT_NE(MontaTextoMensagem(5361, m.textos[0], m.textos[1]).find("Ad. 1"), std::string::npos);
+            continue;
+        }
+        const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+        EXPECT_TRUE(e.empty()) << Juntos(e);
+        EXPECT_EQ(Registros(a, "0035").size(), k.tipo == 1 ? 1u : 0u);
+        EXPECT_EQ(Campos(Registros(a, "0000")[0])[17], k.tipo == 2 ? "98765432000198" : "");
+    }
+}
+
+// The closings are read under the writer lock, in the file's read transaction: the station the
+// run waited for posts or unposts the closing batch during the wait, and the file's I350 and its
+// "E" entries (or the refusal for a fiscal year's end without its closing) tell the same state.
+TEST_F(Ecd, ApuracaoLidaDepoisDaTrava) {
+    struct Caso {
+        const char* nome;
+        const char* antes;
+        const char* depois;
+        bool gera;
+    };
+    for (const Caso& k : {Caso{"contabilizada na espera", "N", "S", true}, Caso{"descontabilizada na espera", "S", "N", false}}) {
+        SCOPED_TRACE(k.nome);
+        MontaEmpresa(2018);
+        const std::vector<long> apuracao = EntradasDaApuracao(*sessao);
+        ASSERT_EQ(apuracao.size(), 2u);
+        for (long reg : apuracao) DefineLancamento(reg, cp::Lancamentos::Contabilizado, db::Valor(k.antes));
+        auto outra = OutraEstacao();
+        TravaEscrita daOutra = TomaTravaEscrita(*outra);
+        ASSERT_TRUE(daOutra);
+        ProgressoComPasso barra;
+        sessao->BarraProgresso = &barra;
+        bool mudou = false;
+        barra.passo = [&](int vez) {
+            if (vez != 2) return;
+            sessao->Conexao->LiberaLeituras();
+            db::Tabela& t = *outra->Fonte.TabLancamentos;
+            t.Index("PrimaryKey");
+            for (long reg : apuracao) {
+                t.Seek("=", {db::Valor(reg)});
+                if (t.NoMatch()) return;
+                t.Edit();
+                t.Define(cp::Lancamentos::Contabilizado, db::Valor(k.depois));
+                t.Update();
+            }
+            mudou = true;
+            daOutra.Libera();
+        };
+        ControleExecucao controle;
+        const ResultadoEcd r = GeraEcd(*sessao, Configuracao('G'), &controle);
+        sessao->BarraProgresso = nullptr;
+        ASSERT_TRUE(mudou);
+        EXPECT_EQ(r.Gerado, k.gera) << r.Mensagem << "\n" << Relatorio();
+        if (!k.gera) {
+            EXPECT_EQ(r.Mensagem, 5360);
+            EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
+            continue;
+        }
+        const std::string a = LeArquivo(r.Arquivo);
+        const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+        EXPECT_TRUE(e.empty()) << Juntos(e);
+        EXPECT_EQ(Registros(a, "I350"), std::vector<std::string>{"|I350|31122018|"});
+        EXPECT_TRUE(Tem(a, "|I200|20181231A|31122018|1694,99|E||"));
+    }
+}
+
+// The layout's sizes when the settings are read: a NIRE of other than 11 digits, a municipality
+// of other than 7, an e-mail over 60 characters and a telephone over 14 are read as empty, quietly;
+// the right sizes stay.
+TEST_F(Ecd, TamanhosDoLeiauteNaLeitura) {
+    Abre(2018);
+    using Campo = std::function<std::string(const ConfiguracaoEcd&)>;
+    const Campo nire = [](const ConfiguracaoEcd& c) { return c.I030[2]; };
+    const Campo municipio = [](const ConfiguracaoEcd& c) { return c.CodigoMunicipio; };
+    auto j930 = [](size_t i) { return Campo([i](const ConfiguracaoEcd& c) { return c.J930[i]; }); };
+    const std::string email60 = std::string(48, 'm') + "@example.com";
+    struct Caso {
+        size_t linha;
+        std::string valor;
+        Campo campo;
+        std::string lido;
+    };
+    const std::vector<Caso> casos{
+        {3, "35212345678", nire, "35212345678"},
+        {3, "352123456789", nire, ""},
+        {3, "3521234567", nire, ""},
+        {19, "3550308|SAO PAULO", municipio, "35-50308"},
+        {19, "35-50308|SAO PAULO", municipio, "35-50308"},
+        {19, "35503081|SAO PAULO", municipio, ""},
+        {19, "355030|SAO PAULO", municipio, ""},
+        {34, email60, j930(10), email60},
+        {34, "x" + email60, j930(10), ""},
+        {39, std::string(73, 'c') + "@example.com", j930(15), ""},
+        {47, "x" + email60, j930(20), ""},
+        {35, "11987654321000", j930(11), "11987654321000"},
+        {35, "119876543210000", j930(11), ""},
+        {40, "119876543210000", j930(16), ""},
+        {48, "119876543210000", j930(21), ""},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::to_string(k.linha) + ": " + k.valor);
+        std::vector<std::string> l(59);
+        l[k.linha - 1] = k.valor;
+        std::string bytes;
+        for (const auto& x : l) bytes += x + "\r\n";
+        RaizTemporaria::GravaBytes(CaminhoConfiguracaoEcd(*sessao), bytes);
+        ConfiguracaoEcd c;
+        LeConfiguracoes(*sessao, c);
+        EXPECT_EQ(k.campo(c), k.lido);
+    }
+    EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
+// The boxes of fixed digits when they are left: the NIRE 11 and the municipality 7 (shown with
+// its "-"); another count empties the box with 5362. The caps are the layout's sizes.
+TEST_F(Ecd, CaixasDeCodigoConferemOsDigitos) {
+    Abre(2018);
+    struct Caso {
+        CaixaEcd caixa;
+        int indice;
+        const char* digitado;
+        const char* fica;
+    };
+    for (const Caso& k : {Caso{CaixaEcd::I030, 2, "352.1234567-8", "35212345678"}, Caso{CaixaEcd::I030, 2, "3521234567", ""},
+                          Caso{CaixaEcd::I030, 2, "", ""}, Caso{CaixaEcd::Municipio, 0, "3550308", "35-50308"},
+                          Caso{CaixaEcd::Municipio, 0, "35-50308", "35-50308"}, Caso{CaixaEcd::Municipio, 0, "35503081", ""},
+                          Caso{CaixaEcd::Municipio, 0, "12-0001", ""}}) {
+        SCOPED_TRACE(k.digitado);
+        mensagens.Limpa();
+        EXPECT_EQ(ConfereCaixaEcd(*sessao, k.caixa, k.indice, k.digitado), k.fica);
+        EXPECT_EQ(mensagens.Mostrou(5362), *k.fica == 0 && *k.digitado != 0);
+    }
+    EXPECT_EQ(TamanhoCaixaEcd(CaixaEcd::I030, 2), 11);
+    EXPECT_EQ(TamanhoCaixaEcd(CaixaEcd::Municipio, 0), 8);
+    for (int i : {10, 15, 20}) EXPECT_EQ(TamanhoCaixaEcd(CaixaEcd::J930, i), 60) << i;
+    for (int i : {11, 16, 21}) EXPECT_EQ(TamanhoCaixaEcd(CaixaEcd::J930, i), 14) << i;
+}
+
 TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();
@@ -824,6 +1132,7 @@ TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     ConfiguracaoEcd c;
     c.Livro = 'G';
     c.Apuracao = false;  // the demo does not close its result (no batch 992)
+    c.MesFinal = 11;     // so its range stops before the fiscal year's end
     c.CodigoMunicipio = "35-50308";
     c.I030[0] = "1";
     c.I030[1] = "DIARIO GERAL";

@@ -356,16 +356,69 @@ TEST(EcfCaixas, PercentualDoRegistro0000) {
         EXPECT_FALSE(PercentualEcfValido(t)) << t;
 }
 
+// The signatory and accountant boxes by the sizes of record 0930, in the window's cap and when
+// read from the ECF's own file or from the ECD's: a name over 100 characters, a CPF of 24 digits
+// or one that fails its check, an e-mail over 60 and a telephone over 15 are read as empty,
+// quietly; the right sizes stay.
+TEST_F(Ecf, TamanhosDo0930NaLeitura) {
+    Abre(2018);
+    for (int b : {0, 5}) {
+        EXPECT_EQ(TamanhoJ930Ecf(b), 100);
+        EXPECT_EQ(TamanhoJ930Ecf(b + 1), 18);  // 14 digits with the CNPJ's punctuation
+        EXPECT_EQ(TamanhoJ930Ecf(b + 3), 3);
+        EXPECT_EQ(TamanhoJ930Ecf(b + 4), 11);
+        EXPECT_EQ(TamanhoJ930Ecf(b + 10), 60);
+        EXPECT_EQ(TamanhoJ930Ecf(b + 11), 15);
+    }
+    const std::string email60 = std::string(48, 'm') + "@example.com";
+    ConfiguracaoEcf c;
+    c.J930[0] = std::string(400, 'N');
+    c.J930[1] = std::string(24, '1');
+    c.J930[10] = std::string(194, 'e') + "@example.com";
+    c.J930[11] = "1198765432100000";
+    c.J930[5] = std::string(100, 'M');
+    c.J930[6] = "12.345.678/0001-95";
+    c.J930[15] = email60;
+    c.J930[16] = "119876543210000";
+    ASSERT_TRUE(GravaConfiguracaoEcf(*sessao, c));
+    const ConfiguracaoEcf d = LeConfiguracaoEcf(*sessao);
+    EXPECT_EQ(d.J930[0], "");
+    EXPECT_EQ(d.J930[1], "");
+    EXPECT_EQ(d.J930[10], "");
+    EXPECT_EQ(d.J930[11], "");
+    EXPECT_EQ(d.J930[5], c.J930[5]);
+    EXPECT_EQ(d.J930[6], "12345678000195");
+    EXPECT_EQ(d.J930[15], email60);
+    EXPECT_EQ(d.J930[16], "119876543210000");
+    // the ECD window's file when the ECF has none of its own
+    fs::remove(CaminhoConfiguracaoEcf(*sessao));
+    std::vector<std::string> ecd(59, "");
+    ecd[7] = std::string(101, 'N');
+    ecd[8] = "123";
+    ecd[13] = "98765432100";
+    ecd[33] = "x" + email60;
+    ASSERT_TRUE(texto::GravaArquivoTexto(CaminhoConfiguracaoEcd(*sessao), ecd));
+    const ConfiguracaoEcf e = LeConfiguracaoEcf(*sessao);
+    EXPECT_EQ(e.J930[0], "");
+    EXPECT_EQ(e.J930[1], "");
+    EXPECT_EQ(e.J930[6], "98765432100");
+    EXPECT_EQ(e.J930[10], "");
+    EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
 TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {
     Abre(2018);
     // only the ECD window's file: the signatory, the accountant and the start of the period
     std::vector<std::string> ecd(59, "");
     for (int i = 0; i < 10; ++i) ecd[static_cast<size_t>(7 + i)] = "A" + std::to_string(i);
+    ecd[8] = "12345678909";  // the CPFs go through their check
+    ecd[13] = "98765432100";
     ecd[27] = " 2";
     for (int i = 0; i < 10; ++i) ecd[static_cast<size_t>(33 + i)] = "B" + std::to_string(i);
     ASSERT_TRUE(texto::GravaArquivoTexto(CaminhoConfiguracaoEcd(*sessao), ecd));
     ConfiguracaoEcf c = LeConfiguracaoEcf(*sessao);
     EXPECT_EQ(c.J930[0], "A0");
+    EXPECT_EQ(c.J930[1], "12345678909");
     EXPECT_EQ(c.J930[9], "A9");
     EXPECT_EQ(c.J930[10], "B0");
     EXPECT_EQ(c.CmbSE[1], 2);
@@ -384,6 +437,10 @@ TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {
     c.CodigoMunicipio = {"35-50308", "20625", "4712100"};
     c.DescricaoMunicipio = {"SAO PAULO", "SOCIEDADE, LTDA", "COMERCIO"};
     for (size_t i = 0; i < 20; ++i) c.J930[i] = "T" + std::to_string(i);
+    c.J930[1] = "12345678909";  // boxes that are read through their checks
+    c.J930[6] = "98765432100";
+    c.J930[14] = "31122018";
+    c.J930[19] = "01012019";
     c.ListaCaixa = "/tmp/lista, caixa.Txt";
     ASSERT_TRUE(GravaConfiguracaoEcf(*sessao, c));
     const auto linhas = texto::LeArquivoTexto(CaminhoConfiguracaoEcf(*sessao)).linhas;

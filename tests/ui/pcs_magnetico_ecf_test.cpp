@@ -55,6 +55,30 @@ private slots:
         QCOMPARE(j.Texto(1)->text(), QStringLiteral("12,5"));
     }
 
+    // The signatory boxes take the sizes of record 0930: typing stops there, and a CPF that fails
+    // its check is told when the box is left.
+    void TamanhosDo0930NasCaixas() {
+        pcsMagnetico_ECF j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        j.Abas()->setCurrentIndex(2);
+        Digita(j.J930(0), QString(400, QLatin1Char('N')));
+        QCOMPARE(j.J930(0)->text().size(), 100);
+        Digita(j.J930(10), QString(206, QLatin1Char('e')));
+        QCOMPARE(j.J930(10)->text().size(), 60);
+        Digita(j.J930(11), QStringLiteral("11987654321000000"));
+        QCOMPARE(j.J930(11)->text().size(), 15);
+        demo_->mensagens.Limpa();
+        Digita(j.J930(1), QString(24, QLatin1Char('1')));
+        QCOMPARE(j.J930(1)->text().size(), 18);
+        j.J930(0)->setFocus();
+        QVERIFY(demo_->mensagens.Mostrou(86));
+        Digita(j.J930(1), QStringLiteral("123.456.789-09"));
+        j.J930(0)->setFocus();
+        QCOMPARE(j.J930(1)->text(), QStringLiteral("12345678909"));
+    }
+
     void ConfiguracoesIdaEVoltaEExecucao() {
         std::filesystem::remove(CaminhoConfiguracaoEcf(demo_->S()));
         {

@@ -1,7 +1,10 @@
 // The digital bookkeeping window on the demo company: its settings typed, saved and read back by a
 // new window (the municipality code gains its "-"), the year's states, the row lists of 0007, and
 // a run that writes the file.
+#include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "platform/Sessao.h"
+#include "platform/db/Db.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/ui/pcsMagnetico_RFB787.h"
@@ -33,6 +36,42 @@ class TestePcsMagnetico : public QObject {
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, t);
+    }
+
+    // A result closing (batch 992, its cover and one entry) in December of the demo company, which
+    // closes none of its own.
+    void ApuracaoEmDezembro() {
+        namespace cp = db::campos;
+        Sessao& s = demo->S();
+        db::Tabela& capa = *s.Fonte.TabCapaLote;
+        capa.AddNew();
+        capa.Define(cp::CapaLote::Mes, db::Valor(12));
+        capa.Define(cp::CapaLote::Lote, db::Valor(kLoteApuracaoEcd));
+        capa.Define(cp::CapaLote::Descricao, db::Valor("Apuração"));
+        capa.Define(cp::CapaLote::Dia, db::Valor(31));
+        capa.Define(cp::CapaLote::Situacao, db::Valor("A"));
+        capa.Define(cp::CapaLote::Deletado, db::Valor("N"));
+        capa.Update();
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.AddNew();
+        t.Define(cp::Lancamentos::Mes, db::Valor(12));
+        t.Define(cp::Lancamentos::Dia, db::Valor(31));
+        t.Define(cp::Lancamentos::Lote, db::Valor(kLoteApuracaoEcd));
+        t.Define(cp::Lancamentos::Documento, db::Valor(""));
+        t.Define(cp::Lancamentos::DebCred, db::Valor("A"));
+        t.Define(cp::Lancamentos::Debite, db::Valor(1));
+        t.Define(cp::Lancamentos::Credite, db::Valor(2));
+        for (auto campo : {cp::Lancamentos::HstDebi1, cp::Lancamentos::HstDebi2, cp::Lancamentos::HstCred1,
+                           cp::Lancamentos::HstCred2})
+            t.Define(campo, db::Valor("APURACAO"));
+        t.Define(cp::Lancamentos::CentroDebi, db::Valor("N"));
+        t.Define(cp::Lancamentos::CentroCred, db::Valor("N"));
+        t.Define(cp::Lancamentos::Valor, db::Valor(1.0));
+        t.Define(cp::Lancamentos::Usuario, db::Valor("0001"));
+        t.Define(cp::Lancamentos::Contabilizado, db::Valor("N"));
+        t.Define(cp::Lancamentos::Deletado, db::Valor("N"));
+        t.Define(cp::Lancamentos::Participante, db::Valor(0));
+        t.Update();
     }
 
 private slots:
@@ -136,6 +175,9 @@ private slots:
         j.show();
         QVERIFY(QTest::qWaitForWindowExposed(&j));
         j.Mes(1)->setCurrentIndex(0);
+        // The demo company closes no result: a range up to November leaves the fiscal year's end
+        // (31/12, which would need its closing) outside the file.
+        j.Mes(2)->setCurrentIndex(10);
         j.Abas()->setCurrentIndex(1);
         Digita(j.I030(5), QStringLiteral("JUCESP"));
         j.Abas()->setCurrentIndex(3);
@@ -154,7 +196,7 @@ private slots:
         QVERIFY(!j.Executando());
         QVERIFY(demo->mensagens.Mostrou(1219));
         QVERIFY(demo->mensagens.Mostrou(1220));
-        const auto caminho = CaminhoArquivoEcd(demo->S(), 'G', 12);
+        const auto caminho = CaminhoArquivoEcd(demo->S(), 'G', 11);
         QVERIFY(std::filesystem::exists(caminho));
         QVERIFY(!j.VerErros()->isVisible());
         std::ifstream f(caminho, std::ios::binary);
@@ -164,6 +206,83 @@ private slots:
             if (linha.rfind("|J930|", 0) == 0) j930.push_back(linha);
         QCOMPARE(j930.size(), size_t{1});
         QVERIFY(j930[0].rfind("|J930|JOSE DA SILVA|", 0) == 0);
+    }
+
+    // The closing box the window disables is unticked as well: by a last month without the
+    // closing, and by form A. Ticked again only by the user.
+    void CaixaDaApuracaoDesabilitadaFicaDesmarcada() {
+        ApuracaoEmDezembro();
+        {
+            pcsMagnetico_RFB787 j(demo->S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            QCOMPARE(j.Mes(2)->currentIndex(), 11);
+            QVERIFY(j.Apuracao()->isEnabled());
+            QTest::mouseClick(j.Apuracao(), Qt::LeftButton);
+            QVERIFY(j.Apuracao()->isChecked());
+            j.Mes(2)->setCurrentIndex(5);
+            QVERIFY(!j.Apuracao()->isEnabled());
+            QVERIFY(!j.Apuracao()->isChecked());
+            QVERIFY(!j.DRE()->isChecked());
+            j.Salvar()->click();
+            QVERIFY(!j.Configuracao().Apuracao);
+            j.Mes(2)->setCurrentIndex(11);
+            QVERIFY(j.Apuracao()->isEnabled());
+            QVERIFY(!j.Apuracao()->isChecked());
+        }
+        // A company of auxiliary books: form S allows the box, form A disables and unticks it.
+        Sessao& s = demo->S();
+        PosicionaFonte(s);
+        s.TabFontes->Edit();
+        s.TabFontes->Define(db::campos::Fontes::EscrituracaoAuxiliar, db::Valor("S"));
+        s.TabFontes->Update();
+        pcsMagnetico_RFB787 j(s);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QVERIFY(j.Escritura(3)->isChecked());
+        QVERIFY(!j.Apuracao()->isEnabled());
+        j.Escritura(4)->click();
+        QVERIFY(j.Apuracao()->isEnabled());
+        QTest::mouseClick(j.Apuracao(), Qt::LeftButton);
+        QVERIFY(j.Apuracao()->isChecked());
+        j.Escritura(3)->click();
+        QVERIFY(!j.Apuracao()->isEnabled());
+        QVERIFY(!j.Apuracao()->isChecked());
+    }
+
+    // The layout's sizes in the boxes: the NIRE takes 11 characters and must hold 11 digits, the
+    // municipality 7 digits (shown "NN-NNNNN"), the e-mails 60 and the telephones 14; the
+    // municipality's label shows its access key, not an "&".
+    void TamanhosDoLeiauteNasCaixas() {
+        pcsMagnetico_RFB787 j(demo->S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        j.Abas()->setCurrentIndex(3);
+        Digita(j.I030(2), QStringLiteral("352123456789"));
+        QCOMPARE(j.I030(2)->text(), QStringLiteral("35212345678"));
+        QTest::keyClick(j.I030(2), Qt::Key_Tab);
+        QCOMPARE(j.I030(2)->text(), QStringLiteral("35212345678"));
+        QVERIFY(!demo->mensagens.Mostrou(5362));
+        Digita(j.I030(2), QStringLiteral("3521234567"));
+        QTest::keyClick(j.I030(2), Qt::Key_Tab);
+        QVERIFY(j.I030(2)->text().isEmpty());
+        QVERIFY(demo->mensagens.Mostrou(5362));
+        j.Abas()->setCurrentIndex(6);
+        demo->mensagens.Limpa();
+        Digita(j.Municipio(), QStringLiteral("35503081"));
+        QTest::keyClick(j.Municipio(), Qt::Key_Tab);
+        QVERIFY(j.Municipio()->text().isEmpty());
+        QVERIFY(demo->mensagens.Mostrou(5362));
+        Digita(j.Municipio(), QStringLiteral("3550308"));
+        QTest::keyClick(j.Municipio(), Qt::Key_Tab);
+        QCOMPARE(j.Municipio()->text(), QStringLiteral("35-50308"));
+        for (int i : {10, 15, 20}) QCOMPARE(j.J930(i)->maxLength(), 60);
+        for (int i : {11, 16, 21}) QCOMPARE(j.J930(i)->maxLength(), 14);
+        QLabel* rotulo = nullptr;
+        for (QLabel* l : j.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Código do &município")) rotulo = l;
+        QVERIFY(rotulo);
+        QCOMPARE(rotulo->buddy(), static_cast<QWidget*>(j.Municipio()));
     }
 
     // A damaged settings file: what the boxes would refuse shows empty, and the run names the

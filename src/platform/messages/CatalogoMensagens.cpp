@@ -526,6 +526,15 @@ constexpr DefMensagem kMensagens[] = {
     {5350, T::Informacao, B::Ok, "O sistema não possui arquivo de ajuda."},
     {5351, T::Informacao, B::Ok, "Soma das contas sintéticas concluída."},
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
+    {5360, T::Aviso, B::Ok,
+     "A data de encerramento do exercício social da aba I030 (%1) está no período do arquivo, mas nenhuma apuração do "
+     "resultado (lote 992) do período tem essa data. Apurações do período: %2.\n\nO arquivo da ECD não foi gerado: "
+     "corrija a data da aba I030 ou a data da apuração."},
+    {5361, T::Aviso, B::Ok,
+     "O livro escolhido (%1) não combina com o \"Indicador Tipo de ECD\" da aba Ad. 1 (%2): a escrituração \"S. "
+     "Escrituração SCP\" exige \"2 = ECD da SCP\", e \"2 = ECD da SCP\" só vale para a escrituração SCP.\n\nO arquivo da "
+     "ECD não foi gerado."},
+    {5362, T::Aviso, B::Ok, "O campo \"%1\" aceita somente um código de %2 dígitos, ou fica vazio."},
     {5365, T::Erro, B::Ok,
      "O arquivo de origem não é um texto no conjunto de caracteres ISO-8859-1 (Latin-1), o que o leiaute da ECD "
      "exige:\n%1\n\n%2\n\nNenhum arquivo foi gravado."},

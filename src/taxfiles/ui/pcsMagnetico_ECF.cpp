@@ -125,7 +125,10 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
     ssTabs_->addTab(t2, QStringLiteral("0020"));
 
     // signatory and accountant
-    for (size_t i = 0; i < 20; ++i) txtJ930_[i] = new QLineEdit;
+    for (size_t i = 0; i < 20; ++i) {
+        txtJ930_[i] = new QLineEdit;
+        txtJ930_[i]->setMaxLength(TamanhoJ930Ecf(static_cast<int>(i)));
+    }
     const char* const legendas[] = {"&Nome do Signatário:", "C&PF:", "&Qualificação:", "Có&digo qualificação:",
                                     "Número C&RC:", "Email:", "Telefone", "UF:", "No.Sequencial:", "Data Validade CRC:"};
     for (int aba = 0; aba < 2; ++aba) {

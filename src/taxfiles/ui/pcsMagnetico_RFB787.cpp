@@ -250,7 +250,10 @@ void pcsMagnetico_RFB787::Monta() {
     auto* cmdPastaMuni = new QPushButton(QStringLiteral("..."), t7);
     connect(cmdPastaMuni, &QPushButton::clicked, this, [this] { EscolheMunicipio(); });
     lblCdgMuni_ = new QLabel(t7);
-    g7->addWidget(new QLabel(QStringLiteral("Código do &município"), t7), 1, 1);
+    // With its box as buddy the "&" is the access key, not a character shown.
+    auto* lblMunicipio = new QLabel(QStringLiteral("Código do &município"), t7);
+    lblMunicipio->setBuddy(txtCdgMuni_);
+    g7->addWidget(lblMunicipio, 1, 1);
     auto* hm = new QHBoxLayout;
     hm->addWidget(txtCdgMuni_);
     hm->addWidget(cmdPastaMuni);
@@ -454,9 +457,16 @@ void pcsMagnetico_RFB787::MontaNomeArquivo() {
     lblArquivo_->setText(Q(CaminhoArquivoEcd(s_, c_.Livro, cmbMes_[2]->currentIndex() + 1).string()));
 }
 
+// A closing box the window disables is also unticked: a tick the user can no longer see as his
+// choice would only make the run refuse the file for a closing the last month lacks.
+void pcsMagnetico_RFB787::HabilitaApuracao() {
+    chkApuracao_->setEnabled(c_.Livro != 'A' && existeApuracao_);
+    if (!chkApuracao_->isEnabled()) chkApuracao_->setChecked(false);
+}
+
 void pcsMagnetico_RFB787::VerificaApuracaoDRE() {
     existeApuracao_ = ExisteApuracaoEcd(s_, cmbMes_[2]->currentIndex() + 1);
-    chkApuracao_->setEnabled(c_.Livro != 'A' && existeApuracao_);
+    HabilitaApuracao();
     chkDRE_->setEnabled(PermiteDREUsuario(s_, chkApuracao_->isChecked(), existeApuracao_, cmbMes_[2]->currentIndex() + 1));
     if (!chkDRE_->isEnabled()) chkDRE_->setChecked(false);
 }
@@ -465,7 +475,7 @@ void pcsMagnetico_RFB787::EscolheLivro(int i) {
     c_.Livro = kLivros[i];
     optEscritura_[static_cast<size_t>(i)]->setChecked(true);
     MontaNomeArquivo();
-    chkApuracao_->setEnabled(c_.Livro != 'A' && existeApuracao_);
+    HabilitaApuracao();
     lblBalancete_->setEnabled(i == 1);
     ssTabs_->setTabEnabled(2, i != 0);
     AjustaBotoes();
@@ -507,6 +517,7 @@ void pcsMagnetico_RFB787::SaiDaCaixa(QLineEdit* e) {
         if (e == txtJ930_[i]) confere(CaixaEcd::J930, static_cast<int>(i));
     if (e == txtHash_) confere(CaixaEcd::Hash, 0);
     if (e == txtCSCP_) confere(CaixaEcd::CSCP, 0);
+    if (e == txtCdgMuni_) confere(CaixaEcd::Municipio, 0);
 }
 
 void pcsMagnetico_RFB787::Inclui(int lista) {

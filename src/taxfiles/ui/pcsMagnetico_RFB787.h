@@ -82,6 +82,7 @@ private:
     void AjustaBotoes();
     void MontaNomeArquivo();
     void VerificaApuracaoDRE();
+    void HabilitaApuracao();
     void EscolheLivro(int i);
     void EscolheSituacao(int posicao);
     void EscolheMunicipio();

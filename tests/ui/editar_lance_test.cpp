@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -384,7 +386,8 @@ private slots:
 
     // A refused day typed into a batch's grid opened from the batch covers: once the person has
     // answered "Dia inválido", the batch's window is the active one again, with its grid in the
-    // focus on the cell that was being edited (not the covers window behind it).
+    // focus on the cell that was being edited, even when the main window's reactivation brought
+    // the covers window to the front; the next keys go to the batch's grid.
     void MensagemDaGradeDevolveOFocoAJanelaQueAPediu() {
         const int lote = LoteComLancamentos(1);
         QVERIFY(lote > 0);
@@ -432,9 +435,26 @@ private slots:
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("99"));
-        teste::Respondedor respondedor;
+        // The person answers the box; as it goes, the window system activates the main window,
+        // which hands the focus to the first widget it finds: the covers window comes to the front.
+        QString mostrada;
+        QTimer responde;
+        responde.setInterval(5);
+        connect(&responde, &QTimer::timeout, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !mostrada.isEmpty()) return;
+            mostrada = caixa->text();
+            caixa->buttons().back()->click();
+            QTimer::singleShot(0, &principal, [&] {
+                principal.activateWindow();
+                principal.Area()->setActiveSubWindow(capas);
+                capas->widget()->setFocus(Qt::ActiveWindowFocusReason);
+            });
+        });
+        responde.start();
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(respondedor.Mostrou(84));
+        QTRY_COMPARE(mostrada, QString::fromStdString(MontaTextoMensagem(84)));
+        responde.stop();
         // the window system gives the main window back its activation once the box is gone
         QTest::qWait(50);
         principal.activateWindow();
@@ -443,6 +463,11 @@ private slots:
         QCOMPARE(principal.Area()->activeSubWindow(), moldura);
         QVERIFY(lance->Visao()->hasFocus());
         QCOMPARE(lance->Visao()->currentIndex().row(), dia.row());
+        // and the next keys go to the batch's grid, not into a cell of the covers window
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15"));
+        QWidget* recebeu = QApplication::focusWidget();
+        QVERIFY(recebeu == lance->Visao() || lance->Visao()->isAncestorOf(recebeu));
+        for (QLineEdit* campo : capas->findChildren<QLineEdit*>()) QVERIFY(!campo->isVisible() || !campo->text().contains(QStringLiteral("15")));
     }
 
     // In a main window of 1280 x 800 the editors, report and model windows opened from its tools

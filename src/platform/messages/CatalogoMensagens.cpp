@@ -526,6 +526,7 @@ constexpr DefMensagem kMensagens[] = {
     {5350, T::Informacao, B::Ok, "O sistema não possui arquivo de ajuda."},
     {5351, T::Informacao, B::Ok, "Soma das contas sintéticas concluída."},
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
+    {5400, T::Aviso, B::Ok, "Grupo de Contas: informe a conta %1."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

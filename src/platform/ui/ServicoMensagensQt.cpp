@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <vector>
 
 namespace ledra {
 
@@ -61,10 +65,13 @@ int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem
 // A box takes the focus from the window that asked for it. When it closes, the window system
 // gives the activation back to the main window, whose focus may be gone by then: a grid's cell
 // editor that raised the message closes after it, and the main window would then hand the focus
-// to the first widget it finds, in whichever child window that is. So once the caller's own
-// work is done, the window that had the focus takes it back, on the widget that had it or, when
-// that one is gone, on the nearest of its parents that takes the focus (the grid of the editor);
-// a focus the caller has moved since stays where it was put.
+// to the first widget it finds, in whichever child window that is, and bring that child window to
+// the front with it; the next keys would land in a cell of another window. Every child window
+// shares the main window as its top level, so that window having a focus widget says nothing.
+// So once the caller's own work is done, the child window that asked is made the active one again
+// and takes the focus back, on the widget that had it or, when that one is gone, on the nearest of
+// its parents that takes the focus (the grid of the editor). A focus the caller has moved since
+// stays where it was put: within the same child window, or into a child window opened after the box.
 class ServicoMensagensQt::DevolveFoco {
 public:
     explicit DevolveFoco(QPointer<QWidget>& ultimo) {
@@ -76,9 +83,12 @@ public:
                 apoio_ = w;
                 break;
             }
+        filha_ = Moldura(foco_);
+        if (filha_ && filha_->mdiArea())
+            for (QMdiSubWindow* f : filha_->mdiArea()->subWindowList()) anteriores_.push_back(f);
     }
     ~DevolveFoco() {
-        QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_] {
+        QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_, filha = filha_, anteriores = anteriores_] {
             QWidget* alvo = foco ? foco.data() : apoio.data();
             if (!alvo || !alvo->isVisible()) return;
             QWidget* janela = alvo->window();
@@ -86,14 +96,34 @@ public:
             if (modal && modal != janela) return;  // another box or dialog is up: it keeps the focus
             QWidget* ativa = QApplication::activeWindow();
             if (ativa && ativa != janela) return;  // another window was activated meanwhile
-            if (!janela->focusWidget()) alvo->setFocus(Qt::OtherFocusReason);
+            QWidget* atual = janela->focusWidget();
+            bool devolve = atual == nullptr;
+            if (filha) {
+                QMdiSubWindow* onde = Moldura(atual);
+                QMdiArea* area = filha->mdiArea();
+                if (!onde && area) onde = area->activeSubWindow();
+                bool nova = onde != nullptr;  // opened by the caller after the box
+                for (const QPointer<QMdiSubWindow>& f : anteriores) nova = nova && f.data() != onde;
+                if (onde != filha && !nova) devolve = true;
+                if (devolve && area && area->activeSubWindow() != filha) area->setActiveSubWindow(filha);
+            }
+            if (devolve) alvo->setFocus(Qt::OtherFocusReason);
             if (!ativa) janela->activateWindow();
         });
     }
 
 private:
+    // The child window of the main window's area that holds `w`; none for a top-level window.
+    static QMdiSubWindow* Moldura(QWidget* w) {
+        for (; w && !w->isWindow(); w = w->parentWidget())
+            if (auto* f = qobject_cast<QMdiSubWindow*>(w)) return f;
+        return w ? qobject_cast<QMdiSubWindow*>(w) : nullptr;
+    }
+
     QPointer<QWidget> foco_;
     QPointer<QWidget> apoio_;
+    QPointer<QMdiSubWindow> filha_;
+    std::vector<QPointer<QMdiSubWindow>> anteriores_;
 };
 
 int ServicoMensagensQt::MostraMensagem(int numero, const std::string& t1, const std::string& t2,

@@ -347,12 +347,15 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
     for (int lado = 1; lado <= 2; ++lado)
         if (w && w == txtCentro_[static_cast<size_t>(lado)]->lineEdit()) w = txtCentro_[static_cast<size_t>(lado)];
     if (e->type() == QEvent::FocusIn && w && recusado_) {
-        // Only the refused field takes the focus until it has it back; it keeps the text it had
-        // when it was entered as the one to compare with.
+        // While a field is being answered, and until a refused one has the focus back, no other
+        // field is entered; the refused one keeps the text it had when it was entered as the one
+        // to compare with.
         if (w == recusado_) {
             recusado_ = nullptr;
             atual_ = w;
             if (auto* l = qobject_cast<QLineEdit*>(w)) l->selectAll();
+        } else {
+            pendente_ = w;
         }
     } else if (e->type() == QEvent::FocusIn && w && w != atual_) {
         if (atual_) Sai(atual_);
@@ -365,12 +368,22 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
         if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason ||
             motivo == Qt::ShortcutFocusReason) {
             atual_ = nullptr;
+            recusado_ = w;  // a box the answer shows hands the focus around meanwhile
+            pendente_ = nullptr;
+            const QString anterior = lembrado_;
             if (!Sai(w) && isVisible()) {
-                recusado_ = w;
                 atual_ = w;
+                lembrado_ = anterior;
                 QTimer::singleShot(0, w, [this, w] {
                     if (recusado_ == w) w->setFocus(Qt::OtherFocusReason);
                 });
+            } else {
+                recusado_ = nullptr;
+                // the field the focus went to while the value was answered is entered now
+                if (QWidget* p = pendente_) {
+                    pendente_ = nullptr;
+                    Entra(p);
+                }
             }
         }
     } else if (e->type() == QEvent::KeyPress) {

@@ -91,7 +91,8 @@ private:
     bool fechada_ = false;
     QWidget* atual_ = nullptr;      // the field that has the focus
     QString lembrado_;              // its text when it got the focus
-    QWidget* recusado_ = nullptr;   // a field whose value was refused, while the focus goes back to it
+    QWidget* recusado_ = nullptr;   // the field being answered, or refused while the focus goes back to it
+    QWidget* pendente_ = nullptr;   // a field that took the focus meanwhile, entered once the answer is given
 
     QComboBox* cmbPadrao_ = nullptr;
     QLineEdit *txtDia_ = nullptr, *txtDoc_ = nullptr, *txtValor_ = nullptr;

@@ -438,6 +438,7 @@ private slots:
         // The person answers the box; as it goes, the window system activates the main window,
         // which hands the focus to the first widget it finds: the covers window comes to the front.
         QString mostrada;
+        bool capasNaFrente = false;
         QTimer responde;
         responde.setInterval(5);
         connect(&responde, &QTimer::timeout, [&] {
@@ -447,14 +448,18 @@ private slots:
             caixa->buttons().back()->click();
             QTimer::singleShot(0, &principal, [&] {
                 principal.activateWindow();
+                // the covers window comes to the front holding the main window's focus, which the
+                // activation then hands to it
                 principal.Area()->setActiveSubWindow(capas);
                 capas->widget()->setFocus(Qt::ActiveWindowFocusReason);
+                capasNaFrente = principal.Area()->activeSubWindow() == capas;
             });
         });
         responde.start();
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(mostrada, QString::fromStdString(MontaTextoMensagem(84)));
         responde.stop();
+        QTRY_VERIFY(capasNaFrente);
         // the window system gives the main window back its activation once the box is gone
         QTest::qWait(50);
         principal.activateWindow();

@@ -1,6 +1,7 @@
 #include "platform/ui/ServicoMensagensQt.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -71,7 +72,37 @@ int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem
 // So once the caller's own work is done, the child window that asked is made the active one again
 // and takes the focus back, on the widget that had it or, when that one is gone, on the nearest of
 // its parents that takes the focus (the grid of the editor). A focus the caller has moved since
-// stays where it was put: within the same child window, or into a child window opened after the box.
+// stays where it was put: within the same child window, into a child window opened after the box,
+// or into another one the caller brought to the front; only a focus that the activation of the
+// main window handed to another child window is taken back.
+namespace {
+
+// How the focus came into the window `janela` from the box's start on. The focus it holds (or
+// will be given when the window system activates it) is the activation's doing when no widget
+// took the focus since, or the last one took it by the activation; a caller, a click or a key
+// gives it with a reason of its own.
+class VigiaFoco : public QObject {
+public:
+    explicit VigiaFoco(QWidget* janela) : QObject(qApp), janela_(janela) { qApp->installEventFilter(this); }
+    bool PelaAtivacao() const { return !viu_ || motivo_ == Qt::ActiveWindowFocusReason; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && o->isWidgetType() && static_cast<QWidget*>(o)->window() == janela_) {
+            viu_ = true;
+            motivo_ = static_cast<QFocusEvent*>(e)->reason();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> janela_;
+    bool viu_ = false;
+    Qt::FocusReason motivo_ = Qt::OtherFocusReason;
+};
+
+}  // namespace
+
 class ServicoMensagensQt::DevolveFoco {
 public:
     explicit DevolveFoco(QPointer<QWidget>& ultimo) {
@@ -84,11 +115,16 @@ public:
                 break;
             }
         filha_ = Moldura(foco_);
-        if (filha_ && filha_->mdiArea())
+        if (filha_ && filha_->mdiArea()) {
             for (QMdiSubWindow* f : filha_->mdiArea()->subWindowList()) anteriores_.push_back(f);
+            vigia_ = new VigiaFoco(filha_->window());
+        }
     }
     ~DevolveFoco() {
-        QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_, filha = filha_, anteriores = anteriores_] {
+        QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_, filha = filha_, anteriores = anteriores_,
+                                     vigia = vigia_] {
+            const bool pelaAtivacao = vigia && vigia->PelaAtivacao();
+            delete vigia.data();
             QWidget* alvo = foco ? foco.data() : apoio.data();
             if (!alvo || !alvo->isVisible()) return;
             QWidget* janela = alvo->window();
@@ -104,7 +140,7 @@ public:
                 if (!onde && area) onde = area->activeSubWindow();
                 bool nova = onde != nullptr;  // opened by the caller after the box
                 for (const QPointer<QMdiSubWindow>& f : anteriores) nova = nova && f.data() != onde;
-                if (onde != filha && !nova) devolve = true;
+                if (onde != filha && !nova && pelaAtivacao) devolve = true;
                 if (devolve && area && area->activeSubWindow() != filha) area->setActiveSubWindow(filha);
             }
             if (devolve) alvo->setFocus(Qt::OtherFocusReason);
@@ -124,6 +160,7 @@ private:
     QPointer<QWidget> apoio_;
     QPointer<QMdiSubWindow> filha_;
     std::vector<QPointer<QMdiSubWindow>> anteriores_;
+    QPointer<VigiaFoco> vigia_;
 };
 
 int ServicoMensagensQt::MostraMensagem(int numero, const std::string& t1, const std::string& t2,

@@ -445,15 +445,15 @@ private slots:
             auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caixa || !mostrada.isEmpty()) return;
             mostrada = caixa->text();
-            caixa->buttons().back()->click();
-            QTimer::singleShot(0, &principal, [&] {
-                principal.activateWindow();
-                // the covers window comes to the front holding the main window's focus, which the
-                // activation then hands to it
-                principal.Area()->setActiveSubWindow(capas);
-                capas->widget()->setFocus(Qt::ActiveWindowFocusReason);
+            // Once the box is gone, the window system activates the main window, which hands the
+            // focus to a widget of the covers window; that window comes to the front with it.
+            connect(caixa, &QObject::destroyed, &principal, [&] {
+                capas->widget()->setFocus(Qt::OtherFocusReason);
+                QApplication::setActiveWindow(nullptr);
+                QApplication::setActiveWindow(&principal);
                 capasNaFrente = principal.Area()->activeSubWindow() == capas;
             });
+            caixa->buttons().back()->click();
         });
         responde.start();
         QTest::keyClick(editor, Qt::Key_Return);
@@ -473,6 +473,47 @@ private slots:
         QWidget* recebeu = QApplication::focusWidget();
         QVERIFY(recebeu == lance->Visao() || lance->Visao()->isAncestorOf(recebeu));
         for (QLineEdit* campo : capas->findChildren<QLineEdit*>()) QVERIFY(!campo->isVisible() || !campo->text().contains(QStringLiteral("15")));
+    }
+
+    // A caller that, once the person has answered its box, brings another open child window to
+    // the front keeps it there: only what the main window's activation did is taken back.
+    void JanelaQueOChamadorTrazAposACaixaFica() {
+        const int lote = LoteComLancamentos(1);
+        QVERIFY(lote > 0);
+        MDISistema principal(S());
+        ServicoMensagensQt caixas(&principal);
+        struct Volta {
+            Sessao& s;
+            ServicoMensagens* antes;
+            ~Volta() { s.Mensagens = antes; }
+        } volta{S(), S().Mensagens};
+        S().Mensagens = &caixas;
+        principal.MostraJanela();
+        principal.resize(1280, 800);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QVERIFY(principal.AbreEditor(38));
+        QMdiSubWindow* capas = principal.JanelaFilha(38);
+        QVERIFY(capas);
+        QVERIFY(AbreLancamentosLote(S(), lote));
+        QMdiSubWindow* moldura = principal.JanelaLote(lote);
+        QVERIFY(moldura);
+        auto* lance = qobject_cast<EditarLance*>(moldura->widget());
+        QTRY_COMPARE(principal.Area()->activeSubWindow(), moldura);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        lance->Visao()->setFocus();
+        QTRY_VERIFY(moldura->isAncestorOf(QApplication::focusWidget()));
+        teste::Respondedor respondedor;
+        caixas.MostraMensagem(84);
+        QVERIFY(respondedor.Mostrou(84));
+        principal.Area()->setActiveSubWindow(capas);
+        QTest::qWait(50);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QTest::qWait(50);
+        QCOMPARE(principal.Area()->activeSubWindow(), capas);
+        QVERIFY(capas->isAncestorOf(QApplication::focusWidget()));
     }
 
     // In a main window of 1280 x 800 the editors, report and model windows opened from its tools

@@ -77,28 +77,32 @@ int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem
 // main window handed to another child window is taken back.
 namespace {
 
-// How the focus came into the window `janela` from the box's start on. The focus it holds (or
-// will be given when the window system activates it) is the activation's doing when no widget
-// took the focus since, or the last one took it by the activation; a caller, a click or a key
-// gives it with a reason of its own.
+// The child window of the main window's area that holds `w`; none for a top-level window.
+QMdiSubWindow* Moldura(QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* f = qobject_cast<QMdiSubWindow*>(w)) return f;
+    return w ? qobject_cast<QMdiSubWindow*>(w) : nullptr;
+}
+
+// Where the activation of the window `janela` put the focus, from the box's start on: the child
+// window of the last widget that took the focus by the window's activation (a caller, a click or
+// a key give it with a reason of their own).
 class VigiaFoco : public QObject {
 public:
     explicit VigiaFoco(QWidget* janela) : QObject(qApp), janela_(janela) { qApp->installEventFilter(this); }
-    bool PelaAtivacao() const { return !viu_ || motivo_ == Qt::ActiveWindowFocusReason; }
+    QMdiSubWindow* Ativada() const { return ativada_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn && o->isWidgetType() && static_cast<QWidget*>(o)->window() == janela_) {
-            viu_ = true;
-            motivo_ = static_cast<QFocusEvent*>(e)->reason();
-        }
+        if (e->type() == QEvent::FocusIn && o->isWidgetType() && static_cast<QWidget*>(o)->window() == janela_ &&
+            static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason)
+            ativada_ = Moldura(static_cast<QWidget*>(o));
         return false;
     }
 
 private:
     QPointer<QWidget> janela_;
-    bool viu_ = false;
-    Qt::FocusReason motivo_ = Qt::OtherFocusReason;
+    QPointer<QMdiSubWindow> ativada_;
 };
 
 }  // namespace
@@ -123,9 +127,10 @@ public:
     ~DevolveFoco() {
         QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_, filha = filha_, anteriores = anteriores_,
                                      vigia = vigia_] {
-            const bool pelaAtivacao = vigia && vigia->PelaAtivacao();
+            QPointer<QMdiSubWindow> ativada = vigia ? vigia->Ativada() : nullptr;
             delete vigia.data();
-            QWidget* alvo = foco ? foco.data() : apoio.data();
+            // a cell editor that is closing, hidden but not yet gone, gives way to its grid
+            QWidget* alvo = foco && foco->isVisible() ? foco.data() : apoio.data();
             if (!alvo || !alvo->isVisible()) return;
             QWidget* janela = alvo->window();
             QWidget* modal = QApplication::activeModalWidget();
@@ -140,7 +145,7 @@ public:
                 if (!onde && area) onde = area->activeSubWindow();
                 bool nova = onde != nullptr;  // opened by the caller after the box
                 for (const QPointer<QMdiSubWindow>& f : anteriores) nova = nova && f.data() != onde;
-                if (onde != filha && !nova && pelaAtivacao) devolve = true;
+                if (onde != filha && !nova && onde && onde == ativada.data()) devolve = true;
                 if (devolve && area && area->activeSubWindow() != filha) area->setActiveSubWindow(filha);
             }
             if (devolve) alvo->setFocus(Qt::OtherFocusReason);
@@ -149,13 +154,6 @@ public:
     }
 
 private:
-    // The child window of the main window's area that holds `w`; none for a top-level window.
-    static QMdiSubWindow* Moldura(QWidget* w) {
-        for (; w && !w->isWindow(); w = w->parentWidget())
-            if (auto* f = qobject_cast<QMdiSubWindow*>(w)) return f;
-        return w ? qobject_cast<QMdiSubWindow*>(w) : nullptr;
-    }
-
     QPointer<QWidget> foco_;
     QPointer<QWidget> apoio_;
     QPointer<QMdiSubWindow> filha_;

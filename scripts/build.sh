@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the project with Ninja into build/.
+#   scripts/build.sh [TARGET...]   the targets to build (default: everything, the tests included)
 #   LEDRA_BUILD_DIR  build folder (default: build/)
 #   LEDRA_JOBS       parallel compile jobs (default: every core)
 set -euo pipefail
@@ -10,6 +11,8 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$raiz}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j "${LEDRA_JOBS:-$(nproc)}"
+alvos=()
+for alvo in "$@"; do alvos+=(--target "$alvo"); done
+cmake --build "$build" -j "${LEDRA_JOBS:-$(nproc)}" "${alvos[@]}"

@@ -25,6 +25,7 @@
 #include "data/Empresa.h"
 #include "data/Padroes.h"
 #include "data/Preferencias.h"
+#include "demo/ApoioRaiz.h"
 #include "demo/DadosDemo.h"
 #include "entries/ConfiguracaoUsuario.h"
 #include "entries/TotaisLote.h"
@@ -93,44 +94,6 @@ public:
 
 private:
     std::uint64_t estado_;
-};
-
-// ---------------------------------------------------------------- the services while building
-
-// The generator talks to nobody: the messages the currency file's creation shows (24 and 224) are
-// expected; any other message or error is a fault of the build and ends it.
-class MensagensGerador : public ServicoMensagens {
-public:
-    bool criandoMoedas = false;
-    std::vector<std::string> inesperadas;
-
-    int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
-        if (criandoMoedas && (numero == 24 || numero == 224)) return RespostaOk;
-        inesperadas.push_back(std::to_string(numero) + " " + MontaTextoMensagem(numero, t1, t2, t3));
-        return RespostaOk;
-    }
-    std::string PedeTexto(int numero, const std::string&, const std::string& t1, const std::string& t2,
-                          const std::string& t3, int) override {
-        inesperadas.push_back(std::to_string(numero) + " " + MontaTextoMensagem(numero, t1, t2, t3));
-        return {};
-    }
-    int MostraTextoFixo(const std::string& texto, TipoMensagem, BotoesMensagem, const std::string&, int) override {
-        inesperadas.push_back(texto);
-        return RespostaOk;
-    }
-};
-
-class ErrosGerador : public RegistroErros {
-public:
-    std::vector<std::string> erros;
-    void RegistraErro(int numero, const std::string& descricao) override {
-        erros.push_back("erro " + std::to_string(numero) + ": " + descricao);
-    }
-};
-
-class FimGerador : public Terminador {
-public:
-    [[noreturn]] void Encerra(int) override { Falha("o sistema pediu o encerramento"); }
 };
 
 // ---------------------------------------------------------------- the chart
@@ -865,15 +828,18 @@ public:
         GravaLancamentos();
         Verifica("lançamentos");
 
+        if (opcoes_.complemento) {
+            opcoes_.complemento(s);
+            Verifica("configurações dos arquivos fiscais");
+        }
+
         GravaPreferenciasDemo();
         Fecha();
     }
 
 private:
     void Verifica(const std::string& passo) {
-        std::string texto;
-        for (const std::string& m : mensagens_.inesperadas) texto += "\n  mensagem " + m;
-        for (const std::string& e : erros_.erros) texto += "\n  " + e;
+        const std::string texto = Inesperados(mensagens_, erros_);
         if (!texto.empty()) Falha("falha em " + passo + ":" + texto);
     }
 
@@ -1177,35 +1143,6 @@ private:
     std::vector<Conta> contas_;
     std::vector<Centro> centros_;
 };
-
-// A new empty folder beside `raiz` for the build, with the permissions of any new folder (it
-// becomes the root itself).
-fs::path PastaTrabalho(const fs::path& raiz) {
-    fs::create_directories(raiz.parent_path());
-    const std::string base = "." + raiz.filename().string() + ".criando-" + std::to_string(getpid()) + "-";
-    for (int n = 0; n < 1000; ++n) {
-        fs::path p = raiz.parent_path() / (base + std::to_string(n));
-        if (fs::create_directory(p)) return p;
-    }
-    Falha("não foi possível criar uma pasta de trabalho em " + raiz.parent_path().string());
-}
-
-// Moves the built root into place, "Geral" last: until it arrives the folder holds no data root.
-void Instala(const fs::path& trabalho, const fs::path& raiz) {
-    if (!fs::exists(raiz)) {
-        fs::rename(trabalho, raiz);
-        return;
-    }
-    std::vector<fs::path> itens;
-    for (const fs::directory_entry& e : fs::directory_iterator(trabalho)) {
-        if (fs::exists(raiz / e.path().filename()))
-            Falha("a pasta " + raiz.string() + " já contém " + e.path().filename().string());
-        itens.push_back(e.path());
-    }
-    std::stable_partition(itens.begin(), itens.end(), [](const fs::path& p) { return p.filename() != "Geral"; });
-    for (const fs::path& p : itens) fs::rename(p, raiz / p.filename());
-    fs::remove(trabalho);
-}
 
 }  // namespace
 

@@ -37,6 +37,8 @@
 
 namespace ledra {
 
+class Sessao;
+
 // The demo user, for the launcher: code, name and slot in the companies' release byte.
 inline constexpr const char* kUsuarioDemo = "0001";
 inline constexpr const char* kNomeUsuarioDemo = "Usuário Demonstração";
@@ -56,6 +58,10 @@ struct OpcoesDemo {
     std::uint64_t semente = 20250101;
     // Called after each month is written (1 to 12), for a progress line.
     std::function<void(int mes, long lancamentos)> progresso;
+    // Called once the journal is written, with the session open on the demo company, for what the
+    // books' layers keep beside the databases (the settings of the electronic files); a message or
+    // an error it raises fails the build.
+    std::function<void(Sessao&)> complemento;
 };
 
 enum class ResultadoDemo { Criada, JaExiste };

@@ -531,6 +531,13 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
             apoio::Mostra(s, 1472);
             return false;
         }
+        // An empty box of the range would be sought as an account and answered "not found" with
+        // nothing after it: the person is told which box to fill.
+        for (const auto& [conta, caixa] : {std::pair{&p.ContaInicial, "Inicial"}, std::pair{&p.ContaFinal, "Final"}})
+            if (TiraEspacos(*conta).empty()) {
+                apoio::Mostra(s, kMsgFaixaContaVazia, caixa);
+                return false;
+            }
         if (p.ContaInicial > p.ContaFinal) std::swap(p.ContaInicial, p.ContaFinal);
         for (const std::string* conta : {&p.ContaInicial, &p.ContaFinal}) {
             if (!LocalizaConta(s, Valor(*conta), 1, false)) return false;

@@ -30,6 +30,9 @@ inline constexpr int kMensagemPaiSemCentros = 5321;
 
 enum ModoApuracao : int { ModoApurar = 1, ModoDesapurar = 2 };
 
+// A box of the range of accounts left empty; %1 names the box ("Inicial", "Final").
+inline constexpr int kMsgFaixaContaVazia = 5400;
+
 // The values of the closing window.
 struct ParametrosApuracao {
     int Modo = ModoApurar;

@@ -291,6 +291,23 @@ TEST_F(ApuracaoTeste, RecusasDaValidacao) {
         EXPECT_FALSE(ValidaApuracao(s, p)) << c.nome;
         EXPECT_EQ(mensagens.Numeros(), c.mensagens) << c.nome;
     }
+    // An empty box of the range is named, in either mode, before any account is sought.
+    struct Vazia {
+        const char* caixa;
+        int modo;
+    };
+    for (const Vazia& v : {Vazia{"Inicial", ModoApurar}, Vazia{"Final", ModoApurar}, Vazia{"Inicial", ModoDesapurar},
+                           Vazia{"Final", ModoDesapurar}}) {
+        ParametrosApuracao p = Parametros(3);
+        p.Modo = v.modo;
+        p.PeriodosApurados = "001000000000";
+        (std::string(v.caixa) == "Inicial" ? p.ContaInicial : p.ContaFinal) = " ";
+        mensagens.Limpa();
+        EXPECT_FALSE(ValidaApuracao(s, p)) << v.caixa;
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5400}) << v.caixa << " " << v.modo;
+        EXPECT_EQ(mensagens.chamadas[0].textos[0], v.caixa);
+        EXPECT_EQ(mensagens.chamadas[0].texto, std::string("Grupo de Contas: informe a conta ") + v.caixa + ".");
+    }
     // Range typed in reverse: swapped, and it stays swapped after a later refusal.
     ParametrosApuracao p = Parametros(3, "4.2", "3");
     p.Historico = "";

@@ -10,6 +10,7 @@
 #include "demo/GeradorDemo.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
+#include "taxfiles/ConfiguracoesDemo.h"
 
 namespace campos = ledra::db::campos;
 
@@ -18,6 +19,8 @@ namespace ledra::teste {
 SessaoDemo::SessaoDemo(int mes, long lancamentos) {
     OpcoesDemo opcoes;
     opcoes.lancamentos = lancamentos;
+    // the demo company as ledra-demo writes it, its electronic files' settings included
+    opcoes.complemento = [](Sessao& s) { GravaConfiguracoesFiscaisDemo(s); };
     ano_ = opcoes.ano;
     raiz = base_.Base() / "Demo";
     CriaRaizDemo(raiz, opcoes);

@@ -3,6 +3,7 @@
 // settings files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -26,6 +27,7 @@
 #include "posting/Processamento.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/EcdTeste.h"
+#include "taxfiles/Ecd.h"
 #include "taxfiles/RegrasJanelaEcd.h"
 #include "taxfiles/ValidadorSped.h"
 
@@ -1152,6 +1154,44 @@ TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     r = GeraEcd(s, c);
     ASSERT_TRUE(r.Gerado);
     EXPECT_TRUE(ValidaEcd(LeArquivo(r.Arquivo), RamoEcd::Desde2015).empty());
+}
+
+// The demo company as a newcomer meets it: the window loads the company's settings, and a first
+// ECD with the window's defaults (complete diary, January to December, no statement) is written
+// whole, without a required box to fill.
+TEST(EcdDemo, PrimeiroArquivoComOsPadroesDaJanela) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ConfiguracaoEcd c;
+    LeConfiguracoes(s, c);
+    EXPECT_TRUE(demo.mensagens.chamadas.empty());
+    EXPECT_TRUE(CamposVaziosEcd(c, s.AnoAtual).empty()) << ::testing::PrintToString(CamposVaziosEcd(c, s.AnoAtual));
+    EXPECT_TRUE(NireConfereEcd(c, s.AnoAtual));
+    // what the settings hold stays within the layout's sizes
+    EXPECT_EQ(c.I030[2].size(), 11u);
+    EXPECT_EQ(c.I030[7], "3112" + std::to_string(s.AnoAtual));
+    for (size_t i : {10u, 15u}) EXPECT_LE(c.J930[i].size(), 60u) << i;
+    for (size_t i : {11u, 16u}) EXPECT_LE(c.J930[i].size(), 14u) << i;
+
+    ResultadoEcd r = GeraEcd(s, c);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << "\n" << LeArquivo(CaminhoRelatorioErros(s));
+    for (int recusa : {5311, 5312}) EXPECT_FALSE(demo.mensagens.Mostrou(recusa)) << recusa;
+    const std::string a = LeArquivo(r.Arquivo);
+    const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+    EXPECT_TRUE(e.empty()) << Juntos(e);
+    // the registry, the municipality, the closing of the year and both people of the books
+    const auto abertura = Campos(Registros(a, "0000").at(0));
+    EXPECT_NE(std::find(abertura.begin(), abertura.end(), "3550308"), abertura.end());
+    const auto termo = Campos(Registros(a, "I030").at(0));
+    EXPECT_NE(std::find(termo.begin(), termo.end(), "35212345678"), termo.end());
+    EXPECT_NE(std::find(termo.begin(), termo.end(), "3112" + std::to_string(s.AnoAtual)), termo.end());
+    const auto pessoas = Registros(a, "J930");
+    ASSERT_EQ(pessoas.size(), 2u);
+    EXPECT_NE(pessoas[0].find("|52998224725|"), std::string::npos) << pessoas[0];
+    EXPECT_NE(pessoas[1].find("|11144477735|"), std::string::npos) << pessoas[1];
+    EXPECT_NE(pessoas[1].find("|900|"), std::string::npos) << pessoas[1];
+    EXPECT_EQ(Registros(a, "9999").size(), 1u);
 }
 
 }  // namespace

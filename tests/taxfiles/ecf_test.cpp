@@ -19,6 +19,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "posting/Processamento.h"
+#include "support/SessaoDemoTeste.h"
 #include "taxfiles/ConfiguracaoEcd.h"
 #include "taxfiles/ConfiguracaoEcf.h"
 #include "taxfiles/Ecf.h"
@@ -482,6 +483,27 @@ TEST(EcfListas, ContasCaixaDoArquivo) {
     RaizTemporaria::GravaBytes(p, "[plano]\r\n00004\r\n");
     EXPECT_TRUE(LeContasCaixa(p).empty());
     EXPECT_TRUE(LeContasCaixa(raiz.Base() / "nada.Txt").empty());
+}
+
+// The demo company's ECF settings as the window reads them: its signatory and accountant with
+// their CPFs and the municipality, legal nature and activity of 0030; a first ECF with them passes
+// the validator.
+TEST(EcfDemo, PrimeiroArquivoComAsConfiguracoesDaEmpresa) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    const ConfiguracaoEcf c = LeConfiguracaoEcf(s);
+    EXPECT_EQ(c.J930[1], "52998224725");
+    EXPECT_EQ(c.J930[6], "11144477735");
+    EXPECT_EQ(c.CodigoMunicipio[0], "3550308");
+    const ResultadoEcf r = GeraEcf(s, c);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << ::testing::PrintToString(demo.mensagens.Numeros());
+    const std::string a = LeArquivo(r.Arquivo);
+    const auto e = ValidaEcf(a);
+    EXPECT_TRUE(e.empty()) << Juntos(e);
+    ASSERT_EQ(Registros(a, "0030").size(), 1u);
+    EXPECT_NE(Registros(a, "0030")[0].find("|2062|4649499|"), std::string::npos) << Registros(a, "0030")[0];
+    EXPECT_EQ(Registros(a, "0930").size(), 2u);
 }
 
 }  // namespace

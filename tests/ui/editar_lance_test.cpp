@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -384,7 +386,8 @@ private slots:
 
     // A refused day typed into a batch's grid opened from the batch covers: once the person has
     // answered "Dia inválido", the batch's window is the active one again, with its grid in the
-    // focus on the cell that was being edited (not the covers window behind it).
+    // focus on the cell that was being edited, even when the main window's reactivation brought
+    // the covers window to the front; the next keys go to the batch's grid.
     void MensagemDaGradeDevolveOFocoAJanelaQueAPediu() {
         const int lote = LoteComLancamentos(1);
         QVERIFY(lote > 0);
@@ -432,9 +435,31 @@ private slots:
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("99"));
-        teste::Respondedor respondedor;
+        // The person answers the box; as it goes, the window system activates the main window,
+        // which hands the focus to the first widget it finds: the covers window comes to the front.
+        QString mostrada;
+        bool capasNaFrente = false;
+        QTimer responde;
+        responde.setInterval(5);
+        connect(&responde, &QTimer::timeout, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !mostrada.isEmpty()) return;
+            mostrada = caixa->text();
+            // Once the box is gone, the window system activates the main window, which hands the
+            // focus to a widget of the covers window; that window comes to the front with it.
+            connect(caixa, &QObject::destroyed, &principal, [&] {
+                capas->widget()->setFocus(Qt::OtherFocusReason);
+                QApplication::setActiveWindow(nullptr);
+                QApplication::setActiveWindow(&principal);
+                capasNaFrente = principal.Area()->activeSubWindow() == capas;
+            });
+            caixa->buttons().back()->click();
+        });
+        responde.start();
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(respondedor.Mostrou(84));
+        QTRY_COMPARE(mostrada, QString::fromStdString(MontaTextoMensagem(84)));
+        responde.stop();
+        QTRY_VERIFY(capasNaFrente);
         // the window system gives the main window back its activation once the box is gone
         QTest::qWait(50);
         principal.activateWindow();
@@ -443,6 +468,52 @@ private slots:
         QCOMPARE(principal.Area()->activeSubWindow(), moldura);
         QVERIFY(lance->Visao()->hasFocus());
         QCOMPARE(lance->Visao()->currentIndex().row(), dia.row());
+        // and the next keys go to the batch's grid, not into a cell of the covers window
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15"));
+        QWidget* recebeu = QApplication::focusWidget();
+        QVERIFY(recebeu == lance->Visao() || lance->Visao()->isAncestorOf(recebeu));
+        for (QLineEdit* campo : capas->findChildren<QLineEdit*>()) QVERIFY(!campo->isVisible() || !campo->text().contains(QStringLiteral("15")));
+    }
+
+    // A caller that, once the person has answered its box, brings another open child window to
+    // the front keeps it there: only what the main window's activation did is taken back.
+    void JanelaQueOChamadorTrazAposACaixaFica() {
+        const int lote = LoteComLancamentos(1);
+        QVERIFY(lote > 0);
+        MDISistema principal(S());
+        ServicoMensagensQt caixas(&principal);
+        struct Volta {
+            Sessao& s;
+            ServicoMensagens* antes;
+            ~Volta() { s.Mensagens = antes; }
+        } volta{S(), S().Mensagens};
+        S().Mensagens = &caixas;
+        principal.MostraJanela();
+        principal.resize(1280, 800);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QVERIFY(principal.AbreEditor(38));
+        QMdiSubWindow* capas = principal.JanelaFilha(38);
+        QVERIFY(capas);
+        QVERIFY(AbreLancamentosLote(S(), lote));
+        QMdiSubWindow* moldura = principal.JanelaLote(lote);
+        QVERIFY(moldura);
+        auto* lance = qobject_cast<EditarLance*>(moldura->widget());
+        QTRY_COMPARE(principal.Area()->activeSubWindow(), moldura);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        lance->Visao()->setFocus();
+        QTRY_VERIFY(moldura->isAncestorOf(QApplication::focusWidget()));
+        teste::Respondedor respondedor;
+        caixas.MostraMensagem(84);
+        QVERIFY(respondedor.Mostrou(84));
+        principal.Area()->setActiveSubWindow(capas);
+        QTest::qWait(50);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QTest::qWait(50);
+        QCOMPARE(principal.Area()->activeSubWindow(), capas);
+        QVERIFY(capas->isAncestorOf(QApplication::focusWidget()));
     }
 
     // In a main window of 1280 x 800 the editors, report and model windows opened from its tools

@@ -232,6 +232,46 @@ private slots:
         QCOMPARE(DebitoCentro(pai, comCentros_.centros[0]), (paiCentro < 0 ? 0 : paiCentro) + 33.33);
     }
 
+    // A bad value is answered as the person leaves its field (Tab or Enter, whatever comes next),
+    // and the focus goes back to that field; nothing is stored.
+    void ValorRecusadoAoSairVoltaAoCampo() {
+        struct Caso {
+            const char* qual;
+            QLineEdit* (*campo)(LanFichaJanela*);
+            const char* digitado;
+            Qt::Key saida;
+        };
+        const Caso casos[] = {
+            {"valor", [](LanFichaJanela* f) { return f->Valor(); }, "xx", Qt::Key_Tab},
+            {"valor com Enter", [](LanFichaJanela* f) { return f->Valor(); }, "1,2,3", Qt::Key_Return},
+            {"reduzido", [](LanFichaJanela* f) { return f->Reduzido(1); }, "99999", Qt::Key_Tab},
+            {"conta", [](LanFichaJanela* f) { return f->Conta(2); }, "9.9.9", Qt::Key_Tab},
+        };
+        const long antes = Lancamentos();
+        for (const Caso& c : casos) {
+            LoteFalso lote;
+            bool feito = false;
+            teste::QuandoModal([&](QWidget* w) {
+                auto* f = qobject_cast<LanFichaJanela*>(w);
+                QVERIFY(f);
+                teste::FechaAoSair fecha{f};
+                QLineEdit* campo = c.campo(f);
+                Digita(campo, QString::fromUtf8(c.digitado));
+                demo_->mensagens.Limpa();
+                QTest::keyClick(campo, c.saida);
+                QTRY_VERIFY2(!demo_->mensagens.Numeros().empty(), c.qual);
+                QTRY_VERIFY2(campo->hasFocus(), c.qual);
+                QTest::qWait(20);
+                QVERIFY2(campo->hasFocus(), c.qual);
+                QCOMPARE(demo_->mensagens.Numeros().size(), size_t(1));
+                feito = true;
+            });
+            AbreFichaInsercao(S(), kLote, &lote, nullptr);
+            QVERIFY2(feito, c.qual);
+        }
+        QCOMPARE(Lancamentos(), antes);
+    }
+
     void PadraoSalvoDaFichaEAplicado() {
         // An empty register opened from the card: only "&Salvar" works, on code 001.
         db::Tabela& lp = *S().Fonte.TabLancaPad;

@@ -168,8 +168,8 @@ private slots:
         for (const auto& [aba, i] : caixas) QCOMPARE(k.J930(i)->text(), email);
     }
 
-    // The fields the layout requires typed, the accountant's tab left blank: the file has the
-    // signatory's J930 alone.
+    // The fields the layout requires typed over the demo company's settings, the accountant's tab
+    // emptied: the file has the signatory's J930 alone.
     void ExecutaGeraOArquivo() {
         pcsMagnetico_RFB787 j(demo->S());
         j.show();
@@ -189,6 +189,13 @@ private slots:
         Digita(j.J930(1), QStringLiteral("12345678909"));
         Digita(j.J930(2), QStringLiteral("DIRETOR"));
         Digita(j.J930(3), QStringLiteral("205"));
+        j.Abas()->setCurrentIndex(5);
+        for (int i : {5, 6, 7, 8, 9, 15, 16, 17, 18, 19}) {
+            Digita(j.J930(i), QString());
+            QTest::keyClick(j.J930(i), Qt::Key_Delete);
+            QTest::keyClick(j.J930(i), Qt::Key_Tab);
+            QVERIFY(j.J930(i)->text().isEmpty());
+        }
         j.Abas()->setCurrentIndex(6);
         Digita(j.Municipio(), QStringLiteral("35-50308"));
         j.Executar()->setFocus();

@@ -3,6 +3,7 @@
 // without its file; each says so and leaves the focus in the field. Its labels show no "&".
 #include "models/Parametros.h"
 #include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "reports/Opcionais.h"
 #include "reports/ui/prnOpcionais.h"
 #include "support/SessaoDemoTeste.h"
@@ -87,6 +88,41 @@ private slots:
         DigitaESai(CampoDataFinal, QStringLiteral("dezembro"), Qt::Key_Tab);
         QVERIFY(demo_->mensagens.Numeros().empty());
         QCOMPARE(d_->Campo(CampoDataFinal)->text().toStdString(), S().NomesMeses[12]);
+    }
+
+    // A refused "De" left with Tab or Enter is answered before the focus moves: while the message is
+    // up the focus is still in the refused field, so whatever window the window system activates
+    // afterwards, the focus comes back to it and "Até" keeps its text.
+    void DeRecusadoAntesDeOFocoSair() {
+        struct FocoNaMensagem : ServicoMensagensRoteiro {
+            QWidget* foco = nullptr;
+            int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+                foco = QApplication::focusWidget();
+                return ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
+            }
+        } mensagens;
+        ServicoMensagens* antes = S().Mensagens;
+        S().Mensagens = &mensagens;
+        struct Caso {
+            int relatorio;
+            const char* digitado;
+            Qt::Key saida;
+        };
+        const Caso casos[] = {{116, "Dezembrx", Qt::Key_Tab}, {116, "Dezembrx", Qt::Key_Return},
+                              {111, "31/02/2025", Qt::Key_Tab}, {111, "31/02/2025", Qt::Key_Return}};
+        for (const Caso& c : casos) {
+            Abre(c.relatorio);
+            mensagens.Limpa();
+            mensagens.foco = nullptr;
+            const QString ate = d_->Campo(CampoDataFinal)->text();
+            DigitaESai(CampoDataInicial, QString::fromUtf8(c.digitado), c.saida);
+            QTRY_COMPARE(mensagens.Numeros(), std::vector<int>{215});
+            QCOMPARE(mensagens.foco, static_cast<QWidget*>(d_->Campo(CampoDataInicial)));
+            QTest::qWait(20);
+            QVERIFY2(d_->Campo(CampoDataInicial)->hasFocus(), c.digitado);
+            QCOMPARE(d_->Campo(CampoDataFinal)->text(), ate);
+        }
+        S().Mensagens = antes;
     }
 
     // An import with no file named: asked for, on the tab that holds the file's field, and the

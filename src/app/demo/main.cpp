@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "demo/GeradorDemo.h"
+#include "platform/Sessao.h"
+#include "taxfiles/ConfiguracoesDemo.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     }
     if (pasta.empty()) return Uso();
 
+    // The demo company starts with its electronic files' settings filled in.
+    opcoes.complemento = [](ledra::Sessao& s) { ledra::GravaConfiguracoesFiscaisDemo(s); };
     opcoes.progresso = [](int mes, long lancamentos) {
         std::fprintf(stderr, "\rledra-demo: mês %02d, %ld lançamentos", mes, lancamentos);
         if (mes == 12) std::fprintf(stderr, "\n");

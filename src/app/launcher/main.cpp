@@ -5,9 +5,10 @@
 //   ledra-launcher --raiz DIR --usuario CODE --nome NAME
 //                  (--direitos-completos | --direitos FILE) --bit N [--programa PATH]
 //
-// --direitos-completos gives "L" to every command and releases every company to the user's bit;
-// --direitos FILE takes the rights text byte for byte from FILE (one line; its line end is not
-// part of it). The program folder (that of PATH, by default the "ledra" beside the launcher) must
+// --direitos-completos gives "L" to every command and releases to the user's bit the companies the
+// root's register holds (not deleted, the user's slot of `Sistemas` not "0"); --direitos FILE takes
+// the rights text byte for byte from FILE (one line; its line end is not part of it): byte 200 + N
+// is the release byte of company N. The program folder (that of PATH, by default the "ledra" beside the launcher) must
 // be writable by the user.
 #include <unistd.h>
 
@@ -21,6 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "data/CamposTabelas.h"
+#include "demo/GeradorDemo.h"
+#include "platform/Caminhos.h"
+#include "platform/db/Db.h"
+#include "platform/text/Codificacao.h"
 #include "shell/EmUso.h"
 
 namespace fs = std::filesystem;
@@ -39,10 +45,28 @@ fs::path PastaDoLauncher() {
     return ec ? fs::current_path() : p.parent_path();
 }
 
-std::string DireitosCompletosDoBit(int bit) {
+// "L" for every command and, as the maker's launcher did, the user's bit set for each company the
+// root's register holds: not deleted (a row without the mark counts as deleted) and the user's slot
+// of its `Sistemas` not "0". A company that is not in the register is not released, so the
+// program's fall-back to the first released company opens one that exists.
+std::string DireitosCompletosDoRegistro(const fs::path& raiz, int bit) {
+    namespace emp = db::campos::Empresas;
     std::string d(199, 'L');
     d += ' ';  // position 200 is not used
-    d.append(999, static_cast<char>(1u << (8 - bit)));
+    d.append(999, '\0');
+    db::Conexao conexao(raiz);
+    auto banco = conexao.AbreBanco(ResolveCaminho(raiz, "Geral\\GeralDbe.Mdb"), false);
+    auto empresas = banco->AbreTabela(db::CAT_EMPRESAS, "Empresas");
+    for (empresas->MoveFirst(); !empresas->Eof(); empresas->MoveNext()) {
+        const db::Valor codigo = empresas->Campo(emp::Codigo);
+        const db::Valor deletado = empresas->Campo(emp::Deletado);
+        const db::Valor sistemas = empresas->Campo(emp::Sistemas);
+        if (codigo.Nulo() || deletado.Nulo() || deletado.ComoTexto() == "S") continue;
+        if (!sistemas.Nulo() && texto::Meio(sistemas.ComoTexto(), bit, 1) == "0") continue;
+        const long long n = codigo.ComoLong();
+        if (n < 1 || n > 999) continue;
+        d[static_cast<size_t>(199 + n)] = static_cast<char>(1u << (8 - bit));
+    }
     return d;
 }
 
@@ -94,7 +118,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (completos) {
-        dados.direitos = DireitosCompletosDoBit(bit);
+        if (!ExisteRaizDados(raiz)) {
+            std::cerr << "ledra-launcher: " << raiz.string()
+                      << " não contém uma raiz de dados (Geral/GeralDbe.Mdb): crie-a com ledra-empresa ou ledra-demo\n";
+            return 2;
+        }
+        try {
+            dados.direitos = DireitosCompletosDoRegistro(raiz, bit);
+        } catch (const std::exception& e) {
+            std::cerr << "ledra-launcher: não foi possível ler as empresas cadastradas: " << e.what() << "\n";
+            return 1;
+        }
     } else {
         std::ifstream f(opcoes["--direitos"], std::ios::binary);
         if (!f) {

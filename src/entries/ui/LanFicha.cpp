@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QFocusEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -282,15 +284,15 @@ void LanFichaJanela::Entra(QWidget* w) {
     }
 }
 
-void LanFichaJanela::Sai(QWidget* w) {
-    if (!w || carregando_) return;
+bool LanFichaJanela::Sai(QWidget* w) {
+    if (!w || carregando_) return true;
     auto* e = qobject_cast<QLineEdit*>(w);
     if (w == cmbPadrao_) {
         const std::string d = SoDigitos(T(cmbPadrao_->currentText()));
         cmbPadrao_->setEditText(QString::fromStdString(ComZeros(d.empty() || d.size() > 6 ? 0L : std::stol(d), 3)));
-        return;
+        return true;
     }
-    if (!e) return;
+    if (!e) return true;
     const QString texto = e->text();
     const std::string lembrado = T(Apara(lembrado_));
     if (w == txtDia_) {
@@ -299,20 +301,21 @@ void LanFichaJanela::Sai(QWidget* w) {
         e->setText(Q(f_->SaiDocumento(T(texto), lembrado)));
     } else if (w == txtValor_) {
         e->setText(Q(f_->SaiValor(T(texto), lembrado)));
+        return !f_->Dados.ValorInvalido;
     } else {
         for (int lado = 1; lado <= 2; ++lado) {
             const auto i = static_cast<size_t>(lado);
             if (w == txtConta_[i] || w == txtReduzido_[i]) {
-                if (Apara(texto) == Apara(lembrado_)) return;
+                if (Apara(texto) == Apara(lembrado_)) return true;
                 const bool reduzido = w == txtReduzido_[i];
                 if (f_->ValidaContaFicha(lado, reduzido ? 2 : 1, reduzido ? T(texto) : T(Apara(texto)))) {
                     f_->Alterado = true;
                     f_->VerificaCentro(lado, picDC_[i]->isEnabled());
                     Mostra();
-                } else {
-                    e->setText(lembrado_);
+                    return true;
                 }
-                return;
+                e->setText(lembrado_);
+                return false;
             }
         }
         for (int linha = 1; linha <= 4; ++linha) {
@@ -325,9 +328,10 @@ void LanFichaJanela::Sai(QWidget* w) {
                 return MostraMascaraBruvi(s_, this);
             });
             for (int k = 1; k <= 4; ++k) txtHistorico_[static_cast<size_t>(k)]->setText(Q(f_->Dados.Historico[static_cast<size_t>(k)]));
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 void LanFichaJanela::SaiCampoAtual() {
@@ -342,9 +346,46 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
     if (w && (w == cmbPadrao_->lineEdit())) w = cmbPadrao_;
     for (int lado = 1; lado <= 2; ++lado)
         if (w && w == txtCentro_[static_cast<size_t>(lado)]->lineEdit()) w = txtCentro_[static_cast<size_t>(lado)];
-    if (e->type() == QEvent::FocusIn && w && w != atual_) {
+    if (e->type() == QEvent::FocusIn && w && recusado_) {
+        // While a field is being answered, and until a refused one has the focus back, no other
+        // field is entered; the refused one keeps the text it had when it was entered as the one
+        // to compare with.
+        if (w == recusado_) {
+            recusado_ = nullptr;
+            atual_ = w;
+            if (auto* l = qobject_cast<QLineEdit*>(w)) l->selectAll();
+        } else {
+            pendente_ = w;
+        }
+    } else if (e->type() == QEvent::FocusIn && w && w != atual_) {
         if (atual_) Sai(atual_);
         Entra(w);
+    } else if (e->type() == QEvent::FocusOut && w && w == atual_ && !recusado_) {
+        // The person leaves the field (Tab, Enter, a click elsewhere): its value is answered now,
+        // and a refused one takes the focus back. A box or a picker over the card takes the focus
+        // for a moment without the field being left.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason ||
+            motivo == Qt::ShortcutFocusReason) {
+            atual_ = nullptr;
+            recusado_ = w;  // a box the answer shows hands the focus around meanwhile
+            pendente_ = nullptr;
+            const QString anterior = lembrado_;
+            if (!Sai(w) && isVisible()) {
+                atual_ = w;
+                lembrado_ = anterior;
+                QTimer::singleShot(0, w, [this, w] {
+                    if (recusado_ == w) w->setFocus(Qt::OtherFocusReason);
+                });
+            } else {
+                recusado_ = nullptr;
+                // the field the focus went to while the value was answered is entered now
+                if (QWidget* p = pendente_) {
+                    pendente_ = nullptr;
+                    Entra(p);
+                }
+            }
+        }
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool semMod = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

@@ -64,7 +64,9 @@ private:
     void Foco(CampoFicha campo);
     QWidget* Campo(CampoFicha campo) const;
     void Entra(QWidget* w);
-    void Sai(QWidget* w);    // leave handling of a field whose text changed
+    // Leave handling of a field whose text changed; false when the value was refused (its message
+    // shown), so that the field takes the focus back.
+    bool Sai(QWidget* w);
     void SaiCampoAtual();
     bool Salva();            // ConfirmaFicha with the batch window's row
     void BotaoOk();
@@ -89,6 +91,8 @@ private:
     bool fechada_ = false;
     QWidget* atual_ = nullptr;      // the field that has the focus
     QString lembrado_;              // its text when it got the focus
+    QWidget* recusado_ = nullptr;   // the field being answered, or refused while the focus goes back to it
+    QWidget* pendente_ = nullptr;   // a field that took the focus meanwhile, entered once the answer is given
 
     QComboBox* cmbPadrao_ = nullptr;
     QLineEdit *txtDia_ = nullptr, *txtDoc_ = nullptr, *txtValor_ = nullptr;

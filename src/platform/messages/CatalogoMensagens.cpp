@@ -561,6 +561,7 @@ constexpr DefMensagem kMensagens[] = {
         "gravada. O que o processo gravou antes dela continua gravado."},
     {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
         "continua assim que ela terminar."},
+    {5400, T::Aviso, B::Ok, "Grupo de Contas: informe a conta %1."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

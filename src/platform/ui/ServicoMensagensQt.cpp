@@ -1,11 +1,16 @@
 #include "platform/ui/ServicoMensagensQt.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <vector>
 
 namespace ledra {
 
@@ -61,10 +66,47 @@ int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem
 // A box takes the focus from the window that asked for it. When it closes, the window system
 // gives the activation back to the main window, whose focus may be gone by then: a grid's cell
 // editor that raised the message closes after it, and the main window would then hand the focus
-// to the first widget it finds, in whichever child window that is. So once the caller's own
-// work is done, the window that had the focus takes it back, on the widget that had it or, when
-// that one is gone, on the nearest of its parents that takes the focus (the grid of the editor);
-// a focus the caller has moved since stays where it was put.
+// to the first widget it finds, in whichever child window that is, and bring that child window to
+// the front with it; the next keys would land in a cell of another window. Every child window
+// shares the main window as its top level, so that window having a focus widget says nothing.
+// So once the caller's own work is done, the child window that asked is made the active one again
+// and takes the focus back, on the widget that had it or, when that one is gone, on the nearest of
+// its parents that takes the focus (the grid of the editor). A focus the caller has moved since
+// stays where it was put: within the same child window, into a child window opened after the box,
+// or into another one the caller brought to the front; only a focus that the activation of the
+// main window handed to another child window is taken back.
+namespace {
+
+// The child window of the main window's area that holds `w`; none for a top-level window.
+QMdiSubWindow* Moldura(QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* f = qobject_cast<QMdiSubWindow*>(w)) return f;
+    return w ? qobject_cast<QMdiSubWindow*>(w) : nullptr;
+}
+
+// Where the activation of the window `janela` put the focus, from the box's start on: the child
+// window of the last widget that took the focus by the window's activation (a caller, a click or
+// a key give it with a reason of their own).
+class VigiaFoco : public QObject {
+public:
+    explicit VigiaFoco(QWidget* janela) : QObject(qApp), janela_(janela) { qApp->installEventFilter(this); }
+    QMdiSubWindow* Ativada() const { return ativada_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && o->isWidgetType() && static_cast<QWidget*>(o)->window() == janela_ &&
+            static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason)
+            ativada_ = Moldura(static_cast<QWidget*>(o));
+        return false;
+    }
+
+private:
+    QPointer<QWidget> janela_;
+    QPointer<QMdiSubWindow> ativada_;
+};
+
+}  // namespace
+
 class ServicoMensagensQt::DevolveFoco {
 public:
     explicit DevolveFoco(QPointer<QWidget>& ultimo) {
@@ -76,17 +118,37 @@ public:
                 apoio_ = w;
                 break;
             }
+        filha_ = Moldura(foco_);
+        if (filha_ && filha_->mdiArea()) {
+            for (QMdiSubWindow* f : filha_->mdiArea()->subWindowList()) anteriores_.push_back(f);
+            vigia_ = new VigiaFoco(filha_->window());
+        }
     }
     ~DevolveFoco() {
-        QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_] {
-            QWidget* alvo = foco ? foco.data() : apoio.data();
+        QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_, filha = filha_, anteriores = anteriores_,
+                                     vigia = vigia_] {
+            QPointer<QMdiSubWindow> ativada = vigia ? vigia->Ativada() : nullptr;
+            delete vigia.data();
+            // a cell editor that is closing, hidden but not yet gone, gives way to its grid
+            QWidget* alvo = foco && foco->isVisible() ? foco.data() : apoio.data();
             if (!alvo || !alvo->isVisible()) return;
             QWidget* janela = alvo->window();
             QWidget* modal = QApplication::activeModalWidget();
             if (modal && modal != janela) return;  // another box or dialog is up: it keeps the focus
             QWidget* ativa = QApplication::activeWindow();
             if (ativa && ativa != janela) return;  // another window was activated meanwhile
-            if (!janela->focusWidget()) alvo->setFocus(Qt::OtherFocusReason);
+            QWidget* atual = janela->focusWidget();
+            bool devolve = atual == nullptr;
+            if (filha) {
+                QMdiSubWindow* onde = Moldura(atual);
+                QMdiArea* area = filha->mdiArea();
+                if (!onde && area) onde = area->activeSubWindow();
+                bool nova = onde != nullptr;  // opened by the caller after the box
+                for (const QPointer<QMdiSubWindow>& f : anteriores) nova = nova && f.data() != onde;
+                if (onde != filha && !nova && onde && onde == ativada.data()) devolve = true;
+                if (devolve && area && area->activeSubWindow() != filha) area->setActiveSubWindow(filha);
+            }
+            if (devolve) alvo->setFocus(Qt::OtherFocusReason);
             if (!ativa) janela->activateWindow();
         });
     }
@@ -94,6 +156,9 @@ public:
 private:
     QPointer<QWidget> foco_;
     QPointer<QWidget> apoio_;
+    QPointer<QMdiSubWindow> filha_;
+    std::vector<QPointer<QMdiSubWindow>> anteriores_;
+    QPointer<VigiaFoco> vigia_;
 };
 
 int ServicoMensagensQt::MostraMensagem(int numero, const std::string& t1, const std::string& t2,

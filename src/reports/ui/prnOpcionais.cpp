@@ -464,7 +464,14 @@ bool prnOpcionais::eventFilter(QObject* o, QEvent* e) {
             else return false;
             return true;
         }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && indice > 0) {
+        // Leaving a field by the keyboard: its value is checked before the focus moves, so that a
+        // refused one keeps the focus (checked on focus-out, the message would come up with the
+        // focus already in the next field).
+        const bool avanca = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if ((avanca || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && indice > 0) {
+            if (!SaiCampo(indice)) return true;
+            tags_[static_cast<size_t>(indice)] = campos_[static_cast<size_t>(indice)]->text();
+            if (!avanca) return false;
             focusNextChild();
             return true;
         }

@@ -62,7 +62,7 @@ TEST_F(DiarioTeste, AcumuladosLinhasPorLadoTotaisDoDiaEEncerramento) {
     EXPECT_EQ(T(4, 5), "Compra\r\nNF 1");
     EXPECT_EQ(T(4, 7), "1.01");
     EXPECT_DOUBLE_EQ(N(4, 9), 100);
-    EXPECT_EQ(Altura(2, 4), std::lround(Altura(1, 2) * 1.5));
+    EXPECT_EQ(Altura(2, 4), 2 * Altura(1, 2));
     EXPECT_EQ(T(5, 7), "2.01");
     EXPECT_EQ(T(5, 9), "");
     EXPECT_DOUBLE_EQ(N(5, 10), 100);

@@ -6,9 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
+#include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
@@ -25,6 +28,8 @@
 
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
+#include "models/JanelaModelo.h"
+#include "models/Modelos.h"
 #include "models/Parametros.h"
 #include "models/ui/JanelasModelo.h"
 #include "models/ui/ModeloGrafico.h"
@@ -36,6 +41,7 @@
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"
+#include "shell/ui/DialogoArquivoQt.h"
 #include "shell/ui/SelectPrinter.h"
 #include "support/DialogoRoteiro.h"
 #include "support/RaizTemporaria.h"
@@ -73,6 +79,21 @@ std::unique_ptr<JanelaRelatorio> Mostra(QWidget* w) {
     j->show();
     QApplication::processEvents();
     return j;
+}
+
+// Runs `passo` on the next modal window of type T once it is up.
+template <typename T, typename F>
+void QuandoAbrir(F passo) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, passo] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            passo(w);
+        }
+    });
+    timer->start();
 }
 
 // The smallest rectangle holding every dark pixel: the chart's texts, axes and series, not the
@@ -331,6 +352,52 @@ private slots:
         QVERIFY(j->GravaPdf(arquivo));
         QVERIFY(QFileInfo(arquivo).size() > 0);
         QVERIFY(j->close());
+    }
+
+    // "Salvar Como" with the real file dialog, on a model opened from a folder other than its
+    // kind's: the dialog opens in that folder proposing the whole file name, and confirming it
+    // asks before replacing; the file opened takes the change.
+    void SalvarComoPerguntaAntesDeSubstituirOArquivoAberto() {
+        const QString outra = pasta.filePath(QStringLiteral("outra"));
+        QVERIFY(QDir().mkpath(outra));
+        const std::string arquivo = (outra + QStringLiteral("/Meu.Blt")).toStdString();
+        planilha::Pasta gravada;
+        gravada.SetNumSheets(3);
+        gravada.SetTextSRC(1, 1, 1, "antes");
+        gravada.Write(arquivo, planilha::TipoArquivoPasta);
+
+        JanelaModelo janela(116, "Balancete Periódico - [");
+        janela.Grade().SetTitle("Balancete.Bct");
+        janela.NivelAcesso = 1;
+        janela.PlanilhaAtual = 1;
+        for (const auto& id : IdsFerramentasModelo()) janela.IncluiFerramenta(id);
+        dialogo.respostas = {arquivo};
+        QVERIFY(AbreSalvaModelo(S(), janela, true, true, false));
+        janela.Grade().SetTextSRC(1, 1, 1, "depois");
+
+        DialogoArquivoQt real;
+        S().Dialogo = &real;
+        QString pastaDoDialogo, proposto, pergunta;
+        QuandoAbrir<QFileDialog>([&](QFileDialog* d) {
+            pastaDoDialogo = d->directory().absolutePath();
+            QLineEdit* nome = d->findChild<QLineEdit*>();
+            proposto = nome->text();
+            QuandoAbrir<QMessageBox>([&](QMessageBox* m) {
+                pergunta = m->text();
+                QTest::mouseClick(m->button(QMessageBox::Yes), Qt::LeftButton);
+            });
+            QTest::keyClick(nome, Qt::Key_Return);
+        });
+        const bool salvo = AbreSalvaModelo(S(), janela, false, true, false);
+        S().Dialogo = &dialogo;
+        QVERIFY(salvo);
+        QCOMPARE(pastaDoDialogo, QDir(outra).absolutePath());
+        QCOMPARE(proposto, QStringLiteral("Meu.Blt"));
+        QVERIFY2(pergunta.contains(QStringLiteral("Meu.Blt")), qPrintable(pergunta));
+        planilha::Pasta lida;
+        int tipo = 0;
+        lida.Read(arquivo, tipo);
+        QCOMPARE(QString::fromStdString(lida.TextSRC(1, 1, 1)), QStringLiteral("depois"));
     }
 
     // What "Salvar PDF" writes, rendered: the ink of page 1 lies within the margins of the page

@@ -87,7 +87,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoDiario() {
     auto p = NovoModelo(111,
                         {"Data", "Registro", "Lote", "Documento", "Histórico e Complemento", "Reduz", "Conta",
                          "Descrição da Conta", "Valor Débito", "Valor Crédito"},
-                        {700, 1000, 600, 1250, 4200, 800, 1500, 3000, 1500, 1500}, 3);
+                        {700, 1000, 600, 1400, 4200, 800, 1500, 3000, 1500, 1500}, 3);
     Pasta& g = *p;
     g.SetTextRC(2, 1, "DD/MM");
     g.SetTextRC(2, 2, "0000001");
@@ -141,7 +141,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoRazao() {
     auto p = NovoModelo(112,
                         {"Dia", "Rgto", "Lote", "Documento", "Reduz", "Conta", "Descrição da Contrapartida",
                          "Histórico do Lançamento", "Valor Débito", "Valor Crédito", "Saldo"},
-                        {700, 900, 600, 1250, 800, 1500, 2800, 3600, 1500, 1500, 1600}, 4);
+                        {700, 900, 600, 1400, 800, 1500, 2800, 3600, 1500, 1500, 1600}, 4);
     Pasta& g = *p;
     AmostrasContaLancamento(g);
     g.SetTextRC(2, 6, "9.99.999.999 - TÍTULO DA CONTA");
@@ -159,7 +159,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoExtrato() {
     auto p = NovoModelo(114,
                         {"Data", "Rgto", "Reduz", "Conta", "Descrição da Conta", "Lote", "Documento",
                          "Histórico do Lançamento", "Valor Débito", "Valor Crédito", "Saldo"},
-                        {700, 900, 800, 1500, 2800, 600, 1250, 3600, 1500, 1500, 1600}, 4);
+                        {700, 900, 800, 1500, 2800, 600, 1400, 3600, 1500, 1500, 1600}, 4);
     Pasta& g = *p;
     AmostrasContaLancamento(g);
     g.SetTextRC(2, 5, "TÍTULO DA CONTA");
@@ -224,7 +224,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuBalancete() { return ModeloBala
 
 std::shared_ptr<planilha::Pasta> ModeloInternoLivroCaixa() {
     auto p = NovoModelo(113, {"Rgto", "Lote", "Documento", "Histórico do Lançamento", "Entradas", "Saídas"},
-                        {900, 600, 1200, 5200, 1600, 1600}, 4);
+                        {900, 600, 1400, 5000, 1600, 1600}, 4);
     Pasta& g = *p;
     g.SetTextRC(2, 1, "Data : ");
     Formato(g, 2, 2, 2, 2, "dd/mm/yyyy");
@@ -381,7 +381,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuLancamento() {
     auto p = NovoModelo(132,
                         {"Nat", "Reduz", "Conta", "Descrição", "Data", "Reg", "Lote", "Documento", "Histórico",
                          "Débito", "Crédito", "Saldo Parcial"},
-                        {500, 800, 1500, 3000, 700, 900, 600, 1250, 3600, 1500, 1500, 1600}, 4);
+                        {500, 800, 1500, 3000, 700, 900, 600, 1400, 3600, 1500, 1500, 1600}, 4);
     Pasta& g = *p;
     g.SetTextRC(2, 3, "01.001");
     g.SetTextRC(2, 4, "Exemplo para Descrição do Centro");
@@ -432,7 +432,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuRazao() {
     auto p = NovoModelo(128,
                         {"Reduz", "Conta / Centro", "Descrição", "Data", "Registro", "Lote", "Documento",
                          "Histórico e Complemento", "Valor Débito", "Valor Crédito", "Saldo Parcial"},
-                        {800, 1500, 3000, 700, 900, 600, 1250, 3600, 1500, 1500, 1600}, 5);
+                        {800, 1500, 3000, 700, 900, 600, 1400, 3600, 1500, 1500, 1600}, 5);
     Pasta& g = *p;
     g.SetTextRC(2, 1, "00001");
     g.SetTextRC(2, 2, "1.01.001.001");

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QFile>
 #include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,6 +27,7 @@
 #include "platform/Sessao.h"
 #include "platform/workbook/Impressao.h"
 #include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/DesenhoPlanilha.h"
 #include "platform/workbook/ui/ImpressaoPlanilha.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/ProgressoQt.h"
@@ -216,6 +219,40 @@ private slots:
                                  QRegularExpression(QStringLiteral("\\d\\d/\\d\\d +\\d{7} ")));
             DuasLinhasInteiras(g, 5, pasta.filePath("diario2.pdf"));
         });
+    }
+    // The "Documento" heading of the built-in models fits its column as printed, in the font the
+    // machine gives for the model's, plus the cell's margins on both sides (30 twips each).
+    void DocumentoCabeNaColuna() {
+        QPdfWriter pdf(pasta.filePath("medida.pdf"));
+        pdf.setResolution(1440);  // a dot is a twip
+        QPainter medida(&pdf);
+        const struct {
+            int id;
+            std::shared_ptr<planilha::Pasta> (*modelo)();
+        } modelos[] = {
+            {111, ModeloInternoDiario},       {112, ModeloInternoRazao},        {113, ModeloInternoLivroCaixa},
+            {114, ModeloInternoExtrato},      {115, ModeloInternoLalur},        {116, ModeloInternoBalancete},
+            {117, ModeloInternoBalanco},      {118, ModeloInternoLucroPrejuizo}, {119, ModeloInternoCcuResultado},
+            {121, ModeloInternoAnalitico},    {127, ModeloInternoCcuDirf},      {128, ModeloInternoCcuRazao},
+            {129, ModeloInternoCcuDemonstra}, {130, ModeloInternoCcuBalancete}, {131, ModeloInternoCcuGerencial},
+            {132, ModeloInternoCcuLancamento}, {141, ModeloInternoCcuPrevisao},
+        };
+        QStringList cortados;
+        int vistos = 0;
+        for (const auto& m : modelos) {
+            const std::shared_ptr<planilha::Pasta> g = m.modelo();
+            for (int c = 1; c <= g->FolhaN(1).maxColuna; ++c) {
+                const QString texto = QString::fromStdString(g->TextSRC(1, 1, c));
+                if (texto != QStringLiteral("Documento")) continue;
+                ++vistos;
+                const double largura =
+                    QFontMetricsF(planilha::ui::FonteQt(g->EstiloSRC(1, 1, c)), &pdf).horizontalAdvance(texto) + 60;
+                if (largura > g->FolhaN(1).Largura(c))
+                    cortados << QStringLiteral("%1 \"%2\": %3 > %4").arg(m.id).arg(texto).arg(largura).arg(g->FolhaN(1).Largura(c));
+            }
+        }
+        QCOMPARE(vistos, 6);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QStringLiteral("; "))));
     }
     void Razao() {
         Roda(112, ModeloInternoRazao(), MontaRazao, 6, [this](const planilha::Pasta& g) {

@@ -250,8 +250,13 @@ bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool plan
         }
     } else {
         // 6.
-        const std::string nome = NomeArquivoModelo(janela);
-        pedido.nomeArquivo = nome.size() > 4 ? nome.substr(0, nome.size() - 4) : std::string();
+        // The model's own file is proposed whole, extension included, in the folder it came
+        // from: confirming it then asks before replacing, and a model opened from elsewhere goes
+        // back to its own file rather than to a second copy in its kind's folder.
+        const std::string& atual = grade.Tag();
+        pedido.nomeArquivo = NomeArquivoModelo(janela);
+        const std::string pastaAtual = atual.substr(0, atual.size() - pedido.nomeArquivo.size());
+        if (!pastaAtual.empty()) pedido.pastaInicial = pastaAtual;
         caminho = sessao.Dialogo->Mostra(pedido);
         if (caminho.empty() || caminho == pedido.nomeArquivo) return false;
         if (caminho.find("Padrao Bruvi") != std::string::npos) {

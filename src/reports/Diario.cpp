@@ -95,7 +95,7 @@ private:
         std::string historico = l.Historico(lado);
         if (!historico.empty() && historico[0] == '\n') historico.erase(0, 1);
         const double valor = Arredondado(l.valor, 2);
-        q_.NovaLinha(2, historico.find('\n') != std::string::npos ? 1.5 : 1.0, false);
+        q_.NovaLinha(2, LinhasDoTexto(historico), false);
         q_.ComLinhas();
         q_.Texto(1, DataDeSerial(SerialDia(s_, l.mes, l.dia)).substr(0, 5));
         q_.Texto(2, Digitos(l.registro, 7));

@@ -130,7 +130,7 @@ void MontaCcuDirf(ShellRelatorio& shell, long& linhas) {
                         if (letra != conta->natureza) valor = -valor;
                         totalRecolhimento = Arredondado(totalRecolhimento + valor, 2);
                         const std::string historico = l.Historico(lado);
-                        q.NovaLinha(8, historico.find("\r\n") != std::string::npos ? 1.5 : 1.0, false);
+                        q.NovaLinha(8, LinhasDoTexto(historico), false);
                         q.Limpa(1, 3);
                         q.ComLinhas();
                         q.Numero(1, static_cast<double>(serial));

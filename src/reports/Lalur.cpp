@@ -132,7 +132,7 @@ void MontaLalur(ShellRelatorio& shell, long& linhas) {
                     if (par == "DC" || par == "CD") valor = -valor;
                     valor = Arredondado(valor, 2);
                     l.Avanca();
-                    l.Linha(3, historico.find('\n') != std::string::npos ? 1.5 : 1.0, false);
+                    l.Linha(3, LinhasDoTexto(historico), false);
                     q.Numero(1, static_cast<double>(data));
                     q.Texto(3, historico);
                     q.Numero(4, valor);

@@ -69,7 +69,7 @@ void MontaCcuLancamento(ShellRelatorio& shell, long& linhas) {
                 const std::string natureza = conta ? conta->natureza : "D";
                 const double valor = lista[i].valor;
                 const std::string historico = l.Historico(lado);
-                q.NovaLinha(3, historico.find("\r\n") != std::string::npos ? 1.7 : 1.0);
+                q.NovaLinha(3, LinhasDoTexto(historico));
                 q.Limpa(1, 12);
                 q.ComLinhas();
                 saldo += (natureza == "D") == (lado == 1) ? valor : -valor;

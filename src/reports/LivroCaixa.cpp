@@ -82,7 +82,7 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
                     const double valor = Arredondado(l->valor, 2);
                     const std::string historico = l->Historico(l->lado);
                     (l->lado == 1 ? entradas : saidas) += valor;
-                    q.NovaLinha(3, historico.find("\r\n") != std::string::npos ? 1.7 : 1.0);
+                    q.NovaLinha(3, LinhasDoTexto(historico));
                     q.Limpa(1, colunas);
                     q.Numero(1, l->registro);
                     q.Numero(2, l->lote);

@@ -21,6 +21,9 @@ void Fonte(planilha::Pasta& p, int r1, int c1, int r2, int c2, double tamanho, b
 void Formato(planilha::Pasta& p, int r1, int c1, int r2, int c2, const std::string& formato);
 // A sample number, with its format when one is given.
 void Valor(planilha::Pasta& p, int r, int c, double v, const std::string& formato);
+// Whether the structure sheet's columns fit the width of a portrait page of its paper and
+// margins, printed at full size.
+bool CabeEmRetrato(planilha::Pasta& p);
 // A book that is read page by page: the structure sheet (whose print setup the report sheet
 // takes) prints landscape with every column fitted to one page's width, so that no page carries
 // amounts without the account or the entry beside them.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "models/Parametros.h"
+#include "platform/workbook/Impressao.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/Livros.h"
 #include "reports/LivrosModelo.h"
@@ -34,6 +35,7 @@ std::shared_ptr<Pasta> NovoModelo(int comando, const std::vector<std::string>& t
     if (linhasModelo > 1) Fonte(*p, 2, 1, linhasModelo, colunas, 9, false);
     p->SetMaxCol(colunas);
     p->SetMaxRow(linhasModelo);
+    if (!CabeEmRetrato(*p)) UmaPaginaDeLargura(*p);
     return p;
 }
 
@@ -54,6 +56,23 @@ void Valor(Pasta& p, int r, int c, double v, const std::string& formato) {
     if (!formato.empty()) Formato(p, r, c, r, c, formato);
 }
 
+bool CabeEmRetrato(Pasta& p) {
+    const int folha = p.Sheet();
+    p.SetSheet(kFolhaEstrutura);
+    planilha::ConfiguracaoImpressao& cfg = p.Impressao();
+    const planilha::ConfiguracaoImpressao guardada = cfg;
+    cfg.paisagem = false;
+    cfg.ajustaPaginas = false;
+    cfg.escala = 100;
+    const planilha::Paginacao paginas(p, kFolhaEstrutura);
+    // the first page holds the last column
+    const bool cabe = paginas.NumPaginas() == 0 || paginas.PaginaN(1).colunas.empty() ||
+                      paginas.PaginaN(1).colunas.back().indice >= p.MaxCol();
+    cfg = guardada;
+    p.SetSheet(folha);
+    return cabe;
+}
+
 void UmaPaginaDeLargura(Pasta& p) {
     p.SetSheet(kFolhaEstrutura);
     p.Impressao().paisagem = true;
@@ -68,7 +87,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoDiario() {
     auto p = NovoModelo(111,
                         {"Data", "Registro", "Lote", "Documento", "Histórico e Complemento", "Reduz", "Conta",
                          "Descrição da Conta", "Valor Débito", "Valor Crédito"},
-                        {700, 1000, 600, 1100, 4200, 800, 1500, 3000, 1500, 1500}, 3);
+                        {700, 1000, 600, 1400, 4200, 800, 1500, 3000, 1500, 1500}, 3);
     Pasta& g = *p;
     g.SetTextRC(2, 1, "DD/MM");
     g.SetTextRC(2, 2, "0000001");
@@ -86,7 +105,6 @@ std::shared_ptr<planilha::Pasta> ModeloInternoDiario() {
     Fonte(g, 3, 1, 3, 10, 9, true);
     g.SetPrintHeader("&11&B{E004} - CNPJ {E017}\n&11&BDIÁRIO - Período : {G071} a {G075}");
     g.SetPrintFooter("Livro {E046} - Folha Número &P+{G005}");
-    UmaPaginaDeLargura(g);
     return p;
 }
 
@@ -123,7 +141,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoRazao() {
     auto p = NovoModelo(112,
                         {"Dia", "Rgto", "Lote", "Documento", "Reduz", "Conta", "Descrição da Contrapartida",
                          "Histórico do Lançamento", "Valor Débito", "Valor Crédito", "Saldo"},
-                        {700, 900, 600, 1100, 800, 1500, 2800, 3600, 1500, 1500, 1600}, 4);
+                        {700, 900, 600, 1400, 800, 1500, 2800, 3600, 1500, 1500, 1600}, 4);
     Pasta& g = *p;
     AmostrasContaLancamento(g);
     g.SetTextRC(2, 6, "9.99.999.999 - TÍTULO DA CONTA");
@@ -141,7 +159,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoExtrato() {
     auto p = NovoModelo(114,
                         {"Data", "Rgto", "Reduz", "Conta", "Descrição da Conta", "Lote", "Documento",
                          "Histórico do Lançamento", "Valor Débito", "Valor Crédito", "Saldo"},
-                        {700, 900, 800, 1500, 2800, 600, 1100, 3600, 1500, 1500, 1600}, 4);
+                        {700, 900, 800, 1500, 2800, 600, 1400, 3600, 1500, 1500, 1600}, 4);
     Pasta& g = *p;
     AmostrasContaLancamento(g);
     g.SetTextRC(2, 5, "TÍTULO DA CONTA");
@@ -195,7 +213,6 @@ std::shared_ptr<planilha::Pasta> ModeloBalancete(int comando, bool porCentro) {
     g.SetTextRC(verificacao, 12, "Ok");
     Fonte(g, verificacao, 1, verificacao, 12, 9, true);
     CabecalhoPeriodo(g, porCentro ? "BALANCETE EM CENTROS DE CUSTO" : "BALANCETE");
-    if (comando == 116) UmaPaginaDeLargura(g);
     return p;
 }
 
@@ -207,7 +224,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuBalancete() { return ModeloBala
 
 std::shared_ptr<planilha::Pasta> ModeloInternoLivroCaixa() {
     auto p = NovoModelo(113, {"Rgto", "Lote", "Documento", "Histórico do Lançamento", "Entradas", "Saídas"},
-                        {900, 600, 1200, 5200, 1600, 1600}, 4);
+                        {900, 600, 1400, 5000, 1600, 1600}, 4);
     Pasta& g = *p;
     g.SetTextRC(2, 1, "Data : ");
     Formato(g, 2, 2, 2, 2, "dd/mm/yyyy");
@@ -364,7 +381,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuLancamento() {
     auto p = NovoModelo(132,
                         {"Nat", "Reduz", "Conta", "Descrição", "Data", "Reg", "Lote", "Documento", "Histórico",
                          "Débito", "Crédito", "Saldo Parcial"},
-                        {500, 800, 1500, 3000, 700, 900, 600, 1100, 3600, 1500, 1500, 1600}, 4);
+                        {500, 800, 1500, 3000, 700, 900, 600, 1400, 3600, 1500, 1500, 1600}, 4);
     Pasta& g = *p;
     g.SetTextRC(2, 3, "01.001");
     g.SetTextRC(2, 4, "Exemplo para Descrição do Centro");
@@ -415,7 +432,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuRazao() {
     auto p = NovoModelo(128,
                         {"Reduz", "Conta / Centro", "Descrição", "Data", "Registro", "Lote", "Documento",
                          "Histórico e Complemento", "Valor Débito", "Valor Crédito", "Saldo Parcial"},
-                        {800, 1500, 3000, 700, 900, 600, 1100, 3600, 1500, 1500, 1600}, 5);
+                        {800, 1500, 3000, 700, 900, 600, 1400, 3600, 1500, 1500, 1600}, 5);
     Pasta& g = *p;
     g.SetTextRC(2, 1, "00001");
     g.SetTextRC(2, 2, "1.01.001.001");

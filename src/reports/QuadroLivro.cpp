@@ -219,6 +219,10 @@ std::string NomeCentroOuAviso(const Sessao& s, const std::map<std::string, std::
 
 // ---- journal lines
 
+int LinhasDoTexto(const std::string& texto) {
+    return 1 + static_cast<int>(std::count(texto.begin(), texto.end(), '\n'));
+}
+
 std::string LinhaDiario::Historico(int l) const {
     return l == 1 ? JuntaHistorico(hstDebi1, hstDebi2) : JuntaHistorico(hstCred1, hstCred2);
 }

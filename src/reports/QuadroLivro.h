@@ -129,6 +129,10 @@ bool SelecionaCentrosEContas(QuadroLivro& q, std::vector<std::string>& centros, 
 // centres or has no centre-balance row.
 bool PosicionaContaComCentros(db::Tabela& plano, db::Tabela& saldos, long codigo);
 
+// The lines a cell's text holds (its line breaks plus one): a row of such a text is that many
+// times as tall as its template row, which holds one line, so that no line is cut.
+int LinhasDoTexto(const std::string& texto);
+
 // A text without its leading and trailing blanks.
 std::string SemBrancos(const std::string& texto);
 

@@ -174,8 +174,7 @@ private:
         }
         saldo_ = Arredondado(saldo_, 2);
         const ContaLivro* cp = plano_.PorCodigo(contrapartida);
-        const bool duasLinhas = historico.find("\r\n") != std::string::npos;
-        q_.NovaLinha(3, duasLinhas ? 1.7 : 1.0);
+        q_.NovaLinha(3, LinhasDoTexto(historico));
         q_.Limpa(1, static_cast<int>(s_.ModeloExecucao.ColunasModelo));
         q_.Numero(1, SerialDia(s_, l.mes, l.dia));
         q_.Numero(2, l.registro);

@@ -163,8 +163,10 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
                     }
                     const std::string historico = l.Historico(l.lado);
                     q.NovaLinha(4, 1.0, false);
-                    if (historico.find("\r\n") != std::string::npos)
-                        q.G().SetRowHeight(static_cast<int>(q.linha), static_cast<int>(std::nearbyint(alturaLinha * 1.7)));
+                    const int linhasHistorico = LinhasDoTexto(historico);
+                    if (linhasHistorico > 1)
+                        q.G().SetRowHeight(static_cast<int>(q.linha),
+                                           static_cast<int>(std::nearbyint(alturaLinha * linhasHistorico)));
                     q.Limpa(1, colunas);
                     q.Numero(4, static_cast<double>(SerialDia(s, l.mes, l.dia)));
                     q.Numero(5, static_cast<double>(l.registro));

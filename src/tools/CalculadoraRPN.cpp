@@ -188,7 +188,31 @@ void CalculadoraRPN::Digita(char c) {
     if (entrada_.size() >= kMaximoEntrada) return;
     if (c == '.' && entrada_.find('.') != std::string::npos) return;
     if (c != '.' && entrada_ == "0") entrada_.clear();
+    if (c != '.' && entrada_ == "-0") entrada_ = "-";
     entrada_.push_back(c);
+    x_ = ValorEntrada(entrada_);
+}
+
+void CalculadoraRPN::TrocaSinal() {
+    if (!entrada_.empty()) {
+        // A number being typed: only it changes, and its text keeps the sign even while it is
+        // still "0", so that 0 +/- 5 is -5. The operand waiting above stays: 3 Enter 5 +/- + is -2.
+        if (entrada_.front() == '-') entrada_.erase(0, 1);
+        else entrada_.insert(0, 1, '-');
+        x_ = ValorEntrada(entrada_);
+        return;
+    }
+    if (x_ == s_[0]) {
+        // A result or an entered value is also the top of the stack: both change in place, and
+        // nothing is being typed, so the next digit starts a new number (3 Enter 5 Enter +/- + is
+        // -2).
+        x_ = -x_;
+        s_[0] = x_;
+        return;
+    }
+    // X is off the stack (its typed digits all erased, a register's calculation): it becomes a
+    // number being typed, as it would have been before.
+    entrada_ = x_ == 0 ? "-0" : TextoNumero(-x_);
     x_ = ValorEntrada(entrada_);
 }
 
@@ -269,12 +293,7 @@ bool CalculadoraRPN::Tecla(int indice, const ServicosCalculadora& servicos) {
         } else {
             switch (indice) {
                 case HpPonto: Digita('.'); break;
-                case HpTrocaSinal:
-                    // Only X (and the number being typed) changes sign: the register above keeps
-                    // the first operand, so that 3 Enter 5 +/- + gives -2.
-                    x_ = -x_;
-                    entrada_ = TextoNumero(x_);
-                    break;
+                case HpTrocaSinal: TrocaSinal(); break;
                 case HpSeno: x_ = std::sin(x_ * fatorAngulo_), Levanta(); break;
                 case HpCosseno: x_ = std::cos(x_ * fatorAngulo_), Levanta(); break;
                 case HpTangente:

@@ -9,7 +9,9 @@
 //
 // `Entrada` is the text typed since the last operation, always with "." as its decimal mark (the
 // displays use the Brazilian format). While it is not empty the next operation takes `X` as a
-// typed value not yet on the stack.
+// typed value not yet on the stack. While it is empty, X is the value on top of the stack (S1):
+// a result or an entered value. +/- acts on the one that is there: the number being typed, or
+// the value in place (X and S1 together), after which the next digit starts a new number.
 //
 // A key that gives no finite result (a division by zero, an overflow, a logarithm of a value not
 // above zero, a power without a result, a tangent above 10^12, a failed calculation of a register)
@@ -125,6 +127,7 @@ public:
 
 private:
     void Digita(char c);
+    void TrocaSinal();      // +/-
     void Levanta();         // Enter
     void TomaOperandos();   // first step of the two-operand keys
     void Limpa();           // the failure's clearing

@@ -275,6 +275,44 @@ TEST_F(ModelosTeste, CarimboGuardaAsLinhasDoRelatorioMesmoComAEstruturaAVista) {
     }
 }
 
+TEST_F(ModelosTeste, SalvarComoProponeOArquivoInteiroNaPastaDeOrigem) {
+    Sessao& s = *sessao;
+    // a model opened from a folder other than its kind's
+    const fs::path outra = raiz.Base() / "outra";
+    fs::create_directories(outra);
+    const std::string origem = (outra / "Meu.Blt").string();
+    Pasta uma;
+    uma.SetNumSheets(3);
+    uma.SetTextSRC(1, 1, 1, "antes");
+    uma.Write(origem, planilha::TipoArquivoPasta);
+    dialogo.respostas = {origem};
+    ASSERT_TRUE(AbreSalvaModelo(s, *janela, true, true, false));
+    janela->Grade().SetTextSRC(1, 1, 1, "depois");
+
+    // cancelled: the proposal is the whole name, extension included, in the folder it came from
+    dialogo.respostas.clear();
+    EXPECT_FALSE(AbreSalvaModelo(s, *janela, false, true, false));
+    EXPECT_EQ(dialogo.pedidos.back().nomeArquivo, "Meu.Blt");
+    EXPECT_EQ(fs::path(dialogo.pedidos.back().pastaInicial), fs::path(outra.string() + "/"));
+
+    // confirmed as proposed: the file opened takes the change, and no copy appears elsewhere
+    const PedidoArquivo& proposta = dialogo.pedidos.back();
+    dialogo.respostas = {proposta.pastaInicial + proposta.nomeArquivo};
+    ASSERT_TRUE(AbreSalvaModelo(s, *janela, false, true, false));
+    Pasta lida;
+    int tipo = 0;
+    lida.Read(origem, tipo);
+    EXPECT_EQ(lida.TextSRC(1, 1, 1), "depois");
+    EXPECT_FALSE(fs::exists(Arquivo("Meu.Blt")));
+
+    // a model never saved proposes no name, in its kind's folder
+    janela->Grade().SetTag("");
+    dialogo.respostas.clear();
+    EXPECT_FALSE(AbreSalvaModelo(s, *janela, false, true, false));
+    EXPECT_EQ(dialogo.pedidos.back().nomeArquivo, "");
+    EXPECT_EQ(dialogo.pedidos.back().pastaInicial, raiz.Base().string() + "/");
+}
+
 TEST_F(ModelosTeste, RemoveRelatorio) {
     Sessao& s = *sessao;
     Pasta& g = janela->Grade();

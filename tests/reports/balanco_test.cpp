@@ -245,7 +245,7 @@ TEST_F(LivrosTeste, LalurAdicoesExclusoesECompensacaoViva) {
     EXPECT_DOUBLE_EQ(N(4, 5), 130);
     EXPECT_EQ(T(5, 3), "Multa de trânsito\r\nAuto 77");
     EXPECT_DOUBLE_EQ(N(5, 4), 150);
-    EXPECT_EQ(Altura(2, 5), std::lround(Altura(1, 3) * 1.5));
+    EXPECT_EQ(Altura(2, 5), 2 * Altura(1, 3));
     EXPECT_DOUBLE_EQ(N(6, 4), -20);
     EXPECT_EQ(T(8, 3), "TOTAL DE ADIÇÕES E EXCLUSÕES");
     EXPECT_DOUBLE_EQ(N(8, 5), 130);

@@ -68,7 +68,7 @@ TEST_F(CentrosTeste, LancamentosPorCentroComTotaisDoDia) {
     EXPECT_DOUBLE_EQ(N(4, 12), 160);
     EXPECT_DOUBLE_EQ(N(5, 7), 2);
     EXPECT_EQ(T(5, 9), "Compra\r\nNF 1");
-    EXPECT_EQ(Altura(2, 5), std::lround(Altura(1, 3) * 1.7));
+    EXPECT_EQ(Altura(2, 5), 2 * Altura(1, 3));
     EXPECT_DOUBLE_EQ(N(5, 12), 210);
     EXPECT_EQ(T(6, 9), "Totais do Dia 05 ======>");
     EXPECT_DOUBLE_EQ(N(6, 10), 110);
@@ -309,7 +309,7 @@ TEST_F(RazaoCentrosTeste, RazaoCentroNaoSelecionadoFicaDeFora) {
     EXPECT_DOUBLE_EQ(N(3, 11), 400);
     EXPECT_DOUBLE_EQ(N(4, 5), historico);
     EXPECT_EQ(T(4, 8), "Compra\r\nNF 1");
-    EXPECT_EQ(Altura(2, 4), static_cast<long>(std::nearbyint(Altura(1, 4) * 1.7)));
+    EXPECT_EQ(Altura(2, 4), 2 * Altura(1, 4));
     EXPECT_DOUBLE_EQ(N(4, 11), 450);
     // no centre totals without option 37; 02.002's 70 reaches neither balance nor totals
     EXPECT_EQ(T(8, 8), "Totais do Período ======>");
@@ -545,7 +545,7 @@ TEST_F(DirfTeste, InformePorCentroComTotais) {
     // Caixa: its debit-side lines, then its credit-side ones, the side against its nature negative
     EXPECT_DOUBLE_EQ(N(8, 1), DataSerial("05/03/2024"));
     EXPECT_EQ(T(8, 2), "Compra\r\nNF 1");
-    EXPECT_EQ(Altura(2, 8), std::lround(Altura(1, 8) * 1.5));
+    EXPECT_EQ(Altura(2, 8), 2 * Altura(1, 8));
     EXPECT_DOUBLE_EQ(N(8, 3), 50);
     EXPECT_DOUBLE_EQ(N(9, 3), 30);
     EXPECT_DOUBLE_EQ(N(10, 3), -40);

@@ -62,7 +62,7 @@ TEST_F(DiarioTeste, AcumuladosLinhasPorLadoTotaisDoDiaEEncerramento) {
     EXPECT_EQ(T(4, 5), "Compra\r\nNF 1");
     EXPECT_EQ(T(4, 7), "1.01");
     EXPECT_DOUBLE_EQ(N(4, 9), 100);
-    EXPECT_EQ(Altura(2, 4), std::lround(Altura(1, 2) * 1.5));
+    EXPECT_EQ(Altura(2, 4), 2 * Altura(1, 2));
     EXPECT_EQ(T(5, 7), "2.01");
     EXPECT_EQ(T(5, 9), "");
     EXPECT_DOUBLE_EQ(N(5, 10), 100);
@@ -80,6 +80,23 @@ TEST_F(DiarioTeste, AcumuladosLinhasPorLadoTotaisDoDiaEEncerramento) {
     EXPECT_EQ(linhas, 9);
     EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Sim");
     EXPECT_EQ(sessao->ParametrosRelatorio.Modo, 2);  // the run's Modo 0 does not outlive it
+}
+
+TEST_F(DiarioTeste, DiaSemLinhaNaoTemTotalDoDia) {
+    // posted entries that carry neither account write no line: their days get no day total,
+    // whether a day with lines follows (03/03) or it is the last day of the period (05/03)
+    Lanc(3, 3, 1, 0, 0, 50);
+    Lanc(3, 4, 1, 10, 20, 30);
+    Lanc(3, 5, 1, 0, 0, 60);
+    RodaDiario([](ParametrosRelatorio&) {});
+    EXPECT_EQ(T(8, 5), "Totais do Dia 02/03 ======>");
+    EXPECT_EQ(T(9, 1), "04/03");
+    EXPECT_EQ(T(10, 1), "04/03");
+    EXPECT_EQ(T(11, 5), "Totais do Dia 04/03 ======>");
+    EXPECT_DOUBLE_EQ(N(11, 9), 30);
+    EXPECT_DOUBLE_EQ(N(11, 10), 30);
+    EXPECT_EQ(T(12, 5), "Totais Acumulados ======>");
+    EXPECT_EQ(linhas, 12);
 }
 
 TEST_F(DiarioTeste, AcumulaPelasContasDeCadaLadoENaoPeloDebCred) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "models/JanelaModelo.h"
+#include "models/Parametros.h"
 #include "platform/Progresso.h"
 #include "platform/workbook/Impressao.h"
 #include "platform/workbook/Pasta.h"
@@ -73,6 +74,39 @@ TEST(LivrosNoPapel, CadaPaginaTrazAContaOuOLancamento) {
             for (const auto& c : p.colunas) colunas.insert(c.indice);
             for (int c : l.identificam) EXPECT_TRUE(colunas.count(c)) << "coluna " << c;
         }
+    }
+}
+
+// Every built-in model whose columns do not fit a portrait page prints landscape with all its
+// columns in one page's width; the ones that fit stay portrait at full size.
+TEST(LivrosNoPapel, ModelosInternosNumaPaginaDeLargura) {
+    const struct {
+        int id;
+        std::shared_ptr<planilha::Pasta> (*modelo)();
+        bool paisagem;
+    } modelos[] = {
+        {111, ModeloInternoDiario, true},         {112, ModeloInternoRazao, true},
+        {113, ModeloInternoLivroCaixa, true},     {114, ModeloInternoExtrato, true},
+        {115, ModeloInternoLalur, true},          {116, ModeloInternoBalancete, true},
+        {117, ModeloInternoBalanco, true},        {118, ModeloInternoLucroPrejuizo, true},
+        {119, ModeloInternoCcuResultado, true},   {121, ModeloInternoAnalitico, true},
+        {127, ModeloInternoCcuDirf, false},       {128, ModeloInternoCcuRazao, true},
+        {129, ModeloInternoCcuDemonstra, true},   {130, ModeloInternoCcuBalancete, true},
+        {131, ModeloInternoCcuGerencial, true},   {132, ModeloInternoCcuLancamento, true},
+        {141, ModeloInternoCcuPrevisao, true},
+    };
+    for (const auto& m : modelos) {
+        SCOPED_TRACE(m.id);
+        const std::shared_ptr<planilha::Pasta> g = m.modelo();
+        const planilha::ConfiguracaoImpressao& cfg = g->ImpressaoS(kFolhaEstrutura);
+        EXPECT_EQ(cfg.paisagem, m.paisagem);
+        EXPECT_EQ(cfg.ajustaPaginas, m.paisagem);
+        if (m.paisagem) EXPECT_EQ(cfg.paginasLargura, 1);
+        // on the paper it takes, every column is on the first page, at full size when portrait
+        const planilha::Paginacao paginas(*g, kFolhaEstrutura);
+        const planilha::Pagina primeira = paginas.PaginaN(1);
+        EXPECT_EQ(static_cast<int>(primeira.colunas.size()), g->FolhaN(kFolhaEstrutura).maxColuna);
+        if (!m.paisagem) EXPECT_DOUBLE_EQ(paginas.Escala(), 1.0);
     }
 }
 

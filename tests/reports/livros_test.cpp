@@ -75,7 +75,7 @@ TEST_F(RazaoTeste, RazaoDoDiaDezNaOrdemDoDiario) {
     EXPECT_EQ(T(5, 8), "Compra de material\r\nNF 123");
     EXPECT_DOUBLE_EQ(N(5, 11), 1350);
     const long h3 = Altura(1, 3);
-    EXPECT_EQ(Altura(2, 5), std::lround(h3 * 1.7));
+    EXPECT_EQ(Altura(2, 5), 2 * h3);  // two history lines: twice the template row
     EXPECT_EQ(Altura(2, 3), h3);
     // day 15: one-sided credit, no counterpart
     EXPECT_DOUBLE_EQ(N(6, 2), umLado);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/messages/ServicoMensagens.h"
 #include "tools/CalculadoraRPN.h"
@@ -114,25 +115,47 @@ TEST(Calculadora, TwoOperandKeysDropTheStack) {
     EXPECT_EQ(c.W(), 4);
 }
 
-TEST(Calculadora, SignChangeTouchesOnlyX) {
-    // +/- changes X (and the number being typed); the operand waiting above it stays as it was.
+TEST(Calculadora, SignChangeActsOnTheTypedNumberOrOnTheValueInPlace) {
+    // Each key is one token; the displays are read after every key. While a number is being typed
+    // +/- changes it alone (the operand waiting above stays); on a result or an entered value it
+    // changes X and S1 together and leaves nothing typed, so the next digit starts a new number.
     struct Caso {
         const char* teclas;
-        double x;
+        std::vector<std::string> visores;
+        double s1;
+        const char* entrada;
     } casos[] = {
-        {"3 E 5 +/- +", -2},
-        {"3 E 5 E +/- +", 0},
-        {"3 E 5 +/- -", 8},
-        {"10 E 4 +/- x", -40},
-        {"8 E 2 +/- /", -4},
-        {"3 E 5 +/- +/- +", 8},
-        {"2 E 3 E 4 +/- + +", 1},
+        {"3 E 5 +/- +", {"3,00", "3,00", "5,00", "-5,00", "-2,00"}, -2, ""},
+        {"3 E 5 E +/- +", {"3,00", "3,00", "5,00", "5,00", "-5,00", "-2,00"}, -2, ""},
+        {"3 E 5 E +", {"3,00", "3,00", "5,00", "5,00", "8,00"}, 8, ""},
+        {"5 E 3 - +/- +", {"5,00", "5,00", "3,00", "2,00", "-2,00", "-2,00"}, -2, ""},
+        {"5 E 3 - +/- +/-", {"5,00", "5,00", "3,00", "2,00", "-2,00", "2,00"}, 2, ""},
+        {"3 E 4 x +/- 2 x", {"3,00", "3,00", "4,00", "12,00", "-12,00", "2,00", "-24,00"}, -24, ""},
+        {"5 E 3 - +/- 7", {"5,00", "5,00", "3,00", "2,00", "-2,00", "7,00"}, -2, "7"},
+        {"0 +/- 5", {"0,00", "0,00", "-5,00"}, 0, "-5"},
+        {"0 +/- 5 +/-", {"0,00", "0,00", "-5,00", "5,00"}, 0, "5"},
+        {"1 . +/- 5", {"1,00", "1,00", "-1,00", "-1,50"}, 0, "-1.5"},
+        {"3 E 5 +/- -", {"3,00", "3,00", "5,00", "-5,00", "8,00"}, 8, ""},
+        {"3 E 5 +/- +/- +", {"3,00", "3,00", "5,00", "-5,00", "5,00", "8,00"}, 8, ""},
+        {"8 E 2 +/- /", {"8,00", "8,00", "2,00", "-2,00", "-4,00"}, -4, ""},
+        {"9 sqr +/- E", {"9,00", "3,00", "-3,00", "-3,00"}, -3, ""},
+        {"5 E 3 <- +/- 4 +", {"5,00", "5,00", "3,00", "0,00", "0,00", "-4,00", "1,00"}, 1, ""},
+        {"4 sto E 1 E 2 clx +/- rcl +",
+         {"4,00", "4,00", "4,00", "1,00", "1,00", "2,00", "4,00", "-4,00", "4,00", "0,00"}, 0, ""},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.teclas);
         CalculadoraRPN c = Nova();
-        EXPECT_TRUE(Digita(c, k.teclas));
-        EXPECT_NEAR(c.X(), k.x, 1e-9);
+        std::istringstream in(k.teclas);
+        std::string tecla;
+        std::vector<std::string> visores;
+        while (in >> tecla) {
+            EXPECT_TRUE(Digita(c, tecla));
+            visores.push_back(c.TextoVisor());
+        }
+        EXPECT_EQ(visores, k.visores);
+        EXPECT_NEAR(c.S(1), k.s1, 1e-9);
+        EXPECT_EQ(c.Entrada(), k.entrada);
     }
 }
 

@@ -6,12 +6,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
+#include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QImage>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +28,8 @@
 
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
+#include "models/JanelaModelo.h"
+#include "models/Modelos.h"
 #include "models/Parametros.h"
 #include "models/ui/JanelasModelo.h"
 #include "models/ui/ModeloGrafico.h"
@@ -33,6 +41,7 @@
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"
+#include "shell/ui/DialogoArquivoQt.h"
 #include "shell/ui/SelectPrinter.h"
 #include "support/DialogoRoteiro.h"
 #include "support/RaizTemporaria.h"
@@ -70,6 +79,34 @@ std::unique_ptr<JanelaRelatorio> Mostra(QWidget* w) {
     j->show();
     QApplication::processEvents();
     return j;
+}
+
+// Runs `passo` on the next modal window of type T once it is up.
+template <typename T, typename F>
+void QuandoAbrir(F passo) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, passo] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            passo(w);
+        }
+    });
+    timer->start();
+}
+
+// The smallest rectangle holding every dark pixel: the chart's texts, axes and series, not the
+// light background and grid around them (which the screen paints and the PDF may not).
+QRect Tinta(const QImage& imagem) {
+    int x1 = imagem.width(), y1 = imagem.height(), x2 = -1, y2 = -1;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor cor = imagem.pixelColor(x, y);
+            if (std::min({cor.red(), cor.green(), cor.blue()}) > 160) continue;
+            x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+        }
+    return x2 < 0 ? QRect() : QRect(QPoint(x1, y1), QPoint(x2, y2));
 }
 
 }  // namespace
@@ -314,6 +351,131 @@ private slots:
 
         QVERIFY(j->GravaPdf(arquivo));
         QVERIFY(QFileInfo(arquivo).size() > 0);
+        QVERIFY(j->close());
+    }
+
+    // "Salvar Como" with the real file dialog, on a model opened from a folder other than its
+    // kind's: the dialog opens in that folder proposing the whole file name, and confirming it
+    // asks before replacing; the file opened takes the change.
+    void SalvarComoPerguntaAntesDeSubstituirOArquivoAberto() {
+        const QString outra = pasta.filePath(QStringLiteral("outra"));
+        QVERIFY(QDir().mkpath(outra));
+        const std::string arquivo = (outra + QStringLiteral("/Meu.Blt")).toStdString();
+        planilha::Pasta gravada;
+        gravada.SetNumSheets(3);
+        gravada.SetTextSRC(1, 1, 1, "antes");
+        gravada.Write(arquivo, planilha::TipoArquivoPasta);
+
+        JanelaModelo janela(116, "Balancete Periódico - [");
+        janela.Grade().SetTitle("Balancete.Bct");
+        janela.NivelAcesso = 1;
+        janela.PlanilhaAtual = 1;
+        for (const auto& id : IdsFerramentasModelo()) janela.IncluiFerramenta(id);
+        dialogo.respostas = {arquivo};
+        QVERIFY(AbreSalvaModelo(S(), janela, true, true, false));
+        janela.Grade().SetTextSRC(1, 1, 1, "depois");
+
+        DialogoArquivoQt real;
+        S().Dialogo = &real;
+        QString pastaDoDialogo, proposto, pergunta;
+        QuandoAbrir<QFileDialog>([&](QFileDialog* d) {
+            pastaDoDialogo = d->directory().absolutePath();
+            QLineEdit* nome = d->findChild<QLineEdit*>();
+            proposto = nome->text();
+            QuandoAbrir<QMessageBox>([&](QMessageBox* m) {
+                pergunta = m->text();
+                QTest::mouseClick(m->button(QMessageBox::Yes), Qt::LeftButton);
+            });
+            QTest::keyClick(nome, Qt::Key_Return);
+        });
+        const bool salvo = AbreSalvaModelo(S(), janela, false, true, false);
+        S().Dialogo = &dialogo;
+        QVERIFY(salvo);
+        QCOMPARE(pastaDoDialogo, QDir(outra).absolutePath());
+        QCOMPARE(proposto, QStringLiteral("Meu.Blt"));
+        QVERIFY2(pergunta.contains(QStringLiteral("Meu.Blt")), qPrintable(pergunta));
+        planilha::Pasta lida;
+        int tipo = 0;
+        lida.Read(arquivo, tipo);
+        QCOMPARE(QString::fromStdString(lida.TextSRC(1, 1, 1)), QStringLiteral("depois"));
+    }
+
+    // What "Salvar PDF" writes, rendered: the ink of page 1 lies within the margins of the page
+    // setup, filling the area between them with "Ajuste automático", and starting at the top left
+    // margins with "Atual".
+    void GraficoGravadoEmPdfDentroDasMargens() {
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) QSKIP("pdftoppm ausente (poppler-utils)");
+        auto* w = static_cast<ModeloGrafico*>(ModeloGrafico::Cria(S(), nullptr));
+        QVERIFY(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        std::unique_ptr<ModeloGrafico> j(w);
+        j->resize(640, 480);
+        j->show();
+        QApplication::processEvents();
+        j->Motor().Acesso = 2;
+        const double mm = MilimetrosPorUnidadeMargem(SelectPrinter::MedidaDoLocal());
+        const struct {
+            int orientacao, escala, esquerda, superior, direita, inferior;
+        } casos[] = {
+            {1, 2, 5, 6, 2, 1},  // landscape, fitted to the area
+            {0, 2, 2, 1, 4, 5},  // portrait, fitted
+            {0, 0, 2, 3, 1, 1},  // portrait, the size shown (it fits), not centred
+        };
+        int n = 0;
+        for (const auto& k : casos) {
+            const QByteArray rotulo = QByteArray::number(++n);
+            TipoConfiguracaoPagina& c = S().ConfiguracaoPagina;
+            c.Orientacao = k.orientacao;
+            c.Escala = k.escala;
+            c.MargemEsquerda = k.esquerda;
+            c.MargemSuperior = k.superior;
+            c.MargemDireita = k.direita;
+            c.MargemInferior = k.inferior;
+            c.CentrarHorizontal = c.CentrarVertical = false;
+            j->Motor().DepoisConfiguraPagina(true);
+            const QString arquivo = pasta.filePath(QStringLiteral("margens%1.pdf").arg(n));
+            QVERIFY2(j->GravaPdf(arquivo), rotulo);
+            // page 1 at 50 dots per inch
+            constexpr double kPontos = 50;
+            const QString prefixo = pasta.filePath(QStringLiteral("margens%1").arg(n));
+            QProcess pr;
+            pr.start(pdftoppm, {"-f", "1", "-l", "1", "-r", QString::number(kPontos), "-singlefile", "-png", arquivo, prefixo});
+            QVERIFY2(pr.waitForFinished(60000) && pr.exitCode() == 0, rotulo);
+            const QImage pagina(prefixo + ".png");
+            QVERIFY2(!pagina.isNull(), rotulo);
+            QCOMPARE(pagina.width() > pagina.height(), k.orientacao == 1);
+            const QRect tinta = Tinta(pagina);
+            QVERIFY2(!tinta.isEmpty(), rotulo);
+            // where the chart goes: the area within the margins ("Ajuste automático"), or the size
+            // shown on screen from the top left margins ("Atual")
+            const auto pontos = [&](int unidades) { return unidades * mm / 25.4 * kPontos; };
+            QWidget* tela = j->Grafico()->viewport();
+            QRectF area(pontos(k.esquerda), pontos(k.superior), 0, 0);
+            if (k.escala == 2) {
+                area.setRight(pagina.width() - pontos(k.direita));
+                area.setBottom(pagina.height() - pontos(k.inferior));
+            } else {
+                area.setSize(QSizeF(tela->width() * kPontos / tela->logicalDpiX(), tela->height() * kPontos / tela->logicalDpiY()));
+            }
+            // the chart's own ink on screen, in proportion to the area
+            const QRect naTela = Tinta(tela->grab().toImage());
+            QVERIFY2(!naTela.isEmpty(), rotulo);
+            const QRectF esperada(area.left() + area.width() * naTela.left() / tela->width(),
+                                  area.top() + area.height() * naTela.top() / tela->height(),
+                                  area.width() * naTela.width() / tela->width(),
+                                  area.height() * naTela.height() / tela->height());
+            const QByteArray texto = (QString::fromUtf8(rotulo) +
+                                      QStringLiteral(": tinta de (%1,%2) a (%3,%4), esperada de (%5,%6) a (%7,%8)")
+                                          .arg(tinta.left()).arg(tinta.top()).arg(tinta.right()).arg(tinta.bottom())
+                                          .arg(esperada.left()).arg(esperada.top()).arg(esperada.right()).arg(esperada.bottom()))
+                                         .toUtf8();
+            const double tolerancia = 3;
+            QVERIFY2(std::abs(tinta.left() - esperada.left()) <= tolerancia, texto);
+            QVERIFY2(std::abs(tinta.top() - esperada.top()) <= tolerancia, texto);
+            QVERIFY2(std::abs(tinta.right() - esperada.right()) <= tolerancia, texto);
+            QVERIFY2(std::abs(tinta.bottom() - esperada.bottom()) <= tolerancia, texto);
+        }
         QVERIFY(j->close());
     }
 };

@@ -1,0 +1,2 @@
+// Takes the posting rules: beyond the helpers of core that data may use.
+#include "core/Contabiliza.h"

@@ -1,0 +1,2 @@
+// Models never include reports.
+#include "reports/Livros.h"

@@ -1,0 +1,2 @@
+// An engine file never includes a window.
+#include "registry/ui/CadastroCcu.h"

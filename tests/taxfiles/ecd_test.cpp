@@ -25,6 +25,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
+#include "periodic/ApuracaoDemo.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Ecd.h"
@@ -1162,6 +1163,10 @@ TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
 TEST(EcdDemo, PrimeiroArquivoComOsPadroesDaJanela) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();
+    // ledra-demo closes the demo's year after its settings; the fixture leaves that to the tests
+    // that want it, since most windows' tests build on the year still open
+    ASSERT_TRUE(ApuraExercicioDemo(s)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    demo.mensagens.Limpa();
     demo.mensagens.respostaPadrao = RespostaSim;
     ConfiguracaoEcd c;
     LeConfiguracoes(s, c);
@@ -1191,6 +1196,9 @@ TEST(EcdDemo, PrimeiroArquivoComOsPadroesDaJanela) {
     EXPECT_NE(pessoas[0].find("|52998224725|"), std::string::npos) << pessoas[0];
     EXPECT_NE(pessoas[1].find("|11144477735|"), std::string::npos) << pessoas[1];
     EXPECT_NE(pessoas[1].find("|900|"), std::string::npos) << pessoas[1];
+    // the year's closing, with its statement of the result
+    EXPECT_EQ(Registros(a, "I350"), std::vector<std::string>{"|I350|3112" + std::to_string(s.AnoAtual) + "|"});
+    EXPECT_FALSE(Registros(a, "I355").empty());
     EXPECT_EQ(Registros(a, "9999").size(), 1u);
 }
 

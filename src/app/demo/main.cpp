@@ -13,6 +13,7 @@
 
 #include "demo/GeradorDemo.h"
 #include "platform/Sessao.h"
+#include "periodic/ApuracaoDemo.h"
 #include "taxfiles/ConfiguracoesDemo.h"
 
 namespace {
@@ -54,8 +55,11 @@ int main(int argc, char** argv) {
     }
     if (pasta.empty()) return Uso();
 
-    // The demo company starts with its electronic files' settings filled in.
-    opcoes.complemento = [](ledra::Sessao& s) { ledra::GravaConfiguracoesFiscaisDemo(s); };
+    // The demo company starts with its electronic files' settings filled in and its year's result
+    // closed, ready for its first ECD.
+    opcoes.complemento = [](ledra::Sessao& s) {
+        if (ledra::GravaConfiguracoesFiscaisDemo(s)) ledra::ApuraExercicioDemo(s);
+    };
     opcoes.progresso = [](int mes, long lancamentos) {
         std::fprintf(stderr, "\rledra-demo: mês %02d, %ld lançamentos", mes, lancamentos);
         if (mes == 12) std::fprintf(stderr, "\n");

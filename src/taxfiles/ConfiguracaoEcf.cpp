@@ -10,6 +10,7 @@
 #include "data/Abertura.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "taxfiles/MensagensContadas.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "taxfiles/ConfiguracaoEcd.h"
@@ -227,25 +228,6 @@ const CaixaJ930Ecf& CaixaJ930(int i) {
     return kCaixasJ930Ecf[static_cast<size_t>(std::clamp(k, 0, 9))];
 }
 
-// Counts what a check would have shown, and shows nothing.
-class MensagensContadasEcf : public ServicoMensagens {
-public:
-    int n = 0;
-    int MostraMensagem(int, const std::string&, const std::string&, const std::string&) override {
-        ++n;
-        return RespostaOk;
-    }
-    std::string PedeTexto(int, const std::string&, const std::string&, const std::string&, const std::string&,
-                          int) override {
-        ++n;
-        return {};
-    }
-    int MostraTextoFixo(const std::string&, TipoMensagem, BotoesMensagem, const std::string&, int) override {
-        ++n;
-        return RespostaOk;
-    }
-};
-
 std::string Confere(Sessao& s, ServicoMensagens* mensagens, int i, const std::string& t) {
     switch (CaixaJ930(i).tipo) {
         case TipoJ930Ecf::Documento: {
@@ -279,7 +261,7 @@ std::string ConfereJ930Ecf(Sessao& s, int i, const std::string& t) { return Conf
 
 std::string LeJ930Ecf(Sessao& s, int i, const std::string& t) {
     if (texto::Comprimento(t) > static_cast<size_t>(TamanhoJ930Ecf(i))) return {};
-    MensagensContadasEcf contadas;
+    MensagensContadas contadas;
     const std::string r = Confere(s, &contadas, i, t);
     return contadas.n ? std::string() : r;
 }

@@ -9,6 +9,7 @@
 #include "data/Arquivos.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "taxfiles/MensagensContadas.h"
 #include "taxfiles/Ecd.h"
 
 namespace ledra {
@@ -43,25 +44,6 @@ std::string Documento(ServicoMensagens* mensagens, const std::string& t) {
     }
     return TiraPontuacao(d);
 }
-
-// Counts what a check would have shown, and shows nothing.
-class MensagensContadas : public ServicoMensagens {
-public:
-    int n = 0;
-    int MostraMensagem(int, const std::string&, const std::string&, const std::string&) override {
-        ++n;
-        return RespostaOk;
-    }
-    std::string PedeTexto(int, const std::string&, const std::string&, const std::string&, const std::string&,
-                          int) override {
-        ++n;
-        return {};
-    }
-    int MostraTextoFixo(const std::string&, TipoMensagem, BotoesMensagem, const std::string&, int) override {
-        ++n;
-        return RespostaOk;
-    }
-};
 
 bool CaixaDocumento(CaixaEcd caixa, int i) {
     return caixa == CaixaEcd::J930 && (i == 1 || i == 6 || i == 26 || i == 31);

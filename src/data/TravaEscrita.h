@@ -18,10 +18,12 @@
 //
 // While the lock is held, a commit of the run that finds another station still reading the
 // company (the engine lets a commit wait only so long) waits for the reads to end instead of
-// failing: the progress window says that another station is reading the company (5300), and the
-// stop flag, set during that wait, gives up with 5294, the transaction undone and nothing of it
-// written (the commit fails with db::ERRO_CANCELADO, which the error reporter passes over). A
-// session without a progress window keeps the engine's limit.
+// failing: the progress window says that another station is reading the company (5300, or 5396
+// without the Esc sentence where Esc cannot give up: a run without a stop flag, or one already
+// stopped), and the stop flag, set during that wait, gives up with 5294, the transaction undone
+// and nothing of it written, or with 5395 when earlier commits of the run stay written (the commit
+// fails with db::ERRO_CANCELADO, which the error reporter passes over). A session without a
+// progress window keeps the engine's limit.
 #include <memory>
 #include <string>
 

@@ -115,7 +115,8 @@ void GravaSomaPendente(Sessao& sessao);
 // Posting, unposting and resetting hold the company's writer lock for the whole run
 // (data/TravaEscrita.h): while another station runs one of the long processes on the company they
 // wait for it, or end at once with the routine's message (5293, 5294 in `Mensagem`), nothing
-// written.
+// written; a wait for readers given up after earlier chunks were committed says 5395, and the
+// result counts the entries of those chunks.
 //
 // Posting (contabilizar) or unposting the entries of the period and batch range (modes 1 and 2).
 // Every entry is checked by VerificaLancamento and posted whole through ExecucaoSaldos in its

@@ -6,6 +6,7 @@
 // the routine left it. The routines never refuse or blank a number: they bring it into the
 // display form and, when the check digits are wrong, tell the person which number would be right.
 #include <string>
+#include <string_view>
 
 namespace ledra {
 
@@ -21,5 +22,11 @@ void ValidaCNPJ(ServicoMensagens& mensagens, std::string& texto);
 // A CPF field, by the same rules: exactly 11 digits, display form nnn.nnn.nnn-nn, messages 86
 // and 94 with "CPF".
 void ValidaCPF(ServicoMensagens& mensagens, std::string& texto);
+
+// Whether a CPF or CNPJ, typed with or without its punctuation, is one the tax authority accepts:
+// 11 or 14 digits and nothing else, the check digits right, and not one digit repeated throughout
+// ("000.000.000-00" passes the check-digit rule but is no one's number). Shows nothing: the tax
+// files' runs and the company registration refuse with their own messages.
+bool DocumentoFederalValido(std::string_view texto);
 
 }  // namespace ledra

@@ -93,5 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDocumento{"CpfComLetra", false, "111.111.111-1X", "111.111.111-1X", {CPFInvalido}}),
     [](const ::testing::TestParamInfo<CasoDocumento>& info) { return std::string(info.param.nome); });
 
+// The tax files' and the company registration's refusal: what the authority accepts as a number.
+TEST(DocumentoFederalValido, SoNumerosQueAReceitaAceita) {
+    const struct {
+        const char* texto;
+        bool valido;
+    } casos[] = {
+        {"529.982.247-25", true},       {"52998224725", true},       {" 11.222.333/0001-81 ", true},
+        {"100.000.001-08", true},       {"", false},                 {"529.982.247-251", false},
+        {"529.982.247-35", false},      {"11.222.333/0001-82", false}, {"111111111111111111111111", false},
+        {"111.111.111-11", false},      {"00.000.000/0000-00", false}, {"000.000.000-00", false},
+        {"11.222.333/000A-81", false},  {"1122233300018", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(DocumentoFederalValido(c.texto), c.valido) << c.texto;
+}
+
 }  // namespace
 }  // namespace ledra

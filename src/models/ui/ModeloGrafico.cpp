@@ -22,6 +22,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPieSeries>
@@ -46,6 +47,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "shell/ui/JanelaSeletor.h"
+#include "models/ui/Cena3D.h"
 #include "shell/ui/SelectPrinter.h"
 
 namespace ledra::ui {
@@ -163,6 +165,172 @@ QChart* MontaGraficoQt(const DadosGrafico& g) {
     return c;
 }
 
+// ---------------------------------------------------------------- the 3-D types
+
+namespace {
+
+// The series' colours, those of the 2-D chart's light theme first.
+QColor CorSerie(int serie) {
+    static const QColor cores[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25),
+                                   QColor(0x6d, 0x5f, 0xd5), QColor(0xbf, 0x59, 0x3e), QColor(0x3c, 0x8c, 0x8c),
+                                   QColor(0xe0, 0x5a, 0x9a), QColor(0x8c, 0x6d, 0x31), QColor(0x5a, 0x5a, 0x5a),
+                                   QColor(0xc2, 0xb3, 0x2b)};
+    return cores[static_cast<size_t>(std::max(serie, 0)) % std::size(cores)];
+}
+
+// A face lit from above, the front and the left: tops brightest, right sides darkest.
+QColor Sombreada(const QColor& cor, const QVector3D& normal, bool duasFaces) {
+    const QVector3D luz = QVector3D(-0.3f, 1.0f, 0.6f).normalized();
+    double d = QVector3D::dotProduct(normal, luz);
+    if (duasFaces) d = std::abs(d);
+    const double f = 0.62 + 0.38 * std::clamp(d, 0.0, 1.0);
+    return QColor::fromRgbF(float(cor.redF() * f), float(cor.greenF() * f), float(cor.blueF() * f));
+}
+
+QFont Fonte(const DadosGrafico& g, int pixels, bool negrito = false) {
+    QFont f(Q(g.Fonte));
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+
+// The text beside `ponto` on the side that `alinhamento` names, `folga` away.
+void TextoJunto(QPainter& p, const QPointF& ponto, const QString& texto, int alinhamento, double folga) {
+    const QFontMetricsF m(p.font());
+    const QSizeF t(m.horizontalAdvance(texto) + 2, m.height());
+    QPointF canto(ponto.x() - t.width() / 2, ponto.y() - t.height() / 2);
+    if (alinhamento & Qt::AlignRight) canto.setX(ponto.x() - folga - t.width());
+    else if (alinhamento & Qt::AlignLeft) canto.setX(ponto.x() + folga);
+    if (alinhamento & Qt::AlignTop) canto.setY(ponto.y() + folga);
+    else if (alinhamento & Qt::AlignBottom) canto.setY(ponto.y() - folga - t.height());
+    p.drawText(QRectF(canto, t), Qt::AlignCenter, texto);
+}
+
+}  // namespace
+
+void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(area);
+    p.fillRect(area, Qt::white);
+    const QColor tinta(0x40, 0x40, 0x40);
+    const double folga = 6;
+
+    // the title, then the legend, at the top as the 2-D chart has them
+    QRectF livre = area.adjusted(folga, folga, -folga, -folga);
+    p.setPen(tinta);
+    p.setFont(Fonte(g, 15, true));
+    const QString titulo = Q(g.Titulo);
+    if (!titulo.isEmpty()) {
+        const double altura = QFontMetricsF(p.font()).height();
+        p.drawText(QRectF(livre.left(), livre.top(), livre.width(), altura), Qt::AlignCenter, titulo);
+        livre.setTop(livre.top() + altura + folga);
+    }
+    p.setFont(Fonte(g, 12));
+    const QFontMetricsF letra(p.font());
+    {
+        const double marca = letra.height() * 0.7, espaco = 14;
+        std::vector<std::vector<std::pair<int, double>>> linhas(1);
+        double largura = 0;
+        for (size_t k = 0; k < g.Colunas.size(); ++k) {
+            const double w = marca + 4 + letra.horizontalAdvance(Q(g.Colunas[k].Rotulo));
+            if (!linhas.back().empty() && largura + espaco + w > livre.width()) linhas.emplace_back(), largura = 0;
+            largura += (linhas.back().empty() ? 0 : espaco) + w;
+            linhas.back().push_back({static_cast<int>(k), w});
+        }
+        for (const auto& linha : linhas) {
+            if (linha.empty()) continue;
+            double total = 0;
+            for (const auto& [k, w] : linha) total += w;
+            total += espaco * double(linha.size() - 1);
+            double x = livre.center().x() - total / 2;
+            for (const auto& [k, w] : linha) {
+                const QRectF quadro(x, livre.top() + (letra.height() - marca) / 2, marca, marca);
+                p.fillRect(quadro, CorSerie(k));
+                p.drawText(QRectF(x + marca + 4, livre.top(), w - marca - 4, letra.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                           Q(g.Colunas[static_cast<size_t>(k)].Rotulo));
+                x += w + espaco;
+            }
+            livre.setTop(livre.top() + letra.height() + 2);
+        }
+        livre.setTop(livre.top() + folga);
+    }
+
+    const Cena3D cena = MontaCena3D(g);
+    QRectF plano = livre;
+    const QString tituloX = Q(cena.horizontal ? g.TituloValores : g.TituloCategorias);
+    const QString tituloY = Q(cena.horizontal ? g.TituloCategorias : g.TituloValores);
+    if (!cena.pizza) {
+        // room for the labels at the left and below, and for the axes' titles beyond them
+        double esquerda = 0;
+        for (const auto& r : cena.rotulos)
+            if (r.alinhamento & Qt::AlignRight) esquerda = std::max(esquerda, letra.horizontalAdvance(r.texto));
+        plano.adjust(esquerda + folga + (tituloY.isEmpty() ? 0 : letra.height() + folga), 0,
+                     -folga, -(letra.height() + folga + (tituloX.isEmpty() ? 0 : letra.height() + folga)));
+    }
+    if (plano.width() < 4 || plano.height() < 4) {
+        p.restore();
+        return;
+    }
+    const CenaProjetada projetada = ProjetaCena3D(cena, g.Projecao, g.Rotacao, g.Elevacao, plano);
+
+    p.setPen(QPen(QColor(0xb4, 0xb4, 0xb4), 1));
+    for (const auto& f : projetada.paredes) {
+        p.setBrush(f.lado == LadoFace::Base ? QColor(0xe4, 0xe4, 0xe4) : QColor(0xf2, 0xf2, 0xf2));
+        p.drawPolygon(f.pontos);
+    }
+    for (const auto& l : projetada.linhas) {
+        p.setPen(QPen(l.zero ? QColor(0x70, 0x70, 0x70) : QColor(0xc8, 0xc8, 0xc8), 1));
+        p.drawLine(l.a, l.b);
+    }
+    for (const auto& f : projetada.corpos) {
+        const QColor cor = CorSerie(f.serie);
+        const bool duasFaces = cena.tipo == 2 || cena.tipo == 6;
+        const QColor preenchida = Sombreada(cor, f.normal, duasFaces);
+        p.setBrush(preenchida);
+        if (f.arestas.empty()) {
+            p.setPen(QPen(cor.darker(170), 1));
+            p.drawPolygon(f.pontos);
+            continue;
+        }
+        // filled edge to edge with its own colour (no seam between the pieces), then the edges
+        // that are the solid's own outlined
+        p.setPen(QPen(preenchida, 1));
+        p.drawPolygon(f.pontos);
+        p.setPen(QPen(cor.darker(170), 1));
+        for (int i = 0; i < f.pontos.size() && size_t(i) < f.arestas.size(); ++i)
+            if (f.arestas[size_t(i)]) p.drawLine(f.pontos[i], f.pontos[(i + 1) % f.pontos.size()]);
+    }
+    p.setPen(tinta);
+    for (const auto& r : projetada.rotulos) TextoJunto(p, r.ponto, r.texto, r.alinhamento, 5);
+    if (!cena.pizza) {
+        if (!tituloX.isEmpty())
+            p.drawText(QRectF(plano.left(), livre.bottom() - letra.height(), plano.width(), letra.height()), Qt::AlignCenter, tituloX);
+        if (!tituloY.isEmpty()) {
+            p.save();
+            p.translate(livre.left() + letra.height() / 2, plano.center().y());
+            p.rotate(-90);
+            p.drawText(QRectF(-plano.height() / 2, -letra.height() / 2, plano.height(), letra.height()), Qt::AlignCenter, tituloY);
+            p.restore();
+        }
+    }
+    p.restore();
+}
+
+void VistaGrafico::DefineTresD(const DadosGrafico* grafico) {
+    tresD_ = grafico;
+    viewport()->update();
+}
+
+void VistaGrafico::paintEvent(QPaintEvent* e) {
+    if (!tresD_) {
+        QChartView::paintEvent(e);
+        return;
+    }
+    QPainter p(viewport());
+    DesenhaGrafico3D(p, QRectF(viewport()->rect()), *tresD_);
+}
+
 // ---------------------------------------------------------------- the window
 
 ModeloGrafico::ModeloGrafico(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao), motor_(sessao) {
@@ -174,7 +342,7 @@ ModeloGrafico::ModeloGrafico(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(se
     barra_->setObjectName("Ferramentas");
     barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     raiz->addWidget(barra_);
-    vista_ = new QChartView(this);
+    vista_ = new VistaGrafico(this);
     vista_->setObjectName("Cht1");
     vista_->setRenderHint(QPainter::Antialiasing);
     vista_->viewport()->installEventFilter(this);
@@ -230,9 +398,12 @@ QAction* ModeloGrafico::Ferramenta(const std::string& id) const {
 }
 
 void ModeloGrafico::Redesenha() {
+    // a 3-D type is painted by the view itself over an empty Qt chart
+    const bool tresD = TipoGrafico3D(motor_.Grafico.Tipo);
     QChart* antigo = vista_->chart();
-    vista_->setChart(MontaGraficoQt(motor_.Grafico));
+    vista_->setChart(tresD ? new QChart : MontaGraficoQt(motor_.Grafico));
     delete antigo;
+    vista_->DefineTresD(tresD ? &motor_.Grafico : nullptr);
     setWindowTitle(Q(motor_.Legenda()));
     AtualizaFerramentas();
 }
@@ -272,10 +443,14 @@ void ModeloGrafico::CliqueFerramenta(const std::string& id) {
 void ModeloGrafico::Imprime() {
     QPrinter impressora;
     PreparaPagina(impressora);
-    QPrintDialog dialogo(&impressora, this);
-    dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialogo.exec() != QDialog::Accepted) return;
+    if (EscolheImpressora) {
+        if (!EscolheImpressora(impressora)) return;
+    } else {
+        QPrintDialog dialogo(&impressora, this);
+        dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (dialogo.exec() != QDialog::Accepted) return;
+    }
     // the dialog may have changed the paper: the place follows the page now chosen
     QPainter p;
     if (!p.begin(&impressora)) return;
@@ -302,7 +477,18 @@ QRectF ModeloGrafico::AreaGrafico(const QPagedPaintDevice& pagina) const {
 }
 
 void ModeloGrafico::Desenha(QPainter& p, const QPagedPaintDevice& pagina) {
-    vista_->render(&p, AreaGrafico(pagina), vista_->viewport()->rect(), Qt::IgnoreAspectRatio);
+    const QRectF area = AreaGrafico(pagina);
+    if (!TipoGrafico3D(motor_.Grafico.Tipo)) {
+        vista_->render(&p, area, vista_->viewport()->rect(), Qt::IgnoreAspectRatio);
+        return;
+    }
+    // the picture of the screen, scaled onto the page as the 2-D chart is
+    const QSizeF tela(std::max(1, vista_->viewport()->width()), std::max(1, vista_->viewport()->height()));
+    p.save();
+    p.translate(area.topLeft());
+    p.scale(area.width() / tela.width(), area.height() / tela.height());
+    DesenhaGrafico3D(p, QRectF(QPointF(0, 0), tela), motor_.Grafico);
+    p.restore();
 }
 
 bool ModeloGrafico::GravaImagem(const QString& caminho) { return vista_->grab().save(caminho, "PNG"); }

@@ -1,15 +1,18 @@
 #pragma once
-// The chart model window (command 157): the chart of up to ten accounts drawn with Qt Charts
-// under the tool bar, and its properties dialog frmGrafico. Every rule is the engine's
-// (models/ModeloGrafico.h); the window draws the chart and forwards the tools.
+// The chart model window (command 157): the chart of up to ten accounts under the tool bar, and
+// its properties dialog frmGrafico. Every rule is the engine's (models/ModeloGrafico.h); the
+// window draws the chart and forwards the tools.
 //
-// Qt Charts has no 3-D view: the 3-D types are drawn as their 2-D form (their angles are still
-// edited, packed and stored); the "Digital" types are drawn as step lines; the pies chart each
-// account's total of the thirteen values.
+// The 2-D types are drawn with Qt Charts; the seven 3-D types, which Qt Charts cannot show, as a
+// scene of faces (models/ui/Cena3D.h) painted with QPainter in the chart's projection, rotation
+// and elevation, the same painting on the screen, the printer and a PDF. The "Digital" types are
+// drawn as steps; the pies chart each account's total of the thirteen values.
+#include <QChartView>
 #include <QDialog>
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,19 +22,38 @@
 class QAction;
 class QButtonGroup;
 class QChart;
-class QChartView;
 class QLabel;
 class QMenu;
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 class QSlider;
 class QTableWidget;
 class QToolBar;
 
 namespace ledra::ui {
 
-// Builds the Qt chart for the chart's data, type and titles.
+// Builds the Qt chart for the chart's data, type and titles; a 3-D type as its 2-D form.
 QChart* MontaGraficoQt(const DadosGrafico& grafico);
+
+// Paints a 3-D type into `area`: the title, the legend, the walls with their gridlines, the data's
+// solids back to front, the axes' labels and titles. Texts are sized in the painter's units, so a
+// picture scaled onto paper keeps its proportions.
+void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& grafico);
+
+// The chart's view: Qt Charts for the 2-D types, DesenhaGrafico3D for the 3-D ones.
+class VistaGrafico : public QChartView {
+public:
+    explicit VistaGrafico(QWidget* pai = nullptr) : QChartView(pai) {}
+    // The chart to paint in 3-D; null for a 2-D type.
+    void DefineTresD(const DadosGrafico* grafico);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    const DadosGrafico* tresD_ = nullptr;
+};
 
 class ModeloGrafico : public QWidget {
     Q_OBJECT
@@ -42,7 +64,7 @@ public:
 
     ModeloGraficoMotor& Motor() { return motor_; }
     QAction* Ferramenta(const std::string& id) const;
-    QChartView* Grafico() const { return vista_; }
+    VistaGrafico* Grafico() const { return vista_; }
     QToolBar* Barra() const { return barra_; }
     void CliqueFerramenta(const std::string& id);
     // The chart as an image and as a PDF page.
@@ -53,6 +75,8 @@ public:
     // the scale and the centring.
     void PreparaPagina(QPagedPaintDevice& pagina) const;
     QRectF AreaGrafico(const QPagedPaintDevice& pagina) const;
+    // "Imprimir Modelo" asks for the printer here; unset, the print dialog. False cancels.
+    std::function<bool(QPrinter&)> EscolheImpressora;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -68,7 +92,7 @@ private:
     Sessao& s_;
     ModeloGraficoMotor motor_;
     QToolBar* barra_ = nullptr;
-    QChartView* vista_ = nullptr;
+    VistaGrafico* vista_ = nullptr;
     QMenu* popup_ = nullptr;
     std::map<std::string, QAction*> acoes_;
     bool mostrada_ = false;

@@ -1,0 +1,365 @@
+// The chart window's 3-D types driven as a person would: two accounts charted through the
+// properties dialog, each 3-D type applied with "&Aplicar" and compared with its 2-D form and
+// with itself turned, raised and projected otherwise; the chart saved and read back draws the
+// same; "3D Barra" written as a PDF and printed through "Imprimir Modelo" lands on the page within
+// the page setup's margins and shows the picture of the screen.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Textos.h"
+#include "data/Arquivos.h"
+#include "data/CamposTabelas.h"
+#include "models/ModeloGrafico.h"
+#include "models/ui/ModeloGrafico.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/workbook/ui/JanelaProgresso.h"
+#include "platform/workbook/ui/ProgressoQt.h"
+#include "shell/ui/SelectPrinter.h"
+#include "support/DialogoRoteiro.h"
+#include "support/SessaoDemoTeste.h"
+
+using namespace ledra;
+using namespace ledra::ui;
+
+namespace {
+
+// Runs `passo` on the next modal window of type T once it is up.
+template <typename T, typename F>
+void QuandoAbrir(F passo) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, passo] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            passo(w);
+        }
+    });
+    timer->start();
+}
+
+// The share of pixels that two pictures of one size show in clearly different colours.
+double Diferenca(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 1;
+    long diferentes = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())}) > 40) ++diferentes;
+        }
+    return double(diferentes) / (double(a.width()) * a.height());
+}
+
+// The smallest rectangle holding every dark or coloured pixel: the solids, texts and legend, not
+// the light walls and gridlines.
+QRect Tinta(const QImage& imagem) {
+    int x1 = imagem.width(), y1 = imagem.height(), x2 = -1, y2 = -1;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor cor = imagem.pixelColor(x, y);
+            if (std::min({cor.red(), cor.green(), cor.blue()}) > 160) continue;
+            x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+        }
+    return x2 < 0 ? QRect() : QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
+
+// A small grey picture, to compare the page with the screen whatever their resolutions.
+QImage Miniatura(const QImage& imagem) {
+    return imagem.convertToFormat(QImage::Format_RGB32)
+        .scaled(64, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_Grayscale8);
+}
+
+double DistanciaMedia(const QImage& a, const QImage& b) {
+    double soma = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) soma += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return soma / (double(a.width()) * a.height());
+}
+
+}  // namespace
+
+class TesteGrafico3D : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<teste::SessaoDemo> demo;
+    std::unique_ptr<ProgressoQt> progresso;
+    teste::DialogoRoteiro dialogo;
+    QTemporaryDir pasta;
+
+    Sessao& S() { return demo->S(); }
+    std::string Arquivo(const char* nome) { return pasta.filePath(QString::fromUtf8(nome)).toStdString(); }
+
+    // Analytic accounts whose thirteen balances are not all zero: number and description.
+    std::vector<std::pair<QString, QString>> ContasComValores(size_t quantas) {
+        std::vector<std::pair<QString, QString>> r;
+        db::Tabela& p = *S().Fonte.TabPlano;
+        p.Index("Conta");
+        for (p.MoveFirst(); !p.Eof() && r.size() < quantas; p.MoveNext()) {
+            if (p.Campo(db::campos::Plano::Tipo).ComoTexto() != "A") continue;
+            const auto v = ValoresContaGrafico(S(), 0);
+            if (std::all_of(v.begin(), v.end(), [](double x) { return x == 0; })) continue;
+            r.push_back({QString::fromStdString(p.Campo(db::campos::Plano::Conta).ComoTexto()),
+                         QString::fromStdString(TiraEspacos(p.Campo(db::campos::Plano::Descricao).ComoTexto()))});
+        }
+        return r;
+    }
+
+    std::unique_ptr<ModeloGrafico> Janela() {
+        auto* w = static_cast<ModeloGrafico*>(ModeloGrafico::Cria(S(), nullptr));
+        if (!w) return nullptr;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        std::unique_ptr<ModeloGrafico> j(w);
+        j->resize(640, 480);
+        j->show();
+        QApplication::processEvents();
+        return j;
+    }
+
+    QImage Tela(ModeloGrafico& j) {
+        QApplication::processEvents();
+        return j.Grafico()->viewport()->grab().toImage();
+    }
+
+    // Opens the properties dialog, puts the accounts in the grid, runs `passos` with a function
+    // that clicks a control by name and one that applies and gives back the chart as shown, and
+    // closes the dialog with `fim` ("ssOk" or "ssFechar").
+    template <typename F>
+    void NoDialogo(ModeloGrafico& j, const std::vector<std::pair<QString, QString>>& contas, F passos, const char* fim = "ssOk") {
+        QuandoAbrir<frmGrafico>([&, passos, fim](frmGrafico* d) {
+            for (size_t i = 0; i < contas.size(); ++i) {
+                d->Grade()->item(int(i), 0)->setText(contas[i].first);
+                d->Grade()->item(int(i), 1)->setText(contas[i].second);
+            }
+            const auto clica = [d](const QString& nome) {
+                auto* b = d->findChild<QAbstractButton*>(nome);
+                if (b) QTest::mouseClick(b, Qt::LeftButton);
+            };
+            const auto slider = [d](int i, int valor) {
+                if (auto* s = d->findChild<QSlider*>(QStringLiteral("slGira_%1").arg(i))) s->setValue(valor);
+            };
+            const auto aplica = [&, clica] {
+                clica("ssAplicar");
+                return Tela(j);
+            };
+            passos(clica, slider, aplica);
+            clica(QString::fromUtf8(fim));
+        });
+        j.Ferramenta("ID_03")->trigger();
+    }
+
+private slots:
+    void init() {
+        demo = std::make_unique<teste::SessaoDemo>(3, 20);
+        progresso = std::make_unique<ProgressoQt>(nullptr);
+        S().BarraProgresso = progresso.get();
+        S().Dialogo = &dialogo;
+        dialogo.respostas.clear();
+    }
+    void cleanup() {
+        S().BarraProgresso = nullptr;
+        progresso.reset();
+        demo.reset();
+    }
+
+    // Each 3-D type at the new model's view (60°, 30°, "Perspectiva") differs from its 2-D form,
+    // and "&Aplicar" redraws it for another rotation, elevation and projection; set back, the
+    // picture is the one it was. The chart saved and opened again draws the same.
+    void CadaTipo3DComSuaVista() {
+        auto j = Janela();
+        QVERIFY(j);
+        const auto contas = ContasComValores(2);
+        QCOMPARE(int(contas.size()), 2);
+        const std::pair<int, int> tipos[] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {10, 11}, {12, 1}, {13, 14}};
+        struct Figuras {
+            QImage plana, base, rotacao, elevacao, obliqua, ortogonal, outraVez;
+        };
+        std::vector<Figuras> figuras;
+        QImage ultima;
+        NoDialogo(*j, contas, [&](auto clica, auto slider, auto aplica) {
+            for (const auto& [tipo, plano] : tipos) {
+                Figuras f;
+                clica(QStringLiteral("optGrafico_%1").arg(plano));
+                f.plana = aplica();
+                clica(QStringLiteral("optGrafico_%1").arg(tipo));
+                f.base = aplica();
+                slider(0, 30);
+                f.rotacao = aplica();
+                slider(0, 60);
+                slider(1, 60);
+                f.elevacao = aplica();
+                slider(1, 30);
+                clica("optAngulo_1");
+                f.obliqua = aplica();
+                clica("optAngulo_2");
+                f.ortogonal = aplica();
+                clica("optAngulo_0");
+                f.outraVez = aplica();
+                figuras.push_back(f);
+            }
+            // what is kept: "3D Área", oblique, turned and raised otherwise
+            clica("optGrafico_4");
+            clica("optAngulo_1");
+            slider(0, 45);
+            slider(1, 20);
+            ultima = aplica();
+        });
+        QCOMPARE(int(figuras.size()), 7);
+        QCOMPARE(j->Motor().Grafico.Colunas.size(), size_t(2));
+        for (size_t i = 0; i < figuras.size(); ++i) {
+            const Figuras& f = figuras[i];
+            const QByteArray caso = "tipo " + QByteArray::number(tipos[i].first);
+            QVERIFY2(!f.base.isNull() && f.base.size() == f.plana.size(), caso);
+            QVERIFY2(Diferenca(f.base, f.plana) > 0.05, caso + ": como o 2D");
+            QVERIFY2(Diferenca(f.base, f.rotacao) > 0.005, caso + ": a rotação não muda a figura");
+            QVERIFY2(Diferenca(f.base, f.elevacao) > 0.005, caso + ": a elevação não muda a figura");
+            QVERIFY2(Diferenca(f.base, f.obliqua) > 0.005, caso + ": o oblíquo não muda a figura");
+            QVERIFY2(Diferenca(f.base, f.ortogonal) > 0.005, caso + ": o ortogonal não muda a figura");
+            QVERIFY2(Diferenca(f.obliqua, f.ortogonal) > 0.005, caso + ": oblíquo e ortogonal iguais");
+            QVERIFY2(f.outraVez == f.base, caso + ": a mesma vista, outra figura");
+        }
+        // stored, saved and read back: the same picture
+        QCOMPARE(int(S().ConfiguracaoPagina.TipoGrafico), 4);
+        QCOMPARE(int(S().ConfiguracaoPagina.ProjecaoGrafico), 1);
+        const QImage antes = Tela(*j);
+        QVERIFY(antes == ultima);
+        dialogo.respostas = {Arquivo("tres.Cht")};
+        j->Ferramenta("ID_17")->trigger();
+        j->Ferramenta("ID_01")->trigger();
+        QVERIFY(Diferenca(Tela(*j), antes) > 0.05);
+        dialogo.respostas = {Arquivo("tres.Cht")};
+        j->Ferramenta("ID_15")->trigger();
+        QCOMPARE(j->Motor().Grafico.Rotacao, 45);
+        QCOMPARE(j->Motor().Grafico.Elevacao, 20);
+        QVERIFY(Tela(*j) == antes);
+        QVERIFY(j->close());
+    }
+
+    // "3D Barra" on paper, written by "Salvar PDF" and printed by "Imprimir Modelo" to a PDF
+    // printer: the page has the setup's orientation and margins, the ink lies where the chart's
+    // place within the margins puts it, and the page shows the 3-D picture of the screen, not the
+    // 2-D one.
+    void Barra3DNoPapelDentroDasMargens() {
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) QSKIP("pdftoppm ausente (poppler-utils)");
+        auto j = Janela();
+        QVERIFY(j);
+        const auto contas = ContasComValores(2);
+        QCOMPARE(int(contas.size()), 2);
+        QImage plana, tresD;
+        NoDialogo(*j, contas, [&](auto clica, auto, auto aplica) {
+            clica("optGrafico_1");
+            plana = aplica();
+            clica("optGrafico_0");
+            tresD = aplica();
+        });
+        QCOMPARE(j->Motor().Grafico.Tipo, 0);
+        j->Motor().Acesso = 2;  // nothing to ask at the close
+        QVERIFY(Diferenca(plana, tresD) > 0.05);
+
+        const double mm = MilimetrosPorUnidadeMargem(SelectPrinter::MedidaDoLocal());
+        const struct {
+            int orientacao, escala, esquerda, superior, direita, inferior;
+        } casos[] = {
+            {1, 2, 5, 6, 2, 1},  // landscape, fitted to the area within the margins
+            {0, 0, 2, 3, 1, 1},  // portrait, the size shown, not centred
+        };
+        int n = 0;
+        for (const auto& k : casos) {
+            TipoConfiguracaoPagina& c = S().ConfiguracaoPagina;
+            c.Orientacao = k.orientacao;
+            c.Escala = k.escala;
+            c.MargemEsquerda = k.esquerda;
+            c.MargemSuperior = k.superior;
+            c.MargemDireita = k.direita;
+            c.MargemInferior = k.inferior;
+            c.CentrarHorizontal = c.CentrarVertical = false;
+            j->Motor().DepoisConfiguraPagina(true);
+            for (const bool imprime : {false, true}) {
+                const QByteArray rotulo = QByteArray::number(++n) + (imprime ? " impresso" : " PDF");
+                const QString arquivo = pasta.filePath(QStringLiteral("pagina%1.pdf").arg(n));
+                if (imprime) {
+                    // the print dialog's part: a PDF printer; the page as it comes to the dialog
+                    QPageLayout pedida;
+                    j->EscolheImpressora = [&](QPrinter& impressora) {
+                        pedida = impressora.pageLayout();
+                        impressora.setOutputFormat(QPrinter::PdfFormat);
+                        impressora.setOutputFileName(arquivo);
+                        return true;
+                    };
+                    j->Ferramenta("ID_14")->trigger();
+                    QCOMPARE(pedida.orientation(), k.orientacao == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+                    const QMarginsF m = pedida.margins(QPageLayout::Millimeter);
+                    QVERIFY2(std::abs(m.left() - k.esquerda * mm) < 0.5, rotulo);
+                    QVERIFY2(std::abs(m.top() - k.superior * mm) < 0.5, rotulo);
+                    QVERIFY2(std::abs(m.right() - k.direita * mm) < 0.5, rotulo);
+                    QVERIFY2(std::abs(m.bottom() - k.inferior * mm) < 0.5, rotulo);
+                } else {
+                    QVERIFY2(j->GravaPdf(arquivo), rotulo);
+                }
+                // page 1 at 50 dots per inch
+                constexpr double kPontos = 50;
+                const QString prefixo = pasta.filePath(QStringLiteral("pagina%1").arg(n));
+                QProcess pr;
+                pr.start(pdftoppm, {"-f", "1", "-l", "1", "-r", QString::number(kPontos), "-singlefile", "-png", arquivo, prefixo});
+                QVERIFY2(pr.waitForFinished(60000) && pr.exitCode() == 0, rotulo);
+                const QImage pagina(prefixo + ".png");
+                QVERIFY2(!pagina.isNull(), rotulo);
+                QCOMPARE(pagina.width() > pagina.height(), k.orientacao == 1);
+                const QRect tinta = Tinta(pagina);
+                QVERIFY2(!tinta.isEmpty(), rotulo);
+                // the chart's place: the area within the margins, or the size shown from the top
+                // left margins
+                const auto pontos = [&](int unidades) { return unidades * mm / 25.4 * kPontos; };
+                QWidget* tela = j->Grafico()->viewport();
+                QRectF area(pontos(k.esquerda), pontos(k.superior), 0, 0);
+                if (k.escala == 2) {
+                    area.setRight(pagina.width() - pontos(k.direita));
+                    area.setBottom(pagina.height() - pontos(k.inferior));
+                } else {
+                    area.setSize(QSizeF(tela->width() * kPontos / tela->logicalDpiX(), tela->height() * kPontos / tela->logicalDpiY()));
+                }
+                const QRect naTela = Tinta(tresD);
+                const QRectF esperada(area.left() + area.width() * naTela.left() / tela->width(),
+                                      area.top() + area.height() * naTela.top() / tela->height(),
+                                      area.width() * naTela.width() / tela->width(),
+                                      area.height() * naTela.height() / tela->height());
+                const QByteArray texto = rotulo + QStringLiteral(": tinta de (%1,%2) a (%3,%4), esperada de (%5,%6) a (%7,%8)")
+                                                      .arg(tinta.left()).arg(tinta.top()).arg(tinta.right()).arg(tinta.bottom())
+                                                      .arg(esperada.left()).arg(esperada.top()).arg(esperada.right()).arg(esperada.bottom())
+                                                      .toUtf8();
+                const double tolerancia = 3;
+                QVERIFY2(std::abs(tinta.left() - esperada.left()) <= tolerancia, texto);
+                QVERIFY2(std::abs(tinta.top() - esperada.top()) <= tolerancia, texto);
+                QVERIFY2(std::abs(tinta.right() - esperada.right()) <= tolerancia, texto);
+                QVERIFY2(std::abs(tinta.bottom() - esperada.bottom()) <= tolerancia, texto);
+                // the picture on the page is the screen's 3-D one
+                const QImage papel = Miniatura(pagina.copy(area.toRect()));
+                const double comTresD = DistanciaMedia(papel, Miniatura(tresD));
+                const double comPlana = DistanciaMedia(papel, Miniatura(plana));
+                const QByteArray distancias = rotulo + ": " + QByteArray::number(comTresD) + " do 3D, " + QByteArray::number(comPlana) + " do 2D";
+                QVERIFY2(comTresD < 8 && comTresD * 2 < comPlana, distancias);
+            }
+        }
+        QVERIFY(j->close());
+    }
+};
+
+QTEST_MAIN(TesteGrafico3D)
+#include "grafico_3d_test.moc"

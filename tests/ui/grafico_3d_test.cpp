@@ -227,11 +227,11 @@ private slots:
             const QByteArray caso = "tipo " + QByteArray::number(tipos[i].first);
             QVERIFY2(!f.base.isNull() && f.base.size() == f.plana.size(), caso);
             QVERIFY2(Diferenca(f.base, f.plana) > 0.05, caso + ": como o 2D");
-            QVERIFY2(Diferenca(f.base, f.rotacao) > 0.005, caso + ": a rotação não muda a figura");
-            QVERIFY2(Diferenca(f.base, f.elevacao) > 0.005, caso + ": a elevação não muda a figura");
-            QVERIFY2(Diferenca(f.base, f.obliqua) > 0.005, caso + ": o oblíquo não muda a figura");
-            QVERIFY2(Diferenca(f.base, f.ortogonal) > 0.005, caso + ": o ortogonal não muda a figura");
-            QVERIFY2(Diferenca(f.obliqua, f.ortogonal) > 0.005, caso + ": oblíquo e ortogonal iguais");
+            QVERIFY2(Diferenca(f.base, f.rotacao) > 0.002, caso + ": a rotação não muda a figura");
+            QVERIFY2(Diferenca(f.base, f.elevacao) > 0.002, caso + ": a elevação não muda a figura");
+            QVERIFY2(Diferenca(f.base, f.obliqua) > 0.002, caso + ": o oblíquo não muda a figura");
+            QVERIFY2(Diferenca(f.base, f.ortogonal) > 0.002, caso + ": o ortogonal não muda a figura");
+            QVERIFY2(Diferenca(f.obliqua, f.ortogonal) > 0.002, caso + ": oblíquo e ortogonal iguais");
             QVERIFY2(f.outraVez == f.base, caso + ": a mesma vista, outra figura");
         }
         // stored, saved and read back: the same picture

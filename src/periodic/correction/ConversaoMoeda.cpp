@@ -473,7 +473,6 @@ struct Execucao {
             o.IrPara(marcador);
             AtualizaProgresso(s, static_cast<double>(++c) * 100.0 / static_cast<double>(marcadores.size()),
                               "Convertendo lançamentos...");
-            o.IrPara(marcador);
             if (o.Campo(L::Lote).ComoLong() != numeroLote) {
                 fechaLote();
                 o.IrPara(marcador);
@@ -557,13 +556,16 @@ struct Execucao {
         fechaLote();
     }
 
-    // The rate of the nearest day before `dia` of the month that has one (a rate above 0), in
-    // this month or an earlier one; 0 when there is none.
+    // The rate of the nearest day before day `dia` of the month that has one (a rate above 0), in
+    // this month or an earlier one; 0 when there is none. A day outside the month counts as its
+    // first day (0) or as the day after its last.
     double TaxaDiaAnterior(int dia) {
         db::Tabela& t = *s.TabMoedas;
         const std::string chave = std::to_string(p.MoedaDestino);
+        const long inicio = SerialDeDia(s.AnoAtual, m, 1);
+        const long fim = m == 12 ? SerialDeDia(s.AnoAtual + 1, 1, 1) : SerialDeDia(s.AnoAtual, m + 1, 1);
         t.Index("MoeData");
-        t.Seek("<", {Valor(chave), Valor(SerialDeDia(s.AnoAtual, m, dia))});
+        t.Seek("<", {Valor(chave), Valor(std::clamp(inicio + dia - 1, inicio, fim))});
         for (; !t.NoMatch() && !t.Bof(); t.MovePrevious()) {
             if (t.Campo(M::Moeda).ComoTexto() != chave) break;
             const double cotacao = Arredondado(t.Campo(M::Cotacao).ComoDouble(), 5);

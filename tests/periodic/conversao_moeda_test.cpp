@@ -450,7 +450,7 @@ TEST_F(ConversaoMoedaTeste, FalhaNoMeioDaCopiaDeixaOsQuatroArquivosComoEstavam) 
     ParametrosConversaoMoeda p;
     ASSERT_TRUE(ConverteMoeda(s, p).concluida);
     // A new account and two more entries; the second run fails at its second entry, after it has
-    // rebuilt the destination's chart and month and copied the first one.
+    // rebuilt the destination's chart and month and converted the first one.
     Conta(20, "1.3", "A", "D");
     Posta(3, 20, kVendas, 100);
     Posta(3, kAluguel, kCaixa, 50, {{"01.001", 30}, {"01.002", 20}});

@@ -1,5 +1,6 @@
 #include "periodic/Apuracao.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -656,7 +657,12 @@ bool ApuraResultado(Sessao& s, const ParametrosApuracao& p) {
     const std::string historico = HistoricoApuracao(s, p);
     return Apura(s, p, fechamentos, historico, [&](Escrita& e, const ContaFaixa& c) {
         const double b = c.saldo;
-        if (b == 0) return;
+        // An account with centres is judged by its centres, not only by its total: centres that
+        // offset each other leave a total of 0, and each of them is closed like any other
+        // balance, so that after the closing every centre of the range stands at zero.
+        const bool centrosComSaldo =
+            c.ComCentros() && std::any_of(c.centros.begin(), c.centros.end(), [](const CentroConta& cc) { return R2(cc.saldo) != 0; });
+        if (b == 0 && !centrosComSaldo) return;
         bool debitada = Escrita::ContaDebitada(c.natureza, b);
         auto contas = [&](bool deb) {
             return deb ? std::pair{c.codigo, e.resultado} : std::pair{e.resultado, c.codigo};
@@ -677,6 +683,7 @@ bool ApuraResultado(Sessao& s, const ParametrosApuracao& p) {
         totD = R2(totD);
         totC = R2(totC);
         if (std::fabs(R2(totD - totC)) != std::fabs(b)) throw Falha157(c);
+        if (totD == 0 && totC == 0) return;
         // The account's side takes, per centre, the centre's amounts of the other column: its
         // credits when the account is debited, its debits when it is credited.
         auto divisao = [&](bool deb) {

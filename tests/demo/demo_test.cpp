@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "entries/ConfiguracaoUsuario.h"
 #include "platform/text/Codificacao.h"
 #include "posting/Processamento.h"
+#include "transfer/Importacao.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -464,6 +466,35 @@ TEST(DemoTamanho, DisponivelNuncaNegativoNumAnoMaior) {
     EXPECT_LT(compras, 0.8 * vendas);
     EXPECT_GT(folha, 0.04 * vendas);
     EXPECT_LT(folha, 0.25 * vendas);
+}
+
+// A year as large as the benchmarks' (200.000 lines, 5.000 accounts, 500 centres): the yield of
+// what is invested, compounding month after month, would pass what an entry may hold; no entry and
+// no split amount goes above the entry card's limit.
+TEST(DemoTamanho, AnoDoBenchmarkDentroDoLimiteDoLancamento) {
+    PastaTemporaria pasta;
+    OpcoesDemo opcoes;
+    opcoes.lancamentos = 200000;
+    opcoes.contas = 5000;
+    opcoes.centros = 500;
+    ASSERT_EQ(CriaRaizDemo(pasta.base / "Bench", opcoes), ResultadoDemo::Criada);
+    SessaoDemo d(pasta.base / "Bench");
+    ASSERT_TRUE(d.Abre());
+    const double limite = static_cast<double>(kCentavosMaiorValorLancamento) / 100.0;
+    for (Tabela* t : {d.s.Fonte.TabLancamentos.get(), d.s.Fonte.TabCentrosLancamento.get()}) {
+        const int campo = t == d.s.Fonte.TabLancamentos.get() ? static_cast<int>(campos::Lancamentos::Valor)
+                                                                : static_cast<int>(campos::CentrosLan::Valor);
+        long linhas = 0, acima = 0;
+        double maior = 0;
+        t->Index("PrimaryKey");
+        for (t->MoveFirst(); !t->Eof(); t->MoveNext(), ++linhas) {
+            const double v = t->Campo(campo).ComoDouble();
+            maior = std::max(maior, v);
+            acima += v > limite;
+        }
+        EXPECT_GT(linhas, t == d.s.Fonte.TabLancamentos.get() ? 190000 : 0) << t->Nome();
+        EXPECT_EQ(acima, 0) << t->Nome() << ": o maior " << maior;
+    }
 }
 
 // The sizes grow the chart and the centres; the books still hold.

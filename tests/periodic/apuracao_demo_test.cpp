@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "core/Contabiliza.h"
 #include "core/Saldos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -18,6 +21,9 @@ namespace ledra::teste {
 namespace {
 
 namespace P = db::campos::Plano;
+namespace SC = db::campos::SaldoCentros;
+namespace L = db::campos::Lancamentos;
+namespace CL = db::campos::CentrosLan;
 
 // The number of the first account whose description holds `descricao` (the chart indents them by
 // level); the last account of the chart when empty.
@@ -81,6 +87,111 @@ TEST(ApuracaoDemo, MarcoSoDasReceitasDepoisDezembroDeTudo) {
         EXPECT_NEAR(s.SaldoAcumuladoMes[12], 0, 0.001) << conta;
     }
     EXPECT_GT(analiticas, 20);
+    EXPECT_TRUE(demo.erros.registros.empty());
+}
+
+// The balance at the end of month `mes` of every centre row of the analytic accounts with centres
+// from `de` on: "account centre" -> balance, those not at zero.
+std::map<std::string, double> CentrosComSaldo(Sessao& s, const std::string& de, int mes) {
+    std::map<std::string, double> r;
+    std::vector<std::pair<long, std::string>> contas;
+    db::Tabela& t = *s.Fonte.TabPlano;
+    t.Index("Conta");
+    t.Seek(">=", {db::Valor(de)});
+    for (; !t.NoMatch() && !t.Eof(); t.MoveNext())
+        if (t.Campo(P::Tipo).ComoTexto() == "A" && t.Campo(P::FlagCentro).ComoTexto() == "S")
+            contas.emplace_back(static_cast<long>(t.Campo(P::Codigo).ComoLong()), t.Campo(P::Conta).ComoTexto());
+    db::Tabela& c = *s.Fonte.TabSaldosCentro;
+    for (const auto& [codigo, conta] : contas) {
+        EXPECT_TRUE(LocalizaConta(s, db::Valor(codigo), 3, true));
+        c.Index("PrimaryKey");
+        c.Seek("=", {db::Valor(codigo)});
+        for (; !c.NoMatch() && !c.Eof() && c.Campo(SC::Codigo).ComoLong() == codigo; c.MoveNext()) {
+            ValoresCentro(s, mes);
+            const double v = std::round(s.SaldoAcumuladoMes[static_cast<size_t>(mes)] * 100) / 100;
+            if (v != 0) r[conta + " " + c.Campo(SC::Centro).ComoTexto()] = v;
+        }
+    }
+    return r;
+}
+
+// Brings `despesa` to 0 in total at the end of `mes`: its balance credited against `estoque`, the
+// whole of it on the catch-all centre, posted. Answers the amount.
+double ZeraContaNoCentroGeral(Sessao& s, long despesa, long estoque, int mes) {
+    EXPECT_TRUE(LocalizaConta(s, db::Valor(despesa), 3, true));
+    CarregaMesesConta(s, mes);
+    const double saldo = std::round(s.SaldoAcumuladoMes[static_cast<size_t>(mes)] * 100) / 100;
+    EXPECT_GT(saldo, 0);
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.AddNew();
+    const std::vector<std::pair<int, db::Valor>> campos{
+        {L::Mes, db::Valor(mes)},          {L::Dia, db::Valor(20)},          {L::Lote, db::Valor(0)},
+        {L::Documento, db::Valor("")},     {L::DebCred, db::Valor("A")},     {L::Debite, db::Valor(estoque)},
+        {L::HstDebi1, db::Valor("Custo")}, {L::HstDebi2, db::Valor("")},     {L::CentroDebi, db::Valor("N")},
+        {L::Credite, db::Valor(despesa)},  {L::HstCred1, db::Valor("Custo")}, {L::HstCred2, db::Valor("")},
+        {L::CentroCred, db::Valor("S")},   {L::Valor, db::Valor(saldo)},     {L::Contabilizado, db::Valor("N")},
+        {L::Deletado, db::Valor("N")},     {L::Participante, db::Valor(0)},  {L::Texto19, db::Valor("")}};
+    for (const auto& [campo, v] : campos) t.Define(campo, v);
+    t.Update();
+    const long registro = static_cast<long>(t.UltimoContador());
+    db::Tabela& c = *s.Fonte.TabCentrosLancamento;
+    c.AddNew();
+    c.Define(CL::Lancamento, db::Valor(registro));
+    c.Define(CL::Lado, db::Valor("C"));
+    c.Define(CL::Centro, db::Valor("00.000"));
+    c.Define(CL::Valor, db::Valor(saldo));
+    c.Update();
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(registro)});
+    FalhaSaldos falha;
+    EXPECT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+    return saldo;
+}
+
+// An expense account with centres brought to 0 in total in March and again in December, its
+// centres still holding the year's costs against its catch-all centre: the closing without
+// centres (option 12 off) closes each centre, and after each closing every centre of the range
+// stands at zero.
+TEST(ApuracaoDemo, ContaZeradaNoTotalTemOsCentrosEncerrados) {
+    SessaoDemo demo(12, 2400);
+    Sessao& s = demo.S();
+    ParametrosProcesso pp;
+    EscolhaProcesso ano;
+    ano.OpcaoPeriodo = 1;
+    ASSERT_EQ(ValidaParametros(s, ano, pp), 0);
+    ContabilizaLancamentos(s, pp, true);
+    const std::string resultado = ContaDoPlano(s, "Resultado do exercício");
+    const std::string ultima = ContaDoPlano(s, "");
+    const std::string mercadorias = ContaDoPlano(s, "Mercadorias para revenda");
+    ASSERT_FALSE(mercadorias.empty());
+    ASSERT_TRUE(LocalizaConta(s, db::Valor(mercadorias), 1, true));
+    const long estoque = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
+    const std::string custo = "4.1.2.01.0001";
+    ASSERT_TRUE(LocalizaConta(s, db::Valor(custo), 1, true));
+    ASSERT_EQ(s.Fonte.TabPlano->Campo(P::FlagCentro).ComoTexto(), "S");
+    const long despesa = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
+    ASSERT_TRUE(LocalizaSaldoCentro(s, 1, despesa, "00.000", true));
+    s.SomatoriaPendente = false;
+
+    auto deCusto = [&](const std::map<std::string, double>& centros) {
+        long n = 0;
+        for (const auto& [chave, v] : centros) n += chave.rfind(custo + " ", 0) == 0;
+        return n;
+    };
+    for (int mes : {3, 12}) {
+        SCOPED_TRACE("mês " + std::to_string(mes));
+        ZeraContaNoCentroGeral(s, despesa, estoque, mes);
+        ASSERT_TRUE(LocalizaConta(s, db::Valor(despesa), 3, true));
+        CarregaMesesConta(s, mes);
+        ASSERT_NEAR(s.SaldoAcumuladoMes[static_cast<size_t>(mes)], 0, 0.001);
+        // The account is at 0 in total, its centres are not.
+        EXPECT_GE(deCusto(CentrosComSaldo(s, custo, mes)), 2);
+        demo.mensagens.Limpa();
+        ASSERT_TRUE(ApuraResultado(s, Parametros(s, mes, resultado, "3", ultima)))
+            << ::testing::PrintToString(demo.mensagens.Numeros());
+        EXPECT_EQ(CentrosComSaldo(s, "3", mes), (std::map<std::string, double>{}));
+    }
+    EXPECT_FALSE(s.SomatoriaPendente);
     EXPECT_TRUE(demo.erros.registros.empty());
 }
 

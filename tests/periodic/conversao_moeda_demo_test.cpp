@@ -56,7 +56,8 @@ std::map<int, Lote> Lotes(Sessao& s, db::Tabela& capas, db::Tabela& lancamentos,
 
 class ConversaoMoedaDemo : public ::testing::TestWithParam<int> {};
 
-// March (the payroll of debit-only and credit-only lines) and December (batches still waiting).
+// March (the payroll of debit-only and credit-only lines) and December (batches still waiting), at
+// 5,4321 every day.
 TEST_P(ConversaoMoedaDemo, LotesCompletosEAEsperarComoNaOrigem) {
     const int mes = GetParam();
     SessaoDemo demo(mes, 2400);
@@ -77,12 +78,32 @@ TEST_P(ConversaoMoedaDemo, LotesCompletosEAEsperarComoNaOrigem) {
     ASSERT_EQ(r.inconsistencias, 0);
     ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
     const std::map<int, Lote> destino = Lotes(s, *s.Destino.TabCapaLote, *s.Destino.TabLancamentos, mes);
+    // No split row below a cent: the entries check and the import refuse one.
+    long divisoes = 0;
+    {
+        db::Tabela& c = *s.Destino.TabCentrosLancamento;
+        c.Index("PrimaryKey");
+        if (!c.Vazia())
+            for (c.MoveFirst(); !c.Eof(); c.MoveNext(), ++divisoes)
+                EXPECT_GT(c.Campo(db::campos::CentrosLan::Valor).ComoDouble(), 0)
+                    << "lançamento " << c.Campo(db::campos::CentrosLan::Lancamento).ComoLong();
+    }
+    EXPECT_GT(divisoes, 0);
     FechaDestino(s);
     ASSERT_EQ(destino.size(), origem.size());
     long completos = 0, aEsperar = 0;
+    double debitos = 0, creditos = 0;
     for (const auto& [lote, o] : origem) {
         SCOPED_TRACE("lote " + std::to_string(lote));
         const Lote& d = destino.at(lote);
+        // A batch whose sides agree in the source agrees in the destination, to the cent: each
+        // side its source total converted as a whole.
+        if (o.totais.Debito == o.totais.Credito) {
+            EXPECT_DOUBLE_EQ(d.totais.Debito, d.totais.Credito);
+            EXPECT_DOUBLE_EQ(d.totais.Debito, Arredondado(o.totais.Debito / 5.4321, 2));
+            debitos += d.totais.Debito;
+            creditos += d.totais.Credito;
+        }
         if (o.controle == 0) {
             EXPECT_EQ(d.controle, 0);
         } else if (Arredondado(o.controle, 2) == o.totais.Debito) {
@@ -95,6 +116,7 @@ TEST_P(ConversaoMoedaDemo, LotesCompletosEAEsperarComoNaOrigem) {
         }
     }
     EXPECT_GT(completos, 0);
+    EXPECT_DOUBLE_EQ(Arredondado(debitos, 2), Arredondado(creditos, 2));
     if (mes == 12) {
         EXPECT_GT(aEsperar, 0);
     }

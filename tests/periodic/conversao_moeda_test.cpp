@@ -3,6 +3,8 @@
 // splits, the refusals that leave both sets as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 
 #include "data/Abertura.h"
@@ -12,6 +14,7 @@
 #include "periodic/correction/ConversaoMoeda.h"
 #include "posting/Processamento.h"
 #include "platform/Progresso.h"
+#include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 
 namespace ledra::teste {
@@ -78,6 +81,41 @@ protected:
                             Format(t.Campo(CL::Valor).ComoDouble(), "0.00"));
             return r;
         }
+        // The destination lines of a March batch as "side value" and its split rows as
+        // "entry-position side centre value".
+        V Lote(int lote, V* divisoes = nullptr) {
+            V r;
+            db::Tabela& t = *s.Destino.TabLancamentos;
+            db::Tabela& c = *s.Destino.TabCentrosLancamento;
+            t.Index("PrimaryKey");
+            if (t.Vazia()) return r;
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+                if (t.Campo(L::Mes).ComoLong() != 3 || t.Campo(L::Lote).ComoLong() != lote) continue;
+                r.push_back(t.Campo(L::DebCred).ComoTexto() + " " + Format(t.Campo(L::Valor).ComoDouble(), "0.00"));
+                if (!divisoes) continue;
+                const long long registro = t.Campo(L::Registro).ComoLong();
+                c.Index("PrimaryKey");
+                c.Seek("=", {db::Valor(registro)});
+                for (; !c.NoMatch() && !c.Eof() && c.Campo(CL::Lancamento).ComoLong() == registro; c.MoveNext())
+                    divisoes->push_back(std::to_string(r.size()) + " " + c.Campo(CL::Lado).ComoTexto() + " " +
+                                        c.Campo(CL::Centro).ComoTexto() + " " +
+                                        Format(c.Campo(CL::Valor).ComoDouble(), "0.00"));
+            }
+            return r;
+        }
+        double Controle(int lote) {
+            db::Tabela& k = *s.Destino.TabCapaLote;
+            k.Index("PrimaryKey");
+            k.Seek("=", {db::Valor(3), db::Valor(lote)});
+            return k.NoMatch() ? -1 : k.Campo(CP::Valor).ComoDouble();
+        }
+        double AberturaCentro(const std::string& conta, const std::string& centro) {
+            const double codigo = Campo(conta, P::Codigo);
+            db::Tabela& c = *s.Destino.TabSaldosCentro;
+            c.Index("PrimaryKey");
+            c.Seek("=", {db::Valor(static_cast<long>(codigo)), db::Valor(centro)});
+            return c.NoMatch() ? -999 : c.Campo(SC::SaldoInicial).ComoDouble();
+        }
         long Capas(int mes) {
             long n = 0;
             db::Tabela& t = *s.Destino.TabCapaLote;
@@ -87,6 +125,55 @@ protected:
             return n;
         }
     };
+    // The March cover of `lote` with its day and control value (created when missing).
+    void Capa(int lote, int dia, double controle) {
+        db::Tabela& k = *sessao->Fonte.TabCapaLote;
+        k.Index("PrimaryKey");
+        k.Seek("=", {db::Valor(3), db::Valor(lote)});
+        if (k.NoMatch()) {
+            IncluiCapa(3, lote);
+            k.Index("PrimaryKey");
+            k.Seek("=", {db::Valor(3), db::Valor(lote)});
+        }
+        ASSERT_FALSE(k.NoMatch());
+        k.Edit();
+        k.Define(CP::Dia, db::Valor(dia));
+        k.Define(CP::Valor, db::Valor(controle));
+        k.Update();
+    }
+    // An unposted March line of `lote`: side code "D" (debit `conta` only), "C" (credit only) or
+    // "A" (debit `conta`, credit 3.1), with the split of its account's side.
+    long Linha(int lote, int dia, const std::string& lado, long conta, double valor, const Divisao& divisao = {},
+               const std::string& deletado = "N") {
+        Sessao& s = *sessao;
+        const long r = IncluiLancamento(3, dia, lote, lado == "C" ? 0 : conta, lado == "D" ? conta : lado == "C" ? conta : kVendas,
+                                        valor);
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(r)});
+        t.Edit();
+        t.Define(L::DebCred, db::Valor(lado));
+        if (lado == "D") t.Define(L::Credite, db::Valor(0));
+        t.Define(lado == "C" ? L::CentroCred : L::CentroDebi, db::Valor(divisao.empty() ? "N" : "S"));
+        t.Define(L::Deletado, db::Valor(deletado));
+        t.Update();
+        for (const auto& [centro, v] : divisao)
+            Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(r)},
+                                                   {CL::Lado, db::Valor(lado == "C" ? "C" : "D")},
+                                                   {CL::Centro, db::Valor(centro)},
+                                                   {CL::Valor, db::Valor(v)}});
+        return r;
+    }
+    std::vector<std::string> Relatorio() {
+        std::ifstream f(CaminhoRelatorioErros(*sessao), std::ios::binary);
+        std::vector<std::string> linhas;
+        std::string l;
+        while (std::getline(f, l)) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            linhas.push_back(texto::DeWindows1252(l));
+        }
+        return linhas;
+    }
     // The session switched to slot 1 (opened with no message 1004) and the active month posted there.
     ResultadoProcesso PostaNoDestino() {
         Sessao& s = *sessao;
@@ -146,16 +233,156 @@ TEST_F(ConversaoMoedaTeste, MesConvertidoComCotacaoUm) {
     EXPECT_DOUBLE_EQ(d.Campo("1.1", db::PosicaoMesPlano(3, db::ColunaMes::Debito)), 0);
 }
 
-TEST_F(ConversaoMoedaTeste, DivisaoComAjusteNoCentroGeral) {
+// A split's rounding goes to "00.000" while that row stays at zero or above; what would take it
+// below zero comes off the largest row instead: a negative split row is refused by the entries
+// check and by the system's own import.
+TEST_F(ConversaoMoedaTeste, DivisaoComAjusteSemLinhaNegativa) {
     Sessao& s = *sessao;
     TodoMes(3);
-    // 100,00 split 50,00 and 50,00 at 3: 16,67 + 16,67 against 33,33: -0,01 on the debit "00.000".
+    // 100,00 split 50,00 and 50,00 at 3: 16,67 + 16,67 against 33,33: -0,01 off the first row.
     Posta(3, kAluguel, kCaixa, 100, {{"01.001", 50}, {"01.002", 50}});
+    // 20,00 split 10,00 + 10,00: 3,33 + 3,33 against 6,67: +0,01 on a new credit "00.000" row.
+    Posta(3, kCaixa, kAluguel, 20, {}, {{"01.001", 10}, {"01.002", 10}});
+    // 50,00 split 0,01 + 24,99 + 25,00: 0,00 + 8,33 + 8,33 against 16,67: +0,01 on its "00.000".
+    Posta(3, kAluguel, kCaixa, 50, {{"00.000", 0.01}, {"01.001", 24.99}, {"01.002", 25}});
     ParametrosConversaoMoeda p;
     ASSERT_TRUE(ConverteMoeda(s, p).concluida);
     Destino d(s);
-    EXPECT_EQ(d.Lancamentos(3), (V{"4.2 1.1 33,33 N 0 []"}));
-    EXPECT_EQ(d.Divisoes(), (V{"D 00.000 -0,01", "D 01.001 16,67", "D 01.002 16,67"}));
+    EXPECT_EQ(d.Lancamentos(3), (V{"4.2 1.1 33,33 N 0 []", "1.1 4.2 6,67 N 0 []", "4.2 1.1 16,67 N 0 []"}));
+    EXPECT_EQ(d.Divisoes(), (V{"D 01.001 16,66", "D 01.002 16,67", "C 00.000 0,01", "C 01.001 3,33", "C 01.002 3,33",
+                               "D 00.000 0,01", "D 01.001 8,33", "D 01.002 8,33"}));
+}
+
+// A batch whose sides agree in the source has sides that agree in the destination: each side is
+// its source total converted as a whole, the difference on the side's largest line of its own
+// code and on that line's split (never below zero). At a rate of 3 throughout.
+TEST_F(ConversaoMoedaTeste, LoteEquilibradoContinuaEquilibrado) {
+    Sessao& s = *sessao;
+    TodoMes(3);
+    struct Caso {
+        int lote;
+        std::vector<std::tuple<std::string, long, double, Divisao, std::string>> linhas;  // side, account, value, split, deleted
+        V esperado, divisoes;
+    };
+    const std::vector<Caso> casos{
+        // D 100,00 against C 50,00 + 50,00: 33,33 against 16,67 + 16,67 rounded one by one; the
+        // first credit, on 4.2 split whole on 01.001, takes the -0,01, and so does its split row.
+        {2,
+         {{"D", kCaixa, 100, {}, "N"}, {"C", kAluguel, 50, {{"01.001", 50}}, "N"}, {"C", kVendas, 50, {}, "N"}},
+         {"D 33,33", "C 16,66", "C 16,67"},
+         {"2 C 01.001 16,66"}},
+        // The largest line of the side takes it: D 20,00 + 80,00 (6,67 + 26,67) against C 100,00 (33,33).
+        {3,
+         {{"D", kAluguel, 20, {{"01.001", 20}}, "N"}, {"D", kAluguel, 80, {{"01.001", 40}, {"01.002", 40}}, "N"},
+          {"C", kCaixa, 100, {}, "N"}},
+         {"D 6,67", "D 26,66", "C 33,33"},
+         {"1 D 01.001 6,67", "2 D 01.001 13,33", "2 D 01.002 13,33"}},
+        // A batch with an entry left out (marked for deletion) is converted line by line.
+        {4,
+         {{"D", kCaixa, 100, {}, "N"}, {"C", kVendas, 50, {}, "N"}, {"C", kVendas, 50, {}, "N"}, {"A", kCaixa, 9, {}, "S"}},
+         {"D 33,33", "C 16,67", "C 16,67"},
+         {}},
+        // A batch still open in the source stays as its lines give it.
+        {5, {{"D", kCaixa, 100, {}, "N"}, {"C", kVendas, 50, {}, "N"}}, {"D 33,33", "C 16,67"}, {}},
+    };
+    for (const Caso& c : casos) {
+        IncluiCapa(3, c.lote);
+        for (const auto& [lado, conta, v, divisao, deletado] : c.linhas) Linha(c.lote, 5, lado, conta, v, divisao, deletado);
+    }
+    ParametrosConversaoMoeda p;
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(r.inconsistencias, 1);
+    Destino d(s);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("lote " + std::to_string(c.lote));
+        V divisoes;
+        EXPECT_EQ(d.Lote(c.lote, &divisoes), c.esperado);
+        EXPECT_EQ(divisoes, c.divisoes);
+    }
+}
+
+// With the opening balances, the centre openings that agreed with the account's in the source
+// agree with its converted opening: the rounding goes to "00.000" (created when missing), and a
+// closing in that slot finds the centres adding up to the account.
+TEST_F(ConversaoMoedaTeste, AberturaPorCentroSomaAberturaDaConta) {
+    Sessao& s = *sessao;
+    TodoMes(3);
+    Cotacao(1, 1, 3);
+    // 4.2 without its "00.000" row: 100,00 = 50,00 + 50,00, which at 3 rounds to 33,33 against
+    // 16,67 + 16,67.
+    {
+        db::Tabela& c = *s.Fonte.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        c.Seek("=", {db::Valor(kAluguel), db::Valor("00.000")});
+        ASSERT_FALSE(c.NoMatch());
+        c.Delete();
+        for (const char* centro : {"01.001", "01.002"}) {
+            c.Seek("=", {db::Valor(kAluguel), db::Valor(centro)});
+            ASSERT_FALSE(c.NoMatch());
+            c.Edit();
+            c.Define(SC::SaldoInicial, db::Valor(50.0));
+            c.Update();
+        }
+    }
+    DefinePlano(kAluguel, P::SaldoInicial, db::Valor(100.0));
+    Posta(3, kAluguel, kCaixa, 30, {{"01.001", 30}});
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
+    {
+        Destino d(s);
+        EXPECT_DOUBLE_EQ(d.Campo("4.2", P::SaldoInicial), 33.33);
+        EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.001"), 16.67);
+        EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.002"), 16.67);
+        EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "00.000"), -0.01);
+    }
+    // The closing of March in slot 1 closes 4.2 centre by centre.
+    ASSERT_EQ(PostaNoDestino().Processados, 1);
+    mensagens.Limpa();
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3))) << ::testing::PrintToString(Mensagens());
+    ASSERT_TRUE(LocalizaConta(s, db::Valor(std::string("4.2")), 1, true));
+    const long aluguel = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());  // its code in slot 1
+    EXPECT_NEAR(Saldo(aluguel, 3), 0, 0.001);
+    for (const char* centro : {"00.000", "01.001", "01.002"}) EXPECT_NEAR(SaldoCentro(aluguel, centro, 3), 0, 0.001) << centro;
+}
+
+// A cover dated on a day without a rate has the gap of its batch converted at the nearest earlier
+// day's rate, of the month or of an earlier one; without any, its control is 0 and the error
+// report says so.
+TEST_F(ConversaoMoedaTeste, CapaEmDiaSemCotacaoGuardaOQueFalta) {
+    Sessao& s = *sessao;
+    for (int d = 3; d <= 9; ++d) Cotacao(3, d, 2);
+    Cotacao(3, 10, 1);
+    // Batch 1, cover on the 20th: 500,00 of control, 200,00 entered (on the 5th, at 2: 100,00);
+    // the 300,00 still to come at the rate of the 10th.
+    Capa(1, 20, 500);
+    Linha(1, 5, "A", kCaixa, 200);
+    // Batch 2, cover on the 2nd, before the first rate of the month.
+    Capa(2, 2, 500);
+    Linha(2, 5, "A", kCaixa, 200);
+    ParametrosConversaoMoeda p;
+    ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(r.inconsistencias, 1);
+    EXPECT_TRUE(mensagens.Mostrou(1406));
+    {
+        Destino d(s);
+        EXPECT_DOUBLE_EQ(d.Controle(1), 400);  // 100,00 entered, 300,00 short
+        EXPECT_DOUBLE_EQ(d.Controle(2), 0);
+    }
+    const V relatorio = Relatorio();
+    const std::string linha = MontaTextoMensagem(kMensagemCapaSemCotacao, "002", "02", "300,00");
+    EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), linha), relatorio.end()) << ::testing::PrintToString(relatorio);
+    // A rate of the last day of February is the nearest for the 2nd: 300,00 at 4.
+    Cotacao(2, 28, 4);
+    mensagens.Limpa();
+    r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida);
+    EXPECT_EQ(r.inconsistencias, 0);
+    Destino d(s);
+    EXPECT_DOUBLE_EQ(d.Controle(1), 400);
+    EXPECT_DOUBLE_EQ(d.Controle(2), 175);
 }
 
 TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
@@ -223,7 +450,7 @@ TEST_F(ConversaoMoedaTeste, FalhaNoMeioDaCopiaDeixaOsQuatroArquivosComoEstavam) 
     ParametrosConversaoMoeda p;
     ASSERT_TRUE(ConverteMoeda(s, p).concluida);
     // A new account and two more entries; the second run fails at its second entry, after it has
-    // rebuilt the destination's chart and month and copied the first one.
+    // rebuilt the destination's chart and month and converted the first one.
     Conta(20, "1.3", "A", "D");
     Posta(3, 20, kVendas, 100);
     Posta(3, kAluguel, kCaixa, 50, {{"01.001", 30}, {"01.002", 20}});
@@ -261,17 +488,18 @@ TEST_F(ConversaoMoedaTeste, ControleDaCapaESomaDosLancamentosConvertidos) {
         c.Define(CP::Valor, db::Valor(30.0));
         c.Update();
     }
-    // Three entries of 10,00 at 3: 3,33 each. The control is what the entries add up to, 9,99,
-    // not 30,00 converted as one amount (10,00).
+    // Three entries of 10,00 at 3: 3,33 each, brought to 30,00 converted as a whole (10,00) on
+    // the first, the largest. The control is what the entries add up to.
     for (int i = 0; i < 3; ++i) Posta(3, kCaixa, kVendas, 10);
     ParametrosConversaoMoeda p;
     ASSERT_TRUE(ConverteMoeda(s, p).concluida);
     Destino d(s);
+    EXPECT_EQ(d.Lancamentos(3), (V{"1.1 3.1 3,34 N 0 []", "1.1 3.1 3,33 N 0 []", "1.1 3.1 3,33 N 0 []"}));
     db::Tabela& c = *s.Destino.TabCapaLote;
     c.Index("PrimaryKey");
     c.Seek("=", {db::Valor(3), db::Valor(1)});
     ASSERT_FALSE(c.NoMatch());
-    EXPECT_DOUBLE_EQ(c.Campo(CP::Valor).ComoDouble(), 9.99);
+    EXPECT_DOUBLE_EQ(c.Campo(CP::Valor).ComoDouble(), 10);
 }
 
 // The converted control by the batch rule: the converted debit total ("D" and "A" lines) plus
@@ -291,10 +519,12 @@ TEST_F(ConversaoMoedaTeste, ControleConvertidoPelaRegraDoLote) {
         // A payroll of debit-only and credit-only lines: 100,00 on each side, the credits
         // (33,33 + 66,67) counted once, not added to the debits.
         {1, 300, {{"D", 300}, {"C", 100}, {"C", 200}}, 100},
-        // Every side code at once, balanced: debits 33,33 + 43,33.
-        {2, 230, {{"D", 100}, {"C", 100}, {"A", 130}}, 76.66},
-        // A batch waiting for 70,00 more: 9,99 posted plus 23,33 still to come.
-        {3, 100, {{"A", 10}, {"A", 10}, {"A", 10}}, 33.32},
+        // Every side code at once, balanced: debits 33,33 + 43,33 brought to 230,00 converted as
+        // a whole, 76,67, on the "D" line.
+        {2, 230, {{"D", 100}, {"C", 100}, {"A", 130}}, 76.67},
+        // A batch waiting for 70,00 more: 10,00 posted (its balanced lines converted as a whole)
+        // plus 23,33 still to come.
+        {3, 100, {{"A", 10}, {"A", 10}, {"A", 10}}, 33.33},
         // A batch with more entries than its control: the excess stays, converted.
         {4, 30, {{"A", 45}}, 10},
     };

@@ -1,5 +1,6 @@
 #include "periodic/correction/ConversaoMoeda.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -40,6 +41,46 @@ using db::Valor;
 constexpr const char* kCentroGeral = "00.000";
 
 double R2(double v) { return Arredondado(v, 2); }
+long long Centavos(double v) { return std::llround(v * 100.0); }
+
+using Divisao = std::vector<std::pair<std::string, double>>;
+
+// Puts a rounding difference on one side's split: on its "00.000" row (added when the side has
+// none, the difference is positive and `criaGeral` allows); otherwise on the largest rows. A split
+// row never ends negative, and a row the difference brings to zero goes: the entries check, and
+// with it the system's own import, refuses a split amount below a cent.
+void AjustaDivisao(Divisao& divisao, double d, bool criaGeral = true) {
+    d = R2(d);
+    if (d == 0) return;
+    const auto geral = std::find_if(divisao.begin(), divisao.end(), [](const auto& l) { return l.first == kCentroGeral; });
+    std::vector<size_t> mexidas;
+    if (geral != divisao.end() && R2(geral->second + d) >= 0) {
+        geral->second = R2(geral->second + d);
+        mexidas.push_back(static_cast<size_t>(geral - divisao.begin()));
+    } else if (d > 0 && criaGeral) {
+        divisao.emplace_back(kCentroGeral, d);
+    } else if (!divisao.empty()) {
+        std::vector<size_t> ordem(divisao.size());
+        for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [&](size_t a, size_t b) { return divisao[a].second > divisao[b].second; });
+        if (d > 0) {
+            divisao[ordem[0]].second = R2(divisao[ordem[0]].second + d);
+        } else {
+            double falta = -d;
+            for (size_t i : ordem) {
+                if (!(falta > 0)) break;
+                const double tira = std::min(std::max(divisao[i].second, 0.0), falta);
+                divisao[i].second = R2(divisao[i].second - tira);
+                falta = R2(falta - tira);
+                mexidas.push_back(i);
+            }
+        }
+    }
+    std::sort(mexidas.rbegin(), mexidas.rend());
+    for (size_t i : mexidas)
+        if (divisao[i].second == 0) divisao.erase(divisao.begin() + static_cast<std::ptrdiff_t>(i));
+}
 
 // A stop of the run after which nothing of it stays (its message, when any, already shown).
 struct Interrompe {};
@@ -62,6 +103,7 @@ struct Execucao {
     struct CapaOrigem {
         double controle = 0;
         double taxa = 0;
+        int dia = 0;
     };
     std::map<int, CapaOrigem> capasOrigem;  // batch -> its source control and its cover's rate
 
@@ -184,25 +226,65 @@ struct Execucao {
             d.Index("PrimaryKey");
             d.Seek("=", {Valor(destino)});
             if (d.NoMatch()) continue;
+            const double abertura = o.Campo(P::SaldoInicial).ComoDouble();
+            const double aberturaConvertida = R2(abertura / cot.inicial);
             d.Edit();
-            if (p.SaldosIniciais) d.Define(P::SaldoInicial, Valor(R2(o.Campo(P::SaldoInicial).ComoDouble() / cot.inicial)));
+            if (p.SaldosIniciais) d.Define(P::SaldoInicial, Valor(aberturaConvertida));
             d.Define(prev, Valor(mensal > 0 ? R2(o.Campo(prev).ComoDouble() / mensal) : 0.0));
             d.Update();
             d.Seek("=", {Valor(destino)});
             if (o.Campo(P::FlagCentro).ComoTexto() != "S" || d.Campo(P::FlagCentro).ComoTexto() != "S") continue;
             db::Tabela& so = *s.Fonte.TabSaldosCentro;
             const int prevC = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto);
+            // The centre openings as the source has them and as converted, to bring them back to
+            // the account's converted opening.
+            long long centavosOrigem = 0;
+            double somaConvertida = 0;
+            bool todas = true, algumaLinha = false;
             so.Index("PrimaryKey");
             so.Seek("=", {Valor(origem)});
             for (; !so.NoMatch() && !so.Eof() && so.Campo(SC::Codigo).ComoLong() == origem; so.MoveNext()) {
-                if (!LocalizaSaldoCentroDestino(s, 1, destino, so.Campo(SC::Centro).ComoTexto(), true)) continue;
+                algumaLinha = true;
+                const double aberturaCentro = so.Campo(SC::SaldoInicial).ComoDouble();
+                centavosOrigem += Centavos(aberturaCentro);
+                if (!LocalizaSaldoCentroDestino(s, 1, destino, so.Campo(SC::Centro).ComoTexto(), true)) {
+                    todas = false;
+                    continue;
+                }
+                const double convertida = R2(aberturaCentro / cot.inicial);
+                somaConvertida += convertida;
                 db::Tabela& ds = DSaldos();
                 ds.Edit();
-                if (p.SaldosIniciais) ds.Define(SC::SaldoInicial, Valor(R2(so.Campo(SC::SaldoInicial).ComoDouble() / cot.inicial)));
+                if (p.SaldosIniciais) ds.Define(SC::SaldoInicial, Valor(convertida));
                 ds.Define(prevC, Valor(mensal > 0 ? R2(so.Campo(prevC).ComoDouble() / mensal) : 0.0));
                 ds.Update();
             }
+            // Each opening rounded by itself leaves the centres a cent or so away from the
+            // account; where they agreed in the source, the difference goes to "00.000", as the
+            // entries' splits do, so that the reports by centre and the closing find them equal.
+            if (p.SaldosIniciais && algumaLinha && todas && centavosOrigem == Centavos(abertura))
+                AjustaAberturaGeral(destino, R2(aberturaConvertida - R2(somaConvertida)));
         }
+    }
+
+    // Adds `d` to the opening of the destination account's "00.000" row, creating the row when
+    // the account has none.
+    void AjustaAberturaGeral(long destino, double d) {
+        if (d == 0) return;
+        db::Tabela& ds = DSaldos();
+        if (LocalizaSaldoCentroDestino(s, 1, destino, kCentroGeral, true)) {
+            ds.Edit();
+            ds.Define(SC::SaldoInicial, Valor(R2(ds.Campo(SC::SaldoInicial).ComoDouble() + d)));
+            ds.Update();
+            return;
+        }
+        ds.AddNew();
+        ds.Define(SC::Codigo, Valor(destino));
+        ds.Define(SC::Centro, Valor(kCentroGeral));
+        for (int i = SC::SaldoInicial; i <= db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto); ++i)
+            ds.Define(i, Valor(0.0));
+        ds.Define(SC::SaldoInicial, Valor(d));
+        ds.Update();
     }
 
     // ---- the month's covers and entries
@@ -242,7 +324,8 @@ struct Execucao {
              o.MoveNext()) {
             if (o.Campo(CP::Deletado).ComoTexto() != "N") continue;
             const double t = cot.Taxa(p.Metodo, static_cast<int>(o.Campo(CP::Dia).ComoLong()));
-            capasOrigem[static_cast<int>(o.Campo(CP::Lote).ComoLong())] = {o.Campo(CP::Valor).ComoDouble(), t};
+            capasOrigem[static_cast<int>(o.Campo(CP::Lote).ComoLong())] = {o.Campo(CP::Valor).ComoDouble(), t,
+                                                                            static_cast<int>(o.Campo(CP::Dia).ComoLong())};
             d.AddNew();
             for (const db::CampoTabela& c : {CP::Mes, CP::Lote, CP::Descricao, CP::Dia, CP::Partida}) d.Define(c, o.Campo(c));
             d.Define(CP::Valor, Valor(t > 0 ? R2(o.Campo(CP::Valor).ComoDouble() / t) : 0.0));
@@ -281,6 +364,89 @@ struct Execucao {
         return static_cast<long>(d.Campo(P::Codigo).ComoLong());
     }
 
+    // A source entry converted, waiting for the rest of its batch before it is written.
+    struct Convertido {
+        long long marcador = 0;
+        std::string lado;  // its side code: "D", "C" or "A"
+        double origem = 0;  // the source value
+        double taxa = 0;
+        double v = 0;  // the converted value
+        Lado lados[2];
+        bool Debito() const { return lado == "D" || lado == "A"; }
+        bool Credito() const { return lado == "C" || lado == "A"; }
+    };
+
+    // A batch whose source sides agree gets converted sides that agree: each side's lines are
+    // brought to its source total converted as a whole (each rate's part, with more than one),
+    // the difference on that side's largest line of its own code ("D" or "C"; an "A" line only
+    // when the side has none, for it moves both sides) and on that line's split. Lines rounded
+    // one by one would leave the batch a cent or so open in the destination.
+    void FechaLote(std::vector<Convertido>& lote) {
+        long long debito = 0, credito = 0;
+        std::map<double, long long> porTaxa[2];
+        for (const Convertido& e : lote) {
+            const long long c = Centavos(e.origem);
+            if (e.Debito()) debito += c, porTaxa[0][e.taxa] += c;
+            if (e.Credito()) credito += c, porTaxa[1][e.taxa] += c;
+        }
+        if (debito != credito) return;
+        for (int i = 0; i < 2; ++i) {
+            double exato = 0;
+            for (const auto& [taxa, centavos] : porTaxa[i]) exato += static_cast<double>(centavos) / 100.0 / taxa;
+            const double alvo = R2(exato);
+            double soma = 0;
+            for (const Convertido& e : lote)
+                if (i == 0 ? e.Debito() : e.Credito()) soma += e.v;
+            const double d = R2(alvo - R2(soma));
+            if (d == 0) continue;
+            const std::string proprio = i == 0 ? "D" : "C";
+            Convertido* maior = nullptr;
+            for (const std::string& codigo : {proprio, std::string("A")}) {
+                for (Convertido& e : lote)
+                    if (e.lado == codigo && (!maior || e.v > maior->v)) maior = &e;
+                if (maior) break;
+            }
+            if (!maior || !(R2(maior->v + d) > 0)) continue;
+            maior->v = R2(maior->v + d);
+            for (Lado& l : maior->lados)
+                if (l.centros && l.codigo != 0)
+                    AjustaDivisao(l.divisao, d, LocalizaSaldoCentroDestino(s, 1, l.codigo, kCentroGeral, true));
+        }
+    }
+
+    void GravaLancamento(const Convertido& e) {
+        db::Tabela& o = *s.Fonte.TabLancamentos;
+        o.IrPara(e.marcador);
+        db::Tabela& d = DLan();
+        d.AddNew();
+        for (const db::CampoTabela& f : {L::Mes, L::Dia, L::Lote, L::Documento, L::DebCred, L::HstDebi1, L::HstDebi2,
+                                         L::HstCred1, L::HstCred2, L::Usuario, L::Deletado})
+            d.Define(f, o.Campo(f));
+        d.Define(L::Debite, Valor(e.lados[0].codigo));
+        d.Define(L::Credite, Valor(e.lados[1].codigo));
+        d.Define(L::CentroDebi, Valor(e.lados[0].centros && e.lados[0].codigo ? "S" : "N"));
+        d.Define(L::CentroCred, Valor(e.lados[1].centros && e.lados[1].codigo ? "S" : "N"));
+        d.Define(L::Valor, Valor(e.v));
+        d.Define(L::Contabilizado, Valor("N"));
+        d.Define(L::Participante, Valor(o.Campo(L::Participante).Nulo() ? 0L : static_cast<long>(o.Campo(L::Participante).ComoLong())));
+        d.Define(L::Texto19, Valor(o.Campo(L::Texto19).Nulo() ? std::string() : o.Campo(L::Texto19).ComoTexto()));
+        d.Update();
+        const long novo = static_cast<long>(d.UltimoContador());
+        for (int i = 0; i < 2; ++i) {
+            if (!e.lados[i].centros || e.lados[i].codigo == 0) continue;
+            for (const auto& [centro, w] : e.lados[i].divisao) {
+                DCentros().AddNew();
+                DCentros().Define(CL::Lancamento, Valor(novo));
+                DCentros().Define(CL::Lado, Valor(i == 0 ? "D" : "C"));
+                DCentros().Define(CL::Centro, Valor(centro));
+                DCentros().Define(CL::Valor, Valor(w));
+                DCentros().Update();
+            }
+        }
+        ++convertidos;
+        if (e.Debito()) debitoLotes[static_cast<int>(o.Campo(L::Lote).ComoLong())] += e.v;
+    }
+
     void CopiaLancamentos() {
         db::Tabela& o = *s.Fonte.TabLancamentos;
         db::Tabela& oc = *s.Fonte.TabCentrosLancamento;
@@ -291,30 +457,55 @@ struct Execucao {
                o.Campo(L::Lote).ComoLong() <= kUltimoLoteComum;
              o.MoveNext())
             marcadores.push_back(o.Bookmark());
+        // The walk goes batch by batch: a batch's entries are written once all of them are
+        // converted, after its sides have been brought together when none was left out.
+        std::vector<Convertido> lote;
+        long numeroLote = -1;
+        bool deixouDeFora = false;
+        auto fechaLote = [&] {
+            if (!deixouDeFora) FechaLote(lote);
+            for (const Convertido& e : lote) GravaLancamento(e);
+            lote.clear();
+            deixouDeFora = false;
+        };
         long c = 0;
         for (long long marcador : marcadores) {
             o.IrPara(marcador);
             AtualizaProgresso(s, static_cast<double>(++c) * 100.0 / static_cast<double>(marcadores.size()),
                               "Convertendo lançamentos...");
+            if (o.Campo(L::Lote).ComoLong() != numeroLote) {
+                fechaLote();
+                o.IrPara(marcador);
+                numeroLote = static_cast<long>(o.Campo(L::Lote).ComoLong());
+            }
             const long registro = static_cast<long>(o.Campo(L::Registro).ComoLong());
             const long dia = static_cast<long>(o.Campo(L::Dia).ComoLong());
             const double valor = o.Campo(L::Valor).ComoDouble();
             if (o.Campo(L::Deletado).ComoTexto() != "N") {
                 ReportaLancamento(Texto(s, 11070), registro, dia, valor);
+                deixouDeFora = true;
                 continue;
             }
             const double t = cot.Taxa(p.Metodo, static_cast<int>(dia));
             if (!(t > 0)) {
                 ReportaLancamento(Texto(s, 11071), registro, dia, valor);
+                deixouDeFora = true;
                 continue;
             }
             const double v = R2(valor / t);
             if (!(v > 0)) {
                 ReportaLancamento(Texto(s, 11072), registro, dia, valor);
+                deixouDeFora = true;
                 continue;
             }
+            Convertido e;
+            e.marcador = marcador;
+            e.lado = o.Campo(L::DebCred).ComoTexto();
+            e.origem = valor;
+            e.taxa = t;
+            e.v = v;
             // Both sides as the destination would post them.
-            Lado lados[2];
+            Lado* lados = e.lados;
             const long codigos[2] = {static_cast<long>(o.Campo(L::Debite).ComoLong()),
                                      static_cast<long>(o.Campo(L::Credite).ComoLong())};
             std::string recusada;
@@ -344,13 +535,7 @@ struct Execucao {
                     if (!lado.centros || lado.codigo == 0) continue;
                     double soma = 0;
                     for (const auto& [centro, w] : lado.divisao) soma += w;
-                    const double resto = R2(v - R2(soma));
-                    if (resto != 0 || lado.divisao.empty()) {
-                        bool achou = false;
-                        for (auto& [centro, w] : lado.divisao)
-                            if (centro == kCentroGeral) w = R2(w + resto), achou = true;
-                        if (!achou) lado.divisao.emplace_back(kCentroGeral, resto);
-                    }
+                    AjustaDivisao(lado.divisao, R2(v - R2(soma)));
                     for (const auto& [centro, w] : lado.divisao)
                         if (!LocalizaSaldoCentroDestino(s, 1, lado.codigo, centro, true)) {
                             DPlano().Index("PrimaryKey");
@@ -363,39 +548,30 @@ struct Execucao {
             }
             if (!recusada.empty()) {
                 ReportaLancamento(Texto(s, kMensagemLancamentoNaoConvertido, recusada), registro, dia, valor);
+                deixouDeFora = true;
                 continue;
             }
-            o.IrPara(marcador);
-            db::Tabela& d = DLan();
-            d.AddNew();
-            for (const db::CampoTabela& f : {L::Mes, L::Dia, L::Lote, L::Documento, L::DebCred, L::HstDebi1, L::HstDebi2,
-                                             L::HstCred1, L::HstCred2, L::Usuario, L::Deletado})
-                d.Define(f, o.Campo(f));
-            d.Define(L::Debite, Valor(lados[0].codigo));
-            d.Define(L::Credite, Valor(lados[1].codigo));
-            d.Define(L::CentroDebi, Valor(lados[0].centros && lados[0].codigo ? "S" : "N"));
-            d.Define(L::CentroCred, Valor(lados[1].centros && lados[1].codigo ? "S" : "N"));
-            d.Define(L::Valor, Valor(v));
-            d.Define(L::Contabilizado, Valor("N"));
-            d.Define(L::Participante, Valor(o.Campo(L::Participante).Nulo() ? 0L : static_cast<long>(o.Campo(L::Participante).ComoLong())));
-            d.Define(L::Texto19, Valor(o.Campo(L::Texto19).Nulo() ? std::string() : o.Campo(L::Texto19).ComoTexto()));
-            d.Update();
-            const long novo = static_cast<long>(d.UltimoContador());
-            for (int i = 0; i < 2; ++i) {
-                if (!lados[i].centros || lados[i].codigo == 0) continue;
-                for (const auto& [centro, w] : lados[i].divisao) {
-                    DCentros().AddNew();
-                    DCentros().Define(CL::Lancamento, Valor(novo));
-                    DCentros().Define(CL::Lado, Valor(i == 0 ? "D" : "C"));
-                    DCentros().Define(CL::Centro, Valor(centro));
-                    DCentros().Define(CL::Valor, Valor(w));
-                    DCentros().Update();
-                }
-            }
-            ++convertidos;
-            const std::string lado = o.Campo(L::DebCred).ComoTexto();
-            if (lado == "D" || lado == "A") debitoLotes[static_cast<int>(o.Campo(L::Lote).ComoLong())] += v;
+            lote.push_back(std::move(e));
         }
+        fechaLote();
+    }
+
+    // The rate of the nearest day before day `dia` of the month that has one (a rate above 0), in
+    // this month or an earlier one; 0 when there is none. A day outside the month counts as its
+    // first day (0) or as the day after its last.
+    double TaxaDiaAnterior(int dia) {
+        db::Tabela& t = *s.TabMoedas;
+        const std::string chave = std::to_string(p.MoedaDestino);
+        const long inicio = SerialDeDia(s.AnoAtual, m, 1);
+        const long fim = m == 12 ? SerialDeDia(s.AnoAtual + 1, 1, 1) : SerialDeDia(s.AnoAtual, m + 1, 1);
+        t.Index("MoeData");
+        t.Seek("<", {Valor(chave), Valor(std::clamp(inicio + dia - 1, inicio, fim))});
+        for (; !t.NoMatch() && !t.Bof(); t.MovePrevious()) {
+            if (t.Campo(M::Moeda).ComoTexto() != chave) break;
+            const double cotacao = Arredondado(t.Campo(M::Cotacao).ComoDouble(), 5);
+            if (cotacao > 0) return cotacao;
+        }
+        return 0;
     }
 
     // A cover's control is its converted entries' debit total, summed by the batch rule, plus
@@ -403,6 +579,9 @@ struct Execucao {
     // cover's rate: the control converted as one amount would no longer agree with the converted
     // entries by a few cents, and a batch balanced in the source must stay balanced here, while
     // a batch waiting for an entry keeps its gap. A control of 0 (no control given) stays 0.
+    // A cover dated on a day without a rate has its gap converted at the rate of the nearest
+    // earlier day that has one: the gap left out would make a waiting batch read complete. With
+    // no earlier rate the batch is left without a control (0), and the error report says so.
     void AjustaControleCapas() {
         const std::map<int, TotaisLote> origem = SomaLotesMes(s, m);
         db::Tabela& k = DCapas();
@@ -417,8 +596,16 @@ struct Execucao {
                 const auto debito = debitoLotes.find(lote);
                 const auto totais = origem.find(lote);
                 const double falta = R2(capa->second.controle - (totais == origem.end() ? 0.0 : totais->second.Debito));
-                const double t = capa->second.taxa;
-                controle = R2((debito == debitoLotes.end() ? 0.0 : R2(debito->second)) + (t > 0 ? R2(falta / t) : 0.0));
+                double t = capa->second.taxa;
+                if (!(t > 0) && falta != 0) t = TaxaDiaAnterior(capa->second.dia);
+                if (t > 0 || falta == 0) {
+                    controle = R2((debito == debitoLotes.end() ? 0.0 : R2(debito->second)) + (t > 0 ? R2(falta / t) : 0.0));
+                } else {
+                    GravaLinhaErros(s, Texto(s, kMensagemCapaSemCotacao, Format(lote, "000"),
+                                             Format(capa->second.dia, "00"), Format(falta, "#,##0.00")));
+                    GravaLinhaErros(s, kTracos);
+                    ++inconsistencias;
+                }
             }
             k.Edit();
             k.Define(CP::Valor, Valor(controle));

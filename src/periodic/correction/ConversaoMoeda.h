@@ -11,8 +11,14 @@
 // entry follows the destination chart: a side whose account has cost centres carries its split
 // completed on "00.000", a side whose account has none carries no split; an entry the destination
 // could not post (an account missing there, synthetic or marked for deletion, a centre without a
-// balance row) is left out and reported (5173). A copied cover's control value is the sum of its
-// converted entries. Problems go to the company's error report.
+// balance row) is left out and reported (5173). A split row never comes out negative. A batch
+// whose sides agreed in the source, none of its entries left out, has converted sides that agree:
+// each side equals its source total converted as a whole, the rounding on the side's largest line
+// and its split. A copied cover's control value is the sum of its converted entries plus what the
+// source batch still waited for, converted (on a cover's day without a rate, at the nearest earlier
+// day's rate; none: no control, reported with 5420). With the opening balances, an account's
+// centre openings that agreed with it in the source are brought to its converted opening on
+// "00.000". Problems go to the company's error report.
 #include <array>
 #include <string>
 #include <vector>
@@ -24,6 +30,7 @@ class Sessao;
 inline constexpr int kMensagemDestinoFechado = 5171;
 inline constexpr int kMensagemDestinoComLotesReservados = 5172;
 inline constexpr int kMensagemLancamentoNaoConvertido = 5173;
+inline constexpr int kMensagemCapaSemCotacao = 5420;
 
 struct ParametrosConversaoMoeda {
     int MoedaDestino = 1;   // 1 to 9

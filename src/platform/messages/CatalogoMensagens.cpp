@@ -562,6 +562,8 @@ constexpr DefMensagem kMensagens[] = {
     {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
         "continua assim que ela terminar."},
     {5400, T::Aviso, B::Ok, "Grupo de Contas: informe a conta %1."},
+    {5420, T::Informacao, B::Ok, "Lote %1, capa do dia %2 sem cotação nem em dia anterior: o lote aguardava %3 na "
+        "origem e ficou sem valor de controle na moeda de destino."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -62,6 +62,10 @@ DadosNovaEmpresa Confere(const DadosNovaEmpresa& pedido) {
         while (!linha.empty() && (linha.back() == '.' || linha.back() == ' ')) linha.pop_back();
         Recusa("CNPJ recusado: " + linha);
     }
+    // 00.000.000/0000-00 and the like pass the check digits but are no one's number.
+    if (!DocumentoFederalValido(d.cnpj))
+        Recusa("CNPJ recusado: " + TiraEspacos(pedido.cnpj) +
+               " tem todos os dígitos iguais: não é o número de nenhuma empresa ou pessoa");
     d.uf = texto::Maiusculas(TiraEspacos(d.uf));
     bool conhecida = false;
     for (const demo::EstadoDemo& e : demo::EstadosDemo()) conhecida = conhecida || e.uf == d.uf;

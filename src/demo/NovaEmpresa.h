@@ -33,7 +33,7 @@ public:
 // its default contents and the basic database; the new root is built in a work folder beside
 // `raiz` and moved into place only when the company is in it.
 // Refused (RecusaNovaEmpresa, nothing written): a number outside 1..999, an empty name, a CNPJ
-// that is missing or whose check digits are wrong, a state that is not one of the 27, a number in
+// that is missing, whose check digits are wrong or whose digits are all the same, a state that is not one of the 27, a number in
 // the register (active or marked deleted), a number whose company folder exists already. Other
 // failures throw std::runtime_error; nothing is written then either.
 void RegistraNovaEmpresa(const std::filesystem::path& raiz, const DadosNovaEmpresa& dados);

@@ -124,6 +124,9 @@ struct Origem {
     long long linhas = 0;
     bool tem0000 = false;
     std::string livro, inicio, fim, cnpj;  // of its first 0000 line
+    std::string tipoEcd, scp;              // TIP_ECD and COD_SCP of that line
+    bool temI010 = false;
+    std::string escrituracao;              // IND_ESC of its first I010 line
     // The closings of the blocks every ECD has: 0990, I990, J990, 9990.
     bool fechamentos[4] = {false, false, false, false};
     std::string ultima;
@@ -138,6 +141,12 @@ struct Origem {
             inicio = CampoSped(linha, 3);
             fim = CampoSped(linha, 4);
             cnpj = Digitos(CampoSped(linha, 6));
+            tipoEcd = CampoSped(linha, 17);
+            scp = CampoSped(linha, 18);
+        }
+        if (tipo == "I010" && !temI010) {
+            temI010 = true;
+            escrituracao = CampoSped(linha, 2);
         }
         static const char* const kFechamentos[4] = {"0990", "I990", "J990", "9990"};
         for (int k = 0; k < 4; ++k)
@@ -178,6 +187,23 @@ bool Completa(const Origem& o) {
     if (TipoLinhaSped(o.ultima) != "9999") return false;
     const std::string_view total = CampoSped(o.ultima, 2);
     return !total.empty() && Digitos(total) == total && total.size() <= 18 && std::stoll(std::string(total)) == o.linhas;
+}
+
+// Empty when two origins are books of one bookkeeping: the same form (I010 IND_ESC) and the same
+// kind of ECD and SCP (0000 TIP_ECD and COD_SCP); else what differs, for the message. The merged
+// file keeps the first origin's 0000 and I010: a diary of another form, or an SCP's book, would
+// end up under them.
+std::string OutraEscrituracao(const Origem& primeira, const Origem& origem) {
+    auto valor = [](const std::string& v) { return v.empty() ? std::string("vazio") : "\"" + v + "\""; };
+    auto difere = [&](const char* campo, const std::string& a, const std::string& b) {
+        return std::string(campo) + ": " + valor(a) + " no primeiro arquivo, " + valor(b) + " neste.";
+    };
+    if (origem.escrituracao != primeira.escrituracao)
+        return difere("Forma de escrituração (I010, IND_ESC)", primeira.escrituracao, origem.escrituracao);
+    if (origem.tipoEcd != primeira.tipoEcd)
+        return difere("Tipo de ECD (0000, TIP_ECD)", primeira.tipoEcd, origem.tipoEcd);
+    if (origem.scp != primeira.scp) return difere("Identificação da SCP (0000, COD_SCP)", primeira.scp, origem.scp);
+    return {};
 }
 
 struct Grupo {
@@ -307,6 +333,9 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
             ano = std::chrono::year_month_day{*DataSped(lida.inicio)}.year();
         } else if (lida.cnpj != anterior.cnpj) {
             return recusa(5213, std::to_string(primeira), std::to_string(i));
+        } else if (const std::string diferenca = OutraEscrituracao(anterior, lida); !diferenca.empty()) {
+            // every origin before this one has the first one's form: the one before stands for it
+            return recusa(5417, origem.string(), diferenca);
         }
         // An ECD covers one calendar year at most: every origin within the first one's year.
         if (std::chrono::year_month_day{*DataSped(lida.fim)}.year() != ano)

@@ -11,7 +11,8 @@
 // (a control byte other than CR and LF, one of 0x80 to 0x9F, or a file in UTF-8); 5316 a file
 // without its 0000, a period that reads as dates, the closings 0990, I990, J990 and 9990, or a
 // last line 9999 equal to its number of lines (a file cut anywhere, an empty one); 5213 another
-// company (0000 CNPJ); 5366 a period outside the calendar year in which the first origin begins
+// company (0000 CNPJ); 5417 another bookkeeping (I010 IND_ESC, or 0000 TIP_ECD and COD_SCP, other
+// than the first origin's: the merged file keeps the first one's 0000 and I010); 5366 a period outside the calendar year in which the first origin begins
 // (an ECD covers one year at most); 5318 a period that does not begin the day after the previous
 // origin's end (out of order, overlapping, the same file given again, or leaving a gap).
 #include <array>

@@ -257,6 +257,12 @@ std::string Confere(Sessao& s, ServicoMensagens* mensagens, int i, const std::st
 
 int TamanhoJ930Ecf(int i) { return CaixaJ930(i).tamanho; }
 
+bool CabeNaCaixaJ930Ecf(int i, const std::string& t) {
+    if (CaixaJ930(i).tipo != TipoJ930Ecf::Documento) return true;
+    constexpr long kDigitosCnpj = 14;
+    return std::count_if(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) <= kDigitosCnpj;
+}
+
 std::string ConfereJ930Ecf(Sessao& s, int i, const std::string& t) { return Confere(s, s.Mensagens, i, t); }
 
 std::string LeJ930Ecf(Sessao& s, int i, const std::string& t) {

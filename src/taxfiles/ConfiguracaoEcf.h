@@ -50,6 +50,9 @@ bool PercentualEcfValido(const std::string& texto);
 // 14 digits, qualification code 3, CRC 11, e-mail 60, telephone 15).
 // The window's cap of a box (the reader applies the same).
 int TamanhoJ930Ecf(int indice);
+// Whether a box takes the text as it is typed (beyond its cap): the CPF or CNPJ box takes at most
+// 14 digits, a CNPJ's, whatever punctuation comes with them; the other boxes take any text.
+bool CabeNaCaixaJ930Ecf(int indice, const std::string& texto);
 // A box when it is left: the CPF or CNPJ checked (its own messages) and kept as digits, codes
 // without punctuation, the e-mail as typed, telephone, state and sequential number without
 // punctuation in capitals, the CRC date as ddmmyyyy (empty when it is no date).

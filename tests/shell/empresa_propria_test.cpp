@@ -219,6 +219,10 @@ TEST_F(EmpresaPropriaTeste, RecusaSemGravarNada) {
         {"código não numérico", {"--raiz", raiz, "--codigo", "7a", "--nome", "X", "--cnpj", "11222333000181", "--uf", "SP"}, "de 1 a 999"},
         {"dígito errado", {"--raiz", raiz, "--codigo", "10", "--nome", "X", "--cnpj", "11222333000182", "--uf", "SP"}, "CNPJ"},
         {"CNPJ curto", {"--raiz", raiz, "--codigo", "10", "--nome", "X", "--cnpj", "1122233300018", "--uf", "SP"}, "CNPJ"},
+        // right check digits, but no one's number
+        {"CNPJ de zeros", {"--raiz", raiz, "--codigo", "10", "--nome", "X", "--cnpj", "00.000.000/0000-00", "--uf", "SP"}, "dígitos iguais"},
+        {"CPF de noves", {"--raiz", raiz, "--codigo", "10", "--nome", "X", "--cnpj", "99999999999", "--uf", "SP"}, "dígitos iguais"},
+        {"CPF de uns", {"--raiz", raiz, "--codigo", "10", "--nome", "X", "--cnpj", "111.111.111-11", "--uf", "SP"}, "dígitos iguais"},
         {"UF desconhecida", {"--raiz", raiz, "--codigo", "10", "--nome", "X", "--cnpj", "11222333000181", "--uf", "XX"}, "UF"},
         {"nome vazio", {"--raiz", raiz, "--codigo", "10", "--nome", "  ", "--cnpj", "11222333000181", "--uf", "SP"}, "nome"},
         {"falta a UF", {"--raiz", raiz, "--codigo", "10", "--nome", "X", "--cnpj", "11222333000181"}, "--uf"},

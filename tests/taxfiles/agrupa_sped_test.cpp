@@ -24,16 +24,22 @@ class AgrupaOrigens : public EcdTeste {
 protected:
     void SetUp() override { MontaEmpresa(2018); }
 
-    // The small company's ECD of a range of months of 2018, kept under a name of its own.
-    fs::path Ecd(int mesInicial, int mesFinal) {
-        ConfiguracaoEcd c = Configuracao('G');
+    // The small company's ECD of a range of months of 2018 in a book form (S: the SCP's own book),
+    // kept under a name of its own.
+    fs::path Ecd(int mesInicial, int mesFinal, char livro = 'G') {
+        ConfiguracaoEcd c = Configuracao(livro);
+        if (livro == 'S') {
+            c.SE[5] = 2;
+            c.CSCP = "98765432000198";
+        }
         c.MesInicial = mesInicial;
         c.MesFinal = mesFinal;
         c.Apuracao = mesFinal == 12;  // the result is closed in December only
         ResultadoEcd r;
         Gera(c, &r);
         EXPECT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-        const fs::path p = sessao->PastaDados / ("Ecd_" + std::to_string(mesInicial) + "_" + std::to_string(mesFinal) + ".Txt");
+        const fs::path p = sessao->PastaDados / ("Ecd_" + std::string(1, livro) + std::to_string(mesInicial) + "_" +
+                                                 std::to_string(mesFinal) + ".Txt");
         fs::copy_file(r.Arquivo, p, fs::copy_options::overwrite_existing);
         mensagens.Limpa();
         return p;
@@ -224,6 +230,32 @@ TEST_F(AgrupaOrigens, DestinoQueEhUmaOrigemERecusadoAntesDeLer) {
             EXPECT_EQ(LeArquivo(jul), bytes);
         }
     }
+}
+
+// The merged file keeps the first origin's 0000 and I010: a book of another form, or an SCP's own
+// book, is refused, naming it and what differs.
+TEST_F(AgrupaOrigens, OrigemDeOutraEscrituracaoERecusada) {
+    const fs::path geral = Ecd(1, 6);
+    struct Caso {
+        char livro;
+        const char* diferenca;
+    };
+    for (const Caso& c : {Caso{'B', "Forma de escrituração (I010, IND_ESC): \"G\" no primeiro arquivo, \"B\" neste."},
+                          Caso{'A', "Forma de escrituração (I010, IND_ESC): \"G\" no primeiro arquivo, \"A\" neste."},
+                          Caso{'S', "Tipo de ECD (0000, TIP_ECD): \"0\" no primeiro arquivo, \"2\" neste."}}) {
+        SCOPED_TRACE(std::string(1, c.livro));
+        const fs::path outro = Ecd(7, 12, c.livro);
+        Recusa(geral, outro, 5417, outro);
+        ASSERT_EQ(mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(1), c.diferenca);
+    }
+    // two books of one SCP merge; another SCP's book does not
+    const fs::path scp = Ecd(1, 6, 'S');
+    EXPECT_TRUE(AgrupaSped(*sessao, {fs::path(), scp, Ecd(7, 12, 'S'), fs::path(), fs::path()}, Destino()).Gerado);
+    const fs::path outraScp = Grava("OutraScp.Txt", Troca(LeArquivo(Ecd(7, 12, 'S')), "|98765432000198|", "|11222333000181|"));
+    Recusa(scp, outraScp, 5417, outraScp);
+    EXPECT_EQ(mensagens.chamadas.at(0).textos.at(1),
+              "Identificação da SCP (0000, COD_SCP): \"98765432000198\" no primeiro arquivo, \"11222333000181\" neste.");
 }
 
 TEST_F(AgrupaOrigens, EcfDaMesmaEmpresaNaoEhUmaEcd) {

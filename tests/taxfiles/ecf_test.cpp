@@ -312,6 +312,106 @@ TEST_F(Ecf, RecusasEParada) {
     EXPECT_EQ(r.Mensagem, 1191);
 }
 
+// The authority refuses a file whose required boxes are empty: the run names each one by its tab
+// and caption before it asks anything, and writes nothing.
+TEST_F(Ecf, CamposExigidosVaziosRecusamSemArquivo) {
+    MontaEmpresa(2018);
+    auto caixa = [](const char* aba, const char* legenda) { return MontaTextoMensagem(5314, aba, legenda); };
+    struct Caso {
+        const char* nome;
+        std::function<void(ConfiguracaoEcf&)> muda;
+        std::vector<std::string> faltam;
+    };
+    const Caso casos[] = {
+        {"sem configurações", [](ConfiguracaoEcf& c) { c = ConfiguracaoEcf(); },
+         {caixa("J0930-S", "Nome do Signatário:"), caixa("J0930-S", "CPF:"), caixa("J0930-S", "Código qualificação:"),
+          caixa("J0930-C", "Nome do Contador:"), caixa("J0930-C", "CPF:"), caixa("J0930-C", "Código qualificação:"),
+          caixa("Adicional 1", "Código do Município (MUNI)"), caixa("Adicional 1", "Código da Natureza Jurídica (NAJU)"),
+          caixa("Adicional 1", "Código da Atividade Econômica (CNAE)")}},
+        {"código de qualificação em branco", [](ConfiguracaoEcf& c) { c.J930[8] = "  "; },
+         {caixa("J0930-C", "Código qualificação:")}},
+        {"cisão parcial sem percentual e sem data", [](ConfiguracaoEcf& c) {
+             c.CmbSE[0] = 6;
+             c.Text1 = "";
+         },
+         {caixa("Adicional 1", "% do Patrimônio Remanescente (Cisão):"), caixa("Adicional 1", "Data da Situação Especial ou Evento:")}},
+        {"participante de SCP sem a quantidade", [](ConfiguracaoEcf& c) {
+             c.CmbSE[2] = 1;
+             c.Text3 = "";
+         },
+         {caixa("0020", "Quantidade de SCP da PJ:")}},
+        {"ECF da SCP sem a identificação", [](ConfiguracaoEcf& c) { c.CmbSE[2] = 2; }, {caixa("Adicional 1", "Identificação da SCP:")}},
+    };
+    const fs::path arquivo = CaminhoArquivoEcf(*sessao);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        RaizTemporaria::GravaBytes(arquivo, "anterior");
+        ConfiguracaoEcf c = Base();
+        k.muda(c);
+        mensagens.Limpa();
+        ResultadoEcf r;
+        Gera(c, &r);
+        EXPECT_EQ(r.Mensagem, 5415);
+        EXPECT_FALSE(r.Gerado);
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5415});  // refused before 1219 is asked
+        std::string lista;
+        for (const auto& f : k.faltam) lista += (lista.empty() ? "" : "\n") + f;
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(0), lista);
+        EXPECT_EQ(LeArquivo(arquivo), "anterior");
+    }
+}
+
+// A signatory's CPF or CNPJ that the authority refuses (wrong size, wrong check digits, one digit
+// repeated) stops the run before anything is written, naming the box; a CNPJ is taken as well.
+TEST_F(Ecf, CpfOuCnpjRecusadoNaoGeraArquivo) {
+    MontaEmpresa(2018);
+    const fs::path arquivo = CaminhoArquivoEcf(*sessao);
+    struct Caso {
+        size_t caixa;
+        const char* numero;
+        const char* aba;
+    };
+    for (const Caso& k : {Caso{1, "529.982.247-251", "J0930-S"}, Caso{6, "98765432101", "J0930-C"},
+                          Caso{1, "11111111111111", "J0930-S"}, Caso{6, "000.000.000-00", "J0930-C"}}) {
+        SCOPED_TRACE(k.numero);
+        RaizTemporaria::GravaBytes(arquivo, "anterior");
+        ConfiguracaoEcf c = Base();
+        c.J930[k.caixa] = k.numero;
+        mensagens.Limpa();
+        ResultadoEcf r;
+        Gera(c, &r);
+        EXPECT_EQ(r.Mensagem, 5416);
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5416});
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(0), MontaTextoMensagem(5314, k.aba, "CPF:") + " (" + k.numero + ")");
+        EXPECT_EQ(LeArquivo(arquivo), "anterior");
+    }
+    // From the settings file: a number the reader keeps (its check digits pass) is refused by the
+    // run; one the reader empties is an empty box.
+    for (const auto& [numero, mensagem] : {std::pair{"00000000000", 5416}, std::pair{"529982247251", 5415}}) {
+        SCOPED_TRACE(numero);
+        ConfiguracaoEcf c = Base();
+        ASSERT_TRUE(GravaConfiguracaoEcf(*sessao, c));
+        auto linhas = texto::LeArquivoTexto(CaminhoConfiguracaoEcf(*sessao)).linhas;
+        linhas.at(41) = numero;  // the signatory's CPF
+        ASSERT_TRUE(texto::GravaArquivoTexto(CaminhoConfiguracaoEcf(*sessao), linhas));
+        RaizTemporaria::GravaBytes(arquivo, "anterior");
+        mensagens.Limpa();
+        ResultadoEcf r;
+        Gera(LeConfiguracaoEcf(*sessao), &r);
+        EXPECT_EQ(r.Mensagem, mensagem);
+        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{mensagem});
+        EXPECT_EQ(LeArquivo(arquivo), "anterior");
+    }
+    // a CNPJ in the signatory's box
+    ConfiguracaoEcf c = Base();
+    c.J930[1] = "12.345.678/0001-95";
+    mensagens.Limpa();
+    ResultadoEcf r;
+    const std::string a = Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    EXPECT_EQ(Registros(a, "0930").at(0).rfind("|0930|JOSE DA SILVA|12345678000195|205|", 0), 0u) << Registros(a, "0930")[0];
+}
+
 TEST_F(Ecf, PlanoRecusadoNaoGravaNada) {
     // The chart check of the ECD runs before anything is written; the ECD's minimum level of its
     // books is not a rule here.
@@ -475,6 +575,18 @@ TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {
     EXPECT_EQ(NormalizaQuantidadeScp(""), "000");
 }
 
+// The box of a CPF or CNPJ takes at most a CNPJ's 14 digits, with or without its punctuation.
+TEST(EcfCaixas, CpfOuCnpjAte14Digitos) {
+    for (int caixa : {1, 6}) {
+        EXPECT_TRUE(CabeNaCaixaJ930Ecf(caixa, "12.345.678/0001-95"));
+        EXPECT_TRUE(CabeNaCaixaJ930Ecf(caixa, std::string(14, '1')));
+        EXPECT_FALSE(CabeNaCaixaJ930Ecf(caixa, std::string(15, '1')));
+        EXPECT_FALSE(CabeNaCaixaJ930Ecf(caixa, "529.982.247-25.123.4"));
+    }
+    EXPECT_TRUE(CabeNaCaixaJ930Ecf(0, std::string(24, '1')));  // a name
+    EXPECT_TRUE(CabeNaCaixaJ930Ecf(11, std::string(15, '1')));  // a telephone keeps its own cap
+}
+
 TEST(EcfListas, ContasCaixaDoArquivo) {
     RaizTemporaria raiz;
     const fs::path p = raiz.Base() / "l.Txt";
@@ -504,6 +616,44 @@ TEST(EcfDemo, PrimeiroArquivoComAsConfiguracoesDaEmpresa) {
     ASSERT_EQ(Registros(a, "0030").size(), 1u);
     EXPECT_NE(Registros(a, "0030")[0].find("|2062|4649499|"), std::string::npos) << Registros(a, "0030")[0];
     EXPECT_EQ(Registros(a, "0930").size(), 2u);
+}
+
+// Without its ECF settings the demo company takes the signatory and the accountant from the ECD
+// window's file but has no codes for 0030; without either file nothing of 0030 or 0930. Each run is
+// refused with the empty boxes and writes nothing.
+TEST(EcfDemo, SemConfiguracoesDoEcfRecusaSemArquivo) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    const std::vector<std::string> codigos = {MontaTextoMensagem(5314, "Adicional 1", "Código do Município (MUNI)"),
+                                              MontaTextoMensagem(5314, "Adicional 1", "Código da Natureza Jurídica (NAJU)"),
+                                              MontaTextoMensagem(5314, "Adicional 1", "Código da Atividade Econômica (CNAE)")};
+    std::vector<std::string> pessoas;
+    for (const char* aba : {"J0930-S", "J0930-C"})
+        for (const char* legenda : {aba[6] == 'S' ? "Nome do Signatário:" : "Nome do Contador:", "CPF:", "Código qualificação:"})
+            pessoas.push_back(MontaTextoMensagem(5314, aba, legenda));
+    auto junta = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+        std::string r;
+        for (const auto* v : {&a, &b})
+            for (const auto& l : *v) r += (r.empty() ? "" : "\n") + l;
+        return r;
+    };
+    ASSERT_TRUE(fs::exists(CaminhoConfiguracaoEcd(s)));
+    struct Caso {
+        bool semEcd;
+        std::string lista;
+    };
+    for (const Caso& k : {Caso{false, junta({}, codigos)}, Caso{true, junta(pessoas, codigos)}}) {
+        SCOPED_TRACE(k.semEcd);
+        fs::remove(CaminhoConfiguracaoEcf(s));
+        if (k.semEcd) fs::remove(CaminhoConfiguracaoEcd(s));
+        demo.mensagens.Limpa();
+        const ResultadoEcf r = GeraEcf(s, LeConfiguracaoEcf(s));
+        EXPECT_EQ(r.Mensagem, 5415);
+        ASSERT_EQ(demo.mensagens.Numeros(), std::vector<int>{5415});
+        EXPECT_EQ(demo.mensagens.chamadas[0].textos.at(0), k.lista);
+        EXPECT_FALSE(fs::exists(CaminhoArquivoEcf(s)));
+    }
 }
 
 }  // namespace

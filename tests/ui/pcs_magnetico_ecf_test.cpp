@@ -2,6 +2,7 @@
 // "MagneticoECF.Txt" and read back by a new window; the boxes' checks when they are left; a run
 // writes the file.
 #include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/ConfiguracaoEcf.h"
@@ -55,8 +56,8 @@ private slots:
         QCOMPARE(j.Texto(1)->text(), QStringLiteral("12,5"));
     }
 
-    // The signatory boxes take the sizes of record 0930: typing stops there, and a CPF that fails
-    // its check is told when the box is left.
+    // The signatory boxes take the sizes of record 0930: typing stops there (the CPF or CNPJ at a
+    // CNPJ's 14 digits), and a number that fails its check is told when the box is left.
     void TamanhosDo0930NasCaixas() {
         pcsMagnetico_ECF j(demo_->S());
         teste::FechaAoSair guarda{&j};
@@ -71,12 +72,39 @@ private slots:
         QCOMPARE(j.J930(11)->text().size(), 15);
         demo_->mensagens.Limpa();
         Digita(j.J930(1), QString(24, QLatin1Char('1')));
-        QCOMPARE(j.J930(1)->text().size(), 18);
+        QCOMPARE(j.J930(1)->text(), QString(14, QLatin1Char('1')));
         j.J930(0)->setFocus();
-        QVERIFY(demo_->mensagens.Mostrou(86));
+        QVERIFY(demo_->mensagens.Mostrou(94));
+        QCOMPARE(j.J930(1)->text(), QString(14, QLatin1Char('1')));
+        Digita(j.J930(1), QStringLiteral("12.345.678/0001-95"));
+        QCOMPARE(j.J930(1)->text(), QStringLiteral("12.345.678/0001-95"));
         Digita(j.J930(1), QStringLiteral("123.456.789-09"));
         j.J930(0)->setFocus();
         QCOMPARE(j.J930(1)->text(), QStringLiteral("12345678909"));
+    }
+
+    // A CPF typed with a digit too many is told when the box is left and stays as typed; the run
+    // then refuses it, naming the box, before it asks anything, and writes no file.
+    void CpfRecusadoNaoGeraArquivo() {
+        pcsMagnetico_ECF j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        j.Abas()->setCurrentIndex(2);
+        demo_->mensagens.Limpa();
+        Digita(j.J930(1), QStringLiteral("529.982.247-251"));
+        j.J930(0)->setFocus();
+        QVERIFY(demo_->mensagens.Mostrou(86));
+        QCOMPARE(j.J930(1)->text(), QStringLiteral("529982247251"));
+        const auto arquivo = CaminhoArquivoEcf(demo_->S());
+        std::filesystem::remove(arquivo);
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5416});
+        QCOMPARE(demo_->mensagens.chamadas[0].textos.at(0),
+                 MontaTextoMensagem(5314, "J0930-S", "CPF:") + " (529982247251)");
+        QVERIFY(!std::filesystem::exists(arquivo));
+        QVERIFY(j.Executar()->isEnabled());
     }
 
     void ConfiguracoesIdaEVoltaEExecucao() {
@@ -101,6 +129,8 @@ private slots:
             for (int i = 0; i < 20; ++i)
                 if (i != 1 && i != 6 && i != 14 && i != 19) Digita(j.J930(i), QStringLiteral("t%1-x").arg(i));
             Digita(j.J930(14), QStringLiteral("31/12/2026"));
+            Digita(j.J930(1), QStringLiteral("123.456.789-09"));  // the run refuses an empty CPF
+            Digita(j.J930(6), QStringLiteral("98765432100"));
             j.J930(0)->setFocus();
             QCOMPARE(j.Texto(3)->text(), QStringLiteral("005"));
             QCOMPARE(j.J930(11)->text(), QStringLiteral("T11X"));

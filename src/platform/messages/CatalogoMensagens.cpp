@@ -562,6 +562,14 @@ constexpr DefMensagem kMensagens[] = {
     {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
         "continua assim que ela terminar."},
     {5400, T::Aviso, B::Ok, "Grupo de Contas: informe a conta %1."},
+    {5415, T::Aviso, B::Ok, "O arquivo da ECF não foi gerado: campos que o leiaute exige estão vazios.\n\n%1"},
+    {5416, T::Aviso, B::Ok,
+     "O arquivo da ECF não foi gerado: o CPF ou CNPJ destes campos não é aceito pela Receita Federal.\n\n%1\n\n"
+     "Um CPF tem 11 dígitos e um CNPJ 14, com os dígitos verificadores corretos e não todos iguais."},
+    {5417, T::Erro, B::Ok,
+     "O arquivo de origem não é da mesma escrituração que o primeiro arquivo de origem:\n%1\n\n%2\n\nSó se "
+     "agrupam arquivos do mesmo livro: a mesma forma de escrituração (registro I010) e o mesmo tipo de ECD e "
+     "identificação da SCP (registro 0000). Nenhum arquivo foi gravado."},
     {5420, T::Informacao, B::Ok, "Lote %1, capa do dia %2 sem cotação nem em dia anterior: o lote aguardava %3 na "
         "origem e ficou sem valor de controle na moeda de destino."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "core/Direitos.h"
@@ -39,6 +40,19 @@ std::string S(const QString& q) { return q.toStdString(); }
 
 constexpr const char* kTabelas[] = {"MUNI", "NAJU", "CNAE"};
 constexpr size_t kLarguras[] = {8, 5, 9};
+
+// A signatory box refuses a keystroke or a paste that would leave it holding what it cannot take
+// (the CPF or CNPJ box: more digits than a CNPJ has).
+class ValidadorJ930 : public QValidator {
+public:
+    ValidadorJ930(int indice, QObject* pai) : QValidator(pai), indice_(indice) {}
+    State validate(QString& texto, int&) const override {
+        return CabeNaCaixaJ930Ecf(indice_, S(texto)) ? Acceptable : Invalid;
+    }
+
+private:
+    int indice_;
+};
 
 }  // namespace
 
@@ -128,6 +142,7 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
     for (size_t i = 0; i < 20; ++i) {
         txtJ930_[i] = new QLineEdit;
         txtJ930_[i]->setMaxLength(TamanhoJ930Ecf(static_cast<int>(i)));
+        txtJ930_[i]->setValidator(new ValidadorJ930(static_cast<int>(i), txtJ930_[i]));
     }
     const char* const legendas[] = {"&Nome do Signatário:", "C&PF:", "&Qualificação:", "Có&digo qualificação:",
                                     "Número C&RC:", "Email:", "Telefone", "UF:", "No.Sequencial:", "Data Validade CRC:"};

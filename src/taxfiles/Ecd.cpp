@@ -1305,9 +1305,10 @@ ResultadoEcd ExecucaoEcd::Executa() {
     // amounts of I155 and I355), which the system does not keep: the authority refuses such a
     // file, so the answer Yes ends the run before anything is written.
     if (ano_ > 2014 && !c_.ModoFCONT) {
-        const bool moedaFuncional = s_.Mensagens && s_.Mensagens->MostraTextoFixo(kPerguntaMoedaFuncional, TipoMensagem::Pergunta,
-                                                                                  BotoesMensagem::SimNao, "", RespostaNao) == RespostaSim;
-        if (moedaFuncional) {
+        const int resposta = s_.Mensagens ? s_.Mensagens->MostraTextoFixo(kPerguntaMoedaFuncional, TipoMensagem::Pergunta,
+                                                                          BotoesMensagem::SimNao, "", RespostaNao)
+                                          : RespostaNao;
+        if (resposta == RespostaSim) {
             FechaProgresso(s_);
             relatorio.Fecha(true);
             return fim(5410);

@@ -105,11 +105,11 @@ inline constexpr const char* kPerguntaMoedaFuncional = "Identificação de Moeda
 // both are found, the book form against TIP_ECD 5361, the NIRE 5312, 1219, 5197), then under the
 // lock the fiscal year's closing date without its closing (5360) and the income-statement file
 // (24/5196), the pre-check (5191), the months without balances (5195), the functional-currency
-// question (5410 after Yes), and the file (5315 when it cannot be written). `controle` (may be null) is the window's stop
-// request, read at every record. The file is one state of the books: after the questions the
-// run holds the company's writer lock (waiting with the progress window when it has a stop request,
-// refused at once with 5293 otherwise; 5294 when the wait is given up) and reads in one read
-// transaction.
+// question (5410 after Yes), and the file (5315 when it cannot be written). `controle` (may be
+// null) is the window's stop request, read at every record. The file is one state of the books:
+// after the questions the run holds the company's writer lock (waiting with the progress window
+// when it has a stop request, refused at once with 5293 otherwise; 5294 when the wait is given
+// up) and reads in one read transaction.
 ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "DadosPostagem.h"
@@ -42,6 +43,28 @@ namespace {
 
 using namespace ledra::bench;
 
+// The ECD run's functional-currency question answered No (the book is kept in reais: Yes refuses
+// the file), every other message by the scripted service, which answers Yes.
+class MensagensEcd : public ledra::ServicoMensagens {
+public:
+    explicit MensagensEcd(ledra::ServicoMensagensRoteiro& roteiro) : roteiro_(roteiro) {}
+    int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+        return roteiro_.MostraMensagem(numero, t1, t2, t3);
+    }
+    std::string PedeTexto(int numero, const std::string& padrao, const std::string& t1, const std::string& t2,
+                          const std::string& t3, int tamanhoMaximo) override {
+        return roteiro_.PedeTexto(numero, padrao, t1, t2, t3, tamanhoMaximo);
+    }
+    int MostraTextoFixo(const std::string& texto, ledra::TipoMensagem tipo, ledra::BotoesMensagem botoes,
+                        const std::string& titulo, int padrao) override {
+        if (texto == ledra::kPerguntaMoedaFuncional) return ledra::RespostaNao;
+        return roteiro_.MostraTextoFixo(texto, tipo, botoes, titulo, padrao);
+    }
+
+private:
+    ledra::ServicoMensagensRoteiro& roteiro_;
+};
+
 // The benchmark's company opened (EmpresaPostagem.h) with the SPED fields filled, the centres
 // registered, every entry posted.
 struct Empresa {
@@ -54,8 +77,10 @@ struct Empresa {
                           {cp::Empresas::InscricaoMunicipal, Valor("1.234.567-8")}}};
     ledra::ServicoMensagensRoteiro& mensagens = base.mensagens;
     ledra::Sessao& s = base.s;
+    MensagensEcd mensagensEcd{mensagens};
 
     Empresa() {
+        s.Mensagens = &mensagensEcd;
         s.TabFontes->Edit();
         s.TabFontes->Define(cp::Fontes::PossuiParticipante, Valor("N"));
         s.TabFontes->Define(cp::Fontes::EscrituracaoAuxiliar, Valor("N"));
@@ -97,6 +122,7 @@ struct Empresa {
         for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
         run.Conclui();
     }
+    ~Empresa() { s.Mensagens = &mensagens; }
 };
 
 Empresa& Base() {

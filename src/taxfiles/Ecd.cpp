@@ -12,6 +12,7 @@
 
 #include "core/CamposFixos.h"
 #include "core/Datas.h"
+#include "core/Documentos.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
@@ -578,13 +579,8 @@ void ExecucaoEcd::Bloco0() {
         esc_.Numero(c_.SE[1]).Numero(c_.SE[2]).Numero(c_.SE[3]).Campo(c_.Hash).Numero(c_.SE[4]);
         if (ano_ > 2013) {
             esc_.Numero(c_.SE[5]).Campo(c_.Livro == 'S' && c_.SE[5] == 2 ? c_.CSCP : std::string());
-            if (ano_ > 2014) {
-                const int r = s_.Mensagens ? s_.Mensagens->MostraTextoFixo("Identificação de Moeda Funcional (S/N) ?",
-                                                                          TipoMensagem::Pergunta, BotoesMensagem::SimNao,
-                                                                          "", RespostaNao)
-                                           : RespostaNao;
-                esc_.Campo(r == RespostaSim ? "S" : "N").Campo(c_.Consolidadas ? "S" : "N");
-            }
+            // IDENT_MF: a file is written only when the functional-currency question was answered No.
+            if (ano_ > 2014) esc_.Campo("N").Campo(c_.Consolidadas ? "S" : "N");
         }
     }
     esc_.Termina();
@@ -1113,9 +1109,7 @@ void ExecucaoEcd::BlocoJ() {
     };
     if (!SignatarioEmBrancoEcd(c_, 0)) j930(0, 10, c_.Responsavel1);
     if (!SignatarioEmBrancoEcd(c_, 1)) j930(5, 15, false);
-    std::string junto;
-    for (int i = 20; i <= 29; ++i) junto += j[static_cast<size_t>(i)];
-    if (!junto.empty()) {
+    if (SubstitutoInformadoEcd(c_)) {
         esc_.Inicia("J932");
         for (int i = 25; i <= 29; ++i) esc_.Campo(j[static_cast<size_t>(i)]);
         if (novo)
@@ -1229,11 +1223,18 @@ ResultadoEcd ExecucaoEcd::Executa() {
     GravaConfiguracoes(s_, c_);
     if (c_.MesFinal < c_.MesInicial) return fim(1167);
     if (!PrimeiroLancamentoContabilizado()) return fim(1191);
-    if (const auto faltam = CamposVaziosEcd(c_, ano_); !faltam.empty()) {
-        std::string lista;
-        for (const auto& f : faltam) lista += (lista.empty() ? "" : "\n") + f;
-        return fim(5311, lista);
-    }
+    // The empty boxes and the numbers the authority would refuse are told together, so that one
+    // round of corrections is enough.
+    const auto faltam = CamposVaziosEcd(c_, ano_);
+    const auto invalidos = DocumentosInvalidosEcd(c_);
+    auto lista = [](const std::vector<std::string>& v) {
+        std::string t;
+        for (const auto& f : v) t += (t.empty() ? "" : "\n") + f;
+        return t;
+    };
+    if (!faltam.empty()) fim(5311, lista(faltam));
+    if (!invalidos.empty()) fim(5411, lista(invalidos));
+    if (!faltam.empty() || !invalidos.empty()) return r;
     if (!TipoEcdConfereEcd(c_, ano_))
         return fim(5361, c_.Livro == 'S' ? "S. Escrituração SCP" : std::string(1, c_.Livro),
                    kTiposEcd[static_cast<size_t>(std::clamp(c_.SE[5], 0, 2))]);
@@ -1299,6 +1300,19 @@ ResultadoEcd ExecucaoEcd::Executa() {
         relatorio.Fecha(true);
         r.Mensagem = 5195;
         return r;
+    }
+    // 0000's IDENT_MF. "S" would need the balances in the functional currency (I020 and the
+    // amounts of I155 and I355), which the system does not keep: the authority refuses such a
+    // file, so the answer Yes ends the run before anything is written.
+    if (ano_ > 2014 && !c_.ModoFCONT) {
+        const int resposta = s_.Mensagens ? s_.Mensagens->MostraTextoFixo(kPerguntaMoedaFuncional, TipoMensagem::Pergunta,
+                                                                          BotoesMensagem::SimNao, "", RespostaNao)
+                                          : RespostaNao;
+        if (resposta == RespostaSim) {
+            FechaProgresso(s_);
+            relatorio.Fecha(true);
+            return fim(5410);
+        }
     }
     if (!esc_.Abre(r.Arquivo)) {
         FechaProgresso(s_);
@@ -1422,6 +1436,30 @@ bool SignatarioEmBrancoEcd(const ConfiguracaoEcd& c, int aba) {
     return true;
 }
 
+bool SubstitutoInformadoEcd(const ConfiguracaoEcd& c) {
+    for (int i = 20; i <= 29; ++i)
+        if (!TiraEspacos(c.J930[static_cast<size_t>(i)]).empty()) return true;
+    return false;
+}
+
+std::vector<std::string> DocumentosInvalidosEcd(const ConfiguracaoEcd& c) {
+    struct Caixa {
+        size_t indice;
+        const char* aba;
+        const char* caixa;
+    };
+    static constexpr Caixa kCaixas[] = {
+        {1, "J930-S", "CPF ou CNPJ:"}, {6, "J930-C", "CPF:"}, {26, "J932", "CPF ou CNPJ:"}, {31, "J935", "CPF ou CNPJ:"}};
+    std::vector<std::string> invalidos;
+    for (const Caixa& k : kCaixas) {
+        // An empty box is written as no line (a blank tab) or is told by 5311.
+        const std::string v = TiraEspacos(c.J930[k.indice]);
+        if (!v.empty() && !DocumentoFederalValido(v))
+            invalidos.push_back(MontaTextoMensagem(5314, k.aba, k.caixa) + " (" + v + ")");
+    }
+    return invalidos;
+}
+
 std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano) {
     std::vector<std::string> faltam;
     auto exige = [&](const std::string& valor, const char* aba, const std::string& caixa) {
@@ -1463,6 +1501,9 @@ std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano) {
         exige(c.J930[b + 2], nome, "Qualificação:");
         exige(c.J930[b + 3], nome, "Código qualificação:");
     }
+    // The substitute signatory's J932 is written once any of its boxes is filled; its code is
+    // required there as in J930.
+    if (SubstitutoInformadoEcd(c)) exige(c.J930[28], "J932", "Código qualificação:");
     // The SCP's own book names the SCP in 0000.
     if (c.Livro == 'S' && ano > 2013 && !c.ModoFCONT) exige(c.CSCP, "Ad. 1", "Identificação da SCP:");
     return faltam;

@@ -66,6 +66,7 @@ RegraCaixaEcd RegraDaCaixaEcd(CaixaEcd caixa, int i) {
                 case 12: case 17: case 22: return {2};   // the UF of the CRC: the state's two letters
                 case 10: case 15: case 20: return {60};  // e-mail
                 case 11: case 16: case 21: return {14};  // telephone
+                case 3: case 8: case 28: return {3};     // COD_ASSIN, the qualification's code
                 default: return {};
             }
         case CaixaEcd::Hash: return {40};

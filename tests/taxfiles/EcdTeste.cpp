@@ -92,7 +92,8 @@ void EcdTeste::Abre(int a) {
     sessao = std::make_unique<Sessao>();
     Sessao& s = *sessao;
     raiz->Prepara(s);
-    s.Mensagens = &mensagens;
+    moeda.resposta = RespostaNao;
+    s.Mensagens = &moeda;
     s.Erros = &erros;
     s.Fim = &fim;
     for (int m = 1; m <= 12; ++m) s.NomesMeses[static_cast<size_t>(m)] = mensagens.TextoMensagem(900 + m);

@@ -16,6 +16,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/MoedaFuncionalTeste.h"
 #include "support/RaizTemporaria.h"
 #include "taxfiles/ConfiguracaoEcd.h"
 #include "taxfiles/Ecd.h"
@@ -61,6 +62,9 @@ public:
 
     std::unique_ptr<RaizTemporaria> raiz;
     ServicoMensagensRoteiro mensagens;
+    // the session's messages: every question answered by `mensagens` (Yes), the functional
+    // currency's No
+    MoedaFuncionalTeste moeda{mensagens};
     RegistroErrosMemoria erros;
     TerminadorTeste fim;
     std::unique_ptr<Sessao> sessao;

@@ -412,7 +412,7 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
     std::set<std::string> datasI350, datasE;
     std::string inicio, fim, encerramento;
     int tipoEcd = -1;
-    std::string codScp;
+    std::string codScp, identMF;
     for (const auto& l : linhas) {
         const std::string& r = l.f[0];
         if (r == "0000") {
@@ -422,6 +422,10 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
             if (l.f.size() >= 18) {
                 tipoEcd = std::atoi(l.f[16].c_str());
                 codScp = l.f[17];
+            }
+            if (l.f.size() >= 20) {
+                identMF = l.f[18];
+                if (identMF != "S" && identMF != "N") erro(l.numero, "0000 com IDENT_MF diferente de S e N");
             }
         }
         if (r == "I030") {
@@ -448,6 +452,8 @@ std::vector<std::string> ValidaEcd(const std::string& bytes, RamoEcd ramo) {
     }
     if ((livro == "R" || livro == "A") && (!contagem.count("I012") || !contagem.count("I015")))
         erro(0, "livro " + livro + " sem I012 ou sem I015");
+    // A book kept in a functional currency carries I020 and that currency's balances.
+    if (identMF == "S" && !contagem.count("I020")) erro(1, "IDENT_MF S sem I020 e sem os saldos em moeda funcional");
     if (tipoEcd >= 0) {
         if ((tipoEcd == 2) != !codScp.empty()) erro(1, "TIP_ECD e COD_SCP não combinam");
         if (tipoEcd == 1 && !contagem.count("0035")) erro(0, "TIP_ECD 1 sem 0035");

@@ -4,9 +4,9 @@
 // counts of each record for each layout branch), the block structure, the arithmetic of the
 // balances and entries, and the references between records; the result closing (an I350 for
 // each date of an "E" entry and for the fiscal year's end inside the period, none in form A), the
-// books of forms R and A (I012, I015), TIP_ECD against COD_SCP and 0035, and the sizes of the
-// NIRE, the municipality, the e-mail and the telephone. Each problem is one text; an empty list
-// means the file passed.
+// books of forms R and A (I012, I015), TIP_ECD against COD_SCP and 0035, IDENT_MF "S" only with
+// the functional currency's I020, and the sizes of the NIRE, the municipality, the e-mail and the
+// telephone. Each problem is one text; an empty list means the file passed.
 #include <string>
 #include <vector>
 

@@ -76,6 +76,23 @@ TEST_F(Ecd, CadaLivroDe2018PassaNoValidador) {
     EXPECT_TRUE(moeda);
 }
 
+// The system keeps no balances in a functional currency: answered Yes, the question ends the run
+// with 5410 and writes nothing (an earlier file of the same name stays as it was).
+TEST_F(Ecd, MoedaFuncionalSimNaoGeraArquivo) {
+    MontaEmpresa(2018);
+    const auto destino = CaminhoArquivoEcd(*sessao, 'G', 12);
+    RaizTemporaria::GravaBytes(destino, "anterior");
+    moeda.resposta = RespostaSim;
+    ResultadoEcd r;
+    EXPECT_EQ(Gera(Configuracao('G'), &r), "");
+    EXPECT_EQ(r.Mensagem, 5410);
+    EXPECT_FALSE(r.Gerado);
+    ASSERT_GE(mensagens.chamadas.size(), 2u);
+    EXPECT_EQ(mensagens.chamadas[mensagens.chamadas.size() - 2].texto, kPerguntaMoedaFuncional);
+    EXPECT_EQ(mensagens.chamadas.back().numero, 5410);
+    EXPECT_EQ(LeArquivo(destino), "anterior");
+}
+
 TEST_F(Ecd, LinhasDoDiarioCompleto) {
     MontaEmpresa(2018);
     ResultadoEcd r;
@@ -492,6 +509,10 @@ TEST_F(Ecd, ValidadorRecusaFalhasPlantadas) {
                                  "|I155|1.1.01.0001||1000,00|D|1500,01|300,01|2200,00|D|"),
                            RamoEcd::Desde2015).empty());
     EXPECT_FALSE(ValidaEcd(troca("|9900|I155|", "|9900|I15X|"), RamoEcd::Desde2015).empty());
+    // IDENT_MF "S" without the functional currency's I020 and balances
+    const std::string abertura = Registros(a, "0000")[0];
+    ASSERT_EQ(abertura.substr(abertura.size() - 5), "|N|N|");
+    EXPECT_FALSE(ValidaEcd(troca(abertura, abertura.substr(0, abertura.size() - 4) + "S|N|"), RamoEcd::Desde2015).empty());
     const auto i150 = Registros(a, "I150");
     std::string semMes = a;
     const auto p = semMes.find("|I150|01022018|");
@@ -511,6 +532,7 @@ TEST_F(Ecd, ConfiguracoesIdaEVolta) {
     for (size_t i : {14, 19, 24}) c.J930[i] = std::to_string(i) + "122018";
     for (size_t i : {1, 6, 26, 31}) c.J930[i] = "12345678909";
     for (size_t i : {12, 17, 22}) c.J930[i] = "SP";
+    for (size_t i : {3, 8, 28}) c.J930[i] = std::to_string(100 + i);  // COD_ASSIN: 3 characters
     c.I030[2] = "35212345678";  // the NIRE: 11 digits
     c.Situacao = true;
     c.SE = {3, 2, 1, 1, 1, 0};
@@ -710,6 +732,11 @@ TEST_F(Ecd, CampoObrigatorioVazioRecusa) {
         {[](ConfiguracaoEcd& c) { c.J930[0] = ""; }, "J930-S", "Nome do Signatário:"},
         {[](ConfiguracaoEcd& c) { c.J930[8] = ""; }, "J930-C", "Código qualificação:"},
         {[](ConfiguracaoEcd& c) {
+             c.J930[25] = "ANA SUBSTITUTA";
+             c.J930[26] = "11144477735";
+             c.J930[27] = "DIRETORA";
+         }, "J932", "Código qualificação:"},
+        {[](ConfiguracaoEcd& c) {
              c.Livro = 'S';
              c.SE[5] = 2;
          }, "Ad. 1", "Identificação da SCP:"},
@@ -747,6 +774,112 @@ TEST_F(Ecd, CampoObrigatorioVazioRecusa) {
         ASSERT_TRUE(mensagens.Mostrou(5311));
         EXPECT_FALSE(mensagens.Mostrou(1219));
         EXPECT_EQ(mensagens.chamadas.back().textos[0], MontaTextoMensagem(5314, k.aba, k.caixa));
+        EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
+    }
+}
+
+// A signatory's CPF or CNPJ that the authority refuses (the wrong count of digits, wrong check
+// digits, one digit repeated) stops the run before the confirmation and before anything is
+// written, naming each such box with its number; empty required boxes are told in the same run.
+// Right numbers in every box give a file that passes the validator.
+TEST_F(Ecd, DocumentoDeSignatarioRecusadoSemArquivo) {
+    MontaEmpresa(2018);
+    struct Caso {
+        const char* nome;
+        std::function<void(ConfiguracaoEcd&)> muda;
+        std::vector<std::string> recusados;
+        bool vazio = false;
+    };
+    auto caixa = [](const char* aba, const char* rotulo, const char* numero) {
+        return MontaTextoMensagem(5314, aba, rotulo) + " (" + numero + ")";
+    };
+    const std::vector<Caso> casos{
+        {"12 dígitos", [](ConfiguracaoEcd& c) { c.J930[1] = "529982247251"; },
+         {caixa("J930-S", "CPF ou CNPJ:", "529982247251")}},
+        {"dígito verificador", [](ConfiguracaoEcd& c) { c.J930[1] = "529.982.247-24"; },
+         {caixa("J930-S", "CPF ou CNPJ:", "529.982.247-24")}},
+        {"um só dígito", [](ConfiguracaoEcd& c) { c.J930[6] = "11111111111"; }, {caixa("J930-C", "CPF:", "11111111111")}},
+        {"substituto e auditor", [](ConfiguracaoEcd& c) {
+             c.J930[25] = "ANA SUBSTITUTA";
+             c.J930[26] = "00000000000000";
+             c.J930[27] = "DIRETORA";
+             c.J930[28] = "203";
+             c.J930[30] = "AUDITORES SA";
+             c.J930[31] = "12345678000100";
+             c.J930[32] = "12345";
+         }, {caixa("J932", "CPF ou CNPJ:", "00000000000000"), caixa("J935", "CPF ou CNPJ:", "12345678000100")}},
+        {"com campo vazio", [](ConfiguracaoEcd& c) {
+             c.J930[0] = "";
+             c.J930[1] = "5299822472";
+         }, {caixa("J930-S", "CPF ou CNPJ:", "5299822472")}, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ConfiguracaoEcd c = Configuracao('G');
+        k.muda(c);
+        mensagens.Limpa();
+        ResultadoEcd r;
+        EXPECT_EQ(Gera(c, &r), "");
+        EXPECT_EQ(r.Mensagem, 5411);
+        EXPECT_FALSE(mensagens.Mostrou(1219));
+        EXPECT_EQ(mensagens.Mostrou(5311), k.vazio);
+        ASSERT_EQ(mensagens.chamadas.back().numero, 5411);
+        std::string lista;
+        for (const auto& x : k.recusados) lista += (lista.empty() ? "" : "\n") + x;
+        EXPECT_EQ(mensagens.chamadas.back().textos[0], lista);
+        EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
+    }
+    ConfiguracaoEcd c = Configuracao('G');
+    c.J930[1] = "11222333000181";
+    c.J930[25] = "ANA SUBSTITUTA";
+    c.J930[26] = "11144477735";
+    c.J930[27] = "DIRETORA";
+    c.J930[28] = "203";
+    c.J930[30] = "AUDITORES SA";
+    c.J930[31] = "11222333000181";
+    c.J930[32] = "12345";
+    ResultadoEcd r;
+    const std::string a = Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    EXPECT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty()) << Juntos(ValidaEcd(a, RamoEcd::Desde2015));
+    EXPECT_EQ(Registros(a, "J932").size(), 1u);
+    EXPECT_EQ(Registros(a, "J935"), std::vector<std::string>{"|J935|11222333000181|AUDITORES SA|12345|"});
+}
+
+// The settings file holding what the boxes would refuse: a CPF of the wrong size or check digits
+// and a qualification code longer than the layout's 3 characters are read as empty and meet
+// 5311; a number of one repeated digit passes its check digits, is read as it stands, and the run
+// refuses it (5411). No case writes a file.
+TEST_F(Ecd, AssinaturaRecusadaNasConfiguracoesSemArquivo) {
+    MontaEmpresa(2018);
+    struct Caso {
+        size_t caixa;
+        const char* salvo;
+        int mensagem;
+        std::string item;
+    };
+    const std::vector<Caso> casos{
+        {1, "529982247251", 5311, MontaTextoMensagem(5314, "J930-S", "CPF ou CNPJ:")},
+        {1, "52998224724", 5311, MontaTextoMensagem(5314, "J930-S", "CPF ou CNPJ:")},
+        {1, "11111111111", 5411, MontaTextoMensagem(5314, "J930-S", "CPF ou CNPJ:") + " (11111111111)"},
+        {6, "00000000000", 5411, MontaTextoMensagem(5314, "J930-C", "CPF:") + " (00000000000)"},
+        {3, "2050", 5311, MontaTextoMensagem(5314, "J930-S", "Código qualificação:")},
+        {8, "9000", 5311, MontaTextoMensagem(5314, "J930-C", "Código qualificação:")},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.salvo);
+        ConfiguracaoEcd salva = Configuracao('G');
+        salva.J930[k.caixa] = k.salvo;
+        salva.Registros0007 = {{salva.I030[5], salva.I030[6]}};  // the list's row 1 is what is saved
+        ASSERT_TRUE(GravaConfiguracoes(*sessao, salva));
+        ConfiguracaoEcd c = Configuracao('G');
+        LeConfiguracoes(*sessao, c);
+        mensagens.Limpa();
+        ResultadoEcd r;
+        EXPECT_EQ(Gera(c, &r), "");
+        EXPECT_EQ(r.Mensagem, k.mensagem);
+        ASSERT_EQ(mensagens.chamadas.back().numero, k.mensagem);
+        EXPECT_EQ(mensagens.chamadas.back().textos[0], k.item);
         EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
     }
 }
@@ -948,6 +1081,11 @@ TEST_F(Ecd, EncerramentoDoExercicioSemApuracaoNaData) {
              c.Livro = 'A';
              c.I030[7] = "30122018";
          }, true, "", ""},
+        // the FCONT file writes no DT_EX_SOCIAL
+        {"modo FCONT", [](EcdTeste&, ConfiguracaoEcd& c) {
+             c.ModoFCONT = true;
+             c.I030[7] = "30122018";
+         }, true, "", ""},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -963,6 +1101,13 @@ TEST_F(Ecd, EncerramentoDoExercicioSemApuracaoNaData) {
         EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
         EXPECT_EQ(mensagens.chamadas.back().textos[0], k.data);
         EXPECT_EQ(mensagens.chamadas.back().textos[1], k.apuracoes);
+        // what to do comes first: the closing of that date; the date only when it is wrong
+        const std::string& texto = mensagens.chamadas.back().texto;
+        const auto apurar = texto.find("(Processo > Apuração de resultado)");
+        const auto corrigir = texto.find("Corrija a data da aba I030 somente se ela estiver errada");
+        ASSERT_NE(apurar, std::string::npos) << texto;
+        ASSERT_NE(corrigir, std::string::npos) << texto;
+        EXPECT_LT(apurar, corrigir) << texto;
     }
 }
 
@@ -1088,6 +1233,11 @@ TEST_F(Ecd, TamanhosDoLeiauteNaLeitura) {
         {35, "119876543210000", j930(11), ""},
         {40, "119876543210000", j930(16), ""},
         {48, "119876543210000", j930(21), ""},
+        // COD_ASSIN: 3 characters
+        {11, "205", j930(3), "205"},
+        {11, "2050", j930(3), ""},
+        {16, "9000", j930(8), ""},
+        {55, "9100", j930(28), ""},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::to_string(k.linha) + ": " + k.valor);
@@ -1126,12 +1276,14 @@ TEST_F(Ecd, CaixasDeCodigoConferemOsDigitos) {
     EXPECT_EQ(TamanhoCaixaEcd(CaixaEcd::Municipio, 0), 8);
     for (int i : {10, 15, 20}) EXPECT_EQ(TamanhoCaixaEcd(CaixaEcd::J930, i), 60) << i;
     for (int i : {11, 16, 21}) EXPECT_EQ(TamanhoCaixaEcd(CaixaEcd::J930, i), 14) << i;
+    for (int i : {3, 8, 28}) EXPECT_EQ(TamanhoCaixaEcd(CaixaEcd::J930, i), 3) << i;
 }
 
 TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();
     demo.mensagens.respostaPadrao = RespostaSim;
+    const MoedaFuncionalTeste moeda(demo.mensagens, s);
     ConfiguracaoEcd c;
     c.Livro = 'G';
     c.Apuracao = false;  // the demo does not close its result (no batch 992)
@@ -1168,6 +1320,7 @@ TEST(EcdDemo, PrimeiroArquivoComOsPadroesDaJanela) {
     ASSERT_TRUE(ApuraExercicioDemo(s)) << ::testing::PrintToString(demo.mensagens.Numeros());
     demo.mensagens.Limpa();
     demo.mensagens.respostaPadrao = RespostaSim;
+    const MoedaFuncionalTeste moeda(demo.mensagens, s);
     ConfiguracaoEcd c;
     LeConfiguracoes(s, c);
     EXPECT_TRUE(demo.mensagens.chamadas.empty());

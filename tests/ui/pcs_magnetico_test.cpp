@@ -5,6 +5,7 @@
 #include "data/Empresa.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "support/MoedaFuncionalTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/ui/pcsMagnetico_RFB787.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,7 @@ using namespace ledra::ui;
 class TestePcsMagnetico : public QObject {
     Q_OBJECT
     std::unique_ptr<teste::SessaoDemo> demo;
+    std::unique_ptr<teste::MoedaFuncionalTeste> moeda;  // the book is kept in reais
 
     static void Digita(QLineEdit* e, const QString& t) {
         e->setFocus();
@@ -78,8 +81,12 @@ private slots:
     void init() {
         demo = std::make_unique<teste::SessaoDemo>(12, 120);
         demo->mensagens.respostaPadrao = RespostaSim;
+        moeda = std::make_unique<teste::MoedaFuncionalTeste>(demo->mensagens, demo->S());
     }
-    void cleanup() { demo.reset(); }
+    void cleanup() {
+        moeda.reset();
+        demo.reset();
+    }
 
     void ConfiguracoesIdaEVolta() {
         {
@@ -215,6 +222,51 @@ private slots:
         QVERIFY(j930[0].rfind("|J930|JOSE DA SILVA|", 0) == 0);
     }
 
+    // A CPF typed with a digit too many: leaving the box warns (86) and keeps the digits; the run
+    // then refuses the file naming the box (5411), before its confirmation.
+    void DocumentoInvalidoDigitadoNaoGeraArquivo() {
+        pcsMagnetico_RFB787 j(demo->S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        // a range the demo's settings would write whole (its fiscal year's end outside it)
+        j.Mes(1)->setCurrentIndex(0);
+        j.Mes(2)->setCurrentIndex(10);
+        j.Abas()->setCurrentIndex(4);
+        Digita(j.J930(1), QStringLiteral("529.982.247-251"));
+        QTest::keyClick(j.J930(1), Qt::Key_Tab);
+        QVERIFY(demo->mensagens.Mostrou(86));
+        QCOMPARE(j.J930(1)->text(), QStringLiteral("529982247251"));
+        j.Executar()->setFocus();
+        j.Executar()->click();
+        QVERIFY(demo->mensagens.Mostrou(5411));
+        QVERIFY(!demo->mensagens.Mostrou(1219));
+        QCOMPARE(demo->mensagens.chamadas.back().textos[0],
+                 MontaTextoMensagem(5314, "J930-S", "CPF ou CNPJ:") + " (529982247251)");
+        QVERIFY(!std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 11)));
+    }
+
+    // A run refused by the pre-check shows the link to the error list, its words without an "&".
+    void LinkDaListaDeErrosSemEComercial() {
+        namespace cp = db::campos;
+        db::Tabela& p = *demo->S().Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        p.MoveFirst();
+        p.Edit();
+        p.Define(cp::Plano::NaturezaSped, db::Valor(7.0));  // no nature of the layout
+        p.Update();
+        pcsMagnetico_RFB787 j(demo->S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        j.Mes(1)->setCurrentIndex(0);
+        j.Mes(2)->setCurrentIndex(10);
+        j.Executar()->click();
+        QVERIFY(demo->mensagens.Mostrou(5191));
+        QVERIFY(j.VerErros()->isVisible());
+        QTextDocument mostrado;
+        mostrado.setHtml(j.VerErros()->text());
+        QCOMPARE(mostrado.toPlainText(), QStringLiteral("Ver a lista de erros"));
+    }
+
     // The closing box the window disables is unticked as well: by a last month without the
     // closing, and by form A. Ticked again only by the user.
     void CaixaDaApuracaoDesabilitadaFicaDesmarcada() {
@@ -285,6 +337,11 @@ private slots:
         QCOMPARE(j.Municipio()->text(), QStringLiteral("35-50308"));
         for (int i : {10, 15, 20}) QCOMPARE(j.J930(i)->maxLength(), 60);
         for (int i : {11, 16, 21}) QCOMPARE(j.J930(i)->maxLength(), 14);
+        // the qualification codes (COD_ASSIN) take 3 characters
+        for (int i : {3, 8, 28}) QCOMPARE(j.J930(i)->maxLength(), 3);
+        j.Abas()->setCurrentIndex(4);
+        Digita(j.J930(3), QStringLiteral("2050"));
+        QCOMPARE(j.J930(3)->text(), QStringLiteral("205"));
         QLabel* rotulo = nullptr;
         for (QLabel* l : j.findChildren<QLabel*>())
             if (l->text() == QStringLiteral("Código do &município")) rotulo = l;

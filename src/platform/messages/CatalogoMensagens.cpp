@@ -528,8 +528,9 @@ constexpr DefMensagem kMensagens[] = {
     {5355, T::Aviso, B::Ok, "Informe o arquivo texto a importar."},
     {5360, T::Aviso, B::Ok,
      "A data de encerramento do exercício social da aba I030 (%1) está no período do arquivo, mas nenhuma apuração do "
-     "resultado (lote 992) do período tem essa data. Apurações do período: %2.\n\nO arquivo da ECD não foi gerado: "
-     "corrija a data da aba I030 ou a data da apuração."},
+     "resultado (lote 992) do período tem essa data. Apurações do período: %2.\n\nO arquivo da ECD não foi gerado. "
+     "Contabilize os lotes do período e faça a apuração do resultado dessa data pela janela de apuração (Processo > "
+     "Apuração de resultado). Corrija a data da aba I030 somente se ela estiver errada."},
     {5361, T::Aviso, B::Ok,
      "O livro escolhido (%1) não combina com o \"Indicador Tipo de ECD\" da aba Ad. 1 (%2): a escrituração \"S. "
      "Escrituração SCP\" exige \"2 = ECD da SCP\", e \"2 = ECD da SCP\" só vale para a escrituração SCP.\n\nO arquivo da "
@@ -562,6 +563,14 @@ constexpr DefMensagem kMensagens[] = {
     {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
         "continua assim que ela terminar."},
     {5400, T::Aviso, B::Ok, "Grupo de Contas: informe a conta %1."},
+    {5410, T::Aviso, B::Ok,
+     "O sistema não mantém saldos em moeda funcional. Com a \"Identificação de Moeda Funcional\" igual a \"Sim\", o "
+     "leiaute exige o registro I020 e os saldos em moeda funcional nos registros I155 e I355, que o sistema não tem "
+     "como informar.\n\nO arquivo da ECD não foi gerado. Se a escrituração é mantida em reais, responda \"Não\" a "
+     "essa pergunta."},
+    {5411, T::Aviso, B::Ok,
+     "O arquivo da ECD não foi gerado: o CPF ou CNPJ destes campos não é aceito pela Receita Federal (um CPF tem 11 "
+     "dígitos e um CNPJ 14, com os dígitos verificadores corretos e sem repetir um só dígito).\n\n%1"},
     {5415, T::Aviso, B::Ok, "O arquivo da ECF não foi gerado: campos que o leiaute exige estão vazios.\n\n%1"},
     {5416, T::Aviso, B::Ok,
      "O arquivo da ECF não foi gerado: o CPF ou CNPJ destes campos não é aceito pela Receita Federal.\n\n%1\n\n"

@@ -296,7 +296,8 @@ void pcsMagnetico_RFB787::Monta() {
     picProgresso_ = new QProgressBar(frmArquivo);
     picProgresso_->setRange(0, 100);
     picProgresso_->setVisible(false);
-    lblErros_ = new QLabel(QStringLiteral("<a href=\"#\">&Ver a lista de erros</a>"), frmArquivo);
+    // A link has no access key: an "&" in its rich text would be shown as it stands.
+    lblErros_ = new QLabel(QStringLiteral("<a href=\"#\">Ver a lista de erros</a>"), frmArquivo);
     lblErros_->setVisible(false);
     connect(lblErros_, &QLabel::linkActivated, this, [this] { MostraRelatorioErros(s_); });
     va->addWidget(lblArquivo_);

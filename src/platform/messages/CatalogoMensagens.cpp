@@ -336,9 +336,15 @@ constexpr DefMensagem kMensagens[] = {
     {1457, T::Aviso, B::Ok, "Feche a ficha de lançamento do lote antes de contabilizar."},
     {1458, T::Aviso, B::Ok, "Esta opção não pode ser alterada enquanto existir apuração do resultado (lote 992) no "
         "ano."},
-    {1459, T::Aviso, B::Ok, "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida."},
+    {1459, T::Aviso, B::Ok,
+     "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nPara abrir o mês, "
+     "desfaça primeiro a apuração (Processo > Apuração de resultado > Desapuração); depois abra o mês pelo "
+     "cadeado."},
     {1460, T::Aviso, B::Ok, "Existe mês posterior fechado: a alteração não é permitida."},
-    {1461, T::Aviso, B::Ok, "Mês fechado: a alteração não é permitida."},
+    {1461, T::Aviso, B::Ok,
+     "Mês fechado: a alteração não é permitida.\n\nPara alterar o mês: se ele foi fechado por uma apuração do "
+     "resultado, desfaça-a primeiro (Processo > Apuração de resultado > Desapuração); depois abra o mês pelo cadeado "
+     "do período (Seleção > Período de lançamento)."},
     {1462, T::Erro, B::Ok, "O destino não pode ser a própria empresa no mesmo ano."},
     {1463, T::Aviso, B::Ok, "Existe mês fechado no ano: o processo não pode ser executado."},
     {1471, T::Erro, B::Ok, "A conta de resultado não tem o centro de custo %1."},

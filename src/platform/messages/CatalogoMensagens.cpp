@@ -392,7 +392,8 @@ constexpr DefMensagem kMensagens[] = {
     {5071, T::Aviso, B::Ok, "%1 lançamento(s) de meses fechados não foram alterados."},
     {5080, T::Aviso, B::Ok, "O processamento não pode começar enquanto uma janela de edição continua aberta: %1\nFeche-a e tente de novo."},
     {5090, T::Aviso, B::Ok,
-     "A máscara %1 não serve para a conta %2 já cadastrada no grupo. As contas existentes não são renumeradas: a máscara não foi alterada."},
+     "A máscara %1 não serve para a conta %2 já cadastrada no grupo: %3. As contas existentes não são renumeradas: a "
+     "máscara não foi alterada."},
     {5091, T::Aviso, B::Ok, "Os grupos das 4 contas básicas devem ser quatro dígitos diferentes, de 1 a 9. Nada foi gravado."},
     {5100, T::Erro, B::Ok, "O arquivo %1 não pôde ser lido como modelo: está danificado ou não é um modelo deste sistema."},
     {5140, T::Aviso, B::Ok, "%1 rascunho(s) com conta que não está mais no plano de contas: esse lado aparece vazio e guarda a conta gravada até que outra conta seja digitada."},
@@ -568,6 +569,11 @@ constexpr DefMensagem kMensagens[] = {
     {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
         "continua assim que ela terminar."},
     {5400, T::Aviso, B::Ok, "Grupo de Contas: informe a conta %1."},
+    {5450, T::Pergunta, B::SimNao,
+     "A máscara %1 tem %2 nível(is), e o arquivo da escrituração contábil digital (ECD) exige pelo menos 4 níveis nas "
+     "contas analíticas de ativo, passivo e patrimônio líquido, que o grupo %3 recebe. Depois que as contas forem "
+     "cadastradas, a máscara não poderá mais ganhar níveis: as contas analíticas passariam a sintéticas.\n\nGravar a "
+     "máscara assim mesmo?"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

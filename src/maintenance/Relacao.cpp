@@ -156,6 +156,7 @@ bool Relacao::RelacionaCentros(int opcaoCentros) {
         return false;
     }
     s_.SomatoriaPendente = true;
+    if (MostraTotais) MostraTotais(ContasProcessadas, CentrosRelacionados);
     apoio::Mostra(s_, 1710, std::to_string(ContasProcessadas), std::to_string(CentrosRelacionados));
     return true;
 }

@@ -37,6 +37,9 @@ public:
     std::function<bool()> FechaJanelas;
     // The account (and centre) being related, for the run panel.
     std::function<void(const std::string& conta, const std::string& centro)> MostraExecucao;
+    // After a run that added rows, before its message 1710: the accounts that received centres
+    // and the rows added, for the run panel to show while the message is up.
+    std::function<void(long contas, long centros)> MostraTotais;
 
     // The centres of the latest pick (each beginning with its six-character code); a run with
     // another centre option replaces them by its own list.

@@ -1,5 +1,7 @@
 #include "registry/Mascaras.h"
 
+#include "core/NiveisEcd.h"
+#include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/RegistroErros.h"
@@ -7,6 +9,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/db/Db.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ledra {
@@ -14,6 +17,7 @@ namespace ledra {
 namespace {
 
 namespace fnt = db::campos::Fontes;
+namespace pl = db::campos::Plano;
 
 std::vector<std::string_view> Niveis(std::string_view t) {
     std::vector<std::string_view> n;
@@ -46,33 +50,84 @@ std::string RegraMascara(std::string_view digitado) {
     return t;
 }
 
-bool ContaCabeNaMascara(std::string_view conta, std::string_view tipo, std::string_view mascara) {
+std::string MotivoContaForaDaMascara(std::string_view conta, std::string_view tipo, std::string_view mascara) {
     const auto nc = Niveis(conta), nm = Niveis(mascara);
-    if (nc.size() > nm.size()) return false;
-    for (size_t i = 0; i < nc.size(); ++i)
-        if (nc[i].size() != nm[i].size()) return false;
+    if (nc.size() > nm.size())
+        return "a conta tem " + std::to_string(nc.size()) + " níveis e a máscara só " + std::to_string(nm.size());
+    auto digitos = [](size_t n) { return std::to_string(n) + (n == 1 ? " dígito" : " dígitos"); };
+    for (size_t i = 0; i < nc.size(); ++i) {
+        const std::string nivel = std::to_string(i + 1) + "º nível";
+        if (nc[i].size() > nm[i].size())
+            return "os " + digitos(nc[i].size()) + " do " + nivel + " da conta não cabem no " + nivel +
+                   " da máscara, de " + digitos(nm[i].size());
+        if (nc[i].size() < nm[i].size())
+            return "o " + nivel + " da conta tem " + digitos(nc[i].size()) + " e o da máscara, " + digitos(nm[i].size());
+    }
     const bool analitica = conta.size() == mascara.size();
-    return analitica == (tipo == "A");
+    if (analitica == (tipo == "A")) return {};
+    return tipo == "A" ? "a conta é analítica e, mais curta que a máscara, passaria a sintética pelo comprimento"
+                       : "a conta é sintética e, com o comprimento da máscara, passaria a analítica";
 }
 
-std::optional<std::string> PrimeiraContaForaDaMascara(Sessao& s, int grupo, std::string_view mascara) {
+bool ContaCabeNaMascara(std::string_view conta, std::string_view tipo, std::string_view mascara) {
+    return MotivoContaForaDaMascara(conta, tipo, mascara).empty();
+}
+
+int NiveisMascara(std::string_view mascara) {
+    return static_cast<int>(std::count(mascara.begin(), mascara.end(), '.')) + 1;
+}
+
+std::optional<ContaForaDaMascara> PrimeiraContaForaDaMascara(Sessao& s, int grupo, std::string_view mascara) {
     db::Tabela* plano = s.Fonte.TabPlano.get();
     if (!plano || grupo < 1 || grupo > 9) return std::nullopt;
     const std::string digito(1, static_cast<char>('0' + grupo));
     const std::string indice = plano->Index();
     plano->Index("Conta");
-    std::optional<std::string> fora;
+    std::optional<ContaForaDaMascara> fora;
     plano->Seek(">=", {db::Valor(digito)});
     for (; !plano->NoMatch() && !plano->Eof(); plano->MoveNext()) {
-        const std::string conta = plano->Campo("Conta").ComoTexto();
+        const std::string conta = plano->Campo(pl::Conta).ComoTexto();
         if (conta.empty() || conta[0] != digito[0]) break;
-        if (!ContaCabeNaMascara(conta, plano->Campo("Tipo").ComoTexto(), mascara)) {
-            fora = conta;
+        std::string motivo = MotivoContaForaDaMascara(conta, plano->Campo(pl::Tipo).ComoTexto(), mascara);
+        if (!motivo.empty()) {
+            fora = ContaForaDaMascara{conta, std::move(motivo)};
             break;
         }
     }
     plano->Index(indice);
     return fora;
+}
+
+bool GrupoComNiveisMinimosEcd(Sessao& s, int grupo) {
+    if (grupo < 1 || grupo > 9) return false;
+    const char digito = static_cast<char>('0' + grupo);
+    // The natures the accounts of the group carry decide; 0 is the nature of an account keyed
+    // without one.
+    bool comNatureza = false;
+    if (db::Tabela* plano = s.Fonte.TabPlano.get()) {
+        const std::string indice = plano->Index();
+        plano->Index("Conta");
+        plano->Seek(">=", {db::Valor(std::string(1, digito))});
+        bool reconhecido = false;
+        for (; !plano->NoMatch() && !plano->Eof(); plano->MoveNext()) {
+            const std::string conta = plano->Campo(pl::Conta).ComoTexto();
+            if (conta.empty() || conta[0] != digito) break;
+            const db::Valor natureza = plano->Campo(pl::NaturezaSped);
+            if (natureza.Nulo() || natureza.ComoDouble() == 0) continue;
+            comNatureza = true;
+            if (NaturezaComNiveisMinimosEcd(natureza.ComoDouble())) {
+                reconhecido = true;
+                break;
+            }
+        }
+        plano->Index(indice);
+        if (reconhecido) return true;
+    }
+    if (comNatureza) return false;
+    PosicionaFonte(s);
+    const std::string grupos = TiraEspacos(s.TabFontes->Campo(fnt::Grupos).ComoTexto());
+    const char ativo = grupos.size() > 0 ? grupos[0] : '1', passivo = grupos.size() > 1 ? grupos[1] : '2';
+    return digito == ativo || digito == passivo;
 }
 
 MascarasGrupos::MascarasGrupos(Sessao& sessao) : s_(sessao) {}
@@ -89,7 +144,7 @@ bool MascarasGrupos::TerminaEdicao(int grupo, std::string& texto) {
     std::string& atual = mascaras_[static_cast<size_t>(grupo - 1)];
     const std::string nova = RegraMascara(texto);
     if (nova != atual) {
-        std::optional<std::string> fora;
+        std::optional<ContaForaDaMascara> fora;
         try {
             fora = PrimeiraContaForaDaMascara(s_, grupo, nova);
         } catch (const std::exception& e) {
@@ -98,9 +153,26 @@ bool MascarasGrupos::TerminaEdicao(int grupo, std::string& texto) {
             return false;
         }
         if (fora) {
-            if (s_.Mensagens) s_.Mensagens->MostraMensagem(kMensagemMascaraRecusada, nova, *fora);
+            if (s_.Mensagens) s_.Mensagens->MostraMensagem(kMensagemMascaraRecusada, nova, fora->conta, fora->motivo);
             texto = atual;
             return false;
+        }
+        // Once analytic accounts are keyed with it, such a mask can no longer gain levels.
+        if (NiveisMascara(nova) < kNiveisMinimosEcd) {
+            bool curta = false;
+            try {
+                curta = GrupoComNiveisMinimosEcd(s_, grupo);
+            } catch (const std::exception& e) {
+                Reporta(s_, db::ERRO_GERAL, e.what());
+                texto = atual;
+                return false;
+            }
+            if (curta && s_.Mensagens &&
+                s_.Mensagens->MostraMensagem(kMensagemMascaraCurtaEcd, nova, std::to_string(NiveisMascara(nova)),
+                                             std::to_string(grupo)) != RespostaSim) {
+                texto = atual;
+                return false;
+            }
         }
     }
     atual = texto = nova;

@@ -14,6 +14,7 @@
 #include "core/Datas.h"
 #include "core/Documentos.h"
 #include "core/Numeros.h"
+#include "core/NiveisEcd.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
@@ -1134,7 +1135,6 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
         for (t->MoveFirst(); !t->Eof(); t->MoveNext()) registro.insert(t->Campo(cp::Centros::Centro).ComoTexto());
 
     if (o.Plano) {
-        const bool nivelMinimo = o.Livro == 'G' || o.Livro == 'R' || o.Livro == 'B';
         for (const auto& c : plano.contas) {
             if (c.marcada) continue;
             const int nivel = c.Nivel();
@@ -1150,7 +1150,7 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
             const bool natValida = !c.naturezaSpedNula && (n == 1 || n == 2 || n == 3 || n == 4 || n == 5 || n == 9);
             if (!natValida || (nivel >= 3 && pai && (pai->naturezaSpedNula || pai->naturezaSped != n)))
                 linhaConta(c.conta, 5194, c.naturezaSpedNula ? std::string() : Format(n, "00"));
-            else if (nivelMinimo && c.tipo == "A" && (n == 1 || n == 2 || n == 3) && nivel < 4)
+            else if (ContaAbaixoDosNiveisEcd(o.Livro, c.tipo, n, nivel))
                 linhaConta(c.conta, 5199);
             if (c.PorCentro())
                 for (const auto& r : c.centros)

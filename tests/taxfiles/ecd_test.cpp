@@ -25,7 +25,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
-#include "periodic/ApuracaoDemo.h"
+#include "periodic/Apuracao.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Ecd.h"
@@ -1309,16 +1309,33 @@ TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     EXPECT_TRUE(ValidaEcd(LeArquivo(r.Arquivo), RamoEcd::Desde2015).empty());
 }
 
-// The demo company as a newcomer meets it: the window loads the company's settings, and a first
-// ECD with the window's defaults (complete diary, January to December, no statement) is written
-// whole, without a required box to fill.
+// The number of the first account of the demo chart whose description, without the indent of
+// its level, is `descricao`; the chart's last account when `descricao` is empty.
+std::string ContaDoPlanoDemo(Sessao& s, const std::string& descricao) {
+    db::Tabela& t = *s.Fonte.TabPlano;
+    t.Index("Conta");
+    std::string achada;
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        std::string d = t.Campo(cp::Plano::Descricao).ComoTexto();
+        d.erase(0, d.find_first_not_of(' '));
+        if (descricao.empty()) achada = t.Campo(cp::Plano::Conta).ComoTexto();
+        else if (d == descricao) return t.Campo(cp::Plano::Conta).ComoTexto();
+    }
+    return achada;
+}
+
+// The demo company as a newcomer meets it: open for work in December, its December batches not
+// yet posted and its year not closed. The window loads the company's settings and opens on the
+// session month for "De" and "Até" (December here), a complete diary without the statement. A
+// first ECD with those defaults is refused (5360: the fiscal year ends on 31/12, in the file's
+// period, and no closing has that date) and writes nothing; after the newcomer posts December
+// (the posting window's month) and closes the year's result on 31/12 through the closing window,
+// the same ECD is written whole, without a required box to fill.
 TEST(EcdDemo, PrimeiroArquivoComOsPadroesDaJanela) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();
-    // ledra-demo closes the demo's year after its settings; the fixture leaves that to the tests
-    // that want it, since most windows' tests build on the year still open
-    ASSERT_TRUE(ApuraExercicioDemo(s)) << ::testing::PrintToString(demo.mensagens.Numeros());
-    demo.mensagens.Limpa();
+    for (int m = 1; m <= 12; ++m) ASSERT_FALSE(s.MesesFechados[static_cast<size_t>(m)]) << m;
+    EXPECT_TRUE(PeriodosApurados(s).find('1') == std::string::npos) << PeriodosApurados(s);
     demo.mensagens.respostaPadrao = RespostaSim;
     const MoedaFuncionalTeste moeda(demo.mensagens, s);
     ConfiguracaoEcd c;
@@ -1331,8 +1348,44 @@ TEST(EcdDemo, PrimeiroArquivoComOsPadroesDaJanela) {
     EXPECT_EQ(c.I030[7], "3112" + std::to_string(s.AnoAtual));
     for (size_t i : {10u, 15u}) EXPECT_LE(c.J930[i].size(), 60u) << i;
     for (size_t i : {11u, 16u}) EXPECT_LE(c.J930[i].size(), 14u) << i;
+    // the months the window proposes: the session month in both boxes
+    c.MesInicial = c.MesFinal = s.MesAtual;
 
     ResultadoEcd r = GeraEcd(s, c);
+    EXPECT_FALSE(r.Gerado);
+    EXPECT_EQ(r.Mensagem, 5360);
+    EXPECT_TRUE(demo.mensagens.Mostrou(5360)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    EXPECT_FALSE(std::filesystem::exists(CaminhoArquivoEcd(s, c.Livro, c.MesFinal)));
+
+    // December's batches posted through the posting window's choice of the session month, all
+    // batches
+    EscolhaProcesso mes;
+    mes.OpcaoPeriodo = 0;
+    ParametrosProcesso pp;
+    ASSERT_EQ(ValidaParametros(s, mes, pp), 0);
+    const ResultadoProcesso postagem = ContabilizaLancamentos(s, pp, true);
+    ASSERT_EQ(postagem.Erros, 0) << LeArquivo(CaminhoRelatorioErros(s));
+    EXPECT_GT(postagem.Processados, 0);
+    EXPECT_EQ(postagem.Mensagem, 1309);
+    // the year's result closed on 31/12 as typed into the closing window, every account from "3"
+    // to the chart's last into "Resultado do exercício"
+    ParametrosApuracao fechamento;
+    fechamento.Modo = ModoApurar;
+    fechamento.Mes = 12;
+    fechamento.Dia = DiaApuracaoDigitado(s, "31", 12, "");
+    fechamento.Historico = HistoricoApuracaoDigitado(s, "Apuração do resultado do exercício", "");
+    fechamento.ContaResultado = ContaApuracaoDigitada(s, ContaDoPlanoDemo(s, "Resultado do exercício"), "");
+    fechamento.ContaInicial = ContaApuracaoDigitada(s, "3", "");
+    fechamento.ContaFinal = ContaApuracaoDigitada(s, ContaDoPlanoDemo(s, ""), "");
+    fechamento.PeriodosApurados = PeriodosApurados(s);
+    ASSERT_FALSE(fechamento.ContaResultado.empty());
+    demo.mensagens.Limpa();
+    ASSERT_TRUE(ExecutaApuracao(s, fechamento)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    EXPECT_EQ(demo.mensagens.Numeros(), (std::vector<int>{1177, 1216}));
+    EXPECT_TRUE(s.MesesFechados[12]);
+    demo.mensagens.Limpa();
+
+    r = GeraEcd(s, c);
     ASSERT_TRUE(r.Gerado) << r.Mensagem << "\n" << LeArquivo(CaminhoRelatorioErros(s));
     for (int recusa : {5311, 5312}) EXPECT_FALSE(demo.mensagens.Mostrou(recusa)) << recusa;
     const std::string a = LeArquivo(r.Arquivo);

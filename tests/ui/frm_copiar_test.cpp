@@ -8,6 +8,7 @@
 #include "maintenance/ui/pcsRelacionar.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/text/Formato.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QCheckBox>
@@ -21,7 +22,9 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -152,6 +155,58 @@ private slots:
         }
         S().DireitosUsuario = direitos;
         S().MesesFechados = fechados;
+    }
+
+    // A run that adds rows: while its closing message 1710 is up, the run panel names its boxes
+    // "Contas processadas" and "Centros relacionados:" and shows the two counts, the accounts in
+    // bold and centred, the running notice hidden.
+    void RelacionarMostraOsTotais() {
+        struct Painel {
+            QString lblConta, lblCentro, txtConta, txtCentro;
+            bool negrito = false, centrado = false, aviso = true;
+        };
+        struct Mensagens : ServicoMensagensRoteiro {
+            std::function<void()> em1710;
+            int MostraMensagem(int numero, const std::string& t1, const std::string& t2,
+                               const std::string& t3) override {
+                if (numero == 1710 && em1710) em1710();
+                return ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
+            }
+        } mensagens;
+        mensagens.respostas = {RespostaSim};
+        ServicoMensagens* antes = S().Mensagens;
+        S().Mensagens = &mensagens;
+        const auto fechados = S().MesesFechados;
+        S().MesesFechados = {};
+        {
+            pcsRelacionar j(S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            QVERIFY(j.ssExecutar()->isEnabled());
+            QCOMPARE(j.lblConta()->text(), QStringLiteral("Conta em execução:"));
+            std::optional<Painel> visto;
+            mensagens.em1710 = [&] {
+                visto = Painel{j.lblConta()->text(),         j.lblCentro()->text(),
+                               j.txtConta()->text(),         j.txtCentro()->text(),
+                               j.txtConta()->font().bold(),  (j.txtConta()->alignment() & Qt::AlignHCenter) != 0,
+                               j.lblMsg()->isVisible()};
+            };
+            QTest::mouseClick(j.ssExecutar(), Qt::LeftButton);
+            QCOMPARE(mensagens.Numeros(), (std::vector<int>{2318, 1710}));
+            QVERIFY(visto.has_value());
+            QVERIFY(j.Motor().ContasProcessadas > 0);
+            QVERIFY(j.Motor().CentrosRelacionados >= j.Motor().ContasProcessadas);
+            QCOMPARE(visto->lblConta, QStringLiteral("Contas processadas"));
+            QCOMPARE(visto->lblCentro, QStringLiteral("Centros relacionados:"));
+            QCOMPARE(visto->txtConta, QString::fromStdString(Format(static_cast<double>(j.Motor().ContasProcessadas), "#,##0")));
+            QCOMPARE(visto->txtCentro, QString::fromStdString(Format(static_cast<double>(j.Motor().CentrosRelacionados), "#,##0")));
+            QVERIFY(visto->negrito);
+            QVERIFY(visto->centrado);
+            QVERIFY(!visto->aviso);
+            QVERIFY(!j.isVisible());
+        }
+        S().MesesFechados = fechados;
+        S().Mensagens = antes;
     }
 };
 

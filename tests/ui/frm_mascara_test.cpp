@@ -1,6 +1,9 @@
 // The masks of the account groups driven with the keyboard on the demo data root: a typed text
 // becomes a mask in the cell, a mask the group's accounts would not fit is refused with the old
-// mask back in the cell, and closing stores the masks.
+// mask back in the cell, a mask too short for the digital bookkeeping file is asked about first,
+// and closing stores the masks.
+#include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/Pasta.h"
@@ -74,6 +77,40 @@ private slots:
         QVERIFY(!janela_->isVisible());
         QCOMPARE(Gravada(9), std::string("#.##"));
         QCOMPARE(Gravada(1), grupo1);
+    }
+
+    // Group 9, empty, named the liability group by the directives: a 3-level mask typed there is
+    // asked about (the file needs 4 levels for those accounts); No brings the old mask back into
+    // the cell, Yes keeps the new one, and closing stores it.
+    void MascaraCurtaPerguntaAntes() {
+        PosicionaFonte(S());
+        db::Tabela& f = *S().TabFontes;
+        f.Edit();
+        f.Define(db::campos::Fontes::Grupos, db::Valor("1934"));
+        f.Update();
+        const std::string antes = Gravada(9);
+        Abre();
+        planilha::Pasta& p = janela_->Grade()->SS();
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostas = {RespostaNao};
+        Digita(9, "9.9.9");
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{kMensagemMascaraCurtaEcd});
+        QCOMPARE(demo_->mensagens.chamadas[0].textos, (std::vector<std::string>{"#.#.#", "3", "9"}));
+        QCOMPARE(p.TextRC(9, 2), antes);
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostas = {RespostaSim};
+        Digita(9, "9.9.9");
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{kMensagemMascaraCurtaEcd});
+        QCOMPARE(p.TextRC(9, 2), std::string("#.#.#"));
+        // Group 8 is neither: its short mask is taken without a word.
+        demo_->mensagens.Limpa();
+        Digita(8, "8.8");
+        QCOMPARE(p.TextRC(8, 2), std::string("#.#"));
+        QVERIFY(demo_->mensagens.chamadas.empty());
+        QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
+        QVERIFY(!janela_->isVisible());
+        QCOMPARE(Gravada(9), std::string("#.#.#"));
+        QCOMPARE(Gravada(8), std::string("#.#"));
     }
 
     void FecharDuranteEdicaoDescartaEla() {

@@ -2,9 +2,10 @@
 //
 //   ledra-demo DIR [--lancamentos N] [--contas N] [--centros N]
 //
-// DIR is created with one company, "EMPRESA EXEMPLO LTDA", and a year of posted entries. A DIR
-// that already holds a data root is left as it is. The sizes build the large company of the
-// benchmarks as well (--lancamentos 1000000 --contas 5000 --centros 500).
+// DIR is created with one company, "EMPRESA EXEMPLO LTDA", and a year of entries, every one
+// posted but those of December's open batches. A DIR that already holds a data root is left as it
+// is. The sizes build the large company of the benchmarks as well (--lancamentos 1000000
+// --contas 5000 --centros 500).
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -13,7 +14,6 @@
 
 #include "demo/GeradorDemo.h"
 #include "platform/Sessao.h"
-#include "periodic/ApuracaoDemo.h"
 #include "taxfiles/ConfiguracoesDemo.h"
 
 namespace {
@@ -55,11 +55,11 @@ int main(int argc, char** argv) {
     }
     if (pasta.empty()) return Uso();
 
-    // The demo company starts with its electronic files' settings filled in and its year's result
-    // closed, ready for its first ECD.
-    opcoes.complemento = [](ledra::Sessao& s) {
-        if (ledra::GravaConfiguracoesFiscaisDemo(s)) ledra::ApuraExercicioDemo(s);
-    };
+    // The demo company starts with its electronic files' settings filled in and open for work, as a
+    // company in the middle of its December: no month closed, December's batches waiting to be
+    // posted and the year's result not closed. Posting, the trial balance, the closing of the
+    // result and the year's ECD are the user's own steps, and the months stay open for entries.
+    opcoes.complemento = [](ledra::Sessao& s) { ledra::GravaConfiguracoesFiscaisDemo(s); };
     opcoes.progresso = [](int mes, long lancamentos) {
         std::fprintf(stderr, "\rledra-demo: mês %02d, %ld lançamentos", mes, lancamentos);
         if (mes == 12) std::fprintf(stderr, "\n");

@@ -1,8 +1,11 @@
 #include "maintenance/ui/pcsRelacionar.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <cmath>
 #include <QCheckBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,9 +131,11 @@ pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(d
     txtCentro_->setAlignment(Qt::AlignCenter);
     txtConta_ = new QLineEdit(frmExecutar_);
     txtConta_->setReadOnly(true);
-    ge->addWidget(new QLabel(QStringLiteral("Centro em execução:"), frmExecutar_), 0, 0);
+    lblCentro_ = new QLabel(QStringLiteral("Centro em execução:"), frmExecutar_);
+    lblConta_ = new QLabel(QStringLiteral("Conta em execução:"), frmExecutar_);
+    ge->addWidget(lblCentro_, 0, 0);
     ge->addWidget(txtCentro_, 0, 1);
-    ge->addWidget(new QLabel(QStringLiteral("Conta em execução:"), frmExecutar_), 1, 0);
+    ge->addWidget(lblConta_, 1, 0);
     ge->addWidget(txtConta_, 1, 1);
     lblMsg_ = new QLabel(QStringLiteral("Processando informações... AGUARDE"), frmExecutar_);
     lblMsg_->setVisible(false);
@@ -156,6 +161,7 @@ pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(d
         txtConta_->setText(Q(conta));
         if (!centro.empty()) txtCentro_->setText(Q(centro));
     };
+    motor_.MostraTotais = [this](long contas, long centros) { MostraTotais(contas, centros); };
     optSelecao_[1]->setChecked(true);
     optPlano_[1]->setChecked(true);
     ClicaSelecao(1);
@@ -311,19 +317,18 @@ void pcsRelacionar::Executa() {
         frmSelecao_->setEnabled(false);
         frmContas_->setEnabled(false);
         frmExecutar_->setEnabled(true);
-        txtCentro_->setText(QStringLiteral("Localizando..."));
-        txtConta_->setText(QStringLiteral("Localizando..."));
-        lblMsg_->setVisible(true);
+        PainelEmExecucao();
         ssExecutar_->setEnabled(false);
         ssFechar_->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursorEspera_ = true;
         QApplication::processEvents();
         return FechaOutrasJanelas(s_, this);
     };
     QPointer<pcsRelacionar> eu(this);
     const ResultadoManutencao r = motor_.Executa(e);
     if (!eu || !iniciou) return;
-    QApplication::restoreOverrideCursor();
+    RestauraCursor();
     frmSelecao_->setEnabled(true);
     frmContas_->setEnabled(true);
     frmExecutar_->setEnabled(false);
@@ -336,6 +341,42 @@ void pcsRelacionar::Executa() {
         s_.Confirmado = true;
         accept();
     }
+}
+
+void pcsRelacionar::PainelEmExecucao() {
+    lblCentro_->setText(QStringLiteral("Centro em execução:"));
+    lblConta_->setText(QStringLiteral("Conta em execução:"));
+    QFont fonte = txtConta_->font();
+    fonte.setBold(false);
+    txtConta_->setFont(fonte);
+    txtConta_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtCentro_->setText(QStringLiteral("Localizando..."));
+    txtConta_->setText(QStringLiteral("Localizando..."));
+    lblMsg_->setVisible(true);
+}
+
+void pcsRelacionar::MostraTotais(long contas, long centros) {
+    lblMsg_->setVisible(false);
+    RestauraCursor();
+    QApplication::processEvents();
+    // Up by 2,000 twips (15 to a point of the screen), out of the message's way, but not above
+    // the screen's top.
+    move(x(), std::max(0, y() - 2000 / 15));
+    lblConta_->setText(QStringLiteral("Contas processadas"));
+    lblCentro_->setText(QStringLiteral("Centros relacionados:"));
+    QFont fonte = txtConta_->font();
+    fonte.setBold(true);
+    txtConta_->setFont(fonte);
+    txtConta_->setAlignment(Qt::AlignCenter);
+    txtConta_->setText(Q(Format(static_cast<double>(contas), "#,##0")));
+    txtCentro_->setText(Q(Format(static_cast<double>(centros), "#,##0")));
+    QApplication::processEvents();
+}
+
+void pcsRelacionar::RestauraCursor() {
+    if (!cursorEspera_) return;
+    cursorEspera_ = false;
+    QApplication::restoreOverrideCursor();
 }
 
 void MostraPcsRelacionar(Sessao& sessao, QWidget* dono) {

@@ -3,7 +3,9 @@
 // latest pick) and the accounts (all, a list file, a range, the marked accounts, chosen groups) to
 // relate, and the run with its panel. The rules and the run are the engine's
 // (maintenance/Relacao.h). With a closed month or without full rights "&Executar" is disabled at
-// the first activation (1463 / 80); while a run is under way the window cannot close.
+// the first activation (1463 / 80); while a run is under way the window cannot close. A run that
+// added rows shows its counts in the run panel ("Contas processadas", "Centros relacionados:")
+// while its closing message is up.
 #include <array>
 #include <memory>
 
@@ -38,6 +40,12 @@ public:
     QLineEdit* txtDados(int i) const { return txtDados_[static_cast<size_t>(i)]; }
     QCheckBox* chkGrupo(int g) const { return chkGrupo_[static_cast<size_t>(g)]; }
     QPushButton* ssExecutar() const { return ssExecutar_; }
+    // The run panel: its two labels and boxes.
+    QLabel* lblConta() const { return lblConta_; }
+    QLabel* lblCentro() const { return lblCentro_; }
+    QLineEdit* txtConta() const { return txtConta_; }
+    QLineEdit* txtCentro() const { return txtCentro_; }
+    QLabel* lblMsg() const { return lblMsg_; }
 
     void Executa();
 
@@ -51,6 +59,10 @@ private:
     void ClicaPlano(int i);
     void Pasta(int i);
     void SaiDoCampo(int i);
+    // The run panel as a run starts, and with the counts of a run that added rows.
+    void PainelEmExecucao();
+    void MostraTotais(long contas, long centros);
+    void RestauraCursor();
 
     Sessao& s_;
     Relacao motor_;
@@ -67,6 +79,9 @@ private:
     QLineEdit* txtCentro_ = nullptr;
     QLineEdit* txtConta_ = nullptr;
     QLabel* lblMsg_ = nullptr;
+    QLabel* lblCentro_ = nullptr;
+    QLabel* lblConta_ = nullptr;
+    bool cursorEspera_ = false;
     QPushButton* ssExecutar_ = nullptr;
     QPushButton* ssFechar_ = nullptr;
     int selecao_ = 1, plano_ = 1;

@@ -336,9 +336,15 @@ constexpr DefMensagem kMensagens[] = {
     {1457, T::Aviso, B::Ok, "Feche a ficha de lançamento do lote antes de contabilizar."},
     {1458, T::Aviso, B::Ok, "Esta opção não pode ser alterada enquanto existir apuração do resultado (lote 992) no "
         "ano."},
-    {1459, T::Aviso, B::Ok, "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida."},
+    {1459, T::Aviso, B::Ok,
+     "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nPara abrir o mês, "
+     "desfaça primeiro a apuração (Processo > Apuração de resultado > Desapuração); depois abra o mês pelo "
+     "cadeado."},
     {1460, T::Aviso, B::Ok, "Existe mês posterior fechado: a alteração não é permitida."},
-    {1461, T::Aviso, B::Ok, "Mês fechado: a alteração não é permitida."},
+    {1461, T::Aviso, B::Ok,
+     "Mês fechado: a alteração não é permitida.\n\nPara alterar o mês: se ele foi fechado por uma apuração do "
+     "resultado, desfaça-a primeiro (Processo > Apuração de resultado > Desapuração); depois abra o mês pelo cadeado "
+     "do período (Seleção > Período de lançamento)."},
     {1462, T::Erro, B::Ok, "O destino não pode ser a própria empresa no mesmo ano."},
     {1463, T::Aviso, B::Ok, "Existe mês fechado no ano: o processo não pode ser executado."},
     {1471, T::Erro, B::Ok, "A conta de resultado não tem o centro de custo %1."},
@@ -386,7 +392,8 @@ constexpr DefMensagem kMensagens[] = {
     {5071, T::Aviso, B::Ok, "%1 lançamento(s) de meses fechados não foram alterados."},
     {5080, T::Aviso, B::Ok, "O processamento não pode começar enquanto uma janela de edição continua aberta: %1\nFeche-a e tente de novo."},
     {5090, T::Aviso, B::Ok,
-     "A máscara %1 não serve para a conta %2 já cadastrada no grupo. As contas existentes não são renumeradas: a máscara não foi alterada."},
+     "A máscara %1 não serve para a conta %2 já cadastrada no grupo: %3. As contas existentes não são renumeradas: a "
+     "máscara não foi alterada."},
     {5091, T::Aviso, B::Ok, "Os grupos das 4 contas básicas devem ser quatro dígitos diferentes, de 1 a 9. Nada foi gravado."},
     {5100, T::Erro, B::Ok, "O arquivo %1 não pôde ser lido como modelo: está danificado ou não é um modelo deste sistema."},
     {5140, T::Aviso, B::Ok, "%1 rascunho(s) com conta que não está mais no plano de contas: esse lado aparece vazio e guarda a conta gravada até que outra conta seja digitada."},
@@ -581,6 +588,11 @@ constexpr DefMensagem kMensagens[] = {
      "identificação da SCP (registro 0000). Nenhum arquivo foi gravado."},
     {5420, T::Informacao, B::Ok, "Lote %1, capa do dia %2 sem cotação nem em dia anterior: o lote aguardava %3 na "
         "origem e ficou sem valor de controle na moeda de destino."},
+    {5450, T::Pergunta, B::SimNao,
+     "A máscara %1 tem %2 nível(is), e o arquivo da escrituração contábil digital (ECD) exige pelo menos 4 níveis nas "
+     "contas analíticas de ativo, passivo e patrimônio líquido, que o grupo %3 recebe. Depois que as contas forem "
+     "cadastradas, a máscara não poderá mais ganhar níveis: as contas analíticas passariam a sintéticas.\n\nGravar a "
+     "máscara assim mesmo?"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

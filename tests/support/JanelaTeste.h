@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTextDocument>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +19,13 @@
 #include "platform/messages/ServicoMensagens.h"
 
 namespace ledra::teste {
+
+// The text a rich-text label shows (a link's text without its markup and entities).
+inline QString TextoMostrado(const QLabel* rotulo) {
+    QTextDocument d;
+    d.setHtml(rotulo->text());
+    return d.toPlainText();
+}
 
 // Runs `f` on the modal window as soon as it is up (and active).
 inline void QuandoModal(std::function<void(QWidget*)> f) {

@@ -176,6 +176,7 @@ private slots:
         QTest::mouseClick(j.Executar(), Qt::LeftButton);
         QVERIFY(demo_->mensagens.Mostrou(5223));
         QVERIFY(j.Erros()->isVisible());
+        QCOMPARE(teste::TextoMostrado(j.Erros()), QStringLiteral("Ver a lista de erros"));
         QVERIFY(!std::filesystem::exists(CaminhoArquivoManad(demo_->S(), 3, 3)));
     }
 };

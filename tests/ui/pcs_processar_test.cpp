@@ -87,6 +87,7 @@ private slots:
         QCOMPARE(Conta("\"Mês\" = 12 AND \"Contabilizado\" = 'S'"), 0LL);
         QVERIFY(Saldos() != antes);
         QVERIFY(!j.LabelErros()->isVisible());
+        QCOMPARE(teste::TextoMostrado(j.LabelErros()), QStringLiteral("Ver a lista de erros"));
         QVERIFY(!j.Executando());
 
         ClicaAba(j, 0);

@@ -172,6 +172,7 @@ private slots:
         QVERIFY2(demo_->mensagens.Mostrou(1456),
                  demo_->mensagens.chamadas.empty() ? "" : demo_->mensagens.chamadas.back().texto.c_str());
         QVERIFY(!j.Erros()->isVisible());
+        QCOMPARE(teste::TextoMostrado(j.Erros()), QStringLiteral("Ver a lista de erros"));
         // The same calculation cannot be posted again.
         QVERIFY(!j.Botao("cmdG_Executar")->isEnabled());
 

@@ -304,7 +304,7 @@ pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
     ssRemocao_ = NovoBotao("ssRemocao", QStringLiteral("&Remoção"));
     auto* ler = NovoBotao("cmdF_Ler", QStringLiteral("&Ler modelo"));
     auto* fechar = NovoBotao("ssFechar", QStringLiteral("Fechar"));
-    lblErros_ = new QLabel(QStringLiteral("<a href=\"#\">&amp;Ver a lista de erros</a>"), this);
+    lblErros_ = new QLabel(QStringLiteral("<a href=\"#\">Ver a lista de erros</a>"), this);
     lblErros_->setObjectName(QStringLiteral("lblErros"));
     lblErros_->setCursor(Qt::PointingHandCursor);
     lblErros_->setVisible(false);

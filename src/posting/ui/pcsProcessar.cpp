@@ -149,7 +149,7 @@ pcsProcessar::pcsProcessar(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
     picProgresso_->setRange(0, 100);
     picProgresso_->setTextVisible(true);
     picProgresso_->setVisible(false);
-    lblErros_ = new QLabel(QStringLiteral("<a href=\"#\">&amp;Ver a lista de erros</a>"), this);
+    lblErros_ = new QLabel(QStringLiteral("<a href=\"#\">Ver a lista de erros</a>"), this);
     lblErros_->setTextFormat(Qt::RichText);
     lblErros_->setCursor(Qt::PointingHandCursor);
     lblErros_->setVisible(false);

@@ -65,7 +65,7 @@ pcsMagnetico_SRP58::pcsMagnetico_SRP58(Sessao& sessao, QWidget* pai) : QDialog(p
     auto* frame2 = new QGroupBox(QStringLiteral("Arquivo Magnético LEDRA"), corpo_);
     lblTxt_ = new QLabel(QStringLiteral("FonteNNN\\IN12_MMMAA_a_MMMAA.Txt"), frame2);
     (new QVBoxLayout(frame2))->addWidget(lblTxt_);
-    lblErros_ = new QLabel(QStringLiteral("<a href=\"#\">&Ver a lista de erros</a>"), frame2);
+    lblErros_ = new QLabel(QStringLiteral("<a href=\"#\">Ver a lista de erros</a>"), frame2);
     lblErros_->setVisible(false);
     frame2->layout()->addWidget(lblErros_);
     connect(lblErros_, &QLabel::linkActivated, this, [this] { MostraRelatorioErros(s_); });

@@ -562,6 +562,19 @@ constexpr DefMensagem kMensagens[] = {
     {5396, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
         "continua assim que ela terminar."},
     {5400, T::Aviso, B::Ok, "Grupo de Contas: informe a conta %1."},
+    {5430, T::Informacao, B::Ok,
+     "Conta %1: o centro de custo %2 não tem saldos neste ano e manteve no destino o saldo inicial %3 que já tinha; o "
+     "centro 00.000 do destino recebeu o saldo da conta menos esse valor (um centro excluído neste ano tem o seu saldo "
+     "no centro 00.000 deste ano)."},
+    {5431, T::Informacao, B::Ok,
+     "     O centro de custo %1 manteve também a previsão de janeiro %2; o centro 00.000 do destino recebeu a previsão "
+     "da conta menos esse valor."},
+    {5432, T::Informacao, B::Ok,
+     "Conta com saldos por centro de custo sem o indicador (agora S; os seus centros já somavam os valores da conta e "
+     "nada passou ao centro 00.000): %1"},
+    {5433, T::Aviso, B::Ok, "A empresa está em uso por outra estação e a última parte do processo não pôde ser gravada "
+        "agora: ela não foi salva. O que o processo gravou antes dela continua gravado (%1 lançamentos); tente "
+        "novamente em instantes para concluir o restante."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -570,8 +570,8 @@ constexpr DefMensagem kMensagens[] = {
      "     O centro de custo %1 manteve também a previsão de janeiro %2; o centro 00.000 do destino recebeu a previsão "
      "da conta menos esse valor."},
     {5432, T::Informacao, B::Ok,
-     "Conta com saldos por centro de custo sem o indicador (agora S; os seus centros já somavam os valores da conta e "
-     "nada passou ao centro 00.000): %1"},
+     "Conta com saldos por centro de custo sem o indicador (agora S; os saldos dos seus centros já somavam os da conta "
+     "e nenhum saldo passou ao centro 00.000): %1"},
     {5433, T::Aviso, B::Ok, "A empresa está em uso por outra estação e a última parte do processo não pôde ser gravada "
         "agora: ela não foi salva. O que o processo gravou antes dela continua gravado (%1 lançamentos); tente "
         "novamente em instantes para concluir o restante."},

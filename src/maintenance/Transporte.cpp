@@ -81,11 +81,14 @@ void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, doubl
             // A row this year lacks: a centre removed this year after an earlier transport (its
             // amounts went to this year's "00.000"), or one given to the account in the next
             // year's chart, perhaps with a distribution typed there. It keeps what it holds, and
-            // the person is told what "00.000" did not get because of it.
+            // the person is told what "00.000" did not get because of it; a row that holds
+            // nothing of what is carried takes nothing from "00.000" and is not listed.
+            const bool previsaoMantida = incluirPrevisao && previstoCentro != 0;
+            if (saldoCentro == 0 && !previsaoMantida) continue;
             ++CentrosMantidos;
             GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroMantido, conta, centro,
                                                       Format(static_cast<double>(saldoCentro) / 100.0, "#,##0.00")));
-            if (incluirPrevisao)
+            if (previsaoMantida)
                 GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgPrevisaoMantida, centro,
                                                           Format(static_cast<double>(previstoCentro) / 100.0,
                                                                  "#,##0.00")));

@@ -13,7 +13,8 @@
 // budget) less every other destination row, and is added (and listed) when missing. Destination
 // rows the source account lacks (a centre removed this year after an earlier transport, a centre
 // given to the account in the next year's chart, or every row of an account that has centres only
-// there) keep what they hold and are listed with it, so the person sees what "00.000" did not get.
+// there) keep what they hold and are listed with it (when it is not zero), so the person sees what
+// "00.000" did not get.
 //
 // The destination chart file is held alone for the whole run (216 when another station has it;
 // nothing changes) and every change is one transaction: a failure, or No to 1212, leaves it as

@@ -282,12 +282,17 @@ TEST_F(TransporteCentroAusenteTest, ACentreRemovedThisYearWithTheBudgetKeepsTheJ
 TEST_F(TransporteCentroAusenteTest, ACentreTypedIntoTheNextYearKeepsItsOpeningAndZeroZeroTakesTheRest) {
     TransportaMudaESoma(
         true,
-        [&] { NoDestino("INSERT INTO {Centros} (Código, Centro, SaldoInicial, Previsto01) VALUES (3, '02.002', 25, 5)"); },
+        [&] {
+            NoDestino("INSERT INTO {Centros} (Código, Centro, SaldoInicial, Previsto01) VALUES (3, '02.002', 25, 5)");
+            // A centre added there with nothing typed takes nothing from "00.000": not listed.
+            NoDestino("INSERT INTO {Centros} (Código, Centro, SaldoInicial, Previsto01) VALUES (3, '02.003', 0, 0)");
+        },
         {{"3", "1.1.1 10003 130 77"},
          {"3/00.000", "55 35"},
          {"3/01.001", "40 30"},
          {"3/01.002", "10 7"},
-         {"3/02.002", "25 5"}},
+         {"3/02.002", "25 5"},
+         {"3/02.003", "0 0"}},
         {"Ano 2025 5430|1.1.1|02.002|25,00", "Ano 2025 5431|02.002|5,00|"});
 }
 

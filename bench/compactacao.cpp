@@ -7,13 +7,22 @@
 // The file: a journal of 250,000 lines (the real structure, seven indexes) of which every third
 // line was deleted, so that the rewrite has free pages to drop. Each iteration compacts a fresh
 // copy of it (the copy is not timed). "Programa" reports "razao_ferramenta", its time over the
-// direct run with the default cache, both measured in the same iterations.
+// direct run with the default cache, both measured in the same iterations, and beside it the peak
+// resident memory of the process during each of the two ("pico_memoria_MB",
+// "pico_memoria_ferramenta_MB", the largest of the iterations): the compaction keeps a small page
+// cache of its own, and a change that loses it shows here as a peak of a hundred MB or more.
+// The peak is the kernel's high-water mark (VmHWM), reset before each compaction; where it cannot
+// be reset ("pico_zerado" 0) it is the peak of the whole process so far.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -90,6 +99,35 @@ void Executa(sqlite3* db, const char* sql) {
     }
 }
 
+// A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when it cannot be read.
+long CampoStatusKb(const std::string& nome) {
+    std::ifstream f("/proc/self/status");
+    for (std::string linha; std::getline(f, linha);)
+        if (linha.rfind(nome + ":", 0) == 0) return std::stol(linha.substr(nome.size() + 1));
+    return -1;
+}
+
+// Starts a new peak: what the allocator keeps of freed memory goes back first, then the kernel's
+// high-water mark is set to the resident size of now. False when the mark cannot be reset.
+bool ZeraPico() {
+    malloc_trim(0);
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+    f.flush();
+    return static_cast<bool>(f);
+}
+
+// The peak resident memory in MB since ZeraPico (since the process began when it was not reset).
+double PicoMB() {
+    long kb = CampoStatusKb("VmHWM");
+    if (kb < 0) {
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        kb = uso.ru_maxrss;
+    }
+    return static_cast<double>(kb) / 1024.0;
+}
+
 // The work of the command-line tool's ".open" then "PRAGMA quick_check; VACUUM;" on the file:
 // `cache` empty keeps the engine's default page cache.
 double CompactaDireto(const fs::path& arquivo, const char* cache) {
@@ -117,15 +155,24 @@ double CompactaPrograma(const Dados& d) {
 void BM_Compacta_Programa(benchmark::State& state) {
     const Dados& d = Arquivo();
     double programa = 0, ferramenta = 0;
+    double picoPrograma = 0, picoFerramenta = 0;
+    bool zerado = true;
     for (auto _ : state) {
         d.Copia();
+        zerado = ZeraPico() && zerado;
         const double t = CompactaPrograma(d);
+        picoPrograma = std::max(picoPrograma, PicoMB());
         state.SetIterationTime(t);
         programa += t;
         d.Copia();
+        zerado = ZeraPico() && zerado;
         ferramenta += CompactaDireto(d.copia, nullptr);
+        picoFerramenta = std::max(picoFerramenta, PicoMB());
     }
     state.counters["razao_ferramenta"] = ferramenta > 0 ? programa / ferramenta : 0;
+    state.counters["pico_memoria_MB"] = picoPrograma;
+    state.counters["pico_memoria_ferramenta_MB"] = picoFerramenta;
+    state.counters["pico_zerado"] = zerado ? 1 : 0;
 }
 BENCHMARK(BM_Compacta_Programa)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -77,6 +77,7 @@ constexpr int kMsgCompactado = 5234;
 constexpr int kMsgNaoCompactado = 5235;
 constexpr int kMsgCapaIndicador = 5236;
 constexpr int kMsgFlagCentro = 5237;
+constexpr int kMsgFlagCentroRestaurado = 5432;
 constexpr int kMsgMovidoParaGeral = 5340;
 constexpr int kMsgLadosComGeral = 5341;
 constexpr int kMsgLinhasAlteradas = 5343;
@@ -280,6 +281,9 @@ void Diagnostico::RegistraInconsistencia(int codigo) {
     switch (codigo) {
         case 1501: linha(11061); return;
         case achado::FlagCentroSemIndicador: linha(kMsgFlagCentro, DescricaoConta(*s_.Fonte.TabPlano)); return;
+        case achado::FlagCentroRestaurado:
+            linha(kMsgFlagCentroRestaurado, DescricaoConta(*s_.Fonte.TabPlano));
+            return;
         case achado::CentrosContaSintetica: linha(kMsgSinteticaComCentros, DescricaoConta(*s_.Fonte.TabPlano)); return;
         case 1601: linha(11040); return;
         case 1614: linha(11053); return;
@@ -450,6 +454,9 @@ void Diagnostico::ExecutaChecagem(int indice) {
             case 5: VerificaPadronizados(); break;
             default: VerificaCentrosCusto(indice); break;
         }
+        // A repair that leaves the sums stale commits the flag with it, or is not committed: a
+        // run that ends between the commit and the summing still finds the sums pending.
+        if (somatoria_) GravaSomatoriaPendenteNaTransacao(s_);
         if (Inconsistencias == 0) GravaMensagemErros(s_, 11010);
         else Barra(100, TextoInconsistencias(Inconsistencias));
         transacao.Confirma();
@@ -466,7 +473,7 @@ void Diagnostico::ExecutaChecagem(int indice) {
         somatoria_ = fechamento_ = false;
     }
     // What the session keeps of a check follows its commit only.
-    if (somatoria_) MarcaSomatoriaPendente(s_);
+    if (somatoria_) s_.SomatoriaPendente = true;
     if (fechamento_) LeFechamento(s_, s_.FonteAtual, s_.AnoAtual);
     GravaLinhaErros(s_, kSeparador);
 }
@@ -822,11 +829,11 @@ void Diagnostico::VerificaCentrosCusto(int indice) {
 // (journal, drafts and standard entries) gets the split "00.000" with its whole value, as the
 // posting unit would have written it: the centre rows add up to the account, and an entry taken
 // out later takes its amount from the row that holds it. An account whose flag alone was reset,
-// its rows and splits kept, thus only gets its flag back: nothing is moved.
+// its rows and splits kept, thus only gets its flag back: nothing is moved, and its heading line
+// in the report says so rather than that amounts went to "00.000".
 void Diagnostico::MarcaCentrosConta(long codigo) {
     Tabela& p = *s_.Fonte.TabPlano;
     if (!LocalizaConta(s_, Valor(codigo), 3, true)) return;
-    RegistraInconsistencia(achado::FlagCentroSemIndicador);
     std::vector<int> posicoesPlano{C::Plano::SaldoInicial}, posicoesCentro{C::SaldoCentros::SaldoInicial};
     for (int m = 1; m <= 12; ++m)
         for (ColunaMes coluna : {ColunaMes::Debito, ColunaMes::Credito, ColunaMes::Apuracao, ColunaMes::Previsto}) {
@@ -861,6 +868,9 @@ void Diagnostico::MarcaCentrosConta(long codigo) {
         movido[i] = Arredondado(Arredondado(resto[i], 2) - geralAntes[i], 2);
         moveu = moveu || movido[i] != 0;
     }
+    // The heading says which of the two happened: amounts moved, or the flag alone came back.
+    if (!LocalizaConta(s_, Valor(codigo), 3, true)) throw ErroBanco(ERRO_GERAL, "Conta não encontrada");
+    RegistraInconsistencia(moveu ? achado::FlagCentroSemIndicador : achado::FlagCentroRestaurado);
     if (moveu) {
         double debitos = 0, creditos = 0, apuracao = 0, previsto = 0;
         for (int m = 1; m <= 12; ++m) {

@@ -9,7 +9,9 @@
 // when its table is empty, when it meets a Null in a key field (which also ends the run) or on an
 // unexpected error (reported; the run goes on with the next check). The report lines stay in the
 // file whatever happens to the transaction. The session flags a check sets (the sums pending, the
-// closed months) are set only after its transaction committed.
+// closed months) are set only after its transaction committed; the sums-pending flag of the
+// company's Fontes row is written inside that transaction, so that the repairs and the flag are
+// committed together or not at all.
 //
 // The window (maintenance/ui/frmDiagnostico) owns one Diagnostico and hands it what only the
 // window can do through the hooks below; a headless run leaves them empty.
@@ -40,8 +42,11 @@ inline constexpr int LalurInconsistente = 9993;
 inline constexpr int TabelaInconsistente = 9996;
 inline constexpr int TabelaVazia = 9997;
 inline constexpr int ChaveNula = 9998;
-// An account with centre rows whose centre flag was not "S".
+// An account with centre rows whose centre flag was not "S": amounts of the account beyond its
+// other centres went to "00.000" (FlagCentroSemIndicador), or its rows held them all already and
+// only the flag came back (FlagCentroRestaurado).
 inline constexpr int FlagCentroSemIndicador = 1502;
+inline constexpr int FlagCentroRestaurado = 1504;
 // A synthetic account with centre rows whose centre flag was not "S": the rows are removed (the
 // summing builds a synthetic account's rows from the accounts below it).
 inline constexpr int CentrosContaSintetica = 1503;

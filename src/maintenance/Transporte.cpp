@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/Direitos.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr int kMsgCodigoOcupado = 5250;
 constexpr int kMsgNadaAlterado = 5256;
 constexpr int kMsgCentroIncluido = 5342;
+constexpr int kMsgCentroMantido = 5430;
+constexpr int kMsgPrevisaoMantida = 5431;
 constexpr const char* kCentroGeral = "00.000";
 
 // A refusal inside the transaction: its message (nothing when 0), after the rollback.
@@ -59,20 +62,44 @@ ResultadoManutencao Transporte::Executa(const DestinoCopia& destino, bool inclui
     return r;
 }
 
-void Transporte::TransportaParaGeral(const std::string& conta, long codigoDestino, double saldo, bool incluirPrevisao,
-                                     double previsto, const std::string& anoDestino) {
+void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, double saldo, bool incluirPrevisao,
+                              double previsto, const std::set<std::string>& centrosFonte, const std::string& anoDestino) {
     Tabela& dc = *s_.Destino.TabSaldosCentro;
     const int janeiro = db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto);
+    auto centavos = [&](int campo) { return std::llround(Arredondado(dc.Campo(campo).ComoDouble(), 2) * 100.0); };
     // In cents, so that the rows add up to the account exactly.
     long long outrosSaldos = 0, outrasPrevisoes = 0;
     if (LocalizaSaldoCentroDestino(s_, 1, codigoDestino, "", true))
         for (; !dc.Eof() && dc.Campo(C::SaldoCentros::Codigo).ComoLong() == codigoDestino; dc.MoveNext()) {
-            if (Texto(dc, C::SaldoCentros::Centro) == kCentroGeral) continue;
-            outrosSaldos += std::llround(Arredondado(dc.Campo(C::SaldoCentros::SaldoInicial).ComoDouble(), 2) * 100.0);
-            outrasPrevisoes += std::llround(Arredondado(dc.Campo(janeiro).ComoDouble(), 2) * 100.0);
+            const std::string centro = Texto(dc, C::SaldoCentros::Centro);
+            if (centro == kCentroGeral) continue;
+            const long long saldoCentro = centavos(C::SaldoCentros::SaldoInicial);
+            const long long previstoCentro = centavos(janeiro);
+            outrosSaldos += saldoCentro;
+            outrasPrevisoes += previstoCentro;
+            if (centrosFonte.count(centro)) continue;
+            // A row this year lacks: a centre removed this year after an earlier transport (its
+            // amounts went to this year's "00.000"), or one given to the account in the next
+            // year's chart, perhaps with a distribution typed there. It keeps what it holds, and
+            // the person is told what "00.000" did not get because of it; a row that holds
+            // nothing of what is carried takes nothing from "00.000" and is not listed.
+            const bool previsaoMantida = incluirPrevisao && previstoCentro != 0;
+            if (saldoCentro == 0 && !previsaoMantida) continue;
+            ++CentrosMantidos;
+            GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroMantido, conta, centro,
+                                                      Format(static_cast<double>(saldoCentro) / 100.0, "#,##0.00")));
+            if (previsaoMantida)
+                GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgPrevisaoMantida, centro,
+                                                          Format(static_cast<double>(previstoCentro) / 100.0,
+                                                                 "#,##0.00")));
         }
+    const long long geral = std::llround(saldo * 100.0) - outrosSaldos;
+    const long long geralPrevisto = std::llround(previsto * 100.0) - outrasPrevisoes;
     const bool incluido = !LocalizaSaldoCentroDestino(s_, 1, codigoDestino, kCentroGeral, true);
     if (incluido) {
+        // The source's rows, without a "00.000" of their own, already add up to the account.
+        const bool semResto = geral == 0 && (!incluirPrevisao || geralPrevisto == 0);
+        if (!centrosFonte.empty() && !centrosFonte.count(kCentroGeral) && semResto) return;
         dc.AddNew();
         dc.Define(C::SaldoCentros::Codigo, Valor(codigoDestino));
         dc.Define(C::SaldoCentros::Centro, Valor(kCentroGeral));
@@ -80,21 +107,19 @@ void Transporte::TransportaParaGeral(const std::string& conta, long codigoDestin
         dc.Update();
         dc.IrPara(dc.UltimoIncluido());
     }
-    const double geral = static_cast<double>(std::llround(saldo * 100.0) - outrosSaldos) / 100.0;
     dc.Edit();
-    dc.Define(C::SaldoCentros::SaldoInicial, Valor(geral));
-    if (incluirPrevisao)
-        dc.Define(janeiro, Valor(static_cast<double>(std::llround(previsto * 100.0) - outrasPrevisoes) / 100.0));
+    dc.Define(C::SaldoCentros::SaldoInicial, Valor(static_cast<double>(geral) / 100.0));
+    if (incluirPrevisao) dc.Define(janeiro, Valor(static_cast<double>(geralPrevisto) / 100.0));
     dc.Update();
     if (incluido) {
         ++CentrosIncluidos;
-        GravaLinhaErros(s_, anoDestino +
-                                TextoMsg(s_, kMsgCentroIncluido, conta, kCentroGeral, Format(geral, "#,##0.00")));
+        GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroIncluido, conta, kCentroGeral,
+                                                  Format(static_cast<double>(geral) / 100.0, "#,##0.00")));
     }
 }
 
 bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
-    ContasLidas = ContasParciais = CentrosIncluidos = 0;
+    ContasLidas = ContasParciais = CentrosIncluidos = CentrosMantidos = 0;
     HouveRelatorio = false;
     Tabela& p = *s_.Fonte.TabPlano;
     p.Index("PrimaryKey");
@@ -169,49 +194,51 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             }
             // The destination stands on the account with this number (or the one just added).
             CarregaMesesConta(s_, 0);
+            // Kept apart: the centre rows' values below are loaded into the same arrays.
+            const double saldoConta = Arredondado(s_.SaldoAcumuladoMes[12], 2);
+            const double previstoConta = Arredondado(s_.PrevistoMes[12], 2);
             dp.Edit();
-            dp.Define(C::Plano::SaldoInicial, Valor(Arredondado(s_.SaldoAcumuladoMes[12], 2)));
-            if (incluirPrevisao)
-                dp.Define(db::PosicaoMesPlano(1, db::ColunaMes::Previsto), Valor(Arredondado(s_.PrevistoMes[12], 2)));
+            dp.Define(C::Plano::SaldoInicial, Valor(saldoConta));
+            if (incluirPrevisao) dp.Define(db::PosicaoMesPlano(1, db::ColunaMes::Previsto), Valor(previstoConta));
             dp.Update();
             if (Texto(dp, C::Plano::FlagCentro) != "S") continue;
             const long codigoDestino = static_cast<long>(dp.Campo(C::Plano::Codigo).ComoLong());
-            if (Texto(p, C::Plano::FlagCentro) != "S" || !LocalizaSaldoCentro(s_, 1, codigo, "", true)) {
-                // Centres given to the account in the next year's chart only: the next summing
-                // takes the account's opening balance (and budgets) from its centre rows, so the
-                // catch-all row holds what the other rows do not.
-                TransportaParaGeral(conta, codigoDestino, Arredondado(s_.SaldoAcumuladoMes[12], 2),
-                                    incluirPrevisao, Arredondado(s_.PrevistoMes[12], 2), anoDestino);
-                continue;
-            }
-            for (; !sc.Eof() && sc.Campo(C::SaldoCentros::Codigo).ComoLong() == codigo; sc.MoveNext()) {
-                const std::string centro = Texto(sc, C::SaldoCentros::Centro);
-                // A centre added to the account after the next year's chart was made: without its
-                // row the next summing would take the account's opening balance from the rows it
-                // has, and this centre's balance would be lost.
-                const bool incluido = !LocalizaSaldoCentroDestino(s_, 1, codigoDestino, centro, true);
-                if (incluido) {
-                    dc.AddNew();
-                    dc.Define(C::SaldoCentros::Codigo, Valor(codigoDestino));
-                    dc.Define(C::SaldoCentros::Centro, Valor(centro));
-                    for (int i = C::SaldoCentros::SaldoInicial; i < dc.Campos(); ++i) dc.Define(i, Valor(0.0));
+            // The source's rows are copied ("00.000" aside), then "00.000" takes what the others do
+            // not hold: the next year's summing takes the account's opening (and budgets) from its
+            // rows, so they must add up to what was carried. A source account without centres
+            // (centres given to it in the next year's chart only) carries no row.
+            std::set<std::string> centrosFonte;
+            if (Texto(p, C::Plano::FlagCentro) == "S" && LocalizaSaldoCentro(s_, 1, codigo, "", true))
+                for (; !sc.Eof() && sc.Campo(C::SaldoCentros::Codigo).ComoLong() == codigo; sc.MoveNext()) {
+                    const std::string centro = Texto(sc, C::SaldoCentros::Centro);
+                    centrosFonte.insert(centro);
+                    if (centro == kCentroGeral) continue;
+                    // A centre added to the account after the next year's chart was made: without
+                    // its row this centre's balance would be lost.
+                    const bool incluido = !LocalizaSaldoCentroDestino(s_, 1, codigoDestino, centro, true);
+                    if (incluido) {
+                        dc.AddNew();
+                        dc.Define(C::SaldoCentros::Codigo, Valor(codigoDestino));
+                        dc.Define(C::SaldoCentros::Centro, Valor(centro));
+                        for (int i = C::SaldoCentros::SaldoInicial; i < dc.Campos(); ++i) dc.Define(i, Valor(0.0));
+                        dc.Update();
+                        dc.IrPara(dc.UltimoIncluido());
+                    }
+                    ValoresCentro(s_, 0);
+                    const double saldo = Arredondado(s_.SaldoAcumuladoMes[12], 2);
+                    dc.Edit();
+                    dc.Define(C::SaldoCentros::SaldoInicial, Valor(saldo));
+                    if (incluirPrevisao)
+                        dc.Define(db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto),
+                                  Valor(Arredondado(s_.PrevistoMes[12], 2)));
                     dc.Update();
-                    dc.IrPara(dc.UltimoIncluido());
+                    if (incluido) {
+                        ++CentrosIncluidos;
+                        GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroIncluido, conta, centro,
+                                                                  Format(saldo, "#,##0.00")));
+                    }
                 }
-                ValoresCentro(s_, 0);
-                const double saldo = Arredondado(s_.SaldoAcumuladoMes[12], 2);
-                dc.Edit();
-                dc.Define(C::SaldoCentros::SaldoInicial, Valor(saldo));
-                if (incluirPrevisao)
-                    dc.Define(db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto),
-                              Valor(Arredondado(s_.PrevistoMes[12], 2)));
-                dc.Update();
-                if (incluido) {
-                    ++CentrosIncluidos;
-                    GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroIncluido, conta, centro,
-                                                              Format(saldo, "#,##0.00")));
-                }
-            }
+            AcertaGeral(conta, codigoDestino, saldoConta, incluirPrevisao, previstoConta, centrosFonte, anoDestino);
         }
         t.Confirma();
     } catch (const Recusa& r) {
@@ -231,7 +258,7 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         }
         return false;
     }
-    if (CentrosIncluidos > 0) HouveRelatorio = true;
+    if (CentrosIncluidos > 0 || CentrosMantidos > 0) HouveRelatorio = true;
     if (ContasParciais > 0) {
         GravaMensagemErros(s_, 11067);
         GravaMensagemErros(s_, 10999);

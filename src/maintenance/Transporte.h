@@ -3,18 +3,25 @@
 // functions' first tab): every account's closing balance becomes the destination account's
 // opening balance, and with the option its month-12 budget the destination's month-1 budget; the
 // same for each centre row, a centre row the destination account lacks being added to it (and
-// listed in the report); a destination account with centres whose source account has none gets
-// the balance in its "00.000" row (added and listed when missing), so that the next year's
-// summing, which takes such an account's opening from its rows, keeps it; an account the
-// destination lacks altogether is added with its centre rows; an account found by only one of its
-// keys (number or reduced code) is listed in the company's error report after the person agreed
-// to go on (1212).
+// listed in the report); an account the destination lacks altogether is added with its centre
+// rows; an account found by only one of its keys (number or reduced code) is listed in the
+// company's error report after the person agreed to go on (1212).
+//
+// The next year's summing takes the opening (and budgets) of an account with centres from its
+// centre rows, so after the transport a destination account with centres has rows that add up to
+// what it received: the "00.000" row takes the account's closing balance (and with the option its
+// budget) less every other destination row, and is added (and listed) when missing. Destination
+// rows the source account lacks (a centre removed this year after an earlier transport, a centre
+// given to the account in the next year's chart, or every row of an account that has centres only
+// there) keep what they hold and are listed with it (when it is not zero), so the person sees what
+// "00.000" did not get.
 //
 // The destination chart file is held alone for the whole run (216 when another station has it;
 // nothing changes) and every change is one transaction: a failure, or No to 1212, leaves it as
 // it was. An added account whose internal code the destination already uses stops the run with
 // 5250 naming it.
 #include <functional>
+#include <set>
 #include <string>
 
 #include "maintenance/DestinoCopia.h"
@@ -38,6 +45,7 @@ public:
     long ContasLidas = 0;
     long ContasParciais = 0;  // found by one key only (listed in the report)
     long CentrosIncluidos = 0;  // centre rows added to destination accounts (listed)
+    long CentrosMantidos = 0;   // destination centre rows the source account lacks (listed)
     bool HouveRelatorio = false;
 
     // Full rights for command 092.
@@ -53,11 +61,12 @@ public:
     bool TransportaSaldos(const DestinoCopia& destino, bool incluirPrevisao);
 
 private:
-    // The destination account has centres and the source account none: its "00.000" row (added
-    // when missing, and listed) takes the closing balance less what its other rows' openings
-    // hold, and likewise the January budget when it is carried.
-    void TransportaParaGeral(const std::string& conta, long codigoDestino, double saldo, bool incluirPrevisao,
-                             double previsto, const std::string& anoDestino);
+    // The destination account (with centres) after the source's rows were carried: its
+    // "00.000" row takes `saldo` (and `previsto` with the option) less what every other row
+    // holds; it is added when missing (and listed), unless the source has rows but no "00.000"
+    // and nothing is left for one. Rows whose centre is not in `centrosFonte` are listed.
+    void AcertaGeral(const std::string& conta, long codigoDestino, double saldo, bool incluirPrevisao, double previsto,
+                     const std::set<std::string>& centrosFonte, const std::string& anoDestino);
 
     Sessao& s_;
     bool emExecucao_ = false;

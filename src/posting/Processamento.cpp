@@ -31,6 +31,9 @@ namespace {
 
 namespace lan = db::campos::Lancamentos;
 
+// A later chunk's commit failed on another station's read: what the chunks before it saved stays.
+constexpr int kMsgParteGravada = 5433;
+
 std::string Digitos(long long n, int largura) {
     char b[32];
     std::snprintf(b, sizeof b, "%0*lld", largura, n);
@@ -319,14 +322,27 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
     } catch (const std::exception& e) {
         r.Erros = relatorio.Erros();
         relatorio.Fecha(true);
-        apoio::Registra(s, apoio::NumeroErro(e), e.what());
-        if (apoio::NumeroErro(e) == db::ERRO_CANCELADO) {
+        const int numero = apoio::NumeroErro(e);
+        const bool parte = db::Confirmacoes(*s.Conexao) > confirmadasAntes;
+        if (numero == db::ERRO_BLOQUEADO && parte) {
+            // Another station kept the company busy past the engine's wait (a session without a
+            // progress window keeps it) at a later chunk: that chunk is undone, the ones committed
+            // before it stay. The error reporter's message would say that nothing was saved.
+            r.Processados = gravados;
+            r.Mensagem = kMsgParteGravada;
+            apoio::Mostra(s, kMsgParteGravada, Format(static_cast<double>(gravados), "#,##0"));
+        } else {
+            apoio::Registra(s, numero, e.what());
+        }
+        if (numero == db::ERRO_CANCELADO) {
             // Given up while a chunk's commit waited for another station's read: that chunk is
             // undone, the ones committed before it stay, and the wait has said which of the two.
             r.Interrompido = true;
-            const bool parte = db::Confirmacoes(*s.Conexao) > confirmadasAntes;
             r.Mensagem = parte ? 5395 : 5294;
             r.Processados = parte ? gravados : 0;
+        } else if (numero == db::ERRO_BLOQUEADO && !parte) {
+            // Nothing of the run was committed, as the reporter said.
+            r.Processados = 0;
         }
     }
     FechaProgresso(s);

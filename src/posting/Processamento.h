@@ -116,7 +116,10 @@ void GravaSomaPendente(Sessao& sessao);
 // (data/TravaEscrita.h): while another station runs one of the long processes on the company they
 // wait for it, or end at once with the routine's message (5293, 5294 in `Mensagem`), nothing
 // written; a wait for readers given up after earlier chunks were committed says 5395, and the
-// result counts the entries of those chunks.
+// result counts the entries of those chunks. Without a progress window a commit keeps the engine's
+// wait for readers and fails after it: the error reporter says that nothing was saved (5295) when
+// no chunk was committed yet, and 5433 says that the earlier chunks stay (with their count, which
+// the result holds) when some were.
 //
 // Posting (contabilizar) or unposting the entries of the period and batch range (modes 1 and 2).
 // Every entry is checked by VerificaLancamento and posted whole through ExecucaoSaldos in its

@@ -511,6 +511,44 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParent
     SomasConferem();
 }
 
+// Check 6 moves a stray row's account amounts into "00.000": the parents' centre rows are stale
+// from that very commit. The flag is written in the check's own transaction, so that no commit
+// leaves the move without the sums pending: with the company's Fontes row refusing every update,
+// the check is undone whole (or, were the flag written, it would say "S").
+TEST_F(ReparoSaldosTest, CheckSixCommitsItsMoveOnlyWithTheSumsPending) {
+    ContasBasicas();
+    DefinePlano(3, C::Plano::SaldoInicial, Valor(500.0));
+    IncluiSaldoCentro(3, "01.001");  // a row left on an account whose flag is "N"
+    const std::string fontes = sessao->BancoBasico->NomeQualificado("Fontes");
+    auto gravada = [&] {
+        return sessao->Conexao->Executa("SELECT \"SomaPendente\" FROM " + fontes + " WHERE \"Empresa\" = ?1",
+                                        {Valor(kEmpresa)})[0][0]
+            .ComoTexto();
+    };
+    auto movida = [&] {
+        return CampoPlano(3, C::Plano::FlagCentro).ComoTexto() == "S" ||
+               LocalizaSaldoCentro(*sessao, 1, 3, "00.000", true);
+    };
+    ASSERT_EQ(gravada(), "N");
+    sessao->Conexao->Executa("CREATE TRIGGER " + Esquema(sessao->BancoBasico) +
+                             ".\"recusa\" BEFORE UPDATE ON \"Fontes\" BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    Checa(6);
+    EXPECT_TRUE(!movida() || gravada() == "S");
+    EXPECT_FALSE(movida());
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_EQ(erros.registros.size(), 1u);
+
+    // Without the trigger the move and the flag go together: a run that ends before its summing
+    // (here the summing does nothing) leaves "S" for the next start-up and the next diagnosis.
+    sessao->Conexao->Executa("DROP TRIGGER " + Esquema(sessao->BancoBasico) + ".\"recusa\"");
+    std::string naSomatoria;
+    diag->SomaSintetica = [&] { naSomatoria = gravada(); };
+    ASSERT_EQ(diag->ExecutaDiagnostico(6), ResultadoDiagnostico::Concluido);
+    EXPECT_TRUE(movida());
+    EXPECT_EQ(naSomatoria, "S");
+    EXPECT_EQ(gravada(), "S");
+}
+
 // The centre flag of an account reset behind the program while it keeps its centre rows and its
 // entries their splits: the account keeps its centres. No split is deleted (journal, drafts,
 // standard entries), no amount moves between its rows, and it only gets its flag back.
@@ -559,8 +597,9 @@ TEST_F(ReparoSaldosTest, AFlagResetOnASplitAccountKeepsItsSplitsAndRowsAndGetsIt
     EXPECT_EQ(CampoLancamento(geral, C::Lancamentos::CentroCred).ComoTexto(), "S");
     for (const char* bloco : {"LANÇAMENTOS DO ANO", "RASCUNHO", "LANÇAMENTOS PADRÃO"})
         EXPECT_EQ(Numeros(Bloco(bloco)), (std::vector<int>{11010})) << bloco;
-    // The flag comes back; nothing was moved, so no line says so.
-    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS")), (std::vector<int>{5237}));
+    // The flag comes back; nothing was moved, and the heading says so (not that amounts went to
+    // "00.000", as it does for the account whose amounts moved).
+    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS")), (std::vector<int>{5432}));
     SomasConferem();
     SaldosConferem();
 }

@@ -4,11 +4,13 @@
 // leaving the destination as it was.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/Abertura.h"
+#include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
 #include "data/CamposTabelas.h"
 #include "maintenance/ManutencaoTeste.h"
@@ -97,9 +99,11 @@ TEST_F(TransporteTest, ANewYearGetsEveryAccountWithItsClosingBalanceAndTwoRunsAg
     EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
     EXPECT_TRUE(catalogo.Numeros().empty());
     EXPECT_EQ(transporte->ContasParciais, 0);
+    // This year's centre rows hold no budget of the account's 77: "00.000" takes it, so that the
+    // rows add up to the account's January budget as they do to its opening.
     const std::map<std::string, std::string> esperado{
         {"1", "1 10000 0 0"},        {"2", "1.1 10002 0 0"},          {"3", "1.1.1 10003 130 77"},
-        {"4", "1.1.2 10004 -20 0"},  {"3/00.000", "90 0"},            {"3/01.001", "40 0"}};
+        {"4", "1.1.2 10004 -20 0"},  {"3/00.000", "90 77"},           {"3/01.001", "40 0"}};
     EXPECT_EQ(Destino(), esperado);
     EXPECT_TRUE(Relatorio().empty());
     // A second run overwrites, it does not add up.
@@ -152,7 +156,7 @@ TEST_F(TransporteTest, ACentreRowTheNextYearLacksIsAddedWithItsBalanceAndListed)
     std::map<std::string, std::string> d = Destino();
     // The account's opening balance is the sum of its centre rows' (90 + 40).
     EXPECT_EQ(d["3"], "1.1.1 10003 130 77");
-    EXPECT_EQ(d["3/00.000"], "90 0");
+    EXPECT_EQ(d["3/00.000"], "90 77");
     EXPECT_EQ(d["3/01.001"], "40 0");
     EXPECT_EQ(Relatorio(), std::vector<std::string>{"Ano 2025 5342|1.1.1|01.001|40,00"});
     EXPECT_TRUE(transporte->HouveRelatorio);
@@ -175,12 +179,15 @@ TEST_F(TransporteTest, AnAccountWithCentresOnlyInTheNextYearKeepsItsOpeningThrou
         std::string geral;                  // the destination's "00.000" row: opening, January budget
         std::vector<std::string> relatorio;  // the row is listed when it is added
     };
+    // The row this year lacks keeps what was typed there, and is listed on every run.
+    const std::string mantido = "Ano 2025 5430|1.1.2|01.001|5,00";
+    const std::string previsaoMantida = "Ano 2025 5431|01.001|2,00|";
     const std::vector<Caso> casos{
-        {true, "-25 7", {"Ano 2025 5342|1.1.2|00.000|-25,00"}},
+        {true, "-25 7", {mantido, previsaoMantida, "Ano 2025 5342|1.1.2|00.000|-25,00"}},
         // The row is there now: overwritten, not added up, and not listed again.
-        {true, "-25 7", {}},
+        {true, "-25 7", {mantido, previsaoMantida}},
         // Without the budget the row's budget stays as it was.
-        {false, "-25 7", {}},
+        {false, "-25 7", {mantido}},
     };
     for (const Caso& c : casos) {
         EXPECT_TRUE(transporte->TransportaSaldos(destino, c.previsao));
@@ -202,6 +209,91 @@ TEST_F(TransporteTest, AnAccountWithCentresOnlyInTheNextYearKeepsItsOpeningThrou
     // 1.1 (nature D) holds 130 of 1.1.1 and the 20 that 1.1.2 (nature C) holds against its nature.
     EXPECT_DOUBLE_EQ(CampoPlano(2, C::Plano::SaldoInicial).ComoDouble(), 150);
     SomasConferem();
+}
+
+// A centre row of the next year that this year's account lacks: the row keeps what it holds and
+// is listed, and "00.000" takes the account's closing balance (and budget) less every other row,
+// so that the next year's summing, which takes the account's opening from its rows, changes no
+// opening. Account 3 gets a third centre here, so that it keeps centres when one is removed.
+class TransporteCentroAusenteTest : public TransporteTest {
+protected:
+    void SetUp() override {
+        TransporteTest::SetUp();
+        IncluiSaldoCentro(3, "01.002");
+        // Closing 80 + 40 + 10 = 130; December budgets 40 + 30 + 7 = 77.
+        DefineCentro(3, "00.000", C::SaldoCentros::SaldoInicial, 50.0);
+        DefineCentro(3, "01.002", C::SaldoCentros::SaldoInicial, 10.0);
+        const int dezembro = db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto);
+        DefineCentro(3, "00.000", dezembro, 40.0);
+        DefineCentro(3, "01.001", dezembro, 30.0);
+        DefineCentro(3, "01.002", dezembro, 7.0);
+    }
+    // A first transport, the change `entre`, a second transport (its report checked), then the next
+    // year's summing: the openings (and January budgets) it leaves are those the transport wrote.
+    void TransportaMudaESoma(bool previsao, const std::function<void()>& entre,
+                             const std::map<std::string, std::string>& linhas,
+                             const std::vector<std::string>& relatorio) {
+        ASSERT_TRUE(transporte->TransportaSaldos(destino, previsao));
+        entre();
+        catalogo.Limpa();
+        ASSERT_TRUE(transporte->TransportaSaldos(destino, previsao));
+        EXPECT_TRUE(catalogo.Numeros().empty());
+        EXPECT_EQ(Relatorio(), relatorio);
+        EXPECT_TRUE(transporte->HouveRelatorio);
+        const std::map<std::string, std::string> d = Destino();
+        for (const auto& [chave, valores] : linhas) EXPECT_EQ(d.at(chave), valores) << chave;
+
+        sessao->AnoAtual = kAno + 1;
+        ASSERT_TRUE(AbreFonte(*sessao, false));
+        ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+        const double janeiro = previsao ? 77 : 0;
+        EXPECT_DOUBLE_EQ(CampoPlano(3, C::Plano::SaldoInicial).ComoDouble(), 130);
+        EXPECT_DOUBLE_EQ(CampoPlano(3, db::PosicaoMesPlano(1, db::ColunaMes::Previsto)).ComoDouble(), janeiro);
+        // 1.1 and the root hold 130 of 1.1.1 and the 20 that 1.1.2 (nature C) holds against it.
+        for (long pai : {1L, 2L}) {
+            EXPECT_DOUBLE_EQ(CampoPlano(pai, C::Plano::SaldoInicial).ComoDouble(), 150) << pai;
+            EXPECT_DOUBLE_EQ(CampoPlano(pai, db::PosicaoMesPlano(1, db::ColunaMes::Previsto)).ComoDouble(), janeiro)
+                << pai;
+        }
+        SomasConferem();
+    }
+    // This year's centre 01.001 removed with the balance viewer: its amounts go to this year's
+    // "00.000", while the next year's row keeps what the first transport gave it.
+    void RemoveCentroNesteAno() {
+        catalogo.respostas = {RespostaSim, RespostaSim};
+        const visor::ResultadoCentros r = visor::ExcluiCentrosConta(*sessao, 3, {"01.001"});
+        ASSERT_EQ(r.Excluidas, 1);
+        ASSERT_EQ(CampoPlano(3, C::Plano::FlagCentro).ComoTexto(), "S");
+    }
+};
+
+TEST_F(TransporteCentroAusenteTest, ACentreRemovedThisYearKeepsItsNextYearRowAndTheSummingKeepsTheOpenings) {
+    TransportaMudaESoma(false, [&] { RemoveCentroNesteAno(); },
+                        {{"3", "1.1.1 10003 130 0"}, {"3/00.000", "80 0"}, {"3/01.001", "40 0"}, {"3/01.002", "10 0"}},
+                        {"Ano 2025 5430|1.1.1|01.001|40,00"});
+}
+
+TEST_F(TransporteCentroAusenteTest, ACentreRemovedThisYearWithTheBudgetKeepsTheJanuaryBudgetsTrue) {
+    TransportaMudaESoma(true, [&] { RemoveCentroNesteAno(); },
+                        {{"3", "1.1.1 10003 130 77"}, {"3/00.000", "80 40"}, {"3/01.001", "40 30"}, {"3/01.002", "10 7"}},
+                        {"Ano 2025 5430|1.1.1|01.001|40,00", "Ano 2025 5431|01.001|30,00|"});
+}
+
+TEST_F(TransporteCentroAusenteTest, ACentreTypedIntoTheNextYearKeepsItsOpeningAndZeroZeroTakesTheRest) {
+    TransportaMudaESoma(
+        true,
+        [&] {
+            NoDestino("INSERT INTO {Centros} (Código, Centro, SaldoInicial, Previsto01) VALUES (3, '02.002', 25, 5)");
+            // A centre added there with nothing typed takes nothing from "00.000": not listed.
+            NoDestino("INSERT INTO {Centros} (Código, Centro, SaldoInicial, Previsto01) VALUES (3, '02.003', 0, 0)");
+        },
+        {{"3", "1.1.1 10003 130 77"},
+         {"3/00.000", "55 35"},
+         {"3/01.001", "40 30"},
+         {"3/01.002", "10 7"},
+         {"3/02.002", "25 5"},
+         {"3/02.003", "0 0"}},
+        {"Ano 2025 5430|1.1.1|02.002|25,00", "Ano 2025 5431|02.002|5,00|"});
 }
 
 TEST_F(TransporteTest, RefusalsLeaveTheDestinationAsItWas) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/Abertura.h"
@@ -329,8 +330,52 @@ TEST_F(TravaEscritaTeste, SemJanelaDeProgressoOCommitFalhaNoLimiteDoBanco) {
     leitor.join();
     EXPECT_TRUE(erros.Registrou(db::ERRO_BLOQUEADO));
     EXPECT_NE(r.Mensagem, 1309);
+    // Nothing was saved, as the error reporter says (5295), and nothing is counted.
+    EXPECT_EQ(r.Processados, 0);
     EXPECT_EQ(Flag(lancamento), "N");
     EXPECT_EQ(Diferencas(Fotografa(), antes), "");
+}
+
+// The same at a later chunk: the chunks committed before it stay posted, and the message says so
+// with their count, instead of the reporter's "nothing was saved"; the result counts only them.
+TEST_F(TravaEscritaTeste, SemJanelaDeProgressoUmBlocoPosteriorQueFalhaDizOQueFicouGravado) {
+    Sessao& s = *sessao;
+    ASSERT_EQ(s.BarraProgresso, nullptr);
+    std::vector<long> registros{lancamento};
+    for (int dia = 6; dia <= 9; ++dia) registros.push_back(Entrada(3, dia, 1, "A", kCaixa, kFornecedor, 10.0));
+    // An entry whose day is not a date: its report line is written after the second chunk was
+    // committed, while the third one (the fifth entry) is open. The other station starts reading
+    // the company there, and reads on across that chunk's commit.
+    Entrada(3, 32, 1, "A", kCaixa, kFornecedor, 1.0);
+    struct Mensagens : ServicoMensagensRoteiro {
+        std::function<void()> aoRelatar;
+        std::string TextoMensagem(int numero, const std::string& t1, const std::string& t2,
+                                  const std::string& t3) override {
+            if (numero == 10957 && aoRelatar) std::exchange(aoRelatar, nullptr)();
+            return ServicoMensagensRoteiro::TextoMensagem(numero, t1, t2, t3);
+        }
+    } gancho;
+    bool lendo = false;
+    gancho.aoRelatar = [&] {
+        outra->Conexao->BeginLeitura();
+        lendo = true;
+    };
+    s.Mensagens = &gancho;
+    const ResultadoProcesso r = ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true, nullptr, 2);
+    s.Mensagens = &mensagens;
+    ASSERT_TRUE(lendo);
+    outra->Conexao->CommitTrans();
+    EXPECT_EQ(gancho.Numeros(), std::vector<int>{5433});
+    ASSERT_EQ(gancho.chamadas.size(), 1u);
+    EXPECT_EQ(gancho.chamadas[0].textos.at(0), "4");
+    EXPECT_EQ(r.Mensagem, 5433);
+    EXPECT_EQ(r.Processados, 4);
+    EXPECT_TRUE(erros.registros.empty());
+    std::vector<std::string> flags;
+    for (long registro : registros) flags.push_back(Flag(registro));
+    EXPECT_EQ(flags, (std::vector<std::string>{"S", "S", "S", "S", "N"}));
+    EXPECT_DOUBLE_EQ(Saldo(kCaixa, 3, db::ColunaMes::Debito), 130.0);
+    EXPECT_DOUBLE_EQ(Saldo(kFornecedor, 3, db::ColunaMes::Credito), 130.0);
 }
 
 // A process run inside another of the same session takes the lock again at once and does not

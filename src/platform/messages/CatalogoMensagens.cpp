@@ -588,6 +588,19 @@ constexpr DefMensagem kMensagens[] = {
      "identificação da SCP (registro 0000). Nenhum arquivo foi gravado."},
     {5420, T::Informacao, B::Ok, "Lote %1, capa do dia %2 sem cotação nem em dia anterior: o lote aguardava %3 na "
         "origem e ficou sem valor de controle na moeda de destino."},
+    {5430, T::Informacao, B::Ok,
+     "Conta %1: o centro de custo %2 não tem saldos neste ano e manteve no destino o saldo inicial %3 que já tinha; o "
+     "centro 00.000 do destino recebeu o saldo da conta menos esse valor (um centro excluído neste ano tem o seu saldo "
+     "no centro 00.000 deste ano)."},
+    {5431, T::Informacao, B::Ok,
+     "     O centro de custo %1 manteve também a previsão de janeiro %2; o centro 00.000 do destino recebeu a previsão "
+     "da conta menos esse valor."},
+    {5432, T::Informacao, B::Ok,
+     "Conta com saldos por centro de custo sem o indicador (agora S; os saldos dos seus centros já somavam os da conta "
+     "e nenhum saldo passou ao centro 00.000): %1"},
+    {5433, T::Aviso, B::Ok, "A empresa está em uso por outra estação e a última parte do processo não pôde ser gravada "
+        "agora: ela não foi salva. O que o processo gravou antes dela continua gravado (%1 lançamentos); tente "
+        "novamente em instantes para concluir o restante."},
     {5450, T::Pergunta, B::SimNao,
      "A máscara %1 tem %2 nível(is), e o arquivo da escrituração contábil digital (ECD) exige pelo menos 4 níveis nas "
      "contas analíticas de ativo, passivo e patrimônio líquido, que o grupo %3 recebe. Depois que as contas forem "

@@ -155,6 +155,18 @@ clica() {
   sleep 0.3
 }
 
+# Waits until the program has handled every key and click sent so far: the about box asked for
+# through the menu after them appears only then. It is closed again, and the main window active.
+barreira() {
+  local sobre
+  teclas alt+a b                     # Ajuda > Bruvi
+  sobre=$(janela '^Sobre o LEDRA$') || aborta "a janela Sobre não apareceu"
+  ate 100 ativa_e "$sobre" || aborta "a janela Sobre não ficou ativa"
+  teclas Return
+  ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"
+  ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
+}
+
 # The message box of a refusal: waited for by its title, answered with Enter as a person does;
 # then the box is gone and the main window active again before the next keys, after a pause.
 responde_caixa() {
@@ -188,7 +200,7 @@ sem_caixa() {
 confere() {
   local passo=$1 antes=$2 linha=$3 banco=$4 consulta=$5 esperado=$6
   local obtido depois
-  ate 50 test "$(campo "$banco" "$consulta")" = "$esperado"
+  ate 100 test "$(campo "$banco" "$consulta")" = "$esperado"
   obtido=$(campo "$banco" "$consulta")
   [ "$obtido" = "$esperado" ] || erro "$passo: a célula que recusou guarda \"$obtido\", não \"$esperado\""
   depois=$(retrato)
@@ -210,6 +222,7 @@ teclas alt+e l r                     # Edição > Lançamentos > Rascunho
 # the drafts' window makes its ten empty drafts of the month when it loads
 dez() { [ "$(campo "$lancamentos" 'SELECT count(*) FROM Rascunho WHERE "Mês" = 1')" = 10 ]; }
 ate 300 dez || aborta "o rascunho não fez os seus lançamentos vazios"
+barreira
 primeiro=$(campo "$lancamentos" 'SELECT min(Registro) FROM Rascunho')
 segundo=$(campo "$lancamentos" "SELECT min(Registro) FROM Rascunho WHERE Registro > $primeiro")
 clica 33 76                          # the drafts' "Editar"
@@ -217,8 +230,8 @@ clica 33 76                          # the drafts' "Editar"
 # Each step starts by bringing its window to the front through the menu, as a person would, so
 # that a step whose keys went astray does not decide the next one.
 # The menu brings the window forward; a click on its grid below the rows gives the grid the focus.
-rascunho() { teclas alt+e l r; sleep 0.5; clica 566 560; }  # Edição > Lançamentos > Rascunho
-plano() { teclas alt+e p; sleep 0.5; clica 566 560; }       # Edição > Plano de contas
+rascunho() { teclas alt+e l r; barreira; clica 566 560; }  # Edição > Lançamentos > Rascunho
+plano() { teclas alt+e p; barreira; clica 566 560; }       # Edição > Plano de contas
 linha_do_plano() {                          # the cursor on row $1 of the chart, column 1
   teclas ctrl+Home
   local i
@@ -251,7 +264,6 @@ confere "b" "$antes" "Rascunho|$segundo|" "$lancamentos" "SELECT Valor FROM Rasc
 
 # c) the chart, "Red" of 4.1.4 (row 15)
 plano
-ate 100 test -n "$(campo "$plano" "SELECT 1 FROM Plano WHERE Conta = '4.1.4'")"
 clica 33 105                         # the chart's "Editar"
 antes=$(retrato)
 linha_do_plano 15
@@ -268,7 +280,11 @@ plano
 antes=$(retrato)
 linha_do_plano 14
 teclas Right Right Right Right
-digita "resultado do Exercicio Água É"
+# capitals as a keyboard types them: Shift held (pressed alone first), then the letter
+digita "resultado do Exercicio "
+teclas shift+Aacute
+digita "gua "
+teclas shift+Eacute
 teclas Return
 sem_caixa "descrição"
 confere "descrição" "$antes" "Plano|14|" "$plano" "SELECT Descrição FROM Plano WHERE Conta = '4.1.3'" \
@@ -276,7 +292,7 @@ confere "descrição" "$antes" "Plano|14|" "$plano" "SELECT Descrição FROM Pla
 
 # d) the covers window closed: the same refusal in the chart
 teclas alt+e l c                     # the covers window to the front, then closed by its frame's button
-sleep 0.5
+barreira
 clica 1079 49
 plano
 antes=$(retrato)

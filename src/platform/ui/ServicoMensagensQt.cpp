@@ -150,6 +150,13 @@ public:
         if (ativa != janela_) janela_->activateWindow();
     }
 
+    // Ends the watch; the object goes once the event at hand is done with it (a box shown from a
+    // focus change the watch made ends the watch from inside it).
+    void Encerra() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!janela_ || !Alvo()) {
@@ -224,11 +231,6 @@ private:
         lembrado_ = destino;
     }
 
-    void Encerra() {
-        qApp->removeEventFilter(this);
-        deleteLater();
-    }
-
     QPointer<QWidget> janela_;
     QPointer<QWidget> foco_;
     QPointer<QWidget> apoio_;
@@ -246,7 +248,7 @@ class ServicoMensagensQt::DevolveFoco {
 public:
     explicit DevolveFoco(QPointer<QWidget>& ultimo) {
         // A new box: the watch of the last one ends (this one starts its own when it closes).
-        delete guardaAtual.data();
+        if (guardaAtual) guardaAtual->Encerra();
         // Between two boxes no window is active: the focus of the first one is the one to return to.
         if (QWidget* atual = QApplication::focusWidget()) ultimo = atual;
         foco_ = ultimo;
@@ -268,7 +270,7 @@ public:
             delete vigia.data();
             QWidget* alvo = foco && foco->isVisible() ? foco.data() : apoio.data();
             if (!alvo || !alvo->isVisible()) return;
-            delete guardaAtual.data();
+            if (guardaAtual) guardaAtual->Encerra();
             guardaAtual = new GuardaFoco(alvo->window(), foco, apoio, filha);
             guardaAtual->Devolve(ativada, anteriores);
         });

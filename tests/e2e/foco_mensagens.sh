@@ -81,7 +81,8 @@ Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$trabalho/tela
 pids+=($!)
 tela_pronta() { grep -q '^[0-9][0-9]*$' "$trabalho/tela" 2>/dev/null; }
 ate 300 tela_pronta || aborta "o Xvfb não iniciou: $(cat "$trabalho/xvfb.log")"
-export DISPLAY=":$(head -1 "$trabalho/tela")"
+DISPLAY=":$(head -1 "$trabalho/tela")"
+export DISPLAY
 mkdir -p "$trabalho/casa" "$trabalho/xdg"
 chmod 700 "$trabalho/xdg"
 export HOME="$trabalho/casa" XDG_RUNTIME_DIR="$trabalho/xdg"
@@ -228,10 +229,10 @@ segundo=$(campo "$lancamentos" "SELECT min(Registro) FROM Rascunho WHERE Registr
 clica 33 76                          # the drafts' "Editar"
 
 # Each step starts by bringing its window to the front through the menu, as a person would, so
-# that a step whose keys went astray does not decide the next one.
-# The menu brings the window forward; a click on its grid below the rows gives the grid the focus.
-rascunho() { teclas alt+e l r; barreira; clica 566 560; }  # Edição > Lançamentos > Rascunho
-plano() { teclas alt+e p; barreira; clica 566 560; }       # Edição > Plano de contas
+# that a step whose keys went astray does not decide the next one; a click on the window's grid
+# below its rows then gives the grid the focus.
+ao_rascunho() { teclas alt+e l r; barreira; clica 566 560; }  # Edição > Lançamentos > Rascunho
+ao_plano() { teclas alt+e p; barreira; clica 566 560; }       # Edição > Plano de contas
 linha_do_plano() {                          # the cursor on row $1 of the chart, column 1
   teclas ctrl+Home
   local i
@@ -239,7 +240,7 @@ linha_do_plano() {                          # the cursor on row $1 of the chart,
 }
 
 # a) row 1, "Valor"
-rascunho
+ao_rascunho
 antes=$(retrato)
 teclas ctrl+Home Right Right Right Right
 digita xx
@@ -251,7 +252,7 @@ sem_caixa "a"
 confere "a" "$antes" "Rascunho|$primeiro|" "$lancamentos" "SELECT Valor FROM Rascunho WHERE Registro = $primeiro" 55.0
 
 # b) row 2, "Valor"
-rascunho
+ao_rascunho
 antes=$(retrato)
 teclas ctrl+Home Down Right Right Right Right
 digita abc
@@ -263,7 +264,7 @@ sem_caixa "b"
 confere "b" "$antes" "Rascunho|$segundo|" "$lancamentos" "SELECT Valor FROM Rascunho WHERE Registro = $segundo" 12.0
 
 # c) the chart, "Red" of 4.1.4 (row 15)
-plano
+ao_plano
 clica 33 105                         # the chart's "Editar"
 antes=$(retrato)
 linha_do_plano 15
@@ -276,7 +277,7 @@ sem_caixa "c"
 confere "c" "$antes" "Plano|15|" "$plano" "SELECT Reduzido FROM Plano WHERE Conta = '4.1.4'" 40099
 
 # A description with capitals and accents, typed into 4.1.3's cell (row 14, column 5): stored whole.
-plano
+ao_plano
 antes=$(retrato)
 linha_do_plano 14
 teclas Right Right Right Right
@@ -294,7 +295,7 @@ confere "descrição" "$antes" "Plano|14|" "$plano" "SELECT Descrição FROM Pla
 teclas alt+e l c                     # the covers window to the front, then closed by its frame's button
 barreira
 clica 1079 49
-plano
+ao_plano
 antes=$(retrato)
 linha_do_plano 15
 digita 12345

@@ -201,6 +201,50 @@ private slots:
         QTRY_VERIFY(verSaldo::Atual() == nullptr);
     }
 
+    // Capitals and accented capitals typed into a description cell as a keyboard sends them (Shift
+    // pressed alone first, then the letter with Shift, to whichever widget has the focus): the
+    // whole text is stored, and the cell shows what was stored.
+    void MaiusculasEAcentosNaDescricao() {
+        janela_ = std::make_unique<EditarPlano>(S());
+        janela_->resize(1000, 600);
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        EditorPlano& ed = janela_->Editor();
+        QTRY_VERIFY(ed.Linhas() > 300);
+        Clica("ID_01");
+        const QString textos[] = {QStringLiteral("resultado do Exercicio"),
+                                  QStringLiteral("ÁGUA E ESGOTO ÇÃO"), QStringLiteral("Éter Ótimo Ênfase Úmido")};
+        long linha = ed.LinhaDoGrupo(3) + 1;
+        for (const QString& texto : textos) {
+            const long codigo = ed.linhas[static_cast<size_t>(linha - 1)].codigo;
+            janela_->Grade()->SetActiveCell(static_cast<int>(linha), kColDescricao);
+            janela_->Grade()->ShowActiveCell();
+            janela_->Grade()->SetFocus();
+            for (const QChar c : texto) {
+                QWidget* foco = QApplication::focusWidget();
+                QVERIFY(foco);
+                const bool maiuscula = c.isUpper();
+                const Qt::Key tecla = c == QLatin1Char(' ') ? Qt::Key_Space : static_cast<Qt::Key>(c.toUpper().unicode());
+                if (maiuscula) QTest::keyPress(foco, Qt::Key_Shift);
+                foco = QApplication::focusWidget();
+                QTest::sendKeyEvent(QTest::Click, foco, tecla, QString(c), maiuscula ? Qt::ShiftModifier : Qt::NoModifier);
+                if (maiuscula) QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift, Qt::ShiftModifier);
+            }
+            QVERIFY(janela_->Grade()->EmEdicao());
+            QLineEdit* editor = janela_->Grade()->EditorAtivo();
+            QVERIFY(editor);
+            QCOMPARE(editor->text(), texto);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QVERIFY(!janela_->Grade()->EmEdicao());
+            QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
+            const std::string guardada = Plano().Campo(campos::Plano::Descricao).ComoTexto();
+            QCOMPARE(QString::fromStdString(guardada).trimmed(), texto);
+            QCOMPARE(janela_->Grade()->SS().TextRC(static_cast<int>(linha), kColDescricao), guardada);
+            ++linha;
+        }
+    }
+
     void TeclasDoGrupoEDaCaixa() {
         janela_ = std::make_unique<EditarPlano>(S());
         janela_->show();

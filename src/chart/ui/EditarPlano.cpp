@@ -115,6 +115,9 @@ private:
     QWidget* pai_;
 };
 
+// Shift, Ctrl, Alt and Caps Lock pressed alone.
+bool SoModificador(int codigo) { return codigo == 16 || codigo == 17 || codigo == 18 || codigo == 20; }
+
 int NumeroFerramenta(const std::string& id) {
     if (id.size() < 2) return 0;
     const std::string fim = id.substr(id.size() - 2);
@@ -423,6 +426,10 @@ void EditarPlano::AoDuploClique(int linha, int coluna) {
 }
 
 void EditarPlano::AoTeclar(int& codigo, int& shift) {
+    // A key that the open cell's edit box leaves to the grid (a Shift before a capital letter), and
+    // a modifier pressed alone, are not keys of the grid: giving the grid the focus for them would
+    // take it from the edit box halfway through the text being typed.
+    if (grade_->EmEdicao() || SoModificador(codigo)) return;
     grade_->SetFocus();
     editor_.Tecla(shift == CtrlBit ? 2 : shift, (shift & CtrlBit) && codigo == 'V');
     if ((shift & CtrlBit) && codigo >= '1' && codigo <= '9') {

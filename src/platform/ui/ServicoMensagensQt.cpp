@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
 #include <vector>
 
 namespace ledra {
@@ -74,7 +75,10 @@ int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem
 // its parents that takes the focus (the grid of the editor). A focus the caller has moved since
 // stays where it was put: within the same child window, into a child window opened after the box,
 // or into another one the caller brought to the front; only a focus that the activation of the
-// main window handed to another child window is taken back.
+// main window handed to another child window is taken back. Under a window manager that
+// activation may come long after the box is gone, even more than once: the child window that
+// asked keeps the activation and the focus until the person's next key or mouse press
+// (`GuardaFoco`).
 namespace {
 
 // The child window of the main window's area that holds `w`; none for a top-level window.
@@ -105,11 +109,146 @@ private:
     QPointer<QMdiSubWindow> ativada_;
 };
 
+// After the box, until the person's next key or mouse press: the window system may activate the
+// main window again at any time after the box is gone (under a window manager it does so from the
+// X server, well after the box's own events), and each such activation hands the focus to the
+// first widget the main window finds when the one it remembers is gone or hidden (the cell editor
+// that raised the message), in whichever child window that is. So every activation of the main
+// window in that time, and every focus the activation gives to another child window, makes the
+// child window that asked the active one again, with the focus on its widget. A focus that the
+// caller, the person or a window opened meanwhile puts elsewhere ends the watch: it stays.
+class GuardaFoco : public QObject {
+public:
+    GuardaFoco(QWidget* janela, QPointer<QWidget> foco, QPointer<QWidget> apoio, QPointer<QMdiSubWindow> filha)
+        : QObject(qApp), janela_(janela), foco_(std::move(foco)), apoio_(std::move(apoio)), filha_(std::move(filha)) {
+        lembrado_ = janela->focusWidget();
+        qApp->installEventFilter(this);
+    }
+
+    // The immediate step, once the caller's own work is done; `ativada` is the child window to
+    // which an activation already handed the focus while the box was up.
+    void Devolve(QMdiSubWindow* ativada, const std::vector<QPointer<QMdiSubWindow>>& anteriores) {
+        QWidget* alvo = Alvo();
+        if (!alvo) return Encerra();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != janela_) return Encerra();  // another box or dialog is up: it keeps the focus
+        QWidget* ativa = QApplication::activeWindow();
+        if (ativa && ativa != janela_ && ativa->isVisible()) return Encerra();  // another window was activated meanwhile
+        QWidget* atual = janela_->focusWidget();
+        bool devolve = atual == nullptr;
+        if (filha_) {
+            QMdiSubWindow* onde = Moldura(atual);
+            QMdiArea* area = filha_->mdiArea();
+            if (!onde && area) onde = area->activeSubWindow();
+            bool nova = onde != nullptr;  // opened by the caller after the box
+            for (const QPointer<QMdiSubWindow>& f : anteriores) nova = nova && f.data() != onde;
+            if (onde != filha_ && onde && (nova || onde != ativada)) return Encerra();  // the caller's choice
+            if (onde != filha_ && onde == ativada) devolve = true;
+        }
+        if (devolve || (atual && !atual->isVisible())) Reafirma();
+        lembrado_ = janela_->focusWidget();
+        if (ativa != janela_) janela_->activateWindow();
+    }
+
+    // Ends the watch; the object goes once the event at hand is done with it (a box shown from a
+    // focus change the watch made ends the watch from inside it).
+    void Encerra() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!janela_ || !Alvo()) {
+            Encerra();
+            return false;
+        }
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress:
+                // the person's own input, once a window of the program has the activation back
+                if (e->spontaneous() && QApplication::activeWindow()) Encerra();
+                break;
+            case QEvent::WindowActivate:
+                if (o == janela_) AoAtivar();
+                break;
+            case QEvent::FocusIn: {
+                if (reafirmando_ || !o->isWidgetType()) break;
+                auto* w = static_cast<QWidget*>(o);
+                if (w->window() != janela_) break;
+                if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) {
+                    Encerra();  // put there by the caller or the person
+                    break;
+                }
+                QWidget* destino = Destino();
+                if (w != destino && !destino->isAncestorOf(w)) Reafirma();
+                break;
+            }
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    // The widget to hold the focus: the one that had it, or, when that one is gone or hidden (a
+    // cell editor that closed), the nearest of its parents that takes the focus (the grid).
+    QWidget* Alvo() const {
+        QWidget* alvo = foco_ && foco_->isVisible() ? foco_.data() : apoio_.data();
+        return alvo && alvo->isVisible() ? alvo : nullptr;
+    }
+    bool NaFilha(QWidget* w) const { return w && (!filha_ || Moldura(w) == filha_.data()); }
+    // Where the focus goes back to: where it stood in the asking window once the caller was done,
+    // or the widget above.
+    QWidget* Destino() const {
+        QWidget* lembrado = lembrado_.data();
+        return lembrado && lembrado->isVisible() && NaFilha(lembrado) ? lembrado : Alvo();
+    }
+
+    // The main window being activated, before it hands the focus out: the widget it remembers is
+    // what it will give the focus to. Gone or hidden, it would pick the first widget it finds;
+    // moved since to a place of the caller's choosing, it stays there.
+    void AoAtivar() {
+        QWidget* atual = janela_->focusWidget();
+        if (atual && atual->isVisible() && atual != lembrado_.data() && !NaFilha(atual)) return Encerra();
+        Reafirma();
+    }
+
+    void Reafirma() {
+        QWidget* destino = Destino();
+        if (!destino) return Encerra();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != janela_) return;
+        reafirmando_ = true;
+        if (filha_) {
+            QMdiArea* area = filha_->mdiArea();
+            if (area && area->activeSubWindow() != filha_) area->setActiveSubWindow(filha_);
+        }
+        if (janela_->focusWidget() != destino) destino->setFocus(Qt::OtherFocusReason);
+        reafirmando_ = false;
+        lembrado_ = destino;
+    }
+
+    QPointer<QWidget> janela_;
+    QPointer<QWidget> foco_;
+    QPointer<QWidget> apoio_;
+    QPointer<QMdiSubWindow> filha_;
+    QPointer<QWidget> lembrado_;
+    bool reafirmando_ = false;
+};
+
+// The watch of the last box: one box is up at a time, and a new one ends the last one's watch.
+QPointer<GuardaFoco> guardaAtual;
+
 }  // namespace
 
 class ServicoMensagensQt::DevolveFoco {
 public:
     explicit DevolveFoco(QPointer<QWidget>& ultimo) {
+        // A new box: the watch of the last one ends (this one starts its own when it closes).
+        if (guardaAtual) guardaAtual->Encerra();
         // Between two boxes no window is active: the focus of the first one is the one to return to.
         if (QWidget* atual = QApplication::focusWidget()) ultimo = atual;
         foco_ = ultimo;
@@ -129,27 +268,11 @@ public:
                                      vigia = vigia_] {
             QPointer<QMdiSubWindow> ativada = vigia ? vigia->Ativada() : nullptr;
             delete vigia.data();
-            // a cell editor that is closing, hidden but not yet gone, gives way to its grid
             QWidget* alvo = foco && foco->isVisible() ? foco.data() : apoio.data();
             if (!alvo || !alvo->isVisible()) return;
-            QWidget* janela = alvo->window();
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != janela) return;  // another box or dialog is up: it keeps the focus
-            QWidget* ativa = QApplication::activeWindow();
-            if (ativa && ativa != janela) return;  // another window was activated meanwhile
-            QWidget* atual = janela->focusWidget();
-            bool devolve = atual == nullptr;
-            if (filha) {
-                QMdiSubWindow* onde = Moldura(atual);
-                QMdiArea* area = filha->mdiArea();
-                if (!onde && area) onde = area->activeSubWindow();
-                bool nova = onde != nullptr;  // opened by the caller after the box
-                for (const QPointer<QMdiSubWindow>& f : anteriores) nova = nova && f.data() != onde;
-                if (onde != filha && !nova && onde && onde == ativada.data()) devolve = true;
-                if (devolve && area && area->activeSubWindow() != filha) area->setActiveSubWindow(filha);
-            }
-            if (devolve) alvo->setFocus(Qt::OtherFocusReason);
-            if (!ativa) janela->activateWindow();
+            if (guardaAtual) guardaAtual->Encerra();
+            guardaAtual = new GuardaFoco(alvo->window(), foco, apoio, filha);
+            guardaAtual->Devolve(ativada, anteriores);
         });
     }
 

@@ -1,0 +1,314 @@
+#!/usr/bin/env bash
+# The keys after a message box stay in the window that asked, under a real window manager.
+#
+# Runs the program itself on a virtual X server (Xvfb, 1366x768) with the openbox window manager
+# and drives it from outside with xdotool, as a person at the keyboard: on a company made by
+# ledra-empresa with a January batch, several child windows open (Capa de Lotes, Balancete
+# periódico, Diário, Funções periódicas, Lançamentos Rascunho, Plano de Contas), a value is refused
+# in a grid cell, the box is answered, and the next keys must reach the cell that was refused:
+#   a) the drafts' "Valor" of row 1 refused ("xx"), then 55;
+#   b) the drafts' "Valor" of row 2 refused ("abc"), then 12;
+#   c) the chart's "Red" of 4.1.4 refused (12345), then 40099;
+#   d) the same with the covers window closed, then 40088;
+# and a description typed with capitals and accents into the chart is stored whole. After each
+# step the databases must hold the value typed in the asking cell and no other change.
+#
+#   foco_mensagens.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO
+#
+# Every wait is for a window by its title or for a state read from the X server or the
+# databases, each with a time limit; every process started here ends with the script.
+set -uo pipefail
+
+programa=$1
+lancador=$2
+empresa=$3
+prepara=$4
+for ferramenta in Xvfb openbox xdotool sqlite3; do
+  if ! command -v "$ferramenta" >/dev/null; then
+    echo "falta $ferramenta: instale-o com scripts/deps.sh" >&2
+    exit 1
+  fi
+done
+
+trabalho=$(mktemp -d "${TMPDIR:-/tmp}/ledra-foco.XXXXXX")
+pids=()
+encerra() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null; done
+  rm -rf "$trabalho"
+}
+trap encerra EXIT
+trap 'exit 1' INT TERM
+
+falhas=0
+erro() {
+  foto falha
+  echo "FALHA: $*" >&2
+  falhas=$((falhas + 1))
+}
+# LEDRA_E2E_FOTOS=PASTA keeps a picture of the screen at each failure and step (ImageMagick's import).
+foto() {
+  [ -n "${LEDRA_E2E_FOTOS:-}" ] && command -v import >/dev/null || return 0
+  mkdir -p "$LEDRA_E2E_FOTOS"
+  import -window root "$LEDRA_E2E_FOTOS/$(date +%H%M%S.%N | cut -c1-10)-$1.png" 2>/dev/null
+}
+aborta() {
+  foto falha
+  echo "FALHA: $*" >&2
+  echo "o programa escreveu:" >&2
+  cat "$trabalho/programa.log" >&2 2>/dev/null
+  exit 1
+}
+
+# Waits (at most `limite` tenths of a second) until the command given succeeds.
+ate() {
+  local limite=$1
+  shift
+  local i
+  for ((i = 0; i < limite; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# ---------------------------------------------------------------- the X server and the window manager
+
+export LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$trabalho/tela" 2>"$trabalho/xvfb.log" &
+pids+=($!)
+tela_pronta() { grep -q '^[0-9][0-9]*$' "$trabalho/tela" 2>/dev/null; }
+ate 300 tela_pronta || aborta "o Xvfb não iniciou: $(cat "$trabalho/xvfb.log")"
+DISPLAY=":$(head -1 "$trabalho/tela")"
+export DISPLAY
+mkdir -p "$trabalho/casa" "$trabalho/xdg"
+chmod 700 "$trabalho/xdg"
+export HOME="$trabalho/casa" XDG_RUNTIME_DIR="$trabalho/xdg"
+openbox --sm-disable --startup "touch $trabalho/openbox-pronto" >"$trabalho/openbox.log" 2>&1 &
+pids+=($!)
+ate 300 test -e "$trabalho/openbox-pronto" || aborta "o openbox não iniciou: $(cat "$trabalho/openbox.log")"
+
+# ---------------------------------------------------------------- the data root
+
+raiz="$trabalho/raiz"
+"$empresa" --raiz "$raiz" --codigo 7 --nome "Comércio Foco Ltda" --cnpj 11.222.333/0001-81 --uf SP \
+  || aborta "ledra-empresa recusou a empresa"
+"$prepara" "$raiz" 7 2025 0001 || aborta "a raiz não foi preparada"
+lancamentos="$raiz/Ledra/Fonte007/L_0_2025.Mdb"
+plano="$raiz/Ledra/Fonte007/P_0_2025.Mdb"
+
+# What the windows show, one line per row, tagged with its table: the batch covers, the drafts and
+# the entries of the journal database and the chart.
+retrato() {
+  sqlite3 -readonly -cmd ".timeout 10000" "$lancamentos" \
+    "SELECT 'Capa', * FROM CapaLote ORDER BY 2, 3;
+     SELECT 'Rascunho', * FROM Rascunho ORDER BY 2;
+     SELECT 'Lancamento', * FROM \"Lançamentos\" ORDER BY 2;" || echo "ilegível: $lancamentos"
+  sqlite3 -readonly -cmd ".timeout 10000" "$plano" "SELECT 'Plano', * FROM Plano ORDER BY 2;" \
+    || echo "ilegível: $plano"
+}
+campo() {  # banco, consulta: the one value it answers
+  sqlite3 -readonly -cmd ".timeout 10000" "$1" "$2"
+}
+
+# ---------------------------------------------------------------- the program
+
+# The program reads the launcher's hand-off file beside itself: a folder of its own for this run.
+mkdir -p "$trabalho/programa"
+ln "$programa" "$trabalho/programa/ledra" 2>/dev/null || cp "$programa" "$trabalho/programa/ledra"
+"$lancador" --raiz "$raiz" --usuario 0001 --nome "Pessoa Teste" --direitos-completos --bit 1 \
+  --programa "$trabalho/programa/ledra" >"$trabalho/programa.log" 2>&1 &
+pids+=($!)
+pid_programa=$!
+
+vivo() { kill -0 "$pid_programa" 2>/dev/null || aborta "o programa terminou"; }
+# The first visible top-level window whose title matches, waited for (a minute at most).
+janela() {
+  local id
+  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
+  [ -n "$id" ] && echo "$id"
+}
+visivel() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+sumiu() { ! visivel "$1"; }
+ativa_e() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+teclas() { xdotool key --delay 80 "$@"; }
+digita() { xdotool type --delay 80 "$1"; }
+
+sobre=$(janela '^Sobre o LEDRA$') || aborta "a janela Sobre não apareceu"
+principal=$(janela '^LEDRA - Contabilidade Gerencial$') || aborta "a janela principal não apareceu"
+ate 100 ativa_e "$sobre" || xdotool windowactivate --sync "$sobre"
+teclas Return
+ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"
+ate 100 ativa_e "$principal" || aborta "a janela principal não ficou ativa"
+
+# A click on a tool of the child window in front, by its place in the main window: the child
+# windows open at the top left corner of the window area.
+clica() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$principal")"
+  x=$((X + $1))
+  y=$((Y + $2))
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+}
+
+# Waits until the program has handled every key and click sent so far: the about box asked for
+# through the menu after them appears only then. It is closed again, and the main window active.
+barreira() {
+  local sobre
+  teclas alt+a b                     # Ajuda > Bruvi
+  sobre=$(janela '^Sobre o LEDRA$') || aborta "a janela Sobre não apareceu"
+  ate 100 ativa_e "$sobre" || aborta "a janela Sobre não ficou ativa"
+  teclas Return
+  ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"
+  ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
+}
+
+# The message box of a refusal: waited for by its title, answered with Enter as a person does;
+# then the box is gone and the main window active again before the next keys, after a pause.
+responde_caixa() {
+  local caixa
+  vivo
+  foto "$1-antes-da-caixa"
+  caixa=$(janela '^Ledra$') || aborta "$1: a caixa de mensagem não apareceu"
+  ate 100 ativa_e "$caixa" || aborta "a caixa de mensagem não ficou ativa"
+  teclas Return
+  ate 100 sumiu '^Ledra$' || aborta "a caixa de mensagem não fechou"
+  ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
+  sleep 1
+  foto "$1-depois-da-caixa"
+}
+
+# A box that should not be there (the keys went to another window's cell): reported and closed.
+sem_caixa() {
+  sleep 0.5
+  if visivel '^Ledra$'; then
+    erro "$1: uma caixa de mensagem inesperada apareceu"
+    while visivel '^Ledra$'; do
+      xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Ledra$' | head -1)" 2>/dev/null
+      teclas Return
+      ate 50 sumiu '^Ledra$'
+    done
+  fi
+}
+
+# After a step: the asking cell holds what was typed, and nothing else in the databases changed.
+#   confere PASSO ANTES PREFIXO-DA-LINHA-QUE-MUDA BANCO CONSULTA ESPERADO
+confere() {
+  local passo=$1 antes=$2 linha=$3 banco=$4 consulta=$5 esperado=$6
+  local obtido depois
+  ate 100 test "$(campo "$banco" "$consulta")" = "$esperado"
+  obtido=$(campo "$banco" "$consulta")
+  [ "$obtido" = "$esperado" ] || erro "$passo: a célula que recusou guarda \"$obtido\", não \"$esperado\""
+  depois=$(retrato)
+  local outras
+  outras=$(diff <(grep -v "^$linha" <<<"$antes") <(grep -v "^$linha" <<<"$depois"))
+  [ -z "$outras" ] || erro "$passo: mudou o que outra janela mostra:"$'\n'"$outras"
+}
+
+# ---------------------------------------------------------------- the child windows
+
+teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
+teclas alt+i o                       # Impressão > Balancete periódico
+teclas alt+i Home Return             # Impressão > Diário
+teclas alt+p Home Return             # Processo > Apuração de resultado: Funções periódicas
+janela '^Apuração do Resultado$' >/dev/null || aborta "a apuração do resultado não apareceu"
+teclas Escape
+ate 100 sumiu '^Apuração do Resultado$' || aborta "a apuração do resultado não fechou"
+teclas alt+e l r                     # Edição > Lançamentos > Rascunho
+# the drafts' window makes its ten empty drafts of the month when it loads
+dez() { [ "$(campo "$lancamentos" 'SELECT count(*) FROM Rascunho WHERE "Mês" = 1')" = 10 ]; }
+ate 300 dez || aborta "o rascunho não fez os seus lançamentos vazios"
+barreira
+primeiro=$(campo "$lancamentos" 'SELECT min(Registro) FROM Rascunho')
+segundo=$(campo "$lancamentos" "SELECT min(Registro) FROM Rascunho WHERE Registro > $primeiro")
+clica 33 76                          # the drafts' "Editar"
+
+# Each step starts by bringing its window to the front through the menu, as a person would, so
+# that a step whose keys went astray does not decide the next one; a click on the window's grid
+# below its rows then gives the grid the focus.
+ao_rascunho() { teclas alt+e l r; barreira; clica 566 560; }  # Edição > Lançamentos > Rascunho
+ao_plano() { teclas alt+e p; barreira; clica 566 560; }       # Edição > Plano de contas
+linha_do_plano() {                          # the cursor on row $1 of the chart, column 1
+  teclas ctrl+Home
+  local i
+  for ((i = 1; i < $1; i++)); do teclas Down; done
+}
+
+# a) row 1, "Valor"
+ao_rascunho
+antes=$(retrato)
+teclas ctrl+Home Right Right Right Right
+digita xx
+teclas Return
+responde_caixa "a"
+digita 55
+teclas Return Down
+sem_caixa "a"
+confere "a" "$antes" "Rascunho|$primeiro|" "$lancamentos" "SELECT Valor FROM Rascunho WHERE Registro = $primeiro" 55.0
+
+# b) row 2, "Valor"
+ao_rascunho
+antes=$(retrato)
+teclas ctrl+Home Down Right Right Right Right
+digita abc
+teclas Return
+responde_caixa "b"
+digita 12
+teclas Return Up
+sem_caixa "b"
+confere "b" "$antes" "Rascunho|$segundo|" "$lancamentos" "SELECT Valor FROM Rascunho WHERE Registro = $segundo" 12.0
+
+# c) the chart, "Red" of 4.1.4 (row 15)
+ao_plano
+clica 33 105                         # the chart's "Editar"
+antes=$(retrato)
+linha_do_plano 15
+digita 12345
+teclas Return
+responde_caixa "c"
+digita 40099
+teclas Return
+sem_caixa "c"
+confere "c" "$antes" "Plano|15|" "$plano" "SELECT Reduzido FROM Plano WHERE Conta = '4.1.4'" 40099
+
+# A description with capitals and accents, typed into 4.1.3's cell (row 14, column 5): stored whole.
+ao_plano
+antes=$(retrato)
+linha_do_plano 14
+teclas Right Right Right Right
+# capitals as a keyboard types them: Shift held (pressed alone first), then the letter
+digita "resultado do Exercicio "
+teclas shift+Aacute
+digita "gua "
+teclas shift+Eacute
+teclas Return
+sem_caixa "descrição"
+confere "descrição" "$antes" "Plano|14|" "$plano" "SELECT Descrição FROM Plano WHERE Conta = '4.1.3'" \
+  "  resultado do Exercicio Água É"
+
+# d) the covers window closed: the same refusal in the chart
+teclas alt+e l c                     # the covers window to the front, then closed by its frame's button
+barreira
+clica 1079 49
+ao_plano
+antes=$(retrato)
+linha_do_plano 15
+digita 12345
+teclas Return
+responde_caixa "d"
+digita 40088
+teclas Return
+sem_caixa "d"
+confere "d" "$antes" "Plano|15|" "$plano" "SELECT Reduzido FROM Plano WHERE Conta = '4.1.4'" 40088
+
+vivo
+if [ "$falhas" -gt 0 ]; then
+  echo "$falhas falha(s)" >&2
+  exit 1
+fi
+echo "ok: as teclas ficaram na célula que recusou, em cada passo"

@@ -43,6 +43,21 @@ inline void QuandoModal(std::function<void(QWidget*)> f) {
     t->start();
 }
 
+// Runs `passo` on the next modal window of type T once it is up.
+template <typename T, typename F>
+inline void QuandoAbrir(F passo) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, passo] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            passo(w);
+        }
+    });
+    timer->start();
+}
+
 // Closes a window left open by a failed check, so that a modal loop never hangs the run.
 struct FechaAoSair {
     QDialog* janela;

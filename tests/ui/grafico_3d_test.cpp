@@ -32,27 +32,14 @@
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "shell/ui/SelectPrinter.h"
 #include "support/DialogoRoteiro.h"
+#include "support/JanelaTeste.h"
+#include "support/PaginaGrafico.h"
 #include "support/SessaoDemoTeste.h"
 
 using namespace ledra;
 using namespace ledra::ui;
 
 namespace {
-
-// Runs `passo` on the next modal window of type T once it is up.
-template <typename T, typename F>
-void QuandoAbrir(F passo) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, passo] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            passo(w);
-        }
-    });
-    timer->start();
-}
 
 // The share of pixels that two pictures of one size show in clearly different colours.
 double Diferenca(const QImage& a, const QImage& b) {
@@ -64,19 +51,6 @@ double Diferenca(const QImage& a, const QImage& b) {
             if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())}) > 40) ++diferentes;
         }
     return double(diferentes) / (double(a.width()) * a.height());
-}
-
-// The smallest rectangle holding every dark or coloured pixel: the solids, texts and legend, not
-// the light walls and gridlines.
-QRect Tinta(const QImage& imagem) {
-    int x1 = imagem.width(), y1 = imagem.height(), x2 = -1, y2 = -1;
-    for (int y = 0; y < imagem.height(); ++y)
-        for (int x = 0; x < imagem.width(); ++x) {
-            const QColor cor = imagem.pixelColor(x, y);
-            if (std::min({cor.red(), cor.green(), cor.blue()}) > 160) continue;
-            x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
-        }
-    return x2 < 0 ? QRect() : QRect(QPoint(x1, y1), QPoint(x2, y2));
 }
 
 // A small grey picture, to compare the page with the screen whatever their resolutions.
@@ -142,7 +116,7 @@ private:
     // closes the dialog with `fim` ("ssOk" or "ssFechar").
     template <typename F>
     void NoDialogo(ModeloGrafico& j, const std::vector<std::pair<QString, QString>>& contas, F passos, const char* fim = "ssOk") {
-        QuandoAbrir<frmGrafico>([&, passos, fim](frmGrafico* d) {
+        teste::QuandoAbrir<frmGrafico>([&, passos, fim](frmGrafico* d) {
             for (size_t i = 0; i < contas.size(); ++i) {
                 d->Grade()->item(int(i), 0)->setText(contas[i].first);
                 d->Grade()->item(int(i), 1)->setText(contas[i].second);
@@ -315,40 +289,17 @@ private slots:
                 }
                 // page 1 at 50 dots per inch
                 constexpr double kPontos = 50;
-                const QString prefixo = pasta.filePath(QStringLiteral("pagina%1").arg(n));
-                QProcess pr;
-                pr.start(pdftoppm, {"-f", "1", "-l", "1", "-r", QString::number(kPontos), "-singlefile", "-png", arquivo, prefixo});
-                QVERIFY2(pr.waitForFinished(60000) && pr.exitCode() == 0, rotulo);
-                const QImage pagina(prefixo + ".png");
+                const QImage pagina = teste::PrimeiraPagina(pdftoppm, arquivo, pasta.filePath(QStringLiteral("pagina%1").arg(n)), kPontos);
                 QVERIFY2(!pagina.isNull(), rotulo);
                 QCOMPARE(pagina.width() > pagina.height(), k.orientacao == 1);
-                const QRect tinta = Tinta(pagina);
+                const QRect tinta = teste::Tinta(pagina);
                 QVERIFY2(!tinta.isEmpty(), rotulo);
                 // the chart's place: the area within the margins, or the size shown from the top
                 // left margins
-                const auto pontos = [&](int unidades) { return unidades * mm / 25.4 * kPontos; };
                 QWidget* tela = j->Grafico()->viewport();
-                QRectF area(pontos(k.esquerda), pontos(k.superior), 0, 0);
-                if (k.escala == 2) {
-                    area.setRight(pagina.width() - pontos(k.direita));
-                    area.setBottom(pagina.height() - pontos(k.inferior));
-                } else {
-                    area.setSize(QSizeF(tela->width() * kPontos / tela->logicalDpiX(), tela->height() * kPontos / tela->logicalDpiY()));
-                }
-                const QRect naTela = Tinta(tresD);
-                const QRectF esperada(area.left() + area.width() * naTela.left() / tela->width(),
-                                      area.top() + area.height() * naTela.top() / tela->height(),
-                                      area.width() * naTela.width() / tela->width(),
-                                      area.height() * naTela.height() / tela->height());
-                const QByteArray texto = rotulo + QStringLiteral(": tinta de (%1,%2) a (%3,%4), esperada de (%5,%6) a (%7,%8)")
-                                                      .arg(tinta.left()).arg(tinta.top()).arg(tinta.right()).arg(tinta.bottom())
-                                                      .arg(esperada.left()).arg(esperada.top()).arg(esperada.right()).arg(esperada.bottom())
-                                                      .toUtf8();
-                const double tolerancia = 3;
-                QVERIFY2(std::abs(tinta.left() - esperada.left()) <= tolerancia, texto);
-                QVERIFY2(std::abs(tinta.top() - esperada.top()) <= tolerancia, texto);
-                QVERIFY2(std::abs(tinta.right() - esperada.right()) <= tolerancia, texto);
-                QVERIFY2(std::abs(tinta.bottom() - esperada.bottom()) <= tolerancia, texto);
+                const QRectF area = teste::LugarDoGrafico(pagina, kPontos, mm, k.escala, k.esquerda, k.superior, k.direita, k.inferior, tela);
+                const QByteArray fora = teste::TintaForaDoLugar(rotulo, tinta, teste::TintaEsperada(area, teste::Tinta(tresD), tela));
+                QVERIFY2(fora.isEmpty(), fora);
                 // the picture on the page is the screen's 3-D one
                 const QImage papel = Miniatura(pagina.copy(area.toRect()));
                 const double comTresD = DistanciaMedia(papel, Miniatura(tresD));

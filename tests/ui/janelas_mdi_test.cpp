@@ -17,6 +17,7 @@
 #include "shell/ui/verAjuda.h"
 #include "shell/ui/verErros.h"
 #include "support/RaizTemporaria.h"
+#include "support/JanelaTeste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,21 +68,6 @@ QString Marcada(QMenu* menu) {
             marcada = a->objectName();
         }
     return marcada;
-}
-
-// Runs `passo` on the next modal window of type T once it is up.
-template <typename T, typename F>
-void QuandoAbrir(F passo) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, passo] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            passo(w);
-        }
-    });
-    timer->start();
 }
 
 }  // namespace
@@ -414,7 +400,7 @@ private slots:
         QStringList textos;
         bool modal = false;
         bool dialogoImpressao = false;
-        QuandoAbrir<frmVersao6>([&](frmVersao6* notas) {
+        teste::QuandoAbrir<frmVersao6>([&](frmVersao6* notas) {
             modal = notas->isModal();
             for (int i = 1; i <= 4; ++i)
                 textos << notas->findChild<QLabel*>(QStringLiteral("lblTexto%1").arg(i))->text();
@@ -423,7 +409,7 @@ private slots:
             const QImage b = notas->picOBS()->grab().toImage();
             if (a != b) textos.clear();
             // printing with its dialog cancelled: the notes stay, no message
-            QuandoAbrir<QPrintDialog>([&](QPrintDialog* d) {
+            teste::QuandoAbrir<QPrintDialog>([&](QPrintDialog* d) {
                 dialogoImpressao = true;
                 d->reject();
             });
@@ -454,7 +440,7 @@ private slots:
         // save of a tax-provision model: starts in the program's Modelos folder proposing its name;
         // closed without a new choice: nothing
         QString pasta, proposto, filtro;
-        QuandoAbrir<QFileDialog>([&](QFileDialog* d) {
+        teste::QuandoAbrir<QFileDialog>([&](QFileDialog* d) {
             pasta = d->directory().absolutePath();
             proposto = d->findChild<QLineEdit*>()->text();
             filtro = d->selectedNameFilter();
@@ -467,7 +453,7 @@ private slots:
         QCOMPARE(filtro, QStringLiteral("Provisão de Impostos (*.Prv)"));
 
         // a text file typed without extension comes back with the kind's
-        QuandoAbrir<QFileDialog>([&](QFileDialog* d) {
+        teste::QuandoAbrir<QFileDialog>([&](QFileDialog* d) {
             QLineEdit* nome = d->findChild<QLineEdit*>();
             nome->setText("nota");
             QTest::keyClick(nome, Qt::Key_Return);
@@ -482,7 +468,7 @@ private slots:
     void VisorDeErrosForaDaListaDeJanelas() {
         const int antes = static_cast<int>(Menu()->actions().size());
         bool abriu = false;
-        QuandoAbrir<verErros>([&](verErros* v) {
+        teste::QuandoAbrir<verErros>([&](verErros* v) {
             abriu = true;
             QTRY_COMPARE(v->windowTitle(), QStringLiteral("/tmp/nada.Txt"));
             QCOMPARE(static_cast<int>(Menu()->actions().size()), antes);

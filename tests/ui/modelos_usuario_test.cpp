@@ -44,6 +44,8 @@
 #include "shell/ui/DialogoArquivoQt.h"
 #include "shell/ui/SelectPrinter.h"
 #include "support/DialogoRoteiro.h"
+#include "support/JanelaTeste.h"
+#include "support/PaginaGrafico.h"
 #include "support/RaizTemporaria.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -79,34 +81,6 @@ std::unique_ptr<JanelaRelatorio> Mostra(QWidget* w) {
     j->show();
     QApplication::processEvents();
     return j;
-}
-
-// Runs `passo` on the next modal window of type T once it is up.
-template <typename T, typename F>
-void QuandoAbrir(F passo) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, passo] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            passo(w);
-        }
-    });
-    timer->start();
-}
-
-// The smallest rectangle holding every dark pixel: the chart's texts, axes and series, not the
-// light background and grid around them (which the screen paints and the PDF may not).
-QRect Tinta(const QImage& imagem) {
-    int x1 = imagem.width(), y1 = imagem.height(), x2 = -1, y2 = -1;
-    for (int y = 0; y < imagem.height(); ++y)
-        for (int x = 0; x < imagem.width(); ++x) {
-            const QColor cor = imagem.pixelColor(x, y);
-            if (std::min({cor.red(), cor.green(), cor.blue()}) > 160) continue;
-            x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
-        }
-    return x2 < 0 ? QRect() : QRect(QPoint(x1, y1), QPoint(x2, y2));
 }
 
 }  // namespace
@@ -378,11 +352,11 @@ private slots:
         DialogoArquivoQt real;
         S().Dialogo = &real;
         QString pastaDoDialogo, proposto, pergunta;
-        QuandoAbrir<QFileDialog>([&](QFileDialog* d) {
+        teste::QuandoAbrir<QFileDialog>([&](QFileDialog* d) {
             pastaDoDialogo = d->directory().absolutePath();
             QLineEdit* nome = d->findChild<QLineEdit*>();
             proposto = nome->text();
-            QuandoAbrir<QMessageBox>([&](QMessageBox* m) {
+            teste::QuandoAbrir<QMessageBox>([&](QMessageBox* m) {
                 pergunta = m->text();
                 QTest::mouseClick(m->button(QMessageBox::Yes), Qt::LeftButton);
             });
@@ -438,43 +412,20 @@ private slots:
             QVERIFY2(j->GravaPdf(arquivo), rotulo);
             // page 1 at 50 dots per inch
             constexpr double kPontos = 50;
-            const QString prefixo = pasta.filePath(QStringLiteral("margens%1").arg(n));
-            QProcess pr;
-            pr.start(pdftoppm, {"-f", "1", "-l", "1", "-r", QString::number(kPontos), "-singlefile", "-png", arquivo, prefixo});
-            QVERIFY2(pr.waitForFinished(60000) && pr.exitCode() == 0, rotulo);
-            const QImage pagina(prefixo + ".png");
+            const QImage pagina = teste::PrimeiraPagina(pdftoppm, arquivo, pasta.filePath(QStringLiteral("margens%1").arg(n)), kPontos);
             QVERIFY2(!pagina.isNull(), rotulo);
             QCOMPARE(pagina.width() > pagina.height(), k.orientacao == 1);
-            const QRect tinta = Tinta(pagina);
+            const QRect tinta = teste::Tinta(pagina);
             QVERIFY2(!tinta.isEmpty(), rotulo);
             // where the chart goes: the area within the margins ("Ajuste automático"), or the size
             // shown on screen from the top left margins ("Atual")
-            const auto pontos = [&](int unidades) { return unidades * mm / 25.4 * kPontos; };
             QWidget* tela = j->Grafico()->viewport();
-            QRectF area(pontos(k.esquerda), pontos(k.superior), 0, 0);
-            if (k.escala == 2) {
-                area.setRight(pagina.width() - pontos(k.direita));
-                area.setBottom(pagina.height() - pontos(k.inferior));
-            } else {
-                area.setSize(QSizeF(tela->width() * kPontos / tela->logicalDpiX(), tela->height() * kPontos / tela->logicalDpiY()));
-            }
+            const QRectF area = teste::LugarDoGrafico(pagina, kPontos, mm, k.escala, k.esquerda, k.superior, k.direita, k.inferior, tela);
             // the chart's own ink on screen, in proportion to the area
-            const QRect naTela = Tinta(tela->grab().toImage());
+            const QRect naTela = teste::Tinta(tela->grab().toImage());
             QVERIFY2(!naTela.isEmpty(), rotulo);
-            const QRectF esperada(area.left() + area.width() * naTela.left() / tela->width(),
-                                  area.top() + area.height() * naTela.top() / tela->height(),
-                                  area.width() * naTela.width() / tela->width(),
-                                  area.height() * naTela.height() / tela->height());
-            const QByteArray texto = (QString::fromUtf8(rotulo) +
-                                      QStringLiteral(": tinta de (%1,%2) a (%3,%4), esperada de (%5,%6) a (%7,%8)")
-                                          .arg(tinta.left()).arg(tinta.top()).arg(tinta.right()).arg(tinta.bottom())
-                                          .arg(esperada.left()).arg(esperada.top()).arg(esperada.right()).arg(esperada.bottom()))
-                                         .toUtf8();
-            const double tolerancia = 3;
-            QVERIFY2(std::abs(tinta.left() - esperada.left()) <= tolerancia, texto);
-            QVERIFY2(std::abs(tinta.top() - esperada.top()) <= tolerancia, texto);
-            QVERIFY2(std::abs(tinta.right() - esperada.right()) <= tolerancia, texto);
-            QVERIFY2(std::abs(tinta.bottom() - esperada.bottom()) <= tolerancia, texto);
+            const QByteArray fora = teste::TintaForaDoLugar(rotulo, tinta, teste::TintaEsperada(area, naTela, tela));
+            QVERIFY2(fora.isEmpty(), fora);
         }
         QVERIFY(j->close());
     }

@@ -25,18 +25,13 @@ namespace SC = db::campos::SaldoCentros;
 namespace L = db::campos::Lancamentos;
 namespace CL = db::campos::CentrosLan;
 
-// The number of the first account whose description holds `descricao` (the chart indents them by
-// level); the last account of the chart when empty.
-std::string ContaDoPlano(Sessao& s, const std::string& descricao) {
-    db::Tabela& t = *s.Fonte.TabPlano;
-    t.Index("Conta");
-    std::string achada;
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-        if (descricao.empty()) achada = t.Campo(P::Conta).ComoTexto();
-        else if (t.Campo(P::Descricao).ComoTexto().find(descricao) != std::string::npos)
-            return t.Campo(P::Conta).ComoTexto();
-    }
-    return achada;
+// Every batch of the year posted, as the posting window's choice of the whole year does.
+void ContabilizaAno(Sessao& s) {
+    ParametrosProcesso pp;
+    EscolhaProcesso ano;
+    ano.OpcaoPeriodo = 1;
+    ASSERT_EQ(ValidaParametros(s, ano, pp), 0);
+    ContabilizaLancamentos(s, pp, true);
 }
 
 ParametrosApuracao Parametros(Sessao& s, int mes, const std::string& resultado, const std::string& de,
@@ -58,13 +53,9 @@ ParametrosApuracao Parametros(Sessao& s, int mes, const std::string& resultado, 
 TEST(ApuracaoDemo, MarcoSoDasReceitasDepoisDezembroDeTudo) {
     SessaoDemo demo(12, 2400);
     Sessao& s = demo.S();
-    ParametrosProcesso pp;
-    EscolhaProcesso ano;
-    ano.OpcaoPeriodo = 1;
-    ASSERT_EQ(ValidaParametros(s, ano, pp), 0);
-    ContabilizaLancamentos(s, pp, true);
-    const std::string resultado = ContaDoPlano(s, "Resultado do exercício");
-    const std::string ultima = ContaDoPlano(s, "");
+    ContabilizaAno(s);
+    const std::string resultado = demo.ContaDoPlano("Resultado do exercício");
+    const std::string ultima = demo.ContaDoPlano("");
     ASSERT_FALSE(resultado.empty());
     ASSERT_TRUE(LocalizaConta(s, db::Valor(std::string("3.2.2.01.0004")), 1, true));
     s.SomatoriaPendente = false;
@@ -155,14 +146,10 @@ double ZeraContaNoCentroGeral(Sessao& s, long despesa, long estoque, int mes) {
 TEST(ApuracaoDemo, ContaZeradaNoTotalTemOsCentrosEncerrados) {
     SessaoDemo demo(12, 2400);
     Sessao& s = demo.S();
-    ParametrosProcesso pp;
-    EscolhaProcesso ano;
-    ano.OpcaoPeriodo = 1;
-    ASSERT_EQ(ValidaParametros(s, ano, pp), 0);
-    ContabilizaLancamentos(s, pp, true);
-    const std::string resultado = ContaDoPlano(s, "Resultado do exercício");
-    const std::string ultima = ContaDoPlano(s, "");
-    const std::string mercadorias = ContaDoPlano(s, "Mercadorias para revenda");
+    ContabilizaAno(s);
+    const std::string resultado = demo.ContaDoPlano("Resultado do exercício");
+    const std::string ultima = demo.ContaDoPlano("");
+    const std::string mercadorias = demo.ContaDoPlano("Mercadorias para revenda");
     ASSERT_FALSE(mercadorias.empty());
     ASSERT_TRUE(LocalizaConta(s, db::Valor(mercadorias), 1, true));
     const long estoque = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());

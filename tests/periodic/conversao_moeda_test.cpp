@@ -16,6 +16,7 @@
 #include "platform/Progresso.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "support/RelatorioErrosTeste.h"
 
 namespace ledra::teste {
 namespace {
@@ -164,16 +165,7 @@ protected:
                                                    {CL::Valor, db::Valor(v)}});
         return r;
     }
-    std::vector<std::string> Relatorio() {
-        std::ifstream f(CaminhoRelatorioErros(*sessao), std::ios::binary);
-        std::vector<std::string> linhas;
-        std::string l;
-        while (std::getline(f, l)) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            linhas.push_back(texto::DeWindows1252(l));
-        }
-        return linhas;
-    }
+    std::vector<std::string> Relatorio() { return LinhasRelatorioErros(*sessao); }
     // The session switched to slot 1 (opened with no message 1004) and the active month posted there.
     ResultadoProcesso PostaNoDestino() {
         Sessao& s = *sessao;

@@ -18,6 +18,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/workbook/Pasta.h"
 #include "support/SaldosTeste.h"
+#include "support/RelatorioErrosTeste.h"
 
 namespace ledra::teste {
 namespace {
@@ -68,16 +69,7 @@ protected:
         m.DefineConta("G", "10012", "2.2");
         mensagens.Limpa();
     }
-    std::vector<std::string> Relatorio() {
-        std::ifstream f(CaminhoRelatorioErros(*sessao), std::ios::binary);
-        std::vector<std::string> linhas;
-        std::string l;
-        while (std::getline(f, l)) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            linhas.push_back(texto::DeWindows1252(l));
-        }
-        return linhas;
-    }
+    std::vector<std::string> Relatorio() { return LinhasRelatorioErros(*sessao); }
 };
 
 // ---------------------------------------------------------------- model and edits

@@ -73,4 +73,17 @@ void SessaoDemo::IncluiEmpresa(int codigo, const std::string& nome, const std::s
     sessao->DireitosUsuario[static_cast<size_t>(200 + codigo - 1)] |= static_cast<char>(0x80);
 }
 
+std::string SessaoDemo::ContaDoPlano(const std::string& descricao) {
+    db::Tabela& t = *sessao->Fonte.TabPlano;
+    t.Index("Conta");
+    std::string achada;
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        std::string d = t.Campo(campos::Plano::Descricao).ComoTexto();
+        d.erase(0, d.find_first_not_of(' '));
+        if (descricao.empty()) achada = t.Campo(campos::Plano::Conta).ComoTexto();
+        else if (d == descricao) return t.Campo(campos::Plano::Conta).ComoTexto();
+    }
+    return achada;
+}
+
 }  // namespace ledra::teste

@@ -24,6 +24,9 @@ public:
 
     Sessao& S() { return *sessao; }
     int Ano() const { return ano_; }
+    // The number of the demo chart's account whose description (without the indentation of its
+    // level) is `descricao`; the chart's last account when empty; empty when none is.
+    std::string ContaDoPlano(const std::string& descricao);
     // Adds a company to Empresas, active and released to the user (slot 1).
     void IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido = "");
 

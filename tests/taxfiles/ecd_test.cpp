@@ -1309,21 +1309,6 @@ TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     EXPECT_TRUE(ValidaEcd(LeArquivo(r.Arquivo), RamoEcd::Desde2015).empty());
 }
 
-// The number of the first account of the demo chart whose description, without the indent of
-// its level, is `descricao`; the chart's last account when `descricao` is empty.
-std::string ContaDoPlanoDemo(Sessao& s, const std::string& descricao) {
-    db::Tabela& t = *s.Fonte.TabPlano;
-    t.Index("Conta");
-    std::string achada;
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-        std::string d = t.Campo(cp::Plano::Descricao).ComoTexto();
-        d.erase(0, d.find_first_not_of(' '));
-        if (descricao.empty()) achada = t.Campo(cp::Plano::Conta).ComoTexto();
-        else if (d == descricao) return t.Campo(cp::Plano::Conta).ComoTexto();
-    }
-    return achada;
-}
-
 // The demo company as a newcomer meets it: open for work in December, its December batches not
 // yet posted and its year not closed. The window loads the company's settings and opens on the
 // session month for "De" and "Até" (December here), a complete diary without the statement. A
@@ -1374,9 +1359,9 @@ TEST(EcdDemo, PrimeiroArquivoComOsPadroesDaJanela) {
     fechamento.Mes = 12;
     fechamento.Dia = DiaApuracaoDigitado(s, "31", 12, "");
     fechamento.Historico = HistoricoApuracaoDigitado(s, "Apuração do resultado do exercício", "");
-    fechamento.ContaResultado = ContaApuracaoDigitada(s, ContaDoPlanoDemo(s, "Resultado do exercício"), "");
+    fechamento.ContaResultado = ContaApuracaoDigitada(s, demo.ContaDoPlano("Resultado do exercício"), "");
     fechamento.ContaInicial = ContaApuracaoDigitada(s, "3", "");
-    fechamento.ContaFinal = ContaApuracaoDigitada(s, ContaDoPlanoDemo(s, ""), "");
+    fechamento.ContaFinal = ContaApuracaoDigitada(s, demo.ContaDoPlano(""), "");
     fechamento.PeriodosApurados = PeriodosApurados(s);
     ASSERT_FALSE(fechamento.ContaResultado.empty());
     demo.mensagens.Limpa();

@@ -125,8 +125,9 @@ int QuebraTextosLongos(Pasta& pasta, int folha, int r1, int r2, int c1, int c2) 
     const int ativa = pasta.Sheet();
     if (folha != ativa) pasta.SetSheet(folha);
     const Folha& f = pasta.FolhaN(folha);
-    r2 = std::min(r2, f.maxLinha);
-    c2 = std::min(c2, f.maxColuna);
+    // a report under way has not yet set its extents: the range is taken as given
+    r2 = std::min(r2, MaxLinhas);
+    c2 = std::min(c2, MaxColunas);
     // the printing's margins inside a cell, and a little room for the font the machine gives
     constexpr int kMargens = 60;
     const auto mede = [&pasta](const Estilo& e) {
@@ -160,7 +161,7 @@ int QuebraTextosLongos(Pasta& pasta, int folha, int r1, int r2, int c1, int c2) 
                 i = j + 1;
             }
             if (estilo.horizontal == AlinhamentoH::Geral || estilo.horizontal == AlinhamentoH::Esquerda)
-                for (int d = c + 1; d <= f.maxColuna && maior > largura; ++d) {
+                for (int d = c + 1; d <= c2 && maior > largura; ++d) {
                     if (f.ColunaOculta(d)) continue;
                     if (!vazia(r, d)) break;
                     largura += f.Largura(d);

@@ -23,7 +23,7 @@ int LarguraTextoArial(std::string_view linha, const Estilo& estilo);
 int LinhasAoQuebrar(std::string_view texto, int largura, const std::function<int(std::string_view)>& mede);
 
 // Rows r1..r2 of a sheet, columns c1..c2: a text that is wider than its column and the empty
-// cells it would run into wraps within its column (the cell's style gets the wrap), and its row
+// cells of the range it would run into wraps within its column (the cell's style gets the wrap), and its row
 // grows to the lines it then takes, each as tall as a line of the row was. Numbers, hidden rows
 // and columns, texts that fit and cells that wrap already are left as they are (a second pass
 // changes nothing). Returns the rows that grew.

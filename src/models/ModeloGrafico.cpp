@@ -482,7 +482,9 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
                 MostraMensagemModelo(s_, 70, caminho);
                 return false;
             }
+            const std::string escolhido = caminho;
             caminho = NomeGravacaoModelo(caminho, "Cht", false);
+            if (!ConfirmaNomeCompletado(s_, pedido, escolhido, caminho)) return false;
             GravaModeloGrafico(caminho);
             ModeloAtual = caminho;
         } else {

@@ -100,6 +100,13 @@ std::string NomeGravacaoModelo(const std::string& caminho, const std::string& ex
     return caminho + "." + extensao;
 }
 
+bool ConfirmaNomeCompletado(Sessao& sessao, const PedidoArquivo& pedido, const std::string& escolhido,
+                            const std::string& completado) {
+    if (!pedido.confirmaSobrescrita || completado == escolhido) return true;
+    if (ArquivoFalta(sessao, completado, true)) return true;
+    return Mostra(sessao, 1205, completado) == RespostaSim;
+}
+
 bool CarregaModeloPadrao(Sessao& sessao, JanelaModelo& janela) {
     planilha::Pasta& grade = janela.Grade();
     // 1. the factory copy, written from the built-in workbook when missing
@@ -263,7 +270,9 @@ bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool plan
             Mostra(sessao, 70, caminho);
             return false;
         }
+        const std::string escolhido = caminho;
         caminho = NomeGravacaoModelo(caminho, extensao.empty() ? "Mdl" : extensao);
+        if (!ConfirmaNomeCompletado(sessao, pedido, escolhido, caminho)) return false;
     }
 
     try {

@@ -14,6 +14,7 @@ namespace ledra {
 
 class Sessao;
 class JanelaModelo;
+struct PedidoArquivo;
 namespace planilha {
 class Pasta;
 }
@@ -31,6 +32,11 @@ std::string CaminhoModeloFabrica(const Sessao& sessao, const JanelaModelo& janel
 // (never of a folder) is replaced by the kind's, and a name without one gets "." and the kind's.
 // Without `outrosFormatos` only the kind's extension is kept (a window that saves one format).
 std::string NomeGravacaoModelo(const std::string& caminho, const std::string& extensao, bool outrosFormatos = true);
+// The file dialog asked before replacing only the name as it was typed: when the save name was
+// completed (`escolhido` became `completado`, "Outro" -> "Outro.Blt") and the completed name is
+// an existing file, message 1205 asks before it is replaced. True when the save goes on.
+bool ConfirmaNomeCompletado(Sessao& sessao, const PedidoArquivo& pedido, const std::string& escolhido,
+                            const std::string& completado);
 
 // ---- the model shown
 // First activation: writes the factory copy from the built-in workbook when missing (never over

@@ -311,7 +311,8 @@ void MarcaRelatorioGerado(Sessao& sessao, bool comLinhas, JanelaModelo& janela, 
     g.SetNumberSRC(kFolhaAuxiliar, 4, kColunaCarimbo, versao);
     const int folha = comLinhas ? kFolhaRelatorio : kFolhaEstrutura;
     g.SetSheet(folha);
-    if (comLinhas) janela.ModeloAlterado = janela.NivelAcesso == 1;
+    // A run changes nothing the person made: the model is as changed as it was before it (closing
+    // after only running and printing asks nothing).
     janela.PressionaPlanilha(folha);
     ProcessaEventos(sessao);
 }

@@ -68,8 +68,9 @@ void DefineParametrosPadrao(Sessao& sessao, int comando);
 bool PreparaOpcoesRelatorio(Sessao& sessao, JanelaModelo& janela, const std::function<void()>& dialogo);
 
 // Writes the stamp after a run and shows the sheet: with lines the session key, "Sim", the row
-// count and the version, the report sheet, and ModeloAlterado := (NivelAcesso = 1); without lines
-// "", "Não", 0, 0, the structure sheet and ModeloAlterado untouched. RelatorioGerado := comLinhas.
+// count and the version, and the report sheet; without lines "", "Não", 0, 0 and the structure
+// sheet. ModeloAlterado is left as it was: only the person's own changes make a model changed.
+// RelatorioGerado := comLinhas.
 // The run passes RelatorioComLinhas, which only FinalizaRelatorio's finished report leaves set.
 void MarcaRelatorioGerado(Sessao& sessao, bool comLinhas, JanelaModelo& janela, long linhas);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -534,8 +535,10 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
         }
         // An empty box of the range would be sought as an account and answered "not found" with
         // nothing after it: the person is told which box to fill.
-        for (const auto& [conta, caixa] : {std::pair{&p.ContaInicial, "Inicial"}, std::pair{&p.ContaFinal, "Final"}})
+        p.CaixaVazia = 0;
+        for (const auto& [conta, caixa, numero] : {std::tuple{&p.ContaInicial, "Inicial", 4}, std::tuple{&p.ContaFinal, "Final", 5}})
             if (TiraEspacos(*conta).empty()) {
+                p.CaixaVazia = numero;
                 apoio::Mostra(s, kMsgFaixaContaVazia, caixa);
                 return false;
             }

@@ -43,6 +43,9 @@ struct ParametrosApuracao {
     std::string ContaInicial, ContaFinal;
     // Character i "1" when month i has the cover of batch 992 (PeriodosApurados).
     std::string PeriodosApurados;
+    // Set by the checks: the box of the range refused as empty (4 the first account, 5 the last),
+    // where the window puts the focus; 0 for any other outcome.
+    int CaixaVazia = 0;
 };
 
 // "MM/YYYY" of a month of the active year (the window's lblMesAno).

@@ -138,7 +138,8 @@ void MontaCcuGerencial(ShellRelatorio& shell, long& linhas) {
             for (int g = 1; g <= 9; ++g) {
                 const long pos = inicioGrupo[static_cast<size_t>(g)];
                 if (pos < 0) continue;
-                const double fechamento = grupos[static_cast<size_t>(g)].fechamento;
+                // in cents, as it prints: a closing that is a float residue of 0 is 0 and gives no shares
+                const double fechamento = Arredondado(grupos[static_cast<size_t>(g)].fechamento, 2);
                 for (size_t k = static_cast<size_t>(pos); k < contas.size() && !contas[k].conta.empty() &&
                                                           contas[k].conta[0] == static_cast<char>('0' + g);
                      ++k) {

@@ -230,7 +230,8 @@ void ShellRelatorio::CliqueFerramenta(const std::string& id) {
         id != "ID_BarradeFormatação")
         return;  // nothing may change the model under the builder
     const int n = NumeroFerramenta(id);
-    if (n >= 4 && n <= 11) janela_.ModeloAlterado = true;
+    // the formatting and page tools change the model; the printer's setup (10) changes nothing in it
+    if (n >= 4 && n <= 11 && n != 10) janela_.ModeloAlterado = true;
     acoes_.CancelaEdicao();
     planilha::Pasta& g = janela_.Grade();
     try {

@@ -223,8 +223,9 @@ std::shared_ptr<planilha::Pasta> ModeloInternoBalancete() { return ModeloBalance
 std::shared_ptr<planilha::Pasta> ModeloInternoCcuBalancete() { return ModeloBalancete(130, true); }
 
 std::shared_ptr<planilha::Pasta> ModeloInternoLivroCaixa() {
+    // "Lote" is as wide as a day's heading date in bold ("Data : " 10/12/2025) prints whole
     auto p = NovoModelo(113, {"Rgto", "Lote", "Documento", "Histórico do Lançamento", "Entradas", "Saídas"},
-                        {900, 600, 1400, 5000, 1600, 1600}, 4);
+                        {900, 1100, 1400, 4500, 1600, 1600}, 4);
     Pasta& g = *p;
     g.SetTextRC(2, 1, "Data : ");
     Formato(g, 2, 2, 2, 2, "dd/mm/yyyy");
@@ -356,7 +357,7 @@ std::shared_ptr<planilha::Pasta> ModeloInternoCcuPrevisao() {
     auto p = NovoModelo(141,
                         {"Reduz", "Conta / Centro", "Descrição", "Previsto", "Valor Débito", "Valor Crédito",
                          "Saldo Mês", "Diferença", "% Diferença"},
-                        {800, 1500, 4200, 1500, 1500, 1500, 1500, 1500, 1100}, 3);
+                        {800, 1500, 3900, 1500, 1500, 1500, 1500, 1500, 1400}, 3);
     Pasta& g = *p;
     g.SetTextRC(2, 1, "00001");
     g.SetTextRC(2, 2, "1.01.001");

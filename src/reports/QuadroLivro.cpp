@@ -20,6 +20,7 @@
 #include "core/TextosLancamento.h"
 #include "platform/text/Arredondamento.h"
 #include "platform/text/DatasSerial.h"
+#include "platform/workbook/MedidaTexto.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/JanelaRelatorio.h"
 
@@ -83,6 +84,11 @@ void QuadroLivro::SeparaCentro(bool quebraPagina, bool linhaVazia, long altura) 
 void QuadroLivro::ComLinhas() { s_.ModeloExecucao.RelatorioComLinhas = true; }
 
 long QuadroLivro::Finaliza() {
+    // A history or a description longer than its column prints on more lines of its row, never
+    // cut at the column's edge.
+    if (linha >= 2 && s_.ModeloExecucao.ColunasModelo > 0)
+        planilha::QuebraTextosLongos(g_, kFolhaRelatorio, 2, static_cast<int>(linha),
+                                     1, static_cast<int>(s_.ModeloExecucao.ColunasModelo));
     FinalizaRelatorio(s_, g_, linha);
     if (aposFinalizar && s_.ModeloExecucao.RelatorioFinalizado) aposFinalizar(*this);
     return std::max(linha, resultadoMinimo);

@@ -197,6 +197,26 @@ TEST_F(ModeloGraficoTeste, ArquivoGuardaDefinicaoEContasEDeixaAsColunasAlinhadas
     EXPECT_EQ(janela.Grafico.Colunas[0].Valores[0], 10);  // the file's values, not today's
 }
 
+// "Outro" typed where "Outro.Cht" exists: the completed name is asked about (1205) before the
+// chart file is replaced; No leaves the file as it was.
+TEST_F(ModeloGraficoTeste, NomeSemExtensaoPerguntaAntesDeSubstituir) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    const std::string outro = (raiz.Base() / "Outro.Cht").string();
+    janela.Grafico.Titulo = "Antigo";
+    janela.GravaModeloGrafico(outro);
+    janela.Grafico.Titulo = "Novo";
+    for (const int resposta : {RespostaNao, RespostaSim}) {
+        SCOPED_TRACE(resposta);
+        mensagens.Limpa();
+        mensagens.respostas = {resposta};
+        dialogo.respostas = {(raiz.Base() / "Outro").string()};
+        EXPECT_EQ(janela.AbreSalvaGrafico(false), resposta == RespostaSim);
+        EXPECT_EQ(Mensagens(), std::vector<int>{1205});
+        EXPECT_EQ(LeArquivoGrafico(outro).Titulo, resposta == RespostaSim ? "Novo" : "Antigo");
+    }
+}
+
 TEST_F(ModeloGraficoTeste, ArquivoSemDefinicaoOuDanificado) {
     ModeloGraficoMotor janela(*sessao);
     janela.Ativa();

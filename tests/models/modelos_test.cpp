@@ -161,6 +161,51 @@ TEST_F(ModelosTeste, SalvaAbrePadraoENovo) {
     EXPECT_EQ(janela->Legenda(), "Balancete Periódico - [Padrão Bruvi]");
 }
 
+// A save name typed without its extension ("Outro" where "Outro.Blt" exists) is completed, and
+// the existing model it then names is not replaced without asking: the dialog asked only for the
+// name as typed.
+TEST_F(ModelosTeste, NomeSemExtensaoPerguntaAntesDeSubstituir) {
+    Sessao& s = *sessao;
+    const auto texto = [&](const std::string& nome) {
+        Pasta p;
+        int tipo = 0;
+        p.Read(Arquivo(nome), tipo);
+        return p.TextSRC(1, 1, 1);
+    };
+    Pasta antigo;
+    antigo.SetTextSRC(1, 1, 1, "antigo");
+    antigo.Write(Arquivo("Outro.Blt"), planilha::TipoArquivoPasta);
+    janela->Grade().SetTextSRC(1, 1, 1, "novo");
+    struct Caso {
+        const char* digitado;
+        int resposta;
+        bool gravou;
+        std::vector<int> mensagens;
+    };
+    const Caso casos[] = {
+        {"Outro", RespostaNao, false, {1205}},
+        {"Outro", RespostaSim, true, {1205}},
+        {"Outro.Blt", RespostaNao, true, {}},  // typed whole: the dialog asked already
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        antigo.Write(Arquivo("Outro.Blt"), planilha::TipoArquivoPasta);
+        mensagens.Limpa();
+        mensagens.respostas = {c.resposta};
+        dialogo.respostas = {Arquivo(c.digitado)};
+        EXPECT_EQ(AbreSalvaModelo(s, *janela, false, true, false), c.gravou);
+        EXPECT_EQ(Mensagens(), c.mensagens);
+        EXPECT_EQ(texto("Outro.Blt"), c.gravou ? "novo" : "antigo");
+        if (!c.mensagens.empty()) EXPECT_EQ(mensagens.chamadas.front().textos.front(), Arquivo("Outro.Blt"));
+    }
+    // a completed name that names no file is saved without a question
+    mensagens.Limpa();
+    dialogo.respostas = {Arquivo("Terceiro")};
+    EXPECT_TRUE(AbreSalvaModelo(s, *janela, false, true, false));
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(texto("Terceiro.Blt"), "novo");
+}
+
 TEST_F(ModelosTeste, FerramentasPorFolhaEAcesso) {
     Sessao& s = *sessao;
     Pasta& g = janela->Grade();

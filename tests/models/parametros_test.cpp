@@ -254,10 +254,15 @@ TEST_F(ParametrosEmpresa, CarimboComESemLinhas) {
     EXPECT_DOUBLE_EQ(c.Versao, 6.13);
     EXPECT_EQ(pressionada, 2);
     EXPECT_EQ(janela.Grade().Sheet(), 2);
-    EXPECT_TRUE(janela.ModeloAlterado);
+    // a run is no change of the person's: the flag stays as it was, with lines or without
+    EXPECT_FALSE(janela.ModeloAlterado);
     EXPECT_TRUE(janela.RelatorioGerado);
 
+    janela.ModeloAlterado = true;
+    MarcaRelatorioGerado(s, true, janela, 57);
+    EXPECT_TRUE(janela.ModeloAlterado);
     janela.NivelAcesso = 2;
+    janela.ModeloAlterado = false;
     MarcaRelatorioGerado(s, true, janela, 57);
     EXPECT_FALSE(janela.ModeloAlterado);
 

@@ -95,7 +95,8 @@ TEST_F(ShellTeste, RelatorioTerminadoCarimbaSim) {
     EXPECT_EQ(janela->PlanilhaAtual, 2);
     EXPECT_TRUE(janela->RelatorioGerado);
     EXPECT_TRUE(janela->RelatorioHabilitado());
-    EXPECT_TRUE(janela->ModeloAlterado);
+    // a run changes nothing the person made: closing asks nothing
+    EXPECT_FALSE(janela->ModeloAlterado);
     EXPECT_EQ(sessao->ParametrosRelatorio.Modo, 2);
     EXPECT_EQ(janela->Grade().NumberSRC(3, 49, 2), 116);
 }
@@ -169,12 +170,13 @@ TEST_F(ShellTeste, ModosDasJanelas) {
 
 TEST_F(ShellTeste, FerramentasQueMarcamAlteracao) {
     Abre(116);
-    for (const char* id : {"ID_04", "ID_05", "ID_06", "ID_07", "ID_08", "ID_09", "ID_10", "ID_11"}) {
+    for (const char* id : {"ID_04", "ID_05", "ID_06", "ID_07", "ID_08", "ID_09", "ID_11"}) {
         janela->ModeloAlterado = false;
         shell->CliqueFerramenta(id);
         EXPECT_TRUE(janela->ModeloAlterado) << id;
     }
-    for (const char* id : {"ID_20", "ID_21", "ID_22", "ID_Seleção", "ID_BarradeFerramenta"}) {
+    // the printer's setup changes nothing in the model
+    for (const char* id : {"ID_10", "ID_20", "ID_21", "ID_22", "ID_Seleção", "ID_BarradeFerramenta"}) {
         janela->ModeloAlterado = false;
         shell->CliqueFerramenta(id);
         EXPECT_FALSE(janela->ModeloAlterado) << id;

@@ -3,11 +3,13 @@
 // entry the amounts belong to: each page can be read alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "models/JanelaModelo.h"
+#include "periodic/ApuracaoDemo.h"
 #include "models/Parametros.h"
 #include "platform/Progresso.h"
 #include "platform/workbook/Impressao.h"
@@ -108,6 +110,47 @@ TEST(LivrosNoPapel, ModelosInternosNumaPaginaDeLargura) {
         EXPECT_EQ(static_cast<int>(primeira.colunas.size()), g->FolhaN(kFolhaEstrutura).maxColuna);
         if (!m.paisagem) EXPECT_DOUBLE_EQ(paginas.Escala(), 1.0);
     }
+}
+
+// The management report by centre of the demo's December after the year's closing: the result
+// groups close at 0 in every centre (what is left of their sums is a float residue of 0), and a
+// group closing at 0 gives its lines no shares.
+TEST(LivrosNoPapel, GerencialDeDezembroAposOEncerramento) {
+    teste::SessaoDemo demo(12, 400);
+    Sessao& s = demo.S();
+    ASSERT_TRUE(ApuraExercicioDemo(s)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    demo.mensagens.Limpa();
+    ProgressoRoteiro progresso;
+    s.BarraProgresso = &progresso;
+    s.MaxLinhasRelatorio = 16000;
+    const std::string ano = std::to_string(demo.Ano());
+    JanelaModelo janela(131, TituloJanelaModelo(131), ModeloInternoCcuGerencial());
+    teste::AcoesParametros acoes;
+    ShellRelatorio shell(s, janela, *TipoJanelaRelatorioDe(131), acoes);
+    acoes.parametros = [&] {
+        ParametrosRelatorio& p = s.ParametrosRelatorio;
+        p.DataInicial = "01/12/" + ano;
+        p.DataFinal = "31/12/" + ano;
+        s.Confirmado = true;
+    };
+    ASSERT_TRUE(shell.Carrega());
+    shell.Ativa();
+    shell.MontaRelatorio = MontaCcuGerencial;
+    shell.ExecutaRelatorio();
+    const planilha::Pasta& g = janela.Grade();
+    ASSERT_EQ(g.TextSRC(3, 2, 1), "Sim") << ::testing::PrintToString(demo.mensagens.Numeros());
+    // every result account closed into the result in every centre: its group closes at 0 there
+    int conferidas = 0, comValor = 0;
+    for (int r = 2; r <= g.MaxRowS(2); ++r) {
+        const std::string conta = g.TextSRC(2, r, 4);
+        if (conta.empty() || conta[0] < '3' || conta[0] > '9' || g.TextSRC(2, r, 2).empty()) continue;
+        ++conferidas;
+        if (g.NumberSRC(2, r, 7) != 0 || g.NumberSRC(2, r, 9) != 0) ++comValor;
+        EXPECT_EQ(g.NumberSRC(2, r, 8), 0) << "linha " << r << " conta " << conta;
+        EXPECT_EQ(g.NumberSRC(2, r, 10), 0) << "linha " << r << " conta " << conta;
+    }
+    EXPECT_GT(conferidas, 20);
+    EXPECT_GT(comValor, 20);
 }
 
 }  // namespace

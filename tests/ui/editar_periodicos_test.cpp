@@ -4,6 +4,8 @@
 // same window removes the cover, and December stays closed.
 #include "data/CamposTabelas.h"
 #include "entries/CapasLote.h"
+#include "periodic/ApuracaoDemo.h"
+#include "periodic/Apuracao.h"
 #include "periodic/LotesReservados.h"
 #include "periodic/Periodicos.h"
 #include "periodic/ui/EditarPeriodicos.h"
@@ -26,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 
 using namespace ledra;
@@ -208,6 +211,35 @@ private slots:
         QCOMPARE(capa->Partida, std::string("M"));
         QVERIFY(S().Confirmado);
         QCOMPARE(S().ParametroForm, 1);
+    }
+
+    // The undo with a box of the range left empty: 5400 names the box, and the focus goes into
+    // it, ready for the account, in place of staying on "Executar".
+    void DesapuracaoComCaixaVaziaFocaACaixa() {
+        QVERIFY(ApuraExercicioDemo(S()));
+        std::filesystem::remove(CaminhoConfiguracaoProcesso(S(), "Apuracao"));
+        const std::string ultima = Contas().second;
+        for (int caixa : {4, 5}) {
+            demo_->mensagens.Limpa();
+            pcsApuracao j(S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
+            QVERIFY(j.Abas()->isTabEnabled(1));
+            j.Abas()->setCurrentIndex(1);
+            QCOMPARE(j.Modo(), 2);
+            QVERIFY(j.Texto(4)->text().isEmpty());
+            if (caixa == 5) Digita(j.Texto(4), "3");
+            QVERIFY(j.Texto(5)->text().isEmpty());
+            QTest::mouseClick(j.Executar(), Qt::LeftButton);
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{kMsgFaixaContaVazia});
+            QCOMPARE(demo_->mensagens.chamadas.back().textos.front(), std::string(caixa == 4 ? "Inicial" : "Final"));
+            QTRY_VERIFY2(j.Texto(caixa)->hasFocus(), qPrintable(QString::number(caixa)));
+            // the account typed there takes it
+            QTest::keyClicks(j.Texto(caixa), QString::fromStdString(caixa == 4 ? "3" : ultima));
+            QVERIFY(!j.Texto(caixa)->text().isEmpty());
+            QVERIFY(LeCapa(S(), 12, kLoteApuracao));
+            j.close();
+        }
     }
 
     void ConsultaNaoGravaERecusaSemAcesso() {

@@ -28,6 +28,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/ProgressoQt.h"
+#include "reports/Livros.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"
 #include "support/DialogoRoteiro.h"
@@ -224,6 +225,61 @@ private slots:
             pr.waitForFinished(30000);
             QVERIFY(QString::fromUtf8(pr.readAllStandardOutput()).contains(QStringLiteral("(letter)")));
         }
+    }
+
+    // The journal run and printed, then closed (as closing the program closes it): nothing was
+    // changed by the person, nothing is asked. Typed into, the model asks 49 on closing.
+    void FecharDiarioSoRodadoEImpressoNaoPergunta() {
+        Sessao& s = demo->S();
+        const auto abreDiario = [&] {
+            std::unique_ptr<JanelaRelatorio> j(
+                static_cast<JanelaRelatorio*>(JanelaRelatorio::Cria(s, 111, nullptr, ModeloInternoDiario(), MontaDiario)));
+            j->show();
+            QApplication::processEvents();
+            RespondeParametros("");
+            j->Ferramenta("ID_03")->trigger();
+            QApplication::processEvents();
+            return j;
+        };
+        auto j = abreDiario();
+        QCOMPARE(LeCarimbo(j->Modelo().Grade()).Gerado, std::string("Sim"));
+        const QString pdf = pasta.filePath("diario_impresso.pdf");
+        bool imprimiu = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            auto* arquivo = d->findChild<QLineEdit*>("filename");
+            QVERIFY(arquivo);
+            arquivo->setText(pdf);
+            imprimiu = true;
+            d->accept();
+        });
+        j->Ferramenta("ID_10")->trigger();
+        j->Ferramenta("ID_14")->trigger();
+        QVERIFY(imprimiu);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        demo->mensagens.Limpa();
+        QVERIFY(j->close());
+        QVERIFY(!demo->mensagens.Mostrou(49));
+        QVERIFY(!j->isVisible());
+
+        // a cell of the structure typed into: the model changed, closing asks (No closes it)
+        j = abreDiario();
+        j->BotaoPlanilha(1)->click();
+        QApplication::processEvents();
+        GradePlanilha* g = j->Grade();
+        g->SS().SetActiveCell(2, 5);
+        g->Visao()->setFocus();
+        QTest::keyClicks(g->Visao(), QStringLiteral("H"));
+        QWidget* editor = g->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("istorico"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(j->Modelo().Grade().TextSRC(1, 2, 5), std::string("Historico"));
+        demo->mensagens.Limpa();
+        demo->mensagens.respostas = {RespostaNao};
+        QVERIFY(j->close());
+        QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{49});
     }
 
     void EscInterrompeARodada() {

@@ -106,6 +106,126 @@ QList<PalavraPdf> PalavrasDaPagina(const QString& arquivo, int pagina) {
     return palavras;
 }
 
+// The words of every page of a PDF, as pdftotext places them.
+QList<QList<PalavraPdf>> PalavrasDoPdf(const QString& arquivo) {
+    QProcess pr;
+    pr.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", arquivo, "-"});
+    pr.waitForFinished(300000);
+    const QString html = QString::fromUtf8(pr.readAllStandardOutput());
+    static const QRegularExpression palavra(QStringLiteral(
+        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    QList<QList<PalavraPdf>> paginas;
+    for (const QString& pagina : html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
+        QList<PalavraPdf> palavras;
+        for (auto it = palavra.globalMatch(pagina); it.hasNext();) {
+            const auto m = it.next();
+            palavras.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                m.captured(3).toDouble(), m.captured(4).toDouble()});
+        }
+        paginas.push_back(palavras);
+    }
+    return paginas;
+}
+
+// pdftotext writes "&", "<" and ">" as entities.
+QString SemEntidades(QString t) {
+    return t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// The report sheet printed to PDF: every cell of a number or a date prints its figure whole
+// inside its column. The words that reach into the cell's box, read left to right, are the
+// figure as the sheet shows it, and none of them passes the column's edges: a figure never
+// prints as its last digits.
+void NumerosInteiros(const planilha::Pasta& g, const QString& arquivo) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext ausente (poppler-utils)");
+    QVERIFY(ExportaPdfFolha(g, 2, arquivo));
+    const QList<QList<PalavraPdf>> pdf = PalavrasDoPdf(arquivo);
+    const planilha::Paginacao paginas(g, 2);
+    QCOMPARE(pdf.size(), paginas.NumPaginas());
+    QStringList erros;
+    int vistos = 0;
+    for (int n = 1; n <= paginas.NumPaginas() && erros.size() < 10; ++n) {
+        const planilha::Pagina p = paginas.PaginaN(n);
+        const QList<PalavraPdf>& palavras = pdf[n - 1];
+        for (const auto& l : p.linhas) {
+            if (l.tamanho <= 0) continue;
+            const double topo = l.posicao / 20.0, base = (l.posicao + l.tamanho) / 20.0;
+            for (const auto& c : p.colunas) {
+                if (g.ValorSRC(2, l.indice, c.indice).tipo != planilha::Valor::Tipo::Numero) continue;
+                const QString figura = QString::fromStdString(g.TextoVisivel(2, l.indice, c.indice)).simplified();
+                if (figura.isEmpty()) continue;
+                ++vistos;
+                const double esquerda = c.posicao / 20.0, direita = (c.posicao + c.tamanho) / 20.0;
+                QList<PalavraPdf> naCelula;
+                for (const PalavraPdf& w : palavras) {
+                    const double y = (w.y1 + w.y2) / 2;
+                    if (y < topo || y > base || w.x2 <= esquerda + 0.5 || w.x1 >= direita - 0.5) continue;
+                    naCelula << w;
+                }
+                std::sort(naCelula.begin(), naCelula.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+                QStringList lidas;
+                double x1 = direita, x2 = esquerda;
+                for (const PalavraPdf& w : naCelula) {
+                    lidas << SemEntidades(w.texto);
+                    x1 = std::min(x1, w.x1), x2 = std::max(x2, w.x2);
+                }
+                const QString lida = lidas.join(QChar(' '));
+                if (lida != figura || x1 < esquerda - 0.5 || x2 > direita + 0.5)
+                    erros << QStringLiteral("página %1 linha %2 coluna %3: \"%4\" impresso \"%5\" de %6 a %7, coluna de %8 a %9")
+                                 .arg(n).arg(l.indice).arg(c.indice).arg(figura, lida)
+                                 .arg(x1).arg(x2).arg(esquerda).arg(direita);
+            }
+        }
+    }
+    QVERIFY(vistos > 0);
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QChar('\n'))));
+}
+
+// The first row of the report sheet whose cell in `coluna` is too long for one line of its
+// column, printed to PDF: on its page, the words within the row's column are the whole text, and
+// every one of them lies inside the row and inside the column.
+void TextoLongoInteiro(const planilha::Pasta& g, int coluna, const QString& arquivo) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext ausente (poppler-utils)");
+    int linha = 0;
+    for (int r = 2; r <= g.MaxRowS(2) && !linha; ++r)
+        if (g.EstiloSRC(2, r, coluna).quebraTexto) linha = r;
+    QVERIFY2(linha > 0, "nenhum texto longo");
+    const QString esperado = QString::fromStdString(g.TextSRC(2, linha, coluna)).simplified();
+    QVERIFY(ExportaPdfFolha(g, 2, arquivo));
+    const planilha::Paginacao paginas(g, 2);
+    for (int n = 1; n <= paginas.NumPaginas(); ++n) {
+        const planilha::Pagina p = paginas.PaginaN(n);
+        const auto l = std::find_if(p.linhas.begin(), p.linhas.end(), [&](const auto& f) { return f.indice == linha; });
+        const auto c = std::find_if(p.colunas.begin(), p.colunas.end(), [&](const auto& f) { return f.indice == coluna; });
+        if (l == p.linhas.end() || c == p.colunas.end()) continue;
+        const double topo = l->posicao / 20.0, base = (l->posicao + l->tamanho) / 20.0;
+        const double esquerda = c->posicao / 20.0, direita = (c->posicao + c->tamanho) / 20.0;
+        QMap<int, QList<PalavraPdf>> porLinha;  // the words by their top, in points
+        QString fora;
+        for (const PalavraPdf& w : PalavrasDaPagina(arquivo, n)) {
+            const double y = (w.y1 + w.y2) / 2;
+            if (y < topo || y > base || w.x2 <= esquerda || w.x1 >= direita) continue;
+            porLinha[int(std::lround(w.y1))] << w;
+            if (w.y1 < topo - 0.3 || w.y2 > base + 0.3 || w.x1 < esquerda - 0.3 || w.x2 > direita + 0.3)
+                fora += QStringLiteral("%1 (%2,%3 a %4,%5) ").arg(w.texto).arg(w.x1).arg(w.y1).arg(w.x2).arg(w.y2);
+        }
+        QStringList lidas;
+        for (auto& palavras : porLinha) {
+            std::sort(palavras.begin(), palavras.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+            for (const PalavraPdf& w : palavras) lidas << SemEntidades(w.texto);
+        }
+        QVERIFY2(porLinha.size() > 1, qPrintable(lidas.join(QChar(' '))));
+        QCOMPARE(lidas.join(QChar(' ')), esperado);
+        QVERIFY2(fora.isEmpty(),
+                 qPrintable(QStringLiteral("linha %1 de %2 a %3 pontos, coluna de %4 a %5; fora: ").arg(linha).arg(topo).arg(base).arg(esquerda).arg(direita) + fora));
+        return;
+    }
+    QFAIL("a linha não está em nenhuma página");
+}
+
 // The first row of the report sheet whose cell in `coluna` holds two lines, printed to PDF: on
 // its page, the words within the row's column are both lines whole, and every one of them lies
 // inside the row (none cut at the row's top or bottom border).
@@ -190,6 +310,7 @@ private:
         QVERIFY(!g.TextSRC(2, 2, colunaConta).empty());
         QVERIFY(!j->Modelo().EmExecucao);
         if (noPapel) noPapel(g);
+        NumerosInteiros(g, pasta.filePath(QStringLiteral("numeros%1.pdf").arg(id)));
         // saved, the stamped model takes its kind's extension
         j->Ferramenta("ID_17")->trigger();
         QApplication::processEvents();
@@ -212,12 +333,29 @@ private slots:
         demo.reset();
     }
 
-    // the journal on paper: every page shows the entries' numbers and dates beside the amounts
+    // the journal on paper: every page shows the entries' numbers and dates beside the amounts;
+    // a history longer than its column prints whole on more lines of its row
     void Diario() {
+        db::Tabela& lan = *demo->S().Fonte.TabLancamentos;
+        lan.Index("PrimaryKey");
+        bool longo = false;
+        for (lan.MoveFirst(); !lan.Eof() && !longo; lan.MoveNext()) {
+            if (lan.Campo(db::campos::Lancamentos::Mes).ComoLong() != 3 ||
+                lan.Campo(db::campos::Lancamentos::Contabilizado).ComoTexto() != "S" ||
+                !lan.Campo(db::campos::Lancamentos::HstDebi2).ComoTexto().empty())
+                continue;
+            lan.Edit();
+            lan.Define(db::campos::Lancamentos::HstDebi1,
+                       db::Valor("Pagamento da nota fiscal de serviços 004512 da competência de fevereiro, vencida em 10/03/2025"));
+            lan.Update();
+            longo = true;
+        }
+        QVERIFY(longo);
         Roda(111, ModeloInternoDiario(), MontaDiario, 5, [this](const planilha::Pasta& g) {
             CadaPaginaIdentifica(g, pasta.filePath("diario.pdf"),
                                  QRegularExpression(QStringLiteral("\\d\\d/\\d\\d +\\d{7} ")));
             DuasLinhasInteiras(g, 5, pasta.filePath("diario2.pdf"));
+            TextoLongoInteiro(g, 5, pasta.filePath("diario3.pdf"));
         });
     }
     // The "Documento" heading of the built-in models fits its column as printed, in the font the
@@ -252,6 +390,36 @@ private slots:
             }
         }
         QCOMPARE(vistos, 6);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QStringLiteral("; "))));
+    }
+    // Every heading of every built-in model prints whole in its column (or in the empty heading
+    // cells beside it, which it runs into), in the font the machine gives for the model's.
+    void CabecalhosCabemNaColuna() {
+        QPdfWriter pdf(pasta.filePath("medida2.pdf"));
+        pdf.setResolution(1440);
+        QPainter medida(&pdf);
+        std::shared_ptr<planilha::Pasta> (*const modelos[])() = {
+            ModeloInternoDiario,       ModeloInternoRazao,         ModeloInternoLivroCaixa,    ModeloInternoExtrato,
+            ModeloInternoLalur,        ModeloInternoBalancete,     ModeloInternoBalanco,       ModeloInternoLucroPrejuizo,
+            ModeloInternoCcuResultado, ModeloInternoAnalitico,     ModeloInternoCcuDirf,      ModeloInternoCcuRazao,
+            ModeloInternoCcuDemonstra, ModeloInternoCcuBalancete,  ModeloInternoCcuGerencial, ModeloInternoCcuLancamento,
+            ModeloInternoCcuPrevisao,
+        };
+        QStringList cortados;
+        for (auto modelo : modelos) {
+            const std::shared_ptr<planilha::Pasta> g = modelo();
+            const planilha::Folha& f = g->FolhaN(1);
+            for (int c = 1; c <= f.maxColuna; ++c) {
+                const QString texto = QString::fromStdString(g->TextSRC(1, 1, c));
+                if (texto.isEmpty()) continue;
+                int largura = f.Largura(c);
+                for (int d = c + 1; d <= f.maxColuna && g->TextSRC(1, 1, d).empty(); ++d) largura += f.Largura(d);
+                const double precisa =
+                    QFontMetricsF(planilha::ui::FonteQt(g->EstiloSRC(1, 1, c)), &pdf).horizontalAdvance(texto) + 60;
+                if (precisa > largura)
+                    cortados << QStringLiteral("%1 \"%2\": %3 > %4").arg(QString::fromStdString(g->Title())).arg(texto).arg(precisa).arg(largura);
+            }
+        }
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QStringLiteral("; "))));
     }
     void Razao() {

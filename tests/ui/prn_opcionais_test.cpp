@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -121,6 +123,43 @@ private slots:
             QTest::qWait(20);
             QVERIFY2(d_->Campo(CampoDataInicial)->hasFocus(), c.digitado);
             QCOMPARE(d_->Campo(CampoDataFinal)->text(), ate);
+        }
+        S().Mensagens = antes;
+    }
+
+    // A refused "De" shows "Data inválida." once: the message comes up in a box of its own, and
+    // the focus-out that the box causes in the field checks nothing again.
+    void DeRecusadoUmaSoVez() {
+        struct CaixaModal : ServicoMensagensRoteiro {
+            int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+                ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
+                QMessageBox caixa(QMessageBox::Critical, QStringLiteral("Ledra"), QString::fromStdString(chamadas.back().texto),
+                                  QMessageBox::Ok, QApplication::activeWindow());
+                QTimer::singleShot(100, &caixa, [&caixa] { caixa.accept(); });
+                caixa.exec();
+                return RespostaOk;
+            }
+        } mensagens;
+        ServicoMensagens* antes = S().Mensagens;
+        S().Mensagens = &mensagens;
+        struct Caso {
+            int relatorio;
+            const char* digitado;
+            Qt::Key saida;
+        };
+        const Caso casos[] = {{116, "Dezembrx", Qt::Key_Tab}, {116, "Dezembrx", Qt::Key_Return},
+                              {111, "31/02/2025", Qt::Key_Tab}, {111, "31/02/2025", Qt::Key_Return}};
+        for (const Caso& c : casos) {
+            Abre(c.relatorio);
+            mensagens.Limpa();
+            const QString de = d_->Campo(CampoDataInicial)->text();
+            DigitaESai(CampoDataInicial, QString::fromUtf8(c.digitado), c.saida);
+            QTest::qWait(400);
+            QCOMPARE(mensagens.Numeros(), std::vector<int>{215});
+            QCOMPARE(d_->Campo(CampoDataInicial)->text(), de);
+            // the window system gives the dialog back its activation: the focus is in the field
+            d_->activateWindow();
+            QTRY_VERIFY2(d_->Campo(CampoDataInicial)->hasFocus(), c.digitado);
         }
         S().Mensagens = antes;
     }

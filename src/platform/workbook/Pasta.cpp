@@ -1,4 +1,5 @@
 #include "platform/workbook/Pasta.h"
+#include "platform/workbook/MedidaTexto.h"
 
 #include "platform/text/Codificacao.h"
 #include "platform/text/DatasSerial.h"
@@ -791,6 +792,10 @@ void Pasta::SetColHidden(int c1, int c2, bool oculta) {
     Folha& f = Ativa();
     for (int c = c1; c <= c2; ++c) f.colunasOcultas[c] = oculta;
     NotificaLayout(ativa_);
+}
+
+int Pasta::LarguraTexto(std::string_view linha, const Estilo& estilo) const {
+    return medidor_ ? medidor_(linha, estilo) : LarguraTextoArial(linha, estilo);
 }
 
 void Pasta::SetColWidthAuto(int r1, int c1, int r2, int c2, bool padrao) {

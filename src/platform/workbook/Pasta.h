@@ -284,6 +284,9 @@ public:
     // How wide a text is drawn, in twips; the window side may install real font metrics.
     using MedidorTexto = std::function<int(std::string_view texto, const Estilo& estilo)>;
     void SetMedidorTexto(MedidorTexto m) { medidor_ = std::move(m); }
+    // The width of one line of text in a style, in twips: the installed metrics, or else Arial's
+    // advance widths (LarguraTextoArial).
+    int LarguraTexto(std::string_view linha, const Estilo& estilo) const;
 
     // ---- headings and view (active sheet)
     int HdrWidth() const { return Ativa().larguraCabecalho; }

@@ -331,8 +331,16 @@ void prnOpcionais::AtualizaArvore() {
 
 bool prnOpcionais::SaiCampo(int indice) {
     QLineEdit* e = campos_[static_cast<size_t>(indice)];
-    if (!e) return true;
-    const std::string novo = estado_->SaiCampo(indice, S(e->text()), S(tags_[static_cast<size_t>(indice)]));
+    if (!e || verificando_) return true;
+    std::string novo;
+    {
+        verificando_ = true;
+        struct Fim {
+            bool& b;
+            ~Fim() { b = false; }
+        } fim{verificando_};
+        novo = estado_->SaiCampo(indice, S(e->text()), S(tags_[static_cast<size_t>(indice)]));
+    }
     e->setText(Q(novo));
     if (estado_->CampoRecusado == 0) return true;
     FocaRecusado();

@@ -75,6 +75,8 @@ private:
     QPushButton *executar_ = nullptr, *fechar_ = nullptr;
     bool preenchendo_ = false;
     bool configurado_ = false;
+    // A field's check is under way: the focus-out its message box causes checks nothing again.
+    bool verificando_ = false;
 };
 
 // Shows the dialog modally; the answer is Sessao::Confirmado.

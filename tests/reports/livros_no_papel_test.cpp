@@ -9,7 +9,6 @@
 #include <string>
 
 #include "models/JanelaModelo.h"
-#include "periodic/ApuracaoDemo.h"
 #include "models/Parametros.h"
 #include "platform/Progresso.h"
 #include "platform/workbook/Impressao.h"
@@ -118,7 +117,7 @@ TEST(LivrosNoPapel, ModelosInternosNumaPaginaDeLargura) {
 TEST(LivrosNoPapel, GerencialDeDezembroAposOEncerramento) {
     teste::SessaoDemo demo(12, 400);
     Sessao& s = demo.S();
-    ASSERT_TRUE(ApuraExercicioDemo(s)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    ASSERT_TRUE(demo.ApuraExercicio()) << ::testing::PrintToString(demo.mensagens.Numeros());
     demo.mensagens.Limpa();
     ProgressoRoteiro progresso;
     s.BarraProgresso = &progresso;

@@ -8,6 +8,7 @@
 #include "data/Empresa.h"
 #include "data/Moedas.h"
 #include "demo/GeradorDemo.h"
+#include "periodic/Apuracao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
 #include "taxfiles/ConfiguracoesDemo.h"
@@ -84,6 +85,41 @@ std::string SessaoDemo::ContaDoPlano(const std::string& descricao) {
         else if (d == descricao) return t.Campo(campos::Plano::Conta).ComoTexto();
     }
     return achada;
+}
+
+bool SessaoDemo::ApuraExercicio() {
+    Sessao& s = *sessao;
+    ParametrosApuracao p;
+    p.Modo = ModoApurar;
+    p.Mes = 12;
+    p.Dia = "31";
+    p.Historico = "Apuração do Resultado do Exercício";
+    p.ContaResultado = ContaDoPlano("Resultado do exercício");
+    p.ContaInicial = "3";
+    p.ContaFinal = ContaDoPlano("");
+    p.PeriodosApurados = PeriodosApurados(s);
+
+    ServicoMensagens* pessoa = s.Mensagens;
+    ServicoMensagensRoteiro roteiro;
+    roteiro.respostaPadrao = RespostaSim;
+    s.Mensagens = &roteiro;
+    bool feita = false;
+    try {
+        feita = ValidaApuracao(s, p) && (s.Opcionais[12] ? ApuraResultadoCentros(s, p) : ApuraResultado(s, p));
+    } catch (...) {
+        s.Mensagens = pessoa;
+        throw;
+    }
+    s.Mensagens = pessoa;
+    // the question before the run and the closing's own message are the run answering itself
+    for (const auto& c : roteiro.chamadas) {
+        if (c.numero == 1176 + p.Modo || c.numero == 1216) continue;
+        if (pessoa)
+            pessoa->MostraMensagem(c.numero, c.textos.size() > 0 ? c.textos[0] : "",
+                                   c.textos.size() > 1 ? c.textos[1] : "", c.textos.size() > 2 ? c.textos[2] : "");
+        feita = false;
+    }
+    return feita;
 }
 
 }  // namespace ledra::teste

@@ -4,7 +4,6 @@
 // same window removes the cover, and December stays closed.
 #include "data/CamposTabelas.h"
 #include "entries/CapasLote.h"
-#include "periodic/ApuracaoDemo.h"
 #include "periodic/Apuracao.h"
 #include "periodic/LotesReservados.h"
 #include "periodic/Periodicos.h"
@@ -216,7 +215,7 @@ private slots:
     // The undo with a box of the range left empty: 5400 names the box, and the focus goes into
     // it, ready for the account, in place of staying on "Executar".
     void DesapuracaoComCaixaVaziaFocaACaixa() {
-        QVERIFY(ApuraExercicioDemo(S()));
+        QVERIFY(demo_->ApuraExercicio());
         std::filesystem::remove(CaminhoConfiguracaoProcesso(S(), "Apuracao"));
         const std::string ultima = Contas().second;
         for (int caixa : {4, 5}) {

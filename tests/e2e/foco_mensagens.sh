@@ -77,6 +77,12 @@ ate() {
 
 export LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# Under the sanitizers: X's keyboard library hands strndup a buffer without a NUL at its end, which
+# strict string checks report inside that library as the program connects to the display. Those
+# checks stay off for the program on a real display; every other test keeps them on our own code.
+if [[ "${ASAN_OPTIONS:-}" == *strict_string_checks=1* ]]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
+fi
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$trabalho/tela" 2>"$trabalho/xvfb.log" &
 pids+=($!)
 tela_pronta() { grep -q '^[0-9][0-9]*$' "$trabalho/tela" 2>/dev/null; }

@@ -146,7 +146,9 @@ QChart* MontaGraficoQt(const DadosGrafico& g) {
                 }
                 QAbstractSeries* serie = linha;
                 if (tipo == 4 || tipo == 5) {
+                    // the area does not own the line it is spanned from: it goes with the area
                     auto* area = new QAreaSeries(linha);
+                    linha->setParent(area);
                     area->setName(Q(col.Rotulo));
                     area->setOpacity(0.6);
                     serie = area;

@@ -7,6 +7,12 @@
 
 namespace ledra {
 
+std::string JuntaLinhas(const std::vector<std::string>& linhas) {
+    std::string t;
+    for (const auto& l : linhas) t += (t.empty() ? "" : "\n") + l;
+    return t;
+}
+
 namespace {
 
 bool EhPontuacao(char c) {

@@ -3,12 +3,16 @@
 // characters and start at 1. A blank is the space character; trimming removes blanks at both ends.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ledra {
 
 // The trimmed text without the 32 punctuation characters of ASCII (!"#$%&'()*+,-./:;<=>?@[\]^_`{|}~);
 // letters, digits, inner blanks and every other character stay.
 std::string TiraPontuacao(std::string_view texto);
+
+// The texts one to a line, without a line break after the last (the list a message shows).
+std::string JuntaLinhas(const std::vector<std::string>& linhas);
 
 // The digits "0" to "9" of the text, in their order.
 std::string SoDigitos(std::string_view texto);

@@ -1227,13 +1227,8 @@ ResultadoEcd ExecucaoEcd::Executa() {
     // round of corrections is enough.
     const auto faltam = CamposVaziosEcd(c_, ano_);
     const auto invalidos = DocumentosInvalidosEcd(c_);
-    auto lista = [](const std::vector<std::string>& v) {
-        std::string t;
-        for (const auto& f : v) t += (t.empty() ? "" : "\n") + f;
-        return t;
-    };
-    if (!faltam.empty()) fim(5311, lista(faltam));
-    if (!invalidos.empty()) fim(5411, lista(invalidos));
+    if (!faltam.empty()) fim(5311, JuntaLinhas(faltam));
+    if (!invalidos.empty()) fim(5411, JuntaLinhas(invalidos));
     if (!faltam.empty() || !invalidos.empty()) return r;
     if (!TipoEcdConfereEcd(c_, ano_))
         return fim(5361, c_.Livro == 'S' ? "S. Escrituração SCP" : std::string(1, c_.Livro),

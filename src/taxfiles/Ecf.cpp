@@ -114,11 +114,11 @@ public:
         // The authority refuses a file with these boxes empty or with a CPF or CNPJ that is no
         // one's: refused before the question, as the ECD's run does.
         if (const auto faltam = CamposVaziosEcf(c_); !faltam.empty()) {
-            Mostra(5415, Lista(faltam));
+            Mostra(5415, JuntaLinhas(faltam));
             return Fim(5415);
         }
         if (const auto invalidos = DocumentosInvalidosEcf(c_); !invalidos.empty()) {
-            Mostra(5416, Lista(invalidos));
+            Mostra(5416, JuntaLinhas(invalidos));
             return Fim(5416);
         }
         if (Mostra(1219) != RespostaSim) return Fim(1219);
@@ -194,11 +194,6 @@ public:
 private:
     int Mostra(int n, const std::string& t1 = "", const std::string& t2 = "") {
         return s_.Mensagens ? s_.Mensagens->MostraMensagem(n, t1, t2) : RespostaNao;
-    }
-    static std::string Lista(const std::vector<std::string>& linhas) {
-        std::string r;
-        for (const auto& l : linhas) r += (r.empty() ? "" : "\n") + l;
-        return r;
     }
     ResultadoEcf Fim(int mensagem) {
         r_.Mensagem = mensagem;

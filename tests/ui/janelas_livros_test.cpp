@@ -184,6 +184,26 @@ void NumerosInteiros(const planilha::Pasta& g, const QString& arquivo) {
     QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QChar('\n'))));
 }
 
+// Where a cell of the report sheet prints: its page and its box in points; page 0 when no page
+// holds it.
+struct LugarImpresso {
+    int pagina = 0;
+    double topo = 0, base = 0, esquerda = 0, direita = 0;
+};
+LugarImpresso LugarDaCelula(const planilha::Pasta& g, int linha, int coluna) {
+    const planilha::Paginacao paginas(g, 2);
+    for (int n = 1; n <= paginas.NumPaginas(); ++n) {
+        const planilha::Pagina p = paginas.PaginaN(n);
+        const auto l = std::find_if(p.linhas.begin(), p.linhas.end(), [&](const auto& f) { return f.indice == linha; });
+        const auto c = std::find_if(p.colunas.begin(), p.colunas.end(), [&](const auto& f) { return f.indice == coluna; });
+        if (l == p.linhas.end() || c == p.colunas.end()) continue;
+        // twips to points
+        return {n, l->posicao / 20.0, (l->posicao + l->tamanho) / 20.0, c->posicao / 20.0,
+                (c->posicao + c->tamanho) / 20.0};
+    }
+    return {};
+}
+
 // The first row of the report sheet whose cell in `coluna` is too long for one line of its
 // column, printed to PDF: on its page, the words within the row's column are the whole text, and
 // every one of them lies inside the row and inside the column.
@@ -195,35 +215,28 @@ void TextoLongoInteiro(const planilha::Pasta& g, int coluna, const QString& arqu
     QVERIFY2(linha > 0, "nenhum texto longo");
     const QString esperado = QString::fromStdString(g.TextSRC(2, linha, coluna)).simplified();
     QVERIFY(ExportaPdfFolha(g, 2, arquivo));
-    const planilha::Paginacao paginas(g, 2);
-    for (int n = 1; n <= paginas.NumPaginas(); ++n) {
-        const planilha::Pagina p = paginas.PaginaN(n);
-        const auto l = std::find_if(p.linhas.begin(), p.linhas.end(), [&](const auto& f) { return f.indice == linha; });
-        const auto c = std::find_if(p.colunas.begin(), p.colunas.end(), [&](const auto& f) { return f.indice == coluna; });
-        if (l == p.linhas.end() || c == p.colunas.end()) continue;
-        const double topo = l->posicao / 20.0, base = (l->posicao + l->tamanho) / 20.0;
-        const double esquerda = c->posicao / 20.0, direita = (c->posicao + c->tamanho) / 20.0;
-        QMap<int, QList<PalavraPdf>> porLinha;  // the words by their top, in points
-        QString fora;
-        for (const PalavraPdf& w : PalavrasDaPagina(arquivo, n)) {
-            const double y = (w.y1 + w.y2) / 2;
-            if (y < topo || y > base || w.x2 <= esquerda || w.x1 >= direita) continue;
-            porLinha[int(std::lround(w.y1))] << w;
-            if (w.y1 < topo - 0.3 || w.y2 > base + 0.3 || w.x1 < esquerda - 0.3 || w.x2 > direita + 0.3)
-                fora += QStringLiteral("%1 (%2,%3 a %4,%5) ").arg(w.texto).arg(w.x1).arg(w.y1).arg(w.x2).arg(w.y2);
-        }
-        QStringList lidas;
-        for (auto& palavras : porLinha) {
-            std::sort(palavras.begin(), palavras.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
-            for (const PalavraPdf& w : palavras) lidas << SemEntidades(w.texto);
-        }
-        QVERIFY2(porLinha.size() > 1, qPrintable(lidas.join(QChar(' '))));
-        QCOMPARE(lidas.join(QChar(' ')), esperado);
-        QVERIFY2(fora.isEmpty(),
-                 qPrintable(QStringLiteral("linha %1 de %2 a %3 pontos, coluna de %4 a %5; fora: ").arg(linha).arg(topo).arg(base).arg(esquerda).arg(direita) + fora));
-        return;
+    const LugarImpresso lugar = LugarDaCelula(g, linha, coluna);
+    if (!lugar.pagina) QFAIL("a linha não está em nenhuma página");
+    const int n = lugar.pagina;
+    const double topo = lugar.topo, base = lugar.base, esquerda = lugar.esquerda, direita = lugar.direita;
+    QMap<int, QList<PalavraPdf>> porLinha;  // the words by their top, in points
+    QString fora;
+    for (const PalavraPdf& w : PalavrasDaPagina(arquivo, n)) {
+        const double y = (w.y1 + w.y2) / 2;
+        if (y < topo || y > base || w.x2 <= esquerda || w.x1 >= direita) continue;
+        porLinha[int(std::lround(w.y1))] << w;
+        if (w.y1 < topo - 0.3 || w.y2 > base + 0.3 || w.x1 < esquerda - 0.3 || w.x2 > direita + 0.3)
+            fora += QStringLiteral("%1 (%2,%3 a %4,%5) ").arg(w.texto).arg(w.x1).arg(w.y1).arg(w.x2).arg(w.y2);
     }
-    QFAIL("a linha não está em nenhuma página");
+    QStringList lidas;
+    for (auto& palavras : porLinha) {
+        std::sort(palavras.begin(), palavras.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+        for (const PalavraPdf& w : palavras) lidas << SemEntidades(w.texto);
+    }
+    QVERIFY2(porLinha.size() > 1, qPrintable(lidas.join(QChar(' '))));
+    QCOMPARE(lidas.join(QChar(' ')), esperado);
+    QVERIFY2(fora.isEmpty(),
+             qPrintable(QStringLiteral("linha %1 de %2 a %3 pontos, coluna de %4 a %5; fora: ").arg(linha).arg(topo).arg(base).arg(esquerda).arg(direita) + fora));
 }
 
 // The first row of the report sheet whose cell in `coluna` holds two lines, printed to PDF: on
@@ -238,34 +251,26 @@ void DuasLinhasInteiras(const planilha::Pasta& g, int coluna, const QString& arq
     const QStringList esperadas = QString::fromStdString(g.TextSRC(2, linha, coluna)).remove(QChar('\r')).split(QChar('\n'));
     QCOMPARE(esperadas.size(), 2);
     QVERIFY(ExportaPdfFolha(g, 2, arquivo));
-    const planilha::Paginacao paginas(g, 2);
-    for (int n = 1; n <= paginas.NumPaginas(); ++n) {
-        const planilha::Pagina p = paginas.PaginaN(n);
-        const auto l = std::find_if(p.linhas.begin(), p.linhas.end(), [&](const auto& f) { return f.indice == linha; });
-        const auto c = std::find_if(p.colunas.begin(), p.colunas.end(), [&](const auto& f) { return f.indice == coluna; });
-        if (l == p.linhas.end() || c == p.colunas.end()) continue;
-        // twips to points
-        const double topo = l->posicao / 20.0, base = (l->posicao + l->tamanho) / 20.0;
-        const double esquerda = c->posicao / 20.0, direita = (c->posicao + c->tamanho) / 20.0;
-        QMap<int, QStringList> porLinha;  // the words by their top, in points
-        QString fora;
-        for (const PalavraPdf& w : PalavrasDaPagina(arquivo, n)) {
-            const double x = (w.x1 + w.x2) / 2, y = (w.y1 + w.y2) / 2;
-            if (x < esquerda || x > direita || y < topo || y > base) continue;
-            porLinha[int(std::lround(w.y1))] << w.texto;
-            if (w.y1 < topo - 0.3 || w.y2 > base + 0.3)
-                fora += QStringLiteral("%1 (%2 a %3) ").arg(w.texto).arg(w.y1).arg(w.y2);
-        }
-        QStringList lidas;
-        for (const QStringList& palavras : porLinha) lidas << palavras.join(QChar(' '));
-        QStringList limpas;
-        for (const QString& e : esperadas) limpas << e.simplified();
-        QCOMPARE(lidas, limpas);
-        QVERIFY2(fora.isEmpty(),
-                 qPrintable(QStringLiteral("linha %1 de %2 a %3 pontos; fora dela: ").arg(linha).arg(topo).arg(base) + fora));
-        return;
+    const LugarImpresso lugar = LugarDaCelula(g, linha, coluna);
+    if (!lugar.pagina) QFAIL("a linha não está em nenhuma página");
+    const int n = lugar.pagina;
+    const double topo = lugar.topo, base = lugar.base, esquerda = lugar.esquerda, direita = lugar.direita;
+    QMap<int, QStringList> porLinha;  // the words by their top, in points
+    QString fora;
+    for (const PalavraPdf& w : PalavrasDaPagina(arquivo, n)) {
+        const double x = (w.x1 + w.x2) / 2, y = (w.y1 + w.y2) / 2;
+        if (x < esquerda || x > direita || y < topo || y > base) continue;
+        porLinha[int(std::lround(w.y1))] << w.texto;
+        if (w.y1 < topo - 0.3 || w.y2 > base + 0.3)
+            fora += QStringLiteral("%1 (%2 a %3) ").arg(w.texto).arg(w.y1).arg(w.y2);
     }
-    QFAIL("a linha não está em nenhuma página");
+    QStringList lidas;
+    for (const QStringList& palavras : porLinha) lidas << palavras.join(QChar(' '));
+    QStringList limpas;
+    for (const QString& e : esperadas) limpas << e.simplified();
+    QCOMPARE(lidas, limpas);
+    QVERIFY2(fora.isEmpty(),
+             qPrintable(QStringLiteral("linha %1 de %2 a %3 pontos; fora dela: ").arg(linha).arg(topo).arg(base) + fora));
 }
 
 }  // namespace

@@ -21,6 +21,21 @@
 using namespace ledra;
 using namespace ledra::ui;
 
+namespace {
+
+// A "De" the parameters refuse, in a month-only report and in a dated one, left with Tab or Enter.
+struct DataRecusada {
+    int relatorio;
+    const char* digitado;
+    Qt::Key saida;
+};
+const DataRecusada kDatasRecusadas[] = {{116, "Dezembrx", Qt::Key_Tab},
+                                        {116, "Dezembrx", Qt::Key_Return},
+                                        {111, "31/02/2025", Qt::Key_Tab},
+                                        {111, "31/02/2025", Qt::Key_Return}};
+
+}  // namespace
+
 class TestePrnOpcionais : public QObject {
     Q_OBJECT
 
@@ -105,14 +120,7 @@ private slots:
         } mensagens;
         ServicoMensagens* antes = S().Mensagens;
         S().Mensagens = &mensagens;
-        struct Caso {
-            int relatorio;
-            const char* digitado;
-            Qt::Key saida;
-        };
-        const Caso casos[] = {{116, "Dezembrx", Qt::Key_Tab}, {116, "Dezembrx", Qt::Key_Return},
-                              {111, "31/02/2025", Qt::Key_Tab}, {111, "31/02/2025", Qt::Key_Return}};
-        for (const Caso& c : casos) {
+        for (const DataRecusada& c : kDatasRecusadas) {
             Abre(c.relatorio);
             mensagens.Limpa();
             mensagens.foco = nullptr;
@@ -142,14 +150,7 @@ private slots:
         } mensagens;
         ServicoMensagens* antes = S().Mensagens;
         S().Mensagens = &mensagens;
-        struct Caso {
-            int relatorio;
-            const char* digitado;
-            Qt::Key saida;
-        };
-        const Caso casos[] = {{116, "Dezembrx", Qt::Key_Tab}, {116, "Dezembrx", Qt::Key_Return},
-                              {111, "31/02/2025", Qt::Key_Tab}, {111, "31/02/2025", Qt::Key_Return}};
-        for (const Caso& c : casos) {
+        for (const DataRecusada& c : kDatasRecusadas) {
             Abre(c.relatorio);
             mensagens.Limpa();
             const QString de = d_->Campo(CampoDataInicial)->text();

@@ -278,6 +278,35 @@ TEST_F(EmpresaPropriaTeste, ChamadaInterrompidaNaoMudaNada) {
     EXPECT_EQ(Registro(Raiz()).count(12), 0u);
 }
 
+// The demo root as `run.sh` makes it is a company open for work in the middle of its December: no
+// month closed, no closing of the result (batch 992), December's batches still to be posted.
+TEST_F(EmpresaPropriaTeste, DemoAbertaParaTrabalhar) {
+    const fs::path raiz = base.Base() / "Demo";
+    const Resultado r = Executa(LEDRA_PROGRAMA_DEMO, {raiz.string()}, base.Base());
+    ASSERT_EQ(r.saida, 0) << r.erro;
+    db::Conexao conexao(raiz.parent_path());
+    auto basico = conexao.AbreBanco(ResolveCaminho(raiz, "Ledra\\Basico\\LedraDbe.Mdb"), false);
+    auto fechamento = basico->AbreTabela(db::CAT_FECHAMENTO, "Fechamento");
+    int linhas = 0;
+    for (fechamento->MoveFirst(); !fechamento->Eof(); fechamento->MoveNext(), ++linhas)
+        EXPECT_EQ(fechamento->Campo(db::campos::Fechamento::Meses).ComoTexto(), std::string(12, 'N'));
+    EXPECT_GT(linhas, 0);
+    fs::path diario;
+    for (const auto& f : fs::directory_iterator(raiz / "Ledra" / "Fonte001"))
+        if (f.path().filename().string().rfind("L_0_", 0) == 0) diario = f.path();
+    ASSERT_FALSE(diario.empty());
+    auto banco = conexao.AbreBanco(diario, false);
+    auto lan = banco->AbreTabela(db::CAT_LANCAMENTOS, "Lançamentos");
+    namespace L = db::campos::Lancamentos;
+    int apuracao = 0, dezembroAberto = 0;
+    for (lan->MoveFirst(); !lan->Eof(); lan->MoveNext()) {
+        if (lan->Campo(L::Lote).ComoLong() == 992) ++apuracao;
+        if (lan->Campo(L::Mes).ComoLong() == 12 && lan->Campo(L::Contabilizado).ComoTexto() != "S") ++dezembroAberto;
+    }
+    EXPECT_EQ(apuracao, 0);
+    EXPECT_GT(dezembroAberto, 0);
+}
+
 // The launcher's full rights release the companies the register holds, and only to the user's
 // slot: not a deleted one, not one whose slot of `Sistemas` is "0".
 TEST_F(EmpresaPropriaTeste, DireitosCompletosLiberamAsEmpresasDoRegistro) {

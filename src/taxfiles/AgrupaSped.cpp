@@ -212,7 +212,25 @@ struct Grupo {
     bool descarta = false;
 };
 
-Grupo Classifica(const std::string& tipo, const std::string& linha, std::string& emVigor, std::string& ultimaConta) {
+// What the classification carries from one line to the next: the group of the last line whose
+// kind sets one, the account of the last I050 and the key of the last 0150 (their children follow
+// them).
+struct Vigente {
+    std::string grupo;
+    std::string conta = std::string(20, ' ');
+    std::string participante;
+};
+
+// A record whose lines are a list (participants, auxiliary books): a line is kept once per
+// distinct content, so that each origin's own entries stay and one repeated by every origin
+// appears once.
+std::string Conteudo(const std::string& tipo, const std::string& linha) {
+    return tipo + (linha.size() > 5 ? linha.substr(5) : std::string());
+}
+
+Grupo Classifica(const std::string& tipo, const std::string& linha, Vigente& v) {
+    std::string& emVigor = v.grupo;
+    std::string& ultimaConta = v.conta;
     Grupo g;
     auto uma = [&](const char* grupo, std::string sub) {
         g.grupo = grupo;
@@ -223,9 +241,16 @@ Grupo Classifica(const std::string& tipo, const std::string& linha, std::string&
         g.sempre = true;
     };
     if (tipo == "0000") uma("A", "0000");
-    else if (tipo == "0001" || tipo == "0150" || tipo == "0180" || tipo == "0990") uma("B", tipo);
+    else if (tipo == "0001" || tipo == "0990") uma("B", tipo);
     else if (tipo == "0007") uma("B", "0007" + (linha.size() > 6 ? linha.substr(6, 30) : std::string()));
-    else if (tipo == "I001" || tipo == "I010" || tipo == "I012" || tipo == "I015" || tipo == "I030") uma("C", tipo);
+    else if (tipo == "0150") {
+        v.participante = Conteudo(tipo, linha);
+        uma("B", v.participante);
+    } else if (tipo == "0180") {
+        // the relationship belongs to the participant above it: two participants may share one
+        uma("B", v.participante + "\x01" + Conteudo(tipo, linha));
+    } else if (tipo == "I012" || tipo == "I015") uma("C", Conteudo(tipo, linha));
+    else if (tipo == "I001" || tipo == "I010" || tipo == "I030") uma("C", tipo);
     else if (tipo == "I050") {
         ultimaConta = Vinte(CampoSped(linha, 6));
         uma("D", "I050" + ultimaConta + "A");
@@ -234,8 +259,10 @@ Grupo Classifica(const std::string& tipo, const std::string& linha, std::string&
     else if (tipo == "I100") uma("E", "I100" + std::string(CampoSped(linha, 3)));
     else if (tipo == "I150" || tipo == "I155") sempre("E");
     else if (tipo == "I200" || tipo == "I250") sempre("F");
-    else if (tipo == "I300") uma("G", "I300");
-    else if (tipo == "I350" || tipo == "I355") sempre("G");
+    // the daily balances of every origin, all of them before the balances of the closings, as
+    // in a file of the whole range
+    else if (tipo == "I300" || tipo == "I310") sempre("GA");
+    else if (tipo == "I350" || tipo == "I355") sempre("GB");
     else if (tipo == "I990") uma("H", "I990");
     else if (tipo == "J001") uma("P", "J001");
     else if (tipo == "J005" || tipo == "J100" || tipo == "J150") sempre("Q");
@@ -279,7 +306,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
     }
 
     sped::TabelaSped tabela;
-    std::string emVigor, ultimaConta(20, ' ');
+    Vigente vigente;
     char letra = 'A';
     Origem anterior;
     int primeira = 0;
@@ -299,7 +326,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
             const std::string tipo = TipoLinhaSped(linha);
             lida.Le(tipo, linha);
             conta(i, lida.linhas);
-            const Grupo g = Classifica(tipo, linha, emVigor, ultimaConta);
+            const Grupo g = Classifica(tipo, linha, vigente);
             if (g.descarta) continue;
             if (g.sempre) {
                 char seq[16];

@@ -1,8 +1,10 @@
 #pragma once
 // The merge of up to four SPED files of the digital bookkeeping (window FrmAgrupaSped), given in
 // date order: the opening, control, chart and centre records once (0000 and J900 taking the end
-// date of the last file), the period records of every file in file order, in the published block
-// order through the work table (taxfiles/ArquivosSped.h). The block closings, the I030 and J900
+// date of the last file), the lists of participants (0150 with its 0180) and of auxiliary books
+// (I012, I015) once per distinct content, the period records of every file in file order (the
+// daily balances I300/I310 included), in the published block order through the work table
+// (taxfiles/ArquivosSped.h). The block closings, the I030 and J900
 // totals and block 9 are rebuilt from the lines written. The file is produced whole or not at all.
 //
 // The destination may not be one of the origins (5367, before anything is read). Every origin is

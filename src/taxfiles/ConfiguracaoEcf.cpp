@@ -183,6 +183,19 @@ std::string NormalizaQuantidadeScp(const std::string& texto) {
 
 std::string NormalizaScp(const std::string& texto) { return ConverteCaixa(TiraPontuacao(texto), 1); }
 
+std::string ConfereCnaeEcf(Sessao& s, const std::string& texto, const std::string& anterior) {
+    if (TiraEspacos(texto).empty()) return {};
+    std::string digitos;
+    bool forma = true;
+    for (char ch : texto) {
+        if (ch >= '0' && ch <= '9') digitos.push_back(ch);
+        else if (ch != '.' && ch != '-' && ch != '/' && ch != ' ') forma = false;
+    }
+    if (forma && digitos.size() == 7) return digitos.substr(0, 4) + "-" + digitos.substr(4, 1) + "/" + digitos.substr(5);
+    if (s.Mensagens) s.Mensagens->MostraMensagem(5362, "Código da Atividade Econômica (CNAE)", "7");
+    return anterior;
+}
+
 bool PercentualEcfValido(const std::string& texto) {
     const std::string t = TiraEspacos(texto);
     if (t.empty()) return true;

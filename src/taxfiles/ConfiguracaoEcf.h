@@ -45,6 +45,12 @@ std::string NormalizaScp(const std::string& texto);
 // The percentage box of 0000 (field 8) when it is left: empty, or a number from 0 to 100 with up
 // to four decimals after a decimal comma (blanks around it allowed; no sign, no point).
 bool PercentualEcfValido(const std::string& texto);
+// The activity code (CNAE) typed into its box, beside the picker (whose table is a short
+// selection): seven digits, with or without the marks of "4721-1/02" (".", "-", "/", blanks),
+// checked by form only. Answers the code as the picker gives it ("4721-1/02"), empty for a blank
+// box, or, for any other text, message 5362 and `anterior`.
+std::string ConfereCnaeEcf(Sessao& sessao, const std::string& texto, const std::string& anterior);
+
 // The signatory and accountant boxes (0 to 19: 0-4 and 10-14 the signatory, 5-9 and 15-19 the
 // accountant), by a table of the ECF's own with the sizes of record 0930 (name 100, CPF or CNPJ
 // 14 digits, qualification code 3, CRC 11, e-mail 60, telephone 15).

@@ -153,6 +153,24 @@ public:
                 return Fim(5214);
             }
         }
+        // K355 reports what the closing of the result recorded in each period's last month: a
+        // period left without one, while its result accounts hold a balance, would report zeros
+        // and leave its result to the period of a later closing.
+        if (BlocoKComDados()) {
+            std::vector<std::string> periodos;
+            try {
+                contasK_ = CarregaContasK();
+                periodos = PeriodosSemApuracao();
+            } catch (const std::exception& e) {
+                if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+                return Fim(0);
+            }
+            if (!periodos.empty()) {
+                const int n = Trimestral() ? kMensagemTrimestresSemApuracao : kMensagemAnoSemApuracao;
+                Mostra(n, JuntaPeriodos(periodos));
+                return Fim(n);
+            }
+        }
         r_.Arquivo = CaminhoArquivoEcf(s_);
         if (!esc_.Abre(r_.Arquivo)) {
             Mostra(204, "Arquivo: " + r_.Arquivo.string() + "\r\nNão foi possível abrí-lo...");
@@ -205,6 +223,44 @@ private:
     }
     int Forma() const { return c_.Cmb10[0] + 1; }
     bool Contabil() const { return c_.Cmb10[16] == 1; }
+    // Block K carries periods and balances (the others write only K001 and K990).
+    bool BlocoKComDados() const {
+        const int f = Forma();
+        return f < 5 || (f != 6 && Contabil());
+    }
+    bool Trimestral() const { return c_.Cmb10[1] == 0; }
+    // The periods of block K: the four quarters, or the year.
+    struct PeriodoK {
+        int inicio, fim;
+        std::string codigo;
+    };
+    std::vector<PeriodoK> PeriodosK() const {
+        if (!Trimestral()) return {{1, 12, "A00"}};
+        std::vector<PeriodoK> r;
+        for (int ini = 1; ini <= 10; ini += 3) r.push_back({ini, ini + 2, "T" + Format((ini - 1) / 3 + 1, "00")});
+        return r;
+    }
+    static std::string JuntaPeriodos(const std::vector<std::string>& p) {
+        std::string r;
+        for (size_t i = 0; i < p.size(); ++i) r += (i == 0 ? "" : i + 1 == p.size() ? " e " : ", ") + p[i];
+        return r;
+    }
+    // The codes of the periods without a closing of the result in their last month while an
+    // account that K355 writes has a balance at that month's end (a period whose result accounts
+    // stand at zero needs no closing).
+    std::vector<std::string> PeriodosSemApuracao() {
+        std::vector<std::string> r;
+        for (const PeriodoK& p : PeriodosK()) {
+            bool saldo = false;
+            for (const ContaK& k : contasK_) {
+                if (!k.resultado) continue;
+                for (const LinhaK& l : k.linhas)
+                    if (Arredondado(l.m.acum[static_cast<size_t>(p.fim)], 2) != 0) saldo = true;
+            }
+            if (saldo && !ExisteApuracaoEcd(s_, p.fim)) r.push_back(p.codigo);
+        }
+        return r;
+    }
 
     // A posted entry not marked for deletion anywhere in the year.
     bool HaLancamentoContabilizado() {
@@ -431,21 +487,13 @@ private:
 
     void BlocoK() {
         esc_.Inicia("K001").Campo("0").Termina();
-        const int f = Forma();
-        if (f < 5 || (f != 6 && Contabil())) {
-            const std::vector<ContaK> contas = CarregaContasK();
-            if (c_.Cmb10[1] == 0) {
-                for (int ini = 1; ini <= 10; ini += 3) {
-                    const int fim = ini + 2;
-                    esc_.Inicia("K030").Campo("01" + Format(ini, "00") + ano_)
-                        .Campo(Format(UltimoDiaMes(Format(fim, "00") + ano_), "00") + Format(fim, "00") + ano_)
-                        .Campo("T" + Format((ini - 1) / 3 + 1, "00"));
-                    esc_.Termina();
-                    Periodo(contas, ini, fim);
-                }
-            } else {
-                esc_.Inicia("K030").Campo(inicio_).Campo(fim_).Campo("A00").Termina();
-                Periodo(contas, 1, 12);
+        if (BlocoKComDados()) {
+            for (const PeriodoK& p : PeriodosK()) {
+                esc_.Inicia("K030").Campo("01" + Format(p.inicio, "00") + ano_)
+                    .Campo(Format(UltimoDiaMes(Format(p.fim, "00") + ano_), "00") + Format(p.fim, "00") + ano_)
+                    .Campo(p.codigo);
+                esc_.Termina();
+                Periodo(contasK_, p.inicio, p.fim);
             }
         }
         esc_.FechaBloco('K');
@@ -525,6 +573,7 @@ private:
     sped::EscritorSped esc_;
     ResultadoEcf r_;
     std::string ano_, inicio_, fim_, data_;
+    std::vector<ContaK> contasK_;  // read once, before the file is opened
 };
 
 }  // namespace

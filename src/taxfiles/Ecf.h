@@ -18,6 +18,12 @@ struct ControleExecucao;
 // The layout year of the ECF's "0005" version.
 inline constexpr int kAnoLeiauteEcf = 2018;
 
+// Block K with data and periods whose last month has no closing of the result (batch 992) while
+// a result account that K355 writes holds a balance at that month's end; %1 names the periods.
+// Quarterly periods, and the year.
+inline constexpr int kMensagemTrimestresSemApuracao = 5475;
+inline constexpr int kMensagemAnoSemApuracao = 5476;
+
 // The end date of 0000 for an event date D (ddmmyyyy) of situation 8 or 9: the day before it;
 // "" when D is 1 January (refused by the run, message 5211).
 std::string DiaAnteriorEcf(const std::string& data);
@@ -51,7 +57,7 @@ struct ResultadoEcf {
 // posted, unmarked entry in the year 1191, the empty required boxes 5415, a signatory's CPF or
 // CNPJ 5416, 1219, the company 114, the year 5212, the event 5211),
 // the chart check of the ECD (parents, natures; each problem a line of the error report, 5214 and
-// no file) and the file. `controle` (may be null) is the window's stop request. From the chart
+// no file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
 // check on, the run holds the company's writer lock (as the ECD's run does) and reads in one read
 // transaction.
 ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle = nullptr);

@@ -11,6 +11,7 @@
 #include "periodic/Apuracao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
+#include "posting/Processamento.h"
 #include "taxfiles/ConfiguracoesDemo.h"
 
 namespace campos = ledra::db::campos;
@@ -87,13 +88,21 @@ std::string SessaoDemo::ContaDoPlano(const std::string& descricao) {
     return achada;
 }
 
-bool SessaoDemo::ApuraExercicio() {
+bool SessaoDemo::ContabilizaMesAtual() {
+    EscolhaProcesso mes;
+    mes.OpcaoPeriodo = 0;
+    ParametrosProcesso p;
+    if (ValidaParametros(*sessao, mes, p) != 0) return false;
+    return ContabilizaLancamentos(*sessao, p, true).Erros == 0;
+}
+
+bool SessaoDemo::ApuraMes(int mes) {
     Sessao& s = *sessao;
     ParametrosApuracao p;
     p.Modo = ModoApurar;
-    p.Mes = 12;
-    p.Dia = "31";
-    p.Historico = "Apuração do Resultado do Exercício";
+    p.Mes = mes;
+    p.Dia = Format(UltimoDiaMes(MesAnoApuracao(s, mes)), "00");
+    p.Historico = mes == 12 ? "Apuração do Resultado do Exercício" : "Apuração do Resultado do Trimestre";
     p.ContaResultado = ContaDoPlano("Resultado do exercício");
     p.ContaInicial = "3";
     p.ContaFinal = ContaDoPlano("");

@@ -27,11 +27,16 @@ public:
     // The number of the demo chart's account whose description (without the indentation of its
     // level) is `descricao`; the chart's last account when empty; empty when none is.
     std::string ContaDoPlano(const std::string& descricao);
+    // The session month's batches posted as the posting window posts them (its choice of the
+    // session month, all batches); false, with the errors left in the report, when any failed.
+    bool ContabilizaMesAtual();
     // December's result closed on the 31st, every account from "3" to the chart's last into
     // "Resultado do exercício", by the rules of the closing window (by centre with option 12), its
     // question answered yes and its closing message kept quiet; a refusal or failure is shown on
     // `mensagens` and answers false.
-    bool ApuraExercicio();
+    bool ApuraExercicio() { return ApuraMes(12); }
+    // The same closing on the last day of month `mes` (1 to 12).
+    bool ApuraMes(int mes);
     // Adds a company to Empresas, active and released to the user (slot 1).
     void IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido = "");
 

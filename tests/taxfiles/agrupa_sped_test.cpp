@@ -6,14 +6,21 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "data/CamposTabelas.h"
+#include "data/RelatorioErros.h"
 #include "platform/Sessao.h"
+#include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "support/MoedaFuncionalTeste.h"
 #include "support/RaizTemporaria.h"
+#include "support/SessaoDemoTeste.h"
 #include "taxfiles/AgrupaSped.h"
 #include "taxfiles/Ecf.h"
 #include "taxfiles/EcdTeste.h"
+#include "taxfiles/ValidadorSped.h"
 
 namespace ledra::teste {
 namespace {
@@ -258,12 +265,109 @@ TEST_F(AgrupaOrigens, OrigemDeOutraEscrituracaoERecusada) {
               "Identificação da SCP (0000, COD_SCP): \"98765432000198\" no primeiro arquivo, \"11222333000181\" neste.");
 }
 
+// The lines of a file whose kind is one of `tipos`, in file order.
+std::vector<std::string> RegistrosDe(const std::string& arquivo, std::initializer_list<const char*> tipos) {
+    std::vector<std::string> r;
+    for (const std::string& l : Linhas(arquivo))
+        for (const char* t : tipos)
+            if (l.rfind("|" + std::string(t) + "|", 0) == 0) r.push_back(l);
+    return r;
+}
+
+// The lists of participants (0150 with its 0180) and of auxiliary books (I012, I015): each
+// origin's entries stay, and those every origin repeats appear once. Both participants here have
+// the same relationship from the same day, so their 0180 lines are alike: each stays under its
+// own 0150.
+TEST_F(AgrupaOrigens, ListasDeParticipantesELivrosFicamInteiras) {
+    db::Tabela& p = *sessao->Fonte.TabParticipa;
+    p.Index("PrimaryKey");
+    p.Seek("=", {db::Valor(13L)});
+    ASSERT_FALSE(p.NoMatch());
+    p.Edit();
+    p.Define(db::campos::Participa::Relacionamento, db::Valor("7"));
+    p.Update();
+    struct Caso {
+        char livro;
+        std::initializer_list<const char*> tipos;
+        std::size_t linhas;
+    };
+    for (const Caso& k : {Caso{'G', {"0150", "0180"}, 4}, Caso{'R', {"I012", "I015"}, 4}}) {
+        SCOPED_TRACE(std::string(1, k.livro));
+        ConfiguracaoEcd c = Configuracao(k.livro);
+        c.LivrosI012 = {c.I012, {"3", "DIARIO AUXILIAR DE COMPRAS", "0", ""}};
+        c.Contas = {"1.1.01.0001", "1.1.01.0002"};
+        fs::path origens[2];
+        for (int i = 0; i < 2; ++i) {
+            c.MesInicial = i == 0 ? 1 : 7;
+            c.MesFinal = i == 0 ? 6 : 12;
+            c.Apuracao = i == 1;
+            ResultadoEcd r;
+            Gera(c, &r);
+            ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+            origens[i] = sessao->PastaDados / ("Lista" + std::to_string(i) + ".Txt");
+            fs::copy_file(r.Arquivo, origens[i], fs::copy_options::overwrite_existing);
+        }
+        const std::vector<std::string> lista = RegistrosDe(LeArquivo(origens[0]), k.tipos);
+        ASSERT_EQ(lista.size(), k.linhas) << Juntos(lista);
+        ASSERT_EQ(RegistrosDe(LeArquivo(origens[1]), k.tipos), lista);
+        mensagens.Limpa();
+        const ResultadoSped r = AgrupaSped(*sessao, {fs::path(), origens[0], origens[1], fs::path(), fs::path()}, Destino());
+        ASSERT_TRUE(r.Gerado) << r.Mensagem;
+        const std::string a = LeArquivo(Destino());
+        EXPECT_EQ(RegistrosDe(a, k.tipos), lista);
+        const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+        EXPECT_TRUE(e.empty()) << Juntos(e);
+    }
+}
+
+// The demo's book of form B of January to November merged with its book of December has the daily
+// balances (I300 with its I310 lines) of the book of the whole year, and passes the checker.
+TEST(AgrupaDemo, LivroBEmDuasPartesTemOsBalancetesDiariosDoAno) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    const MoedaFuncionalTeste moeda(demo.mensagens, s);
+    ASSERT_TRUE(demo.ContabilizaMesAtual()) << LeArquivo(CaminhoRelatorioErros(s));
+    ASSERT_TRUE(demo.ApuraExercicio()) << ::testing::PrintToString(demo.mensagens.Numeros());
+    ConfiguracaoEcd c;
+    LeConfiguracoes(s, c);
+    c.Livro = 'B';
+    auto livro = [&](int de, int ate) {
+        c.MesInicial = de;
+        c.MesFinal = ate;
+        c.Apuracao = ate == 12;
+        const ResultadoEcd r = GeraEcd(s, c);
+        EXPECT_TRUE(r.Gerado) << r.Mensagem << "\n" << LeArquivo(CaminhoRelatorioErros(s));
+        const fs::path p = s.PastaDados / ("LivroB_" + std::to_string(de) + "_" + std::to_string(ate) + ".Txt");
+        if (r.Gerado) fs::copy_file(r.Arquivo, p, fs::copy_options::overwrite_existing);
+        return p;
+    };
+    const fs::path ano = livro(1, 12), ateNovembro = livro(1, 11), dezembro = livro(12, 12);
+    const std::string inteiro = LeArquivo(ano);
+    const std::vector<std::string> diarios = RegistrosDe(inteiro, {"I300", "I310"});
+    ASSERT_GT(Registros(inteiro, "I300").size(), 12u);
+    ASSERT_FALSE(Registros(LeArquivo(dezembro), "I300").empty());
+
+    const fs::path destino = s.PastaDados / "Agrupado.Txt";
+    demo.mensagens.Limpa();
+    const ResultadoSped r = AgrupaSped(s, {fs::path(), ateNovembro, dezembro, fs::path(), fs::path()}, destino);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << ::testing::PrintToString(demo.mensagens.Numeros());
+    const std::string a = LeArquivo(destino);
+    EXPECT_TRUE(RegistrosDe(a, {"I300", "I310"}) == diarios)
+        << RegistrosDe(a, {"I300"}).size() << " I300 e " << RegistrosDe(a, {"I310"}).size() << " I310 de "
+        << Registros(inteiro, "I300").size() << " e " << Registros(inteiro, "I310").size();
+    EXPECT_EQ(RegistrosDe(a, {"I350", "I355"}), RegistrosDe(inteiro, {"I350", "I355"}));
+    const auto e = ValidaEcd(a, RamoEcd::Desde2015);
+    EXPECT_TRUE(e.empty()) << e.size() << " problemas; o primeiro: " << (e.empty() ? "" : e.front());
+}
+
 TEST_F(AgrupaOrigens, EcfDaMesmaEmpresaNaoEhUmaEcd) {
     const fs::path ecd = Ecd(1, 12);
     ConfiguracaoEcf c;
     c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
               "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
     c.CodigoMunicipio = {"3550308", "20625", "4712100"};
+    c.Cmb10[1] = 1;  // a yearly period: the company closes its result in December only
     const ResultadoEcf r = GeraEcf(*sessao, c);
     ASSERT_TRUE(r.Gerado) << r.Mensagem;
     Recusa(ecd, r.Arquivo, 5317, r.Arquivo);

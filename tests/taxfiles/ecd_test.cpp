@@ -285,6 +285,8 @@ TEST_F(Ecd, PreVerificacaoRecusaSemArquivo) {
         const std::string rel = texto::DeWindows1252(Relatorio());
         EXPECT_NE(rel.find(MontaTextoMensagem(c.mensagem)), std::string::npos) << rel;
         EXPECT_EQ(rel.rfind(MontaTextoMensagem(5190), 0), 0u) << rel;
+        // a nature's line says where the natures are set
+        if (c.mensagem == 5194) EXPECT_NE(rel.find("(as naturezas se definem em Configuração > Naturezas)"), std::string::npos) << rel;
     }
 }
 
@@ -1072,6 +1074,11 @@ TEST_F(Ecd, EncerramentoDoExercicioSemApuracaoNaData) {
              for (long reg : EntradasDaApuracao(*t.sessao)) t.DefineLancamento(reg, cp::Lancamentos::Deletado, db::Valor("S"));
              c.Apuracao = false;
          }, false, "31/12/2018", "nenhuma"},
+        // the result taken out by the same entries in an ordinary batch: no closing either
+        {"encerramento num lote comum", [](EcdTeste& t, ConfiguracaoEcd& c) {
+             for (long reg : EntradasDaApuracao(*t.sessao)) t.DefineLancamento(reg, cp::Lancamentos::Lote, db::Valor(1));
+             c.Apuracao = false;
+         }, false, "31/12/2018", "nenhuma"},
         {"na data", [](EcdTeste&, ConfiguracaoEcd&) {}, true, "", ""},
         {"fora do período", [](EcdTeste&, ConfiguracaoEcd& c) {
              c.MesFinal = 11;
@@ -1108,6 +1115,11 @@ TEST_F(Ecd, EncerramentoDoExercicioSemApuracaoNaData) {
         ASSERT_NE(apurar, std::string::npos) << texto;
         ASSERT_NE(corrigir, std::string::npos) << texto;
         EXPECT_LT(apurar, corrigir) << texto;
+        // closing entries of an ordinary batch leave the closing window nothing to close ("Zero"):
+        // the advice says they go first, or it leads in a circle
+        EXPECT_NE(texto.find("Se o resultado foi encerrado por lançamentos num lote comum, exclua esses lançamentos antes"),
+                  std::string::npos)
+            << texto;
     }
 }
 

@@ -4,13 +4,18 @@
 // file with its fallback on the ECD window's file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string_view>
 
 #include "core/Contabiliza.h"
+#include "core/Datas.h"
+#include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/RelatorioErros.h"
 #include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -18,7 +23,9 @@
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "periodic/Apuracao.h"
 #include "posting/Processamento.h"
+#include "shell/SelecaoPeriodo.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/ConfiguracaoEcd.h"
 #include "taxfiles/ConfiguracaoEcf.h"
@@ -39,7 +46,16 @@ protected:
         c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
                   "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
         c.CodigoMunicipio = {"3550308", "20625", "4712100"};
+        c.Cmb10[1] = 1;  // the small company closes its result once, in December: a yearly period
         return c;
+    }
+    // An ordinary batch of 31 March that takes every result account of the small company to
+    // zero (all its result entries are in the first quarter): each quarter's result accounts then
+    // stand at zero, and a quarterly file needs no closing but December's.
+    void ResultadoZeradoEmMarco() {
+        Lancamento(3, 31, 1, "A", kVendas, kLucros, 1390, {{"01.001", 944.99}, {"01.002", 450.00}, {"00.000", -4.99}});
+        Lancamento(3, 31, 1, "A", kLucros, kAluguel, 300);
+        Contabiliza(3, 3);
     }
     std::string Gera(const ConfiguracaoEcf& c, ResultadoEcf* resultado = nullptr) {
         const ResultadoEcf r = GeraEcf(*sessao, c);
@@ -54,6 +70,76 @@ protected:
     }
 };
 
+// K355 reports the balances that the closing of the result recorded in each period's last
+// month. With block K carrying periods, a period without a closing (batch 992) in its last month
+// while a result account holds a balance at that month's end is refused, naming the periods,
+// and nothing is written; a period whose result accounts stand at zero needs no closing.
+TEST_F(Ecf, PeriodoSemApuracaoComResultadoRecusadoSemArquivo) {
+    MontaEmpresa(2018);  // its result closed on 31/12 only
+    const fs::path arquivo = CaminhoArquivoEcf(*sessao);
+    struct Caso {
+        const char* nome;
+        int forma, periodo, escrituracao;  // periodo 0 "T = Trimestral", 1 "A = Anual"; escrituracao 1 "C = Contábil"
+        int mensagem;                      // 0: the file is written
+        const char* periodos;
+    };
+    auto roda = [&](const Caso& k) {
+        SCOPED_TRACE(k.nome);
+        ConfiguracaoEcf c = Base();
+        c.Cmb10[0] = k.forma - 1;
+        c.Cmb10[1] = k.periodo;
+        c.Cmb10[16] = k.escrituracao;
+        RaizTemporaria::GravaBytes(arquivo, "anterior");
+        mensagens.Limpa();
+        ResultadoEcf r;
+        const std::string a = Gera(c, &r);
+        if (k.mensagem == 0) {
+            ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << ::testing::PrintToString(mensagens.Numeros());
+            EXPECT_TRUE(ValidaEcf(a).empty()) << Juntos(ValidaEcf(a));
+            return;
+        }
+        EXPECT_FALSE(r.Gerado);
+        EXPECT_EQ(r.Mensagem, k.mensagem);
+        ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1219, k.mensagem}));
+        EXPECT_EQ(mensagens.chamadas[1].textos.at(0), k.periodos);
+        EXPECT_EQ(LeArquivo(arquivo), "anterior");
+    };
+    for (const Caso& k : {Caso{"Lucro Real trimestral", 1, 0, 1, 5475, "T01, T02 e T03"},
+                          Caso{"Lucro Real anual", 1, 1, 1, 0, ""},
+                          Caso{"Lucro Presumido contábil trimestral", 5, 0, 1, 5475, "T01, T02 e T03"},
+                          // block K without periods
+                          Caso{"Lucro Presumido com Livro Caixa", 5, 0, 0, 0, ""},
+                          Caso{"Lucro Arbitrado", 6, 0, 1, 0, ""}})
+        roda(k);
+
+    // Without December's cover of batch 992 there is no closing in December, but its entries left
+    // every result account at zero: the year passes. An expense posted in December then stands.
+    db::Tabela& capa = *sessao->Fonte.TabCapaLote;
+    capa.Index("PrimaryKey");
+    capa.Seek("=", {db::Valor(12), db::Valor(kLoteApuracaoEcd)});
+    ASSERT_FALSE(capa.NoMatch());
+    capa.Delete();
+    roda({"sem a capa do lote 992, resultado zerado", 1, 1, 1, 0, ""});
+    Lancamento(12, 20, 1, "A", kAluguel, kCaixa, 50);
+    Contabiliza(12, 12);
+    roda({"sem a capa do lote 992, despesa em dezembro", 1, 1, 1, 5476, "A00"});
+    roda({"trimestral sem apuração", 1, 0, 1, 5475, "T01, T02, T03 e T04"});
+
+    // the result taken to zero in March by an ordinary batch, December's closing back
+    Lancamento(12, 20, 1, "A", kCaixa, kAluguel, 50);
+    Contabiliza(12, 12);
+    capa.AddNew();
+    capa.Define(cp::CapaLote::Mes, db::Valor(12));
+    capa.Define(cp::CapaLote::Lote, db::Valor(kLoteApuracaoEcd));
+    capa.Define(cp::CapaLote::Descricao, db::Valor("Apuração"));
+    capa.Define(cp::CapaLote::Dia, db::Valor(31));
+    capa.Define(cp::CapaLote::Situacao, db::Valor("A"));
+    capa.Define(cp::CapaLote::Deletado, db::Valor("N"));
+    capa.Update();
+    ResultadoZeradoEmMarco();
+    roda({"resultado zerado em março", 1, 0, 1, 0, ""});
+}
+
 TEST(EcfDatas, DiaAnteriorAoEvento) {
     EXPECT_EQ(DiaAnteriorEcf("15032014"), "14032014");
     EXPECT_EQ(DiaAnteriorEcf("01032014"), "28022014");
@@ -64,6 +150,7 @@ TEST(EcfDatas, DiaAnteriorAoEvento) {
 
 TEST_F(Ecf, CadaFormaDeTributacaoPassaNoValidador) {
     MontaEmpresa(2018);
+    ResultadoZeradoEmMarco();  // for the quarterly periods
     struct Caso {
         int forma, periodo, escrituracao, csll;
         bool lista;
@@ -176,7 +263,9 @@ TEST_F(Ecf, MaisDe32767Linhas) {
         }
         t.Confirma();
     }
+    ResultadoZeradoEmMarco();
     ConfiguracaoEcf c = Base();  // form 1, quarterly
+    c.Cmb10[1] = 0;
     ResultadoEcf r;
     const std::string a = Gera(c, &r);
     ASSERT_TRUE(r.Gerado);
@@ -587,6 +676,28 @@ TEST(EcfCaixas, CpfOuCnpjAte14Digitos) {
     EXPECT_TRUE(CabeNaCaixaJ930Ecf(11, std::string(15, '1')));  // a telephone keeps its own cap
 }
 
+// The activity code typed into its box: seven digits with or without the marks, in the picker's
+// form; anything else told (5362) and the code before kept.
+TEST(EcfCaixas, CnaeDigitadoSoPelaForma) {
+    Sessao s;
+    ServicoMensagensRoteiro mensagens;
+    s.Mensagens = &mensagens;
+    struct Caso {
+        const char* digitado;
+        const char* fica;  // null: refused
+    };
+    for (const Caso& k : {Caso{"4721-1/02", "4721-1/02"}, Caso{"4721102", "4721-1/02"}, Caso{" 4721-1/02 ", "4721-1/02"},
+                          Caso{"47.21-1-02", "4721-1/02"}, Caso{"0111-3/01", "0111-3/01"}, Caso{"", ""}, Caso{"   ", ""},
+                          Caso{"4721-1/0", nullptr}, Caso{"47211020", nullptr}, Caso{"4721-1/0A", nullptr},
+                          Caso{"abc", nullptr}, Caso{"4721_1/02", nullptr}, Caso{"-/.", nullptr}}) {
+        SCOPED_TRACE(k.digitado);
+        mensagens.Limpa();
+        EXPECT_EQ(ConfereCnaeEcf(s, k.digitado, "4649-4/99"), k.fica ? k.fica : "4649-4/99");
+        EXPECT_EQ(mensagens.Numeros(), k.fica ? std::vector<int>{} : std::vector<int>{5362});
+        if (!k.fica) EXPECT_EQ(mensagens.chamadas.at(0).textos.at(0), "Código da Atividade Econômica (CNAE)");
+    }
+}
+
 TEST(EcfListas, ContasCaixaDoArquivo) {
     RaizTemporaria raiz;
     const fs::path p = raiz.Base() / "l.Txt";
@@ -598,13 +709,18 @@ TEST(EcfListas, ContasCaixaDoArquivo) {
 }
 
 // The demo company's ECF settings as the window reads them: its signatory and accountant with
-// their CPFs and the municipality, legal nature and activity of 0030; a first ECF with them passes
-// the validator.
+// their CPFs and the municipality, legal nature and activity of 0030, and quarterly periods; a
+// first ECF with them, once December is posted and the result closed at each quarter's end,
+// passes the validator.
 TEST(EcfDemo, PrimeiroArquivoComAsConfiguracoesDaEmpresa) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();
     demo.mensagens.respostaPadrao = RespostaSim;
+    ASSERT_TRUE(demo.ContabilizaMesAtual()) << LeArquivo(CaminhoRelatorioErros(s));
+    for (int mes : {3, 6, 9, 12}) ASSERT_TRUE(demo.ApuraMes(mes)) << mes << ::testing::PrintToString(demo.mensagens.Numeros());
+    demo.mensagens.Limpa();
     const ConfiguracaoEcf c = LeConfiguracaoEcf(s);
+    EXPECT_EQ(c.Cmb10[1], 0);  // "T = Trimestral"
     EXPECT_EQ(c.J930[1], "52998224725");
     EXPECT_EQ(c.J930[6], "11144477735");
     EXPECT_EQ(c.CodigoMunicipio[0], "3550308");
@@ -616,6 +732,137 @@ TEST(EcfDemo, PrimeiroArquivoComAsConfiguracoesDaEmpresa) {
     ASSERT_EQ(Registros(a, "0030").size(), 1u);
     EXPECT_NE(Registros(a, "0030")[0].find("|2062|4649499|"), std::string::npos) << Registros(a, "0030")[0];
     EXPECT_EQ(Registros(a, "0930").size(), 2u);
+}
+
+// What each closing of batch 992 of month `mes` took out of each result account, by account
+// number, the result account aside: its debits less its credits (a credit balance is taken out by
+// a debit).
+std::map<std::string, double> ApuradoNoMes(Sessao& s, int mes, const std::string& contaResultado) {
+    std::map<long, std::string> contas;
+    db::Tabela& p = *s.Fonte.TabPlano;
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext())
+        contas[static_cast<long>(p.Campo(cp::Plano::Codigo).ComoLong())] = TiraEspacos(p.Campo(cp::Plano::Conta).ComoTexto());
+    std::map<std::string, double> r;
+    const long resultado = [&] {
+        for (const auto& [codigo, conta] : contas)
+            if (conta == TiraEspacos(contaResultado)) return codigo;
+        return 0L;
+    }();
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteApuracaoEcd || t.Campo(cp::Lancamentos::Mes).ComoLong() != mes)
+            continue;
+        const double v = t.Campo(cp::Lancamentos::Valor).ComoDouble();
+        const long deb = t.Campo(cp::Lancamentos::Debite).ComoLong(), cred = t.Campo(cp::Lancamentos::Credite).ComoLong();
+        if (deb != 0 && deb != resultado) r[contas[deb]] += v;
+        if (cred != 0 && cred != resultado) r[contas[cred]] -= v;
+    }
+    return r;
+}
+
+// The K355 lines of a period of an ECF file, by account number (the centre rows of an account
+// added): a credit balance positive, a debit balance negative, as ApuradoNoMes gives them.
+std::map<std::string, double> K355DoPeriodo(const std::string& arquivo, const std::string& periodo) {
+    std::map<std::string, double> r;
+    std::string atual;
+    for (const std::string& l : Linhas(arquivo)) {
+        const auto f = Campos(l);
+        if (f[0] == "K030") atual = f.at(3);
+        if (f[0] != "K355" || atual != periodo) continue;
+        std::string v = f.at(3);
+        v[v.find(',')] = '.';
+        r[f.at(1)] += (f.at(4) == "C" ? 1 : -1) * std::stod(v);
+    }
+    return r;
+}
+
+// The demo company closed on 31/12 only (the road its first ECD teaches), with the quarterly ECF
+// its settings choose: refused naming T01 to T03, and no file. The way the message gives,
+// followed through the routines of the windows it names: December's closing undone (Processo >
+// Apuração de resultado > Desapuração), the months opened by the period's padlock, the result
+// closed at each quarter's end; the ECF is then written, and each quarter's K355 lines are what
+// that quarter's closing took out of each result account.
+TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ASSERT_TRUE(demo.ContabilizaMesAtual()) << LeArquivo(CaminhoRelatorioErros(s));
+    ASSERT_TRUE(demo.ApuraExercicio()) << ::testing::PrintToString(demo.mensagens.Numeros());
+    const ConfiguracaoEcf c = LeConfiguracaoEcf(s);
+    ASSERT_EQ(c.Cmb10[1], 0);  // "T = Trimestral"
+    fs::remove(CaminhoArquivoEcf(s));
+    demo.mensagens.Limpa();
+    ResultadoEcf r = GeraEcf(s, c);
+    EXPECT_FALSE(r.Gerado);
+    EXPECT_EQ(r.Mensagem, 5475);
+    // after the confirmation and the layout year's question
+    ASSERT_EQ(demo.mensagens.Numeros(), (std::vector<int>{1219, 5212, 5475}));
+    EXPECT_EQ(demo.mensagens.chamadas[2].textos.at(0), "T01, T02 e T03");
+    EXPECT_FALSE(fs::exists(CaminhoArquivoEcf(s)));
+
+    // the closing of December undone, as the closing window's "Desapuração" does it
+    ParametrosApuracao desfaz;
+    desfaz.Modo = ModoDesapurar;
+    desfaz.Mes = 12;
+    desfaz.ContaInicial = ContaApuracaoDigitada(s, "3", "");
+    desfaz.ContaFinal = ContaApuracaoDigitada(s, demo.ContaDoPlano(""), "");
+    desfaz.PeriodosApurados = PeriodosApurados(s);
+    demo.mensagens.Limpa();
+    ASSERT_TRUE(ExecutaApuracao(s, desfaz)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    // the months opened with the padlock of the period window (Seleção > Período de lançamento)
+    {
+        s.RetornoSelecao.clear();
+        SelecaoPeriodo periodo(s);
+        periodo.Carrega();
+        periodo.PrimeiraAtivacao();
+        ASSERT_TRUE(periodo.Fechado(1));
+        periodo.Meses().SetSelection(1, 2, 12, 2);
+        demo.mensagens.Limpa();
+        ASSERT_EQ(periodo.AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Alterado)
+            << ::testing::PrintToString(demo.mensagens.Numeros());
+    }
+    for (int m = 1; m <= 12; ++m) ASSERT_FALSE(s.MesesFechados[static_cast<size_t>(m)]) << m;
+    // the result closed on each quarter's last day through the closing window's fields
+    for (int mes : {3, 6, 9, 12}) {
+        SCOPED_TRACE(mes);
+        ParametrosApuracao p;
+        p.Modo = ModoApurar;
+        p.Mes = mes;
+        p.Dia = DiaApuracaoDigitado(s, std::to_string(UltimoDiaMes(MesAnoApuracao(s, mes))), mes, "");
+        p.Historico = HistoricoApuracaoDigitado(s, "Apuração do resultado do trimestre", "");
+        p.ContaResultado = ContaApuracaoDigitada(s, demo.ContaDoPlano("Resultado do exercício"), "");
+        p.ContaInicial = ContaApuracaoDigitada(s, "3", "");
+        p.ContaFinal = ContaApuracaoDigitada(s, demo.ContaDoPlano(""), "");
+        p.PeriodosApurados = PeriodosApurados(s);
+        demo.mensagens.Limpa();
+        ASSERT_TRUE(ExecutaApuracao(s, p)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    }
+
+    demo.mensagens.Limpa();
+    r = GeraEcf(s, c);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << ::testing::PrintToString(demo.mensagens.Numeros());
+    const std::string a = LeArquivo(r.Arquivo);
+    const auto e = ValidaEcf(a);
+    EXPECT_TRUE(e.empty()) << Juntos(e);
+    ASSERT_EQ(Registros(a, "K030").size(), 4u);
+    double ano = 0;
+    for (int t = 1; t <= 4; ++t) {
+        const std::string periodo = "T0" + std::to_string(t);
+        SCOPED_TRACE(periodo);
+        const auto k355 = K355DoPeriodo(a, periodo);
+        const auto apurado = ApuradoNoMes(s, 3 * t, demo.ContaDoPlano("Resultado do exercício"));
+        double total = 0;
+        for (const auto& [conta, v] : apurado) {
+            total += v;
+            const auto it = k355.find(conta);
+            EXPECT_NEAR(it == k355.end() ? 0.0 : it->second, v, 0.005) << conta;
+        }
+        for (const auto& [conta, v] : k355)
+            if (!apurado.count(conta)) EXPECT_NEAR(v, 0.0, 0.005) << conta;
+        EXPECT_GT(std::fabs(total), 1.0);  // every quarter of the demo has a result
+        ano += total;
+    }
+    EXPECT_GT(std::fabs(ano), 1.0);
 }
 
 // Without its ECF settings the demo company takes the signatory and the accountant from the ECD

@@ -18,6 +18,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -107,6 +109,56 @@ private slots:
         QVERIFY(j.Executar()->isEnabled());
     }
 
+    // The activity code is typed beside the picker, whose table is a short selection: a code the
+    // table lacks, typed with its marks, is kept in the picker's form and written in 0030 as seven
+    // digits; a code of another form is told when the box is left and the box gets back its code.
+    // The municipality keeps the picker only.
+    void CnaeDigitadoForaDaTabela() {
+        QVERIFY(demo_->ContabilizaMesAtual());
+        QVERIFY(demo_->ApuraExercicio());
+        pcsMagnetico_ECF j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        j.Lista(1)->setCurrentIndex(1);  // "A = Anual": the year closed once
+        j.Abas()->setCurrentIndex(4);
+        QCOMPARE(j.Codigo(2)->text(), QStringLiteral("4649499"));
+        QVERIFY(!j.DescricaoCodigo(2)->text().isEmpty());
+        // entering and leaving the box changes nothing but the code's form
+        j.Codigo(2)->setFocus();
+        j.Scp()->setFocus();
+        QCOMPARE(j.Codigo(2)->text(), QStringLiteral("4649-4/99"));
+        QVERIFY(!j.DescricaoCodigo(2)->text().isEmpty());
+        Digita(j.Codigo(0), QStringLiteral("1234567"));
+        QCOMPARE(j.Codigo(0)->text(), QStringLiteral("3550308"));
+        demo_->mensagens.Limpa();
+        Digita(j.Codigo(2), QStringLiteral("4721-1/02"));
+        j.Scp()->setFocus();
+        QVERIFY(demo_->mensagens.chamadas.empty());
+        QCOMPARE(j.Codigo(2)->text(), QStringLiteral("4721-1/02"));
+        QVERIFY(j.DescricaoCodigo(2)->text().isEmpty());
+        for (const char* errado : {"4721-1/0", "47211020", "4721-1/0A"}) {
+            demo_->mensagens.Limpa();
+            Digita(j.Codigo(2), QString::fromLatin1(errado));
+            j.Scp()->setFocus();
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5362});
+            QCOMPARE(j.Codigo(2)->text(), QStringLiteral("4721-1/02"));
+        }
+        const auto arquivo = CaminhoArquivoEcf(demo_->S());
+        std::filesystem::remove(arquivo);
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        std::string numeros;
+        for (int n : demo_->mensagens.Numeros()) numeros += std::to_string(n) + " ";
+        QVERIFY2(demo_->mensagens.Mostrou(1220), numeros.c_str());
+        std::ifstream f(arquivo, std::ios::binary);
+        std::string linha, r0030;
+        while (std::getline(f, linha))
+            if (linha.rfind("|0030|", 0) == 0) r0030 = linha;
+        QVERIFY2(r0030.rfind("|0030|2062|4721102|", 0) == 0, r0030.c_str());
+        QCOMPARE(LeConfiguracaoEcf(demo_->S()).CodigoMunicipio[2], std::string("4721-1/02"));
+    }
+
     void ConfiguracoesIdaEVoltaEExecucao() {
         std::filesystem::remove(CaminhoConfiguracaoEcf(demo_->S()));
         {
@@ -135,10 +187,12 @@ private slots:
             QCOMPARE(j.Texto(3)->text(), QStringLiteral("005"));
             QCOMPARE(j.J930(11)->text(), QStringLiteral("T11X"));
             QCOMPARE(j.J930(14)->text(), QStringLiteral("31122026"));
-            // a code box takes no typing: codes come from the picker
+            // the municipality and legal-nature boxes take no typing: codes come from the picker
             j.Abas()->setCurrentIndex(4);
             Digita(j.Codigo(0), QStringLiteral("abc"));
             QVERIFY(j.Codigo(0)->text().isEmpty());
+            Digita(j.Codigo(1), QStringLiteral("2062"));
+            QVERIFY(j.Codigo(1)->text().isEmpty());
             const char* const codigos[] = {"3550308", "20625", "4712100"};
             for (int i = 0; i < 3; ++i) {
                 j.Codigo(i)->setText(codigos[i]);
@@ -169,9 +223,13 @@ private slots:
             QCOMPARE(j.Texto(3)->text(), QStringLiteral("005"));
             QCOMPARE(lida.Aliquota, 3);
 
-            // a run with plain settings writes the file (the year question answered Yes)
+            // a run with plain settings writes the file (the year question answered Yes) once
+            // December is posted and the year's result closed, with the yearly period
+            QVERIFY(demo_->ContabilizaMesAtual());
+            QVERIFY(demo_->ApuraExercicio());
             for (int i = 0; i < 20; ++i) j.Lista(i)->setCurrentIndex(0);
             for (int i = 0; i < 3; ++i) j.Situacao(i)->setCurrentIndex(0);
+            j.Lista(1)->setCurrentIndex(1);
             j.Lista(16)->setCurrentIndex(1);
             const auto arquivo = CaminhoArquivoEcf(demo_->S());
             std::filesystem::remove(arquivo);

@@ -421,7 +421,7 @@ constexpr DefMensagem kMensagens[] = {
     {5191, T::Aviso, B::Ok, "Foram encontrados %1 problema(s) nos lançamentos e no plano de contas.\n\nO arquivo da ECD não foi gerado: consulte a lista de erros."},
     {5192, T::Informacao, B::Ok, "Lado sem rateio nos centros de custo em que a conta tem saldo"},
     {5193, T::Informacao, B::Ok, "Conta superior inexistente, analítica ou marcada para exclusão"},
-    {5194, T::Informacao, B::Ok, "Natureza SPED inválida ou diferente da natureza da conta superior"},
+    {5194, T::Informacao, B::Ok, "Natureza SPED inválida ou diferente da natureza da conta superior (as naturezas se definem em Configuração > Naturezas)"},
     {5195, T::Aviso, B::Ok, "O mês de %1 não tem saldos periódicos (registro I155).\n\nO arquivo da ECD não foi gerado: inicie o período no primeiro mês com saldos."},
     {5196, T::Aviso, B::Ok, "A linha %1 do arquivo da D.R.E. não tem a forma do registro J150:\n%2\n\nO arquivo da ECD não foi gerado."},
     {5197, T::Pergunta, B::SimNao, "O arquivo segue o leiaute da ECD de 2018, que o programa do SPED Contábil para o ano de %1 recusa.\n\nDeseja gerá-lo assim mesmo?"},
@@ -537,7 +537,9 @@ constexpr DefMensagem kMensagens[] = {
      "A data de encerramento do exercício social da aba I030 (%1) está no período do arquivo, mas nenhuma apuração do "
      "resultado (lote 992) do período tem essa data. Apurações do período: %2.\n\nO arquivo da ECD não foi gerado. "
      "Contabilize os lotes do período e faça a apuração do resultado dessa data pela janela de apuração (Processo > "
-     "Apuração de resultado). Corrija a data da aba I030 somente se ela estiver errada."},
+     "Apuração de resultado). Se o resultado foi encerrado por lançamentos num lote comum, exclua esses lançamentos "
+     "antes: com eles as contas de resultado ficam zeradas e a janela de apuração nada encontra a apurar (\"Zero\"). "
+     "Corrija a data da aba I030 somente se ela estiver errada."},
     {5361, T::Aviso, B::Ok,
      "O livro escolhido (%1) não combina com o \"Indicador Tipo de ECD\" da aba Ad. 1 (%2): a escrituração \"S. "
      "Escrituração SCP\" exige \"2 = ECD da SCP\", e \"2 = ECD da SCP\" só vale para a escrituração SCP.\n\nO arquivo da "
@@ -606,6 +608,18 @@ constexpr DefMensagem kMensagens[] = {
      "contas analíticas de ativo, passivo e patrimônio líquido, que o grupo %3 recebe. Depois que as contas forem "
      "cadastradas, a máscara não poderá mais ganhar níveis: as contas analíticas passariam a sintéticas.\n\nGravar a "
      "máscara assim mesmo?"},
+    {5475, T::Aviso, B::Ok,
+     "Os períodos trimestrais %1 não têm apuração do resultado (lote 992) no seu último mês, e contas de resultado têm "
+     "saldo no fim desse mês: o registro K355 desses períodos sairia com zero e o resultado deles seria declarado no "
+     "trimestre de uma apuração posterior.\n\nO arquivo da ECF não foi gerado. Se a empresa apura o IRPJ anualmente, "
+     "escolha \"A = Anual\" em \"Período de Apuração do IRPJ\" (aba 0010). Se apura trimestralmente: desfaça a "
+     "apuração posterior a esses trimestres (Processo > Apuração de resultado > Desapuração), abra os meses pelo "
+     "cadeado do período (Seleção > Período de lançamento) e apure o resultado no último dia de cada trimestre (31/03, "
+     "30/06, 30/09 e 31/12) pela janela de apuração (Processo > Apuração de resultado)."},
+    {5476, T::Aviso, B::Ok,
+     "O período anual %1 não tem apuração do resultado (lote 992) em dezembro, e contas de resultado têm saldo em "
+     "31/12: o registro K355 sairia com zero.\n\nO arquivo da ECF não foi gerado. Contabilize os lotes do ano e "
+     "apure o resultado de 31/12 pela janela de apuração (Processo > Apuração de resultado)."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

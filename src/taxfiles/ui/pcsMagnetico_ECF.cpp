@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -288,6 +289,7 @@ void pcsMagnetico_ECF::EscolheCodigo(int i) {
     if (!r.empty()) {
         txtCdgMuni_[k]->setText(Q(r.substr(0, std::min(kLarguras[k], r.size()))));
         lblCdgMuni_[k]->setText(r.size() > kLarguras[k] ? Q(r.substr(kLarguras[k])) : QString());
+        if (k == 2) cnaeAnterior_ = txtCdgMuni_[k]->text();
     }
     txtCdgMuni_[k]->setFocus();
 }
@@ -301,6 +303,15 @@ void pcsMagnetico_ECF::SaiDaCaixa(QLineEdit* e) {
     if (e == text1_ && !PercentualEcfValido(S(e->text()))) {
         e->setText(text1Anterior_);
         if (s_.Mensagens) s_.Mensagens->MostraMensagem(85);
+    }
+    // The activity code may be typed (the picker's table is a short selection); a code typed
+    // anew loses the description the picker gave the one before.
+    if (e == txtCdgMuni_[2]) {
+        const QString codigo = Q(ConfereCnaeEcf(s_, S(e->text()), S(cnaeAnterior_)));
+        auto digitos = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
+        if (digitos(codigo) != digitos(cnaeAnterior_)) lblCdgMuni_[2]->clear();
+        e->setText(codigo);
+        cnaeAnterior_ = codigo;
     }
     if (e == text3_) e->setText(Q(NormalizaQuantidadeScp(S(e->text()))));
     else if (e == txtCSCP_) e->setText(Q(NormalizaScp(S(e->text()))));
@@ -341,9 +352,11 @@ bool pcsMagnetico_ECF::eventFilter(QObject* o, QEvent* e) {
                 EscolheCodigo(static_cast<int>(i));
                 return true;
             }
-            if (!k->text().isEmpty() && k->text().at(0).isPrint()) return true;  // codes come from the picker
+            // the municipality and the legal nature come from the picker only: their tables are whole
+            if (i != 2 && !k->text().isEmpty() && k->text().at(0).isPrint()) return true;
         }
         if (e->type() == QEvent::FocusIn) txtCdgMuni_[i]->selectAll();
+        if (e->type() == QEvent::FocusIn && i == 2) cnaeAnterior_ = txtCdgMuni_[i]->text();
     }
     if (auto* caixa = qobject_cast<QLineEdit*>(o)) {
         if (e->type() == QEvent::FocusIn) caixa->selectAll();

@@ -321,14 +321,16 @@ TEST_F(AgrupaOrigens, ListasDeParticipantesELivrosFicamInteiras) {
 }
 
 // The demo's book of form B of January to November merged with its book of December has the daily
-// balances (I300 with its I310 lines) of the book of the whole year, and passes the checker.
+// balances (I300 with its I310 lines) of the book of the whole year and, after them, the balances
+// of its quarterly closings (I350 with its I355 lines), and passes the checker.
 TEST(AgrupaDemo, LivroBEmDuasPartesTemOsBalancetesDiariosDoAno) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();
     demo.mensagens.respostaPadrao = RespostaSim;
     const MoedaFuncionalTeste moeda(demo.mensagens, s);
     ASSERT_TRUE(demo.ContabilizaMesAtual()) << LeArquivo(CaminhoRelatorioErros(s));
-    ASSERT_TRUE(demo.ApuraExercicio()) << ::testing::PrintToString(demo.mensagens.Numeros());
+    for (int mes : {3, 6, 9, 12})
+        ASSERT_TRUE(demo.ApuraMes(mes)) << mes << ::testing::PrintToString(demo.mensagens.Numeros());
     ConfiguracaoEcd c;
     LeConfiguracoes(s, c);
     c.Livro = 'B';
@@ -344,8 +346,9 @@ TEST(AgrupaDemo, LivroBEmDuasPartesTemOsBalancetesDiariosDoAno) {
     };
     const fs::path ano = livro(1, 12), ateNovembro = livro(1, 11), dezembro = livro(12, 12);
     const std::string inteiro = LeArquivo(ano);
-    const std::vector<std::string> diarios = RegistrosDe(inteiro, {"I300", "I310"});
+    const std::vector<std::string> diarios = RegistrosDe(inteiro, {"I300", "I310", "I350", "I355"});
     ASSERT_GT(Registros(inteiro, "I300").size(), 12u);
+    ASSERT_EQ(Registros(inteiro, "I350").size(), 4u);
     ASSERT_FALSE(Registros(LeArquivo(dezembro), "I300").empty());
 
     const fs::path destino = s.PastaDados / "Agrupado.Txt";
@@ -353,10 +356,9 @@ TEST(AgrupaDemo, LivroBEmDuasPartesTemOsBalancetesDiariosDoAno) {
     const ResultadoSped r = AgrupaSped(s, {fs::path(), ateNovembro, dezembro, fs::path(), fs::path()}, destino);
     ASSERT_TRUE(r.Gerado) << r.Mensagem << ::testing::PrintToString(demo.mensagens.Numeros());
     const std::string a = LeArquivo(destino);
-    EXPECT_TRUE(RegistrosDe(a, {"I300", "I310"}) == diarios)
+    EXPECT_TRUE(RegistrosDe(a, {"I300", "I310", "I350", "I355"}) == diarios)
         << RegistrosDe(a, {"I300"}).size() << " I300 e " << RegistrosDe(a, {"I310"}).size() << " I310 de "
         << Registros(inteiro, "I300").size() << " e " << Registros(inteiro, "I310").size();
-    EXPECT_EQ(RegistrosDe(a, {"I350", "I355"}), RegistrosDe(inteiro, {"I350", "I355"}));
     const auto e = ValidaEcd(a, RamoEcd::Desde2015);
     EXPECT_TRUE(e.empty()) << e.size() << " problemas; o primeiro: " << (e.empty() ? "" : e.front());
 }

@@ -6,6 +6,9 @@
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/ConfiguracaoEcf.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/TabelasAuxiliares.h"
+#include "shell/ui/SelectVts.h"
 #include "taxfiles/ui/pcsMagnetico_ECF.h"
 
 #include <QCheckBox>
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 
@@ -116,6 +120,7 @@ private slots:
     void CnaeDigitadoForaDaTabela() {
         QVERIFY(demo_->ContabilizaMesAtual());
         QVERIFY(demo_->ApuraExercicio());
+        InstalaTabelasReferencia(demo_->S());  // the picker's tables, as the start-up installs them
         pcsMagnetico_ECF j(demo_->S());
         teste::FechaAoSair guarda{&j};
         j.show();
@@ -144,6 +149,31 @@ private slots:
             QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5362});
             QCOMPARE(j.Codigo(2)->text(), QStringLiteral("4721-1/02"));
         }
+        // a code picked from the table (F3) keeps its description when the box is left
+        teste::QuandoModal([](QWidget* w) {
+            auto* vts = qobject_cast<SelectVts*>(w);
+            QVERIFY(vts);
+            QTest::keyClick(vts->Grade()->Visao(), Qt::Key_Up);
+            QTest::keyClick(vts->Grade()->Visao(), Qt::Key_Return);
+        });
+        demo_->mensagens.Limpa();
+        Digita(j.Codigo(2), QStringLiteral("0111302"));
+        j.Scp()->setFocus();
+        QCOMPARE(j.Codigo(2)->text(), QStringLiteral("0111-3/02"));
+        j.Codigo(2)->setFocus();
+        QTest::keyClick(j.Codigo(2), Qt::Key_F3);
+        j.activateWindow();  // back from the picker, as the window manager gives it
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(j.Codigo(2)->hasFocus());
+        QCOMPARE(j.Codigo(2)->text(), QStringLiteral("0111-3/01"));
+        QCOMPARE(j.DescricaoCodigo(2)->text(), QStringLiteral("Cultivo de arroz"));
+        QVERIFY(demo_->mensagens.chamadas.empty());
+        j.Scp()->setFocus();
+        QCOMPARE(j.DescricaoCodigo(2)->text(), QStringLiteral("Cultivo de arroz"));
+        Digita(j.Codigo(2), QStringLiteral("4721-1/02"));
+        j.Scp()->setFocus();
+        QVERIFY(j.DescricaoCodigo(2)->text().isEmpty());
+
         const auto arquivo = CaminhoArquivoEcf(demo_->S());
         std::filesystem::remove(arquivo);
         demo_->mensagens.Limpa();

@@ -269,6 +269,7 @@ void pcsMagnetico_ECF::MostraConfiguracao(const ConfiguracaoEcf& c) {
     }
     for (size_t i = 0; i < 20; ++i) txtJ930_[i]->setText(Q(c.J930[i]));
     lblConta_->setText(Q(c.ListaCaixa));
+    cnaeAnterior_ = txtCdgMuni_[2]->text();
     carregando_ = false;
 }
 
@@ -356,7 +357,6 @@ bool pcsMagnetico_ECF::eventFilter(QObject* o, QEvent* e) {
             if (i != 2 && !k->text().isEmpty() && k->text().at(0).isPrint()) return true;
         }
         if (e->type() == QEvent::FocusIn) txtCdgMuni_[i]->selectAll();
-        if (e->type() == QEvent::FocusIn && i == 2) cnaeAnterior_ = txtCdgMuni_[i]->text();
     }
     if (auto* caixa = qobject_cast<QLineEdit*>(o)) {
         if (e->type() == QEvent::FocusIn) caixa->selectAll();

@@ -83,7 +83,7 @@ private:
     QProgressBar* picProgresso_ = nullptr;
     bool primeiraAtivacao_ = true, carregando_ = false;
     QString text1Anterior_;  // the percentage as it was when the box took the focus
-    QString cnaeAnterior_;   // the activity code as it was when its box took the focus
+    QString cnaeAnterior_;   // the activity code last accepted (read, picked or typed)
     int nivelAcesso_ = 1;
 };
 

@@ -367,8 +367,6 @@ private slots:
     // where all of one kind fall on one spot.
     void RotulosNaoSeTocam() {
         const auto medida = [](const QString& t) { return QSizeF(7.0 * double(t.size()) + 2, 15); };
-        const QRectF livre(0, 0, 640, 400);
-        const QRectF plano = livre.adjusted(60, 0, -6, -25);
         std::vector<std::array<double, kLinhasGrafico>> dez;
         for (int k = 0; k < 10; ++k) dez.push_back(Zigue(2000 + 5000 * k, 1.2, k % 2));
         auto negativa = Zigue(20, 1.2, true);
@@ -378,14 +376,20 @@ private slots:
             int tipo, projecao, rotacao, elevacao;
             bool dezContas;
             int minimoCategorias, minimoValores;
+            double largura = 640, altura = 400;  // the chart below its legend
         } casos[] = {
-            {0, kPerspectiva, 60, 30, true, 5, 3},  {4, kPerspectiva, 60, 30, true, 5, 3}, {10, kPerspectiva, 60, 30, false, 5, 3},
+            {0, kPerspectiva, 60, 30, true, 5, 3},  {0, kPerspectiva, 60, 30, true, 5, 3, 420, 260},
+            {4, kPerspectiva, 60, 30, true, 5, 3},  {10, kPerspectiva, 60, 30, false, 5, 3},
+            {10, kPerspectiva, 60, 30, false, 5, 3, 420, 260},
             {10, kOrtogonal, 90, 90, false, 0, 3},  {10, kPerspectiva, 90, 90, false, 3, 3}, {0, kOrtogonal, 0, 0, false, 0, 3},
             {0, kOrtogonal, 90, 90, true, 5, 0},    {10, kOrtogonal, 0, 0, false, 3, 0},    {12, kOrtogonal, 0, 30, false, 1, 3},
         };
         for (const auto& k : casos) {
             const QByteArray caso = QByteArray::number(k.tipo) + " projeção " + QByteArray::number(k.projecao) + " vista " +
-                                    QByteArray::number(k.rotacao) + "/" + QByteArray::number(k.elevacao);
+                                    QByteArray::number(k.rotacao) + "/" + QByteArray::number(k.elevacao) + " em " +
+                                    QByteArray::number(k.largura) + "x" + QByteArray::number(k.altura);
+            const QRectF livre(0, 0, k.largura, k.altura);
+            const QRectF plano = livre.adjusted(60, 0, -6, -25);
             const Cena3D cena = MontaCena3D(Grafico(k.tipo, k.dezContas ? dez : std::vector{Zigue(20, 1.2), negativa}));
             auto rotulos = ProjetaCena3D(cena, k.projecao, k.rotacao, k.elevacao, plano).rotulos;
             ArrumaRotulos(rotulos, livre, medida, 5);

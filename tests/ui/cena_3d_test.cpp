@@ -2,7 +2,9 @@
 // screen heights stand in proportion to the values in the orthogonal view at elevation 0, and in
 // the values' order within a row of depth in every projection; the faces come back to front;
 // every view changes the picture; the pie's slices take their shares of the disc, their edges
-// outlined.
+// outlined. At the view a new model opens with, each value of the front row reads across the
+// picture to its value on the wall; the plane of zero is there and the lines hang from it; the
+// labels neither touch nor leave the chart.
 #include <QTest>
 
 #include <algorithm>
@@ -63,6 +65,65 @@ std::vector<QPolygonF> Figura(const CenaProjetada& c) {
     for (const auto& f : c.paredes) r.push_back(f.pontos);
     for (const auto& f : c.corpos) r.push_back(f.pontos);
     return r;
+}
+
+// The point of the scene where the value of (series, category) ends: a bar's end on its front face,
+// a line's or a slab's point on its front edge at the category's middle, a step's front edge.
+// False when the value draws nothing there.
+bool PontaDoValor(const Cena3D& cena, int serie, int r, QVector3D& ponta) {
+    const float base = cena.Posicao(0);
+    const auto valorDe = [&](const QVector3D& p) { return cena.horizontal ? p.x() : p.y(); };
+    for (const auto& f : cena.faces) {
+        if (f.serie != serie || f.lado == LadoFace::Cortina) continue;
+        float frente = -1e9f;
+        for (const auto& p : f.pontos) frente = std::max(frente, p.z());
+        std::vector<QVector3D> naFrente;
+        for (const auto& p : f.pontos)
+            if (std::abs(p.z() - frente) < 1e-4f) naFrente.push_back(p);
+        switch (cena.tipo) {
+        case 0:
+        case 10:
+        case 12:
+        case 6: {
+            if (f.categoria != r || f.lado != (cena.tipo == 6 ? LadoFace::Topo : LadoFace::Frente)) continue;
+            // the edge farthest from zero, at its middle
+            float longe = base;
+            for (const auto& p : naFrente)
+                if (std::abs(valorDe(p) - base) > std::abs(longe - base)) longe = valorDe(p);
+            QVector3D soma;
+            int n = 0;
+            for (const auto& p : naFrente)
+                if (std::abs(valorDe(p) - longe) < 1e-4f) soma += p, ++n;
+            ponta = soma / float(n);
+            return true;
+        }
+        default:
+            if (f.lado != (cena.tipo == 4 ? LadoFace::Frente : LadoFace::Topo)) continue;
+            for (const auto& p : naFrente) {
+                if (std::abs(p.x() - float(r + 0.5)) > 1e-4f || std::abs(p.y() - base) < 1e-6f) continue;
+                ponta = p;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The value a reader takes for a point drawn at `tela`: looking across the picture to the left
+// wall's gridlines at the point's depth `z` (for the horizontal bars, down to the floor's).
+double ValorLido(const Cena3D& cena, const CenaProjetada& c, const QPointF& tela, float z) {
+    const double vao = cena.eixoMaximo - cena.eixoMinimo;
+    double a = cena.eixoMinimo - vao, b = cena.eixoMaximo + vao;
+    const auto naParede = [&](double v) {
+        const QPointF q = cena.horizontal ? c.tela(QVector3D(cena.Posicao(v), 0, z)) : c.tela(QVector3D(0, cena.Posicao(v), z));
+        // grows with the value: to the right, or up (the device's y runs down)
+        return cena.horizontal ? q.x() - tela.x() : tela.y() - q.y();
+    };
+    for (int i = 0; i < 60; ++i) {
+        const double m = (a + b) / 2;
+        (naParede(m) < 0 ? a : b) = m;
+    }
+    return (a + b) / 2;
 }
 
 bool Iguais(const std::vector<QPolygonF>& a, const std::vector<QPolygonF>& b) {
@@ -226,6 +287,125 @@ private slots:
             // every point of the picture within the area
             for (const auto& p : base)
                 for (const QPointF& q : p) QVERIFY2(kArea.adjusted(-0.5, -0.5, 0.5, 0.5).contains(q), caso);
+        }
+    }
+
+    // At the view a new model opens with ("Perspectiva", 60°, 30°), for each type of rows, with
+    // values all positive and with values on both sides of zero: every value of the front row read
+    // across the picture (the value of the left wall's gridline, at that row's depth, as high on
+    // the screen as the bar's end or the line's point; for the horizontal bars, the floor's
+    // gridline below it) lies within 5 % of the axis of the value and has its sign. The floor is
+    // the plane of zero; with values below zero it goes across the scene, drawn, and the lines and
+    // steps hang a curtain from each category down to it.
+    void ValoresLidosNaVistaInicial() {
+        // like the demo's cash, rising from 23.201 to 116.955, and two accounts behind it
+        std::array<double, kLinhasGrafico> caixa{}, misto{}, negativa{};
+        for (int r = 0; r < kLinhasGrafico; ++r) {
+            caixa[size_t(r)] = std::round(23201 + (116955 - 23201) * r / 12.0 + (r % 2 ? 6000 : 0));
+            misto[size_t(r)] = r % 3 == 1 ? -std::round(caixa[size_t(r)] * 0.4) : caixa[size_t(r)];
+        }
+        for (int r = 0; r < kLinhasGrafico; ++r) negativa[size_t(r)] = -std::round(caixa[size_t(12 - r)] * 0.8);
+        const struct {
+            const char* nome;
+            std::vector<std::array<double, kLinhasGrafico>> colunas;
+        } dados[] = {
+            {"positivos", {caixa, Zigue(20000, 1.1), Zigue(9000, 1.15, true)}},
+            {"cruzando o zero", {misto, Zigue(20000, 1.1), negativa}},
+        };
+        for (const auto& d : dados) {
+            for (int tipo : {0, 2, 4, 6, 10, 12}) {
+                const QByteArray caso = QByteArray(d.nome) + ", tipo " + QByteArray::number(tipo);
+                const DadosGrafico g = Grafico(tipo, d.colunas);
+                const Cena3D cena = MontaCena3D(g);
+                const CenaProjetada c = ProjetaCena3D(cena, kPerspectiva, 60, 30, kArea);
+                const double vao = cena.eixoMaximo - cena.eixoMinimo;
+                // the front row: the first series, or all of them side by side
+                for (int s = 0; s < (tipo == 12 ? int(g.Colunas.size()) : 1); ++s) {
+                    for (int r = 0; r < kLinhasGrafico; ++r) {
+                        const double v = g.Colunas[size_t(s)].Valores[size_t(r)];
+                        const QByteArray onde = caso + ", série " + QByteArray::number(s) + ", " + QByteArray::number(r) + ": " +
+                                                QByteArray::number(v);
+                        QVector3D ponta;
+                        QVERIFY2(PontaDoValor(cena, s, r, ponta), onde);
+                        const double lido = ValorLido(cena, c, c.tela(ponta), ponta.z());
+                        QVERIFY2(std::abs(lido - v) <= 0.05 * vao && (lido > 0) == (v > 0), onde + " lido " + QByteArray::number(lido));
+                    }
+                }
+                // the plane of zero: the floor, across the whole scene; drawn see-through when the
+                // axis goes below zero
+                const bool cruza = cena.eixoMinimo < 0;
+                const float base = cena.Posicao(0);
+                const auto plano = std::find_if(cena.paredes.begin(), cena.paredes.end(), [&](const Face3D& f) {
+                    return std::all_of(f.pontos.begin(), f.pontos.end(), [&](const QVector3D& p) {
+                        return std::abs((tipo == 10 ? p.x() : p.y()) - base) < 1e-4f;
+                    });
+                });
+                QVERIFY2(plano != cena.paredes.end() && plano->pontos.size() == 4, caso + ": sem o plano do zero");
+                QCOMPARE(plano->zero, cruza);
+                if (cruza)
+                    QVERIFY2(std::any_of(c.paredes.begin(), c.paredes.end(), [](const PoligonoProjetado& p) { return p.zero; }),
+                             caso + ": o plano do zero não aparece");
+                // the lines and steps hang from zero: under each category a curtain that reaches it
+                if (tipo == 2 || tipo == 6) {
+                    for (int r = 0; r < (tipo == 2 ? kLinhasGrafico - 1 : kLinhasGrafico); ++r) {
+                        double ate = 1e9, de = 0;
+                        for (const auto& f : cena.faces) {
+                            if (f.serie != 0 || f.categoria != r || f.lado != LadoFace::Cortina) continue;
+                            for (const auto& p : f.pontos) ate = std::min(ate, double(std::abs(p.y() - base)));
+                            for (const auto& p : f.pontos) de = std::max(de, double(std::abs(p.y() - base)));
+                        }
+                        QVERIFY2(ate < 1e-4 && de > 0, caso + ": sem cortina em " + QByteArray::number(r));
+                    }
+                }
+            }
+        }
+    }
+
+    // The labels as the chart draws them (here each letter 7 wide, 15 high): where they would
+    // touch, only every second (or third...) is kept; none leaves the chart. Ten accounts at the
+    // new model's view, "3D Horizontal" at that view and from above, and views along an axis,
+    // where all of one kind fall on one spot.
+    void RotulosNaoSeTocam() {
+        const auto medida = [](const QString& t) { return QSizeF(7.0 * double(t.size()) + 2, 15); };
+        std::vector<std::array<double, kLinhasGrafico>> dez;
+        for (int k = 0; k < 10; ++k) dez.push_back(Zigue(2000 + 5000 * k, 1.2, k % 2));
+        auto negativa = Zigue(20, 1.2, true);
+        negativa[4] = -60;
+        // shown at least: of the kind seen along its axis, all on one spot, none need be
+        const struct {
+            int tipo, projecao, rotacao, elevacao;
+            bool dezContas;
+            int minimoCategorias, minimoValores;
+            double largura = 640, altura = 400;  // the chart below its legend
+        } casos[] = {
+            {0, kPerspectiva, 60, 30, true, 5, 3},  {0, kPerspectiva, 60, 30, true, 5, 3, 420, 260},
+            {4, kPerspectiva, 60, 30, true, 5, 3},  {10, kPerspectiva, 60, 30, false, 5, 3},
+            {10, kPerspectiva, 60, 30, false, 5, 3, 420, 260},
+            {10, kOrtogonal, 90, 90, false, 0, 3},  {10, kPerspectiva, 90, 90, false, 3, 3}, {0, kOrtogonal, 0, 0, false, 0, 3},
+            {0, kOrtogonal, 90, 90, true, 5, 0},    {10, kOrtogonal, 0, 0, false, 3, 0},    {12, kOrtogonal, 0, 30, false, 1, 3},
+        };
+        for (const auto& k : casos) {
+            const QByteArray caso = QByteArray::number(k.tipo) + " projeção " + QByteArray::number(k.projecao) + " vista " +
+                                    QByteArray::number(k.rotacao) + "/" + QByteArray::number(k.elevacao) + " em " +
+                                    QByteArray::number(k.largura) + "x" + QByteArray::number(k.altura);
+            const QRectF livre(0, 0, k.largura, k.altura);
+            const QRectF plano = livre.adjusted(60, 0, -6, -25);
+            const Cena3D cena = MontaCena3D(Grafico(k.tipo, k.dezContas ? dez : std::vector{Zigue(20, 1.2), negativa}));
+            auto rotulos = ProjetaCena3D(cena, k.projecao, k.rotacao, k.elevacao, plano).rotulos;
+            ArrumaRotulos(rotulos, livre, medida, 5);
+            int categorias = 0, valores = 0;
+            for (size_t i = 0; i < rotulos.size(); ++i) {
+                const auto& a = rotulos[i];
+                if (!a.visivel) continue;
+                (a.tipo == TipoRotulo::Categoria ? categorias : valores)++;
+                QVERIFY2(livre.contains(a.caixa), caso + ": fora, " + a.texto.toUtf8());
+                QCOMPARE(a.caixa.size(), medida(a.texto));
+                for (size_t j = 0; j < i; ++j)
+                    QVERIFY2(!rotulos[j].visivel || !a.caixa.intersects(rotulos[j].caixa),
+                             caso + ": " + a.texto.toUtf8() + " sobre " + rotulos[j].texto.toUtf8());
+            }
+            QVERIFY2(categorias >= k.minimoCategorias && valores >= k.minimoValores && categorias + valores > 0,
+                     caso + ": " + QByteArray::number(categorias) + " meses, " + QByteArray::number(valores) + " valores");
         }
     }
 

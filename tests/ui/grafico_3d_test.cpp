@@ -2,7 +2,8 @@
 // properties dialog, each 3-D type applied with "&Aplicar" and compared with its 2-D form and
 // with itself turned, raised and projected otherwise; the chart saved and read back draws the
 // same; "3D Barra" written as a PDF and printed through "Imprimir Modelo" lands on the page within
-// the page setup's margins and shows the picture of the screen.
+// the page setup's margins and shows the picture of the screen; the page layout "de Impressão"
+// lays the chart out at the page's proportions, "de Vídeo" stretches the screen's picture.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -65,6 +66,20 @@ double DistanciaMedia(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) soma += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
     return soma / (double(a.width()) * a.height());
+}
+
+// The width over the height of the pie: the most strongly coloured pixels in one row, and in one
+// column (the legend's mark and the texts are small or grey beside the disc).
+double ProporcaoPizza(const QImage& imagem) {
+    std::vector<int> linhas(size_t(imagem.height())), colunas(size_t(imagem.width()));
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            if (c.hsvSaturation() < 90 || c.value() < 60) continue;
+            ++linhas[size_t(y)], ++colunas[size_t(x)];
+        }
+    const int largura = *std::max_element(linhas.begin(), linhas.end()), altura = *std::max_element(colunas.begin(), colunas.end());
+    return altura > 0 ? double(largura) / altura : 0;
 }
 
 }  // namespace
@@ -308,6 +323,51 @@ private slots:
                 QVERIFY2(comTresD < 8 && comTresD * 2 < comPlana, distancias);
             }
         }
+        QVERIFY(j->close());
+    }
+
+    // "Leiaute" on a portrait page fitted whole ("Ajuste automático"), far from the screen's
+    // proportions: "de Vídeo" stretches the screen's picture, the pie with it; "de Impressão"
+    // lays the chart out at the page's proportions, so the page differs and the pie keeps the
+    // shape it has on the screen: round in "2D Pizza", the disc as seen from 30° in "3D Pizza".
+    void LeiauteDeImpressaoMantemAPizza() {
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) QSKIP("pdftoppm ausente (poppler-utils)");
+        auto j = Janela();
+        QVERIFY(j);
+        const auto contas = ContasComValores(1);
+        QCOMPARE(int(contas.size()), 1);
+        int n = 0;
+        for (int tipo : {14, 13}) {
+            QImage tela;
+            NoDialogo(*j, contas, [&](auto clica, auto, auto aplica) {
+                clica(QStringLiteral("optGrafico_%1").arg(tipo));
+                tela = aplica();
+            });
+            QCOMPARE(j->Motor().Grafico.Tipo, tipo);
+            const double naTela = ProporcaoPizza(tela);
+            QVERIFY2(naTela > (tipo == 14 ? 0.95 : 1.2), QByteArray::number(naTela));
+            TipoConfiguracaoPagina& c = S().ConfiguracaoPagina;
+            c.Orientacao = 0;
+            c.Escala = 2;
+            QImage paginas[2];
+            for (const bool impressao : {false, true}) {
+                const QByteArray rotulo = "tipo " + QByteArray::number(tipo) + (impressao ? " de Impressão" : " de Vídeo");
+                c.LeiauteImpressao = impressao;
+                j->Motor().DepoisConfiguraPagina(true);
+                const QString arquivo = pasta.filePath(QStringLiteral("leiaute%1.pdf").arg(++n));
+                QVERIFY2(j->GravaPdf(arquivo), rotulo);
+                QImage& pagina = paginas[impressao];
+                pagina = teste::PrimeiraPagina(pdftoppm, arquivo, pasta.filePath(QStringLiteral("leiaute%1").arg(n)), 50);
+                QVERIFY2(!pagina.isNull(), rotulo);
+                const double proporcao = ProporcaoPizza(pagina);
+                const QByteArray medidas = rotulo + ": " + QByteArray::number(proporcao) + " no papel, " + QByteArray::number(naTela) + " na tela";
+                if (impressao) QVERIFY2(std::abs(proporcao / naTela - 1) < 0.04, medidas);
+                else QVERIFY2(proporcao / naTela < 0.8, medidas);
+            }
+            QVERIFY(Diferenca(paginas[0], paginas[1]) > 0.02);
+        }
+        j->Motor().Acesso = 2;  // nothing to ask at the close
         QVERIFY(j->close());
     }
 };

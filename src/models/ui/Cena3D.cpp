@@ -20,6 +20,7 @@ constexpr double kRaioPizza = 5, kEspessuraPizza = 1;
 constexpr double kPassoArco = 5;            // degrees between two points of the pie's rim
 constexpr double kPedacoPizza = 30;         // degrees of the pieces that the slices are cut into
 constexpr double kDistanciaOlho = 4;        // the eye's distance, in half diagonals of the scene
+constexpr double kOlhoLateral = 75;         // the farthest the perspective's eye goes off the front
 
 QVector3D Normal(const std::vector<QVector3D>& pts) {
     // Newell's method: the normal of a flat polygon, its direction by the order of the points
@@ -131,6 +132,18 @@ void Parede(Cena3D& c, std::vector<QVector3D> pts, LadoFace lado, const QVector3
     c.paredes.push_back(std::move(f));
 }
 
+// The curtain under a ribbon's piece from (xa, ya) to (xb, yb), down to zero at `base`, in the
+// ribbon's middle depth; cut in two where the piece crosses zero.
+void Cortina(Construtor& b, float xa, float ya, float xb, float yb, float base, float z, int serie, int categoria) {
+    if ((ya - base) * (yb - base) < 0) {
+        const float xm = xa + (base - ya) / (yb - ya) * (xb - xa);
+        b.Face({{xa, base, z}, {xm, base, z}, {xa, ya, z}}, LadoFace::Cortina, serie, categoria, true);
+        b.Face({{xm, base, z}, {xb, base, z}, {xb, yb, z}}, LadoFace::Cortina, serie, categoria, true);
+        return;
+    }
+    b.Face({{xa, base, z}, {xb, base, z}, {xb, yb, z}, {xa, ya, z}}, LadoFace::Cortina, serie, categoria, true);
+}
+
 QString NumeroEixo(double v, double passo) {
     const int casas = passo >= 1 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(passo) - 1e-9)), 0, 6);
     if (std::abs(v) < passo * 1e-9) v = 0;
@@ -240,11 +253,10 @@ Cena3D MontaCena3D(const DadosGrafico& g) {
             algum = true;
         }
     EixoValores(menor, maior, c.eixoMinimo, c.eixoMaximo, c.passo);
-    const double extensao = c.horizontal ? kLarguraValores : kAlturaValores;
-    const auto escala = [&](double v) {
-        return float(std::clamp((v - c.eixoMinimo) / (c.eixoMaximo - c.eixoMinimo), 0.0, 1.0) * extensao);
-    };
+    c.extensao = c.horizontal ? kLarguraValores : kAlturaValores;
+    const auto escala = [&](double v) { return std::clamp(c.Posicao(v), 0.f, float(c.extensao)); };
     const float base = escala(0);
+    const bool cruzaZero = base > 1e-6f;
     // the scene's box: x along the first axis, y up, z from the front (0) to the back
     const float largura = c.horizontal ? float(kLarguraValores) : float(categorias);
     const float altura = c.horizontal ? float(categorias * kAlturaCategoria) : float(kAlturaValores);
@@ -254,10 +266,22 @@ Cena3D MontaCena3D(const DadosGrafico& g) {
         for (float y : {0.f, altura})
             for (float z : {0.f, fundo}) c.ajuste.push_back({x, y, z});
 
-    // the walls, seen from inside
-    Parede(c, {{0, 0, 0}, {largura, 0, 0}, {largura, 0, fundo}, {0, 0, fundo}}, LadoFace::Base, interior);
+    // the walls, seen from inside; the floor at zero. With values below zero the plane of zero
+    // goes across the scene, seen from both sides, after the walls behind it.
+    const float chao = c.horizontal ? 0.f : base;
+    Parede(c, {{0, chao, 0}, {largura, chao, 0}, {largura, chao, fundo}, {0, chao, fundo}}, LadoFace::Base,
+           {largura / 2, chao + 1, fundo / 2});
     Parede(c, {{0, 0, fundo}, {largura, 0, fundo}, {largura, altura, fundo}, {0, altura, fundo}}, LadoFace::Tras, interior);
     Parede(c, {{0, 0, 0}, {0, 0, fundo}, {0, altura, fundo}, {0, altura, 0}}, LadoFace::Esquerda, interior);
+    if (cruzaZero) {
+        if (c.horizontal)
+            Parede(c, {{base, 0, 0}, {base, 0, fundo}, {base, altura, fundo}, {base, altura, 0}}, LadoFace::Esquerda,
+                   {base + 1, altura / 2, fundo / 2});
+        else
+            std::rotate(c.paredes.begin(), c.paredes.begin() + 1, c.paredes.end());
+        c.paredes.back().zero = true;
+        c.paredes.back().duasFaces = true;
+    }
 
     // gridlines: the value steps across the walls and the floor, the category and row bounds on
     // the floor
@@ -280,15 +304,17 @@ Cena3D MontaCena3D(const DadosGrafico& g) {
         const QString texto = QString::fromStdString(g.RotulosLinhas[static_cast<size_t>(r)]);
         if (c.horizontal) {
             const float y = float((r + 0.5) * kAlturaCategoria);
-            if (r > 0) c.linhas.push_back({{0, float(r * kAlturaCategoria), 0}, {0, float(r * kAlturaCategoria), fundo}});
+            if (r > 0) c.linhas.push_back({{base, float(r * kAlturaCategoria), 0}, {base, float(r * kAlturaCategoria), fundo}});
             c.rotulos.push_back({{0, y, 0}, texto, TipoRotulo::Categoria, Qt::AlignRight | Qt::AlignVCenter});
         } else {
-            if (r > 0) c.linhas.push_back({{float(r), 0, 0}, {float(r), 0, fundo}});
+            if (r > 0) c.linhas.push_back({{float(r), base, 0}, {float(r), base, fundo}});
             c.rotulos.push_back({{float(r + 0.5), 0, 0}, texto, TipoRotulo::Categoria, Qt::AlignTop | Qt::AlignHCenter});
         }
     }
-    for (int k = 1; k < fileiras; ++k)
-        c.linhas.push_back({{0, 0, -float(k)}, {largura, 0, -float(k)}});
+    for (int k = 1; k < fileiras; ++k) {
+        if (c.horizontal) c.linhas.push_back({{base, 0, -float(k)}, {base, altura, -float(k)}});
+        else c.linhas.push_back({{0, base, -float(k)}, {largura, base, -float(k)}});
+    }
 
     Construtor b(c);
     const auto frente = [](int fileira) { return -float(fileira) - float(kFolga); };
@@ -325,6 +351,7 @@ Cena3D MontaCena3D(const DadosGrafico& g) {
                 const float xa = float(r + 0.5), xb = float(r + 1.5);
                 const float ya = escala(valores[size_t(r)]), yb = escala(valores[size_t(r + 1)]);
                 b.NovoSolido({(xa + xb) / 2, base, zm});
+                Cortina(b, xa, ya, xb, yb, base, zm, k, r);
                 b.Face({{xa, ya, z1}, {xb, yb, z1}, {xb, yb, z0}, {xa, ya, z0}}, LadoFace::Topo, k, r, true);
             }
             break;
@@ -333,6 +360,7 @@ Cena3D MontaCena3D(const DadosGrafico& g) {
             for (int r = 0; r < categorias; ++r) {
                 const float y = escala(valores[size_t(r)]);
                 b.NovoSolido({float(r + 0.5), base, zm});
+                Cortina(b, float(r), y, float(r + 1), y, base, zm, k, r);
                 b.Face({{float(r), y, z1}, {float(r + 1), y, z1}, {float(r + 1), y, z0}, {float(r), y, z0}}, LadoFace::Topo, k, r, true);
                 if (r + 1 < categorias) {
                     const float y2 = escala(valores[size_t(r + 1)]);
@@ -381,6 +409,10 @@ Cena3D MontaCena3D(const DadosGrafico& g) {
     return c;
 }
 
+float Cena3D::Posicao(double valor) const {
+    return float((valor - eixoMinimo) / (eixoMaximo - eixoMinimo) * extensao);
+}
+
 double Vista3D::Profundidade(const QVector3D& p) const {
     if (perspectiva) return (p - olho).length();
     return -QVector3D::dotProduct(p - centro, paraOlho);
@@ -417,7 +449,8 @@ Vista3D MontaVista3D(const Cena3D& cena, int projecao, int rotacao, int elevacao
         vista.lookAt(v.centro + direcao * raio * 2, v.centro, acima);
         proj.ortho(-raio, raio, -raio, raio, raio * 0.5f, raio * 4);
         v.paraOlho = direcao;
-    } else {
+    } else if (cena.pizza) {
+        // the pie has no values to read across: the picture turns with the eye
         const float distancia = raio * float(kDistanciaOlho);
         v.olho = v.centro + direcao * distancia;
         v.perspectiva = true;
@@ -425,6 +458,22 @@ Vista3D MontaVista3D(const Cena3D& cena, int projecao, int rotacao, int elevacao
         const float abertura = float(qRadiansToDegrees(2 * std::atan(1.2 / kDistanciaOlho)));
         proj.perspective(abertura, 1, distancia - raio * 1.5f, distancia + raio * 1.5f);
         v.paraOlho = direcao;
+    } else {
+        // the eye where the rotation and elevation put it, no more than kOlhoLateral off the
+        // front so that the whole scene stays before it; the picture parallel to the front
+        QVector3D olhar = direcao;
+        const float minimoFrente = float(std::cos(qDegreesToRadians(kOlhoLateral)));
+        if (olhar.z() < minimoFrente) {
+            const QVector3D lado = QVector3D(olhar.x(), olhar.y(), 0).normalized();
+            olhar = lado * std::sqrt(1 - minimoFrente * minimoFrente) + QVector3D(0, 0, minimoFrente);
+        }
+        const float distancia = raio * float(kDistanciaOlho);
+        v.olho = v.centro + olhar * distancia;
+        v.perspectiva = true;
+        vista.lookAt(v.olho, v.olho - QVector3D(0, 0, 1), QVector3D(0, 1, 0));
+        const float abertura = float(qRadiansToDegrees(2 * std::atan(1.2 / kDistanciaOlho)));
+        proj.perspective(abertura, 1, raio * 0.01f, distancia + raio * 3);
+        v.paraOlho = olhar;
     }
     v.matriz = proj * vista;
     return v;
@@ -478,6 +527,7 @@ CenaProjetada ProjetaCena3D(const Cena3D& cena, int projecao, int rotacao, int e
         saida.categoria = f.categoria;
         saida.normal = f.normal;
         saida.arestas = f.arestas;
+        saida.zero = f.zero;
         return true;
     };
     for (const auto& f : cena.paredes) {
@@ -504,8 +554,56 @@ CenaProjetada ProjetaCena3D(const Cena3D& cena, int projecao, int rotacao, int e
             r.corpos.push_back(std::move(p));
         }
     }
-    for (const auto& t : cena.rotulos) r.rotulos.push_back({tela(t.ponto), t.texto, t.tipo, t.alinhamento});
+    for (const auto& t : cena.rotulos) r.rotulos.push_back({tela(t.ponto), t.texto, t.tipo, t.alinhamento, {}, true});
+    r.tela = [m = v.matriz, meio, cx, cy, e = r.escala](const QVector3D& p) {
+        const QVector3D q = m.map(p);
+        return QPointF(meio.x() + (q.x() - cx) * e, meio.y() - (q.y() - cy) * e);
+    };
     return r;
+}
+
+void ArrumaRotulos(std::vector<RotuloProjetado>& rotulos, const QRectF& area,
+                   const std::function<QSizeF(const QString&)>& medida, double folga) {
+    for (auto& r : rotulos) {
+        const QSizeF t = medida(r.texto);
+        QPointF canto(r.ponto.x() - t.width() / 2, r.ponto.y() - t.height() / 2);
+        if (r.alinhamento & Qt::AlignRight) canto.setX(r.ponto.x() - folga - t.width());
+        else if (r.alinhamento & Qt::AlignLeft) canto.setX(r.ponto.x() + folga);
+        if (r.alinhamento & Qt::AlignTop) canto.setY(r.ponto.y() + folga);
+        else if (r.alinhamento & Qt::AlignBottom) canto.setY(r.ponto.y() - folga - t.height());
+        // inside the area, its left and top edges first when it is the larger
+        canto.setX(std::max(area.left(), std::min(canto.x(), area.right() - t.width())));
+        canto.setY(std::max(area.top(), std::min(canto.y(), area.bottom() - t.height())));
+        r.caixa = QRectF(canto, t);
+        r.visivel = true;
+    }
+    // a pixel apart at least
+    const auto tocam = [](const RotuloProjetado* a, const RotuloProjetado* b) {
+        return a->caixa.adjusted(-1, -1, 1, 1).intersects(b->caixa);
+    };
+    // each kind thinned on its own, the values first; then a category label that would still
+    // touch a value label is left out (a view along an axis puts all of one kind on one spot)
+    std::vector<const RotuloProjetado*> mantidos;
+    for (TipoRotulo tipo : {TipoRotulo::Valor, TipoRotulo::Categoria}) {
+        std::vector<RotuloProjetado*> grupo;
+        for (auto& r : rotulos)
+            if (r.tipo == tipo) grupo.push_back(&r);
+        const size_t n = grupo.size();
+        size_t passo = 1;
+        for (; passo < n; ++passo) {
+            bool toca = false;
+            for (size_t i = 0; i < n && !toca; i += passo)
+                for (size_t j = 0; j < i && !toca; j += passo) toca = tocam(grupo[i], grupo[j]);
+            if (!toca) break;
+        }
+        const size_t antes = mantidos.size();
+        for (size_t i = 0; i < n; ++i) {
+            grupo[i]->visivel = i % passo == 0;
+            for (size_t k = 0; k < antes && grupo[i]->visivel; ++k)
+                if (tocam(grupo[i], mantidos[k])) grupo[i]->visivel = false;
+            if (grupo[i]->visivel) mantidos.push_back(grupo[i]);
+        }
+    }
 }
 
 }  // namespace ledra::ui

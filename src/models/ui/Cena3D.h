@@ -6,16 +6,23 @@
 // The scene, in its own units: categories (the thirteen rows, "Ini" to "Dez") one unit apart
 // along x, values up along y, the rows of depth one unit each from z = 0 (the front) back to
 // negative z; the horizontal bars put the categories up along y and the values along x. The
-// walls stand behind the data: the floor at the bottom of the value axis, the back wall at the
-// last row of depth, the left wall at the first category. The pie is a disc with thickness on the
-// floor plane, its slices clockwise from the back as seen from above.
+// walls stand behind the data: the back wall at the last row of depth, the left wall at the first
+// category, both across the whole value axis, and the floor at the value zero, from which the bars
+// rise and hang. When the axis has values below zero the floor is a see-through plane across the
+// scene (for the horizontal bars, the upright plane at zero). Lines and steps hang a see-through
+// curtain from their ribbon down to zero. The pie is a disc with thickness on the floor plane, its
+// slices clockwise from the back as seen from above.
 //
-// The view: the rotation turns the scene about its vertical axis (90 looks straight at the front,
-// 0 along the categories from the right), the elevation lifts the eye (0 level, 90 from above).
-// "Perspectiva" and "Ortogonal" look at the scene's centre from that direction (QMatrix4x4
-// lookAt, then perspective or ortho); "Oblíquo" keeps the front plane as it is and draws the
-// depth as a shear, receding at the elevation's angle, as long as the rotation turns the eye away
-// from the front.
+// The view: the rotation turns the eye about the scene's vertical axis (90 looks straight at the
+// front, 0 along the categories from the right), the elevation lifts it (0 level, 90 from above).
+// "Ortogonal" looks at the scene's centre from that direction (QMatrix4x4 lookAt, then ortho).
+// "Perspectiva" puts the eye in that direction too, but keeps the picture parallel to the front,
+// as a camera with a shifted lens does: the categories run level and the values stand upright, so
+// a bar's top reads straight across to the value on the wall at its own depth; an eye that would
+// stand more than 75° off the front stops there (the pie, which has no values to read, turns
+// with the eye as "Ortogonal" does). "Oblíquo" keeps the front plane as it is and
+// draws the depth as a shear, receding at the elevation's angle, as long as the rotation turns the
+// eye away from the front.
 #include <QMatrix4x4>
 #include <QPointF>
 #include <QPolygonF>
@@ -23,6 +30,7 @@
 #include <QString>
 #include <QVector3D>
 
+#include <functional>
 #include <vector>
 
 #include "models/ModeloGrafico.h"
@@ -36,7 +44,8 @@ enum ProjecaoGrafico { kPerspectiva = 0, kObliquo = 1, kOrtogonal = 2 };
 bool TipoGrafico3D(int tipo);
 
 // Which face of its solid a face is (for shading, and for a test to find the bars' fronts).
-enum class LadoFace { Frente, Tras, Topo, Base, Esquerda, Direita, Borda, Corte };
+// Cortina: the see-through curtain from a line's or a step's ribbon down to zero.
+enum class LadoFace { Frente, Tras, Topo, Base, Esquerda, Direita, Borda, Corte, Cortina };
 enum class PapelFace { Parede, Corpo };
 
 struct Face3D {
@@ -48,6 +57,7 @@ struct Face3D {
     int categoria = -1;   // the data row (month); -1 for a wall or a pie slice
     int objeto = -1;      // the solid: its faces are drawn together, the hidden ones left out
     bool duasFaces = false;
+    bool zero = false;  // the wall that is the plane of zero across the scene, drawn see-through
     // The edges to outline, edge i from point i to the next; empty, all of them. The pie's pieces
     // show only the slices' edges and the rim.
     std::vector<bool> arestas;
@@ -82,6 +92,9 @@ struct Cena3D {
     std::vector<QVector3D> ajuste;  // the points that must fit in the picture
     // the value axis
     double eixoMinimo = 0, eixoMaximo = 1, passo = 1;
+    double extensao = 1;  // the axis' length in the scene (up, or along x for the horizontal bars)
+    // Where a value stands along the value axis, in the scene's units (not held to the axis).
+    float Posicao(double valor) const;
     // the pie: each slice's column and share of the whole (0..1)
     struct Fatia {
         int serie;
@@ -117,6 +130,7 @@ struct PoligonoProjetado {
     int serie = -1, categoria = -1;
     QVector3D normal;  // in the scene, for the shading
     std::vector<bool> arestas;  // as the face's
+    bool zero = false;          // as the face's
 };
 struct LinhaProjetada {
     QPointF a, b;
@@ -127,6 +141,9 @@ struct RotuloProjetado {
     QString texto;
     TipoRotulo tipo = TipoRotulo::Valor;
     int alinhamento = 0;
+    // set by ArrumaRotulos: the text's box, and whether it is drawn
+    QRectF caixa;
+    bool visivel = true;
 };
 struct CenaProjetada {
     std::vector<PoligonoProjetado> paredes;  // drawn first
@@ -134,10 +151,19 @@ struct CenaProjetada {
     std::vector<PoligonoProjetado> corpos;   // back to front; the faces turned away left out
     std::vector<RotuloProjetado> rotulos;    // drawn last
     double escala = 1;                       // device units per projected unit
+    std::function<QPointF(const QVector3D&)> tela;  // a point of the scene as drawn
 };
 
 // Projects the scene for the view and fits it, centred and in its proportions, into `area`
 // (device coordinates, y down).
 CenaProjetada ProjetaCena3D(const Cena3D& cena, int projecao, int rotacao, int elevacao, const QRectF& area);
+
+// Places the labels: each one's box, of the size `medida` gives, beside its point on the side its
+// alignment names, `folga` away; a box that falls outside `area` moved inside it. Where the
+// category labels, or the value labels, would touch one another, only every second of them is
+// kept, or every third, and so on, the first always; a category label that still touches a value
+// label is left out.
+void ArrumaRotulos(std::vector<RotuloProjetado>& rotulos, const QRectF& area,
+                   const std::function<QSizeF(const QString&)>& medida, double folga);
 
 }  // namespace ledra::ui

@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QGraphicsScene>
 #include <QPdfWriter>
 #include <QPieSeries>
 #include <QPolarChart>
@@ -196,18 +197,6 @@ QFont Fonte(const DadosGrafico& g, int pixels, bool negrito = false) {
     return f;
 }
 
-// The text beside `ponto` on the side that `alinhamento` names, `folga` away.
-void TextoJunto(QPainter& p, const QPointF& ponto, const QString& texto, int alinhamento, double folga) {
-    const QFontMetricsF m(p.font());
-    const QSizeF t(m.horizontalAdvance(texto) + 2, m.height());
-    QPointF canto(ponto.x() - t.width() / 2, ponto.y() - t.height() / 2);
-    if (alinhamento & Qt::AlignRight) canto.setX(ponto.x() - folga - t.width());
-    else if (alinhamento & Qt::AlignLeft) canto.setX(ponto.x() + folga);
-    if (alinhamento & Qt::AlignTop) canto.setY(ponto.y() + folga);
-    else if (alinhamento & Qt::AlignBottom) canto.setY(ponto.y() - folga - t.height());
-    p.drawText(QRectF(canto, t), Qt::AlignCenter, texto);
-}
-
 }  // namespace
 
 void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
@@ -276,9 +265,15 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
     }
     const CenaProjetada projetada = ProjetaCena3D(cena, g.Projecao, g.Rotacao, g.Elevacao, plano);
 
-    p.setPen(QPen(QColor(0xb4, 0xb4, 0xb4), 1));
     for (const auto& f : projetada.paredes) {
-        p.setBrush(f.lado == LadoFace::Base ? QColor(0xe4, 0xe4, 0xe4) : QColor(0xf2, 0xf2, 0xf2));
+        if (f.zero) {
+            // the plane of zero across the scene: see-through, its edges as the zero lines
+            p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
+            p.setBrush(QColor(0x80, 0x80, 0x80, 0x48));
+        } else {
+            p.setPen(QPen(QColor(0xb4, 0xb4, 0xb4), 1));
+            p.setBrush(f.lado == LadoFace::Base ? QColor(0xe4, 0xe4, 0xe4) : QColor(0xf2, 0xf2, 0xf2));
+        }
         p.drawPolygon(f.pontos);
     }
     for (const auto& l : projetada.linhas) {
@@ -287,6 +282,14 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
     }
     for (const auto& f : projetada.corpos) {
         const QColor cor = CorSerie(f.serie);
+        if (f.lado == LadoFace::Cortina) {
+            QColor veu = cor;
+            veu.setAlpha(0x50);
+            p.setPen(Qt::NoPen);
+            p.setBrush(veu);
+            p.drawPolygon(f.pontos);
+            continue;
+        }
         const bool duasFaces = cena.tipo == 2 || cena.tipo == 6;
         const QColor preenchida = Sombreada(cor, f.normal, duasFaces);
         p.setBrush(preenchida);
@@ -304,7 +307,10 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
             if (f.arestas[size_t(i)]) p.drawLine(f.pontos[i], f.pontos[(i + 1) % f.pontos.size()]);
     }
     p.setPen(tinta);
-    for (const auto& r : projetada.rotulos) TextoJunto(p, r.ponto, r.texto, r.alinhamento, 5);
+    std::vector<RotuloProjetado> rotulos = projetada.rotulos;
+    ArrumaRotulos(rotulos, livre, [&](const QString& t) { return QSizeF(letra.horizontalAdvance(t) + 2, letra.height()); }, 5);
+    for (const auto& r : rotulos)
+        if (r.visivel) p.drawText(r.caixa, Qt::AlignCenter, r.texto);
     if (!cena.pizza) {
         if (!tituloX.isEmpty())
             p.drawText(QRectF(plano.left(), livre.bottom() - letra.height(), plano.width(), letra.height()), Qt::AlignCenter, tituloX);
@@ -480,16 +486,30 @@ QRectF ModeloGrafico::AreaGrafico(const QPagedPaintDevice& pagina) const {
 
 void ModeloGrafico::Desenha(QPainter& p, const QPagedPaintDevice& pagina) {
     const QRectF area = AreaGrafico(pagina);
-    if (!TipoGrafico3D(motor_.Grafico.Tipo)) {
-        vista_->render(&p, area, vista_->viewport()->rect(), Qt::IgnoreAspectRatio);
-        return;
-    }
-    // the picture of the screen, scaled onto the page as the 2-D chart is
-    const QSizeF tela(std::max(1, vista_->viewport()->width()), std::max(1, vista_->viewport()->height()));
+    const DadosGrafico& g = motor_.Grafico;
+    const QWidget* tela = vista_->viewport();
+    // "de Vídeo": the screen's picture scaled into its place on the page. "de Impressão": the chart
+    // laid out anew in that place, at its proportions, with texts of the size the screen gives them.
+    QSizeF desenho(std::max(1, tela->width()), std::max(1, tela->height()));
+    if (g.LeiauteImpressao)
+        desenho = QSizeF(std::max(1.0, area.width() * tela->logicalDpiX() / std::max(1, pagina.logicalDpiX())),
+                         std::max(1.0, area.height() * tela->logicalDpiY() / std::max(1, pagina.logicalDpiY())));
+    const QRectF lugar(QPointF(0, 0), desenho);
     p.save();
     p.translate(area.topLeft());
-    p.scale(area.width() / tela.width(), area.height() / tela.height());
-    DesenhaGrafico3D(p, QRectF(QPointF(0, 0), tela), motor_.Grafico);
+    p.scale(area.width() / desenho.width(), area.height() / desenho.height());
+    if (TipoGrafico3D(g.Tipo)) {
+        DesenhaGrafico3D(p, lugar, g);
+    } else if (g.LeiauteImpressao) {
+        QGraphicsScene cena;
+        QChart* grafico = MontaGraficoQt(g);
+        cena.addItem(grafico);
+        grafico->setGeometry(lugar);
+        p.setRenderHint(QPainter::Antialiasing);
+        cena.render(&p, lugar, lugar);
+    } else {
+        vista_->render(&p, lugar, tela->rect(), Qt::IgnoreAspectRatio);
+    }
     p.restore();
 }
 

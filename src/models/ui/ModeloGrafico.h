@@ -6,7 +6,9 @@
 // The 2-D types are drawn with Qt Charts; the seven 3-D types, which Qt Charts cannot show, as a
 // scene of faces (models/ui/Cena3D.h) painted with QPainter in the chart's projection, rotation
 // and elevation, the same painting on the screen, the printer and a PDF. The "Digital" types are
-// drawn as steps; the pies chart each account's total of the thirteen values.
+// drawn as steps; the pies chart each account's total of the thirteen values. On paper the page
+// setup's layout "de Vídeo" scales the screen's picture into the chart's place on the page, and
+// "de Impressão" lays the chart out anew in that place, at its proportions.
 #include <QChartView>
 #include <QDialog>
 #include <QRectF>

@@ -7,13 +7,21 @@
 // "ConverteMoeda/Nova": the destination slot has no files yet, so the run creates its chart (every
 // account with its centre rows) before it copies the month. "ConverteMoeda/Repetida": the same
 // month converted again, the destination month emptied first (the N copies of the run before
-// with their splits). Each reports the run's time and the entries it converted.
+// with their splits). Each reports the run's time, the entries it converted and the peak resident
+// memory of the run ("pico_MB": the kernel's high-water mark, reset just before the run; where it
+// cannot be reset, "pico_zerado" 0, the peak of the whole process so far). Every entry is in one
+// batch, so the peak shows whether the run keeps a batch's entries in memory: it should be about
+// the same for 100,000 entries as for 1,000,000.
 //
 // N is 100,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise, for example
 // LEDRA_BENCH_LANCAMENTOS=10000 for a quick look.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "DadosPostagem.h"
@@ -49,6 +57,34 @@ struct Empresa {
     }
 };
 
+// A field of /proc/self/status in kB ("VmHWM"); -1 when it cannot be read.
+long CampoStatusKb(const std::string& nome) {
+    std::ifstream f("/proc/self/status");
+    for (std::string linha; std::getline(f, linha);)
+        if (linha.rfind(nome + ":", 0) == 0) return std::stol(linha.substr(nome.size() + 1));
+    return -1;
+}
+
+// Starts a new peak: freed memory goes back first, then the high-water mark is set to the
+// resident size of now. False when the mark cannot be reset.
+bool ZeraPico() {
+    malloc_trim(0);
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+    f.flush();
+    return static_cast<bool>(f);
+}
+
+double PicoMB() {
+    long kb = CampoStatusKb("VmHWM");
+    if (kb < 0) {
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        kb = uso.ru_maxrss;  // Linux gives kilobytes
+    }
+    return static_cast<double>(kb) / 1024.0;
+}
+
 Empresa& Base() {
     static Empresa e;
     return e;
@@ -62,6 +98,7 @@ void Converte(benchmark::State& estado) {
         p.MoedaDestino = 1;
         p.Metodo = 1;
         p.SaldosIniciais = true;
+        const bool zerado = ZeraPico();
         const auto t0 = std::chrono::steady_clock::now();
         const ledra::ResultadoConversaoMoeda r = ledra::ConverteMoeda(e.base.s, p);
         const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -74,6 +111,8 @@ void Converte(benchmark::State& estado) {
         estado.counters["segundos"] = segundos;
         estado.counters["convertidos"] = static_cast<double>(r.convertidos);
         estado.counters["inconsistencias"] = static_cast<double>(r.inconsistencias);
+        estado.counters["pico_MB"] = PicoMB();
+        estado.counters["pico_zerado"] = zerado ? 1 : 0;
     }
     estado.counters["lancamentos"] = static_cast<double>(e.dados.lancamentos);
 }

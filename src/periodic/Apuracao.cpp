@@ -54,7 +54,7 @@ constexpr const char* kArquivoApuracao = "Apuracao";
 // A refusal met inside a run: shown once after the rollback.
 struct FalhaApuracao {
     int mensagem = 0;
-    std::string t1, t2;
+    std::string t1, t2, t3;
 };
 
 double R2(double v) { return Arredondado(v, 2); }
@@ -243,8 +243,8 @@ bool Executa(Sessao& s, Corpo&& corpo) {
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);
     if (falha.mensagem) {
-        apoio::Mostra(s, falha.mensagem, falha.t1, falha.t2);
-        if (falha.mensagem == 157) {
+        apoio::Mostra(s, falha.mensagem, falha.t1, falha.t2, falha.t3);
+        if (falha.mensagem == kMensagemCentrosNaoSomam) {
             try {
                 MarcaSomatoriaPendente(s);
             } catch (const std::exception& e) {
@@ -457,7 +457,13 @@ bool Apura(Sessao& s, const ParametrosApuracao& p, const std::vector<int>& fecha
     return ok;
 }
 
-FalhaApuracao Falha157(const ContaFaixa& c) { return FalhaApuracao{157, " Conta: " + c.conta, ""}; }
+// An account whose centres do not add up to it (or that has none): the closing is not made, and
+// the message names the account, its balance and what its centres add up to.
+FalhaApuracao FalhaCentros(const ContaFaixa& c) {
+    double soma = 0;
+    for (const CentroConta& cc : c.centros) soma += R2(cc.saldo);
+    return FalhaApuracao{kMensagemCentrosNaoSomam, c.conta, Format(c.saldo, "#,##0.00"), Format(R2(soma), "#,##0.00")};
+}
 
 }  // namespace
 
@@ -679,13 +685,13 @@ bool ApuraResultado(Sessao& s, const ParametrosApuracao& p) {
             e.Lancamento(d, cr, fd, fc, std::fabs(b), {});
             return;
         }
-        if (!c.temCentros) throw Falha157(c);
+        if (!c.temCentros) throw FalhaCentros(c);
         double totD = 0, totC = 0;
         for (const CentroConta& cc : c.centros)
             if (std::fabs(cc.saldo) > 0) totD += cc.debitos, totC += cc.creditos;
         totD = R2(totD);
         totC = R2(totC);
-        if (std::fabs(R2(totD - totC)) != std::fabs(b)) throw Falha157(c);
+        if (std::fabs(R2(totD - totC)) != std::fabs(b)) throw FalhaCentros(c);
         if (totD == 0 && totC == 0) return;
         // The account's side takes, per centre, the centre's amounts of the other column: its
         // credits when the account is debited, its debits when it is credited.
@@ -744,7 +750,7 @@ bool ApuraResultadoCentros(Sessao& s, const ParametrosApuracao& p) {
             escreve(b, std::fabs(b), geral);
             return;
         }
-        if (!c.temCentros) throw Falha157(c);
+        if (!c.temCentros) throw FalhaCentros(c);
         double n = 0, pos = 0;
         std::vector<std::pair<std::string, double>> negativos, positivos;
         for (const CentroConta& cc : c.centros) {
@@ -756,13 +762,13 @@ bool ApuraResultadoCentros(Sessao& s, const ParametrosApuracao& p) {
         pos = R2(pos);
         if (b == 0 && negativos.empty() && positivos.empty()) return;
         if (!negativos.empty() && !positivos.empty()) {
-            if (std::fabs(R2(n + pos)) != std::fabs(b)) throw Falha157(c);
+            if (std::fabs(R2(n + pos)) != std::fabs(b)) throw FalhaCentros(c);
             escreve(n, std::fabs(n), negativos);
             escreve(pos, std::fabs(pos), positivos);
             return;
         }
         const double soma = R2(n + pos);
-        if (std::fabs(soma) != std::fabs(b)) throw Falha157(c);
+        if (std::fabs(soma) != std::fabs(b)) throw FalhaCentros(c);
         escreve(b, std::fabs(b), negativos.empty() ? positivos : negativos);
     });
 }

@@ -12,10 +12,11 @@
 //
 // Every change of a run is one transaction: the chart, the journal, the covers and (for the
 // closing) the `Fechamento` row, written last. Entries are posted and unposted through the
-// posting unit in its quiet mode; a failure of the unit, of a check inside the run (157: centre
+// posting unit in its quiet mode; a failure of the unit, of a check inside the run (5483: centre
 // rows that do not add up to the account's balance, or an account with centres without centre
-// rows, named in the message) or of the database rolls the whole run back and is shown once.
-// After a rollback for 157 the sums of the synthetic accounts are marked pending (stored).
+// rows, named in the message with both sums) or of the database rolls the whole run back and is
+// shown once. After a rollback for 5483 the sums of the synthetic accounts are marked pending
+// (stored).
 // `MesesFechados` changes only after the commit. The undo changes no month flag.
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class Sessao;
 // With option 12, a result account with centres whose synthetic parent (named) has no "00.000"
 // row: the closing is refused until the sums give it one.
 inline constexpr int kMensagemPaiSemCentros = 5321;
+
+// A closing stopped by an account whose centres do not add up to its balance: the account, its
+// balance and its centres' sum; the closing was not made, and the summing mends the centres.
+inline constexpr int kMensagemCentrosNaoSomam = 5483;
 
 enum ModoApuracao : int { ModoApurar = 1, ModoDesapurar = 2 };
 

@@ -118,8 +118,9 @@ TEST_F(ApuracaoTeste, CentrosQueNaoFechamDesfazemTudoEMarcamASomatoria) {
     s.SomatoriaPendente = false;
     const auto antes = Lote(3, 1);
     ASSERT_FALSE(ApuraResultado(s, Parametros(3)));
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{157}));
-    EXPECT_NE(mensagens.chamadas[0].texto.find("4.2"), std::string::npos);
+    // The closing's own message: the account, its balance and its centres' sum.
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
+    EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{"4.2", "100,00", "90,00"}));
     EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
     EXPECT_FALSE(LeCapa(s, 3, kLoteApuracao));
     EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 10);
@@ -130,6 +131,51 @@ TEST_F(ApuracaoTeste, CentrosQueNaoFechamDesfazemTudoEMarcamASomatoria) {
     f.Seek("=", {db::Valor(kEmpresa)});
     EXPECT_EQ(f.Campo(db::campos::Fontes::SomaPendente).ComoTexto(), "S");
     EXPECT_FALSE(s.MesesFechados[3]);
+}
+
+// An account whose centres do not add up to its balance stops the closing, whether its total is
+// 0 (centres at +100,00 and -60,00 against an account at 0) or not, with and without the centre
+// detail: nothing of the run stays, the centres keep their balances, the message names the
+// account with both sums, and the sums are marked pending.
+TEST_F(ApuracaoTeste, CentrosQueNaoSomamAContaRecusamAApuracao) {
+    Sessao& s = *sessao;
+    struct Caso {
+        bool porCentro;
+        double conta;
+        std::string saldo;
+    };
+    for (const Caso& c : {Caso{false, 0, "0,00"}, Caso{false, 70, "70,00"}, Caso{true, 0, "0,00"}, Caso{true, 70, "70,00"}}) {
+        SCOPED_TRACE(std::string(c.porCentro ? "por centro " : "sem detalhe ") + c.saldo);
+        s.Opcionais[12] = c.porCentro;
+        DefinePlano(kResultado, P::FlagCentro, db::Valor(c.porCentro ? "S" : "N"));
+        if (c.porCentro && !LocalizaSaldoCentro(s, 1, kResultado, "00.000", true))
+            for (const char* centro : {"00.000", "01.001", "01.002"}) CentroSaldo(kResultado, centro);
+        DefinePlano(kAluguel, P::SaldoInicial, db::Valor(c.conta));
+        for (const auto& [centro, v] : {std::pair{"01.001", 100.0}, std::pair{"01.002", -60.0}}) {
+            ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, centro, true));
+            db::Tabela& t = *s.Fonte.TabSaldosCentro;
+            t.Edit();
+            t.Define(SC::SaldoInicial, db::Valor(v));
+            t.Update();
+        }
+        s.SomatoriaPendente = false;
+        mensagens.Limpa();
+        const ParametrosApuracao p = Parametros(12, "4.2", "4.2");
+        EXPECT_FALSE(c.porCentro ? ApuraResultadoCentros(s, p) : ApuraResultado(s, p));
+        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
+        if (!mensagens.chamadas.empty()) {
+            EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{"4.2", c.saldo, "40,00"}));
+        }
+        EXPECT_TRUE(Lote(12, kLoteApuracao).empty());
+        EXPECT_DOUBLE_EQ(SaldoCentro(kAluguel, "01.001", 12), 100);
+        EXPECT_DOUBLE_EQ(SaldoCentro(kAluguel, "01.002", 12), -60);
+        EXPECT_TRUE(s.SomatoriaPendente);
+        EXPECT_FALSE(s.MesesFechados[12]);
+    }
+    // The text names the account, both sums, that the closing was not made and where the summing is.
+    const std::string texto = MontaTextoMensagem(kMensagemCentrosNaoSomam, "4.2", "0,00", "40,00");
+    for (const char* parte : {"4.2", "0,00", "40,00", "não foi feita", "Edição > Plano de contas > Soma sintética"})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte;
 }
 
 TEST_F(ApuracaoTeste, NadaAApurarNaoGravaLancamentoNemCapa) {

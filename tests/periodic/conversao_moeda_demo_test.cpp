@@ -2,13 +2,16 @@
 // other slot what they were in the source, complete or still waiting for an entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <random>
 
 #include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "entries/TotaisLote.h"
+#include "periodic/AberturasConvertidasTeste.h"
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
 #include "platform/db/Db.h"
@@ -123,6 +126,86 @@ TEST_P(ConversaoMoedaDemo, LotesCompletosEAEsperarComoNaOrigem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Meses, ConversaoMoedaDemo, ::testing::Values(3, 12));
+
+// The demo with balanced openings of odd cents (an account with centres spread over its centre
+// rows), converted with the opening balances at 5,4321: the slot's opening trial balance is zero,
+// every synthetic opening and centre row is the sum of the accounts below it, and the centres of
+// an account add up to its opening.
+TEST(ConversaoMoedaDemoAberturas, AberturasEquilibradasNoOutroSlot) {
+    SessaoDemo demo(3, 600);
+    Sessao& s = demo.S();
+    namespace P = db::campos::Plano;
+    namespace SC = db::campos::SaldoCentros;
+    std::mt19937 rng(5);
+    long long balancete = 0;  // the debit side less the credit side, in cents
+    db::Tabela& plano = *s.Fonte.TabPlano;
+    db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
+    std::vector<long long> marcadores;
+    plano.Index("Conta");
+    long long ultimaSemCentros = 0;
+    for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
+        if (plano.Campo(P::Tipo).ComoTexto() != "A") continue;
+        if (plano.Campo(P::FlagCentro).ComoTexto() != "S") ultimaSemCentros = plano.Bookmark();
+        marcadores.push_back(plano.Bookmark());
+    }
+    ASSERT_GT(marcadores.size(), 50u);
+    // The last account without centres goes last: it balances them all.
+    marcadores.erase(std::find(marcadores.begin(), marcadores.end(), ultimaSemCentros));
+    marcadores.push_back(ultimaSemCentros);
+    for (size_t i = 0; i < marcadores.size(); ++i) {
+        plano.IrPara(marcadores[i]);
+        const bool devedora = plano.Campo(P::Natureza).ComoTexto() == "D";
+        const long codigo = static_cast<long>(plano.Campo(P::Codigo).ComoLong());
+        long long v = 1 + static_cast<long long>(rng() % 3000000);
+        if (rng() % 6 == 0) v = -v;
+        std::vector<long long> linhas;
+        if (plano.Campo(P::FlagCentro).ComoTexto() == "S") {
+            saldos.Index("PrimaryKey");
+            saldos.Seek("=", {db::Valor(codigo)});
+            for (; !saldos.NoMatch() && !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext())
+                linhas.push_back(saldos.Bookmark());
+        }
+        if (i + 1 == marcadores.size()) {
+            ASSERT_TRUE(linhas.empty());
+            v = devedora ? -balancete : balancete;
+        }
+        balancete += devedora ? v : -v;
+        plano.IrPara(marcadores[i]);
+        plano.Edit();
+        plano.Define(P::SaldoInicial, db::Valor(static_cast<double>(v) / 100.0));
+        plano.Update();
+        long long resto = v;
+        for (size_t j = 0; j < linhas.size(); ++j) {
+            const long long parte = j + 1 == linhas.size() ? resto : v / static_cast<long long>(linhas.size());
+            resto -= parte;
+            saldos.IrPara(linhas[j]);
+            saldos.Edit();
+            saldos.Define(SC::SaldoInicial, db::Valor(static_cast<double>(parte) / 100.0));
+            saldos.Update();
+        }
+    }
+    ASSERT_EQ(balancete, 0);
+    db::Tabela& t = *s.TabMoedas;
+    auto cotacao = [&](int mes, int dia) {
+        t.AddNew();
+        t.Define(M::Data, db::Valor(SerialDeDia(demo.Ano(), mes, dia)));
+        t.Define(M::Moeda, db::Valor("1"));
+        t.Define(M::Cotacao, db::Valor(5.4321));
+        t.Update();
+    };
+    for (int d = 1; d <= s.DiasMesAtual; ++d) cotacao(3, d);
+    cotacao(1, 1);
+    const auto origem = LeAberturas(plano, saldos);
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(demo.mensagens.Numeros());
+    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
+    const auto destino = LeAberturas(*s.Destino.TabPlano, *s.Destino.TabSaldosCentro);
+    FechaDestino(s);
+    EXPECT_EQ(ProblemasAberturas(origem, destino, 5.4321), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace ledra::teste

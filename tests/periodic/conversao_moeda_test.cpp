@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <random>
 
 #include "data/Abertura.h"
 #include "data/RelatorioErros.h"
+#include "periodic/AberturasConvertidasTeste.h"
 #include "periodic/ApuracaoTeste.h"
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
@@ -245,6 +247,43 @@ TEST_F(ConversaoMoedaTeste, DivisaoComAjusteSemLinhaNegativa) {
                                "D 00.000 0,01", "D 01.001 8,33", "D 01.002 8,33"}));
 }
 
+// Split rows that convert to nothing are dropped, their share going with the rounding; the
+// rounding never takes "00.000" below zero (there the largest rows give it up). Each entry its own
+// batch, at a rate of 3, on 4.2 with centres 01.001 to 01.006.
+TEST_F(ConversaoMoedaTeste, DivisaoSemLinhaZeradaNemNegativa) {
+    Sessao& s = *sessao;
+    TodoMes(3);
+    for (const char* c : {"01.003", "01.004", "01.005", "01.006"}) CentroSaldo(kAluguel, c);
+    struct Caso {
+        double valor;
+        Divisao divisao;
+        V esperado;
+    };
+    const std::vector<Caso> casos{
+        // 0,02 in two rows of 0,01: 0,01 against rows of 0,00, all on a new "00.000".
+        {0.02, {{"01.001", 0.01}, {"01.002", 0.01}}, {"1 D 00.000 0,01"}},
+        // 30,01 in 30,00 + 0,01: 10,00 and nothing, which is the entry's 10,00.
+        {30.01, {{"01.001", 30}, {"01.002", 0.01}}, {"1 D 01.001 10,00"}},
+        // 60,09 in 0,03 on "00.000" (0,01) and six rows of 10,01 (3,34 each): 20,05 against
+        // 20,03; -0,02 would take "00.000" to -0,01, so it comes off the first largest row.
+        {60.09,
+         {{"00.000", 0.03}, {"01.001", 10.01}, {"01.002", 10.01}, {"01.003", 10.01}, {"01.004", 10.01},
+          {"01.005", 10.01}, {"01.006", 10.01}},
+         {"1 D 00.000 0,01", "1 D 01.001 3,32", "1 D 01.002 3,34", "1 D 01.003 3,34", "1 D 01.004 3,34",
+          "1 D 01.005 3,34", "1 D 01.006 3,34"}},
+    };
+    for (size_t i = 0; i < casos.size(); ++i) Linha(static_cast<int>(10 + i), 5, "A", kAluguel, casos[i].valor, casos[i].divisao);
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
+    Destino d(s);
+    for (size_t i = 0; i < casos.size(); ++i) {
+        SCOPED_TRACE(casos[i].valor);
+        V divisoes;
+        d.Lote(static_cast<int>(10 + i), &divisoes);
+        EXPECT_EQ(divisoes, casos[i].esperado);
+    }
+}
+
 // A batch whose sides agree in the source has sides that agree in the destination: each side is
 // its source total converted as a whole, the difference on the side's largest line of its own
 // code and on that line's split (never below zero). At a rate of 3 throughout.
@@ -269,10 +308,11 @@ TEST_F(ConversaoMoedaTeste, LoteEquilibradoContinuaEquilibrado) {
           {"C", kCaixa, 100, {}, "N"}},
          {"D 6,67", "D 26,66", "C 33,33"},
          {"1 D 01.001 6,67", "2 D 01.001 13,33", "2 D 01.002 13,33"}},
-        // A batch with an entry left out (marked for deletion) is converted line by line.
+        // A line marked for deletion counts in neither side of the source batch: its other
+        // lines balance, and so they do here (-0,01 on the first credit).
         {4,
          {{"D", kCaixa, 100, {}, "N"}, {"C", kVendas, 50, {}, "N"}, {"C", kVendas, 50, {}, "N"}, {"A", kCaixa, 9, {}, "S"}},
-         {"D 33,33", "C 16,67", "C 16,67"},
+         {"D 33,33", "C 16,66", "C 16,67"},
          {}},
         // A batch still open in the source stays as its lines give it.
         {5, {{"D", kCaixa, 100, {}, "N"}, {"C", kVendas, 50, {}, "N"}}, {"D 33,33", "C 16,67"}, {}},
@@ -292,6 +332,130 @@ TEST_F(ConversaoMoedaTeste, LoteEquilibradoContinuaEquilibrado) {
         EXPECT_EQ(d.Lote(c.lote, &divisoes), c.esperado);
         EXPECT_EQ(divisoes, c.divisoes);
     }
+}
+
+// A batch balanced in the source balances in the destination under every method. Under the day's
+// rate its lines on days of different rates leave the converted sides apart: the credit side is
+// brought to the converted debit total on its largest line and that line's split (batch 1); a
+// difference larger than that line goes onto the debit side's largest line instead (batch 2). The
+// cover's control follows the debits; each such batch is listed in the error report with both
+// sides and the difference, and the run ends with 1406. Under the averages every line converts at
+// one rate: nothing to report.
+TEST_F(ConversaoMoedaTeste, LoteEmDiasDeCotacoesDiferentes) {
+    Sessao& s = *sessao;
+    Cotacao(3, 4, 5.20566);
+    Cotacao(3, 25, 5.42788);
+    // Batch 1: D 10.000,00 on the 4th against C 10.000,00 on the 25th, on 4.2 split on 01.001.
+    Capa(1, 4, 10000);
+    Linha(1, 4, "D", kCaixa, 10000);
+    Linha(1, 25, "C", kAluguel, 10000, {{"01.001", 10000}});
+    // Batch 2: D 10.000,00 on the 25th against forty credits of 250,00 on the 4th.
+    Capa(2, 25, 10000);
+    Linha(2, 25, "D", kCaixa, 10000);
+    for (int i = 0; i < 40; ++i) Linha(2, 4, "C", kVendas, 250);
+    auto soma = [](const V& linhas, char lado) {
+        double t = 0;
+        for (const std::string& l : linhas)
+            if (l[0] == lado) {
+                std::string v = l.substr(2);
+                std::replace(v.begin(), v.end(), ',', '.');
+                t += std::stod(v);
+            }
+        return Arredondado(t, 2);
+    };
+    for (int metodo : {1, 2, 3}) {
+        SCOPED_TRACE("método " + std::to_string(metodo));
+        mensagens.Limpa();
+        ParametrosConversaoMoeda p;
+        p.Metodo = metodo;
+        const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+        ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+        Destino d(s);
+        V divisoes;
+        const V lote1 = d.Lote(1, &divisoes), lote2 = d.Lote(2);
+        ASSERT_EQ(lote2.size(), 41u);
+        for (const V* l : {&lote1, &lote2}) EXPECT_DOUBLE_EQ(soma(*l, 'D'), soma(*l, 'C'));
+        const V relatorio = Relatorio();
+        auto relatou = [&](const std::string& linha) {
+            return std::find(relatorio.begin(), relatorio.end(), linha) != relatorio.end();
+        };
+        if (metodo == 1) {
+            EXPECT_EQ(lote1, (V{"D 1920,99", "C 1920,99"}));
+            EXPECT_EQ(divisoes, (V{"2 C 00.000 78,65", "2 C 01.001 1842,34"}));
+            // The credits (on the 4th, written first) brought to their whole (+0,19 on the first),
+            // then the debit up to them.
+            EXPECT_EQ(lote2[0], "C 48,21");
+            EXPECT_EQ(lote2[39], "C 48,02");
+            EXPECT_EQ(lote2[40], "D 1920,99");
+            EXPECT_DOUBLE_EQ(d.Controle(1), 1920.99);
+            EXPECT_DOUBLE_EQ(d.Controle(2), 1920.99);
+            EXPECT_EQ(r.inconsistencias, 2);
+            EXPECT_TRUE(mensagens.Mostrou(1406));
+            EXPECT_TRUE(relatou(MontaTextoMensagem(kMensagemLoteCotacoesDiferentes, "001")));
+            EXPECT_TRUE(relatou(std::string(10, ' ') +
+                                MontaTextoMensagem(kMensagemDiferencaNoCredito, "1.920,99", "1.842,34", "78,65")))
+                << ::testing::PrintToString(relatorio);
+            EXPECT_TRUE(relatou(MontaTextoMensagem(kMensagemLoteCotacoesDiferentes, "002")));
+            EXPECT_TRUE(relatou(std::string(10, ' ') +
+                                MontaTextoMensagem(kMensagemDiferencaNoDebito, "1.842,34", "1.920,99", "78,65")));
+        } else {
+            const double t = metodo == 2 ? 5.31677 : 0.34302;
+            const std::string lado = Format(Arredondado(10000 / t, 2), "0.00");
+            EXPECT_EQ(lote1, (V{"D " + lado, "C " + lado}));
+            EXPECT_EQ(lote2[40], "D " + lado);
+            EXPECT_DOUBLE_EQ(d.Controle(1), Arredondado(10000 / t, 2));
+            EXPECT_EQ(r.inconsistencias, 0);
+            EXPECT_TRUE(mensagens.Mostrou(1216));
+            EXPECT_FALSE(relatou(MontaTextoMensagem(kMensagemLoteCotacoesDiferentes, "001")));
+        }
+    }
+}
+
+// A converted batch that lost lines never reads complete: its control waits for the lines left
+// out for want of a rate, converting to nothing or refused by the destination, at the cover's
+// rate; a line marked for deletion counts in neither the source batch nor the gap. Rates of 3 on
+// the first ten days of March only.
+TEST_F(ConversaoMoedaTeste, LoteQuePerdeuLinhasEsperaPorElas) {
+    Sessao& s = *sessao;
+    for (int d = 1; d <= 10; ++d) Cotacao(3, d, 3);
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida);  // the destination chart
+    {
+        // 1.2 cannot take entries in the destination.
+        Destino d(s);
+        d.Plano().Index("Conta");
+        d.Plano().Seek("=", {db::Valor("1.2")});
+        ASSERT_FALSE(d.Plano().NoMatch());
+        d.Plano().Edit();
+        d.Plano().Define(P::Tipo, db::Valor("S"));
+        d.Plano().Update();
+    }
+    // Batch 1, complete in the source at 300,01: 150,00 converted (50,00); 150,00 on the 15th,
+    // without a rate; 0,01, which converts to nothing; 9,00 marked for deletion.
+    Capa(1, 5, 300.01);
+    Linha(1, 5, "A", kCaixa, 150);
+    Linha(1, 15, "A", kCaixa, 150);
+    Linha(1, 5, "A", kCaixa, 0.01);
+    Linha(1, 5, "A", kCaixa, 9, {}, "S");
+    // Batch 2, complete at 160,00: 100,00 converted (33,33); 60,00 on 1.2, refused there.
+    Capa(2, 5, 160);
+    Linha(2, 5, "A", kCaixa, 100);
+    Linha(2, 5, "A", kEstoque, 60);
+    // Batch 3, waiting for 30,00 more in the source, and losing 15,00 for want of a rate.
+    Capa(3, 5, 75);
+    Linha(3, 5, "A", kCaixa, 30);
+    Linha(3, 20, "A", kCaixa, 15);
+    mensagens.Limpa();
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(r.inconsistencias, 5);
+    Destino d(s);
+    EXPECT_EQ(d.Lote(1), (V{"A 50,00"}));
+    EXPECT_DOUBLE_EQ(d.Controle(1), 100);  // short by 150,00 at 3; the 0,01 converts to nothing
+    EXPECT_EQ(d.Lote(2), (V{"A 33,33"}));
+    EXPECT_DOUBLE_EQ(d.Controle(2), 53.33);  // short by 60,00 at 3
+    EXPECT_EQ(d.Lote(3), (V{"A 10,00"}));
+    EXPECT_DOUBLE_EQ(d.Controle(3), 25);  // short by 30,00 + 15,00 at 3
 }
 
 // With the opening balances, the centre openings that agreed with the account's in the source
@@ -337,6 +501,64 @@ TEST_F(ConversaoMoedaTeste, AberturaPorCentroSomaAberturaDaConta) {
     const long aluguel = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());  // its code in slot 1
     EXPECT_NEAR(Saldo(aluguel, 3), 0, 0.001);
     for (const char* centro : {"00.000", "01.001", "01.002"}) EXPECT_NEAR(SaldoCentro(aluguel, centro, 3), 0, 0.001) << centro;
+}
+
+// With the opening balances, analytic openings that balance in the source balance in the
+// destination (each side's rounding on its largest opening, the debit side's being an account
+// with centres, whose "00.000" row takes it too), and every synthetic opening and centre row is
+// the sum of the accounts below it: a chart of 333 accounts with openings of odd cents, some
+// against their account's nature, converted at 5,4321.
+TEST_F(ConversaoMoedaTeste, AberturasEquilibradasContinuamEquilibradas) {
+    Sessao& s = *sessao;
+    TodoMes(3);
+    Cotacao(1, 1, 5.4321);
+    long long balancete = 0;  // the debit side less the credit side, in cents
+    auto abertura = [&](long codigo, const std::string& natureza, long long centavos) {
+        DefinePlano(codigo, P::SaldoInicial, db::Valor(static_cast<double>(centavos) / 100.0));
+        balancete += natureza == "D" ? centavos : -centavos;
+    };
+    // 4.2, the largest debit opening, with its centres adding up to it.
+    abertura(kAluguel, "D", 99999999);
+    for (const char* centro : {"00.000", "01.001", "01.002"}) {
+        ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, centro, true));
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        t.Edit();
+        t.Define(SC::SaldoInicial, db::Valor(333333.33));
+        t.Update();
+    }
+    std::mt19937 rng(11);
+    long codigo = 100;
+    std::vector<std::pair<long, std::string>> analiticas;
+    for (int g = 5; g <= 7; ++g) {
+        const std::string grupo = std::to_string(g);
+        Conta(codigo++, grupo, "S", g == 6 ? "C" : "D");
+        for (int k = 1; k <= 10; ++k) {
+            const std::string sintetica = grupo + "." + std::to_string(k);
+            Conta(codigo++, sintetica, "S", k % 3 == 0 ? "C" : "D");
+            for (int j = 1; j <= 10; ++j) {
+                const std::string natureza = j % 4 == 0 ? "C" : "D";
+                Conta(codigo, sintetica + "." + std::to_string(j), "A", natureza);
+                analiticas.emplace_back(codigo++, natureza);
+            }
+        }
+    }
+    for (size_t i = 0; i + 1 < analiticas.size(); ++i) {
+        long long v = 1 + static_cast<long long>(rng() % 2000000);
+        if (rng() % 5 == 0) v = -v;
+        abertura(analiticas[i].first, analiticas[i].second, v);
+    }
+    // The last one balances them.
+    const auto& [ultima, natureza] = analiticas.back();
+    abertura(ultima, natureza, natureza == "D" ? -balancete : balancete);
+    ASSERT_EQ(balancete, 0);
+    const auto origem = LeAberturas(*s.Fonte.TabPlano, *s.Fonte.TabSaldosCentro);
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(r.inconsistencias, 0);
+    Destino d(s);
+    EXPECT_EQ(ProblemasAberturas(origem, LeAberturas(d.Plano(), *s.Destino.TabSaldosCentro), 5.4321), V{});
 }
 
 // A cover dated on a day without a rate has the gap of its batch converted at the nearest earlier

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <unordered_map>
 
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
@@ -233,37 +235,190 @@ struct Execucao {
             d.Define(prev, Valor(mensal > 0 ? R2(o.Campo(prev).ComoDouble() / mensal) : 0.0));
             d.Update();
             d.Seek("=", {Valor(destino)});
-            if (o.Campo(P::FlagCentro).ComoTexto() != "S" || d.Campo(P::FlagCentro).ComoTexto() != "S") continue;
-            db::Tabela& so = *s.Fonte.TabSaldosCentro;
-            const int prevC = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto);
-            // The centre openings as the source has them and as converted, to bring them back to
-            // the account's converted opening.
-            long long centavosOrigem = 0;
-            double somaConvertida = 0;
-            bool todas = true, algumaLinha = false;
-            so.Index("PrimaryKey");
-            so.Seek("=", {Valor(origem)});
-            for (; !so.NoMatch() && !so.Eof() && so.Campo(SC::Codigo).ComoLong() == origem; so.MoveNext()) {
-                algumaLinha = true;
-                const double aberturaCentro = so.Campo(SC::SaldoInicial).ComoDouble();
-                centavosOrigem += Centavos(aberturaCentro);
-                if (!LocalizaSaldoCentroDestino(s, 1, destino, so.Campo(SC::Centro).ComoTexto(), true)) {
-                    todas = false;
-                    continue;
-                }
-                const double convertida = R2(aberturaCentro / cot.inicial);
-                somaConvertida += convertida;
-                db::Tabela& ds = DSaldos();
-                ds.Edit();
-                if (p.SaldosIniciais) ds.Define(SC::SaldoInicial, Valor(convertida));
-                ds.Define(prevC, Valor(mensal > 0 ? R2(so.Campo(prevC).ComoDouble() / mensal) : 0.0));
-                ds.Update();
+            const std::string tipo = o.Campo(P::Tipo).ComoTexto(), natureza = o.Campo(P::Natureza).ComoTexto();
+            bool centrosConferem = false;
+            if (o.Campo(P::FlagCentro).ComoTexto() == "S" && d.Campo(P::FlagCentro).ComoTexto() == "S")
+                centrosConferem = ConverteCentros(origem, destino, abertura, aberturaConvertida);
+            if (p.SaldosIniciais && tipo != "S") RegistraAbertura(destino, natureza, abertura, aberturaConvertida, centrosConferem);
+        }
+        if (p.SaldosIniciais) {
+            AjustaAberturas();
+            SomaAberturasSinteticas();
+        }
+    }
+
+    // The centre rows of a converted account: their openings (with the option) and the month's
+    // budget. Answers whether its centre openings agreed with the account's in the source (and so
+    // were brought to its converted opening).
+    bool ConverteCentros(long origem, long destino, double abertura, double aberturaConvertida) {
+        const double mensal = cot.Mensal(p.Metodo);
+        db::Tabela& so = *s.Fonte.TabSaldosCentro;
+        const int prevC = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto);
+        // The centre openings as the source has them and as converted, to bring them back to
+        // the account's converted opening.
+        long long centavosOrigem = 0;
+        double somaConvertida = 0;
+        bool todas = true, algumaLinha = false;
+        so.Index("PrimaryKey");
+        so.Seek("=", {Valor(origem)});
+        for (; !so.NoMatch() && !so.Eof() && so.Campo(SC::Codigo).ComoLong() == origem; so.MoveNext()) {
+            algumaLinha = true;
+            const double aberturaCentro = so.Campo(SC::SaldoInicial).ComoDouble();
+            centavosOrigem += Centavos(aberturaCentro);
+            if (!LocalizaSaldoCentroDestino(s, 1, destino, so.Campo(SC::Centro).ComoTexto(), true)) {
+                todas = false;
+                continue;
             }
-            // Each opening rounded by itself leaves the centres a cent or so away from the
-            // account; where they agreed in the source, the difference goes to "00.000", as the
-            // entries' splits do, so that the reports by centre and the closing find them equal.
-            if (p.SaldosIniciais && algumaLinha && todas && centavosOrigem == Centavos(abertura))
-                AjustaAberturaGeral(destino, R2(aberturaConvertida - R2(somaConvertida)));
+            const double convertida = R2(aberturaCentro / cot.inicial);
+            somaConvertida += convertida;
+            db::Tabela& ds = DSaldos();
+            ds.Edit();
+            if (p.SaldosIniciais) ds.Define(SC::SaldoInicial, Valor(convertida));
+            ds.Define(prevC, Valor(mensal > 0 ? R2(so.Campo(prevC).ComoDouble() / mensal) : 0.0));
+            ds.Update();
+        }
+        // Each opening rounded by itself leaves the centres a cent or so away from the
+        // account; where they agreed in the source, the difference goes to "00.000", as the
+        // entries' splits do, so that the reports by centre and the closing find them equal.
+        if (!(p.SaldosIniciais && algumaLinha && todas && centavosOrigem == Centavos(abertura))) return false;
+        AjustaAberturaGeral(destino, R2(aberturaConvertida - R2(somaConvertida)));
+        return true;
+    }
+
+    // The analytic openings converted, by side of the trial balance (0 debit, 1 credit: an
+    // opening on its nature's side or against it): the source and converted totals in cents and
+    // the largest converted opening, which takes the side's rounding.
+    struct AberturaMaior {
+        long destino = 0;
+        long long centavos = -1;
+        int sinal = 1;  // +1 when the stored opening grows with the side, -1 when it is stored negative
+        bool centrosConferem = false;
+    };
+    struct LadoAberturas {
+        long long origem = 0, convertido = 0;
+        AberturaMaior maior;
+    };
+    LadoAberturas aberturas[2];
+
+    void RegistraAbertura(long destino, const std::string& natureza, double abertura, double convertida,
+                          bool centrosConferem) {
+        const int lado = (abertura >= 0) == (natureza == "D") ? 0 : 1;
+        LadoAberturas& l = aberturas[lado];
+        const long long c = std::llabs(Centavos(convertida));
+        l.origem += std::llabs(Centavos(abertura));
+        l.convertido += c;
+        if (c > l.maior.centavos) l.maior = {destino, c, abertura >= 0 ? 1 : -1, centrosConferem};
+    }
+
+    // Analytic openings that balanced in the source balance in the destination: each side is
+    // brought to its source total converted as a whole, the difference on the side's largest
+    // opening (and on that account's "00.000" row when its centres agreed with it). Openings
+    // rounded one by one would leave the slot's opening trial balance a few cents off.
+    void AjustaAberturas() {
+        if (aberturas[0].origem != aberturas[1].origem) return;
+        for (const LadoAberturas& l : aberturas) {
+            const double d = R2(R2(static_cast<double>(l.origem) / 100.0 / cot.inicial) - static_cast<double>(l.convertido) / 100.0);
+            if (d == 0 || l.maior.destino == 0 || R2(static_cast<double>(l.maior.centavos) / 100.0 + d) < 0) continue;
+            const double ajuste = l.maior.sinal * d;
+            db::Tabela& t = DPlano();
+            t.Index("PrimaryKey");
+            t.Seek("=", {Valor(l.maior.destino)});
+            if (t.NoMatch()) continue;
+            t.Edit();
+            t.Define(P::SaldoInicial, Valor(R2(t.Campo(P::SaldoInicial).ComoDouble() + ajuste)));
+            t.Update();
+            if (l.maior.centrosConferem) AjustaAberturaGeral(l.maior.destino, ajuste);
+        }
+    }
+
+    // Every synthetic opening of the destination chart becomes the sum of the accounts below it,
+    // as the summing makes it (added when the natures agree, subtracted otherwise), and so does
+    // each of its centre rows: the same centre's rows of the accounts below that keep centres,
+    // its "00.000" row also taking the accounts below without centres. Each account converted by
+    // itself would leave a parent a few cents away from its children.
+    void SomaAberturasSinteticas() {
+        struct ContaSoma {
+            std::string numero, tipo, natureza;
+            bool centros = false;
+            long codigo = 0;
+            long long centavos = 0;
+            std::vector<size_t> pais;  // its synthetic parents, nearest first
+        };
+        std::vector<ContaSoma> contas;
+        std::unordered_map<std::string, size_t> porNumero;
+        std::unordered_map<long, size_t> porCodigo;
+        auto centavos = [](const db::Valor& v) { return v.Nulo() ? 0LL : Centavos(v.ComoDouble()); };
+        db::Tabela& t = DPlano();
+        t.Index("Conta");
+        if (t.Vazia()) return;
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            ContaSoma c;
+            c.numero = t.Campo(P::Conta).ComoTexto();
+            c.tipo = t.Campo(P::Tipo).ComoTexto();
+            c.natureza = t.Campo(P::Natureza).ComoTexto();
+            c.centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
+            c.codigo = static_cast<long>(t.Campo(P::Codigo).ComoLong());
+            c.centavos = centavos(t.Campo(P::SaldoInicial));
+            porNumero.emplace(c.numero, contas.size());
+            porCodigo.emplace(c.codigo, contas.size());
+            contas.push_back(std::move(c));
+        }
+        for (ContaSoma& c : contas) {
+            std::string numero = c.numero;
+            for (size_t ponto; (ponto = numero.rfind('.')) != std::string::npos;) {
+                numero.resize(ponto);
+                const auto pai = porNumero.find(numero);
+                if (pai != porNumero.end() && contas[pai->second].tipo == "S") c.pais.push_back(pai->second);
+            }
+        }
+        auto parcela = [&](size_t pai, const ContaSoma& c, long long v) {
+            return contas[pai].natureza == c.natureza ? v : -v;
+        };
+        // The accounts.
+        std::vector<long long> somas(contas.size(), 0);
+        for (const ContaSoma& c : contas)
+            if (c.tipo != "S")
+                for (size_t pai : c.pais) somas[pai] += parcela(pai, c, c.centavos);
+        t.Index("PrimaryKey");
+        for (size_t i = 0; i < contas.size(); ++i) {
+            if (contas[i].tipo != "S" || somas[i] == contas[i].centavos) continue;
+            t.Seek("=", {Valor(contas[i].codigo)});
+            if (t.NoMatch()) continue;
+            t.Edit();
+            t.Define(P::SaldoInicial, Valor(static_cast<double>(somas[i]) / 100.0));
+            t.Update();
+        }
+        // Their centre rows.
+        using Chave = std::pair<size_t, std::string>;
+        std::map<Chave, long long> somasCentro;  // a synthetic account's rows, from zero
+        std::vector<std::tuple<size_t, std::string, long long>> linhasAnaliticas;
+        db::Tabela& ds = DSaldos();
+        ds.Index("PrimaryKey");
+        if (ds.Vazia()) return;
+        for (ds.MoveFirst(); !ds.Eof(); ds.MoveNext()) {
+            const auto conta = porCodigo.find(static_cast<long>(ds.Campo(SC::Codigo).ComoLong()));
+            if (conta == porCodigo.end()) continue;
+            const ContaSoma& c = contas[conta->second];
+            if (c.tipo == "S")
+                somasCentro.emplace(Chave{conta->second, ds.Campo(SC::Centro).ComoTexto()}, 0);
+            else if (c.centros)
+                linhasAnaliticas.emplace_back(conta->second, ds.Campo(SC::Centro).ComoTexto(), centavos(ds.Campo(SC::SaldoInicial)));
+        }
+        for (const auto& [i, centro, v] : linhasAnaliticas)
+            for (size_t pai : contas[i].pais)
+                if (auto l = somasCentro.find(Chave{pai, centro}); l != somasCentro.end()) l->second += parcela(pai, contas[i], v);
+        for (const ContaSoma& c : contas)
+            if (c.tipo != "S" && !c.centros)
+                for (size_t pai : c.pais)
+                    if (auto l = somasCentro.find(Chave{pai, kCentroGeral}); l != somasCentro.end())
+                        l->second += parcela(pai, c, c.centavos);
+        for (const auto& [chave, soma] : somasCentro) {
+            ds.Index("PrimaryKey");
+            ds.Seek("=", {Valor(contas[chave.first].codigo), Valor(chave.second)});
+            if (ds.NoMatch() || centavos(ds.Campo(SC::SaldoInicial)) == soma) continue;
+            ds.Edit();
+            ds.Define(SC::SaldoInicial, Valor(static_cast<double>(soma) / 100.0));
+            ds.Update();
         }
     }
 
@@ -346,9 +501,8 @@ struct Execucao {
     }
 
     struct Lado {
-        long codigo = 0;          // destination account, 0 for none
-        bool centros = false;     // it has cost centres there
-        std::vector<std::pair<std::string, double>> divisao;
+        long codigo = 0;       // destination account, 0 for none
+        bool centros = false;  // it has cost centres there
     };
 
     // The destination account of a source account code; nothing (and `conta` naming it) when
@@ -364,87 +518,151 @@ struct Execucao {
         return static_cast<long>(d.Campo(P::Codigo).ComoLong());
     }
 
-    // A source entry converted, waiting for the rest of its batch before it is written.
-    struct Convertido {
-        long long marcador = 0;
-        std::string lado;  // its side code: "D", "C" or "A"
-        double origem = 0;  // the source value
-        double taxa = 0;
-        double v = 0;  // the converted value
+    // A line of a batch as written in the destination, kept while it is the largest of its kind.
+    struct Maior {
+        long registro = 0;  // the destination entry; 0 for none yet
+        double v = 0;
+        bool debito = false, credito = false;  // the sides it counts on
         Lado lados[2];
-        bool Debito() const { return lado == "D" || lado == "A"; }
-        bool Credito() const { return lado == "C" || lado == "A"; }
     };
 
-    // A batch whose source sides agree gets converted sides that agree: each side's lines are
-    // brought to its source total converted as a whole (each rate's part, with more than one),
-    // the difference on that side's largest line of its own code ("D" or "C"; an "A" line only
-    // when the side has none, for it moves both sides) and on that line's split. Lines rounded
-    // one by one would leave the batch a cent or so open in the destination.
-    void FechaLote(std::vector<Convertido>& lote) {
-        long long debito = 0, credito = 0;
-        std::map<double, long long> porTaxa[2];
-        for (const Convertido& e : lote) {
-            const long long c = Centavos(e.origem);
-            if (e.Debito()) debito += c, porTaxa[0][e.taxa] += c;
-            if (e.Credito()) credito += c, porTaxa[1][e.taxa] += c;
+    // The batch whose entries are being written: what its written lines add up to, in the
+    // source and converted, and its largest lines. The entries go to the destination as they are
+    // converted; once the batch is written its sides are brought together on these few lines,
+    // so a batch of any size takes no more memory than this.
+    struct LoteEmCurso {
+        long numero = -1;
+        long long origem[2] = {0, 0};            // source cents of the written lines: debit, credit
+        std::map<double, long long> porTaxa[2];  // the same by the rate they were converted at
+        long long convertido[2] = {0, 0};        // converted cents of the written lines
+        Maior proprio[2];                        // the largest "D" line and the largest "C" line
+        Maior ambos;                             // the largest "A" line
+        // The line that takes a side's difference: the largest of the side's own code; an "A"
+        // line only when the side has none, for it moves both sides.
+        Maior* Linha(int lado) {
+            if (proprio[lado].registro) return &proprio[lado];
+            return ambos.registro ? &ambos : nullptr;
         }
-        if (debito != credito) return;
-        for (int i = 0; i < 2; ++i) {
-            double exato = 0;
-            for (const auto& [taxa, centavos] : porTaxa[i]) exato += static_cast<double>(centavos) / 100.0 / taxa;
-            const double alvo = R2(exato);
-            double soma = 0;
-            for (const Convertido& e : lote)
-                if (i == 0 ? e.Debito() : e.Credito()) soma += e.v;
-            const double d = R2(alvo - R2(soma));
-            if (d == 0) continue;
-            const std::string proprio = i == 0 ? "D" : "C";
-            Convertido* maior = nullptr;
-            for (const std::string& codigo : {proprio, std::string("A")}) {
-                for (Convertido& e : lote)
-                    if (e.lado == codigo && (!maior || e.v > maior->v)) maior = &e;
-                if (maior) break;
-            }
-            if (!maior || !(R2(maior->v + d) > 0)) continue;
-            maior->v = R2(maior->v + d);
-            for (Lado& l : maior->lados)
-                if (l.centros && l.codigo != 0)
-                    AjustaDivisao(l.divisao, d, LocalizaSaldoCentroDestino(s, 1, l.codigo, kCentroGeral, true));
-        }
-    }
+    };
+    // Batch -> the source debit cents (by the batch rule) of its lines left out for want of a
+    // rate, converting to nothing or refused by the destination: the destination batch waits for
+    // them.
+    std::map<int, long long> perdidosLotes;
 
-    void GravaLancamento(const Convertido& e) {
+    // Writes the current source entry (the journal's current row) converted to `v`, with the
+    // sides and splits given; answers the new entry's number.
+    long GravaLancamento(const Lado (&lados)[2], const Divisao (&divisoes)[2], double v) {
         db::Tabela& o = *s.Fonte.TabLancamentos;
-        o.IrPara(e.marcador);
         db::Tabela& d = DLan();
         d.AddNew();
         for (const db::CampoTabela& f : {L::Mes, L::Dia, L::Lote, L::Documento, L::DebCred, L::HstDebi1, L::HstDebi2,
                                          L::HstCred1, L::HstCred2, L::Usuario, L::Deletado})
             d.Define(f, o.Campo(f));
-        d.Define(L::Debite, Valor(e.lados[0].codigo));
-        d.Define(L::Credite, Valor(e.lados[1].codigo));
-        d.Define(L::CentroDebi, Valor(e.lados[0].centros && e.lados[0].codigo ? "S" : "N"));
-        d.Define(L::CentroCred, Valor(e.lados[1].centros && e.lados[1].codigo ? "S" : "N"));
-        d.Define(L::Valor, Valor(e.v));
+        d.Define(L::Debite, Valor(lados[0].codigo));
+        d.Define(L::Credite, Valor(lados[1].codigo));
+        d.Define(L::CentroDebi, Valor(lados[0].centros && lados[0].codigo ? "S" : "N"));
+        d.Define(L::CentroCred, Valor(lados[1].centros && lados[1].codigo ? "S" : "N"));
+        d.Define(L::Valor, Valor(v));
         d.Define(L::Contabilizado, Valor("N"));
         d.Define(L::Participante, Valor(o.Campo(L::Participante).Nulo() ? 0L : static_cast<long>(o.Campo(L::Participante).ComoLong())));
         d.Define(L::Texto19, Valor(o.Campo(L::Texto19).Nulo() ? std::string() : o.Campo(L::Texto19).ComoTexto()));
         d.Update();
         const long novo = static_cast<long>(d.UltimoContador());
         for (int i = 0; i < 2; ++i) {
-            if (!e.lados[i].centros || e.lados[i].codigo == 0) continue;
-            for (const auto& [centro, w] : e.lados[i].divisao) {
-                DCentros().AddNew();
-                DCentros().Define(CL::Lancamento, Valor(novo));
-                DCentros().Define(CL::Lado, Valor(i == 0 ? "D" : "C"));
-                DCentros().Define(CL::Centro, Valor(centro));
-                DCentros().Define(CL::Valor, Valor(w));
-                DCentros().Update();
-            }
+            if (!lados[i].centros || lados[i].codigo == 0) continue;
+            GravaDivisao(novo, i, divisoes[i]);
         }
         ++convertidos;
-        if (e.Debito()) debitoLotes[static_cast<int>(o.Campo(L::Lote).ComoLong())] += e.v;
+        return novo;
+    }
+
+    void GravaDivisao(long registro, int lado, const Divisao& divisao) {
+        for (const auto& [centro, w] : divisao) {
+            DCentros().AddNew();
+            DCentros().Define(CL::Lancamento, Valor(registro));
+            DCentros().Define(CL::Lado, Valor(lado == 0 ? "D" : "C"));
+            DCentros().Define(CL::Centro, Valor(centro));
+            DCentros().Define(CL::Valor, Valor(w));
+            DCentros().Update();
+        }
+    }
+
+    // Adds `d` to a written line and to its split, by the split adjustment's rule.
+    void AjustaLinha(LoteEmCurso& lote, Maior& linha, double d) {
+        db::Tabela& t = DLan();
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(linha.registro)});
+        if (t.NoMatch()) return;
+        linha.v = R2(linha.v + d);
+        t.Edit();
+        t.Define(L::Valor, Valor(linha.v));
+        t.Update();
+        if (linha.debito) {
+            lote.convertido[0] += Centavos(d);
+            debitoLotes[static_cast<int>(lote.numero)] += d;
+        }
+        if (linha.credito) lote.convertido[1] += Centavos(d);
+        db::Tabela& c = DCentros();
+        for (int i = 0; i < 2; ++i) {
+            if (!linha.lados[i].centros || linha.lados[i].codigo == 0) continue;
+            const std::string lado = i == 0 ? "D" : "C";
+            Divisao divisao;
+            c.Index("PrimaryKey");
+            c.Seek("=", {Valor(linha.registro), Valor(lado)});
+            for (; !c.NoMatch() && !c.Eof() && c.Campo(CL::Lancamento).ComoLong() == linha.registro &&
+                   c.Campo(CL::Lado).ComoTexto() == lado;
+                 c.MoveNext())
+                divisao.emplace_back(c.Campo(CL::Centro).ComoTexto(), c.Campo(CL::Valor).ComoDouble());
+            AjustaDivisao(divisao, d, LocalizaSaldoCentroDestino(s, 1, linha.lados[i].codigo, kCentroGeral, true));
+            for (;;) {
+                c.Index("PrimaryKey");
+                c.Seek("=", {Valor(linha.registro), Valor(lado)});
+                if (c.NoMatch()) break;
+                c.Delete();
+            }
+            GravaDivisao(linha.registro, i, divisao);
+        }
+    }
+
+    // A batch whose written lines agree in the source gets converted sides that agree. Each side
+    // is first brought to its source total converted as a whole (each rate's part by itself),
+    // the rounding on that side's largest line and its split: lines rounded one by one would leave
+    // the batch a cent or so open. Under the day's rate, lines on days of different rates still
+    // leave the sides apart: the credit side is then brought to the converted debit total, which
+    // the cover's control follows, on its largest line; a difference larger than that line goes
+    // onto the debit side's largest line instead, so that no line turns to zero or below. Such a
+    // batch is listed in the error report with both sides and the difference.
+    void FechaLote(LoteEmCurso& lote) {
+        if (lote.numero < 0 || lote.origem[0] != lote.origem[1]) return;
+        double alvo[2];
+        for (int i = 0; i < 2; ++i) {
+            double exato = 0;
+            for (const auto& [taxa, centavos] : lote.porTaxa[i]) exato += static_cast<double>(centavos) / 100.0 / taxa;
+            alvo[i] = R2(exato);
+            const double d = R2(alvo[i] - static_cast<double>(lote.convertido[i]) / 100.0);
+            Maior* linha = lote.Linha(i);
+            if (d != 0 && linha && R2(linha->v + d) > 0) AjustaLinha(lote, *linha, d);
+        }
+        const double debito = static_cast<double>(lote.convertido[0]) / 100.0;
+        const double credito = static_cast<double>(lote.convertido[1]) / 100.0;
+        const double diferenca = R2(debito - credito);
+        if (diferenca == 0) return;
+        int ladoAjustado = -1;
+        if (Maior* linha = lote.Linha(1); linha && R2(linha->v + diferenca) > 0) {
+            AjustaLinha(lote, *linha, diferenca);
+            ladoAjustado = 1;
+        } else if (Maior* linha = lote.Linha(0); linha && diferenca < 0) {
+            AjustaLinha(lote, *linha, -diferenca);
+            ladoAjustado = 0;
+        }
+        if (ladoAjustado < 0 || alvo[0] == alvo[1]) return;
+        GravaLinhaErros(s, Texto(s, kMensagemLoteCotacoesDiferentes, Format(lote.numero, "000")));
+        GravaLinhaErros(s, std::string(10, ' ') +
+                               Texto(s, ladoAjustado == 1 ? kMensagemDiferencaNoCredito : kMensagemDiferencaNoDebito,
+                                     Format(debito, "#,##0.00"), Format(credito, "#,##0.00"),
+                                     Format(ladoAjustado == 1 ? diferenca : -diferenca, "#,##0.00")));
+        GravaLinhaErros(s, kTracos);
+        ++inconsistencias;
     }
 
     void CopiaLancamentos() {
@@ -457,55 +675,49 @@ struct Execucao {
                o.Campo(L::Lote).ComoLong() <= kUltimoLoteComum;
              o.MoveNext())
             marcadores.push_back(o.Bookmark());
-        // The walk goes batch by batch: a batch's entries are written once all of them are
-        // converted, after its sides have been brought together when none was left out.
-        std::vector<Convertido> lote;
-        long numeroLote = -1;
-        bool deixouDeFora = false;
-        auto fechaLote = [&] {
-            if (!deixouDeFora) FechaLote(lote);
-            for (const Convertido& e : lote) GravaLancamento(e);
-            lote.clear();
-            deixouDeFora = false;
-        };
+        // The walk goes batch by batch: each entry is written as soon as it is converted, and a
+        // batch's sides are brought together once all of it is written.
+        LoteEmCurso lote;
         long c = 0;
         for (long long marcador : marcadores) {
             o.IrPara(marcador);
             AtualizaProgresso(s, static_cast<double>(++c) * 100.0 / static_cast<double>(marcadores.size()),
                               "Convertendo lançamentos...");
-            if (o.Campo(L::Lote).ComoLong() != numeroLote) {
-                fechaLote();
+            if (o.Campo(L::Lote).ComoLong() != lote.numero) {
+                FechaLote(lote);
+                lote = LoteEmCurso{};
                 o.IrPara(marcador);
-                numeroLote = static_cast<long>(o.Campo(L::Lote).ComoLong());
+                lote.numero = static_cast<long>(o.Campo(L::Lote).ComoLong());
             }
             const long registro = static_cast<long>(o.Campo(L::Registro).ComoLong());
             const long dia = static_cast<long>(o.Campo(L::Dia).ComoLong());
             const double valor = o.Campo(L::Valor).ComoDouble();
+            const std::string codigo = o.Campo(L::DebCred).ComoTexto();
+            const bool debito = codigo == "D" || codigo == "A", credito = codigo == "C" || codigo == "A";
+            const long long centavos = Centavos(valor);
+            // A line left out whose batch the destination must show waiting for it.
+            auto deixaDeFora = [&](const std::string& texto) {
+                ReportaLancamento(texto, registro, dia, valor);
+                if (debito) perdidosLotes[static_cast<int>(lote.numero)] += centavos;
+            };
             if (o.Campo(L::Deletado).ComoTexto() != "N") {
+                // Not in the source batch's totals either.
                 ReportaLancamento(Texto(s, 11070), registro, dia, valor);
-                deixouDeFora = true;
                 continue;
             }
             const double t = cot.Taxa(p.Metodo, static_cast<int>(dia));
             if (!(t > 0)) {
-                ReportaLancamento(Texto(s, 11071), registro, dia, valor);
-                deixouDeFora = true;
+                deixaDeFora(Texto(s, 11071));
                 continue;
             }
             const double v = R2(valor / t);
             if (!(v > 0)) {
-                ReportaLancamento(Texto(s, 11072), registro, dia, valor);
-                deixouDeFora = true;
+                deixaDeFora(Texto(s, 11072));
                 continue;
             }
-            Convertido e;
-            e.marcador = marcador;
-            e.lado = o.Campo(L::DebCred).ComoTexto();
-            e.origem = valor;
-            e.taxa = t;
-            e.v = v;
             // Both sides as the destination would post them.
-            Lado* lados = e.lados;
+            Lado lados[2];
+            Divisao divisoes[2];
             const long codigos[2] = {static_cast<long>(o.Campo(L::Debite).ComoLong()),
                                      static_cast<long>(o.Campo(L::Credite).ComoLong())};
             std::string recusada;
@@ -522,24 +734,27 @@ struct Execucao {
                 lados[i].centros = centros;
             }
             if (recusada.empty()) {
-                // The source split rows of each side, converted.
+                // The source split rows of each side, converted; a row that converts to nothing is
+                // dropped (the entries check and the import refuse a split amount below a cent),
+                // its share going with the rounding.
                 oc.Index("PrimaryKey");
                 oc.Seek("=", {Valor(registro)});
                 for (; !oc.NoMatch() && !oc.Eof() && oc.Campo(CL::Lancamento).ComoLong() == registro; oc.MoveNext()) {
                     const int i = oc.Campo(CL::Lado).ComoTexto() == "D" ? 0 : 1;
                     if (!lados[i].centros) continue;
-                    lados[i].divisao.emplace_back(oc.Campo(CL::Centro).ComoTexto(), R2(oc.Campo(CL::Valor).ComoDouble() / t));
+                    const double w = R2(oc.Campo(CL::Valor).ComoDouble() / t);
+                    if (w == 0) continue;
+                    divisoes[i].emplace_back(oc.Campo(CL::Centro).ComoTexto(), w);
                 }
                 for (int i = 0; i < 2 && recusada.empty(); ++i) {
-                    Lado& lado = lados[i];
-                    if (!lado.centros || lado.codigo == 0) continue;
+                    if (!lados[i].centros || lados[i].codigo == 0) continue;
                     double soma = 0;
-                    for (const auto& [centro, w] : lado.divisao) soma += w;
-                    AjustaDivisao(lado.divisao, R2(v - R2(soma)));
-                    for (const auto& [centro, w] : lado.divisao)
-                        if (!LocalizaSaldoCentroDestino(s, 1, lado.codigo, centro, true)) {
+                    for (const auto& [centro, w] : divisoes[i]) soma += w;
+                    AjustaDivisao(divisoes[i], R2(v - R2(soma)));
+                    for (const auto& [centro, w] : divisoes[i])
+                        if (!LocalizaSaldoCentroDestino(s, 1, lados[i].codigo, centro, true)) {
                             DPlano().Index("PrimaryKey");
-                            DPlano().Seek("=", {Valor(lado.codigo)});
+                            DPlano().Seek("=", {Valor(lados[i].codigo)});
                             recusada = (DPlano().NoMatch() ? std::string() : DPlano().Campo(P::Conta).ComoTexto()) +
                                        " " + centro;
                             break;
@@ -547,13 +762,28 @@ struct Execucao {
                 }
             }
             if (!recusada.empty()) {
-                ReportaLancamento(Texto(s, kMensagemLancamentoNaoConvertido, recusada), registro, dia, valor);
-                deixouDeFora = true;
+                deixaDeFora(Texto(s, kMensagemLancamentoNaoConvertido, recusada));
                 continue;
             }
-            lote.push_back(std::move(e));
+            const long novo = GravaLancamento(lados, divisoes, v);
+            if (debito) debitoLotes[static_cast<int>(lote.numero)] += v;
+            for (int i = 0; i < 2; ++i) {
+                if (!(i == 0 ? debito : credito)) continue;
+                lote.origem[i] += centavos;
+                lote.porTaxa[i][t] += centavos;
+                lote.convertido[i] += Centavos(v);
+            }
+            Maior* maior = codigo == "D" ? &lote.proprio[0] : codigo == "C" ? &lote.proprio[1] : codigo == "A" ? &lote.ambos : nullptr;
+            if (maior && (!maior->registro || v > maior->v)) {
+                maior->registro = novo;
+                maior->v = v;
+                maior->debito = debito;
+                maior->credito = credito;
+                maior->lados[0] = lados[0];
+                maior->lados[1] = lados[1];
+            }
         }
-        fechaLote();
+        FechaLote(lote);
     }
 
     // The rate of the nearest day before day `dia` of the month that has one (a rate above 0), in
@@ -575,10 +805,12 @@ struct Execucao {
     }
 
     // A cover's control is its converted entries' debit total, summed by the batch rule, plus
-    // what the source still waited for (its control less its debit total) converted at the
-    // cover's rate: the control converted as one amount would no longer agree with the converted
-    // entries by a few cents, and a batch balanced in the source must stay balanced here, while
-    // a batch waiting for an entry keeps its gap. A control of 0 (no control given) stays 0.
+    // what the destination batch still waits for, converted at the cover's rate: what the source
+    // waited for (its control less its debit total) and the lines the run left out for want of a
+    // rate, converting to nothing or refused by the destination (a batch missing entries never
+    // reads complete). Lines marked for deletion count in neither. The control converted as one
+    // amount would no longer agree with the converted entries by a few cents, and a batch balanced
+    // in the source must stay balanced here. A control of 0 (no control given) stays 0.
     // A cover dated on a day without a rate has its gap converted at the rate of the nearest
     // earlier day that has one: the gap left out would make a waiting batch read complete. With
     // no earlier rate the batch is left without a control (0), and the error report says so.
@@ -595,7 +827,10 @@ struct Execucao {
             if (R2(capa->second.controle) != 0) {
                 const auto debito = debitoLotes.find(lote);
                 const auto totais = origem.find(lote);
-                const double falta = R2(capa->second.controle - (totais == origem.end() ? 0.0 : totais->second.Debito));
+                const auto perdidos = perdidosLotes.find(lote);
+                const double falta =
+                    R2(capa->second.controle - (totais == origem.end() ? 0.0 : totais->second.Debito) +
+                       (perdidos == perdidosLotes.end() ? 0.0 : static_cast<double>(perdidos->second) / 100.0));
                 double t = capa->second.taxa;
                 if (!(t > 0) && falta != 0) t = TaxaDiaAnterior(capa->second.dia);
                 if (t > 0 || falta == 0) {

@@ -11,14 +11,21 @@
 // entry follows the destination chart: a side whose account has cost centres carries its split
 // completed on "00.000", a side whose account has none carries no split; an entry the destination
 // could not post (an account missing there, synthetic or marked for deletion, a centre without a
-// balance row) is left out and reported (5173). A split row never comes out negative. A batch
-// whose sides agreed in the source, none of its entries left out, has converted sides that agree:
-// each side equals its source total converted as a whole, the rounding on the side's largest line
-// and its split. A copied cover's control value is the sum of its converted entries plus what the
-// source batch still waited for, converted (on a cover's day without a rate, at the nearest earlier
-// day's rate; none: no control, reported with 5420). With the opening balances, an account's
-// centre openings that agreed with it in the source are brought to its converted opening on
-// "00.000". Problems go to the company's error report.
+// balance row) is left out and reported (5173). A split row never comes out negative, nor at zero
+// (a row that converts to nothing is dropped). A batch whose written lines agreed in the source
+// has converted sides that agree, under every method: each side equals its source total converted
+// as a whole (the rounding on the side's largest line and its split), and where lines on days of
+// different rates still leave them apart, the credit side is brought to the converted debit total
+// and the batch is reported (5480). A copied cover's control value is the sum of its converted
+// entries plus what the destination batch still waits for, converted at the cover's rate: what
+// the source batch waited for and the lines left out for want of a rate, converting to nothing or
+// refused (on a cover's day without a rate, at the nearest earlier day's rate; none: no control,
+// reported with 5420). With the opening balances, analytic openings that balanced in the source
+// balance in the destination (each side's rounding on its largest opening, and on that account's
+// "00.000" row), an account's centre openings that agreed with it in the source are brought to its
+// converted opening on "00.000", and every synthetic opening is the sum of the accounts below it.
+// Problems go to the company's error report. The entries are written as they are converted: the
+// run keeps no more of a batch in memory than its totals and its largest lines.
 #include <array>
 #include <string>
 #include <vector>
@@ -31,6 +38,12 @@ inline constexpr int kMensagemDestinoFechado = 5171;
 inline constexpr int kMensagemDestinoComLotesReservados = 5172;
 inline constexpr int kMensagemLancamentoNaoConvertido = 5173;
 inline constexpr int kMensagemCapaSemCotacao = 5420;
+// The error report's block of a batch balanced in the source whose lines on days of different
+// rates left its converted sides apart: its number; then both sides and the difference put on the
+// credit side's largest line (or, too large for it, on the debit side's).
+inline constexpr int kMensagemLoteCotacoesDiferentes = 5480;
+inline constexpr int kMensagemDiferencaNoCredito = 5481;
+inline constexpr int kMensagemDiferencaNoDebito = 5482;
 
 struct ParametrosConversaoMoeda {
     int MoedaDestino = 1;   // 1 to 9

@@ -620,6 +620,16 @@ constexpr DefMensagem kMensagens[] = {
      "O período anual %1 não tem apuração do resultado (lote 992) em dezembro, e contas de resultado têm saldo em "
      "31/12: o registro K355 sairia com zero.\n\nO arquivo da ECF não foi gerado. Contabilize os lotes do ano e "
      "apure o resultado de 31/12 pela janela de apuração (Processo > Apuração de resultado)."},
+    {5480, T::Informacao, B::Ok,
+     "Lote %1: débito e crédito iguais na origem, com lançamentos em dias de cotações diferentes, ficaram "
+     "diferentes na moeda de destino; o lote foi fechado com a diferença:"},
+    {5481, T::Informacao, B::Ok,
+     "Débito convertido %1, crédito convertido %2: diferença de %3 lançada no maior lançamento a crédito."},
+    {5482, T::Informacao, B::Ok,
+     "Débito convertido %1, crédito convertido %2: diferença de %3 lançada no maior lançamento a débito."},
+    {5483, T::Aviso, B::Ok,
+     "A apuração não foi feita: o saldo da conta %1 é %2, e os seus centros de custo somam %3.\n\nPara acertá-los, "
+     "execute a somatória das contas sintéticas (Edição > Plano de contas > Soma sintética) e apure de novo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

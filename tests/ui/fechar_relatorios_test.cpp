@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -129,8 +130,8 @@ private slots:
             QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{49});
             ++vistas;
         }
-        // the books, the user's models, the chart model, import and export
-        QVERIFY2(vistas >= 24, qPrintable(QString::number(vistas)));
+        // the 17 books, the three user's models on sheets, the chart model, import and export
+        QVERIFY2(vistas >= 23, qPrintable(QString::number(vistas)));
     }
 };
 

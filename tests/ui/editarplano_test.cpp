@@ -261,8 +261,8 @@ private slots:
         janela_->Grade()->ShowActiveCell();
         janela_->Grade()->SetFocus();
         QTableView* visao = janela_->Grade()->Visao();
-        // as a keyboard sends it: the press of Ctrl carries its own modifier
-        QTest::keyPress(visao, Qt::Key_Control, Qt::ControlModifier);
+        // as a keyboard sends it: the press of Ctrl alone (Qt reports it with Ctrl held)
+        QTest::keyPress(visao, Qt::Key_Control);
         QTest::keyRelease(visao, Qt::Key_Control);
         demo_->mensagens.Limpa();
         const QRect celula = visao->visualRect(visao->model()->index(linha - 1, kColDescricao - 1));

@@ -205,17 +205,26 @@ LugarImpresso LugarDaCelula(const planilha::Pasta& g, int linha, int coluna) {
 }
 
 // Every cell of the report sheet that wraps (in `coluna`, or in any column when 0), printed to
-// PDF: on its page, the words within the cell's row and column are its whole text, and every one
-// of them lies inside the row and inside the column (a line drawn over the next row, or cut off
-// above the row, fails). At least one such cell, and one of them printed on more than one line.
-void TextoLongoInteiro(const planilha::Pasta& g, int coluna, const QString& arquivo) {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext ausente (poppler-utils)");
-    QVERIFY(ExportaPdfFolha(g, 2, arquivo));
-    const QList<QList<PalavraPdf>> pdf = PalavrasDoPdf(arquivo);
-    const planilha::Paginacao paginas(g, 2);
-    QCOMPARE(pdf.size(), paginas.NumPaginas());
+// PDF to `arquivo`: on its page, the words within the cell's row and column are its whole text,
+// and every one of them lies inside the row and inside the column (a line drawn over the next
+// row, or cut off above the row, fails). Answers what failed; counts the cells seen and those
+// printed on more than one line.
+struct TextosLongos {
     QStringList erros;
     int vistas = 0, emVariasLinhas = 0;
+};
+TextosLongos LeTextosLongos(const planilha::Pasta& g, int coluna, const QString& arquivo) {
+    TextosLongos r;
+    if (!ExportaPdfFolha(g, 2, arquivo)) {
+        r.erros << QStringLiteral("PDF não gravado");
+        return r;
+    }
+    const QList<QList<PalavraPdf>> pdf = PalavrasDoPdf(arquivo);
+    const planilha::Paginacao paginas(g, 2);
+    if (pdf.size() != paginas.NumPaginas()) {
+        r.erros << QStringLiteral("%1 páginas no PDF, %2 na paginação").arg(pdf.size()).arg(paginas.NumPaginas());
+        return r;
+    }
     for (int n = 1; n <= paginas.NumPaginas(); ++n) {
         const planilha::Pagina p = paginas.PaginaN(n);
         for (const auto& l : p.linhas) {
@@ -227,7 +236,7 @@ void TextoLongoInteiro(const planilha::Pasta& g, int coluna, const QString& arqu
                 if (!g.EstiloSRC(2, l.indice, c.indice).quebraTexto) continue;
                 const QString esperado = QString::fromStdString(g.TextSRC(2, l.indice, c.indice)).simplified();
                 if (esperado.isEmpty()) continue;
-                ++vistas;
+                ++r.vistas;
                 const double esquerda = c.posicao / 20.0, direita = (c.posicao + c.tamanho) / 20.0;
                 QMap<int, QList<PalavraPdf>> porLinha;  // the words by their top, in points
                 QString fora;
@@ -243,17 +252,25 @@ void TextoLongoInteiro(const planilha::Pasta& g, int coluna, const QString& arqu
                     std::sort(palavras.begin(), palavras.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
                     for (const PalavraPdf& w : palavras) lidas << SemEntidades(w.texto);
                 }
-                if (porLinha.size() > 1) ++emVariasLinhas;
+                if (porLinha.size() > 1) ++r.emVariasLinhas;
                 const QString lida = lidas.join(QChar(' '));
                 if (lida != esperado || !fora.isEmpty())
-                    erros << QStringLiteral("página %1 linha %2 coluna %3 (%4 a %5 pontos): \"%6\" impresso \"%7\"; fora: %8")
-                                 .arg(n).arg(l.indice).arg(c.indice).arg(topo).arg(base).arg(esperado, lida, fora);
+                    r.erros << QStringLiteral("página %1 linha %2 coluna %3 (%4 a %5 pontos): \"%6\" impresso \"%7\"; fora: %8")
+                                   .arg(n).arg(l.indice).arg(c.indice).arg(topo).arg(base).arg(esperado, lida, fora);
             }
         }
     }
-    QVERIFY2(vistas > 0, "nenhum texto longo");
-    QVERIFY2(emVariasLinhas > 0, "nenhum texto em mais de uma linha");
-    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QChar('\n'))));
+    return r;
+}
+
+// Every wrapped cell of the report sheet whole inside its row (LeTextosLongos); at least one such
+// cell, and one of them printed on more than one line.
+void TextoLongoInteiro(const planilha::Pasta& g, int coluna, const QString& arquivo) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext ausente (poppler-utils)");
+    const TextosLongos r = LeTextosLongos(g, coluna, arquivo);
+    QVERIFY2(r.vistas > 0, "nenhum texto longo");
+    QVERIFY2(r.emVariasLinhas > 0, "nenhum texto em mais de uma linha");
+    QVERIFY2(r.erros.isEmpty(), qPrintable(r.erros.join(QChar('\n'))));
 }
 
 // The first row of the report sheet whose cell in `coluna` holds two lines, printed to PDF: on
@@ -357,9 +374,10 @@ private:
         noPapel(j->Modelo().Grade());
     }
 
-    void Demo(int mes) {
+    // The demo as the program writes it (a year of 2,400 entries), the session on `mes`.
+    void DemoInteira(int mes) {
         if (demo) demo->S().BarraProgresso = nullptr;
-        demo = std::make_unique<teste::SessaoDemo>(mes, 240);
+        demo = std::make_unique<teste::SessaoDemo>(mes, 2400);
         demo->S().BarraProgresso = progresso.get();
         demo->S().Dialogo = &dialogo;
     }
@@ -407,7 +425,7 @@ private slots:
     // them, prints whole inside its row, in the trial balance, the trial balance by centre, the
     // ledger, the statement and the profit and loss statement.
     void TextosLongosDeDezembro() {
-        Demo(12);
+        DemoInteira(12);
         const struct {
             int id;
             std::shared_ptr<planilha::Pasta> (*modelo)();
@@ -417,12 +435,19 @@ private slots:
             {112, ModeloInternoRazao, MontaRazao},                 {114, ModeloInternoExtrato, MontaExtrato},
             {118, ModeloInternoLucroPrejuizo, MontaLucroPrejuizo},
         };
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext ausente (poppler-utils)");
+        QStringList erros;
         for (const auto& r : relatorios) {
+            TextosLongos lidos;
             RodaNoPapel(r.id, r.modelo(), r.construtor, [&](const planilha::Pasta& g) {
-                TextoLongoInteiro(g, 0, pasta.filePath(QStringLiteral("longos%1.pdf").arg(r.id)));
+                lidos = LeTextosLongos(g, 0, pasta.filePath(QStringLiteral("longos%1.pdf").arg(r.id)));
             });
-            if (QTest::currentTestFailed()) QFAIL(qPrintable(QStringLiteral("relatório %1").arg(r.id)));
+            if (QTest::currentTestFailed()) return;
+            // each report has texts that wrap, an indented description among them
+            if (lidos.emVariasLinhas == 0) erros << QStringLiteral("%1: nenhum texto em mais de uma linha").arg(r.id);
+            for (const QString& e : lidos.erros) erros << QStringLiteral("%1: ").arg(r.id) + e;
         }
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QChar('\n'))));
     }
     // The "Documento" heading of the built-in models fits its column as printed, in the font the
     // machine gives for the model's, plus the cell's margins on both sides (30 twips each).

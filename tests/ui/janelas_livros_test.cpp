@@ -253,8 +253,10 @@ TextosLongos LeTextosLongos(const planilha::Pasta& g, int coluna, const QString&
                     for (const PalavraPdf& w : palavras) lidas << SemEntidades(w.texto);
                 }
                 if (porLinha.size() > 1) ++r.emVariasLinhas;
+                // the printing may break a line after a slash or a hyphen, inside what the sheet
+                // holds as one word: the text is compared without its blanks
                 const QString lida = lidas.join(QChar(' '));
-                if (lida != esperado || !fora.isEmpty())
+                if (QString(lida).remove(QChar(' ')) != QString(esperado).remove(QChar(' ')) || !fora.isEmpty())
                     r.erros << QStringLiteral("página %1 linha %2 coluna %3 (%4 a %5 pontos): \"%6\" impresso \"%7\"; fora: %8")
                                    .arg(n).arg(l.indice).arg(c.indice).arg(topo).arg(base).arg(esperado, lida, fora);
             }

@@ -15,6 +15,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
+#include "platform/text/Formato.h"
 
 namespace ledra {
 
@@ -157,7 +158,9 @@ bool Relacao::RelacionaCentros(int opcaoCentros) {
     }
     s_.SomatoriaPendente = true;
     if (MostraTotais) MostraTotais(ContasProcessadas, CentrosRelacionados);
-    apoio::Mostra(s_, 1710, std::to_string(ContasProcessadas), std::to_string(CentrosRelacionados));
+    // both counts stand in the message itself: the window closes as soon as it is answered
+    apoio::Mostra(s_, 1710, Format(static_cast<double>(ContasProcessadas), "#,##0"),
+                  Format(static_cast<double>(CentrosRelacionados), "#,##0"));
     return true;
 }
 

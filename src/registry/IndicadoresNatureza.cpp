@@ -1,6 +1,8 @@
 #include "registry/IndicadoresNatureza.h"
 
+#include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
@@ -26,6 +28,11 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
     db::Tabela& plano = *s_.Fonte.TabPlano;
     plano.Index("Conta");
     if (plano.Vazia()) return linhas;
+    std::string grupos;
+    if (modo_ == 2) {
+        PosicionaFonte(s_);
+        if (s_.TabFontes) grupos = TiraEspacos(s_.TabFontes->Campo(db::campos::Fontes::Grupos).ComoTexto());
+    }
     for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
         LinhaNatureza l;
         l.codigo = plano.Campo(plano::Codigo).ComoLong();
@@ -38,8 +45,8 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
         if (v.Nulo()) {
             nulo_ = true;
         } else if (v.ComoDouble() == 0) {
-            // The account's group digit is proposed, and counts as an unsaved change.
-            l.indicador = !l.conta.empty() && std::isdigit(static_cast<unsigned char>(l.conta[0])) ? l.conta[0] - '0' : 0;
+            // A proposal counts as an unsaved change.
+            l.indicador = IndicadorProposto(modo_, l.conta, grupos);
             alterado_ = true;
         } else {
             l.indicador = static_cast<int>(v.ComoDouble());
@@ -47,6 +54,18 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
         linhas.push_back(std::move(l));
     }
     return linhas;
+}
+
+int IndicadoresNatureza::IndicadorProposto(int modo, std::string_view conta, std::string_view grupos) {
+    if (conta.empty() || !std::isdigit(static_cast<unsigned char>(conta[0]))) return 0;
+    const char grupo = conta[0];
+    if (modo == 2) {
+        // asset, liability, revenue, expense
+        static constexpr int kSped[4] = {1, 2, 4, 4};
+        for (size_t i = 0; i < 4 && i < grupos.size(); ++i)
+            if (grupos[i] == grupo) return kSped[i];
+    }
+    return grupo - '0';
 }
 
 std::optional<int> IndicadoresNatureza::IndicadorDigitado(std::string_view t) {

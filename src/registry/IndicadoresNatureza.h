@@ -1,9 +1,9 @@
 #pragma once
 // The nature indicators of the accounts that the electronic tax files ask for: one digit per
-// account, in Plano's NaturezaSRP (mode 1, MPS/SRP) or NaturezaSped (mode 2, SPED). Loading proposes the group
-// digit for a stored 0; typed indicators are whole numbers 0 to 9; storing writes only the
-// accounts whose stored value differs (a Null stored value counts as different), in one
-// transaction.
+// account, in Plano's NaturezaSRP (mode 1, MPS/SRP) or NaturezaSped (mode 2, SPED). Loading proposes
+// an indicator for a stored 0 (IndicadorProposto); typed indicators are whole numbers 0 to 9;
+// storing writes only the accounts whose stored value differs (a Null stored value counts as
+// different), in one transaction.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +35,7 @@ public:
     std::string Legenda() const;
 
     // Every account of the chart in account order, marked ones included. Sets the changed flag
-    // when a stored 0 got its group digit as proposal, and the Null flag when an indicator is
-    // Null.
+    // when a stored 0 got a proposal, and the Null flag when an indicator is Null.
     std::vector<LinhaNatureza> Carrega();
     bool Alterado() const { return alterado_; }
     bool TemNulo() const { return nulo_; }
@@ -45,6 +44,15 @@ public:
     // Leaving asks message 98 only with full access and an indicator typed and not stored: the
     // proposals of the load alone are no typing to lose.
     bool PerguntaAoSair(int nivelAcesso) const { return digitado_ && nivelAcesso == 1; }
+
+    // The indicator proposed for an account whose stored indicator is 0. In the SPED mode (2) the
+    // company's group digits (Fontes.Grupos: asset, liability, revenue, expense) decide: 1 for an
+    // account of the asset group, 2 of the liability group, 4 (result) of the revenue or the
+    // expense group; a chart whose revenues are group 3 would otherwise get "3 - Patrimônio
+    // Líquido" on them. Any other account, and every account in mode 1, gets its group digit
+    // (the first character of its number; 0 when that is no digit). Equity is no group of its
+    // own, so its accounts get what their group gives, for the person to set 3.
+    static int IndicadorProposto(int modo, std::string_view conta, std::string_view grupos);
 
     // The indicator a typed text gives: the number at its start (blanks passed over, a sign and
     // a decimal point allowed; 0 without one) rounded to a whole number, halves to the even

@@ -66,6 +66,8 @@ TEST_F(RelacaoTest, AnalyticAccountsGetTheMissingCentresOnce) {
     EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{2318, 1710}));
     EXPECT_EQ(relacao->ContasProcessadas, 2);
     EXPECT_EQ(relacao->CentrosRelacionados, 5);
+    // both counts stand in the closing message itself
+    EXPECT_EQ(catalogo.chamadas.back().texto, "Relacionamento concluído.\nContas processadas: 2\nCentros relacionados: 5");
     // Account 3's first centres: "00.000" takes its opening balance.
     EXPECT_EQ(Linhas(), (std::vector<std::string>{"3 00.000 150", "3 01.001 0", "3 01.002 0", "5 00.000 0",
                                                   "5 01.001 0", "5 01.002 0"}));

@@ -1,14 +1,23 @@
-// The nature indicators: typed input rules, the group digit proposed for a stored 0, storing only
-// what differs (a Null stored value included) and a failed store reported with the change kept.
+// The nature indicators: typed input rules, the indicator proposed for a stored 0 (by the
+// company's groups in the SPED mode), storing only what differs (a Null stored value included)
+// and a failed store reported with the change kept.
 #include "registry/IndicadoresNatureza.h"
 
 #include "data/CamposTabelas.h"
+#include "data/RelatorioErros.h"
 #include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "posting/Processamento.h"
+#include "taxfiles/Ecd.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace campos = ledra::db::campos;
 
@@ -75,7 +84,8 @@ TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
     n.MarcaAlterado();
     EXPECT_TRUE(n.PerguntaAoSair(1));
     EXPECT_FALSE(n.PerguntaAoSair(2));
-    for (const auto& l : linhas) ASSERT_EQ(*l.indicador, l.conta[0] - '0');
+    // the demo's groups are the default "1234": revenues (3) and expenses (4) are results
+    for (const auto& l : linhas) ASSERT_EQ(*l.indicador, l.conta[0] == '3' ? 4 : l.conta[0] - '0') << l.conta;
     std::vector<std::pair<long, std::optional<int>>> valores;
     for (const auto& l : linhas) valores.emplace_back(l.codigo, l.indicador);
     valores[0].second = 5;
@@ -86,6 +96,58 @@ TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
     EXPECT_EQ(Lido(linhas[1].codigo, campos::Plano::NaturezaSped).ComoDouble(), linhas[1].conta[0] - '0');
     EXPECT_EQ(Lido(linhas[0].codigo, campos::Plano::NaturezaSRP).ComoDouble(),
               Lido(linhas[0].codigo, campos::Plano::NaturezaSRP).ComoDouble());
+}
+
+// The SPED mode proposes by the company's groups (asset, liability, revenue, expense): 1, 2 and 4
+// for the four; another group, an account that does not start with a digit and the MPS/SRP mode
+// keep the group digit.
+TEST(IndicadorProposto, PelosGruposDaEmpresaNoSped) {
+    const struct {
+        int modo;
+        const char* conta;
+        const char* grupos;
+        int proposto;
+    } casos[] = {
+        {2, "1.1.01", "1234", 1}, {2, "2.3", "1234", 2},   {2, "3.1.01", "1234", 4}, {2, "4", "1234", 4},
+        {2, "5.1", "1234", 5},    {2, "3.1", "1253", 4},     {2, "5.1", "1253", 4},   {2, "6", "6789", 1},
+        {2, "9.1", "6789", 4},    {2, "8.1", "6789", 4},     {2, "3", "12", 3},       {2, "3.1", "1267", 3},
+        {2, "x", "1234", 0},      {2, "", "1234", 0},        {1, "3.1", "1234", 3},   {1, "1", "1234", 1},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(IndicadoresNatureza::IndicadorProposto(c.modo, c.conta, c.grupos), c.proposto)
+            << c.modo << " " << c.conta << " " << c.grupos;
+}
+
+// The demo's chart with every SPED nature 0, as the natures window proposes and stores it: its
+// revenues and expenses are results (4), and the ECD's check of the chart no longer asks for a
+// deeper mask on them nor finds a nature to mend.
+TEST_F(IndicadoresTeste, DemoPropostoPassaNaVerificacaoDaEcd) {
+    Define(campos::Plano::NaturezaSped, db::Valor(0.0));
+    IndicadoresNatureza n(s, 2);
+    const auto linhas = n.Carrega();
+    std::vector<std::pair<long, std::optional<int>>> valores;
+    int resultado = 0;
+    for (const auto& l : linhas) {
+        if (l.conta[0] == '3' || l.conta[0] == '4') {
+            EXPECT_EQ(l.indicador, 4) << l.conta;
+            ++resultado;
+        }
+        valores.emplace_back(l.codigo, l.indicador);
+    }
+    EXPECT_GT(resultado, 10);
+    ASSERT_TRUE(n.Grava(valores));
+
+    RelatorioProcesso relatorio(s);
+    relatorio.Abre(5190);
+    OpcoesVerificacaoEcd o;
+    o.Lancamentos = false;
+    const int problemas = VerificaEcd(s, o, relatorio);
+    relatorio.Fecha(false);
+    std::ifstream arquivo(CaminhoRelatorioErros(s), std::ios::binary);
+    const std::string lido = texto::DeWindows1252(std::string(std::istreambuf_iterator<char>(arquivo), {}));
+    EXPECT_EQ(lido.find(MontaTextoMensagem(5199)), std::string::npos) << lido;
+    EXPECT_EQ(lido.find(MontaTextoMensagem(5194)), std::string::npos) << lido;
+    EXPECT_EQ(problemas, 0) << lido;
 }
 
 TEST_F(IndicadoresTeste, NuloEhGravadoQuandoACelulaTemValor) {

@@ -27,6 +27,18 @@ inline QString TextoMostrado(const QLabel* rotulo) {
     return d.toPlainText();
 }
 
+// The labels of a window that show an "&" of an access key as a character: a plain label whose
+// text has a single "&" and that has no buddy to take the key (a label hides the "&" only then).
+inline QStringList RotulosComEComercial(const QWidget* janela) {
+    QStringList achados;
+    for (const QLabel* l : janela->findChildren<QLabel*>()) {
+        if (l->buddy() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
+        const QString sem = QString(l->text()).remove(QStringLiteral("&&"));
+        if (sem.contains(QLatin1Char('&'))) achados << l->objectName() + QStringLiteral(" \"") + l->text() + QLatin1Char('"');
+    }
+    return achados;
+}
+
 // Runs `f` on the modal window as soon as it is up (and active).
 inline void QuandoModal(std::function<void(QWidget*)> f) {
     auto* t = new QTimer;

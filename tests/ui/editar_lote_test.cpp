@@ -182,6 +182,8 @@ private slots:
             auto* d = qobject_cast<frmCopiarLote*>(w);
             QVERIFY(d);
             teste::FechaAoSair fecha{d};
+            // "&Z" leads to the grid: no label shows an "&"
+            QVERIFY2(teste::RotulosComEComercial(d).isEmpty(), qPrintable(teste::RotulosComEComercial(d).join(", ")));
             GradePlanilha* gc = d->Grade();
             QCOMPARE(gc->SS().MaxRow(), 1);
             QCOMPARE(static_cast<int>(gc->SS().NumberRC(1, 1)), lote);

@@ -245,6 +245,70 @@ private slots:
         }
     }
 
+    // A modifier pressed and released alone on the grid is no key of the grid: Ctrl alone does not
+    // make the next double click a refused Ctrl start (209), it opens the description's edit.
+    void ModificadorSozinhoNaoEhTecla() {
+        janela_ = std::make_unique<EditarPlano>(S());
+        janela_->resize(1000, 600);
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        EditorPlano& ed = janela_->Editor();
+        QTRY_VERIFY(ed.Linhas() > 300);
+        Clica("ID_01");
+        const int linha = static_cast<int>(ed.LinhaDoGrupo(3) + 1);
+        janela_->Grade()->SetActiveCell(linha, kColDescricao);
+        janela_->Grade()->ShowActiveCell();
+        janela_->Grade()->SetFocus();
+        QTableView* visao = janela_->Grade()->Visao();
+        // as a keyboard sends it: the press of Ctrl alone (Qt reports it with Ctrl held)
+        QTest::keyPress(visao, Qt::Key_Control);
+        QTest::keyRelease(visao, Qt::Key_Control);
+        demo_->mensagens.Limpa();
+        const QRect celula = visao->visualRect(visao->model()->index(linha - 1, kColDescricao - 1));
+        QTest::mouseDClick(visao->viewport(), Qt::LeftButton, Qt::NoModifier, celula.center());
+        QVERIFY2(!demo_->mensagens.Mostrou(209), "a edição foi recusada como Ctrl");
+        QVERIFY(janela_->Grade()->EmEdicao());
+        QLineEdit* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!janela_->Grade()->EmEdicao());
+    }
+
+    // A key that reaches the grid while one of its cells is being edited (a window manager may
+    // deliver one there) leaves the edit box the focus: the rest of the text goes into the box and
+    // the whole of it is stored.
+    void TeclaDuranteAEdicaoNaoTiraOFoco() {
+        janela_ = std::make_unique<EditarPlano>(S());
+        janela_->resize(1000, 600);
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        EditorPlano& ed = janela_->Editor();
+        QTRY_VERIFY(ed.Linhas() > 300);
+        Clica("ID_01");
+        const long linha = ed.LinhaDoGrupo(3) + 1;
+        const long codigo = ed.linhas[static_cast<size_t>(linha - 1)].codigo;
+        janela_->Grade()->SetActiveCell(static_cast<int>(linha), kColDescricao);
+        janela_->Grade()->ShowActiveCell();
+        janela_->Grade()->SetFocus();
+        QTableView* visao = janela_->Grade()->Visao();
+        QTest::keyClicks(visao, QStringLiteral("r"));
+        QLineEdit* editor = janela_->Grade()->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("eceita"));
+        // a capital's key at the grid instead of the box
+        QTest::keyClick(visao, Qt::Key_X, Qt::ShiftModifier);
+        QVERIFY(janela_->Grade()->EmEdicao());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" de vendas"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!janela_->Grade()->EmEdicao());
+        QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
+        QCOMPARE(QString::fromStdString(Plano().Campo(campos::Plano::Descricao).ComoTexto()).trimmed(),
+                 QStringLiteral("receita de vendas"));
+    }
+
     void TeclasDoGrupoEDaCaixa() {
         janela_ = std::make_unique<EditarPlano>(S());
         janela_->show();

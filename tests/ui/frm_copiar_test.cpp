@@ -9,6 +9,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QCheckBox>
@@ -57,6 +58,7 @@ private slots:
         frmCopiar j(S());
         j.show();
         QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QVERIFY2(teste::RotulosComEComercial(&j).isEmpty(), qPrintable(teste::RotulosComEComercial(&j).join(", ")));
         QCOMPARE(S().IndiceSelecao, 0L);
         QCOMPARE(j.Modo(), 3);
         QCOMPARE(j.txtPara(0)->text(), QStringLiteral("002"));
@@ -134,6 +136,8 @@ private slots:
             pcsRelacionar j(S());
             j.show();
             QVERIFY(QTest::qWaitForWindowExposed(&j));
+            // "&Até :" of both frames shows its access key, not an "&"
+            QVERIFY2(teste::RotulosComEComercial(&j).isEmpty(), qPrintable(teste::RotulosComEComercial(&j).join(", ")));
             QVERIFY(j.ssExecutar()->isEnabled());
             QVERIFY(!j.txtDados(14)->isEnabled());
             QTest::mouseClick(j.optSelecao(3), Qt::LeftButton, {}, QPoint(8, j.optSelecao(3)->height() / 2));
@@ -203,6 +207,10 @@ private slots:
             QVERIFY(visto->negrito);
             QVERIFY(visto->centrado);
             QVERIFY(!visto->aviso);
+            // the message itself holds both counts: the window closes as soon as it is answered
+            QCOMPARE(QString::fromStdString(mensagens.chamadas.back().texto),
+                     QStringLiteral("Relacionamento concluído.\nContas processadas: %1\nCentros relacionados: %2")
+                         .arg(visto->txtConta, visto->txtCentro));
             QVERIFY(!j.isVisible());
         }
         S().MesesFechados = fechados;

@@ -110,6 +110,13 @@ private slots:
         QVERIFY(janela_->BotaoGravar()->isEnabled());  // proposals for the stored zeros
         planilha::Pasta& p = janela_->Grade()->SS();
         QCOMPARE(p.NumberRC(1, 4), double(p.TextRC(1, 2)[0] - '0'));
+        // a revenue account of the demo (group 3, the company's revenue group) is proposed as a
+        // result account, not as equity
+        int receita = 0;
+        for (int r = 1; r <= p.MaxRow() && !receita; ++r)
+            if (p.TextRC(r, 2).rfind("3.", 0) == 0) receita = r;
+        QVERIFY(receita > 0);
+        QCOMPARE(p.NumberRC(receita, 4), 4.0);
         // 12 is refused: the cell keeps its value.
         janela_->Grade()->SetActiveCell(3, 4);
         const double antes = p.NumberRC(3, 4);

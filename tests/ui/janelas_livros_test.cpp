@@ -204,39 +204,75 @@ LugarImpresso LugarDaCelula(const planilha::Pasta& g, int linha, int coluna) {
     return {};
 }
 
-// The first row of the report sheet whose cell in `coluna` is too long for one line of its
-// column, printed to PDF: on its page, the words within the row's column are the whole text, and
-// every one of them lies inside the row and inside the column.
+// Every cell of the report sheet that wraps (in `coluna`, or in any column when 0), printed to
+// PDF to `arquivo`: on its page, the words within the cell's row and column are its whole text,
+// and every one of them lies inside the row and inside the column (a line drawn over the next
+// row, or cut off above the row, fails). Answers what failed; counts the cells seen and those
+// printed on more than one line.
+struct TextosLongos {
+    QStringList erros;
+    int vistas = 0, emVariasLinhas = 0;
+};
+TextosLongos LeTextosLongos(const planilha::Pasta& g, int coluna, const QString& arquivo) {
+    TextosLongos r;
+    if (!ExportaPdfFolha(g, 2, arquivo)) {
+        r.erros << QStringLiteral("PDF não gravado");
+        return r;
+    }
+    const QList<QList<PalavraPdf>> pdf = PalavrasDoPdf(arquivo);
+    const planilha::Paginacao paginas(g, 2);
+    if (pdf.size() != paginas.NumPaginas()) {
+        r.erros << QStringLiteral("%1 páginas no PDF, %2 na paginação").arg(pdf.size()).arg(paginas.NumPaginas());
+        return r;
+    }
+    for (int n = 1; n <= paginas.NumPaginas(); ++n) {
+        const planilha::Pagina p = paginas.PaginaN(n);
+        for (const auto& l : p.linhas) {
+            if (l.tamanho <= 0) continue;
+            // twips to points
+            const double topo = l.posicao / 20.0, base = (l.posicao + l.tamanho) / 20.0;
+            for (const auto& c : p.colunas) {
+                if (coluna && c.indice != coluna) continue;
+                if (!g.EstiloSRC(2, l.indice, c.indice).quebraTexto) continue;
+                const QString esperado = QString::fromStdString(g.TextSRC(2, l.indice, c.indice)).simplified();
+                if (esperado.isEmpty()) continue;
+                ++r.vistas;
+                const double esquerda = c.posicao / 20.0, direita = (c.posicao + c.tamanho) / 20.0;
+                QMap<int, QList<PalavraPdf>> porLinha;  // the words by their top, in points
+                QString fora;
+                for (const PalavraPdf& w : pdf[n - 1]) {
+                    const double y = (w.y1 + w.y2) / 2;
+                    if (y < topo || y > base || w.x2 <= esquerda || w.x1 >= direita) continue;
+                    porLinha[int(std::lround(w.y1))] << w;
+                    if (w.y1 < topo - 0.3 || w.y2 > base + 0.3 || w.x1 < esquerda - 0.3 || w.x2 > direita + 0.3)
+                        fora += QStringLiteral("%1 (%2,%3 a %4,%5) ").arg(w.texto).arg(w.x1).arg(w.y1).arg(w.x2).arg(w.y2);
+                }
+                QStringList lidas;
+                for (auto& palavras : porLinha) {
+                    std::sort(palavras.begin(), palavras.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+                    for (const PalavraPdf& w : palavras) lidas << SemEntidades(w.texto);
+                }
+                if (porLinha.size() > 1) ++r.emVariasLinhas;
+                // the printing may break a line after a slash or a hyphen, inside what the sheet
+                // holds as one word: the text is compared without its blanks
+                const QString lida = lidas.join(QChar(' '));
+                if (QString(lida).remove(QChar(' ')) != QString(esperado).remove(QChar(' ')) || !fora.isEmpty())
+                    r.erros << QStringLiteral("página %1 linha %2 coluna %3 (%4 a %5 pontos): \"%6\" impresso \"%7\"; fora: %8")
+                                   .arg(n).arg(l.indice).arg(c.indice).arg(topo).arg(base).arg(esperado, lida, fora);
+            }
+        }
+    }
+    return r;
+}
+
+// Every wrapped cell of the report sheet whole inside its row (LeTextosLongos); at least one such
+// cell, and one of them printed on more than one line.
 void TextoLongoInteiro(const planilha::Pasta& g, int coluna, const QString& arquivo) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext ausente (poppler-utils)");
-    int linha = 0;
-    for (int r = 2; r <= g.MaxRowS(2) && !linha; ++r)
-        if (g.EstiloSRC(2, r, coluna).quebraTexto) linha = r;
-    QVERIFY2(linha > 0, "nenhum texto longo");
-    const QString esperado = QString::fromStdString(g.TextSRC(2, linha, coluna)).simplified();
-    QVERIFY(ExportaPdfFolha(g, 2, arquivo));
-    const LugarImpresso lugar = LugarDaCelula(g, linha, coluna);
-    if (!lugar.pagina) QFAIL("a linha não está em nenhuma página");
-    const int n = lugar.pagina;
-    const double topo = lugar.topo, base = lugar.base, esquerda = lugar.esquerda, direita = lugar.direita;
-    QMap<int, QList<PalavraPdf>> porLinha;  // the words by their top, in points
-    QString fora;
-    for (const PalavraPdf& w : PalavrasDaPagina(arquivo, n)) {
-        const double y = (w.y1 + w.y2) / 2;
-        if (y < topo || y > base || w.x2 <= esquerda || w.x1 >= direita) continue;
-        porLinha[int(std::lround(w.y1))] << w;
-        if (w.y1 < topo - 0.3 || w.y2 > base + 0.3 || w.x1 < esquerda - 0.3 || w.x2 > direita + 0.3)
-            fora += QStringLiteral("%1 (%2,%3 a %4,%5) ").arg(w.texto).arg(w.x1).arg(w.y1).arg(w.x2).arg(w.y2);
-    }
-    QStringList lidas;
-    for (auto& palavras : porLinha) {
-        std::sort(palavras.begin(), palavras.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
-        for (const PalavraPdf& w : palavras) lidas << SemEntidades(w.texto);
-    }
-    QVERIFY2(porLinha.size() > 1, qPrintable(lidas.join(QChar(' '))));
-    QCOMPARE(lidas.join(QChar(' ')), esperado);
-    QVERIFY2(fora.isEmpty(),
-             qPrintable(QStringLiteral("linha %1 de %2 a %3 pontos, coluna de %4 a %5; fora: ").arg(linha).arg(topo).arg(base).arg(esquerda).arg(direita) + fora));
+    const TextosLongos r = LeTextosLongos(g, coluna, arquivo);
+    QVERIFY2(r.vistas > 0, "nenhum texto longo");
+    QVERIFY2(r.emVariasLinhas > 0, "nenhum texto em mais de uma linha");
+    QVERIFY2(r.erros.isEmpty(), qPrintable(r.erros.join(QChar('\n'))));
 }
 
 // The first row of the report sheet whose cell in `coluna` holds two lines, printed to PDF: on
@@ -324,6 +360,30 @@ private:
         QVERIFY(QFile::exists(pasta.filePath(QString::fromStdString("Livro." + extensao))));
     }
 
+    // The report of command `id` run with its built-in model on the session's month, its sheet
+    // handed to `noPapel`.
+    void RodaNoPapel(int id, std::shared_ptr<planilha::Pasta> modelo, JanelaRelatorio::Construtor construtor,
+                     const std::function<void(const planilha::Pasta&)>& noPapel) {
+        std::unique_ptr<QWidget> w(JanelaRelatorio::Cria(demo->S(), id, nullptr, modelo, construtor));
+        auto* j = static_cast<JanelaRelatorio*>(w.get());
+        j->show();
+        QApplication::processEvents();
+        AceitaParametros();
+        j->Ferramenta("ID_03")->trigger();
+        QApplication::processEvents();
+        QCOMPARE(LeCarimbo(j->Modelo().Grade()).Gerado, std::string("Sim"));
+        QVERIFY(j->Modelo().Grade().MaxRowS(2) > 2);
+        noPapel(j->Modelo().Grade());
+    }
+
+    // The demo as the program writes it (a year of 2,400 entries), the session on `mes`.
+    void DemoInteira(int mes) {
+        if (demo) demo->S().BarraProgresso = nullptr;
+        demo = std::make_unique<teste::SessaoDemo>(mes, 2400);
+        demo->S().BarraProgresso = progresso.get();
+        demo->S().Dialogo = &dialogo;
+    }
+
 private slots:
     void init() {
         demo = std::make_unique<teste::SessaoDemo>(3, 240);
@@ -362,6 +422,34 @@ private slots:
             DuasLinhasInteiras(g, 5, pasta.filePath("diario2.pdf"));
             TextoLongoInteiro(g, 5, pasta.filePath("diario3.pdf"));
         });
+    }
+    // December on paper: every text that wraps, the descriptions of the indented accounts among
+    // them, prints whole inside its row, in the trial balance, the trial balance by centre, the
+    // ledger, the statement and the profit and loss statement.
+    void TextosLongosDeDezembro() {
+        DemoInteira(12);
+        const struct {
+            int id;
+            std::shared_ptr<planilha::Pasta> (*modelo)();
+            JanelaRelatorio::Construtor construtor;
+        } relatorios[] = {
+            {116, ModeloInternoBalancete, MontaBalancete},         {130, ModeloInternoCcuBalancete, MontaCcuBalancete},
+            {112, ModeloInternoRazao, MontaRazao},                 {114, ModeloInternoExtrato, MontaExtrato},
+            {118, ModeloInternoLucroPrejuizo, MontaLucroPrejuizo},
+        };
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext ausente (poppler-utils)");
+        QStringList erros;
+        for (const auto& r : relatorios) {
+            TextosLongos lidos;
+            RodaNoPapel(r.id, r.modelo(), r.construtor, [&](const planilha::Pasta& g) {
+                lidos = LeTextosLongos(g, 0, pasta.filePath(QStringLiteral("longos%1.pdf").arg(r.id)));
+            });
+            if (QTest::currentTestFailed()) return;
+            // each report has texts that wrap, an indented description among them
+            if (lidos.emVariasLinhas == 0) erros << QStringLiteral("%1: nenhum texto em mais de uma linha").arg(r.id);
+            for (const QString& e : lidos.erros) erros << QStringLiteral("%1: ").arg(r.id) + e;
+        }
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QChar('\n'))));
     }
     // The "Documento" heading of the built-in models fits its column as printed, in the font the
     // machine gives for the model's, plus the cell's margins on both sides (30 twips each).

@@ -8,6 +8,7 @@
 #include "maintenance/ui/pcsDeletar.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QLabel>
@@ -50,6 +51,8 @@ private slots:
         pcsDeletar j(S());
         j.show();
         QVERIFY(QTest::qWaitForWindowExposed(&j));
+        // "&De :" and "&Até :" show their access keys, not an "&", on every tab
+        QVERIFY2(teste::RotulosComEComercial(&j).isEmpty(), qPrintable(teste::RotulosComEComercial(&j).join(", ")));
         const QString ano = QString::number(demo_->Ano());
         QCOMPARE(j.txtPeriodo(1)->text(), QStringLiteral("01/04/") + ano);
         QCOMPARE(j.txtPeriodo(2)->text(), QStringLiteral("30/04/") + ano);

@@ -45,6 +45,9 @@ TEST(MedidaTexto, LinhasAoQuebrarComoAImpressao) {
         {"ab abcdefghij cd", 300, 3}, // ... on a line of its own
         {"abc\ndef ghi", 300, 3},     // each line of the text wraps on its own
         {"abc   def", 300, 2},        // blanks at a break are dropped
+        {"  abc def", 800, 2},        // an indented text's leading blanks print on its first line
+        {"  abc\n  def gh", 700, 3},  // ... on the first line of each of its lines
+        {"   ", 300, 1},
         {"", 300, 1},
     };
     for (const Caso& c : casos) EXPECT_EQ(LinhasAoQuebrar(c.texto, c.largura, mede), c.linhas) << c.texto << " " << c.largura;

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/Datas.h"
@@ -85,7 +86,11 @@ frmCopiarLote::frmCopiarLote(Sessao& sessao, const std::vector<std::pair<int, st
     topo->addWidget(rotuloMes);
     topo->addWidget(cmbMes_);
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(new QLabel(QStringLiteral("     &Z"), this));
+    // Alt+Z leads to the grid (without a buddy the label would show its "&")
+    auto* lblZ = new QLabel(QStringLiteral("     &Z"), this);
+    lblZ->setObjectName(QStringLiteral("lblZ"));
+    lblZ->setBuddy(grade_->Visao());
+    botoes->addWidget(lblZ);
     botoes->addStretch();
     botoes->addWidget(ssCheck_);
     botoes->addWidget(ssExecutar_);

@@ -148,6 +148,8 @@ void pcsDeletar::ClicaAba(int aba) {
         txtPeriodo_[k]->setVisible(aba == EliminarLancamentos);
         txtConta_[k]->setVisible(aba == EliminarContas);
         txtLote_[k]->setVisible(aba == EliminarCapas);
+        // "&De :" and "&Até :" lead to the box of the tab (without a buddy a label shows its "&")
+        lblDeAte_[k]->setBuddy(aba == EliminarLancamentos ? txtPeriodo_[k] : aba == EliminarContas ? txtConta_[k] : txtLote_[k]);
     }
     lblAlerta_->setText(Q(TextoMsg(s_, 10970 + aba)));
 }
@@ -165,6 +167,7 @@ void pcsDeletar::ClicaOpcao(int opcao) {
             txtPeriodo_[k]->setVisible(opcao == OpcaoPeriodo);
             txtConta_[k]->setVisible(opcao == OpcaoContas);
             txtLote_[k]->setVisible(opcao == OpcaoLotes);
+            lblDeAte_[k]->setBuddy(opcao == OpcaoPeriodo ? txtPeriodo_[k] : opcao == OpcaoContas ? txtConta_[k] : txtLote_[k]);
         }
     }
 }

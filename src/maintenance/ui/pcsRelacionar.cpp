@@ -75,8 +75,13 @@ pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(d
     gc->addWidget(optSelecao_[3], 2, 0);
     gc->addWidget(caixa(frmSelecao_, 14, 6), 2, 1);
     gc->addWidget(cmdPasta_[14], 2, 2);
-    gc->addWidget(new QLabel(QStringLiteral("&Até :"), frmSelecao_), 2, 3);
+    // the label's access key goes to the range's last box (without a buddy the label would show
+    // its "&")
+    auto* lblAteCentro = new QLabel(QStringLiteral("&Até :"), frmSelecao_);
+    lblAteCentro->setObjectName(QStringLiteral("lblAte4"));
+    gc->addWidget(lblAteCentro, 2, 3);
     gc->addWidget(caixa(frmSelecao_, 15, 6), 2, 4);
+    lblAteCentro->setBuddy(txtDados_[15]);
     gc->addWidget(cmdPasta_[15], 2, 5);
     gc->addWidget(optSelecao_[4], 3, 0, 1, 3);
     gc->addWidget(cmdPasta_[16], 3, 4);
@@ -103,8 +108,11 @@ pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(d
     gp->addWidget(optPlano_[3], 2, 0);
     gp->addWidget(caixa(frmContas_, 2, 18), 2, 1);
     gp->addWidget(cmdPasta_[2], 2, 2);
-    gp->addWidget(new QLabel(QStringLiteral("&Até :"), frmContas_), 2, 3);
+    auto* lblAteConta = new QLabel(QStringLiteral("&Até :"), frmContas_);
+    lblAteConta->setObjectName(QStringLiteral("lblAte1"));
+    gp->addWidget(lblAteConta, 2, 3);
     gp->addWidget(caixa(frmContas_, 3, 18), 2, 4);
+    lblAteConta->setBuddy(txtDados_[3]);
     gp->addWidget(cmdPasta_[3], 2, 5);
     gp->addWidget(optPlano_[4], 3, 0, 1, 3);
     gp->addWidget(cmdPasta_[20], 3, 4);

@@ -48,6 +48,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "shell/ui/JanelaSeletor.h"
+#include "shell/ui/Moldura.h"
 #include "models/ui/Cena3D.h"
 #include "shell/ui/SelectPrinter.h"
 
@@ -438,7 +439,7 @@ void ModeloGrafico::CliqueFerramenta(const std::string& id) {
         else if (id == "ID_15") motor_.AbreSalvaGrafico(true);
         else if (id == "ID_17") motor_.AbreSalvaGrafico(false);
         else if (id == "ID_18") {
-            close();
+            FechaComMoldura(this);
             return;
         }
     } catch (const std::exception& e) {

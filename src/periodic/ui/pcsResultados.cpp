@@ -131,11 +131,11 @@ void pcsResultados::MostraResultados() {
 }
 
 void pcsResultados::VerificaConta() {
+    // Every Enter and every leaving checks a text other than the one checked last (or shown when
+    // the box got the focus): a second account confirmed with Enter is checked too.
     const std::string atual = txtConta_->text().toStdString();
-    const bool mudou = lembra_ && atual != lembrado_;
-    lembrado_ = atual;
-    lembra_ = false;
-    if (!mudou || atual.empty()) return;
+    if (atual == verificado_ || atual.empty()) return;
+    verificado_ = atual;
     std::string descricao;
     std::optional<std::array<MesResultado, 13>> r;
     try {
@@ -145,6 +145,7 @@ void pcsResultados::VerificaConta() {
     if (!r) {
         txtConta_->clear();
         txtDescricao_->setText(QStringLiteral("Conta Inexistente..."));
+        verificado_.clear();
     }
     MostraResultados();
 }
@@ -152,6 +153,7 @@ void pcsResultados::VerificaConta() {
 void pcsResultados::EscolheContaResultado() {
     if (EscolheConta(s_, true, false, false, true, false, true)) {
         txtConta_->setText(Q(s_.RetornoSelecao).trimmed());
+        verificado_ = txtConta_->text().toStdString();
         if (!s_.ItensSelecionados.empty())
             txtDescricao_->setText(Q(DescricaoResultados(texto::Meio(s_.ItensSelecionados.front(), 34))));
         MostraResultados();
@@ -162,8 +164,7 @@ void pcsResultados::EscolheContaResultado() {
 bool pcsResultados::eventFilter(QObject* o, QEvent* e) {
     if (o == txtConta_) {
         if (e->type() == QEvent::FocusIn) {
-            lembrado_ = txtConta_->text().toStdString();
-            lembra_ = true;
+            verificado_ = txtConta_->text().toStdString();
             QTimer::singleShot(0, txtConta_, &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut) {
             VerificaConta();

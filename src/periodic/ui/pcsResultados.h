@@ -29,7 +29,8 @@ public:
 
     // The grid for the account in the box.
     void MostraResultados();
-    // The account check (the focus leaves the box, or Enter).
+    // The account check (the focus leaves the box, or Enter): a text other than the one checked
+    // last is looked up.
     void VerificaConta();
     void EscolheContaResultado();
 
@@ -43,8 +44,7 @@ private:
     QLabel* txtDescricao_ = nullptr;
     QToolButton* cmdPasta_ = nullptr;
     QPushButton* ssFechar_ = nullptr;
-    std::string lembrado_;
-    bool lembra_ = false;
+    std::string verificado_;  // the text checked last, or the one the box had when it got the focus
 };
 
 void MostraPcsResultados(Sessao& sessao, QWidget* dono);

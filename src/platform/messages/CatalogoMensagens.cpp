@@ -365,7 +365,7 @@ constexpr DefMensagem kMensagens[] = {
     {1705, T::Aviso, B::Ok, "Código reduzido não encontrado: %1"},
     {1706, T::Erro, B::Ok, "Já existe conta com o número %1."},
     {1707, T::Aviso, B::Ok, "Conta não disponível: %1 (não encontrada ou já utilizada por outra conta)."},
-    {1710, T::Informacao, B::Ok, "Relacionamento concluído."},
+    {1710, T::Informacao, B::Ok, "Relacionamento concluído.\nContas processadas: %1\nCentros relacionados: %2"},
     {1711, T::Aviso, B::Ok, "Nenhum centro de custo selecionado."},
     {1712, T::Aviso, B::Ok, "Nenhum relacionamento novo: todos os pares já existem."},
     {2010, T::Aviso, B::Ok, "O relatório %1 foi gerado para a empresa %2, período %3."},

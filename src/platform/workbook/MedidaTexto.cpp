@@ -97,12 +97,13 @@ int LinhasAoQuebrar(std::string_view texto, int largura, const std::function<int
         const size_t fim = texto.find('\n', inicio);
         std::string_view paragrafo = texto.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio);
         if (!paragrafo.empty() && paragrafo.back() == '\r') paragrafo.remove_suffix(1);
-        // greedy, as the printing wraps: as many words on a line as fit, blanks at a break dropped
-        size_t p = 0;
+        // greedy, as the printing wraps: as many words on a line as fit, blanks at a break dropped;
+        // the blanks a paragraph starts with (an indented description) are drawn on its first line
+        // and take their room there
         ++linhas;
-        size_t comeco = paragrafo.find_first_not_of(' ');
-        if (comeco != std::string_view::npos) p = comeco;
-        size_t linhaDe = p;
+        size_t p = paragrafo.find_first_not_of(' ');
+        if (p == std::string_view::npos) p = paragrafo.size();
+        size_t linhaDe = 0;
         bool vazia = true;
         while (p < paragrafo.size()) {
             size_t fimPalavra = paragrafo.find(' ', p);

@@ -18,7 +18,8 @@ class Pasta;
 int LarguraTextoArial(std::string_view linha, const Estilo& estilo);
 
 // The lines `texto` takes when wrapped at its blanks into `largura` twips, as the printing wraps
-// a cell: each of its lines ("\n") on its own, a word wider than the line alone on its line.
+// a cell: each of its lines ("\n") on its own, a word wider than the line alone on its line, the
+// blanks a line starts with kept on it and those at a break dropped.
 // `mede` gives the width of a piece of one line.
 int LinhasAoQuebrar(std::string_view texto, int largura, const std::function<int(std::string_view)>& mede);
 

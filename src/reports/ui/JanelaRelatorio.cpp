@@ -1,5 +1,6 @@
 #include "reports/ui/JanelaRelatorio.h"
 #include "shell/ui/LegendasCurtas.h"
+#include "shell/ui/Moldura.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -296,7 +297,8 @@ std::string JanelaRelatorio::SelecionaCodigo(const std::string& mascara) {
 
 void JanelaRelatorio::MostraParametros() { MostraPrnOpcionais(s_, this); }
 
-void JanelaRelatorio::Fecha() { close(); }
+// "Fechar" closes the frame as its close button does (the frame asks the window first).
+void JanelaRelatorio::Fecha() { FechaComMoldura(this); }
 
 void JanelaRelatorio::AbreEdicao() {
     grade_->StartEdit(false, s_.Opcionais[5], true);

@@ -1,5 +1,7 @@
 #include "platform/ui/ServicoMensagensQt.h"
 
+#include "platform/messages/CatalogoMensagens.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QInputDialog>
@@ -209,10 +211,19 @@ private:
 
     // The main window being activated, before it hands the focus out: the widget it remembers is
     // what it will give the focus to. Gone or hidden, it would pick the first widget it finds;
-    // moved since to a place of the caller's choosing, it stays there.
+    // moved since to a place of the caller's choosing, it stays there. While the window is not
+    // active nothing but the program moves that widget, and the window system's activation has not
+    // handed it out yet: a widget other than the one remembered, with the remembered one still
+    // there, was put there by the caller (a window that gives the focus back to a refused field
+    // from a zero-delay timer, before its window is active again). In the same child window it is
+    // where the focus goes back to from now on; in another one it ends the watch.
     void AoAtivar() {
         QWidget* atual = janela_->focusWidget();
-        if (atual && atual->isVisible() && atual != lembrado_.data() && !NaFilha(atual)) return Encerra();
+        QWidget* lembrado = lembrado_.data();
+        if (atual && atual->isVisible() && atual != lembrado) {
+            if (!NaFilha(atual)) return Encerra();
+            if (lembrado && lembrado->isVisible()) lembrado_ = atual;
+        }
         Reafirma();
     }
 
@@ -289,7 +300,7 @@ int ServicoMensagensQt::MostraMensagem(int numero, const std::string& t1, const 
     const DefMensagem* def = ProcuraMensagem(numero);
     DevolveFoco devolve(foco_);
     return Mostra(janela_, Q(MontaTextoMensagem(numero, t1, t2, t3)), def ? def->tipo : TipoMensagem::Informacao,
-                  def ? def->botoes : BotoesMensagem::Ok, QString());
+                  def ? def->botoes : BotoesMensagem::Ok, QString(), BotaoPadraoMensagem(numero));
 }
 
 std::string ServicoMensagensQt::PedeTexto(int numero, const std::string& padrao, const std::string& t1,

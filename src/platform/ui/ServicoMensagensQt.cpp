@@ -115,10 +115,11 @@ private:
 // main window again at any time after the box is gone (under a window manager it does so from the
 // X server, well after the box's own events), and each such activation hands the focus to the
 // first widget the main window finds when the one it remembers is gone or hidden (the cell editor
-// that raised the message), in whichever child window that is. So every activation of the main
-// window in that time, and every focus the activation gives to another child window, makes the
-// child window that asked the active one again, with the focus on its widget. A focus that the
-// caller, the person or a window opened meanwhile puts elsewhere ends the watch: it stays.
+// that raised the message), in whichever child window that is. So every focus an activation of
+// the main window gives to another child window in that time makes the child window that asked the
+// active one again, with the focus on its widget. A focus that the caller, the person or a window
+// opened meanwhile puts elsewhere ends the watch (it stays), or, put by the caller in the window
+// that asked while that window was not active, becomes where the focus goes back to.
 class GuardaFoco : public QObject {
 public:
     GuardaFoco(QWidget* janela, QPointer<QWidget> foco, QPointer<QWidget> apoio, QPointer<QMdiSubWindow> filha)
@@ -209,14 +210,14 @@ private:
         return lembrado && lembrado->isVisible() && NaFilha(lembrado) ? lembrado : Alvo();
     }
 
-    // The main window being activated, before it hands the focus out: the widget it remembers is
-    // what it will give the focus to. Gone or hidden, it would pick the first widget it finds;
-    // moved since to a place of the caller's choosing, it stays there. While the window is not
-    // active nothing but the program moves that widget, and the window system's activation has not
-    // handed it out yet: a widget other than the one remembered, with the remembered one still
-    // there, was put there by the caller (a window that gives the focus back to a refused field
-    // from a zero-delay timer, before its window is active again). In the same child window it is
-    // where the focus goes back to from now on; in another one it ends the watch.
+    // The window being activated, before it hands the focus out to the widget it remembers. While
+    // it is not active only the program moves that widget (the window system's activation has not
+    // handed it out yet): a widget other than the one remembered, with that one still there, is
+    // where the caller put the focus after the box, before its window was active again (a window
+    // that gives the focus back to a refused field from a zero-delay timer). In the child window
+    // that asked, or in a window without child windows, it is where the focus goes back to from
+    // now on; in another child window it ends the watch. The focus that the activation hands to
+    // another child window is taken back as it comes.
     void AoAtivar() {
         QWidget* atual = janela_->focusWidget();
         QWidget* lembrado = lembrado_.data();
@@ -224,7 +225,6 @@ private:
             if (!NaFilha(atual)) return Encerra();
             if (lembrado && lembrado->isVisible()) lembrado_ = atual;
         }
-        Reafirma();
     }
 
     void Reafirma() {

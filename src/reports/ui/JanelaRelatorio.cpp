@@ -120,12 +120,7 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
     });
     connect(grade_, &GradePlanilha::DblClick, this, [this](int linha, int coluna) { shell_->CliqueDuplo(linha, coluna); });
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { shell_->CancelamentoEdicao(); });
-    // A key typed into an open edit is the edit's, also into one the grid kept open after
-    // refusing what it was to store (its end was already reported): a Shift pressed for a
-    // parenthesis must not drop the formula being mended.
-    connect(grade_, &GradePlanilha::KeyDownEvent, this, [this](int& codigo, int& shift) {
-        if (!grade_->EmEdicao()) shell_->TeclaGrade(codigo, shift);
-    });
+    connect(grade_, &GradePlanilha::KeyDownEvent, this, [this](int& codigo, int& shift) { shell_->TeclaGrade(codigo, shift); });
     connect(grade_, &GradePlanilha::SelChange, this, [this] {
         int r = 0, c = 0;
         grade_->GetActiveCell(r, c);

@@ -10,6 +10,11 @@
 #   b) the drafts' "Valor" of row 2 refused ("abc"), then 12;
 #   c) the chart's "Red" of 4.1.4 refused (12345), then 40099;
 #   d) the same with the covers window closed, then 40088;
+#   e) with the covers window open again, a formula the model's grid refuses in a cell of
+#      "Balancete periódico" ("=1+("), then "55" and Enter: refused again, the edit still open;
+#      then ")" and Enter, stored, and no cover changed;
+#   f) in the card of a new entry of batch 001, "Valor" refused ("yy"), then 34 and the
+#      accounts: the entry is stored with 34 and the accounts typed;
 # and a description typed with capitals and accents into the chart is stored whole. After each
 # step the databases must hold the value typed in the asking cell and no other change.
 #
@@ -161,6 +166,28 @@ clica() {
   xdotool click 1
   sleep 0.3
 }
+# The same with a double click.
+clica_duplo() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$principal")"
+  x=$((X + $1))
+  y=$((Y + $2))
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.2
+  xdotool click --repeat 2 --delay 80 1
+  sleep 0.3
+}
+# A click in a top-level window of the program, by its place in it.
+clica_em() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$((X + $2))
+  y=$((Y + $3))
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+}
 
 # Waits until the program has handled every key and click sent so far: the about box asked for
 # through the menu after them appears only then. It is closed again, and the main window active.
@@ -175,16 +202,18 @@ barreira() {
 }
 
 # The message box of a refusal: waited for by its title, answered with Enter as a person does;
-# then the box is gone and the main window active again before the next keys, after a pause.
+# then the box is gone and the window that asked (the main window unless named) active again
+# before the next keys, after a pause.
+#   responde_caixa PASSO [JANELA]
 responde_caixa() {
-  local caixa
+  local caixa volta=${2:-$principal}
   vivo
   foto "$1-antes-da-caixa"
   caixa=$(janela '^Ledra$') || aborta "$1: a caixa de mensagem não apareceu"
   ate 100 ativa_e "$caixa" || aborta "a caixa de mensagem não ficou ativa"
   teclas Return
   ate 100 sumiu '^Ledra$' || aborta "a caixa de mensagem não fechou"
-  ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
+  ate 100 ativa_e "$volta" || aborta "$1: a janela que pediu a caixa não voltou a ficar ativa"
   sleep 1
   foto "$1-depois-da-caixa"
 }
@@ -311,6 +340,67 @@ digita 40088
 teclas Return
 sem_caixa "d"
 confere "d" "$antes" "Plano|15|" "$plano" "SELECT Reduzido FROM Plano WHERE Conta = '4.1.4'" 40088
+
+# e) the covers window open again; a cell of the model "Balancete periódico": the formula "=1+(" is
+# refused and the edit stays open; "55" and Enter go on into it (refused again: still no closing
+# parenthesis), then ")" and Enter store it. No cover changes meanwhile.
+teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
+barreira
+teclas alt+i o                       # Impressão > Balancete periódico, to the front
+barreira
+antes=$(retrato)
+clica 70 221                         # the model's cell A4
+digita "=1+("
+teclas Return
+responde_caixa "e"
+digita 55
+teclas Return
+responde_caixa "e, de novo"
+digita ")"
+teclas Return
+sem_caixa "e"
+depois=$(retrato)
+[ "$antes" = "$depois" ] || erro "e: mudou o que outra janela mostra:"$'\n'"$(diff <(echo "$antes") <(echo "$depois"))"
+
+# f) the card of a new entry of batch 001, opened from the batch's window in edit mode: "Valor"
+# refused ("yy"); the card gives the focus back to it once its window is active again, so the
+# retyped amount goes there, then the accounts and histories, and "Ok" stores the entry.
+teclas alt+e l c                     # the covers window to the front
+barreira
+clica_duplo 480 133                  # batch 001's "Débitos": the batch's entries
+barreira
+clica 33 76                          # the batch window's "Editar"
+clica 87 76                          # "Inserir": the card of a new entry
+ficha=$(janela '^Ficha de Lançamento: NOVA') || aborta "f: a ficha do lançamento novo não apareceu"
+ate 100 ativa_e "$ficha" || aborta "f: a ficha não ficou ativa"
+antes=$(retrato)
+ultimo=$(campo "$lancamentos" 'SELECT max(Registro) FROM "Lançamentos"')
+teclas alt+v                         # "Valor"
+digita yy
+teclas Tab
+responde_caixa "f" "$ficha"
+digita 34
+teclas Tab Tab                       # past "1. Debitar:" to its "Reduzido"
+digita 10020
+teclas Tab Tab                       # "Conta", then the first history line
+digita VENDA
+teclas Tab Tab Tab                   # the second line and "2. Creditar:", to its "Reduzido"
+digita 30020
+teclas Tab Tab
+digita VENDA
+teclas Tab
+sem_caixa "f"
+clica_em "$ficha" 189 440            # the card's "Ok"
+ate 100 sumiu '^Ficha de Lançamento' || erro "f: a ficha não fechou"
+sem_caixa "f"
+# the new entry holds the amount retyped and the accounts typed; the entry stored moves the
+# accounts' balances in the chart and the batch's cover, and nothing else changes
+novo() { campo "$lancamentos" "SELECT Valor || ' ' || Debite || ' ' || Credite FROM \"Lançamentos\" WHERE Registro > $ultimo"; }
+ate 100 test "$(novo)" = "34.0 3 9"
+[ "$(novo)" = "34.0 3 9" ] || erro "f: o lançamento novo guarda \"$(novo)\" (valor, débito, crédito), não \"34.0 3 9\""
+fora() { grep -v -e "^Plano|" -e "^Capa|1|1|" -e "^Lancamento|$((ultimo + 1))|"; }
+outras=$(diff <(fora <<<"$antes") <(retrato | fora))
+[ -z "$outras" ] || erro "f: mudou o que outra janela mostra:"$'\n'"$outras"
 
 vivo
 if [ "$falhas" -gt 0 ]; then

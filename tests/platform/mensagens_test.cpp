@@ -31,6 +31,26 @@ TEST(CatalogoMensagens, OrdenadoSemRepeticaoEEncontraCadaEntrada) {
     }
 }
 
+// The questions whose safe answer is No have it as their default button; every other message
+// keeps its first button. A default is always one of the message's own buttons.
+TEST(CatalogoMensagens, BotaoPadraoNaoDasPerguntasQueAvisam) {
+    for (const DefMensagem& d : ListaMensagens()) {
+        const int padrao = BotaoPadraoMensagem(d.numero);
+        if (d.numero == 1205 || d.numero == 5450) {
+            EXPECT_EQ(padrao, RespostaNao) << d.numero;
+            EXPECT_EQ(d.botoes, BotoesMensagem::SimNao) << d.numero;
+        } else {
+            EXPECT_EQ(padrao, 0) << d.numero;
+        }
+    }
+    ServicoMensagensRoteiro s;
+    s.MostraMensagem(1205, "C:/Dados/Plano.Pln");
+    s.MostraMensagem(1002);
+    ASSERT_EQ(s.chamadas.size(), 2u);
+    EXPECT_EQ(s.chamadas[0].padrao, RespostaNao);
+    EXPECT_EQ(s.chamadas[1].padrao, 0);
+}
+
 TEST(CatalogoMensagens, NumerosForaDoCatalogo) {
     for (int n : {0, -1, 1, 4999, 99999}) EXPECT_EQ(ProcuraMensagem(n), nullptr) << n;
 }

@@ -11,11 +11,16 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -518,6 +523,68 @@ private slots:
         grade_->GetActiveCell(lin, col);
         QRect celula = grade_->RetanguloCelula(lin, col);
         QVERIFY(celula.top() >= topo->height() - 1);
+    }
+
+    // A formula the workbook refuses keeps the edit open: the focus going into the box that says
+    // so is not the focus leaving the grid, and the box is the message service's, so once the
+    // person has answered it the next keys go on into the cell's editor even when the main
+    // window's activation handed the focus to another child window, as a window manager does
+    // once the box is gone.
+    void FormulaRecusadaDeixaAsTeclasNoEditorAposACaixa() {
+        QMainWindow principal;
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        auto* grade = new GradePlanilha;
+        grade->SS().SetMaxRow(20);
+        grade->SS().SetMaxCol(8);
+        grade->Refresh();
+        // as the report windows do, the focus leaving the grid drops an open edit
+        connect(grade, &GradePlanilha::LostFocus, grade, [grade] { grade->CancelEdit(); });
+        QMdiSubWindow* folha = area->addSubWindow(grade);
+        auto* campo = new QLineEdit;
+        QMdiSubWindow* outra = area->addSubWindow(campo);
+        principal.resize(900, 700);
+        principal.show();
+        folha->resize(600, 400);
+        outra->setGeometry(0, 420, 300, 100);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        area->setActiveSubWindow(folha);
+        grade->SetFocus();
+        QTest::keyClick(grade->Visao(), '=');
+        QLineEdit* editor = grade->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("1+("));
+        QString mostrada;
+        QTimer responde;
+        responde.setInterval(5);
+        connect(&responde, &QTimer::timeout, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !mostrada.isEmpty()) return;
+            mostrada = caixa->text();
+            // once the box is gone the main window's activation hands the focus to the other
+            // child window, which comes to the front with it
+            connect(caixa, &QObject::destroyed, &principal, [&] {
+                campo->setFocus(Qt::OtherFocusReason);
+                QApplication::setActiveWindow(nullptr);
+                QApplication::setActiveWindow(&principal);
+            });
+            caixa->buttons().back()->click();
+        });
+        responde.start();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!mostrada.isEmpty());
+        responde.stop();
+        QVERIFY2(mostrada.startsWith(QStringLiteral("O conteúdo não pôde ser gravado na célula:")), qPrintable(mostrada));
+        QTest::qWait(50);
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QTest::qWait(50);
+        QCOMPARE(area->activeSubWindow(), folha);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55"));
+        QCOMPARE(editor->text(), QStringLiteral("=1+(55"));
+        QCOMPARE(campo->text(), QString());
     }
 
     void SimbolosSaoDesenhadosMasACelulaGuardaOCaractere() {

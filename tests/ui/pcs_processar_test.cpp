@@ -6,6 +6,7 @@
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "posting/IndicadorDC.h"
 #include "posting/ui/frmContarLan.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -165,6 +167,30 @@ private slots:
         j.TextoPeriodo(1)->setFocus();
         QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{221}));
         QCOMPARE(de->text(), QStringLiteral("15/03/%1").arg(demo_->Ano()));
+        j.close();
+    }
+
+    // "Salvar .Txt" asks through the message service, as every box of the system does: No
+    // writes nothing, Yes writes the file.
+    void IndicadorPerguntaAntesDeSalvar() {
+        const std::filesystem::path arquivo = ArquivoIndicadorDC(S());
+        std::filesystem::remove(arquivo);
+        pcsIndicadorDC j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostas = {RespostaNao};
+        j.Salvar()->click();
+        QCOMPARE(demo_->mensagens.chamadas.size(), std::size_t{1});
+        const auto& pergunta = demo_->mensagens.chamadas.back();
+        QCOMPARE(pergunta.numero, 0);
+        QVERIFY(pergunta.tipo == TipoMensagem::Pergunta);
+        QCOMPARE(pergunta.texto, "Confirma salvar resultado no arquivo:\r\n\r\n" + arquivo.string());
+        QVERIFY(!std::filesystem::exists(arquivo));
+        demo_->mensagens.respostas = {RespostaSim};
+        j.Salvar()->click();
+        QCOMPARE(demo_->mensagens.chamadas.size(), std::size_t{2});
+        QVERIFY(std::filesystem::exists(arquivo));
         j.close();
     }
 

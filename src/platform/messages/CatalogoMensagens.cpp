@@ -818,6 +818,14 @@ static_assert(OrdenadoSemRepeticao(), "the catalogue must be sorted by number, w
 
 std::span<const DefMensagem> ListaMensagens() { return kMensagens; }
 
+int BotaoPadraoMensagem(int numero) {
+    // 1205: replace an existing file; 5450: record a mask too short for the digital books.
+    constexpr int kNaoPorPadrao[] = {1205, 5450};
+    for (int n : kNaoPorPadrao)
+        if (n == numero) return RespostaNao;
+    return 0;
+}
+
 const DefMensagem* ProcuraMensagem(int numero) {
     auto it = std::lower_bound(std::begin(kMensagens), std::end(kMensagens), numero,
                                [](const DefMensagem& d, int n) { return d.numero < n; });

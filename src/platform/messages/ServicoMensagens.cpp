@@ -1,5 +1,7 @@
 #include "platform/messages/ServicoMensagens.h"
 
+#include "platform/messages/CatalogoMensagens.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -32,7 +34,7 @@ int ServicoMensagensRoteiro::MostraMensagem(int numero, const std::string& t1, c
                                             const std::string& t3) {
     const DefMensagem* def = ProcuraMensagem(numero);
     chamadas.push_back({numero, {t1, t2, t3}, MontaTextoMensagem(numero, t1, t2, t3),
-                        def ? def->tipo : TipoMensagem::Informacao});
+                        def ? def->tipo : TipoMensagem::Informacao, BotaoPadraoMensagem(numero)});
     if (respostas.empty()) return respostaPadrao;
     int r = respostas.front();
     respostas.pop_front();

@@ -1,5 +1,7 @@
 #include "platform/ui/ServicoMensagensQt.h"
 
+#include "platform/messages/CatalogoMensagens.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QInputDialog>
@@ -113,10 +115,11 @@ private:
 // main window again at any time after the box is gone (under a window manager it does so from the
 // X server, well after the box's own events), and each such activation hands the focus to the
 // first widget the main window finds when the one it remembers is gone or hidden (the cell editor
-// that raised the message), in whichever child window that is. So every activation of the main
-// window in that time, and every focus the activation gives to another child window, makes the
-// child window that asked the active one again, with the focus on its widget. A focus that the
-// caller, the person or a window opened meanwhile puts elsewhere ends the watch: it stays.
+// that raised the message), in whichever child window that is. So every focus an activation of
+// the main window gives to another child window in that time makes the child window that asked the
+// active one again, with the focus on its widget. A focus that the caller, the person or a window
+// opened meanwhile puts elsewhere ends the watch (it stays), or, put by the caller in the window
+// that asked while that window was not active, becomes where the focus goes back to.
 class GuardaFoco : public QObject {
 public:
     GuardaFoco(QWidget* janela, QPointer<QWidget> foco, QPointer<QWidget> apoio, QPointer<QMdiSubWindow> filha)
@@ -207,13 +210,21 @@ private:
         return lembrado && lembrado->isVisible() && NaFilha(lembrado) ? lembrado : Alvo();
     }
 
-    // The main window being activated, before it hands the focus out: the widget it remembers is
-    // what it will give the focus to. Gone or hidden, it would pick the first widget it finds;
-    // moved since to a place of the caller's choosing, it stays there.
+    // The window being activated, before it hands the focus out to the widget it remembers. While
+    // it is not active only the program moves that widget (the window system's activation has not
+    // handed it out yet): a widget other than the one remembered, with that one still there, is
+    // where the caller put the focus after the box, before its window was active again (a window
+    // that gives the focus back to a refused field from a zero-delay timer). In the child window
+    // that asked, or in a window without child windows, it is where the focus goes back to from
+    // now on; in another child window it ends the watch. The focus that the activation hands to
+    // another child window is taken back as it comes.
     void AoAtivar() {
         QWidget* atual = janela_->focusWidget();
-        if (atual && atual->isVisible() && atual != lembrado_.data() && !NaFilha(atual)) return Encerra();
-        Reafirma();
+        QWidget* lembrado = lembrado_.data();
+        if (atual && atual->isVisible() && atual != lembrado) {
+            if (!NaFilha(atual)) return Encerra();
+            if (lembrado && lembrado->isVisible()) lembrado_ = atual;
+        }
     }
 
     void Reafirma() {
@@ -289,7 +300,7 @@ int ServicoMensagensQt::MostraMensagem(int numero, const std::string& t1, const 
     const DefMensagem* def = ProcuraMensagem(numero);
     DevolveFoco devolve(foco_);
     return Mostra(janela_, Q(MontaTextoMensagem(numero, t1, t2, t3)), def ? def->tipo : TipoMensagem::Informacao,
-                  def ? def->botoes : BotoesMensagem::Ok, QString());
+                  def ? def->botoes : BotoesMensagem::Ok, QString(), BotaoPadraoMensagem(numero));
 }
 
 std::string ServicoMensagensQt::PedeTexto(int numero, const std::string& padrao, const std::string& t1,

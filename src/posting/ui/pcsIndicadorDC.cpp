@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -204,11 +203,12 @@ void pcsIndicadorDC::Executa() {
 
 void pcsIndicadorDC::Salva() {
     if (executando_) return;
-    const QString caminho = QString::fromStdString(ArquivoIndicadorDC(s_).string());
-    const auto resposta = QMessageBox::question(
-        this, windowTitle(), QStringLiteral("Confirma salvar resultado no arquivo:\r\n\r\n") + caminho,
-        QMessageBox::Yes | QMessageBox::No);
-    if (resposta != QMessageBox::Yes) return;
+    const std::string caminho = ArquivoIndicadorDC(s_).string();
+    if (!s_.Mensagens ||
+        s_.Mensagens->MostraTextoFixo("Confirma salvar resultado no arquivo:\r\n\r\n" + caminho,
+                                      TipoMensagem::Pergunta, BotoesMensagem::SimNao,
+                                      windowTitle().toStdString()) != RespostaSim)
+        return;
     GravaIndicadorDC(s_, dias_);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 
+#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/DesenhoPlanilha.h"
 #include "platform/workbook/ui/DialogoAlinhamento.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -54,6 +54,11 @@ QString& TextoRecorteGlobal() {
     static QString t;
     return t;
 }
+
+// The grid whose own box about a refused entry is up: the focus going into that box and back is
+// not the focus leaving the grid (the window would drop the open edit, or store it again and show
+// the box a second time).
+const QObject* gradeAvisando = nullptr;
 
 double DpiTela() {
     if (auto* tela = QGuiApplication::primaryScreen()) return tela->logicalDotsPerInchX();
@@ -809,6 +814,7 @@ bool GradePlanilha::JanelaEmDestruicao() const {
 }
 
 void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
+    if (gradeAvisando == this) return;
     bool antes = Contem(antigo), depois = Contem(novo);
     if (!antes && depois && !focoDentro_) {
         focoDentro_ = true;
@@ -900,9 +906,14 @@ bool GradePlanilha::GuardaEdicao(const QString& texto) {
         pasta_->SetEntrySRC(edicao_.folha, edicao_.linha, edicao_.coluna, texto.toStdString());
         return true;
     } catch (const std::exception& erro) {
-        // a formula outside the accepted language: the edit stays open for the person to mend
-        QMessageBox::warning(this, QStringLiteral("Ledra"),
-                             QStringLiteral("O conteúdo não pôde ser gravado na célula:\n%1").arg(QString::fromUtf8(erro.what())));
+        // a formula outside the accepted language: the edit stays open for the person to mend,
+        // and the box's focus guard keeps the next keys in it whatever window the window system
+        // activates once the box is gone
+        const QObject* antes = std::exchange(gradeAvisando, this);
+        ServicoMensagensQt caixas(window());
+        caixas.MostraTextoFixo(std::string("O conteúdo não pôde ser gravado na célula:\n") + erro.what(),
+                               TipoMensagem::Aviso);
+        gradeAvisando = antes;
         return false;
     }
 }

@@ -606,6 +606,12 @@ constexpr DefMensagem kMensagens[] = {
      "contas analíticas de ativo, passivo e patrimônio líquido, que o grupo %3 recebe. Depois que as contas forem "
      "cadastradas, a máscara não poderá mais ganhar níveis: as contas analíticas passariam a sintéticas.\n\nGravar a "
      "máscara assim mesmo?"},
+    {5470, T::Aviso, B::Ok,
+     "O arquivo da ECD não foi gerado: estes campos não estão na forma que o leiaute exige (entre parênteses, o que "
+     "está preenchido; depois, a forma exigida).\n\n%1"},
+    {5471, T::Aviso, B::Ok,
+     "O arquivo da ECF não foi gerado: estes campos não estão na forma que o leiaute exige (entre parênteses, o que "
+     "está preenchido; depois, a forma exigida).\n\n%1"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

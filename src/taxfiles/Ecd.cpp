@@ -1103,8 +1103,10 @@ void ExecucaoEcd::BlocoJ() {
         .Termina();
     const auto& j = c_.J930;
     // A CPF or CNPJ is written as its digits, however it was typed.
-    auto campo = [&](int i) { return i == 1 || i == 6 || i == 26 || i == 31 ? TiraEspacos(TiraPontuacao(j[static_cast<size_t>(i)]))
-                                                                           : j[static_cast<size_t>(i)]; };
+    auto campo = [&](int i) -> std::string {
+        const std::string& t = j[static_cast<size_t>(i)];
+        return i == 1 || i == 6 || i == 26 || i == 31 ? TiraEspacos(TiraPontuacao(t)) : t;
+    };
     auto j930 = [&](int base, int extra, bool responsavel) {
         esc_.Inicia("J930");
         for (int i = 0; i < 5; ++i) esc_.Campo(campo(base + i));

@@ -78,6 +78,7 @@ bool AuditorInformadoEcd(const ConfiguracaoEcd& c);
 // box the authority refuses (not 11 or 14 digits, wrong check digits, one digit repeated) by 5411
 // (leaving such a box only warns, messages 86 and 94), a field of another form by 5470, each named
 // where the person fills it, all told in the same run.
+
 // The book form "S" (the SCP's own book) and 0000's TIP_ECD 2 ("ECD da SCP") go together: true
 // when they agree (or the year's 0000 has no TIP_ECD).
 bool TipoEcdConfereEcd(const ConfiguracaoEcd& c, int ano);

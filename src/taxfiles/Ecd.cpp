@@ -33,6 +33,7 @@
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 #include "posting/VerificaLancamento.h"
+#include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -1101,9 +1102,14 @@ void ExecucaoEcd::BlocoJ() {
         .Campo(sped::UltimoDia(mf, ano_))
         .Termina();
     const auto& j = c_.J930;
+    // A CPF or CNPJ is written as its digits, however it was typed.
+    auto campo = [&](int i) -> std::string {
+        const std::string& t = j[static_cast<size_t>(i)];
+        return i == 1 || i == 6 || i == 26 || i == 31 ? TiraEspacos(TiraPontuacao(t)) : t;
+    };
     auto j930 = [&](int base, int extra, bool responsavel) {
         esc_.Inicia("J930");
-        for (int i = 0; i < 5; ++i) esc_.Campo(j[static_cast<size_t>(base + i)]);
+        for (int i = 0; i < 5; ++i) esc_.Campo(campo(base + i));
         if (novo)
             for (int i = 0; i < 5; ++i) esc_.Campo(j[static_cast<size_t>(extra + i)]);
         esc_.Campo(responsavel ? "S" : "N").Termina();
@@ -1112,12 +1118,12 @@ void ExecucaoEcd::BlocoJ() {
     if (!SignatarioEmBrancoEcd(c_, 1)) j930(5, 15, false);
     if (SubstitutoInformadoEcd(c_)) {
         esc_.Inicia("J932");
-        for (int i = 25; i <= 29; ++i) esc_.Campo(j[static_cast<size_t>(i)]);
+        for (int i = 25; i <= 29; ++i) esc_.Campo(campo(i));
         if (novo)
             for (int i = 20; i <= 24; ++i) esc_.Campo(j[static_cast<size_t>(i)]);
         esc_.Termina();
     }
-    if (!(j[30] + j[31] + j[32]).empty()) esc_.Inicia("J935").Campo(j[31]).Campo(j[30]).Campo(j[32]).Termina();
+    if (AuditorInformadoEcd(c_)) esc_.Inicia("J935").Campo(campo(31)).Campo(j[30]).Campo(j[32]).Termina();
     esc_.FechaBloco('J');
 }
 
@@ -1223,13 +1229,14 @@ ResultadoEcd ExecucaoEcd::Executa() {
     GravaConfiguracoes(s_, c_);
     if (c_.MesFinal < c_.MesInicial) return fim(1167);
     if (!PrimeiroLancamentoContabilizado()) return fim(1191);
-    // The empty boxes and the numbers the authority would refuse are told together, so that one
-    // round of corrections is enough.
-    const auto faltam = CamposVaziosEcd(c_, ano_);
-    const auto invalidos = DocumentosInvalidosEcd(c_);
-    if (!faltam.empty()) fim(5311, JuntaLinhas(faltam));
-    if (!invalidos.empty()) fim(5411, JuntaLinhas(invalidos));
-    if (!faltam.empty() || !invalidos.empty()) return r;
+    // Every field a person fills, from the window, its settings or the company register: the
+    // empty ones, the numbers the authority would refuse and the other forms are told together, so
+    // that one round of corrections is enough.
+    const ApontamentosSped a = ConfereCamposSped(CamposEcd(c_, LeCadastroSped(s_), ano_));
+    if (!a.Vazios.empty()) fim(5311, JuntaLinhas(a.Vazios));
+    if (!a.Documentos.empty()) fim(5411, JuntaLinhas(a.Documentos));
+    if (!a.Formas.empty()) fim(5470, JuntaLinhas(a.Formas));
+    if (!a.Nenhum()) return r;
     if (!TipoEcdConfereEcd(c_, ano_))
         return fim(5361, c_.Livro == 'S' ? "S. Escrituração SCP" : std::string(1, c_.Livro),
                    kTiposEcd[static_cast<size_t>(std::clamp(c_.SE[5], 0, 2))]);
@@ -1437,71 +1444,10 @@ bool SubstitutoInformadoEcd(const ConfiguracaoEcd& c) {
     return false;
 }
 
-std::vector<std::string> DocumentosInvalidosEcd(const ConfiguracaoEcd& c) {
-    struct Caixa {
-        size_t indice;
-        const char* aba;
-        const char* caixa;
-    };
-    static constexpr Caixa kCaixas[] = {
-        {1, "J930-S", "CPF ou CNPJ:"}, {6, "J930-C", "CPF:"}, {26, "J932", "CPF ou CNPJ:"}, {31, "J935", "CPF ou CNPJ:"}};
-    std::vector<std::string> invalidos;
-    for (const Caixa& k : kCaixas) {
-        // An empty box is written as no line (a blank tab) or is told by 5311.
-        const std::string v = TiraEspacos(c.J930[k.indice]);
-        if (!v.empty() && !DocumentoFederalValido(v))
-            invalidos.push_back(MontaTextoMensagem(5314, k.aba, k.caixa) + " (" + v + ")");
-    }
-    return invalidos;
-}
-
-std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano) {
-    std::vector<std::string> faltam;
-    auto exige = [&](const std::string& valor, const char* aba, const std::string& caixa) {
-        if (TiraEspacos(valor).empty()) faltam.push_back(MontaTextoMensagem(5314, aba, caixa));
-    };
-    const bool novo = ano > 2012 && !c.ModoFCONT;
-    exige(c.CodigoMunicipio, "Ad. 1", "Código do município");
-    if (c.Registros0007.size() >= 2) {
-        for (size_t i = 0; i < c.Registros0007.size(); ++i)
-            exige(c.Registros0007[i][0], "0007", "Código da instituição responsável (linha " + Format(static_cast<long>(i + 1), "00") + ")");
-    } else {
-        exige(c.I030[5], "0007", "Código da instituição responsável");
-    }
-    // The summarised and the auxiliary diary name their associated books (I012) and the accounts
-    // that carry the totals (I015). Form R writes every row of the list when it has two or more,
-    // form A the boxes' row alone; the hash is known only once the associated book is validated.
-    if (c.Livro == 'R' || c.Livro == 'A') {
-        const bool lista = c.Livro == 'R' && c.LivrosI012.size() >= 2;
-        const std::vector<std::array<std::string, 4>> livros = lista ? c.LivrosI012 : std::vector{c.I012};
-        for (size_t i = 0; i < livros.size(); ++i) {
-            const std::string linha = lista ? " (linha " + Format(static_cast<long>(i + 1), "00") + ")" : "";
-            exige(livros[i][0], "I012", "Número de ordem associado" + linha);
-            exige(livros[i][1], "I012", "Natureza do livro associado" + linha);
-            exige(livros[i][2], "I012", "Tipo de escrituração" + linha);
-        }
-        bool conta = false;
-        for (const auto& x : c.Contas) conta = conta || !TiraEspacos(x).empty();
-        if (!conta) exige("", "Ad. 1", "I015: Identificação de contas");
-    }
-    exige(c.I030[0], "I030", "Número de ordem de escrituração");
-    exige(c.I030[1], "I030", "Natureza do livro");
-    if (novo) exige(c.I030[7], "I030", "Data de encerramento do exercício social");
-    for (int aba = 0; aba < 2; ++aba) {
-        if (aba == 1 && SignatarioEmBrancoEcd(c, 1)) continue;
-        const char* nome = aba == 0 ? "J930-S" : "J930-C";
-        const size_t b = aba == 0 ? 0 : 5;
-        exige(c.J930[b], nome, aba == 0 ? "Nome do Signatário:" : "Nome do Contador:");
-        exige(c.J930[b + 1], nome, aba == 0 ? "CPF ou CNPJ:" : "CPF:");
-        exige(c.J930[b + 2], nome, "Qualificação:");
-        exige(c.J930[b + 3], nome, "Código qualificação:");
-    }
-    // The substitute signatory's J932 is written once any of its boxes is filled; its code is
-    // required there as in J930.
-    if (SubstitutoInformadoEcd(c)) exige(c.J930[28], "J932", "Código qualificação:");
-    // The SCP's own book names the SCP in 0000.
-    if (c.Livro == 'S' && ano > 2013 && !c.ModoFCONT) exige(c.CSCP, "Ad. 1", "Identificação da SCP:");
-    return faltam;
+bool AuditorInformadoEcd(const ConfiguracaoEcd& c) {
+    for (int i = 30; i <= 32; ++i)
+        if (!TiraEspacos(c.J930[static_cast<size_t>(i)]).empty()) return true;
+    return false;
 }
 
 bool TipoEcdConfereEcd(const ConfiguracaoEcd& c, int ano) {

@@ -71,17 +71,14 @@ int VerificaEcd(Sessao& sessao, const OpcoesVerificacaoEcd& opcoes, RelatorioPro
 bool SignatarioEmBrancoEcd(const ConfiguracaoEcd& c, int aba);
 // The substitute signatory (J932, boxes 20 to 29) is given: one of its boxes is not blank.
 bool SubstitutoInformadoEcd(const ConfiguracaoEcd& c);
-// The signatories' CPF or CNPJ boxes (J930-S, J930-C, J932, J935) that are filled with a number the
-// authority refuses (not 11 or 14 digits, wrong check digits, one digit repeated), each as the
-// text "Aba <tab>: "<box>" (<number>)", in the window's order. Leaving such a box only warns
-// (messages 86 and 94); the run refuses the file (message 5411).
-std::vector<std::string> DocumentosInvalidosEcd(const ConfiguracaoEcd& c);
-// The boxes whose field the layout requires and that are empty for a run of `ano`, each as the
-// text "Aba <tab>: "<box>"" (message 5314), in the window's order. The company's signatory is
-// required; the accountant only when the tab is not blank, the substitute's code only when J932
-// is given; forms R and A also need their associated books (I012: number, nature and type of each
-// row written) and an I015 account.
-std::vector<std::string> CamposVaziosEcd(const ConfiguracaoEcd& c, int ano);
+// The auditors (J935, boxes 30 to 32) are given: one of their boxes is not blank.
+bool AuditorInformadoEcd(const ConfiguracaoEcd& c);
+// Every field of the file that a person fills (taxfiles/CamposInformadosSped.h) is checked before
+// anything is written: the empty required ones are told by 5311, a CPF or CNPJ of a signatory's
+// box the authority refuses (not 11 or 14 digits, wrong check digits, one digit repeated) by 5411
+// (leaving such a box only warns, messages 86 and 94), a field of another form by 5470, each named
+// where the person fills it, all told in the same run.
+
 // The book form "S" (the SCP's own book) and 0000's TIP_ECD 2 ("ECD da SCP") go together: true
 // when they agree (or the year's 0000 has no TIP_ECD).
 bool TipoEcdConfereEcd(const ConfiguracaoEcd& c, int ano);
@@ -101,8 +98,8 @@ struct ResultadoEcd {
 inline constexpr const char* kPerguntaMoedaFuncional = "Identificação de Moeda Funcional (S/N) ?";
 
 // The run of the window's "Executar": saves the settings first, then the checks of the start
-// (1004, 1167, 1191, the empty required fields 5311 and the refused CPF/CNPJ 5411, both told when
-// both are found, the book form against TIP_ECD 5361, the NIRE 5312, 1219, 5197), then under the
+// (1004, 1167, 1191, the fields a person fills: empty 5311, a refused CPF/CNPJ 5411, another form
+// 5470, all told when found together, the book form against TIP_ECD 5361, the NIRE 5312, 1219, 5197), then under the
 // lock the fiscal year's closing date without its closing (5360) and the income-statement file
 // (24/5196), the pre-check (5191), the months without balances (5195), the functional-currency
 // question (5410 after Yes), and the file (5315 when it cannot be written). `controle` (may be

@@ -24,6 +24,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
+#include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/Sped.h"
 
@@ -111,15 +112,17 @@ public:
             Mostra(1191);
             return Fim(1191);
         }
-        // The authority refuses a file with these boxes empty or with a CPF or CNPJ that is no
-        // one's: refused before the question, as the ECD's run does.
-        if (const auto faltam = CamposVaziosEcf(c_); !faltam.empty()) {
-            Mostra(5415, JuntaLinhas(faltam));
-            return Fim(5415);
-        }
-        if (const auto invalidos = DocumentosInvalidosEcf(c_); !invalidos.empty()) {
-            Mostra(5416, JuntaLinhas(invalidos));
-            return Fim(5416);
+        // The authority refuses a file with a required field empty, a CPF or CNPJ that is no
+        // one's or a field of another form: every field a person fills, from the window, its
+        // settings or the company register, is checked before the question, as the ECD's run
+        // does, and all the findings are told together.
+        const ApontamentosSped a = ConfereCamposSped(CamposEcf(c_, LeCadastroSped(s_), s_.AnoAtual));
+        if (!a.Nenhum()) {
+            int ultima = 0;
+            for (const auto& [numero, linhas] : {std::pair{5415, &a.Vazios}, std::pair{5416, &a.Documentos},
+                                                 std::pair{5471, &a.Formas}})
+                if (!linhas->empty()) Mostra(ultima = numero, JuntaLinhas(*linhas));
+            return Fim(ultima);
         }
         if (Mostra(1219) != RespostaSim) return Fim(1219);
         if (!LocalizaEmpresa(s_, 1, s_.FonteAtual, "", false)) return Fim(114);
@@ -577,47 +580,6 @@ private:
 };
 
 }  // namespace
-
-namespace {
-
-// The tabs of the signatory and of the accountant, and the boxes of each that 0930 requires.
-constexpr const char* kAbasJ930[2] = {"J0930-S", "J0930-C"};
-constexpr size_t kCpfJ930[2] = {1, 6};
-
-}  // namespace
-
-std::vector<std::string> CamposVaziosEcf(const ConfiguracaoEcf& c) {
-    std::vector<std::string> faltam;
-    auto exige = [&](const std::string& valor, const char* aba, const char* caixa) {
-        if (TiraEspacos(valor).empty()) faltam.push_back(MontaTextoMensagem(5314, aba, caixa));
-    };
-    const std::string se = Codigo(kSituacoesEcf[0][static_cast<size_t>(c.CmbSE[0])]);
-    const int tipo = c.CmbSE[2];
-    if (tipo == 1) exige(c.Text3, "0020", "Quantidade de SCP da PJ:");
-    for (size_t aba = 0; aba < 2; ++aba) {
-        const size_t b = aba * 5;
-        exige(c.J930[b], kAbasJ930[aba], aba == 0 ? "Nome do Signatário:" : "Nome do Contador:");
-        exige(c.J930[b + 1], kAbasJ930[aba], "CPF:");
-        exige(c.J930[b + 3], kAbasJ930[aba], "Código qualificação:");
-    }
-    exige(c.CodigoMunicipio[0], "Adicional 1", "Código do Município (MUNI)");
-    exige(c.CodigoMunicipio[1], "Adicional 1", "Código da Natureza Jurídica (NAJU)");
-    exige(c.CodigoMunicipio[2], "Adicional 1", "Código da Atividade Econômica (CNAE)");
-    if (se == "6") exige(c.Text1, "Adicional 1", "% do Patrimônio Remanescente (Cisão):");
-    if (se != "0") exige(c.Text2, "Adicional 1", "Data da Situação Especial ou Evento:");
-    if (tipo == 2) exige(c.CSCP, "Adicional 1", "Identificação da SCP:");
-    return faltam;
-}
-
-std::vector<std::string> DocumentosInvalidosEcf(const ConfiguracaoEcf& c) {
-    std::vector<std::string> invalidos;
-    for (size_t aba = 0; aba < 2; ++aba) {
-        const std::string& numero = c.J930[kCpfJ930[aba]];
-        if (TiraEspacos(numero).empty() || DocumentoFederalValido(numero)) continue;
-        invalidos.push_back(MontaTextoMensagem(5314, kAbasJ930[aba], "CPF:") + " (" + TiraEspacos(numero) + ")");
-    }
-    return invalidos;
-}
 
 ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle) {
     ExecucaoEcf e(sessao, configuracao, controle);

@@ -32,18 +32,10 @@ std::string DiaAnteriorEcf(const std::string& data);
 // first appearance; none when the file is missing or has another header.
 std::vector<std::string> LeContasCaixa(const std::filesystem::path& lista);
 
-// The boxes that the ECF layout requires and that are empty (blanks only), each named by its tab
-// and caption as "Aba J0930-S: \"CPF:\"" (message 5314), in the order of the tabs: the 0020 SCP
-// count of a participant in SCPs; name, CPF or CNPJ and qualification code of the signatory and of
-// the accountant (0930); the municipality, legal-nature and activity codes (0030); the remaining
-// equity of a partial split, the date of a special situation and the SCP's identification of an
-// SCP's own file (0000).
-std::vector<std::string> CamposVaziosEcf(const ConfiguracaoEcf& configuracao);
-
-// The filled CPF or CNPJ boxes of the signatory and the accountant that hold a number the
-// authority refuses (DocumentoFederalValido), each named as CamposVaziosEcf names a box, with the
-// digits given.
-std::vector<std::string> DocumentosInvalidosEcf(const ConfiguracaoEcf& configuracao);
+// Every field of the file that a person fills (taxfiles/CamposInformadosSped.h) is checked before
+// anything is written: the empty required ones are told by 5415, a CPF or CNPJ of the signatory's
+// or the accountant's box the authority refuses by 5416, a field of another form by 5471, each
+// named where the person fills it, all told in the same run.
 
 struct ResultadoEcf {
     int Mensagem = 0;      // the last message of the run (1220, or why it ended)
@@ -54,8 +46,8 @@ struct ResultadoEcf {
 };
 
 // The run of the window's "Executar": saves the settings first, then the checks of the start (a
-// posted, unmarked entry in the year 1191, the empty required boxes 5415, a signatory's CPF or
-// CNPJ 5416, 1219, the company 114, the year 5212, the event 5211),
+// posted, unmarked entry in the year 1191, the fields a person fills: empty 5415, a signatory's
+// CPF or CNPJ 5416, another form 5471; 1219, the company 114, the year 5212, the event 5211),
 // the chart check of the ECD (parents, natures; each problem a line of the error report, 5214 and
 // no file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
 // check on, the run holds the company's writer lock (as the ECD's run does) and reads in one read

@@ -111,6 +111,12 @@ void EcdTeste::Abre(int a) {
     e.Define(cp::Empresas::Cidade, db::Valor("SAO PAULO"));
     e.Define(cp::Empresas::InscricaoEstadual, db::Valor("110.042.490.114"));
     e.Define(cp::Empresas::InscricaoMunicipal, db::Valor("1.234.567-8"));
+    // the address of the ECF's 0030
+    e.Define(cp::Empresas::Logradouro, db::Valor("RUA DAS FLORES"));
+    e.Define(cp::Empresas::Numero, db::Valor("100"));
+    e.Define(cp::Empresas::Bairro, db::Valor("CENTRO"));
+    e.Define(cp::Empresas::CEP, db::Valor("01001-000"));
+    e.Define(cp::Empresas::Email, db::Valor("contato@exemplo.com.br"));
     e.Update();
     ASSERT_TRUE(AbreFonte(s, false));
     LeEmpresa(s);

@@ -1,5 +1,6 @@
 #pragma once
-// A small company for the digital bookkeeping file: company 7 of a chosen year, slot 0, with a
+// A small company for the digital bookkeeping file: company 7 of a chosen year, slot 0 (its
+// register with the name, CNPJ, state, city and address the ECD and the ECF write), with a
 // chart of assets, liabilities, equity and result accounts (one kept by cost centre), a
 // participant, a year of entries posted through the posting core (a split with a negative "00.000"
 // remainder in a month with a positive one on the same account, a batch-992 closing in December

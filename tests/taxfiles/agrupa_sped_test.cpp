@@ -368,7 +368,7 @@ TEST_F(AgrupaOrigens, EcfDaMesmaEmpresaNaoEhUmaEcd) {
     ConfiguracaoEcf c;
     c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
               "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
-    c.CodigoMunicipio = {"3550308", "20625", "4712100"};
+    c.CodigoMunicipio = {"3550308", "2062", "4712100"};
     c.Cmb10[1] = 1;  // a yearly period: the company closes its result in December only
     const ResultadoEcf r = GeraEcf(*sessao, c);
     ASSERT_TRUE(r.Gerado) << r.Mensagem;

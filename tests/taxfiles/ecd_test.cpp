@@ -27,6 +27,7 @@
 #include "posting/Processamento.h"
 #include "periodic/Apuracao.h"
 #include "support/SessaoDemoTeste.h"
+#include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/RegrasJanelaEcd.h"
@@ -899,6 +900,45 @@ TEST_F(Ecd, AbaDeSignatarioEmBrancoSemJ930) {
     EXPECT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty());
 }
 
+// The substitute's and the auditors' tabs left with blanks only write no J932 and no J935 and ask
+// for nothing.
+TEST_F(Ecd, J932EJ935DeBrancosNaoSaoGravados) {
+    MontaEmpresa(2018);
+    ConfiguracaoEcd c = Configuracao('G');
+    for (size_t i = 20; i <= 32; ++i) c.J930[i] = "  ";
+    ResultadoEcd r;
+    const std::string a = Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    EXPECT_TRUE(Registros(a, "J932").empty()) << Juntos(Registros(a, "J932"));
+    EXPECT_TRUE(Registros(a, "J935").empty()) << Juntos(Registros(a, "J935"));
+    EXPECT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty()) << Juntos(ValidaEcd(a, RamoEcd::Desde2015));
+}
+
+// A CPF or CNPJ given with its punctuation is written as its digits in J930, J932 and J935.
+TEST_F(Ecd, CpfOuCnpjGravadoSoComDigitos) {
+    MontaEmpresa(2018);
+    ConfiguracaoEcd c = Configuracao('G');
+    c.J930[1] = "529.982.247-25";
+    c.J930[6] = " 111.444.777-35";
+    c.J930[25] = "ANA SUBSTITUTA";
+    c.J930[26] = "11.222.333/0001-81";
+    c.J930[27] = "PROCURADORA";
+    c.J930[28] = "309";
+    c.J930[30] = "AUDITORES SA";
+    c.J930[31] = "98.765.432/0001-98";
+    ResultadoEcd r;
+    const std::string a = Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    const auto j930 = Registros(a, "J930");
+    ASSERT_EQ(j930.size(), 2u);
+    EXPECT_EQ(Campos(j930[0])[2], "52998224725");
+    EXPECT_EQ(Campos(j930[1])[2], "11144477735");
+    ASSERT_EQ(Registros(a, "J932").size(), 1u);
+    EXPECT_EQ(Campos(Registros(a, "J932")[0])[2], "11222333000181");
+    EXPECT_EQ(Registros(a, "J935"), std::vector<std::string>{"|J935|98765432000198|AUDITORES SA||"});
+    EXPECT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty()) << Juntos(ValidaEcd(a, RamoEcd::Desde2015));
+}
+
 // 0000's NIRE indicator and I030's NIRE must tell the same.
 TEST_F(Ecd, IndicadorDeNireConfereComONire) {
     MontaEmpresa(2018);
@@ -1321,6 +1361,38 @@ TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     EXPECT_TRUE(ValidaEcd(LeArquivo(r.Arquivo), RamoEcd::Desde2015).empty());
 }
 
+// The demo company's own settings, with what a form adds (the associated book and the account of
+// its totals for R and A, the SCP's CNPJ for S), write the ECD of every form: the demo fills every
+// field the run requires.
+TEST(EcdDemo, CadaFormaComAsConfiguracoesDaEmpresa) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    const MoedaFuncionalTeste moeda(demo.mensagens, s);
+    for (char livro : {'G', 'R', 'B', 'S', 'A'}) {
+        SCOPED_TRACE(std::string(1, livro));
+        ConfiguracaoEcd c;
+        LeConfiguracoes(s, c);
+        c.Livro = livro;
+        c.Apuracao = false;  // the demo does not close its result
+        c.MesFinal = 11;     // so its range stops before the fiscal year's end
+        if (livro == 'R' || livro == 'A') {
+            c.I012 = {"2", "DIARIO AUXILIAR DE VENDAS", "0", ""};
+            c.LivrosI012 = {c.I012};
+            c.Contas = {demo.ContaDoPlano("Caixa geral")};
+        }
+        if (livro == 'S') {
+            c.SE[5] = 2;
+            c.CSCP = "98765432000198";
+        }
+        demo.mensagens.Limpa();
+        const ResultadoEcd r = GeraEcd(s, c);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << ::testing::PrintToString(demo.mensagens.Numeros());
+        const auto e = ValidaEcd(LeArquivo(r.Arquivo), RamoEcd::Desde2015);
+        EXPECT_TRUE(e.empty()) << Juntos(e);
+    }
+}
+
 // The demo company as a newcomer meets it: open for work in December, its December batches not
 // yet posted and its year not closed. The window loads the company's settings and opens on the
 // session month for "De" and "Até" (December here), a complete diary without the statement. A
@@ -1338,7 +1410,10 @@ TEST(EcdDemo, PrimeiroArquivoComOsPadroesDaJanela) {
     ConfiguracaoEcd c;
     LeConfiguracoes(s, c);
     EXPECT_TRUE(demo.mensagens.chamadas.empty());
-    EXPECT_TRUE(CamposVaziosEcd(c, s.AnoAtual).empty()) << ::testing::PrintToString(CamposVaziosEcd(c, s.AnoAtual));
+    const ApontamentosSped apontamentos = ConfereCamposSped(CamposEcd(c, LeCadastroSped(s), s.AnoAtual));
+    EXPECT_TRUE(apontamentos.Nenhum()) << ::testing::PrintToString(apontamentos.Vazios)
+                                       << ::testing::PrintToString(apontamentos.Documentos)
+                                       << ::testing::PrintToString(apontamentos.Formas);
     EXPECT_TRUE(NireConfereEcd(c, s.AnoAtual));
     // what the settings hold stays within the layout's sizes
     EXPECT_EQ(c.I030[2].size(), 11u);

@@ -27,6 +27,7 @@
 #include "posting/Processamento.h"
 #include "shell/SelecaoPeriodo.h"
 #include "support/SessaoDemoTeste.h"
+#include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/ConfiguracaoEcd.h"
 #include "taxfiles/ConfiguracaoEcf.h"
 #include "taxfiles/Ecf.h"
@@ -45,7 +46,7 @@ protected:
         ConfiguracaoEcf c;
         c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
                   "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
-        c.CodigoMunicipio = {"3550308", "20625", "4712100"};
+        c.CodigoMunicipio = {"3550308", "2062", "4712100"};
         c.Cmb10[1] = 1;  // the small company closes its result once, in December: a yearly period
         return c;
     }
@@ -222,7 +223,7 @@ TEST_F(Ecf, SaldosDeContasComCentrosENomesDoEvento) {
     c.CmbSE[0] = 8;  // "9 = Inclusão no Simples Nacional"
     c.Text2 = "01/07/2018";
     c.CmbSE[2] = 1;  // participant of an SCP
-    c.CSCP = "123";
+    c.CSCP = "11222333000181";
     c.Text3 = "002";
     const std::string a = Gera(c);
     ASSERT_FALSE(a.empty());
@@ -230,7 +231,7 @@ TEST_F(Ecf, SaldosDeContasComCentrosENomesDoEvento) {
     EXPECT_EQ(f[6], "9");
     EXPECT_EQ(f[8], "01072018");
     EXPECT_EQ(f[10], "30062018");
-    EXPECT_TRUE(Tem(a, "|0035|00000000000123||"));
+    EXPECT_TRUE(Tem(a, "|0035|11222333000181||"));
     EXPECT_EQ(Campos(Registros(a, "0020")[0])[2], "002");
     EXPECT_TRUE(Tem(a, "|0990|9|"));
     EXPECT_TRUE(Tem(a, "|0930|JOSE DA SILVA|12345678909|205||jose@x.com|11 55551234|"));
@@ -414,7 +415,9 @@ TEST_F(Ecf, CamposExigidosVaziosRecusamSemArquivo) {
     const Caso casos[] = {
         {"sem configurações", [](ConfiguracaoEcf& c) { c = ConfiguracaoEcf(); },
          {caixa("J0930-S", "Nome do Signatário:"), caixa("J0930-S", "CPF:"), caixa("J0930-S", "Código qualificação:"),
-          caixa("J0930-C", "Nome do Contador:"), caixa("J0930-C", "CPF:"), caixa("J0930-C", "Código qualificação:"),
+          caixa("J0930-S", "Email:"), caixa("J0930-S", "Telefone"), caixa("J0930-C", "Nome do Contador:"),
+          caixa("J0930-C", "CPF:"), caixa("J0930-C", "Código qualificação:"), caixa("J0930-C", "Email:"),
+          caixa("J0930-C", "Telefone"),
           caixa("Adicional 1", "Código do Município (MUNI)"), caixa("Adicional 1", "Código da Natureza Jurídica (NAJU)"),
           caixa("Adicional 1", "Código da Atividade Econômica (CNAE)")}},
         {"código de qualificação em branco", [](ConfiguracaoEcf& c) { c.J930[8] = "  "; },
@@ -427,6 +430,7 @@ TEST_F(Ecf, CamposExigidosVaziosRecusamSemArquivo) {
         {"participante de SCP sem a quantidade", [](ConfiguracaoEcf& c) {
              c.CmbSE[2] = 1;
              c.Text3 = "";
+             c.CSCP = "11222333000181";  // the SCP of 0035
          },
          {caixa("0020", "Quantidade de SCP da PJ:")}},
         {"ECF da SCP sem a identificação", [](ConfiguracaoEcf& c) { c.CmbSE[2] = 2; }, {caixa("Adicional 1", "Identificação da SCP:")}},
@@ -877,7 +881,8 @@ TEST(EcfDemo, SemConfiguracoesDoEcfRecusaSemArquivo) {
                                               MontaTextoMensagem(5314, "Adicional 1", "Código da Atividade Econômica (CNAE)")};
     std::vector<std::string> pessoas;
     for (const char* aba : {"J0930-S", "J0930-C"})
-        for (const char* legenda : {aba[6] == 'S' ? "Nome do Signatário:" : "Nome do Contador:", "CPF:", "Código qualificação:"})
+        for (const char* legenda :
+             {aba[6] == 'S' ? "Nome do Signatário:" : "Nome do Contador:", "CPF:", "Código qualificação:", "Email:", "Telefone"})
             pessoas.push_back(MontaTextoMensagem(5314, aba, legenda));
     auto junta = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
         std::string r;

@@ -189,6 +189,37 @@ private slots:
         QCOMPARE(LeConfiguracaoEcf(demo_->S()).CodigoMunicipio[2], std::string("4721-1/02"));
     }
 
+    // Started with Alt+E while the box of the SCP count holds the focus (the access key takes no
+    // focus from it): the box's own check runs first, as leaving it would have run it, and 0020
+    // carries the count as three digits.
+    void ExecutarComOFocoNaQuantidadeDeScp() {
+        pcsMagnetico_ECF j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.Situacao(2)->setCurrentIndex(1);  // "1 = ECF de Participante de SCP"
+        j.Abas()->setCurrentIndex(4);
+        Digita(j.Scp(), QStringLiteral("11222333000181"));
+        j.Abas()->setCurrentIndex(1);
+        Digita(j.Texto(3), QStringLiteral("2"));
+        QVERIFY(j.Texto(3)->hasFocus());
+        const auto arquivo = CaminhoArquivoEcf(demo_->S());
+        std::filesystem::remove(arquivo);
+        demo_->mensagens.Limpa();
+        // the access key presses the button as a click a moment later
+        QTest::keyClick(j.Texto(3), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!demo_->mensagens.chamadas.empty(), 20000);
+        std::string numeros;
+        for (int n : demo_->mensagens.Numeros()) numeros += std::to_string(n) + " ";
+        QVERIFY2(demo_->mensagens.Mostrou(1220), numeros.c_str());
+        QCOMPARE(j.Texto(3)->text(), QStringLiteral("002"));
+        std::ifstream f(arquivo, std::ios::binary);
+        std::string linha, scp;
+        while (std::getline(f, linha))
+            if (linha.rfind("|0020|", 0) == 0) scp = linha;
+        QVERIFY2(scp.rfind("|0020|1|002|", 0) == 0, scp.c_str());
+    }
+
     void ConfiguracoesIdaEVoltaEExecucao() {
         std::filesystem::remove(CaminhoConfiguracaoEcf(demo_->S()));
         {
@@ -257,6 +288,11 @@ private slots:
             // December is posted and the year's result closed, with the yearly period
             QVERIFY(demo_->ContabilizaMesAtual());
             QVERIFY(demo_->ApuraExercicio());
+            // the qualification codes of three digits and the legal nature of four
+            j.Abas()->setCurrentIndex(2);
+            Digita(j.J930(3), QStringLiteral("205"));
+            Digita(j.J930(8), QStringLiteral("900"));
+            j.Codigo(1)->setText(QStringLiteral("2062"));
             for (int i = 0; i < 20; ++i) j.Lista(i)->setCurrentIndex(0);
             for (int i = 0; i < 3; ++i) j.Situacao(i)->setCurrentIndex(0);
             j.Lista(1)->setCurrentIndex(1);

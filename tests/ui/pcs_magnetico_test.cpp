@@ -23,6 +23,7 @@
 #include <QTextDocument>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -242,6 +243,103 @@ private slots:
         QVERIFY(!demo->mensagens.Mostrou(1219));
         QCOMPARE(demo->mensagens.chamadas.back().textos[0],
                  MontaTextoMensagem(5314, "J930-S", "CPF ou CNPJ:") + " (529982247251)");
+        QVERIFY(!std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 11)));
+    }
+
+    // Started with Alt+E while a box holds the focus (the access key takes no focus from it): that
+    // box's own check runs first, as leaving it would have run it. A CPF or CNPJ typed with its
+    // punctuation is written as its digits in J930, J932 and J935, the filing date of I030 as
+    // ddmmyyyy; a NIRE of ten digits is refused by its box (5362) and the run then stops (5312).
+    void ExecutarComOFocoNumaCaixa() {
+        struct Caso {
+            const char* nome;
+            int aba;
+            std::vector<std::pair<int, QString>> antes;  // J930 boxes typed and left first
+            bool i030;                                   // the box is of I030, else of J930
+            int caixa;
+            QString digitado;
+            std::string registro;
+            size_t campo;
+            std::string gravado;  // "" when the run is refused
+        };
+        const std::vector<Caso> casos{
+            {"CPF do signatário", 4, {}, false, 1, QStringLiteral("529.982.247-25"), "J930", 2, "52998224725"},
+            {"CPF do substituto", 7,
+             {{25, QStringLiteral("ANA SUBSTITUTA")}, {27, QStringLiteral("PROCURADORA")}, {28, QStringLiteral("309")}},
+             false, 26, QStringLiteral("111.444.777-35"), "J932", 2, "11144477735"},
+            {"CNPJ do auditor", 8, {{30, QStringLiteral("AUDITORES SA")}}, false, 31, QStringLiteral("11.222.333/0001-81"),
+             "J935", 1, "11222333000181"},
+            {"data de arquivamento", 3, {}, true, 3, QStringLiteral("15/03/2010"), "I030", 8, "15032010"},
+            {"NIRE de dez algarismos", 3, {}, true, 2, QStringLiteral("3521234567."), "I030", 6, ""},
+        };
+        const auto caminho = CaminhoArquivoEcd(demo->S(), 'G', 11);
+        for (const Caso& k : casos) {
+            std::filesystem::remove(caminho);
+            demo->mensagens.Limpa();
+            pcsMagnetico_RFB787 j(demo->S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
+            // a range the demo's settings would write whole (its fiscal year's end outside it)
+            j.Mes(1)->setCurrentIndex(0);
+            j.Mes(2)->setCurrentIndex(10);
+            j.Abas()->setCurrentIndex(k.aba);
+            for (const auto& [i, t] : k.antes) {
+                Digita(j.J930(i), t);
+                QTest::keyClick(j.J930(i), Qt::Key_Tab);
+            }
+            QLineEdit* caixa = k.i030 ? j.I030(k.caixa) : j.J930(k.caixa);
+            Digita(caixa, k.digitado);
+            QVERIFY2(caixa->hasFocus(), k.nome);
+            // the access key presses the button as a click a moment later
+            QTest::keyClick(caixa, Qt::Key_E, Qt::AltModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(!demo->mensagens.chamadas.empty(), 20000);
+            QVERIFY2(!j.Executando(), k.nome);
+            if (k.gravado.empty()) {
+                QVERIFY2(demo->mensagens.Mostrou(5362), k.nome);
+                QVERIFY2(caixa->text().isEmpty(), k.nome);
+                QVERIFY2(demo->mensagens.Mostrou(5312), k.nome);
+                QVERIFY2(!std::filesystem::exists(caminho), k.nome);
+                continue;
+            }
+            QVERIFY2(demo->mensagens.Mostrou(1220), k.nome);
+            std::ifstream f(caminho, std::ios::binary);
+            std::string linha, achada;
+            while (std::getline(f, linha))
+                if (achada.empty() && linha.rfind("|" + k.registro + "|", 0) == 0) achada = linha;
+            QVERIFY2(!achada.empty(), k.nome);
+            std::vector<std::string> campos;
+            std::string atual;
+            for (size_t i = 1; i < achada.size(); ++i) {
+                if (achada[i] == '|') {
+                    campos.push_back(atual);
+                    atual.clear();
+                } else if (achada[i] != '\r') {
+                    atual.push_back(achada[i]);
+                }
+            }
+            QVERIFY2(campos.size() > k.campo, achada.c_str());
+            QCOMPARE(campos[k.campo], k.gravado);
+        }
+    }
+
+    // A CPF with a wrong check digit in the box that holds the focus when Alt+E is pressed: the
+    // box's check tells it once (94) and keeps its digits, and the run refuses the file naming the
+    // box with the digits it kept (5411).
+    void ExecutarComOFocoNumCpfRecusado() {
+        pcsMagnetico_RFB787 j(demo->S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.Mes(1)->setCurrentIndex(0);
+        j.Mes(2)->setCurrentIndex(10);
+        j.Abas()->setCurrentIndex(4);
+        Digita(j.J930(1), QStringLiteral("529.982.247-24"));
+        demo->mensagens.Limpa();
+        QTest::keyClick(j.J930(1), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!demo->mensagens.chamadas.empty(), 20000);
+        QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{94, 5411}));
+        QCOMPARE(demo->mensagens.chamadas.back().textos.at(0),
+                 MontaTextoMensagem(5314, "J930-S", "CPF ou CNPJ:") + " (52998224724)");
+        QCOMPARE(j.J930(1)->text(), QStringLiteral("52998224724"));
         QVERIFY(!std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 11)));
     }
 

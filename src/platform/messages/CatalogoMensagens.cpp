@@ -608,6 +608,12 @@ constexpr DefMensagem kMensagens[] = {
      "contas analíticas de ativo, passivo e patrimônio líquido, que o grupo %3 recebe. Depois que as contas forem "
      "cadastradas, a máscara não poderá mais ganhar níveis: as contas analíticas passariam a sintéticas.\n\nGravar a "
      "máscara assim mesmo?"},
+    {5470, T::Aviso, B::Ok,
+     "O arquivo da ECD não foi gerado: estes campos não estão na forma que o leiaute exige (entre parênteses, o que "
+     "está preenchido; depois, a forma exigida).\n\n%1"},
+    {5471, T::Aviso, B::Ok,
+     "O arquivo da ECF não foi gerado: estes campos não estão na forma que o leiaute exige (entre parênteses, o que "
+     "está preenchido; depois, a forma exigida).\n\n%1"},
     {5475, T::Aviso, B::Ok,
      "Os períodos trimestrais %1 não têm apuração do resultado (lote 992) no seu último mês, e contas de resultado têm "
      "saldo no fim desse mês: o registro K355 desses períodos sairia com zero e o resultado deles seria declarado no "

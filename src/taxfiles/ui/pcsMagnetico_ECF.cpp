@@ -322,6 +322,9 @@ void pcsMagnetico_ECF::SaiDaCaixa(QLineEdit* e) {
 
 void pcsMagnetico_ECF::Executa() {
     if (executando_) return;  // one run at a time
+    // Its access key presses the button without the focus a click gives it: the focus goes to the
+    // button here, so that the box being typed in runs its own check before the boxes are read.
+    ssExecutar_->setFocus();
     const ConfiguracaoEcf c = Configuracao();
     executando_ = true;
     ssExecutar_->setEnabled(false);

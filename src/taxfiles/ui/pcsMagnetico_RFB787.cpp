@@ -577,6 +577,9 @@ void pcsMagnetico_RFB787::Salva() {
 
 void pcsMagnetico_RFB787::Executa() {
     if (executando_) return;
+    // Its access key presses the button without the focus a click gives it: the focus goes to the
+    // button here, so that the box being typed in runs its own check before the boxes are read.
+    ssExecutar_->setFocus();
     ColheTela();
     ssTabs_->setCurrentIndex(0);
     lblErros_->setVisible(false);

@@ -1,0 +1,319 @@
+// The fields of the ECD and of the ECF that a person fills, one table per file kind: each row a
+// field, a value the layout refuses and where it comes from (a box of the window, the settings
+// file, the company register). Every row stops the run before its question, names the field where
+// the person fills it, writes no file and leaves the earlier file as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Textos.h"
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
+#include "support/RaizTemporaria.h"
+#include "taxfiles/CamposInformadosSped.h"
+#include "taxfiles/ConfiguracaoEcd.h"
+#include "taxfiles/ConfiguracaoEcf.h"
+#include "taxfiles/EcdTeste.h"
+#include "taxfiles/Ecf.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace fs = std::filesystem;
+namespace cp = db::campos;
+
+enum class Origem { Janela, Configuracoes, Cadastro };
+
+using CamposCadastro = std::vector<std::pair<db::CampoTabela, std::string>>;
+
+std::string Caixa(const char* aba, const char* legenda) { return MontaTextoMensagem(5314, aba, legenda); }
+std::string Forma(const std::string& local, const std::string& valor, const std::string& forma) {
+    return local + " (" + valor + "): " + forma;
+}
+constexpr const char* kCnpj = "um CNPJ de 14 dígitos com os dígitos verificadores corretos";
+std::string Digitos(int n) { return std::to_string(n) + " dígitos, sem outros caracteres"; }
+constexpr const char* kData = "uma data que exista, dd/mm/aaaa";
+
+class CamposInformados : public EcdTeste {
+protected:
+    // Changes the company's register row; the old values are put back by Restaura.
+    void MudaCadastro(const CamposCadastro& campos) {
+        ASSERT_TRUE(LocalizaEmpresa(*sessao, 1, sessao->FonteAtual, "", true));
+        db::Tabela& e = *sessao->TabEmpresas;
+        for (const auto& [campo, valor] : campos) antes_.push_back({campo, e.Campo(campo).ComoTexto()});
+        e.Edit();
+        for (const auto& [campo, valor] : campos) e.Define(campo, db::Valor(valor));
+        e.Update();
+    }
+    void Restaura() {
+        if (antes_.empty()) return;
+        ASSERT_TRUE(LocalizaEmpresa(*sessao, 1, sessao->FonteAtual, "", true));
+        db::Tabela& e = *sessao->TabEmpresas;
+        e.Edit();
+        for (auto it = antes_.rbegin(); it != antes_.rend(); ++it) e.Define(it->first, db::Valor(it->second));
+        e.Update();
+        antes_.clear();
+    }
+    // The run refused with `mensagem` last, naming `apontados`, before its question; no file and
+    // the earlier one as it was.
+    void ConfereRecusa(int mensagemFinal, int mensagem, const std::vector<std::string>& apontados, const fs::path& arquivo) {
+        EXPECT_EQ(mensagemFinal, mensagem);
+        ASSERT_FALSE(mensagens.chamadas.empty());
+        EXPECT_EQ(mensagens.chamadas.back().numero, mensagem);
+        EXPECT_EQ(mensagens.chamadas.back().textos.at(0), JuntaLinhas(apontados));
+        EXPECT_FALSE(mensagens.Mostrou(1219));
+        EXPECT_EQ(LeArquivo(arquivo), "anterior");
+    }
+
+private:
+    std::vector<std::pair<db::CampoTabela, std::string>> antes_;
+};
+
+// The ECD.
+TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
+    MontaEmpresa(2018);
+    struct Caso {
+        const char* nome;
+        Origem origem;
+        std::function<void(ConfiguracaoEcd&)> muda;  // the boxes, or what the settings file holds
+        CamposCadastro cadastro;
+        int mensagem;
+        std::vector<std::string> apontados;
+    };
+    auto j932 = [](ConfiguracaoEcd& c) {
+        c.J930[25] = "ANA SUBSTITUTA";
+        c.J930[26] = "11144477735";
+        c.J930[27] = "PROCURADORA";
+        c.J930[28] = "309";
+    };
+    const std::string cnpj = LocalCadastroSped("CNPJ / CPF");
+    const std::vector<Caso> casos{
+        {"J932 sem nome", Origem::Janela, [&](ConfiguracaoEcd& c) { j932(c); c.J930[25] = ""; }, {}, 5311,
+         {Caixa("J932", "Nome do Signatário:")}},
+        {"J932 sem CPF ou CNPJ", Origem::Janela, [&](ConfiguracaoEcd& c) { j932(c); c.J930[26] = " "; }, {}, 5311,
+         {Caixa("J932", "CPF ou CNPJ:")}},
+        {"J932 sem qualificação", Origem::Janela, [&](ConfiguracaoEcd& c) { j932(c); c.J930[27] = ""; }, {}, 5311,
+         {Caixa("J932", "Qualificação:")}},
+        {"J932 só com o e-mail", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[20] = "ana@exemplo.com"; }, {}, 5311,
+         {Caixa("J932", "Nome do Signatário:"), Caixa("J932", "CPF ou CNPJ:"), Caixa("J932", "Qualificação:"),
+          Caixa("J932", "Código qualificação:")}},
+        {"J935 só com o número CVM", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[32] = "12345"; }, {}, 5311,
+         {Caixa("J935", "Nome do Auditor:"), Caixa("J935", "CPF ou CNPJ:")}},
+        {"grande porte sem J935", Origem::Janela, [](ConfiguracaoEcd& c) { c.SE[4] = 1; }, {}, 5311,
+         {Caixa("J935", "Nome do Auditor:"), Caixa("J935", "CPF ou CNPJ:")}},
+        {"contador sem CRC", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[9] = ""; }, {}, 5311,
+         {Caixa("J930-C", "Número CRC:")}},
+        {"substituta sem hash", Origem::Janela, [](ConfiguracaoEcd& c) { c.SE[3] = 1; }, {}, 5311,
+         {Caixa("Ad. 1", "Hash da Escrituração Substituída:")}},
+        {"participante de SCP sem a SCP", Origem::Janela, [](ConfiguracaoEcd& c) { c.SE[5] = 1; }, {}, 5311,
+         {Caixa("Ad. 1", "Identificação da SCP:")}},
+        {"NIRE com pontuação", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.I030[2] = "35.212.345.678";
+             c.SE[2] = 1;
+         }, {}, 5470, {Forma(Caixa("I030", "NIRE - Identificação da Empresa"), "35.212.345.678", Digitos(11))}},
+        {"data de arquivamento como digitada", Origem::Janela, [](ConfiguracaoEcd& c) { c.I030[3] = "15/03/2010"; }, {},
+         5470, {Forma(Caixa("I030", "Data arquivamento: Atos constitutivos"), "15/03/2010", kData)}},
+        {"data de arquivamento que não existe", Origem::Janela, [](ConfiguracaoEcd& c) { c.I030[4] = "31022010"; }, {},
+         5470, {Forma(Caixa("I030", "Data arquivamento - Sociedade empresária"), "31022010", kData)}},
+        {"encerramento que não é data", Origem::Janela, [](ConfiguracaoEcd& c) { c.I030[7] = "abc"; }, {}, 5470,
+         {Forma(Caixa("I030", "Data de encerramento do exercício social"), "abc", kData)}},
+        {"código de qualificação com letras", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[3] = "abc"; }, {}, 5470,
+         {Forma(Caixa("J930-S", "Código qualificação:"), "abc", Digitos(3))}},
+        {"código do J932 de um algarismo", Origem::Janela, [&](ConfiguracaoEcd& c) { j932(c); c.J930[28] = "9"; }, {},
+         5470, {Forma(Caixa("J932", "Código qualificação:"), "9", Digitos(3))}},
+        {"SCP do livro S de três algarismos", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Livro = 'S';
+             c.SE[5] = 2;
+             c.CSCP = "123";
+         }, {}, 5470, {Forma(Caixa("Ad. 1", "Identificação da SCP:"), "123", kCnpj)}},
+        {"SCP do 0035 com dígito errado", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.SE[5] = 1;
+             c.CSCP = "98765432000190";
+         }, {}, 5470, {Forma(Caixa("Ad. 1", "Identificação da SCP:"), "98765432000190", kCnpj)}},
+        // The settings file: what its box would refuse is read as empty and told as empty.
+        {"CPF do J932 recusado na leitura", Origem::Configuracoes, [&](ConfiguracaoEcd& c) { j932(c); c.J930[26] = "123"; },
+         {}, 5311, {Caixa("J932", "CPF ou CNPJ:")}},
+        {"CPF do J935 recusado na leitura", Origem::Configuracoes, [](ConfiguracaoEcd& c) {
+             c.J930[30] = "AUDITORES SA";
+             c.J930[31] = "52998224724";
+         }, {}, 5311, {Caixa("J935", "CPF ou CNPJ:")}},
+        {"código de qualificação lido com letras", Origem::Configuracoes, [](ConfiguracaoEcd& c) { c.J930[8] = "Adm"; }, {},
+         5470, {Forma(Caixa("J930-C", "Código qualificação:"), "Adm", Digitos(3))}},
+        {"município de seis algarismos", Origem::Configuracoes, [](ConfiguracaoEcd& c) { c.CodigoMunicipio = "355030"; },
+         {}, 5311, {Caixa("Ad. 1", "Código do município")}},
+        {"encerramento que não existe", Origem::Configuracoes, [](ConfiguracaoEcd& c) { c.I030[7] = "31022018"; }, {},
+         5311, {Caixa("I030", "Data de encerramento do exercício social")}},
+        // The company register.
+        {"CNPJ vazio", Origem::Cadastro, nullptr, {{cp::Empresas::CNPJ, ""}}, 5311, {cnpj}},
+        {"CNPJ com dígito errado", Origem::Cadastro, nullptr, {{cp::Empresas::CNPJ, "12.345.678/0001-96"}}, 5470,
+         {Forma(cnpj, "12.345.678/0001-96", kCnpj)}},
+        {"CPF no lugar do CNPJ", Origem::Cadastro, nullptr, {{cp::Empresas::CNPJ, "529.982.247-25"}}, 5470,
+         {Forma(cnpj, "529.982.247-25", kCnpj)}},
+        {"sem razão social", Origem::Cadastro, nullptr, {{cp::Empresas::Nome, " "}, {cp::Empresas::Nome80, ""}}, 5311,
+         {LocalCadastroSped("Razão Social (F3=Nome80)")}},
+        {"sem UF", Origem::Cadastro, nullptr, {{cp::Empresas::UF, ""}}, 5311, {LocalCadastroSped("UF")}},
+        {"sem cidade", Origem::Cadastro, nullptr, {{cp::Empresas::Cidade, ""}}, 5311, {LocalCadastroSped("Cidade")}},
+    };
+    const fs::path arquivo = CaminhoArquivoEcd(*sessao, 'G', 12);
+    const fs::path arquivoS = CaminhoArquivoEcd(*sessao, 'S', 12);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ConfiguracaoEcd c = Configuracao('G');
+        if (k.origem == Origem::Configuracoes) {
+            ConfiguracaoEcd salva = Configuracao('G');
+            k.muda(salva);
+            salva.Registros0007 = {{salva.I030[5], salva.I030[6]}};
+            ASSERT_TRUE(GravaConfiguracoes(*sessao, salva));
+            LeConfiguracoes(*sessao, c);
+        } else if (k.muda) {
+            k.muda(c);
+        }
+        MudaCadastro(k.cadastro);
+        const fs::path anterior = c.Livro == 'S' ? arquivoS : arquivo;
+        RaizTemporaria::GravaBytes(anterior, "anterior");
+        mensagens.Limpa();
+        ResultadoEcd r;
+        EXPECT_EQ(Gera(c, &r), "");
+        EXPECT_FALSE(r.Gerado);
+        ConfereRecusa(r.Mensagem, k.mensagem, k.apontados, anterior);
+        Restaura();
+    }
+    // The same company and settings untouched write the file.
+    ResultadoEcd r;
+    EXPECT_NE(Gera(Configuracao('G'), &r), "");
+    EXPECT_TRUE(r.Gerado) << r.Mensagem;
+}
+
+// The ECF.
+TEST_F(CamposInformados, EcfRecusaCadaCampoSemArquivo) {
+    MontaEmpresa(2018);
+    auto base = [] {
+        ConfiguracaoEcf c;
+        c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
+                  "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
+        c.CodigoMunicipio = {"3550308", "2062", "4712100"};
+        return c;
+    };
+    struct Caso {
+        const char* nome;
+        Origem origem;
+        std::function<void(ConfiguracaoEcf&)> janela;
+        std::vector<std::pair<size_t, std::string>> linhas;  // lines of MagneticoECF.Txt (1-based)
+        CamposCadastro cadastro;
+        int mensagem;
+        std::vector<std::string> apontados;
+    };
+    const char* const data = "Data da Situação Especial ou Evento:";
+    const std::string dataDoAno = "uma data que exista dentro de 2018, dd/mm/aaaa";
+    const std::string cnpj = LocalCadastroSped("CNPJ / CPF");
+    auto evento = [](int situacao, const char* dia) {
+        return [situacao, dia](ConfiguracaoEcf& c) {
+            c.CmbSE[0] = situacao;
+            c.Text2 = dia;
+        };
+    };
+    const std::vector<Caso> casos{
+        {"signatário sem e-mail", Origem::Janela, [](ConfiguracaoEcf& c) { c.J930[10] = ""; }, {}, {}, 5415,
+         {Caixa("J0930-S", "Email:")}},
+        {"contador sem telefone", Origem::Janela, [](ConfiguracaoEcf& c) { c.J930[16] = " "; }, {}, {}, 5415,
+         {Caixa("J0930-C", "Telefone")}},
+        {"contador sem CRC", Origem::Janela, [](ConfiguracaoEcf& c) { c.J930[9] = ""; }, {}, {}, 5415,
+         {Caixa("J0930-C", "Número CRC:")}},
+        {"código de qualificação com letras", Origem::Janela, [](ConfiguracaoEcf& c) { c.J930[3] = "Adm"; }, {}, {}, 5471,
+         {Forma(Caixa("J0930-S", "Código qualificação:"), "Adm", Digitos(3))}},
+        {"participante de SCP sem a SCP", Origem::Janela, [](ConfiguracaoEcf& c) {
+             c.CmbSE[2] = 1;
+             c.Text3 = "001";
+         }, {}, {}, 5415, {Caixa("Adicional 1", "Identificação da SCP:")}},
+        {"SCP de três algarismos", Origem::Janela, [](ConfiguracaoEcf& c) {
+             c.CmbSE[2] = 1;
+             c.Text3 = "001";
+             c.CSCP = "123";
+         }, {}, {}, 5471, {Forma(Caixa("Adicional 1", "Identificação da SCP:"), "123", kCnpj)}},
+        {"SCP da ECF da SCP com dígito errado", Origem::Janela, [](ConfiguracaoEcf& c) {
+             c.CmbSE[2] = 2;
+             c.CSCP = "12345678000100";
+         }, {}, {}, 5471, {Forma(Caixa("Adicional 1", "Identificação da SCP:"), "12345678000100", kCnpj)}},
+        {"quantidade de SCP de um algarismo", Origem::Janela, [](ConfiguracaoEcf& c) {
+             c.CmbSE[2] = 1;
+             c.Text3 = "2";
+             c.CSCP = "11222333000181";
+         }, {}, {}, 5471, {Forma(Caixa("0020", "Quantidade de SCP da PJ:"), "2", Digitos(3))}},
+        {"evento em letras", Origem::Janela, evento(1, "abc"), {}, {}, 5471,
+         {Forma(Caixa("Adicional 1", data), "abc", dataDoAno)}},
+        {"evento em 31 de fevereiro", Origem::Janela, evento(1, "31/02/2018"), {}, {}, 5471,
+         {Forma(Caixa("Adicional 1", data), "31/02/2018", dataDoAno)}},
+        {"evento no mês 13", Origem::Janela, evento(2, "15/13/2018"), {}, {}, 5471,
+         {Forma(Caixa("Adicional 1", data), "15/13/2018", dataDoAno)}},
+        {"evento de outro ano", Origem::Janela, evento(3, "01/07/2017"), {}, {}, 5471,
+         {Forma(Caixa("Adicional 1", data), "01/07/2017", dataDoAno)}},
+        {"inclusão no Simples em 30 de fevereiro", Origem::Janela, evento(8, "30022018"), {}, {}, 5471,
+         {Forma(Caixa("Adicional 1", data), "30022018", dataDoAno)}},
+        {"percentual da cisão em letras", Origem::Janela, [](ConfiguracaoEcf& c) {
+             c.CmbSE[0] = 6;
+             c.Text1 = "abc";
+             c.Text2 = "01/07/2018";
+         }, {}, {}, 5471,
+         {Forma(Caixa("Adicional 1", "% do Patrimônio Remanescente (Cisão):"), "abc",
+                "um percentual de 0 a 100, com até 4 decimais depois da vírgula")}},
+        // The settings file: its lines read as they stand.
+        {"município de seis algarismos", Origem::Configuracoes, nullptr, {{68, "355030"}}, {}, 5471,
+         {Forma(Caixa("Adicional 1", "Código do Município (MUNI)"), "355030", Digitos(7))}},
+        {"natureza jurídica de três algarismos", Origem::Configuracoes, nullptr, {{70, "206"}}, {}, 5471,
+         {Forma(Caixa("Adicional 1", "Código da Natureza Jurídica (NAJU)"), "206", Digitos(4))}},
+        {"CNAE de cinco algarismos", Origem::Configuracoes, nullptr, {{72, "47121"}}, {}, 5471,
+         {Forma(Caixa("Adicional 1", "Código da Atividade Econômica (CNAE)"), "47121", Digitos(7))}},
+        {"e-mail do signatário vazio", Origem::Configuracoes, nullptr, {{51, ""}}, {}, 5415, {Caixa("J0930-S", "Email:")}},
+        {"evento que não existe", Origem::Configuracoes, nullptr, {{61, " 1 "}, {66, "31/02/2018"}}, {}, 5471,
+         {Forma(Caixa("Adicional 1", data), "31/02/2018", dataDoAno)}},
+        // The company register.
+        {"sem logradouro", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Logradouro, ""}}, 5415,
+         {LocalCadastroSped("Logradouro")}},
+        {"sem número", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Numero, " "}}, 5415, {LocalCadastroSped("Número")}},
+        {"sem bairro", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Bairro, ""}}, 5415, {LocalCadastroSped("Bairro")}},
+        {"sem CEP", Origem::Cadastro, nullptr, {}, {{cp::Empresas::CEP, ""}}, 5415, {LocalCadastroSped("CEP")}},
+        {"CEP de sete algarismos", Origem::Cadastro, nullptr, {}, {{cp::Empresas::CEP, "0131-100"}}, 5471,
+         {Forma(LocalCadastroSped("CEP"), "0131-100", Digitos(8))}},
+        {"sem e-mail", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Email, ""}}, 5415, {LocalCadastroSped("E-Mail")}},
+        {"sem UF", Origem::Cadastro, nullptr, {}, {{cp::Empresas::UF, ""}}, 5415, {LocalCadastroSped("UF")}},
+        {"CNPJ vazio", Origem::Cadastro, nullptr, {}, {{cp::Empresas::CNPJ, ""}}, 5415, {cnpj}},
+        {"CPF no lugar do CNPJ", Origem::Cadastro, nullptr, {}, {{cp::Empresas::CNPJ, "529.982.247-25"}}, 5471,
+         {Forma(cnpj, "529.982.247-25", kCnpj)}},
+        {"sem razão social", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Nome, ""}, {cp::Empresas::Nome80, ""}}, 5415,
+         {LocalCadastroSped("Razão Social (F3=Nome80)")}},
+    };
+    const fs::path arquivo = CaminhoArquivoEcf(*sessao);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ConfiguracaoEcf c = base();
+        if (k.origem == Origem::Configuracoes) {
+            ASSERT_TRUE(GravaConfiguracaoEcf(*sessao, c));
+            auto linhas = texto::LeArquivoTexto(CaminhoConfiguracaoEcf(*sessao)).linhas;
+            for (const auto& [n, t] : k.linhas) linhas.at(n - 1) = t;
+            ASSERT_TRUE(texto::GravaArquivoTexto(CaminhoConfiguracaoEcf(*sessao), linhas));
+            c = LeConfiguracaoEcf(*sessao);
+        } else if (k.janela) {
+            k.janela(c);
+        }
+        MudaCadastro(k.cadastro);
+        RaizTemporaria::GravaBytes(arquivo, "anterior");
+        mensagens.Limpa();
+        const ResultadoEcf r = GeraEcf(*sessao, c);
+        EXPECT_FALSE(r.Gerado);
+        ConfereRecusa(r.Mensagem, k.mensagem, k.apontados, arquivo);
+        Restaura();
+    }
+    const ResultadoEcf r = GeraEcf(*sessao, base());
+    EXPECT_TRUE(r.Gerado) << r.Mensagem;
+}
+
+}  // namespace
+}  // namespace ledra::teste

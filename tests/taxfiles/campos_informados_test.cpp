@@ -200,6 +200,7 @@ TEST_F(CamposInformados, EcfRecusaCadaCampoSemArquivo) {
         c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
                   "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
         c.CodigoMunicipio = {"3550308", "2062", "4712100"};
+        c.Cmb10[1] = 1;  // the small company closes its result once, in December: a yearly period
         return c;
     };
     struct Caso {

@@ -193,10 +193,13 @@ private slots:
     // focus from it): the box's own check runs first, as leaving it would have run it, and 0020
     // carries the count as three digits.
     void ExecutarComOFocoNaQuantidadeDeScp() {
+        QVERIFY(demo_->ContabilizaMesAtual());
+        QVERIFY(demo_->ApuraExercicio());
         pcsMagnetico_ECF j(demo_->S());
         teste::FechaAoSair guarda{&j};
         j.show();
         QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.Lista(1)->setCurrentIndex(1);  // "A = Anual": the year closed once
         j.Situacao(2)->setCurrentIndex(1);  // "1 = ECF de Participante de SCP"
         j.Abas()->setCurrentIndex(4);
         Digita(j.Scp(), QStringLiteral("11222333000181"));

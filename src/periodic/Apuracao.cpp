@@ -21,6 +21,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "entries/TotaisLote.h"
@@ -243,7 +244,8 @@ bool Executa(Sessao& s, Corpo&& corpo) {
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);
     if (falha.mensagem) {
-        apoio::Mostra(s, falha.mensagem, falha.t1, falha.t2);
+        if (falha.mensagem == 157) MostraSomatoriaPendente(s, falha.t1);
+        else apoio::Mostra(s, falha.mensagem, falha.t1, falha.t2);
         if (falha.mensagem == 157) {
             try {
                 MarcaSomatoriaPendente(s);

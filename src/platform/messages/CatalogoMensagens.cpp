@@ -69,7 +69,7 @@ constexpr DefMensagem kMensagens[] = {
         "disponível."},
     {152, T::Aviso, B::Ok, "Moeda não cadastrada."},
     {153, T::Aviso, B::Ok, "Você não tem permissão para esta alteração."},
-    {157, T::Aviso, B::Ok, "A somatória das contas sintéticas está pendente. Execute a somatória antes de emitir "
+    {157, T::Aviso, B::Ok, "A somatória das contas sintéticas%2 está pendente. Execute a somatória antes de emitir "
         "relatórios.%1"},
     {158, T::Erro, B::Ok, "Conta marcada para exclusão: %1"},
     {188, T::Pergunta, B::SimNao, "Confirma a eliminação definitiva dos registros marcados para exclusão?"},

@@ -90,12 +90,14 @@ std::string Texto(Sessao& s, int n, const std::string& t1 = "", const std::strin
 }
 
 const std::string kTracos(80, '-');
+constexpr int kMsgNaturezaInvertida = 5495;
 
 struct Execucao {
     Sessao& s;
     const ParametrosConversaoMoeda& p;
     CotacoesMes cot;
     long inconsistencias = 0;
+    long naturezas = 0;  // accounts of the other nature in the destination (listed)
     long convertidos = 0;
     int m = 0;
     // Batch -> the converted debit total of its entries, by the batch rule ("D" and "A" lines).
@@ -226,11 +228,22 @@ struct Execucao {
             d.Index("PrimaryKey");
             d.Seek("=", {Valor(destino)});
             if (d.NoMatch()) continue;
+            // A balance is kept on the side of its account's nature: a destination account of the
+            // other nature gets the same balances on its side (negated), and is listed.
+            const std::string natureza = o.Campo(P::Natureza).ComoTexto(), naturezaDestino = d.Campo(P::Natureza).ComoTexto();
+            const bool inverte = natureza != naturezaDestino && (natureza == "D" || natureza == "C") &&
+                                 (naturezaDestino == "D" || naturezaDestino == "C");
+            const double sinal = inverte ? -1.0 : 1.0;
+            if (inverte) {
+                ++naturezas;
+                GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " +
+                                       Texto(s, kMsgNaturezaInvertida, conta, natureza, naturezaDestino));
+            }
             const double abertura = o.Campo(P::SaldoInicial).ComoDouble();
-            const double aberturaConvertida = R2(abertura / cot.inicial);
+            const double aberturaConvertida = R2(abertura / cot.inicial) * sinal + 0.0;
             d.Edit();
             if (p.SaldosIniciais) d.Define(P::SaldoInicial, Valor(aberturaConvertida));
-            d.Define(prev, Valor(mensal > 0 ? R2(o.Campo(prev).ComoDouble() / mensal) : 0.0));
+            d.Define(prev, Valor(mensal > 0 ? R2(o.Campo(prev).ComoDouble() / mensal) * sinal + 0.0 : 0.0));
             d.Update();
             d.Seek("=", {Valor(destino)});
             if (o.Campo(P::FlagCentro).ComoTexto() != "S" || d.Campo(P::FlagCentro).ComoTexto() != "S") continue;
@@ -251,12 +264,12 @@ struct Execucao {
                     todas = false;
                     continue;
                 }
-                const double convertida = R2(aberturaCentro / cot.inicial);
+                const double convertida = R2(aberturaCentro / cot.inicial) * sinal + 0.0;
                 somaConvertida += convertida;
                 db::Tabela& ds = DSaldos();
                 ds.Edit();
                 if (p.SaldosIniciais) ds.Define(SC::SaldoInicial, Valor(convertida));
-                ds.Define(prevC, Valor(mensal > 0 ? R2(so.Campo(prevC).ComoDouble() / mensal) : 0.0));
+                ds.Define(prevC, Valor(mensal > 0 ? R2(so.Campo(prevC).ComoDouble() / mensal) * sinal + 0.0 : 0.0));
                 ds.Update();
             }
             // Each opening rounded by itself leaves the centres a cent or so away from the
@@ -747,6 +760,7 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
             GravaLinhaErros(s, Texto(s, 10999));
             r.mostraErros = true;
         }
+        if (x.naturezas > 0) r.mostraErros = true;
     } catch (const Interrompe&) {
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), "");

@@ -622,6 +622,9 @@ constexpr DefMensagem kMensagens[] = {
      "corrija o que estiver errado."},
     {5494, T::Informacao, B::Ok,
      "A verificação foi interrompida por um erro e desfeita: as correções relatadas acima não foram gravadas."},
+    {5495, T::Informacao, B::Ok,
+     "Conta %1: natureza %2 na origem e %3 no destino. O saldo inicial e as previsões foram levados com o sinal "
+     "invertido, que é o mesmo saldo na natureza do destino; assim também os dos seus centros de custo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

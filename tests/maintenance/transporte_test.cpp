@@ -457,10 +457,11 @@ TEST_F(TransporteTest, AFirstTransportCutShortLeavesNoChartAndTheNextRunMakesIt)
         catalogo.Limpa();
         EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
         EXPECT_TRUE(catalogo.Numeros().empty());
-        EXPECT_EQ(Destino().at("3"), "1.1.1 10003 130 77");
-        EXPECT_EQ(Destino().size(), 6u);
+        // Before anything opens the new chart: no journal left beside it to be played back into it.
         EXPECT_FALSE(std::filesystem::exists(arquivo.string() + "-journal"));
         EXPECT_FALSE(std::filesystem::exists(temporario));
+        EXPECT_EQ(Destino().at("3"), "1.1.1 10003 130 77");
+        EXPECT_EQ(Destino().size(), 6u);
     }
     // The year opens.
     sessao->AnoAtual = kAno + 1;

@@ -5,15 +5,13 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "data/SomatoriasAno.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 
 namespace ledra {
-
-namespace {
-namespace fnt = db::campos::Fontes;
-}
 
 void MarcaSomatoriaPendente(Sessao& sessao) {
     sessao.SomatoriaPendente = true;
@@ -26,7 +24,7 @@ void ConcluiSomatoria(Sessao& sessao) {
 }
 
 bool GravaSomatoriaPendente(Sessao& sessao) {
-    // PosicionaFonte reloads the flag from the row: keep the session's own value.
+    // PosicionaFonte reloads the flag from the stored mark: keep the session's own value.
     const bool pendente = sessao.SomatoriaPendente;
     // Without the basic database (a chart opened on its own) there is no row to keep it in.
     if (!sessao.TabFontes || !sessao.TabFontes->Aberta()) return false;
@@ -35,11 +33,14 @@ bool GravaSomatoriaPendente(Sessao& sessao) {
         sessao.SomatoriaPendente = pendente;
         db::Tabela& t = *sessao.TabFontes;
         if (t.NoMatch() || t.Eof() || t.Bof()) return false;
-        const std::string valor = pendente ? "S" : "N";
-        if (t.Campo(fnt::SomaPendente).ComoTexto() == valor) return true;
-        t.Edit();
-        t.Define(fnt::SomaPendente, db::Valor(valor));
-        t.Update();
+        // The year's mark and the company's summary flag together.
+        if (sessao.Conexao) {
+            db::Transacao transacao(*sessao.Conexao);
+            GravaMarcaSomatoria(sessao, pendente);
+            transacao.Confirma();
+        } else {
+            GravaMarcaSomatoria(sessao, pendente);
+        }
         return true;
     } catch (const std::exception& e) {
         if (sessao.TabFontes && sessao.TabFontes->EditMode() != 0) sessao.TabFontes->CancelUpdate();
@@ -51,7 +52,7 @@ bool GravaSomatoriaPendente(Sessao& sessao) {
 
 void GravaSomatoriaPendenteNaTransacao(Sessao& sessao) {
     if (!sessao.TabFontes || !sessao.TabFontes->Aberta()) return;
-    // PosicionaFonte reloads the flag from the row and reports its own failures: keep the
+    // PosicionaFonte reloads the flag from the stored mark and reports its own failures: keep the
     // session's value, and look at the row itself.
     const bool pendente = sessao.SomatoriaPendente;
     PosicionaFonte(sessao);
@@ -59,15 +60,7 @@ void GravaSomatoriaPendenteNaTransacao(Sessao& sessao) {
     db::Tabela& t = *sessao.TabFontes;
     if (t.NoMatch() || t.Eof() || t.Bof())
         throw db::ErroBanco(db::ERRO_GERAL, "Registro da empresa não encontrado para marcar a somatória pendente");
-    if (t.Campo(fnt::SomaPendente).ComoTexto() == "S") return;
-    try {
-        t.Edit();
-        t.Define(fnt::SomaPendente, db::Valor("S"));
-        t.Update();
-    } catch (...) {
-        if (t.EditMode() != 0) t.CancelUpdate();
-        throw;
-    }
+    GravaMarcaSomatoria(sessao, true);
 }
 
 void PerguntaSomatoriaAoFechar(Sessao& sessao, const std::function<void()>& executaSoma) {

@@ -1,41 +1,42 @@
 #pragma once
 // The sums-pending flag: the sums of the synthetic accounts no longer agree with the amounts below
-// them and must be computed again. The flag lives in the session (Sessao::SomatoriaPendente), is
-// loaded from Fontes.SomaPendente with the company (data/Empresa.h) and warned about at start-up
-// (message 157). Everything that changes what the sums add up sets it through
-// MarcaSomatoriaPendente: the value edits of the chart editor, the centre-row operations of the
-// balance viewer, the copy of month values into the budget, the inversions of nature and type and
-// an account number moved under other parents. Only a committed summing clears it
-// (ConcluiSomatoria). The flag is stored into Fontes as soon as it changes, so that nothing that
-// repositions the company's row (which reloads the flag) takes it back, and a program that ends
-// abruptly still warns at the next start-up.
+// them and must be computed again. The flag lives in the session (Sessao::SomatoriaPendente) for
+// the open year, is loaded from that year's own mark (data/SomatoriasAno.h) with the company and
+// at each switch of year or slot, and warned about at start-up (message 157, naming the year).
+// Everything that changes what the sums add up sets it through MarcaSomatoriaPendente: the value
+// edits of the chart editor, the centre-row operations of the balance viewer, the copy of month
+// values into the budget, the inversions of nature and type and an account number moved under
+// other parents. Only a committed summing clears it (ConcluiSomatoria), and only for its year.
+// The flag is stored as soon as it changes, so that nothing that repositions the company's row
+// (which reloads the flag) takes it back, and a program that ends abruptly still warns at the
+// next start-up.
 #include <functional>
 
 namespace ledra {
 
 class Sessao;
 
-// The sums are stale: the session flag is set and "S" stored in the company's Fontes row.
+// The sums are stale: the session flag is set and "S" stored as the open year's mark.
 void MarcaSomatoriaPendente(Sessao& sessao);
 
-// A summing was committed: the flag is cleared and "N" stored in the company's Fontes row.
+// A summing was committed: the flag is cleared and "N" stored as the open year's mark.
 // Call it only after the summing's transaction committed; a failed run leaves the flag as it was.
 void ConcluiSomatoria(Sessao& sessao);
 
-// For a change that leaves the sums stale and is written in one transaction: "S" is written into
-// the company's Fontes row inside the caller's transaction, so that the change and the flag are
+// For a change that leaves the sums stale and is written in one transaction: "S" is written as the
+// open year's mark inside the caller's transaction, so that the change and the flag are
 // committed together or not at all. Throws when the row cannot be written (the caller rolls back);
 // the session flag is left to the caller, to be set once the transaction committed. Without the
 // basic database (a chart opened on its own) there is no row to write and nothing happens.
 void GravaSomatoriaPendenteNaTransacao(Sessao& sessao);
 
-// Stores the session flag into Fontes.SomaPendente of the active company ("S" or "N").
+// Stores the session flag as the open year's mark ("S" or "N"), and the company's Fontes flag.
 // No when the row cannot be written (the failure goes to the error reporter).
 bool GravaSomatoriaPendente(Sessao& sessao);
 
 // The chart editor's closing step: nothing when the flag is clear. Otherwise asks message 1116;
 // Yes runs `executaSoma` (the summing window; it clears the flag when it commits); with either
-// answer the flag as it then stands is stored into Fontes, so that the next start-up warns
+// answer the flag as it then stands is stored, so that the next start-up warns
 // (message 157) while the sums are still pending.
 void PerguntaSomatoriaAoFechar(Sessao& sessao, const std::function<void()>& executaSoma);
 

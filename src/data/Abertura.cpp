@@ -164,6 +164,7 @@ constexpr TabelaGeral kTabelasBasico[] = {
     {CAT_FORMULAS, "Fórmulas", &Sessao::TabFormulas},
     {CAT_FONTES, "Fontes", &Sessao::TabFontes},
     {CAT_FECHAMENTO, "Fechamento", &Sessao::TabFechamento},
+    {CAT_SOMATORIAS, "Somatorias", &Sessao::TabSomatorias},
 };
 constexpr TabelaFonte kTabelasGerencial[] = {
     {CAT_CENTROS, "Centros", &ConjuntoFonte::TabCentros, "PrimaryKey"},

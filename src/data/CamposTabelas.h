@@ -366,6 +366,17 @@ inline constexpr CampoTabela kTodos[] = {
     Empresa, Ano, Moeda, Meses};
 }  // namespace Fechamento
 
+// "Somatorias" (catalogue 27).
+namespace Somatorias {
+inline constexpr int kCatalogo = CAT_SOMATORIAS;
+inline constexpr CampoTabela Empresa{"Empresa", 0};
+inline constexpr CampoTabela Ano{"Ano", 1};
+inline constexpr CampoTabela Moeda{"Moeda", 2};
+inline constexpr CampoTabela Pendente{"Pendente", 3};
+inline constexpr CampoTabela kTodos[] = {
+    Empresa, Ano, Moeda, Pendente};
+}  // namespace Somatorias
+
 // "Magnetico" (catalogue 24).
 namespace Magnetico {
 inline constexpr int kCatalogo = CAT_MAGNETICO;

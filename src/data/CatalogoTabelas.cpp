@@ -188,6 +188,14 @@ DefTabela Fechamento() {
                   {Primario({"Empresa", "Ano", "Moeda"})});
 }
 
+// One row per company, year and currency slot: "S" while the sums of that year's chart are
+// stale. The row of year 0 says that the company's marks were taken from Fontes.SomaPendente.
+DefTabela Somatorias() {
+    return Tabela(CAT_SOMATORIAS, "Somatorias",
+                  {Integer("Empresa"), Long("Ano"), Integer("Moeda"), Flag("Pendente")},
+                  {Primario({"Empresa", "Ano", "Moeda"})});
+}
+
 // ---- company management database ----
 
 DefTabela Centros() {
@@ -471,7 +479,7 @@ Catalogo MontaCatalogo() {
              Fontes(),    Fechamento(), Centros(),    Descricoes(),  Historicos(),
              LancaPad(),  CentrosPad(), CentrosCta(), Lalur(),       Periodos(),
              Participa(), Plano(),      SaldoCentros(), Lancamentos(), CentrosLan(),
-             CapaLote(),  Rascunho(),   CentroRas(),  Magnetico(),
+             CapaLote(),  Rascunho(),   CentroRas(),  Magnetico(), Somatorias(),
          }) {
         const int n = t.numero;
         c[n] = std::move(t);

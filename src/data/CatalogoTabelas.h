@@ -16,6 +16,7 @@ inline constexpr int CAT_MENSAGENS = 6;
 inline constexpr int CAT_FORMULAS = 7;
 inline constexpr int CAT_FONTES = 8;
 inline constexpr int CAT_FECHAMENTO = 23;
+inline constexpr int CAT_SOMATORIAS = 27;  // the sums-pending mark of each year and slot
 // Company management database ("LedraGer.Mdb").
 inline constexpr int CAT_CENTROS = 9;  // cost-centre register, table "Centros"
 inline constexpr int CAT_DESCRICOES = 10;
@@ -38,7 +39,7 @@ inline constexpr int CAT_CENTRORAS = 21;
 // Work database of the digital bookkeeping writer ("X_" slot "_" year ".Mdb").
 inline constexpr int CAT_MAGNETICO = 24;
 
-inline constexpr int CAT_MAIOR = 26;  // highest catalogue number in use
+inline constexpr int CAT_MAIOR = 27;  // highest catalogue number in use
 
 // Position of a field of a structure by its name, matched without regard to case (accented
 // letters included); -1 when the number is not assigned or the structure has no such field.

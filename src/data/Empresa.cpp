@@ -5,6 +5,7 @@
 
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/SomatoriasAno.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -112,6 +113,9 @@ void PosicionaFonte(Sessao& s) {
         s.PossuiParticipante = t.Campo(fnt::PossuiParticipante).ComoTexto() == "S";
         s.Opcionais[12] = t.Campo(fnt::Opcao12).ComoTexto() == "S";
         s.Opcionais[15] = t.Campo(fnt::Opcao15).ComoTexto() == "S";
+        // The open year's own mark (the company's flag above says only whether any year is
+        // pending); TabFontes is left on the company's row.
+        LeSomatoriaPendente(s);
     } catch (const std::exception& e) {
         if (s.TabFontes) CancelaEdicao(*s.TabFontes);
         apoio::Registra(s, apoio::NumeroErro(e));
@@ -121,6 +125,14 @@ void PosicionaFonte(Sessao& s) {
 }
 
 void LeFechamento(Sessao& s, int empresa, int ano) {
+    // The session's year (a switch of year or slot lands here): its own sums-pending mark.
+    if (empresa == s.FonteAtual && ano == s.AnoAtual) {
+        try {
+            LeSomatoriaPendente(s);
+        } catch (const std::exception& e) {
+            apoio::Registra(s, apoio::NumeroErro(e));
+        }
+    }
     if (!s.TabFechamento || !s.TabFechamento->Aberta()) return;
     Tabela& t = *s.TabFechamento;
     auto procura = [&] {

@@ -24,14 +24,16 @@ inline constexpr const char* TEXTO_EMPRESA_INEXISTENTE = "ATENÇÃO: Não existe
 void LeEmpresa(Sessao& sessao);
 
 // Leaves TabFontes on the row of FonteAtual (created with the default values when missing; a Null
-// field of an existing row repaired), loads PassoReduzido, SomatoriaPendente, PossuiParticipante
-// and Opcionais 12 and 15, then LeFechamento(FonteAtual, AnoAtual). Errors go to the reporter.
+// field of an existing row repaired), loads PassoReduzido, PossuiParticipante, Opcionais 12 and
+// 15 and SomatoriaPendente (the open year's own mark, data/SomatoriasAno.h), then
+// LeFechamento(FonteAtual, AnoAtual). Errors go to the reporter.
 void PosicionaFonte(Sessao& sessao);
 
 // Leaves TabFechamento on the row of the company, year and MoedaAtual (created with every month
 // open when missing) and fills MesesFechados 1 to 12: month i is closed unless character i of
-// Fechamento.Meses is "N". Every failing step is passed over; flags that cannot be read keep
-// their former values.
+// Fechamento.Meses is "N". For the session's own company and year it also loads the year's
+// sums-pending mark. Every failing step is passed over; flags that cannot be read keep their
+// former values.
 void LeFechamento(Sessao& sessao, int empresa, int ano);
 
 }  // namespace ledra

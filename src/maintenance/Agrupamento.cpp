@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kMsgNaoTraduzido = 5252;
 constexpr int kMsgDependenteExcluido = 5253;
+constexpr int kMsgNaturezaInvertida = 5495;
 constexpr int kMsgLeiauteAntigo = 5254;
 constexpr int kMsgParadoAntes = 5255;
 constexpr int kMsgNadaAlterado = 5256;
@@ -75,6 +76,19 @@ std::vector<int> CamposValorCentro() {
                                 db::ColunaMes::Previsto})
             r.push_back(db::PosicaoMesSaldoCentros(m, c));
     return r;
+}
+
+// The factor of an amount brought from an account of the other nature: its opening balance and
+// budgets are balances on the side of its nature, negated onto the other side.
+double SinalNatureza(int posicao, bool inverte, bool plano) {
+    if (!inverte) return 1.0;
+    const int inicial = plano ? static_cast<int>(C::Plano::SaldoInicial) : static_cast<int>(C::SaldoCentros::SaldoInicial);
+    if (posicao == inicial) return -1.0;
+    for (int m = 1; m <= 12; ++m)
+        if (posicao == (plano ? db::PosicaoMesPlano(m, db::ColunaMes::Previsto)
+                              : db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto)))
+            return -1.0;
+    return 1.0;
 }
 
 std::uintmax_t Tamanho(const fs::path& p) {
@@ -266,6 +280,7 @@ void Execucao::AgrupaPlano(int fonte) {
         }
         const auto achada = codigoPorConta.find(conta);
         long codigo;
+        bool inverte = false;
         if (achada == codigoPorConta.end()) {
             std::string reduzido = Texto(c, C::Plano::Reduzido);
             if (reduzidos.count(ReduzidoCincoDigitos(Valor(reduzido)))) {
@@ -284,11 +299,21 @@ void Execucao::AgrupaPlano(int fonte) {
             reduzidos.insert(ReduzidoCincoDigitos(Valor(reduzido)));
         } else {
             // Description, kinds, marks and the classification fields stay those of the first
-            // source that brought the account; the amounts add up.
+            // source that brought the account; the amounts add up. A balance is kept on the side
+            // of its account's nature: a source whose account has the other nature brings its
+            // opening balance and budgets negated (the same balances on the grouped account's
+            // side), and is listed; debits and credits are sides already.
             codigo = achada->second;
             dc.Seek("=", {Valor(codigo)});
+            const std::string natureza = Texto(c, C::Plano::Natureza), doGrupo = Texto(dc, C::Plano::Natureza);
+            inverte = natureza != doGrupo && (natureza == "D" || natureza == "C") && (doGrupo == "D" || doGrupo == "C");
+            if (inverte) {
+                GravaMensagemErros(s, kMsgNaturezaInvertida, conta + " da Fonte " + Format(fonte, "000"), natureza,
+                                   doGrupo);
+                ++a.Ocorrencias;
+            }
             dc.Edit();
-            for (int i : valoresPlano) dc.Define(i, Valor(Quantia(dc, i) + Quantia(c, i)));
+            for (int i : valoresPlano) dc.Define(i, Valor(Quantia(dc, i) + Quantia(c, i) * SinalNatureza(i, inverte, true)));
             if (temCentros) dc.Define(C::Plano::FlagCentro, Valor("S"));
             dc.Update();
         }
@@ -299,10 +324,11 @@ void Execucao::AgrupaPlano(int fonte) {
                 dsc.AddNew();
                 dsc.Define(C::SaldoCentros::Codigo, Valor(codigo));
                 for (int i = C::SaldoCentros::Centro; i < dsc.Campos() && i < sc->Campos(); ++i) dsc.Define(i, sc->Campo(i));
-                for (int i : valoresCentro) dsc.Define(i, Valor(Quantia(*sc, i)));
+                for (int i : valoresCentro) dsc.Define(i, Valor(Quantia(*sc, i) * SinalNatureza(i, inverte, false) + 0.0));
             } else {
                 dsc.Edit();
-                for (int i : valoresCentro) dsc.Define(i, Valor(Quantia(dsc, i) + Quantia(*sc, i)));
+                for (int i : valoresCentro)
+                    dsc.Define(i, Valor(Quantia(dsc, i) + Quantia(*sc, i) * SinalNatureza(i, inverte, false)));
             }
             dsc.Update();
             centrosUsados.insert(centro);

@@ -86,6 +86,8 @@ constexpr int kMsgSomatoriaAntes = 5345;
 constexpr int kMsgSinteticaComCentros = 5390;
 constexpr int kMsgDistribuicaoNaoConciliada = 5391;
 constexpr int kMsgGemeosComGeral = 5392;
+constexpr int kMsgCentrosNaoSomam = 5493;
+constexpr int kMsgCorrecoesDesfeitas = 5494;
 
 std::string Aspas(std::string_view nome) {
     std::string r = "\"";
@@ -471,6 +473,8 @@ void Diagnostico::ExecutaChecagem(int indice) {
     } catch (const std::exception& e) {
         apoio::Registra(s_, apoio::NumeroErro(e));
         somatoria_ = fechamento_ = false;
+        // The lines above may say that something was repaired: the rollback undid it.
+        if (Inconsistencias > 0) GravaMensagemErros(s_, kMsgCorrecoesDesfeitas);
     }
     // What the session keeps of a check follows its commit only.
     if (somatoria_) s_.SomatoriaPendente = true;
@@ -817,6 +821,7 @@ void Diagnostico::VerificaCentrosCusto(int indice) {
             if (linha[1].ComoTexto() == "S") RemoveCentrosSintetica(codigo);
             else MarcaCentrosConta(codigo);
         }
+        ComparaCentrosContas();
     }
     RegistrosLidos = RegistrosContados - 1;
     Avanca();
@@ -922,6 +927,55 @@ void Diagnostico::MarcaCentrosConta(long codigo) {
     const long gemeos = DistribuiGemeosAoGeral(codigo);
     if (gemeos > 0) GravaMensagemErros(s_, kMsgGemeosComGeral, std::to_string(gemeos));
     somatoria_ = true;
+}
+
+// An account with centres whose rows no longer add up to it (a figure typed on the account, or a
+// row changed by hand): the next summing takes the account's opening balance and budgets from the
+// rows, and gives its parents the rows' figures, without a word. Which of the two is right only the
+// person can tell, so each differing column is reported (the account's figure and the rows') and
+// nothing is repaired. The result-closing columns are not summed and not compared.
+void Diagnostico::ComparaCentrosContas() {
+    static const char* const kMeses[] = {"janeiro", "fevereiro", "março",    "abril",    "maio",     "junho",
+                                         "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+    std::vector<int> posicoesPlano{C::Plano::SaldoInicial}, posicoesCentro{C::SaldoCentros::SaldoInicial};
+    std::vector<std::string> nomes{"saldo inicial"};
+    for (int m = 1; m <= 12; ++m)
+        for (ColunaMes coluna : {ColunaMes::Debito, ColunaMes::Credito, ColunaMes::Previsto}) {
+            posicoesPlano.push_back(PosicaoMesPlano(m, coluna));
+            posicoesCentro.push_back(PosicaoMesSaldoCentros(m, coluna));
+            nomes.push_back(std::string(coluna == ColunaMes::Debito    ? "débitos de "
+                                        : coluna == ColunaMes::Credito ? "créditos de "
+                                                                       : "previsão de ") +
+                            kMeses[m - 1]);
+        }
+    auto centavos = [](const Valor& v) { return std::llround(Arredondado(v.ComoDouble(), 2) * 100.0); };
+    auto quantia = [](long long c) { return Format(static_cast<double>(c) / 100.0, "#,##0.00"); };
+    Tabela& p = *s_.Fonte.TabPlano;
+    Tabela& c = *s_.Fonte.TabSaldosCentro;
+    const TabelaBanco plano = DaFonte(s_, CAT_PLANO);
+    std::vector<long> codigos;
+    for (const auto& linha : s_.Conexao->Executa("SELECT " + CampoSql(plano, C::Plano::Codigo) + " FROM " +
+                                                 NomeSql(plano) + " WHERE " + CampoSql(plano, C::Plano::FlagCentro) +
+                                                 " = 'S' AND " + CampoSql(plano, C::Plano::Tipo) + " IS NOT 'S' ORDER BY " +
+                                                 CampoSql(plano, C::Plano::Conta)))
+        codigos.push_back(static_cast<long>(linha[0].ComoLong()));
+    for (long codigo : codigos) {
+        std::vector<long long> linhas(posicoesCentro.size(), 0);
+        bool temLinhas = false;
+        if (LocalizaSaldoCentro(s_, 1, codigo, "", true))
+            for (; !c.Eof() && Numero(c, C::SaldoCentros::Codigo) == codigo; c.MoveNext()) {
+                temLinhas = true;
+                for (size_t i = 0; i < linhas.size(); ++i) linhas[i] += centavos(c.Campo(posicoesCentro[i]));
+            }
+        if (!temLinhas || !LocalizaConta(s_, Valor(codigo), 3, true)) continue;
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            const long long conta = centavos(p.Campo(posicoesPlano[i]));
+            if (conta == linhas[i]) continue;
+            ++Inconsistencias;
+            GravaMensagemErros(s_, kMsgCentrosNaoSomam, Texto(p, C::Plano::Conta), nomes[i],
+                               "conta " + quantia(conta) + "; centros " + quantia(linhas[i]));
+        }
+    }
 }
 
 // A synthetic account holds sums: its centre rows are the summing's to build from the accounts

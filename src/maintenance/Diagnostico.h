@@ -8,7 +8,8 @@
 // Each check is one transaction: its repairs are committed when it ends normally and rolled back
 // when its table is empty, when it meets a Null in a key field (which also ends the run) or on an
 // unexpected error (reported; the run goes on with the next check). The report lines stay in the
-// file whatever happens to the transaction. The session flags a check sets (the sums pending, the
+// file whatever happens to the transaction; a check undone by an error after it listed findings
+// (its commit included) ends its block saying that its repairs were undone. The session flags a check sets (the sums pending, the
 // closed months) are set only after its transaction committed; the sums-pending flag of the
 // company's Fontes row is written inside that transaction, so that the repairs and the flag are
 // committed together or not at all.
@@ -166,6 +167,8 @@ private:
     void MesesFechadosPor992();
     void MarcaCentrosConta(long codigo);
     void RemoveCentrosSintetica(long codigo);
+    // Check 6: every flagged account whose centre rows no longer add up to it, listed (5493).
+    void ComparaCentrosContas();
     long DistribuiGemeosAoGeral(long codigo);
     void NomeiaLancamento(long long marca);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,10 +12,13 @@
 #include "core/Saldos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/Abertura.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
+#include "platform/Caminhos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
+#include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
@@ -27,8 +31,10 @@ namespace C = db::campos;
 
 namespace {
 
-constexpr int kMsgCodigoOcupado = 5250;
 constexpr int kMsgNadaAlterado = 5256;
+constexpr int kMsgSomatoriaPendente = 5490;
+constexpr int kMsgNaturezaInvertida = 5491;
+constexpr int kMsgCodigoNovo = 5492;
 constexpr int kMsgCentroIncluido = 5342;
 constexpr int kMsgCentroMantido = 5430;
 constexpr int kMsgPrevisaoMantida = 5431;
@@ -47,6 +53,14 @@ std::string TextoMsg(Sessao& s, int numero, const std::string& t1 = "", const st
     return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2, t3) : MontaTextoMensagem(numero, t1, t2, t3);
 }
 
+// No chart yet, or the empty file a first transport killed before its commit left.
+bool PlanoAusente(const std::filesystem::path& caminho) {
+    std::error_code ec;
+    if (!std::filesystem::exists(caminho, ec)) return !ec;
+    const auto tamanho = std::filesystem::file_size(caminho, ec);
+    return !ec && tamanho == 0;
+}
+
 }  // namespace
 
 Transporte::Transporte(Sessao& sessao) : s_(sessao) {}
@@ -55,6 +69,7 @@ bool Transporte::PodeExecutar() const { return AcessoOpcao(s_, kComandoTransport
 
 ResultadoManutencao Transporte::Executa(const DestinoCopia& destino, bool incluirPrevisao) {
     if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
+    if (SomatoriaRecusada()) return ResultadoManutencao::Recusado;
     if (apoio::Mostra(s_, 1211) != RespostaSim) return ResultadoManutencao::Recusado;
     const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas,
                                                              [&] { return TransportaSaldos(destino, incluirPrevisao); });
@@ -62,9 +77,22 @@ ResultadoManutencao Transporte::Executa(const DestinoCopia& destino, bool inclui
     return r;
 }
 
+std::filesystem::path TemporarioDestino(const std::filesystem::path& caminho) {
+    return std::filesystem::path(caminho.string() + ".novo");
+}
+
+bool Transporte::SomatoriaRecusada() {
+    // The closings of the synthetic accounts are this year's sums: stale, they would be carried
+    // as the next year's openings.
+    if (!s_.SomatoriaPendente) return false;
+    apoio::Mostra(s_, kMsgSomatoriaPendente);
+    return true;
+}
+
 void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, double saldo, bool incluirPrevisao,
                               double previsto, const std::set<std::string>& centrosFonte, const std::string& anoDestino) {
     Tabela& dc = *s_.Destino.TabSaldosCentro;
+    const bool sintetica = Texto(*s_.Destino.TabPlano, C::Plano::Tipo) == "S";
     const int janeiro = db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto);
     auto centavos = [&](int campo) { return std::llround(Arredondado(dc.Campo(campo).ComoDouble(), 2) * 100.0); };
     // In cents, so that the rows add up to the account exactly.
@@ -85,6 +113,9 @@ void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, doubl
             // nothing of what is carried takes nothing from "00.000" and is not listed.
             const bool previsaoMantida = incluirPrevisao && previstoCentro != 0;
             if (saldoCentro == 0 && !previsaoMantida) continue;
+            // A synthetic account's rows are the next summing's to build from the accounts below
+            // it: a row typed there is listed once, with the account it was typed on.
+            if (sintetica) continue;
             ++CentrosMantidos;
             GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroMantido, conta, centro,
                                                       Format(static_cast<double>(saldoCentro) / 100.0, "#,##0.00")));
@@ -119,8 +150,9 @@ void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, doubl
 }
 
 bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
-    ContasLidas = ContasParciais = CentrosIncluidos = CentrosMantidos = 0;
+    ContasLidas = ContasParciais = CentrosIncluidos = CentrosMantidos = ContasNatureza = ContasRecodificadas = 0;
     HouveRelatorio = false;
+    if (SomatoriaRecusada()) return false;
     Tabela& p = *s_.Fonte.TabPlano;
     p.Index("PrimaryKey");
     if (p.Vazia()) {
@@ -128,11 +160,52 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         return false;
     }
     DesenhaBarra(DesenhaProgresso, 0, 1, "Analisando Informações...");
-    const std::filesystem::path caminho = ArquivoDestino(s_, d, "P_");
+    const std::filesystem::path caminho = ResolveCaminho(ArquivoDestino(s_, d, "P_").string());
     // The transaction ends before the destination file is closed.
     PlanoDestino destino(s_);
+    // A next year without a chart gets one built under another name and given its own at the
+    // end: a run cut short leaves no chart the opening would refuse. The final name is held from
+    // the start, so that no other station makes that chart meanwhile.
+    std::unique_ptr<db::BancoSeguro> reserva;
+    const std::filesystem::path temporario = TemporarioDestino(caminho);
+    bool novo = false;
+    struct Descarte {
+        Sessao& s;
+        const std::filesystem::path& arquivo;
+        bool ativo = false;
+        ~Descarte() {
+            if (!ativo) return;
+            FechaDestino(s);
+            try {
+                db::ApagaBanco(arquivo);
+            } catch (...) {
+            }
+        }
+    } descarte{s_, temporario};
     try {
-        destino.Abre(caminho, true);
+        novo = PlanoAusente(caminho);
+        if (novo) {
+            std::error_code ec;
+            std::filesystem::create_directories(caminho.parent_path(), ec);
+            reserva = std::make_unique<db::BancoSeguro>(*s_.Conexao, caminho);
+            // Another station may have made it before the hold.
+            novo = PlanoAusente(caminho);
+        }
+        if (novo) {
+            // An empty file (with the journal of its first write) is what a first transport
+            // killed before its commit left under the final name; a temporary file is what one
+            // killed later left. Neither holds anything: both go, the journal first of all, which
+            // must never be played back into the new file.
+            for (const char* sufixo : {"-journal", ""}) {
+                std::error_code e;
+                std::filesystem::remove(std::filesystem::path(caminho.string() + sufixo), e);
+                if (e) throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível apagar " + caminho.string() + sufixo);
+            }
+            db::ApagaBanco(temporario);
+            descarte.ativo = true;
+        }
+        destino.Abre(novo ? temporario : caminho, true);
+        if (AposAbrirDestino) AposAbrirDestino();
     } catch (const db::ErroBanco& e) {
         if (e.numero == db::ERRO_EM_USO) apoio::Mostra(s_, 216, caminho.string());
         else {
@@ -159,19 +232,31 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             const bool porReduzido = LocalizaContaDestino(s_, p.Campo(C::Plano::Reduzido), 2, true);
             const bool porNumero = LocalizaContaDestino(s_, Valor(conta), 1, true);
             if (!porReduzido && !porNumero) {
-                // Added with the source's internal code, which must be free in the destination.
-                if (LocalizaContaDestino(s_, Valor(codigo), 3, true)) throw Recusa{kMsgCodigoOcupado, conta};
+                // Added with the source's internal code while it is free in the destination. An
+                // account added to each year after the first transport takes the same code on both
+                // sides (the highest plus 1): this one then takes the destination's next free code.
+                long codigoNovo = codigo;
+                if (LocalizaContaDestino(s_, Valor(codigo), 3, true)) {
+                    const std::string ocupante = Texto(dp, C::Plano::Conta);
+                    dp.Index("PrimaryKey");
+                    dp.MoveLast();
+                    codigoNovo = static_cast<long>(dp.Campo(C::Plano::Codigo).ComoLong()) + 1;
+                    ++ContasRecodificadas;
+                    GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCodigoNovo, conta, std::to_string(codigoNovo),
+                                                              ocupante));
+                }
                 dp.AddNew();
                 for (int i = 0; i < dp.Campos() && i < p.Campos(); ++i) {
                     const bool valor = i >= C::Plano::SaldoInicial && i < C::Plano::NaturezaSRP;
                     dp.Define(i, valor ? Valor(0.0) : p.Campo(i));
                 }
+                dp.Define(C::Plano::Codigo, Valor(codigoNovo));
                 dp.Update();
                 dp.IrPara(dp.UltimoIncluido());
                 if (Texto(p, C::Plano::FlagCentro) == "S" && LocalizaSaldoCentro(s_, 1, codigo, "", true))
                     for (; !sc.Eof() && sc.Campo(C::SaldoCentros::Codigo).ComoLong() == codigo; sc.MoveNext()) {
                         dc.AddNew();
-                        dc.Define(C::SaldoCentros::Codigo, Valor(codigo));
+                        dc.Define(C::SaldoCentros::Codigo, Valor(codigoNovo));
                         dc.Define(C::SaldoCentros::Centro, sc.Campo(C::SaldoCentros::Centro));
                         for (int i = C::SaldoCentros::SaldoInicial; i < dc.Campos(); ++i) dc.Define(i, Valor(0.0));
                         dc.Update();
@@ -194,9 +279,22 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             }
             // The destination stands on the account with this number (or the one just added).
             CarregaMesesConta(s_, 0);
+            // A balance is kept on the side of its account's nature. An account whose nature the
+            // next year's chart changed gets the same balance on its new side: the closing
+            // negated, and so its centre rows and its budget.
+            const std::string naturezaFonte = Texto(p, C::Plano::Natureza);
+            const std::string naturezaDestino = Texto(dp, C::Plano::Natureza);
+            const bool inverte = naturezaFonte != naturezaDestino && (naturezaFonte == "D" || naturezaFonte == "C") &&
+                                 (naturezaDestino == "D" || naturezaDestino == "C");
+            const double sinal = inverte ? -1.0 : 1.0;
             // Kept apart: the centre rows' values below are loaded into the same arrays.
-            const double saldoConta = Arredondado(s_.SaldoAcumuladoMes[12], 2);
-            const double previstoConta = Arredondado(s_.PrevistoMes[12], 2);
+            const double saldoConta = Arredondado(s_.SaldoAcumuladoMes[12], 2) * sinal + 0.0;
+            const double previstoConta = Arredondado(s_.PrevistoMes[12], 2) * sinal + 0.0;
+            if (inverte) {
+                ++ContasNatureza;
+                GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgNaturezaInvertida, conta, naturezaFonte,
+                                                          naturezaDestino));
+            }
             dp.Edit();
             dp.Define(C::Plano::SaldoInicial, Valor(saldoConta));
             if (incluirPrevisao) dp.Define(db::PosicaoMesPlano(1, db::ColunaMes::Previsto), Valor(previstoConta));
@@ -225,12 +323,12 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
                         dc.IrPara(dc.UltimoIncluido());
                     }
                     ValoresCentro(s_, 0);
-                    const double saldo = Arredondado(s_.SaldoAcumuladoMes[12], 2);
+                    const double saldo = Arredondado(s_.SaldoAcumuladoMes[12], 2) * sinal + 0.0;
                     dc.Edit();
                     dc.Define(C::SaldoCentros::SaldoInicial, Valor(saldo));
                     if (incluirPrevisao)
                         dc.Define(db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto),
-                                  Valor(Arredondado(s_.PrevistoMes[12], 2)));
+                                  Valor(Arredondado(s_.PrevistoMes[12], 2) * sinal + 0.0));
                     dc.Update();
                     if (incluido) {
                         ++CentrosIncluidos;
@@ -241,6 +339,15 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             AcertaGeral(conta, codigoDestino, saldoConta, incluirPrevisao, previstoConta, centrosFonte, anoDestino);
         }
         t.Confirma();
+        if (novo) {
+            // The new chart takes its name once it is whole; until then the year has none.
+            FechaDestino(s_);
+            std::error_code ec;
+            std::filesystem::rename(temporario, caminho, ec);
+            if (ec) throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível renomear " + temporario.string() + ": " + ec.message());
+            descarte.ativo = false;
+            std::filesystem::remove(std::filesystem::path(temporario.string() + ".lock"), ec);
+        }
     } catch (const Recusa& r) {
         if (r.mensagem) apoio::Mostra(s_, r.mensagem, r.texto);
         FechaRelatorioErros(s_);
@@ -258,7 +365,8 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         }
         return false;
     }
-    if (CentrosIncluidos > 0 || CentrosMantidos > 0) HouveRelatorio = true;
+    if (CentrosIncluidos > 0 || CentrosMantidos > 0 || ContasNatureza > 0 || ContasRecodificadas > 0)
+        HouveRelatorio = true;
     if (ContasParciais > 0) {
         GravaMensagemErros(s_, 11067);
         GravaMensagemErros(s_, 10999);

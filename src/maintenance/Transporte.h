@@ -16,10 +16,21 @@
 // there) keep what they hold and are listed with it (when it is not zero), so the person sees what
 // "00.000" did not get.
 //
+// A balance is kept on the side of its account's nature: an account whose nature the next
+// year's chart changed receives the same balance on its new side (the closing negated, and so its
+// centre rows and its budget), and is listed (5491). An added account whose internal code the
+// destination already uses for another account is added under the destination's next free code,
+// with its centre rows, and listed (5492).
+//
+// The closings of the synthetic accounts are this year's sums: while they are pending the run is
+// refused (5490) and nothing is carried.
+//
 // The destination chart file is held alone for the whole run (216 when another station has it;
 // nothing changes) and every change is one transaction: a failure, or No to 1212, leaves it as
-// it was. An added account whose internal code the destination already uses stops the run with
-// 5250 naming it.
+// it was. A next year without a chart (or with the empty file a first run killed early left) gets
+// one built under a temporary name (TemporarioDestino), which takes the chart's name only after
+// the commit; a temporary file left by a run that was killed is removed by the next run.
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -33,6 +44,9 @@ class Sessao;
 
 inline constexpr int kComandoTransporte = 92;
 
+// The name a new chart of the next year is built under until the run commits.
+std::filesystem::path TemporarioDestino(const std::filesystem::path& caminho);
+
 class Transporte {
 public:
     explicit Transporte(Sessao& sessao);
@@ -40,12 +54,17 @@ public:
     BarraProgresso DesenhaProgresso;
     // Closes the other windows before the run (false: one stayed open).
     std::function<bool()> FechaJanelas;
+    // Called once the destination chart's file is open, before anything is carried (a failure
+    // thrown there ends the run as any failure of the destination does).
+    std::function<void()> AposAbrirDestino;
 
     // State of the last run.
     long ContasLidas = 0;
     long ContasParciais = 0;  // found by one key only (listed in the report)
     long CentrosIncluidos = 0;  // centre rows added to destination accounts (listed)
     long CentrosMantidos = 0;   // destination centre rows the source account lacks (listed)
+    long ContasNatureza = 0;    // accounts of the other nature in the destination (listed)
+    long ContasRecodificadas = 0;  // accounts added under another internal code (listed)
     bool HouveRelatorio = false;
 
     // Full rights for command 092.
@@ -61,6 +80,8 @@ public:
     bool TransportaSaldos(const DestinoCopia& destino, bool incluirPrevisao);
 
 private:
+    // 5490 while this year's sums are pending (true: refused).
+    bool SomatoriaRecusada();
     // The destination account (with centres) after the source's rows were carried: its
     // "00.000" row takes `saldo` (and `previsto` with the option) less what every other row
     // holds; it is added when missing (and listed), unless the source has rows but no "00.000"

@@ -21,6 +21,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "entries/TotaisLote.h"

@@ -11,7 +11,7 @@ Sessao::~Sessao() {
     TabTabela24Destino.reset();
     BancoTrabalhoDestino.reset();
     TabEmpresas.reset(); TabEstados.reset(); TabMoedas.reset(); TabMensagens.reset();
-    TabFormulas.reset(); TabFontes.reset(); TabFechamento.reset();
+    TabFormulas.reset(); TabFontes.reset(); TabFechamento.reset(); TabSomatorias.reset();
     BancoGeral.reset(); BancoBasico.reset();
     Conexao.reset();
 }

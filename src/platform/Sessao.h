@@ -133,6 +133,7 @@ public:
     std::string NomeEmpresa;
     std::string RazaoSocial80;
     int PassoReduzido = 10;
+    // The sums-pending mark of the open year and currency slot (data/SomatoriasAno.h).
     bool SomatoriaPendente = false;
     bool PossuiParticipante = false;
     std::array<bool, 13> MesesFechados{};
@@ -177,7 +178,8 @@ public:
     // ---- databases
     std::shared_ptr<db::Conexao> Conexao;
     BancoPtr BancoGeral, BancoBasico;
-    TabelaPtr TabEmpresas, TabEstados, TabMoedas, TabMensagens, TabFormulas, TabFontes, TabFechamento;
+    TabelaPtr TabEmpresas, TabEstados, TabMoedas, TabMensagens, TabFormulas, TabFontes, TabFechamento,
+        TabSomatorias;
     ConjuntoFonte Fonte;    // the session's own company set
     ConjuntoFonte Destino;  // the destination set
     TabelaPtr TabTabela24Destino;  // "Magnetico" of the "X_" work database

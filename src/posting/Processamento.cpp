@@ -15,6 +15,7 @@
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
 #include "data/RelatorioErros.h"
+#include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -190,10 +191,8 @@ void GravaSomaPendente(Sessao& s) {
     PosicionaFonte(s);
     s.SomatoriaPendente = pendente;
     if (!s.TabFontes || s.TabFontes->Eof() || s.TabFontes->Bof()) return;
-    db::Tabela& f = *s.TabFontes;
-    f.Edit();
-    f.Define("SomaPendente", db::Valor(pendente ? "S" : "N"));
-    f.Update();
+    // The open year's mark, and the company's flag that says whether any year is pending.
+    GravaMarcaSomatoria(s, pendente);
 }
 
 // ---------------------------------------------------------------- posting and unposting

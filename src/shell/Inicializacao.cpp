@@ -9,6 +9,7 @@
 #include "data/Conversoes.h"
 #include "data/Empresa.h"
 #include "data/Preferencias.h"
+#include "data/SomatoriasAno.h"
 #include "platform/Caminhos.h"
 #include "platform/PassoLivre.h"
 #include "platform/Progresso.h"
@@ -201,7 +202,7 @@ void IniciaSistema(Sessao& s, const fs::path& pastaPrograma) {
             if (s.Principal) s.Principal->AbreDiagnostico();
         });
     } else if (s.SomatoriaPendente) {
-        Mostra(s, 157);
+        Livre([&] { MostraSomatoriaPendente(s); });
     } else {
         Livre([&] { VerificaEstruturaBanco(s); });
     }

@@ -8,6 +8,7 @@
 #include "data/Abertura.h"
 #include "data/Empresa.h"
 #include "data/Moedas.h"
+#include "data/SomatoriasAno.h"
 #include "platform/PassoLivre.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
@@ -100,7 +101,7 @@ void SelecionaEmpresa(Sessao& s, int comando) {
     Livre([&] { AtualizaBarraStatus(s); });
     Livre([&] { HabilitaMenus(s); });
     Livre([&] { AtualizaMenuAposApuracao(s); });
-    if (s.SomatoriaPendente) Livre([&] { Mostra(s, 157); });
+    if (s.SomatoriaPendente) Livre([&] { MostraSomatoriaPendente(s); });
 }
 
 void SelecionaPeriodo(Sessao& s, int comando) {
@@ -130,10 +131,13 @@ void SelecionaPeriodo(Sessao& s, int comando) {
         // Saved only now that the databases of the new key are open.
         AtualizaBarraStatus(s);
     }
-    // Every path: the period from the key and the flags of the session's year.
+    // Every path: the period from the key and the flags of the session's year (its sums-pending
+    // mark among them).
     DerivaPeriodo(s, s.ChaveSessao());
     LeFechamento(s, s.FonteAtual, s.AnoAtual);
     AtualizaMenuAposApuracao(s);
+    // Each year keeps its own mark: a year left with its sums pending warns as it opens.
+    if (s.AnoAtual != anoAntes && s.SomatoriaPendente) Livre([&] { MostraSomatoriaPendente(s); });
 }
 
 void SelecionaMoeda(Sessao& s, int comando) {
@@ -169,6 +173,8 @@ void SelecionaMoeda(Sessao& s, int comando) {
     LeFechamento(s, s.FonteAtual, s.AnoAtual);
     AtualizaBarraStatus(s);
     AtualizaMenuAposApuracao(s);
+    // Each slot of a year has its own chart, and its own mark.
+    if (s.SomatoriaPendente) Livre([&] { MostraSomatoriaPendente(s); });
 }
 
 }  // namespace ledra

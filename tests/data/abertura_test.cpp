@@ -123,7 +123,7 @@ TEST_F(EmpresaTeste, NewCompanyGetsItsFolderEveryTableAndIndexAndTheDefaultRecor
         std::vector<int> catalogos;
     } arquivos[] = {
         {raiz.Raiz() / "Geral" / "GeralDbe.Mdb", {1, 4, 5}},
-        {raiz.Dados() / "Basico" / "LedraDbe.Mdb", {6, 7, 8, 23}},
+        {raiz.Dados() / "Basico" / "LedraDbe.Mdb", {6, 7, 8, 23, 27}},
         {pasta / "LedraGer.Mdb", {9, 10, 11, 12, 13, 20, 22, 25, 26}},
         {pasta / "P_0_2012.Mdb", {14, 15}},
         {pasta / "L_0_2012.Mdb", {16, 17, 18, 19, 21}},

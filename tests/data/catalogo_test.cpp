@@ -42,6 +42,7 @@ TEST(Catalogo, AssignedNumbersNamesAndFieldCounts) {
         {18, "CapaLote", 10},  {19, "Rascunho", 14},   {20, "CentrosCta", 2},
         {21, "CentroRas", 4},  {22, "Lalur", 8},       {23, "Fechamento", 4},
         {24, "Magnetico", 6},  {25, "Periodos", 4},    {26, "Participa", 39},
+        {27, "Somatorias", 4},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
@@ -51,7 +52,7 @@ TEST(Catalogo, AssignedNumbersNamesAndFieldCounts) {
         EXPECT_EQ(t->nome, c.nome);
         EXPECT_EQ(t->campos.size(), c.campos);
     }
-    for (int n : {-1, 0, 2, 3, 27, 100}) EXPECT_EQ(CatalogoTabelas(n), nullptr) << n;
+    for (int n : {-1, 0, 2, 3, 28, 100}) EXPECT_EQ(CatalogoTabelas(n), nullptr) << n;
 }
 
 TEST(Catalogo, EveryStructureIsConsistent) {
@@ -220,6 +221,7 @@ TEST(Catalogo, NamedFieldPositionsAgreeWithTheCatalogue) {
         LEDRA_TABELA(CapaLote),   LEDRA_TABELA(Rascunho),    LEDRA_TABELA(CentrosCta),
         LEDRA_TABELA(CentroRas),  LEDRA_TABELA(Lalur),       LEDRA_TABELA(Fechamento),
         LEDRA_TABELA(Magnetico),  LEDRA_TABELA(Periodos),    LEDRA_TABELA(Participa),
+        LEDRA_TABELA(Somatorias),
     };
 #undef LEDRA_TABELA
     std::set<int> vistos;

@@ -100,7 +100,8 @@ TEST_F(EmpresaTeste, NullParametersAreRepairedOneByOne) {
         {campos::Fontes::NomeTitular, Valor("Titular")},
     };
     for (const Caso& c : casos) EXPECT_EQ(f.Campo(c.posicao), c.valor) << c.posicao;
-    EXPECT_TRUE(sessao->SomatoriaPendente);
+    // The company's flag no longer decides for a year: the open year's own mark does.
+    EXPECT_FALSE(sessao->SomatoriaPendente);
     EXPECT_TRUE(sessao->Opcionais[12]);
     EXPECT_EQ(sessao->PassoReduzido, 10);
 }

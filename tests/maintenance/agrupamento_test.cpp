@@ -233,6 +233,32 @@ TEST_F(AgrupamentoTest, CentreRowsAddUpAlsoWhenTheFirstSourceHadTheAccountWithou
               (std::vector<std::string>{"1|D|00.000|7|", "2|D|01.001|40|"}));
 }
 
+// A balance is kept on the side of its account's nature: B's "1.1" of nature "C" (a credit
+// balance of 50, a budget of 5 in March, no centre rows) adds to A's "1.1" of nature "D" as the
+// same balances on that side, and is listed.
+TEST_F(AgrupamentoTest, AnAccountOfTheOtherNatureAddsItsBalanceOnTheGroupedAccountsSide) {
+    const int marco = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
+    Em(kFonteB, [&] {
+        DefinePlano(5, C::Plano::Natureza, Valor("C"));
+        DefinePlano(5, marco, Valor(5.0));
+        DefinePlano(5, db::PosicaoMesPlano(1, db::ColunaMes::Debito), Valor(7.0));
+    });
+    Em(kFonteA, [&] { DefinePlano(2, marco, Valor(20.0)); });
+    ASSERT_TRUE(Agrupa());
+    const int janDeb = db::PosicaoMesPlano(1, db::ColunaMes::Debito);
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano", {C::Plano::Conta, C::Plano::Natureza, C::Plano::SaldoInicial, janDeb, marco},
+                     "3"),
+              (std::vector<std::string>{"1.1|D|50|47|15|", "1.2|D|10|0|0|", "1.3|D|0|0|0|"}));
+    // What B brought without rows sits on "00.000", on the grouped account's side.
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Centros",
+                     {C::SaldoCentros::Centro, C::SaldoCentros::SaldoInicial,
+                      db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)},
+                     "1, 2"),
+              (std::vector<std::string>{"00.000|-50|15|", "01.001|100|0|"}));
+    const std::vector<std::string> r = Relatorio();
+    EXPECT_NE(std::find(r.begin(), r.end(), "5495|1.1 da Fonte 012|C|D"), r.end());
+}
+
 TEST_F(AgrupamentoTest, AnUntranslatableEntryIsListedAndNothingIsWritten) {
     Em(kFonteB, [&] { IncluiLancamento(2, 1, 0, 99, 6, 1.0); });
     const auto antes = Bytes();

@@ -537,6 +537,8 @@ TEST_F(ReparoSaldosTest, CheckSixCommitsItsMoveOnlyWithTheSumsPending) {
     EXPECT_FALSE(movida());
     EXPECT_FALSE(sessao->SomatoriaPendente);
     EXPECT_EQ(erros.registros.size(), 1u);
+    // The lines that say what was moved are followed by the word that it was undone.
+    EXPECT_EQ(Numeros(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS")), (std::vector<int>{5237, 5340, 5494}));
 
     // Without the trigger the move and the flag go together: a run that ends before its summing
     // (here the summing does nothing) leaves "S" for the next start-up and the next diagnosis.
@@ -547,6 +549,37 @@ TEST_F(ReparoSaldosTest, CheckSixCommitsItsMoveOnlyWithTheSumsPending) {
     EXPECT_TRUE(movida());
     EXPECT_EQ(naSomatoria, "S");
     EXPECT_EQ(gravada(), "S");
+}
+
+// A flagged account whose centre rows no longer add up to it: the next summing would take the
+// rows' figures without a word. Each differing column is reported with both figures; nothing is
+// repaired, and an account whose rows agree is not listed.
+TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAndRepairsNothing) {
+    ContasBasicas();
+    for (long conta : {3L, 4L}) {
+        DefinePlano(conta, C::Plano::FlagCentro, Valor("S"));
+        DefinePlano(conta, C::Plano::SaldoInicial, Valor(100.0));
+        for (const char* centro : {"00.000", "01.001"}) IncluiSaldoCentro(conta, centro);
+        for (const char* centro : {"00.000", "01.001"}) {
+            ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, conta, centro, true));
+            sessao->Fonte.TabSaldosCentro->Edit();
+            sessao->Fonte.TabSaldosCentro->Define(C::SaldoCentros::SaldoInicial, Valor(50.0));
+            sessao->Fonte.TabSaldosCentro->Update();
+        }
+    }
+    // Account 3: its opening typed over, and a March debit on one row alone.
+    DefinePlano(3, C::Plano::SaldoInicial, Valor(120.0));
+    ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 3, "01.001", true));
+    sessao->Fonte.TabSaldosCentro->Edit();
+    sessao->Fonte.TabSaldosCentro->Define(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Debito), Valor(5.0));
+    sessao->Fonte.TabSaldosCentro->Update();
+    const FotoSaldos antes = FotografaSaldos(*sessao);
+    Checa(6);
+    EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"),
+              (std::vector<std::string>{"5493|1.1.1|saldo inicial|conta 120,00; centros 100,00",
+                                        "5493|1.1.1|débitos de março|conta 0,00; centros 5,00"}));
+    EXPECT_TRUE(FotografaSaldos(*sessao) == antes);
+    EXPECT_FALSE(sessao->SomatoriaPendente);
 }
 
 // The centre flag of an account reset behind the program while it keeps its centre rows and its

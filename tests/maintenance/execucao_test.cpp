@@ -99,8 +99,10 @@ TEST_F(ExecucaoTest, AFailingCheckRollsBackItselfOnlyAndTheReportKeepsItsLines) 
     EXPECT_TRUE(LocalizaCapaLote(*sessao, 1, 0, 8, true));
     EXPECT_EQ(erros.registros.size(), 1u);
     const std::vector<std::string> capas = Bloco("CAPAS DE LOTE");
-    ASSERT_EQ(capas.size(), 2u);
+    // The finding and its detail, then the word that the check's repairs were undone.
+    ASSERT_EQ(capas.size(), 3u);
     EXPECT_EQ(Cabeca(capas[0]), "11042");
+    EXPECT_EQ(Cabeca(capas[2]), "5494");
     EXPECT_EQ(Cabeca(Bloco("PLANO DE CONTAS").at(0)), "11024");
     EXPECT_FALSE(Bloco("CENTROS DE CUSTO PARA DIRF").empty());  // the run went on to the last check
     EXPECT_TRUE(diag->HaInconsistencias);

@@ -4,6 +4,8 @@
 // leaving the destination as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +15,7 @@
 #include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
 #include "data/CamposTabelas.h"
+#include "data/Localiza.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "maintenance/Transporte.h"
 #include "platform/db/Db.h"
@@ -264,6 +267,9 @@ protected:
         const visor::ResultadoCentros r = visor::ExcluiCentrosConta(*sessao, 3, {"01.001"});
         ASSERT_EQ(r.Excluidas, 1);
         ASSERT_EQ(CampoPlano(3, C::Plano::FlagCentro).ComoTexto(), "S");
+        // The removal left this year's sums pending: the transport waits for the summing.
+        ASSERT_TRUE(sessao->SomatoriaPendente);
+        ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
     }
 };
 
@@ -298,14 +304,16 @@ TEST_F(TransporteCentroAusenteTest, ACentreTypedIntoTheNextYearKeepsItsOpeningAn
 
 TEST_F(TransporteTest, RefusalsLeaveTheDestinationAsItWas) {
     ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
-    // Account 4 missing by both keys, its internal code used by another account.
-    NoDestino("UPDATE {Plano} SET Conta = '9.9', Reduzido = '90009' WHERE Código = 4");
     NoDestino("UPDATE {Plano} SET SaldoInicial = 1 WHERE Código = 3");
     const auto antes = Destino();
+
+    // This year's sums pending: the closings of its synthetic accounts are stale.
+    catalogo.Limpa();
+    sessao->SomatoriaPendente = true;
     EXPECT_FALSE(transporte->TransportaSaldos(destino, false));
-    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5250});
-    EXPECT_EQ(catalogo.chamadas[0].textos[0], "1.1.2");
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5490});
     EXPECT_EQ(Destino(), antes);
+    sessao->SomatoriaPendente = false;
 
     // Another station holds the destination: 216 and nothing written.
     catalogo.Limpa();
@@ -326,6 +334,139 @@ TEST_F(TransporteTest, RefusalsLeaveTheDestinationAsItWas) {
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5256});
     EXPECT_EQ(erros.registros.size(), 1u);
     EXPECT_EQ(Destino(), antes2);
+}
+
+// An account added to this year and another added to the next after the first transport take
+// the same internal code (the highest plus 1): this year's is added under the destination's next
+// free code, with its centre rows and its balances, and listed; the next run finds it by number.
+TEST_F(TransporteTest, AnAccountWhoseCodeTheNextYearGaveAnotherIsAddedUnderTheNextFreeCode) {
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
+    // The next year's code 3 is another account; this year's 1.1.1 (code 3) is not there.
+    NoDestino("UPDATE {Plano} SET Conta = '1.1.9', Reduzido = '90009', SaldoInicial = 1 WHERE Código = 3");
+    NoDestino("UPDATE {Centros} SET SaldoInicial = 0.5 WHERE Código = 3");
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        catalogo.Limpa();
+        EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+        EXPECT_TRUE(catalogo.Numeros().empty());
+        const auto d = Destino();
+        EXPECT_EQ(d.at("3"), "1.1.9 90009 1 77") << "the other account keeps what it has";
+        EXPECT_EQ(d.at("3/00.000"), "0,5 77");
+        EXPECT_EQ(d.at("5"), "1.1.1 10003 130 77");
+        EXPECT_EQ(d.at("5/00.000"), "90 77");
+        EXPECT_EQ(d.at("5/01.001"), "40 0");
+        EXPECT_EQ(d.size(), 9u);
+        // Listed when it is added; found by its number afterwards.
+        EXPECT_EQ(Relatorio(), vez == 1 ? std::vector<std::string>{"Ano 2025 5492|1.1.1|5|1.1.9"}
+                                        : std::vector<std::string>{});
+        EXPECT_EQ(transporte->ContasRecodificadas, vez == 1 ? 1 : 0);
+    }
+}
+
+// A balance is kept on the side of its account's nature: an account whose nature the next year
+// changed gets the same balance there (its closing negated, its centre rows and budget too), and
+// next year's summing gives every parent the opening it closed with this year.
+TEST_F(TransporteTest, AnAccountOfTheOtherNatureNextYearOpensWithTheSameBalanceOnItsSide) {
+    // Account 3's December budget on its rows, so that this year's summing keeps it.
+    DefineCentro(3, "00.000", db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto), 77.0);
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);  // this year's parents: 150
+    const double fechamentoPai[] = {0, 150, 150};
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
+    NoDestino("UPDATE {Plano} SET Natureza = 'D' WHERE Código = 4");  // "C" this year, closing -20
+    NoDestino("UPDATE {Plano} SET Natureza = 'C' WHERE Código = 3");  // "D" this year, closing 130
+    catalogo.Limpa();
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
+    EXPECT_TRUE(catalogo.Numeros().empty());
+    const auto d = Destino();
+    EXPECT_EQ(d.at("4"), "1.1.2 10004 20 0");
+    EXPECT_EQ(d.at("3"), "1.1.1 10003 -130 -77");
+    EXPECT_EQ(d.at("3/00.000"), "-90 -77");
+    EXPECT_EQ(d.at("3/01.001"), "-40 0");
+    EXPECT_EQ(Relatorio(), (std::vector<std::string>{"Ano 2025 5491|1.1.1|D|C", "Ano 2025 5491|1.1.2|C|D"}));
+    EXPECT_EQ(transporte->ContasNatureza, 2);
+    EXPECT_TRUE(transporte->HouveRelatorio);
+
+    sessao->AnoAtual = kAno + 1;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    EXPECT_DOUBLE_EQ(CampoPlano(4, C::Plano::SaldoInicial).ComoDouble(), 20);
+    EXPECT_DOUBLE_EQ(CampoPlano(3, C::Plano::SaldoInicial).ComoDouble(), -130);
+    for (long pai : {1L, 2L})
+        EXPECT_DOUBLE_EQ(CampoPlano(pai, C::Plano::SaldoInicial).ComoDouble(), fechamentoPai[pai]) << pai;
+    SomasConferem();
+}
+
+// A centre typed into the next year's account reaches its synthetic parents there with the next
+// summing: the row is listed once, on the account it was typed on, not again for every parent.
+TEST_F(TransporteTest, ARowTypedIntoTheNextYearIsListedOnceAndNotForEveryParent) {
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
+    NoDestino("INSERT INTO {Centros} (Código, Centro, SaldoInicial) VALUES (3, '02.002', 25)");
+    sessao->AnoAtual = kAno + 1;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    ASSERT_TRUE(LocalizaSaldoCentro(*sessao, 1, 2, "02.002", true)) << "the parents have the row now";
+    sessao->AnoAtual = kAno;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    catalogo.Limpa();
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
+    EXPECT_EQ(Relatorio(), std::vector<std::string>{"Ano 2025 5430|1.1.1|02.002|25,00"});
+    EXPECT_EQ(transporte->CentrosMantidos, 1);
+    EXPECT_EQ(Destino().at("3/00.000"), "65 0");
+}
+
+// The run refuses this year's stale sums before it asks anything, and carries nothing.
+TEST_F(TransporteTest, PendingSumsAreRefusedBeforeTheQuestion) {
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
+    const auto antes = Destino();
+    catalogo.Limpa();
+    sessao->SomatoriaPendente = true;
+    EXPECT_EQ(transporte->Executa(destino, false), ResultadoManutencao::Recusado);
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5490});
+    EXPECT_EQ(Destino(), antes);
+}
+
+// A first transport cut short leaves no chart under the year's name: the next year opens as before
+// any transport, and the next run makes the chart whole.
+TEST_F(TransporteTest, AFirstTransportCutShortLeavesNoChartAndTheNextRunMakesIt) {
+    const std::filesystem::path temporario = TemporarioDestino(arquivo);
+    transporte->AposAbrirDestino = [] { throw db::ErroBanco(db::ERRO_GERAL, "criação de tabela recusada"); };
+    EXPECT_FALSE(transporte->TransportaSaldos(destino, true));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5256});
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    EXPECT_FALSE(std::filesystem::exists(temporario));
+    transporte->AposAbrirDestino = nullptr;
+
+    // What a run killed at its first writes leaves (an empty chart with its journal), and what one
+    // killed after its commit but before the rename leaves (the temporary file): both go.
+    struct Caso {
+        const char* nome;
+        std::function<void()> deixa;
+    } casos[] = {
+        {"vazio com diário",
+         [&] {
+             std::ofstream(arquivo, std::ios::binary);
+             std::ofstream(arquivo.string() + "-journal", std::ios::binary) << std::string(512, '\x01');
+         }},
+        {"temporário", [&] { std::ofstream(temporario, std::ios::binary) << "restos"; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::filesystem::remove(arquivo);
+        c.deixa();
+        catalogo.Limpa();
+        EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+        EXPECT_TRUE(catalogo.Numeros().empty());
+        // Before anything opens the new chart: no journal left beside it to be played back into it.
+        EXPECT_FALSE(std::filesystem::exists(arquivo.string() + "-journal"));
+        EXPECT_FALSE(std::filesystem::exists(temporario));
+        EXPECT_EQ(Destino().at("3"), "1.1.1 10003 130 77");
+        EXPECT_EQ(Destino().size(), 6u);
+    }
+    // The year opens.
+    sessao->AnoAtual = kAno + 1;
+    EXPECT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_DOUBLE_EQ(CampoPlano(3, C::Plano::SaldoInicial).ComoDouble(), 130);
 }
 
 TEST_F(TransporteTest, TheRunAsksAndEndsWithDone) {

@@ -561,6 +561,50 @@ TEST_F(ConversaoMoedaTeste, AberturasEquilibradasContinuamEquilibradas) {
     EXPECT_EQ(ProblemasAberturas(origem, LeAberturas(d.Plano(), *s.Destino.TabSaldosCentro), 5.4321), V{});
 }
 
+// A balance is kept on the side of its account's nature: an account whose nature the destination
+// slot's chart changed gets the same opening balance and budget there (negated), its centre rows
+// too, and is listed.
+TEST_F(ConversaoMoedaTeste, ContaDeOutraNaturezaNoDestinoRecebeOMesmoSaldoDoSeuLado) {
+    Sessao& s = *sessao;
+    TodoMes(2);
+    Cotacao(1, 1, 2);
+    {
+        db::Tabela& c = *s.Fonte.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        for (const char* centro : {"01.001", "01.002"}) {
+            c.Seek("=", {db::Valor(kAluguel), db::Valor(centro)});
+            ASSERT_FALSE(c.NoMatch());
+            c.Edit();
+            c.Define(SC::SaldoInicial, db::Valor(50.0));
+            c.Update();
+        }
+    }
+    DefinePlano(kAluguel, P::SaldoInicial, db::Valor(100.0));
+    DefinePlano(kAluguel, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), db::Valor(40.0));
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
+    {
+        Destino d(s);
+        EXPECT_DOUBLE_EQ(d.Campo("4.2", P::SaldoInicial), 50);
+        db::Tabela& t = d.Plano();
+        t.Index("Conta");
+        t.Seek("=", {db::Valor("4.2")});
+        ASSERT_FALSE(t.NoMatch());
+        t.Edit();
+        t.Define(P::Natureza, db::Valor("C"));
+        t.Update();
+    }
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_TRUE(r.mostraErros);
+    Destino d(s);
+    EXPECT_DOUBLE_EQ(d.Campo("4.2", P::SaldoInicial), -50);
+    EXPECT_DOUBLE_EQ(d.Campo("4.2", db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), -20);
+    EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.001"), -25);
+    EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.002"), -25);
+}
+
 // A cover dated on a day without a rate has the gap of its batch converted at the nearest earlier
 // day's rate, of the month or of an earlier one; without any, its control is 0 and the error
 // report says so.

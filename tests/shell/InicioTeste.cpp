@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/Abertura.h"
+#include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Preferencias.h"
 #include "platform/db/Db.h"
@@ -97,6 +98,14 @@ void InicioTeste::DefineFontes(int empresa, int campo, const std::string& valor)
         t.Edit();
         t.Define(campo, db::Valor(valor));
         t.Update();
+    });
+}
+
+void InicioTeste::SomaPendenteAntiga(int empresa) {
+    DefineFontes(empresa, db::campos::Fontes::SomaPendente, "S");
+    ComGeral([&](Sessao& s) {
+        s.Conexao->Executa("DELETE FROM " + s.BancoBasico->NomeQualificado("Somatorias") + " WHERE \"Empresa\" = ?1",
+                           {db::Valor(empresa)});
     });
 }
 

@@ -40,6 +40,9 @@ protected:
     void ComGeral(const std::function<void(Sessao&)>& passo);
     // Writes field `campo` of company `empresa`'s Fontes row (created when missing).
     void DefineFontes(int empresa, int campo, const std::string& valor);
+    // Company `empresa` as a former program left it: Fontes.SomaPendente "S" and no sums-pending
+    // mark of any year, so that its first opening takes the marks from that flag.
+    void SomaPendenteAntiga(int empresa);
 
     RaizTemporaria raiz;
     ServicosTeste servicos;

@@ -242,10 +242,13 @@ TEST_F(InicializacaoTest, GeneralDatabaseMissingEndsWithItsMessageWithout26) {
     EXPECT_FALSE(fs::exists(EmUso()));
 }
 
+// The sums pending as a former program kept them (one company flag): the year opened takes the
+// mark at the first opening, and the warning names it.
 TEST_F(InicializacaoTest, PendingSumsShowMessage157) {
-    DefineFontes(7, campos::Fontes::SomaPendente, "S");
+    SomaPendenteAntiga(7);
     ASSERT_TRUE(Inicia());
     EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{157});
+    EXPECT_NE(servicos.mensagens.chamadas.at(0).texto.find("sintéticas de 2024 está pendente"), std::string::npos);
 }
 
 TEST_F(InicializacaoTest, OptionFifteenOfTheCompanyDecidesTheCostCentreTools) {
@@ -264,7 +267,7 @@ TEST_F(InicializacaoTest, OptionFifteenOfTheCompanyDecidesTheCostCentreTools) {
 }
 
 TEST_F(InicializacaoTest, AfterAConversionTheNotesAndTheDiagnosisShowNot157) {
-    DefineFontes(7, campos::Fontes::SomaPendente, "S");
+    SomaPendenteAntiga(7);
     const fs::path pasta = raiz.Dados() / "Fonte007";
     fs::create_directories(pasta);
     {

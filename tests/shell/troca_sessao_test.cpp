@@ -87,8 +87,8 @@ TEST_F(TrocaSessaoTest, CompanyPicksThatChangeNothing) {
 }
 
 TEST_F(TrocaSessaoTest, AnotherCompanyIsOpenedAndSaved) {
-    DefineFontes(9, campos::Fontes::SomaPendente, "S");        // pending sums
     DefineFontes(9, campos::Fontes::PossuiParticipante, "S");  // keeps participants
+    SomaPendenteAntiga(9);                                     // pending sums
     Comeca();
     Responde("009Empresa Nove Ltda");
     SelecionaEmpresa(*sessao, 1);
@@ -136,6 +136,23 @@ TEST_F(TrocaSessaoTest, AnotherYearOpensItsDatabases) {
     EXPECT_EQ(sessao->DiasMesAtual, 28);
     EXPECT_TRUE(fs::exists(raiz.Dados() / "Fonte007" / "L_0_2023.Mdb"));
     EXPECT_EQ(ChaveSalva(), "\"02/2023-007\"");
+}
+
+// Each year keeps its own sums-pending mark: a year switched to reads its own, and a year left
+// pending warns (naming it) as it opens again.
+TEST_F(TrocaSessaoTest, EachYearReadsItsOwnSumsPendingMark) {
+    SomaPendenteAntiga(7);
+    Comeca();
+    ASSERT_TRUE(sessao->SomatoriaPendente);
+    Responde("02/2023-007");
+    SelecionaPeriodo(*sessao, 2);
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+    Responde("03/2024-007");
+    SelecionaPeriodo(*sessao, 2);
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    ASSERT_EQ(servicos.mensagens.Numeros(), std::vector<int>{157});
+    EXPECT_NE(servicos.mensagens.chamadas[0].texto.find("sintéticas de 2024 está"), std::string::npos);
 }
 
 TEST_F(TrocaSessaoTest, AYearThatCannotOpenEndsWithTheOldKeySaved) {

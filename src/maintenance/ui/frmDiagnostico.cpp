@@ -18,6 +18,7 @@
 #include "chart/ui/frmSomaSintetica.h"
 #include "data/ApoioRotinas.h"
 #include "data/RelatorioErros.h"
+#include "data/SomatoriasAno.h"
 #include "maintenance/ui/FechaJanelas.h"
 #include "platform/Sessao.h"
 #include "shell/ui/MDISistema.h"
@@ -91,7 +92,7 @@ frmDiagnostico::frmDiagnostico(Sessao& sessao, QWidget* dono)
     connect(ssDiagnostico_, &QPushButton::clicked, this, [this] { Executa(kIndiceTodas); });
     connect(ssFechar_, &QPushButton::clicked, this, [this] {
         if (executando_) return;
-        if (s_.SomatoriaPendente) apoio::Mostra(s_, 157);
+        if (s_.SomatoriaPendente) MostraSomatoriaPendente(s_);
         close();
     });
 

@@ -92,12 +92,14 @@ std::string Texto(Sessao& s, int n, const std::string& t1 = "", const std::strin
 }
 
 const std::string kTracos(80, '-');
+constexpr int kMsgNaturezaInvertida = 5495;
 
 struct Execucao {
     Sessao& s;
     const ParametrosConversaoMoeda& p;
     CotacoesMes cot;
     long inconsistencias = 0;
+    long naturezas = 0;  // accounts of the other nature in the destination (listed)
     long convertidos = 0;
     int m = 0;
     // Batch -> the converted debit total of its entries, by the batch rule ("D" and "A" lines).
@@ -228,18 +230,30 @@ struct Execucao {
             d.Index("PrimaryKey");
             d.Seek("=", {Valor(destino)});
             if (d.NoMatch()) continue;
+            // A balance is kept on the side of its account's nature: a destination account of the
+            // other nature gets the same balances on its side (negated), and is listed.
+            const std::string natureza = o.Campo(P::Natureza).ComoTexto(), naturezaDestino = d.Campo(P::Natureza).ComoTexto();
+            const bool inverte = natureza != naturezaDestino && (natureza == "D" || natureza == "C") &&
+                                 (naturezaDestino == "D" || naturezaDestino == "C");
+            const double sinal = inverte ? -1.0 : 1.0;
+            if (inverte) {
+                ++naturezas;
+                GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " +
+                                       Texto(s, kMsgNaturezaInvertida, conta, natureza, naturezaDestino));
+            }
             const double abertura = o.Campo(P::SaldoInicial).ComoDouble();
-            const double aberturaConvertida = R2(abertura / cot.inicial);
+            const double aberturaConvertida = R2(abertura / cot.inicial) * sinal + 0.0;
             d.Edit();
             if (p.SaldosIniciais) d.Define(P::SaldoInicial, Valor(aberturaConvertida));
-            d.Define(prev, Valor(mensal > 0 ? R2(o.Campo(prev).ComoDouble() / mensal) : 0.0));
+            d.Define(prev, Valor(mensal > 0 ? R2(o.Campo(prev).ComoDouble() / mensal) * sinal + 0.0 : 0.0));
             d.Update();
             d.Seek("=", {Valor(destino)});
-            const std::string tipo = o.Campo(P::Tipo).ComoTexto(), natureza = o.Campo(P::Natureza).ComoTexto();
+            const std::string tipo = o.Campo(P::Tipo).ComoTexto();
             bool centrosConferem = false;
             if (o.Campo(P::FlagCentro).ComoTexto() == "S" && d.Campo(P::FlagCentro).ComoTexto() == "S")
-                centrosConferem = ConverteCentros(origem, destino, abertura, aberturaConvertida);
-            if (p.SaldosIniciais && tipo != "S") RegistraAbertura(destino, natureza, abertura, aberturaConvertida, centrosConferem);
+                centrosConferem = ConverteCentros(origem, destino, abertura, aberturaConvertida, sinal);
+            if (p.SaldosIniciais && tipo != "S")
+                RegistraAbertura(destino, natureza, abertura, aberturaConvertida, sinal, centrosConferem);
         }
         if (p.SaldosIniciais) {
             AjustaAberturas();
@@ -250,7 +264,7 @@ struct Execucao {
     // The centre rows of a converted account: their openings (with the option) and the month's
     // budget. Answers whether its centre openings agreed with the account's in the source (and so
     // were brought to its converted opening).
-    bool ConverteCentros(long origem, long destino, double abertura, double aberturaConvertida) {
+    bool ConverteCentros(long origem, long destino, double abertura, double aberturaConvertida, double sinal) {
         const double mensal = cot.Mensal(p.Metodo);
         db::Tabela& so = *s.Fonte.TabSaldosCentro;
         const int prevC = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto);
@@ -269,12 +283,12 @@ struct Execucao {
                 todas = false;
                 continue;
             }
-            const double convertida = R2(aberturaCentro / cot.inicial);
+            const double convertida = R2(aberturaCentro / cot.inicial) * sinal + 0.0;
             somaConvertida += convertida;
             db::Tabela& ds = DSaldos();
             ds.Edit();
             if (p.SaldosIniciais) ds.Define(SC::SaldoInicial, Valor(convertida));
-            ds.Define(prevC, Valor(mensal > 0 ? R2(so.Campo(prevC).ComoDouble() / mensal) : 0.0));
+            ds.Define(prevC, Valor(mensal > 0 ? R2(so.Campo(prevC).ComoDouble() / mensal) * sinal + 0.0 : 0.0));
             ds.Update();
         }
         // Each opening rounded by itself leaves the centres a cent or so away from the
@@ -300,14 +314,16 @@ struct Execucao {
     };
     LadoAberturas aberturas[2];
 
-    void RegistraAbertura(long destino, const std::string& natureza, double abertura, double convertida,
+    // The side is the source's: an account of the other nature in the destination holds the same
+    // balance stored negated (sinal -1), on the same side of the trial balance.
+    void RegistraAbertura(long destino, const std::string& natureza, double abertura, double convertida, double sinal,
                           bool centrosConferem) {
         const int lado = (abertura >= 0) == (natureza == "D") ? 0 : 1;
         LadoAberturas& l = aberturas[lado];
         const long long c = std::llabs(Centavos(convertida));
         l.origem += std::llabs(Centavos(abertura));
         l.convertido += c;
-        if (c > l.maior.centavos) l.maior = {destino, c, abertura >= 0 ? 1 : -1, centrosConferem};
+        if (c > l.maior.centavos) l.maior = {destino, c, (abertura >= 0) == (sinal > 0) ? 1 : -1, centrosConferem};
     }
 
     // Analytic openings that balanced in the source balance in the destination: each side is
@@ -982,6 +998,7 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
             GravaLinhaErros(s, Texto(s, 10999));
             r.mostraErros = true;
         }
+        if (x.naturezas > 0) r.mostraErros = true;
     } catch (const Interrompe&) {
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), "");

@@ -69,7 +69,7 @@ constexpr DefMensagem kMensagens[] = {
         "disponível."},
     {152, T::Aviso, B::Ok, "Moeda não cadastrada."},
     {153, T::Aviso, B::Ok, "Você não tem permissão para esta alteração."},
-    {157, T::Aviso, B::Ok, "A somatória das contas sintéticas está pendente. Execute a somatória antes de emitir "
+    {157, T::Aviso, B::Ok, "A somatória das contas sintéticas%2 está pendente. Execute a somatória antes de emitir "
         "relatórios.%1"},
     {158, T::Erro, B::Ok, "Conta marcada para exclusão: %1"},
     {188, T::Pergunta, B::SimNao, "Confirma a eliminação definitiva dos registros marcados para exclusão?"},
@@ -636,6 +636,25 @@ constexpr DefMensagem kMensagens[] = {
     {5483, T::Aviso, B::Ok,
      "A apuração não foi feita: o saldo da conta %1 é %2, e os seus centros de custo somam %3.\n\nPara acertá-los, "
      "execute a somatória das contas sintéticas (Edição > Plano de contas > Soma sintética) e apure de novo."},
+    {5490, T::Aviso, B::Ok,
+     "A somatória das contas sintéticas deste ano está pendente: os saldos finais das contas sintéticas não estão "
+     "atualizados. Execute a somatória (Edição > Plano de contas > Soma sintética) antes de transportar os saldos."
+     "\n\nNada foi transportado."},
+    {5491, T::Informacao, B::Ok,
+     "Conta %1: natureza %2 neste ano e %3 no destino. O saldo final foi transportado com o sinal invertido, que é o "
+     "mesmo saldo na natureza do destino; assim também os saldos dos seus centros de custo e a previsão de janeiro."},
+    {5492, T::Informacao, B::Ok,
+     "Conta %1: incluída no destino com o código interno %2, pois lá o código interno que ela tem neste ano é o da "
+     "conta %3."},
+    {5493, T::Informacao, B::Ok,
+     "Conta %1, %2: os saldos dos centros de custo não somam o valor da conta (%3). A próxima somatória das contas "
+     "sintéticas passará à conta e às contas acima dela o valor dos centros. Nada foi corrigido: confira os valores e "
+     "corrija o que estiver errado."},
+    {5494, T::Informacao, B::Ok,
+     "A verificação foi interrompida por um erro e desfeita: as correções relatadas acima não foram gravadas."},
+    {5495, T::Informacao, B::Ok,
+     "Conta %1: natureza %2 na origem e %3 no destino. O saldo inicial e as previsões foram levados com o sinal "
+     "invertido, que é o mesmo saldo na natureza do destino; assim também os dos seus centros de custo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -156,6 +156,13 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
     const bool tipoEcd = ano > 2013 && !c.ModoFCONT;  // 0000's TIP_ECD and COD_SCP, record 0035
     auto j = [&](int i) -> const std::string& { return c.J930[static_cast<size_t>(i)]; };
     auto linhaDe = [](size_t i) { return " (linha " + Format(static_cast<long>(i + 1), "00") + ")"; };
+    // A box the settings file filled with what its check refused counts as given, so that its
+    // tab is checked and the box told as empty, even when it was the tab's only box.
+    auto recusado = [&](int de, int ate) {
+        for (int i = de; i <= ate; ++i)
+            if (c.J930RecusadoNaLeitura[static_cast<size_t>(i)]) return true;
+        return false;
+    };
 
     l.Caixa("0000", "Ad. 1", "Código do município", TiraPontuacao(c.CodigoMunicipio), true, F::Digitos, 7).Digitado =
         TiraEspacos(c.CodigoMunicipio);
@@ -197,7 +204,9 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
                                  {"J932", "Nome do Signatário:", "CPF ou CNPJ:", 25, 20}};
     for (size_t p = 0; p < 3; ++p) {
         const PessoaEcd& k = pessoas[p];
-        const bool dada = p == 0 ? true : p == 1 ? !SignatarioEmBrancoEcd(c, 1) : SubstitutoInformadoEcd(c);
+        const bool dada = p == 0   ? true
+                          : p == 1 ? !SignatarioEmBrancoEcd(c, 1) || recusado(5, 9) || recusado(15, 19)
+                                   : SubstitutoInformadoEcd(c) || recusado(20, 29);
         if (!dada) continue;
         const char* reg = p == 2 ? "J932" : "J930";
         l.Caixa(reg, k.aba, k.nome, j(k.base), true);
@@ -209,7 +218,7 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
         if (novo) l.Caixa(reg, k.aba, "Data Validade CRC:", j(k.extra + 4), false, F::Data);
     }
     const bool auditoria = novo && c.SE[4] == 1;
-    if (AuditorInformadoEcd(c) || auditoria) {
+    if (AuditorInformadoEcd(c) || recusado(30, 32) || auditoria) {
         l.Caixa("J935", "J935", "Nome do Auditor:", j(30), true);
         l.Caixa("J935", "J935", "CPF ou CNPJ:", TiraEspacos(j(31)), true, F::CpfOuCnpj);
     }

@@ -66,7 +66,11 @@ void LeConfiguracoes(Sessao& sessao, ConfiguracaoEcd& c) {
         // Each value goes through its box's cap and check, as if typed: what the box would refuse
         // is read as empty.
         auto i030 = [&](int i, size_t n) { c.I030[static_cast<size_t>(i)] = LeCaixaEcd(sessao, CaixaEcd::I030, i, linha(n)); };
-        auto j930 = [&](int i, size_t n) { c.J930[static_cast<size_t>(i)] = LeCaixaEcd(sessao, CaixaEcd::J930, i, linha(n)); };
+        auto j930 = [&](int i, size_t n) {
+            const auto k = static_cast<size_t>(i);
+            c.J930[k] = LeCaixaEcd(sessao, CaixaEcd::J930, i, linha(n));
+            c.J930RecusadoNaLeitura[k] = c.J930[k].empty() && !TiraEspacos(linha(n)).empty();
+        };
         for (int i = 0; i <= 6; ++i) i030(i, 1 + static_cast<size_t>(i));
         for (int i = 0; i <= 9; ++i) j930(i, 8 + static_cast<size_t>(i));
         const std::string situacao = linha(18);

@@ -39,6 +39,10 @@ struct ConfiguracaoEcd {
     std::vector<std::array<std::string, 2>> Registros0007{{}};
     std::vector<std::array<std::string, 4>> LivrosI012{{}};
 
+    // ---- not saved: the boxes of J930 whose text in the settings file their check refused (read
+    // as empty), so that a person's tab given only by such a box is still checked and told
+    std::array<bool, 33> J930RecusadoNaLeitura{};
+
     // ---- not saved: chosen for each run
     std::string CSCP;                    // TxtCSCP
     char Livro = 'G';                    // the book form: G, R, A, B or S

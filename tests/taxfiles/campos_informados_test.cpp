@@ -145,6 +145,14 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
              c.J930[30] = "AUDITORES SA";
              c.J930[31] = "52998224724";
          }, {}, 5311, {Caixa("J935", "CPF ou CNPJ:")}},
+        // ... even when it was the only box of its tab
+        {"CPF do J932 sozinho recusado na leitura", Origem::Configuracoes, [](ConfiguracaoEcd& c) { c.J930[26] = "123"; },
+         {}, 5311,
+         {Caixa("J932", "Nome do Signatário:"), Caixa("J932", "CPF ou CNPJ:"), Caixa("J932", "Qualificação:"),
+          Caixa("J932", "Código qualificação:")}},
+        {"CPF do J935 sozinho recusado na leitura", Origem::Configuracoes,
+         [](ConfiguracaoEcd& c) { c.J930[31] = "52998224724"; }, {}, 5311,
+         {Caixa("J935", "Nome do Auditor:"), Caixa("J935", "CPF ou CNPJ:")}},
         {"código de qualificação lido com letras", Origem::Configuracoes, [](ConfiguracaoEcd& c) { c.J930[8] = "Adm"; }, {},
          5470, {Forma(Caixa("J930-C", "Código qualificação:"), "Adm", Digitos(3))}},
         {"município de seis algarismos", Origem::Configuracoes, [](ConfiguracaoEcd& c) { c.CodigoMunicipio = "355030"; },

@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "PicoMemoria.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
@@ -36,6 +37,10 @@ namespace fs = std::filesystem;
 using namespace ledra::db;
 
 namespace {
+
+using ledra::bench::PicoMB;
+using ledra::bench::ZeraPico;
+using ledra::bench::CampoStatusKb;
 
 constexpr int kLinhas = 250000;
 
@@ -97,35 +102,6 @@ void Executa(sqlite3* db, const char* sql) {
         sqlite3_free(erro);
         throw std::runtime_error(texto);
     }
-}
-
-// A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when it cannot be read.
-long CampoStatusKb(const std::string& nome) {
-    std::ifstream f("/proc/self/status");
-    for (std::string linha; std::getline(f, linha);)
-        if (linha.rfind(nome + ":", 0) == 0) return std::stol(linha.substr(nome.size() + 1));
-    return -1;
-}
-
-// Starts a new peak: what the allocator keeps of freed memory goes back first, then the kernel's
-// high-water mark is set to the resident size of now. False when the mark cannot be reset.
-bool ZeraPico() {
-    malloc_trim(0);
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-    f.flush();
-    return static_cast<bool>(f);
-}
-
-// The peak resident memory in MB since ZeraPico (since the process began when it was not reset).
-double PicoMB() {
-    long kb = CampoStatusKb("VmHWM");
-    if (kb < 0) {
-        rusage uso{};
-        getrusage(RUSAGE_SELF, &uso);
-        kb = uso.ru_maxrss;
-    }
-    return static_cast<double>(kb) / 1024.0;
 }
 
 // The work of the command-line tool's ".open" then "PRAGMA quick_check; VACUUM;" on the file:

@@ -26,6 +26,7 @@
 
 #include "DadosPostagem.h"
 #include "EmpresaPostagem.h"
+#include "PicoMemoria.h"
 #include "data/CamposTabelas.h"
 #include "periodic/correction/ConversaoMoeda.h"
 #include "platform/Sessao.h"
@@ -36,6 +37,9 @@ using ledra::db::Valor;
 namespace cp = ledra::db::campos;
 
 namespace {
+
+using ledra::bench::PicoMB;
+using ledra::bench::ZeraPico;
 
 using namespace ledra::bench;
 
@@ -56,34 +60,6 @@ struct Empresa {
         }
     }
 };
-
-// A field of /proc/self/status in kB ("VmHWM"); -1 when it cannot be read.
-long CampoStatusKb(const std::string& nome) {
-    std::ifstream f("/proc/self/status");
-    for (std::string linha; std::getline(f, linha);)
-        if (linha.rfind(nome + ":", 0) == 0) return std::stol(linha.substr(nome.size() + 1));
-    return -1;
-}
-
-// Starts a new peak: freed memory goes back first, then the high-water mark is set to the
-// resident size of now. False when the mark cannot be reset.
-bool ZeraPico() {
-    malloc_trim(0);
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-    f.flush();
-    return static_cast<bool>(f);
-}
-
-double PicoMB() {
-    long kb = CampoStatusKb("VmHWM");
-    if (kb < 0) {
-        rusage uso{};
-        getrusage(RUSAGE_SELF, &uso);
-        kb = uso.ru_maxrss;  // Linux gives kilobytes
-    }
-    return static_cast<double>(kb) / 1024.0;
-}
 
 Empresa& Base() {
     static Empresa e;

@@ -40,7 +40,6 @@ namespace {
 
 using ledra::bench::PicoMB;
 using ledra::bench::ZeraPico;
-using ledra::bench::CampoStatusKb;
 
 constexpr int kLinhas = 250000;
 

@@ -62,6 +62,17 @@ class TesteEditarPlano : public QObject {
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
+    // The editor shown and active with the demo's chart loaded, in edit mode (the "ID_01" tool).
+    void AbreEmEdicao() {
+        janela_ = std::make_unique<EditarPlano>(S());
+        janela_->resize(1000, 600);
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        QTRY_VERIFY(janela_->Editor().Linhas() > 300);
+        Clica("ID_01");
+    }
+
 private slots:
     void init() { demo_ = std::make_unique<teste::SessaoDemo>(); }
     void cleanup() {
@@ -205,14 +216,9 @@ private slots:
     // pressed alone first, then the letter with Shift, to whichever widget has the focus): the
     // whole text is stored, and the cell shows what was stored.
     void MaiusculasEAcentosNaDescricao() {
-        janela_ = std::make_unique<EditarPlano>(S());
-        janela_->resize(1000, 600);
-        janela_->show();
-        janela_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        AbreEmEdicao();
+        if (QTest::currentTestFailed()) return;
         EditorPlano& ed = janela_->Editor();
-        QTRY_VERIFY(ed.Linhas() > 300);
-        Clica("ID_01");
         const QString textos[] = {QStringLiteral("resultado do Exercicio"),
                                   QStringLiteral("ÁGUA E ESGOTO ÇÃO"), QStringLiteral("Éter Ótimo Ênfase Úmido")};
         long linha = ed.LinhaDoGrupo(3) + 1;
@@ -248,14 +254,9 @@ private slots:
     // A modifier pressed and released alone on the grid is no key of the grid: Ctrl alone does not
     // make the next double click a refused Ctrl start (209), it opens the description's edit.
     void ModificadorSozinhoNaoEhTecla() {
-        janela_ = std::make_unique<EditarPlano>(S());
-        janela_->resize(1000, 600);
-        janela_->show();
-        janela_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        AbreEmEdicao();
+        if (QTest::currentTestFailed()) return;
         EditorPlano& ed = janela_->Editor();
-        QTRY_VERIFY(ed.Linhas() > 300);
-        Clica("ID_01");
         const int linha = static_cast<int>(ed.LinhaDoGrupo(3) + 1);
         janela_->Grade()->SetActiveCell(linha, kColDescricao);
         janela_->Grade()->ShowActiveCell();
@@ -279,14 +280,9 @@ private slots:
     // deliver one there) leaves the edit box the focus: the rest of the text goes into the box and
     // the whole of it is stored.
     void TeclaDuranteAEdicaoNaoTiraOFoco() {
-        janela_ = std::make_unique<EditarPlano>(S());
-        janela_->resize(1000, 600);
-        janela_->show();
-        janela_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        AbreEmEdicao();
+        if (QTest::currentTestFailed()) return;
         EditorPlano& ed = janela_->Editor();
-        QTRY_VERIFY(ed.Linhas() > 300);
-        Clica("ID_01");
         const long linha = ed.LinhaDoGrupo(3) + 1;
         const long codigo = ed.linhas[static_cast<size_t>(linha - 1)].codigo;
         janela_->Grade()->SetActiveCell(static_cast<int>(linha), kColDescricao);

@@ -314,15 +314,7 @@ void EcdTeste::MontaEmpresa(int a) {
     l(4, 2, 5, "D", kBanco, 0L, 40);
     l(4, 2, 5, "C", 0L, kCaixa, 40);
     // The closing of December: every result account back to zero.
-    db::Tabela& capa = *s.Fonte.TabCapaLote;
-    capa.AddNew();
-    capa.Define(cp::CapaLote::Mes, db::Valor(12));
-    capa.Define(cp::CapaLote::Lote, db::Valor(kLoteApuracaoEcd));
-    capa.Define(cp::CapaLote::Descricao, db::Valor("Apuração"));
-    capa.Define(cp::CapaLote::Dia, db::Valor(31));
-    capa.Define(cp::CapaLote::Situacao, db::Valor("A"));
-    capa.Define(cp::CapaLote::Deletado, db::Valor("N"));
-    capa.Update();
+    CapaApuracaoDezembro();
     Lancamento(12, 31, kLoteApuracaoEcd, "A", kVendas, kLucros, 1390,
                {{"01.001", 944.99}, {"01.002", 450.00}, {"00.000", -4.99}});
     Lancamento(12, 31, kLoteApuracaoEcd, "A", kLucros, kAluguel, 300);
@@ -397,6 +389,18 @@ std::unique_ptr<Sessao> EcdTeste::OutraEstacao() {
     EXPECT_TRUE(AbreFonte(*o, false));
     o->Conexao->LiberaLeituras();
     return o;
+}
+
+void EcdTeste::CapaApuracaoDezembro() {
+    db::Tabela& capa = *sessao->Fonte.TabCapaLote;
+    capa.AddNew();
+    capa.Define(cp::CapaLote::Mes, db::Valor(12));
+    capa.Define(cp::CapaLote::Lote, db::Valor(kLoteApuracaoEcd));
+    capa.Define(cp::CapaLote::Descricao, db::Valor("Apuração"));
+    capa.Define(cp::CapaLote::Dia, db::Valor(31));
+    capa.Define(cp::CapaLote::Situacao, db::Valor("A"));
+    capa.Define(cp::CapaLote::Deletado, db::Valor("N"));
+    capa.Update();
 }
 
 std::string EcdTeste::Relatorio() const { return LeArquivo(CaminhoRelatorioErros(*sessao)); }

@@ -50,6 +50,8 @@ public:
                     long registro = 0);  // 0: the next number
     void DefineLancamento(long registro, int campo, const db::Valor& v);
     void Contabiliza(int mesDe = 1, int mesAte = 12);
+    // The cover of December's closing batch (31/12), as the closing window makes it.
+    void CapaApuracaoDezembro();
 
     ConfiguracaoEcd Configuracao(char livro = 'G') const;
     // Runs the file and answers its bytes ("" when none was made).

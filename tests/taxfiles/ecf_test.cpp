@@ -129,14 +129,7 @@ TEST_F(Ecf, PeriodoSemApuracaoComResultadoRecusadoSemArquivo) {
     // the result taken to zero in March by an ordinary batch, December's closing back
     Lancamento(12, 20, 1, "A", kCaixa, kAluguel, 50);
     Contabiliza(12, 12);
-    capa.AddNew();
-    capa.Define(cp::CapaLote::Mes, db::Valor(12));
-    capa.Define(cp::CapaLote::Lote, db::Valor(kLoteApuracaoEcd));
-    capa.Define(cp::CapaLote::Descricao, db::Valor("Apuração"));
-    capa.Define(cp::CapaLote::Dia, db::Valor(31));
-    capa.Define(cp::CapaLote::Situacao, db::Valor("A"));
-    capa.Define(cp::CapaLote::Deletado, db::Valor("N"));
-    capa.Update();
+    CapaApuracaoDezembro();
     ResultadoZeradoEmMarco();
     roda({"resultado zerado em março", 1, 0, 1, 0, ""});
 }

@@ -207,5 +207,80 @@ TEST(ConversaoMoedaDemoAberturas, AberturasEquilibradasNoOutroSlot) {
     EXPECT_EQ(ProblemasAberturas(origem, destino, 5.4321), std::vector<std::string>{});
 }
 
+// The demo with June budgets of odd cents on every result account, spread over the centre rows of
+// those with centres (each account's budget the sum of its rows), converted at 5,4321: every
+// analytic budget is its source budget converted by itself, the centre budgets of an account add
+// up to its converted budget, and every synthetic budget and centre row is the sum of the
+// accounts below it.
+TEST(ConversaoMoedaDemoPrevisoes, PrevisoesSomamNoOutroSlot) {
+    constexpr int kMes = 6;
+    SessaoDemo demo(kMes, 600);
+    Sessao& s = demo.S();
+    namespace P = db::campos::Plano;
+    namespace SC = db::campos::SaldoCentros;
+    const int previsto = db::PosicaoMesPlano(kMes, db::ColunaMes::Previsto);
+    const int previstoCentro = db::PosicaoMesSaldoCentros(kMes, db::ColunaMes::Previsto);
+    std::mt19937 rng(7);
+    db::Tabela& plano = *s.Fonte.TabPlano;
+    db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
+    std::vector<long long> marcadores;
+    plano.Index("Conta");
+    for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext())
+        if (plano.Campo(P::Tipo).ComoTexto() == "A" && std::stoi(plano.Campo(P::Conta).ComoTexto()) >= 3)
+            marcadores.push_back(plano.Bookmark());
+    ASSERT_GT(marcadores.size(), 20u);
+    long comCentros = 0;
+    for (long long marcador : marcadores) {
+        plano.IrPara(marcador);
+        const long codigo = static_cast<long>(plano.Campo(P::Codigo).ComoLong());
+        std::vector<long long> linhas;
+        if (plano.Campo(P::FlagCentro).ComoTexto() == "S") {
+            saldos.Index("PrimaryKey");
+            saldos.Seek("=", {db::Valor(codigo)});
+            for (; !saldos.NoMatch() && !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext())
+                linhas.push_back(saldos.Bookmark());
+        }
+        long long v = 0;
+        for (long long linha : linhas) {
+            const long long parte = 1 + 2 * static_cast<long long>(rng() % 500000);  // odd cents
+            v += parte;
+            saldos.IrPara(linha);
+            saldos.Edit();
+            saldos.Define(previstoCentro, db::Valor(static_cast<double>(parte) / 100.0));
+            saldos.Update();
+        }
+        if (linhas.empty()) v = 1 + 2 * static_cast<long long>(rng() % 1000000);
+        comCentros += linhas.size() > 1;
+        plano.IrPara(marcador);
+        plano.Edit();
+        plano.Define(previsto, db::Valor(static_cast<double>(v) / 100.0));
+        plano.Update();
+    }
+    ASSERT_GT(comCentros, 3);
+    db::Tabela& t = *s.TabMoedas;
+    for (int d = 1; d <= s.DiasMesAtual; ++d) {
+        t.AddNew();
+        t.Define(M::Data, db::Valor(SerialDeDia(demo.Ano(), kMes, d)));
+        t.Define(M::Moeda, db::Valor("1"));
+        t.Define(M::Cotacao, db::Valor(5.4321));
+        t.Update();
+    }
+    const auto origem = LeAberturas(plano, saldos, previsto, previstoCentro);
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ParametrosConversaoMoeda p;
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(demo.mensagens.Numeros());
+    ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
+    const auto destino = LeAberturas(*s.Destino.TabPlano, *s.Destino.TabSaldosCentro, previsto, previstoCentro);
+    FechaDestino(s);
+    EXPECT_EQ(ProblemasSomas(origem, destino), std::vector<std::string>{});
+    for (const auto& [numero, c] : destino) {
+        if (c.tipo == "S") continue;
+        const long long sozinha =
+            std::llround(Arredondado(static_cast<double>(origem.at(numero).abertura) / 100.0 / 5.4321, 2) * 100.0);
+        EXPECT_EQ(c.abertura, sozinha) << numero;
+    }
+}
+
 }  // namespace
 }  // namespace ledra::teste

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "data/Abertura.h"
+#include "data/Moedas.h"
 #include "data/RelatorioErros.h"
 #include "periodic/AberturasConvertidasTeste.h"
 #include "periodic/ApuracaoTeste.h"
@@ -25,6 +26,8 @@ namespace {
 
 namespace M = db::campos::Moedas;
 using V = std::vector<std::string>;
+
+std::vector<std::vector<db::Valor>> Linhas(std::initializer_list<db::Tabela*> tabelas);
 
 class ConversaoMoedaTeste : public ApuracaoTeste {
 protected:
@@ -225,6 +228,53 @@ TEST_F(ConversaoMoedaTeste, MesConvertidoComCotacaoUm) {
     EXPECT_DOUBLE_EQ(d.Campo("1.1", P::SaldoInicial), 200);
     // The month's columns are rebuilt by posting the converted entries.
     EXPECT_DOUBLE_EQ(d.Campo("1.1", db::PosicaoMesPlano(3, db::ColunaMes::Debito)), 0);
+}
+
+// The openings are converted at the rate of 1 January or, without one (a holiday), at the nearest
+// earlier rate; with none on or before that day the run is refused, naming the currency and the
+// day, and neither slot nor the error report is touched.
+TEST_F(ConversaoMoedaTeste, AberturasPelaCotacaoAnteriorA1DeJaneiro) {
+    Sessao& s = *sessao;
+    std::vector<std::string> moedas(60, " ");
+    moedas[0] = "R$";
+    moedas[6] = "US$";
+    ASSERT_TRUE(texto::GravaArquivoTexto(ArquivoMoedas(s), moedas, nullptr));
+    TodoMes(3);
+    Cotacao(1, 2, 3);
+    DefinePlano(kCaixa, P::SaldoInicial, db::Valor(900.0));
+    DefinePlano(kResultado, P::SaldoInicial, db::Valor(900.0));
+    Posta(3, kCaixa, kVendas, 300);
+    // A first run without the openings, then the refused one.
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
+    const V relatorio = Relatorio();
+    auto fotografa = [&] {
+        Destino d(s);
+        return Linhas({s.Destino.TabPlano.get(), s.Destino.TabSaldosCentro.get(), s.Destino.TabLancamentos.get(),
+                       s.Destino.TabCentrosLancamento.get(), s.Destino.TabCapaLote.get()});
+    };
+    const auto antes = fotografa();
+    p.SaldosIniciais = true;
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemSemCotacaoInicial}));
+    EXPECT_EQ(mensagens.chamadas[1].textos[0], "1 (US$)");
+    EXPECT_EQ(mensagens.chamadas[1].textos[1], "01/01/" + std::to_string(kAno));
+    EXPECT_EQ(fotografa(), antes);
+    EXPECT_EQ(Relatorio(), relatorio);
+    // Rates on 30 and 31 December and from 2 January: the nearest, 31 December's, for the openings.
+    for (const auto& [dia, v] : {std::pair{30, 9.0}, std::pair{31, 4.5}})
+        Insere(*s.TabMoedas, {{M::Data, db::Valor(SerialDeDia(kAno - 1, 12, dia))},
+                              {M::Moeda, db::Valor("1")},
+                              {M::Cotacao, db::Valor(v)}});
+    mensagens.Limpa();
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(r.inconsistencias, 0);
+    Destino d(s);
+    EXPECT_DOUBLE_EQ(d.Campo("1.1", P::SaldoInicial), 200);
+    EXPECT_DOUBLE_EQ(d.Campo("2.1", P::SaldoInicial), 200);
+    EXPECT_EQ(d.Lancamentos(3), (V{"1.1 3.1 100,00 N 0 []"}));
 }
 
 // A split's rounding goes to "00.000" while that row stays at zero or above; what would take it
@@ -445,17 +495,61 @@ TEST_F(ConversaoMoedaTeste, LoteQuePerdeuLinhasEsperaPorElas) {
     Capa(3, 5, 75);
     Linha(3, 5, "A", kCaixa, 30);
     Linha(3, 20, "A", kCaixa, 15);
+    // Batch 4, complete at 100,03 but its sides apart (D 100,03 against C 90,00), so not brought
+    // together: its three debits of 0,01 convert to nothing and it waits for them, 0,03 at 3.
+    Capa(4, 5, 100.03);
+    Linha(4, 5, "D", kCaixa, 100);
+    for (int i = 0; i < 3; ++i) Linha(4, 5, "D", kCaixa, 0.01);
+    Linha(4, 5, "C", kVendas, 90);
     mensagens.Limpa();
     const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
     ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
-    EXPECT_EQ(r.inconsistencias, 5);
+    EXPECT_EQ(r.inconsistencias, 8);
     Destino d(s);
     EXPECT_EQ(d.Lote(1), (V{"A 50,00"}));
-    EXPECT_DOUBLE_EQ(d.Controle(1), 100);  // short by 150,00 at 3; the 0,01 converts to nothing
+    // Short by 150,00 at 3; its "A" lines balance, the 0,01 among them, so it does not wait for that.
+    EXPECT_DOUBLE_EQ(d.Controle(1), 100);
     EXPECT_EQ(d.Lote(2), (V{"A 33,33"}));
     EXPECT_DOUBLE_EQ(d.Controle(2), 53.33);  // short by 60,00 at 3
     EXPECT_EQ(d.Lote(3), (V{"A 10,00"}));
     EXPECT_DOUBLE_EQ(d.Controle(3), 25);  // short by 30,00 + 15,00 at 3
+    EXPECT_EQ(d.Lote(4), (V{"D 33,33", "C 30,00"}));
+    EXPECT_DOUBLE_EQ(d.Controle(4), 33.34);  // 33,33 converted and 0,03 short, 0,01 at 3
+}
+
+// A line that converts to nothing counts on its side as written at 0,00: a batch balanced with it
+// in the source is brought together with it, and does not also wait for it. At a rate of 3.
+TEST_F(ConversaoMoedaTeste, LinhaQueConverteEmNadaContaNoLoteEquilibrado) {
+    Sessao& s = *sessao;
+    TodoMes(3);
+    struct Caso {
+        int lote;
+        double controle;
+        std::vector<std::pair<std::string, double>> linhas;  // side code and value
+        V esperado;
+        double controleEsperado;
+    };
+    const std::vector<Caso> casos{
+        // D 100,01 against C 100,00 + C 0,01: the credit side 100,01 converted as a whole.
+        {1, 100.01, {{"D", 100.01}, {"C", 100}, {"C", 0.01}}, {"D 33,34", "C 33,34"}, 33.34},
+        // D 100,00 + three D 0,01 against C 100,03: the debit side 100,03 converted as a whole,
+        // and the cover nothing more to wait for.
+        {2, 100.03, {{"D", 100}, {"D", 0.01}, {"D", 0.01}, {"D", 0.01}, {"C", 100.03}}, {"D 33,34", "C 33,34"}, 33.34},
+    };
+    for (const Caso& c : casos) {
+        Capa(c.lote, 5, c.controle);
+        for (const auto& [lado, v] : c.linhas) Linha(c.lote, 5, lado, lado == "C" ? kVendas : kCaixa, v);
+    }
+    ParametrosConversaoMoeda p;
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(r.inconsistencias, 4);  // the four lines of 0,01, listed with 11072
+    Destino d(s);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("lote " + std::to_string(c.lote));
+        EXPECT_EQ(d.Lote(c.lote), c.esperado);
+        EXPECT_DOUBLE_EQ(d.Controle(c.lote), c.controleEsperado);
+    }
 }
 
 // With the opening balances, the centre openings that agreed with the account's in the source
@@ -559,6 +653,42 @@ TEST_F(ConversaoMoedaTeste, AberturasEquilibradasContinuamEquilibradas) {
     EXPECT_EQ(r.inconsistencias, 0);
     Destino d(s);
     EXPECT_EQ(ProblemasAberturas(origem, LeAberturas(d.Plano(), *s.Destino.TabSaldosCentro), 5.4321), V{});
+}
+
+// The month's budget of each account is converted by itself; its centre budgets that added up to it
+// are brought to its converted budget on "00.000", and every synthetic budget is the sum of the
+// accounts below it. At a rate of 3: 4.2's 100,00 is 33,33 against its rows' 16,67 + 16,67, and
+// 4 is 3,33 + 33,33, not its own 110,00 converted (36,67).
+TEST_F(ConversaoMoedaTeste, PrevisaoConvertidaSomaNasSinteticasENosCentros) {
+    Sessao& s = *sessao;
+    TodoMes(3);
+    const int previsto = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
+    const int previstoCentro = db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto);
+    DefinePlano(kSalarios, previsto, db::Valor(10.0));
+    DefinePlano(kAluguel, previsto, db::Valor(100.0));
+    DefinePlano(kDespesas, previsto, db::Valor(110.0));
+    for (const char* centro : {"01.001", "01.002"}) {
+        ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, centro, true));
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        t.Edit();
+        t.Define(previstoCentro, db::Valor(50.0));
+        t.Update();
+    }
+    ParametrosConversaoMoeda p;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
+    Destino d(s);
+    EXPECT_DOUBLE_EQ(d.Campo("4.1", previsto), 3.33);
+    EXPECT_DOUBLE_EQ(d.Campo("4.2", previsto), 33.33);
+    EXPECT_DOUBLE_EQ(d.Campo("4", previsto), 36.66);
+    auto previstoDoCentro = [&](const char* centro) {
+        db::Tabela& c = *s.Destino.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        c.Seek("=", {db::Valor(static_cast<long>(d.Campo("4.2", P::Codigo))), db::Valor(centro)});
+        return c.NoMatch() ? -999 : c.Campo(previstoCentro).ComoDouble();
+    };
+    EXPECT_DOUBLE_EQ(previstoDoCentro("01.001"), 16.67);
+    EXPECT_DOUBLE_EQ(previstoDoCentro("01.002"), 16.67);
+    EXPECT_DOUBLE_EQ(previstoDoCentro("00.000"), -0.01);
 }
 
 // A balance is kept on the side of its account's nature: an account whose nature the destination

@@ -243,35 +243,41 @@ struct Execucao {
             }
             const double abertura = o.Campo(P::SaldoInicial).ComoDouble();
             const double aberturaConvertida = R2(abertura / cot.inicial) * sinal + 0.0;
+            const double previsto = o.Campo(prev).ComoDouble();
+            const double previstoConvertido = mensal > 0 ? R2(previsto / mensal) * sinal + 0.0 : 0.0;
             d.Edit();
             if (p.SaldosIniciais) d.Define(P::SaldoInicial, Valor(aberturaConvertida));
-            d.Define(prev, Valor(mensal > 0 ? R2(o.Campo(prev).ComoDouble() / mensal) * sinal + 0.0 : 0.0));
+            d.Define(prev, Valor(previstoConvertido));
             d.Update();
             d.Seek("=", {Valor(destino)});
             const std::string tipo = o.Campo(P::Tipo).ComoTexto();
             bool centrosConferem = false;
             if (o.Campo(P::FlagCentro).ComoTexto() == "S" && d.Campo(P::FlagCentro).ComoTexto() == "S")
-                centrosConferem = ConverteCentros(origem, destino, abertura, aberturaConvertida, sinal);
+                centrosConferem =
+                    ConverteCentros(origem, destino, abertura, aberturaConvertida, previsto, previstoConvertido, sinal);
             if (p.SaldosIniciais && tipo != "S")
                 RegistraAbertura(destino, natureza, abertura, aberturaConvertida, sinal, centrosConferem);
         }
         if (p.SaldosIniciais) {
             AjustaAberturas();
-            SomaAberturasSinteticas();
+            SomaSinteticas(P::SaldoInicial, SC::SaldoInicial);
         }
+        SomaSinteticas(db::PosicaoMesPlano(m, db::ColunaMes::Previsto), db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto));
     }
 
     // The centre rows of a converted account: their openings (with the option) and the month's
     // budget. Answers whether its centre openings agreed with the account's in the source (and so
-    // were brought to its converted opening).
-    bool ConverteCentros(long origem, long destino, double abertura, double aberturaConvertida, double sinal) {
+    // were brought to its converted opening). Its centre budgets that agreed with its budget are
+    // brought to its converted budget in the same way.
+    bool ConverteCentros(long origem, long destino, double abertura, double aberturaConvertida, double previsto,
+                         double previstoConvertido, double sinal) {
         const double mensal = cot.Mensal(p.Metodo);
         db::Tabela& so = *s.Fonte.TabSaldosCentro;
         const int prevC = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto);
         // The centre openings as the source has them and as converted, to bring them back to
         // the account's converted opening.
-        long long centavosOrigem = 0;
-        double somaConvertida = 0;
+        long long centavosOrigem = 0, previstoOrigem = 0;
+        double somaConvertida = 0, somaPrevista = 0;
         bool todas = true, algumaLinha = false;
         so.Index("PrimaryKey");
         so.Seek("=", {Valor(origem)});
@@ -285,17 +291,25 @@ struct Execucao {
             }
             const double convertida = R2(aberturaCentro / cot.inicial) * sinal + 0.0;
             somaConvertida += convertida;
+            const double previstoCentro = so.Campo(prevC).ComoDouble();
+            previstoOrigem += Centavos(previstoCentro);
+            const double previstoCentroConvertido = mensal > 0 ? R2(previstoCentro / mensal) * sinal + 0.0 : 0.0;
+            somaPrevista += previstoCentroConvertido;
             db::Tabela& ds = DSaldos();
             ds.Edit();
             if (p.SaldosIniciais) ds.Define(SC::SaldoInicial, Valor(convertida));
-            ds.Define(prevC, Valor(mensal > 0 ? R2(so.Campo(prevC).ComoDouble() / mensal) * sinal + 0.0 : 0.0));
+            ds.Define(prevC, Valor(previstoCentroConvertido));
             ds.Update();
         }
+        // Each budget rounded by itself likewise; the budget by centre would no longer add up to
+        // the account's, which the summing would then replace by the rows' total.
+        if (algumaLinha && todas && previstoOrigem == Centavos(previsto))
+            AjustaGeral(destino, prevC, R2(previstoConvertido - R2(somaPrevista)));
         // Each opening rounded by itself leaves the centres a cent or so away from the
         // account; where they agreed in the source, the difference goes to "00.000", as the
         // entries' splits do, so that the reports by centre and the closing find them equal.
         if (!(p.SaldosIniciais && algumaLinha && todas && centavosOrigem == Centavos(abertura))) return false;
-        AjustaAberturaGeral(destino, R2(aberturaConvertida - R2(somaConvertida)));
+        AjustaGeral(destino, SC::SaldoInicial, R2(aberturaConvertida - R2(somaConvertida)));
         return true;
     }
 
@@ -343,16 +357,17 @@ struct Execucao {
             t.Edit();
             t.Define(P::SaldoInicial, Valor(R2(t.Campo(P::SaldoInicial).ComoDouble() + ajuste)));
             t.Update();
-            if (l.maior.centrosConferem) AjustaAberturaGeral(l.maior.destino, ajuste);
+            if (l.maior.centrosConferem) AjustaGeral(l.maior.destino, SC::SaldoInicial, ajuste);
         }
     }
 
-    // Every synthetic opening of the destination chart becomes the sum of the accounts below it,
-    // as the summing makes it (added when the natures agree, subtracted otherwise), and so does
-    // each of its centre rows: the same centre's rows of the accounts below that keep centres,
-    // its "00.000" row also taking the accounts below without centres. Each account converted by
-    // itself would leave a parent a few cents away from its children.
-    void SomaAberturasSinteticas() {
+    // Every synthetic opening (or the month's budget: the column `campoPlano` of the chart and
+    // `campoCentro` of the centre rows) of the destination chart becomes the sum of the accounts
+    // below it, as the summing makes it (added when the natures agree, subtracted otherwise), and
+    // so does each of its centre rows: the same centre's rows of the accounts below that keep
+    // centres, its "00.000" row also taking the accounts below without centres. Each account
+    // converted by itself would leave a parent a few cents away from its children.
+    void SomaSinteticas(int campoPlano, int campoCentro) {
         struct ContaSoma {
             std::string numero, tipo, natureza;
             bool centros = false;
@@ -374,7 +389,7 @@ struct Execucao {
             c.natureza = t.Campo(P::Natureza).ComoTexto();
             c.centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
             c.codigo = static_cast<long>(t.Campo(P::Codigo).ComoLong());
-            c.centavos = centavos(t.Campo(P::SaldoInicial));
+            c.centavos = centavos(t.Campo(campoPlano));
             porNumero.emplace(c.numero, contas.size());
             porCodigo.emplace(c.codigo, contas.size());
             contas.push_back(std::move(c));
@@ -401,7 +416,7 @@ struct Execucao {
             t.Seek("=", {Valor(contas[i].codigo)});
             if (t.NoMatch()) continue;
             t.Edit();
-            t.Define(P::SaldoInicial, Valor(static_cast<double>(somas[i]) / 100.0));
+            t.Define(campoPlano, Valor(static_cast<double>(somas[i]) / 100.0));
             t.Update();
         }
         // Their centre rows.
@@ -418,7 +433,7 @@ struct Execucao {
             if (c.tipo == "S")
                 somasCentro.emplace(Chave{conta->second, ds.Campo(SC::Centro).ComoTexto()}, 0);
             else if (c.centros)
-                linhasAnaliticas.emplace_back(conta->second, ds.Campo(SC::Centro).ComoTexto(), centavos(ds.Campo(SC::SaldoInicial)));
+                linhasAnaliticas.emplace_back(conta->second, ds.Campo(SC::Centro).ComoTexto(), centavos(ds.Campo(campoCentro)));
         }
         for (const auto& [i, centro, v] : linhasAnaliticas)
             for (size_t pai : contas[i].pais)
@@ -431,21 +446,21 @@ struct Execucao {
         for (const auto& [chave, soma] : somasCentro) {
             ds.Index("PrimaryKey");
             ds.Seek("=", {Valor(contas[chave.first].codigo), Valor(chave.second)});
-            if (ds.NoMatch() || centavos(ds.Campo(SC::SaldoInicial)) == soma) continue;
+            if (ds.NoMatch() || centavos(ds.Campo(campoCentro)) == soma) continue;
             ds.Edit();
-            ds.Define(SC::SaldoInicial, Valor(static_cast<double>(soma) / 100.0));
+            ds.Define(campoCentro, Valor(static_cast<double>(soma) / 100.0));
             ds.Update();
         }
     }
 
-    // Adds `d` to the opening of the destination account's "00.000" row, creating the row when
-    // the account has none.
-    void AjustaAberturaGeral(long destino, double d) {
+    // Adds `d` to the column `campo` (the opening or a budget) of the destination account's
+    // "00.000" row, creating the row when the account has none.
+    void AjustaGeral(long destino, int campo, double d) {
         if (d == 0) return;
         db::Tabela& ds = DSaldos();
         if (LocalizaSaldoCentroDestino(s, 1, destino, kCentroGeral, true)) {
             ds.Edit();
-            ds.Define(SC::SaldoInicial, Valor(R2(ds.Campo(SC::SaldoInicial).ComoDouble() + d)));
+            ds.Define(campo, Valor(R2(ds.Campo(campo).ComoDouble() + d)));
             ds.Update();
             return;
         }
@@ -454,7 +469,7 @@ struct Execucao {
         ds.Define(SC::Centro, Valor(kCentroGeral));
         for (int i = SC::SaldoInicial; i <= db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto); ++i)
             ds.Define(i, Valor(0.0));
-        ds.Define(SC::SaldoInicial, Valor(d));
+        ds.Define(campo, Valor(d));
         ds.Update();
     }
 
@@ -553,6 +568,7 @@ struct Execucao {
         long long convertido[2] = {0, 0};        // converted cents of the written lines
         Maior proprio[2];                        // the largest "D" line and the largest "C" line
         Maior ambos;                             // the largest "A" line
+        long long anulados = 0;                  // source debit cents of its lines converted to nothing
         // The line that takes a side's difference: the largest of the side's own code; an "A"
         // line only when the side has none, for it moves both sides.
         Maior* Linha(int lado) {
@@ -561,8 +577,8 @@ struct Execucao {
         }
     };
     // Batch -> the source debit cents (by the batch rule) of its lines left out for want of a
-    // rate, converting to nothing or refused by the destination: the destination batch waits for
-    // them.
+    // rate or refused by the destination, and of those converting to nothing in a batch whose
+    // sides were not brought together: the destination batch waits for them.
     std::map<int, long long> perdidosLotes;
 
     // Writes the current source entry (the journal's current row) converted to `v`, with the
@@ -640,7 +656,8 @@ struct Execucao {
         }
     }
 
-    // A batch whose written lines agree in the source gets converted sides that agree. Each side
+    // A batch whose written lines agree in the source gets converted sides that agree (a line that
+    // converted to nothing counts among them, written at 0,00). Each side
     // is first brought to its source total converted as a whole (each rate's part by itself),
     // the rounding on that side's largest line and its split: lines rounded one by one would leave
     // the batch a cent or so open. Under the day's rate, lines on days of different rates still
@@ -649,7 +666,11 @@ struct Execucao {
     // onto the debit side's largest line instead, so that no line turns to zero or below. Such a
     // batch is listed in the error report with both sides and the difference.
     void FechaLote(LoteEmCurso& lote) {
-        if (lote.numero < 0 || lote.origem[0] != lote.origem[1]) return;
+        if (lote.numero < 0) return;
+        if (lote.origem[0] != lote.origem[1]) {
+            if (lote.anulados != 0) perdidosLotes[static_cast<int>(lote.numero)] += lote.anulados;
+            return;
+        }
         double alvo[2];
         for (int i = 0; i < 2; ++i) {
             double exato = 0;
@@ -728,7 +749,16 @@ struct Execucao {
             }
             const double v = R2(valor / t);
             if (!(v > 0)) {
-                deixaDeFora(Texto(s, 11072));
+                // It counts on its side as written at 0,00: its batch's sides are brought together
+                // with it, so that D 100,01 against C 100,00 + C 0,01 does not come out a cent open.
+                // Only a batch that is not brought together waits for it.
+                ReportaLancamento(Texto(s, 11072), registro, dia, valor);
+                for (int i = 0; i < 2; ++i) {
+                    if (!(i == 0 ? debito : credito)) continue;
+                    lote.origem[i] += centavos;
+                    lote.porTaxa[i][t] += centavos;
+                }
+                if (debito) lote.anulados += centavos;
                 continue;
             }
             // Both sides as the destination would post them.
@@ -823,8 +853,8 @@ struct Execucao {
     // A cover's control is its converted entries' debit total, summed by the batch rule, plus
     // what the destination batch still waits for, converted at the cover's rate: what the source
     // waited for (its control less its debit total) and the lines the run left out for want of a
-    // rate, converting to nothing or refused by the destination (a batch missing entries never
-    // reads complete). Lines marked for deletion count in neither. The control converted as one
+    // rate, converting to nothing (where its sides were not brought together) or refused by the
+    // destination (a batch missing entries never reads complete). Lines marked for deletion count in neither. The control converted as one
     // amount would no longer agree with the converted entries by a few cents, and a batch balanced
     // in the source must stay balanced here. A control of 0 (no control given) stays 0.
     // A cover dated on a day without a rate has its gap converted at the rate of the nearest
@@ -877,6 +907,17 @@ struct Execucao {
     }
 };
 
+// A currency slot as the person knows it: its number and, when the currency file gives one, its
+// symbol ("1 (US$)").
+std::string NomeMoeda(const Sessao& s, int moeda) {
+    const texto::LeituraTexto l = texto::LeArquivoTexto(ArquivoMoedas(s));
+    const size_t k = static_cast<size_t>(moeda) * 6;
+    std::string simbolo = l.ok() && k < l.linhas.size() ? l.linhas[k] : std::string();
+    simbolo.erase(0, simbolo.find_first_not_of(' '));
+    simbolo.erase(simbolo.find_last_not_of(' ') + 1);
+    return simbolo.empty() ? std::to_string(moeda) : std::to_string(moeda) + " (" + simbolo + ")";
+}
+
 // The destination slot's month or a later month of the year is closed.
 bool DestinoFechado(Sessao& s, int moeda) {
     if (!s.TabFechamento) return false;
@@ -923,9 +964,17 @@ CotacoesMes LeCotacoesMes(Sessao& s, int moeda, bool saldosIniciais) {
         c.mediaMes = Arredondado(c.soma / static_cast<double>(s.DiasMesAtual), 5);
     }
     if (saldosIniciais) {
-        t.Seek("=", {Valor(chave), Valor(SerialDeDia(s.AnoAtual, 1, 1))});
-        if (!t.NoMatch()) c.inicial = t.Campo(M::Cotacao).ComoDouble();
-        if (c.inicial == 0) c.inicial = 1;
+        // 1 January is often a holiday without a rate: the openings then take the last rate
+        // before it, as the balances of 31 December stood at it. A rate of 0 is no rate.
+        t.Seek("<=", {Valor(chave), Valor(SerialDeDia(s.AnoAtual, 1, 1))});
+        for (; !t.NoMatch() && !t.Bof() && t.Campo(M::Moeda).ComoTexto() == chave; t.MovePrevious()) {
+            const double cotacao = t.Campo(M::Cotacao).ComoDouble();
+            if (cotacao > 0) {
+                c.inicial = cotacao;
+                c.dataInicial = static_cast<long>(t.Campo(M::Data).ComoLong());
+                break;
+            }
+        }
     }
     return c;
 }
@@ -958,6 +1007,13 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
         }
         if (DestinoFechado(s, p.MoedaDestino)) {
             apoio::Mostra(s, kMensagemDestinoFechado, std::to_string(p.MoedaDestino));
+            return r;
+        }
+        // The openings of the whole chart at a rate of 1 would add one currency to another in the
+        // slot's balance sheet: without a rate to convert them the run does not start.
+        if (p.SaldosIniciais && LeCotacoesMes(s, p.MoedaDestino, true).dataInicial == 0) {
+            apoio::Mostra(s, kMensagemSemCotacaoInicial, NomeMoeda(s, p.MoedaDestino),
+                          FormatData(SerialDeDia(s.AnoAtual, 1, 1), "dd/mm/yyyy"));
             return r;
         }
     } catch (const std::exception& e) {

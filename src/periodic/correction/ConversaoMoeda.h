@@ -13,17 +13,23 @@
 // could not post (an account missing there, synthetic or marked for deletion, a centre without a
 // balance row) is left out and reported (5173). A split row never comes out negative, nor at zero
 // (a row that converts to nothing is dropped). A batch whose written lines agreed in the source
-// has converted sides that agree, under every method: each side equals its source total converted
+// (a line converting to nothing counting among them at 0,00) has converted sides that agree,
+// under every method: each side equals its source total converted
 // as a whole (the rounding on the side's largest line and its split), and where lines on days of
 // different rates still leave them apart, the credit side is brought to the converted debit total
 // and the batch is reported (5480). A copied cover's control value is the sum of its converted
 // entries plus what the destination batch still waits for, converted at the cover's rate: what
-// the source batch waited for and the lines left out for want of a rate, converting to nothing or
-// refused (on a cover's day without a rate, at the nearest earlier day's rate; none: no control,
+// the source batch waited for and the lines left out for want of a rate, converting to nothing (in
+// a batch whose sides were not brought together) or refused (on a cover's day without a rate, at the nearest earlier day's rate; none: no control,
 // reported with 5420). With the opening balances, analytic openings that balanced in the source
 // balance in the destination (each side's rounding on its largest opening, and on that account's
 // "00.000" row), an account's centre openings that agreed with it in the source are brought to its
 // converted opening on "00.000", and every synthetic opening is the sum of the accounts below it.
+// The openings are converted at the rate of 1 January or, without one, at the nearest earlier
+// rate; with none on or before that day the run is refused (5520) before anything is written.
+// Each account's month budget is converted by itself, its centre budgets that agreed with it in
+// the source are brought to it on "00.000", and every synthetic budget (and each of its centre
+// rows) is the sum of the accounts below it, as the openings are.
 // Problems go to the company's error report. The entries are written as they are converted: the
 // run keeps no more of a batch in memory than its totals and its largest lines.
 #include <array>
@@ -44,11 +50,14 @@ inline constexpr int kMensagemCapaSemCotacao = 5420;
 inline constexpr int kMensagemLoteCotacoesDiferentes = 5480;
 inline constexpr int kMensagemDiferencaNoCredito = 5481;
 inline constexpr int kMensagemDiferencaNoDebito = 5482;
+// The opening balances are to be converted and the destination currency has no rate on or before
+// 1 January: the currency and the date.
+inline constexpr int kMensagemSemCotacaoInicial = 5520;
 
 struct ParametrosConversaoMoeda {
     int MoedaDestino = 1;   // 1 to 9
     int Metodo = 1;         // 1 the day's rate, 2 the average of the days with a rate, 3 of the month's days
-    bool SaldosIniciais = false;  // convert the opening balances by the rate of 1 January
+    bool SaldosIniciais = false;  // convert the opening balances by the rate of 1 January (or the last before it)
 };
 
 struct CotacoesMes {
@@ -56,7 +65,10 @@ struct CotacoesMes {
     long quantidade = 0;
     double soma = 0;
     double mediaCotados = 0, mediaMes = 0;
+    // The rate of the openings: of 1 January or, without one, of the nearest earlier day that has
+    // one (as stored, not rounded); 1 when the openings are not converted or no such rate exists.
     double inicial = 1;
+    long dataInicial = 0;  // the day serial of that rate; 0 for none
     // The rate of an entry or a cover of day `d`, and the monthly rate of the budgets.
     double Taxa(int metodo, int d) const;
     double Mensal(int metodo) const;

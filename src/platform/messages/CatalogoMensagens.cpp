@@ -655,6 +655,10 @@ constexpr DefMensagem kMensagens[] = {
     {5495, T::Informacao, B::Ok,
      "Conta %1: natureza %2 na origem e %3 no destino. O saldo inicial e as previsões foram levados com o sinal "
      "invertido, que é o mesmo saldo na natureza do destino; assim também os dos seus centros de custo."},
+    {5520, T::Aviso, B::Ok,
+     "Os saldos iniciais não podem ser convertidos: não há cotação da moeda %1 em %2 nem em data anterior (eles são "
+     "convertidos pela cotação de 1º de janeiro ou, sem ela, pela última cotação anterior).\n\nNada foi convertido. "
+     "Inclua a cotação ou desmarque \"Converter saldos iniciais\" e execute de novo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -57,10 +57,12 @@ inline std::map<std::string, ContaAbertura> LeAberturas(db::Tabela& plano, db::T
 
 // What breaks the sums of a converted chart `destino` (read by LeAberturas), one text each: every
 // synthetic account and each of its centre rows the sum of the accounts below it by the summing's
-// rule, and the centre rows of an analytic account with centres adding up to it where they did
-// in the source chart `origem`.
+// rule (openings `porNatureza`, subtracted where the natures differ; budgets simply added), and
+// the centre rows of an analytic account with centres adding up to it where they did in the
+// source chart `origem`.
 inline std::vector<std::string> ProblemasSomas(const std::map<std::string, ContaAbertura>& origem,
-                                               const std::map<std::string, ContaAbertura>& destino) {
+                                               const std::map<std::string, ContaAbertura>& destino,
+                                               bool porNatureza = true) {
     std::vector<std::string> r;
     auto texto = [](long long c) { return std::to_string(c) + " centavos"; };
     std::map<std::string, long long> somas;
@@ -80,11 +82,11 @@ inline std::vector<std::string> ProblemasSomas(const std::map<std::string, Conta
             pai.resize(ponto);
             const auto p = destino.find(pai);
             if (p == destino.end() || p->second.tipo != "S") continue;
-            const long long v = p->second.natureza == c.natureza ? c.abertura : -c.abertura;
+            const bool soma = !porNatureza || p->second.natureza == c.natureza;
+            const long long v = soma ? c.abertura : -c.abertura;
             somas[pai] += v;
             if (c.centros) {
-                for (const auto& [centro, w] : c.linhas)
-                    somasCentro[{pai, centro}] += p->second.natureza == c.natureza ? w : -w;
+                for (const auto& [centro, w] : c.linhas) somasCentro[{pai, centro}] += soma ? w : -w;
             } else {
                 somasCentro[{pai, "00.000"}] += v;
             }

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 
+#include "chart/Somatoria.h"
 #include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -208,7 +209,7 @@ TEST(ConversaoMoedaDemoAberturas, AberturasEquilibradasNoOutroSlot) {
 }
 
 // The demo with June budgets of odd cents on every result account, spread over the centre rows of
-// those with centres (each account's budget the sum of its rows), converted at 5,4321: every
+// those with centres (each account's budget the sum of its rows), summed, converted at 5,4321: every
 // analytic budget is its source budget converted by itself, the centre budgets of an account add
 // up to its converted budget, and every synthetic budget and centre row is the sum of the
 // accounts below it.
@@ -257,6 +258,7 @@ TEST(ConversaoMoedaDemoPrevisoes, PrevisoesSomamNoOutroSlot) {
         plano.Update();
     }
     ASSERT_GT(comCentros, 3);
+    ASSERT_EQ(SomaSinteticas(s), ResultadoSomatoria::Concluida);
     db::Tabela& t = *s.TabMoedas;
     for (int d = 1; d <= s.DiasMesAtual; ++d) {
         t.AddNew();
@@ -265,7 +267,8 @@ TEST(ConversaoMoedaDemoPrevisoes, PrevisoesSomamNoOutroSlot) {
         t.Define(M::Cotacao, db::Valor(5.4321));
         t.Update();
     }
-    const auto origem = LeAberturas(plano, saldos, previsto, previstoCentro);
+    const auto origem = LeAberturas(*s.Fonte.TabPlano, *s.Fonte.TabSaldosCentro, previsto, previstoCentro);
+    ASSERT_EQ(ProblemasSomas(origem, origem, false), std::vector<std::string>{});
     demo.mensagens.respostaPadrao = RespostaSim;
     ParametrosConversaoMoeda p;
     const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
@@ -273,7 +276,7 @@ TEST(ConversaoMoedaDemoPrevisoes, PrevisoesSomamNoOutroSlot) {
     ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
     const auto destino = LeAberturas(*s.Destino.TabPlano, *s.Destino.TabSaldosCentro, previsto, previstoCentro);
     FechaDestino(s);
-    EXPECT_EQ(ProblemasSomas(origem, destino), std::vector<std::string>{});
+    EXPECT_EQ(ProblemasSomas(origem, destino, false), std::vector<std::string>{});
     for (const auto& [numero, c] : destino) {
         if (c.tipo == "S") continue;
         const long long sozinha =

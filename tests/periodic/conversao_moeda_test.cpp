@@ -657,8 +657,9 @@ TEST_F(ConversaoMoedaTeste, AberturasEquilibradasContinuamEquilibradas) {
 
 // The month's budget of each account is converted by itself; its centre budgets that added up to it
 // are brought to its converted budget on "00.000", and every synthetic budget is the sum of the
-// accounts below it. At a rate of 3: 4.2's 100,00 is 33,33 against its rows' 16,67 + 16,67, and
-// 4 is 3,33 + 33,33, not its own 110,00 converted (36,67).
+// accounts below it, budgets added whatever their nature. At a rate of 3: 4.2's 100,00 is 33,33
+// against its rows' 16,67 + 16,67, and 4 is 3,33 + 33,33, not its own 110,00 converted (36,67);
+// 3 (credit) is 3.1's 6,67 plus 3.2's (debit) 3,33.
 TEST_F(ConversaoMoedaTeste, PrevisaoConvertidaSomaNasSinteticasENosCentros) {
     Sessao& s = *sessao;
     TodoMes(3);
@@ -667,6 +668,9 @@ TEST_F(ConversaoMoedaTeste, PrevisaoConvertidaSomaNasSinteticasENosCentros) {
     DefinePlano(kSalarios, previsto, db::Valor(10.0));
     DefinePlano(kAluguel, previsto, db::Valor(100.0));
     DefinePlano(kDespesas, previsto, db::Valor(110.0));
+    DefinePlano(kVendas, previsto, db::Valor(20.0));
+    DefinePlano(kDevolucoes, previsto, db::Valor(10.0));
+    DefinePlano(kReceitas, previsto, db::Valor(30.0));
     for (const char* centro : {"01.001", "01.002"}) {
         ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, centro, true));
         db::Tabela& t = *s.Fonte.TabSaldosCentro;
@@ -680,6 +684,7 @@ TEST_F(ConversaoMoedaTeste, PrevisaoConvertidaSomaNasSinteticasENosCentros) {
     EXPECT_DOUBLE_EQ(d.Campo("4.1", previsto), 3.33);
     EXPECT_DOUBLE_EQ(d.Campo("4.2", previsto), 33.33);
     EXPECT_DOUBLE_EQ(d.Campo("4", previsto), 36.66);
+    EXPECT_DOUBLE_EQ(d.Campo("3", previsto), 10);
     auto previstoDoCentro = [&](const char* centro) {
         db::Tabela& c = *s.Destino.TabSaldosCentro;
         c.Index("PrimaryKey");

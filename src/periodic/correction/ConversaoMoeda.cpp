@@ -260,9 +260,10 @@ struct Execucao {
         }
         if (p.SaldosIniciais) {
             AjustaAberturas();
-            SomaSinteticas(P::SaldoInicial, SC::SaldoInicial);
+            SomaSinteticas(P::SaldoInicial, SC::SaldoInicial, true);
         }
-        SomaSinteticas(db::PosicaoMesPlano(m, db::ColunaMes::Previsto), db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto));
+        SomaSinteticas(db::PosicaoMesPlano(m, db::ColunaMes::Previsto), db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto),
+                       false);
     }
 
     // The centre rows of a converted account: their openings (with the option) and the month's
@@ -363,11 +364,12 @@ struct Execucao {
 
     // Every synthetic opening (or the month's budget: the column `campoPlano` of the chart and
     // `campoCentro` of the centre rows) of the destination chart becomes the sum of the accounts
-    // below it, as the summing makes it (added when the natures agree, subtracted otherwise), and
-    // so does each of its centre rows: the same centre's rows of the accounts below that keep
-    // centres, its "00.000" row also taking the accounts below without centres. Each account
-    // converted by itself would leave a parent a few cents away from its children.
-    void SomaSinteticas(int campoPlano, int campoCentro) {
+    // below it, as the summing makes it (openings `porNatureza`: added when the natures agree,
+    // subtracted otherwise; budgets added whatever the nature), and so does each of its centre
+    // rows: the same centre's rows of the accounts below that keep centres, its "00.000" row also
+    // taking the accounts below without centres. Each account converted by itself would leave a
+    // parent a few cents away from its children.
+    void SomaSinteticas(int campoPlano, int campoCentro, bool porNatureza) {
         struct ContaSoma {
             std::string numero, tipo, natureza;
             bool centros = false;
@@ -403,7 +405,7 @@ struct Execucao {
             }
         }
         auto parcela = [&](size_t pai, const ContaSoma& c, long long v) {
-            return contas[pai].natureza == c.natureza ? v : -v;
+            return !porNatureza || contas[pai].natureza == c.natureza ? v : -v;
         };
         // The accounts.
         std::vector<long long> somas(contas.size(), 0);

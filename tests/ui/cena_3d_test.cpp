@@ -296,7 +296,8 @@ private slots:
     // the screen as the bar's end or the line's point; for the horizontal bars, the floor's
     // gridline below it) lies within 5 % of the axis of the value and has its sign. The floor is
     // the plane of zero; with values below zero it goes across the scene, drawn, and the lines and
-    // steps hang a curtain from each category down to it.
+    // steps hang a curtain from each category down to it. In "Ortogonal" every row reads to its
+    // value, at that view and at views turned and raised further (30°, 30°; 20°, 60°).
     void ValoresLidosNaVistaInicial() {
         // like the demo's cash, rising from 23.201 to 116.955, and two accounts behind it
         std::array<double, kLinhasGrafico> caixa{}, misto{}, negativa{};
@@ -314,13 +315,25 @@ private slots:
         };
         for (const auto& d : dados) {
             for (int tipo : {0, 2, 4, 6, 10, 12}) {
-                const QByteArray caso = QByteArray(d.nome) + ", tipo " + QByteArray::number(tipo);
+              // "Ortogonal" keeps the values' scale at every depth: read there to the cent, and
+              // at turned and raised views too
+              const struct {
+                  int projecao, rotacao, elevacao;
+                  double margem;
+              } vistas[] = {{kPerspectiva, 60, 30, 0.05}, {kOrtogonal, 60, 30, 0.001}, {kOrtogonal, 30, 30, 0.001},
+                            {kOrtogonal, 20, 60, 0.001}};
+              for (const auto& vista : vistas) {
+                const QByteArray caso = QByteArray(d.nome) + ", tipo " + QByteArray::number(tipo) + ", projeção " +
+                                        QByteArray::number(vista.projecao) + " " + QByteArray::number(vista.rotacao) + "/" +
+                                        QByteArray::number(vista.elevacao);
                 const DadosGrafico g = Grafico(tipo, d.colunas);
                 const Cena3D cena = MontaCena3D(g);
-                const CenaProjetada c = ProjetaCena3D(cena, kPerspectiva, 60, 30, kArea);
+                const CenaProjetada c = ProjetaCena3D(cena, vista.projecao, vista.rotacao, vista.elevacao, kArea);
                 const double vao = cena.eixoMaximo - cena.eixoMinimo;
-                // the front row: the first series, or all of them side by side
-                for (int s = 0; s < (tipo == 12 ? int(g.Colunas.size()) : 1); ++s) {
+                // the front row: the first series, or all of them side by side; in "Ortogonal"
+                // every row
+                const bool todas = tipo == 12 || vista.projecao == kOrtogonal;
+                for (int s = 0; s < (todas ? int(g.Colunas.size()) : 1); ++s) {
                     for (int r = 0; r < kLinhasGrafico; ++r) {
                         const double v = g.Colunas[size_t(s)].Valores[size_t(r)];
                         const QByteArray onde = caso + ", série " + QByteArray::number(s) + ", " + QByteArray::number(r) + ": " +
@@ -328,9 +341,11 @@ private slots:
                         QVector3D ponta;
                         QVERIFY2(PontaDoValor(cena, s, r, ponta), onde);
                         const double lido = ValorLido(cena, c, c.tela(ponta), ponta.z());
-                        QVERIFY2(std::abs(lido - v) <= 0.05 * vao && (lido > 0) == (v > 0), onde + " lido " + QByteArray::number(lido));
+                        QVERIFY2(std::abs(lido - v) <= vista.margem * vao && (lido > 0) == (v > 0),
+                                 onde + " lido " + QByteArray::number(lido));
                     }
                 }
+                if (vista.projecao != kPerspectiva) continue;
                 // the plane of zero: the floor, across the whole scene; drawn see-through when the
                 // axis goes below zero
                 const bool cruza = cena.eixoMinimo < 0;
@@ -357,8 +372,27 @@ private slots:
                         QVERIFY2(ate < 1e-4 && de > 0, caso + ": sem cortina em " + QByteArray::number(r));
                     }
                 }
+              }
             }
         }
+    }
+
+    // "Perspectiva" at steep views keeps the eye as far from the front as the straight view does:
+    // the back row of ten accounts stays near the front row's size, and the rotation and the
+    // elevation turn the picture until the eye stands 75° off the front.
+    void PerspectivaIngremeMantemOFundo() {
+        std::vector<std::array<double, kLinhasGrafico>> dez;
+        for (int k = 0; k < 10; ++k) dez.push_back(Zigue(2000 + 5000 * k, 1.2, k % 2));
+        const Cena3D cena = MontaCena3D(Grafico(0, dez));
+        for (const auto& [rotacao, elevacao] : {std::pair{20, 60}, std::pair{15, 0}, std::pair{90, 75}, std::pair{60, 30}}) {
+            const auto barras = Barras(ProjetaCena3D(cena, kPerspectiva, rotacao, elevacao, kArea), true);
+            const double frente = barras.at({0, 6}).width(), fundo = barras.at({9, 6}).width();
+            QVERIFY2(fundo >= 0.7 * frente, QByteArray::number(rotacao) + "/" + QByteArray::number(elevacao) + ": " +
+                                                QByteArray::number(fundo / frente));
+        }
+        // the sliders still turn the picture down to 75° off the front
+        QVERIFY(!Iguais(Figura(ProjetaCena3D(cena, kPerspectiva, 20, 0, kArea)), Figura(ProjetaCena3D(cena, kPerspectiva, 25, 0, kArea))));
+        QVERIFY(!Iguais(Figura(ProjetaCena3D(cena, kPerspectiva, 90, 70, kArea)), Figura(ProjetaCena3D(cena, kPerspectiva, 90, 74, kArea))));
     }
 
     // The labels as the chart draws them (here each letter 7 wide, 15 high): where they would
@@ -382,7 +416,7 @@ private slots:
             {4, kPerspectiva, 60, 30, true, 5, 3},  {10, kPerspectiva, 60, 30, false, 5, 3},
             {10, kPerspectiva, 60, 30, false, 5, 3, 420, 260},
             {10, kOrtogonal, 90, 90, false, 0, 3},  {10, kPerspectiva, 90, 90, false, 3, 3}, {0, kOrtogonal, 0, 0, false, 0, 3},
-            {0, kOrtogonal, 90, 90, true, 5, 0},    {10, kOrtogonal, 0, 0, false, 3, 0},    {12, kOrtogonal, 0, 30, false, 1, 3},
+            {0, kOrtogonal, 90, 90, true, 5, 0},    {10, kOrtogonal, 0, 0, false, 3, 0},    {12, kOrtogonal, 0, 30, false, 0, 3},
         };
         for (const auto& k : casos) {
             const QByteArray caso = QByteArray::number(k.tipo) + " projeção " + QByteArray::number(k.projecao) + " vista " +

@@ -144,12 +144,6 @@ void Cortina(Construtor& b, float xa, float ya, float xb, float yb, float base, 
     b.Face({{xa, base, z}, {xb, base, z}, {xb, yb, z}, {xa, ya, z}}, LadoFace::Cortina, serie, categoria, true);
 }
 
-QString NumeroEixo(double v, double passo) {
-    const int casas = passo >= 1 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(passo) - 1e-9)), 0, 6);
-    if (std::abs(v) < passo * 1e-9) v = 0;
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', casas);
-}
-
 void MontaPizza(Cena3D& c, const DadosGrafico& g) {
     c.pizza = true;
     double total = 0;
@@ -211,6 +205,12 @@ void MontaPizza(Cena3D& c, const DadosGrafico& g) {
 }
 
 }  // namespace
+
+QString NumeroEixo(double v, double passo) {
+    const int casas = passo >= 1 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(passo) - 1e-9)), 0, 6);
+    if (std::abs(v) < passo * 1e-9) v = 0;
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', casas);
+}
 
 bool TipoGrafico3D(int tipo) {
     return tipo == 0 || tipo == 2 || tipo == 4 || tipo == 6 || tipo == 10 || tipo == 12 || tipo == 13;
@@ -445,7 +445,22 @@ Vista3D MontaVista3D(const Cena3D& cena, int projecao, int rotacao, int elevacao
         vista.translate(-v.centro);
         proj.ortho(-raio * 2, raio * 2, -raio * 2, raio * 2, -raio * 4, raio * 4);
         v.paraOlho = QVector3D(a, b, 1).normalized();
+    } else if (projecao == kOrtogonal && !cena.pizza) {
+        // the scene turned about the upright axis by the rotation, the months shortening but
+        // level; the elevation lifts the rows of depth by a parallel shift, the farther the
+        // higher, so that the values keep their scale at every depth and a value read across
+        // the picture to the wall at its depth is the value
+        const float c = float(std::cos(phi)), s = float(std::sin(phi)), subida = float(std::sin(eps));
+        const QVector3D paraOlho(s, subida * c, c);
+        vista = QMatrix4x4(c, 0, -s, 0,
+                           0, 1, -subida, 0,
+                           paraOlho.x(), paraOlho.y(), paraOlho.z(), 0,
+                           0, 0, 0, 1);
+        vista.translate(-v.centro);
+        proj.ortho(-raio * 2, raio * 2, -raio * 2, raio * 2, -raio * 4, raio * 4);
+        v.paraOlho = paraOlho.normalized();
     } else if (projecao == kOrtogonal) {
+        // the pie has no values to read across: it turns with the eye
         vista.lookAt(v.centro + direcao * raio * 2, v.centro, acima);
         proj.ortho(-raio, raio, -raio, raio, raio * 0.5f, raio * 4);
         v.paraOlho = direcao;
@@ -467,8 +482,10 @@ Vista3D MontaVista3D(const Cena3D& cena, int projecao, int rotacao, int elevacao
             const QVector3D lado = QVector3D(olhar.x(), olhar.y(), 0).normalized();
             olhar = lado * std::sqrt(1 - minimoFrente * minimoFrente) + QVector3D(0, 0, minimoFrente);
         }
+        // the eye as far from the front as in the straight view, moved aside in the plane parallel
+        // to the front: the rows behind stay near the front row's size however far it turns
         const float distancia = raio * float(kDistanciaOlho);
-        v.olho = v.centro + olhar * distancia;
+        v.olho = v.centro + QVector3D(olhar.x() / olhar.z(), olhar.y() / olhar.z(), 1) * distancia;
         v.perspectiva = true;
         vista.lookAt(v.olho, v.olho - QVector3D(0, 0, 1), QVector3D(0, 1, 0));
         const float abertura = float(qRadiansToDegrees(2 * std::atan(1.2 / kDistanciaOlho)));

@@ -15,14 +15,18 @@
 //
 // The view: the rotation turns the eye about the scene's vertical axis (90 looks straight at the
 // front, 0 along the categories from the right), the elevation lifts it (0 level, 90 from above).
-// "Ortogonal" looks at the scene's centre from that direction (QMatrix4x4 lookAt, then ortho).
-// "Perspectiva" puts the eye in that direction too, but keeps the picture parallel to the front,
-// as a camera with a shifted lens does: the categories run level and the values stand upright, so
-// a bar's top reads straight across to the value on the wall at its own depth; an eye that would
-// stand more than 75° off the front stops there (the pie, which has no values to read, turns
-// with the eye as "Ortogonal" does). "Oblíquo" keeps the front plane as it is and
-// draws the depth as a shear, receding at the elevation's angle, as long as the rotation turns the
-// eye away from the front.
+// "Ortogonal" is a parallel picture: the scene turned about the upright axis by the rotation (the
+// categories shorten but stay level) and each row of depth lifted by the elevation in a parallel
+// shift, the farther the higher, so that the values keep one scale and a value read across the
+// picture to the wall at its own depth is the value (the pie turns with the eye instead).
+// "Perspectiva" puts the eye in that direction, but keeps the picture parallel to the front, as a
+// camera with a shifted lens does: the categories run level and the values stand upright, so a
+// bar's top reads straight across to the value on the wall at its own depth; the eye keeps the
+// straight view's distance from the front, so the rows behind stay near the front row's size, and
+// an eye that would stand more than 75° off the front stops there (the pie, which has no values to
+// read, turns with the eye). "Oblíquo" keeps the front plane as it is and draws the depth as a
+// shear, receding at the elevation's angle, as long as the rotation turns the eye away from the
+// front.
 #include <QMatrix4x4>
 #include <QPointF>
 #include <QPolygonF>
@@ -109,6 +113,8 @@ Cena3D MontaCena3D(const DadosGrafico& grafico);
 // The value axis: from min(0, least value) to max(0, greatest value), rounded out to whole steps
 // of 1, 2 or 5 times a power of ten, about five steps. Without values, 0 to 1.
 void EixoValores(double menor, double maior, double& minimo, double& maximo, double& passo);
+// A value of that axis as its label: Brazilian marks, the decimals the step needs ("116.955").
+QString NumeroEixo(double v, double passo);
 
 // The view of the scene: the matrix from scene to the projection plane, and what orders depth.
 struct Vista3D {

@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QGraphicsScene>
 #include <QPdfWriter>
 #include <QPieSeries>
@@ -42,6 +43,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <map>
 
 #include "core/Direitos.h"
 #include "data/Arquivos.h"
@@ -64,12 +66,47 @@ QStringList Categorias(const DadosGrafico& g) {
     return l;
 }
 
-void EixosCategorias(QChart* c, QAbstractSeries* serie, const DadosGrafico& g, bool horizontal) {
+// The one value axis of a 2-D chart, from the least to the greatest value charted (zero always
+// within it), in whole steps labelled as the 3-D chart labels them ("116.955"). Every series is
+// attached to it: left to itself, Qt Charts would keep the range of the first series attached.
+QValueAxis* EixoDeValores(double menor, double maior, const DadosGrafico& g) {
+    double minimo = 0, maximo = 1, passo = 1;
+    EixoValores(menor, maior, minimo, maximo, passo);
+    auto* eixo = new QCategoryAxis;
+    eixo->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    eixo->setStartValue(minimo);
+    eixo->setRange(minimo, maximo);
+    const int passos = static_cast<int>(std::lround((maximo - minimo) / passo));
+    for (int i = 0; i <= passos; ++i) {
+        const double v = minimo + passo * i;
+        eixo->append(NumeroEixo(v, passo), v);
+    }
+    eixo->setTitleText(Q(g.TituloValores));
+    return eixo;
+}
+
+// The least and greatest value charted: each value, or for stacked bars each category's stack
+// above and below zero.
+std::pair<double, double> FaixaValores(const DadosGrafico& g, bool empilhado) {
+    double menor = 0, maior = 0;
+    for (int r = 0; r < kLinhasGrafico; ++r) {
+        double acima = 0, abaixo = 0;
+        for (const auto& col : g.Colunas) {
+            const double v = col.Valores[static_cast<size_t>(r)];
+            if (empilhado) (v > 0 ? acima : abaixo) += v;
+            else menor = std::min(menor, v), maior = std::max(maior, v);
+        }
+        if (empilhado) menor = std::min(menor, abaixo), maior = std::max(maior, acima);
+    }
+    return {menor, maior};
+}
+
+void EixosCategorias(QChart* c, QAbstractSeries* serie, const DadosGrafico& g, bool horizontal, bool empilhado) {
     auto* categorias = new QBarCategoryAxis;
     categorias->append(Categorias(g));
     categorias->setTitleText(Q(g.TituloCategorias));
-    auto* valores = new QValueAxis;
-    valores->setTitleText(Q(g.TituloValores));
+    const auto [menor, maior] = FaixaValores(g, empilhado);
+    auto* valores = EixoDeValores(menor, maior, g);
     c->addAxis(categorias, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     c->addAxis(valores, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     serie->attachAxis(categorias);
@@ -86,7 +123,9 @@ QChart* MontaGraficoQt(const DadosGrafico& g) {
         auto* angulos = new QCategoryAxis;
         angulos->setRange(0, kLinhasGrafico);
         for (int r = 0; r < kLinhasGrafico; ++r) angulos->append(Q(g.RotulosLinhas[static_cast<size_t>(r)]), r + 1);
-        auto* raio = new QValueAxis;
+        const auto [menor, maior] = FaixaValores(g, false);
+        auto* raio = EixoDeValores(menor, maior, g);
+        raio->setTitleText(QString());
         polar->addAxis(angulos, QPolarChart::PolarOrientationAngular);
         polar->addAxis(raio, QPolarChart::PolarOrientationRadial);
         for (const auto& col : g.Colunas) {
@@ -121,7 +160,7 @@ QChart* MontaGraficoQt(const DadosGrafico& g) {
                 barras->append(conjunto);
             }
             c->addSeries(barras);
-            EixosCategorias(c, barras, g, tipo == 10 || tipo == 11);
+            EixosCategorias(c, barras, g, tipo == 10 || tipo == 11, tipo == 12);
         } else {
             // lines 2/3, areas 4/5, step lines 6/7 on the thirteen categories
             auto* categorias = new QCategoryAxis;
@@ -129,8 +168,8 @@ QChart* MontaGraficoQt(const DadosGrafico& g) {
             categorias->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
             for (int r = 0; r < kLinhasGrafico; ++r) categorias->append(Q(g.RotulosLinhas[static_cast<size_t>(r)]), r + 0.5);
             categorias->setTitleText(Q(g.TituloCategorias));
-            auto* valores = new QValueAxis;
-            valores->setTitleText(Q(g.TituloValores));
+            const auto [menor, maior] = FaixaValores(g, false);
+            auto* valores = EixoDeValores(menor, maior, g);
             c->addAxis(categorias, Qt::AlignBottom);
             c->addAxis(valores, Qt::AlignLeft);
             const bool degraus = tipo == 6 || tipo == 7;
@@ -148,9 +187,13 @@ QChart* MontaGraficoQt(const DadosGrafico& g) {
                 }
                 QAbstractSeries* serie = linha;
                 if (tipo == 4 || tipo == 5) {
-                    // the area does not own the line it is spanned from: it goes with the area
-                    auto* area = new QAreaSeries(linha);
+                    // filled between the line and zero (without a lower line Qt fills down to the
+                    // axis' bottom); the area does not own its lines: they go with it
+                    auto* zero = new QLineSeries;
+                    for (const QPointF& p : linha->points()) zero->append(p.x(), 0);
+                    auto* area = new QAreaSeries(linha, zero);
                     linha->setParent(area);
+                    zero->setParent(area);
                     area->setName(Q(col.Rotulo));
                     area->setOpacity(0.6);
                     serie = area;
@@ -281,14 +324,25 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
         p.setPen(QPen(l.zero ? QColor(0x70, 0x70, 0x70) : QColor(0xc8, 0xc8, 0xc8), 1));
         p.drawLine(l.a, l.b);
     }
+    // A series' curtain is one see-through fill, drawn where its farthest piece comes, without
+    // antialiasing: its pieces lie in one plane and meet edge to edge, and filled one by one each
+    // antialiased they made a line chart several times slower to draw than the bars.
+    std::map<int, QPainterPath> cortinas;
+    for (const auto& f : projetada.corpos)
+        if (f.lado == LadoFace::Cortina) cortinas[f.serie].addPolygon(f.pontos);
     for (const auto& f : projetada.corpos) {
         const QColor cor = CorSerie(f.serie);
         if (f.lado == LadoFace::Cortina) {
+            const auto cortina = cortinas.find(f.serie);
+            if (cortina == cortinas.end()) continue;
             QColor veu = cor;
             veu.setAlpha(0x50);
+            p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(Qt::NoPen);
             p.setBrush(veu);
-            p.drawPolygon(f.pontos);
+            p.drawPath(cortina->second);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            cortinas.erase(cortina);
             continue;
         }
         const bool duasFaces = cena.tipo == 2 || cena.tipo == 6;

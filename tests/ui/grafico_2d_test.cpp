@@ -1,0 +1,116 @@
+// The 2-D chart types as Qt Charts draws them: three accounts, the second rising above the first
+// one's greatest value and the third below zero all year, charted as lines, areas, steps, bars
+// and radar. Each chart has one value axis spanning every value charted, zero within it, labelled
+// in whole steps with Brazilian marks; every point of every series lies inside the plot area (the
+// radar's inside its disc) at its own value; each area is filled down to zero.
+#include <QAbstractBarSeries>
+#include <QApplication>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPolarChart>
+#include <QRegularExpression>
+#include <QTest>
+#include <QValueAxis>
+
+#include <cmath>
+
+#include "models/ModeloGrafico.h"
+#include "models/ui/ModeloGrafico.h"
+
+using namespace ledra;
+using namespace ledra::ui;
+
+namespace {
+
+DadosGrafico TresContas(int tipo) {
+    DadosGrafico g;
+    g.Tipo = tipo;
+    DadosGrafico::Coluna caixa{"Caixa geral", {}}, banco{"Banco do Brasil S.A.", {}}, negativa{"Fornecedores", {}};
+    for (int r = 0; r < kLinhasGrafico; ++r) {
+        caixa.Valores[size_t(r)] = std::round(23201 + (116955 - 23201) * r / 12.0);
+        banco.Valores[size_t(r)] = std::round(150000 + 69987 * std::sin(r));
+        negativa.Valores[size_t(r)] = -std::round(40000 + 5000 * r);
+    }
+    g.Colunas = {caixa, banco, negativa};
+    return g;
+}
+
+// The value axes of the chart: those that are not the categories'.
+QList<QValueAxis*> EixosDeValores(QChart* c) {
+    QList<QValueAxis*> r;
+    for (QAbstractAxis* a : c->axes())
+        if (auto* v = qobject_cast<QValueAxis*>(a)) {
+            // the months of the lines and the radar are a QCategoryAxis too
+            if (auto* c = qobject_cast<QCategoryAxis*>(v); c && c->categoriesLabels().contains(QStringLiteral("Jan"))) continue;
+            r << v;
+        }
+    return r;
+}
+
+}  // namespace
+
+class TesteGrafico2D : public QObject {
+    Q_OBJECT
+private slots:
+    void UmEixoComTodosOsValores() {
+        const DadosGrafico base = TresContas(3);
+        double menor = 0, maior = 0;
+        for (const auto& col : base.Colunas)
+            for (double v : col.Valores) menor = std::min(menor, v), maior = std::max(maior, v);
+        // "2D Barra", "2D Linha", "2D Área", "2D Digital", "2D Horizontal", "Radar"
+        for (int tipo : {1, 3, 5, 7, 11, 18}) {
+            const QByteArray caso = "tipo " + QByteArray::number(tipo);
+            QChartView vista;
+            vista.resize(800, 600);
+            QChart* c = MontaGraficoQt(TresContas(tipo));
+            vista.setChart(c);
+            vista.show();
+            QApplication::processEvents();
+            const QList<QValueAxis*> eixos = EixosDeValores(c);
+            QVERIFY2(eixos.size() == 1, caso + ": " + QByteArray::number(eixos.size()) + " eixos de valores");
+            QValueAxis* eixo = eixos.front();
+            QVERIFY2(eixo->min() <= menor && eixo->max() >= maior && eixo->min() <= 0 && eixo->max() >= 0, caso);
+            // the labels as the 3-D chart writes them: whole steps, a point every three digits
+            auto* categorias = qobject_cast<QCategoryAxis*>(eixo);
+            QVERIFY2(categorias, caso + ": sem rótulos próprios");
+            const QStringList rotulos = categorias->categoriesLabels();
+            QVERIFY2(rotulos.contains(QStringLiteral("100.000")) && rotulos.contains(QStringLiteral("0")), caso);
+            for (const QString& r : rotulos)
+                QVERIFY2(QRegularExpression(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*$")).match(r).hasMatch(),
+                         caso + ": " + r.toUtf8());
+            for (QAbstractSeries* serie : c->series()) {
+                QVERIFY2(serie->attachedAxes().contains(eixo), caso + ": série fora do eixo");
+                QLineSeries* linha = qobject_cast<QLineSeries*>(serie);
+                if (auto* area = qobject_cast<QAreaSeries*>(serie)) {
+                    linha = area->upperSeries();
+                    // filled down to zero, not to the axis' bottom
+                    QVERIFY2(area->lowerSeries(), caso + ": área sem linha do zero");
+                    QCOMPARE(area->lowerSeries()->count(), linha->count());
+                    for (const QPointF& p : area->lowerSeries()->points()) QCOMPARE(p.y(), 0.0);
+                }
+                if (!linha) continue;
+                const QRectF plano = c->plotArea().adjusted(-1, -1, 1, 1);
+                for (const QPointF& p : linha->points()) {
+                    const QPointF tela = c->mapToPosition(p, serie);
+                    const QByteArray onde = caso + ", " + serie->name().toUtf8() + ": " + QByteArray::number(p.y());
+                    if (tipo == 18) {
+                        // the radar's disc: within its radius of the plot's centre
+                        const QPointF d = tela - c->plotArea().center();
+                        QVERIFY2(std::hypot(d.x(), d.y()) <= c->plotArea().width() / 2 + 1, onde);
+                    } else {
+                        QVERIFY2(plano.contains(tela), onde);
+                        QVERIFY2(std::abs(c->mapToValue(tela, serie).y() - p.y()) <= (eixo->max() - eixo->min()) * 1e-3, onde);
+                    }
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TesteGrafico2D)
+#include "grafico_2d_test.moc"

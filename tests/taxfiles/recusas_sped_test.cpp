@@ -12,16 +12,20 @@
 #include <vector>
 
 #include "chart/Somatoria.h"
+#include "core/Datas.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/RelatorioErros.h"
 #include "data/SomatoriasAno.h"
+#include "periodic/Apuracao.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "shell/SelecaoPeriodo.h"
 #include "support/RaizTemporaria.h"
+#include "support/SessaoDemoTeste.h"
 #include "taxfiles/ConfiguracaoEcf.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/EcdTeste.h"
@@ -436,6 +440,69 @@ TEST_F(K355DoPeriodo, TrimestresSemApuracaoNomeiamAsApuracoesADesfazer) {
     EXPECT_NE(mensagens.chamadas.back().texto.find("desfaça todas as apurações do ano, da última para a primeira"),
               std::string::npos);
     EXPECT_EQ(LeArquivo(destino), "anterior");
+}
+
+// The demo company with its first quarter closed on 31/03 and the year on 31/12, its ECF
+// quarterly: refused naming T02 and T03 and both closings. The way the message gives, followed
+// through the routines of the windows it names: each closing undone, the last first; the months
+// opened by the period's padlock (which a closing left in a closed month would refuse, 1459);
+// the result closed at each quarter's end; the ECF is then written.
+TEST(K355Demo, ApuracaoDeTrimestreAnteriorEntraNoCaminho) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ASSERT_TRUE(demo.ContabilizaMesAtual()) << LeArquivo(CaminhoRelatorioErros(s));
+    ASSERT_TRUE(demo.ApuraMes(3)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    ASSERT_TRUE(demo.ApuraMes(12)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    const ConfiguracaoEcf c = LeConfiguracaoEcf(s);
+    ASSERT_EQ(c.Cmb10[1], 0);  // "T = Trimestral"
+    demo.mensagens.Limpa();
+    ResultadoEcf r = GeraEcf(s, c);
+    EXPECT_EQ(r.Mensagem, kMensagemTrimestresSemApuracao);
+    ASSERT_EQ(demo.mensagens.chamadas.back().numero, kMensagemTrimestresSemApuracao);
+    EXPECT_EQ(demo.mensagens.chamadas.back().textos.at(0), "T02 e T03");
+    ASSERT_EQ(demo.mensagens.chamadas.back().textos.at(1), "31/03 e 31/12");
+
+    for (int mes : {12, 3}) {
+        SCOPED_TRACE(mes);
+        ParametrosApuracao desfaz;
+        desfaz.Modo = ModoDesapurar;
+        desfaz.Mes = mes;
+        desfaz.ContaInicial = ContaApuracaoDigitada(s, "3", "");
+        desfaz.ContaFinal = ContaApuracaoDigitada(s, demo.ContaDoPlano(""), "");
+        desfaz.PeriodosApurados = PeriodosApurados(s);
+        demo.mensagens.Limpa();
+        ASSERT_TRUE(ExecutaApuracao(s, desfaz)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    }
+    {
+        s.RetornoSelecao.clear();
+        SelecaoPeriodo periodo(s);
+        periodo.Carrega();
+        periodo.PrimeiraAtivacao();
+        periodo.Meses().SetSelection(1, 2, 12, 2);
+        demo.mensagens.Limpa();
+        ASSERT_EQ(periodo.AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Alterado)
+            << ::testing::PrintToString(demo.mensagens.Numeros());
+    }
+    for (int mes : {3, 6, 9, 12}) {
+        SCOPED_TRACE(mes);
+        ParametrosApuracao p;
+        p.Modo = ModoApurar;
+        p.Mes = mes;
+        p.Dia = DiaApuracaoDigitado(s, std::to_string(UltimoDiaMes(MesAnoApuracao(s, mes))), mes, "");
+        p.Historico = HistoricoApuracaoDigitado(s, "Apuração do resultado do trimestre", "");
+        p.ContaResultado = ContaApuracaoDigitada(s, demo.ContaDoPlano("Resultado do exercício"), "");
+        p.ContaInicial = ContaApuracaoDigitada(s, "3", "");
+        p.ContaFinal = ContaApuracaoDigitada(s, demo.ContaDoPlano(""), "");
+        p.PeriodosApurados = PeriodosApurados(s);
+        demo.mensagens.Limpa();
+        ASSERT_TRUE(ExecutaApuracao(s, p)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    }
+    demo.mensagens.Limpa();
+    r = GeraEcf(s, c);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << ::testing::PrintToString(demo.mensagens.Numeros());
+    const auto e = ValidaEcf(LeArquivo(r.Arquivo));
+    EXPECT_TRUE(e.empty()) << Juntos(e);
 }
 
 // The ECD of the year whose only closing is on 31/03, the fiscal year ending on 31/12: the closing

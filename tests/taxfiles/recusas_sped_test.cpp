@@ -177,10 +177,15 @@ TEST_F(RecusasSped, ParticipantesPelasRegrasDo0150) {
         {"município de 7 algarismos", cp::Participa::CodigoMunicipio, "3550308", "", ""},
         {"estrangeiro sem documento", cp::Participa::Pais, "00639", "", ""},
     };
+    MontaEmpresa(2018);
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
-        MontaEmpresa(2018);
-        if (std::string(k.nome) == "estrangeiro sem documento") Participante(cp::Participa::CNPJ, "");
+        // the participant as the company has it, then the value of the case
+        Participante(cp::Participa::RazaoSocial, "CLIENTE 12");
+        Participante(cp::Participa::Pais, "01058");
+        Participante(cp::Participa::CNPJ, std::string(k.nome) == "estrangeiro sem documento" ? "" : "12.345.678/0001-95");
+        Participante(cp::Participa::CodigoMunicipio, "");
+        Participante(cp::Participa::UF, "SP");
         Participante(k.campo, k.valor);
         const fs::path destino = CaminhoArquivoEcd(*sessao, 'G', 12);
         RaizTemporaria::GravaBytes(destino, "anterior");

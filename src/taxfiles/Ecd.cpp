@@ -1317,13 +1317,23 @@ ResultadoEcd ExecucaoEcd::Executa() {
         r.Mensagem = trava.Mensagem();
         return r;
     }
+    // The year's sums-pending mark as stored, read now that no other long run can change it (its
+    // first reading may write the company's marks, which a read transaction would hold up).
+    bool somatoriaPendente = false;
+    try {
+        somatoriaPendente = SomatoriaPendenteAno(s_, s_.FonteAtual, ano_, s_.MoedaAtual);
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+        r.Mensagem = -1;
+        return r;
+    }
     const db::TransacaoLeitura leitura(*s_.Conexao);
     existeApuracao_ = ExisteApuracaoEcd(s_, c_.MesFinal);
     ApuracoesDoPeriodo();
     // The balance sheet and the income statement (J100, J150) take the synthetic accounts' stored
     // figures, which a pending summing leaves out of step with the accounts below them: the file
     // would state totals that its own I155 lines contradict.
-    if (Demonstracoes() && SomatoriaPendenteAno(s_, s_.FonteAtual, ano_, s_.MoedaAtual))
+    if (Demonstracoes() && somatoriaPendente)
         return fim(kMensagemSomatoriaPendenteSped, "o balanço patrimonial e a D.R.E. da ECD (registros J100 e J150)");
     if (const auto data = EncerramentoSemApuracao(); !data.empty()) {
         std::string datas;

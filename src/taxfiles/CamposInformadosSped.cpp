@@ -8,11 +8,13 @@
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "demo/DadosDemo.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "taxfiles/Ecd.h"
+#include "taxfiles/Sped.h"
 
 namespace ledra {
 
@@ -39,6 +41,12 @@ CadastroSped LeCadastroSped(Sessao& s) {
     c.CEP = t(cp::Empresas::CEP);
     c.Email = t(cp::Empresas::Email);
     return c;
+}
+
+int CodigoEstadoSped(const std::string& uf) {
+    for (const demo::EstadoDemo& e : demo::EstadosDemo())
+        if (e.uf == uf) return e.codigo;
+    return 0;
 }
 
 std::string LocalCadastroSped(const std::string& legenda) { return "Cadastro da empresa (Edição > Empresa): " + legenda; }
@@ -101,6 +109,9 @@ std::string DescreveForma(const CampoSped& c) {
         case FormaCampoSped::DataDoAno: return "uma data que exista dentro de " + std::to_string(c.Ano) + ", dd/mm/aaaa";
         case FormaCampoSped::Cnpj: return "um CNPJ de 14 dígitos com os dígitos verificadores corretos";
         case FormaCampoSped::Percentual: return "um percentual de 0 a 100, com até 4 decimais depois da vírgula";
+        case FormaCampoSped::Numero: return "somente dígitos";
+        case FormaCampoSped::ZeroOuUm: return "0 ou 1";
+        case FormaCampoSped::Estado: return "a sigla de um dos 27 estados, em maiúsculas";
         case FormaCampoSped::CpfOuCnpj:
         case FormaCampoSped::Livre: break;
     }
@@ -116,6 +127,10 @@ bool FormaConfere(const CampoSped& c) {
         case FormaCampoSped::CpfOuCnpj: return DocumentoFederalValido(c.Valor);
         case FormaCampoSped::Cnpj: return SoDigitosComTamanho(c.Valor, 14) && DocumentoFederalValido(c.Valor);
         case FormaCampoSped::Percentual: return PercentualEcfValido(c.Valor);
+        case FormaCampoSped::Numero:
+            return !c.Valor.empty() && c.Valor.find_first_not_of("0123456789") == std::string::npos;
+        case FormaCampoSped::ZeroOuUm: return c.Valor == "0" || c.Valor == "1";
+        case FormaCampoSped::Estado: return CodigoEstadoSped(c.Valor) != 0;
     }
     return true;
 }
@@ -142,9 +157,18 @@ ApontamentosSped ConfereCamposSped(const std::vector<CampoSped>& campos) {
             if (c.Exigido) diz(a.Vazios, c.Local);
             continue;
         }
-        if (FormaConfere(c)) continue;
-        if (c.Forma == FormaCampoSped::CpfOuCnpj) diz(a.Documentos, c.Local + " (" + c.Digitado + ")");
-        else diz(a.Formas, c.Local + " (" + c.Digitado + "): " + DescreveForma(c));
+        if (sped::ForaDeIso88591(c.Valor)) {
+            diz(a.Formas, c.Local + " (" + c.Digitado + "): sem caracteres que o leiaute não aceita (como € e emojis, "
+                                                          "que o arquivo gravaria como \"?\")");
+            continue;
+        }
+        if (!FormaConfere(c)) {
+            if (c.Forma == FormaCampoSped::CpfOuCnpj) diz(a.Documentos, c.Local + " (" + c.Digitado + ")");
+            else diz(a.Formas, c.Local + " (" + c.Digitado + "): " + DescreveForma(c));
+            continue;
+        }
+        if (!c.Estado.empty() && c.Valor.compare(0, 2, c.Estado) != 0)
+            diz(a.Formas, c.Local + " (" + c.Digitado + "): começar pelo código do estado da empresa (" + c.Estado + ")");
     }
     return a;
 }
@@ -164,8 +188,12 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
         return false;
     };
 
-    l.Caixa("0000", "Ad. 1", "Código do município", TiraPontuacao(c.CodigoMunicipio), true, F::Digitos, 7).Digitado =
-        TiraEspacos(c.CodigoMunicipio);
+    // The municipality and the NIRE begin with the code of the company's state (when it is one).
+    const int codigoEstado = CodigoEstadoSped(TiraEspacos(e.UF));
+    const std::string estado = codigoEstado ? std::to_string(codigoEstado) : std::string();
+    CampoSped& municipio = l.Caixa("0000", "Ad. 1", "Código do município", TiraPontuacao(c.CodigoMunicipio), true, F::Digitos, 7);
+    municipio.Digitado = TiraEspacos(c.CodigoMunicipio);
+    municipio.Estado = estado;
     if (c.Registros0007.size() >= 2) {
         for (size_t i = 0; i < c.Registros0007.size(); ++i)
             l.Caixa("0007", "0007", "Código da instituição responsável" + linhaDe(i), c.Registros0007[i][0], true);
@@ -180,18 +208,19 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
         const std::vector<std::array<std::string, 4>> livros = lista ? c.LivrosI012 : std::vector{c.I012};
         for (size_t i = 0; i < livros.size(); ++i) {
             const std::string linha = lista ? linhaDe(i) : "";
-            l.Caixa("I012", "I012", "Número de ordem associado" + linha, livros[i][0], true);
+            l.Caixa("I012", "I012", "Número de ordem associado" + linha, TiraEspacos(livros[i][0]), true, F::Numero);
             l.Caixa("I012", "I012", "Natureza do livro associado" + linha, livros[i][1], true);
-            l.Caixa("I012", "I012", "Tipo de escrituração" + linha, livros[i][2], true);
+            l.Caixa("I012", "I012", "Tipo de escrituração" + linha, TiraEspacos(livros[i][2]), true, F::ZeroOuUm);
         }
         std::string conta;
         for (const auto& x : c.Contas) conta += TiraEspacos(x);
         l.Caixa("I015", "Ad. 1", "I015: Identificação de contas", conta, true);
     }
-    l.Caixa("I030", "I030", "Número de ordem de escrituração", c.I030[0], true);
+    l.Caixa("I030", "I030", "Número de ordem de escrituração", TiraEspacos(c.I030[0]), true, F::Numero);
     l.Caixa("I030", "I030", "Natureza do livro", c.I030[1], true);
-    // The NIRE is required or refused by 0000's indicator (message 5312).
-    l.Caixa("I030", "I030", "NIRE - Identificação da Empresa", TiraEspacos(c.I030[2]), false, F::Digitos, 11);
+    // The NIRE is required or refused by 0000's indicator (message 5312); it is numbered by state.
+    l.Caixa("I030", "I030", "NIRE - Identificação da Empresa", TiraEspacos(c.I030[2]), false, F::Digitos, 11).Estado =
+        estado;
     l.Caixa("I030", "I030", "Data arquivamento: Atos constitutivos", c.I030[3], false, F::Data);
     l.Caixa("I030", "I030", "Data arquivamento - Sociedade empresária", c.I030[4], false, F::Data);
     if (novo) l.Caixa("I030", "I030", "Data de encerramento do exercício social", c.I030[7], true, F::Data);
@@ -232,7 +261,7 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
     for (const char* reg : {"0000", "I030", "J900"}) l.Cadastro(reg, kNome, e.NomeArquivo(), true);
     for (const char* reg : {"0000", "I030"})
         l.Cadastro(reg, kCnpj, Limpo(e.CNPJ), true, F::Cnpj).Digitado = TiraEspacos(e.CNPJ);
-    l.Cadastro("0000", "UF", TiraEspacos(e.UF), true);
+    l.Cadastro("0000", "UF", TiraEspacos(e.UF), true, F::Estado);
     l.Cadastro("I030", "Cidade", TiraEspacos(e.Cidade), true);
     return std::move(l.campos);
 }
@@ -259,9 +288,13 @@ std::vector<CampoSped> CamposEcf(const ConfiguracaoEcf& c, const CadastroSped& e
     const char* const codigos[3] = {"Código do Município (MUNI)", "Código da Natureza Jurídica (NAJU)",
                                     "Código da Atividade Econômica (CNAE)"};
     constexpr int kDigitos[3] = {7, 4, 7};
-    for (size_t i = 0; i < 3; ++i)
-        l.Caixa("0030", "Adicional 1", codigos[i], Limpo(c.CodigoMunicipio[i]), true, F::Digitos, kDigitos[i]).Digitado =
-            TiraEspacos(c.CodigoMunicipio[i]);
+    const int codigoEstado = CodigoEstadoSped(TiraEspacos(e.UF));
+    for (size_t i = 0; i < 3; ++i) {
+        CampoSped& codigo = l.Caixa("0030", "Adicional 1", codigos[i], Limpo(c.CodigoMunicipio[i]), true, F::Digitos, kDigitos[i]);
+        codigo.Digitado = TiraEspacos(c.CodigoMunicipio[i]);
+        // the municipality is numbered by the state of 0030's address
+        if (i == 0 && codigoEstado) codigo.Estado = std::to_string(codigoEstado);
+    }
     if (se == "6") l.Caixa("0000", "Adicional 1", "% do Patrimônio Remanescente (Cisão):", c.Text1, true, F::Percentual);
     if (se != "0") {
         CampoSped& d = l.Caixa("0000", "Adicional 1", "Data da Situação Especial ou Evento:", Limpo(c.Text2), true, F::DataDoAno);
@@ -278,7 +311,7 @@ std::vector<CampoSped> CamposEcf(const ConfiguracaoEcf& c, const CadastroSped& e
     l.Cadastro("0030", "Logradouro", TiraEspacos(e.Logradouro), true);
     l.Cadastro("0030", "Número", TiraEspacos(e.Numero), true);
     l.Cadastro("0030", "Bairro", TiraEspacos(e.Bairro), true);
-    l.Cadastro("0030", "UF", TiraEspacos(e.UF), true);
+    l.Cadastro("0030", "UF", TiraEspacos(e.UF), true, F::Estado);
     l.Cadastro("0030", "CEP", Limpo(e.CEP), true, F::Digitos, 8).Digitado = TiraEspacos(e.CEP);
     l.Cadastro("0030", "E-Mail", TiraEspacos(e.Email), true);
     return std::move(l.campos);

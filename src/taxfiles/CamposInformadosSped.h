@@ -5,7 +5,8 @@
 // each with the value as the file would carry it, whether the run requires it, its form and where
 // the person fills it; the run checks the whole list before anything is written, so that a field
 // found later is added in one place. A field the layout requires that is empty, or a field of
-// another form than its own, stops the run with every finding named.
+// another form than its own (a character ISO-8859-1 lacks, such as "€" or an emoji, which the
+// file would write as "?", included), stops the run with every finding named.
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ enum class FormaCampoSped {
     CpfOuCnpj,   // a CPF or a CNPJ the authority accepts (DocumentoFederalValido)
     Cnpj,        // 14 digits and nothing else, a CNPJ the authority accepts
     Percentual,  // the ECF's percentage (PercentualEcfValido)
+    Numero,      // digits only, at least one
+    ZeroOuUm,    // "0" or "1"
+    Estado,      // the two letters of one of the 27 states (CodigoEstadoSped)
 };
 
 // One field of a file.
@@ -46,6 +50,9 @@ struct CampoSped {
     FormaCampoSped Forma = FormaCampoSped::Livre;
     int Digitos = 0;  // FormaCampoSped::Digitos
     int Ano = 0;      // FormaCampoSped::DataDoAno
+    // Codes numbered by state (the municipality, the NIRE) begin with the company's state code:
+    // its two digits, empty when the state is not known.
+    std::string Estado;
 };
 
 // The findings of a list, each one line of its message (a place named once).
@@ -64,6 +71,10 @@ std::string LocalCadastroSped(const std::string& legenda);
 std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& cadastro, int ano);
 std::vector<CampoSped> CamposEcf(const ConfiguracaoEcf& c, const CadastroSped& cadastro, int ano);
 ApontamentosSped ConfereCamposSped(const std::vector<CampoSped>& campos);
+
+// The two-digit code of a state in the official codes of the federation (35 for "SP"); 0 for
+// anything but the two capital letters of one of the 27 states.
+int CodigoEstadoSped(const std::string& uf);
 
 // Whether a text is a day that exists, written ddmmyyyy.
 bool DataSpedValida(const std::string& data);

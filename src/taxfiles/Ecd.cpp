@@ -22,6 +22,7 @@
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
+#include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
@@ -344,6 +345,8 @@ private:
     bool PrimeiroLancamentoContabilizado();
     void ApuracoesDoPeriodo();
     int VerificaExecucao(RelatorioProcesso& relatorio);
+    bool ComParticipantes();
+    std::vector<std::string> ApontaParticipante(const db::Tabela& participante);
     bool ApuracaoNoMes(int mes) const;
     // What the closing entries of one day took out of each result row (account code, centre).
     std::map<std::pair<long, std::string>, double> ApuracaoDoDia(int mes, int dia);
@@ -459,15 +462,59 @@ int ExecucaoEcd::VerificaExecucao(RelatorioProcesso& rel) {
         rel.Grava(5310, 0, kLoteApuracaoEcd, c_.MesFinal, 0, TextoMsg(s_, 5310));
     PosicionaFonte(s_);
     db::Tabela* p = s_.Fonte.TabParticipa.get();
-    if (s_.TabFontes->Campo(cp::Fontes::PossuiParticipante).ComoTexto() == "S" && p && !p->Vazia()) {
+    if (ComParticipantes() && p && !p->Vazia()) {
         p->Index("PrimaryKey");
         for (p->MoveFirst(); !p->Eof(); p->MoveNext()) {
             if (!ParticipanteDeclarado(*p)) continue;
+            const std::string codigo = std::to_string(p->Campo(cp::Participa::Codigo).ComoLong());
+            for (const std::string& achado : ApontaParticipante(*p))
+                rel.GravaLinha(codigo + "\t\t\t\t" + achado);
             if (p->Campo(cp::Participa::DataInicial).ComoLong() != 0) continue;
-            rel.GravaLinha(std::to_string(p->Campo(cp::Participa::Codigo).ComoLong()) + "\t\t\t\t" + TextoMsg(s_, 5313));
+            rel.GravaLinha(codigo + "\t\t\t\t" + TextoMsg(s_, 5313));
         }
     }
     return rel.Erros() - antes;
+}
+
+// Block 0 lists the participants (0150, 0180) when the company keeps them, except in form B:
+// a book of trial balances has no I250 to refer to them, and the layout leaves them out of it.
+bool ExecucaoEcd::ComParticipantes() {
+    PosicionaFonte(s_);
+    return c_.Livro != 'B' && s_.TabFontes->Campo(cp::Fontes::PossuiParticipante).ComoTexto() == "S";
+}
+
+// What 0150 would carry against its rules for the participant on which `p` stands: the name
+// required; the country a code of 5 digits; for Brazil (01058) a CNPJ of 14 or a CPF of 11 digits
+// with their check digits; the municipality 7 digits and the state one of the 27 where given. Each
+// finding names the participant and the register's box.
+std::vector<std::string> ExecucaoEcd::ApontaParticipante(const db::Tabela& p) {
+    std::vector<std::string> r;
+    const std::string nome = TiraEspacos(p.Campo(cp::Participa::RazaoSocial).ComoTexto());
+    const std::string quem = sped::VazioNoArquivo(nome) ? std::to_string(p.Campo(cp::Participa::Codigo).ComoLong()) : nome;
+    auto acha = [&](const char* caixa, const std::string& digitado, const std::string& problema) {
+        r.push_back(MontaTextoMensagem(kMensagemParticipanteEcd, quem, caixa,
+                                       (digitado.empty() ? std::string() : "\"" + digitado + "\" ") + problema));
+    };
+    auto digitos = [](const std::string& t, size_t n) {
+        return t.size() == n && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (sped::VazioNoArquivo(nome)) acha("Razão Social", "", "vazio, e o registro 0150 exige o nome");
+    const std::string pais = TiraEspacos(p.Campo(cp::Participa::Pais).ComoTexto());
+    if (pais.empty()) acha("Código do País", "", "vazio: informe o código de 5 dígitos (01058 para o Brasil)");
+    else if (!digitos(pais, 5)) acha("Código do País", pais, "não é um código de 5 dígitos (01058 para o Brasil)");
+    const std::string documento = TiraEspacos(p.Campo(cp::Participa::CNPJ).ComoTexto());
+    const std::string numeros = SoNumeros(documento);
+    if (pais == "01058" && !((numeros.size() == 11 || numeros.size() == 14) && DocumentoFederalValido(numeros)))
+        acha("CNPJ ou CPF", documento,
+             documento.empty() ? "vazio: um participante do Brasil tem CNPJ (14 dígitos) ou CPF (11 dígitos)"
+                               : "não é um CNPJ de 14 dígitos nem um CPF de 11 dígitos com os dígitos verificadores "
+                                 "corretos");
+    const std::string municipio = TiraEspacos(p.Campo(cp::Participa::CodigoMunicipio).ComoTexto());
+    if (!municipio.empty() && !digitos(TiraEspacos(TiraPontuacao(municipio)), 7))
+        acha("Código da Cidade", municipio, "não é um código de município de 7 dígitos");
+    const std::string uf = TiraEspacos(p.Campo(cp::Participa::UF).ComoTexto());
+    if (!uf.empty() && CodigoEstadoSped(uf) == 0) acha("Estado", uf, "não é a sigla de um dos 27 estados");
+    return r;
 }
 
 bool ExecucaoEcd::ApuracaoNoMes(int mes) const {
@@ -597,10 +644,8 @@ void ExecucaoEcd::Bloco0() {
         esc_.Inicia("0035").Campo(c_.CSCP).Campo("").Termina();
 
     Progresso(15, "Verificando atribuições do Participante");
-    PosicionaFonte(s_);
-    const bool possui = s_.TabFontes->Campo(cp::Fontes::PossuiParticipante).ComoTexto() == "S";
     db::Tabela* p = s_.Fonte.TabParticipa.get();
-    if (possui && p && !p->Vazia()) {
+    if (ComParticipantes() && p && !p->Vazia()) {
         p->Index("PrimaryKey");
         for (p->MoveFirst(); !p->Eof(); p->MoveNext()) {
             Testa();
@@ -616,7 +661,7 @@ void ExecucaoEcd::Bloco0() {
                 .Campo(doc.size() == 14 ? doc : std::string())
                 .Campo(doc.size() == 11 ? doc : std::string())
                 .Campo(ultimos(SoNumeros(p->Campo(cp::Participa::NIT).ComoTexto()), 11))
-                .Campo(p->Campo(cp::Participa::UF).ComoTexto())
+                .Campo(TiraEspacos(p->Campo(cp::Participa::UF).ComoTexto()))
                 .Campo(TiraEspacos(p->Campo(cp::Participa::InscricaoEstadual).ComoTexto()))
                 .Campo(TiraEspacos(p->Campo(cp::Participa::InscricaoEstadualST).ComoTexto()))
                 .Campo(ultimos(SoNumeros(p->Campo(cp::Participa::CodigoMunicipio).ComoTexto()), 7))
@@ -1135,10 +1180,19 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
     auto linhaConta = [&](const std::string& conta, int numero, const std::string& detalhe = "") {
         rel.GravaLinha(conta + "\t\t\t\t" + TextoMsg(s, numero) + (detalhe.empty() ? "" : " (" + detalhe + ")"));
     };
-    // The centre register.
+    // The centre register; a centre without a name is told where the file would carry it.
     std::unordered_set<std::string> registro;
+    const bool centrosNoArquivo = o.DescricoesCentros && plano.temSaldoCentros;
     if (db::Tabela* t = s.Fonte.TabCentros.get(); t && !t->Vazia())
-        for (t->MoveFirst(); !t->Eof(); t->MoveNext()) registro.insert(t->Campo(cp::Centros::Centro).ComoTexto());
+        for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
+            const std::string centro = t->Campo(cp::Centros::Centro).ComoTexto();
+            registro.insert(centro);
+            if (centrosNoArquivo && sped::VazioNoArquivo(t->Campo(cp::Centros::Descricao).ComoTexto()))
+                rel.GravaLinha(centro + "\t\t\t\t" + TextoMsg(s, kMensagemCentroSemDescricao));
+        }
+    if (o.DescricoesContas)
+        for (const auto& c : plano.contas)
+            if (!c.marcada && sped::VazioNoArquivo(TiraAspas(c.descricao))) linhaConta(c.conta, kMensagemContaSemDescricao);
 
     if (o.Plano) {
         for (const auto& c : plano.contas) {
@@ -1194,7 +1248,8 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
         for (char lado : {'D', 'C'}) {
             if (lado == 'D' ? !TemDebito(l) : !TemCredito(l)) continue;
             const ContaEcd* conta = plano.Codigo(lado == 'D' ? l.debite : l.credite);
-            if (o.RegrasEcd && TiraEspacos(lado == 'D' ? l.hd1 + l.hd2 : l.hc1 + l.hc2).empty())
+            // judged as the file writes it: a history of bars or tabs alone is written blank
+            if (o.RegrasEcd && sped::VazioNoArquivo(lado == 'D' ? Historico(l.hd1, l.hd2) : Historico(l.hc1, l.hc2)))
                 grava(lado == 'D' ? 1132 : 1134, conta ? conta->conta : std::string());
             bool algum = false;
             for (const auto& x : rateios) {
@@ -1262,9 +1317,24 @@ ResultadoEcd ExecucaoEcd::Executa() {
         r.Mensagem = trava.Mensagem();
         return r;
     }
+    // The year's sums-pending mark as stored, read now that no other long run can change it (its
+    // first reading may write the company's marks, which a read transaction would hold up).
+    bool somatoriaPendente = false;
+    try {
+        somatoriaPendente = SomatoriaPendenteAno(s_, s_.FonteAtual, ano_, s_.MoedaAtual);
+    } catch (const std::exception& e) {
+        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+        r.Mensagem = -1;
+        return r;
+    }
     const db::TransacaoLeitura leitura(*s_.Conexao);
     existeApuracao_ = ExisteApuracaoEcd(s_, c_.MesFinal);
     ApuracoesDoPeriodo();
+    // The balance sheet and the income statement (J100, J150) take the synthetic accounts' stored
+    // figures, which a pending summing leaves out of step with the accounts below them: the file
+    // would state totals that its own I155 lines contradict.
+    if (Demonstracoes() && somatoriaPendente)
+        return fim(kMensagemSomatoriaPendenteSped, "o balanço patrimonial e a D.R.E. da ECD (registros J100 e J150)");
     if (const auto data = EncerramentoSemApuracao(); !data.empty()) {
         std::string datas;
         for (const auto& [mes, dia] : apuracoes_)

@@ -24,6 +24,16 @@ struct ControleExecucao;
 
 // The batch of the result closing.
 inline constexpr int kLoteApuracaoEcd = 992;
+
+// Lines of the error reports of the ECD, the ECF and the MANAD: an account or a centre whose
+// description the file would carry empty; a participant that 0150 would carry against its rules.
+inline constexpr int kMensagemContaSemDescricao = 5510;
+inline constexpr int kMensagemCentroSemDescricao = 5511;
+inline constexpr int kMensagemParticipanteEcd = 5513;
+// A run that would write the synthetic accounts' stored figures while the year's sums are pending
+// (read from the stored mark once the run holds the company): nothing is written. %1 names what
+// the file takes from them.
+inline constexpr int kMensagemSomatoriaPendenteSped = 5514;
 // The layout the file follows (its I010 version is the year less 2011 from 2013 on).
 inline constexpr int kAnoLeiauteEcd = 2018;
 
@@ -55,6 +65,11 @@ struct OpcoesVerificacaoEcd {
     // accounts); without them a side is checked for the shared entry check and for split rows
     // naming a centre the register lacks (1101) only.
     bool RegrasEcd = true;
+    // The names the file carries: every unmarked account's description (its chart record) and,
+    // when any account keeps centre balances, every registered centre's (its centre record). One
+    // empty once written is a line naming it and where it is filled (5510, 5511).
+    bool DescricoesContas = true;
+    bool DescricoesCentros = true;
 };
 // Amount moved to the other side for an account (or account and centre row) in a month: a
 // negative split row on "00.000", written with the other indicator and its absolute value.
@@ -100,7 +115,7 @@ inline constexpr const char* kPerguntaMoedaFuncional = "Identificação de Moeda
 // The run of the window's "Executar": saves the settings first, then the checks of the start
 // (1004, 1167, 1191, the fields a person fills: empty 5311, a refused CPF/CNPJ 5411, another form
 // 5470, all told when found together, the book form against TIP_ECD 5361, the NIRE 5312, 1219, 5197), then under the
-// lock the fiscal year's closing date without its closing (5360) and the income-statement file
+// lock the statements over pending sums (5514), the fiscal year's closing date without its closing (5360) and the income-statement file
 // (24/5196), the pre-check (5191), the months without balances (5195), the functional-currency
 // question (5410 after Yes), and the file (5315 when it cannot be written). `controle` (may be
 // null) is the window's stop request, read at every record. The file is one state of the books:

@@ -1,5 +1,6 @@
 #include "taxfiles/Ecf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -149,6 +150,7 @@ public:
             OpcoesVerificacaoEcd o;
             o.Lancamentos = false;
             o.Livro = ' ';  // the minimum level of the ECD's books is not a rule of the ECF
+            o.DescricoesContas = J050();  // the centres' J100 is written whatever the form
             r_.Problemas = VerificaEcd(s_, o, relatorio);
             relatorio.Fecha(true);
             if (r_.Problemas > 0) {
@@ -156,9 +158,9 @@ public:
                 return Fim(5214);
             }
         }
-        // K355 reports what the closing of the result recorded in each period's last month: a
-        // period left without one, while its result accounts hold a balance, would report zeros
-        // and leave its result to the period of a later closing.
+        // K355 reports what the closings of the result inside each period recorded: a period
+        // whose last month has none, while its result accounts hold a balance there, would leave
+        // that balance to the period of a later closing.
         if (BlocoKComDados()) {
             std::vector<std::string> periodos;
             try {
@@ -170,7 +172,7 @@ public:
             }
             if (!periodos.empty()) {
                 const int n = Trimestral() ? kMensagemTrimestresSemApuracao : kMensagemAnoSemApuracao;
-                Mostra(n, JuntaPeriodos(periodos));
+                Mostra(n, JuntaPeriodos(periodos), n == kMensagemTrimestresSemApuracao ? ApuracoesDoAno() : "");
                 return Fim(n);
             }
         }
@@ -232,6 +234,11 @@ private:
         return f < 5 || (f != 6 && Contabil());
     }
     bool Trimestral() const { return c_.Cmb10[1] == 0; }
+    // Block J carries the chart (J050, J051).
+    bool J050() const {
+        const int f = Forma();
+        return f <= 4 || (f != 6 && Contabil());
+    }
     // The periods of block K: the four quarters, or the year.
     struct PeriodoK {
         int inicio, fim;
@@ -263,6 +270,31 @@ private:
             if (saldo && !ExisteApuracaoEcd(s_, p.fim)) r.push_back(p.codigo);
         }
         return r;
+    }
+
+    // The closings to undo before the quarters can be closed one by one: every closing of the
+    // year (each date of a posted batch-992 entry), "dd/mm" in date order, "nenhuma" when there is
+    // none. The padlock opens no month at or after a month with a closing (1459), so a closing of
+    // an earlier quarter has to go too, and is made again on its quarter's last day.
+    std::string ApuracoesDoAno() {
+        const int primeiro = 1;
+        std::vector<std::string> datas;
+        db::Tabela& t = *s_.Fonte.TabLancamentos;
+        t.Index("LoteMêsDia");
+        if (!t.Vazia()) {
+            t.Seek(">=", {db::Valor(kLoteApuracaoEcd), db::Valor(primeiro)});
+            if (!t.NoMatch())
+                for (; !t.Eof(); t.MoveNext()) {
+                    if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteApuracaoEcd) break;
+                    const long mes = t.Campo(cp::Lancamentos::Mes).ComoLong();
+                    if (mes > 12) break;
+                    if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)))
+                        continue;
+                    const std::string d = Format(t.Campo(cp::Lancamentos::Dia).ComoLong(), "00") + "/" + Format(mes, "00");
+                    if (datas.empty() || datas.back() != d) datas.push_back(d);
+                }
+        }
+        return datas.empty() ? "nenhuma" : JuntaPeriodos(datas);
     }
 
     // A posted entry not marked for deletion anywhere in the year.
@@ -347,8 +379,7 @@ private:
     void BlocoJ() {
         esc_.Inicia("J001").Campo("0").Termina();
         Parar();
-        const int f = Forma();
-        if (f <= 4 || (f != 6 && Contabil())) {
+        if (J050()) {
             AtualizaProgresso(s_, 30, "BLOCO I050 - Plano");
             PosicionaFonte(s_);
             db::Tabela& p = *s_.Fonte.TabPlano;
@@ -481,7 +512,12 @@ private:
                     a += std::fabs(l.m.deb[static_cast<size_t>(m)]) + std::fabs(l.m.cred[static_cast<size_t>(m)]);
                 a += std::fabs(l.m.acum[static_cast<size_t>(fim)]);
                 if (Arredondado(a, 2) == 0) continue;
-                const double v = Arredondado(l.m.apur[static_cast<size_t>(fim)], 2);
+                // What every closing inside the period recorded (the sum of the ECD's I355 of those
+                // dates): a period closed monthly, or only in one of its months, declares its whole
+                // result and not the last month's alone.
+                double apurado = 0;
+                for (int m = ini; m <= fim; ++m) apurado += l.m.apur[static_cast<size_t>(m)];
+                const double v = Arredondado(apurado, 2);
                 esc_.Inicia("K355").Campo(k.conta).Campo(l.centro).ValorCampo(std::fabs(v)).Campo(Indicador(v, k.natureza));
                 esc_.Termina();
             }

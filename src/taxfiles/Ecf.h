@@ -20,7 +20,8 @@ inline constexpr int kAnoLeiauteEcf = 2018;
 
 // Block K with data and periods whose last month has no closing of the result (batch 992) while
 // a result account that K355 writes holds a balance at that month's end; %1 names the periods.
-// Quarterly periods, and the year.
+// Quarterly periods (%2 the closings of the year, to be undone first), and the year. K355 carries,
+// for each period, what every closing inside its months recorded, summed.
 inline constexpr int kMensagemTrimestresSemApuracao = 5475;
 inline constexpr int kMensagemAnoSemApuracao = 5476;
 

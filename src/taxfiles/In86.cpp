@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -26,6 +29,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/VerificaLancamento.h"
+#include "taxfiles/Ecd.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -109,13 +113,18 @@ class ExecucaoIn86 {
 public:
     ExecucaoIn86(Sessao& s, ResultadoIn86& r) : s_(s), r_(r), ano_(s.AnoAtual) {}
 
+    // The chart file carries an account that moved in the year or has a Valor60.
+    bool NoPlano(db::Tabela& p) {
+        const ValoresConta v = Valores(s_);
+        double atividade = std::fabs(v.s[0]);
+        for (int m = 1; m <= 12; ++m) atividade += std::fabs(v.d[m]) + std::fabs(v.c[m]);
+        return atividade > 0 || p.Campo(cp::Plano::Valor60).ComoDouble() > 0;
+    }
+
     void Plano() {
         ArquivoIn86 f(s_, kIn86Plano);
         PercorrePlano("Plano de Contas: ", [&](db::Tabela& p) {
-            const ValoresConta v = Valores(s_);
-            double atividade = std::fabs(v.s[0]);
-            for (int m = 1; m <= 12; ++m) atividade += std::fabs(v.d[m]) + std::fabs(v.c[m]);
-            if (atividade > 0 || p.Campo(cp::Plano::Valor60).ComoDouble() > 0) {
+            if (NoPlano(p)) {
                 f.Grava(RegistroPlanoIn86(ano_, p.Campo(cp::Plano::Conta).ComoTexto(), p.Campo(cp::Plano::Tipo).ComoTexto(),
                                           p.Campo(cp::Plano::Descricao).ComoTexto()));
                 ++r_.Registros[kIn86Plano];
@@ -142,8 +151,31 @@ public:
         ProcessaEventos(s_);
     }
 
-    void Lancamentos();
+    // `grava` false walks the entries as the entry file would without writing anything, to learn
+    // the centres the cost-centre file would carry.
+    void Lancamentos(bool grava = true);
     void Centros();
+
+    // What the ticked files would carry without a name: "Conta ..." for an account of the chart
+    // file, "Centro de custo ..." for a registered centre of the cost-centre file, each once.
+    std::vector<std::string> SemDescricao(const OpcoesIn86& o) {
+        std::vector<std::string> r;
+        // a description of bars alone is no name either, though this file would keep the bars
+        auto vazio = [](const std::string& d) { return sped::VazioNoArquivo(d); };
+        if (o.Marcado[kIn86Plano]) {
+            db::Tabela& p = *s_.Fonte.TabPlano;
+            p.Index("Conta");
+            if (!p.Vazia())
+                for (p.MoveFirst(); !p.Eof(); p.MoveNext())
+                    if (vazio(p.Campo(cp::Plano::Descricao).ComoTexto()) && NoPlano(p))
+                        r.push_back("Conta " + TiraEspacos(p.Campo(cp::Plano::Conta).ComoTexto()));
+        }
+        if (o.Marcado[kIn86Lancamentos] && o.Marcado[kIn86Centros]) {
+            Lancamentos(false);
+            for (const auto& codigo : centrosSemDescricao_) r.push_back("Centro de custo " + codigo);
+        }
+        return r;
+    }
 
 private:
     template <class F>
@@ -182,6 +214,7 @@ private:
     // Centres met in the entries taken (on sides whose account is in the chart), with their
     // descriptions; ascending code order is the cost-centre file's order.
     std::map<std::string, std::string> centros_;
+    std::set<std::string> centrosSemDescricao_;  // of those, registered without a description
     std::unordered_map<std::string, std::string> registroCentros_;
     std::vector<long> comRateio_;  // entries that have split rows, ascending
     std::unique_ptr<ContasEmMemoria> contas_;
@@ -210,9 +243,13 @@ void ExecucaoIn86::LeLado(db::Tabela& lan, long registro, const char* lado, cons
         if (!centros_.count(codigo)) {
             // A centre missing from the register, or registered without a description, is
             // written with the standard text, so the centre file names every code of the entries.
+            // (A registered centre without one refuses the run before anything is written.)
             const auto it = registroCentros_.find(codigo);
             std::string d = it == registroCentros_.end() ? "" : TiraEspacos(it->second);
-            if (TiraEspacos(sped::LimpaCampo(d, false)).empty()) d = kCentroSemDescricao;
+            if (sped::VazioNoArquivo(d)) {
+                if (it != registroCentros_.end()) centrosSemDescricao_.insert(codigo);
+                d = kCentroSemDescricao;
+            }
             centros_.emplace(codigo, d);
         }
     }
@@ -233,9 +270,11 @@ void ExecucaoIn86::GravaLado(ArquivoIn86& f, const std::string& data, const Lado
     }
 }
 
-void ExecucaoIn86::Lancamentos() {
-    ArquivoIn86 f(s_, kIn86Lancamentos);
+void ExecucaoIn86::Lancamentos(bool grava) {
+    std::optional<ArquivoIn86> f;
+    if (grava) f.emplace(s_, kIn86Lancamentos);
     centros_.clear();
+    centrosSemDescricao_.clear();
     contas_ = std::make_unique<ContasEmMemoria>(s_);
     registroCentros_.clear();
     if (db::Tabela* t = s_.Fonte.TabCentros.get(); t && !t->Vazia())
@@ -278,12 +317,13 @@ void ExecucaoIn86::Lancamentos() {
             LadoLancamento d, c;
             LeLado(lan, registro, "D", cp::Lancamentos::Debite, cp::Lancamentos::HstDebi1, cp::Lancamentos::HstDebi2, d);
             LeLado(lan, registro, "C", cp::Lancamentos::Credite, cp::Lancamentos::HstCred1, cp::Lancamentos::HstCred2, c);
-            if ((d.codigo != 0 && !d.noPlano) || (c.codigo != 0 && !c.noPlano)) ++r_.ForaDoPlano;
-            GravaLado(f, data, d, c, valor, 'D', fim + d.historico);
-            GravaLado(f, data, c, d, valor, 'C', fim + c.historico);
+            if (f && ((d.codigo != 0 && !d.noPlano) || (c.codigo != 0 && !c.noPlano))) ++r_.ForaDoPlano;
+            if (!f) continue;
+            GravaLado(*f, data, d, c, valor, 'D', fim + d.historico);
+            GravaLado(*f, data, c, d, valor, 'C', fim + c.historico);
         }
     }
-    f.Conclui();
+    if (f) f->Conclui();
     ProcessaEventos(s_);
 }
 
@@ -356,6 +396,21 @@ ResultadoIn86 GeraArquivosIn86(Sessao& s, const OpcoesIn86& o) {
     }
     ExecucaoIn86 e(s, r);
     try {
+        // The chart file lists the synthetic accounts that moved, by their stored figures.
+        if (o.Marcado[kIn86Plano] && SomatoriaPendenteAno(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual)) {
+            FechaProgresso(s);
+            r.Mensagem = kMensagemSomatoriaPendenteSped;
+            apoio::Mostra(s, r.Mensagem, "o arquivo do plano de contas (as contas sintéticas com movimento no ano)");
+            return r;
+        }
+        if (const std::vector<std::string> faltas = e.SemDescricao(o); !faltas.empty()) {
+            FechaProgresso(s);
+            r.Mensagem = kMensagemDescricoesIn86;
+            std::string lista;
+            for (const auto& x : faltas) lista += (lista.empty() ? "" : "\n") + x;
+            apoio::Mostra(s, r.Mensagem, lista);
+            return r;
+        }
         if (o.Marcado[kIn86Plano]) e.Plano();
         if (o.Marcado[kIn86Saldos]) e.Saldos();
         if (o.Marcado[kIn86Lancamentos]) {

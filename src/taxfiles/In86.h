@@ -47,13 +47,18 @@ struct ResultadoIn86 {
     std::string Resumo;                    // the text shown with 1309
 };
 
+// The run refuses, writing nothing, when the ticked files would carry an account or a registered
+// centre without a description (the list of them), and when the chart file is ticked while the
+// year's sums are pending (5514: it lists the synthetic accounts by their stored figures).
+inline constexpr int kMensagemDescricoesIn86 = 5512;
+
 // Nothing ticked: 220. A file of the year that cannot be written (folder missing, file
 // read-only or in use): 204 with its path. Nothing is created or emptied by the check. Answers 0
 // when the run may start; shows the message itself.
 int VerificaArquivosIn86(Sessao& sessao, const OpcoesIn86& opcoes);
 
-// The window's "Executar": the check, question 1219, the company's writer lock, the passes of the
-// ticked kinds in the order chart, balances, entries, cost centres, and the end message (1309
+// The window's "Executar": the check, question 1219, the company's writer lock, the refusals
+// above (5514, 5512), the passes of the ticked kinds in the order chart, balances, entries, cost centres, and the end message (1309
 // with the counts, or 202).
 ResultadoIn86 GeraArquivosIn86(Sessao& sessao, const OpcoesIn86& opcoes);
 

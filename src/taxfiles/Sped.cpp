@@ -32,6 +32,22 @@ std::string LimpaCampo(std::string_view texto, bool barras) {
     return texto::DeCodigos(c);
 }
 
+bool VazioNoArquivo(std::string_view texto) {
+    for (const char32_t x : texto::ParaCodigos(LimpaCampo(texto)))
+        if (x != U' ') return false;
+    return true;
+}
+
+bool ForaDeIso88591(std::string_view texto) {
+    for (const char32_t x : texto::ParaCodigos(texto))
+        if (x > 0xFF) {
+            // the typographic marks the encoding turns into their plain forms are no loss
+            const std::string u = texto::DeCodigos(std::u32string(1, x));
+            if (texto::ParaIso88591(u) == "?") return true;
+        }
+    return false;
+}
+
 void AcrescentaCampo(std::string& destino, std::string_view t, CodigoPagina pagina) {
     if (CampoSimples(t)) destino.append(t);
     else if (pagina == CodigoPagina::Windows1252) destino += texto::ParaWindows1252(LimpaCampo(t));

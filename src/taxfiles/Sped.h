@@ -36,6 +36,11 @@ enum class CodigoPagina { Iso88591, Windows1252 };
 // Every "|" and every control character (below 32, 127, U+0080 to U+009F) replaced by one blank;
 // the rest as it stands (UTF-8 in, UTF-8 out). Without `barras` the "|" stays (fixed-width files).
 std::string LimpaCampo(std::string_view texto, bool barras = true);
+// Whether a text reaches the file as nothing: empty once cleaned (LimpaCampo) and trimmed. The
+// checks of required names and histories judge the text as the file writes it.
+bool VazioNoArquivo(std::string_view texto);
+// Whether a text has a character that ISO-8859-1 lacks (written "?", as "€" or an emoji).
+bool ForaDeIso88591(std::string_view texto);
 // The field as written: cleaned and encoded in ISO-8859-1 (see texto::ParaIso88591) or in
 // Windows-1252 ("?" for a character the code page lacks), appended.
 void AcrescentaCampo(std::string& destino, std::string_view texto, CodigoPagina pagina = CodigoPagina::Iso88591);

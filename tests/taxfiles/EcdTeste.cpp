@@ -295,7 +295,7 @@ void EcdTeste::MontaEmpresa(int a) {
         p.AddNew();
         p.Define(cp::Participa::Codigo, db::Valor(codigo));
         p.Define(cp::Participa::RazaoSocial, db::Valor("CLIENTE " + std::to_string(codigo)));
-        p.Define(cp::Participa::CNPJ, db::Valor("12.345.678/0001-90"));
+        p.Define(cp::Participa::CNPJ, db::Valor("12.345.678/0001-95"));
         p.Define(cp::Participa::UF, db::Valor("SP"));
         p.Define(cp::Participa::Pais, db::Valor("01058"));
         p.Define(cp::Participa::DataInicial, db::Valor(SerialDeDia(ano, 1, 1)));

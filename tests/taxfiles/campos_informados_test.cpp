@@ -41,6 +41,9 @@ std::string Forma(const std::string& local, const std::string& valor, const std:
 constexpr const char* kCnpj = "um CNPJ de 14 dígitos com os dígitos verificadores corretos";
 std::string Digitos(int n) { return std::to_string(n) + " dígitos, sem outros caracteres"; }
 constexpr const char* kData = "uma data que exista, dd/mm/aaaa";
+constexpr const char* kEstado = "a sigla de um dos 27 estados, em maiúsculas";
+constexpr const char* kCodigoDeSP = "começar pelo código do estado da empresa (35)";
+constexpr const char* kForaDoLeiaute = "sem caracteres que o leiaute não aceita (como € e emojis, que o arquivo gravaria como \"?\")";
 
 class CamposInformados : public EcdTeste {
 protected:
@@ -138,6 +141,33 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
              c.SE[5] = 1;
              c.CSCP = "98765432000190";
          }, {}, 5470, {Forma(Caixa("Ad. 1", "Identificação da SCP:"), "98765432000190", kCnpj)}},
+        {"validade do CRC que não existe", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[19] = "31022018"; }, {}, 5470,
+         {Forma(Caixa("J930-C", "Data Validade CRC:"), "31022018", kData)}},
+        // numbers of order are digits; the associated book's kind is 0 or 1
+        {"número de ordem com letra", Origem::Janela, [](ConfiguracaoEcd& c) { c.I030[0] = "1A"; }, {}, 5470,
+         {Forma(Caixa("I030", "Número de ordem de escrituração"), "1A", "somente dígitos")}},
+        {"número de ordem ordinal", Origem::Janela, [](ConfiguracaoEcd& c) { c.I030[0] = "1º"; }, {}, 5470,
+         {Forma(Caixa("I030", "Número de ordem de escrituração"), "1º", "somente dígitos")}},
+        {"número de ordem do livro associado", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Livro = 'A';
+             c.I012[0] = "Livro 1";
+         }, {}, 5470, {Forma(Caixa("I012", "Número de ordem associado"), "Livro 1", "somente dígitos")}},
+        {"tipo de escrituração do livro associado", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Livro = 'R';
+             c.LivrosI012 = {c.I012, {"2B", "DIARIO AUXILIAR DE COMPRAS", "X", ""}};
+         }, {}, 5470,
+         {Forma(Caixa("I012", "Número de ordem associado (linha 02)"), "2B", "somente dígitos"),
+          Forma(Caixa("I012", "Tipo de escrituração (linha 02)"), "X", "0 ou 1")}},
+        // codes numbered by state begin with the company's
+        {"município de outro estado", Origem::Janela, [](ConfiguracaoEcd& c) { c.CodigoMunicipio = "3304557"; }, {}, 5470,
+         {Forma(Caixa("Ad. 1", "Código do município"), "3304557", kCodigoDeSP)}},
+        {"NIRE de outro estado", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.I030[2] = "33212345678";
+             c.SE[2] = 1;
+         }, {}, 5470, {Forma(Caixa("I030", "NIRE - Identificação da Empresa"), "33212345678", kCodigoDeSP)}},
+        // what ISO-8859-1 lacks would be written "?"
+        {"signatário com emoji", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[0] = "JOSE DA SILVA 😀"; }, {}, 5470,
+         {Forma(Caixa("J930-S", "Nome do Signatário:"), "JOSE DA SILVA 😀", kForaDoLeiaute)}},
         // The settings file: what its box would refuse is read as empty and told as empty.
         {"CPF do J932 recusado na leitura", Origem::Configuracoes, [&](ConfiguracaoEcd& c) { j932(c); c.J930[26] = "123"; },
          {}, 5311, {Caixa("J932", "CPF ou CNPJ:")}},
@@ -168,7 +198,11 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
         {"sem razão social", Origem::Cadastro, nullptr, {{cp::Empresas::Nome, " "}, {cp::Empresas::Nome80, ""}}, 5311,
          {LocalCadastroSped("Razão Social (F3=Nome80)")}},
         {"sem UF", Origem::Cadastro, nullptr, {{cp::Empresas::UF, ""}}, 5311, {LocalCadastroSped("UF")}},
+        {"UF que não é estado", Origem::Cadastro, nullptr, {{cp::Empresas::UF, "XX"}}, 5470,
+         {Forma(LocalCadastroSped("UF"), "XX", kEstado)}},
         {"sem cidade", Origem::Cadastro, nullptr, {{cp::Empresas::Cidade, ""}}, 5311, {LocalCadastroSped("Cidade")}},
+        {"razão social com euro", Origem::Cadastro, nullptr, {{cp::Empresas::Nome, "COMERCIO € LTDA"}}, 5470,
+         {Forma(LocalCadastroSped("Razão Social (F3=Nome80)"), "COMERCIO € LTDA", kForaDoLeiaute)}},
     };
     const fs::path arquivo = CaminhoArquivoEcd(*sessao, 'G', 12);
     const fs::path arquivoS = CaminhoArquivoEcd(*sessao, 'S', 12);
@@ -293,6 +327,14 @@ TEST_F(CamposInformados, EcfRecusaCadaCampoSemArquivo) {
          {Forma(LocalCadastroSped("CEP"), "0131-100", Digitos(8))}},
         {"sem e-mail", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Email, ""}}, 5415, {LocalCadastroSped("E-Mail")}},
         {"sem UF", Origem::Cadastro, nullptr, {}, {{cp::Empresas::UF, ""}}, 5415, {LocalCadastroSped("UF")}},
+        {"UF que não é estado", Origem::Cadastro, nullptr, {}, {{cp::Empresas::UF, "XX"}}, 5471,
+         {Forma(LocalCadastroSped("UF"), "XX", kEstado)}},
+        {"município de outro estado", Origem::Janela, [](ConfiguracaoEcf& c) { c.CodigoMunicipio[0] = "3304557"; }, {}, {},
+         5471, {Forma(Caixa("Adicional 1", "Código do Município (MUNI)"), "3304557", kCodigoDeSP)}},
+        {"razão social com emoji", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Nome, "COMERCIO 😀 LTDA"}}, 5471,
+         {Forma(LocalCadastroSped("Razão Social (F3=Nome80)"), "COMERCIO 😀 LTDA", kForaDoLeiaute)}},
+        {"contador com euro", Origem::Janela, [](ConfiguracaoEcf& c) { c.J930[5] = "MARIA €"; }, {}, {}, 5471,
+         {Forma(Caixa("J0930-C", "Nome do Contador:"), "MARIA €", kForaDoLeiaute)}},
         {"CNPJ vazio", Origem::Cadastro, nullptr, {}, {{cp::Empresas::CNPJ, ""}}, 5415, {cnpj}},
         {"CPF no lugar do CNPJ", Origem::Cadastro, nullptr, {}, {{cp::Empresas::CNPJ, "529.982.247-25"}}, 5471,
          {Forma(cnpj, "529.982.247-25", kCnpj)}},
@@ -322,6 +364,23 @@ TEST_F(CamposInformados, EcfRecusaCadaCampoSemArquivo) {
     }
     const ResultadoEcf r = GeraEcf(*sessao, base());
     EXPECT_TRUE(r.Gerado) << r.Mensagem;
+
+    // Every list of one run told together: an empty e-mail, a CPF with a wrong check digit and a
+    // municipality of six digits.
+    ConfiguracaoEcf c = base();
+    c.J930[10] = "";
+    c.J930[1] = "123.456.789-00";
+    c.CodigoMunicipio[0] = "355030";
+    RaizTemporaria::GravaBytes(arquivo, "anterior");
+    mensagens.Limpa();
+    const ResultadoEcf juntos = GeraEcf(*sessao, c);
+    EXPECT_FALSE(juntos.Gerado);
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5415, 5416, 5471}));
+    EXPECT_EQ(mensagens.chamadas.at(0).textos.at(0), Caixa("J0930-S", "Email:"));
+    EXPECT_EQ(mensagens.chamadas.at(1).textos.at(0), Caixa("J0930-S", "CPF:") + " (123.456.789-00)");
+    EXPECT_EQ(mensagens.chamadas.at(2).textos.at(0),
+              Forma(Caixa("Adicional 1", "Código do Município (MUNI)"), "355030", Digitos(7)));
+    EXPECT_EQ(LeArquivo(arquivo), "anterior");
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(Ecd, LinhasDoDiarioCompleto) {
     if (std::getenv("LEDRA_MOSTRA_ECD")) std::cout << a;
     EXPECT_TRUE(Tem(a, "|0001|0|"));
     EXPECT_TRUE(Tem(a, "|0007|JUCESP||"));
-    EXPECT_TRUE(Tem(a, "|0150|12|CLIENTE 12|01058|12345678000190|||SP||||||"));
+    EXPECT_TRUE(Tem(a, "|0150|12|CLIENTE 12|01058|12345678000195|||SP||||||"));
     EXPECT_TRUE(Tem(a, "|0180|07|01012018||"));
     EXPECT_TRUE(Registros(a, "0150").size() == 1u);
     EXPECT_TRUE(Tem(a, "|0990|6|"));

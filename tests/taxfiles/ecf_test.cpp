@@ -862,6 +862,51 @@ TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {
     EXPECT_GT(std::fabs(ano), 1.0);
 }
 
+// The demo company closed at every month's end: each quarter's K355 is what its three closings
+// took out of each result account, and the year's (A00) what the twelve took; closed at each
+// quarter's end, the year's is what the four took.
+TEST(EcfDemo, K355SomaAsApuracoesDoPeriodo) {
+    struct Caso {
+        std::vector<int> apuracoes;
+        bool trimestral;
+    };
+    for (const Caso& k : {Caso{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true},
+                          Caso{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, false}, Caso{{3, 6, 9, 12}, false}}) {
+        SCOPED_TRACE(::testing::PrintToString(k.apuracoes) + (k.trimestral ? " T" : " A"));
+        SessaoDemo demo(12, 300);
+        Sessao& s = demo.S();
+        demo.mensagens.respostaPadrao = RespostaSim;
+        ASSERT_TRUE(demo.ContabilizaMesAtual()) << LeArquivo(CaminhoRelatorioErros(s));
+        for (int mes : k.apuracoes) ASSERT_TRUE(demo.ApuraMes(mes)) << mes;
+        ConfiguracaoEcf c = LeConfiguracaoEcf(s);
+        c.Cmb10[1] = k.trimestral ? 0 : 1;
+        demo.mensagens.Limpa();
+        const ResultadoEcf r = GeraEcf(s, c);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << ::testing::PrintToString(demo.mensagens.Numeros());
+        const std::string a = LeArquivo(r.Arquivo);
+        const std::string resultado = demo.ContaDoPlano("Resultado do exercício");
+        for (int t = 1; t <= (k.trimestral ? 4 : 1); ++t) {
+            const std::string periodo = k.trimestral ? "T0" + std::to_string(t) : "A00";
+            SCOPED_TRACE(periodo);
+            std::map<std::string, double> apurado;
+            for (int mes : k.apuracoes) {
+                if (k.trimestral && (mes - 1) / 3 + 1 != t) continue;
+                for (const auto& [conta, v] : ApuradoNoMes(s, mes, resultado)) apurado[conta] += v;
+            }
+            const auto k355 = K355DoPeriodo(a, periodo);
+            double total = 0;
+            for (const auto& [conta, v] : apurado) {
+                total += v;
+                const auto it = k355.find(conta);
+                EXPECT_NEAR(it == k355.end() ? 0.0 : it->second, v, 0.005) << conta;
+            }
+            for (const auto& [conta, v] : k355)
+                if (!apurado.count(conta)) EXPECT_NEAR(v, 0.0, 0.005) << conta;
+            EXPECT_GT(std::fabs(total), 1.0);
+        }
+    }
+}
+
 // Without its ECF settings the demo company takes the signatory and the accountant from the ECD
 // window's file but has no codes for 0030; without either file nothing of 0030 or 0930. Each run is
 // refused with the empty boxes and writes nothing.

@@ -115,9 +115,21 @@ TEST_F(In86Teste, NumeracaoDasPartidasLadosForaDoPlanoEHistoricos) {
     // Its split is not looked up, so its centre does not reach the centre file.
     Entrada(6, 2, 2, 3, 1, 99, 20, "pago\tem|dinheiro Ω", {}, {{"09.999", 20}});
     Entrada(7, 2, 3, 3, 0, 0, 5, "nada");
-    // Centres registered without a description or not registered at all.
+    // A centre registered without a description refuses the run, which writes nothing; one not
+    // registered at all takes the standard text.
     Centro("02.001", "  ");
     Entrada(8, 2, 4, 3, 1, 2, 10, "venda", {{"02.002", 4}, {"02.001", 6}});
+    const ResultadoIn86 recusa = GeraArquivosIn86(*sessao, So({kIn86Lancamentos, kIn86Centros}));
+    EXPECT_EQ(recusa.Mensagem, kMensagemDescricoesIn86);
+    EXPECT_EQ(mensagens.chamadas.back().textos.at(0), "Centro de custo 02.001");
+    for (int tipo = 1; tipo <= 4; ++tipo) EXPECT_FALSE(std::filesystem::exists(CaminhoArquivoIn86(*sessao, tipo)));
+    db::Tabela& registro = *sessao->Fonte.TabCentros;
+    registro.Index("PrimaryKey");
+    registro.Seek("=", {db::Valor("02.001")});
+    ASSERT_FALSE(registro.NoMatch());
+    registro.Edit();
+    registro.Define(cp::Centros::Descricao, db::Valor("ADMINISTRACAO"));
+    registro.Update();
 
     const ResultadoIn86 r = GeraArquivosIn86(*sessao, So({kIn86Lancamentos, kIn86Centros}));
     const auto linhas = Arquivo(kIn86Lancamentos, 284);
@@ -137,7 +149,7 @@ TEST_F(In86Teste, NumeracaoDasPartidasLadosForaDoPlanoEHistoricos) {
     EXPECT_EQ(linhas[8].substr(36, 6), "02.001");
     EXPECT_EQ(linhas[9].substr(36, 6), "02.002");
     const std::string semDescricao = texto::ParaWindows1252("Centro de Custo Sem Descrição") + B(16);
-    const std::vector<std::string> centros = {"31122005" "02.001" + B(22) + semDescricao,
+    const std::vector<std::string> centros = {"31122005" "02.001" + B(22) + "Administracao" + B(32),
                                               "31122005" "02.002" + B(22) + semDescricao};
     EXPECT_EQ(Arquivo(kIn86Centros, 81), centros);
     EXPECT_EQ(r.ForaDoPlano, 1);

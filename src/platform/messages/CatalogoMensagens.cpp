@@ -539,7 +539,10 @@ constexpr DefMensagem kMensagens[] = {
      "Contabilize os lotes do período e faça a apuração do resultado dessa data pela janela de apuração (Processo > "
      "Apuração de resultado). Se o resultado foi encerrado por lançamentos num lote comum, exclua esses lançamentos "
      "antes: com eles as contas de resultado ficam zeradas e a janela de apuração nada encontra a apurar (\"Zero\"). "
-     "Corrija a data da aba I030 somente se ela estiver errada."},
+     "Pelo mesmo motivo, se nada foi lançado nas contas de resultado depois da última apuração do período, elas estão "
+     "zeradas dessa apuração até %1 e a janela de apuração nada encontra a apurar nessa data: desfaça então a última "
+     "apuração (Processo > Apuração de resultado > Desapuração) e apure o resultado em %1, que leva também o que ela "
+     "apurava. Corrija a data da aba I030 somente se ela estiver errada."},
     {5361, T::Aviso, B::Ok,
      "O livro escolhido (%1) não combina com o \"Indicador Tipo de ECD\" da aba Ad. 1 (%2): a escrituração \"S. "
      "Escrituração SCP\" exige \"2 = ECD da SCP\", e \"2 = ECD da SCP\" só vale para a escrituração SCP.\n\nO arquivo da "
@@ -618,10 +621,11 @@ constexpr DefMensagem kMensagens[] = {
      "Os períodos trimestrais %1 não têm apuração do resultado (lote 992) no seu último mês, e contas de resultado têm "
      "saldo no fim desse mês: o registro K355 desses períodos sairia com zero e o resultado deles seria declarado no "
      "trimestre de uma apuração posterior.\n\nO arquivo da ECF não foi gerado. Se a empresa apura o IRPJ anualmente, "
-     "escolha \"A = Anual\" em \"Período de Apuração do IRPJ\" (aba 0010). Se apura trimestralmente: desfaça a "
-     "apuração posterior a esses trimestres (Processo > Apuração de resultado > Desapuração), abra os meses pelo "
-     "cadeado do período (Seleção > Período de lançamento) e apure o resultado no último dia de cada trimestre (31/03, "
-     "30/06, 30/09 e 31/12) pela janela de apuração (Processo > Apuração de resultado)."},
+     "escolha \"A = Anual\" em \"Período de Apuração do IRPJ\" (aba 0010). Se apura trimestralmente: desfaça todas as "
+     "apurações do ano, da última para a primeira (apurações do ano: %2), pela janela de apuração (Processo > Apuração "
+     "de resultado > Desapuração), pois o cadeado não abre um mês fechado com apuração nele ou antes dele; abra os "
+     "meses pelo cadeado do período (Seleção > Período de lançamento) e apure o resultado no último dia de cada "
+     "trimestre (31/03, 30/06, 30/09 e 31/12) pela janela de apuração (Processo > Apuração de resultado)."},
     {5476, T::Aviso, B::Ok,
      "O período anual %1 não tem apuração do resultado (lote 992) em dezembro, e contas de resultado têm saldo em "
      "31/12: o registro K355 sairia com zero.\n\nO arquivo da ECF não foi gerado. Contabilize os lotes do ano e "
@@ -655,6 +659,16 @@ constexpr DefMensagem kMensagens[] = {
     {5495, T::Informacao, B::Ok,
      "Conta %1: natureza %2 na origem e %3 no destino. O saldo inicial e as previsões foram levados com o sinal "
      "invertido, que é o mesmo saldo na natureza do destino; assim também os dos seus centros de custo."},
+    {5510, T::Informacao, B::Ok, "Conta sem descrição, que o arquivo exige: preencha-a em Edição > Plano de contas"},
+    {5511, T::Informacao, B::Ok, "Centro de custo sem descrição, que o arquivo exige: preencha-o em Edição > Centros de custo"},
+    {5512, T::Aviso, B::Ok,
+     "Os arquivos da IN 86 não foram gerados: estas contas e centros de custo não têm descrição, que o arquivo exige. "
+     "Preencha a descrição das contas em Edição > Plano de contas e a dos centros em Edição > Centros de custo.\n\n%1"},
+    {5513, T::Informacao, B::Ok, "Participante %1, campo \"%2\" do cadastro de participantes (Configuração > Participantes): %3"},
+    {5514, T::Aviso, B::Ok,
+     "A somatória das contas sintéticas deste ano está pendente: os saldos das contas sintéticas, que %1 leva, não "
+     "estão atualizados. Execute a somatória (Edição > Plano de contas > Soma sintética, com o plano aberto em Editar) "
+     "antes de gerar o arquivo.\n\nNenhum arquivo foi gerado."},
     {5520, T::Aviso, B::Ok,
      "Os saldos iniciais não podem ser convertidos: não há cotação da moeda %1 em %2 nem em data anterior (eles são "
      "convertidos pela cotação de 1º de janeiro ou, sem ela, pela última cotação anterior).\n\nNada foi convertido. "

@@ -655,6 +655,16 @@ constexpr DefMensagem kMensagens[] = {
     {5495, T::Informacao, B::Ok,
      "Conta %1: natureza %2 na origem e %3 no destino. O saldo inicial e as previsões foram levados com o sinal "
      "invertido, que é o mesmo saldo na natureza do destino; assim também os dos seus centros de custo."},
+    {5535, T::Aviso, B::Ok,
+     "A somatória das contas sintéticas da empresa %1 em %2 está pendente: os saldos das suas contas sintéticas não "
+     "estão atualizados e seriam somados assim no grupo. Abra a empresa %1 em %2 e execute a somatória (Edição > "
+     "Plano de contas > Soma sintética, com o plano aberto em Editar) antes de agrupar as empresas.\n\nNada foi "
+     "agrupado."},
+    {5536, T::Aviso, B::Ok,
+     "A somatória das contas sintéticas da empresa %1 em %2 está pendente: os saldos das contas sintéticas não estão "
+     "atualizados e seriam copiados assim. Execute a somatória (Edição > Plano de contas > Soma sintética, com o "
+     "plano aberto em Editar) antes de copiar o plano com valores, ou marque as opções que zeram os movimentos, os "
+     "valores previstos e os saldos iniciais.\n\nNada foi copiado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -504,9 +504,9 @@ TEST_F(AgrupamentoTest, ASourceWithPendingSumsIsRefusedAndNothingIsWritten) {
     ASSERT_FALSE(sessao->SomatoriaPendente);
     const auto antes = Bytes();
     EXPECT_FALSE(Agrupa());
-    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5535});
-    EXPECT_EQ(catalogo.chamadas[0].textos[0], "012");
-    EXPECT_EQ(catalogo.chamadas[0].textos[1], "2024");
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5535});
+    EXPECT_EQ(catalogo.chamadas.at(0).textos.at(0), "012");
+    EXPECT_EQ(catalogo.chamadas.at(0).textos.at(1), "2024");
     EXPECT_TRUE(Bytes() == antes);
     EXPECT_FALSE(SobrouTrabalho());
     EXPECT_NE(MontaTextoMensagem(5535, "012", "2024")

@@ -211,7 +211,7 @@ TEST_F(CopiaPlanoTest, PendingSumsRefuseACopyThatKeepsAmounts) {
         EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5536});
         EXPECT_EQ(catalogo.chamadas.at(0).textos.at(0), "007");
         EXPECT_EQ(catalogo.chamadas.at(0).textos.at(1), "2024");
-        EXPECT_EQ(RaizTemporaria::LeBytes(arquivo), antes);
+        EXPECT_TRUE(RaizTemporaria::LeBytes(arquivo) == antes);
     }
     // The run refuses before its question.
     catalogo.Limpa();

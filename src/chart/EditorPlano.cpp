@@ -64,7 +64,9 @@ std::string Zeros(long long v, int digitos) {
 // Runs `escreve` (true when it wrote) in one transaction with the year's sums-pending mark, which
 // is written when `marca` then says so: the change and its mark are committed together or not at
 // all. The session flag is set once they are; a failure rolls both back, leaves the flag as it was
-// and reaches the caller. `escreve` shows no message: the transaction holds the company's files.
+// and reaches the caller. The transaction holds the company's files: the refusals a person sees
+// are made before it, so that `escreve` shows no message but in a rare case (no free reduced code
+// in the account's new group, 1703).
 template <class Escreve, class Marca>
 bool ComMarcaSomatoria(Sessao& s, Escreve&& escreve, Marca&& marca) {
     const bool antes = s.SomatoriaPendente;

@@ -13,6 +13,7 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "data/RelatorioErros.h"
 #include "data/SomatoriasAno.h"
 #include "maintenance/DiagnosticoTeste.h"
 #include "maintenance/Transporte.h"
@@ -49,9 +50,11 @@ protected:
         o.Conexao->LiberaLeituras();
     }
     void TearDown() override {
-        FechaFonte(*b);
-        FechaGeral(*b);
-        b->Conexao.reset();
+        if (b->Conexao) {
+            FechaFonte(*b);
+            FechaGeral(*b);
+            b->Conexao.reset();
+        }
         DiagnosticoTeste::TearDown();
     }
     bool Gravada() { return SomatoriaPendenteAno(*sessao, kEmpresa, kAno, 0); }
@@ -118,6 +121,25 @@ TEST_F(SomatoriaEstacoesTest, APostingLeavesAYearThatIsNotPendingAsItWas) {
     o.Conexao->LiberaLeituras();
     EXPECT_FALSE(Gravada());
     EXPECT_FALSE(o.SomatoriaPendente);
+}
+
+// The diagnosis reads the mark again once it holds the company: a change another station made
+// between the first look and the hold still stops it, before anything is checked or repaired.
+TEST_F(SomatoriaEstacoesTest, TheDiagnosisReadsTheMarkAgainOnceItHoldsTheCompany) {
+    diag->ReabreExclusiva = [&] {
+        // B types an opening and ends just before A holds the company alone.
+        sessao->Conexao->LiberaLeituras();
+        MarcaSomatoriaPendente(*b);
+        EXPECT_TRUE(errosB.registros.empty());
+        FechaFonte(*b);
+        FechaGeral(*b);
+        b->Conexao.reset();
+        return AbreFonteExclusiva(*sessao);
+    };
+    EXPECT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Recusado);
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5345});
+    EXPECT_FALSE(std::filesystem::exists(CaminhoRelatorioErros(*sessao)));
+    EXPECT_TRUE(sessao->SomatoriaPendente);
 }
 
 }  // namespace

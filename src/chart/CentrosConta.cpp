@@ -142,7 +142,9 @@ void AbreCentroGeral(Sessao& s, long conta) {
     GravaValoresCentro(s, conta, CentroGeral, v, false);
 }
 
-// Runs `corpo` in one transaction; a failure rolls back, is reported and answers false.
+// Runs `corpo` in one transaction; a failure rolls back, is reported and answers false. Each
+// operation writes the year's sums-pending mark inside it, so that the rows and the mark are
+// committed together or not at all.
 template <class F>
 bool EmTransacao(Sessao& s, F&& corpo) {
     try {
@@ -262,10 +264,21 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
         return false;
     }
     db::Tabela& sc = *sessao.Fonte.TabSaldosCentro;
-    sc.Edit();
-    sc.Define(folha == FolhaCcuInicial ? sc::SaldoInicial : PrevistoCentro(sessao.MesAtual), db::Valor(valor));
-    sc.Update();
-    MarcaSomatoriaPendente(sessao);
+    {
+        // The amount and the year's sums-pending mark are committed together, or neither is.
+        db::Transacao transacao(*sessao.Conexao);
+        try {
+            sc.Edit();
+            sc.Define(folha == FolhaCcuInicial ? sc::SaldoInicial : PrevistoCentro(sessao.MesAtual), db::Valor(valor));
+            sc.Update();
+        } catch (...) {
+            if (sc.EditMode() != 0) sc.CancelUpdate();
+            throw;
+        }
+        GravaSomatoriaPendenteNaTransacao(sessao);
+        transacao.Confirma();
+    }
+    sessao.SomatoriaPendente = true;
     exibido = Format(valor, "#,##0.00");
     return true;
 }
@@ -323,14 +336,15 @@ ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vecto
             r.FlagMudou = !tinhaCentros;
         }
         r.PossuiCentros = r.Incluidas > 0 || tinhaCentros;
+        GravaSomatoriaPendenteNaTransacao(sessao);
     });
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;
         return r;
     }
+    sessao.SomatoriaPendente = true;
     if (limite) Mensagem(sessao, 92, std::to_string(kLimiteLinhas));
-    MarcaSomatoriaPendente(sessao);
     return r;
 }
 
@@ -362,13 +376,14 @@ ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
         DefineFlagCentro(sessao, alvo, "S");
         r.FlagMudou = !tinhaCentros;
         r.PossuiCentros = true;
+        GravaSomatoriaPendenteNaTransacao(sessao);
     });
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;
         return r;
     }
-    MarcaSomatoriaPendente(sessao);
+    sessao.SomatoriaPendente = true;
     return r;
 }
 
@@ -489,13 +504,14 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
         } else {
             r.PossuiCentros = tinhaCentros;
         }
+        GravaSomatoriaPendenteNaTransacao(sessao);
     });
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;
         return r;
     }
-    MarcaSomatoriaPendente(sessao);
+    sessao.SomatoriaPendente = true;
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "chart/InsercaoConta.h"
 #include "chart/SomatoriaPendente.h"
@@ -60,9 +61,35 @@ std::string Zeros(long long v, int digitos) {
     return r;
 }
 
-// The flag stored at once, so that a later repositioning of Fontes does not take it back.
-void SomaPendente(Sessao& s) {
-    MarcaSomatoriaPendente(s);
+// Runs `escreve` (true when it wrote) in one transaction with the year's sums-pending mark, which
+// is written when `marca` then says so: the change and its mark are committed together or not at
+// all. The session flag is set once they are; a failure rolls both back, leaves the flag as it was
+// and reaches the caller. The transaction holds the company's files: the refusals a person sees
+// are made before it, so that `escreve` shows no message but in a rare case (no free reduced code
+// in the account's new group, 1703).
+template <class Escreve, class Marca>
+bool ComMarcaSomatoria(Sessao& s, Escreve&& escreve, Marca&& marca) {
+    const bool antes = s.SomatoriaPendente;
+    try {
+        db::Transacao tr(ConexaoDe(s));
+        if (!escreve()) {
+            s.SomatoriaPendente = antes;
+            return false;
+        }
+        const bool pendente = marca();
+        if (pendente) GravaSomatoriaPendenteNaTransacao(s);
+        tr.Confirma();
+        s.SomatoriaPendente = antes || pendente;
+        return true;
+    } catch (...) {
+        s.SomatoriaPendente = antes;
+        throw;
+    }
+}
+
+template <class Escreve>
+bool ComMarcaSomatoria(Sessao& s, Escreve&& escreve) {
+    return ComMarcaSomatoria(s, std::forward<Escreve>(escreve), [] { return true; });
 }
 
 }  // namespace
@@ -401,10 +428,25 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
                     apoio::Mostra(sessao, kMsgNumeroMudaTipo, formatado, analitica ? "Analítica" : "Sintética");
                     return false;
                 }
-                const bool pendente = sessao.SomatoriaPendente;
-                escrito = GravaConta(sessao, texto, l->reduzido, l->codigo);
+                // Refused before the transaction, so that no message is shown while it holds the
+                // company's files.
+                if (LocalizaConta(sessao, Valor(formatado), 1, true)) {
+                    apoio::Mostra(sessao, 1706, formatado);
+                    return false;
+                }
+                // An account moved under other parents leaves their sums stale: GravaConta sets
+                // the session flag then.
+                bool mudouPais = false;
+                escrito = ComMarcaSomatoria(
+                    sessao,
+                    [&] {
+                        sessao.SomatoriaPendente = false;
+                        const bool ok = GravaConta(sessao, texto, l->reduzido, l->codigo);
+                        mudouPais = sessao.SomatoriaPendente;
+                        return ok;
+                    },
+                    [&] { return mudouPais; });
                 if (escrito) {
-                    if (sessao.SomatoriaPendente && !pendente) SomaPendente(sessao);
                     l->conta = t.Campo(plano::Conta).ComoTexto();
                     l->reduzido = t.Campo(plano::Reduzido).ComoTexto();
                     l->descricao = t.Campo(plano::Descricao).ComoTexto();
@@ -415,9 +457,10 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
             }
         } else if (coluna == kColValor) {
             if (modo == 3 && VerificaMesFechado(sessao, false, 1, false)) return false;
-            escrito = AlteraValorConta(sessao, texto, modo);
+            // A text that is no amount is refused (85) before the transaction.
+            if (!ValorDigitadoAceito(texto)) return AlteraValorConta(sessao, texto, modo);
+            escrito = ComMarcaSomatoria(sessao, [&] { return AlteraValorConta(sessao, texto, modo); });
             if (escrito) {
-                SomaPendente(sessao);
                 const double v = ValorDigitado(texto, 2);
                 if (modo == 2) l->previsto = v;
                 else l->saldoInicial = v;
@@ -569,9 +612,11 @@ bool EditorPlano::InverteTipo(const Faixas& faixas, bool pergunta) {
             t.Update();
             mudadas.push_back(n);
         }
+        // The mark goes with the change, or neither does.
+        if (!mudadas.empty()) GravaSomatoriaPendenteNaTransacao(sessao);
         tr.Confirma();
         for (long n : mudadas) linhas[static_cast<size_t>(n - 1)].tipo = novo == "S" ? "S" : "";
-        if (!mudadas.empty()) SomaPendente(sessao);
+        if (!mudadas.empty()) sessao.SomatoriaPendente = true;
         return true;
     } catch (const std::exception& e) {
         Cancela(sessao);
@@ -602,10 +647,12 @@ bool EditorPlano::InverteNatureza(const Faixas& faixas, bool pergunta) {
             t.Update();
             mudadas.push_back(n);
         }
+        // The nature decides whether an amount is added to or taken from the parents' sums: the
+        // mark goes with the change, or neither does.
+        if (!mudadas.empty()) GravaSomatoriaPendenteNaTransacao(sessao);
         tr.Confirma();
         for (long n : mudadas) linhas[static_cast<size_t>(n - 1)].natureza = novo;
-        // The nature decides whether an amount is added to or taken from the parents' sums.
-        if (!mudadas.empty()) SomaPendente(sessao);
+        if (!mudadas.empty()) sessao.SomatoriaPendente = true;
         return true;
     } catch (const std::exception& e) {
         Cancela(sessao);
@@ -663,8 +710,9 @@ void EditorPlano::Ordena(int coluna) {
 }
 
 bool EditorPlano::CopiaPrevisto(int tipo, SeletorPeriodo& seletor) {
+    // The copy writes the year's sums-pending mark in its own transaction.
     if (!CopiaMesParaPrevisto(sessao, tipo, seletor)) return false;
-    SomaPendente(sessao);
+    sessao.SomatoriaPendente = true;
     Carrega();
     SelecaoMudou(1, 1);
     return true;

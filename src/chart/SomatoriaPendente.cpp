@@ -13,22 +13,17 @@
 
 namespace ledra {
 
-void MarcaSomatoriaPendente(Sessao& sessao) {
-    sessao.SomatoriaPendente = true;
-    GravaSomatoriaPendente(sessao);
-}
+namespace {
 
-void ConcluiSomatoria(Sessao& sessao) {
-    sessao.SomatoriaPendente = false;
-    GravaSomatoriaPendente(sessao);
-}
+bool Aberta(const TabelaPtr& t) { return t && t->Aberta(); }
 
-bool GravaSomatoriaPendente(Sessao& sessao) {
-    // PosicionaFonte reloads the flag from the stored mark: keep the session's own value.
-    const bool pendente = sessao.SomatoriaPendente;
+// Stores `pendente` as the open year's mark, with the company's Fontes flag, in a transaction of
+// its own. No when the row cannot be written (the failure goes to the error reporter).
+bool Grava(Sessao& sessao, bool pendente) {
     // Without the basic database (a chart opened on its own) there is no row to keep it in.
-    if (!sessao.TabFontes || !sessao.TabFontes->Aberta()) return false;
+    if (!Aberta(sessao.TabFontes)) return false;
     try {
+        // PosicionaFonte reloads the flag from the stored mark: keep the value being stored.
         PosicionaFonte(sessao);
         sessao.SomatoriaPendente = pendente;
         db::Tabela& t = *sessao.TabFontes;
@@ -48,6 +43,41 @@ bool GravaSomatoriaPendente(Sessao& sessao) {
         apoio::Registra(sessao, apoio::NumeroErro(e));
         return false;
     }
+}
+
+}  // namespace
+
+void MarcaSomatoriaPendente(Sessao& sessao) {
+    sessao.SomatoriaPendente = true;
+    Grava(sessao, true);
+}
+
+void ConcluiSomatoria(Sessao& sessao) {
+    sessao.SomatoriaPendente = false;
+    Grava(sessao, false);
+}
+
+bool GravaSomatoriaPendente(Sessao& sessao) {
+    if (sessao.SomatoriaPendente) return Grava(sessao, true);
+    // A clear flag may be a copy loaded before another station's change: it never clears the mark.
+    if (!Aberta(sessao.TabFontes)) return false;
+    try {
+        sessao.SomatoriaPendente = SomatoriaPendenteAno(sessao, sessao.FonteAtual, sessao.AnoAtual, sessao.MoedaAtual);
+        return true;
+    } catch (const std::exception& e) {
+        apoio::Registra(sessao, apoio::NumeroErro(e));
+        return false;
+    }
+}
+
+bool SomatoriaPendenteGravada(Sessao& sessao) {
+    if (!Aberta(sessao.TabSomatorias) && !Aberta(sessao.TabFontes)) return sessao.SomatoriaPendente;
+    try {
+        sessao.SomatoriaPendente = SomatoriaPendenteAno(sessao, sessao.FonteAtual, sessao.AnoAtual, sessao.MoedaAtual);
+    } catch (const std::exception&) {
+        // The mark as this session last knew it decides.
+    }
+    return sessao.SomatoriaPendente;
 }
 
 void GravaSomatoriaPendenteNaTransacao(Sessao& sessao) {

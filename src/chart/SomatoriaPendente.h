@@ -1,15 +1,19 @@
 #pragma once
 // The sums-pending flag: the sums of the synthetic accounts no longer agree with the amounts below
-// them and must be computed again. The flag lives in the session (Sessao::SomatoriaPendente) for
-// the open year, is loaded from that year's own mark (data/SomatoriasAno.h) with the company and
-// at each switch of year or slot, and warned about at start-up (message 157, naming the year).
-// Everything that changes what the sums add up sets it through MarcaSomatoriaPendente: the value
-// edits of the chart editor, the centre-row operations of the balance viewer, the copy of month
-// values into the budget, the inversions of nature and type and an account number moved under
-// other parents. Only a committed summing clears it (ConcluiSomatoria), and only for its year.
-// The flag is stored as soon as it changes, so that nothing that repositions the company's row
-// (which reloads the flag) takes it back, and a program that ends abruptly still warns at the
-// next start-up.
+// them and must be computed again. The mark that counts is the one stored for the year
+// (data/SomatoriasAno.h); the session keeps a copy (Sessao::SomatoriaPendente), loaded with the
+// company and at each switch of year or slot, and warned about at start-up (message 157, naming
+// the year). Another station may set the stored mark at any time, so a run that refuses or warns
+// over stale sums reads the stored mark once it holds the company (SomatoriaPendenteGravada),
+// never the copy loaded earlier.
+//
+// Everything that changes what the sums add up sets the mark, written in the change's own
+// transaction (GravaSomatoriaPendenteNaTransacao), so that the change and the mark are committed
+// together or not at all: the value edits of the chart editor, the centre-row operations of the
+// balance viewer, the copy of month values into the budget, the inversions of nature and type, an
+// account number moved under other parents, the import of a chart. Only a committed summing
+// clears it (ConcluiSomatoria), and only for its year; nothing else ever stores "N", so a run that
+// leaves the sums as they were (posting, unposting) cannot take back a mark another station set.
 #include <functional>
 
 namespace ledra {
@@ -30,9 +34,16 @@ void ConcluiSomatoria(Sessao& sessao);
 // basic database (a chart opened on its own) there is no row to write and nothing happens.
 void GravaSomatoriaPendenteNaTransacao(Sessao& sessao);
 
-// Stores the session flag as the open year's mark ("S" or "N"), and the company's Fontes flag.
-// No when the row cannot be written (the failure goes to the error reporter).
+// Stores "S" as the open year's mark when the session flag is set (and the company's Fontes
+// flag); a clear flag stores nothing, since only a committed summing clears the mark. Either way
+// the session flag then follows the stored mark. No when the row cannot be written or read (the
+// failure goes to the error reporter).
 bool GravaSomatoriaPendente(Sessao& sessao);
+
+// The open year's mark as it is stored now (another station may have set or cleared it since this
+// session loaded it); the session flag takes it. Without the basic database (a chart opened on
+// its own) the session flag is all there is; a mark that cannot be read leaves it to decide.
+bool SomatoriaPendenteGravada(Sessao& sessao);
 
 // The chart editor's closing step: nothing when the flag is clear. Otherwise asks message 1116;
 // Yes runs `executaSoma` (the summing window; it clears the flag when it commits); with either

@@ -10,6 +10,7 @@
 #include "core/Saldos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/SomatoriasAno.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -127,6 +128,9 @@ bool CopiaMesParaPrevisto(Sessao& s, int tipo, SeletorPeriodo& seletor) {
                 }
             }
         }
+        // Every budget of the month is rewritten, the synthetic accounts' too, from their own
+        // figures: the year's sums are marked pending with the copy, or neither is written.
+        GravaMarcaSomatoria(s, true);
         s.Conexao->CommitTrans();
         emTransacao = false;
         copiado = true;

@@ -35,7 +35,8 @@ inline constexpr int kPrevistoSaldos = 1;
 inline constexpr int kPrevistoPrevisto = 2;
 
 // Copies into the active month's budget; `tipo` 1 "Saldos" or 2 "Previsto" (another kind copies
-// nothing). Yes when the copy was committed. The picker's answer is also left in
+// nothing). Yes when the copy was committed, with the open year's sums-pending mark stored in the
+// same transaction (the session flag is left to the caller). The picker's answer is also left in
 // Sessao::RetornoSelecao.
 bool CopiaMesParaPrevisto(Sessao& sessao, int tipo, SeletorPeriodo& seletor);
 

@@ -18,6 +18,7 @@
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
+#include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -42,6 +43,7 @@ constexpr int kMsgLeiauteAntigo = 5254;
 constexpr int kMsgParadoAntes = 5255;
 constexpr int kMsgNadaAlterado = 5256;
 constexpr int kMsgEspacoDisco = 5257;
+constexpr int kMsgSomatoriaPendente = 5535;
 constexpr const char* kCentroGeral = "00.000";
 // The work files of a run, in the destination company's folder.
 constexpr const char* kTrabalhoPlano = "Agrupamento_P.Mdb";
@@ -166,6 +168,11 @@ void Execucao::Valida() {
     long naoTraduzidos = 0;
     for (int fonte : fontes) {
         AbreFonte(fonte);
+        // A source's synthetic accounts are added as they stand: stale sums would give a group
+        // whose parents are not the sums of their children. The source's stored mark, read while
+        // it is held alone.
+        if (SomatoriaPendenteAno(s, fonte, s.AnoAtual, s.MoedaAtual))
+            throw Parada{kMsgSomatoriaPendente, Format(fonte, "000"), std::to_string(s.AnoAtual)};
         ConjuntoFonte& f = s.Fonte;
         for (const BancoPtr& b : {f.BancoPlano, f.BancoLancamentos})
             if (b) tamanhoFontes += Tamanho(b->Caminho());

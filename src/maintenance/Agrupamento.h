@@ -7,7 +7,8 @@
 // written:
 //  1. every source is opened alone as it stands (nothing seeded, nothing converted) and checked: a
 //     source another station holds (216), one whose journal still has the older layout (5254),
-//     and entries whose account is missing from their source's chart (listed with 5252, then 5255)
+//     a source whose year's sums are pending (its stored mark; 5535 names it and the year), and
+//     entries whose account is missing from their source's chart (listed with 5252, then 5255)
 //     stop the run before anything is written;
 //  2. the grouped chart and journal are built in two work files of the destination's folder, one
 //     source at a time, while the destination's own files are only held (locked, not attached);

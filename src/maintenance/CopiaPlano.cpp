@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "chart/SomatoriaPendente.h"
 #include "core/Direitos.h"
 #include "data/ApoioRotinas.h"
 #include "data/Arquivos.h"
@@ -12,6 +13,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
+#include "platform/text/Formato.h"
 
 namespace ledra {
 
@@ -23,6 +25,10 @@ namespace {
 
 constexpr int kMsgLancamentosContabilizados = 5251;
 constexpr int kMsgNadaAlterado = 5256;
+constexpr int kMsgSomatoriaPendente = 5536;
+
+// Amounts travel: the synthetic accounts' ones are this year's sums.
+bool LevaValores(const OpcoesCopiaPlano& o) { return !o.ZerarMovimentos || !o.ZerarPrevistos || !o.ZerarSaldos; }
 
 // Posted entries in the journal file `caminho` (0 when it does not exist). A file this session
 // already has open is counted where it is; another is opened for the count and closed again.
@@ -55,12 +61,21 @@ bool CopiaPlano::PodeExecutar() const { return AcessoOpcao(s_, kComandoCopiaPlan
 ResultadoManutencao CopiaPlano::Executa(const DestinoCopia& destino, const OpcoesCopiaPlano& opcoes,
                                         bool soReferenciais) {
     if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
+    if (!soReferenciais && SomatoriaRecusada(opcoes)) return ResultadoManutencao::Recusado;
     if (apoio::Mostra(s_, 1210) != RespostaSim) return ResultadoManutencao::Recusado;
     const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
         return soReferenciais ? CopiaContasReferenciais(destino) : CopiaPlanoContas(destino, opcoes);
     });
     if (r == ResultadoManutencao::Concluido) apoio::Mostra(s_, 1190);
     return r;
+}
+
+bool CopiaPlano::SomatoriaRecusada(const OpcoesCopiaPlano& o) {
+    // The stored mark, not the session's copy: another station may have made the sums stale
+    // since this one opened the year.
+    if (!LevaValores(o) || !SomatoriaPendenteGravada(s_)) return false;
+    apoio::Mostra(s_, kMsgSomatoriaPendente, Format(s_.FonteAtual, "000"), std::to_string(s_.AnoAtual));
+    return true;
 }
 
 // The transaction has been rolled back: the destination is as it was.
@@ -82,6 +97,7 @@ bool CopiaPlano::CopiaPlanoContas(const DestinoCopia& d, const OpcoesCopiaPlano&
         apoio::Mostra(s_, 202);
         return false;
     }
+    if (SomatoriaRecusada(o)) return false;
     const std::filesystem::path caminho = ArquivoDestino(s_, d, "P_");
     if (!ArquivoFalta(s_, caminho.string(), true) && apoio::Mostra(s_, 1205, caminho.string()) != RespostaSim)
         return false;

@@ -10,7 +10,10 @@
 // travel whatever the options say, as the aggregation text and the referential account do. An
 // account copied without its centre rows gets the centre flag "N", so that the posting does not
 // look for rows that are not there. When the destination's journal of that year and slot holds
-// posted entries the copy asks first (5251), since their balances would no longer match.
+// posted entries the copy asks first (5251), since their balances would no longer match. A copy
+// that carries amounts (any of the first three options not ticked) is refused while this year's
+// sums are pending (5536, naming the company and year): the synthetic accounts' amounts are the
+// sums, and stale ones would arrive as they are.
 #include <functional>
 #include <string>
 
@@ -51,6 +54,9 @@ public:
     bool CopiaContasReferenciais(const DestinoCopia& destino);
 
 private:
+    // 5536 (true: refused) while amounts would travel and this year's stored mark says its sums
+    // are pending.
+    bool SomatoriaRecusada(const OpcoesCopiaPlano& opcoes);
     bool Falha(const std::exception& e, const std::string& caminho);
 
     Sessao& s_;

@@ -488,7 +488,9 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     if (executando_ || !PodeExecutar()) return ResultadoDiagnostico::Recusado;
     if (indice != kIndiceTodas && (indice < 0 || indice >= kChecagens)) return ResultadoDiagnostico::Recusado;
     HaInconsistencias = false;
-    if (s_.SomatoriaPendente) {
+    // The stored mark, not the session's copy: another station may have made the sums stale
+    // since this one opened the year. Read again once the company is held.
+    if (SomatoriaPendenteGravada(s_)) {
         apoio::Mostra(s_, kMsgSomatoriaAntes);
         return ResultadoDiagnostico::Recusado;
     }
@@ -506,6 +508,14 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     const TravaEscrita trava = TomaTravaEscrita(s_, nullptr, false);
     if (!trava) return ResultadoDiagnostico::Interrompido;
     if (!reabre()) return ResultadoDiagnostico::Interrompido;
+    if (SomatoriaPendenteGravada(s_)) {
+        try {
+            ReabreFonte(s_);
+        } catch (...) {
+        }
+        apoio::Mostra(s_, kMsgSomatoriaAntes);
+        return ResultadoDiagnostico::Recusado;
+    }
 
     ResultadoDiagnostico resultado = ResultadoDiagnostico::Interrompido;
     try {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "chart/SomatoriaPendente.h"
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
@@ -83,8 +84,9 @@ std::filesystem::path TemporarioDestino(const std::filesystem::path& caminho) {
 
 bool Transporte::SomatoriaRecusada() {
     // The closings of the synthetic accounts are this year's sums: stale, they would be carried
-    // as the next year's openings.
-    if (!s_.SomatoriaPendente) return false;
+    // as the next year's openings. The stored mark, not the session's copy: another station may
+    // have made them stale since this one opened the year.
+    if (!SomatoriaPendenteGravada(s_)) return false;
     apoio::Mostra(s_, kMsgSomatoriaPendente);
     return true;
 }

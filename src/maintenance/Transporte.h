@@ -80,7 +80,7 @@ public:
     bool TransportaSaldos(const DestinoCopia& destino, bool incluirPrevisao);
 
 private:
-    // 5490 while this year's sums are pending (true: refused).
+    // 5490 while this year's stored mark says its sums are pending (true: refused).
     bool SomatoriaRecusada();
     // The destination account (with centres) after the source's rows were carried: its
     // "00.000" row takes `saldo` (and `previsto` with the option) less what every other row

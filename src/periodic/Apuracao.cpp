@@ -643,7 +643,9 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
             // sums left them: while the sums are pending those rows may lack what the accounts
             // below them moved (a posting adds a missing row empty), and the trial balance by
             // centre would then disagree with the accounts until the next summing.
-            if (centros && s.SomatoriaPendente) {
+            // The stored mark: another station may have made the sums stale since this one
+            // opened the year.
+            if (centros && SomatoriaPendenteGravada(s)) {
                 apoio::Mostra(s, 5376, "");
                 return false;
             }
@@ -829,6 +831,12 @@ bool ExecutaApuracao(Sessao& s, ParametrosApuracao& p) {
     if (!trava) return false;
     if (!ValidaApuracao(s, p)) return false;
     if (!AbreFonteExclusiva(s)) return false;
+    // The sums may have been made stale between the checks and the company held alone.
+    if (p.Modo == ModoApurar && s.Opcionais[kOpcaoCentros] && SomatoriaPendenteGravada(s)) {
+        ReabreFonte(s);
+        apoio::Mostra(s, 5376, "");
+        return false;
+    }
     bool ok = false;
     if (p.Modo == ModoApurar) {
         ok = s.Opcionais[kOpcaoCentros] ? ApuraResultadoCentros(s, p) : ApuraResultado(s, p);

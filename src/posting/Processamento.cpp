@@ -15,7 +15,6 @@
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
 #include "data/RelatorioErros.h"
-#include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -187,12 +186,12 @@ void RelatorioProcesso::Fecha(bool silencioso) {
 
 void GravaSomaPendente(Sessao& s) {
     if (!s.TabFontes || !s.Fonte.TabPlano || s.Fonte.TabPlano->Vazia() || s.Fonte.TabPlano->RecordCount() < 2) return;
-    const bool pendente = s.SomatoriaPendente;
+    // A posting, an unposting or a reset adds to (or takes from) every parent what it adds to the
+    // account: the sums stay as they were, agreeing or not. So the run stores no mark; the
+    // session's copy, perhaps loaded before another station made the sums stale, would otherwise
+    // clear that station's mark. The copy takes the stored mark instead (repositioning the
+    // company's row reloads it).
     PosicionaFonte(s);
-    s.SomatoriaPendente = pendente;
-    if (!s.TabFontes || s.TabFontes->Eof() || s.TabFontes->Bof()) return;
-    // The open year's mark, and the company's flag that says whether any year is pending.
-    GravaMarcaSomatoria(s, pendente);
 }
 
 // ---------------------------------------------------------------- posting and unposting

@@ -108,8 +108,9 @@ struct ResultadoProcesso {
     std::string TextoFinal;    // the 1216 text drawn in the bar at the end ("" when not reached)
 };
 
-// Stores the session's sums-pending flag into the company's Fontes row ("S"/"N"); nothing when the
-// chart holds fewer than 2 accounts.
+// The end of a clean posting, unposting or reset: such a run leaves the sums as they were, so it
+// stores no sums-pending mark (it never clears one another station set); the session's flag takes
+// the open year's stored mark. Nothing when the chart holds fewer than 2 accounts.
 void GravaSomaPendente(Sessao& sessao);
 
 // Posting, unposting and resetting hold the company's writer lock for the whole run

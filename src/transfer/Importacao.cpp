@@ -1071,6 +1071,7 @@ void Importador::Copia(const std::string& caminho, const MarcaArquivoImportacao&
 
 ResultadoImportacao Importador::Executa() {
     const std::string caminho = p_.Textos[1];
+    bool somatoriaPendente = false;
     try {
         if (m_.Tipo != kImportaPlano && m_.Tipo != kImportaLancamentos && m_.Tipo != kImportaCapas &&
             m_.Tipo != kImportaCentros)
@@ -1131,7 +1132,14 @@ ResultadoImportacao Importador::Executa() {
         try {
             db::Transacao tr(*s_.Conexao);
             Copia(caminho, marca);
+            // Accounts written make the sums stale: the mark goes with them, or neither does.
+            if (m_.Tipo == kImportaPlano && r_.Gravados > 0) GravaSomatoriaPendenteNaTransacao(s_);
             tr.Confirma();
+            if (m_.Tipo == kImportaPlano && r_.Gravados > 0) s_.SomatoriaPendente = true;
+            // Entries are posted against the sums: the warning reads the year's stored mark while
+            // the company is held, not the copy this session loaded before another station's
+            // change.
+            if (m_.Tipo == kImportaLancamentos) somatoriaPendente = SomatoriaPendenteGravada(s_);
         } catch (const ArquivoAlterado&) {
             r_.Gravados = 0;
             apoio::Mostra(s_, kMensagemArquivoAlterado, caminho);
@@ -1149,10 +1157,8 @@ ResultadoImportacao Importador::Executa() {
         apoio::Registra(s_, apoio::NumeroErro(e), e.what());
         r_.Fim = FimImportacao::Falha;
     }
-    if (r_.Fim == FimImportacao::Importado) {
-        if (m_.Tipo == kImportaPlano && r_.Gravados > 0) MarcaSomatoriaPendente(s_);
-        if (m_.Tipo == kImportaLancamentos && s_.SomatoriaPendente) apoio::Mostra(s_, 1426);
-    }
+    if (r_.Fim == FimImportacao::Importado && m_.Tipo == kImportaLancamentos && somatoriaPendente)
+        apoio::Mostra(s_, 1426);
     return r_;
 }
 

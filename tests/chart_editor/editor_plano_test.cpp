@@ -413,8 +413,8 @@ TEST_F(EditorPlanoTeste, CadaInversaoSozinhaMarcaASomatoria) {
     EXPECT_TRUE(sessao->SomatoriaPendente);
     EXPECT_EQ(SomaPendenteGravada(), "S");
 
-    sessao->SomatoriaPendente = false;
-    ASSERT_TRUE(GravaSomatoriaPendente(*sessao));
+    ConcluiSomatoria(*sessao);
+    ASSERT_EQ(SomaPendenteGravada(), "N");
     EXPECT_TRUE(editor->InverteTipo({{Row(6), Row(6)}}, false));
     EXPECT_EQ(CampoConta(6, campos::Plano::Tipo), "S");
     EXPECT_TRUE(sessao->SomatoriaPendente);
@@ -530,6 +530,74 @@ TEST_F(EditorPlanoTeste, AtualizaVoltaAContaCorrente) {
     ASSERT_TRUE(editor->Atualiza());
     EXPECT_EQ(editor->linhaAtual, 1);
     EXPECT_EQ(editor->colunaAtual, 4);
+}
+
+// Every change that makes the sums stale writes the year's mark in its own transaction: the
+// mark's write refused takes the change back, the editor's row, the session flag and the stored
+// mark as they were, and the failure is reported. A number that keeps the account's parents needs
+// no mark and goes.
+TEST_F(EditorPlanoTeste, AMarkThatCannotBeWrittenTakesTheChangeBack) {
+    const std::string tabela = sessao->BancoBasico->NomeQualificado("Somatorias");
+    for (const char* quando : {"INSERT", "UPDATE"})
+        sessao->Conexao->Executa(std::string("CREATE TEMP TRIGGER recusa_marca_") + quando + " BEFORE " + quando +
+                                 " ON " + tabela + " BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    SeletorFixo seletor;
+    seletor.resposta = "01/2024-001";
+    DefinePlano(5, db::PosicaoMesPlano(1, db::ColunaMes::Previsto), db::Valor(77.0));
+    const int marco = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
+    struct Caso {
+        const char* nome;
+        std::function<bool()> comando;
+        std::function<std::string()> valor;
+    };
+    const std::vector<Caso> casos{
+        {"saldo inicial",
+         [&] {
+             editor->MudaModo(3);
+             editor->AlternaModoEdicao(true);
+             return Edita(5, kColValor, "1.234,56");
+         },
+         [&] { return CampoConta(5, campos::Plano::SaldoInicial) + "/" + editor->linhas[Row(5) - 1].Texto(kColValor, 3); }},
+        {"previsto",
+         [&] {
+             editor->MudaModo(2);
+             editor->AlternaModoEdicao(true);
+             return Edita(5, kColValor, "10");
+         },
+         [&] { return CampoConta(5, marco) + "/" + editor->linhas[Row(5) - 1].Texto(kColValor, 2); }},
+        {"natureza", [&] { return editor->InverteNatureza({{Row(5), Row(5)}}, false); },
+         [&] { return CampoConta(5, campos::Plano::Natureza) + "/" + editor->linhas[Row(5) - 1].natureza; }},
+        {"tipo", [&] { return editor->InverteTipo({{Row(6), Row(6)}}, false); },
+         [&] { return CampoConta(6, campos::Plano::Tipo) + "/" + editor->linhas[Row(6) - 1].tipo; }},
+        {"número sob outros pais",
+         [&] {
+             editor->MudaModo(1);
+             editor->edicao = true;
+             return Edita(5, kColConta, "112010003");
+         },
+         [&] { return CampoConta(5, campos::Plano::Conta) + "/" + editor->linhas[Row(5) - 1].conta; }},
+        {"cópia para o previsto",
+         [&] {
+             mensagens.respostas = {RespostaSim};
+             return editor->CopiaPrevisto(2, seletor);
+         },
+         [&] { return CampoConta(5, marco) + "/" + editor->linhas[Row(5) - 1].Texto(kColPrevisto, 1); }},
+    };
+    for (const Caso& c : casos) {
+        const std::string antes = c.valor();
+        const size_t registros = erros.registros.size();
+        EXPECT_FALSE(c.comando()) << c.nome;
+        EXPECT_EQ(c.valor(), antes) << c.nome;
+        EXPECT_EQ(erros.registros.size(), registros + 1) << c.nome;
+        EXPECT_FALSE(sessao->SomatoriaPendente) << c.nome;
+        EXPECT_EQ(SomaPendenteGravada(), "N") << c.nome;
+    }
+    // The same number's account moved among its own parents' accounts: no mark, written.
+    editor->MudaModo(1);
+    editor->edicao = true;
+    EXPECT_TRUE(Edita(5, kColConta, "111010003"));
+    EXPECT_EQ(CampoConta(5, campos::Plano::Conta), "1.1.1.01.0003");
+    EXPECT_FALSE(sessao->SomatoriaPendente);
 }
 
 }  // namespace

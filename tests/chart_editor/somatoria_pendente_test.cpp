@@ -4,6 +4,7 @@
 #include "chart/SomatoriaPendente.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "data/SomatoriasAno.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -36,6 +37,23 @@ TEST_F(SomatoriaPendenteTeste, MarcadaSobreviveAoReposicionamentoDaEmpresa) {
     EXPECT_EQ(Gravada(), "N");
     PosicionaFonte(*sessao);
     EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_TRUE(erros.registros.empty());
+}
+
+// A clear flag is a copy that may have been loaded before another station's change (here the
+// summing window refused before it ran): storing it never clears the year's mark, and the flag takes
+// the stored mark instead.
+TEST_F(SomatoriaPendenteTeste, FlagLimpaNaoApagaAMarcaGravada) {
+    MarcaSomatoriaPendente(*sessao);
+    sessao->SomatoriaPendente = false;
+    EXPECT_TRUE(GravaSomatoriaPendente(*sessao));
+    EXPECT_EQ(Gravada(), "S");
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    EXPECT_TRUE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno, 0));
+    // Only the summing clears it.
+    ConcluiSomatoria(*sessao);
+    EXPECT_EQ(Gravada(), "N");
+    EXPECT_FALSE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno, 0));
     EXPECT_TRUE(erros.registros.empty());
 }
 

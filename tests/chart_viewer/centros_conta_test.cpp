@@ -2,12 +2,15 @@
 // and row limit, copying from another account, and deletion with its use check.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "chart/CentrosConta.h"
 #include "chart/VisorSaldos.h"
 #include "data/CamposTabelas.h"
+#include "data/SomatoriasAno.h"
 #include "data/RelatorioErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -331,6 +334,68 @@ TEST_F(CentrosContaTeste, TypedValuesGoToOpeningBalanceOrBudget) {
     EXPECT_FALSE(GravaValorCentro(*sessao, 3, "01.001", FolhaCcuPrevisao, "1.5OO,00", exibido));
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{85});
     EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", PrevCentro(3)), 9);
+}
+
+// The rows and the year's sums-pending mark are written in one transaction: the mark's write
+// refused takes the typed amount (or the rows added, copied or deleted) back, the flag and the
+// stored mark as they were.
+TEST_F(CentrosContaTeste, AMarkThatCannotBeWrittenTakesTheRowsBack) {
+    DefinePlano(4, campos::Plano::FlagCentro, db::Valor("S"));
+    LinhaCentro(4, "00.000", 10.0);
+    LinhaCentro(4, "01.001", 20.0);
+    const std::string tabela = sessao->BancoBasico->NomeQualificado("Somatorias");
+    for (const char* quando : {"INSERT", "UPDATE"})
+        sessao->Conexao->Executa(std::string("CREATE TEMP TRIGGER recusa_marca_") + quando + " BEFORE " + quando +
+                                 " ON " + tabela + " BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    auto estado = [&] {
+        std::string r;
+        for (long conta : {3L, 4L}) {
+            r += LePlano(conta, campos::Plano::FlagCentro).ComoTexto() + ":";
+            for (const std::string& c : Centros(conta))
+                r += c + "=" + std::to_string(CampoCentro(conta, c, campos::SaldoCentros::SaldoInicial)) + "/" +
+                     std::to_string(CampoCentro(conta, c, PrevCentro(3))) + " ";
+        }
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<bool()> comando;  // true when the operation answered a failure
+    };
+    std::string exibido;
+    const std::vector<Caso> casos{
+        {"saldo inicial digitado",
+         [&] {
+             try {
+                 GravaValorCentro(*sessao, 4, "01.001", FolhaCcuInicial, "1.234,56", exibido);
+             } catch (const std::exception&) {
+                 return true;
+             }
+             return false;
+         }},
+        {"previsto digitado",
+         [&] {
+             try {
+                 GravaValorCentro(*sessao, 4, "01.001", FolhaCcuPrevisao, "7", exibido);
+             } catch (const std::exception&) {
+                 return true;
+             }
+             return false;
+         }},
+        {"inclusão", [&] { return InsereCentrosConta(*sessao, 3, {"01.001"}).Falhou; }},
+        {"cópia", [&] { return CopiaCentrosConta(*sessao, 3, 4).Falhou; }},
+        {"exclusão",
+         [&] {
+             mensagens.respostas = {RespostaSim, RespostaSim};
+             return ExcluiCentrosConta(*sessao, 4, {"01.001"}).Falhou;
+         }},
+    };
+    for (const Caso& c : casos) {
+        const std::string antes = estado();
+        EXPECT_TRUE(c.comando()) << c.nome;
+        EXPECT_EQ(estado(), antes) << c.nome;
+        EXPECT_FALSE(sessao->SomatoriaPendente) << c.nome;
+        EXPECT_FALSE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno, 0)) << c.nome;
+    }
 }
 
 }  // namespace

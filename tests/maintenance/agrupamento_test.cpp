@@ -15,13 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "chart/Somatoria.h"
+#include "chart/SomatoriaPendente.h"
 #include "data/Abertura.h"
+#include "data/Empresa.h"
 #include "data/CamposTabelas.h"
 #include "data/TravaEscrita.h"
 #include "maintenance/Agrupamento.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "support/DireitosTeste.h"
 #include "support/RaizTemporaria.h"
@@ -467,6 +471,60 @@ TEST_F(AgrupamentoTest, TheCheckAndTheRun) {
     sessao->DireitosUsuario[kComandoAgrupamento - 1] = 'C';
     EXPECT_FALSE(agrupa->PodeExecutar());
     EXPECT_EQ(agrupa->Executa(pedido), ResultadoManutencao::Recusado);
+}
+
+// The sources' synthetic accounts are added as they stand: each source summed first, every parent
+// of the group is the sum of the accounts below it, also with an account of the other nature in
+// one source.
+TEST_F(AgrupamentoTest, SummedSourcesGiveParentsThatAreTheSumsOfTheirChildren) {
+    for (int fonte : {kFonteA, kFonteB}) {
+        Em(fonte, [&] { IncluiConta(fonte == kFonteA ? 1 : 4, "10000", "1", "Ativo", "S"); });
+        sessao->FonteAtual = fonte;
+        ASSERT_TRUE(AbreFonte(*sessao, false));
+        if (fonte == kFonteB) DefinePlano(5, C::Plano::Natureza, Valor("C"));
+        ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+        sessao->FonteAtual = kEmpresa;
+        ASSERT_TRUE(AbreFonte(*sessao, false));
+    }
+    catalogo.Limpa();
+    ASSERT_TRUE(Agrupa()) << ::testing::PrintToString(catalogo.Numeros());
+    sessao->FonteAtual = kDestino;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    SomasConferem();
+    // 100 + 10 from A, B's credit balance of 50 on the debit side.
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano", {C::Plano::Conta, C::Plano::SaldoInicial}, "3"),
+              (std::vector<std::string>{"1|60|", "1.1|50|", "1.2|10|", "1.3|0|"}));
+}
+
+// A source whose year's sums are pending (its stored mark, whatever this station loaded) stops the
+// run before anything is written, naming the source and the year.
+TEST_F(AgrupamentoTest, ASourceWithPendingSumsIsRefusedAndNothingIsWritten) {
+    Em(kFonteB, [&] { GravaSomatoriaPendenteNaTransacao(*sessao); });
+    LeEmpresa(*sessao);
+    ASSERT_FALSE(sessao->SomatoriaPendente);
+    const auto antes = Bytes();
+    EXPECT_FALSE(Agrupa());
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5535});
+    EXPECT_EQ(catalogo.chamadas.at(0).textos.at(0), "012");
+    EXPECT_EQ(catalogo.chamadas.at(0).textos.at(1), "2024");
+    EXPECT_TRUE(Bytes() == antes);
+    EXPECT_FALSE(SobrouTrabalho());
+    EXPECT_NE(MontaTextoMensagem(5535, "012", "2024")
+                  .find("(Edição > Plano de contas > Soma sintética, com o plano aberto em Editar)"),
+              std::string::npos);
+
+    // Another year of the source pending does not stop this year's grouping.
+    catalogo.Limpa();
+    sessao->FonteAtual = kFonteB;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    sessao->AnoAtual = kAno + 1;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    MarcaSomatoriaPendente(*sessao);
+    sessao->FonteAtual = kEmpresa;
+    sessao->AnoAtual = kAno;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_TRUE(Agrupa()) << ::testing::PrintToString(catalogo.Numeros());
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "chart/Somatoria.h"
+#include "chart/SomatoriaPendente.h"
 #include "data/CamposTabelas.h"
 #include "maintenance/CopiaPlano.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "support/RaizTemporaria.h"
 
@@ -190,6 +193,46 @@ TEST_F(CopiaPlanoTest, TheRunAsksAndEndsWithDone) {
     EXPECT_EQ(catalogo.Numeros(), (std::vector<int>{1210, 1190}));
     sessao->DireitosUsuario[kComandoCopiaPlano - 1] = 'C';
     EXPECT_EQ(copia->Executa(destino, OpcoesCopiaPlano{}, false), ResultadoManutencao::Recusado);
+}
+
+// The synthetic accounts' amounts are this year's sums: while the year's stored mark says they are
+// pending (set by another station after this one loaded the year), a copy that keeps any amount is
+// refused naming the company and year, and writes nothing; a copy of the structure alone goes.
+TEST_F(CopiaPlanoTest, PendingSumsRefuseACopyThatKeepsAmounts) {
+    ASSERT_TRUE(copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{}));
+    const std::string antes = RaizTemporaria::LeBytes(arquivo);
+    MarcaSomatoriaPendente(*sessao);
+    sessao->SomatoriaPendente = false;  // the copy this station loaded earlier
+    for (const OpcoesCopiaPlano& o : {OpcoesCopiaPlano{false, true, true, false}, OpcoesCopiaPlano{true, false, true, true},
+                                      OpcoesCopiaPlano{true, true, false, false}}) {
+        catalogo.Limpa();
+        catalogo.respostas = {RespostaSim};
+        EXPECT_FALSE(copia->CopiaPlanoContas(destino, o));
+        EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5536});
+        EXPECT_EQ(catalogo.chamadas.at(0).textos.at(0), "007");
+        EXPECT_EQ(catalogo.chamadas.at(0).textos.at(1), "2024");
+        EXPECT_TRUE(RaizTemporaria::LeBytes(arquivo) == antes);
+    }
+    // The run refuses before its question.
+    catalogo.Limpa();
+    EXPECT_EQ(copia->Executa(destino, {true, true, false, false}, false), ResultadoManutencao::Recusado);
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5536});
+    EXPECT_NE(MontaTextoMensagem(5536, "007", "2024")
+                  .find("(Edição > Plano de contas > Soma sintética, com o plano aberto em Editar)"),
+              std::string::npos);
+
+    // No amount travels: the copy goes.
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim};
+    EXPECT_TRUE(copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{}));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1205});
+
+    // Summed: the amounts go too.
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim};
+    EXPECT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
+    EXPECT_EQ(Destino().at("1"), "1 N 100 50 9 0 0 0  ");
 }
 
 }  // namespace

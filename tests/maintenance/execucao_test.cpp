@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/SomatoriaPendente.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -30,7 +31,7 @@ std::string Cabeca(const std::string& linha) { return linha.substr(0, linha.find
 
 TEST_F(ExecucaoTest, PendingSumsRefuseTheRunAndLeaveTheReportAlone) {
     RaizTemporaria::GravaBytes(CaminhoRelatorioErros(*sessao), "anterior\r\n");
-    sessao->SomatoriaPendente = true;
+    MarcaSomatoriaPendente(*sessao);
     EXPECT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Recusado);
     // The refusal says that the diagnosis needs the sums done, not the reports.
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5345});

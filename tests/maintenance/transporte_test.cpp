@@ -14,6 +14,7 @@
 #include "data/Abertura.h"
 #include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
+#include "chart/SomatoriaPendente.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "maintenance/ManutencaoTeste.h"
@@ -309,11 +310,11 @@ TEST_F(TransporteTest, RefusalsLeaveTheDestinationAsItWas) {
 
     // This year's sums pending: the closings of its synthetic accounts are stale.
     catalogo.Limpa();
-    sessao->SomatoriaPendente = true;
+    MarcaSomatoriaPendente(*sessao);
     EXPECT_FALSE(transporte->TransportaSaldos(destino, false));
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5490});
     EXPECT_EQ(Destino(), antes);
-    sessao->SomatoriaPendente = false;
+    ConcluiSomatoria(*sessao);
 
     // Another station holds the destination: 216 and nothing written.
     catalogo.Limpa();
@@ -420,7 +421,7 @@ TEST_F(TransporteTest, PendingSumsAreRefusedBeforeTheQuestion) {
     ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
     const auto antes = Destino();
     catalogo.Limpa();
-    sessao->SomatoriaPendente = true;
+    MarcaSomatoriaPendente(*sessao);
     EXPECT_EQ(transporte->Executa(destino, false), ResultadoManutencao::Recusado);
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5490});
     EXPECT_EQ(Destino(), antes);

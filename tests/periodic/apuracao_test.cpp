@@ -7,6 +7,7 @@
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
 #include "core/UsuarioLancamento.h"
+#include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "periodic/ApuracaoTeste.h"
@@ -439,6 +440,24 @@ TEST_F(ApuracaoTeste, ResultadoComCentrosEPaiSemCentrosRecusado) {
     mensagens.Limpa();
     EXPECT_TRUE(ValidaApuracao(s, p)) << ::testing::PrintToString(mensagens.Numeros());
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1177}));
+}
+
+// The closing with centres reads the year's stored mark, not the copy this station loaded before
+// another station's change made the sums stale.
+TEST_F(ApuracaoTeste, ApuracaoComCentrosLeAMarcaGravadaDoAno) {
+    Sessao& s = *sessao;
+    s.Opcionais[12] = true;
+    Posta(3, kSalarios, kCaixa, 150);
+    ASSERT_TRUE(visor::InsereCentrosConta(s, kResultado, {"01.001", "01.002"}).PossuiCentros);
+    ASSERT_EQ(SomaSinteticas(s), ResultadoSomatoria::Concluida);
+    s.Opcionais[12] = true;  // the register's first use reads the company's options again
+    GravaMarcaSomatoria(s, true);
+    ASSERT_FALSE(s.SomatoriaPendente);
+    ParametrosApuracao p = Parametros(3);
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5376}));
+    EXPECT_TRUE(s.SomatoriaPendente);
 }
 
 // Centres given to the result account and one split posting on it before the summing: the

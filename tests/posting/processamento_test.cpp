@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/CamposTabelas.h"
+#include "data/SomatoriasAno.h"
 #include "platform/text/Codificacao.h"
 #include "posting/PostingTeste.h"
 
@@ -55,8 +56,10 @@ TEST_F(ProcessamentoTeste, ContabilizarEDescontabilizarOMesVoltaOsSaldos) {
     Divide(c, "D", "01.001", 20.0);
     Divide(c, "D", "00.000", 10.0);
     const long abril = Entrada(4, 1, 1, "A", kCaixa, kFornecedor, 9.0);
-    const Foto antes = Fotografa();
+    // The year's sums pending, stored: a posting leaves the sums as they were and the mark too.
+    GravaMarcaSomatoria(s, true);
     s.SomatoriaPendente = true;
+    const Foto antes = Fotografa();
 
     const ResultadoProcesso r = ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true);
     EXPECT_EQ(r.Processados, 3);

@@ -8,6 +8,7 @@
 #include "data/Abertura.h"
 #include "data/TravaEscrita.h"
 #include "data/Localiza.h"
+#include "data/SomatoriasAno.h"
 #include "platform/db/Conexao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
@@ -578,6 +579,39 @@ TEST_F(TransferenciaTeste, ContasCentroRepetidoContaRecusadaERaiz) {
 }
 
 // ---------------------------------------------------------------- entries
+
+// The accounts and the year's sums-pending mark are committed together: the mark's write refused
+// takes the whole import back, and nothing says the sums are pending.
+TEST_F(TransferenciaTeste, PlanoCujaMarcaNaoSeGravaNadaImporta) {
+    const std::string tabela = sessao->BancoBasico->NomeQualificado("Somatorias");
+    for (const char* quando : {"INSERT", "UPDATE"})
+        sessao->Conexao->Executa(std::string("CREATE TEMP TRIGGER recusa_marca_") + quando + " BEFORE " + quando +
+                                 " ON " + tabela + " BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    const auto contagens = Contagens();
+    const auto somas = Somas();
+    ResultadoImportacao r = Importa(ModeloPlano(), {LinhaConta("11150", "1.1.1.05", "Cofre", "A", "C", "100000")});
+    EXPECT_EQ(r.Fim, FimImportacao::Falha);
+    EXPECT_EQ(Contagens(), contagens);
+    EXPECT_EQ(Somas(), somas);
+    EXPECT_FALSE(LocalizaConta(*sessao, db::Valor("1.1.1.05"), 1, true));
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_FALSE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno, 0));
+}
+
+// Entries imported while the year's stored mark says the sums are pending (set by another station
+// after this one loaded the year) end with the warning; a year that is not pending gets none.
+TEST_F(TransferenciaTeste, LancamentosAvisamPelaMarcaGravadaDoAno) {
+    for (const bool pendente : {true, false}) {
+        SCOPED_TRACE(pendente);
+        GravaMarcaSomatoria(*sessao, pendente);
+        sessao->SomatoriaPendente = !pendente;  // the copy loaded before
+        mensagens.Limpa();
+        ResultadoImportacao r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "12", "008", "1.1.1.01", "2.1.1.01", "100")});
+        ASSERT_EQ(r.Fim, FimImportacao::Importado);
+        EXPECT_EQ(mensagens.Mostrou(1426), pendente);
+        EXPECT_EQ(sessao->SomatoriaPendente, pendente);
+    }
+}
 
 TEST_F(TransferenciaTeste, LancamentosCamposGravadosCapaNovaEUmLado) {
     Sessao& s = *sessao;

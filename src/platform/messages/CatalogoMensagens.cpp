@@ -673,6 +673,16 @@ constexpr DefMensagem kMensagens[] = {
      "Os saldos iniciais não podem ser convertidos: não há cotação da moeda %1 em %2 nem em data anterior (eles são "
      "convertidos pela cotação de 1º de janeiro ou, sem ela, pela última cotação anterior).\n\nNada foi convertido. "
      "Inclua a cotação ou desmarque \"Converter saldos iniciais\" e execute de novo."},
+    {5535, T::Aviso, B::Ok,
+     "A somatória das contas sintéticas da empresa %1 em %2 está pendente: os saldos das suas contas sintéticas não "
+     "estão atualizados e seriam somados assim no grupo. Abra a empresa %1 em %2 e execute a somatória (Edição > "
+     "Plano de contas > Soma sintética, com o plano aberto em Editar) antes de agrupar as empresas.\n\nNada foi "
+     "agrupado."},
+    {5536, T::Aviso, B::Ok,
+     "A somatória das contas sintéticas da empresa %1 em %2 está pendente: os saldos das contas sintéticas não estão "
+     "atualizados e seriam copiados assim. Execute a somatória (Edição > Plano de contas > Soma sintética, com o "
+     "plano aberto em Editar) antes de copiar o plano com valores, ou marque as opções que zeram os movimentos, os "
+     "valores previstos e os saldos iniciais.\n\nNada foi copiado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -380,7 +380,7 @@ private:
 
     // ---------------------------------------------------------------- stage 4
     // Accounts with cost centres: their opening balance and budgets from their centre rows, their
-    // centre rows into the parents' rows, their totals into the parents.
+    // centre rows into the parents' rows, their own amounts into the parents.
     void Etapa4() {
         std::vector<int> linhas;
         std::array<long long, kValores> parcela{};
@@ -425,7 +425,10 @@ private:
                     for (int i = 0; i < kValores; ++i) parcela[i] = Apuracao(i) ? 0 : Centavos(ValorLinha(li, i));
                     Combina(AcumuladoLinha(destino), parcela, mesma);
                 }
-                for (int i = 0; i < kValores; ++i) parcela[i] = Apuracao(i) ? 0 : Centavos(total[i]);
+                // The parents take the account's own amounts: its opening balance and budgets are
+                // its rows' totals by now, but its debits and credits are the posting's, and rows
+                // whose movement drifted from them must not carry the drift up to the parents.
+                for (int i = 0; i < kValores; ++i) parcela[i] = Apuracao(i) ? 0 : Centavos(ValorConta(ci, i));
                 Combina(AcumuladoConta(p), parcela, mesma);
             }
             ProcessaEventos(s_);

@@ -9,7 +9,9 @@
 //   skipped): the opening balance by the nature rule (added when the parent's nature equals the
 //   account's, subtracted otherwise), debits, credits and budgets added, result-closing amounts
 //   (`ApuracaoMM`) left as they were; `Valor60` the sum of the `Valor60` of the accounts below
-//   without centres; `FlagCentro` "S" only when a centre row reached it;
+//   without centres; `FlagCentro` "S" only when a centre row reached it. An account with centres
+//   passes up its own amounts, its debits and credits as posted (not its rows' totals), so that a
+//   parent always equals the sum of its children even where the rows' movement drifted;
 // - a synthetic account's row for centre X is the sum of the rows for X of the accounts below that
 //   carry centres; its "00.000" row also takes the amounts of the accounts below without centres;
 // - an analytic account with centres has its opening balance and budgets equal to the totals of

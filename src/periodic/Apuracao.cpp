@@ -31,6 +31,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "shell/Ferramentas.h"
@@ -69,6 +70,13 @@ struct CentroConta {
     double creditos = 0;       // credits of the span, rounded
 };
 
+// An account's figures up to the month of the closing: the opening balance (index 0) and each
+// month's debits and credits, as the account holds them or as its centre rows add up.
+struct Figuras {
+    std::array<double, 13> debitos{}, creditos{};
+    double abertura = 0;
+};
+
 struct ContaFaixa {
     long codigo = 0;
     std::string conta, tipo, natureza, flag, deletado;
@@ -76,6 +84,7 @@ struct ContaFaixa {
     double saldo = 0;  // balance at the end of the month, rounded (analytic accounts)
     bool temCentros = false;  // it has centre rows
     std::vector<CentroConta> centros;
+    Figuras daConta, dosCentros;
     bool Analitica() const { return tipo == "A"; }
     bool ComCentros() const { return flag == "S"; }
 };
@@ -290,6 +299,11 @@ void RegistraApuracaoMes(Sessao& s, std::vector<ContaFaixa>& contas, int mes, co
         c.saldo = R2(s.SaldoAcumuladoMes[static_cast<size_t>(mes)]);
         Meses saldoConta{};
         for (int k = 0; k <= mes; ++k) saldoConta[static_cast<size_t>(k)] = s.SaldoAcumuladoMes[static_cast<size_t>(k)];
+        c.daConta.abertura = s.SaldoAcumuladoMes[0];
+        for (int k = 1; k <= mes; ++k) {
+            c.daConta.debitos[static_cast<size_t>(k)] = s.DebitoMes[static_cast<size_t>(k)];
+            c.daConta.creditos[static_cast<size_t>(k)] = s.CreditoMes[static_cast<size_t>(k)];
+        }
         plano.Edit();
         plano.Define(colPlano, Valor(c.saldo));
         plano.Update();
@@ -310,7 +324,10 @@ void RegistraApuracaoMes(Sessao& s, std::vector<ContaFaixa>& contas, int mes, co
                 mv.saldo[i] = s.SaldoAcumuladoMes[i];
                 mv.debito[i] = s.DebitoMes[i];
                 mv.credito[i] = s.CreditoMes[i];
+                c.dosCentros.debitos[i] += R2(s.DebitoMes[i]);
+                c.dosCentros.creditos[i] += R2(s.CreditoMes[i]);
             }
+            c.dosCentros.abertura += R2(s.SaldoAcumuladoMes[0]);
             movimentos.push_back(mv);
             c.centros.push_back(std::move(cc));
             saldos.Edit();
@@ -459,11 +476,45 @@ bool Apura(Sessao& s, const ParametrosApuracao& p, const std::vector<int>& fecha
 }
 
 // An account whose centres do not add up to it (or that has none): the closing is not made, and
-// the message names the account, its balance and what its centres add up to.
-FalhaApuracao FalhaCentros(const ContaFaixa& c) {
-    double soma = 0;
-    for (const CentroConta& cc : c.centros) soma += R2(cc.saldo);
-    return FalhaApuracao{kMensagemCentrosNaoSomam, c.conta, Format(c.saldo, "#,##0.00"), Format(R2(soma), "#,##0.00")};
+// the message names the account and the first of its figures that its centre rows do not add up
+// to, with both sums and the way to mend it. The opening balance is the summing's to put right (it
+// takes the account's opening from its rows); a month's debits and credits are the posting's,
+// which the summing does not touch: only recovering the balances and posting the year again makes
+// the rows and the account agree. Should every figure agree to the cent while the balances do not,
+// the figure that differs most is named.
+FalhaApuracao FalhaCentros(const Sessao& s, const ContaFaixa& c, int mes) {
+    struct Figura {
+        int mes = 0;  // 0: the opening balance
+        bool debito = false;
+        double conta = 0, centros = 0;
+    };
+    std::vector<Figura> figuras{{0, false, c.daConta.abertura, c.dosCentros.abertura}};
+    for (int k = 1; k <= mes; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        figuras.push_back({k, true, c.daConta.debitos[i], c.dosCentros.debitos[i]});
+        figuras.push_back({k, false, c.daConta.creditos[i], c.dosCentros.creditos[i]});
+    }
+    const Figura* escolhida = nullptr;
+    for (const Figura& f : figuras)
+        if (R2(f.conta) != R2(f.centros)) {
+            escolhida = &f;
+            break;
+        }
+    if (!escolhida) {
+        escolhida = &figuras.front();
+        for (const Figura& f : figuras)
+            if (std::fabs(f.conta - f.centros) > std::fabs(escolhida->conta - escolhida->centros)) escolhida = &f;
+    }
+    const Figura& f = *escolhida;
+    const std::string conta = Format(R2(f.conta), "#,##0.00"), centros = Format(R2(f.centros), "#,##0.00");
+    std::string figura;
+    if (f.mes == 0) {
+        figura = MontaTextoMensagem(kFiguraSaldoInicial, conta, centros);
+    } else {
+        const std::string nome = texto::Minusculas(s.NomesMeses[static_cast<size_t>(f.mes)]);
+        figura = MontaTextoMensagem(f.debito ? kFiguraDebitosMes : kFiguraCreditosMes, nome, conta, centros);
+    }
+    return FalhaApuracao{kMensagemCentrosNaoSomam, c.conta, figura, ""};
 }
 
 }  // namespace
@@ -688,13 +739,16 @@ bool ApuraResultado(Sessao& s, const ParametrosApuracao& p) {
             e.Lancamento(d, cr, fd, fc, std::fabs(b), {});
             return;
         }
-        if (!c.temCentros) throw FalhaCentros(c);
+        if (!c.temCentros) throw FalhaCentros(e.s, c, e.mes);
         double totD = 0, totC = 0;
         for (const CentroConta& cc : c.centros)
             if (std::fabs(cc.saldo) > 0) totD += cc.debitos, totC += cc.creditos;
         totD = R2(totD);
         totC = R2(totC);
-        if (std::fabs(R2(totD - totC)) != std::fabs(b)) throw FalhaCentros(c);
+        // The centres' balance, signed by the account's nature as the account's is: centres that
+        // add up to the opposite of the account are as wrong as any other sum.
+        const double somaCentros = R2(c.natureza == "D" ? totD - totC : totC - totD);
+        if (somaCentros != b) throw FalhaCentros(e.s, c, e.mes);
         if (totD == 0 && totC == 0) return;
         // The account's side takes, per centre, the centre's amounts of the other column: its
         // credits when the account is debited, its debits when it is credited.
@@ -753,7 +807,7 @@ bool ApuraResultadoCentros(Sessao& s, const ParametrosApuracao& p) {
             escreve(b, std::fabs(b), geral);
             return;
         }
-        if (!c.temCentros) throw FalhaCentros(c);
+        if (!c.temCentros) throw FalhaCentros(e.s, c, e.mes);
         double n = 0, pos = 0;
         std::vector<std::pair<std::string, double>> negativos, positivos;
         for (const CentroConta& cc : c.centros) {
@@ -765,13 +819,14 @@ bool ApuraResultadoCentros(Sessao& s, const ParametrosApuracao& p) {
         pos = R2(pos);
         if (b == 0 && negativos.empty() && positivos.empty()) return;
         if (!negativos.empty() && !positivos.empty()) {
-            if (std::fabs(R2(n + pos)) != std::fabs(b)) throw FalhaCentros(c);
+            if (R2(n + pos) != b) throw FalhaCentros(e.s, c, e.mes);
             escreve(n, std::fabs(n), negativos);
             escreve(pos, std::fabs(pos), positivos);
             return;
         }
-        const double soma = R2(n + pos);
-        if (std::fabs(soma) != std::fabs(b)) throw FalhaCentros(c);
+        // Signed, both sides by the account's nature: centres at the opposite of the account do
+        // not add up to it.
+        if (R2(n + pos) != b) throw FalhaCentros(e.s, c, e.mes);
         escreve(b, std::fabs(b), negativos.empty() ? positivos : negativos);
     });
 }

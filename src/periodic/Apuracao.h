@@ -13,10 +13,11 @@
 // Every change of a run is one transaction: the chart, the journal, the covers and (for the
 // closing) the `Fechamento` row, written last. Entries are posted and unposted through the
 // posting unit in its quiet mode; a failure of the unit, of a check inside the run (5483: centre
-// rows that do not add up to the account's balance, or an account with centres without centre
-// rows, named in the message with both sums) or of the database rolls the whole run back and is
-// shown once. After a rollback for 5483 the sums of the synthetic accounts are marked pending
-// (stored).
+// rows that do not add up to the account's balance, signed as the account's, or an account with
+// centres without centre rows) or of the database rolls the whole run back and is
+// shown once; 5483 names the figure that disagrees (the opening balance, or a month's debits or
+// credits) and its way out. After a rollback for 5483 the sums of the synthetic accounts are
+// marked pending (stored).
 // `MesesFechados` changes only after the commit. The undo changes no month flag.
 #include <string>
 #include <string_view>
@@ -29,9 +30,16 @@ class Sessao;
 // row: the closing is refused until the sums give it one.
 inline constexpr int kMensagemPaiSemCentros = 5321;
 
-// A closing stopped by an account whose centres do not add up to its balance: the account, its
-// balance and its centres' sum; the closing was not made, and the summing mends the centres.
+// A closing stopped by an account whose centres do not add up to its balance: the account and
+// the first of its figures that its centre rows do not add up to (one of the three below, with
+// the account's figure, the centres' sum and the way to mend it).
 inline constexpr int kMensagemCentrosNaoSomam = 5483;
+// The opening balance (the account's and its centres'): the summing takes it from the rows.
+inline constexpr int kFiguraSaldoInicial = 5525;
+// A month's debits or credits (the month's name, the account's and its centres'): the posting's
+// figures, mended by recovering the balances and posting the year again.
+inline constexpr int kFiguraDebitosMes = 5526;
+inline constexpr int kFiguraCreditosMes = 5527;
 
 enum ModoApuracao : int { ModoApurar = 1, ModoDesapurar = 2 };
 

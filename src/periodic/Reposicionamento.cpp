@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
@@ -12,6 +14,7 @@
 #include "data/Localiza.h"
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
+#include "entries/TotaisLote.h"
 #include "periodic/Periodicos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -28,6 +31,45 @@ namespace CP = db::campos::CapaLote;
 using db::Valor;
 constexpr int kUltimoLoteExaminado = 900;
 constexpr int kPrimeiroLoteLivre = 899;
+
+// What an entry adds to its batch's debits less its credits, in cents: side "D" its value, "C"
+// minus its value, "A" nothing (both sides); an entry marked for deletion nothing, as the batch
+// totals count it.
+long long DiferencaLancamento(const db::Tabela& t) {
+    const db::Valor deletado = t.Campo(L::Deletado);
+    if (deletado.Nulo() || deletado.ComoTexto() != "N") return 0;
+    const std::string lado = t.Campo(L::DebCred).ComoTexto();
+    const long long v = std::llround(Arredondado(t.Campo(L::Valor).ComoDouble(), 2) * 100.0);
+    return lado == "D" ? v : lado == "C" ? -v : 0;
+}
+
+// The sizes of the new batches of an over-full batch whose entries, in the order of the move,
+// add `diferencas` to the debits less the credits. Each new batch ends at the last entry, at most
+// `limite` entries after its start, where its own debits equal its credits, so that a balanced
+// batch is cut into balanced batches; where no such point lies within the limit, it ends after
+// `limite` entries, as a cut by count would, and that new batch is open.
+std::vector<long> CortesReposicao(const std::vector<long long>& diferencas, long limite) {
+    std::vector<long> tamanhos;
+    const size_t n = diferencas.size();
+    size_t inicio = 0;
+    while (inicio < n) {
+        const size_t maximo = static_cast<size_t>(limite);
+        if (n - inicio <= maximo) {
+            tamanhos.push_back(static_cast<long>(n - inicio));
+            break;
+        }
+        size_t corte = 0;
+        long long saldo = 0;
+        for (size_t i = inicio; i < inicio + maximo; ++i) {
+            saldo += diferencas[i];
+            if (saldo == 0) corte = i + 1;
+        }
+        if (corte == 0) corte = inicio + maximo;  // no balanced point within the limit: by count
+        tamanhos.push_back(static_cast<long>(corte - inicio));
+        inicio = corte;
+    }
+    return tamanhos;
+}
 }  // namespace
 
 long LimiteReposicao(std::string_view texto) {
@@ -89,20 +131,24 @@ std::optional<PropostaReposicao> ProcuraLoteExcedente(Sessao& s, long limite,
     p.Descricao = LocalizaCapaLote(s, 1, p.Mes, p.Lote, true)
                       ? s.Fonte.TabCapaLote->Campo(CP::Descricao).ComoTexto()
                       : "Reposicionamento em " + s.PeriodoAtual;
-    const long grupos = total / limite, resto = total % limite;
-    const long linhas = grupos + (resto > 0 ? 1 : 0);
+    // The entries in the order the move takes them, and where each new batch ends.
+    std::vector<long long> diferencas;
+    t.Index("MêsLoteDia");
+    t.Seek("=", {Valor(p.Mes), Valor(p.Lote)});
+    if (!t.NoMatch())
+        for (; !t.Eof() && t.Campo(L::Mes).ComoLong() == p.Mes && t.Campo(L::Lote).ComoLong() == p.Lote; t.MoveNext())
+            diferencas.push_back(DiferencaLancamento(t));
+    const std::vector<long> tamanhos = CortesReposicao(diferencas, limite);
+    const long linhas = static_cast<long>(tamanhos.size());
     for (long i = 1; i <= linhas; ++i) {
         LinhaReposicao l;
         std::string prefixo;
         texto::AcrescentaUtf8(prefixo, static_cast<char32_t>(64 + i));
         l.Descricao = texto::Esquerda(prefixo + ") " + p.Descricao, kTamanhoDescricaoCapa);
-        l.Registros = limite;
+        l.Registros = tamanhos[static_cast<size_t>(i - 1)];
         p.Linhas.push_back(std::move(l));
     }
-    if (resto > 0) {
-        p.Linhas.back().Registros = resto;
-        p.Linhas.front().Lote = p.Lote;
-    }
+    if (!p.Linhas.empty() && p.Linhas.back().Registros < limite) p.Linhas.front().Lote = p.Lote;
     long k = linhas;
     for (int c = kPrimeiroLoteLivre; c >= 1 && k > 0; --c)
         if (!LeCapa(s, p.Mes, c)) p.Linhas[static_cast<size_t>(--k)].Lote = c;
@@ -166,6 +212,7 @@ bool ReposicionaLancamentos(Sessao& s, int mes, int lote, const std::vector<Linh
         return false;
     }
     bool ok = false;
+    std::vector<int> abertos;
     try {
         if (s.PonteiroAmpulheta) s.PonteiroAmpulheta();
         ProcessaEventos(s);
@@ -205,15 +252,45 @@ bool ReposicionaLancamentos(Sessao& s, int mes, int lote, const std::vector<Linh
                 capa.Update();
                 ProcessaEventos(s);
             }
+            // The batch's own cover is brought to the entries that stay in it (its totals, its
+            // control value the debits, its status by the closed rule), or removed when none stays.
+            const TotaisLote restantes = SomaLote(s, mes, lote);
+            const bool ficou = LocalizaLancamento(s, 3, 0, mes, 0, lote, true);
+            capa.Index("PrimaryKey");
+            capa.Seek("=", {Valor(mes), Valor(lote)});
+            if (!capa.NoMatch()) {
+                if (!ficou) {
+                    capa.Delete();
+                } else {
+                    capa.Edit();
+                    capa.Define(CP::Valor, Valor(restantes.Debito));
+                    capa.Define(CP::TotalDebito, Valor(restantes.Debito));
+                    capa.Define(CP::TotalCredito, Valor(restantes.Credito));
+                    capa.Define(CP::Situacao, Valor(SituacaoLote(s, restantes, restantes.Debito)));
+                    capa.Update();
+                }
+            }
+            // The new batches whose debits and credits differ: the batch had no balanced point
+            // within the limit there (or was open itself).
+            for (const int alvo : lotes) {
+                const TotaisLote totais = SomaLote(s, mes, alvo);
+                if (totais.Debito != totais.Credito) abertos.push_back(alvo);
+            }
             tr.Confirma();
             ok = true;
         }
     } catch (const std::exception& e) {
+        abertos.clear();
         apoio::Registra(s, apoio::NumeroErro(e), "");
     }
     ReabreFonte(s);
     if (s.PonteiroPadrao) s.PonteiroPadrao();
     ProcessaEventos(s);
+    if (ok && !abertos.empty()) {
+        std::string lista;
+        for (const int alvo : abertos) lista += (lista.empty() ? "" : ", ") + Format(alvo, "000");
+        apoio::Mostra(s, kMensagemLotesAbertosReposicao, Format(lote, "000"), lista);
+    }
     return ok;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // Batch repositioning: the first batch (months 1 to 12, batches 0 to 900) holding more entries
 // than a limit N is found and its entries are moved, in day order (the entry number breaking
-// ties), into free batches, N per batch, each new batch with a cover of its own. Nothing else of
-// an entry changes, so no balance moves.
+// ties), into free batches of at most N entries, each new batch with a cover of its own. Each new
+// batch ends where its own debits equal its credits (the last such point within N entries), so a
+// balanced batch becomes balanced batches; only where no such point lies within N entries is the
+// batch cut by count, and the new batches left open are named when the move ends. The batch's own
+// cover is brought to what stays in it, or removed when nothing stays. Nothing else of an entry
+// changes, so no balance moves.
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +16,10 @@
 namespace ledra {
 
 class Sessao;
+
+// After a move: the new batches (%2, "897, 898") whose debits and credits differ, the batch (%1)
+// having had no balanced point within the limit there.
+inline constexpr int kMensagemLotesAbertosReposicao = 5528;
 
 inline constexpr long kLimiteMinimoReposicao = 5000;
 inline constexpr long kLimiteMaximoReposicao = 16000;
@@ -35,7 +43,8 @@ struct PropostaReposicao {
     std::vector<LinhaReposicao> Linhas;
 };
 
-// "&Verificar": the first over-full batch and its proposal; nothing when no batch holds more than
+// "&Verificar": the first over-full batch and its proposal (one row per new batch, its entries
+// counted to the batch's balanced cut); nothing when no batch holds more than
 // `limite` entries (nothing shown). When the company was converted and not yet diagnosed, message
 // 204 and nothing. `examinando` is told the month and batch reached (for the window's labels).
 std::optional<PropostaReposicao> ProcuraLoteExcedente(Sessao& sessao, long limite,
@@ -53,9 +62,10 @@ struct LinhaDigitada {
 // no entry in the month, else 5150), then the month (1461 when closed), then the question 1474;
 // then the company's writer lock is taken (5293 and no at once while another station's process
 // holds it) and the company opened exclusively (216 and no when it cannot be), the targets are
-// checked again (an entry typed into one meanwhile: its message and no), the entries are moved and
-// the covers added in one transaction (16 when the batch has no entries any more), and the
-// company is opened shared again. Yes when the move was committed.
+// checked again (an entry typed into one meanwhile: its message and no), the entries are moved,
+// the covers added and the batch's own cover brought to what stays (removed when nothing does) in
+// one transaction (16 when the batch has no entries any more), and the company is opened shared
+// again; then 5528 names the new batches left open, if any. Yes when the move was committed.
 bool ReposicionaLancamentos(Sessao& sessao, int mes, int lote, const std::vector<LinhaDigitada>& linhas);
 
 }  // namespace ledra

@@ -831,6 +831,25 @@ void Importador::LinhaCentroLancamento(const std::string& linha) {
     l->Divisao.push_back({lado, codigo, valor});
 }
 
+// Takes `centavos` cents off the rows, one cent off each of the largest rows in turn (the largest
+// first, the earlier row first among equal ones), again and again until none is left; the rows
+// hold more than the cents taken.
+void TiraExcessoDosMaiores(const std::vector<DivisaoPreparada*>& linhas, long long centavos) {
+    while (centavos > 0) {
+        std::vector<DivisaoPreparada*> ordem;
+        for (DivisaoPreparada* d : linhas)
+            if (d->Valor > 0) ordem.push_back(d);
+        if (ordem.empty()) return;
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [](const DivisaoPreparada* a, const DivisaoPreparada* b) { return a->Valor > b->Valor; });
+        for (DivisaoPreparada* d : ordem) {
+            if (centavos == 0) break;
+            d->Valor = Arredondado(d->Valor - 0.01, 2);
+            --centavos;
+        }
+    }
+}
+
 // The entry's centre lines have all been read: amounts checked, percentages turned into amounts,
 // the catch-all row of what is left, and the split of a side whose account has centres.
 void Importador::FechaLancamento() {
@@ -878,7 +897,7 @@ void Importador::FechaDivisao(LancamentoPreparado& l) {
                 if (d->Centro == kCentroGeral) geral = d;
             }
             const double resto = Arredondado(l.Valor - montante, 2);
-            if (resto != 0) {
+            if (resto > 0) {
                 if (geral) {
                     geral->Valor = Arredondado(geral->Valor + resto, 2);
                 } else if (!CentrosDaConta(conta).contains(kCentroGeral)) {
@@ -886,6 +905,16 @@ void Importador::FechaDivisao(LancamentoPreparado& l) {
                     return;
                 } else {
                     l.Divisao.push_back({lado, kCentroGeral, resto});
+                }
+            } else if (resto < 0) {
+                // Shares rounded up add up to more than the entry: the excess comes off "00.000"
+                // while that row stays above zero, otherwise a cent at a time off the largest rows
+                // (a row brought to 0,00 is dropped), so that no row is 0,00 or below.
+                if (geral && Arredondado(geral->Valor + resto, 2) > 0) {
+                    geral->Valor = Arredondado(geral->Valor + resto, 2);
+                } else {
+                    TiraExcessoDosMaiores(linhas, std::llround(-resto * 100.0));
+                    std::erase_if(l.Divisao, [&](const DivisaoPreparada& d) { return d.Lado == lado && d.Valor <= 0; });
                 }
             }
         } else {

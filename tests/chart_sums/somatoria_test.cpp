@@ -228,10 +228,11 @@ TEST_F(SomatoriaTeste, ContaComCentros_TotaisSobemParaOsPaisEPorCentro) {
         EXPECT_DOUBLE_EQ(C(pai, "00.000", campos::SaldoCentros::SaldoInicial),
                          18.0);  // 10 + the account without centres
         EXPECT_DOUBLE_EQ(C(pai, "00.000", DebC(3)), 2.0);
-        // The parents' own amounts: the centre totals of the accounts with centres (their debits
-        // from the rows, not from the chart) and the chart amounts of the other.
+        // The parents' own amounts: the accounts' own, the opening balances of those with centres
+        // being their rows' totals by now, but their debits as the chart holds them (posted), not
+        // their rows' (77 + 0 + 2, where the rows say 40 + 1 + 2).
         EXPECT_DOUBLE_EQ(P(pai, campos::Plano::SaldoInicial), 110.0 - 30.0 + 8.0);
-        EXPECT_DOUBLE_EQ(P(pai, DebP(3)), 40.0 + 1.0 + 2.0);
+        EXPECT_DOUBLE_EQ(P(pai, DebP(3)), 77.0 + 0.0 + 2.0);
         // Valor60 adds only the accounts without centres.
         EXPECT_DOUBLE_EQ(P(pai, campos::Plano::Valor60), 8.0);
     }
@@ -300,8 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Only "00.000": the row goes, the account is summed without centres.
         CasoRelacao{"SoGeral", "S", {"00.000"}, "N", {}, 2.0, true},
-        // Rows without "00.000": a zero catch-all row is added.
-        CasoRelacao{"SemGeral", "S", {"01.001"}, "S", {"00.000", "01.001"}, 5.0, true},
+        // Rows without "00.000": a zero catch-all row is added; the parent takes the account's own
+        // debit, not its row's.
+        CasoRelacao{"SemGeral", "S", {"01.001"}, "S", {"00.000", "01.001"}, 2.0, true},
         // "S" without rows becomes "N".
         CasoRelacao{"FlagSemLinhas", "S", {}, "N", {}, 2.0, true},
         // Rows with "N": its chart amounts go up, into the parent's catch-all row too; its rows do not.
@@ -337,6 +339,7 @@ TEST_F(SomatoriaTeste, Etapa1ApagaLinhasSinteticasSemAnaliticaAbaixo) {
     Centro(a, "00.000");
     Centro(a, "01.002", {{DebC(2), 9.0}});
     Centro(a, "09.999", {{DebC(2), 4.0}});
+    Define(a, DebP(2), Valor(13.0));  // the account's debits, as its rows'
     for (long sint : {g, s}) {
         Centro(sint, "00.000");
         Centro(sint, "01.001", {{DebC(2), 50.0}});  // no analytic account below carries 01.001
@@ -458,6 +461,7 @@ TEST_F(SomatoriaTeste, FalhaNoMeioDaGravacaoDeixaTudoComoEstava) {
     const long s = Conta("1", "S", "D", "N");
     const long a = Conta("1.1", "A", "D", "S");
     Centro(a, "01.001", {{DebC(1), 3.0}});
+    Define(a, DebP(1), Valor(3.0));
     Centro(s, "01.003", {{DebC(1), 3.0}});  // deleted by stage 1, then the failure
     Define(s, DebP(1), Valor(99.0));
     const Foto antes = Fotografa();

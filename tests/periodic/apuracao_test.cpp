@@ -1,6 +1,7 @@
 // The result closing, with and without cost centres, its checks and its undo.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "chart/CentrosConta.h"
@@ -14,6 +15,8 @@
 #include "support/SaldosTeste.h"
 #include "periodic/Periodicos.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/DatasSerial.h"
+#include "posting/Processamento.h"
 
 namespace ledra::teste {
 namespace {
@@ -119,9 +122,10 @@ TEST_F(ApuracaoTeste, CentrosQueNaoFechamDesfazemTudoEMarcamASomatoria) {
     s.SomatoriaPendente = false;
     const auto antes = Lote(3, 1);
     ASSERT_FALSE(ApuraResultado(s, Parametros(3)));
-    // The closing's own message: the account, its balance and its centres' sum.
+    // The closing's own message: the account and the figure that disagrees, March's debits.
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
-    EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{"4.2", "100,00", "90,00"}));
+    EXPECT_EQ(mensagens.chamadas[0].textos,
+              (std::vector<std::string>{"4.2", MontaTextoMensagem(kFiguraDebitosMes, "março", "100,00", "90,00"), ""}));
     EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
     EXPECT_FALSE(LeCapa(s, 3, kLoteApuracao));
     EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 10);
@@ -136,23 +140,35 @@ TEST_F(ApuracaoTeste, CentrosQueNaoFechamDesfazemTudoEMarcamASomatoria) {
 
 // An account whose centres do not add up to its balance stops the closing, whether its total is
 // 0 (centres at +100,00 and -60,00 against an account at 0) or not, with and without the centre
-// detail: nothing of the run stays, the centres keep their balances, the message names the
-// account with both sums, and the sums are marked pending.
+// detail, and also where the centres add up to the opposite of the account (their magnitude
+// agrees, their sign does not) or are all of one sign: nothing of the run stays, the centres keep
+// their balances, the message names the account and its opening balance against its centres',
+// and the sums are marked pending.
 TEST_F(ApuracaoTeste, CentrosQueNaoSomamAContaRecusamAApuracao) {
     Sessao& s = *sessao;
     struct Caso {
         bool porCentro;
         double conta;
-        std::string saldo;
+        std::pair<double, double> centros;
+        std::string saldo, soma;
     };
-    for (const Caso& c : {Caso{false, 0, "0,00"}, Caso{false, 70, "70,00"}, Caso{true, 0, "0,00"}, Caso{true, 70, "70,00"}}) {
-        SCOPED_TRACE(std::string(c.porCentro ? "por centro " : "sem detalhe ") + c.saldo);
+    const Caso casos[] = {
+        {false, 0, {100, -60}, "0,00", "40,00"},      {false, 70, {100, -60}, "70,00", "40,00"},
+        {true, 0, {100, -60}, "0,00", "40,00"},       {true, 70, {100, -60}, "70,00", "40,00"},
+        // The centres add up to the opposite of the account, of both signs and of one sign.
+        {false, -40, {100, -60}, "-40,00", "40,00"},  {true, -40, {100, -60}, "-40,00", "40,00"},
+        {false, 110, {-100, -10}, "110,00", "-110,00"}, {true, 110, {-100, -10}, "110,00", "-110,00"},
+        // Centres all of one sign that do not add up to the account.
+        {true, 70, {100, 10}, "70,00", "110,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.porCentro ? "por centro " : "sem detalhe ") + c.saldo + " " + c.soma);
         s.Opcionais[12] = c.porCentro;
         DefinePlano(kResultado, P::FlagCentro, db::Valor(c.porCentro ? "S" : "N"));
         if (c.porCentro && !LocalizaSaldoCentro(s, 1, kResultado, "00.000", true))
             for (const char* centro : {"00.000", "01.001", "01.002"}) CentroSaldo(kResultado, centro);
         DefinePlano(kAluguel, P::SaldoInicial, db::Valor(c.conta));
-        for (const auto& [centro, v] : {std::pair{"01.001", 100.0}, std::pair{"01.002", -60.0}}) {
+        for (const auto& [centro, v] : {std::pair{"01.001", c.centros.first}, std::pair{"01.002", c.centros.second}}) {
             ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, centro, true));
             db::Tabela& t = *s.Fonte.TabSaldosCentro;
             t.Edit();
@@ -165,18 +181,90 @@ TEST_F(ApuracaoTeste, CentrosQueNaoSomamAContaRecusamAApuracao) {
         EXPECT_FALSE(c.porCentro ? ApuraResultadoCentros(s, p) : ApuraResultado(s, p));
         EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
         if (!mensagens.chamadas.empty()) {
-            EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{"4.2", c.saldo, "40,00"}));
+            EXPECT_EQ(mensagens.chamadas[0].textos,
+                      (std::vector<std::string>{"4.2", MontaTextoMensagem(kFiguraSaldoInicial, c.saldo, c.soma), ""}));
         }
         EXPECT_TRUE(Lote(12, kLoteApuracao).empty());
-        EXPECT_DOUBLE_EQ(SaldoCentro(kAluguel, "01.001", 12), 100);
-        EXPECT_DOUBLE_EQ(SaldoCentro(kAluguel, "01.002", 12), -60);
+        EXPECT_DOUBLE_EQ(SaldoCentro(kAluguel, "01.001", 12), c.centros.first);
+        EXPECT_DOUBLE_EQ(SaldoCentro(kAluguel, "01.002", 12), c.centros.second);
         EXPECT_TRUE(s.SomatoriaPendente);
         EXPECT_FALSE(s.MesesFechados[12]);
     }
-    // The text names the account, both sums, that the closing was not made and where the summing is.
-    const std::string texto = MontaTextoMensagem(kMensagemCentrosNaoSomam, "4.2", "0,00", "40,00");
-    for (const char* parte : {"4.2", "0,00", "40,00", "não foi feita", "Edição > Plano de contas > Soma sintética"})
+    // The text names the account, the figure with both sums, that the closing was not made and,
+    // for the opening balance, the summing in the words every message uses for it.
+    const std::string texto =
+        MontaTextoMensagem(kMensagemCentrosNaoSomam, "4.2", MontaTextoMensagem(kFiguraSaldoInicial, "0,00", "40,00"));
+    for (const char* parte : {"4.2", "Saldo inicial", "0,00", "40,00", "não foi feita",
+                              "Edição > Plano de contas > Soma sintética, com o plano aberto em Editar"})
         EXPECT_NE(texto.find(parte), std::string::npos) << parte;
+}
+
+// A centre row whose June debits drifted 50,00 above its account's (the account and its entries
+// say 100,00): the closing names June's debits and points to recovering the balances; the summing
+// does not mend the row, but leaves every parent equal to the sum of its children (it passes the
+// account's own debits up, not its rows'); recovering the balances and posting the year again
+// does, and the closing then runs.
+TEST_F(ApuracaoTeste, MovimentoDeUmCentroQueNaoSomaAContaApontaARecuperacao) {
+    Sessao& s = *sessao;
+    Posta(6, kSalarios, kCaixa, 30);
+    Posta(6, kAluguel, kCaixa, 100, {{"01.001", 100}});
+    ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, "01.001", true));
+    {
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        const int debito = db::PosicaoMesSaldoCentros(6, db::ColunaMes::Debito);
+        t.Edit();
+        t.Define(debito, db::Valor(t.Campo(debito).ComoDouble() + 50));
+        t.Update();
+    }
+    const ParametrosApuracao p = Parametros(6, "4.2", "4.2");
+    EXPECT_FALSE(ApuraResultado(s, p));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
+    const std::string figura = MontaTextoMensagem(kFiguraDebitosMes, "junho", "100,00", "150,00");
+    EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{"4.2", figura, ""}));
+    for (const char* parte : {"Débitos de junho", "Processo > Processar lançamentos", "Recuperar saldos"})
+        EXPECT_NE(mensagens.chamadas[0].texto.find(parte), std::string::npos) << parte;
+
+    // The summing: the row keeps its drift, every parent is the sum of its children.
+    ASSERT_EQ(SomaSinteticas(s), ResultadoSomatoria::Concluida);
+    struct Linha {
+        std::string conta, tipo;
+        std::array<double, 25> valores{};  // debits and credits of months 1 to 12
+    };
+    std::vector<Linha> plano;
+    db::Tabela& t = Plano();
+    t.Index("Conta");
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        Linha l{t.Campo(P::Conta).ComoTexto(), t.Campo(P::Tipo).ComoTexto()};
+        for (int m = 1; m <= 12; ++m) {
+            l.valores[static_cast<size_t>(2 * m - 1)] = t.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Debito)).ComoDouble();
+            l.valores[static_cast<size_t>(2 * m)] = t.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble();
+        }
+        plano.push_back(l);
+    }
+    for (const Linha& pai : plano) {
+        if (pai.tipo != "S") continue;
+        std::array<double, 25> soma{};
+        for (const Linha& filho : plano)
+            if (filho.tipo != "S" && filho.conta.rfind(pai.conta + ".", 0) == 0)
+                for (size_t i = 1; i < soma.size(); ++i) soma[i] += filho.valores[i];
+        for (size_t i = 1; i < soma.size(); ++i) EXPECT_NEAR(pai.valores[i], soma[i], 1e-9) << pai.conta << " " << i;
+    }
+    EXPECT_NEAR(SaldoCentro(kAluguel, "01.001", 6), 150, 1e-9);
+    mensagens.Limpa();
+    EXPECT_FALSE(ApuraResultado(s, p));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
+
+    // Recovering the balances of the year and posting it again mends the row.
+    ParametrosProcesso ano;
+    ano.OpcaoPeriodo = 2;
+    ano.DataInicial = DataSerial("01/01/2024");
+    ano.DataFinal = DataSerial("31/12/2024");
+    RecuperaSaldos(s, ano);
+    ContabilizaLancamentos(s, ano, true);
+    EXPECT_NEAR(SaldoCentro(kAluguel, "01.001", 6), 100, 1e-9);
+    mensagens.Limpa();
+    EXPECT_TRUE(ApuraResultado(s, p)) << ::testing::PrintToString(mensagens.Numeros());
+    EXPECT_NEAR(Saldo(kAluguel, 6), 0, 1e-9);
 }
 
 TEST_F(ApuracaoTeste, NadaAApurarNaoGravaLancamentoNemCapa) {

@@ -9,6 +9,7 @@
 #include "periodic/Periodicos.h"
 #include "periodic/RemocaoLote.h"
 #include "periodic/correction/Correcao.h"
+#include "platform/text/Arredondamento.h"
 #include "support/SaldosTeste.h"
 
 namespace ledra::teste {
@@ -159,24 +160,63 @@ TEST_F(CorrecaoTeste, CentrosContraANatureza) {
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].debite, kReserva);
     EXPECT_EQ(l[0].centroDebi, "S");
-    EXPECT_EQ(Divisoes(l[0].registro), (V{"D 00.000 0.00", "D 01.001 60.00", "D 01.002 40.00"}));
+    EXPECT_EQ(Divisoes(l[0].registro), (V{"D 01.001 60.00", "D 01.002 40.00"}));
     EXPECT_DOUBLE_EQ(SaldoCentro(kReserva, "01.001", 3), 540);
 }
 
 TEST_F(CorrecaoTeste, CentrosComRestoNoCentroGeral) {
     Sessao& s = *sessao;
-    // Three centres of 0,05 each at 10 %: 0,01 each (0,005 rounds up), entry 0,02: -0,01 on "00.000".
+    // Three centres of 0,05 each at 10 %: 0,01 each (0,005 rounds up), correction 0,02: the rest
+    // of -0,01 is "00.000"'s, a centre moved against the entry, so it goes into a second entry on
+    // the other side; the two move the account by 0,02.
     Conta(15, "6.3", "A", "C", "S");
     for (const char* c : {"00.000", "01.001", "01.002", "01.003"}) CentroSaldo(15, c);
     Posta(3, kCaixa, 15, 0.15, {}, {{"01.001", 0.05}, {"01.002", 0.05}, {"01.003", 0.05}});
     ParametrosCorrecao p = Correcao("10,0000", "6.3", "6.3");
     ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao));
     const auto l = Lote(3, kLotePatrimonio);
-    ASSERT_EQ(l.size(), 1u);
-    EXPECT_DOUBLE_EQ(l[0].valor, 0.02);
-    const V d = Divisoes(l[0].registro);
-    EXPECT_EQ(d[0], "C 00.000 -0.01");
-    EXPECT_NEAR(Soma(d), 0.02, 1e-9);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].credite, 15);
+    EXPECT_DOUBLE_EQ(l[0].valor, 0.03);
+    EXPECT_EQ(Divisoes(l[0].registro), (V{"C 01.001 0.01", "C 01.002 0.01", "C 01.003 0.01"}));
+    EXPECT_EQ(l[1].debite, 15);
+    EXPECT_DOUBLE_EQ(l[1].valor, 0.01);
+    EXPECT_EQ(Divisoes(l[1].registro), (V{"D 00.000 0.01"}));
+    EXPECT_NEAR(Saldo(15, 3), 0.17, 1e-9);
+    EXPECT_NEAR(SaldoCentro(15, "00.000", 3), -0.01, 1e-9);
+}
+
+// An account whose centres carry both signs (6.2, credit nature: 01.001 at 1.000,00, 01.002 at
+// -300,00, the account at 700,00), by +10 % and -10 %: the centres moved with the correction's
+// direction make one entry, those moved against it a second entry on the other side; no split row
+// is 0,00 or below, each entry equals its split, and every centre ends at its balance corrected.
+TEST_F(CorrecaoTeste, CentrosDeSinaisOpostosEmDoisLancamentos) {
+    Sessao& s = *sessao;
+    Posta(3, kCaixa, kReserva, 1000, {}, {{"01.001", 1000}});
+    Posta(3, kReserva, kCaixa, 300, {{"01.002", 300}}, {});
+    struct Caso {
+        std::string fator;
+        double conta, centro1, centro2;
+    };
+    for (const Caso& c : {Caso{"10,0000", 770, 1100, -330}, Caso{"-10,0000", 630, 900, -270}}) {
+        SCOPED_TRACE(c.fator);
+        ParametrosCorrecao p = Correcao(c.fator, "6.2", "6.2");
+        ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao)) << ::testing::PrintToString(Mensagens());
+        const auto l = Lote(3, kLotePatrimonio);
+        ASSERT_EQ(l.size(), 2u);
+        for (const auto& e : l) {
+            const V d = Divisoes(e.registro);
+            ASSERT_EQ(d.size(), 1u);
+            EXPECT_GT(std::stod(d[0].substr(9)), 0) << d[0];
+            EXPECT_NEAR(Soma(d), e.valor, 1e-9);
+            EXPECT_EQ(d[0].substr(0, 1), e.debite == kReserva ? "D" : "C");
+        }
+        EXPECT_NEAR(Saldo(kReserva, 3), c.conta, 1e-9);
+        EXPECT_NEAR(SaldoCentro(kReserva, "01.001", 3), c.centro1, 1e-9);
+        EXPECT_NEAR(SaldoCentro(kReserva, "01.002", 3), c.centro2, 1e-9);
+        EXPECT_NEAR(SaldoCentro(kReserva, "00.000", 3), 0, 1e-9);
+        ASSERT_TRUE(ExecutaCorrecao(s, p, AbaRemocao));
+    }
 }
 
 TEST_F(CorrecaoTeste, RecusasDaCorrecao) {
@@ -343,6 +383,40 @@ TEST_F(CorrecaoTeste, DivisorRecusado) {
     p.Divisor = "2";
     EXPECT_FALSE(ValidaDivisor(s, p, AbaGeracao));
     EXPECT_EQ(Mensagens(), std::vector<int>{1196});
+}
+
+// The conversion by 2 of 6.2 (credit nature) whose centre 01.001 holds 1.000,01 (600,00 of it
+// from February) and 01.002 -300,01, against the account: each centre ends at its balance less
+// half of it to the cent, the centre against the account through a second entry on the other
+// side, "00.000" holding only the rounding; no split row is 0,00 or below.
+TEST_F(CorrecaoTeste, DivisorPeloSaldoDeCadaCentro) {
+    Sessao& s = *sessao;
+    Posta(2, kCaixa, kReserva, 600, {}, {{"01.001", 600}});
+    Posta(3, kCaixa, kReserva, 400.01, {}, {{"01.001", 400.01}});
+    Posta(3, kReserva, kCaixa, 300.01, {{"01.002", 300.01}}, {});
+    const double conta = Saldo(kReserva, 3), c1 = SaldoCentro(kReserva, "01.001", 3),
+                 c2 = SaldoCentro(kReserva, "01.002", 3);
+    ParametrosDivisor p;
+    p.ContaResultado = "6.1";
+    p.Dia = "31";
+    p.Divisor = "2";
+    ASSERT_TRUE(ExecutaDivisor(s, p, AbaGeracao)) << ::testing::PrintToString(Mensagens());
+    int daConta = 0;
+    for (const auto& e : Lote(3, kLoteMoedaFator)) {
+        if (e.debite != kReserva && e.credite != kReserva) continue;
+        ++daConta;
+        const V d = Divisoes(e.registro);
+        for (const std::string& linha : d) {
+            EXPECT_GT(std::stod(linha.substr(9)), 0) << linha;
+            EXPECT_EQ(linha.substr(0, 1), e.debite == kReserva ? "D" : "C") << linha;
+        }
+        EXPECT_NEAR(Soma(d), e.valor, 1e-9);
+    }
+    EXPECT_EQ(daConta, 2);
+    EXPECT_NEAR(Saldo(kReserva, 3), conta - Arredondado(conta / 2, 2), 1e-9);
+    EXPECT_NEAR(SaldoCentro(kReserva, "01.001", 3), c1 - Arredondado(c1 / 2, 2), 1e-9);
+    EXPECT_NEAR(SaldoCentro(kReserva, "01.002", 3), c2 - Arredondado(c2 / 2, 2), 1e-9);
+    EXPECT_LE(std::fabs(SaldoCentro(kReserva, "00.000", 3)), 0.01 + 1e-9);
 }
 
 TEST_F(CorrecaoTeste, DivisorComCentros) {

@@ -7,6 +7,7 @@
 
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
+#include "entries/TotaisLote.h"
 #include "periodic/ApuracaoTeste.h"
 #include "periodic/LotesReservados.h"
 #include "periodic/Periodicos.h"
@@ -32,6 +33,20 @@ protected:
         for (t.MoveFirst(); !t.Eof(); t.MoveNext())
             if (t.Campo(L::Mes).ComoLong() == mes) ++r[static_cast<int>(t.Campo(L::Lote).ComoLong())];
         return r;
+    }
+    // One-sided entries of (mes, lote) on one day, in order: "D" or "C" and the value.
+    void Lados(int mes, int lote, int dia, const std::vector<std::pair<std::string, double>>& lados) {
+        db::Transacao tr(*sessao->Conexao);
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        for (const auto& [lado, valor] : lados) {
+            const long r = IncluiLancamento(mes, dia, lote, lado == "D" ? kCaixa : 0, lado == "C" ? kSalarios : 0, valor);
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(r)});
+            t.Edit();
+            t.Define(L::DebCred, db::Valor(lado));
+            t.Update();
+        }
+        tr.Confirma();
     }
     static std::vector<LinhaDigitada> Digitadas(const PropostaReposicao& p) {
         std::vector<LinhaDigitada> r;
@@ -177,6 +192,62 @@ TEST_F(ReposicionamentoTeste, MaisUmQueOLimiteETresMilEmDois) {
     mensagens.Limpa();
     EXPECT_FALSE(ProcuraLoteExcedente(s, 5000));
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
+}
+
+// A balanced batch of 6,001 one-sided lines (D 3,00 against C 1,50 twice, then 2,999 pairs of
+// D 1,00 and C 1,00) over the limit of 5,000: the first new batch ends at its last balanced point
+// below the limit (4,999 lines), so both new batches balance, nothing is named open, and the
+// batch's cover, with nothing left in it, is removed.
+TEST_F(ReposicionamentoTeste, LoteEquilibradoCortadoEmPontoEquilibrado) {
+    Sessao& s = *sessao;
+    IncluiCapa(3, 5);
+    std::vector<std::pair<std::string, double>> lados{{"D", 3.0}, {"C", 1.5}, {"C", 1.5}};
+    for (int i = 0; i < 2999; ++i) lados.insert(lados.end(), {{"D", 1.0}, {"C", 1.0}});
+    Lados(3, 5, 10, lados);
+    const auto p = ProcuraLoteExcedente(s, 5000);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->Linhas.size(), 2u);
+    EXPECT_EQ(p->Linhas[0].Registros, 4999);
+    EXPECT_EQ(p->Linhas[1].Registros, 1002);
+    mensagens.Limpa();
+    ASSERT_TRUE(ReposicionaLancamentos(s, 3, 5, Digitadas(*p)));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1474}));
+    for (const LinhaReposicao& l : p->Linhas) {
+        const TotaisLote t = SomaLote(s, 3, l.Lote);
+        EXPECT_GT(t.Debito, 0) << l.Lote;
+        EXPECT_EQ(t.Debito, t.Credito) << l.Lote;
+    }
+    EXPECT_FALSE(LeCapa(s, 3, 5));
+    EXPECT_EQ(ContaPorLote(3).count(5), 0u);
+}
+
+// The batch with no balanced point below the limit (6,000 debits of 1,00 against one credit of
+// 6.000,00 at its end) is cut by count as before; the two new batches it leaves open are named
+// when the move ends. An entry typed into the batch after the proposal stays there, and the
+// batch's cover is brought to it.
+TEST_F(ReposicionamentoTeste, LoteSemPontoEquilibradoCortadoPorContagemENomeado) {
+    Sessao& s = *sessao;
+    IncluiCapa(3, 5);
+    std::vector<std::pair<std::string, double>> lados(6000, {"D", 1.0});
+    lados.emplace_back("C", 6000.0);
+    Lados(3, 5, 10, lados);
+    const auto p = ProcuraLoteExcedente(s, 5000);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->Linhas.size(), 2u);
+    EXPECT_EQ(p->Linhas[0].Registros, 5000);
+    EXPECT_EQ(p->Linhas[1].Registros, 1001);
+    Lados(3, 5, 28, {{"D", 7.0}, {"C", 7.0}});
+    mensagens.Limpa();
+    ASSERT_TRUE(ReposicionaLancamentos(s, 3, 5, Digitadas(*p)));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1474, kMensagemLotesAbertosReposicao}));
+    EXPECT_EQ(mensagens.chamadas.back().textos, (std::vector<std::string>{"005", "898, 899", ""}));
+    EXPECT_EQ(ContaPorLote(3), (std::map<int, long>{{5, 2}, {898, 5000}, {899, 1001}}));
+    const auto capa = LeCapa(s, 3, 5);
+    ASSERT_TRUE(capa);
+    EXPECT_DOUBLE_EQ(capa->TotalDebito, 7);
+    EXPECT_DOUBLE_EQ(capa->TotalCredito, 7);
+    EXPECT_DOUBLE_EQ(capa->Valor, 7);
+    EXPECT_EQ(capa->Situacao, "F");
 }
 
 // ---- periodic functions window, batch 995, results

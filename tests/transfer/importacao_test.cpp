@@ -888,6 +888,42 @@ TEST_F(TransferenciaTeste, CentroPorPercentualQueArredondaAZeroERecusado) {
     EXPECT_EQ(Contagens(), antes);
 }
 
+// Per-cent shares rounded up can add up to more than the entry: the excess comes off "00.000"
+// while that row stays above zero, otherwise a cent at a time off the largest rows, a row brought
+// to 0,00 dropped, so that every row is above zero and the rows add up to the entry.
+TEST_F(TransferenciaTeste, RestoDosPercentuaisNaoDeixaLinhaDeZeroOuMenos) {
+    Insere(*sessao->Fonte.TabSaldosCentro,
+           {{SC::Codigo, db::Valor(kBanco)}, {SC::Centro, db::Valor("01.003")}, {SC::SaldoInicial, db::Valor(0.0)}});
+    struct Caso {
+        std::string valor;
+        std::vector<std::pair<std::string, std::string>> centros;
+        std::vector<Divisao> divisao;
+    };
+    const std::vector<Caso> casos = {
+        // 0,01 + 0,01 + 0,99 of 1,00: the cent off the largest row, no "00.000" row below zero.
+        {"100", {{"01.001", "0.5"}, {"01.002", "0.5"}, {"01.003", "99"}},
+         {{"D", "01.001", 0.01}, {"D", "01.002", 0.01}, {"D", "01.003", 0.98}}},
+        // "00.000" that stays above zero takes it.
+        {"100", {{"01.001", "0.5"}, {"01.002", "0.5"}, {"00.000", "99"}},
+         {{"D", "00.000", 0.98}, {"D", "01.001", 0.01}, {"D", "01.002", 0.01}}},
+        // 0,01 three times of 0,02: "00.000" would be 0,00, the first of the largest rows goes.
+        {"2", {{"00.000", "33.3"}, {"01.001", "33.3"}, {"01.002", "33.3"}}, {{"D", "01.001", 0.01}, {"D", "01.002", 0.01}}},
+        {"2", {{"01.001", "33.3"}, {"01.002", "33.3"}, {"01.003", "33.3"}}, {{"D", "01.002", 0.01}, {"D", "01.003", 0.01}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor + " " + c.centros.back().first);
+        std::vector<std::string> linhas = {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", c.valor)};
+        for (const auto& [centro, valor] : c.centros) linhas.push_back("DCENTRO" + centro + valor);
+        ResultadoImportacao r = Importa(ModeloLancamentos(), linhas, {46});
+        ASSERT_EQ(r.Fim, FimImportacao::Importado);
+        EXPECT_TRUE(r.Linhas.empty());
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.MoveLast();
+        EXPECT_EQ(DivisaoDe(*sessao, static_cast<long>(t.Campo(L::Registro).ComoLong())), c.divisao);
+    }
+}
+
 TEST_F(TransferenciaTeste, CentrosOpcao46EContaSemCentroGeral) {
     // Option 46: "33.5" and "40" are per cent, "12,5" is refused.
     ResultadoImportacao r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", "20000"),

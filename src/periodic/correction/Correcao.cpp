@@ -1,8 +1,11 @@
 #include "periodic/correction/Correcao.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/MesFechado.h"
@@ -55,19 +58,43 @@ struct ContaGerada {
     std::vector<DivisaoGerada> divisao;
 };
 
-// The split rows completed to the entry's value: the rest on "00.000" (added to that row when the
-// split has one); an account without any centre row gets one "00.000" row of the whole value.
-void CompletaDivisao(ContaGerada& c) {
-    double total = 0;
-    for (const DivisaoGerada& d : c.divisao) total += d.valor;
-    const double resto = R2(c.valor - R2(total));
-    if (resto == 0 && !c.divisao.empty()) return;
-    for (DivisaoGerada& d : c.divisao)
-        if (d.centro == kCentroGeral) {
-            d.valor = R2(d.valor + resto);
-            return;
+// The entry of an account with cost centres, and a second one where some centres move against
+// it. `partes` are the centres' shares, signed in the direction of the entry `g` (of value V on
+// `g.lado`); "00.000" takes the rounding rest, V less their sum, on top of its own share (a row of
+// its own when the account has no "00.000" share, and the whole V when it has no centre row at
+// all). The shares in the entry's direction are its split; those against it, without sign, are
+// the split of a second entry of the account on the other side; a share of 0,00 is no row. Each
+// entry's value is the sum of its rows, so that together they move the account by V and every
+// centre by its share, and no split row is 0,00 or below.
+void AcrescentaComCentros(ContaGerada g, std::vector<std::pair<std::string, double>> partes,
+                          std::vector<ContaGerada>& contas) {
+    long long soma = 0;
+    for (const auto& [centro, v] : partes) soma += std::llround(R2(v) * 100.0);
+    const double resto = R2(g.valor - static_cast<double>(soma) / 100.0);
+    if (resto != 0) {
+        auto geral = std::find_if(partes.begin(), partes.end(), [](const auto& p) { return p.first == kCentroGeral; });
+        if (geral != partes.end()) geral->second = R2(geral->second + resto);
+        else partes.insert(partes.begin(), {kCentroGeral, resto});
+    }
+    ContaGerada contra = g;
+    contra.lado = g.lado == "D" ? "C" : "D";
+    g.divisao.clear();
+    contra.divisao.clear();
+    long long aFavor = 0, contrario = 0;
+    for (const auto& [centro, v] : partes) {
+        const double r = R2(v);
+        if (r > 0) {
+            g.divisao.push_back({g.lado, centro, r});
+            aFavor += std::llround(r * 100.0);
+        } else if (r < 0) {
+            contra.divisao.push_back({contra.lado, centro, -r});
+            contrario += std::llround(-r * 100.0);
         }
-    c.divisao.push_back({c.lado, kCentroGeral, resto});
+    }
+    g.valor = static_cast<double>(aFavor) / 100.0;
+    contra.valor = static_cast<double>(contrario) / 100.0;
+    contas.push_back(std::move(g));
+    if (contrario > 0) contas.push_back(std::move(contra));
 }
 
 // Writes the entries against `contra` and adds their total to the month's cover of the batch, in
@@ -350,25 +377,27 @@ bool GeraCorrecao(Sessao& s, const ParametrosCorrecao& p) {
             g.valor = R2(std::fabs((1 + f) * saldo - anterior + movimento()));
             if (g.valor == 0) continue;
             g.centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
-            if (g.centros) {
-                // Against its nature the entry moves every centre the other way: the centre
-                // values follow the entry's direction, "00.000" takes only the rounding rest.
-                const double sentido = g.lado == ladoNatureza ? 1 : -1;
-                saldos.Index("PrimaryKey");
-                saldos.Seek("=", {Valor(g.codigo)});
-                if (!saldos.NoMatch()) {
-                    for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == g.codigo; saldos.MoveNext()) {
-                        const std::string centro = saldos.Campo(SC::Centro).ComoTexto();
-                        const bool tem = ValoresCentro(s, m);
-                        const double c = R2(Em(s.SaldoAcumuladoMes, m));
-                        if (centro != kCentroGeral && c == 0 && !tem) continue;
-                        const double v = R2((1 + f) * c - R2(Em(s.SaldoAcumuladoMes, m - 1)) + movimento());
-                        g.divisao.push_back({g.lado, centro, sentido * v + 0.0});
-                    }
-                }
-                CompletaDivisao(g);
+            if (!g.centros) {
+                contas.push_back(std::move(g));
+                continue;
             }
-            contas.push_back(std::move(g));
+            // Each centre is corrected by its own balance; its share is signed in the entry's
+            // direction (against the nature the entry moves a centre the other way), so a centre
+            // whose balance lies against the account's goes into the entry on the other side.
+            const double sentido = g.lado == ladoNatureza ? 1 : -1;
+            std::vector<std::pair<std::string, double>> partes;
+            saldos.Index("PrimaryKey");
+            saldos.Seek("=", {Valor(g.codigo)});
+            if (!saldos.NoMatch()) {
+                for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == g.codigo; saldos.MoveNext()) {
+                    const std::string centro = saldos.Campo(SC::Centro).ComoTexto();
+                    ValoresCentro(s, m);
+                    const double c = R2(Em(s.SaldoAcumuladoMes, m));
+                    const double v = R2((1 + f) * c - R2(Em(s.SaldoAcumuladoMes, m - 1)) + movimento());
+                    partes.emplace_back(centro, sentido * v + 0.0);
+                }
+            }
+            AcrescentaComCentros(std::move(g), std::move(partes), contas);
         }
         // An account is corrected once in a month.
         const std::set<long> corrigidas = ContasCorrigidas(s);
@@ -501,23 +530,27 @@ bool ConverteSaldos(Sessao& s, const ParametrosDivisor& p) {
             else g.lado = positivo == reduz ? "D" : "C";
             g.valor = std::fabs(c);
             g.centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
-            if (g.centros) {
-                saldos.Index("PrimaryKey");
-                saldos.Seek("=", {Valor(codigo)});
-                if (!saldos.NoMatch()) {
-                    for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext()) {
-                        const std::string centro = saldos.Campo(SC::Centro).ComoTexto();
-                        if (centro == kCentroGeral) continue;
-                        ValoresCentro(s, m);
-                        // The centre's share of the conversion: its month movement divided by the
-                        // divisor (the whole amount when the centre holds the whole movement).
-                        const double v = R2(movimento() / divisor);
-                        if (v != 0) g.divisao.push_back({g.lado, centro, std::fabs(v)});
-                    }
-                }
-                CompletaDivisao(g);
+            if (!g.centros) {
+                contas.push_back(std::move(g));
+                continue;
             }
-            contas.push_back(std::move(g));
+            // Each centre is converted as the account is, by its own balance: its share is that
+            // balance divided by the divisor, signed in the entry's direction (the account's
+            // converted balance has the entry's sign), so a centre whose balance lies against the
+            // account's goes into the entry on the other side.
+            const double sentido = c > 0 ? 1 : -1;
+            std::vector<std::pair<std::string, double>> partes;
+            saldos.Index("PrimaryKey");
+            saldos.Seek("=", {Valor(codigo)});
+            if (!saldos.NoMatch()) {
+                for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext()) {
+                    const std::string centro = saldos.Campo(SC::Centro).ComoTexto();
+                    ValoresCentro(s, m);
+                    const double v = R2(R2(Em(s.SaldoAcumuladoMes, m)) / divisor);
+                    partes.emplace_back(centro, sentido * v + 0.0);
+                }
+            }
+            AcrescentaComCentros(std::move(g), std::move(partes), contas);
         }
     } catch (const std::exception& e) {
         FechaProgresso(s);

@@ -9,7 +9,10 @@
 // already corrected in the month is never corrected again (message 5170 before anything is
 // written), while the counter-account of an earlier correction may be corrected. The conversion: for every analytic account but the
 // result account, one posted entry of its closing balance divided by the divisor against the
-// result account. Each run is one transaction posted through the posting unit in its quiet mode: a
+// result account. In both, an account with cost centres moves each centre by its own share (the
+// correction of its balance, or its balance divided by the divisor), "00.000" taking the rounding
+// rest; the centres whose share runs against the entry go into a second entry of the account on
+// the other side, so that no split row is 0,00 or below and each entry equals its split. Each run is one transaction posted through the posting unit in its quiet mode: a
 // refusal of the unit rolls it back and shows the unit's message. Both end with message 1216 (the
 // number of entries, "Zero" for none) and answer yes only when they wrote entries.
 #include <string>

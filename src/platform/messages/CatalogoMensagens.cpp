@@ -637,9 +637,7 @@ constexpr DefMensagem kMensagens[] = {
      "Débito convertido %1, crédito convertido %2: diferença de %3 lançada no maior lançamento a crédito."},
     {5482, T::Informacao, B::Ok,
      "Débito convertido %1, crédito convertido %2: diferença de %3 lançada no maior lançamento a débito."},
-    {5483, T::Aviso, B::Ok,
-     "A apuração não foi feita: o saldo da conta %1 é %2, e os seus centros de custo somam %3.\n\nPara acertá-los, "
-     "execute a somatória das contas sintéticas (Edição > Plano de contas > Soma sintética) e apure de novo."},
+    {5483, T::Aviso, B::Ok, "A apuração não foi feita: os centros de custo da conta %1 não somam o que a conta tem.\n\n%2"},
     {5490, T::Aviso, B::Ok,
      "A somatória das contas sintéticas deste ano está pendente: os saldos finais das contas sintéticas não estão "
      "atualizados. Execute a somatória (Edição > Plano de contas > Soma sintética) antes de transportar os saldos."
@@ -673,6 +671,24 @@ constexpr DefMensagem kMensagens[] = {
      "Os saldos iniciais não podem ser convertidos: não há cotação da moeda %1 em %2 nem em data anterior (eles são "
      "convertidos pela cotação de 1º de janeiro ou, sem ela, pela última cotação anterior).\n\nNada foi convertido. "
      "Inclua a cotação ou desmarque \"Converter saldos iniciais\" e execute de novo."},
+    {5525, T::Informacao, B::Ok,
+     "Saldo inicial: a conta tem %1, e os seus centros de custo somam %2.\n\nA somatória das contas sintéticas leva "
+     "à conta o saldo inicial dos seus centros: confira-os e execute a somatória (Edição > Plano de contas > Soma "
+     "sintética, com o plano aberto em Editar); depois apure de novo."},
+    {5526, T::Informacao, B::Ok,
+     "Débitos de %1: a conta tem %2, e os seus centros de custo somam %3.\n\n"
+     "Os saldos gravados do mês não conferem com os lançamentos, e a somatória das contas sintéticas não os "
+     "acerta: recupere os saldos e contabilize o ano de novo (Processo > Processar lançamentos, \"Recuperar saldos\" e "
+     "depois \"Contabilizar\", com o período do ano); depois apure de novo."},
+    {5527, T::Informacao, B::Ok,
+     "Créditos de %1: a conta tem %2, e os seus centros de custo somam %3.\n\n"
+     "Os saldos gravados do mês não conferem com os lançamentos, e a somatória das contas sintéticas não os "
+     "acerta: recupere os saldos e contabilize o ano de novo (Processo > Processar lançamentos, \"Recuperar saldos\" e "
+     "depois \"Contabilizar\", com o período do ano); depois apure de novo."},
+    {5528, T::Aviso, B::Ok,
+     "Os lançamentos foram reposicionados, mas o lote %1 não tinha, dentro do limite de registros, um ponto em que os "
+     "débitos igualassem os créditos: foi dividido pela quantidade de registros, e ficaram com débito diferente do "
+     "crédito os lotes %2.\n\nConfira-os e acerte-os pela capa de lote."},
     {5535, T::Aviso, B::Ok,
      "A somatória das contas sintéticas da empresa %1 em %2 está pendente: os saldos das suas contas sintéticas não "
      "estão atualizados e seriam somados assim no grupo. Abra a empresa %1 em %2 e execute a somatória (Edição > "

@@ -352,6 +352,7 @@ void Pares(benchmark::State& estado) {
             const double bruto = Rodada(d, true, -1);
             postado = false;
             razoes.push_back(camada / bruto);
+            std::fprintf(stderr, "par %d: camada %.3f s, bruto %.3f s, razao %.3f\n", i + 1, camada, bruto, camada / bruto);
             total += camada + bruto;
         }
         estado.SetIterationTime(total);

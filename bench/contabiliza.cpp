@@ -12,6 +12,8 @@
 // entries out again; chunks of 10,000 entries, each entry's rows updated as it comes. It ends with every balance
 // back at zero, which checks that both did the same thing ("residuo", the largest amount left).
 // The data are built through the layer inside one transaction ("Montagem", not timed).
+// "Pares" runs the layer and the aggregated raw twin one after the other, pair after pair, and
+// gives the median of their ratios: the figure to read on a loaded machine.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -101,26 +103,35 @@ double Totais(Bruto& b) {
     return total;
 }
 
+// Whether the year is posted now (each run leaves it posted or taken out again).
+bool postado = false;
+
+// The layer's run over the whole journal; its seconds, or -1 when an entry was refused.
+double RodadaCamada(Dados& d) {
+    SessaoPostagem sessao(d);
+    ledra::Sessao& s = sessao.s;
+    const auto t0 = std::chrono::steady_clock::now();
+    ledra::db::Tabela& lan = *s.Fonte.TabLancamentos;
+    lan.Index("PrimaryKey");
+    long falhas = 0;
+    {
+        ledra::ExecucaoSaldos run(s, kBloco);
+        ledra::FalhaSaldos falha;
+        for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext())
+            if (!run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha)) ++falhas;
+        run.Conclui();
+    }
+    postado = true;
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return falhas ? -1 : segundos;
+}
+
 void Camada(benchmark::State& estado) {
     Dados& d = Base();
     for (auto _ : estado) {
-        SessaoPostagem sessao(d);
-        ledra::Sessao& s = sessao.s;
-
-        const auto t0 = std::chrono::steady_clock::now();
-        ledra::db::Tabela& lan = *s.Fonte.TabLancamentos;
-        lan.Index("PrimaryKey");
-        long falhas = 0;
-        {
-            ledra::ExecucaoSaldos run(s, kBloco);
-            ledra::FalhaSaldos falha;
-            for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext())
-                if (!run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha)) ++falhas;
-            run.Conclui();
-        }
-        d.segundosCamada = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        d.segundosCamada = RodadaCamada(d);
         estado.SetIterationTime(d.segundosCamada);
-        if (falhas) estado.SkipWithError("entries refused");
+        if (d.segundosCamada < 0) estado.SkipWithError("entries refused");
     }
     {
         Bruto b(d);
@@ -294,6 +305,7 @@ void BrutoSql(benchmark::State& estado) {
     double segundos = 0;
     for (auto _ : estado) {
         segundos = Rodada(d, false, -1);
+        postado = false;
         estado.SetIterationTime(segundos);
     }
     Bruto b(d);
@@ -307,6 +319,7 @@ void BrutoAgregado(benchmark::State& estado) {
     double segundos = 0;
     for (auto _ : estado) {
         segundos = Rodada(d, true, +1);
+        postado = true;
         estado.SetIterationTime(segundos);
     }
     Bruto b(d);
@@ -315,8 +328,48 @@ void BrutoAgregado(benchmark::State& estado) {
     estado.counters["diferenca"] = Totais(b) - d.totalCamada;  // the same balances as the layer's
 }
 
+// Alternated pairs in one process, so that the load of the machine weighs on both sides alike:
+// the layer posts the year, then the raw statements take it out again, adding up each chunk per
+// row as the layer does ("BrutoAgregado"). LEDRA_BENCH_PARES pairs (10 unless it says otherwise);
+// `mediana` is the median of the pairs' ratios layer / raw, `menor` and `maior` their range.
+void Pares(benchmark::State& estado) {
+    Dados& d = Base();
+    const char* v = getenv("LEDRA_BENCH_PARES");
+    const int pares = v && atoi(v) > 0 ? atoi(v) : 10;
+    std::vector<double> razoes;
+    for (auto _ : estado) {
+        if (postado) {
+            Rodada(d, true, -1);
+            postado = false;
+        }
+        double total = 0;
+        for (int i = 0; i < pares; ++i) {
+            const double camada = RodadaCamada(d);
+            if (camada < 0) {
+                estado.SkipWithError("entries refused");
+                return;
+            }
+            const double bruto = Rodada(d, true, -1);
+            postado = false;
+            razoes.push_back(camada / bruto);
+            std::fprintf(stderr, "par %d: camada %.3f s, bruto %.3f s, razao %.3f\n", i + 1, camada, bruto, camada / bruto);
+            total += camada + bruto;
+        }
+        estado.SetIterationTime(total);
+    }
+    std::sort(razoes.begin(), razoes.end());
+    const size_t n = razoes.size();
+    estado.counters["pares"] = static_cast<double>(n);
+    estado.counters["mediana"] = n % 2 ? razoes[n / 2] : (razoes[n / 2 - 1] + razoes[n / 2]) / 2;
+    estado.counters["menor"] = razoes.front();
+    estado.counters["maior"] = razoes.back();
+    Bruto b(d);
+    estado.counters["residuo"] = Totais(b);  // everything the layer posted is out again
+}
+
 }  // namespace
 
+BENCHMARK(Pares)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(Camada)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BrutoSql)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BrutoAgregado)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

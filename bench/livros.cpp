@@ -4,7 +4,8 @@
 // - Balancete: the trial balance of every account (chart month columns only);
 // - Razao / Extrato: 1,000 accounts of groups 4 and 5 taken in chart order, most of them without
 //   entries of the period (one day per account is listed: 1 December), with and without option 49;
-// - Diario: the journal's accumulation from 1 January to 1 December and the entries of 1 December.
+// - Diario: the journal's accumulation from 1 January to 1 December and the entries of 1 December;
+//   Diario/15Janeiro, /15Junho, /15Dezembro: the journal of that one day, accumulated from 1 January.
 //
 // - CcuRazao / CcuLancamento / CcuResultado: the cost-centre ledger, entries and result of the
 //   whole year for centre 01.001 (every account; its splits are about 1 in 500 of the split rows).
@@ -152,6 +153,20 @@ void Diario(benchmark::State& e) {
     });
 }
 
+// The journal of one day, its sums accumulated from 1 January: the 15th of January, June and
+// December (the whole months before it come from the chart's month columns, the days of its own
+// month before it are walked).
+void DiarioDoDia(benchmark::State& e, const std::string& dia) {
+    Executa(e, 111, ledra::ModeloInternoDiario, ledra::MontaDiario, [dia](ledra::Sessao&, ledra::ParametrosRelatorio& p) {
+        p.DataAcumulado = "01/01/2024";
+        p.DataInicial = dia;
+        p.DataFinal = dia;
+    });
+}
+void DiarioJaneiro(benchmark::State& e) { DiarioDoDia(e, "15/01/2024"); }
+void DiarioJunho(benchmark::State& e) { DiarioDoDia(e, "15/06/2024"); }
+void DiarioDezembro(benchmark::State& e) { DiarioDoDia(e, "15/12/2024"); }
+
 void UmCentro(benchmark::State& e, int id, std::function<std::shared_ptr<ledra::planilha::Pasta>()> modelo,
               void (*construtor)(ledra::ShellRelatorio&, long&)) {
     Executa(e, id, modelo, construtor, [](ledra::Sessao&, ledra::ParametrosRelatorio& p) {
@@ -174,6 +189,9 @@ BENCHMARK(Razao49)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(Extrato)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Extrato49)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Diario)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DiarioJaneiro)->Name("Diario/15Janeiro")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DiarioJunho)->Name("Diario/15Junho")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DiarioDezembro)->Name("Diario/15Dezembro")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CcuRazao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CcuLancamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CcuResultado)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

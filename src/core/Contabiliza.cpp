@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -213,9 +214,22 @@ double Soma(double atual, long long centavos) { return Arredondado(atual + stati
 
 long long Centavos(double valor) { return std::llround(Arredondado(valor, 2) * 100.0); }
 
-// Writes the given fields (cents to add) of the current row of `t`, and the centre flag, in one
-// write.
-void GravaLinha(Tabela& t, const std::pair<int, long long>* colunas, size_t n, bool flagCentro) {
+// Adds the given fields (cents) to the row `rowid` of `t`, and sets the centre flag, in one write.
+// Without the flag the amounts are added by the database itself, the row never read here: each
+// figure is the stored one plus the amount, rounded as Soma rounds (the same rule, applied to the
+// same two numbers).
+void GravaLinha(Tabela& t, long long rowid, const std::pair<int, long long>* colunas, size_t n, bool flagCentro) {
+    if (!flagCentro) {
+        // A row has 24 month columns of debits and credits, and the posting writes only those.
+        std::pair<int, double> parcelas[32];
+        if (n <= std::size(parcelas)) {
+            for (size_t k = 0; k < n; ++k)
+                parcelas[k] = {colunas[k].first, static_cast<double>(colunas[k].second) / 100.0};
+            t.SomaCampos(rowid, parcelas, n, 2);
+            return;
+        }
+    }
+    t.IrPara(rowid);
     t.Edit();
     for (size_t k = 0; k < n; ++k)
         t.Define(colunas[k].first, Valor(Soma(t.Campo(colunas[k].first).ComoDouble(), colunas[k].second)));
@@ -272,8 +286,7 @@ void CacheSaldos::Descarrega(Sessao& s) {
         }
         if (colunas.empty() && !p.flagCentro) continue;
         Tabela& t = p.centro ? centros : plano;
-        t.IrPara(rowidDe(p));
-        GravaLinha(t, colunas.data(), colunas.size(), p.flagCentro);
+        GravaLinha(t, rowidDe(p), colunas.data(), colunas.size(), p.flagCentro);
     }
     pendentes.clear();
 }
@@ -326,13 +339,11 @@ public:
         for (Linha& l : linhas_) {
             CacheSaldos::Conta& c = cache_.contas[static_cast<size_t>(l.conta)];
             if (!l.centro) {
-                plano.IrPara(c.rowid);
-                GravaLinha(plano, l.colunas, static_cast<size_t>(l.n), l.flagCentro);
+                GravaLinha(plano, c.rowid, l.colunas, static_cast<size_t>(l.n), l.flagCentro);
             } else if (l.centro->rowid == 0) {
                 l.centro->rowid = IncluiCentro(centros, c.codigo, *l.nome, l.colunas, static_cast<size_t>(l.n));
             } else {
-                centros.IrPara(l.centro->rowid);
-                GravaLinha(centros, l.colunas, static_cast<size_t>(l.n), false);
+                GravaLinha(centros, l.centro->rowid, l.colunas, static_cast<size_t>(l.n), false);
             }
         }
     }

@@ -1,7 +1,11 @@
 // The journal (111): every posted entry of the period in the journal's order, a line per side
 // (the debit first), day totals, the sums accumulated from an earlier date and the closing line.
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -128,6 +132,185 @@ private:
     bool linhasNoDia_ = false;
 };
 
+// ---- the sums accumulated before the period
+//
+// What the journal counts before its period: every posted entry dated from the accumulation date
+// to the day before the period, on a day that exists; its debit when its debit account code is
+// above 0 and its credit when its credit account code is, whatever its side code (DebCred) says;
+// each amount rounded to cents. The walk meets the entries in the journal's order (month, day,
+// batch) from the accumulation date, the start day's entries from batch 0 on.
+//
+// A whole month of that range is taken from the chart's stored month columns instead: the debits
+// and credits of the analytic accounts, which the posting keeps equal to the month's posted
+// entries (the chart and the journal of one year and currency slot are the session's pair, and
+// an entry is posted only when its side code names exactly its accounts, both analytic; a posted
+// entry is never marked for deletion, and unposted ones count on neither side). Where the journal
+// holds what the columns count otherwise, the month is walked:
+// - an entry on a day that does not exist (the walk passes it over, the posting counted it);
+// - in the first month, an entry on day 1 of a batch below 0 (before where the walk starts);
+// - a side naming a code above 0 that is not an analytic account of the chart (the walk counts
+//   it, the columns of the analytic accounts do not hold it: an account removed, turned
+//   synthetic, or never there);
+// - posted entries without movement in the columns, or movement without posted entries (columns
+//   that did not come from this journal: a chart copied or grouped with its movements).
+// The days of a month the range holds only in part are walked; so the stored columns are read
+// for the months before the period's own, and a day in December walks only December's days.
+class AcumuladoAntes {
+public:
+    AcumuladoAntes(QuadroLivro& q, long acumulacao, long inicio)
+        : q_(q), s_(q.S()), acumulacao_(acumulacao), inicio_(inicio) {}
+
+    long long debito = 0, credito = 0;  // cents
+    bool lancados = false;              // a posted entry on a day that exists was counted
+
+    void Soma() {
+        const std::string d = DataDeSerial(acumulacao_);
+        const int mesInicial = std::stoi(d.substr(3, 2));
+        const int diaInicial = std::stoi(d.substr(0, 2));
+        const long dias = inicio_ - acumulacao_ + 1;
+        for (int m = mesInicial; m <= 12; ++m) {
+            const int ultimoDoMes = DiasNoMes(s_.AnoAtual, m);
+            const int primeiro = m == mesInicial ? diaInicial : 1;
+            // The last day of the month before the period.
+            int ultimo = ultimoDoMes;
+            while (ultimo >= 1 && SerialDia(s_, m, ultimo) >= inicio_) --ultimo;
+            if (ultimo < 1) break;  // the period begins with this month: nothing more before it
+            if (primeiro <= ultimo) {
+                const long data = SerialDia(s_, m, primeiro);
+                q_.Progresso(data - acumulacao_ + 1, dias, "Acumulado de: " + DataDeSerial(data));
+                if (primeiro == 1 && ultimo == ultimoDoMes && MesConfiavel(m, m == mesInicial)) {
+                    q_.ProximaLinhaSelecao();
+                    debito += debitos_[static_cast<size_t>(m)];
+                    credito += creditos_[static_cast<size_t>(m)];
+                    if (debitos_[static_cast<size_t>(m)] != 0 || creditos_[static_cast<size_t>(m)] != 0) lancados = true;
+                } else {
+                    Percorre(m, primeiro, ultimo, m == mesInicial);
+                }
+            }
+            if (ultimo < ultimoDoMes) break;
+        }
+    }
+
+private:
+    static long long Centavos(double valor) { return std::llround(Arredondado(valor, 2) * 100.0); }
+
+    db::Tabela& Diario() {
+        if (!diario_) {
+            diario_.emplace(s_.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
+            (*diario_)->Index("MêsDiaLote");
+        }
+        return **diario_;
+    }
+
+    // Days primeiro to ultimo of month m, entry by entry. `inicioExato`: the accumulation's first
+    // day, walked from batch 0 as the journal's order starts there.
+    void Percorre(int m, int primeiro, int ultimo, bool inicioExato) {
+        namespace lan = db::campos::Lancamentos;
+        db::Tabela& t = Diario();
+        if (inicioExato) t.Seek(">=", {db::Valor(m), db::Valor(primeiro), db::Valor(0)});
+        else t.Seek(">=", {db::Valor(m), db::Valor(primeiro)});
+        if (t.NoMatch()) return;
+        for (; !t.Eof(); t.MoveNext()) {
+            const int mes = static_cast<int>(t.Campo(lan::Mes).ComoLong());
+            if (mes != m) break;
+            const int dia = static_cast<int>(t.Campo(lan::Dia).ComoLong());
+            if (dia > ultimo) break;
+            q_.ProximaLinhaSelecao();
+            if (t.Campo(lan::Contabilizado).ComoTexto() != "S" || SerialDia(s_, mes, dia) == 0) continue;
+            lancados = true;
+            const long long valor = Centavos(t.Campo(lan::Valor).ComoDouble());
+            if (t.Campo(lan::Debite).ComoLong() > 0) debito += valor;
+            if (t.Campo(lan::Credite).ComoLong() > 0) credito += valor;
+        }
+    }
+
+    // The chart's month columns summed over the analytic accounts, and the codes of those accounts.
+    void LeColunas() {
+        if (colunasLidas_) return;
+        colunasLidas_ = true;
+        namespace pl = db::campos::Plano;
+        apoio::CursorProprio t(s_.Fonte.BancoPlano, pl::kCatalogo, "Plano");
+        if (t->Vazia()) return;
+        for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
+            if (t->Campo(pl::Tipo).ComoTexto() != "A") continue;
+            analiticas_.insert(t->Campo(pl::Codigo).ComoLong());
+            for (int m = 1; m <= 12; ++m) {
+                debitos_[static_cast<size_t>(m)] += Centavos(t->Campo(db::PosicaoMesPlano(m, db::ColunaMes::Debito)).ComoDouble());
+                creditos_[static_cast<size_t>(m)] += Centavos(t->Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble());
+            }
+        }
+    }
+
+    // The months that hold an entry whose debit or credit code is above 0 and names no analytic
+    // account: one seek per distinct code of each side's index, and per month of such a code.
+    void MarcaCodigosAlheios() {
+        if (codigosVistos_) return;
+        codigosVistos_ = true;
+        namespace lan = db::campos::Lancamentos;
+        apoio::CursorProprio c(s_.Fonte.BancoLancamentos, lan::kCatalogo, "Lançamentos");
+        db::Tabela& t = *c;
+        for (int lado = 0; lado < 2; ++lado) {
+            const auto campo = lado == 0 ? lan::Debite : lan::Credite;
+            t.Index(lado == 0 ? "DebiMêsDia" : "CredMêsDia");
+            t.Seek(">", {db::Valor(0)});
+            while (!t.NoMatch() && !t.Eof()) {
+                const long long codigo = t.Campo(campo).ComoLong();
+                if (!analiticas_.count(codigo)) {
+                    for (;;) {
+                        const long long mes = t.Campo(lan::Mes).ComoLong();
+                        if (mes >= 1 && mes <= 12) alheios_[static_cast<size_t>(mes)] = true;
+                        t.Seek(">", {db::Valor(codigo), db::Valor(mes)});
+                        if (t.NoMatch() || t.Eof() || t.Campo(campo).ComoLong() != codigo) break;
+                    }
+                    if (t.NoMatch() || t.Eof()) break;
+                    continue;  // on the next code already
+                }
+                t.Seek(">", {db::Valor(codigo)});
+            }
+        }
+    }
+
+    // Whether month m's stored columns hold what the walk would count (see above).
+    bool MesConfiavel(int m, bool primeiroMes) {
+        namespace lan = db::campos::Lancamentos;
+        LeColunas();
+        MarcaCodigosAlheios();
+        if (alheios_[static_cast<size_t>(m)]) return false;
+        db::Tabela& t = Diario();
+        // Days that do not exist: before day 1 (or none) ...
+        t.Seek(">=", {db::Valor(m)});
+        if (!t.NoMatch() && t.Campo(lan::Mes).ComoLong() == m) {
+            const db::Valor dia = t.Campo(lan::Dia);
+            if (dia.Nulo() || dia.ComoLong() < 1) return false;
+            const db::Valor lote = t.Campo(lan::Lote);
+            if (primeiroMes && dia.ComoLong() == 1 && (lote.Nulo() || lote.ComoLong() < 0)) return false;
+        }
+        // ... and after the month's last day.
+        t.Seek(">", {db::Valor(m), db::Valor(DiasNoMes(s_.AnoAtual, m))});
+        if (!t.NoMatch() && t.Campo(lan::Mes).ComoLong() == m) return false;
+        // Posted entries exactly where the columns have movement.
+        const bool movimento = debitos_[static_cast<size_t>(m)] != 0 || creditos_[static_cast<size_t>(m)] != 0;
+        bool contabilizado = false;
+        t.Seek(">=", {db::Valor(m)});
+        if (!t.NoMatch())
+            for (; !t.Eof() && t.Campo(lan::Mes).ComoLong() == m; t.MoveNext())
+                if (t.Campo(lan::Contabilizado).ComoTexto() == "S") {
+                    contabilizado = true;
+                    break;
+                }
+        return movimento == contabilizado;
+    }
+
+    QuadroLivro& q_;
+    Sessao& s_;
+    long acumulacao_, inicio_;
+    std::optional<apoio::CursorProprio> diario_;
+    bool colunasLidas_ = false, codigosVistos_ = false;
+    std::unordered_set<long long> analiticas_;
+    std::array<long long, 13> debitos_{}, creditos_{};
+    std::array<bool, 13> alheios_{};
+};
+
 // Option 50: the history column goes behind the three account columns, through the scratch
 // columns 30 to 33, which are cleared after.
 void MoveColunas(QuadroLivro& q) {
@@ -176,30 +359,14 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
                                           db::Valor(0)};
         };
         bool lancados = false;
-        // the sums accumulated before the period: one pass over the journal's order
+        // the sums accumulated before the period
         if (acumulacao > 0 && inicio > 0 && acumulacao < inicio) {
-            t->Seek(">=", chave(acumulacao));
-            if (!t->NoMatch()) {
-                const long dias = inicio - acumulacao + 1;
-                long mostrado = -1;
-                for (; !t->Eof(); t->MoveNext()) {
-                    q.ProximaLinhaSelecao();
-                    const LinhaDiario l = LeLinhaDiario(*t, 0);
-                    const long data = SerialDia(s, l.mes, l.dia);
-                    if (data >= inicio) break;
-                    if (!l.contabilizado || data == 0) continue;
-                    lancados = true;
-                    const long indice = data - acumulacao + 1;
-                    if (indice != mostrado) {
-                        mostrado = indice;
-                        q.Progresso(indice, dias, "Acumulado de: " + DataDeSerial(data));
-                    }
-                    const double valor = Arredondado(l.valor, 2);
-                    if (l.debite > 0) diario.debTotal += valor;
-                    if (l.credite > 0) diario.credTotal += valor;
-                }
-                if (diario.debTotal != 0 || diario.credTotal != 0) diario.Acumulado(true);
-            }
+            AcumuladoAntes antes(q, acumulacao, inicio);
+            antes.Soma();
+            lancados = antes.lancados;
+            diario.debTotal = static_cast<double>(antes.debito) / 100.0;
+            diario.credTotal = static_cast<double>(antes.credito) / 100.0;
+            if (antes.debito != 0 || antes.credito != 0) diario.Acumulado(true);
         }
         // the period
         if (inicio > 0) {

@@ -1,6 +1,7 @@
 #include "taxfiles/AgrupaSped.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -21,8 +23,10 @@ using sped::TipoLinhaSped;
 
 namespace {
 
-bool LeLinha(std::istream& in, std::string& linha) {
+// A line without its end (LF, or CR LF); `bytes` is what it took of the file, its end included.
+bool LeLinha(std::istream& in, std::string& linha, std::streamoff& bytes) {
     if (!std::getline(in, linha)) return false;
+    bytes = static_cast<std::streamoff>(linha.size()) + (in.eof() ? 0 : 1);
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
     return true;
 }
@@ -284,6 +288,19 @@ Grupo Classifica(const std::string& tipo, const std::string& linha, Vigente& v) 
     return g;
 }
 
+// The merge's work: per group, in the groups' order, the lines kept once (the lists and the
+// records written once), in the order of their keys, then the lines kept from every origin, origin
+// by origin, each in its file's order. The lines kept from every origin are not held: only the
+// stretches of bytes they take in their file, copied again from there while writing, so that the
+// memory is bounded by the lists and not by the files.
+struct Trecho {
+    std::streamoff de = 0, ate = 0;  // bytes [de, ate) of the origin: whole lines
+};
+struct GrupoMescla {
+    sped::TabelaSped unicas;                    // keyed by the subkey
+    std::array<std::vector<Trecho>, 5> trechos;  // per origin (1 to 4)
+};
+
 }  // namespace
 
 ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& origens,
@@ -305,9 +322,9 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
             return recusa(5367, destino.string(), std::to_string(i));
     }
 
-    sped::TabelaSped tabela;
+    // Groups compare as the keys they begin did ("" before "A", "GA" before "GB").
+    std::map<std::string, GrupoMescla> grupos;
     Vigente vigente;
-    char letra = 'A';
     Origem anterior;
     int primeira = 0;
     std::chrono::year ano{};
@@ -320,24 +337,25 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
             return r;
         }
         Origem lida;
-        long long sequencia = 0;
         std::string linha;
-        while (LeLinha(in, linha)) {
+        std::streamoff posicao = 0, bytes = 0;
+        for (; LeLinha(in, linha, bytes); posicao += bytes) {
             const std::string tipo = TipoLinhaSped(linha);
             lida.Le(tipo, linha);
             conta(i, lida.linhas);
             const Grupo g = Classifica(tipo, linha, vigente);
             if (g.descarta) continue;
+            GrupoMescla& grupo = grupos[g.grupo];
             if (g.sempre) {
-                char seq[16];
-                std::snprintf(seq, sizeof seq, "%07lld", ++sequencia);
-                tabela.Acrescenta(g.grupo + letra + seq, linha);
+                // the line joins the stretch its group's line before it ends, or begins one
+                std::vector<Trecho>& trechos = grupo.trechos[static_cast<size_t>(i)];
+                if (!trechos.empty() && trechos.back().ate == posicao) trechos.back().ate = posicao + bytes;
+                else trechos.push_back({posicao, posicao + bytes});
                 continue;
             }
-            const std::string chave = g.grupo + "A0000000" + g.subchave;
-            std::string* guardada = tabela.Procura(chave);
+            std::string* guardada = grupo.unicas.Procura(g.subchave);
             if (!guardada) {
-                tabela.Acrescenta(chave, linha);
+                grupo.unicas.Acrescenta(g.subchave, linha);
             } else if (tipo == "0000") {
                 *guardada = sped::TrocaCampoSped(*guardada, 4, CampoSped(linha, 4));
             } else if (tipo == "J900") {
@@ -346,7 +364,6 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
                     guardada->replace(para, std::min<std::size_t>(8, guardada->size() - para), linha.substr(de, 8));
             }
         }
-        ++letra;
 
         // Each origin is judged before anything is written: another kind of book, text in another
         // character set, a damaged or cut file, another company, another calendar year, or a
@@ -383,7 +400,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
         return r;
     }
     long long escritas = 0;
-    for (const auto& [chave, linha] : tabela) {
+    auto escreve = [&](const std::string& linha) {
         const std::string tipo = TipoLinhaSped(linha);
         if (tipo == "0990" || tipo == "I990" || tipo == "J990") e.FechaBloco(tipo[0]);
         else if (tipo == "I030") e.LinhaCopiada(tipo, linha, 5);
@@ -392,8 +409,34 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
                  linha[0] == '|')
             e.LinhaCopiada(tipo, linha);
         else
-            continue;
+            return;
         conta(5, ++escritas);
+    };
+    std::array<std::ifstream, 5> copias;
+    std::string linha;
+    for (const auto& [nome, grupo] : grupos) {
+        for (const auto& [chave, unica] : grupo.unicas) escreve(unica);
+        for (int i = 1; i <= 4; ++i) {
+            if (grupo.trechos[static_cast<size_t>(i)].empty()) continue;
+            std::ifstream& in = copias[static_cast<size_t>(i)];
+            const std::filesystem::path& origem = origens[static_cast<size_t>(i)];
+            if (!in.is_open()) in.open(origem, std::ios::binary);
+            for (const Trecho& t : grupo.trechos[static_cast<size_t>(i)]) {
+                in.clear();
+                in.seekg(t.de);
+                std::streamoff posicao = t.de, bytes = 0;
+                while (posicao < t.ate && in && LeLinha(in, linha, bytes)) {
+                    escreve(linha);
+                    posicao += bytes;
+                }
+                if (posicao != t.ate) {
+                    // The origin changed since it was judged: nothing is left of the merge.
+                    e.Descarta();
+                    sped::MostraErroProcessoSped(s, 62, "O arquivo mudou durante o agrupamento: " + origem.string());
+                    return r;
+                }
+            }
+        }
     }
     e.GravaBloco9();
     r.Linhas = e.TotalLinhas();

@@ -3,9 +3,11 @@
 // date order: the opening, control, chart and centre records once (0000 and J900 taking the end
 // date of the last file), the lists of participants (0150 with its 0180) and of auxiliary books
 // (I012, I015) once per distinct content, the period records of every file in file order (the
-// daily balances I300/I310 included), in the published block order through the work table
-// (taxfiles/ArquivosSped.h). The block closings, the I030 and J900
-// totals and block 9 are rebuilt from the lines written. The file is produced whole or not at all.
+// daily balances I300/I310 included), in the published block order. The block closings, the I030
+// and J900 totals and block 9 are rebuilt from the lines written. The file is produced whole or not
+// at all. The run holds the lists and the records kept once; the period records are copied from
+// their file while the merged one is written (an origin changed meanwhile stops the run, error 62),
+// so its memory does not grow with the size of the files.
 //
 // The destination may not be one of the origins (5367, before anything is read). Every origin is
 // judged as it is read, and the first one found wanting stops the run before anything is written,

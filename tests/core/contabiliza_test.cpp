@@ -571,6 +571,53 @@ TEST_F(ContabilizaTest, RunWritesItsAmountsAtTheChunksEndOrWhenAsked) {
     EXPECT_EQ(Flag(e), "N");
 }
 
+// The amounts are added to the stored figures by the program's own rounding, never another one:
+// stored figures that are not whole cents (left by older versions or typed in the balance viewer)
+// come out as the read, add and round of the card would leave them, to the last bit. Negative
+// halves show it: the rounding takes -0.375 to -0.37, where rounding away from zero gives -0.38.
+TEST_F(ContabilizaTest, AmountsAreAddedToStoredFiguresByTheProgramsOwnRounding) {
+    PlanoCinco();
+    const std::vector<double> guardados = {-1.375, -1.625, 0.125, -2.005, 1.015, -0.5};
+    const long debitos[] = {a1, c11101, c111, c11, g1};
+    const long creditos[] = {a2, c21101, c211, c21, g2};
+    auto prepara = [&](int mes) {
+        s.Conexao->BeginTrans();
+        for (size_t i = 0; i < 5; ++i) {
+            DefinePlano(debitos[i], DebPlano(mes), Valor(guardados[i]));
+            DefinePlano(creditos[i], CredPlano(mes), Valor(guardados[i + 1]));
+        }
+        s.Conexao->CommitTrans();
+    };
+    auto confere = [&](int mes, double parcela, const char* onde) {
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(Plano(debitos[i], DebPlano(mes)), Arredondado(guardados[i] + parcela, 2)) << onde << " " << i;
+            EXPECT_EQ(Plano(creditos[i], CredPlano(mes)), Arredondado(guardados[i + 1] + parcela, 2)) << onde << " " << i;
+        }
+    };
+    // One entry posted by the unit.
+    prepara(3);
+    const long e = Lancamento(3, "A", a1, a2, 1.0);
+    ASSERT_TRUE(Contabiliza(e));
+    confere(3, 1.0, "unit");
+    // A run, whose chunk adds up its entries per row first: two entries, 1.00 and 0.25.
+    prepara(4);
+    const long f = Lancamento(4, "A", a1, a2, 1.0);
+    const long g = Lancamento(4, "A", a1, a2, 0.25);
+    {
+        ExecucaoSaldos run(s, 100);
+        for (long r : {f, g}) {
+            Posiciona(r);
+            ASSERT_TRUE(run.Contabiliza(true));
+        }
+        run.Conclui();
+    }
+    confere(4, 1.25, "run");
+    // Unposting takes the same rule the other way.
+    prepara(3);
+    ASSERT_TRUE(Contabiliza(e, false));
+    confere(3, -1.0, "unposting");
+}
+
 // Runs that keep the session's lookups (the grids' commands) see what changed between them: a
 // catch-all row given to a parent by this session or by another station.
 class ConsultasGuardadasTest : public ContabilizaTest, public ::testing::WithParamInterface<bool> {

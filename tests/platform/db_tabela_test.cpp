@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "db_Apoio.h"
+#include "platform/text/Arredondamento.h"
 
 namespace ledra::db::teste {
 namespace {
@@ -652,6 +653,76 @@ TEST_F(DbTabela, WritesOfManyDifferentSetsOfFields) {
     con->CommitTrans();
     saldos->MoveFirst();
     for (int m = 1; m <= 12; ++m) EXPECT_EQ(saldos->Campo(m).ComoDouble(), esperado[static_cast<size_t>(m)]) << m;
+}
+
+// Adding in place stores what reading the row, adding and writing back through Edit would store,
+// whatever the stored value is (Null, whole, a text, figures that are not whole cents), without
+// moving the current row; the row written, when current, reads its new figures.
+TEST_F(DbTabela, AddingInPlaceStoresWhatReadAddAndWriteWould) {
+    const std::vector<std::pair<Valor, double>> casos = {
+        {Valor(), 1.23},          {Valor(10LL), 0.01},       {Valor("2,5"), 0.5},  {Valor(-1.375), 1.0},
+        {Valor(0.375), -1.0},     {Valor(1.005), 0.01},      {Valor(2.675), 0.0},  {Valor(-0.125), 0.0},
+        {Valor(123456789.125), 0.01}, {Valor(-7.5), 7.5}};
+    auto saldos = banco->AbreTabela(Plano());
+    auto outra = banco->AbreTabela(Plano());
+    constexpr int kSaldo = 5;
+    con->BeginTrans();
+    for (size_t i = 0; i < casos.size() * 2; ++i) {
+        saldos->AddNew();
+        saldos->Define(0, Valor(static_cast<long long>(i + 1)));
+        saldos->Define(2, Valor("C" + std::to_string(i)));
+        saldos->Update();
+    }
+    con->CommitTrans();
+    // The stored values go in as they are (a text stays a text in a numeric column).
+    for (size_t i = 0; i < casos.size(); ++i)
+        for (long long codigo : {static_cast<long long>(2 * i + 1), static_cast<long long>(2 * i + 2)})
+            con->Executa("UPDATE " + banco->NomeQualificado("Plano") + " SET \"Saldo\" = ?1 WHERE \"Código\" = ?2",
+                         {casos[i].first, Valor(codigo)});
+    saldos->Index("PrimaryKey");
+    outra->Index("PrimaryKey");
+    con->BeginTrans();
+    for (size_t i = 0; i < casos.size(); ++i) {
+        // The twin rows: one through Edit, the other added in place while the recordset stands on
+        // the first row and another one walks.
+        saldos->Seek("=", {Valor(static_cast<long long>(2 * i + 1))});
+        ASSERT_FALSE(saldos->NoMatch());
+        saldos->Edit();
+        saldos->Define(kSaldo, Valor(Arredondado(saldos->Campo(kSaldo).ComoDouble() + casos[i].second, 2)));
+        saldos->Update();
+        outra->Seek("=", {Valor(static_cast<long long>(2 * i + 2))});
+        const long long marcador = outra->Bookmark();
+        const std::pair<int, double> parcela{kSaldo, casos[i].second};
+        saldos->MoveFirst();
+        saldos->SomaCampos(marcador, &parcela, 1, 2);
+        EXPECT_EQ(saldos->Campo(0).ComoLong(), 1) << i;  // still where it stood
+    }
+    con->CommitTrans();
+    for (size_t i = 0; i < casos.size(); ++i) {
+        saldos->Seek("=", {Valor(static_cast<long long>(2 * i + 1))});
+        const Valor porEdicao = saldos->Campo(kSaldo);
+        saldos->Seek("=", {Valor(static_cast<long long>(2 * i + 2))});
+        const Valor emLugar = saldos->Campo(kSaldo);
+        ASSERT_EQ(emLugar.Tipo(), TipoValor::Real) << i;
+        EXPECT_EQ(emLugar.Real(), porEdicao.Real()) << i << " " << casos[i].first.ComoTexto();
+    }
+    // Negative halves go up, as the program rounds them (-0.625 -> -0.62).
+    saldos->Seek("=", {Valor(10LL)});
+    EXPECT_EQ(saldos->Campo(kSaldo).ComoDouble(), -0.62);
+    // The current row, when it is the one written, reads the new figure; the walk goes on.
+    saldos->Seek("=", {Valor(1LL)});
+    EXPECT_DOUBLE_EQ(saldos->Campo(kSaldo).ComoDouble(), 1.23);
+    const std::pair<int, double> um{kSaldo, 1.0};
+    saldos->SomaCampos(saldos->Bookmark(), &um, 1, 2);
+    EXPECT_DOUBLE_EQ(saldos->Campo(kSaldo).ComoDouble(), 2.23);
+    saldos->MoveNext();
+    EXPECT_EQ(saldos->Campo(0).ComoLong(), 2);
+    // A bookmark without a row; a sum beyond a double: refused, nothing written.
+    EXPECT_EQ(NumeroErro([&] { saldos->SomaCampos(987654, &um, 1, 2); }), ERRO_MARCADOR);
+    con->Executa("UPDATE " + banco->NomeQualificado("Plano") + " SET \"Saldo\" = 1e307 WHERE \"Código\" = 3");
+    saldos->Seek("=", {Valor(3LL)});
+    EXPECT_EQ(NumeroErro([&] { saldos->SomaCampos(saldos->Bookmark(), &um, 1, 2); }), ERRO_ESTOURO);
+    EXPECT_EQ(saldos->Campo(kSaldo).ComoDouble(), 1e307);
 }
 
 TEST_F(DbTabela, ClosedRecordsetsRefuseWork) {

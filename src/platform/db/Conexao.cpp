@@ -9,12 +9,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
+#include <stdexcept>
 #include <cstring>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Caminhos.h"
+#include "platform/text/Arredondamento.h"
 #include "platform/db/Confirmacoes.h"
 #include "platform/db/DiarioPendente.h"
 #include "platform/db/Interno.h"
@@ -42,6 +45,36 @@ int ColacaoSemCaixa(void*, int n1, const void* p1, int n2, const void* p2) {
     return interno::ComparaSemCaixa(
         std::string_view(static_cast<const char*>(p1), static_cast<size_t>(n1)),
         std::string_view(static_cast<const char*>(p2), static_cast<size_t>(n2)));
+}
+
+// ledra_soma(stored, amount, decimals): see interno::kSomaArredondada. The stored value is read
+// as the recordsets read it, so that a sum written here equals the one a read, an add and a
+// write through a recordset would store.
+void SomaArredondada(sqlite3_context* ctx, int, sqlite3_value** v) {
+    double atual = 0.0;
+    switch (sqlite3_value_type(v[0])) {
+        case SQLITE_INTEGER:
+            atual = static_cast<double>(sqlite3_value_int64(v[0]));
+            break;
+        case SQLITE_FLOAT:
+            atual = sqlite3_value_double(v[0]);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const char* p = static_cast<const char*>(sqlite3_value_blob(v[0]));
+            atual = Valor(std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v[0])))).ComoDouble();
+            break;
+        }
+        default:
+            break;
+    }
+    try {
+        const double soma = Arredondado(atual + sqlite3_value_double(v[1]), sqlite3_value_int(v[2]));
+        if (!std::isfinite(soma)) throw std::overflow_error("");
+        sqlite3_result_double(ctx, soma);
+    } catch (const std::overflow_error&) {
+        sqlite3_result_error(ctx, interno::kEstouroSoma, -1);
+    }
 }
 
 fs::path ArquivoTrava(const fs::path& banco) {
@@ -186,6 +219,9 @@ Conexao::Conexao(const fs::path& pastaTrabalho) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kEsperaOcupado);
     sqlite3_create_collation_v2(db_, interno::kColacao, SQLITE_UTF8, nullptr, ColacaoSemCaixa, nullptr);
+    sqlite3_create_function_v2(db_, interno::kSomaArredondada, 3,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, SomaArredondada,
+                               nullptr, nullptr, nullptr);
     try {
         // The main file must exist as a real file: the super-journal of a commit over several
         // files is written beside it.

@@ -15,6 +15,14 @@ namespace ledra::db::interno {
 // Name of the collation of `semCaixa` fields, registered on every connection.
 inline constexpr const char* kColacao = "LEDRA";
 
+// Name of the SQL function that adds an amount to a stored number and rounds the sum by the
+// system's one rule (platform/text/Arredondamento.h): ledra_soma(stored, amount, decimals), the
+// stored value read as Valor::ComoDouble reads it (Null 0, a text by the program's own reading).
+// Registered on every connection, for the connection's own statements only.
+inline constexpr const char* kSomaArredondada = "ledra_soma";
+// The error text it raises when the sum leaves the range of a double.
+inline constexpr const char* kEstouroSoma = "ledra_soma: estouro";
+
 // Compares two UTF-8 texts without regard to case and accents: each letter is folded to its base
 // letter in lower case (á à â ã ä → a, ç → c, É → e ...). Texts that differ only in case or accents
 // compare equal; among equal keys the recordsets order rows by their rowid.

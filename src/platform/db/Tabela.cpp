@@ -1100,6 +1100,85 @@ void Tabela::Update() {
     DepoisDeEscrever();
 }
 
+void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcelas, size_t n, int decimais) {
+    VerificaAberta();
+    if (n == 0) return;
+    const size_t campos = colunas_.size();
+    // One statement per set of fields added, kept with the update statements under a mask of its
+    // own ('2' for a field added).
+    std::string& mascara = mascara_;
+    mascara.assign(campos, '0');
+    for (size_t k = 0; k < n; ++k) {
+        const int p = parcelas[k].first;
+        if (p < 0 || p >= Campos())
+            throw ErroBanco(ERRO_CAMPO_INEXISTENTE, "A tabela " + nome_ + " não tem o campo " + std::to_string(p));
+        if (mascara[static_cast<size_t>(p)] == '2')
+            throw ErroBanco(ERRO_ARGUMENTO, "Campo somado duas vezes em " + nome_);
+        mascara[static_cast<size_t>(p)] = '2';
+    }
+    sqlite3_stmt* s = nullptr;
+    for (size_t k = 0; k < cmdAltera_.size(); ++k)
+        if (cmdAltera_[k].first == mascara) {
+            std::rotate(cmdAltera_.begin(), cmdAltera_.begin() + static_cast<std::ptrdiff_t>(k),
+                        cmdAltera_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            s = cmdAltera_.front().second->get();
+            break;
+        }
+    if (!s) {
+        if (cmdAltera_.size() >= kMaxAlteracoes) cmdAltera_.pop_back();
+        // Fields in position order, each with its amount; the decimals and the rowid last.
+        std::string sql = "UPDATE " + qualificado_ + " SET ";
+        int p = 1;
+        for (size_t i = 0; i < campos; ++i)
+            if (mascara[i] == '2') {
+                if (p > 1) sql += ", ";
+                const std::string nome = Aspas(colunas_[i].nome);
+                sql += nome + " = " + interno::kSomaArredondada + "(" + nome + ", ?" + std::to_string(p++) + ", ?" +
+                       std::to_string(n + 1) + ")";
+            }
+        sql += " WHERE rowid = ?" + std::to_string(n + 2);
+        cmdAltera_.emplace(cmdAltera_.begin(), mascara, std::make_unique<Comando>(Db(), sql));
+        s = cmdAltera_.front().second->get();
+    }
+    // As an Update of those fields: a walk whose order they change is let go, and so are the
+    // other recordsets' reads that would not go on across the write.
+    bool mudaOrdem = false;
+    for (size_t i = 0; i < campos; ++i)
+        if (mascara[i] == '2' && colunas_[i].contador) mudaOrdem = true;
+    if (plano_.stmt)
+        for (int c : indices_[static_cast<size_t>(plano_.indice)].colunas)
+            if (mascara[static_cast<size_t>(c)] == '2') mudaOrdem = true;
+    const bool linhaAtual = situacao_ == Estado::Linha && rowid_ == marcador;
+    if (con_->NivelTransacao() == 0 || mudaOrdem || linhaAtual || !LeituraSegue(plano_.stmt)) Materializa();
+    MaterializaOutras();
+    con_->AntesDeEscrever();
+    // Bound in the order the statement names them (position order).
+    int k = 1;
+    for (size_t i = 0; i < campos; ++i)
+        if (mascara[i] == '2')
+            for (size_t j = 0; j < n; ++j)
+                if (parcelas[j].first == static_cast<int>(i)) {
+                    sqlite3_bind_double(s, k++, parcelas[j].second);
+                    break;
+                }
+    sqlite3_bind_int(s, static_cast<int>(n) + 1, decimais);
+    sqlite3_bind_int64(s, static_cast<int>(n) + 2, marcador);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        if (con_->NivelTransacao() > 0 && sqlite3_get_autocommit(Db())) con_->MaterializaTodas();
+        if (std::string_view(sqlite3_errmsg(Db())) == interno::kEstouroSoma)
+            throw ErroBanco(ERRO_ESTOURO, "Estouro ao somar na tabela " + nome_);
+        interno::Lanca(Db(), rc, "Não foi possível gravar na tabela " + nome_);
+    }
+    if (sqlite3_changes(Db()) == 0) throw ErroBanco(ERRO_MARCADOR, "Marcador inválido em " + nome_);
+    // The current row, when it is the one written, reads the written fields afresh.
+    if (linhaAtual)
+        for (size_t i = 0; i < campos; ++i)
+            if (mascara[i] == '2') validaEm_[i] = geracaoLinha_ - 1;
+    DepoisDeEscrever();
+}
+
 void Tabela::Delete() {
     VerificaAberta();
     AbandonaEdicao();

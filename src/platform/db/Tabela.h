@@ -31,6 +31,7 @@
 // BOF and EOF are Bof() and Eof() here: EOF is a macro of the C library.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Catalogo.h"
@@ -100,6 +101,15 @@ public:
     void Update();
     void CancelUpdate();
     void Delete();
+    // Adds amounts to numeric fields of the row with bookmark `marcador` in one write, without
+    // reading the row first: each field (position, amount) becomes its stored value plus the
+    // amount, rounded to `decimais` places by the system's one rounding rule (the stored value
+    // read as Campo(...).ComoDouble() reads it), the same figure that Edit, Define of the sum and
+    // Update would store. The current row and every walk stay where they are (a current row that
+    // is the one written reads the new values); a pending edit is left as it is. A bookmark with no
+    // row raises ERRO_MARCADOR; a sum beyond the range of a double, ERRO_ESTOURO (nothing written).
+    void SomaCampos(long long marcador, const std::pair<int, double>* parcelas, size_t n, int decimais);
+
     // 0 no edit, 1 Edit pending, 2 AddNew pending.
     int EditMode() const { return static_cast<int>(modo_); }
     // The counter given to the last row that this recordset added (0 when the table has none)

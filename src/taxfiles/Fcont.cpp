@@ -49,9 +49,11 @@ std::string LetraM30(const std::string& digitado) {
 
 namespace {
 
-std::string Sete(long long n) {
+// A record's place among its kind, as a key that sorts as the number does: wide enough for any
+// count of entries a book can hold (seven digits put the ten millionth entry before the first).
+std::string Ordem(long long n) {
     char b[24];
-    std::snprintf(b, sizeof b, "%07lld", n);
+    std::snprintf(b, sizeof b, "%015lld", n);
     return b;
 }
 
@@ -173,14 +175,14 @@ private:
                 const std::string_view ind = CampoSped(linha, 5);
                 if (ind == "N" || ind == "E") linha = sped::TrocaCampoSped(linha, 5, "X");
             }
-            Sempre("FI200" + Sete(nI200_) + (tipo == "I200" ? "A" : "B"), linha);
+            Sempre("FI200" + Ordem(nI200_) + (tipo == "I200" ? "A" : "B"), linha);
         } else if (tipo == "I300") {
             prefixo_ = "G";
             Uma("GI300", linha);
         } else if (tipo == "I350" || tipo == "I355") {
             prefixo_ = "G";
             if (tipo == "I350") ++nI350_;
-            Sempre("GI200" + Sete(nI350_) + (tipo == "I350" ? "A" : "B"), linha);
+            Sempre("GI200" + Ordem(nI350_) + (tipo == "I350" ? "A" : "B"), linha);
         } else if (tipo == "I990") {
             prefixo_ = "H";
             Uma("HI990", linha);
@@ -190,7 +192,7 @@ private:
         } else if (tipo == "J005" || tipo == "J100" || tipo == "J150") {
             prefixo_ = "Q";
             if (tipo == "J005") ++nJ005_;
-            Sempre("QJ005" + Sete(nJ005_) + (tipo == "J005" ? "A" : tipo == "J100" ? "B" : "C"), linha);
+            Sempre("QJ005" + Ordem(nJ005_) + (tipo == "J005" ? "A" : tipo == "J100" ? "B" : "C"), linha);
         } else if (tipo == "J900") {
             prefixo_ = "S";
             const std::size_t ultima = linha.size() >= 2 ? linha.rfind('|', linha.size() - 2) : std::string::npos;

@@ -15,7 +15,9 @@
 //     work files replaces the destination's tables by the work files' and remaps the management
 //     database's rows that name accounts by internal code (standard entries, the centres' account
 //     relations) through the account number; rows whose account the grouped chart lacks are
-//     deleted and listed (5253).
+//     deleted and listed (5253). A destination file that is missing (or of 0 bytes) is made
+//     first, whole and empty, under another name that it leaves before the transaction, so that
+//     a run killed in it leaves a file the opening takes.
 // Every account with centre rows ends with rows that add up to it (the difference on "00.000"),
 // and every entry side on such an account has its split.
 #include <array>

@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "core/Direitos.h"
 #include "core/Numeros.h"
@@ -15,6 +17,7 @@
 #include "data/Abertura.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
+#include "data/SomatoriasAno.h"
 #include "platform/Caminhos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -38,6 +41,9 @@ constexpr int kMsgCodigoNovo = 5492;
 constexpr int kMsgCentroIncluido = 5342;
 constexpr int kMsgCentroMantido = 5430;
 constexpr int kMsgPrevisaoMantida = 5431;
+constexpr int kMsgMesFechado = 5530;
+constexpr int kMsgSoDestino = 5531;
+constexpr int kMsgPrevisaoSoDestino = 5532;
 constexpr const char* kCentroGeral = "00.000";
 
 // A refusal inside the transaction: its message (nothing when 0), after the rollback.
@@ -69,6 +75,7 @@ bool Transporte::PodeExecutar() const { return AcessoOpcao(s_, kComandoTransport
 
 ResultadoManutencao Transporte::Executa(const DestinoCopia& destino, bool incluirPrevisao) {
     if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
+    if (MesFechadoRecusado(destino)) return ResultadoManutencao::Recusado;
     if (SomatoriaRecusada()) return ResultadoManutencao::Recusado;
     if (apoio::Mostra(s_, 1211) != RespostaSim) return ResultadoManutencao::Recusado;
     const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas,
@@ -86,6 +93,35 @@ bool Transporte::SomatoriaRecusada() {
     // as the next year's openings.
     if (!s_.SomatoriaPendente) return false;
     apoio::Mostra(s_, kMsgSomatoriaPendente);
+    return true;
+}
+
+bool Transporte::MesFechadoRecusado(const DestinoCopia& d) {
+    // The openings carry into every balance of the destination year: a closed month there would
+    // change under its padlock. Read as the padlocks read it: a month is closed unless its flag is
+    // "N"; a year without a row has every month open.
+    std::vector<std::string> fechados;
+    try {
+        if (!s_.TabFechamento || !s_.TabFechamento->Aberta()) return false;
+        Tabela& t = *s_.TabFechamento;
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(d.Empresa), Valor(d.Ano), Valor(d.Moeda)});
+        if (t.NoMatch()) return false;
+        const Valor meses = t.Campo(C::Fechamento::Meses);
+        if (meses.Nulo()) return false;
+        const std::string texto = meses.ComoTexto();
+        for (size_t m = 1; m <= 12; ++m)
+            if (m > texto.size() || texto[m - 1] != 'N') fechados.push_back(Format(static_cast<double>(m), "00"));
+    } catch (const std::exception& e) {
+        // Not knowing whether a month is closed, nothing is carried.
+        apoio::Registra(s_, apoio::NumeroErro(e));
+        apoio::Mostra(s_, kMsgNadaAlterado);
+        return true;
+    }
+    if (fechados.empty()) return false;
+    std::string lista = fechados.front();
+    for (size_t i = 1; i < fechados.size(); ++i) lista += (i + 1 == fechados.size() ? " e " : ", ") + fechados[i];
+    apoio::Mostra(s_, kMsgMesFechado, std::to_string(d.Ano), (fechados.size() == 1 ? "mês " : "meses ") + lista);
     return true;
 }
 
@@ -142,7 +178,8 @@ void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, doubl
     dc.Define(C::SaldoCentros::SaldoInicial, Valor(static_cast<double>(geral) / 100.0));
     if (incluirPrevisao) dc.Define(janeiro, Valor(static_cast<double>(geralPrevisto) / 100.0));
     dc.Update();
-    if (incluido) {
+    // A synthetic account's row is listed with the account below it that brought it.
+    if (incluido && !sintetica) {
         ++CentrosIncluidos;
         GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroIncluido, conta, kCentroGeral,
                                                   Format(static_cast<double>(geral) / 100.0, "#,##0.00")));
@@ -150,7 +187,8 @@ void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, doubl
 }
 
 bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
-    ContasLidas = ContasParciais = CentrosIncluidos = CentrosMantidos = ContasNatureza = ContasRecodificadas = 0;
+    ContasLidas = ContasParciais = CentrosIncluidos = CentrosMantidos = ContasNatureza = ContasRecodificadas =
+        ContasSoDestino = 0;
     HouveRelatorio = false;
     if (SomatoriaRecusada()) return false;
     Tabela& p = *s_.Fonte.TabPlano;
@@ -159,6 +197,7 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         apoio::Mostra(s_, 202);
         return false;
     }
+    if (MesFechadoRecusado(d)) return false;
     DesenhaBarra(DesenhaProgresso, 0, 1, "Analisando Informações...");
     const std::filesystem::path caminho = ResolveCaminho(ArquivoDestino(s_, d, "P_").string());
     // The transaction ends before the destination file is closed.
@@ -205,6 +244,15 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             descarte.ativo = true;
         }
         destino.Abre(novo ? temporario : caminho, true);
+        if (!novo) {
+            // A temporary chart beside the year's own is what a first run killed between its commit
+            // and the rename left, before the year got a chart by being opened: nothing reads it.
+            // Held by another station it is not a leftover, and stays.
+            try {
+                db::ApagaBanco(temporario);
+            } catch (const db::ErroBanco&) {
+            }
+        }
         if (AposAbrirDestino) AposAbrirDestino();
     } catch (const db::ErroBanco& e) {
         if (e.numero == db::ERRO_EM_USO) apoio::Mostra(s_, 216, caminho.string());
@@ -224,6 +272,8 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         db::Transacao t(*s_.Conexao);
         const long total = static_cast<long>(p.RecordCount());
         Cadencia cadencia;
+        // The destination accounts that received a closing of this year.
+        std::unordered_set<long> carregadas;
         for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
             const long codigo = static_cast<long>(p.Campo(C::Plano::Codigo).ComoLong());
             const std::string conta = Texto(p, C::Plano::Conta);
@@ -278,6 +328,7 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
                 if (!porNumero) continue;
             }
             // The destination stands on the account with this number (or the one just added).
+            carregadas.insert(static_cast<long>(dp.Campo(C::Plano::Codigo).ComoLong()));
             CarregaMesesConta(s_, 0);
             // A balance is kept on the side of its account's nature. An account whose nature the
             // next year's chart changed gets the same balance on its new side: the closing
@@ -330,7 +381,9 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
                         dc.Define(db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto),
                                   Valor(Arredondado(s_.PrevistoMes[12], 2) * sinal + 0.0));
                     dc.Update();
-                    if (incluido) {
+                    // Listed once, on the analytic account that has the row; its synthetic parents
+                    // get the same centre from this year's sums.
+                    if (incluido && Texto(dp, C::Plano::Tipo) != "S") {
                         ++CentrosIncluidos;
                         GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroIncluido, conta, centro,
                                                                   Format(saldo, "#,##0.00")));
@@ -338,6 +391,30 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
                 }
             AcertaGeral(conta, codigoDestino, saldoConta, incluirPrevisao, previstoConta, centrosFonte, anoDestino);
         }
+        // Analytic accounts of the destination that this year lacks keep what they hold: it may
+        // have been typed there on purpose, or be an earlier transport's closing of an account
+        // deleted here since. Either way no closing of this year is in it, so it is listed.
+        dp.Index("PrimaryKey");
+        if (!dp.Vazia())
+            for (dp.MoveFirst(); !dp.Eof(); dp.MoveNext()) {
+                if (Texto(dp, C::Plano::Tipo) == "S") continue;
+                if (carregadas.count(static_cast<long>(dp.Campo(C::Plano::Codigo).ComoLong()))) continue;
+                const double saldo = Arredondado(dp.Campo(C::Plano::SaldoInicial).ComoDouble(), 2) + 0.0;
+                const double previsto =
+                    Arredondado(dp.Campo(db::PosicaoMesPlano(1, db::ColunaMes::Previsto)).ComoDouble(), 2) + 0.0;
+                const bool previsaoMantida = incluirPrevisao && previsto != 0.0;
+                if (saldo == 0.0 && !previsaoMantida) continue;
+                ++ContasSoDestino;
+                GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgSoDestino, Texto(dp, C::Plano::Conta),
+                                                          Format(saldo, "#,##0.00")));
+                if (previsaoMantida)
+                    GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgPrevisaoSoDestino, Format(previsto, "#,##0.00")));
+            }
+        // The next year's synthetic accounts now hold this year's sums, not those of their
+        // children there, which may differ from this year's in ways a walk of this year's chart
+        // does not see: that year's summing is pending, stored with the figures it answers for. A
+        // chart built anew holds this year's chart alone, whose sums are current.
+        if (!novo) GravaMarcaSomatoriaAno(s_, d.Empresa, d.Ano, d.Moeda, true);
         t.Confirma();
         if (novo) {
             // The new chart takes its name once it is whole; until then the year has none.
@@ -365,7 +442,8 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         }
         return false;
     }
-    if (CentrosIncluidos > 0 || CentrosMantidos > 0 || ContasNatureza > 0 || ContasRecodificadas > 0)
+    if (CentrosIncluidos > 0 || CentrosMantidos > 0 || ContasNatureza > 0 || ContasRecodificadas > 0 ||
+        ContasSoDestino > 0)
         HouveRelatorio = true;
     if (ContasParciais > 0) {
         GravaMensagemErros(s_, 11067);

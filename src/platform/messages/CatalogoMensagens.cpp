@@ -655,6 +655,15 @@ constexpr DefMensagem kMensagens[] = {
     {5495, T::Informacao, B::Ok,
      "Conta %1: natureza %2 na origem e %3 no destino. O saldo inicial e as previsões foram levados com o sinal "
      "invertido, que é o mesmo saldo na natureza do destino; assim também os dos seus centros de custo."},
+    {5530, T::Aviso, B::Ok,
+     "Mês fechado no ano %1 (%2): o transporte não é permitido, pois reescreveria os saldos iniciais desse ano e, com "
+     "eles, os saldos dos meses fechados.\n\nPara transportar os saldos: se o mês foi fechado por uma apuração do "
+     "resultado, desfaça-a primeiro no ano %1 (Processo > Apuração de resultado > Desapuração); depois abra os meses "
+     "pelo cadeado do período (Seleção > Período de lançamento), com o ano %1 marcado.\n\nNada foi transportado."},
+    {5531, T::Informacao, B::Ok,
+     "Conta %1: não existe neste ano e manteve no destino o saldo inicial %2 que já tinha, que não veio deste ano. "
+     "Confira se ele deve ficar lá; se não, corrija-o no destino."},
+    {5532, T::Informacao, B::Ok, "     A conta manteve também a previsão de janeiro %1, que não veio deste ano."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/Abertura.h"
@@ -269,27 +270,31 @@ TEST_F(AgrupamentoTest, AnAccountOfTheOtherNatureBringsItsCentreRowsOnTheGrouped
         DefinePlano(5, C::Plano::Natureza, Valor("C"));
         DefinePlano(5, C::Plano::FlagCentro, Valor("S"));
         DefinePlano(5, marco, Valor(5.0));
-        IncluiCentro("01.001");
-        IncluiSaldoCentro(5, "01.001");
-        db::Tabela& c = *sessao->Fonte.TabSaldosCentro;
-        c.Seek("=", {Valor(5L), Valor("01.001")});
-        c.Edit();
-        c.Define(C::SaldoCentros::SaldoInicial, Valor(50.0));
-        c.Define(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto), Valor(5.0));
-        c.Update();
+        // 01.001, which A has too, and 01.002, which only B has: 20 + 30 is B's opening of 50.
+        for (const auto& [centro, saldo, previsto] :
+             std::vector<std::tuple<std::string, double, double>>{{"01.001", 20.0, 5.0}, {"01.002", 30.0, 0.0}}) {
+            IncluiCentro(centro);
+            IncluiSaldoCentro(5, centro);
+            db::Tabela& c = *sessao->Fonte.TabSaldosCentro;
+            c.Seek("=", {Valor(5L), Valor(centro)});
+            c.Edit();
+            c.Define(C::SaldoCentros::SaldoInicial, Valor(saldo));
+            c.Define(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto), Valor(previsto));
+            c.Update();
+        }
     });
     Em(kFonteA, [&] { DefinePlano(2, marco, Valor(20.0)); });
     ASSERT_TRUE(Agrupa());
     EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano", {C::Plano::Conta, C::Plano::Natureza, C::Plano::SaldoInicial, marco}, "3"),
               (std::vector<std::string>{"1.1|D|50|15|", "1.2|D|10|0|", "1.3|D|0|0|"}));
-    // 01.001: A's 100 less B's 50, and B's budget of 5 as -5; "00.000" takes what no row holds
-    // (A's budget of 20, which its account had without rows).
+    // 01.001: A's 100 less B's 20, and B's budget of 5 as -5; 01.002 added as -30; "00.000"
+    // takes what no row holds (A's budget of 20, which its account had without rows).
     EXPECT_EQ(Linhas("P_0_2024.Mdb", "Centros",
                      {C::SaldoCentros::Centro, C::SaldoCentros::SaldoInicial,
                       db::PosicaoMesSaldoCentros(1, db::ColunaMes::Debito),
                       db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)},
                      "1, 2"),
-              (std::vector<std::string>{"00.000|0|0|20|", "01.001|50|40|-5|"}));
+              (std::vector<std::string>{"00.000|0|0|20|", "01.001|80|40|-5|", "01.002|-30|0|0|"}));
 }
 
 TEST_F(AgrupamentoTest, AnUntranslatableEntryIsListedAndNothingIsWritten) {

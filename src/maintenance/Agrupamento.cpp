@@ -18,6 +18,7 @@
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "data/TravaEscrita.h"
@@ -44,6 +45,7 @@ constexpr int kMsgLeiauteAntigo = 5254;
 constexpr int kMsgParadoAntes = 5255;
 constexpr int kMsgNadaAlterado = 5256;
 constexpr int kMsgEspacoDisco = 5257;
+constexpr int kMsgMesFechado = 5533;
 constexpr const char* kCentroGeral = "00.000";
 // The work files of a run, in the destination company's folder.
 constexpr const char* kTrabalhoPlano = "Agrupamento_P.Mdb";
@@ -746,11 +748,26 @@ bool Agrupamento::Valida(const PedidoAgrupamento& p) {
         }
         if (celulas < 2) return apoio::Mostra(s_, 1208), false;
         if (static_cast<int>(vistas.size()) < celulas) return apoio::Mostra(s_, 1207), false;
-        return true;
+        return !MesFechadoRecusado(d);
     } catch (const std::exception& e) {
         apoio::Registra(s_, apoio::NumeroErro(e));
         return false;
     }
+}
+
+bool Agrupamento::MesFechadoRecusado(int destino) {
+    std::vector<int> fechados;
+    try {
+        fechados = MesesFechadosAno(s_, destino, s_.AnoAtual, s_.MoedaAtual);
+    } catch (const std::exception& e) {
+        // Not knowing whether a month is closed, nothing is grouped.
+        apoio::Registra(s_, apoio::NumeroErro(e));
+        apoio::Mostra(s_, kMsgNadaAlterado);
+        return true;
+    }
+    if (fechados.empty()) return false;
+    apoio::Mostra(s_, kMsgMesFechado, Format(destino, "000"), std::to_string(s_.AnoAtual), TextoMesesFechados(fechados));
+    return true;
 }
 
 ResultadoManutencao Agrupamento::Executa(const PedidoAgrupamento& pedido) {
@@ -770,6 +787,7 @@ ResultadoManutencao Agrupamento::Executa(const PedidoAgrupamento& pedido) {
 bool Agrupamento::AgrupaEmpresas(const PedidoAgrupamento& p) {
     ContasProcessadas = LancamentosProcessados = CapasProcessadas = Ocorrencias = 0;
     HouveRelatorio = false;
+    if (MesFechadoRecusado(p.Destino)) return false;
     const int fonteOriginal = s_.FonteAtual;
     Execucao x(s_, *this, p, AntesDeConfirmar, DesenhaProgresso);
     {

@@ -15,6 +15,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Abertura.h"
+#include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "data/SomatoriasAno.h"
@@ -98,20 +99,10 @@ bool Transporte::SomatoriaRecusada() {
 
 bool Transporte::MesFechadoRecusado(const DestinoCopia& d) {
     // The openings carry into every balance of the destination year: a closed month there would
-    // change under its padlock. Read as the padlocks read it: a month is closed unless its flag is
-    // "N"; a year without a row has every month open.
-    std::vector<std::string> fechados;
+    // change under its padlock.
+    std::vector<int> fechados;
     try {
-        if (!s_.TabFechamento || !s_.TabFechamento->Aberta()) return false;
-        Tabela& t = *s_.TabFechamento;
-        t.Index("PrimaryKey");
-        t.Seek("=", {Valor(d.Empresa), Valor(d.Ano), Valor(d.Moeda)});
-        if (t.NoMatch()) return false;
-        const Valor meses = t.Campo(C::Fechamento::Meses);
-        if (meses.Nulo()) return false;
-        const std::string texto = meses.ComoTexto();
-        for (size_t m = 1; m <= 12; ++m)
-            if (m > texto.size() || texto[m - 1] != 'N') fechados.push_back(Format(static_cast<double>(m), "00"));
+        fechados = MesesFechadosAno(s_, d.Empresa, d.Ano, d.Moeda);
     } catch (const std::exception& e) {
         // Not knowing whether a month is closed, nothing is carried.
         apoio::Registra(s_, apoio::NumeroErro(e));
@@ -119,9 +110,7 @@ bool Transporte::MesFechadoRecusado(const DestinoCopia& d) {
         return true;
     }
     if (fechados.empty()) return false;
-    std::string lista = fechados.front();
-    for (size_t i = 1; i < fechados.size(); ++i) lista += (i + 1 == fechados.size() ? " e " : ", ") + fechados[i];
-    apoio::Mostra(s_, kMsgMesFechado, std::to_string(d.Ano), (fechados.size() == 1 ? "mês " : "meses ") + lista);
+    apoio::Mostra(s_, kMsgMesFechado, std::to_string(d.Ano), TextoMesesFechados(fechados));
     return true;
 }
 

@@ -518,6 +518,47 @@ TEST_F(AgrupamentoTest, AFirstGroupingKilledInItsInstallLeavesAYearThatOpens) {
     }
 }
 
+// The run rebuilds the destination's chart and journal of the year: a closed month there refuses
+// it, in the check and in the engine, and nothing is written.
+TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
+    auto fecha = [&](const std::string& meses) {
+        db::Tabela& f = *sessao->TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {Valor(kDestino), Valor(kAno), Valor(0)});
+        if (f.NoMatch()) {
+            Insere(f, {{C::Fechamento::Empresa, Valor(kDestino)},
+                       {C::Fechamento::Ano, Valor(kAno)},
+                       {C::Fechamento::Moeda, Valor(0)},
+                       {C::Fechamento::Meses, Valor(meses)}});
+        } else {
+            f.Edit();
+            f.Define(C::Fechamento::Meses, Valor(meses));
+            f.Update();
+        }
+    };
+    fecha("NNNSNNNNNNNN");
+    const auto antes = Bytes();
+    EXPECT_FALSE(agrupa->Valida(pedido));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+    EXPECT_EQ(catalogo.chamadas[0].textos, (std::vector<std::string>{"020", "2024", "mês 04"}));
+    catalogo.Limpa();
+    EXPECT_FALSE(Agrupa());
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+    EXPECT_TRUE(Bytes() == antes);
+    EXPECT_FALSE(SobrouTrabalho());
+    // The active company's own closed months, and another year's of the destination, do not
+    // matter.
+    fecha("NNNNNNNNNNNN");
+    sessao->MesesFechados.fill(true);
+    Insere(*sessao->TabFechamento, {{C::Fechamento::Empresa, Valor(kDestino)},
+                                    {C::Fechamento::Ano, Valor(kAno + 1)},
+                                    {C::Fechamento::Moeda, Valor(0)},
+                                    {C::Fechamento::Meses, Valor(std::string(12, 'S'))}});
+    catalogo.Limpa();
+    EXPECT_TRUE(agrupa->Valida(pedido));
+    EXPECT_TRUE(Agrupa());
+}
+
 TEST(NovoReduzido, TheLowestFreeCodeOfTheGroup) {
     const std::vector<std::string> usados{"10001", "10002", "10004"};
     auto em = [](const std::vector<std::string>& v) {

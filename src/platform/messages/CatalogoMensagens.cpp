@@ -664,6 +664,12 @@ constexpr DefMensagem kMensagens[] = {
      "Conta %1: não existe neste ano e manteve no destino o saldo inicial %2 que já tinha, que não veio deste ano. "
      "Confira se ele deve ficar lá; se não, corrija-o no destino."},
     {5532, T::Informacao, B::Ok, "     A conta manteve também a previsão de janeiro %1, que não veio deste ano."},
+    {5533, T::Aviso, B::Ok,
+     "Mês fechado na empresa %1, ano %2 (%3): o agrupamento não é permitido, pois refaria o plano de contas e os "
+     "lançamentos desse ano e, com eles, os saldos dos meses fechados.\n\nPara agrupar: se o mês foi fechado por uma "
+     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado > Desapuração); "
+     "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a empresa %1 e o ano %2 "
+     "selecionados.\n\nNada foi agrupado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

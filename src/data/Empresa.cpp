@@ -173,4 +173,28 @@ void LeFechamento(Sessao& s, int empresa, int ano) {
     for (int i = 1; i <= 12; ++i) s.MesesFechados[i] = texto::Meio(texto, i, 1) != "N";
 }
 
+std::vector<int> MesesFechadosAno(Sessao& s, int empresa, int ano, int moeda) {
+    std::vector<int> fechados;
+    if (!s.TabFechamento || !s.TabFechamento->Aberta()) return fechados;
+    Tabela& t = *s.TabFechamento;
+    t.Index("PrimaryKey");
+    t.Seek("=", {Valor(empresa), Valor(ano), Valor(moeda)});
+    if (t.NoMatch()) return fechados;
+    const Valor meses = t.Campo(fch::Meses);
+    if (meses.Nulo()) return fechados;
+    const std::string texto = meses.ComoTexto();
+    for (int i = 1; i <= 12; ++i)
+        if (texto::Meio(texto, i, 1) != "N") fechados.push_back(i);
+    return fechados;
+}
+
+std::string TextoMesesFechados(const std::vector<int>& meses) {
+    std::string r = meses.size() == 1 ? "mês " : "meses ";
+    for (size_t i = 0; i < meses.size(); ++i) {
+        if (i > 0) r += i + 1 == meses.size() ? " e " : ", ";
+        r += (meses[i] < 10 ? "0" : "") + std::to_string(meses[i]);
+    }
+    return r;
+}
+
 }  // namespace ledra

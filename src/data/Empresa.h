@@ -3,6 +3,7 @@
 // created with defaults when missing, Null fields repaired) and its Fechamento row (the months
 // closed in the active year and currency slot).
 #include <string>
+#include <vector>
 
 #include "platform/db/Valor.h"
 
@@ -35,5 +36,13 @@ void PosicionaFonte(Sessao& sessao);
 // sums-pending mark. Every failing step is passed over; flags that cannot be read keep their
 // former values.
 void LeFechamento(Sessao& sessao, int empresa, int ano);
+
+// The closed months (1 to 12) of a company, year and currency slot, read as LeFechamento reads
+// them (closed unless the month's flag is "N"), for a run that writes into a year other than the
+// session's: a year without a row, or whose flags are Null, has none. Nothing is written; throws
+// on a failure to read.
+std::vector<int> MesesFechadosAno(Sessao& sessao, int empresa, int ano, int moeda);
+// The months for a message: "mês 01", "meses 01, 02 e 03".
+std::string TextoMesesFechados(const std::vector<int>& meses);
 
 }  // namespace ledra

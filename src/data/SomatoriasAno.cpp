@@ -155,6 +155,31 @@ void GravaMarcaSomatoria(Sessao& s, bool pendente) {
     }
 }
 
+void GravaMarcaSomatoriaAno(Sessao& s, int empresa, int ano, int moeda, bool pendente) {
+    bool algum = pendente;
+    if (Aberta(s.TabSomatorias)) {
+        MarcasDaEmpresa(s, empresa);
+        GravaLinha(*s.TabSomatorias, empresa, ano, moeda, pendente);
+        algum = AlgumPendente(*s.TabSomatorias, empresa);
+    }
+    if (!Aberta(s.TabFontes)) return;
+    Tabela& f = *s.TabFontes;
+    f.Index("PrimaryKey");
+    f.Seek("=", {Valor(empresa)});
+    if (f.NoMatch())
+        throw db::ErroBanco(db::ERRO_SEM_REGISTRO, "Registro da empresa não encontrado para gravar a somatória pendente");
+    const std::string valor = algum ? "S" : "N";
+    if (f.Campo(fnt::SomaPendente).ComoTexto() == valor) return;
+    try {
+        f.Edit();
+        f.Define(fnt::SomaPendente, Valor(valor));
+        f.Update();
+    } catch (...) {
+        if (f.EditMode() != 0) f.CancelUpdate();
+        throw;
+    }
+}
+
 void MostraSomatoriaPendente(Sessao& s, const std::string& complemento) {
     apoio::Mostra(s, 157, complemento, " de " + std::to_string(s.AnoAtual));
 }

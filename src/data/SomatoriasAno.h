@@ -35,6 +35,12 @@ bool SomatoriaPendenteAno(Sessao& sessao, int empresa, int ano, int moeda);
 // whatever transaction is open; throws on failure (the caller rolls back).
 void GravaMarcaSomatoria(Sessao& sessao, bool pendente);
 
+// Stores `pendente` as the mark of year `ano` and slot `moeda` of company `empresa` (any year, not
+// only the open one: a run that writes another year's figures marks that year), and the company's
+// Fontes.SomaPendente ("S" while any of its years is pending). Writes in whatever transaction is
+// open; throws on failure (the caller rolls back).
+void GravaMarcaSomatoriaAno(Sessao& sessao, int empresa, int ano, int moeda, bool pendente);
+
 // Message 157 for the open year: its sums are pending ("de " and the year name it; `complemento`
 // follows the text).
 void MostraSomatoriaPendente(Sessao& sessao, const std::string& complemento = "");

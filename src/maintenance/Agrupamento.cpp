@@ -4,18 +4,21 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "data/SomatoriasAno.h"
@@ -44,6 +47,7 @@ constexpr int kMsgParadoAntes = 5255;
 constexpr int kMsgNadaAlterado = 5256;
 constexpr int kMsgEspacoDisco = 5257;
 constexpr int kMsgSomatoriaPendente = 5535;
+constexpr int kMsgMesFechado = 5533;
 constexpr const char* kCentroGeral = "00.000";
 // The work files of a run, in the destination company's folder.
 constexpr const char* kTrabalhoPlano = "Agrupamento_P.Mdb";
@@ -135,6 +139,7 @@ private:
     void AgrupaCapas();
     void Completa();
     void RegistraCentro(const std::string& centro);
+    void CriaSeAusente(const fs::path& arquivo, std::initializer_list<std::pair<int, const char*>> tabelas);
     void Nota(const std::string& linha) {
         GravaLinhaErros(s, linha);
         ++a.Ocorrencias;
@@ -489,6 +494,38 @@ void Execucao::Completa() {
     }
 }
 
+// A destination file that is missing is made whole, with the tables the install writes and nothing
+// in them, under another name, and takes its own name before the install's transaction begins: a
+// run killed inside that transaction (its commit included) has its journal played back to this
+// empty file, which the opening takes, and not to a file of 0 bytes, which it refuses. A file of
+// 0 bytes (what such a kill left before) counts as missing, and goes with its journal, which must
+// never be played back into the new file; so does a file under the other name that a run killed
+// while making it left. A file made here is deleted again when the run fails.
+void Execucao::CriaSeAusente(const fs::path& arquivo, std::initializer_list<std::pair<int, const char*>> tabelas) {
+    std::error_code ec;
+    const bool existe = fs::exists(arquivo, ec);
+    if (ec) throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível ler " + arquivo.string() + ": " + ec.message());
+    if (existe && Tamanho(arquivo) > 0) return;
+    for (const char* sufixo : {"-journal", ""}) {
+        const fs::path p(arquivo.string() + sufixo);
+        fs::remove(p, ec);
+        if (ec) throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível apagar " + p.string() + ": " + ec.message());
+    }
+    const fs::path temporario(arquivo.string() + ".novo");
+    db::ApagaBanco(temporario);
+    criados.push_back(temporario);
+    criados.push_back(arquivo);
+    {
+        BancoPtr banco = s.Conexao->AbreBanco(temporario, true);
+        for (const auto& [catalogo, nome] : tabelas) banco->AbreTabela(catalogo, nome)->Fecha();
+        banco->Fecha();
+    }
+    fs::rename(temporario, arquivo, ec);
+    if (ec)
+        throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível renomear " + temporario.string() + ": " + ec.message());
+    fs::remove(fs::path(temporario.string() + ".lock"), ec);
+}
+
 // Stage 3: one transaction over the destination's three files and the two work files.
 void Execucao::Instala() {
     // The work files' recordsets go: the copy below reads the files by SQL.
@@ -496,10 +533,16 @@ void Execucao::Instala() {
         (*t)->Fecha();
         t->reset();
     }
-    for (const fs::path& f : {plano, diario, gerencial}) {
-        std::error_code ec;
-        if (!fs::exists(f, ec)) criados.push_back(f);
-    }
+    CriaSeAusente(plano, {{C::Plano::kCatalogo, "Plano"}, {C::SaldoCentros::kCatalogo, "Centros"}});
+    CriaSeAusente(diario, {{C::Lancamentos::kCatalogo, "Lançamentos"},
+                           {C::CentrosLan::kCatalogo, "Centros"},
+                           {C::CapaLote::kCatalogo, "CapaLote"},
+                           {C::Rascunho::kCatalogo, "Rascunho"},
+                           {C::CentroRas::kCatalogo, "CentroRas"}});
+    CriaSeAusente(gerencial, {{C::Centros::kCatalogo, "Centros"},
+                              {C::LancaPad::kCatalogo, "LancaPad"},
+                              {C::CentrosPad::kCatalogo, "CentrosPad"},
+                              {C::CentrosCta::kCatalogo, "CentrosCta"}});
     dPlano = s.Conexao->AbreBanco(plano, true);
     dDiario = s.Conexao->AbreBanco(diario, true);
     dGerencial = s.Conexao->AbreBanco(gerencial, true);
@@ -712,11 +755,26 @@ bool Agrupamento::Valida(const PedidoAgrupamento& p) {
         }
         if (celulas < 2) return apoio::Mostra(s_, 1208), false;
         if (static_cast<int>(vistas.size()) < celulas) return apoio::Mostra(s_, 1207), false;
-        return true;
+        return !MesFechadoRecusado(d);
     } catch (const std::exception& e) {
         apoio::Registra(s_, apoio::NumeroErro(e));
         return false;
     }
+}
+
+bool Agrupamento::MesFechadoRecusado(int destino) {
+    std::vector<int> fechados;
+    try {
+        fechados = MesesFechadosAno(s_, destino, s_.AnoAtual, s_.MoedaAtual);
+    } catch (const std::exception& e) {
+        // Not knowing whether a month is closed, nothing is grouped.
+        apoio::Registra(s_, apoio::NumeroErro(e));
+        apoio::Mostra(s_, kMsgNadaAlterado);
+        return true;
+    }
+    if (fechados.empty()) return false;
+    apoio::Mostra(s_, kMsgMesFechado, Format(destino, "000"), std::to_string(s_.AnoAtual), TextoMesesFechados(fechados));
+    return true;
 }
 
 ResultadoManutencao Agrupamento::Executa(const PedidoAgrupamento& pedido) {
@@ -736,6 +794,7 @@ ResultadoManutencao Agrupamento::Executa(const PedidoAgrupamento& pedido) {
 bool Agrupamento::AgrupaEmpresas(const PedidoAgrupamento& p) {
     ContasProcessadas = LancamentosProcessados = CapasProcessadas = Ocorrencias = 0;
     HouveRelatorio = false;
+    if (MesFechadoRecusado(p.Destino)) return false;
     const int fonteOriginal = s_.FonteAtual;
     Execucao x(s_, *this, p, AntesDeConfirmar, DesenhaProgresso);
     {

@@ -16,7 +16,10 @@
 //     work files replaces the destination's tables by the work files' and remaps the management
 //     database's rows that name accounts by internal code (standard entries, the centres' account
 //     relations) through the account number; rows whose account the grouped chart lacks are
-//     deleted and listed (5253).
+//     deleted and listed (5253). A destination file that is missing (or of 0 bytes) is made
+//     first, whole and empty, under another name that it leaves before the transaction, so that
+//     a run killed in it leaves a file the opening takes.
+// A closed month of the destination's year refuses the run before anything is read (5533).
 // Every account with centre rows ends with rows that add up to it (the difference on "00.000"),
 // and every entry side on such an account has its split.
 #include <array>
@@ -73,7 +76,7 @@ public:
     bool EmExecucao() const { return emExecucao_; }
 
     // The check of the window's choice: the message of the first rule broken (1206, 1215, 114,
-    // 263, 1408, 1245, 1208, 1207) and false.
+    // 263, 1408, 1245, 1208, 1207, 5533) and false.
     bool Valida(const PedidoAgrupamento& pedido);
 
     // "&Processar": the check, 1204, the company held alone, the grouping, the company shared
@@ -91,6 +94,10 @@ public:
     bool HouveRelatorio = false;
 
 private:
+    // 5533 while a month of the destination's year (active year and slot) is closed: the run
+    // rebuilds that year's chart and journal (true: refused).
+    bool MesFechadoRecusado(int destino);
+
     Sessao& s_;
     bool emExecucao_ = false;
 };

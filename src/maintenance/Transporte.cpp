@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "chart/SomatoriaPendente.h"
 #include "core/Direitos.h"
@@ -14,8 +16,10 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Abertura.h"
+#include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
+#include "data/SomatoriasAno.h"
 #include "platform/Caminhos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -39,6 +43,9 @@ constexpr int kMsgCodigoNovo = 5492;
 constexpr int kMsgCentroIncluido = 5342;
 constexpr int kMsgCentroMantido = 5430;
 constexpr int kMsgPrevisaoMantida = 5431;
+constexpr int kMsgMesFechado = 5530;
+constexpr int kMsgSoDestino = 5531;
+constexpr int kMsgPrevisaoSoDestino = 5532;
 constexpr const char* kCentroGeral = "00.000";
 
 // A refusal inside the transaction: its message (nothing when 0), after the rollback.
@@ -70,6 +77,7 @@ bool Transporte::PodeExecutar() const { return AcessoOpcao(s_, kComandoTransport
 
 ResultadoManutencao Transporte::Executa(const DestinoCopia& destino, bool incluirPrevisao) {
     if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
+    if (MesFechadoRecusado(destino)) return ResultadoManutencao::Recusado;
     if (SomatoriaRecusada()) return ResultadoManutencao::Recusado;
     if (apoio::Mostra(s_, 1211) != RespostaSim) return ResultadoManutencao::Recusado;
     const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas,
@@ -88,6 +96,23 @@ bool Transporte::SomatoriaRecusada() {
     // have made them stale since this one opened the year.
     if (!SomatoriaPendenteGravada(s_)) return false;
     apoio::Mostra(s_, kMsgSomatoriaPendente);
+    return true;
+}
+
+bool Transporte::MesFechadoRecusado(const DestinoCopia& d) {
+    // The openings carry into every balance of the destination year: a closed month there would
+    // change under its padlock.
+    std::vector<int> fechados;
+    try {
+        fechados = MesesFechadosAno(s_, d.Empresa, d.Ano, d.Moeda);
+    } catch (const std::exception& e) {
+        // Not knowing whether a month is closed, nothing is carried.
+        apoio::Registra(s_, apoio::NumeroErro(e));
+        apoio::Mostra(s_, kMsgNadaAlterado);
+        return true;
+    }
+    if (fechados.empty()) return false;
+    apoio::Mostra(s_, kMsgMesFechado, std::to_string(d.Ano), TextoMesesFechados(fechados));
     return true;
 }
 
@@ -144,7 +169,8 @@ void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, doubl
     dc.Define(C::SaldoCentros::SaldoInicial, Valor(static_cast<double>(geral) / 100.0));
     if (incluirPrevisao) dc.Define(janeiro, Valor(static_cast<double>(geralPrevisto) / 100.0));
     dc.Update();
-    if (incluido) {
+    // A synthetic account's row is listed with the account below it that brought it.
+    if (incluido && !sintetica) {
         ++CentrosIncluidos;
         GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroIncluido, conta, kCentroGeral,
                                                   Format(static_cast<double>(geral) / 100.0, "#,##0.00")));
@@ -152,7 +178,8 @@ void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, doubl
 }
 
 bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
-    ContasLidas = ContasParciais = CentrosIncluidos = CentrosMantidos = ContasNatureza = ContasRecodificadas = 0;
+    ContasLidas = ContasParciais = CentrosIncluidos = CentrosMantidos = ContasNatureza = ContasRecodificadas =
+        ContasSoDestino = 0;
     HouveRelatorio = false;
     if (SomatoriaRecusada()) return false;
     Tabela& p = *s_.Fonte.TabPlano;
@@ -161,6 +188,7 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         apoio::Mostra(s_, 202);
         return false;
     }
+    if (MesFechadoRecusado(d)) return false;
     DesenhaBarra(DesenhaProgresso, 0, 1, "Analisando Informações...");
     const std::filesystem::path caminho = ResolveCaminho(ArquivoDestino(s_, d, "P_").string());
     // The transaction ends before the destination file is closed.
@@ -207,6 +235,15 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
             descarte.ativo = true;
         }
         destino.Abre(novo ? temporario : caminho, true);
+        if (!novo) {
+            // A temporary chart beside the year's own is what a first run killed between its commit
+            // and the rename left, before the year got a chart by being opened: nothing reads it.
+            // Held by another station it is not a leftover, and stays.
+            try {
+                db::ApagaBanco(temporario);
+            } catch (const db::ErroBanco&) {
+            }
+        }
         if (AposAbrirDestino) AposAbrirDestino();
     } catch (const db::ErroBanco& e) {
         if (e.numero == db::ERRO_EM_USO) apoio::Mostra(s_, 216, caminho.string());
@@ -226,6 +263,8 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         db::Transacao t(*s_.Conexao);
         const long total = static_cast<long>(p.RecordCount());
         Cadencia cadencia;
+        // The destination accounts that received a closing of this year.
+        std::unordered_set<long> carregadas;
         for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
             const long codigo = static_cast<long>(p.Campo(C::Plano::Codigo).ComoLong());
             const std::string conta = Texto(p, C::Plano::Conta);
@@ -280,6 +319,7 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
                 if (!porNumero) continue;
             }
             // The destination stands on the account with this number (or the one just added).
+            carregadas.insert(static_cast<long>(dp.Campo(C::Plano::Codigo).ComoLong()));
             CarregaMesesConta(s_, 0);
             // A balance is kept on the side of its account's nature. An account whose nature the
             // next year's chart changed gets the same balance on its new side: the closing
@@ -332,7 +372,9 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
                         dc.Define(db::PosicaoMesSaldoCentros(1, db::ColunaMes::Previsto),
                                   Valor(Arredondado(s_.PrevistoMes[12], 2) * sinal + 0.0));
                     dc.Update();
-                    if (incluido) {
+                    // Listed once, on the analytic account that has the row; its synthetic parents
+                    // get the same centre from this year's sums.
+                    if (incluido && Texto(dp, C::Plano::Tipo) != "S") {
                         ++CentrosIncluidos;
                         GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgCentroIncluido, conta, centro,
                                                                   Format(saldo, "#,##0.00")));
@@ -340,6 +382,30 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
                 }
             AcertaGeral(conta, codigoDestino, saldoConta, incluirPrevisao, previstoConta, centrosFonte, anoDestino);
         }
+        // Analytic accounts of the destination that this year lacks keep what they hold: it may
+        // have been typed there on purpose, or be an earlier transport's closing of an account
+        // deleted here since. Either way no closing of this year is in it, so it is listed.
+        dp.Index("PrimaryKey");
+        if (!dp.Vazia())
+            for (dp.MoveFirst(); !dp.Eof(); dp.MoveNext()) {
+                if (Texto(dp, C::Plano::Tipo) == "S") continue;
+                if (carregadas.count(static_cast<long>(dp.Campo(C::Plano::Codigo).ComoLong()))) continue;
+                const double saldo = Arredondado(dp.Campo(C::Plano::SaldoInicial).ComoDouble(), 2) + 0.0;
+                const double previsto =
+                    Arredondado(dp.Campo(db::PosicaoMesPlano(1, db::ColunaMes::Previsto)).ComoDouble(), 2) + 0.0;
+                const bool previsaoMantida = incluirPrevisao && previsto != 0.0;
+                if (saldo == 0.0 && !previsaoMantida) continue;
+                ++ContasSoDestino;
+                GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgSoDestino, Texto(dp, C::Plano::Conta),
+                                                          Format(saldo, "#,##0.00")));
+                if (previsaoMantida)
+                    GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgPrevisaoSoDestino, Format(previsto, "#,##0.00")));
+            }
+        // The next year's synthetic accounts now hold this year's sums, not those of their
+        // children there, which may differ from this year's in ways a walk of this year's chart
+        // does not see: that year's summing is pending, stored with the figures it answers for. A
+        // chart built anew holds this year's chart alone, whose sums are current.
+        if (!novo) GravaMarcaSomatoriaAno(s_, d.Empresa, d.Ano, d.Moeda, true);
         t.Confirma();
         if (novo) {
             // The new chart takes its name once it is whole; until then the year has none.
@@ -367,7 +433,8 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         }
         return false;
     }
-    if (CentrosIncluidos > 0 || CentrosMantidos > 0 || ContasNatureza > 0 || ContasRecodificadas > 0)
+    if (CentrosIncluidos > 0 || CentrosMantidos > 0 || ContasNatureza > 0 || ContasRecodificadas > 0 ||
+        ContasSoDestino > 0)
         HouveRelatorio = true;
     if (ContasParciais > 0) {
         GravaMensagemErros(s_, 11067);

@@ -25,11 +25,24 @@
 // The closings of the synthetic accounts are this year's sums: while they are pending the run is
 // refused (5490) and nothing is carried.
 //
+// An analytic account of the next year that this year's chart lacks (typed there, or deleted here
+// after an earlier transport) keeps its opening and budgets, which no closing of this year gave
+// it, and is listed when it holds an opening, or with the option a January budget (5531, 5532).
+// The run leaves the next year's sums pending, in its own transaction: it writes this year's sums
+// into the next year's synthetic accounts and rows, whose children there may differ (accounts and
+// rows only the next year holds, natures or parents changed there), and only a summing of that
+// year makes them agree. A next-year chart the run builds anew is this year's chart, whose sums
+// are current (5490), and is not marked.
+//
+// A closed month of the next year (its padlock) refuses the run (5530): the openings carry into
+// every balance of that year.
+//
 // The destination chart file is held alone for the whole run (216 when another station has it;
 // nothing changes) and every change is one transaction: a failure, or No to 1212, leaves it as
 // it was. A next year without a chart (or with the empty file a first run killed early left) gets
 // one built under a temporary name (TemporarioDestino), which takes the chart's name only after
-// the commit; a temporary file left by a run that was killed is removed by the next run.
+// the commit; a temporary file left by a run that was killed is removed by the next run, also when
+// the year got a chart meanwhile.
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -65,6 +78,7 @@ public:
     long CentrosMantidos = 0;   // destination centre rows the source account lacks (listed)
     long ContasNatureza = 0;    // accounts of the other nature in the destination (listed)
     long ContasRecodificadas = 0;  // accounts added under another internal code (listed)
+    long ContasSoDestino = 0;      // analytic accounts only the destination holds, with an opening (listed)
     bool HouveRelatorio = false;
 
     // Full rights for command 092.
@@ -82,6 +96,8 @@ public:
 private:
     // 5490 while this year's stored mark says its sums are pending (true: refused).
     bool SomatoriaRecusada();
+    // 5530 while a month of the destination year is closed (true: refused).
+    bool MesFechadoRecusado(const DestinoCopia& destino);
     // The destination account (with centres) after the source's rows were carried: its
     // "00.000" row takes `saldo` (and `previsto` with the option) less what every other row
     // holds; it is added when missing (and listed), unless the source has rows but no "00.000"

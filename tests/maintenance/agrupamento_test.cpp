@@ -10,9 +10,12 @@
 
 #include <filesystem>
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chart/Somatoria.h"
@@ -263,6 +266,41 @@ TEST_F(AgrupamentoTest, AnAccountOfTheOtherNatureAddsItsBalanceOnTheGroupedAccou
     EXPECT_NE(std::find(r.begin(), r.end(), "5495|1.1 da Fonte 012|C|D"), r.end());
 }
 
+// The same with centre rows on B's account of nature "C": each row brings its opening and budgets
+// negated onto the grouped account's side, so that the rows still add up to the account.
+TEST_F(AgrupamentoTest, AnAccountOfTheOtherNatureBringsItsCentreRowsOnTheGroupedAccountsSide) {
+    const int marco = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
+    Em(kFonteB, [&] {
+        DefinePlano(5, C::Plano::Natureza, Valor("C"));
+        DefinePlano(5, C::Plano::FlagCentro, Valor("S"));
+        DefinePlano(5, marco, Valor(5.0));
+        // 01.001, which A has too, and 01.002, which only B has: 20 + 30 is B's opening of 50.
+        for (const auto& [centro, saldo, previsto] :
+             std::vector<std::tuple<std::string, double, double>>{{"01.001", 20.0, 5.0}, {"01.002", 30.0, 0.0}}) {
+            IncluiCentro(centro);
+            IncluiSaldoCentro(5, centro);
+            db::Tabela& c = *sessao->Fonte.TabSaldosCentro;
+            c.Seek("=", {Valor(5L), Valor(centro)});
+            c.Edit();
+            c.Define(C::SaldoCentros::SaldoInicial, Valor(saldo));
+            c.Define(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto), Valor(previsto));
+            c.Update();
+        }
+    });
+    Em(kFonteA, [&] { DefinePlano(2, marco, Valor(20.0)); });
+    ASSERT_TRUE(Agrupa());
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano", {C::Plano::Conta, C::Plano::Natureza, C::Plano::SaldoInicial, marco}, "3"),
+              (std::vector<std::string>{"1.1|D|50|15|", "1.2|D|10|0|", "1.3|D|0|0|"}));
+    // 01.001: A's 100 less B's 20, and B's budget of 5 as -5; 01.002 added as -30; "00.000"
+    // takes what no row holds (A's budget of 20, which its account had without rows).
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Centros",
+                     {C::SaldoCentros::Centro, C::SaldoCentros::SaldoInicial,
+                      db::PosicaoMesSaldoCentros(1, db::ColunaMes::Debito),
+                      db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto)},
+                     "1, 2"),
+              (std::vector<std::string>{"00.000|0|0|20|", "01.001|80|40|-5|", "01.002|-30|0|0|"}));
+}
+
 TEST_F(AgrupamentoTest, AnUntranslatableEntryIsListedAndNothingIsWritten) {
     Em(kFonteB, [&] { IncluiLancamento(2, 1, 0, 99, 6, 1.0); });
     const auto antes = Bytes();
@@ -392,6 +430,137 @@ TEST_F(AgrupamentoTest, AStationKilledBeforeTheCommitLeavesTheDestinationAsItWas
     ASSERT_TRUE(SobrouTrabalho());
     EXPECT_TRUE(Agrupa());
     EXPECT_FALSE(SobrouTrabalho());
+}
+
+// A grouping into a company without files for the year, killed inside its install's transaction:
+// the files it made were whole before the transaction, so the journals play back to empty files
+// that the year opens with; the next grouping fills them. A file of 0 bytes with its journal, and
+// a file left under the other name, are what earlier kills left: the next grouping removes them.
+TEST_F(AgrupamentoTest, AFirstGroupingKilledInItsInstallLeavesAYearThatOpens) {
+    auto apagaAno = [&] {
+        for (const char* f : {"P_0_2024.Mdb", "L_0_2024.Mdb"})
+            for (const char* sufixo : {"", "-journal", ".novo", ".novo-journal"})
+                fs::remove(pasta / (std::string(f) + sufixo));
+    };
+    auto abreDestino = [&] {
+        sessao->FonteAtual = kDestino;
+        const bool aberta = AbreFonte(*sessao, false);
+        sessao->FonteAtual = kEmpresa;
+        EXPECT_TRUE(AbreFonte(*sessao, false));
+        return aberta;
+    };
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    apagaAno();
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(canal[0]);
+        Sessao s;
+        raiz.Prepara(s);
+        ServicoMensagensRoteiro m;
+        m.respostaPadrao = RespostaSim;
+        s.Mensagens = &m;
+        s.FonteAtual = kEmpresa;
+        s.AnoAtual = kAno;
+        s.MoedaAtual = 0;
+        if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
+        Agrupamento a(s);
+        a.AntesDeConfirmar = [&] {
+            s.Conexao->DescarregaCache();
+            const char c = 'P';
+            if (::write(canal[1], &c, 1) != 1) ::_exit(2);
+            for (;;) ::pause();
+        };
+        a.AgrupaEmpresas(pedido);
+        ::_exit(3);
+    }
+    ::close(canal[1]);
+    char c = 0;
+    const bool chegou = ::read(canal[0], &c, 1) == 1 && c == 'P';
+    const bool sujo = fs::exists(pasta / "P_0_2024.Mdb-journal") && fs::exists(pasta / "L_0_2024.Mdb-journal");
+    ::kill(filho, SIGKILL);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    ::close(canal[0]);
+    ASSERT_TRUE(chegou);
+    EXPECT_TRUE(sujo);
+
+    ASSERT_TRUE(AbreGeral(*sessao, false));
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    catalogo.Limpa();
+    EXPECT_TRUE(abreDestino()) << ::testing::PrintToString(catalogo.Numeros());
+    EXPECT_TRUE(catalogo.Numeros().empty());
+    EXPECT_TRUE(Agrupa());
+    const std::vector<std::string> contas{"1.1|", "1.2|", "1.3|"};
+    EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano", {C::Plano::Conta}, "3"), contas);
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> deixa;
+    } casos[] = {
+        {"0 bytes com diário",
+         [&] {
+             std::ofstream(pasta / "P_0_2024.Mdb", std::ios::binary);
+             std::ofstream(pasta / "P_0_2024.Mdb-journal", std::ios::binary) << std::string(512, '\x01');
+         }},
+        {"temporário", [&] { std::ofstream(pasta / "L_0_2024.Mdb.novo", std::ios::binary) << "restos"; }},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        apagaAno();
+        k.deixa();
+        catalogo.Limpa();
+        EXPECT_TRUE(Agrupa());
+        EXPECT_EQ(Linhas("P_0_2024.Mdb", "Plano", {C::Plano::Conta}, "3"), contas);
+        for (const char* f : {"P_0_2024.Mdb", "L_0_2024.Mdb"})
+            for (const char* sufixo : {"-journal", ".novo", ".novo-journal", ".novo.lock"})
+                EXPECT_FALSE(fs::exists(pasta / (std::string(f) + sufixo))) << f << sufixo;
+        EXPECT_TRUE(abreDestino());
+    }
+}
+
+// The run rebuilds the destination's chart and journal of the year: a closed month there refuses
+// it, in the check and in the engine, and nothing is written.
+TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
+    auto fecha = [&](const std::string& meses) {
+        db::Tabela& f = *sessao->TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {Valor(kDestino), Valor(kAno), Valor(0)});
+        if (f.NoMatch()) {
+            Insere(f, {{C::Fechamento::Empresa, Valor(kDestino)},
+                       {C::Fechamento::Ano, Valor(kAno)},
+                       {C::Fechamento::Moeda, Valor(0)},
+                       {C::Fechamento::Meses, Valor(meses)}});
+        } else {
+            f.Edit();
+            f.Define(C::Fechamento::Meses, Valor(meses));
+            f.Update();
+        }
+    };
+    fecha("NNNSNNNNNNNN");
+    const auto antes = Bytes();
+    EXPECT_FALSE(agrupa->Valida(pedido));
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+    EXPECT_EQ(catalogo.chamadas[0].textos, (std::vector<std::string>{"020", "2024", "mês 04"}));
+    catalogo.Limpa();
+    EXPECT_FALSE(Agrupa());
+    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+    EXPECT_TRUE(Bytes() == antes);
+    EXPECT_FALSE(SobrouTrabalho());
+    // The active company's own closed months, and another year's of the destination, do not
+    // matter.
+    fecha("NNNNNNNNNNNN");
+    sessao->MesesFechados.fill(true);
+    Insere(*sessao->TabFechamento, {{C::Fechamento::Empresa, Valor(kDestino)},
+                                    {C::Fechamento::Ano, Valor(kAno + 1)},
+                                    {C::Fechamento::Moeda, Valor(0)},
+                                    {C::Fechamento::Meses, Valor(std::string(12, 'S'))}});
+    catalogo.Limpa();
+    EXPECT_TRUE(agrupa->Valida(pedido));
+    EXPECT_TRUE(Agrupa());
 }
 
 TEST(NovoReduzido, TheLowestFreeCodeOfTheGroup) {

@@ -17,6 +17,7 @@
 #include "chart/SomatoriaPendente.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/SomatoriasAno.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "maintenance/Transporte.h"
 #include "platform/db/Db.h"
@@ -137,6 +138,7 @@ TEST_F(TransporteTest, AccountsFoundByOneKeyAreListedAndOnlyTheNumberCarriesTheB
     const auto depois = Destino();
     EXPECT_EQ(depois.at("3"), "1.1.1 19999 130 0");
     EXPECT_EQ(depois.at("4"), "1.1.9 10004 5 0");
+    // "1.1.9", which this year lacks, keeps its 5 and is listed too.
     const std::vector<std::string> esperado{"10999|||",
                                             "11066|||",
                                             "10999|||",
@@ -146,6 +148,7 @@ TEST_F(TransporteTest, AccountsFoundByOneKeyAreListedAndOnlyTheNumberCarriesTheB
                                             "Ano 2024 11065|1.1.2|10004|10,00",
                                             "Ano 2025 11065|não existe|igual|não alterado",
                                             std::string(80, '-'),
+                                            "Ano 2025 5531|1.1.9|5,00|",
                                             "11067|||",
                                             "10999|||"};
     EXPECT_EQ(Relatorio(), esperado);
@@ -357,9 +360,13 @@ TEST_F(TransporteTest, AnAccountWhoseCodeTheNextYearGaveAnotherIsAddedUnderTheNe
         EXPECT_EQ(d.at("5/00.000"), "90 77");
         EXPECT_EQ(d.at("5/01.001"), "40 0");
         EXPECT_EQ(d.size(), 9u);
-        // Listed when it is added; found by its number afterwards.
-        EXPECT_EQ(Relatorio(), vez == 1 ? std::vector<std::string>{"Ano 2025 5492|1.1.1|5|1.1.9"}
-                                        : std::vector<std::string>{});
+        // Listed when it is added; found by its number afterwards. "1.1.9", which this year lacks,
+        // keeps its opening and the January budget the first run gave code 3, and is listed on
+        // every run.
+        const std::vector<std::string> soDestino{"Ano 2025 5531|1.1.9|1,00|", "Ano 2025 5532|77,00||"};
+        std::vector<std::string> esperado = soDestino;
+        if (vez == 1) esperado.insert(esperado.begin(), "Ano 2025 5492|1.1.1|5|1.1.9");
+        EXPECT_EQ(Relatorio(), esperado);
         EXPECT_EQ(transporte->ContasRecodificadas, vez == 1 ? 1 : 0);
     }
 }
@@ -368,8 +375,10 @@ TEST_F(TransporteTest, AnAccountWhoseCodeTheNextYearGaveAnotherIsAddedUnderTheNe
 // changed gets the same balance there (its closing negated, its centre rows and budget too), and
 // next year's summing gives every parent the opening it closed with this year.
 TEST_F(TransporteTest, AnAccountOfTheOtherNatureNextYearOpensWithTheSameBalanceOnItsSide) {
-    // Account 3's December budget on its rows, so that this year's summing keeps it.
-    DefineCentro(3, "00.000", db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto), 77.0);
+    // Account 3's December budget on its rows, so that this year's summing keeps it; 01.001 has a
+    // budget of its own.
+    DefineCentro(3, "00.000", db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto), 47.0);
+    DefineCentro(3, "01.001", db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto), 30.0);
     ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);  // this year's parents: 150
     const double fechamentoPai[] = {0, 150, 150};
     ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
@@ -381,8 +390,8 @@ TEST_F(TransporteTest, AnAccountOfTheOtherNatureNextYearOpensWithTheSameBalanceO
     const auto d = Destino();
     EXPECT_EQ(d.at("4"), "1.1.2 10004 20 0");
     EXPECT_EQ(d.at("3"), "1.1.1 10003 -130 -77");
-    EXPECT_EQ(d.at("3/00.000"), "-90 -77");
-    EXPECT_EQ(d.at("3/01.001"), "-40 0");
+    EXPECT_EQ(d.at("3/00.000"), "-90 -47");
+    EXPECT_EQ(d.at("3/01.001"), "-40 -30");
     EXPECT_EQ(Relatorio(), (std::vector<std::string>{"Ano 2025 5491|1.1.1|D|C", "Ano 2025 5491|1.1.2|C|D"}));
     EXPECT_EQ(transporte->ContasNatureza, 2);
     EXPECT_TRUE(transporte->HouveRelatorio);
@@ -468,6 +477,174 @@ TEST_F(TransporteTest, AFirstTransportCutShortLeavesNoChartAndTheNextRunMakesIt)
     sessao->AnoAtual = kAno + 1;
     EXPECT_TRUE(AbreFonte(*sessao, false));
     EXPECT_DOUBLE_EQ(CampoPlano(3, C::Plano::SaldoInicial).ComoDouble(), 130);
+}
+
+// An account of the next year that this year lost keeps the opening an earlier transport gave it
+// (it may as well have been typed there): it is listed with its opening, and with the option its
+// January budget, on every run, and the next year's sums are left pending.
+TEST_F(TransporteTest, AnAccountOnlyTheNextYearHoldsKeepsItsOpeningAndIsListed) {
+    IncluiConta(5, "10005", "1.1.3", "APLICAÇÕES", "A");
+    DefinePlano(5, C::Plano::SaldoInicial, Valor(1234.56));
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
+    ASSERT_EQ(Destino().at("5"), "1.1.3 10005 1234,56 0");
+    // This year the opening moves to "1.1.2" and "1.1.3" is deleted and purged; next year a
+    // January budget was typed on it.
+    DefinePlano(4, C::Plano::SaldoInicial, Valor(10.0 + 1234.56));
+    Plano().Index("PrimaryKey");
+    Plano().Seek("=", {Valor(5L)});
+    ASSERT_FALSE(Plano().NoMatch());
+    Plano().Delete();
+    NoDestino("UPDATE {Plano} SET Previsto01 = 8 WHERE Código = 5");
+    struct Caso {
+        bool previsao;
+        std::vector<std::string> relatorio;
+    };
+    const std::string conta = "Ano 2025 5531|1.1.3|1.234,56|";
+    for (const Caso& c : std::vector<Caso>{{false, {conta}}, {true, {conta, "Ano 2025 5532|8,00||"}}}) {
+        SCOPED_TRACE(c.previsao);
+        GravaMarcaSomatoriaAno(*sessao, kEmpresa, kAno + 1, 0, false);
+        catalogo.Limpa();
+        EXPECT_TRUE(transporte->TransportaSaldos(destino, c.previsao));
+        EXPECT_TRUE(catalogo.Numeros().empty());
+        EXPECT_EQ(Relatorio(), c.relatorio);
+        EXPECT_EQ(transporte->ContasSoDestino, 1);
+        EXPECT_TRUE(transporte->HouveRelatorio);
+        const auto d = Destino();
+        EXPECT_EQ(d.at("5"), "1.1.3 10005 1234,56 8") << "not zeroed";
+        EXPECT_EQ(d.at("4"), "1.1.2 10004 1214,56 0");
+        EXPECT_TRUE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno + 1, 0));
+    }
+    // An account only the next year holds that holds nothing carried is not listed.
+    NoDestino("UPDATE {Plano} SET SaldoInicial = 0, Previsto01 = 0 WHERE Código = 5");
+    EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+    EXPECT_TRUE(Relatorio().empty());
+    EXPECT_EQ(transporte->ContasSoDestino, 0);
+}
+
+// The next year's synthetic accounts receive this year's sums, whatever their children there
+// hold: a run into an existing chart leaves that year's summing pending (this year's mark as it
+// was), and the next year's summing makes every parent the sum of its children.
+TEST_F(TransporteTest, TheRunLeavesTheNextYearsSumsPendingAndItsSummingMendsThem) {
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
+    EXPECT_FALSE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno + 1, 0)) << "a chart built anew is this year's";
+    // An account inserted next year with 77,00, and that year summed.
+    sessao->AnoAtual = kAno + 1;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    IncluiConta(9, "10009", "1.1.9", "NOVA", "A");
+    DefinePlano(9, C::Plano::SaldoInicial, Valor(77.0));
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    ASSERT_FALSE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno + 1, 0));
+    sessao->AnoAtual = kAno;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    catalogo.Limpa();
+
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
+    EXPECT_TRUE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno + 1, 0));
+    EXPECT_FALSE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno, 0));
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_EQ(Relatorio(), std::vector<std::string>{"Ano 2025 5531|1.1.9|77,00|"});
+
+    // The next year's summing gives the parents the 77.
+    sessao->AnoAtual = kAno + 1;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    EXPECT_DOUBLE_EQ(CampoPlano(2, C::Plano::SaldoInicial).ComoDouble(), 150 + 77);
+    SomasConferem();
+}
+
+// A closed month of the next year refuses the run, from the window and in the engine, before
+// anything is carried or marked; the question 1211 is not asked.
+TEST_F(TransporteTest, AClosedMonthOfTheNextYearRefusesTheRunAndNothingIsCarried) {
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
+    GravaMarcaSomatoriaAno(*sessao, kEmpresa, kAno + 1, 0, false);
+    DefinePlano(4, C::Plano::SaldoInicial, Valor(99.0));
+    const auto antes = Destino();
+    struct Caso {
+        std::string meses;
+        std::string texto;  // the months named; empty: the run goes through
+    };
+    const std::vector<Caso> casos{{"SNNNNNNNNNNN", "mês 01"},
+                                  {"SSSNNNNNNNNN", "meses 01, 02 e 03"},
+                                  {"NNNNNNNNNNNS", "mês 12"},
+                                  {"NNNNNNNNNNN", "mês 12"},  // a month without a flag is closed
+                                  {"NNNNNNNNNNNN", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.meses);
+        db::Tabela& f = *sessao->TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {Valor(kEmpresa), Valor(kAno + 1), Valor(0)});
+        if (f.NoMatch()) {
+            Insere(f, {{C::Fechamento::Empresa, Valor(kEmpresa)},
+                       {C::Fechamento::Ano, Valor(kAno + 1)},
+                       {C::Fechamento::Moeda, Valor(0)},
+                       {C::Fechamento::Meses, Valor(c.meses)}});
+        } else {
+            f.Edit();
+            f.Define(C::Fechamento::Meses, Valor(c.meses));
+            f.Update();
+        }
+        if (c.texto.empty()) break;
+        for (bool janela : {true, false}) {
+            catalogo.Limpa();
+            if (janela) EXPECT_EQ(transporte->Executa(destino, true), ResultadoManutencao::Recusado);
+            else EXPECT_FALSE(transporte->TransportaSaldos(destino, true));
+            EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5530});
+            EXPECT_EQ(catalogo.chamadas[0].textos[0], "2025");
+            EXPECT_EQ(catalogo.chamadas[0].textos[1], c.texto);
+            EXPECT_EQ(Destino(), antes);
+            EXPECT_FALSE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno + 1, 0));
+        }
+    }
+    // Every month open again: the run goes through.
+    catalogo.Limpa();
+    EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+    EXPECT_EQ(Destino().at("4"), "1.1.2 10004 69 0");
+    // This year's own closed months do not matter to the transport.
+    sessao->MesesFechados.fill(true);
+    EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+}
+
+// A centre row missing from the next year is added to the account and to its synthetic parents
+// (this year's sums have it there too), and listed once, on the account.
+TEST_F(TransporteTest, ACentreRowAddedToAnAccountAndItsParentsIsListedOnce) {
+    ASSERT_EQ(SomaSinteticas(*sessao), ResultadoSomatoria::Concluida);
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
+    ASSERT_TRUE(Destino().count("2/01.001")) << "the parents have the row";
+    NoDestino("DELETE FROM {Centros} WHERE Centro = '01.001'");
+    NoDestino("DELETE FROM {Centros} WHERE Centro = '00.000' AND Código <> 3");
+    catalogo.Limpa();
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, false));
+    EXPECT_EQ(Relatorio(), std::vector<std::string>{"Ano 2025 5342|1.1.1|01.001|40,00"});
+    EXPECT_EQ(transporte->CentrosIncluidos, 1);
+    const auto d = Destino();
+    for (const char* linha : {"1/00.000", "1/01.001", "2/00.000", "2/01.001", "3/00.000", "3/01.001"})
+        EXPECT_TRUE(d.count(linha)) << linha;
+}
+
+// The temporary chart a first run killed between its commit and the rename left stays beside the
+// chart the year got since (by being opened): the next run removes it.
+TEST_F(TransporteTest, ATemporaryChartLeftBesideTheYearsChartIsRemoved) {
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
+    const std::filesystem::path temporario = TemporarioDestino(arquivo);
+    std::ofstream(temporario, std::ios::binary) << "restos";
+    std::ofstream(temporario.string() + "-journal", std::ios::binary) << "restos";
+    EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+    EXPECT_FALSE(std::filesystem::exists(temporario));
+    EXPECT_FALSE(std::filesystem::exists(temporario.string() + "-journal"));
+    EXPECT_EQ(Destino().at("3"), "1.1.1 10003 130 77");
+}
+
+// A chart of 0 bytes (what a first run killed at its first write left) is taken as absent: the
+// run works on the temporary chart, nothing is under the year's name until the rename.
+TEST_F(TransporteTest, AChartOfZeroBytesIsTakenAsAbsent) {
+    std::filesystem::create_directories(arquivo.parent_path());
+    std::ofstream(arquivo, std::ios::binary);
+    bool havia = true;
+    transporte->AposAbrirDestino = [&] { havia = std::filesystem::exists(arquivo); };
+    EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+    EXPECT_FALSE(havia);
+    EXPECT_EQ(Destino().at("3"), "1.1.1 10003 130 77");
 }
 
 TEST_F(TransporteTest, TheRunAsksAndEndsWithDone) {

@@ -738,6 +738,9 @@ TEST_F(ConversaoMoedaTeste, ContaDeOutraNaturezaNoDestinoRecebeOMesmoSaldoDoSeuL
     EXPECT_DOUBLE_EQ(d.Campo("4.2", db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), -20);
     EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.001"), -25);
     EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.002"), -25);
+    const V relatorio = Relatorio();
+    const std::string linha = "Moeda " + std::to_string(p.MoedaDestino) + " " + MontaTextoMensagem(5495, "4.2", "D", "C");
+    EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), linha), relatorio.end()) << ::testing::PrintToString(relatorio);
 }
 
 // A cover dated on a day without a rate has the gap of its batch converted at the nearest earlier

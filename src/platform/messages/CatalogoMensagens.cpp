@@ -689,6 +689,21 @@ constexpr DefMensagem kMensagens[] = {
      "Os lançamentos foram reposicionados, mas o lote %1 não tinha, dentro do limite de registros, um ponto em que os "
      "débitos igualassem os créditos: foi dividido pela quantidade de registros, e ficaram com débito diferente do "
      "crédito os lotes %2.\n\nConfira-os e acerte-os pela capa de lote."},
+    {5530, T::Aviso, B::Ok,
+     "Mês fechado no ano %1 (%2): o transporte não é permitido, pois reescreveria os saldos iniciais desse ano e, com "
+     "eles, os saldos dos meses fechados.\n\nPara transportar os saldos: se o mês foi fechado por uma apuração do "
+     "resultado, desfaça-a primeiro no ano %1 (Processo > Apuração de resultado > Desapuração); depois abra os meses "
+     "pelo cadeado do período (Seleção > Período de lançamento), com o ano %1 marcado.\n\nNada foi transportado."},
+    {5531, T::Informacao, B::Ok,
+     "Conta %1: não existe neste ano e manteve no destino o saldo inicial %2 que já tinha, que não veio deste ano. "
+     "Confira se ele deve ficar lá; se não, corrija-o no destino."},
+    {5532, T::Informacao, B::Ok, "     A conta manteve também a previsão de janeiro %1, que não veio deste ano."},
+    {5533, T::Aviso, B::Ok,
+     "Mês fechado na empresa %1, ano %2 (%3): o agrupamento não é permitido, pois refaria o plano de contas e os "
+     "lançamentos desse ano e, com eles, os saldos dos meses fechados.\n\nPara agrupar: se o mês foi fechado por uma "
+     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado > Desapuração); "
+     "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a empresa %1 e o ano %2 "
+     "selecionados.\n\nNada foi agrupado."},
     {5535, T::Aviso, B::Ok,
      "A somatória das contas sintéticas da empresa %1 em %2 está pendente: os saldos das suas contas sintéticas não "
      "estão atualizados e seriam somados assim no grupo. Abra a empresa %1 em %2 e execute a somatória (Edição > "

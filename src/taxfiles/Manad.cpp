@@ -119,6 +119,12 @@ std::vector<ContaManad> CarregaPlano(Sessao& s) {
     return r;
 }
 
+// A side's history as I200 writes it: both lines trimmed, one blank between them. The run's
+// check judges the same text (a history the file would write empty is refused).
+std::string HistoricoManad(const std::string& linha1, const std::string& linha2) {
+    return TiraEspacos(linha1) + " " + TiraEspacos(linha2);
+}
+
 // A balance's indicator: the side of the account's nature when zero or positive.
 const char* Indicador(const std::string& natureza, double v) {
     if (natureza == "D") return v >= 0 ? "D" : "C";
@@ -316,10 +322,10 @@ void ExecucaoManad::Lancamentos() {
         Progresso(80, "I200|" + data + "|");
         const std::string contaD = debito ? conta(static_cast<long>(lan.Campo(cp::Lancamentos::Debite).ComoLong())) : "";
         const std::string contaC = credito ? conta(static_cast<long>(lan.Campo(cp::Lancamentos::Credite).ComoLong())) : "";
-        const std::string hD = TiraEspacos(lan.Campo(cp::Lancamentos::HstDebi1).ComoTexto()) + " " +
-                               TiraEspacos(lan.Campo(cp::Lancamentos::HstDebi2).ComoTexto());
-        const std::string hC = TiraEspacos(lan.Campo(cp::Lancamentos::HstCred1).ComoTexto()) + " " +
-                               TiraEspacos(lan.Campo(cp::Lancamentos::HstCred2).ComoTexto());
+        const std::string hD = HistoricoManad(lan.Campo(cp::Lancamentos::HstDebi1).ComoTexto(),
+                                              lan.Campo(cp::Lancamentos::HstDebi2).ComoTexto());
+        const std::string hC = HistoricoManad(lan.Campo(cp::Lancamentos::HstCred1).ComoTexto(),
+                                              lan.Campo(cp::Lancamentos::HstCred2).ComoTexto());
         const double valor = lan.Campo(cp::Lancamentos::Valor).ComoDouble();
         const std::string loteTexto = Format(lote, "000"), numero = Format(registro, "0000000");
         const char* tipo = lote == kLoteApuracao ? "E" : "N";
@@ -440,6 +446,7 @@ ResultadoManad ExecucaoManad::Executa() {
         o.MesFinal = p_.MesFinal;
         o.Plano = false;
         o.RegrasEcd = false;
+        o.Historico = HistoricoManad;  // I200 requires the history
         r.Problemas += VerificaEcd(s_, o, relatorio);
         // The walk moved the chart's recordset; the month arrays are the run's own.
     } catch (const std::exception& e) {

@@ -213,11 +213,11 @@ TEST_F(ManadTeste, LinhasDosLancamentos) {
     // split on both sides
     Postado(3, 7, 2, "A", 6, 5, 90, "A", "B", {{"01.001", 90}}, {{"01.001", 40}, {"01.002", 50}});
     // a debit-only entry with credit rows as well: its own debit rows only
-    Postado(3, 8, 3, "D", 6, 0, 70, "", "", {{"01.002", 70}}, {{"01.001", 70}});
+    Postado(3, 8, 3, "D", 6, 0, 70, "", "NF 9", {{"01.002", 70}}, {{"01.001", 70}});
     // a credit-only entry, and the closing batch
     Postado(3, 9, 3, "C", 0, 4, 10, "X", "");
     Postado(3, 31, 992, "A", 5, 6, 25.5, "APURACAO", "");
-    const long e7 = Postado(3, 31, 993, "A", 4, 5, 1, "", "");
+    const long e7 = Postado(3, 31, 993, "A", 4, 5, 1, "DIF", "");
     DefineLancamento(e1, cp::Lancamentos::Registro, db::Valor(123));
     DefineLancamento(e7, cp::Lancamentos::Registro, db::Valor(12345678));
     ResultadoManad r;
@@ -232,12 +232,12 @@ TEST_F(ManadTeste, LinhasDosLancamentos) {
         "I200|07032007|2.1.01.0002|01.001|3.2.01.0001|40,00|C|002|0000003|N|A B",
         "I200|07032007|2.1.01.0002|01.002|3.2.01.0001|50,00|C|002|0000003|N|A B",
         "I200|07032007|3.2.01.0001|01.001|2.1.01.0002|90,00|D|002|0000003|N|A B",
-        "I200|08032007|3.2.01.0001|01.002||70,00|D|003|0000004|N| ",
+        "I200|08032007|3.2.01.0001|01.002||70,00|D|003|0000004|N| NF 9",
         "I200|09032007|1.1.01.0001|||10,00|C|003|0000005|N|X ",
         "I200|31032007|2.1.01.0002||3.2.01.0001|25,50|D|992|0000006|E|APURACAO ",
         "I200|31032007|3.2.01.0001||2.1.01.0002|25,50|C|992|0000006|E|APURACAO ",
-        "I200|31032007|1.1.01.0001||2.1.01.0002|1,00|D|993|12345678|N| ",
-        "I200|31032007|2.1.01.0002||1.1.01.0001|1,00|C|993|12345678|N| ",
+        "I200|31032007|1.1.01.0001||2.1.01.0002|1,00|D|993|12345678|N|DIF ",
+        "I200|31032007|2.1.01.0002||1.1.01.0001|1,00|C|993|12345678|N|DIF ",
     };
     std::vector<std::string> i200;
     for (const auto& l : DoTipo(s, "I200")) i200.push_back(texto::DeWindows1252(l));
@@ -348,7 +348,7 @@ TEST_F(ManadTeste, EmpresaContabilizadaPassaNoValidador) {
 }
 
 // Problems found before anything is written: a report line each, message 5223, no file; an
-// earlier file of the same name stays. The ECD's own rules (history) are not the MANAD's.
+// earlier file of the same name stays. I200 requires the history, as the ECD's I250 does.
 TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
     struct Caso {
         const char* nome;
@@ -364,6 +364,7 @@ TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
          [](ManadTeste& t) { t.Postado(2, 1, 1, "A", kAluguel, kCaixa, 5, "X", "", {{"09.999", 5}}); }},
         {"natureza zero", 5224, [](ManadTeste& t) { t.DefinePlano(kFornecedores, cp::Plano::NaturezaSRP, db::Valor(0.0)); }},
         {"natureza nula", 5224, [](ManadTeste& t) { t.DefinePlano(kBanco, cp::Plano::NaturezaSRP, db::Valor()); }},
+        {"histórico vazio", 1132, [](ManadTeste& t) { t.Postado(2, 1, 1, "D", kBanco, 0, 5, "", " "); }},
     };
     for (const auto& c : casos) {
         MontaEmpresa(2025);
@@ -379,13 +380,14 @@ TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
             << c.nome << "\n" << Relatorio();
         EXPECT_EQ(LeArquivo(destino), "anterior") << c.nome;
     }
-    // Outside the range, an unposted one, a marked account and an empty history stop nothing.
+    // Outside the range, an unposted one, a marked account and an empty history on a side the
+    // entry lacks stop nothing.
     MontaEmpresa(2025);
     NaturezasPorGrupo();
     Postado(6, 1, 1, "A", 999, kCaixa, 5, "X", "");
     Lancamento(2, 1, 1, "A", 999, kCaixa, 5);
     DefinePlano(kMarcada, cp::Plano::NaturezaSRP, db::Valor(0.0));
-    Postado(2, 1, 1, "A", kBanco, kCaixa, 5, "", "");
+    DefineLancamento(Postado(2, 1, 1, "D", kBanco, 0, 5, "X", ""), cp::Lancamentos::HstCred1, db::Valor(""));
     ResultadoManad r;
     GeraM(Pedido(1, 5), &r);
     EXPECT_TRUE(r.Gerado) << Relatorio();

@@ -153,7 +153,8 @@ ApontamentosSped ConfereCamposSped(const std::vector<CampoSped>& campos) {
         if (ditos.insert(linha).second) lista.push_back(linha);
     };
     for (const CampoSped& c : campos) {
-        if (TiraEspacos(c.Valor).empty()) {
+        // judged as the file writes it: a box of bars, tabs or line breaks alone is written blank
+        if (sped::VazioNoArquivo(c.Valor)) {
             if (c.Exigido) diz(a.Vazios, c.Local);
             continue;
         }

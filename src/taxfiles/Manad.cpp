@@ -24,6 +24,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
+#include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/ManadMescla.h"
 #include "taxfiles/Sped.h"
@@ -53,8 +54,8 @@ int Mostra(Sessao& s, int numero, const std::string& t1 = "") {
     return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1) : RespostaOk;
 }
 
-std::string TextoMsg(Sessao& s, int numero) {
-    return s.Mensagens ? s.Mensagens->TextoMensagem(numero) : MontaTextoMensagem(numero);
+std::string TextoMsg(Sessao& s, int numero, const std::string& t1 = "") {
+    return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1) : MontaTextoMensagem(numero, t1);
 }
 
 std::string TextoNaoAbre(const std::filesystem::path& p) { return "Arquivo: " + p.string() + "\r\nNão foi possível abrí-lo..."; }
@@ -440,7 +441,15 @@ ResultadoManad ExecucaoManad::Executa() {
     try {
         relatorio.Abre(5222);
         plano_ = CarregaPlano(s_);
-        r.Problemas = VerificaNaturezas(relatorio);
+        // 0000's fields from the company register: the name required, none written with "?"
+        const ApontamentosSped a = ConfereCamposSped(CamposManad(LeCadastroSped(s_)));
+        for (const auto& [numero, linhas] :
+             {std::pair{kMensagemCampoVazioManad, &a.Vazios}, std::pair{kMensagemCampoFormaManad, &a.Formas}})
+            for (const std::string& l : *linhas) {
+                relatorio.GravaLinha("\t\t\t\t" + TextoMsg(s_, numero, l));
+                ++r.Problemas;
+            }
+        r.Problemas += VerificaNaturezas(relatorio);
         OpcoesVerificacaoEcd o;
         o.MesInicial = p_.MesInicial;
         o.MesFinal = p_.MesFinal;

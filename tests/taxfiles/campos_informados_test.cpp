@@ -207,6 +207,8 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
          {Caixa("J930-S", "Qualificação:")}},
         {"razão social com euro", Origem::Cadastro, nullptr, {{cp::Empresas::Nome, "COMERCIO € LTDA"}}, 5470,
          {Forma(LocalCadastroSped("Razão Social (F3=Nome80)"), "COMERCIO € LTDA", kForaDoLeiaute)}},
+        {"inscrição estadual com euro", Origem::Cadastro, nullptr, {{cp::Empresas::InscricaoEstadual, "110.042.€"}}, 5470,
+         {Forma(LocalCadastroSped("Inscrição Estadual"), "110.042.€", kForaDoLeiaute)}},
     };
     const fs::path arquivo = CaminhoArquivoEcd(*sessao, 'G', 12);
     const fs::path arquivoS = CaminhoArquivoEcd(*sessao, 'S', 12);

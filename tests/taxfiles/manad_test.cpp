@@ -11,6 +11,10 @@
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "support/RaizTemporaria.h"
+#include "taxfiles/CamposInformadosSped.h"
+#include "taxfiles/Ecd.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Manad.h"
 #include "taxfiles/ValidadorSped.h"
@@ -196,6 +200,55 @@ TEST_F(ManadTeste, DocumentoDaEmpresa) {
         const std::string linha = Linhas(s).front();
         EXPECT_EQ(linha, "0000|EMPRESA EXEMPLO LTDA|" + c.campos + "123456789012||SP|||12345678||0|01012006|31012006|003|61|1")
             << c.cnpj.ComoTexto();
+    }
+}
+
+// 0000 takes the company's name and numbers from the register: a name the file would write empty
+// (bars and tabs alone), or a field with a character Windows-1252 lacks (written "?"), is a line
+// of the report naming the register's box, and nothing is written; "€" is carried.
+TEST_F(ManadTeste, CadastroQueO0000NaoLevaComoEsta) {
+    struct Caso {
+        const char* nome;
+        const db::CampoTabela* campo;
+        const char* valor;
+        int numero;           // 0: written
+        std::string achado;   // the line's %1
+    };
+    const std::string emojis = "sem caracteres que o leiaute não aceita (como emojis, que o arquivo gravaria como \"?\")";
+    const std::vector<Caso> casos{
+        {"nome de barra e tabulação", &cp::Empresas::Nome, " |\t", kMensagemCampoVazioManad,
+         LocalCadastroSped("Razão Social (F3=Nome80)")},
+        {"nome com emoji", &cp::Empresas::Nome, "LOJA \U0001F600", kMensagemCampoFormaManad,
+         LocalCadastroSped("Razão Social (F3=Nome80)") + " (LOJA \U0001F600): " + emojis},
+        {"CEI com emoji", &cp::Empresas::CEI, "12\U0001F600", kMensagemCampoFormaManad,
+         LocalCadastroSped("CEI") + " (12\U0001F600): " + emojis},
+        {"inscrição estadual com emoji", &cp::Empresas::InscricaoEstadual, "\U0001F600", kMensagemCampoFormaManad,
+         LocalCadastroSped("Inscrição Estadual") + " (\U0001F600): " + emojis},
+        {"nome com euro", &cp::Empresas::Nome, "CAFÉ € LTDA", 0, ""},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Abre(2006);
+        Empresa(db::Valor("12.345.678/0001-95"), db::Valor(), db::Valor(), db::Valor());
+        db::Tabela& e = *sessao->TabEmpresas;
+        e.Edit();
+        e.Define(*k.campo, db::Valor(k.valor));
+        e.Update();
+        ContaM(2, "1.1.01.0001", "Caixa", "A", "D", 1);
+        const auto destino = CaminhoArquivoManad(*sessao, 1, 1);
+        RaizTemporaria::GravaBytes(destino, "anterior");
+        ResultadoManad r;
+        const std::string s = GeraM(Pedido(1, 1), &r);
+        if (k.numero == 0) {
+            ASSERT_TRUE(r.Gerado) << Relatorio();
+            EXPECT_EQ(texto::DeWindows1252(Linhas(s).front()).rfind(std::string("0000|") + k.valor + "|", 0), 0u) << s;
+            continue;
+        }
+        EXPECT_EQ(r.Mensagem, 5223);
+        EXPECT_EQ(LeArquivo(destino), "anterior");
+        const std::string linha =
+            texto::DeWindows1252(texto::ParaWindows1252("\t\t\t\t" + MontaTextoMensagem(k.numero, k.achado)));
+        EXPECT_NE(texto::DeWindows1252(Relatorio()).find(linha), std::string::npos) << texto::DeWindows1252(Relatorio());
     }
 }
 

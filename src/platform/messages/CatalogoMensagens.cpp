@@ -669,6 +669,8 @@ constexpr DefMensagem kMensagens[] = {
      "A somatória das contas sintéticas deste ano está pendente: os saldos das contas sintéticas, que %1 leva, não "
      "estão atualizados. Execute a somatória (Edição > Plano de contas > Soma sintética, com o plano aberto em Editar) "
      "antes de gerar o arquivo.\n\nNenhum arquivo foi gerado."},
+    {5515, T::Informacao, B::Ok, "Campo vazio, que o arquivo exige: %1"},
+    {5516, T::Informacao, B::Ok, "Campo que o arquivo não aceita como está: %1"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

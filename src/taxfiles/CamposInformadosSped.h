@@ -1,12 +1,13 @@
 #pragma once
-// The fields of the ECD and of the ECF that a person fills: a box of the file's window (kept in
+// The fields of the ECD, of the ECF and of the MANAD's 0000 that a person fills: a box of the file's window (kept in
 // its settings file, "Magnetico787.Txt" or "MagneticoECF.Txt") or a field of the company register
 // (Edição > Empresa). One list per file kind holds every such field of the records the run writes,
 // each with the value as the file would carry it, whether the run requires it, its form and where
 // the person fills it; the run checks the whole list before anything is written, so that a field
 // found later is added in one place. A field the layout requires that is empty, or a field of
-// another form than its own (a character ISO-8859-1 lacks, such as "€" or an emoji, which the
-// file would write as "?", included), stops the run with every finding named.
+// another form than its own (a character the file's code page lacks, such as "€" or an emoji in
+// ISO-8859-1, which the file would write as "?", included), stops the run with every finding named;
+// a field is empty as the file writes it (sped::VazioNoArquivo).
 #include <string>
 #include <vector>
 

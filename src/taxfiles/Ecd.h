@@ -34,11 +34,11 @@ inline constexpr int kMensagemParticipanteEcd = 5513;
 // (read from the stored mark once the run holds the company): nothing is written. %1 names what
 // the file takes from them.
 inline constexpr int kMensagemSomatoriaPendenteSped = 5514;
-// Lines of the MANAD's error report: a field of the company register that 0000 requires and
-// would carry empty, and one it would carry otherwise than typed ("?" for a character its code
-// page lacks); %1 names it.
-inline constexpr int kMensagemCampoVazioManad = 5515;
-inline constexpr int kMensagemCampoFormaManad = 5516;
+// Lines of an error report (the MANAD's 0000 from the company register, the ECF's cash-book
+// document): a field the file requires and would carry empty, and one it would carry otherwise
+// than typed ("?" for a character its code page lacks); %1 names it.
+inline constexpr int kMensagemCampoVazioSped = 5515;
+inline constexpr int kMensagemCampoFormaSped = 5516;
 // The layout the file follows (its I010 version is the year less 2011 from 2013 on).
 inline constexpr int kAnoLeiauteEcd = 2018;
 

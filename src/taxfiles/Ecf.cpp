@@ -584,16 +584,28 @@ private:
         return Texto(t, debitada ? cp::Lancamentos::HstDebi1 : cp::Lancamentos::HstCred1);
     }
     // The cash book requires each line's history: a line Q100 would write without one is a line
-    // of the run's error report (the check the ECD's journal has). Answers how many.
+    // of the run's error report (the check the ECD's journal has), and so is a document number
+    // that the file would write with "?". Answers how many.
     int VerificaQ100(RelatorioProcesso& relatorio) {
         int n = 0;
         PercorreQ(CaixasQ(), [&](const db::Tabela& t, const CaixaQ& c, bool debitada) {
-            if (ApontaHistoricoVazio(s_, relatorio, debitada ? 'D' : 'C', HistoricoQ100(t, debitada),
-                                     static_cast<long>(t.Campo(cp::Lancamentos::Registro).ComoLong()),
-                                     static_cast<int>(t.Campo(cp::Lancamentos::Lote).ComoLong()),
-                                     static_cast<int>(t.Campo(cp::Lancamentos::Mes).ComoLong()),
-                                     static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong()), c.conta))
+            const long registro = static_cast<long>(t.Campo(cp::Lancamentos::Registro).ComoLong());
+            const int lote = static_cast<int>(t.Campo(cp::Lancamentos::Lote).ComoLong());
+            const int mes = static_cast<int>(t.Campo(cp::Lancamentos::Mes).ComoLong());
+            const int dia = static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong());
+            if (ApontaHistoricoVazio(s_, relatorio, debitada ? 'D' : 'C', HistoricoQ100(t, debitada), registro, lote, mes,
+                                     dia, c.conta))
                 ++n;
+            const std::string documento = TiraEspacos(Texto(t, cp::Lancamentos::Documento));
+            if (sped::ForaDeIso88591(documento)) {
+                const std::string achado = "Documento do lançamento (" + documento +
+                                           "): sem caracteres que o leiaute não aceita (como € e emojis, que o "
+                                           "arquivo gravaria como \"?\")";
+                relatorio.Grava(kMensagemCampoFormaSped, registro, lote, mes, dia,
+                                s_.Mensagens ? s_.Mensagens->TextoMensagem(kMensagemCampoFormaSped, achado)
+                                             : MontaTextoMensagem(kMensagemCampoFormaSped, achado));
+                ++n;
+            }
         });
         return n;
     }

@@ -444,7 +444,7 @@ ResultadoManad ExecucaoManad::Executa() {
         // 0000's fields from the company register: the name required, none written with "?"
         const ApontamentosSped a = ConfereCamposSped(CamposManad(LeCadastroSped(s_)));
         for (const auto& [numero, linhas] :
-             {std::pair{kMensagemCampoVazioManad, &a.Vazios}, std::pair{kMensagemCampoFormaManad, &a.Formas}})
+             {std::pair{kMensagemCampoVazioSped, &a.Vazios}, std::pair{kMensagemCampoFormaSped, &a.Formas}})
             for (const std::string& l : *linhas) {
                 relatorio.GravaLinha("\t\t\t\t" + TextoMsg(s_, numero, l));
                 ++r.Problemas;

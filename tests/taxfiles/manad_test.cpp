@@ -216,13 +216,13 @@ TEST_F(ManadTeste, CadastroQueO0000NaoLevaComoEsta) {
     };
     const std::string emojis = "sem caracteres que o leiaute não aceita (como emojis, que o arquivo gravaria como \"?\")";
     const std::vector<Caso> casos{
-        {"nome de barra e tabulação", &cp::Empresas::Nome, " |\t", kMensagemCampoVazioManad,
+        {"nome de barra e tabulação", &cp::Empresas::Nome, " |\t", kMensagemCampoVazioSped,
          LocalCadastroSped("Razão Social (F3=Nome80)")},
-        {"nome com emoji", &cp::Empresas::Nome, "LOJA \U0001F600", kMensagemCampoFormaManad,
+        {"nome com emoji", &cp::Empresas::Nome, "LOJA \U0001F600", kMensagemCampoFormaSped,
          LocalCadastroSped("Razão Social (F3=Nome80)") + " (LOJA \U0001F600): " + emojis},
-        {"CEI com emoji", &cp::Empresas::CEI, "12\U0001F600", kMensagemCampoFormaManad,
+        {"CEI com emoji", &cp::Empresas::CEI, "12\U0001F600", kMensagemCampoFormaSped,
          LocalCadastroSped("CEI") + " (12\U0001F600): " + emojis},
-        {"inscrição estadual com emoji", &cp::Empresas::InscricaoEstadual, "\U0001F600", kMensagemCampoFormaManad,
+        {"inscrição estadual com emoji", &cp::Empresas::InscricaoEstadual, "\U0001F600", kMensagemCampoFormaSped,
          LocalCadastroSped("Inscrição Estadual") + " (\U0001F600): " + emojis},
         {"nome com euro", &cp::Empresas::Nome, "CAFÉ € LTDA", 0, ""},
     };

@@ -303,6 +303,24 @@ TEST_F(RecusasSped, HistoricoQueOArquivoGravaEmBranco) {
     }
 }
 
+// The cash book's document number with a character the layout lacks would be written "?": the
+// ECF refuses it in its report, writing nothing.
+TEST_F(RecusasSped, DocumentoDoLivroCaixaForaDoLeiaute) {
+    MontaEmpresa(2018);
+    DefineLancamento(lancamentos[1], cp::Lancamentos::Documento, db::Valor("NF \U0001F600 1"));
+    ConfiguracaoEcf c = BaseEcf();
+    c.Cmb10[16] = 0;
+    const fs::path lista = sessao->PastaDados / "Caixas.Txt";
+    RaizTemporaria::GravaBytes(lista, "[PLANO]\r\n00004\r\n");
+    c.ListaCaixa = lista.string();
+    RaizTemporaria::GravaBytes(CaminhoArquivoEcf(*sessao), "anterior");
+    EXPECT_EQ(GeraEcf(*sessao, c).Mensagem, 5214);
+    EXPECT_EQ(LeArquivo(CaminhoArquivoEcf(*sessao)), "anterior");
+    const std::string rel = texto::DeWindows1252(Relatorio());
+    EXPECT_NE(rel.find(MontaTextoMensagem(kMensagemCampoFormaSped, "Documento do lançamento (NF ? 1)")), std::string::npos)
+        << rel;
+}
+
 // The synthetic accounts' stored figures out of step with the accounts below them, the year's
 // sums pending: the ECD (whose J100 and J150 take those figures) and the IN 86 chart file are
 // refused, writing nothing. After the summing the ECD is written and each J100 line is the sum

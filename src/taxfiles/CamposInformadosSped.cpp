@@ -40,6 +40,9 @@ CadastroSped LeCadastroSped(Sessao& s) {
     c.Bairro = t(cp::Empresas::Bairro);
     c.CEP = t(cp::Empresas::CEP);
     c.Email = t(cp::Empresas::Email);
+    c.InscricaoEstadual = t(cp::Empresas::InscricaoEstadual);
+    c.InscricaoMunicipal = t(cp::Empresas::InscricaoMunicipal);
+    c.CEI = t(cp::Empresas::CEI);
     return c;
 }
 
@@ -153,13 +156,15 @@ ApontamentosSped ConfereCamposSped(const std::vector<CampoSped>& campos) {
         if (ditos.insert(linha).second) lista.push_back(linha);
     };
     for (const CampoSped& c : campos) {
-        if (TiraEspacos(c.Valor).empty()) {
+        // judged as the file writes it: a box of bars, tabs or line breaks alone is written blank
+        if (sped::VazioNoArquivo(c.Valor)) {
             if (c.Exigido) diz(a.Vazios, c.Local);
             continue;
         }
-        if (sped::ForaDeIso88591(c.Valor)) {
-            diz(a.Formas, c.Local + " (" + c.Digitado + "): sem caracteres que o leiaute não aceita (como € e emojis, "
-                                                          "que o arquivo gravaria como \"?\")");
+        if (sped::ForaDaPagina(c.Valor, c.Pagina)) {
+            const char* exemplos = c.Pagina == sped::CodigoPagina::Iso88591 ? "como € e emojis" : "como emojis";
+            diz(a.Formas, c.Local + " (" + c.Digitado + "): sem caracteres que o leiaute não aceita (" + exemplos +
+                              ", que o arquivo gravaria como \"?\")");
             continue;
         }
         if (!FormaConfere(c)) {
@@ -263,6 +268,21 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
         l.Cadastro(reg, kCnpj, Limpo(e.CNPJ), true, F::Cnpj).Digitado = TiraEspacos(e.CNPJ);
     l.Cadastro("0000", "UF", TiraEspacos(e.UF), true, F::Estado);
     l.Cadastro("I030", "Cidade", TiraEspacos(e.Cidade), true);
+    // 0000's registration numbers, where given
+    l.Cadastro("0000", "Inscrição Estadual", Limpo(e.InscricaoEstadual), false).Digitado = TiraEspacos(e.InscricaoEstadual);
+    l.Cadastro("0000", "Inscrição Municipal", Limpo(e.InscricaoMunicipal), false).Digitado = TiraEspacos(e.InscricaoMunicipal);
+    return std::move(l.campos);
+}
+
+std::vector<CampoSped> CamposManad(const CadastroSped& e) {
+    Lista l;
+    // the MANAD names the company by the register's first name box
+    l.Cadastro("0000", kNome, TiraEspacos(e.Nome), true);
+    l.Cadastro("0000", "CEI", Limpo(e.CEI), false).Digitado = TiraEspacos(e.CEI);
+    l.Cadastro("0000", "UF", TiraEspacos(e.UF), false);
+    l.Cadastro("0000", "Inscrição Estadual", Limpo(e.InscricaoEstadual), false).Digitado = TiraEspacos(e.InscricaoEstadual);
+    l.Cadastro("0000", "Inscrição Municipal", Limpo(e.InscricaoMunicipal), false).Digitado = TiraEspacos(e.InscricaoMunicipal);
+    for (CampoSped& c : l.campos) c.Pagina = sped::CodigoPagina::Windows1252;
     return std::move(l.campos);
 }
 

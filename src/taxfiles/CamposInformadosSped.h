@@ -1,17 +1,19 @@
 #pragma once
-// The fields of the ECD and of the ECF that a person fills: a box of the file's window (kept in
+// The fields of the ECD, of the ECF and of the MANAD's 0000 that a person fills: a box of the file's window (kept in
 // its settings file, "Magnetico787.Txt" or "MagneticoECF.Txt") or a field of the company register
 // (Edição > Empresa). One list per file kind holds every such field of the records the run writes,
 // each with the value as the file would carry it, whether the run requires it, its form and where
 // the person fills it; the run checks the whole list before anything is written, so that a field
 // found later is added in one place. A field the layout requires that is empty, or a field of
-// another form than its own (a character ISO-8859-1 lacks, such as "€" or an emoji, which the
-// file would write as "?", included), stops the run with every finding named.
+// another form than its own (a character the file's code page lacks, such as "€" or an emoji in
+// ISO-8859-1, which the file would write as "?", included), stops the run with every finding named;
+// a field is empty as the file writes it (sped::VazioNoArquivo).
 #include <string>
 #include <vector>
 
 #include "taxfiles/ConfiguracaoEcd.h"
 #include "taxfiles/ConfiguracaoEcf.h"
+#include "taxfiles/Sped.h"
 
 namespace ledra {
 
@@ -20,6 +22,7 @@ class Sessao;
 // The company register's values the files write (the active company's row of Empresas), as stored.
 struct CadastroSped {
     std::string Nome, Nome80, CNPJ, UF, Cidade, Logradouro, Numero, Bairro, CEP, Email;
+    std::string InscricaoEstadual, InscricaoMunicipal, CEI;
     // The name the files write: Nome80, or Nome when Nome80 is empty, without blanks at the ends.
     std::string NomeArquivo() const;
 };
@@ -53,6 +56,8 @@ struct CampoSped {
     // Codes numbered by state (the municipality, the NIRE) begin with the company's state code:
     // its two digits, empty when the state is not known.
     std::string Estado;
+    // The file's code page: a character it lacks would be written "?".
+    sped::CodigoPagina Pagina = sped::CodigoPagina::Iso88591;
 };
 
 // The findings of a list, each one line of its message (a place named once).
@@ -70,6 +75,8 @@ std::string LocalCadastroSped(const std::string& legenda);
 // J932 and J935; the ECF's 0000, 0020, 0030, 0035 and 0930.
 std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& cadastro, int ano);
 std::vector<CampoSped> CamposEcf(const ConfiguracaoEcf& c, const CadastroSped& cadastro, int ano);
+// The MANAD's 0000 (Windows-1252): the company's name, required, and its registration numbers.
+std::vector<CampoSped> CamposManad(const CadastroSped& cadastro);
 ApontamentosSped ConfereCamposSped(const std::vector<CampoSped>& campos);
 
 // The two-digit code of a state in the official codes of the federation (35 for "SP"); 0 for

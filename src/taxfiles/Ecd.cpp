@@ -218,10 +218,6 @@ std::string Indicador(const std::string& natureza, double v) {
     return v >= 0 ? "C" : "D";
 }
 
-std::string Historico(const std::string& h1, const std::string& h2) {
-    return TiraEspacos(TiraAspas(h1)) + " " + TiraEspacos(TiraAspas(h2));
-}
-
 std::string Quantia(double v) { return Format(v, "#,##0.00"); }
 
 // The stop request met (Esc answered Yes).
@@ -294,7 +290,7 @@ void ItensDoLancamento(const PlanoEcd& plano, const LancamentoEcd& l, const Rate
             it.indicador = lado == 'D' ? 'C' : 'D';
             it.valor = -valor;
         }
-        it.historico = lado == 'D' ? Historico(l.hd1, l.hd2) : Historico(l.hc1, l.hc2);
+        it.historico = lado == 'D' ? HistoricoEcd(l.hd1, l.hd2) : HistoricoEcd(l.hc1, l.hc2);
         it.participante = l.participante;
         itens.push_back(std::move(it));
     };
@@ -490,7 +486,8 @@ bool ExecucaoEcd::ComParticipantes() {
 std::vector<std::string> ExecucaoEcd::ApontaParticipante(const db::Tabela& p) {
     std::vector<std::string> r;
     const std::string nome = TiraEspacos(p.Campo(cp::Participa::RazaoSocial).ComoTexto());
-    const std::string quem = sped::VazioNoArquivo(nome) ? std::to_string(p.Campo(cp::Participa::Codigo).ComoLong()) : nome;
+    const bool nomeEscrito = !sped::VazioNoArquivo(nome) && !sped::ForaDeIso88591(nome);
+    const std::string quem = nomeEscrito ? nome : std::to_string(p.Campo(cp::Participa::Codigo).ComoLong());
     auto acha = [&](const char* caixa, const std::string& digitado, const std::string& problema) {
         r.push_back(MontaTextoMensagem(kMensagemParticipanteEcd, quem, caixa,
                                        (digitado.empty() ? std::string() : "\"" + digitado + "\" ") + problema));
@@ -499,6 +496,16 @@ std::vector<std::string> ExecucaoEcd::ApontaParticipante(const db::Tabela& p) {
         return t.size() == n && t.find_first_not_of("0123456789") == std::string::npos;
     };
     if (sped::VazioNoArquivo(nome)) acha("Razão Social", "", "vazio, e o registro 0150 exige o nome");
+    // The texts 0150 writes as typed: a name or a registration number with a character the
+    // layout lacks would reach the file as "?".
+    for (const auto& [caixa, campo] : {std::pair{"Razão Social", cp::Participa::RazaoSocial},
+                                       std::pair{"Inscrição Estadual", cp::Participa::InscricaoEstadual},
+                                       std::pair{"Inscrição Estadual ST", cp::Participa::InscricaoEstadualST},
+                                       std::pair{"Inscrição Municipal", cp::Participa::InscricaoMunicipal}}) {
+        const std::string t = TiraEspacos(p.Campo(campo).ComoTexto());
+        if (sped::ForaDeIso88591(t))
+            acha(caixa, t, "tem caracteres que o leiaute não aceita (como € e emojis, que o arquivo gravaria como \"?\")");
+    }
     const std::string pais = TiraEspacos(p.Campo(cp::Participa::Pais).ComoTexto());
     if (pais.empty()) acha("Código do País", "", "vazio: informe o código de 5 dígitos (01058 para o Brasil)");
     else if (!digitos(pais, 5)) acha("Código do País", pais, "não é um código de 5 dígitos (01058 para o Brasil)");
@@ -1248,9 +1255,9 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
         for (char lado : {'D', 'C'}) {
             if (lado == 'D' ? !TemDebito(l) : !TemCredito(l)) continue;
             const ContaEcd* conta = plano.Codigo(lado == 'D' ? l.debite : l.credite);
-            // judged as the file writes it: a history of bars or tabs alone is written blank
-            if (o.RegrasEcd && sped::VazioNoArquivo(lado == 'D' ? Historico(l.hd1, l.hd2) : Historico(l.hc1, l.hc2)))
-                grava(lado == 'D' ? 1132 : 1134, conta ? conta->conta : std::string());
+            if (o.Historico)
+                ApontaHistoricoVazio(s, rel, lado, lado == 'D' ? o.Historico(l.hd1, l.hd2) : o.Historico(l.hc1, l.hc2),
+                                     l.registro, l.lote, l.mes, l.dia, conta ? conta->conta : std::string());
             bool algum = false;
             for (const auto& x : rateios) {
                 if (x.lado != lado) continue;
@@ -1434,6 +1441,19 @@ ResultadoEcd ExecucaoEcd::Executa() {
 }
 
 }  // namespace
+
+std::string HistoricoEcd(const std::string& linha1, const std::string& linha2) {
+    return TiraEspacos(TiraAspas(linha1)) + " " + TiraEspacos(TiraAspas(linha2));
+}
+
+bool ApontaHistoricoVazio(Sessao& s, RelatorioProcesso& rel, char lado, const std::string& historico, long registro,
+                          int lote, int mes, int dia, const std::string& conta) {
+    // judged as the file writes it: a history of bars or tabs alone is written blank
+    if (!sped::VazioNoArquivo(historico)) return false;
+    const int numero = lado == 'D' ? 1132 : 1134;
+    rel.Grava(numero, registro, lote, mes, dia, TextoMsg(s, numero) + " (" + conta + ")");
+    return true;
+}
 
 std::filesystem::path CaminhoArquivoEcd(const Sessao& s, char livro, int mesFinal) {
     std::string tipo;

@@ -34,6 +34,11 @@ inline constexpr int kMensagemParticipanteEcd = 5513;
 // (read from the stored mark once the run holds the company): nothing is written. %1 names what
 // the file takes from them.
 inline constexpr int kMensagemSomatoriaPendenteSped = 5514;
+// Lines of an error report (the MANAD's 0000 from the company register, the ECF's cash-book
+// document): a field the file requires and would carry empty, and one it would carry otherwise
+// than typed ("?" for a character its code page lacks); %1 names it.
+inline constexpr int kMensagemCampoVazioSped = 5515;
+inline constexpr int kMensagemCampoFormaSped = 5516;
 // The layout the file follows (its I010 version is the year less 2011 from 2013 on).
 inline constexpr int kAnoLeiauteEcd = 2018;
 
@@ -56,15 +61,29 @@ bool ExisteApuracaoEcd(Sessao& sessao, int mes);
 bool LinhaDREValida(const std::string& linha);
 
 // ---- the pre-check, one routine of its own (the MANAD uses its journal part)
+// A side's history as the ECD writes it (I250): both lines, without quotes, trimmed, one blank
+// between them.
+std::string HistoricoEcd(const std::string& linha1, const std::string& linha2);
+// The check of every file that writes an entry's history, which the layouts require: a history
+// the file would write empty (sped::VazioNoArquivo of the text as that file composes it, so that
+// one of bars, tabs or line breaks alone counts as empty) is a line of the run's error report,
+// 1132 for a debit side and 1134 for a credit side, with the entry and the side's account.
+// Answers whether it was.
+bool ApontaHistoricoVazio(Sessao& sessao, RelatorioProcesso& relatorio, char lado, const std::string& historico,
+                          long registro, int lote, int mes, int dia, const std::string& conta);
 struct OpcoesVerificacaoEcd {
     int MesInicial = 1, MesFinal = 12;
     char Livro = 'G';
     bool Plano = true;        // the chart's rules too (parents, natures, levels)
     bool Lancamentos = true;  // the journal of the range (false: the chart alone)
-    // The ECD's own rules of an entry's sides (history, negative named centre, centre-kept
-    // accounts); without them a side is checked for the shared entry check and for split rows
-    // naming a centre the register lacks (1101) only.
+    // The ECD's own rules of an entry's sides (negative named centre, centre-kept accounts);
+    // without them a side is checked for the shared entry check and for split rows naming a
+    // centre the register lacks (1101) only.
     bool RegrasEcd = true;
+    // A side's history as the file composes it from the entry's two history lines (the ECD's
+    // by default); a side whose history the file would write empty is a line 1132/1134
+    // (ApontaHistoricoVazio). Null: the file writes no history, and none is checked.
+    std::string (*Historico)(const std::string& linha1, const std::string& linha2) = HistoricoEcd;
     // The names the file carries: every unmarked account's description (its chart record) and,
     // when any account keeps centre balances, every registered centre's (its centre record). One
     // empty once written is a line naming it and where it is filled (5510, 5511).

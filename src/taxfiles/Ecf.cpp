@@ -152,6 +152,7 @@ public:
             o.Livro = ' ';  // the minimum level of the ECD's books is not a rule of the ECF
             o.DescricoesContas = J050();  // the centres' J100 is written whatever the form
             r_.Problemas = VerificaEcd(s_, o, relatorio);
+            r_.Problemas += VerificaQ100(relatorio);
             relatorio.Fecha(true);
             if (r_.Problemas > 0) {
                 Mostra(5214, std::to_string(r_.Problemas));
@@ -538,27 +539,81 @@ private:
         esc_.FechaBloco('K');
     }
 
-    void BlocoQ() {
+    // The listed cash accounts, each once in the list's order, and their opening balance;
+    // empty when block Q is not written.
+    struct CaixaQ {
+        long codigo;
+        std::string natureza, conta;
+    };
+    std::vector<CaixaQ> CaixasQ(double* saldo = nullptr) {
+        std::vector<CaixaQ> caixas;
         const std::vector<std::string> lista = LeContasCaixa(c_.ListaCaixa);
-        if (c_.Cmb10[16] != 0 || lista.empty()) return;
-        // The listed accounts by internal code, each once, in the list's order.
+        if (c_.Cmb10[16] != 0 || lista.empty()) return caixas;
         db::Tabela& p = *s_.Fonte.TabPlano;
         p.Index("Reduzido");
-        struct Caixa {
-            long codigo;
-            std::string natureza;
-        };
-        std::vector<Caixa> caixas;
         std::unordered_set<long> codigos;
-        double saldo = 0;
         for (const std::string& reduzido : lista) {
             p.Seek("=", {db::Valor(reduzido)});
             if (p.NoMatch()) continue;
             const long codigo = p.Campo(cp::Plano::Codigo).ComoLong();
             if (!codigos.insert(codigo).second) continue;
-            caixas.push_back({codigo, Texto(p, cp::Plano::Natureza)});
-            saldo += p.Campo(cp::Plano::SaldoInicial).ComoDouble();
+            caixas.push_back({codigo, Texto(p, cp::Plano::Natureza), TiraEspacos(Texto(p, cp::Plano::Conta))});
+            if (saldo) *saldo += p.Campo(cp::Plano::SaldoInicial).ComoDouble();
         }
+        return caixas;
+    }
+    // The movements of block Q: `f(entries, cash account, debited)` for each line Q100 writes,
+    // the entries' table standing on the entry.
+    template <class F>
+    void PercorreQ(const std::vector<CaixaQ>& caixas, F&& f) {
+        db::Tabela& t = *s_.Fonte.TabLancamentos;
+        t.Index("MêsDiaLote");
+        if (caixas.empty() || t.Vazia()) return;
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)))
+                continue;
+            const double valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
+            const long deb = t.Campo(cp::Lancamentos::Debite).ComoLong(), cred = t.Campo(cp::Lancamentos::Credite).ComoLong();
+            if (valor == 0 || deb == cred) continue;
+            for (const CaixaQ& c : caixas)
+                if (c.codigo == deb || c.codigo == cred) f(t, c, c.codigo == deb);
+        }
+    }
+    // Q100's history: the first line of the cash account's side.
+    static std::string HistoricoQ100(const db::Tabela& t, bool debitada) {
+        return Texto(t, debitada ? cp::Lancamentos::HstDebi1 : cp::Lancamentos::HstCred1);
+    }
+    // The cash book requires each line's history: a line Q100 would write without one is a line
+    // of the run's error report (the check the ECD's journal has), and so is a document number
+    // that the file would write with "?". Answers how many.
+    int VerificaQ100(RelatorioProcesso& relatorio) {
+        int n = 0;
+        PercorreQ(CaixasQ(), [&](const db::Tabela& t, const CaixaQ& c, bool debitada) {
+            const long registro = static_cast<long>(t.Campo(cp::Lancamentos::Registro).ComoLong());
+            const int lote = static_cast<int>(t.Campo(cp::Lancamentos::Lote).ComoLong());
+            const int mes = static_cast<int>(t.Campo(cp::Lancamentos::Mes).ComoLong());
+            const int dia = static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong());
+            if (ApontaHistoricoVazio(s_, relatorio, debitada ? 'D' : 'C', HistoricoQ100(t, debitada), registro, lote, mes,
+                                     dia, c.conta))
+                ++n;
+            const std::string documento = TiraEspacos(Texto(t, cp::Lancamentos::Documento));
+            if (sped::ForaDeIso88591(documento)) {
+                const std::string achado = "Documento do lançamento (" + documento +
+                                           "): sem caracteres que o leiaute não aceita (como € e emojis, que o "
+                                           "arquivo gravaria como \"?\")";
+                relatorio.Grava(kMensagemCampoFormaSped, registro, lote, mes, dia,
+                                s_.Mensagens ? s_.Mensagens->TextoMensagem(kMensagemCampoFormaSped, achado)
+                                             : MontaTextoMensagem(kMensagemCampoFormaSped, achado));
+                ++n;
+            }
+        });
+        return n;
+    }
+
+    void BlocoQ() {
+        if (c_.Cmb10[16] != 0 || LeContasCaixa(c_.ListaCaixa).empty()) return;
+        double saldo = 0;
+        const std::vector<CaixaQ> caixas = CaixasQ(&saldo);
         esc_.Inicia("Q001").Campo("0").Termina();
         auto linha = [&](const std::string& data, const std::string& doc, const std::string& hist, double entrada,
                          double saida) {
@@ -568,31 +623,15 @@ private:
             esc_.Termina();
         };
         linha("0101" + ano_, "", "SALDO ANTERIOR", saldo >= 0 ? saldo : 0, saldo < 0 ? std::fabs(saldo) : 0);
-        db::Tabela& t = *s_.Fonte.TabLancamentos;
-        t.Index("MêsDiaLote");
-        if (t.Vazia()) {
-            esc_.FechaBloco('Q');
-            return;
-        }
-        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-            if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)))
-                continue;
+        PercorreQ(caixas, [&](const db::Tabela& t, const CaixaQ& c, bool debitada) {
             const double valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
-            const long deb = t.Campo(cp::Lancamentos::Debite).ComoLong(), cred = t.Campo(cp::Lancamentos::Credite).ComoLong();
-            if (valor == 0 || deb == cred) continue;
-            if (!codigos.count(deb) && !codigos.count(cred)) continue;
             const std::string data = Format(t.Campo(cp::Lancamentos::Dia).ComoLong(), "00") +
                                      Format(t.Campo(cp::Lancamentos::Mes).ComoLong(), "00") + ano_;
-            const std::string doc = Texto(t, cp::Lancamentos::Documento);
-            for (const Caixa& c : caixas) {
-                if (c.codigo != deb && c.codigo != cred) continue;
-                const bool debitada = c.codigo == deb;
-                const bool entra = debitada ? c.natureza == "D" : c.natureza == "C";
-                saldo += entra ? valor : -valor;
-                linha(data, doc, Texto(t, debitada ? cp::Lancamentos::HstDebi1 : cp::Lancamentos::HstCred1),
-                      entra ? valor : 0, entra ? 0 : valor);
-            }
-        }
+            const bool entra = debitada ? c.natureza == "D" : c.natureza == "C";
+            saldo += entra ? valor : -valor;
+            linha(data, Texto(t, cp::Lancamentos::Documento), HistoricoQ100(t, debitada), entra ? valor : 0,
+                  entra ? 0 : valor);
+        });
         esc_.FechaBloco('Q');
     }
 

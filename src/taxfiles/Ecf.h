@@ -41,7 +41,7 @@ std::vector<std::string> LeContasCaixa(const std::filesystem::path& lista);
 struct ResultadoEcf {
     int Mensagem = 0;      // the last message of the run (1220, or why it ended)
     bool Gerado = false;
-    int Problemas = 0;     // lines of the error report (the chart check)
+    int Problemas = 0;     // lines of the error report (the chart check, the cash book's histories)
     std::filesystem::path Arquivo;
     long long Linhas = 0;
 };
@@ -49,8 +49,8 @@ struct ResultadoEcf {
 // The run of the window's "Executar": saves the settings first, then the checks of the start (a
 // posted, unmarked entry in the year 1191, the fields a person fills: empty 5415, a signatory's
 // CPF or CNPJ 5416, another form 5471; 1219, the company 114, the year 5212, the event 5211),
-// the chart check of the ECD (parents, natures; each problem a line of the error report, 5214 and
-// no file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
+// the chart check of the ECD (parents, natures) and the cash book's lines without a history (each
+// problem a line of the error report, 5214 and no file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
 // check on, the run holds the company's writer lock (as the ECD's run does) and reads in one read
 // transaction.
 ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle = nullptr);

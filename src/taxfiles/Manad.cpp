@@ -24,6 +24,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
+#include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/ManadMescla.h"
 #include "taxfiles/Sped.h"
@@ -53,8 +54,8 @@ int Mostra(Sessao& s, int numero, const std::string& t1 = "") {
     return s.Mensagens ? s.Mensagens->MostraMensagem(numero, t1) : RespostaOk;
 }
 
-std::string TextoMsg(Sessao& s, int numero) {
-    return s.Mensagens ? s.Mensagens->TextoMensagem(numero) : MontaTextoMensagem(numero);
+std::string TextoMsg(Sessao& s, int numero, const std::string& t1 = "") {
+    return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1) : MontaTextoMensagem(numero, t1);
 }
 
 std::string TextoNaoAbre(const std::filesystem::path& p) { return "Arquivo: " + p.string() + "\r\nNão foi possível abrí-lo..."; }
@@ -117,6 +118,12 @@ std::vector<ContaManad> CarregaPlano(Sessao& s) {
         r.push_back(std::move(c));
     }
     return r;
+}
+
+// A side's history as I200 writes it: both lines trimmed, one blank between them. The run's
+// check judges the same text (a history the file would write empty is refused).
+std::string HistoricoManad(const std::string& linha1, const std::string& linha2) {
+    return TiraEspacos(linha1) + " " + TiraEspacos(linha2);
 }
 
 // A balance's indicator: the side of the account's nature when zero or positive.
@@ -316,10 +323,10 @@ void ExecucaoManad::Lancamentos() {
         Progresso(80, "I200|" + data + "|");
         const std::string contaD = debito ? conta(static_cast<long>(lan.Campo(cp::Lancamentos::Debite).ComoLong())) : "";
         const std::string contaC = credito ? conta(static_cast<long>(lan.Campo(cp::Lancamentos::Credite).ComoLong())) : "";
-        const std::string hD = TiraEspacos(lan.Campo(cp::Lancamentos::HstDebi1).ComoTexto()) + " " +
-                               TiraEspacos(lan.Campo(cp::Lancamentos::HstDebi2).ComoTexto());
-        const std::string hC = TiraEspacos(lan.Campo(cp::Lancamentos::HstCred1).ComoTexto()) + " " +
-                               TiraEspacos(lan.Campo(cp::Lancamentos::HstCred2).ComoTexto());
+        const std::string hD = HistoricoManad(lan.Campo(cp::Lancamentos::HstDebi1).ComoTexto(),
+                                              lan.Campo(cp::Lancamentos::HstDebi2).ComoTexto());
+        const std::string hC = HistoricoManad(lan.Campo(cp::Lancamentos::HstCred1).ComoTexto(),
+                                              lan.Campo(cp::Lancamentos::HstCred2).ComoTexto());
         const double valor = lan.Campo(cp::Lancamentos::Valor).ComoDouble();
         const std::string loteTexto = Format(lote, "000"), numero = Format(registro, "0000000");
         const char* tipo = lote == kLoteApuracao ? "E" : "N";
@@ -434,12 +441,21 @@ ResultadoManad ExecucaoManad::Executa() {
     try {
         relatorio.Abre(5222);
         plano_ = CarregaPlano(s_);
-        r.Problemas = VerificaNaturezas(relatorio);
+        // 0000's fields from the company register: the name required, none written with "?"
+        const ApontamentosSped a = ConfereCamposSped(CamposManad(LeCadastroSped(s_)));
+        for (const auto& [numero, linhas] :
+             {std::pair{kMensagemCampoVazioSped, &a.Vazios}, std::pair{kMensagemCampoFormaSped, &a.Formas}})
+            for (const std::string& l : *linhas) {
+                relatorio.GravaLinha("\t\t\t\t" + TextoMsg(s_, numero, l));
+                ++r.Problemas;
+            }
+        r.Problemas += VerificaNaturezas(relatorio);
         OpcoesVerificacaoEcd o;
         o.MesInicial = p_.MesInicial;
         o.MesFinal = p_.MesFinal;
         o.Plano = false;
         o.RegrasEcd = false;
+        o.Historico = HistoricoManad;  // I200 requires the history
         r.Problemas += VerificaEcd(s_, o, relatorio);
         // The walk moved the chart's recordset; the month arrays are the run's own.
     } catch (const std::exception& e) {

@@ -6,8 +6,9 @@
 // through the SPED writer (taxfiles/Sped.h) with its counts.
 //
 // Before anything is written the run walks the chart (every account the file lists needs a
-// MANAD nature 1 to 5) and the posted, unmarked entries of the range (the shared entry check and
-// split rows naming a centre the register lacks): each problem is a line of the company's error
+// MANAD nature 1 to 5) and the posted, unmarked entries of the range (the shared entry check,
+// split rows naming a centre the register lacks, and a side whose history I200 would write
+// empty): each problem is a line of the company's error
 // report and the run then ends with message 5223 and no file. The file is produced whole or not
 // at all; an earlier file of the same name stays as it was after a failure.
 //

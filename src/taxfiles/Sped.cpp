@@ -48,6 +48,13 @@ bool ForaDeIso88591(std::string_view texto) {
     return false;
 }
 
+bool ForaDaPagina(std::string_view texto, CodigoPagina pagina) {
+    if (pagina == CodigoPagina::Iso88591) return ForaDeIso88591(texto);
+    for (const char32_t x : texto::ParaCodigos(texto))
+        if (x > 0xFF && texto::ParaWindows1252(texto::DeCodigos(std::u32string(1, x))) == "?") return true;
+    return false;
+}
+
 void AcrescentaCampo(std::string& destino, std::string_view t, CodigoPagina pagina) {
     if (CampoSimples(t)) destino.append(t);
     else if (pagina == CodigoPagina::Windows1252) destino += texto::ParaWindows1252(LimpaCampo(t));

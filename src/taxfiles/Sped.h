@@ -41,6 +41,8 @@ std::string LimpaCampo(std::string_view texto, bool barras = true);
 bool VazioNoArquivo(std::string_view texto);
 // Whether a text has a character that ISO-8859-1 lacks (written "?", as "€" or an emoji).
 bool ForaDeIso88591(std::string_view texto);
+// The same for the file's code page (Windows-1252 carries "€", not an emoji).
+bool ForaDaPagina(std::string_view texto, CodigoPagina pagina);
 // The field as written: cleaned and encoded in ISO-8859-1 (see texto::ParaIso88591) or in
 // Windows-1252 ("?" for a character the code page lacks), appended.
 void AcrescentaCampo(std::string& destino, std::string_view texto, CodigoPagina pagina = CodigoPagina::Iso88591);

@@ -201,8 +201,14 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
         {"UF que não é estado", Origem::Cadastro, nullptr, {{cp::Empresas::UF, "XX"}}, 5470,
          {Forma(LocalCadastroSped("UF"), "XX", kEstado)}},
         {"sem cidade", Origem::Cadastro, nullptr, {{cp::Empresas::Cidade, ""}}, 5311, {LocalCadastroSped("Cidade")}},
+        {"cidade só de barra e tabulação", Origem::Cadastro, nullptr, {{cp::Empresas::Cidade, "|\t"}}, 5311,
+         {LocalCadastroSped("Cidade")}},
+        {"qualificação só de barra", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[2] = " | "; }, {}, 5311,
+         {Caixa("J930-S", "Qualificação:")}},
         {"razão social com euro", Origem::Cadastro, nullptr, {{cp::Empresas::Nome, "COMERCIO € LTDA"}}, 5470,
          {Forma(LocalCadastroSped("Razão Social (F3=Nome80)"), "COMERCIO € LTDA", kForaDoLeiaute)}},
+        {"inscrição estadual com euro", Origem::Cadastro, nullptr, {{cp::Empresas::InscricaoEstadual, "110.042.€"}}, 5470,
+         {Forma(LocalCadastroSped("Inscrição Estadual"), "110.042.€", kForaDoLeiaute)}},
     };
     const fs::path arquivo = CaminhoArquivoEcd(*sessao, 'G', 12);
     const fs::path arquivoS = CaminhoArquivoEcd(*sessao, 'S', 12);
@@ -322,6 +328,8 @@ TEST_F(CamposInformados, EcfRecusaCadaCampoSemArquivo) {
          {LocalCadastroSped("Logradouro")}},
         {"sem número", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Numero, " "}}, 5415, {LocalCadastroSped("Número")}},
         {"sem bairro", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Bairro, ""}}, 5415, {LocalCadastroSped("Bairro")}},
+        {"bairro só de barra", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Bairro, "|"}}, 5415,
+         {LocalCadastroSped("Bairro")}},
         {"sem CEP", Origem::Cadastro, nullptr, {}, {{cp::Empresas::CEP, ""}}, 5415, {LocalCadastroSped("CEP")}},
         {"CEP de sete algarismos", Origem::Cadastro, nullptr, {}, {{cp::Empresas::CEP, "0131-100"}}, 5471,
          {Forma(LocalCadastroSped("CEP"), "0131-100", Digitos(8))}},

@@ -11,6 +11,10 @@
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "support/RaizTemporaria.h"
+#include "taxfiles/CamposInformadosSped.h"
+#include "taxfiles/Ecd.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Manad.h"
 #include "taxfiles/ValidadorSped.h"
@@ -199,6 +203,55 @@ TEST_F(ManadTeste, DocumentoDaEmpresa) {
     }
 }
 
+// 0000 takes the company's name and numbers from the register: a name the file would write empty
+// (bars and tabs alone), or a field with a character Windows-1252 lacks (written "?"), is a line
+// of the report naming the register's box, and nothing is written; "€" is carried.
+TEST_F(ManadTeste, CadastroQueO0000NaoLevaComoEsta) {
+    struct Caso {
+        const char* nome;
+        const db::CampoTabela* campo;
+        const char* valor;
+        int numero;           // 0: written
+        std::string achado;   // the line's %1
+    };
+    const std::string emojis = "sem caracteres que o leiaute não aceita (como emojis, que o arquivo gravaria como \"?\")";
+    const std::vector<Caso> casos{
+        {"nome de barra e tabulação", &cp::Empresas::Nome, " |\t", kMensagemCampoVazioSped,
+         LocalCadastroSped("Razão Social (F3=Nome80)")},
+        {"nome com emoji", &cp::Empresas::Nome, "LOJA \U0001F600", kMensagemCampoFormaSped,
+         LocalCadastroSped("Razão Social (F3=Nome80)") + " (LOJA \U0001F600): " + emojis},
+        {"CEI com emoji", &cp::Empresas::CEI, "12\U0001F600", kMensagemCampoFormaSped,
+         LocalCadastroSped("CEI") + " (12\U0001F600): " + emojis},
+        {"inscrição estadual com emoji", &cp::Empresas::InscricaoEstadual, "\U0001F600", kMensagemCampoFormaSped,
+         LocalCadastroSped("Inscrição Estadual") + " (\U0001F600): " + emojis},
+        {"nome com euro", &cp::Empresas::Nome, "CAFÉ € LTDA", 0, ""},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Abre(2006);
+        Empresa(db::Valor("12.345.678/0001-95"), db::Valor(), db::Valor(), db::Valor());
+        db::Tabela& e = *sessao->TabEmpresas;
+        e.Edit();
+        e.Define(*k.campo, db::Valor(k.valor));
+        e.Update();
+        ContaM(2, "1.1.01.0001", "Caixa", "A", "D", 1);
+        const auto destino = CaminhoArquivoManad(*sessao, 1, 1);
+        RaizTemporaria::GravaBytes(destino, "anterior");
+        ResultadoManad r;
+        const std::string s = GeraM(Pedido(1, 1), &r);
+        if (k.numero == 0) {
+            ASSERT_TRUE(r.Gerado) << Relatorio();
+            EXPECT_EQ(texto::DeWindows1252(Linhas(s).front()).rfind(std::string("0000|") + k.valor + "|", 0), 0u) << s;
+            continue;
+        }
+        EXPECT_EQ(r.Mensagem, 5223);
+        EXPECT_EQ(LeArquivo(destino), "anterior");
+        const std::string linha =
+            texto::DeWindows1252(texto::ParaWindows1252("\t\t\t\t" + MontaTextoMensagem(k.numero, k.achado)));
+        EXPECT_NE(texto::DeWindows1252(Relatorio()).find(linha), std::string::npos) << texto::DeWindows1252(Relatorio());
+    }
+}
+
 // The entry lines: both sides, one side, splits credit first, rows of a side the entry lacks,
 // the closing batch, long entry numbers, histories.
 TEST_F(ManadTeste, LinhasDosLancamentos) {
@@ -213,11 +266,11 @@ TEST_F(ManadTeste, LinhasDosLancamentos) {
     // split on both sides
     Postado(3, 7, 2, "A", 6, 5, 90, "A", "B", {{"01.001", 90}}, {{"01.001", 40}, {"01.002", 50}});
     // a debit-only entry with credit rows as well: its own debit rows only
-    Postado(3, 8, 3, "D", 6, 0, 70, "", "", {{"01.002", 70}}, {{"01.001", 70}});
+    Postado(3, 8, 3, "D", 6, 0, 70, "", "NF 9", {{"01.002", 70}}, {{"01.001", 70}});
     // a credit-only entry, and the closing batch
     Postado(3, 9, 3, "C", 0, 4, 10, "X", "");
     Postado(3, 31, 992, "A", 5, 6, 25.5, "APURACAO", "");
-    const long e7 = Postado(3, 31, 993, "A", 4, 5, 1, "", "");
+    const long e7 = Postado(3, 31, 993, "A", 4, 5, 1, "DIF", "");
     DefineLancamento(e1, cp::Lancamentos::Registro, db::Valor(123));
     DefineLancamento(e7, cp::Lancamentos::Registro, db::Valor(12345678));
     ResultadoManad r;
@@ -232,12 +285,12 @@ TEST_F(ManadTeste, LinhasDosLancamentos) {
         "I200|07032007|2.1.01.0002|01.001|3.2.01.0001|40,00|C|002|0000003|N|A B",
         "I200|07032007|2.1.01.0002|01.002|3.2.01.0001|50,00|C|002|0000003|N|A B",
         "I200|07032007|3.2.01.0001|01.001|2.1.01.0002|90,00|D|002|0000003|N|A B",
-        "I200|08032007|3.2.01.0001|01.002||70,00|D|003|0000004|N| ",
+        "I200|08032007|3.2.01.0001|01.002||70,00|D|003|0000004|N| NF 9",
         "I200|09032007|1.1.01.0001|||10,00|C|003|0000005|N|X ",
         "I200|31032007|2.1.01.0002||3.2.01.0001|25,50|D|992|0000006|E|APURACAO ",
         "I200|31032007|3.2.01.0001||2.1.01.0002|25,50|C|992|0000006|E|APURACAO ",
-        "I200|31032007|1.1.01.0001||2.1.01.0002|1,00|D|993|12345678|N| ",
-        "I200|31032007|2.1.01.0002||1.1.01.0001|1,00|C|993|12345678|N| ",
+        "I200|31032007|1.1.01.0001||2.1.01.0002|1,00|D|993|12345678|N|DIF ",
+        "I200|31032007|2.1.01.0002||1.1.01.0001|1,00|C|993|12345678|N|DIF ",
     };
     std::vector<std::string> i200;
     for (const auto& l : DoTipo(s, "I200")) i200.push_back(texto::DeWindows1252(l));
@@ -348,7 +401,7 @@ TEST_F(ManadTeste, EmpresaContabilizadaPassaNoValidador) {
 }
 
 // Problems found before anything is written: a report line each, message 5223, no file; an
-// earlier file of the same name stays. The ECD's own rules (history) are not the MANAD's.
+// earlier file of the same name stays. I200 requires the history, as the ECD's I250 does.
 TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
     struct Caso {
         const char* nome;
@@ -364,6 +417,7 @@ TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
          [](ManadTeste& t) { t.Postado(2, 1, 1, "A", kAluguel, kCaixa, 5, "X", "", {{"09.999", 5}}); }},
         {"natureza zero", 5224, [](ManadTeste& t) { t.DefinePlano(kFornecedores, cp::Plano::NaturezaSRP, db::Valor(0.0)); }},
         {"natureza nula", 5224, [](ManadTeste& t) { t.DefinePlano(kBanco, cp::Plano::NaturezaSRP, db::Valor()); }},
+        {"histórico vazio", 1132, [](ManadTeste& t) { t.Postado(2, 1, 1, "D", kBanco, 0, 5, "", " "); }},
     };
     for (const auto& c : casos) {
         MontaEmpresa(2025);
@@ -379,13 +433,14 @@ TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
             << c.nome << "\n" << Relatorio();
         EXPECT_EQ(LeArquivo(destino), "anterior") << c.nome;
     }
-    // Outside the range, an unposted one, a marked account and an empty history stop nothing.
+    // Outside the range, an unposted one, a marked account and an empty history on a side the
+    // entry lacks stop nothing.
     MontaEmpresa(2025);
     NaturezasPorGrupo();
     Postado(6, 1, 1, "A", 999, kCaixa, 5, "X", "");
     Lancamento(2, 1, 1, "A", 999, kCaixa, 5);
     DefinePlano(kMarcada, cp::Plano::NaturezaSRP, db::Valor(0.0));
-    Postado(2, 1, 1, "A", kBanco, kCaixa, 5, "", "");
+    DefineLancamento(Postado(2, 1, 1, "D", kBanco, 0, 5, "X", ""), cp::Lancamentos::HstCred1, db::Valor(""));
     ResultadoManad r;
     GeraM(Pedido(1, 5), &r);
     EXPECT_TRUE(r.Gerado) << Relatorio();

@@ -157,6 +157,8 @@ TEST_F(RecusasSped, ParticipantesPelasRegrasDo0150) {
         const char* caixa;  // "" when the file is written
         std::string problema;
     };
+    const std::string foraDoLeiaute =
+        "tem caracteres que o leiaute não aceita (como € e emojis, que o arquivo gravaria como \"?\")";
     const std::string cnpjOuCpf =
         "não é um CNPJ de 14 dígitos nem um CPF de 11 dígitos com os dígitos verificadores corretos";
     const std::vector<Caso> casos{
@@ -173,6 +175,16 @@ TEST_F(RecusasSped, ParticipantesPelasRegrasDo0150) {
         {"município de 6 algarismos", cp::Participa::CodigoMunicipio, "355030", "Código da Cidade",
          "\"355030\" não é um código de município de 7 dígitos"},
         {"estado que não existe", cp::Participa::UF, "XX", "Estado", "\"XX\" não é a sigla de um dos 27 estados"},
+        {"nome com €", cp::Participa::RazaoSocial, "CAFÉ € LTDA", "Razão Social", "\"CAFÉ € LTDA\" " + foraDoLeiaute},
+        {"nome com emoji", cp::Participa::RazaoSocial, "LOJA \U0001F600", "Razão Social",
+         "\"LOJA \U0001F600\" " + foraDoLeiaute},
+        {"inscrição estadual com €", cp::Participa::InscricaoEstadual, "110€042", "Inscrição Estadual",
+         "\"110€042\" " + foraDoLeiaute},
+        {"inscrição estadual ST com emoji", cp::Participa::InscricaoEstadualST, "\U0001F600", "Inscrição Estadual ST",
+         "\"\U0001F600\" " + foraDoLeiaute},
+        {"inscrição municipal com €", cp::Participa::InscricaoMunicipal, "€1", "Inscrição Municipal",
+         "\"€1\" " + foraDoLeiaute},
+        {"nome acentuado", cp::Participa::RazaoSocial, "AÇÚCAR & CIA “NOVA”", "", ""},
         {"CPF certo", cp::Participa::CNPJ, "529.982.247-25", "", ""},
         {"município de 7 algarismos", cp::Participa::CodigoMunicipio, "3550308", "", ""},
         {"estrangeiro sem documento", cp::Participa::Pais, "00639", "", ""},
@@ -186,6 +198,8 @@ TEST_F(RecusasSped, ParticipantesPelasRegrasDo0150) {
         Participante(cp::Participa::CNPJ, std::string(k.nome) == "estrangeiro sem documento" ? "" : "12.345.678/0001-95");
         Participante(cp::Participa::CodigoMunicipio, "");
         Participante(cp::Participa::UF, "SP");
+        for (int campo : {cp::Participa::InscricaoEstadual, cp::Participa::InscricaoEstadualST, cp::Participa::InscricaoMunicipal})
+            Participante(campo, "");
         Participante(k.campo, k.valor);
         const fs::path destino = CaminhoArquivoEcd(*sessao, 'G', 12);
         RaizTemporaria::GravaBytes(destino, "anterior");
@@ -200,7 +214,9 @@ TEST_F(RecusasSped, ParticipantesPelasRegrasDo0150) {
         EXPECT_EQ(r.Mensagem, 5191);
         EXPECT_EQ(LeArquivo(destino), "anterior");
         const std::string quem = k.campo == cp::Participa::RazaoSocial ? "12" : "CLIENTE 12";
-        const std::string linha = "12\t\t\t\t" + MontaTextoMensagem(kMensagemParticipanteEcd, quem, k.caixa, k.problema);
+        // as the report carries it (an emoji as "?")
+        const std::string linha = texto::DeWindows1252(texto::ParaWindows1252(
+            "12\t\t\t\t" + MontaTextoMensagem(kMensagemParticipanteEcd, quem, k.caixa, k.problema)));
         const std::string rel = texto::DeWindows1252(Relatorio());
         EXPECT_NE(rel.find(linha), std::string::npos) << rel;
     }
@@ -227,16 +243,82 @@ TEST_F(RecusasSped, LivroBalanceteSemParticipantes) {
     EXPECT_TRUE(e.empty()) << Juntos(e);
 }
 
-// A history of bars and tabs alone is written blank: it is the empty history it looks like.
+// A history of bars and tabs alone is written blank: it is the empty history it looks like, in
+// each file that writes the history (the ECD's I250, the MANAD's I200, the ECF's cash book
+// Q100, which takes the side's first line alone), judged as that file writes it; nothing is
+// written and the earlier file stays.
 TEST_F(RecusasSped, HistoricoQueOArquivoGravaEmBranco) {
+    enum Arquivo { ECD, MANAD, ECF };
+    struct Caso {
+        const char* nome;
+        Arquivo arquivo;
+        int campo1, campo2;  // the side's two lines
+        const char* linha2;
+        const char* achado;  // the report's line
+    };
+    const int d1 = cp::Lancamentos::HstDebi1, d2 = cp::Lancamentos::HstDebi2;
+    const int c1 = cp::Lancamentos::HstCred1, c2 = cp::Lancamentos::HstCred2;
+    const std::string debito = MontaTextoMensagem(1132) + " (3.2.01.0001)";
+    const std::string credito = MontaTextoMensagem(1134) + " (1.1.01.0001)";
+    for (const Caso& k : {Caso{"ECD", ECD, d1, d2, "\t|", debito.c_str()},
+                          Caso{"MANAD", MANAD, d1, d2, "\r\n|", debito.c_str()},
+                          // the cash book writes the first line only: the second does not save it
+                          Caso{"ECF, livro caixa", ECF, c1, c2, "NF 123", credito.c_str()}}) {
+        SCOPED_TRACE(k.nome);
+        MontaEmpresa(2018);
+        NaturezasManad();
+        // the rent paid from the cash
+        DefineLancamento(lancamentos[1], k.campo1, db::Valor("|\t"));
+        DefineLancamento(lancamentos[1], k.campo2, db::Valor(k.linha2));
+        fs::path destino;
+        int mensagem = 0;
+        switch (k.arquivo) {
+            case ECD: destino = CaminhoArquivoEcd(*sessao, 'G', 12); break;
+            case MANAD: destino = CaminhoArquivoManad(*sessao, 1, 12); break;
+            case ECF: destino = CaminhoArquivoEcf(*sessao); break;
+        }
+        RaizTemporaria::GravaBytes(destino, "anterior");
+        switch (k.arquivo) {
+            case ECD: mensagem = GeraEcd(*sessao, Configuracao('G')).Mensagem; break;
+            case MANAD: {
+                PedidoManad p;
+                p.MesFinal = 12;
+                mensagem = GeraManad(*sessao, p).Mensagem;
+                break;
+            }
+            case ECF: {
+                ConfiguracaoEcf c = BaseEcf();
+                c.Cmb10[16] = 0;  // the cash book of the listed account
+                const fs::path lista = sessao->PastaDados / "Caixas.Txt";
+                RaizTemporaria::GravaBytes(lista, "[PLANO]\r\n00004\r\n");
+                c.ListaCaixa = lista.string();
+                mensagem = GeraEcf(*sessao, c).Mensagem;
+                break;
+            }
+        }
+        EXPECT_EQ(mensagem, k.arquivo == ECD ? 5191 : k.arquivo == MANAD ? 5223 : 5214);
+        EXPECT_EQ(LeArquivo(destino), "anterior");
+        const std::string rel = texto::DeWindows1252(Relatorio());
+        EXPECT_NE(rel.find(k.achado), std::string::npos) << rel;
+    }
+}
+
+// The cash book's document number with a character the layout lacks would be written "?": the
+// ECF refuses it in its report, writing nothing.
+TEST_F(RecusasSped, DocumentoDoLivroCaixaForaDoLeiaute) {
     MontaEmpresa(2018);
-    DefineLancamento(lancamentos[1], cp::Lancamentos::HstDebi1, db::Valor("|"));
-    DefineLancamento(lancamentos[1], cp::Lancamentos::HstDebi2, db::Valor("\t|"));
-    ResultadoEcd r;
-    EXPECT_EQ(Gera(Configuracao('G'), &r), "");
-    EXPECT_EQ(r.Mensagem, 5191);
+    DefineLancamento(lancamentos[1], cp::Lancamentos::Documento, db::Valor("NF \U0001F600 1"));
+    ConfiguracaoEcf c = BaseEcf();
+    c.Cmb10[16] = 0;
+    const fs::path lista = sessao->PastaDados / "Caixas.Txt";
+    RaizTemporaria::GravaBytes(lista, "[PLANO]\r\n00004\r\n");
+    c.ListaCaixa = lista.string();
+    RaizTemporaria::GravaBytes(CaminhoArquivoEcf(*sessao), "anterior");
+    EXPECT_EQ(GeraEcf(*sessao, c).Mensagem, 5214);
+    EXPECT_EQ(LeArquivo(CaminhoArquivoEcf(*sessao)), "anterior");
     const std::string rel = texto::DeWindows1252(Relatorio());
-    EXPECT_NE(rel.find(MontaTextoMensagem(1132)), std::string::npos) << rel;
+    EXPECT_NE(rel.find(MontaTextoMensagem(kMensagemCampoFormaSped, "Documento do lançamento (NF ? 1)")), std::string::npos)
+        << rel;
 }
 
 // The synthetic accounts' stored figures out of step with the accounts below them, the year's

@@ -667,6 +667,8 @@ constexpr DefMensagem kMensagens[] = {
      "A somatória das contas sintéticas deste ano está pendente: os saldos das contas sintéticas, que %1 leva, não "
      "estão atualizados. Execute a somatória (Edição > Plano de contas > Soma sintética, com o plano aberto em Editar) "
      "antes de gerar o arquivo.\n\nNenhum arquivo foi gerado."},
+    {5515, T::Informacao, B::Ok, "Campo vazio, que o arquivo exige: %1"},
+    {5516, T::Informacao, B::Ok, "Campo que o arquivo não aceita como está: %1"},
     {5520, T::Aviso, B::Ok,
      "Os saldos iniciais não podem ser convertidos: não há cotação da moeda %1 em %2 nem em data anterior (eles são "
      "convertidos pela cotação de 1º de janeiro ou, sem ela, pela última cotação anterior).\n\nNada foi convertido. "

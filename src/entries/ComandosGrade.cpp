@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/Textos.h"
 #include "core/UsuarioLancamento.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
@@ -179,6 +180,8 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
     if (s.Opcionais[3] && !Sim(s, marcar ? 88 : 89)) return 0;
     const std::string alvo = marcar ? "S" : "N";
     long alterados = 0;
+    // the posted entries the marking passed over: the person is told why they stay
+    long contabilizados = 0, umContabilizado = 0;
     Bomba bomba(s);
     Transacao tr(s);
     try {
@@ -188,7 +191,11 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
             db::Tabela& t = Lan(s);
             const std::string deletado = Texto(t.Campo(lan::Deletado));
             const bool contabilizado = Texto(t.Campo(lan::Contabilizado)) == "S";
-            if (marcar && (deletado == "S" || contabilizado)) return true;
+            if (marcar && deletado != "S" && contabilizado) {
+                if (++contabilizados == 1) umContabilizado = grade.Linha(pagina, r).Registro;
+                return true;
+            }
+            if (marcar && deletado == "S") return true;
             if (!marcar && (deletado == "N" || (mes && contabilizado))) return true;
             PorLancamento(s, [&] {
                 t.Edit();
@@ -215,6 +222,8 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
         return -2;
     }
     ProcessaEventos(s);
+    if (contabilizados == 1) Mostra(s, MSG_CONTABILIZADO_NAO_MARCADO, ComZeros(umContabilizado, 6));
+    else if (contabilizados > 1) Mostra(s, MSG_CONTABILIZADOS_NAO_MARCADOS, std::to_string(contabilizados));
     return alterados;
 }
 

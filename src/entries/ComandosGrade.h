@@ -38,10 +38,13 @@ struct FaixaLinhas {
 inline constexpr int MSG_LOTE_SISTEMA = 5070;
 // Entries of closed months passed over when a participant is taken off the selected entries.
 inline constexpr int MSG_MES_FECHADO_PARTICIPANTE = 5071;
+// Posted entries passed over by the marking for deletion: one (its number) or several (their count).
+inline constexpr int MSG_CONTABILIZADO_NAO_MARCADO = 5545;
+inline constexpr int MSG_CONTABILIZADOS_NAO_MARCADOS = 5546;
 
 // ---- marking for deletion
 // Batch window (`lote` its batch): the direction comes from the mark of row `linhaAtual`; marking
-// passes over posted entries. Month window (`lote` -1): from column 11 of the first row of the
+// passes over posted entries and then says so (5545 naming the one entry, 5546 counting them). Month window (`lote` -1): from column 11 of the first row of the
 // first range; posted entries are passed over both ways, and a closed active month refuses the
 // command (1461). With system option 3 on, message 88 / 89 asks first. The batch window's command
 // is refused (1460) while the active or a later month is closed, batch 995 excepted. Answers the

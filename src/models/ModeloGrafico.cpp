@@ -379,9 +379,7 @@ void ModeloGraficoMotor::PreencheDadosGrafico() {
 
 bool ModeloGraficoMotor::NovoModeloGrafico(bool comPrimeiraConta) {
     TipoConfiguracaoPagina& c = s_.ConfiguracaoPagina;
-    if (Acesso == 1 && Alterou) {
-        if (MostraMensagemModelo(s_, 49, "gráfico", ModeloAtual) == RespostaSim && !AbreSalvaGrafico(false)) return false;
-    }
+    if (Acesso == 1 && Alterou && !ConfirmaDescarte(MostraMensagemModelo(s_, 49, "gráfico", ModeloAtual))) return false;
     const int16_t quantidade = c.QuantidadeContas;
     PadraoNovoGrafico(c);
     for (auto& slot : c.ContasGrafico) slot[1].clear(), slot[2].clear();
@@ -429,6 +427,8 @@ void ModeloGraficoMotor::LeModeloGrafico(const std::string& caminho) {
     if (caminho.size() > 1) Grafico = LeArquivoGrafico(ResolveCaminho(caminho));
     if (Grafico.Rodape.empty()) {
         MostraMensagemModelo(s_, 77, "Gráfico", s_.CodigoProduto);
+        // the file read takes the model's place: the new model asks nothing more
+        Alterou = false;
         NovoModeloGrafico(false);
         Avisa();
         return;
@@ -519,9 +519,7 @@ bool ModeloGraficoMotor::AbrirSalvarModeloGrafico(bool abrir) {
 }
 
 bool ModeloGraficoMotor::AbreSalvaGrafico(bool abrir) {
-    if (abrir && Acesso == 1 && Alterou) {
-        if (MostraMensagemModelo(s_, 49, "gráfico") == RespostaSim) AbrirSalvarModeloGrafico(false);
-    }
+    if (abrir && Acesso == 1 && Alterou && !ConfirmaDescarte(MostraMensagemModelo(s_, 49, "gráfico"))) return false;
     const bool feito = AbrirSalvarModeloGrafico(abrir);
     if (feito) Alterou = false;
     return feito;
@@ -588,9 +586,12 @@ void ModeloGraficoMotor::DepoisConfiguraPagina(bool confirmado) {
 
 bool ModeloGraficoMotor::PedeFechamento() {
     if (Acesso != 1 || !Alterou) return true;
-    const int r = MostraMensagemModelo(s_, 49, "gráfico", ModeloAtual);
-    if (r == RespostaSim) return AbreSalvaGrafico(false);
-    return r == RespostaNao;
+    return ConfirmaDescarte(MostraMensagemModelo(s_, 49, "gráfico", ModeloAtual));
+}
+
+bool ModeloGraficoMotor::ConfirmaDescarte(int resposta) {
+    if (resposta == RespostaCancelar) return false;
+    return resposta != RespostaSim || AbreSalvaGrafico(false);
 }
 
 // ---------------------------------------------------------------- the properties dialog

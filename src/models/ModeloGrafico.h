@@ -135,7 +135,8 @@ public:
 
     void DefineGrafico();
     void PreencheDadosGrafico();
-    // False when the user chose to save first and the save did not happen (the model stays).
+    // With unsaved changes and full access, message 49 first: No goes on, Yes saves first, and
+    // Cancel or a save not done give up the new model (false: the model and its edits stay).
     bool NovoModeloGrafico(bool comPrimeiraConta);
     void GravaModeloGrafico(const std::string& caminho);
     void LeModeloGrafico(const std::string& caminho);
@@ -150,6 +151,10 @@ public:
     // The close request: with unsaved changes and full access, message 49 (Yes saves, a cancelled
     // save keeps the window; No closes; Cancel keeps it). True closes.
     bool PedeFechamento();
+    // The answer to the save question (49) of "Novo Modelo", "Abrir" and the close: true when the
+    // caller goes on, after No or after Yes with the model saved; Cancel, or a save cancelled or
+    // refused, keep the model and its edits.
+    bool ConfirmaDescarte(int resposta);
 
 private:
     void Avisa();

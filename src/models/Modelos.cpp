@@ -152,10 +152,8 @@ bool CarregaModeloPadrao(Sessao& sessao, JanelaModelo& janela) {
 
 bool NovoModelo(Sessao& sessao, JanelaModelo& janela, bool planilha) {
     planilha::Pasta& grade = janela.Grade();
-    if (janela.ModeloAlterado) {
-        if (Mostra(sessao, 49, janela.TituloMensagem()) == RespostaSim)
-            AbreSalvaModelo(sessao, janela, false, planilha, false);
-    }
+    // Cancel, or Yes whose save was not done, keeps the model shown and its edits.
+    if (janela.ModeloAlterado && ConfirmaSaidaModelo(sessao, janela, planilha, false) == RespostaCancelar) return false;
     if (Mostra(sessao, 43) != RespostaSim) return false;
     const std::string fabrica = CaminhoModeloFabrica(sessao, janela);
     if (fabrica.empty() || ArquivoFalta(sessao, fabrica, true)) {
@@ -323,7 +321,8 @@ bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool plan
 int ConfirmaSaidaModelo(Sessao& sessao, JanelaModelo& janela, bool planilha, bool texto) {
     if (!janela.ModeloAlterado) return 0;
     const int resposta = Mostra(sessao, 49, janela.TituloMensagem());
-    if (resposta == RespostaSim) AbreSalvaModelo(sessao, janela, false, planilha, texto);
+    // a save cancelled or refused counts as Cancel: the model and its edits stay
+    if (resposta == RespostaSim && !AbreSalvaModelo(sessao, janela, false, planilha, texto)) return RespostaCancelar;
     return resposta;
 }
 

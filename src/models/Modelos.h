@@ -45,15 +45,18 @@ bool ConfirmaNomeCompletado(Sessao& sessao, const PedidoArquivo& pedido, const s
 // be read is reported (RegistraErro) and the built-in model stays, the entry kept. True when the
 // default was loaded.
 bool CarregaModeloPadrao(Sessao& sessao, JanelaModelo& janela);
-// Tool "ID_01": offers to save a changed model (49), asks 43, and on Yes replaces the workbook by
-// the factory copy (69 when missing); stamp: session key, "Não", 0, version as read. True when the
+// Tool "ID_01": offers to save a changed model (49; Cancel, or Yes whose save was not done, ends
+// here with the model and its edits kept), asks 43, and on Yes replaces the workbook by the
+// factory copy (69 when missing); stamp: session key, "Não", 0, version as read. True when the
 // new model was taken.
 bool NovoModelo(Sessao& sessao, JanelaModelo& janela, bool planilha);
 // Tools "ID_15" (abrir) and "ID_17": true when a file was opened or written. The spreadsheet
 // filter is offered only while the report sheet is shown. Saving a changed model without full
 // access: 153. Open: 24 missing, 25 another kind, 5100 unreadable. Save: 70 into "Padrao Bruvi".
 bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool planilha, bool texto);
-// The leave question: 0 when unchanged; otherwise the answer to 49 (6 saves first).
+// The leave question: 0 when unchanged; otherwise the answer to 49 (6 saves first). Yes whose save
+// was not done (its dialog cancelled, the name or the right refused) answers Cancel (2), so that
+// the caller keeps the window and the edits.
 int ConfirmaSaidaModelo(Sessao& sessao, JanelaModelo& janela, bool planilha, bool texto);
 // Tool "ID_Seleção": makes the model file shown the user's default of the command, or forgets it.
 void AlternaModeloPadrao(Sessao& sessao, JanelaModelo& janela);

@@ -118,6 +118,9 @@ bool VisualizadorTexto::PodeSalvar() const { return nivel_ == AcessoTotal; }
 bool VisualizadorTexto::PerguntaSalvar(const TextoAtual& texto) {
     if (!PodeSalvar() || !alterado_) return true;
     const int resposta = s_.Mensagens ? s_.Mensagens->MostraMensagem(kMensagemSalvar, "Texto") : RespostaNao;
+    // "Cancelar" (or Esc, or the box closed) keeps the window and its text; only "Não" goes on
+    // without saving.
+    if (resposta == RespostaCancelar) return false;
     if (resposta != RespostaSim) return true;
     alterado_ = false;
     if (Grava(texto ? texto() : std::string())) return true;

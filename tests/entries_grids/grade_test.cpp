@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Contabiliza.h"
+#include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "entries/ComandosGrade.h"
@@ -265,6 +266,58 @@ TEST_F(GradeTeste, MarcacaoSegueALinhaAtualEPulaContabilizados) {
     EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, Tudo(3), 3, 1), 2);
     EXPECT_EQ(Le(l1, db::campos::Lancamentos::Deletado).ComoTexto(), "N");
     EXPECT_EQ(Le(l3, db::campos::Lancamentos::Deletado).ComoTexto(), "N");
+}
+
+// "Sim" to the deletion's question over posted entries says why they stay: the one entry by its
+// number, several by their count; an entry marked before it was posted is not counted.
+TEST_F(GradeTeste, MarcacaoDizPorQueContabilizadosFicam) {
+    const long l1 = Entrada(1, 1, "A", a1, a2, 1);
+    const long l2 = Entrada(1, 2, "A", a1, a2, 1);
+    const long l3 = Entrada(1, 3, "A", a1, a2, 1);
+    s.Opcionais[3] = true;
+    struct Caso {
+        const char* nome;
+        std::vector<long> contabilizados;
+        long linhaAtual;
+        std::vector<FaixaLinhas> faixas;
+        std::vector<int> mensagens;
+        std::string texto;
+        long alterados;
+    } casos[] = {
+        {"um só, contabilizado", {l2}, 2, {{2, 2}}, {88, MSG_CONTABILIZADO_NAO_MARCADO}, ComZeros(l2, 6), 0},
+        {"dois de três", {l1, l3}, 2, Tudo(3), {88, MSG_CONTABILIZADOS_NAO_MARCADOS}, "2", 1},
+        {"nenhum contabilizado", {}, 1, Tudo(3), {88}, "", 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (long r : {l1, l2, l3}) {
+            Define(r, db::campos::Lancamentos::Deletado, Valor("N"));
+            Define(r, db::campos::Lancamentos::Contabilizado, Valor("N"));
+        }
+        for (long r : c.contabilizados) Define(r, db::campos::Lancamentos::Contabilizado, Valor("S"));
+        GradeLancamentos g(TipoGrade::Lote);
+        ASSERT_TRUE(g.CarregaLote(s, 1));
+        mensagens.Limpa();
+        mensagens.respostas = {RespostaSim};
+        EXPECT_EQ(MarcaLinhasDelecao(s, g, 1, c.faixas, c.linhaAtual, 1), c.alterados);
+        EXPECT_EQ(mensagens.Numeros(), c.mensagens);
+        if (c.mensagens.size() > 1) {
+            const std::string texto = mensagens.chamadas.back().texto;
+            EXPECT_NE(texto.find(c.texto + " "), std::string::npos) << texto;
+            EXPECT_NE(texto.find("desfaça antes a sua contabilização"), std::string::npos) << texto;
+        }
+        for (long r : c.contabilizados) EXPECT_EQ(Le(r, db::campos::Lancamentos::Deletado).ComoTexto(), "N");
+    }
+    // marked first and posted afterwards: already marked, nothing to say
+    for (long r : {l2, l3}) Define(r, db::campos::Lancamentos::Deletado, Valor("N"));
+    Define(l1, db::campos::Lancamentos::Deletado, Valor("S"));
+    Define(l1, db::campos::Lancamentos::Contabilizado, Valor("S"));
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(s, 1));
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim};
+    MarcaLinhasDelecao(s, g, 1, {{1, 1}, {2, 2}}, 2, 1);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{88});
 }
 
 TEST_F(GradeTeste, MarcacaoJulgaORegistroGravadoNaoALinhaDesenhada) {

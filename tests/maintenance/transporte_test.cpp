@@ -316,6 +316,11 @@ TEST_F(TransporteTest, RefusalsLeaveTheDestinationAsItWas) {
     MarcaSomatoriaPendente(*sessao);
     EXPECT_FALSE(transporte->TransportaSaldos(destino, false));
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5490});
+    // the refusal names the command whole, and that it is enabled only while the chart is edited
+    EXPECT_NE(catalogo.chamadas.back().texto.find(
+                  "Edição > Plano de contas > Soma sintética, com o plano aberto em Editar"),
+              std::string::npos)
+        << catalogo.chamadas.back().texto;
     EXPECT_EQ(Destino(), antes);
     ConcluiSomatoria(*sessao);
 

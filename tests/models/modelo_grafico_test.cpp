@@ -330,6 +330,43 @@ TEST_F(ModeloGraficoTeste, FecharComAlteracoesPergunta49) {
     EXPECT_TRUE(janela.PedeFechamento());
 }
 
+// "Novo Modelo" and "Abrir" over unsaved changes: Cancel, and Yes followed by a cancelled save
+// dialog, keep the model and its edits (no open dialog either); only No goes on without saving.
+TEST_F(ModeloGraficoTeste, CancelarOuSalvarNaoFeitoMantemOModelo) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    janela.Acesso = 1;
+    janela.Grafico.Titulo = "Editado";
+    const auto contas = sessao->ConfiguracaoPagina.QuantidadeContas;
+    struct Caso {
+        const char* nome;
+        int resposta;
+        bool abrir;
+    } casos[] = {
+        {"novo, Cancelar", RespostaCancelar, false}, {"novo, Sim e o salvar cancelado", RespostaSim, false},
+        {"abrir, Cancelar", RespostaCancelar, true},  {"abrir, Sim e o salvar cancelado", RespostaSim, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela.Alterou = true;
+        mensagens.Limpa();
+        mensagens.respostas = {c.resposta};
+        dialogo.pedidos.clear();
+        EXPECT_FALSE(c.abrir ? janela.AbreSalvaGrafico(true) : janela.NovoModeloGrafico(true));
+        EXPECT_EQ(Mensagens(), std::vector<int>{49});
+        EXPECT_TRUE(janela.Alterou);
+        EXPECT_EQ(janela.Grafico.Titulo, "Editado");
+        EXPECT_EQ(sessao->ConfiguracaoPagina.QuantidadeContas, contas);
+        // only the save dialog of Yes was shown, never the open dialog
+        ASSERT_EQ(dialogo.pedidos.size(), c.resposta == RespostaSim ? 1u : 0u);
+        if (!dialogo.pedidos.empty()) EXPECT_FALSE(dialogo.pedidos[0].abrir);
+    }
+    mensagens.respostas = {RespostaNao};
+    EXPECT_TRUE(janela.NovoModeloGrafico(true));
+    EXPECT_FALSE(janela.Alterou);
+    EXPECT_NE(janela.Grafico.Titulo, "Editado");
+}
+
 TEST_F(ModeloGraficoTeste, SalvarComoNoProprioArquivoGrava) {
     ModeloGraficoMotor janela(*sessao);
     janela.Ativa();

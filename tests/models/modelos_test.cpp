@@ -161,6 +161,52 @@ TEST_F(ModelosTeste, SalvaAbrePadraoENovo) {
     EXPECT_EQ(janela->Legenda(), "Balancete Periódico - [Padrão Bruvi]");
 }
 
+// Over a changed model, "Novo Modelo" and the leave question: Cancel, and Yes whose save dialog was
+// cancelled, keep the model and its edits (the leave question answers Cancel, which keeps the
+// window); No goes on without saving.
+TEST_F(ModelosTeste, CancelarOuSalvarNaoFeitoMantemOModelo) {
+    Sessao& s = *sessao;
+    CarregaModeloPadrao(s, *janela);
+    janela->Grade().SetTextSRC(1, 1, 1, "editado");
+    struct Caso {
+        const char* nome;
+        int resposta;
+        bool novo;
+    } casos[] = {
+        {"novo, Cancelar", RespostaCancelar, true},  {"novo, Sim e o salvar cancelado", RespostaSim, true},
+        {"sair, Cancelar", RespostaCancelar, false}, {"sair, Sim e o salvar cancelado", RespostaSim, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela->ModeloAlterado = true;
+        mensagens.Limpa();
+        mensagens.respostas = {c.resposta, RespostaSim};
+        dialogo.respostas = {""};
+        dialogo.pedidos.clear();
+        if (c.novo) EXPECT_FALSE(NovoModelo(s, *janela, true));
+        else EXPECT_EQ(ConfirmaSaidaModelo(s, *janela, true, false), RespostaCancelar);
+        EXPECT_EQ(Mensagens(), std::vector<int>{49});
+        EXPECT_EQ(dialogo.pedidos.size(), c.resposta == RespostaSim ? 1u : 0u);
+        EXPECT_TRUE(janela->ModeloAlterado);
+        EXPECT_EQ(janela->Grade().TextSRC(1, 1, 1), "editado");
+    }
+    // Yes with the save done goes on
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaSim};
+    dialogo.respostas = {Arquivo("Salvo.Blt")};
+    EXPECT_EQ(ConfirmaSaidaModelo(s, *janela, true, false), RespostaSim);
+    EXPECT_TRUE(fs::exists(Arquivo("Salvo.Blt")));
+    // No: the new model replaces the edits, nothing saved
+    janela->ModeloAlterado = true;
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaNao, RespostaSim};
+    dialogo.pedidos.clear();
+    EXPECT_TRUE(NovoModelo(s, *janela, true));
+    EXPECT_EQ(Mensagens(), (std::vector<int>{49, 43}));
+    EXPECT_TRUE(dialogo.pedidos.empty());
+    EXPECT_EQ(janela->Grade().TextSRC(1, 1, 1), "interno");
+}
+
 // A save name typed without its extension ("Outro" where "Outro.Blt" exists) is completed, and
 // the existing model it then names is not replaced without asking: the dialog asked only for the
 // name as typed.

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/MolduraFoco.h"
 
 namespace ledra::teste {
 
@@ -37,6 +38,37 @@ inline QStringList RotulosComEComercial(const QWidget* janela) {
         if (sem.contains(QLatin1Char('&'))) achados << l->objectName() + QStringLiteral(" \"") + l->text() + QLatin1Char('"');
     }
     return achados;
+}
+
+// The focus frame of a dialog's grid: a frame round the grid, drawn only while the focus is in the
+// grid, no label of the dialog showing its "Z", and Alt+Z giving the grid the focus from another
+// control (`outro`; the first button shown when null), where the focus is left afterwards. Empty
+// when all holds; else what failed.
+inline QString ConfereMolduraFoco(QWidget* dialogo, QWidget* grade, QWidget* outro = nullptr) {
+    auto* m = dialogo->findChild<ui::MolduraFoco*>();
+    if (!m || !m->isAncestorOf(grade)) return QStringLiteral("nenhuma moldura em volta da grade");
+    for (QAbstractButton* b : dialogo->findChildren<QAbstractButton*>())
+        if (!outro && !m->isAncestorOf(b) && b->isVisible() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus)
+            outro = b;
+    if (!outro) return QStringLiteral("nenhum outro controle para o foco");
+    for (const QLabel* l : dialogo->findChildren<QLabel*>())
+        if (l->isVisible() && QString(l->text()).remove(QLatin1Char('&')).trimmed() == QStringLiteral("Z"))
+            return QStringLiteral("o rótulo \"%1\" aparece").arg(l->text());
+    const auto naGrade = [grade] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == grade || grade->isAncestorOf(f));
+    };
+    grade->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (!naGrade() || !m->Acesa()) return QStringLiteral("a moldura não aparece com o foco na grade");
+    outro->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (naGrade() || m->Acesa()) return QStringLiteral("a moldura aparece sem o foco na grade");
+    QTest::keyClick(outro, Qt::Key_Z, Qt::AltModifier);
+    QApplication::processEvents();
+    if (!naGrade()) return QStringLiteral("Alt+Z não levou o foco à grade");
+    if (!m->Acesa()) return QStringLiteral("a moldura não aparece depois de Alt+Z");
+    return {};
 }
 
 // Runs `f` on the modal window as soon as it is up (and active).

@@ -188,8 +188,19 @@ TEST_F(VisualizadorTextoTest, TheSaveQuestion) {
     EXPECT_TRUE(v.PerguntaSalvar([] { return std::string("x"); }));
     EXPECT_TRUE(mensagens.chamadas.empty());
 
-    // No: nothing is written, the caller goes on
+    // Cancel (a click or Esc): nothing is written and the caller stops, the text still changed;
+    // an Open asked for stops before its dialog
     v.MarcaAlterado();
+    mensagens.respostas = {RespostaCancelar};
+    EXPECT_FALSE(v.PerguntaSalvar([] { return std::string("x"); }));
+    EXPECT_TRUE(v.TextoAlterado());
+    mensagens.respostas = {RespostaCancelar};
+    EXPECT_EQ(v.Abre([] { return std::string("x"); }), std::nullopt);
+    EXPECT_TRUE(dialogo.pedidos.empty());
+    EXPECT_TRUE(v.TextoAlterado());
+    EXPECT_FALSE(fs::exists(Novo()));
+
+    // No: nothing is written, the caller goes on
     mensagens.respostas = {RespostaNao};
     EXPECT_TRUE(v.PerguntaSalvar([] { return std::string("x"); }));
     EXPECT_FALSE(fs::exists(Novo()));

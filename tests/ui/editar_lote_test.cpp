@@ -121,6 +121,9 @@ private slots:
             teste::FechaAoSair fecha{d};
             GradePlanilha* g = d->Grade();
             QTRY_VERIFY(g->Visao()->hasFocus());
+            // the grid's focus frame: round the grid while it has the focus, no "Z" shown
+            const QString moldura = teste::ConfereMolduraFoco(d, g->Visao(), d->findChild<QPushButton*>("ssOk"));
+            QVERIFY2(moldura.isEmpty(), qPrintable(moldura));
             proposto = static_cast<int>(g->SS().NumberRC(2, 2));
             // The kind is switched by the first key on its row, never typed.
             Vai(g, 1, 2);
@@ -185,6 +188,8 @@ private slots:
             // "&Z" leads to the grid: no label shows an "&"
             QVERIFY2(teste::RotulosComEComercial(d).isEmpty(), qPrintable(teste::RotulosComEComercial(d).join(", ")));
             GradePlanilha* gc = d->Grade();
+            const QString moldura = teste::ConfereMolduraFoco(d, gc->Visao(), d->Verificar());
+            QVERIFY2(moldura.isEmpty(), qPrintable(moldura));
             QCOMPARE(gc->SS().MaxRow(), 1);
             QCOMPARE(static_cast<int>(gc->SS().NumberRC(1, 1)), lote);
             d->MesDestino()->setCurrentIndex(d->MesDestino()->findData(5));

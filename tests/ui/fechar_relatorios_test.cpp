@@ -1,8 +1,8 @@
 // Every report window of the main window (the books, the user's models, the chart model and the
 // import and export models), opened from its menu on the demo and closed with its own "Fechar"
 // tool: the frame goes with the window, as with the frame's close button, so no child window is
-// left in the main window's area; a changed model asks its save question once; and the menu then
-// opens the window anew, working.
+// left in the main window's area; a changed model asks its save question once, and only "Não"
+// closes it unsaved; and the menu then opens the window anew, working.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -25,6 +25,7 @@
 #include "reports/ui/JanelaRelatorio.h"
 #include "shell/Comandos.h"
 #include "shell/ui/MDISistema.h"
+#include "support/DialogoRoteiro.h"
 #include "support/SessaoDemoTeste.h"
 
 using namespace ledra;
@@ -33,6 +34,7 @@ using namespace ledra::ui;
 class TesteFecharRelatorios : public QObject {
     Q_OBJECT
     std::unique_ptr<teste::SessaoDemo> demo;
+    teste::DialogoRoteiro dialogo;  // every file dialog cancelled
 
     // The child windows in the main window's area, the closed ones gone.
     static QList<QMdiSubWindow*> Filhas(MDISistema& m) {
@@ -85,6 +87,12 @@ class TesteFecharRelatorios : public QObject {
         return false;
     }
 
+    static bool Alterado(QWidget* w) {
+        if (auto* j = qobject_cast<JanelaRelatorio*>(w)) return j->Modelo().ModeloAlterado;
+        if (auto* g = qobject_cast<ModeloGrafico*>(w)) return g->Motor().Alterou;
+        return false;
+    }
+
     static QAction* Fechar(QWidget* w) {
         if (auto* j = qobject_cast<JanelaRelatorio*>(w)) return j->Ferramenta("ID_18");
         if (auto* g = qobject_cast<ModeloGrafico*>(w)) return g->Ferramenta("ID_18");
@@ -97,6 +105,7 @@ private slots:
 
     void FecharLevaAMolduraEOMenuReabre() {
         Sessao& s = demo->S();
+        s.Dialogo = &dialogo;
         MDISistema m(s);
         m.MostraJanela();
         int vistas = 0;
@@ -110,8 +119,20 @@ private slots:
             QAction* fechar = Fechar(w);
             QVERIFY2(fechar, qPrintable(nome));
 
-            // changed, "Fechar" asks 49 once; "Não" closes the window and its frame
+            // changed, "Fechar" asks 49 once; "Cancelar", and "Sim" whose save dialog is cancelled,
+            // keep the window and its edits; "Não" closes the window and its frame
             QVERIFY2(Edita(w, QStringLiteral("Alterado")), qPrintable(nome));
+            for (const int resposta : {RespostaCancelar, RespostaSim}) {
+                demo->mensagens.Limpa();
+                demo->mensagens.respostas = {resposta};
+                fechar->trigger();
+                QVERIFY2(Filhas(m).size() == 1 && Filhas(m).front()->widget() == w,
+                         qPrintable(nome + QStringLiteral(" %1").arg(resposta)));
+                QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{49});
+                QCOMPARE(dialogo.pedidos.size(), resposta == RespostaSim ? size_t(1) : size_t(0));
+                dialogo.pedidos.clear();
+                QVERIFY2(Alterado(w), qPrintable(nome));
+            }
             demo->mensagens.Limpa();
             demo->mensagens.respostas = {RespostaNao};
             fechar->trigger();

@@ -399,23 +399,28 @@ private slots:
     }
 
     // the journal on paper: every page shows the entries' numbers and dates beside the amounts;
-    // a history longer than its column prints whole on more lines of its row
+    // a history longer than its column prints whole on more lines of its row: words and blanks,
+    // words joined by slashes as bank imports write them, and one word wider than the column
     void Diario() {
+        const char* const historicos[] = {
+            "Pagamento da nota fiscal de serviços 004512 da competência de fevereiro, vencida em 10/03/2025",
+            "PAGTO/NF/004512/FORNECEDOR/MATERIAIS/ESCRITORIO/REF/MARCO/2025/TED/BANCO/AGENCIA/0001/CONTA/45678",
+            "TRANSFERENCIAENTRECONTASDAMESMATITULARIDADEREFERENCIAMARCO25",
+        };
         db::Tabela& lan = *demo->S().Fonte.TabLancamentos;
         lan.Index("PrimaryKey");
-        bool longo = false;
-        for (lan.MoveFirst(); !lan.Eof() && !longo; lan.MoveNext()) {
+        size_t longos = 0;
+        for (lan.MoveFirst(); !lan.Eof() && longos < std::size(historicos); lan.MoveNext()) {
             if (lan.Campo(db::campos::Lancamentos::Mes).ComoLong() != 3 ||
                 lan.Campo(db::campos::Lancamentos::Contabilizado).ComoTexto() != "S" ||
                 !lan.Campo(db::campos::Lancamentos::HstDebi2).ComoTexto().empty())
                 continue;
             lan.Edit();
-            lan.Define(db::campos::Lancamentos::HstDebi1,
-                       db::Valor("Pagamento da nota fiscal de serviços 004512 da competência de fevereiro, vencida em 10/03/2025"));
+            lan.Define(db::campos::Lancamentos::HstDebi1, db::Valor(historicos[longos]));
             lan.Update();
-            longo = true;
+            ++longos;
         }
-        QVERIFY(longo);
+        QCOMPARE(longos, std::size(historicos));
         Roda(111, ModeloInternoDiario(), MontaDiario, 5, [this](const planilha::Pasta& g) {
             CadaPaginaIdentifica(g, pasta.filePath("diario.pdf"),
                                  QRegularExpression(QStringLiteral("\\d\\d/\\d\\d +\\d{7} ")));

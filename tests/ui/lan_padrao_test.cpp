@@ -133,6 +133,16 @@ private slots:
         QCOMPARE(S().LinhaPorFormulario[LanPadrao::kId], 12L);
     }
 
+    // the grid's focus frame: round the grid while it has the focus, Alt+Z leads to it, no "Z" shown
+    void MolduraDaGrade() {
+        LanPadrao janela(S(), nullptr);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        const QString moldura = teste::ConfereMolduraFoco(&janela, janela.Grade()->Visao(), janela.Localizar());
+        QVERIFY2(moldura.isEmpty(), qPrintable(moldura));
+        janela.reject();
+    }
+
     // Alt+F closes through the close button, choosing nothing.
     void AltFFecha() {
         LanPadrao janela(S(), nullptr);

@@ -8,6 +8,7 @@
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/SelectEmpresa.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -86,6 +87,8 @@ private slots:
         pcsAgrupar j(S());
         Abre(j);
         QTableWidget* g = j.Grade();
+        const QString moldura = teste::ConfereMolduraFoco(&j, g, j.findChild<QPushButton*>(QStringLiteral("ssFechar")));
+        QVERIFY2(moldura.isEmpty(), qPrintable(moldura));
         // Five companies picked (rows 001 and the next four): column 1 rows 1 to 3, column 2 rows 1 and 2.
         NoSeletor([](SelectEmpresa* sel) {
             for (int i = 0; i < 4; ++i) QTest::keyClick(sel->Grade()->Visao(), Qt::Key_Down, Qt::ShiftModifier);

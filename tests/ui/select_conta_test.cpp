@@ -168,6 +168,14 @@ private slots:
         QCOMPARE(S().LinhaPorFormulario[SelecaoConta::kIdJanela], 0L);  // not remembered
     }
 
+    // the grid's focus frame: round the grid while it has the focus, Alt+Z leads to it, no "Z" shown
+    void MolduraDaGrade() {
+        Abre("SSNNNS");
+        const QString moldura =
+            teste::ConfereMolduraFoco(janela_.get(), janela_->Grade()->Visao());
+        QVERIFY2(moldura.isEmpty(), qPrintable(moldura));
+    }
+
     void CtrlComDigitoDaLinhaPrincipalVaiAoGrupo() {
         Abre("SSNNNS");
         const int grupo2 = LinhaDaConta("2");

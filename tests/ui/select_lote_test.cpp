@@ -4,6 +4,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/SelecaoLote.h"
 #include "shell/ui/SelectLote.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -59,6 +60,13 @@ private slots:
     void cleanup() {
         janela_.reset();
         SelectLote::DefineImpressor(nullptr);
+    }
+
+    // the grid's focus frame: round the grid while it has the focus, Alt+Z leads to it, no "Z" shown
+    void MolduraDaGrade() {
+        Abre();
+        const QString moldura = teste::ConfereMolduraFoco(janela_.get(), janela_->Grade()->Visao(), janela_->CaixaRegistro());
+        QVERIFY2(moldura.isEmpty(), qPrintable(moldura));
     }
 
     void SetaEEnterEscolhemOLote() {

@@ -4,6 +4,7 @@
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/SelectUF.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -48,6 +49,14 @@ private slots:
     void initTestCase() { demo_ = std::make_unique<teste::SessaoDemo>(); }
     void cleanupTestCase() { demo_.reset(); }
     void cleanup() { janela_.reset(); }
+
+    // the grid's focus frame: round the grid while it has the focus, Alt+Z leads to it, no "Z" shown
+    void MolduraDaGrade() {
+        Abre("ba");
+        const QString moldura =
+            teste::ConfereMolduraFoco(janela_.get(), janela_->Grade()->Visao());
+        QVERIFY2(moldura.isEmpty(), qPrintable(moldura));
+    }
 
     void ComecaNoEstadoDadoEEnterEscolhe() {
         Abre("ba");

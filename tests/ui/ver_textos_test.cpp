@@ -189,6 +189,31 @@ private slots:
         QVERIFY(!fs::exists(Textos() / "NovoArq.Txt"));
     }
 
+    // "Fechar" over a changed text answered "Cancelar" (a click or Esc) keeps the window and its
+    // text, and "Abrir" answered so shows no dialog; only "Não" closes without writing.
+    void CancelarMantemAJanelaEOTexto() {
+        verTextos* v = Abre();
+        QVERIFY(v);
+        Digita(v, "a");
+        mensagens.respostas = {RespostaCancelar};
+        v->Clique("ID_218");
+        QCOMPARE(mensagens.Numeros(), std::vector<int>{49});
+        QTest::qWait(50);
+        QVERIFY(janela->JanelaFilha(181));
+        QCOMPARE(v->TX()->toPlainText(), QStringLiteral("a"));
+        QVERIFY(v->Regras().TextoAlterado());
+        const int pedidos = dialogo.pedidos;
+        mensagens.respostas = {RespostaCancelar};
+        v->Clique("ID_215");
+        QCOMPARE(dialogo.pedidos, pedidos);
+        QCOMPARE(v->TX()->toPlainText(), QStringLiteral("a"));
+        QVERIFY(!fs::exists(Textos() / "NovoArq.Txt"));
+        mensagens.respostas = {RespostaNao};
+        v->Clique("ID_218");
+        QTRY_VERIFY(!janela->JanelaFilha(181));
+        QVERIFY(!fs::exists(Textos() / "NovoArq.Txt"));
+    }
+
     void TeclasQueNaoAlteramOTexto() {
         verTextos* v = Abre();
         QVERIFY(v);

@@ -41,8 +41,14 @@ TEST(MedidaTexto, LinhasAoQuebrarComoAImpressao) {
         {"abc def", 700, 1},          // fits exactly
         {"abc def", 600, 2},          // the second word goes down
         {"abc def ghi", 700, 2},      // two words on the first line
-        {"abcdefghij", 300, 1},       // one word wider than the line stays alone
-        {"ab abcdefghij cd", 300, 3}, // ... on a line of its own
+        {"abcdefghij", 300, 4},       // a word wider than the line is broken where the line is full
+        {"ab abcdefghij cd", 300, 6}, // ab / abc / def / ghi / j / cd
+        {"PAGTO/NF/004512/FORNECEDOR", 1000, 3},  // after a slash: PAGTO/NF/ / 004512/ / FORNECEDOR
+        {"PAGTO/NF/004512/FORNECEDOR", 2600, 1},
+        {"NF-FORNECEDOR ok", 1000, 3},            // after a hyphen before a letter: NF- / FORNECEDOR / ok
+        {"VENC.10/03/2025", 1000, 2},             // never inside a number: broken where the line is full
+        {"a/.b c", 300, 2},                       // nor before other punctuation
+        {"AB/12 CD", 400, 3},                     // between a letter and a digit: AB/ / 12 / CD
         {"abc\ndef ghi", 300, 3},     // each line of the text wraps on its own
         {"abc   def", 300, 2},        // blanks at a break are dropped
         {"  abc def", 800, 2},        // an indented text's leading blanks print on its first line

@@ -18,6 +18,7 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/CadastroSis.h"
+#include "platform/ui/MolduraFoco.h"
 
 namespace ledra::ui {
 
@@ -60,8 +61,8 @@ InserirLote::InserirLote(Sessao& sessao, const std::vector<int>& lotesUsados, QW
     g.SetNumberFormat("#,##0.00");
     g.SetFontBold(true);
 
-    lblZ_ = new QLabel(QStringLiteral("  &Z"), this);
-    lblZ_->setBuddy(grade_->Visao());
+    lblZ_ = new MolduraFoco(grade_, this);
+    lblZ_->AtalhoZ(grade_->Visao());
 
     ssOk_ = new QPushButton(QStringLiteral("&Inserir"), this);
     ssOk_->setObjectName(QStringLiteral("ssOk"));
@@ -74,13 +75,12 @@ InserirLote::InserirLote(Sessao& sessao, const std::vector<int>& lotesUsados, QW
     for (auto* b : {ssOk_, ssOkIns_, ssFechar_}) b->setAutoDefault(false);
 
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(lblZ_);
     botoes->addStretch();
     botoes->addWidget(ssOk_);
     botoes->addWidget(ssOkIns_);
     botoes->addWidget(ssFechar_);
     auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(grade_, 1);
+    raiz->addWidget(lblZ_, 1);
     raiz->addLayout(botoes);
     resize(420, 240);
 

@@ -22,6 +22,7 @@ struct RegistroCapa;
 namespace ledra::ui {
 
 class GradePlanilha;
+class MolduraFoco;
 
 class InserirLote : public QDialog {
     Q_OBJECT
@@ -56,7 +57,7 @@ private:
     Sessao& s_;
     std::unique_ptr<InsercaoCapa> regras_;
     GradePlanilha* grade_ = nullptr;
-    QLabel* lblZ_ = nullptr;
+    MolduraFoco* lblZ_ = nullptr;  // the grid's focus frame
     QPushButton* ssOk_ = nullptr;
     QPushButton* ssOkIns_ = nullptr;
     QPushButton* ssFechar_ = nullptr;

@@ -26,6 +26,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/frmLocalizar.h"
+#include "platform/ui/MolduraFoco.h"
 
 namespace ledra::ui {
 
@@ -74,7 +75,9 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     lblVazio_ = new QLabel("Não há nenhum lançamento padrão cadastrado.");
     lblVazio_->setAlignment(Qt::AlignCenter);
     lblVazio_->setFrameShape(QFrame::Box);
-    raiz->addWidget(grade_, 1);
+    auto* moldura = new MolduraFoco(grade_, this);
+    moldura->AtalhoZ(grade_->Visao());
+    raiz->addWidget(moldura, 1);
     raiz->addWidget(lblVazio_, 1);
 
     auto* linha = new QHBoxLayout;
@@ -84,9 +87,6 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     txtRegistro_->setAlignment(Qt::AlignCenter);
     txtRegistro_->installEventFilter(this);
     lbl->setBuddy(txtRegistro_);
-    auto* lblZ = new QLabel("  &Z");
-    lblZ->setBuddy(grade_->Visao());
-    lblZ->setFixedSize(1, 1);  // only its access key matters
     ssSalvar_ = new QPushButton("&Salvar");
     ssSalvar_->setToolTip("Salvar o lançamento atual como padrão.");
     lblSalvar_ = new QLabel("<--- Salvar");
@@ -100,7 +100,7 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     ssFechar_ = new QPushButton;
     ssFechar_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     ssFechar_->setToolTip("Fechar");
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl, txtRegistro_, lblZ, lblSalvar_, ssSalvar_, ssCopiar_,
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl, txtRegistro_, lblSalvar_, ssSalvar_, ssCopiar_,
                                                       ssDeletar_, ssImprimir_, ssLocalizar_, ssFechar_})
         linha->addWidget(w);
     for (QPushButton* b : {ssSalvar_, ssCopiar_, ssDeletar_, ssImprimir_, ssLocalizar_, ssFechar_}) b->setAutoDefault(false);

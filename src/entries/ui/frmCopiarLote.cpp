@@ -19,6 +19,7 @@
 #include "platform/Sessao.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/ui/MolduraFoco.h"
 
 namespace ledra::ui {
 
@@ -86,11 +87,6 @@ frmCopiarLote::frmCopiarLote(Sessao& sessao, const std::vector<std::pair<int, st
     topo->addWidget(rotuloMes);
     topo->addWidget(cmbMes_);
     auto* botoes = new QHBoxLayout;
-    // Alt+Z leads to the grid (without a buddy the label would show its "&")
-    auto* lblZ = new QLabel(QStringLiteral("     &Z"), this);
-    lblZ->setObjectName(QStringLiteral("lblZ"));
-    lblZ->setBuddy(grade_->Visao());
-    botoes->addWidget(lblZ);
     botoes->addStretch();
     botoes->addWidget(ssCheck_);
     botoes->addWidget(ssExecutar_);
@@ -98,7 +94,9 @@ frmCopiarLote::frmCopiarLote(Sessao& sessao, const std::vector<std::pair<int, st
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(topo);
     raiz->addWidget(opcoes);
-    raiz->addWidget(grade_, 1);
+    auto* moldura = new MolduraFoco(grade_, this);
+    moldura->AtalhoZ(grade_->Visao());
+    raiz->addWidget(moldura, 1);
     raiz->addWidget(picProgress_);
     raiz->addLayout(botoes);
     resize(520, 420);

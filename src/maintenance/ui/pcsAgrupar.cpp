@@ -29,6 +29,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "shell/ui/SelectEmpresa.h"
+#include "platform/ui/MolduraFoco.h"
 
 namespace ledra::ui {
 
@@ -132,13 +133,11 @@ pcsAgrupar::pcsAgrupar(Sessao& sessao, QWidget* dono) : JanelaManutencao(dono), 
         item->setText(QString::number(NumeroCelulaAgrupamento(S(item->text()))));
         normalizando_ = false;
     });
-    lblZ_ = new QLabel(QStringLiteral("  &Z"), frmAgrupar);
-    lblZ_->setObjectName(QStringLiteral("lblZ"));
-    lblZ_->setBuddy(grade_);
+    lblZ_ = new MolduraFoco(grade_, frmAgrupar);
+    lblZ_->AtalhoZ(grade_);
     cmdFontes_ = BotaoPasta(frmAgrupar, QStringLiteral("cmdPasta1"), "Seleciona as empresas a agrupar   [F3]");
-    ga->addWidget(grade_, 0, 0, 2, 1);
+    ga->addWidget(lblZ_, 0, 0, 2, 1);
     ga->addWidget(cmdFontes_, 0, 1);
-    ga->addWidget(lblZ_, 2, 0);
     geral->addWidget(frmAgrupar);
 
     picProgresso_ = BarraExecucao();
@@ -303,10 +302,7 @@ bool pcsAgrupar::eventFilter(QObject* o, QEvent* e) {
         }
     }
     if (o == grade_) {
-        // The frame around the grid shows while it has the focus.
-        if (e->type() == QEvent::FocusIn) lblZ_->setFrameStyle(QFrame::Box | QFrame::Plain);
-        else if (e->type() == QEvent::FocusOut) lblZ_->setFrameStyle(QFrame::NoFrame);
-        else if (e->type() == QEvent::KeyPress) {
+        if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->modifiers() == Qt::NoModifier && k->key() == Qt::Key_F3) {
                 EscolheFontes();

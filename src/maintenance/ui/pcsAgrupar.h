@@ -23,6 +23,8 @@ class Sessao;
 
 namespace ledra::ui {
 
+class MolduraFoco;
+
 class pcsAgrupar : public JanelaManutencao {
     Q_OBJECT
 public:
@@ -66,7 +68,7 @@ private:
     QCheckBox* chkPlano_ = nullptr;
     QCheckBox* chkLances_ = nullptr;
     QTableWidget* grade_ = nullptr;
-    QLabel* lblZ_ = nullptr;
+    MolduraFoco* lblZ_ = nullptr;  // the grid's focus frame
     QProgressBar* picProgresso_ = nullptr;
     QPushButton* ssProcesso_ = nullptr;
     QPushButton* ssFechar_ = nullptr;

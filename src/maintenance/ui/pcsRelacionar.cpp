@@ -367,9 +367,8 @@ void pcsRelacionar::MostraTotais(long contas, long centros) {
     lblMsg_->setVisible(false);
     RestauraCursor();
     QApplication::processEvents();
-    // Up by 2,000 twips (15 to a point of the screen), out of the message's way, but not above
-    // the screen's top.
-    move(x(), std::max(0, y() - 2000 / 15));
+    // The window stays where it is: the closing message opens over it, and a window that jumped
+    // away under the person's eyes would lose them.
     lblConta_->setText(QStringLiteral("Contas processadas"));
     lblCentro_->setText(QStringLiteral("Centros relacionados:"));
     QFont fonte = txtConta_->font();

@@ -53,6 +53,7 @@
 #include "shell/ui/Moldura.h"
 #include "models/ui/Cena3D.h"
 #include "shell/ui/SelectPrinter.h"
+#include "platform/ui/MolduraFoco.h"
 
 namespace ledra::ui {
 
@@ -683,15 +684,13 @@ frmGrafico::frmGrafico(ModeloGraficoMotor& janela, QWidget* pai)
     auto* abaContas = new QWidget;
     abaContas->setObjectName("SSActiveTabPanel2");
     auto* lc = new QVBoxLayout(abaContas);
-    auto* lblZ = new QLabel(QStringLiteral("  &Z"));
-    lblZ->setObjectName("lblZ");
     grade_ = new QTableWidget(kMaximoContasGrafico, 2);
     grade_->setObjectName("F1Book1");
     grade_->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("Descrição do Usuário")});
     grade_->horizontalHeader()->setStretchLastSection(true);
-    lblZ->setBuddy(grade_);
-    lc->addWidget(lblZ);
-    lc->addWidget(grade_, 1);
+    auto* lblZ = new MolduraFoco(grade_, abaContas);
+    lblZ->AtalhoZ(grade_);
+    lc->addWidget(lblZ, 1);
     auto* botoesContas = new QHBoxLayout;
     auto* inserir = new QPushButton(QStringLiteral("&Inserir"));
     inserir->setObjectName("ssInserir");

@@ -640,7 +640,8 @@ constexpr DefMensagem kMensagens[] = {
     {5483, T::Aviso, B::Ok, "A apuração não foi feita: os centros de custo da conta %1 não somam o que a conta tem.\n\n%2"},
     {5490, T::Aviso, B::Ok,
      "A somatória das contas sintéticas deste ano está pendente: os saldos finais das contas sintéticas não estão "
-     "atualizados. Execute a somatória (Edição > Plano de contas > Soma sintética) antes de transportar os saldos."
+     "atualizados. Execute a somatória (Edição > Plano de contas > Soma sintética, com o plano aberto em Editar) "
+     "antes de transportar os saldos."
      "\n\nNada foi transportado."},
     {5491, T::Informacao, B::Ok,
      "Conta %1: natureza %2 neste ano e %3 no destino. O saldo final foi transportado com o sinal invertido, que é o "
@@ -716,6 +717,12 @@ constexpr DefMensagem kMensagens[] = {
      "atualizados e seriam copiados assim. Execute a somatória (Edição > Plano de contas > Soma sintética, com o "
      "plano aberto em Editar) antes de copiar o plano com valores, ou marque as opções que zeram os movimentos, os "
      "valores previstos e os saldos iniciais.\n\nNada foi copiado."},
+    {5545, T::Aviso, B::Ok,
+     "O lançamento %1 está contabilizado e não foi marcado para exclusão. Para excluí-lo, desfaça antes a sua "
+     "contabilização."},
+    {5546, T::Aviso, B::Ok,
+     "%1 dos lançamentos selecionados estão contabilizados e não foram marcados para exclusão. Para excluí-los, "
+     "desfaça antes a sua contabilização."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

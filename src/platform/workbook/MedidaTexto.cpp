@@ -90,6 +90,32 @@ int LarguraTextoArial(std::string_view linha, const Estilo& estilo) {
     return static_cast<int>(std::ceil(static_cast<double>(unidades) / 1000.0 * pontos * 20.0));
 }
 
+namespace {
+
+bool Letra(unsigned char c) { return std::isalpha(c) || c >= 0xC0; }
+
+// Whether the printing may break a line after the character at `i` of a word, as its word wrap
+// does: after a slash, a hyphen, "?", "!" or "|" inside a word and before a letter
+// (FORNECEDOR/MATERIAIS, NF-FORNECEDOR), and after a slash between a letter and a digit
+// (NF/004512); never inside a number (10/03/2025, 1-2) nor before other punctuation.
+bool QuebraDepois(std::string_view palavra, size_t i) {
+    if (i == 0 || i + 1 >= palavra.size()) return false;
+    const char c = palavra[i];
+    const auto antes = static_cast<unsigned char>(palavra[i - 1]), depois = static_cast<unsigned char>(palavra[i + 1]);
+    if (c != '/' && c != '-' && c != '?' && c != '!' && c != '|') return false;
+    if (Letra(depois)) return true;
+    return c == '/' && std::isdigit(depois) && Letra(antes);
+}
+
+// The size in bytes of the UTF-8 character at `i`.
+size_t TamanhoProximo(std::string_view t, size_t i) {
+    size_t j = i + 1;
+    while (j < t.size() && (static_cast<unsigned char>(t[j]) & 0xC0) == 0x80) ++j;
+    return j - i;
+}
+
+}  // namespace
+
 int LinhasAoQuebrar(std::string_view texto, int largura, const std::function<int(std::string_view)>& mede) {
     int linhas = 0;
     size_t inicio = 0;
@@ -97,22 +123,48 @@ int LinhasAoQuebrar(std::string_view texto, int largura, const std::function<int
         const size_t fim = texto.find('\n', inicio);
         std::string_view paragrafo = texto.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio);
         if (!paragrafo.empty() && paragrafo.back() == '\r') paragrafo.remove_suffix(1);
-        // greedy, as the printing wraps: as many words on a line as fit, blanks at a break dropped;
-        // the blanks a paragraph starts with (an indented description) are drawn on its first line
-        // and take their room there
+        // greedy, as the printing wraps: as many pieces on a line as fit, blanks at a break
+        // dropped; the blanks a paragraph starts with (an indented description) are drawn on its
+        // first line and take their room there. A piece is a word, or the part of one up to a
+        // break the printing makes inside it; a piece wider than a line alone is broken where the
+        // line is full.
         ++linhas;
         size_t p = paragrafo.find_first_not_of(' ');
         if (p == std::string_view::npos) p = paragrafo.size();
         size_t linhaDe = 0;
         bool vazia = true;
+        // a line holding paragrafo[linhaDe, ate): broken where it is full, each new line holding
+        // at least one character
+        const auto quebraOndeEnche = [&](size_t ate) {
+            while (mede(paragrafo.substr(linhaDe, ate - linhaDe)) > largura) {
+                size_t corte = linhaDe + TamanhoProximo(paragrafo, linhaDe);
+                while (corte < ate) {
+                    const size_t proximo = corte + TamanhoProximo(paragrafo, corte);
+                    if (mede(paragrafo.substr(linhaDe, proximo - linhaDe)) > largura) break;
+                    corte = proximo;
+                }
+                if (corte >= ate) break;
+                ++linhas;
+                linhaDe = corte;
+            }
+        };
         while (p < paragrafo.size()) {
             size_t fimPalavra = paragrafo.find(' ', p);
             if (fimPalavra == std::string_view::npos) fimPalavra = paragrafo.size();
-            if (!vazia && mede(paragrafo.substr(linhaDe, fimPalavra - linhaDe)) > largura) {
-                ++linhas;
-                linhaDe = p;
+            const std::string_view palavra = paragrafo.substr(p, fimPalavra - p);
+            for (size_t de = 0; de < palavra.size();) {
+                size_t ate = de;
+                while (ate < palavra.size() && !QuebraDepois(palavra, ate)) ++ate;
+                ate = std::min(ate + 1, palavra.size());
+                const size_t fimPeca = p + ate;
+                if (!vazia && mede(paragrafo.substr(linhaDe, fimPeca - linhaDe)) > largura) {
+                    ++linhas;
+                    linhaDe = p + de;
+                }
+                vazia = false;
+                quebraOndeEnche(fimPeca);
+                de = ate;
             }
-            vazia = false;
             p = paragrafo.find_first_not_of(' ', fimPalavra);
             if (p == std::string_view::npos) break;
         }

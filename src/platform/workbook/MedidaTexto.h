@@ -17,8 +17,9 @@ class Pasta;
 // measured narrower than it prints.
 int LarguraTextoArial(std::string_view linha, const Estilo& estilo);
 
-// The lines `texto` takes when wrapped at its blanks into `largura` twips, as the printing wraps
-// a cell: each of its lines ("\n") on its own, a word wider than the line alone on its line, the
+// The lines `texto` takes when wrapped into `largura` twips, as the printing wraps a cell: each of
+// its lines ("\n") on its own, broken at its blanks and after a slash or a hyphen inside a word
+// (PAGTO/NF/004512/FORNECEDOR), a piece wider than the line broken where the line is full, the
 // blanks a line starts with kept on it and those at a break dropped.
 // `mede` gives the width of a piece of one line.
 int LinhasAoQuebrar(std::string_view texto, int largura, const std::function<int(std::string_view)>& mede);

@@ -38,13 +38,7 @@ JanelaSeletor::~JanelaSeletor() {
 void JanelaSeletor::MontaGrade(std::shared_ptr<planilha::Pasta> pasta) {
     grade_ = new GradePlanilha(this);
     grade_->DefinePasta(std::move(pasta));
-    moldura_ = new QFrame(this);
-    moldura_->setFrameShape(QFrame::NoFrame);
-    auto* lz = new QVBoxLayout(moldura_);
-    lz->setContentsMargins(1, 1, 1, 1);
-    lz->addWidget(grade_);
-    connect(grade_, &GradePlanilha::GotFocus, this, [this] { moldura_->setFrameShape(QFrame::Box); });
-    connect(grade_, &GradePlanilha::LostFocus, this, [this] { moldura_->setFrameShape(QFrame::NoFrame); });
+    moldura_ = new MolduraFoco(grade_, this);
 }
 
 QPushButton* JanelaSeletor::Botao(const QString& texto) {

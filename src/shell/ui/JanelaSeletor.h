@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/MolduraFoco.h"
+
 class QBoxLayout;
 class QKeyEvent;
 class QFrame;
@@ -67,7 +69,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
     GradePlanilha* grade_ = nullptr;
-    QFrame* moldura_ = nullptr;  // the grid's focus frame
+    MolduraFoco* moldura_ = nullptr;  // the grid's focus frame
 
 private:
     bool descarregado_ = false;

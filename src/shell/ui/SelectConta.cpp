@@ -34,8 +34,7 @@ SelectConta::SelectConta(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
     setWindowTitle(titulo);
 
     MontaGrade(sel_.PastaGrade());
-    rotuloZ_ = new QLabel(QStringLiteral("   &Z"), this);
-    rotuloZ_->setBuddy(grade_->Visao());
+    moldura_->AtalhoZ(grade_->Visao());
 
     selecionar_ = Botao(QStringLiteral("&Selecionar"));
     localizar_ = Botao(QStringLiteral("&Localizar"));
@@ -62,7 +61,6 @@ SelectConta::SelectConta(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
     botoes->addWidget(localizar_);
     botoes->addLayout(sinais);
     botoes->addStretch();
-    botoes->addWidget(rotuloZ_);
     botoes->addWidget(fechar_);
     Dispoe(new QHBoxLayout(this), botoes);
     resize(760, 480);

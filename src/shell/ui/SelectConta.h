@@ -59,7 +59,6 @@ private:
 
     Sessao& s_;
     SelecaoConta sel_;
-    QLabel* rotuloZ_ = nullptr;
     QPushButton *selecionar_ = nullptr, *localizar_ = nullptr, *marcar_ = nullptr, *fechar_ = nullptr;
     QPushButton* sinais_[3] = {};
     QLabel* rotulosSinal_[3] = {};

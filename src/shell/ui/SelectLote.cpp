@@ -41,9 +41,7 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     registro_->setMaxLength(3);
     registro_->setFixedWidth(60);
     rotuloRegistro_->setBuddy(registro_);
-    rotuloZ_ = new QLabel(QStringLiteral("&Ziriguidum"), this);
-    rotuloZ_->setBuddy(grade_->Visao());
-    rotuloZ_->setFixedSize(1, 1);  // only its access key matters
+    moldura_->AtalhoZ(grade_->Visao());
 
     selecionar_ = Botao(QStringLiteral("&Selecionar"));
     ordenar_ = Botao(QStringLiteral("Or&denar"));
@@ -56,7 +54,6 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(rotuloRegistro_);
     botoes->addWidget(registro_);
-    botoes->addWidget(rotuloZ_);
     botoes->addStretch();
     botoes->addWidget(selecionar_);
     botoes->addWidget(ordenar_);

@@ -64,7 +64,6 @@ private:
     Sessao& s_;
     SelecaoLote sel_;
     QLabel* rotuloRegistro_ = nullptr;
-    QLabel* rotuloZ_ = nullptr;
     QLineEdit* registro_ = nullptr;
     QPushButton *selecionar_ = nullptr, *ordenar_ = nullptr, *localizar_ = nullptr, *imprimir_ = nullptr,
                 *fechar_ = nullptr;

@@ -19,13 +19,11 @@ SelectUF::SelectUF(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(sessao
     sel_.Carrega();
 
     MontaGrade(sel_.PastaGrade());
-    rotuloZ_ = new QLabel(QStringLiteral("   &Z"), this);
-    rotuloZ_->setBuddy(grade_->Visao());
+    moldura_->AtalhoZ(grade_->Visao());
 
     selecionar_ = Botao(QStringLiteral("&Selecionar"));
     fechar_ = Botao(QStringLiteral("Fechar"));
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(rotuloZ_);
     botoes->addStretch();
     botoes->addWidget(selecionar_);
     botoes->addWidget(fechar_);

@@ -34,7 +34,6 @@ private:
 
     Sessao& s_;
     SelecaoUF sel_;
-    QLabel* rotuloZ_ = nullptr;
     QPushButton *selecionar_ = nullptr, *fechar_ = nullptr;
     bool ativado_ = false;
 };

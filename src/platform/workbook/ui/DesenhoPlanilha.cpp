@@ -3,6 +3,11 @@
 #include "platform/workbook/AjudantesPlanilha.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ledra::planilha::ui {
 
@@ -90,6 +95,35 @@ void PintaFundo(QPainter& p, const QRectF& r, const Estilo& e) {
     p.fillRect(r, QBrush(frente, hachuras[(e.padrao - 2) % 9]));
 }
 
+namespace {
+
+// A wrapped text, laid out as the painter's word wrap lays it out (the same break opportunities,
+// the lines placed the same way) except that a word wider than the line is broken where it reaches
+// the edge: the word wrap would let it run on past the cell, cut off by the clip.
+void PintaQuebrado(QPainter& p, const QRectF& area, Qt::Alignment a, QString texto) {
+    texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextOption opcao(a & Qt::AlignHorizontal_Mask);
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(texto, p.font(), p.device());
+    layout.setTextOption(opcao);
+    const qreal entrelinha = std::max<qreal>(0, QFontMetricsF(p.font(), p.device()).leading());
+    qreal altura = -entrelinha;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(std::max<qreal>(0, area.width()));
+        altura = std::ceil(altura + entrelinha);
+        l.setPosition(QPointF(0, altura));
+        altura += l.height();
+    }
+    layout.endLayout();
+    qreal y = 0;
+    if (a & Qt::AlignVCenter) y = (area.height() - altura) / 2;
+    else if (a & Qt::AlignBottom) y = area.height() - altura;
+    layout.draw(&p, QPointF(area.left(), area.top() + y));
+}
+
+}  // namespace
+
 void PintaTexto(QPainter& p, const QRectF& r, const QRectF& recorte, const ConteudoCelula& c, double escalaFonte,
                 double margem) {
     if (c.vazia || c.texto.isEmpty()) return;
@@ -98,10 +132,10 @@ void PintaTexto(QPainter& p, const QRectF& r, const QRectF& recorte, const Conte
     p.setClipRect(recorte, Qt::IntersectClip);
     p.setFont(FonteQt(e, escalaFonte));
     p.setPen(c.cor);
-    int flags = int(AlinhamentoQt(e, c.numero));
-    if (e.quebraTexto) flags |= Qt::TextWordWrap;
+    const Qt::Alignment alinhamento = AlinhamentoQt(e, c.numero);
     QRectF area = r.adjusted(margem, 0, -margem, 0);
-    p.drawText(area, flags, c.texto);
+    if (e.quebraTexto) PintaQuebrado(p, area, alinhamento, c.texto);
+    else p.drawText(area, int(alinhamento), c.texto);
     p.restore();
 }
 

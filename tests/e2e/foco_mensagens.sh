@@ -415,11 +415,11 @@ barreira
 clica_duplo 480 133                  # batch 001's "Débitos": its batch window to the front
 barreira
 antes=$(retrato)
-clica_duplo 420 118                  # row 1's history: the card of its entry
+clica_duplo 466 131                  # row 1's history: the card of its entry
 ficha=$(janela '^Ficha de Lançamento: [0-9]') || aborta "g: a ficha do lançamento não apareceu"
 registro=$(xdotool getwindowname "$ficha" | sed -n 's/^Ficha de Lançamento: 0*\([0-9][0-9]*\) .*/\1/p')
 [ -n "$registro" ] || aborta "g: a ficha não diz o seu lançamento: $(xdotool getwindowname "$ficha")"
-clica_em "$ficha" 120 84             # its "Valor"
+clica_em "$ficha" 530 44             # its "Valor"
 ate 100 ativa_e "$ficha" || erro "g: a ficha não ficou ativa com o clique no seu \"Valor\""
 teclas ctrl+a
 digita 777
@@ -444,11 +444,11 @@ configuracao="$raiz/Ledra/Fonte007/Magnetico787.Txt"
 teclas alt+p e                       # Processo > IN 787/2007 - Escrituração Digital
 ecd=$(janela '^Escrituração Contábil Digital') || aborta "h: a janela da ECD não apareceu"
 ate 100 ativa_e "$ecd" || xdotool windowactivate --sync "$ecd"
-clica_em "$ecd" 300 60               # the tab "J930-S"
-clica_em "$ecd" 300 150              # "Qualificação:"
+clica_em "$ecd" 262 4                # the tab "J930-S"
+clica_em "$ecd" 472 112              # "Qualificação:"
 teclas ctrl+a
 digita ADMINISTRADOR
-clica_em "$ecd" 300 120              # "CPF ou CNPJ:"
+clica_em "$ecd" 472 84               # "CPF ou CNPJ:"
 teclas ctrl+a
 digita 111.444.777-36
 teclas Tab
@@ -456,7 +456,7 @@ responde_caixa "h" "$ecd"
 digita 111.444.777-35
 teclas Tab
 sem_caixa "h"
-clica_em "$ecd" 150 500              # "Salvar"
+clica_em "$ecd" 275 469              # "Salvar"
 linha() { sed -n "$1p" "$configuracao" 2>/dev/null | tr -d '\r'; }
 ate 100 test "$(linha 9)" = 11144477735
 [ "$(linha 9)" = 11144477735 ] || erro "h: a caixa do CPF guarda \"$(linha 9)\", não 11144477735"

@@ -561,6 +561,15 @@ private slots:
         QTRY_VERIFY(lance->Ativa());
         lance->Ferramenta(QStringLiteral("ID_04"));
         QVERIFY(lance->ModoEdicao());
+        // an entry open to change: neither marked nor posted
+        long linha = 0;
+        for (long r = 1; r <= lance->Grade().LinhasPagina(1) && !linha; ++r)
+            if (!lance->Grade().Linha(1, r).Marcada() && !lance->Grade().Linha(1, r).Dividida()) linha = r;
+        QVERIFY(linha > 0);
+        lance->Visao()->PosicionaCelula(linha, 9);
+        lance->Visao()->selectRow(static_cast<int>(linha - 1));
+        if (lance->Grade().Linha(1, linha).Contabilizada()) lance->Ferramenta(QStringLiteral("ID_06"));
+        QVERIFY(!lance->Grade().Linha(1, linha).Contabilizada());
         lance->Ferramenta(QStringLiteral("ID_13"));
         QPointer<LanFichaJanela> ficha = FichaDoLote(lote);
         QVERIFY(ficha);
@@ -569,18 +578,22 @@ private slots:
         principal.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&principal));
         QVERIFY(ficha->isVisible());
+        // (a window of its own beside the main window counts as active with it: the test waits
+        // for the application's active window itself)
         ficha->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ficha.data()));
-        QVERIFY(ficha->isVisible());
-        QVERIFY(ficha->isActiveWindow());
+        QTRY_VERIFY(ficha && QApplication::activeWindow() == ficha.data());
+        QTest::qWait(50);
+        QVERIFY(ficha && ficha->isVisible());
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(ficha.data()));
         // what is typed goes into the card
         ficha->Valor()->setFocus();
-        QTest::qWait(20);
+        QTRY_VERIFY(ficha->Valor()->hasFocus());
+        ficha->Valor()->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
-        QVERIFY(ficha->Valor()->text().contains(QLatin1Char('7')));
+        QCOMPARE(ficha->Valor()->text(), QStringLiteral("7"));
         // back in the main window: the card stays
         principal.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&principal));
         QVERIFY(ficha->isVisible());
 
         // another child window the active one: the card goes, and comes back with its batch

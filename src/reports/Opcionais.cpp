@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "core/Contas.h"
 #include "core/Datas.h"
@@ -534,6 +535,12 @@ int DialogoOpcionais::RespostaSelecao(int indice, const std::vector<std::string>
     return CampoSelecaoFinal;
 }
 
+bool DialogoOpcionais::Recusa(int campo, int mensagem, const std::string& texto) {
+    CampoRecusado = campo;
+    if (mensagem) Mostra(s_, mensagem, texto);
+    return false;
+}
+
 bool DialogoOpcionais::GravaParametros() {
     CampoRecusado = 0;
     try {
@@ -551,19 +558,13 @@ bool DialogoOpcionais::GravaParametros() {
         if (Periodo) {
             std::string inicio = PeriodoEmMeses ? DatasPeriodo[1] : Campos[CampoDataInicial];
             std::string fim = PeriodoEmMeses ? DatasPeriodo[2] : Campos[CampoDataFinal];
-            for (std::string* t : {&inicio, &fim}) {
+            for (auto [t, campo] : {std::pair{&inicio, CampoDataInicial}, std::pair{&fim, CampoDataFinal}}) {
                 ValidaData(*t, false, s_);
                 *t = Apara(*t);
-                if (t->empty()) return false;
-                if (t->size() != 10 || Valor(t->substr(6, 4)) != s_.AnoAtual) {
-                    Mostra(s_, 221);
-                    return false;
-                }
+                if (t->empty()) return Recusa(campo);
+                if (t->size() != 10 || Valor(t->substr(6, 4)) != s_.AnoAtual) return Recusa(campo, 221);
             }
-            if (DataSerial(fim) < DataSerial(inicio)) {
-                Mostra(s_, 1167);
-                return false;
-            }
+            if (DataSerial(fim) < DataSerial(inicio)) return Recusa(CampoDataFinal, 1167);
             q.DataInicial = inicio;
             q.DataFinal = fim;
         }
@@ -586,32 +587,20 @@ bool DialogoOpcionais::GravaParametros() {
             q.LoteFinal = static_cast<int>(Valor(Campos[CampoSelecaoFinal]));
             q.ListaLotes = Campos[CampoListaSelecao];
             q.SelecaoLotes = ModoSelecao;
-            if (ModoSelecao == 2 && ArquivoFalta(s_, q.ListaLotes, true)) {
-                Mostra(s_, 24, q.ListaLotes);
-                return false;
-            }
-            if (ModoSelecao == 3 && q.LoteFinal < q.LoteInicial) {
-                Mostra(s_, 1168);
-                return false;
-            }
+            if (ModoSelecao == 2 && ArquivoFalta(s_, q.ListaLotes, true))
+                return Recusa(CampoListaSelecao, 24, q.ListaLotes);
+            if (ModoSelecao == 3 && q.LoteFinal < q.LoteInicial) return Recusa(CampoSelecaoFinal, 1168);
         } else if (SelecaoDeCentros) {
             q.CentroInicial = Campos[CampoSelecaoInicial];
             q.CentroFinal = Campos[CampoSelecaoFinal];
             q.ListaCentros = Campos[CampoListaSelecao];
             q.SelecaoCentros = ModoSelecao;
-            if (ModoSelecao == 2 && ArquivoFalta(s_, q.ListaCentros, true)) {
-                Mostra(s_, 24, q.ListaCentros);
-                return false;
-            }
+            if (ModoSelecao == 2 && ArquivoFalta(s_, q.ListaCentros, true))
+                return Recusa(CampoListaSelecao, 24, q.ListaCentros);
             if (ModoSelecao == 3) {
-                if (Apara(q.CentroInicial).empty() || Apara(q.CentroFinal).empty()) {
-                    Mostra(s_, 1303);
-                    return false;
-                }
-                if (q.CentroInicial > q.CentroFinal) {
-                    Mostra(s_, 1231);
-                    return false;
-                }
+                if (Apara(q.CentroInicial).empty() || Apara(q.CentroFinal).empty())
+                    return Recusa(Apara(q.CentroInicial).empty() ? CampoSelecaoInicial : CampoSelecaoFinal, 1303);
+                if (q.CentroInicial > q.CentroFinal) return Recusa(CampoSelecaoInicial, 1231);
             }
         }
         // 6.
@@ -620,19 +609,11 @@ bool DialogoOpcionais::GravaParametros() {
             q.ContaFinal = Campos[CampoContaFinal];
             q.ListaContas = Apara(Campos[CampoLista]);
             q.SelecaoContas = ModoContas;
-            if (ModoContas == 2 && ArquivoFalta(s_, q.ListaContas, true)) {
-                Mostra(s_, 24, q.ListaContas);
-                return false;
-            }
+            if (ModoContas == 2 && ArquivoFalta(s_, q.ListaContas, true)) return Recusa(CampoLista, 24, q.ListaContas);
             if (ModoContas == 3) {
-                if (Apara(q.ContaInicial).empty() || Apara(q.ContaFinal).empty()) {
-                    Mostra(s_, 1304);
-                    return false;
-                }
-                if (q.ContaInicial > q.ContaFinal) {
-                    Mostra(s_, 1174);
-                    return false;
-                }
+                if (Apara(q.ContaInicial).empty() || Apara(q.ContaFinal).empty())
+                    return Recusa(Apara(q.ContaInicial).empty() ? CampoContaInicial : CampoContaFinal, 1304);
+                if (q.ContaInicial > q.ContaFinal) return Recusa(CampoContaInicial, 1174);
             }
             if (ModoContas == 5) {
                 int contados = 0;
@@ -674,18 +655,11 @@ bool DialogoOpcionais::GravaParametros() {
         switch (q.Relatorio) {
             case 100:
                 // without a file the run could only say that a file with no name does not open
-                if (Arquivo && Apara(Campos[CampoArquivo]).empty()) {
-                    CampoRecusado = CampoArquivo;
-                    Mostra(s_, 5355);
-                    return false;
-                }
+                if (Arquivo && Apara(Campos[CampoArquivo]).empty()) return Recusa(CampoArquivo, 5355);
                 q.Textos[1] = Campos[CampoArquivo];
                 break;
             case 111: {
-                if (q.SerialInicial < DataSerial(q.DataAcumulado)) {
-                    Mostra(s_, 1164);
-                    return false;
-                }
+                if (q.SerialInicial < DataSerial(q.DataAcumulado)) return Recusa(CampoAcumulado, 1164);
                 q.Textos[1] = q.DataAcumulado;
                 break;
             }

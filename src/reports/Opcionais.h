@@ -92,10 +92,15 @@ public:
 
     // ---- execution
     // Validates and writes the record; false leaves the record as it was (a message was shown,
-    // or none for an empty or invalid date).
+    // or none for an empty or invalid date). A refusal that concerns one field (a date outside the
+    // year, an end before its start, a list file missing, a range reversed or with a blank end)
+    // names it in CampoRecusado.
     bool GravaParametros();
 
 private:
+    // A refusal of field `campo`: CampoRecusado names it, the message (0: none) says why. False.
+    bool Recusa(int campo, int mensagem = 0, const std::string& texto = "");
+
     Sessao& s_;
     ParametrosRelatorio& p_;
     void HabilitaPeriodo(bool b);

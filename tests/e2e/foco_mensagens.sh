@@ -15,6 +15,10 @@
 #      then ")" and Enter, stored, and no cover changed;
 #   f) in the card of a new entry of batch 001, "Valor" refused ("yy"), then 34 and the
 #      accounts: the entry is stored with 34 and the accounts typed;
+#   g) batch 001's card beside its window: a click in its "Valor" makes it the active window, and
+#      the amount typed there goes into the entry it shows, no other;
+#   h) in the ECD window, a CPF refused on Tab (94), then the CPF typed again: it lands in the CPF
+#      box, and "Qualificação", where the Tab had gone, keeps its text;
 # and a description typed with capitals and accents into the chart is stored whole. After each
 # step the databases must hold the value typed in the asking cell and no other change.
 #
@@ -401,6 +405,64 @@ ate 100 test "$(novo)" = "34.0 3 9"
 fora() { grep -v -e "^Plano|" -e "^Capa|1|1|" -e "^Lancamento|$((ultimo + 1))|"; }
 outras=$(diff <(fora <<<"$antes") <(retrato | fora))
 [ -z "$outras" ] || erro "f: mudou o que outra janela mostra:"$'\n'"$outras"
+
+# g) batch 001's card beside its window, still in edit mode from f, opened by a double click on an
+# entry's history: a click in its "Valor", an amount typed and Enter. The card is then the active
+# window, seen, with the amount in its box; its "Ok" stores the amount in the entry it shows, and no
+# other entry changes.
+teclas alt+e l c                     # the covers window to the front
+barreira
+clica_duplo 480 133                  # batch 001's "Débitos": its batch window to the front
+barreira
+antes=$(retrato)
+clica_duplo 466 131                  # row 1's history: the card of its entry
+ficha=$(janela '^Ficha de Lançamento: [0-9]') || aborta "g: a ficha do lançamento não apareceu"
+registro=$(xdotool getwindowname "$ficha" | sed -n 's/^Ficha de Lançamento: 0*\([0-9][0-9]*\) .*/\1/p')
+[ -n "$registro" ] || aborta "g: a ficha não diz o seu lançamento: $(xdotool getwindowname "$ficha")"
+clica_em "$ficha" 530 44             # its "Valor"
+ate 100 ativa_e "$ficha" || erro "g: a ficha não ficou ativa com o clique no seu \"Valor\""
+teclas ctrl+a
+digita 777
+teclas Return
+sem_caixa "g"
+visivel '^Ficha de Lançamento: [0-9]' || erro "g: a ficha sumiu"
+ativa_e "$ficha" || erro "g: a ficha não é a janela ativa depois do Enter"
+clica_em "$ficha" 189 440            # the card's "Ok"
+ate 100 sumiu '^Ficha de Lançamento' || erro "g: a ficha não fechou"
+sem_caixa "g"
+valor() { campo "$lancamentos" "SELECT Valor FROM \"Lançamentos\" WHERE Registro = $registro"; }
+ate 100 test "$(valor)" = 777.0
+[ "$(valor)" = 777.0 ] || erro "g: o lançamento $registro guarda \"$(valor)\", não 777.0"
+fora() { grep -v -e "^Plano|" -e "^Capa|1|1|" -e "^Lancamento|$registro|"; }
+outras=$(diff <(fora <<<"$antes") <(retrato | fora))
+[ -z "$outras" ] || erro "g: mudou outro lançamento:"$'\n'"$outras"
+
+# h) the digital bookkeeping (ECD) window: a CPF with a wrong check digit typed into J930-S's
+# "CPF ou CNPJ:" and left with Tab is refused (94); once the box is answered, the CPF typed again
+# lands in that box and "Qualificação", where the Tab had gone, keeps its text: "Salvar" writes both.
+configuracao="$raiz/Ledra/Fonte007/Magnetico787.Txt"
+teclas alt+p e                       # Processo > IN 787/2007 - Escrituração Digital
+ecd=$(janela '^Escrituração Contábil Digital') || aborta "h: a janela da ECD não apareceu"
+ate 100 ativa_e "$ecd" || xdotool windowactivate --sync "$ecd"
+clica_em "$ecd" 262 4                # the tab "J930-S"
+clica_em "$ecd" 472 112              # "Qualificação:"
+teclas ctrl+a
+digita ADMINISTRADOR
+clica_em "$ecd" 472 84               # "CPF ou CNPJ:"
+teclas ctrl+a
+digita 111.444.777-36
+teclas Tab
+responde_caixa "h" "$ecd"
+digita 111.444.777-35
+teclas Tab
+sem_caixa "h"
+clica_em "$ecd" 275 469              # "Salvar"
+linha() { sed -n "$1p" "$configuracao" 2>/dev/null | tr -d '\r'; }
+ate 100 test "$(linha 9)" = 11144477735
+[ "$(linha 9)" = 11144477735 ] || erro "h: a caixa do CPF guarda \"$(linha 9)\", não 11144477735"
+[ "$(linha 10)" = ADMINISTRADOR ] || erro "h: \"Qualificação\" guarda \"$(linha 10)\", não ADMINISTRADOR"
+teclas Escape
+ate 100 sumiu '^Escrituração Contábil Digital' || erro "h: a janela da ECD não fechou"
 
 vivo
 if [ "$falhas" -gt 0 ]; then

@@ -134,28 +134,31 @@ TEST_F(OpcionaisTeste, GravaParametrosRecusas) {
         int id;
         std::function<void(DialogoOpcionais&)> prepara;
         int mensagem;  // 0: refused silently
+        int campo;     // the field the refusal names, where the window leaves the focus (0: none)
     };
     const Caso casos[] = {
-        {112, [](DialogoOpcionais& r) { r.Campos[CampoDataInicial] = "01/03/2023"; }, 221},
-        {112, [](DialogoOpcionais& r) { r.Campos[CampoDataInicial] = "20/03/2024"; r.Campos[CampoDataFinal] = "10/03/2024"; }, 1167},
-        {112, [](DialogoOpcionais& r) { r.Campos[CampoDataInicial] = ""; }, 0},
-        {112, [](DialogoOpcionais& r) { r.EscolheModoSelecao(3); r.Campos[CampoSelecaoInicial] = "009"; r.Campos[CampoSelecaoFinal] = "002"; }, 1168},
-        {112, [](DialogoOpcionais& r) { r.EscolheModoContas(3); r.Campos[CampoContaInicial] = "3"; r.Campos[CampoContaFinal] = "1"; }, 1174},
-        {112, [](DialogoOpcionais& r) { r.EscolheModoContas(3); r.Campos[CampoContaFinal] = ""; }, 1304},
-        {112, [](DialogoOpcionais& r) { r.EscolheModoContas(2); r.Campos[CampoLista] = "/nao/existe.txt"; }, 24},
+        {112, [](DialogoOpcionais& r) { r.Campos[CampoDataInicial] = "01/03/2023"; }, 221, CampoDataInicial},
+        {112, [](DialogoOpcionais& r) { r.Campos[CampoDataInicial] = "20/03/2024"; r.Campos[CampoDataFinal] = "10/03/2024"; }, 1167, CampoDataFinal},
+        {112, [](DialogoOpcionais& r) { r.Campos[CampoDataInicial] = ""; }, 0, CampoDataInicial},
+        {112, [](DialogoOpcionais& r) { r.Campos[CampoDataFinal] = "31/12/2025"; }, 221, CampoDataFinal},
+        {112, [](DialogoOpcionais& r) { r.EscolheModoSelecao(3); r.Campos[CampoSelecaoInicial] = "009"; r.Campos[CampoSelecaoFinal] = "002"; }, 1168, CampoSelecaoFinal},
+        {112, [](DialogoOpcionais& r) { r.EscolheModoContas(3); r.Campos[CampoContaInicial] = "3"; r.Campos[CampoContaFinal] = "1"; }, 1174, CampoContaInicial},
+        {112, [](DialogoOpcionais& r) { r.EscolheModoContas(3); r.Campos[CampoContaFinal] = ""; }, 1304, CampoContaFinal},
+        {112, [](DialogoOpcionais& r) { r.EscolheModoContas(2); r.Campos[CampoLista] = "/nao/existe.txt"; }, 24, CampoLista},
         {112, [](DialogoOpcionais& r) {
              r.EscolheModoContas(5);
              for (int g = 1; g <= 9; ++g) r.MarcaGrupo(g, false);
-         }, 2069},
-        {127, [](DialogoOpcionais& r) { r.EscolheModoSelecao(3); r.Campos[CampoSelecaoInicial] = "02.000"; r.Campos[CampoSelecaoFinal] = "01.000"; }, 1231},
-        {127, [](DialogoOpcionais& r) { r.EscolheModoSelecao(3); r.Campos[CampoSelecaoFinal] = " "; }, 1303},
-        {111, [](DialogoOpcionais& r) { r.Campos[CampoAcumulado] = "15/03/2024"; }, 1164},
+         }, 2069, 0},
+        {127, [](DialogoOpcionais& r) { r.EscolheModoSelecao(3); r.Campos[CampoSelecaoInicial] = "02.000"; r.Campos[CampoSelecaoFinal] = "01.000"; }, 1231, CampoSelecaoInicial},
+        {127, [](DialogoOpcionais& r) { r.EscolheModoSelecao(3); r.Campos[CampoSelecaoFinal] = " "; }, 1303, CampoSelecaoFinal},
+        {111, [](DialogoOpcionais& r) { r.Campos[CampoAcumulado] = "15/03/2024"; }, 1164, CampoAcumulado},
     };
     for (const Caso& c : casos) {
         DialogoOpcionais& r = Abre(c.id);
         ParametrosRelatorio antes = sessao->ParametrosRelatorio;
         c.prepara(r);
         EXPECT_FALSE(r.GravaParametros()) << c.id << " " << c.mensagem;
+        EXPECT_EQ(r.CampoRecusado, c.campo) << c.id << " " << c.mensagem;
         if (c.mensagem) {
             EXPECT_EQ(Mensagens(), std::vector<int>{c.mensagem}) << c.id;
         } else {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTextDocument>
 #include <QObject>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -16,8 +17,10 @@
 #include <deque>
 #include <functional>
 
+#include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/MolduraFoco.h"
+#include "platform/ui/ServicoMensagensQt.h"
 
 namespace ledra::teste {
 
@@ -146,6 +149,36 @@ private:
         if (botao) botao->click();
     }
     QTimer timer_;
+};
+
+// The session's messages in real boxes on screen while this lives, each answered with Enter as
+// soon as it is up, as a person does; the texts shown, in order.
+class CaixasRespondidas {
+public:
+    CaixasRespondidas(Sessao& s, QWidget* janela) : s_(s), antes_(s.Mensagens), caixas_(janela) {
+        s.Mensagens = &caixas_;
+        responde_.setInterval(5);
+        QObject::connect(&responde_, &QTimer::timeout, [this] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || caixa == ultima_) return;
+            ultima_ = caixa;
+            textos << caixa->text();
+            QTest::keyClick(caixa, Qt::Key_Return);
+        });
+        responde_.start();
+    }
+    ~CaixasRespondidas() { s_.Mensagens = antes_; }
+    CaixasRespondidas(const CaixasRespondidas&) = delete;
+    CaixasRespondidas& operator=(const CaixasRespondidas&) = delete;
+
+    QStringList textos;
+
+private:
+    Sessao& s_;
+    ServicoMensagens* antes_;
+    ServicoMensagensQt caixas_;
+    QTimer responde_;
+    QPointer<QMessageBox> ultima_;
 };
 
 }  // namespace ledra::teste

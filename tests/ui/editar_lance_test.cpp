@@ -7,6 +7,7 @@
 #include "entries/GradeLancamentos.h"
 #include "entries/ui/EditarLance.h"
 #include "entries/ui/EditarMes.h"
+#include "entries/ui/LanFichaJanela.h"
 #include "entries/ui/ModeloGradeLancamentos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -541,6 +542,75 @@ private slots:
             }
             principal.UnloadTudo();
         }
+    }
+
+    // The batch's card is a window of its own: the person clicks it (or Alt+Tabs to it) while the
+    // main window is active, and the card becomes the active window, seen, and takes the keys. It
+    // goes while another child window is the active one or the batch's frame is minimised.
+    void FichaDoLoteTomaAAtivacao() {
+        const int lote = LoteComLancamentos(1);
+        QVERIFY(lote > 0);
+        MDISistema principal(S());
+        principal.MostraJanela();
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QVERIFY(principal.AbreEditor(900 + lote));
+        QMdiSubWindow* moldura = principal.JanelaLote(lote);
+        QVERIFY(moldura);
+        auto* lance = qobject_cast<EditarLance*>(moldura->widget());
+        QTRY_VERIFY(lance->Ativa());
+        lance->Ferramenta(QStringLiteral("ID_04"));
+        QVERIFY(lance->ModoEdicao());
+        // an entry open to change: neither marked nor posted
+        long linha = 0;
+        for (long r = 1; r <= lance->Grade().LinhasPagina(1) && !linha; ++r)
+            if (!lance->Grade().Linha(1, r).Marcada() && !lance->Grade().Linha(1, r).Dividida()) linha = r;
+        QVERIFY(linha > 0);
+        lance->Visao()->PosicionaCelula(linha, 9);
+        lance->Visao()->selectRow(static_cast<int>(linha - 1));
+        if (lance->Grade().Linha(1, linha).Contabilizada()) lance->Ferramenta(QStringLiteral("ID_06"));
+        QVERIFY(!lance->Grade().Linha(1, linha).Contabilizada());
+        lance->Ferramenta(QStringLiteral("ID_13"));
+        QPointer<LanFichaJanela> ficha = FichaDoLote(lote);
+        QVERIFY(ficha);
+        QVERIFY(ficha->isVisible());
+
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QVERIFY(ficha->isVisible());
+        // (a window of its own beside the main window counts as active with it: the test waits
+        // for the application's active window itself)
+        ficha->activateWindow();
+        QTRY_VERIFY(ficha && QApplication::activeWindow() == ficha.data());
+        QTest::qWait(50);
+        QVERIFY(ficha && ficha->isVisible());
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(ficha.data()));
+        // what is typed goes into the card
+        ficha->Valor()->setFocus();
+        QTRY_VERIFY(ficha->Valor()->hasFocus());
+        ficha->Valor()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(ficha->Valor()->text(), QStringLiteral("7"));
+        // back in the main window: the card stays
+        principal.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&principal));
+        QVERIFY(ficha->isVisible());
+
+        // another child window the active one: the card goes, and comes back with its batch
+        QVERIFY(principal.AbreEditor(38));
+        QMdiSubWindow* capas = principal.JanelaFilha(38);
+        QVERIFY(capas);
+        QTRY_COMPARE(principal.Area()->activeSubWindow(), capas);
+        QVERIFY(ficha && !ficha->isVisible());
+        principal.Area()->setActiveSubWindow(moldura);
+        QTRY_VERIFY(ficha && ficha->isVisible());
+        // minimised and restored
+        moldura->showMinimized();
+        QTRY_VERIFY(ficha && !ficha->isVisible());
+        moldura->showNormal();
+        principal.Area()->setActiveSubWindow(moldura);
+        QTRY_VERIFY(ficha && ficha->isVisible());
+        principal.UnloadTudo();
     }
 
     void PelaJanelaPrincipal() {

@@ -7,6 +7,7 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/frmNaturezas.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <functional>
@@ -66,6 +67,27 @@ private slots:
     void cleanup() {
         janela_.reset();
         demo_.reset();
+    }
+
+    // An empty chart is told once (1127), in a real box answered as a person does: the
+    // activation the window gets back as the box goes does not tell it again.
+    void PlanoVazioDitoUmaVez() {
+        db::Tabela& p = *S().Fonte.TabPlano;
+        while (!p.Vazia()) {
+            p.MoveFirst();
+            p.Delete();
+        }
+        teste::CaixasRespondidas caixas(S(), nullptr);
+        S().ParametroForm = 1;
+        S().ModoFormulario = 173;
+        janela_ = std::make_unique<frmNaturezas>(S());
+        janela_->show();
+        janela_->activateWindow();
+        QTRY_COMPARE(caixas.textos.size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(caixas.textos.size(), 1);
+        QCOMPARE(caixas.textos[0], QString::fromStdString(MontaTextoMensagem(1127)));
+        QVERIFY(!janela_->Grade()->isEnabled());
     }
 
     // Nothing typed (only the load's proposals): Esc, the window manager's close and the close

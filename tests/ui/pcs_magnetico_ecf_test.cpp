@@ -11,6 +11,7 @@
 #include "shell/ui/SelectVts.h"
 #include "taxfiles/ui/pcsMagnetico_ECF.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -44,6 +45,31 @@ private slots:
         demo_->mensagens.respostaPadrao = RespostaSim;
     }
     void cleanup() { demo_.reset(); }
+
+    // J0930's CPF refused as it is left by Tab (94), under real message boxes: the focus is back
+    // in the CPF box once the box is answered, its text selected; the CPF typed again lands there
+    // and "Qualificação" keeps its text.
+    void CpfRecusadoTomaOFocoDeVolta() {
+        pcsMagnetico_ECF j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        teste::CaixasRespondidas caixas(demo_->S(), &j);
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        for (int k = 0; k < j.Abas()->count(); ++k)
+            if (j.Abas()->widget(k)->isAncestorOf(j.J930(1))) j.Abas()->setCurrentIndex(k);
+        j.J930(2)->setText(QStringLiteral("ADMINISTRADOR"));
+        Digita(j.J930(1), QStringLiteral("111.444.777-36"));
+        QTest::keyClick(j.J930(1), Qt::Key_Tab);
+        QCOMPARE(caixas.textos.size(), 1);
+        QTRY_VERIFY(j.J930(1)->hasFocus());
+        QCOMPARE(j.J930(1)->selectedText(), j.J930(1)->text());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("111.444.777-35"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(caixas.textos.size(), 1);
+        QCOMPARE(j.J930(1)->text(), QStringLiteral("11144477735"));
+        QCOMPARE(j.J930(2)->text(), QStringLiteral("ADMINISTRADOR"));
+    }
 
     void PercentualRecusadoVoltaAoAnterior() {
         pcsMagnetico_ECF j(demo_->S());

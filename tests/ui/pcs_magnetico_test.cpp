@@ -5,6 +5,7 @@
 #include "data/Empresa.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "support/JanelaTeste.h"
 #include "support/MoedaFuncionalTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/Ecd.h"
@@ -341,6 +342,30 @@ private slots:
                  MontaTextoMensagem(5314, "J930-S", "CPF ou CNPJ:") + " (52998224724)");
         QCOMPARE(j.J930(1)->text(), QStringLiteral("52998224724"));
         QVERIFY(!std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 11)));
+    }
+
+    // A CPF refused as its box is left by Tab (94), under real message boxes: once the box is
+    // answered the focus is back in the CPF box, its text selected, so the CPF typed again replaces
+    // it; "Qualificação", where the Tab had gone, keeps its text.
+    void CpfRecusadoTomaOFocoDeVolta() {
+        pcsMagnetico_RFB787 j(demo->S());
+        teste::CaixasRespondidas caixas(demo->S(), &j);
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.Abas()->setCurrentIndex(4);
+        j.J930(2)->setText(QStringLiteral("ADMINISTRADOR"));
+        Digita(j.J930(1), QStringLiteral("111.444.777-36"));
+        QTest::keyClick(j.J930(1), Qt::Key_Tab);
+        QCOMPARE(caixas.textos.size(), 1);
+        QVERIFY(caixas.textos[0].contains(QStringLiteral("111.444.777-35")));
+        QTRY_VERIFY(j.J930(1)->hasFocus());
+        QCOMPARE(j.J930(1)->selectedText(), j.J930(1)->text());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("111.444.777-35"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(caixas.textos.size(), 1);
+        QCOMPARE(j.J930(1)->text(), QStringLiteral("11144477735"));
+        QCOMPARE(j.J930(2)->text(), QStringLiteral("ADMINISTRADOR"));
     }
 
     // A run refused by the pre-check shows the link to the error list, its words without an "&".

@@ -132,6 +132,9 @@ private slots:
         demo_->mensagens.Limpa();
         QTest::mouseClick(j.Executar(), Qt::LeftButton);
         QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1168}));
+        // the last batch, which the refusal names, takes the focus back from the button
+        QTRY_VERIFY(j.TextoLote(2)->hasFocus());
+        QCOMPARE(j.TextoLote(2)->selectedText(), QStringLiteral("003"));
         // The reset tab disables the batch frame.
         ClicaAba(j, 2);
         QVERIFY(!j.QuadroLotes()->isEnabled());
@@ -167,6 +170,16 @@ private slots:
         j.TextoPeriodo(1)->setFocus();
         QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{221}));
         QCOMPARE(de->text(), QStringLiteral("15/03/%1").arg(demo_->Ano()));
+        // and the focus, gone on to "Até", comes back to it with its text selected
+        QTRY_VERIFY(de->hasFocus());
+        QCOMPARE(de->selectedText(), de->text());
+        // the run's check of an end before the start names "Até"
+        j.TextoPeriodo(1)->setFocus();
+        j.TextoPeriodo(1)->setText(QStringLiteral("01/03/%1").arg(demo_->Ano()));
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1167}));
+        QTRY_VERIFY(j.TextoPeriodo(1)->hasFocus());
         j.close();
     }
 

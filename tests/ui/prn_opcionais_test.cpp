@@ -107,6 +107,26 @@ private slots:
         QCOMPARE(d_->Campo(CampoDataFinal)->text().toStdString(), S().NomesMeses[12]);
     }
 
+    // The journal's dates of another year pass the field's own check and are refused by the run's
+    // (221) when "Executar" is clicked: the focus goes back from the button to the date refused,
+    // its text selected, so the date typed again replaces it.
+    void DataDeOutroAnoRecusadaNaExecucaoVoltaAoCampo() {
+        for (const int campo : {CampoDataInicial, CampoDataFinal}) {
+            Abre(111);
+            const QString outroAno = campo == CampoDataInicial ? QStringLiteral("01/01/2020") : QStringLiteral("31/12/2030");
+            DigitaESai(campo, outroAno, Qt::Key_Tab);
+            QVERIFY(demo_->mensagens.Numeros().empty());
+            auto* executar = d_->findChild<QPushButton*>(QStringLiteral("ssExecutar"));
+            QVERIFY(executar);
+            QTest::mouseClick(executar, Qt::LeftButton);
+            QTRY_COMPARE(demo_->mensagens.Numeros(), std::vector<int>{221});
+            QTRY_VERIFY2(d_->Campo(campo)->hasFocus(), qPrintable(outroAno));
+            QCOMPARE(d_->Campo(campo)->selectedText(), d_->Campo(campo)->text());
+            QVERIFY(d_->isVisible());
+            QVERIFY(!S().Confirmado);
+        }
+    }
+
     // A refused "De" left with Tab or Enter is answered before the focus moves: while the message is
     // up the focus is still in the refused field, so whatever window the window system activates
     // afterwards, the focus comes back to it and "Até" keeps its text.

@@ -3,7 +3,9 @@
 #include "platform/ui/ServicoMensagensQt.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -35,7 +37,91 @@ class TesteServicoMensagensQt : public QObject {
         return {resposta, padrao};
     }
 
+    // A window of three boxes whose first one is checked when it is left: a text other than "ok"
+    // is refused with message 85 (its box answered with Enter as soon as it is up).
+    class TresCaixas : public QWidget {
+    public:
+        QLineEdit* a = new QLineEdit(this);
+        QLineEdit* b = new QLineEdit(this);
+        QLineEdit* c = new QLineEdit(this);
+        ServicoMensagensQt caixas{this};
+        int mostradas = 0;
+        TresCaixas() {
+            auto* v = new QVBoxLayout(this);
+            for (QLineEdit* e : {a, b, c}) v->addWidget(e);
+            a->installEventFilter(this);
+        }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == a && e->type() == QEvent::FocusOut && a->text() != QStringLiteral("ok")) {
+                const ConferenciaCaixa conferencia(a);
+                ++mostradas;
+                caixas.MostraMensagem(85);
+            }
+            return QWidget::eventFilter(o, e);
+        }
+    };
+
+    static void RespondeCaixas(QTimer& responde) {
+        responde.setInterval(5);
+        connect(&responde, &QTimer::timeout, [] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QTest::keyClick(caixa, Qt::Key_Return);
+        });
+        responde.start();
+    }
+
 private slots:
+    // A box whose check refused its text on being left (by Tab or by a click on another box):
+    // once its message is answered the focus is back in it, its text selected, and what is typed
+    // next replaces that text; the box the person had moved to keeps its own. A text the check
+    // takes lets the focus go on.
+    void CaixaRecusadaTomaOFocoDeVolta() {
+        for (const bool clique : {false, true}) {
+            TresCaixas j;
+            j.show();
+            j.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
+            QTimer responde;
+            RespondeCaixas(responde);
+            j.b->setText(QStringLiteral("B"));
+            j.a->setFocus();
+            QTest::keyClicks(j.a, QStringLiteral("xx"));
+            if (clique) QTest::mouseClick(j.c, Qt::LeftButton);
+            else QTest::keyClick(j.a, Qt::Key_Tab);
+            QCOMPARE(j.mostradas, 1);
+            QTRY_VERIFY(j.a->hasFocus());
+            QCOMPARE(j.a->selectedText(), QStringLiteral("xx"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ok"));
+            QCOMPARE(j.a->text(), QStringLiteral("ok"));
+            QCOMPARE(j.b->text(), QStringLiteral("B"));
+            QVERIFY(j.c->text().isEmpty());
+            QTest::keyClick(j.a, Qt::Key_Tab);
+            QCOMPARE(j.mostradas, 1);
+            QTest::qWait(50);
+            QVERIFY(j.b->hasFocus());
+        }
+    }
+
+    // Named after the fact (a run's check that names one box): with the message answered, or
+    // without any message, the box takes the focus, its text selected.
+    void CaixaNomeadaDepoisTomaOFoco() {
+        for (const bool comMensagem : {true, false}) {
+            TresCaixas j;
+            j.a->setText(QStringLiteral("ok"));
+            j.show();
+            j.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
+            QTimer responde;
+            RespondeCaixas(responde);
+            j.c->setText(QStringLiteral("31/12/1999"));
+            j.b->setFocus();
+            if (comMensagem) j.caixas.MostraMensagem(221);
+            VoltaACaixaRecusada(j.c);
+            QTRY_VERIFY(j.c->hasFocus());
+            QCOMPARE(j.c->selectedText(), QStringLiteral("31/12/1999"));
+        }
+    }
+
     // Replacing an existing file (also asked before the chart's full copy) and recording a mask
     // too short for the digital books: Enter answers "Não", the question's safe answer.
     void EnterRespondeNaoAsPerguntasQueAvisam() {

@@ -249,6 +249,39 @@ private slots:
         QVERIFY(v->TX()->hasFocus());
     }
 
+    // The main window activated again (back from a message box or another program) while
+    // another child window is the active one: that window keeps the focus and its place in front;
+    // the viewer takes the focus only when it is the active child.
+    void AtivacaoDaPrincipalNaoTiraOFocoDeOutraFilha() {
+        verTextos* v = Abre();
+        QVERIFY(v);
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        auto* campo = new QLineEdit;
+        QMdiSubWindow* outra = janela->Area()->addSubWindow(campo);
+        outra->show();
+        janela->Area()->setActiveSubWindow(outra);
+        campo->setFocus();
+        QTRY_VERIFY(campo->hasFocus());
+        QWidget fora;
+        fora.show();
+        fora.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fora));
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QTest::qWait(50);
+        QCOMPARE(janela->Area()->activeSubWindow(), outra);
+        QVERIFY(campo->hasFocus());
+        // back to the viewer: its text takes the focus
+        janela->Area()->setActiveSubWindow(janela->JanelaFilha(181));
+        fora.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fora));
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QTRY_VERIFY(v->TX()->hasFocus());
+        outra->close();
+    }
+
     void ZoomEntre30E300() {
         verTextos* v = Abre();
         QVERIFY(v);

@@ -18,6 +18,7 @@
 #include "core/Textos.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "shell/Comandos.h"
 #include "shell/JanelaPrincipal.h"
 
@@ -132,7 +133,7 @@ void InserirConta::SaiConta() {
         ledra::SaiConta(s_, txtCta_->text().toStdString(), txtRed_->text().toStdString(), guardadoCta_);
     txtCta_->setText(Q(r.conta));
     if (!r.aceita) {
-        QTimer::singleShot(0, txtCta_, [this] { txtCta_->setFocus(); });
+        VoltaACaixaRecusada(txtCta_);
         return;
     }
     txtRed_->setText(Q(r.reduzido));

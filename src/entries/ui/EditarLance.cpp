@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
@@ -27,6 +28,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/workbook/ui/JanelasCompanheiras.h"
 #include "shell/ui/CatalogoJanelas.h"
 #include "shell/ui/Moldura.h"
 
@@ -82,6 +84,21 @@ EditarLance::EditarLance(Sessao& sessao, int lote, QWidget* pai)
     lay->addWidget(barra_);
     lay->addWidget(visao_);
     resize(900, 500);
+    // The batch's card is seen only while this window is the active child: shown when it becomes
+    // it, hidden when another child does. Not on the window system's activation: the card is a
+    // window of its own, so a click on it, or Alt+Tab to it, deactivates the main window, and a
+    // card hidden then could never take the keys.
+    connect(&JanelasCompanheiras::Instancia(), &JanelasCompanheiras::FilhaAtivaMudou, this,
+            [this](QMdiSubWindow* anterior, QMdiSubWindow* nova) {
+                if (nova && nova->widget() == this) {
+                    s_.LoteAtual = lote_;
+                    if (!primeiraAtivacao_) MostraOcultaFicha(lote_, !nova->isMinimized());
+                } else if (anterior && anterior->widget() == this) {
+                    // another batch window that takes the place sets its own batch
+                    if (!nova || !qobject_cast<EditarLance*>(nova->widget())) s_.LoteAtual = lote_;
+                    MostraOcultaFicha(lote_, false);
+                }
+            });
 }
 
 EditarLance::~EditarLance() = default;
@@ -143,18 +160,23 @@ QAction* EditarLance::Acao(const QString& id) const { return findChild<QAction*>
 
 void EditarLance::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // minimising and restoring the frame hide and show the card
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()); moldura && moldura != moldura_) {
+        if (moldura_) moldura_->removeEventFilter(this);
+        moldura_ = moldura;
+        moldura->installEventFilter(this);
+    }
     if (primeiraAtivacao_ && !carregando_) QTimer::singleShot(0, this, [this] { PrimeiraAtivacao(); });
 }
 
-bool EditarLance::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
-        s_.LoteAtual = lote_;
-        if (!primeiraAtivacao_) MostraOcultaFicha(lote_, true);
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        s_.LoteAtual = lote_;
-        MostraOcultaFicha(lote_, false);
+bool EditarLance::eventFilter(QObject* o, QEvent* e) {
+    if (o == moldura_ && e->type() == QEvent::WindowStateChange && !primeiraAtivacao_) {
+        QMdiArea* area = moldura_->mdiArea();
+        const bool ativa = area && area->currentSubWindow() == moldura_;
+        if (moldura_->isMinimized()) MostraOcultaFicha(lote_, false);
+        else if (ativa) MostraOcultaFicha(lote_, true);
     }
-    return QWidget::event(e);
+    return QWidget::eventFilter(o, e);
 }
 
 void EditarLance::PrimeiraAtivacao() {

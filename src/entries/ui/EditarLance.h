@@ -2,6 +2,7 @@
 // The batch entry window `EditarLance`: the entries of one batch of the active month in a grid, one
 // window per batch (window id 37; listed as 900 + batch, 537 for batch 0). It works with the
 // batch's entry card (LanFicha), which reads its current line and redraws lines after saving.
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "entries/ui/LanFicha.h"
 
 class QAction;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -65,7 +67,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void MontaFerramentas();
@@ -98,6 +100,7 @@ private:
     VisaoLancamentos* visao_ = nullptr;
     QToolBar* barra_ = nullptr;
     QMenu* menu_ = nullptr;
+    QPointer<QMdiSubWindow> moldura_;  // the frame in the main window's area, watched for minimising
 };
 
 // Registers the window under "EditarLance" (ids 37 and 901 to 1899).

@@ -4,8 +4,8 @@
 //
 // One card per batch number, created the first time it is used. It has two roles:
 // - the companion card, modeless, beside its batch window: it shows the entry at the batch grid's
-//   current line, follows the cursor (AtualizaFicha), is shown and hidden with the batch window's
-//   activation (MostraOcultaFicha) and is closed with it (FechaFicha);
+//   current line, follows the cursor (AtualizaFicha), is shown while the batch window is the
+//   active child and hidden otherwise (MostraOcultaFicha) and is closed with it (FechaFicha);
 // - the insertion card, modal (AbreFichaInsercao): it takes new entries one after another and
 //   appends each saved entry as a new line of the batch grid.
 #include <memory>

@@ -28,6 +28,7 @@
 #include "maintenance/ui/FechaJanelas.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "registry/RedefinicaoCentro00.h"
 #include "registry/ui/CadastroCcu.h"
 
@@ -279,6 +280,8 @@ bool pcsRelacionar::eventFilter(QObject* o, QEvent* e) {
                 anterior_[static_cast<size_t>(i)] = t->text();
                 QTimer::singleShot(0, t, [t] { t->selectAll(); });
             } else if (e->type() == QEvent::FocusOut && t->text() != anterior_[static_cast<size_t>(i)]) {
+                // a refused account keeps the focus in its box
+                const ConferenciaCaixa conferencia(t);
                 SaiDoCampo(i);
             } else if (e->type() == QEvent::KeyPress) {
                 auto* k = static_cast<QKeyEvent*>(e);

@@ -22,6 +22,7 @@
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/ui/CaixaDesenho.h"
 
 namespace ledra::ui {
@@ -291,6 +292,8 @@ bool pcsApuracao::eventFilter(QObject* o, QEvent* e) {
             lembrado_[static_cast<size_t>(i)] = S(txt_[static_cast<size_t>(i)]->text());
             QTimer::singleShot(0, txt_[static_cast<size_t>(i)], &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut && comFoco_[static_cast<size_t>(i)]) {
+            // a refused text keeps the focus in its box
+            const ConferenciaCaixa conferencia(txt_[static_cast<size_t>(i)]);
             SaiDoCampo(i);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

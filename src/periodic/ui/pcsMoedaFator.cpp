@@ -20,6 +20,7 @@
 #include "periodic/correction/Correcao.h"
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
+#include "platform/ui/ServicoMensagensQt.h"
 
 namespace ledra::ui {
 
@@ -149,6 +150,8 @@ bool pcsMoedaFator::eventFilter(QObject* o, QEvent* e) {
             lembrado_ = S(campo->text());
             QTimer::singleShot(0, campo, &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut) {
+            // a refused text keeps the focus in its box
+            const ConferenciaCaixa conferencia(campo);
             SaiDoCampo(campo);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

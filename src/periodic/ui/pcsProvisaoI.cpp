@@ -36,6 +36,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/ui/ImpressaoPlanilha.h"
 #include "registry/ui/CadastroSis.h"
 
@@ -654,6 +655,8 @@ bool pcsProvisaoI::eventFilter(QObject* o, QEvent* e) {
             lembrado_ = S(campo->text());
             QTimer::singleShot(0, campo, &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut) {
+            // a refused text keeps the focus in its box
+            const ConferenciaCaixa conferencia(campo);
             SaiDoCampo(campo);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

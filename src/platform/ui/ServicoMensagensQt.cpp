@@ -2,7 +2,9 @@
 
 #include "platform/messages/CatalogoMensagens.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -83,6 +85,20 @@ int Mostra(QWidget* pai, const QString& texto, TipoMensagem tipo, BotoesMensagem
 // (`GuardaFoco`).
 namespace {
 
+// The box whose check on being left runs now (ConferenciaCaixa), and the box a message box's focus
+// step gives the focus back to; the count of message boxes closed whose focus step has not run yet
+// (the last of them returns the focus to the refused box).
+QPointer<QWidget> caixaEmConferencia;
+QPointer<QWidget> caixaRecusada;
+int passosPendentes = 0;
+
+// A refused box shows its text selected, so that what is typed next replaces it.
+void SelecionaTexto(QWidget* w) {
+    if (auto* l = qobject_cast<QLineEdit*>(w)) l->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->selectAll();
+    else if (auto* n = qobject_cast<QAbstractSpinBox*>(w)) n->selectAll();
+}
+
 // The child window of the main window's area that holds `w`; none for a top-level window.
 QMdiSubWindow* Moldura(QWidget* w) {
     for (; w && !w->isWindow(); w = w->parentWidget())
@@ -150,6 +166,21 @@ public:
         }
         if (devolve || (atual && !atual->isVisible())) Reafirma();
         lembrado_ = janela_->focusWidget();
+        if (ativa != janela_) janela_->activateWindow();
+    }
+
+    // The box that refused its text (the message box told why): it takes the focus, its text
+    // selected, whatever widget the person's Tab or click had moved the focus to, and keeps it
+    // through the window system's activation as any other focus the watch holds.
+    void DevolveARecusada(QWidget* caixa) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != janela_ && !modal->isAncestorOf(caixa)) return Encerra();  // another box is up
+        // another window was activated meanwhile (not one that the box's own modal dialog blocks)
+        QWidget* ativa = QApplication::activeWindow();
+        if (modal != janela_ && ativa && ativa != janela_ && ativa->isVisible()) return Encerra();
+        recusada_ = caixa;
+        lembrado_ = caixa;
+        Reafirma();
         if (ativa != janela_) janela_->activateWindow();
     }
 
@@ -238,6 +269,7 @@ private:
             if (area && area->activeSubWindow() != filha_) area->setActiveSubWindow(filha_);
         }
         if (janela_->focusWidget() != destino) destino->setFocus(Qt::OtherFocusReason);
+        if (destino == recusada_) SelecionaTexto(destino);
         reafirmando_ = false;
         lembrado_ = destino;
     }
@@ -247,6 +279,7 @@ private:
     QPointer<QWidget> apoio_;
     QPointer<QMdiSubWindow> filha_;
     QPointer<QWidget> lembrado_;
+    QPointer<QWidget> recusada_;  // a box whose check refused its text, when the box is one
     bool reafirmando_ = false;
 };
 
@@ -260,6 +293,8 @@ public:
     explicit DevolveFoco(QPointer<QWidget>& ultimo) {
         // A new box: the watch of the last one ends (this one starts its own when it closes).
         if (guardaAtual) guardaAtual->Encerra();
+        // shown by the check of a box being left: it tells that the box's text was refused
+        if (caixaEmConferencia) caixaRecusada = caixaEmConferencia;
         // Between two boxes no window is active: the focus of the first one is the one to return to.
         if (QWidget* atual = QApplication::focusWidget()) ultimo = atual;
         foco_ = ultimo;
@@ -275,10 +310,20 @@ public:
         }
     }
     ~DevolveFoco() {
+        ++passosPendentes;
         QTimer::singleShot(0, qApp, [foco = foco_, apoio = apoio_, filha = filha_, anteriores = anteriores_,
                                      vigia = vigia_] {
             QPointer<QMdiSubWindow> ativada = vigia ? vigia->Ativada() : nullptr;
             delete vigia.data();
+            // The last of the boxes shown one after another gives the focus to a box refused meanwhile.
+            QPointer<QWidget> recusada;
+            if (--passosPendentes == 0) std::swap(recusada, caixaRecusada);
+            if (recusada && recusada->isVisible()) {
+                if (guardaAtual) guardaAtual->Encerra();
+                guardaAtual = new GuardaFoco(recusada->window(), recusada, recusada, Moldura(recusada));
+                guardaAtual->DevolveARecusada(recusada);
+                return;
+            }
             QWidget* alvo = foco && foco->isVisible() ? foco.data() : apoio.data();
             if (!alvo || !alvo->isVisible()) return;
             if (guardaAtual) guardaAtual->Encerra();
@@ -294,6 +339,26 @@ private:
     std::vector<QPointer<QMdiSubWindow>> anteriores_;
     QPointer<VigiaFoco> vigia_;
 };
+
+ConferenciaCaixa::ConferenciaCaixa(QWidget* caixa) : anterior_(caixaEmConferencia) { caixaEmConferencia = caixa; }
+
+ConferenciaCaixa::~ConferenciaCaixa() { caixaEmConferencia = anterior_; }
+
+void VoltaACaixaRecusada(QWidget* caixa) {
+    if (!caixa) return;
+    // A message box that told the refusal has closed and its focus step is still to run: that
+    // step gives the focus to the box.
+    if (passosPendentes > 0) {
+        caixaRecusada = caixa;
+        return;
+    }
+    // No message box (a refusal without a word): once the focus change under way has ended.
+    QTimer::singleShot(0, caixa, [caixa] {
+        if (!caixa->isVisible()) return;
+        caixa->setFocus(Qt::OtherFocusReason);
+        SelecionaTexto(caixa);
+    });
+}
 
 int ServicoMensagensQt::MostraMensagem(int numero, const std::string& t1, const std::string& t2,
                                        const std::string& t3) {

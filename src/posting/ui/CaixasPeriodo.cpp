@@ -5,6 +5,7 @@
 #include "core/Datas.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectData.h"
 
 namespace ledra::ui {
@@ -26,6 +27,8 @@ void CaixasPeriodo::Sai(Sessao& s, int i) {
     if (refuso) {
         if (s.Mensagens) s.Mensagens->MostraMensagem(refuso);
         caixa->setText(anteriores[static_cast<size_t>(i)]);
+        // the date is typed again where it was refused
+        VoltaACaixaRecusada(caixa);
     } else {
         caixa->setText(QString::fromStdString(t));
     }

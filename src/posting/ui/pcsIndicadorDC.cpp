@@ -24,6 +24,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectData.h"
 
 namespace ledra::ui {
@@ -155,9 +156,14 @@ void pcsIndicadorDC::Executa() {
     const auto [de, ate] = TextosPeriodo(s_, opcao_, txtPeriodo_[0]->text().toStdString(),
                                          txtPeriodo_[1]->text().toStdString());
     const long inicio = DataSerial(de), fim = DataSerial(ate);
-    if (inicio < 1) return (void)Mostra(s_, 1165);
-    if (fim < 1) return (void)Mostra(s_, 1166);
-    if (fim < inicio) return (void)Mostra(s_, 1167);
+    // a refusal that names a box sends the focus back to it, when it is the one typed in
+    auto recusa = [this](int mensagem, QLineEdit* caixa) {
+        Mostra(s_, mensagem);
+        if (caixa->isEnabled()) VoltaACaixaRecusada(caixa);
+    };
+    if (inicio < 1) return recusa(1165, txtPeriodo_[0]);
+    if (fim < 1) return recusa(1166, txtPeriodo_[1]);
+    if (fim < inicio) return recusa(1167, txtPeriodo_[1]);
     const long long registros = s_.Fonte.TabLancamentos->Vazia() ? 0 : s_.Fonte.TabLancamentos->RecordCount();
     const double estimativa = EstimativaIndicador(s_, opcao_, registros, inicio, fim);
     executando_ = true;

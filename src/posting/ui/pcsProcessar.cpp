@@ -25,6 +25,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "posting/Contagem.h"
 #include "posting/Rascunhos.h"
 #include "posting/ui/frmContarLan.h"
@@ -279,6 +280,9 @@ void pcsProcessar::Executa() {
     p.Modo = modo_;
     if (const int n = ValidaParametros(s_, e, p)) {
         Mostra(s_, n);
+        // the box the refusal names is typed again
+        QLineEdit* caixa = n == 1165 ? txtPeriodo_[0] : n == 1166 || n == 1167 ? txtPeriodo_[1] : n == 1168 ? txtLote_[2] : nullptr;
+        if (caixa && caixa->isEnabled()) VoltaACaixaRecusada(caixa);
         return;
     }
     if (modo_ <= ModoRecuperarSaldos && !FechaEditores()) return;

@@ -201,6 +201,10 @@ void frmNaturezas::Ativa() {
         else if (s_.Principal) s_.Principal->MostraNotasConversao();
     }
     if (linhas_ == 0) {
+        // Told once: the window is activated again as the message box goes, and would tell it
+        // again, box after box.
+        if (avisouVazio_) return;
+        avisouVazio_ = true;
         QApplication::processEvents();
         if (s_.Mensagens) s_.Mensagens->MostraMensagem(1127);
         grade_->SS().SetMaxRow(1);

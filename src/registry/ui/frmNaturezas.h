@@ -48,6 +48,7 @@ private:
     int linhaAtual_ = 1, colunaAtual_ = 4;
     bool notasPendentes_ = false;
     bool fechando_ = false;
+    bool avisouVazio_ = false;  // the empty chart told (1127)
 };
 
 void MostraFrmNaturezas(Sessao& sessao, QWidget* dono);

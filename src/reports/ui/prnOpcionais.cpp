@@ -21,6 +21,7 @@
 
 #include "data/Arquivos.h"
 #include "platform/Sessao.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "registry/ui/CadastroCcu.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectData.h"
@@ -353,11 +354,9 @@ void prnOpcionais::FocaRecusado() {
     if (!e) return;
     for (int t = 0; t < abas_->count(); ++t)
         if (abas_->widget(t)->isAncestorOf(e)) abas_->setCurrentIndex(t);
-    // after the focus change under way (a click or Tab into another control) has ended
-    QTimer::singleShot(0, e, [e] {
-        e->setFocus(Qt::OtherFocusReason);
-        e->selectAll();
-    });
+    // after the focus change under way (a click or Tab into another control) has ended, and past
+    // the window system's activation once the message box is gone
+    VoltaACaixaRecusada(e);
 }
 
 void prnOpcionais::Picker(int indice) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "taxfiles/Fcont.h"
 
 namespace ledra::ui {
@@ -97,6 +98,7 @@ bool FrmFCONT::eventFilter(QObject* o, QEvent* e) {
                 if (letra.empty()) {
                     caixa->setText(sinalAnterior_);
                     QApplication::beep();
+                    VoltaACaixaRecusada(caixa);
                 } else {
                     caixa->setText(QString::fromStdString(letra));
                 }

@@ -27,6 +27,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectVts.h"
 #include "taxfiles/Ecf.h"
@@ -364,7 +365,11 @@ bool pcsMagnetico_ECF::eventFilter(QObject* o, QEvent* e) {
     if (auto* caixa = qobject_cast<QLineEdit*>(o)) {
         if (e->type() == QEvent::FocusIn) caixa->selectAll();
         if (e->type() == QEvent::FocusIn && caixa == text1_) text1Anterior_ = caixa->text();
-        if (e->type() == QEvent::FocusOut && !carregando_) SaiDaCaixa(caixa);
+        if (e->type() == QEvent::FocusOut && !carregando_) {
+            // a refused text keeps the focus in its box
+            const ConferenciaCaixa conferencia(caixa);
+            SaiDaCaixa(caixa);
+        }
     }
     return QDialog::eventFilter(o, e);
 }

@@ -29,6 +29,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/MDISistema.h"
 #include "shell/ui/SelectVts.h"
@@ -603,7 +604,11 @@ void pcsMagnetico_RFB787::Executa() {
 
 bool pcsMagnetico_RFB787::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut)
-        if (auto* caixa = qobject_cast<QLineEdit*>(o); caixa && !carregando_) SaiDaCaixa(caixa);
+        if (auto* caixa = qobject_cast<QLineEdit*>(o); caixa && !carregando_) {
+            // a refused text keeps the focus in its box
+            const ConferenciaCaixa conferencia(caixa);
+            SaiDaCaixa(caixa);
+        }
     if (e->type() == QEvent::KeyPress && o == txtCdgMuni_) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier) {

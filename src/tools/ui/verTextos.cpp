@@ -347,6 +347,12 @@ void verTextos::MostraMenu() {
     popup_->exec(QCursor::pos());
 }
 
+bool verTextos::FilhaAtual() const {
+    auto* sub = qobject_cast<QMdiSubWindow*>(moldura_);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    return !area || area->currentSubWindow() == sub;
+}
+
 void verTextos::Minimizada(bool minimizada) {
     tx_->setEnabled(!minimizada);
 }
@@ -363,7 +369,10 @@ void verTextos::closeEvent(QCloseEvent* e) {
 bool verTextos::eventFilter(QObject* o, QEvent* e) {
     if (o == moldura_) {
         if (e->type() == QEvent::WindowStateChange) Minimizada(moldura_->isMinimized());
-        else if (e->type() == QEvent::WindowActivate && !moldura_->isMinimized()) {
+        // The main window's activation reaches every child window shown, the active one or not:
+        // only the active one takes the focus, or a message box answered in another child window
+        // would hand the person's next keys to this text.
+        else if (e->type() == QEvent::WindowActivate && !moldura_->isMinimized() && FilhaAtual()) {
             tx_->setFocus();
             ignorarFerramentas_ = false;
         }

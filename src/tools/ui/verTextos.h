@@ -72,6 +72,8 @@ private:
     void Fonte();
     void MostraPosicao();
     void Minimizada(bool minimizada);
+    // The frame is the current child window of the main window's area (or there is no area).
+    bool FilhaAtual() const;
 
     Sessao& s_;
     VisualizadorTexto regras_;

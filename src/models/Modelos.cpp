@@ -213,6 +213,9 @@ void AjustaModeloAberto(Sessao& sessao, JanelaModelo& janela) {
 
 bool AbreSalvaModelo(Sessao& sessao, JanelaModelo& janela, bool abrir, bool planilha, bool texto) {
     planilha::Pasta& grade = janela.Grade();
+    // Opening a file replaces the model shown: its edits are saved or given up first, as for a
+    // new model; Cancel, or Yes whose save was not done, keeps it.
+    if (abrir && janela.ModeloAlterado && ConfirmaSaidaModelo(sessao, janela, planilha, texto) == RespostaCancelar) return false;
     // 1.
     if (!abrir && janela.ModeloAlterado && janela.NivelAcesso != 1) {
         Mostra(sessao, 153);

@@ -168,13 +168,15 @@ TEST_F(ModelosTeste, CancelarOuSalvarNaoFeitoMantemOModelo) {
     Sessao& s = *sessao;
     CarregaModeloPadrao(s, *janela);
     janela->Grade().SetTextSRC(1, 1, 1, "editado");
+    enum Acao { Novo, Sair, Abrir };
     struct Caso {
         const char* nome;
         int resposta;
-        bool novo;
+        Acao acao;
     } casos[] = {
-        {"novo, Cancelar", RespostaCancelar, true},  {"novo, Sim e o salvar cancelado", RespostaSim, true},
-        {"sair, Cancelar", RespostaCancelar, false}, {"sair, Sim e o salvar cancelado", RespostaSim, false},
+        {"novo, Cancelar", RespostaCancelar, Novo},  {"novo, Sim e o salvar cancelado", RespostaSim, Novo},
+        {"sair, Cancelar", RespostaCancelar, Sair},  {"sair, Sim e o salvar cancelado", RespostaSim, Sair},
+        {"abrir, Cancelar", RespostaCancelar, Abrir}, {"abrir, Sim e o salvar cancelado", RespostaSim, Abrir},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -183,7 +185,8 @@ TEST_F(ModelosTeste, CancelarOuSalvarNaoFeitoMantemOModelo) {
         mensagens.respostas = {c.resposta, RespostaSim};
         dialogo.respostas = {""};
         dialogo.pedidos.clear();
-        if (c.novo) EXPECT_FALSE(NovoModelo(s, *janela, true));
+        if (c.acao == Novo) EXPECT_FALSE(NovoModelo(s, *janela, true));
+        else if (c.acao == Abrir) EXPECT_FALSE(AbreSalvaModelo(s, *janela, true, true, false));
         else EXPECT_EQ(ConfirmaSaidaModelo(s, *janela, true, false), RespostaCancelar);
         EXPECT_EQ(Mensagens(), std::vector<int>{49});
         EXPECT_EQ(dialogo.pedidos.size(), c.resposta == RespostaSim ? 1u : 0u);
@@ -205,6 +208,18 @@ TEST_F(ModelosTeste, CancelarOuSalvarNaoFeitoMantemOModelo) {
     EXPECT_EQ(Mensagens(), (std::vector<int>{49, 43}));
     EXPECT_TRUE(dialogo.pedidos.empty());
     EXPECT_EQ(janela->Grade().TextSRC(1, 1, 1), "interno");
+    // No before opening a file: the file replaces the edits, nothing saved
+    janela->Grade().SetTextSRC(1, 1, 1, "outra edição");
+    janela->ModeloAlterado = true;
+    mensagens.Limpa();
+    mensagens.respostas = {RespostaNao};
+    dialogo.respostas = {Arquivo("Salvo.Blt")};
+    dialogo.pedidos.clear();
+    EXPECT_TRUE(AbreSalvaModelo(s, *janela, true, true, false));
+    EXPECT_EQ(Mensagens(), std::vector<int>{49});
+    ASSERT_EQ(dialogo.pedidos.size(), 1u);
+    EXPECT_TRUE(dialogo.pedidos.front().abrir);
+    EXPECT_EQ(janela->Grade().TextSRC(1, 1, 1), "editado");
 }
 
 // A save name typed without its extension ("Outro" where "Outro.Blt" exists) is completed, and

@@ -12,6 +12,7 @@
 #include "chart/SomatoriaPendente.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
+#include "core/DivisaoCentros.h"
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -1341,36 +1342,46 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
                 RegistraInconsistencia(1613);
                 continue;
             }
-            // The catch-all row takes the entry's value less the named centres.
-            double soma = 0;
-            bool temGeral = false;
-            double geral = 0;
-            long long marcaGeral = 0;
+            // The catch-all row takes the entry's value less the named centres. Where they add up
+            // to the value or more there is no rest: the catch-all row goes, and an excess comes off
+            // the largest named rows, so that the split equals its side and no row is left at 0,00
+            // or below (a row brought to 0,00, or stored so, goes).
+            std::vector<long long> marcas, lidos, centavos;
+            std::ptrdiff_t geral = -1;
+            long long soma = 0;
             for (; !split.Eof() && Numero(split, C::CentrosLan::Lancamento) == registro &&
                    Texto(split, C::CentrosLan::Lado) == lado.lado;
                  split.MoveNext()) {
-                const double valorLinha = split.Campo(C::CentrosLan::Valor).ComoDouble();
+                const long long lido = std::llround(Arredondado(split.Campo(C::CentrosLan::Valor).ComoDouble(), 2) * 100.0);
+                marcas.push_back(split.Bookmark());
+                lidos.push_back(lido);
                 if (Texto(split, C::CentrosLan::Centro) == kCentroGeral) {
-                    temGeral = true;
-                    geral = valorLinha;
-                    marcaGeral = split.Bookmark();
-                } else if (valorLinha != 0) {
-                    soma += Arredondado(valorLinha, 2);
+                    geral = static_cast<std::ptrdiff_t>(centavos.size());
+                    centavos.push_back(0);
+                } else {
+                    centavos.push_back(lido);
+                    soma += lido;
                 }
             }
-            soma = Arredondado(soma, 2);
             if (soma < 0) continue;
-            const double resto = soma == 0 ? v : (soma != v ? Arredondado(v - soma, 2) : 0.0);
-            if (resto == 0 || (temGeral && geral == resto)) continue;
+            const long long novoGeral = FechaLadoDivisao(centavos, geral, std::llround(v * 100.0));
+            bool muda = novoGeral > 0;
+            for (size_t i = 0; i < centavos.size(); ++i) muda = muda || centavos[i] != lidos[i] || centavos[i] == 0;
+            if (!muda) continue;
             if (!prepara()) break;
-            if (temGeral) {
-                split.IrPara(marcaGeral);
-                split.Edit();
-                split.Define(C::CentrosLan::Valor, Valor(resto));
-                split.Update();
-            } else if (CriaCentroLancamento(s_, registro, lado.lado, resto)) {
-                somatoria_ = true;
+            for (size_t i = 0; i < centavos.size(); ++i) {
+                if (centavos[i] == lidos[i] && centavos[i] != 0) continue;
+                split.IrPara(marcas[i]);
+                if (centavos[i] == 0) {
+                    split.Delete();
+                } else {
+                    split.Edit();
+                    split.Define(C::CentrosLan::Valor, Valor(static_cast<double>(centavos[i]) / 100.0));
+                    split.Update();
+                }
             }
+            if (novoGeral > 0 && CriaCentroLancamento(s_, registro, lado.lado, static_cast<double>(novoGeral) / 100.0))
+                somatoria_ = true;
         }
         if (aberto) {
             l.IrPara(marca);

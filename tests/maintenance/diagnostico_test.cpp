@@ -180,18 +180,25 @@ TEST_F(DiagnosticoTest, EntryDatesValuesCoversAndClosedMonths) {
     (void)maximo, (void)acima, (void)capa1, (void)capa2;
 }
 
+// The catch-all row takes the rest of an entry of 100,00; where the named centres add up to the
+// value or more there is no rest: the catch-all row goes, an excess comes off the largest named
+// rows, and a row of 0,00 goes, so that each split equals its side with no row of 0,00 or below.
 TEST_F(DiagnosticoTest, ReconciliationOfAnUnpostedSplit) {
     ContasBasicas();
     DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
     IncluiSaldoCentro(3, "00.000");
+    using Linhas = std::vector<std::pair<std::string, double>>;
     struct Caso {
-        std::vector<std::pair<std::string, double>> linhas;
-        double esperado;
+        Linhas linhas, esperado;
     };
-    const std::vector<Caso> casos{{{{"01.001", 30}, {"01.002", 50}, {"00.000", 5}}, 20},
-                                  {{{"00.000", 40}}, 100},
-                                  {{{"01.001", 60}, {"01.002", 40}, {"00.000", 7}}, 7},
-                                  {{{"01.001", 120}}, -20}};
+    const std::vector<Caso> casos{
+        {{{"01.001", 30}, {"01.002", 50}, {"00.000", 5}}, {{"00.000", 20}, {"01.001", 30}, {"01.002", 50}}},
+        {{{"00.000", 40}}, {{"00.000", 100}}},
+        {{{"01.001", 60}, {"01.002", 40}, {"00.000", 7}}, {{"01.001", 60}, {"01.002", 40}}},
+        {{{"01.001", 120}}, {{"01.001", 100}}},
+        {{{"01.001", 80}, {"01.002", 40}, {"00.000", 3}}, {{"01.001", 70}, {"01.002", 30}}},
+        {{{"01.001", 0}, {"01.002", 60}}, {{"00.000", 40}, {"01.002", 60}}},
+    };
     std::vector<long> registros;
     for (const Caso& c : casos) {
         const long r = LancamentoCompleto(3, 1, 0, 3, 4, 100.0);
@@ -200,11 +207,14 @@ TEST_F(DiagnosticoTest, ReconciliationOfAnUnpostedSplit) {
         registros.push_back(r);
     }
     Checa(3);
+    db::Tabela& split = *sessao->Fonte.TabCentrosLancamento;
     for (size_t i = 0; i < casos.size(); ++i) {
-        ASSERT_TRUE(LocalizaCentroLancamento(*sessao, 1, registros[i], "D", "00.000", true)) << i;
-        EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble(),
-                         casos[i].esperado)
-            << i;
+        Linhas linhas;
+        if (LocalizaCentroLancamento(*sessao, 1, registros[i], "D", "", true))
+            for (; !split.Eof() && split.Campo(C::CentrosLan::Lancamento).ComoLong() == registros[i]; split.MoveNext())
+                linhas.emplace_back(split.Campo(C::CentrosLan::Centro).ComoTexto(),
+                                    split.Campo(C::CentrosLan::Valor).ComoDouble());
+        EXPECT_EQ(linhas, casos[i].esperado) << i;
     }
     EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), std::vector<int>{11010});
 }

@@ -88,6 +88,7 @@ constexpr int kMsgSinteticaComCentros = 5390;
 constexpr int kMsgDistribuicaoNaoConciliada = 5391;
 constexpr int kMsgGemeosComGeral = 5392;
 constexpr int kMsgCentrosNaoSomam = 5493;
+constexpr int kMsgMovimentoCentrosNaoSoma = 5529;
 constexpr int kMsgCorrecoesDesfeitas = 5494;
 
 std::string Aspas(std::string_view nome) {
@@ -942,8 +943,10 @@ void Diagnostico::MarcaCentrosConta(long codigo) {
 
 // An account with centres whose rows no longer add up to it (a figure typed on the account, or a
 // row changed by hand): the next summing takes the account's opening balance and budgets from the
-// rows, and gives its parents the rows' figures, without a word. Which of the two is right only the
-// person can tell, so each differing column is reported (the account's figure and the rows') and
+// rows, without a word, while a month's debits and credits it leaves as they are (the parents get
+// the account's own, the parents' rows the rows'), which only recovering the balances and posting
+// the year again mends. Which of the two is right only the person can tell, so each differing
+// column is reported (the account's figure and the rows', with the way out that fits it) and
 // nothing is repaired. The result-closing columns are not summed and not compared.
 void Diagnostico::ComparaCentrosContas() {
     static const char* const kMeses[] = {"janeiro", "fevereiro", "março",    "abril",    "maio",     "junho",
@@ -983,7 +986,10 @@ void Diagnostico::ComparaCentrosContas() {
             const long long conta = centavos(p.Campo(posicoesPlano[i]));
             if (conta == linhas[i]) continue;
             ++Inconsistencias;
-            GravaMensagemErros(s_, kMsgCentrosNaoSomam, Texto(p, C::Plano::Conta), nomes[i],
+            // After the opening, each month's debits, credits and budget in turn.
+            const bool movimento = i > 0 && (i - 1) % 3 != 2;
+            GravaMensagemErros(s_, movimento ? kMsgMovimentoCentrosNaoSoma : kMsgCentrosNaoSomam,
+                               Texto(p, C::Plano::Conta), nomes[i],
                                "conta " + quantia(conta) + "; centros " + quantia(linhas[i]));
         }
     }

@@ -587,7 +587,14 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
     Checa(6);
     EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"),
               (std::vector<std::string>{"5493|1.1.1|saldo inicial|conta 120,00; centros 100,00",
-                                        "5493|1.1.1|débitos de março|conta 0,00; centros 5,00"}));
+                                        "5529|1.1.1|débitos de março|conta 0,00; centros 5,00"}));
+    // An opening or a budget the summing takes from the rows; a month's movement it leaves as it
+    // is, which recovering the balances and posting the year mends, once the closed months are open.
+    const std::string abertura = MontaTextoMensagem(5493, "1.1.1", "saldo inicial", "");
+    EXPECT_NE(abertura.find("Soma sintética, com o plano aberto em Editar"), std::string::npos) << abertura;
+    const std::string movimento = MontaTextoMensagem(5529, "1.1.1", "débitos de março", "");
+    for (const char* parte : {"Processo > Processar lançamentos", "\"Recuperar saldos\"", "Seleção > Período de lançamento"})
+        EXPECT_NE(movimento.find(parte), std::string::npos) << parte;
     EXPECT_TRUE(FotografaSaldos(*sessao) == antes);
     EXPECT_FALSE(sessao->SomatoriaPendente);
 }

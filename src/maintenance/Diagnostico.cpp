@@ -1580,7 +1580,8 @@ void Diagnostico::TrataGemeo(bool rascunho, long long marca) {
         split.Define(C::CentroRas::Rascunho, Valor(registro));
         split.Define(C::CentroRas::Lado, Valor(lado));
         split.Define(C::CentroRas::Centro, Valor(kCentroGeral));
-        split.Define(C::CentroRas::Valor, Valor(v));
+        // A standard entry's split is in per cent of whatever value it is given: the whole is 100.
+        split.Define(C::CentroRas::Valor, Valor(rascunho ? v : 100.0));
         split.Update();
         Bombeia();
     };
@@ -1653,11 +1654,15 @@ long Diagnostico::DistribuiGemeosAoGeral(long codigo) {
                 {Valor(codigo), Valor(x.lado)});
             for (const auto& linha : linhas) {
                 const long registro = static_cast<long>(linha[0].ComoLong());
+                // A standard entry's split is in per cent (the whole is 100); a draft's is its
+                // value, and a draft without one (a blank row of the editor) gets no row of 0,00.
+                const double valor = g == &kPadrao ? 100.0 : Arredondado(linha[1].ComoDouble(), 2);
+                if (!(valor > 0)) continue;
                 split.AddNew();
                 split.Define(C::CentroRas::Rascunho, Valor(registro));
                 split.Define(C::CentroRas::Lado, Valor(x.lado));
                 split.Define(C::CentroRas::Centro, Valor(kCentroGeral));
-                split.Define(C::CentroRas::Valor, Valor(Arredondado(linha[1].ComoDouble(), 2)));
+                split.Define(C::CentroRas::Valor, Valor(valor));
                 split.Update();
                 s_.Conexao->Executa("UPDATE " + NomeSql(t) + " SET " + CampoSql(t, x.flag) + " = 'S' WHERE " +
                                         CampoSql(t, g->registro) + " = ?1",

@@ -354,6 +354,8 @@ TEST_F(DiagnosticoTest, DraftsAndStandardEntries) {
     Checa(5);
     EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS PADRÃO")), (std::vector<int>{11051, 10901}));
     ASSERT_TRUE(LocalizaCentroPadrao(*sessao, 1, 1, "D", "00.000", true));
+    // A standard entry's split is in per cent: the whole of whatever value it is given, never 0,00.
+    EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosPad->Campo(C::CentrosPad::Valor).ComoDouble(), 100);
     EXPECT_EQ(Bloco("LANÇAMENTOS PADRÃO")[1], "10901|     Registro 000001 - Valor 0,00||");
 }
 
@@ -491,6 +493,7 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParent
     // A draft and a standard entry on the account, without splits like the entries.
     const long rascunho = Rascunho(3, 4, 70.0);
     const long padrao = Padrao(4, 3, 80.0);
+    const long vazio = Rascunho(3, 4, 0.0);  // a blank row of the drafts' editor: no row of 0,00
     IncluiSaldoCentro(3, "01.001");  // a row left on an account whose flag is "N"
     ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
     EXPECT_FALSE(sessao->SomatoriaPendente);
@@ -505,8 +508,17 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParent
     }
     EXPECT_TRUE(LocalizaCentroRascunho(*sessao, 1, rascunho, "D", "00.000", true) &&
                 sessao->Fonte.TabCentroRas->Campo(C::CentroRas::Valor).ComoDouble() == 70);
+    EXPECT_FALSE(LocalizaCentroRascunho(*sessao, 1, vazio, "D", "", true));
+    {
+        db::Tabela& ras = *sessao->Fonte.TabRascunho;  // reported for its value, and gone
+        ras.Index("PrimaryKey");
+        ras.Seek("=", {Valor(vazio)});
+        ASSERT_FALSE(ras.NoMatch());
+        ras.Delete();
+    }
+    // A standard entry's split is in per cent: "00.000" takes the whole, 100, whatever its value.
     EXPECT_TRUE(LocalizaCentroPadrao(*sessao, 1, padrao, "C", "00.000", true) &&
-                sessao->Fonte.TabCentrosPad->Campo(C::CentrosPad::Valor).ComoDouble() == 80);
+                sessao->Fonte.TabCentrosPad->Campo(C::CentrosPad::Valor).ComoDouble() == 100);
     // The entries on the account now split into "00.000" as the balances hold them: a second run
     // finds nothing to repair and changes no figure.
     EXPECT_EQ(CampoLancamento(debito, C::Lancamentos::CentroDebi).ComoTexto(), "S");

@@ -65,8 +65,8 @@ std::string Zeros(long long v, int digitos) {
 // is written when `marca` then says so: the change and its mark are committed together or not at
 // all. The session flag is set once they are; a failure rolls both back, leaves the flag as it was
 // and reaches the caller. The transaction holds the company's files: the refusals a person sees
-// are made before it, so that `escreve` shows no message but in a rare case (no free reduced code
-// in the account's new group, 1703).
+// are made before it, so that `escreve` shows no message unless another station took the number
+// or the free reduced code in between (1706, 1703).
 template <class Escreve, class Marca>
 bool ComMarcaSomatoria(Sessao& s, Escreve&& escreve, Marca&& marca) {
     const bool antes = s.SomatoriaPendente;
@@ -434,6 +434,8 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
                     apoio::Mostra(sessao, 1706, formatado);
                     return false;
                 }
+                std::string reduzidoNovo;
+                if (!ReduzidoNoNovoGrupo(sessao, formatado, l->reduzido, reduzidoNovo)) return false;
                 // An account moved under other parents leaves their sums stale: GravaConta sets
                 // the session flag then.
                 bool mudouPais = false;

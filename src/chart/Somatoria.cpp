@@ -590,6 +590,9 @@ ResultadoSomatoria SomaSinteticas(Sessao& s) {
             s.Conexao->BeginTrans();
             emTransacao = true;
             SomaTabelas(s);
+            // The mark cleared with the sums it speaks of: cleared after the commit, a mark that
+            // another station set in between would be lost.
+            GravaSomatoriaConcluidaNaTransacao(s);
             s.Conexao->CommitTrans();
             emTransacao = false;
             s.Confirmado = true;
@@ -613,7 +616,11 @@ ResultadoSomatoria SomaSinteticas(Sessao& s) {
     }
     ProcessaEventos(s);
     ReabreFonte(s);
-    if (resultado == ResultadoSomatoria::Concluida) ConcluiSomatoria(s);
+    if (resultado == ResultadoSomatoria::Concluida) {
+        // The flag follows the stored mark: clear, unless another station set it since the commit.
+        s.SomatoriaPendente = false;
+        SomatoriaPendenteGravada(s);
+    }
     return resultado;
 }
 

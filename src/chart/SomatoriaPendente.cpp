@@ -52,6 +52,7 @@ void MarcaSomatoriaPendente(Sessao& sessao) {
     Grava(sessao, true);
 }
 
+
 void ConcluiSomatoria(Sessao& sessao) {
     sessao.SomatoriaPendente = false;
     Grava(sessao, false);
@@ -80,18 +81,27 @@ bool SomatoriaPendenteGravada(Sessao& sessao) {
     return sessao.SomatoriaPendente;
 }
 
-void GravaSomatoriaPendenteNaTransacao(Sessao& sessao) {
+namespace {
+
+// Writes `pendente` as the open year's mark in the caller's transaction (see the header).
+void GravaNaTransacao(Sessao& sessao, bool pendente) {
     if (!sessao.TabFontes || !sessao.TabFontes->Aberta()) return;
     // PosicionaFonte reloads the flag from the stored mark and reports its own failures: keep the
     // session's value, and look at the row itself.
-    const bool pendente = sessao.SomatoriaPendente;
+    const bool atual = sessao.SomatoriaPendente;
     PosicionaFonte(sessao);
-    sessao.SomatoriaPendente = pendente;
+    sessao.SomatoriaPendente = atual;
     db::Tabela& t = *sessao.TabFontes;
     if (t.NoMatch() || t.Eof() || t.Bof())
-        throw db::ErroBanco(db::ERRO_GERAL, "Registro da empresa não encontrado para marcar a somatória pendente");
-    GravaMarcaSomatoria(sessao, true);
+        throw db::ErroBanco(db::ERRO_GERAL, "Registro da empresa não encontrado para gravar a somatória pendente");
+    GravaMarcaSomatoria(sessao, pendente);
 }
+
+}  // namespace
+
+void GravaSomatoriaPendenteNaTransacao(Sessao& sessao) { GravaNaTransacao(sessao, true); }
+
+void GravaSomatoriaConcluidaNaTransacao(Sessao& sessao) { GravaNaTransacao(sessao, false); }
 
 void PerguntaSomatoriaAoFechar(Sessao& sessao, const std::function<void()>& executaSoma) {
     if (!sessao.SomatoriaPendente) return;

@@ -11,9 +11,10 @@
 // transaction (GravaSomatoriaPendenteNaTransacao), so that the change and the mark are committed
 // together or not at all: the value edits of the chart editor, the centre-row operations of the
 // balance viewer, the copy of month values into the budget, the inversions of nature and type, an
-// account number moved under other parents, the import of a chart. Only a committed summing
-// clears it (ConcluiSomatoria), and only for its year; nothing else ever stores "N", so a run that
-// leaves the sums as they were (posting, unposting) cannot take back a mark another station set.
+// account number moved under other parents, the import of a chart. Only a summing clears it, and
+// only for its year, inside its own transaction (GravaSomatoriaConcluidaNaTransacao); nothing else
+// ever stores "N", so a run that leaves the sums as they were (posting, unposting) cannot take
+// back a mark another station set.
 #include <functional>
 
 namespace ledra {
@@ -23,8 +24,15 @@ class Sessao;
 // The sums are stale: the session flag is set and "S" stored as the open year's mark.
 void MarcaSomatoriaPendente(Sessao& sessao);
 
-// A summing was committed: the flag is cleared and "N" stored as the open year's mark.
-// Call it only after the summing's transaction committed; a failed run leaves the flag as it was.
+// The summing's own end: "N" written as the open year's mark inside the summing's transaction,
+// so that the sums and the cleared mark are committed together or not at all, and a mark another
+// station sets after that commit stays. Throws when the row cannot be written (the caller rolls
+// back); the session flag is left to the caller, to be cleared once the transaction committed.
+// Without the basic database (a chart opened on its own) nothing is written.
+void GravaSomatoriaConcluidaNaTransacao(Sessao& sessao);
+
+// The flag cleared and "N" stored as the open year's mark in a transaction of its own, for a
+// chart whose sums are known to agree (the summing itself writes it in its own transaction).
 void ConcluiSomatoria(Sessao& sessao);
 
 // For a change that leaves the sums stale and is written in one transaction: "S" is written as the

@@ -243,6 +243,31 @@ void DefinePassoReduzido(Sessao& sessao) {
 
 // ---------------------------------------------------------------- saving what was typed
 
+bool ReduzidoNoNovoGrupo(Sessao& sessao, const std::string& conta, const std::string& reduzidoAtual,
+                         std::string& reduzido) {
+    reduzido.clear();
+    const std::string atual = texto::Maiusculas(reduzidoAtual);
+    if (conta.empty() || (!atual.empty() && atual[0] == conta[0])) return true;
+    // One below the highest code that sorts before the end of the new group (the group's own
+    // highest, else the nearest group's before it).
+    db::Tabela& t = Aberta(sessao.Fonte.TabPlano, "Plano");
+    const std::string grupo(1, conta[0]);
+    t.Index("Reduzido");
+    t.Seek("<", {Valor(grupo + "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF")});  // four "ÿ"
+    if (t.NoMatch()) {
+        apoio::Mostra(sessao, 1703);
+        return false;
+    }
+    const std::string achado = t.Campo(plano::Reduzido).ComoTexto();
+    reduzido = ProximoReduzido(sessao, grupo + texto::Direita(achado, 4), -1);
+    if (LocalizaConta(sessao, Valor(reduzido), 2, true)) {
+        apoio::Mostra(sessao, 1703);
+        reduzido.clear();
+        return false;
+    }
+    return true;
+}
+
 bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoAtual, long codigo) {
     try {
         conta = MascaraConta(sessao, conta);
@@ -252,25 +277,8 @@ bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoA
             return false;
         }
         db::Tabela& t = Aberta(sessao.Fonte.TabPlano, "Plano");
-        const std::string grupo(1, conta[0]);
         std::string reduzido;  // empty: the account keeps its own
-        const std::string atual = texto::Maiusculas(reduzidoAtual);
-        if (atual.empty() || atual[0] != conta[0]) {
-            // One below the highest code that sorts before the end of the new group (the group's
-            // own highest, else the nearest group's before it).
-            t.Index("Reduzido");
-            t.Seek("<", {Valor(grupo + "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF")});  // four "ÿ"
-            if (t.NoMatch()) {
-                apoio::Mostra(sessao, 1703);
-                return false;
-            }
-            const std::string achado = t.Campo(plano::Reduzido).ComoTexto();
-            reduzido = ProximoReduzido(sessao, grupo + texto::Direita(achado, 4), -1);
-            if (LocalizaConta(sessao, Valor(reduzido), 2, true)) {
-                apoio::Mostra(sessao, 1703);
-                return false;
-            }
-        }
+        if (!ReduzidoNoNovoGrupo(sessao, conta, reduzidoAtual, reduzido)) return false;
         if (!LocalizaConta(sessao, Valor(codigo), 3, false)) return false;
 
         const std::string contaAnterior = t.Campo(plano::Conta).ComoTexto();

@@ -65,6 +65,14 @@ void DefinePassoReduzido(Sessao& sessao);
 // (SomatoriaPendente). Other failures go to the error reporter and answer no, nothing written.
 bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoAtual, long codigo);
 
+// The reduced code GravaConta gives an account of reduced code `reduzidoAtual` renumbered to
+// `conta` (laid out by MascaraConta): empty when the group digit stays and the account keeps its
+// own. No with 1703 when the new group has no free code. Moves TabPlano; throws on a failure to
+// read. A caller that writes in a transaction asks it first, so that 1703 is not shown while the
+// transaction holds the company's files.
+bool ReduzidoNoNovoGrupo(Sessao& sessao, const std::string& conta, const std::string& reduzidoAtual,
+                         std::string& reduzido);
+
 // Gives the current account (internal code `codigo`) the reduced code `reduzido`, put into
 // capitals and handed back so. Refused, in this order: a first character other than the account's
 // group digit (1702), not five characters (85), a code another account has (1707 with the code).

@@ -1,5 +1,6 @@
 #include "entries/Distribuicao.h"
 
+#include "core/DivisaoCentros.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
@@ -64,6 +65,11 @@ std::string TextoCaixaCentro(const std::vector<std::string>& codigos, bool centr
     return std::to_string(codigos.size()) + (centrosMaiusculo ? " Centros" : " centros");
 }
 
+namespace {
+// The stored catch-all row of a stored split is a centre of its own; elsewhere "00.000" takes the rest.
+bool GeralProprio(OrigemDistribuicao origem, bool temGeral) { return origem == OrigemDistribuicao::Gravada && temGeral; }
+}  // namespace
+
 ResultadoDistribuicao CalculaDistribuicao(OrigemDistribuicao origem, const std::vector<LinhaDistribuicao>& fonte,
                                           double total, const OpcoesFicha& opcoes) {
     ResultadoDistribuicao res;
@@ -86,6 +92,12 @@ ResultadoDistribuicao CalculaDistribuicao(OrigemDistribuicao origem, const std::
             }
             double p = R10(l.Percentual), v = R2(l.Valor);
             if (Zero(p) && Zero(v)) continue;
+            if (p < 0 || v < 0) {
+                // A centre's share is never below zero: refused before anything is rewritten.
+                res.Codigo = 1126;
+                res.Reescrita = false;
+                return res;
+            }
             if (!Zero(p))
                 v = R2(p * T / 100);  // the percentage wins
             else
@@ -157,6 +169,32 @@ ResultadoDistribuicao CalculaDistribuicao(OrigemDistribuicao origem, const std::
 
     somaV = R2(somaV);
     somaP = R10(somaP);
+    if (R2(T - somaV) < 0 && somaP <= 100) {
+        // Shares worked out from percentages, each rounded, add up to more than the value (equal
+        // parts of 2,00 over three centres are 0,67 each): the excess comes off "00.000" while it
+        // stays above zero, otherwise a cent at a time off the largest shares, and a share brought
+        // to 0,00 goes, so that no row is 0,00 or below.
+        auto centavos = [](double v) { return std::llround(v * 100.0); };
+        std::vector<long long> c;
+        if (GeralProprio(origem, temGeral)) c.push_back(centavos(geral.Valor));
+        for (const auto& l : centros) c.push_back(centavos(l.Valor));
+        const size_t primeiro = c.size() - centros.size();
+        FechaLadoDivisao(c, primeiro == 1 ? 0 : -1, centavos(T));
+        auto acerta = [&](LinhaDistribuicao& l, long long novo) {
+            if (centavos(l.Valor) == novo) return;
+            l.Valor = static_cast<double>(novo) / 100.0;
+            l.Percentual = PercentualDoValor(l.Valor, T);
+        };
+        if (primeiro == 1) acerta(geral, c[0]);
+        for (size_t i = 0; i < centros.size(); ++i) acerta(centros[i], c[primeiro + i]);
+        std::erase_if(centros, [](const LinhaDistribuicao& l) { return Zero(l.Valor); });
+        somaV = T;
+        somaP = 0;
+        for (const auto& l : centros) somaP += l.Percentual;
+        if (primeiro == 1) somaP += geral.Percentual;
+        somaP = R10(somaP);
+        if (primeiro == 1 && Zero(geral.Valor)) temGeral = false;
+    }
     const double d = R2(T - somaV);
     res.Diferenca = d;
     const bool geralGravado = origem == OrigemDistribuicao::Gravada && temGeral;
@@ -183,8 +221,8 @@ ResultadoDistribuicao CalculaDistribuicao(OrigemDistribuicao origem, const std::
 
     if (MesmoValor(d, T) && !opcoes.SoCentroZero)
         res.Codigo = 1336;
-    else if (!Zero(d) && !opcoes.PermiteDiferenca)
-        res.Codigo = 1335;
+    else if (d < 0 || (!Zero(d) && !opcoes.PermiteDiferenca))
+        res.Codigo = 1335;  // centres over the value are never accepted: "00.000" would go below zero
     return res;
 }
 

@@ -11,6 +11,7 @@
 #include "core/Contas.h"
 #include "core/Datas.h"
 #include "core/Direitos.h"
+#include "core/DivisaoCentros.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -760,30 +761,29 @@ bool EditorRascunho::LePadraoRascunho(long codigo) {
         GravaRegistro(r, false);
         ApagaCentrosRascunho(s_, id, "");
         for (const char* lado : {"D", "C"}) {
-            double soma = 0, outros = 0;
-            bool temGeral = false;
+            // The shares brought to the value where they miss it: "00.000" takes the rest, an
+            // excess comes off the largest shares, and a share of 0,00 is no row.
+            std::vector<const Parte*> doLado;
+            std::vector<long long> centavos;
+            std::ptrdiff_t geral = -1;
+            long long soma = 0;
             for (const auto& x : partes) {
                 if (x.lado != lado) continue;
-                soma += x.valor;
-                if (x.centro == CentroGeral)
-                    temGeral = true;
-                else
-                    outros += x.valor;
-                IncluiCentroRascunho(s_, id, lado, x.centro, x.valor);
+                if (x.centro == CentroGeral) geral = static_cast<std::ptrdiff_t>(doLado.size());
+                doLado.push_back(&x);
+                centavos.push_back(std::llround(x.valor * 100.0));
+                soma += centavos.back();
             }
-            soma = R2(soma);
-            if (v == 0 || !(soma > 0) || std::fabs(soma - v) < 0.005) continue;
-            const double geral = R2(v - R2(outros));
-            if (temGeral) {
-                db::Tabela& t = *s_.Fonte.TabCentroRas;
-                t.Index("PrimaryKey");
-                t.Seek("=", {db::Valor(id), db::Valor(lado), db::Valor(CentroGeral)});
-                t.Edit();
-                t.Define(cr::Valor, db::Valor(geral));
-                t.Update();
-            } else {
-                IncluiCentroRascunho(s_, id, lado, CentroGeral, geral);
+            const long long valor = std::llround(v * 100.0);
+            long long novoGeral = 0;
+            if (valor != 0 && soma > 0 && soma != valor) {
+                if (geral >= 0) centavos[static_cast<size_t>(geral)] = 0;
+                novoGeral = FechaLadoDivisao(centavos, geral, valor);
             }
+            for (size_t i = 0; i < doLado.size(); ++i)
+                if (centavos[i] != 0)
+                    IncluiCentroRascunho(s_, id, lado, doLado[i]->centro, static_cast<double>(centavos[i]) / 100.0);
+            if (novoGeral > 0) IncluiCentroRascunho(s_, id, lado, CentroGeral, static_cast<double>(novoGeral) / 100.0);
         }
         tr.Confirma();
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include "chart/SomatoriaPendente.h"
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
+#include "core/DivisaoCentros.h"
 #include "core/Direitos.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -87,6 +88,7 @@ constexpr int kMsgSinteticaComCentros = 5390;
 constexpr int kMsgDistribuicaoNaoConciliada = 5391;
 constexpr int kMsgGemeosComGeral = 5392;
 constexpr int kMsgCentrosNaoSomam = 5493;
+constexpr int kMsgMovimentoCentrosNaoSoma = 5529;
 constexpr int kMsgCorrecoesDesfeitas = 5494;
 
 std::string Aspas(std::string_view nome) {
@@ -941,8 +943,10 @@ void Diagnostico::MarcaCentrosConta(long codigo) {
 
 // An account with centres whose rows no longer add up to it (a figure typed on the account, or a
 // row changed by hand): the next summing takes the account's opening balance and budgets from the
-// rows, and gives its parents the rows' figures, without a word. Which of the two is right only the
-// person can tell, so each differing column is reported (the account's figure and the rows') and
+// rows, without a word, while a month's debits and credits it leaves as they are (the parents get
+// the account's own, the parents' rows the rows'), which only recovering the balances and posting
+// the year again mends. Which of the two is right only the person can tell, so each differing
+// column is reported (the account's figure and the rows', with the way out that fits it) and
 // nothing is repaired. The result-closing columns are not summed and not compared.
 void Diagnostico::ComparaCentrosContas() {
     static const char* const kMeses[] = {"janeiro", "fevereiro", "março",    "abril",    "maio",     "junho",
@@ -982,7 +986,10 @@ void Diagnostico::ComparaCentrosContas() {
             const long long conta = centavos(p.Campo(posicoesPlano[i]));
             if (conta == linhas[i]) continue;
             ++Inconsistencias;
-            GravaMensagemErros(s_, kMsgCentrosNaoSomam, Texto(p, C::Plano::Conta), nomes[i],
+            // After the opening, each month's debits, credits and budget in turn.
+            const bool movimento = i > 0 && (i - 1) % 3 != 2;
+            GravaMensagemErros(s_, movimento ? kMsgMovimentoCentrosNaoSoma : kMsgCentrosNaoSomam,
+                               Texto(p, C::Plano::Conta), nomes[i],
                                "conta " + quantia(conta) + "; centros " + quantia(linhas[i]));
         }
     }
@@ -1341,36 +1348,46 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
                 RegistraInconsistencia(1613);
                 continue;
             }
-            // The catch-all row takes the entry's value less the named centres.
-            double soma = 0;
-            bool temGeral = false;
-            double geral = 0;
-            long long marcaGeral = 0;
+            // The catch-all row takes the entry's value less the named centres. Where they add up
+            // to the value or more there is no rest: the catch-all row goes, and an excess comes off
+            // the largest named rows, so that the split equals its side and no row is left at 0,00
+            // or below (a row brought to 0,00, or stored so, goes).
+            std::vector<long long> marcas, lidos, centavos;
+            std::ptrdiff_t geral = -1;
+            long long soma = 0;
             for (; !split.Eof() && Numero(split, C::CentrosLan::Lancamento) == registro &&
                    Texto(split, C::CentrosLan::Lado) == lado.lado;
                  split.MoveNext()) {
-                const double valorLinha = split.Campo(C::CentrosLan::Valor).ComoDouble();
+                const long long lido = std::llround(Arredondado(split.Campo(C::CentrosLan::Valor).ComoDouble(), 2) * 100.0);
+                marcas.push_back(split.Bookmark());
+                lidos.push_back(lido);
                 if (Texto(split, C::CentrosLan::Centro) == kCentroGeral) {
-                    temGeral = true;
-                    geral = valorLinha;
-                    marcaGeral = split.Bookmark();
-                } else if (valorLinha != 0) {
-                    soma += Arredondado(valorLinha, 2);
+                    geral = static_cast<std::ptrdiff_t>(centavos.size());
+                    centavos.push_back(0);
+                } else {
+                    centavos.push_back(lido);
+                    soma += lido;
                 }
             }
-            soma = Arredondado(soma, 2);
             if (soma < 0) continue;
-            const double resto = soma == 0 ? v : (soma != v ? Arredondado(v - soma, 2) : 0.0);
-            if (resto == 0 || (temGeral && geral == resto)) continue;
+            const long long novoGeral = FechaLadoDivisao(centavos, geral, std::llround(v * 100.0));
+            bool muda = novoGeral > 0;
+            for (size_t i = 0; i < centavos.size(); ++i) muda = muda || centavos[i] != lidos[i] || centavos[i] == 0;
+            if (!muda) continue;
             if (!prepara()) break;
-            if (temGeral) {
-                split.IrPara(marcaGeral);
-                split.Edit();
-                split.Define(C::CentrosLan::Valor, Valor(resto));
-                split.Update();
-            } else if (CriaCentroLancamento(s_, registro, lado.lado, resto)) {
-                somatoria_ = true;
+            for (size_t i = 0; i < centavos.size(); ++i) {
+                if (centavos[i] == lidos[i] && centavos[i] != 0) continue;
+                split.IrPara(marcas[i]);
+                if (centavos[i] == 0) {
+                    split.Delete();
+                } else {
+                    split.Edit();
+                    split.Define(C::CentrosLan::Valor, Valor(static_cast<double>(centavos[i]) / 100.0));
+                    split.Update();
+                }
             }
+            if (novoGeral > 0 && CriaCentroLancamento(s_, registro, lado.lado, static_cast<double>(novoGeral) / 100.0))
+                somatoria_ = true;
         }
         if (aberto) {
             l.IrPara(marca);
@@ -1563,7 +1580,8 @@ void Diagnostico::TrataGemeo(bool rascunho, long long marca) {
         split.Define(C::CentroRas::Rascunho, Valor(registro));
         split.Define(C::CentroRas::Lado, Valor(lado));
         split.Define(C::CentroRas::Centro, Valor(kCentroGeral));
-        split.Define(C::CentroRas::Valor, Valor(v));
+        // A standard entry's split is in per cent of whatever value it is given: the whole is 100.
+        split.Define(C::CentroRas::Valor, Valor(rascunho ? v : 100.0));
         split.Update();
         Bombeia();
     };
@@ -1636,11 +1654,15 @@ long Diagnostico::DistribuiGemeosAoGeral(long codigo) {
                 {Valor(codigo), Valor(x.lado)});
             for (const auto& linha : linhas) {
                 const long registro = static_cast<long>(linha[0].ComoLong());
+                // A standard entry's split is in per cent (the whole is 100); a draft's is its
+                // value, and a draft without one (a blank row of the editor) gets no row of 0,00.
+                const double valor = g == &kPadrao ? 100.0 : Arredondado(linha[1].ComoDouble(), 2);
+                if (!(valor > 0)) continue;
                 split.AddNew();
                 split.Define(C::CentroRas::Rascunho, Valor(registro));
                 split.Define(C::CentroRas::Lado, Valor(x.lado));
                 split.Define(C::CentroRas::Centro, Valor(kCentroGeral));
-                split.Define(C::CentroRas::Valor, Valor(Arredondado(linha[1].ComoDouble(), 2)));
+                split.Define(C::CentroRas::Valor, Valor(valor));
                 split.Update();
                 s_.Conexao->Executa("UPDATE " + NomeSql(t) + " SET " + CampoSql(t, x.flag) + " = 'S' WHERE " +
                                         CampoSql(t, g->registro) + " = ?1",

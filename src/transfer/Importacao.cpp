@@ -17,6 +17,7 @@
 #include "chart/SomatoriaPendente.h"
 #include "core/Contas.h"
 #include "core/Datas.h"
+#include "core/DivisaoCentros.h"
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -831,25 +832,6 @@ void Importador::LinhaCentroLancamento(const std::string& linha) {
     l->Divisao.push_back({lado, codigo, valor});
 }
 
-// Takes `centavos` cents off the rows, one cent off each of the largest rows in turn (the largest
-// first, the earlier row first among equal ones), again and again until none is left; the rows
-// hold more than the cents taken.
-void TiraExcessoDosMaiores(const std::vector<DivisaoPreparada*>& linhas, long long centavos) {
-    while (centavos > 0) {
-        std::vector<DivisaoPreparada*> ordem;
-        for (DivisaoPreparada* d : linhas)
-            if (d->Valor > 0) ordem.push_back(d);
-        if (ordem.empty()) return;
-        std::stable_sort(ordem.begin(), ordem.end(),
-                         [](const DivisaoPreparada* a, const DivisaoPreparada* b) { return a->Valor > b->Valor; });
-        for (DivisaoPreparada* d : ordem) {
-            if (centavos == 0) break;
-            d->Valor = Arredondado(d->Valor - 0.01, 2);
-            --centavos;
-        }
-    }
-}
-
 // The entry's centre lines have all been read: amounts checked, percentages turned into amounts,
 // the catch-all row of what is left, and the split of a side whose account has centres.
 void Importador::FechaLancamento() {
@@ -885,38 +867,28 @@ void Importador::FechaDivisao(LancamentoPreparado& l) {
                 RejeitaLancamento(l, kMensagemPercentuais, 11, "", l.Linha);
                 return;
             }
-            double montante = 0;
-            DivisaoPreparada* geral = nullptr;
+            std::vector<long long> centavos;
+            std::ptrdiff_t geral = -1;
             for (DivisaoPreparada* d : linhas) {
                 d->Valor = Arredondado(l.Valor * d->Valor / 100, 2);
                 if (d->Valor <= 0) {  // a share that rounds to nothing would be stored as 0,00
                     RejeitaLancamento(l, 1126, 11, "", l.Linha);
                     return;
                 }
-                montante += d->Valor;
-                if (d->Centro == kCentroGeral) geral = d;
+                if (d->Centro == kCentroGeral) geral = static_cast<std::ptrdiff_t>(centavos.size());
+                centavos.push_back(std::llround(d->Valor * 100.0));
             }
-            const double resto = Arredondado(l.Valor - montante, 2);
-            if (resto > 0) {
-                if (geral) {
-                    geral->Valor = Arredondado(geral->Valor + resto, 2);
-                } else if (!CentrosDaConta(conta).contains(kCentroGeral)) {
-                    RejeitaLancamento(l, 1338, coluna, kCentroGeral, l.Linha, NumeroConta(conta));
-                    return;
-                } else {
-                    l.Divisao.push_back({lado, kCentroGeral, resto});
-                }
-            } else if (resto < 0) {
-                // Shares rounded up add up to more than the entry: the excess comes off "00.000"
-                // while that row stays above zero, otherwise a cent at a time off the largest rows
-                // (a row brought to 0,00 is dropped), so that no row is 0,00 or below.
-                if (geral && Arredondado(geral->Valor + resto, 2) > 0) {
-                    geral->Valor = Arredondado(geral->Valor + resto, 2);
-                } else {
-                    TiraExcessoDosMaiores(linhas, std::llround(-resto * 100.0));
-                    std::erase_if(l.Divisao, [&](const DivisaoPreparada& d) { return d.Lado == lado && d.Valor <= 0; });
-                }
+            // The rounded shares brought to the entry's value: the rest on "00.000", an excess off
+            // it only while it stays above zero, otherwise off the largest rows, a row brought to
+            // 0,00 dropped, so that no row is 0,00 or below.
+            const long long novoGeral = FechaLadoDivisao(centavos, geral, std::llround(Arredondado(l.Valor, 2) * 100.0));
+            if (novoGeral > 0 && !CentrosDaConta(conta).contains(kCentroGeral)) {
+                RejeitaLancamento(l, 1338, coluna, kCentroGeral, l.Linha, NumeroConta(conta));
+                return;
             }
+            for (size_t i = 0; i < linhas.size(); ++i) linhas[i]->Valor = static_cast<double>(centavos[i]) / 100.0;
+            std::erase_if(l.Divisao, [&](const DivisaoPreparada& d) { return d.Lado == lado && d.Valor <= 0; });
+            if (novoGeral > 0) l.Divisao.push_back({lado, kCentroGeral, static_cast<double>(novoGeral) / 100.0});
         } else {
             // Each amount is stored rounded: the rounded amounts are what must add up to the value.
             double soma = 0;

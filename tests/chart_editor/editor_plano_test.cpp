@@ -249,6 +249,34 @@ TEST_F(EditorPlanoTeste, NumeroDeOutroGrupoRecebeReduzidoDoGrupo) {
     EXPECT_EQ(CampoConta(5, campos::Plano::Reduzido), l.reduzido);
 }
 
+// A number refused because another account has it (1706) or because the account's new group has
+// no free reduced code (1703) is refused before the transaction that writes it opens: no message
+// is shown while it holds the company's files, and nothing is written.
+TEST_F(EditorPlanoTeste, NumeroRecusadoSemTransacaoAberta) {
+    struct Mensagens : ServicoMensagensRoteiro {
+        db::Conexao* conexao = nullptr;
+        std::vector<int> niveis;
+        int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+            niveis.push_back(conexao->NivelTransacao());
+            return ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
+        }
+    } vigia;
+    vigia.conexao = sessao->Conexao.get();
+    sessao->Mensagens = &vigia;
+    // Group 1's accounts with codes of group 5: none sorts before the end of group 1.
+    for (long codigo = 1; codigo <= 6; ++codigo)
+        DefinePlano(codigo, campos::Plano::Reduzido, db::Valor("5" + CampoConta(codigo, campos::Plano::Reduzido).substr(1)));
+    ASSERT_TRUE(editor->Carrega());
+    editor->edicao = true;
+    EXPECT_FALSE(Edita(5, kColConta, "1.1.1.01.0002"));
+    EXPECT_FALSE(Edita(5, kColConta, "1.1.1.01.0003"));
+    sessao->Mensagens = &mensagens;
+    EXPECT_EQ(vigia.Numeros(), (std::vector<int>{1706, 1703}));
+    EXPECT_EQ(vigia.niveis, (std::vector<int>{0, 0}));
+    EXPECT_EQ(CampoConta(5, campos::Plano::Conta), "1.1.1.01.0001");
+    EXPECT_EQ(CampoConta(5, campos::Plano::Reduzido), "50040");
+}
+
 TEST_F(EditorPlanoTeste, DescricaoRecuadaECortadaAoTamanhoDoCampo) {
     editor->edicao = true;
     std::string longa(400, 'x');

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "chart/Somatoria.h"
+#include "chart/SomatoriaPendente.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/SomatoriasAno.h"
 #include "platform/Progresso.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
@@ -479,6 +481,35 @@ TEST_F(SomatoriaTeste, FalhaNoMeioDaGravacaoDeixaTudoComoEstava) {
     // The databases are open shared again and a new run succeeds.
     EXPECT_EQ(Soma(), ResultadoSomatoria::Concluida);
     EXPECT_DOUBLE_EQ(P(s, DebP(1)), 3.0);
+}
+
+// The year's mark is cleared inside the summing's own transaction: a mark that cannot be written
+// takes the sums back with it, the mark still set, and the failure is reported; once it can be
+// written the summing commits with the mark cleared.
+TEST_F(SomatoriaTeste, MarcaQueNaoPodeSerLimpaDesfazASomatoria) {
+    const long s = Conta("1", "S");
+    const long a = Conta("1.1", "A");
+    Define(a, DebP(1), Valor(5.0));
+    MarcaSomatoriaPendente(*sessao);
+    ASSERT_TRUE(SomatoriaPendenteAno(*sessao, sessao->FonteAtual, sessao->AnoAtual, sessao->MoedaAtual));
+    const Foto antes = Fotografa();
+    const std::string tabela = sessao->BancoBasico->NomeQualificado("Somatorias");
+    for (const char* quando : {"INSERT", "UPDATE"})
+        sessao->Conexao->Executa(std::string("CREATE TEMP TRIGGER recusa_marca_") + quando + " BEFORE " + quando +
+                                 " ON " + tabela + " BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    EXPECT_EQ(Soma(), ResultadoSomatoria::Falhou);
+    EXPECT_EQ(Fotografa(), antes);
+    EXPECT_DOUBLE_EQ(P(s, DebP(1)), 0.0);
+    EXPECT_TRUE(sessao->SomatoriaPendente);
+    EXPECT_TRUE(SomatoriaPendenteAno(*sessao, sessao->FonteAtual, sessao->AnoAtual, sessao->MoedaAtual));
+    EXPECT_EQ(erros.registros.size(), 1u);
+
+    for (const char* quando : {"INSERT", "UPDATE"})
+        sessao->Conexao->Executa(std::string("DROP TRIGGER recusa_marca_") + quando);
+    EXPECT_EQ(Soma(), ResultadoSomatoria::Concluida);
+    EXPECT_DOUBLE_EQ(P(s, DebP(1)), 5.0);
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    EXPECT_FALSE(SomatoriaPendenteAno(*sessao, sessao->FonteAtual, sessao->AnoAtual, sessao->MoedaAtual));
 }
 
 TEST_F(SomatoriaTeste, EstouroDeValorNaoMudaNada) {

@@ -97,11 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"00.000", "", 100, 100}}},
         CasoRegra{"LinhasZeradas", Grade, {{"01.001", "", 0, 0}, {"01.002", "", 0, 0}}, 100, false, true, 1336, true,
                   {{"00.000", "", 100, 100}}},
-        // Centres over the value: a negative remainder.
+        // Centres over the value: the negative remainder shown, and refused even where a
+        // remainder on "00.000" is allowed, so that no row of 0,00 or below is stored.
         CasoRegra{"AcimaDoValor", Grade, {{"01.001", "", 0, 60}, {"01.002", "", 0, 60}}, 100, false, false, 1335, true,
                   {{"00.000", "", -20, -20}, {"01.001", "", 60, 60}, {"01.002", "", 60, 60}}},
         CasoRegra{"AcimaDoValorComDiferenca", Grade, {{"01.001", "", 0, 60}, {"01.002", "", 0, 60}}, 100, false, true,
-                  0, true, {{"00.000", "", -20, -20}, {"01.001", "", 60, 60}, {"01.002", "", 60, 60}}},
+                  1335, true, {{"00.000", "", -20, -20}, {"01.001", "", 60, 60}, {"01.002", "", 60, 60}}},
+        // A share typed below zero is refused before anything is rewritten.
+        CasoRegra{"CentroNegativo", Grade, {{"01.001", "", 0, -10}, {"01.002", "", 0, 50}}, 100, false, true, 1126,
+                  false, {}},
+        // Equal parts rounded up past the value (0,67 three times for 2,00): the cent comes off the
+        // first largest share, with no catch-all row; a stored split rescaled past the value, whose
+        // "00.000" of 0,01 cannot take it, likewise.
+        CasoRegra{"PartesIguaisAcimaDoValor", Iguais, TresCodigos, 2, false, true, 0, true,
+                  {{"01.001", "", 33, 0.66}, {"01.002", "", TercoP, 0.67}, {"02.001", "", TercoP, 0.67}}},
+        CasoRegra{"GravadaAcimaDoValor", Gravada, {{"00.000", "", 0, 0.01}, {"01.001", "", 0, 1}, {"01.002", "", 0, 1}},
+                  2, false, true, 0, true,
+                  {{"00.000", "", 0.4975124378, 0.01}, {"01.001", "", 49.5, 0.99}, {"01.002", "", 49.7512437811, 1}}},
         // Stored split (locked box): kept when it adds up, rescaled otherwise.
         CasoRegra{"GravadaFecha", Gravada, {{"00.000", "", 0, 40}, {"01.001", "", 0, 60}}, 100, false, false, 0, true,
                   {{"00.000", "", 40, 40}, {"01.001", "", 60, 60}}},

@@ -180,18 +180,25 @@ TEST_F(DiagnosticoTest, EntryDatesValuesCoversAndClosedMonths) {
     (void)maximo, (void)acima, (void)capa1, (void)capa2;
 }
 
+// The catch-all row takes the rest of an entry of 100,00; where the named centres add up to the
+// value or more there is no rest: the catch-all row goes, an excess comes off the largest named
+// rows, and a row of 0,00 goes, so that each split equals its side with no row of 0,00 or below.
 TEST_F(DiagnosticoTest, ReconciliationOfAnUnpostedSplit) {
     ContasBasicas();
     DefinePlano(3, C::Plano::FlagCentro, Valor("S"));
     IncluiSaldoCentro(3, "00.000");
+    using Linhas = std::vector<std::pair<std::string, double>>;
     struct Caso {
-        std::vector<std::pair<std::string, double>> linhas;
-        double esperado;
+        Linhas linhas, esperado;
     };
-    const std::vector<Caso> casos{{{{"01.001", 30}, {"01.002", 50}, {"00.000", 5}}, 20},
-                                  {{{"00.000", 40}}, 100},
-                                  {{{"01.001", 60}, {"01.002", 40}, {"00.000", 7}}, 7},
-                                  {{{"01.001", 120}}, -20}};
+    const std::vector<Caso> casos{
+        {{{"01.001", 30}, {"01.002", 50}, {"00.000", 5}}, {{"00.000", 20}, {"01.001", 30}, {"01.002", 50}}},
+        {{{"00.000", 40}}, {{"00.000", 100}}},
+        {{{"01.001", 60}, {"01.002", 40}, {"00.000", 7}}, {{"01.001", 60}, {"01.002", 40}}},
+        {{{"01.001", 120}}, {{"01.001", 100}}},
+        {{{"01.001", 80}, {"01.002", 40}, {"00.000", 3}}, {{"01.001", 70}, {"01.002", 30}}},
+        {{{"01.001", 0}, {"01.002", 60}}, {{"00.000", 40}, {"01.002", 60}}},
+    };
     std::vector<long> registros;
     for (const Caso& c : casos) {
         const long r = LancamentoCompleto(3, 1, 0, 3, 4, 100.0);
@@ -200,11 +207,14 @@ TEST_F(DiagnosticoTest, ReconciliationOfAnUnpostedSplit) {
         registros.push_back(r);
     }
     Checa(3);
+    db::Tabela& split = *sessao->Fonte.TabCentrosLancamento;
     for (size_t i = 0; i < casos.size(); ++i) {
-        ASSERT_TRUE(LocalizaCentroLancamento(*sessao, 1, registros[i], "D", "00.000", true)) << i;
-        EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosLancamento->Campo(C::CentrosLan::Valor).ComoDouble(),
-                         casos[i].esperado)
-            << i;
+        Linhas linhas;
+        if (LocalizaCentroLancamento(*sessao, 1, registros[i], "D", "", true))
+            for (; !split.Eof() && split.Campo(C::CentrosLan::Lancamento).ComoLong() == registros[i]; split.MoveNext())
+                linhas.emplace_back(split.Campo(C::CentrosLan::Centro).ComoTexto(),
+                                    split.Campo(C::CentrosLan::Valor).ComoDouble());
+        EXPECT_EQ(linhas, casos[i].esperado) << i;
     }
     EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS DO ANO")), std::vector<int>{11010});
 }
@@ -344,6 +354,8 @@ TEST_F(DiagnosticoTest, DraftsAndStandardEntries) {
     Checa(5);
     EXPECT_EQ(Numeros(Bloco("LANÇAMENTOS PADRÃO")), (std::vector<int>{11051, 10901}));
     ASSERT_TRUE(LocalizaCentroPadrao(*sessao, 1, 1, "D", "00.000", true));
+    // A standard entry's split is in per cent: the whole of whatever value it is given, never 0,00.
+    EXPECT_DOUBLE_EQ(sessao->Fonte.TabCentrosPad->Campo(C::CentrosPad::Valor).ComoDouble(), 100);
     EXPECT_EQ(Bloco("LANÇAMENTOS PADRÃO")[1], "10901|     Registro 000001 - Valor 0,00||");
 }
 
@@ -481,6 +493,7 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParent
     // A draft and a standard entry on the account, without splits like the entries.
     const long rascunho = Rascunho(3, 4, 70.0);
     const long padrao = Padrao(4, 3, 80.0);
+    const long vazio = Rascunho(3, 4, 0.0);  // a blank row of the drafts' editor: no row of 0,00
     IncluiSaldoCentro(3, "01.001");  // a row left on an account whose flag is "N"
     ASSERT_EQ(diag->ExecutaDiagnostico(kIndiceTodas), ResultadoDiagnostico::Concluido);
     EXPECT_FALSE(sessao->SomatoriaPendente);
@@ -495,8 +508,17 @@ TEST_F(ReparoSaldosTest, AStrayCentreRowKeepsTheWholeYearOfItsAccountInTheParent
     }
     EXPECT_TRUE(LocalizaCentroRascunho(*sessao, 1, rascunho, "D", "00.000", true) &&
                 sessao->Fonte.TabCentroRas->Campo(C::CentroRas::Valor).ComoDouble() == 70);
+    EXPECT_FALSE(LocalizaCentroRascunho(*sessao, 1, vazio, "D", "", true));
+    {
+        db::Tabela& ras = *sessao->Fonte.TabRascunho;  // reported for its value, and gone
+        ras.Index("PrimaryKey");
+        ras.Seek("=", {Valor(vazio)});
+        ASSERT_FALSE(ras.NoMatch());
+        ras.Delete();
+    }
+    // A standard entry's split is in per cent: "00.000" takes the whole, 100, whatever its value.
     EXPECT_TRUE(LocalizaCentroPadrao(*sessao, 1, padrao, "C", "00.000", true) &&
-                sessao->Fonte.TabCentrosPad->Campo(C::CentrosPad::Valor).ComoDouble() == 80);
+                sessao->Fonte.TabCentrosPad->Campo(C::CentrosPad::Valor).ComoDouble() == 100);
     // The entries on the account now split into "00.000" as the balances hold them: a second run
     // finds nothing to repair and changes no figure.
     EXPECT_EQ(CampoLancamento(debito, C::Lancamentos::CentroDebi).ComoTexto(), "S");
@@ -577,7 +599,14 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
     Checa(6);
     EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"),
               (std::vector<std::string>{"5493|1.1.1|saldo inicial|conta 120,00; centros 100,00",
-                                        "5493|1.1.1|débitos de março|conta 0,00; centros 5,00"}));
+                                        "5529|1.1.1|débitos de março|conta 0,00; centros 5,00"}));
+    // An opening or a budget the summing takes from the rows; a month's movement it leaves as it
+    // is, which recovering the balances and posting the year mends, once the closed months are open.
+    const std::string abertura = MontaTextoMensagem(5493, "1.1.1", "saldo inicial", "");
+    EXPECT_NE(abertura.find("Soma sintética, com o plano aberto em Editar"), std::string::npos) << abertura;
+    const std::string movimento = MontaTextoMensagem(5529, "1.1.1", "débitos de março", "");
+    for (const char* parte : {"Processo > Processar lançamentos", "\"Recuperar saldos\"", "Seleção > Período de lançamento"})
+        EXPECT_NE(movimento.find(parte), std::string::npos) << parte;
     EXPECT_TRUE(FotografaSaldos(*sessao) == antes);
     EXPECT_FALSE(sessao->SomatoriaPendente);
 }

@@ -221,8 +221,12 @@ TEST_F(ApuracaoTeste, MovimentoDeUmCentroQueNaoSomaAContaApontaARecuperacao) {
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
     const std::string figura = MontaTextoMensagem(kFiguraDebitosMes, "junho", "100,00", "150,00");
     EXPECT_EQ(mensagens.chamadas[0].textos, (std::vector<std::string>{"4.2", figura, ""}));
-    for (const char* parte : {"Débitos de junho", "Processo > Processar lançamentos", "Recuperar saldos"})
+    for (const char* parte : {"Débitos de junho", "Processo > Processar lançamentos", "Recuperar saldos",
+                              "Seleção > Período de lançamento", "Desapuração"}) {
         EXPECT_NE(mensagens.chamadas[0].texto.find(parte), std::string::npos) << parte;
+        if (std::string(parte) != "Débitos de junho")
+            EXPECT_NE(MontaTextoMensagem(kFiguraCreditosMes, "junho", "", "").find(parte), std::string::npos) << parte;
+    }
 
     // The summing: the row keeps its drift, every parent is the sum of its children.
     ASSERT_EQ(SomaSinteticas(s), ResultadoSomatoria::Concluida);

@@ -651,8 +651,9 @@ constexpr DefMensagem kMensagens[] = {
      "conta %3."},
     {5493, T::Informacao, B::Ok,
      "Conta %1, %2: os saldos dos centros de custo não somam o valor da conta (%3). A próxima somatória das contas "
-     "sintéticas passará à conta e às contas acima dela o valor dos centros. Nada foi corrigido: confira os valores e "
-     "corrija o que estiver errado."},
+     "sintéticas (Edição > Plano de contas > Soma sintética, com o plano aberto em Editar) dará à conta, e com ela às "
+     "contas acima, o valor dos centros. Nada foi corrigido: confira os valores e corrija o que estiver errado antes "
+     "da somatória."},
     {5494, T::Informacao, B::Ok,
      "A verificação foi interrompida por um erro e desfeita: as correções relatadas acima não foram gravadas."},
     {5495, T::Informacao, B::Ok,
@@ -682,16 +683,33 @@ constexpr DefMensagem kMensagens[] = {
      "Débitos de %1: a conta tem %2, e os seus centros de custo somam %3.\n\n"
      "Os saldos gravados do mês não conferem com os lançamentos, e a somatória das contas sintéticas não os "
      "acerta: recupere os saldos e contabilize o ano de novo (Processo > Processar lançamentos, \"Recuperar saldos\" e "
-     "depois \"Contabilizar\", com o período do ano); depois apure de novo."},
+     "depois \"Contabilizar\", com o período do ano); depois apure de novo.\n\n"
+     "A recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo cadeado do período "
+     "(Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça primeiro as apurações do "
+     "ano, da última para a primeira (Processo > Apuração de resultado > Desapuração), pois o cadeado não abre um mês "
+     "fechado com apuração nele ou antes dele, e refaça-as depois."},
     {5527, T::Informacao, B::Ok,
      "Créditos de %1: a conta tem %2, e os seus centros de custo somam %3.\n\n"
      "Os saldos gravados do mês não conferem com os lançamentos, e a somatória das contas sintéticas não os "
      "acerta: recupere os saldos e contabilize o ano de novo (Processo > Processar lançamentos, \"Recuperar saldos\" e "
-     "depois \"Contabilizar\", com o período do ano); depois apure de novo."},
+     "depois \"Contabilizar\", com o período do ano); depois apure de novo.\n\n"
+     "A recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo cadeado do período "
+     "(Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça primeiro as apurações do "
+     "ano, da última para a primeira (Processo > Apuração de resultado > Desapuração), pois o cadeado não abre um mês "
+     "fechado com apuração nele ou antes dele, e refaça-as depois."},
     {5528, T::Aviso, B::Ok,
      "Os lançamentos foram reposicionados, mas o lote %1 não tinha, dentro do limite de registros, um ponto em que os "
      "débitos igualassem os créditos: foi dividido pela quantidade de registros, e ficaram com débito diferente do "
      "crédito os lotes %2.\n\nConfira-os e acerte-os pela capa de lote."},
+    {5529, T::Informacao, B::Ok,
+     "Conta %1, %2: os saldos dos centros de custo não somam o valor da conta (%3). A somatória das contas sintéticas "
+     "não acerta os débitos e créditos de um mês: ela leva às contas acima os da própria conta, e os centros ficam "
+     "como estão. Nada foi corrigido: recupere os saldos e contabilize o ano de novo (Processo > Processar "
+     "lançamentos, \"Recuperar saldos\" e depois \"Contabilizar\", com o período do ano). "
+     "A recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo cadeado do período "
+     "(Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça primeiro as apurações do "
+     "ano, da última para a primeira (Processo > Apuração de resultado > Desapuração), pois o cadeado não abre um mês "
+     "fechado com apuração nele ou antes dele, e refaça-as depois."},
     {5530, T::Aviso, B::Ok,
      "Mês fechado no ano %1 (%2): o transporte não é permitido, pois reescreveria os saldos iniciais desse ano e, com "
      "eles, os saldos dos meses fechados.\n\nPara transportar os saldos: se o mês foi fechado por uma apuração do "

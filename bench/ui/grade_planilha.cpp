@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "PrincipalOffscreen.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -96,11 +98,4 @@ BENCHMARK(BM_EscreveLinhaALinhaComPinturaLigada)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ledra::bench::ExecutaOffscreen(argc, argv); }

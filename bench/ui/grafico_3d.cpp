@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "PrincipalOffscreen.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -57,11 +59,4 @@ BENCHMARK(BM_Quadro3D)->Arg(0)->Arg(2)->Arg(4)->Arg(6)->Arg(10)->Arg(12)->Arg(13
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ledra::bench::ExecutaOffscreen(argc, argv); }

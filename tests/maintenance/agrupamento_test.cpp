@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "chart/Somatoria.h"
@@ -139,6 +140,49 @@ protected:
         for (const auto& e : fs::directory_iterator(pasta))
             if (e.path().filename().string().rfind("Agrupamento", 0) == 0) return true;
         return false;
+    }
+
+    // A grouping run by another process of this station, killed when it is about to commit: whether
+    // it got there, and whether the two files named were left with their journals. The session's
+    // files are closed by the caller first.
+    std::pair<bool, bool> MortaAntesDeConfirmar(const char* arquivo1, const char* arquivo2) {
+        int canal[2];
+        if (::pipe(canal) != 0) {
+            ADD_FAILURE() << "pipe";
+            return {false, false};
+        }
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            ::close(canal[0]);
+            Sessao s;
+            raiz.Prepara(s);
+            ServicoMensagensRoteiro m;
+            m.respostaPadrao = RespostaSim;
+            s.Mensagens = &m;
+            s.FonteAtual = kEmpresa;
+            s.AnoAtual = kAno;
+            s.MoedaAtual = 0;
+            if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
+            Agrupamento a(s);
+            a.AntesDeConfirmar = [&] {
+                s.Conexao->DescarregaCache();
+                const char c = 'P';
+                if (::write(canal[1], &c, 1) != 1) ::_exit(2);
+                for (;;) ::pause();
+            };
+            a.AgrupaEmpresas(pedido);
+            ::_exit(3);
+        }
+        ::close(canal[1]);
+        char c = 0;
+        const bool chegou = ::read(canal[0], &c, 1) == 1 && c == 'P';
+        const bool sujo = fs::exists(pasta / (std::string(arquivo1) + "-journal")) &&
+                          fs::exists(pasta / (std::string(arquivo2) + "-journal"));
+        ::kill(filho, SIGKILL);
+        int estado = 0;
+        ::waitpid(filho, &estado, 0);
+        ::close(canal[0]);
+        return {chegou, sujo};
     }
 
     // Rows of a destination table through another station, each as "field|field|...".
@@ -381,38 +425,7 @@ TEST_F(AgrupamentoTest, AStationKilledBeforeTheCommitLeavesTheDestinationAsItWas
     FechaFonte(*sessao);
     FechaGeral(*sessao);
     sessao->Conexao.reset();
-    int canal[2];
-    ASSERT_EQ(::pipe(canal), 0);
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        ::close(canal[0]);
-        Sessao s;
-        raiz.Prepara(s);
-        ServicoMensagensRoteiro m;
-        m.respostaPadrao = RespostaSim;
-        s.Mensagens = &m;
-        s.FonteAtual = kEmpresa;
-        s.AnoAtual = kAno;
-        s.MoedaAtual = 0;
-        if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
-        Agrupamento a(s);
-        a.AntesDeConfirmar = [&] {
-            s.Conexao->DescarregaCache();
-            const char c = 'P';
-            if (::write(canal[1], &c, 1) != 1) ::_exit(2);
-            for (;;) ::pause();
-        };
-        a.AgrupaEmpresas(pedido);
-        ::_exit(3);
-    }
-    ::close(canal[1]);
-    char c = 0;
-    const bool chegou = ::read(canal[0], &c, 1) == 1 && c == 'P';
-    const bool sujo = fs::exists(pasta / "P_0_2024.Mdb-journal") && fs::exists(pasta / "LedraGer.Mdb-journal");
-    ::kill(filho, SIGKILL);
-    int estado = 0;
-    ::waitpid(filho, &estado, 0);
-    ::close(canal[0]);
+    const auto [chegou, sujo] = MortaAntesDeConfirmar("P_0_2024.Mdb", "LedraGer.Mdb");
     ASSERT_TRUE(chegou);
     EXPECT_TRUE(sujo);
 
@@ -453,38 +466,7 @@ TEST_F(AgrupamentoTest, AFirstGroupingKilledInItsInstallLeavesAYearThatOpens) {
     FechaGeral(*sessao);
     sessao->Conexao.reset();
     apagaAno();
-    int canal[2];
-    ASSERT_EQ(::pipe(canal), 0);
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        ::close(canal[0]);
-        Sessao s;
-        raiz.Prepara(s);
-        ServicoMensagensRoteiro m;
-        m.respostaPadrao = RespostaSim;
-        s.Mensagens = &m;
-        s.FonteAtual = kEmpresa;
-        s.AnoAtual = kAno;
-        s.MoedaAtual = 0;
-        if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
-        Agrupamento a(s);
-        a.AntesDeConfirmar = [&] {
-            s.Conexao->DescarregaCache();
-            const char c = 'P';
-            if (::write(canal[1], &c, 1) != 1) ::_exit(2);
-            for (;;) ::pause();
-        };
-        a.AgrupaEmpresas(pedido);
-        ::_exit(3);
-    }
-    ::close(canal[1]);
-    char c = 0;
-    const bool chegou = ::read(canal[0], &c, 1) == 1 && c == 'P';
-    const bool sujo = fs::exists(pasta / "P_0_2024.Mdb-journal") && fs::exists(pasta / "L_0_2024.Mdb-journal");
-    ::kill(filho, SIGKILL);
-    int estado = 0;
-    ::waitpid(filho, &estado, 0);
-    ::close(canal[0]);
+    const auto [chegou, sujo] = MortaAntesDeConfirmar("P_0_2024.Mdb", "L_0_2024.Mdb");
     ASSERT_TRUE(chegou);
     EXPECT_TRUE(sujo);
 

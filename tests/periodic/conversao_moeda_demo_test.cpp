@@ -128,6 +128,17 @@ TEST_P(ConversaoMoedaDemo, LotesCompletosEAEsperarComoNaOrigem) {
 
 INSTANTIATE_TEST_SUITE_P(Meses, ConversaoMoedaDemo, ::testing::Values(3, 12));
 
+// The bookmarks of the centre rows of account `codigo` in the table of centre balances.
+std::vector<long long> LinhasDosCentros(db::Tabela& saldos, long codigo) {
+    namespace SC = db::campos::SaldoCentros;
+    std::vector<long long> linhas;
+    saldos.Index("PrimaryKey");
+    saldos.Seek("=", {db::Valor(codigo)});
+    for (; !saldos.NoMatch() && !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext())
+        linhas.push_back(saldos.Bookmark());
+    return linhas;
+}
+
 // The demo with balanced openings of odd cents (an account with centres spread over its centre
 // rows), converted with the opening balances at 5,4321: the slot's opening trial balance is zero,
 // every synthetic opening and centre row is the sum of the accounts below it, and the centres of
@@ -159,13 +170,8 @@ TEST(ConversaoMoedaDemoAberturas, AberturasEquilibradasNoOutroSlot) {
         const long codigo = static_cast<long>(plano.Campo(P::Codigo).ComoLong());
         long long v = 1 + static_cast<long long>(rng() % 3000000);
         if (rng() % 6 == 0) v = -v;
-        std::vector<long long> linhas;
-        if (plano.Campo(P::FlagCentro).ComoTexto() == "S") {
-            saldos.Index("PrimaryKey");
-            saldos.Seek("=", {db::Valor(codigo)});
-            for (; !saldos.NoMatch() && !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext())
-                linhas.push_back(saldos.Bookmark());
-        }
+        const std::vector<long long> linhas =
+            plano.Campo(P::FlagCentro).ComoTexto() == "S" ? LinhasDosCentros(saldos, codigo) : std::vector<long long>{};
         if (i + 1 == marcadores.size()) {
             ASSERT_TRUE(linhas.empty());
             v = devedora ? -balancete : balancete;
@@ -234,13 +240,8 @@ TEST(ConversaoMoedaDemoPrevisoes, PrevisoesSomamNoOutroSlot) {
     for (long long marcador : marcadores) {
         plano.IrPara(marcador);
         const long codigo = static_cast<long>(plano.Campo(P::Codigo).ComoLong());
-        std::vector<long long> linhas;
-        if (plano.Campo(P::FlagCentro).ComoTexto() == "S") {
-            saldos.Index("PrimaryKey");
-            saldos.Seek("=", {db::Valor(codigo)});
-            for (; !saldos.NoMatch() && !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext())
-                linhas.push_back(saldos.Bookmark());
-        }
+        const std::vector<long long> linhas =
+            plano.Campo(P::FlagCentro).ComoTexto() == "S" ? LinhasDosCentros(saldos, codigo) : std::vector<long long>{};
         long long v = 0;
         for (long long linha : linhas) {
             const long long parte = 1 + 2 * static_cast<long long>(rng() % 500000);  // odd cents

@@ -391,16 +391,31 @@ std::unique_ptr<Sessao> EcdTeste::OutraEstacao() {
     return o;
 }
 
-void EcdTeste::CapaApuracaoDezembro() {
+void EcdTeste::CapaApuracao(int mes, int dia) {
     db::Tabela& capa = *sessao->Fonte.TabCapaLote;
     capa.AddNew();
-    capa.Define(cp::CapaLote::Mes, db::Valor(12));
+    capa.Define(cp::CapaLote::Mes, db::Valor(mes));
     capa.Define(cp::CapaLote::Lote, db::Valor(kLoteApuracaoEcd));
     capa.Define(cp::CapaLote::Descricao, db::Valor("Apuração"));
-    capa.Define(cp::CapaLote::Dia, db::Valor(31));
+    capa.Define(cp::CapaLote::Dia, db::Valor(dia));
     capa.Define(cp::CapaLote::Situacao, db::Valor("A"));
     capa.Define(cp::CapaLote::Deletado, db::Valor("N"));
     capa.Update();
+}
+
+void EcdTeste::CapaApuracaoDezembro() { CapaApuracao(12, 31); }
+
+void EcdTeste::ContasAteReceitas() {
+    Conta(kAtivo, "1", "ATIVO", "S", "D", 1);
+    Conta(kCirculante, "1.1", "ATIVO CIRCULANTE", "S", "D", 1);
+    Conta(kDisponivel, "1.1.01", "DISPONIVEL", "S", "D", 1);
+    Conta(kCaixa, "1.1.01.0001", "CAIXA", "A", "D", 1);
+    Conta(kPassivo, "2", "PASSIVO", "S", "C", 2);
+    Conta(kPL, "2.3", "PATRIMONIO LIQUIDO", "S", "C", 3);
+    Conta(kReservas, "2.3.01", "RESERVAS", "S", "C", 3);
+    Conta(kLucros, "2.3.01.0001", "LUCROS ACUMULADOS", "A", "C", 3);
+    Conta(kResultado, "3", "RESULTADO", "S", "C", 4);
+    Conta(kReceitas, "3.1", "RECEITAS", "S", "C", 4);
 }
 
 std::string EcdTeste::Relatorio() const { return LeArquivo(CaminhoRelatorioErros(*sessao)); }

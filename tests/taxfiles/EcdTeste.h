@@ -50,8 +50,14 @@ public:
                     long registro = 0);  // 0: the next number
     void DefineLancamento(long registro, int campo, const db::Valor& v);
     void Contabiliza(int mesDe = 1, int mesAte = 12);
-    // The cover of December's closing batch (31/12), as the closing window makes it.
+    // The cover of a closing batch of `mes` on `dia`, as the closing window makes it; December's
+    // on 31/12.
+    void CapaApuracao(int mes, int dia);
     void CapaApuracaoDezembro();
+    // The chart's cash account under the assets, the retained earnings under liabilities and
+    // equity, and the result's group with its revenue group ("1" to "3.1"), for a company of a
+    // few result accounts that adds its own below.
+    void ContasAteReceitas();
 
     ConfiguracaoEcd Configuracao(char livro = 'G') const;
     // Runs the file and answers its bytes ("" when none was made).

@@ -593,34 +593,17 @@ class EcdTrimestral : public EcdTeste {
 protected:
     void SetUp() override {
         Abre(2018);
-        Conta(kAtivo, "1", "ATIVO", "S", "D", 1);
-        Conta(kCirculante, "1.1", "ATIVO CIRCULANTE", "S", "D", 1);
-        Conta(kDisponivel, "1.1.01", "DISPONIVEL", "S", "D", 1);
-        Conta(kCaixa, "1.1.01.0001", "CAIXA", "A", "D", 1);
-        Conta(kPassivo, "2", "PASSIVO", "S", "C", 2);
-        Conta(kPL, "2.3", "PATRIMONIO LIQUIDO", "S", "C", 3);
-        Conta(kReservas, "2.3.01", "RESERVAS", "S", "C", 3);
-        Conta(kLucros, "2.3.01.0001", "LUCROS ACUMULADOS", "A", "C", 3);
-        Conta(kResultado, "3", "RESULTADO", "S", "C", 4);
-        Conta(kReceitas, "3.1", "RECEITAS", "S", "C", 4);
+        ContasAteReceitas();
         Conta(kReceitaBruta, "3.1.01", "RECEITA BRUTA", "S", "C", 4);
         Conta(kVendas, "3.1.01.0001", "VENDAS", "A", "C", 4);
         Conta(kDespesas, "3.2", "DESPESAS", "S", "D", 4);
         Conta(kAdministrativas, "3.2.01", "DESPESAS ADMINISTRATIVAS", "S", "D", 4);
         Conta(kAluguel, "3.2.01.0001", "ALUGUEL", "A", "D", 4);
-        db::Tabela& capa = *sessao->Fonte.TabCapaLote;
         for (int q = 1; q <= 4; ++q) {
             const int fim = 3 * q;
             Lancamento(fim - 2, 10, 1, "A", kCaixa, kVendas, 1000.0 * q);
             Lancamento(fim - 1, 10, 1, "A", kAluguel, kCaixa, 100.0 * q);
-            capa.AddNew();
-            capa.Define(cp::CapaLote::Mes, db::Valor(fim));
-            capa.Define(cp::CapaLote::Lote, db::Valor(kLoteApuracaoEcd));
-            capa.Define(cp::CapaLote::Descricao, db::Valor("Apuração"));
-            capa.Define(cp::CapaLote::Dia, db::Valor(28));
-            capa.Define(cp::CapaLote::Situacao, db::Valor("A"));
-            capa.Define(cp::CapaLote::Deletado, db::Valor("N"));
-            capa.Update();
+            CapaApuracao(fim, 28);
             Lancamento(fim, 28, kLoteApuracaoEcd, "A", kVendas, kLucros, 1000.0 * q);
             Lancamento(fim, 28, kLoteApuracaoEcd, "A", kLucros, kAluguel, 100.0 * q);
         }

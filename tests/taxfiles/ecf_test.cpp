@@ -27,6 +27,7 @@
 #include "posting/Processamento.h"
 #include "shell/SelecaoPeriodo.h"
 #include "support/SessaoDemoTeste.h"
+#include "taxfiles/ApuracaoDemoTeste.h"
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/ConfiguracaoEcd.h"
 #include "taxfiles/ConfiguracaoEcf.h"
@@ -773,6 +774,20 @@ std::map<std::string, double> K355DoPeriodo(const std::string& arquivo, const st
     return r;
 }
 
+// Each account's K355 amount of a period checked against what the closings took out of it (an
+// account the closings left alone at zero); answers the total taken.
+double ConfereK355(const std::map<std::string, double>& k355, const std::map<std::string, double>& apurado) {
+    double total = 0;
+    for (const auto& [conta, v] : apurado) {
+        total += v;
+        const auto it = k355.find(conta);
+        EXPECT_NEAR(it == k355.end() ? 0.0 : it->second, v, 0.005) << conta;
+    }
+    for (const auto& [conta, v] : k355)
+        if (!apurado.count(conta)) EXPECT_NEAR(v, 0.0, 0.005) << conta;
+    return total;
+}
+
 // The demo company closed on 31/12 only (the road its first ECD teaches), with the quarterly ECF
 // its settings choose: refused naming T01 to T03, and no file. The way the message gives,
 // followed through the routines of the windows it names: December's closing undone (Processo >
@@ -798,14 +813,7 @@ TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {
     EXPECT_FALSE(fs::exists(CaminhoArquivoEcf(s)));
 
     // the closing of December undone, as the closing window's "Desapuração" does it
-    ParametrosApuracao desfaz;
-    desfaz.Modo = ModoDesapurar;
-    desfaz.Mes = 12;
-    desfaz.ContaInicial = ContaApuracaoDigitada(s, "3", "");
-    desfaz.ContaFinal = ContaApuracaoDigitada(s, demo.ContaDoPlano(""), "");
-    desfaz.PeriodosApurados = PeriodosApurados(s);
-    demo.mensagens.Limpa();
-    ASSERT_TRUE(ExecutaApuracao(s, desfaz)) << ::testing::PrintToString(demo.mensagens.Numeros());
+    ASSERT_NO_FATAL_FAILURE(DesapuraDemo(demo, 12));
     // the months opened with the padlock of the period window (Seleção > Período de lançamento)
     {
         s.RetornoSelecao.clear();
@@ -820,20 +828,7 @@ TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {
     }
     for (int m = 1; m <= 12; ++m) ASSERT_FALSE(s.MesesFechados[static_cast<size_t>(m)]) << m;
     // the result closed on each quarter's last day through the closing window's fields
-    for (int mes : {3, 6, 9, 12}) {
-        SCOPED_TRACE(mes);
-        ParametrosApuracao p;
-        p.Modo = ModoApurar;
-        p.Mes = mes;
-        p.Dia = DiaApuracaoDigitado(s, std::to_string(UltimoDiaMes(MesAnoApuracao(s, mes))), mes, "");
-        p.Historico = HistoricoApuracaoDigitado(s, "Apuração do resultado do trimestre", "");
-        p.ContaResultado = ContaApuracaoDigitada(s, demo.ContaDoPlano("Resultado do exercício"), "");
-        p.ContaInicial = ContaApuracaoDigitada(s, "3", "");
-        p.ContaFinal = ContaApuracaoDigitada(s, demo.ContaDoPlano(""), "");
-        p.PeriodosApurados = PeriodosApurados(s);
-        demo.mensagens.Limpa();
-        ASSERT_TRUE(ExecutaApuracao(s, p)) << ::testing::PrintToString(demo.mensagens.Numeros());
-    }
+    ASSERT_NO_FATAL_FAILURE(ApuraTrimestresDemo(demo));
 
     demo.mensagens.Limpa();
     r = GeraEcf(s, c);
@@ -848,14 +843,7 @@ TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {
         SCOPED_TRACE(periodo);
         const auto k355 = K355DoPeriodo(a, periodo);
         const auto apurado = ApuradoNoMes(s, 3 * t, demo.ContaDoPlano("Resultado do exercício"));
-        double total = 0;
-        for (const auto& [conta, v] : apurado) {
-            total += v;
-            const auto it = k355.find(conta);
-            EXPECT_NEAR(it == k355.end() ? 0.0 : it->second, v, 0.005) << conta;
-        }
-        for (const auto& [conta, v] : k355)
-            if (!apurado.count(conta)) EXPECT_NEAR(v, 0.0, 0.005) << conta;
+        const double total = ConfereK355(k355, apurado);
         EXPECT_GT(std::fabs(total), 1.0);  // every quarter of the demo has a result
         ano += total;
     }
@@ -894,14 +882,7 @@ TEST(EcfDemo, K355SomaAsApuracoesDoPeriodo) {
                 for (const auto& [conta, v] : ApuradoNoMes(s, mes, resultado)) apurado[conta] += v;
             }
             const auto k355 = K355DoPeriodo(a, periodo);
-            double total = 0;
-            for (const auto& [conta, v] : apurado) {
-                total += v;
-                const auto it = k355.find(conta);
-                EXPECT_NEAR(it == k355.end() ? 0.0 : it->second, v, 0.005) << conta;
-            }
-            for (const auto& [conta, v] : k355)
-                if (!apurado.count(conta)) EXPECT_NEAR(v, 0.0, 0.005) << conta;
+            const double total = ConfereK355(k355, apurado);
             EXPECT_GT(std::fabs(total), 1.0);
         }
     }

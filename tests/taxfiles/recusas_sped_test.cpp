@@ -26,6 +26,7 @@
 #include "shell/SelecaoPeriodo.h"
 #include "support/RaizTemporaria.h"
 #include "support/SessaoDemoTeste.h"
+#include "taxfiles/ApuracaoDemoTeste.h"
 #include "taxfiles/ConfiguracaoEcf.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/EcdTeste.h"
@@ -390,16 +391,7 @@ class K355DoPeriodo : public EcdTeste {
 protected:
     void Monta(const std::vector<int>& movimento, const std::vector<int>& apuracoes) {
         Abre(2018);
-        Conta(kAtivo, "1", "ATIVO", "S", "D", 1);
-        Conta(kCirculante, "1.1", "ATIVO CIRCULANTE", "S", "D", 1);
-        Conta(kDisponivel, "1.1.01", "DISPONIVEL", "S", "D", 1);
-        Conta(kCaixa, "1.1.01.0001", "CAIXA", "A", "D", 1);
-        Conta(kPassivo, "2", "PASSIVO", "S", "C", 2);
-        Conta(kPL, "2.3", "PATRIMONIO LIQUIDO", "S", "C", 3);
-        Conta(kReservas, "2.3.01", "RESERVAS", "S", "C", 3);
-        Conta(kLucros, "2.3.01.0001", "LUCROS ACUMULADOS", "A", "C", 3);
-        Conta(kResultado, "3", "RESULTADO", "S", "C", 4);
-        Conta(kReceitas, "3.1", "RECEITAS", "S", "C", 4);
+        ContasAteReceitas();
         Conta(kVendas, "3.1.0001", "VENDAS", "A", "C", 4);
         Conta(kDespesas, "3.2", "DESPESAS", "S", "D", 4);
         Conta(kAluguel, "3.2.0001", "ALUGUEL", "A", "D", 4);
@@ -411,7 +403,6 @@ protected:
             Lancamento(m, 10, 1, "A", kCaixa, kVendas, receita_[static_cast<size_t>(m)]);
             Lancamento(m, 12, 1, "A", kAluguel, kCaixa, aluguel_[static_cast<size_t>(m)]);
         }
-        db::Tabela& capa = *sessao->Fonte.TabCapaLote;
         int anterior = 0;
         std::map<int, std::pair<double, double>> apurado;
         for (int fim : apuracoes) {
@@ -422,14 +413,7 @@ protected:
             }
             anterior = fim;
             apurado[fim] = {r, a};
-            capa.AddNew();
-            capa.Define(cp::CapaLote::Mes, db::Valor(fim));
-            capa.Define(cp::CapaLote::Lote, db::Valor(kLoteApuracaoEcd));
-            capa.Define(cp::CapaLote::Descricao, db::Valor("Apuração"));
-            capa.Define(cp::CapaLote::Dia, db::Valor(28));
-            capa.Define(cp::CapaLote::Situacao, db::Valor("A"));
-            capa.Define(cp::CapaLote::Deletado, db::Valor("N"));
-            capa.Update();
+            CapaApuracao(fim, 28);
             if (r != 0) Lancamento(fim, 28, kLoteApuracaoEcd, "A", kVendas, kLucros, r);
             if (a != 0) Lancamento(fim, 28, kLoteApuracaoEcd, "A", kLucros, kAluguel, a);
         }
@@ -552,14 +536,7 @@ TEST(K355Demo, ApuracaoDeTrimestreAnteriorEntraNoCaminho) {
 
     for (int mes : {12, 3}) {
         SCOPED_TRACE(mes);
-        ParametrosApuracao desfaz;
-        desfaz.Modo = ModoDesapurar;
-        desfaz.Mes = mes;
-        desfaz.ContaInicial = ContaApuracaoDigitada(s, "3", "");
-        desfaz.ContaFinal = ContaApuracaoDigitada(s, demo.ContaDoPlano(""), "");
-        desfaz.PeriodosApurados = PeriodosApurados(s);
-        demo.mensagens.Limpa();
-        ASSERT_TRUE(ExecutaApuracao(s, desfaz)) << ::testing::PrintToString(demo.mensagens.Numeros());
+        ASSERT_NO_FATAL_FAILURE(DesapuraDemo(demo, mes));
     }
     {
         s.RetornoSelecao.clear();
@@ -571,20 +548,7 @@ TEST(K355Demo, ApuracaoDeTrimestreAnteriorEntraNoCaminho) {
         ASSERT_EQ(periodo.AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Alterado)
             << ::testing::PrintToString(demo.mensagens.Numeros());
     }
-    for (int mes : {3, 6, 9, 12}) {
-        SCOPED_TRACE(mes);
-        ParametrosApuracao p;
-        p.Modo = ModoApurar;
-        p.Mes = mes;
-        p.Dia = DiaApuracaoDigitado(s, std::to_string(UltimoDiaMes(MesAnoApuracao(s, mes))), mes, "");
-        p.Historico = HistoricoApuracaoDigitado(s, "Apuração do resultado do trimestre", "");
-        p.ContaResultado = ContaApuracaoDigitada(s, demo.ContaDoPlano("Resultado do exercício"), "");
-        p.ContaInicial = ContaApuracaoDigitada(s, "3", "");
-        p.ContaFinal = ContaApuracaoDigitada(s, demo.ContaDoPlano(""), "");
-        p.PeriodosApurados = PeriodosApurados(s);
-        demo.mensagens.Limpa();
-        ASSERT_TRUE(ExecutaApuracao(s, p)) << ::testing::PrintToString(demo.mensagens.Numeros());
-    }
+    ASSERT_NO_FATAL_FAILURE(ApuraTrimestresDemo(demo));
     demo.mensagens.Limpa();
     r = GeraEcf(s, c);
     ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << ::testing::PrintToString(demo.mensagens.Numeros());

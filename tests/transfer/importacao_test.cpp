@@ -721,6 +721,23 @@ std::vector<Divisao> DivisaoDe(Sessao& s, long registro) {
     return v;
 }
 
+// An entry of `valor` on 10/04, batch 005, 1.1.1.02 against 2.1.1.01, followed by a debit
+// centre line per (centre, amount).
+std::vector<std::string> LancamentoComCentros(const std::string& valor,
+                                              const std::vector<std::pair<std::string, std::string>>& centros) {
+    std::vector<std::string> linhas = {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", valor)};
+    for (const auto& [centro, v] : centros) linhas.push_back("DCENTRO" + centro + v);
+    return linhas;
+}
+
+// The centre lines of the journal's last entry.
+std::vector<Divisao> DivisaoDoUltimo(Sessao& s) {
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    t.MoveLast();
+    return DivisaoDe(s, static_cast<long>(t.Campo(L::Registro).ComoLong()));
+}
+
 TEST_F(TransferenciaTeste, CentrosPorPercentualRestoNoGeralEAcimaDeCem) {
     ResultadoImportacao r = Importa(ModeloLancamentos(), {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", "100000"),
                                                           "DCENTRO01.0016000000", "dcentro01.0023000000", "",
@@ -837,17 +854,13 @@ TEST_F(TransferenciaTeste, CentrosComMilharesSomamOuSaoRecusados) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.centros.back().second);
         const auto antes = Contagens();
-        std::vector<std::string> linhas = {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", c.valor)};
-        for (const auto& [centro, valor] : c.centros) linhas.push_back("DCENTRO" + centro + valor);
+        const std::vector<std::string> linhas = LancamentoComCentros(c.valor, c.centros);
         mensagens.Limpa();
         ResultadoImportacao r = Importa(ModeloLancamentos(), linhas, {29});
         if (c.mensagem == 0) {
             ASSERT_EQ(r.Fim, FimImportacao::Importado);
             EXPECT_TRUE(r.Linhas.empty());
-            db::Tabela& t = *sessao->Fonte.TabLancamentos;
-            t.Index("PrimaryKey");
-            t.MoveLast();
-            EXPECT_EQ(DivisaoDe(*sessao, static_cast<long>(t.Campo(L::Registro).ComoLong())), c.divisao);
+            EXPECT_EQ(DivisaoDoUltimo(*sessao), c.divisao);
             continue;
         }
         EXPECT_EQ(r.Fim, FimImportacao::SemAceitos);
@@ -912,15 +925,11 @@ TEST_F(TransferenciaTeste, RestoDosPercentuaisNaoDeixaLinhaDeZeroOuMenos) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor + " " + c.centros.back().first);
-        std::vector<std::string> linhas = {LinhaLancamento("04", "10", "005", "1.1.1.02", "2.1.1.01", c.valor)};
-        for (const auto& [centro, valor] : c.centros) linhas.push_back("DCENTRO" + centro + valor);
+        const std::vector<std::string> linhas = LancamentoComCentros(c.valor, c.centros);
         ResultadoImportacao r = Importa(ModeloLancamentos(), linhas, {46});
         ASSERT_EQ(r.Fim, FimImportacao::Importado);
         EXPECT_TRUE(r.Linhas.empty());
-        db::Tabela& t = *sessao->Fonte.TabLancamentos;
-        t.Index("PrimaryKey");
-        t.MoveLast();
-        EXPECT_EQ(DivisaoDe(*sessao, static_cast<long>(t.Campo(L::Registro).ComoLong())), c.divisao);
+        EXPECT_EQ(DivisaoDoUltimo(*sessao), c.divisao);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "platform/db/Conexao.h"
 #include "platform/db/Interno.h"
@@ -54,6 +56,28 @@ constexpr int kMaxCamposIndice = 16;
 
 // Update statements kept per recordset, one per set of fields written.
 constexpr size_t kMaxAlteracoes = 256;
+
+// The kept statement of a set of fields ('1' written, '2' added), moved first (the last used
+// first); null when there is none.
+// `Guardadas`: a recordset's list of (mask, statement).
+template <class Guardadas>
+sqlite3_stmt* AlteracaoGuardada(Guardadas& guardadas, const std::string& mascara) {
+    for (size_t k = 0; k < guardadas.size(); ++k)
+        if (guardadas[k].first == mascara) {
+            std::rotate(guardadas.begin(), guardadas.begin() + static_cast<std::ptrdiff_t>(k),
+                        guardadas.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            return guardadas.front().second->get();
+        }
+    return nullptr;
+}
+
+// A new statement kept first; beyond the limit the least used goes.
+template <class Guardadas, class Comando>
+sqlite3_stmt* GuardaAlteracao(Guardadas& guardadas, const std::string& mascara, std::unique_ptr<Comando> c) {
+    if (guardadas.size() >= kMaxAlteracoes) guardadas.pop_back();
+    guardadas.emplace(guardadas.begin(), mascara, std::move(c));
+    return guardadas.front().second->get();
+}
 
 // Whether a reading statement goes on rightly across a write of its connection (see
 // Tabela::MaterializaOutras): none, or one that neither sorted nor built an index of its own.
@@ -1049,16 +1073,8 @@ void Tabela::Update() {
     }
     // One statement per set of fields written, the last used first: rows whose changes vary
     // (balances of a few months each) make many sets, and the least used go beyond a limit.
-    sqlite3_stmt* s = nullptr;
-    for (size_t k = 0; k < cmdAltera_.size(); ++k)
-        if (cmdAltera_[k].first == mascara) {
-            std::rotate(cmdAltera_.begin(), cmdAltera_.begin() + static_cast<std::ptrdiff_t>(k),
-                        cmdAltera_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-            s = cmdAltera_.front().second->get();
-            break;
-        }
+    sqlite3_stmt* s = AlteracaoGuardada(cmdAltera_, mascara);
     if (!s) {
-        if (cmdAltera_.size() >= kMaxAlteracoes) cmdAltera_.pop_back();
         std::string sql = "UPDATE " + qualificado_ + " SET ";
         int p = 1;
         for (size_t i = 0; i < n; ++i)
@@ -1067,8 +1083,7 @@ void Tabela::Update() {
                 sql += Aspas(colunas_[i].nome) + " = ?" + std::to_string(p++);
             }
         sql += " WHERE rowid = ?" + std::to_string(p);
-        cmdAltera_.emplace(cmdAltera_.begin(), mascara, std::make_unique<Comando>(Db(), sql));
-        s = cmdAltera_.front().second->get();
+        s = GuardaAlteracao(cmdAltera_, mascara, std::make_unique<Comando>(Db(), sql));
     }
     // A row that changes its place in the walk's order takes the walk along: the next move goes on
     // from the new place.
@@ -1116,16 +1131,8 @@ void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcel
             throw ErroBanco(ERRO_ARGUMENTO, "Campo somado duas vezes em " + nome_);
         mascara[static_cast<size_t>(p)] = '2';
     }
-    sqlite3_stmt* s = nullptr;
-    for (size_t k = 0; k < cmdAltera_.size(); ++k)
-        if (cmdAltera_[k].first == mascara) {
-            std::rotate(cmdAltera_.begin(), cmdAltera_.begin() + static_cast<std::ptrdiff_t>(k),
-                        cmdAltera_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-            s = cmdAltera_.front().second->get();
-            break;
-        }
+    sqlite3_stmt* s = AlteracaoGuardada(cmdAltera_, mascara);
     if (!s) {
-        if (cmdAltera_.size() >= kMaxAlteracoes) cmdAltera_.pop_back();
         // Fields in position order, each with its amount; the decimals and the rowid last.
         std::string sql = "UPDATE " + qualificado_ + " SET ";
         int p = 1;
@@ -1137,8 +1144,7 @@ void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcel
                        std::to_string(n + 1) + ")";
             }
         sql += " WHERE rowid = ?" + std::to_string(n + 2);
-        cmdAltera_.emplace(cmdAltera_.begin(), mascara, std::make_unique<Comando>(Db(), sql));
-        s = cmdAltera_.front().second->get();
+        s = GuardaAlteracao(cmdAltera_, mascara, std::make_unique<Comando>(Db(), sql));
     }
     // As an Update of those fields: a walk whose order they change is let go, and so are the
     // other recordsets' reads that would not go on across the write.

@@ -235,5 +235,34 @@ TEST_F(CopiaPlanoTest, PendingSumsRefuseACopyThatKeepsAmounts) {
     EXPECT_EQ(Destino().at("1"), "1 N 100 50 9 0 0 0  ");
 }
 
+// A closed month in the destination's year refuses the full copy whatever the options (the
+// replaced chart holds that month's figures), before its question and in the engine; the
+// referential accounts, which carry no figure, still go.
+TEST_F(CopiaPlanoTest, AClosedMonthOfTheDestinationRefusesTheCopy) {
+    ASSERT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
+    const std::string antes = RaizTemporaria::LeBytes(arquivo);
+    Insere(*sessao->TabFechamento, {{C::Fechamento::Empresa, Valor(8)},
+                                    {C::Fechamento::Ano, Valor(kAno)},
+                                    {C::Fechamento::Moeda, Valor(0)},
+                                    {C::Fechamento::Meses, Valor("SNNNNNNNNNNN")}});
+    for (const OpcoesCopiaPlano& o : {OpcoesCopiaPlano{}, OpcoesCopiaPlano{false, false, false, true}}) {
+        catalogo.Limpa();
+        catalogo.respostas = {RespostaSim, RespostaSim};
+        EXPECT_FALSE(copia->CopiaPlanoContas(destino, o));
+        EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5534});
+        EXPECT_EQ(catalogo.chamadas.at(0).textos, (std::vector<std::string>{"008", "2024", "mês 01"}));
+        catalogo.Limpa();
+        EXPECT_EQ(copia->Executa(destino, o, false), ResultadoManutencao::Recusado);
+        EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5534});
+        EXPECT_TRUE(RaizTemporaria::LeBytes(arquivo) == antes);
+    }
+    // Another slot of that year has no closed month: the copy goes there.
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim};
+    EXPECT_TRUE(copia->CopiaPlanoContas({8, kAno, 1}, OpcoesCopiaPlano{}));
+    catalogo.Limpa();
+    EXPECT_TRUE(copia->CopiaContasReferenciais(destino));
+}
+
 }  // namespace
 }  // namespace ledra::teste

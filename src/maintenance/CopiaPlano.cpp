@@ -7,6 +7,7 @@
 
 #include "chart/SomatoriaPendente.h"
 #include "core/Direitos.h"
+#include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
@@ -129,6 +130,11 @@ bool CopiaPlano::CopiaPlanoContas(const DestinoCopia& d, const OpcoesCopiaPlano&
             apoio::Mostra(s_, kMsgLancamentosContabilizados, std::to_string(contabilizados)) != RespostaSim)
             return false;
         DesenhaBarra(DesenhaProgresso, 0, 1, "Analisando Informações...");
+        // A destination without a chart gets one whole before the copy writes it: a run cut short
+        // inside that first write leaves no chart the opening would refuse.
+        std::error_code ec;
+        std::filesystem::create_directories(caminho.parent_path(), ec);
+        CriaBancoSeAusente(s_, caminho, {{C::Plano::kCatalogo, "Plano"}, {C::SaldoCentros::kCatalogo, "Centros"}});
         destino.Abre(caminho, true);
         db::Transacao t(*s_.Conexao);
         db::Banco& banco = *s_.Destino.BancoPlano;

@@ -422,8 +422,15 @@ void AbreConjuntoDestino(Sessao& s, const fs::path& plano, const fs::path& diari
 bool AbreDestinoMoeda(Sessao& s, int moeda, bool exclusivo) {
     const fs::path pasta = PastaEmpresa(s, s.FonteAtual);
     try {
-        AbreDestino(s, ResolveCaminho(pasta, NomeBancoAno("P_", moeda, s.AnoAtual)),
-                    ResolveCaminho(pasta, NomeBancoAno("L_", moeda, s.AnoAtual)), exclusivo, true);
+        const fs::path plano = ResolveCaminho(pasta, NomeBancoAno("P_", moeda, s.AnoAtual));
+        const fs::path diario = ResolveCaminho(pasta, NomeBancoAno("L_", moeda, s.AnoAtual));
+        // A slot without files gets them whole before anything writes them: a run cut short in
+        // their first write leaves a slot that opens.
+        CriaBancoSeAusente(s, plano, {{CAT_PLANO, "Plano"}, {CAT_SALDOCENTROS, "Centros"}});
+        CriaBancoSeAusente(s, diario,
+                           {{CAT_LANCAMENTOS, "Lançamentos"}, {CAT_CENTROSLAN, "Centros"}, {CAT_CAPALOTE, "CapaLote"},
+                            {CAT_RASCUNHO, "Rascunho"}, {CAT_CENTRORAS, "CentroRas"}});
+        AbreDestino(s, plano, diario, exclusivo, true);
         return true;
     } catch (const FalhaAbertura& falha) {
         if (falha.emUso && falha.exclusivo) {

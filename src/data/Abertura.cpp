@@ -372,6 +372,41 @@ void AbreDestino(Sessao& s, const fs::path& plano, const fs::path& diario, bool 
 
 }  // namespace
 
+bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, std::initializer_list<std::pair<int, const char*>> tabelas) {
+    std::error_code ec;
+    const bool existe = fs::exists(arquivo, ec);
+    if (ec) throw ErroBanco(ERRO_CAMINHO, "Não foi possível ler " + arquivo.string() + ": " + ec.message());
+    if (existe) {
+        const std::uintmax_t tamanho = fs::file_size(arquivo, ec);
+        if (ec || tamanho > 0) return false;
+    }
+    for (const char* sufixo : {"-journal", ""}) {
+        const fs::path p(arquivo.string() + sufixo);
+        fs::remove(p, ec);
+        if (ec) throw ErroBanco(ERRO_CAMINHO, "Não foi possível apagar " + p.string() + ": " + ec.message());
+    }
+    const fs::path temporario(arquivo.string() + ".novo");
+    ApagaBanco(temporario);
+    try {
+        {
+            BancoPtr banco = ConexaoSessao(s).AbreBanco(temporario, true);
+            for (const auto& [catalogo, nome] : tabelas) banco->AbreTabela(catalogo, nome)->Fecha();
+            banco->Fecha();
+        }
+        fs::rename(temporario, arquivo, ec);
+        if (ec)
+            throw ErroBanco(ERRO_CAMINHO, "Não foi possível renomear " + temporario.string() + ": " + ec.message());
+    } catch (...) {
+        try {
+            ApagaBanco(temporario);
+        } catch (...) {
+        }
+        throw;
+    }
+    fs::remove(fs::path(temporario.string() + ".lock"), ec);
+    return true;
+}
+
 void AbreConjuntoDestino(Sessao& s, const fs::path& plano, const fs::path& diario, bool exclusivo, bool comCentros) {
     try {
         AbreDestino(s, plano, diario, exclusivo, comCentros);
@@ -387,8 +422,15 @@ void AbreConjuntoDestino(Sessao& s, const fs::path& plano, const fs::path& diari
 bool AbreDestinoMoeda(Sessao& s, int moeda, bool exclusivo) {
     const fs::path pasta = PastaEmpresa(s, s.FonteAtual);
     try {
-        AbreDestino(s, ResolveCaminho(pasta, NomeBancoAno("P_", moeda, s.AnoAtual)),
-                    ResolveCaminho(pasta, NomeBancoAno("L_", moeda, s.AnoAtual)), exclusivo, true);
+        const fs::path plano = ResolveCaminho(pasta, NomeBancoAno("P_", moeda, s.AnoAtual));
+        const fs::path diario = ResolveCaminho(pasta, NomeBancoAno("L_", moeda, s.AnoAtual));
+        // A slot without files gets them whole before anything writes them: a run cut short in
+        // their first write leaves a slot that opens.
+        CriaBancoSeAusente(s, plano, {{CAT_PLANO, "Plano"}, {CAT_SALDOCENTROS, "Centros"}});
+        CriaBancoSeAusente(s, diario,
+                           {{CAT_LANCAMENTOS, "Lançamentos"}, {CAT_CENTROSLAN, "Centros"}, {CAT_CAPALOTE, "CapaLote"},
+                            {CAT_RASCUNHO, "Rascunho"}, {CAT_CENTRORAS, "CentroRas"}});
+        AbreDestino(s, plano, diario, exclusivo, true);
         return true;
     } catch (const FalhaAbertura& falha) {
         if (falha.emUso && falha.exclusivo) {

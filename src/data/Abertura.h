@@ -8,7 +8,9 @@
 // Every table recordset of the session is opened here, with the index the rest of the system
 // expects on it.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace ledra {
 
@@ -69,6 +71,16 @@ bool AbreDestinoMoeda(Sessao& sessao, int moeda, bool exclusivo);
 // holds a file), with nothing left open.
 void AbreConjuntoDestino(Sessao& sessao, const std::filesystem::path& plano, const std::filesystem::path& diario,
                          bool exclusivo, bool comCentros);
+// A database file that a run is about to fill, made whole before it writes when it is missing:
+// created with the tables `tabelas` (catalogue, name) and nothing in them under another name
+// (".novo"), then renamed to its own. A run killed inside its first write to a file it had just
+// created left a file of 0 bytes with the journal of that write, which the next opening plays
+// back to 0 bytes and refuses (21); a file made here is whole before it has its name. A file of 0
+// bytes counts as missing and goes with its journal (never to be played back into the new file),
+// and so does a leftover under the other name. True when the file was made; throws db::ErroBanco
+// (nothing left under the other name) on a failure.
+bool CriaBancoSeAusente(Sessao& sessao, const std::filesystem::path& arquivo,
+                        std::initializer_list<std::pair<int, const char*>> tabelas);
 // Closes the destination set (its reads let go first); nothing open: nothing happens.
 void FechaDestino(Sessao& sessao);
 

@@ -131,28 +131,7 @@ void LeSomatoriaPendente(Sessao& s) {
 }
 
 void GravaMarcaSomatoria(Sessao& s, bool pendente) {
-    bool algum = pendente;
-    if (Aberta(s.TabSomatorias)) {
-        MarcasDaEmpresa(s, s.FonteAtual);
-        GravaLinha(*s.TabSomatorias, s.FonteAtual, s.AnoAtual, s.MoedaAtual, pendente);
-        algum = AlgumPendente(*s.TabSomatorias, s.FonteAtual);
-    }
-    if (!Aberta(s.TabFontes)) return;
-    Tabela& f = *s.TabFontes;
-    f.Index("PrimaryKey");
-    f.Seek("=", {Valor(s.FonteAtual)});
-    if (f.NoMatch())
-        throw db::ErroBanco(db::ERRO_SEM_REGISTRO, "Registro da empresa não encontrado para gravar a somatória pendente");
-    const std::string valor = algum ? "S" : "N";
-    if (f.Campo(fnt::SomaPendente).ComoTexto() == valor) return;
-    try {
-        f.Edit();
-        f.Define(fnt::SomaPendente, Valor(valor));
-        f.Update();
-    } catch (...) {
-        if (f.EditMode() != 0) f.CancelUpdate();
-        throw;
-    }
+    GravaMarcaSomatoriaAno(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual, pendente);
 }
 
 void GravaMarcaSomatoriaAno(Sessao& s, int empresa, int ano, int moeda, bool pendente) {

@@ -494,36 +494,12 @@ void Execucao::Completa() {
     }
 }
 
-// A destination file that is missing is made whole, with the tables the install writes and nothing
-// in them, under another name, and takes its own name before the install's transaction begins: a
-// run killed inside that transaction (its commit included) has its journal played back to this
-// empty file, which the opening takes, and not to a file of 0 bytes, which it refuses. A file of
-// 0 bytes (what such a kill left before) counts as missing, and goes with its journal, which must
-// never be played back into the new file; so does a file under the other name that a run killed
-// while making it left. A file made here is deleted again when the run fails.
+// A destination file that is missing (or of 0 bytes) is made whole, with the tables the install
+// writes and nothing in them, before the install's transaction begins: a run killed inside that
+// transaction (its commit included) has its journal played back to this empty file, which the
+// opening takes. A file made here is deleted again when the run fails.
 void Execucao::CriaSeAusente(const fs::path& arquivo, std::initializer_list<std::pair<int, const char*>> tabelas) {
-    std::error_code ec;
-    const bool existe = fs::exists(arquivo, ec);
-    if (ec) throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível ler " + arquivo.string() + ": " + ec.message());
-    if (existe && Tamanho(arquivo) > 0) return;
-    for (const char* sufixo : {"-journal", ""}) {
-        const fs::path p(arquivo.string() + sufixo);
-        fs::remove(p, ec);
-        if (ec) throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível apagar " + p.string() + ": " + ec.message());
-    }
-    const fs::path temporario(arquivo.string() + ".novo");
-    db::ApagaBanco(temporario);
-    criados.push_back(temporario);
-    criados.push_back(arquivo);
-    {
-        BancoPtr banco = s.Conexao->AbreBanco(temporario, true);
-        for (const auto& [catalogo, nome] : tabelas) banco->AbreTabela(catalogo, nome)->Fecha();
-        banco->Fecha();
-    }
-    fs::rename(temporario, arquivo, ec);
-    if (ec)
-        throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível renomear " + temporario.string() + ": " + ec.message());
-    fs::remove(fs::path(temporario.string() + ".lock"), ec);
+    if (CriaBancoSeAusente(s, arquivo, tabelas)) criados.push_back(arquivo);
 }
 
 // Stage 3: one transaction over the destination's three files and the two work files.

@@ -3,12 +3,15 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "chart/SomatoriaPendente.h"
 #include "core/Direitos.h"
+#include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -26,6 +29,7 @@ namespace {
 constexpr int kMsgLancamentosContabilizados = 5251;
 constexpr int kMsgNadaAlterado = 5256;
 constexpr int kMsgSomatoriaPendente = 5536;
+constexpr int kMsgMesFechado = 5534;
 
 // Amounts travel: the synthetic accounts' ones are this year's sums.
 bool LevaValores(const OpcoesCopiaPlano& o) { return !o.ZerarMovimentos || !o.ZerarPrevistos || !o.ZerarSaldos; }
@@ -61,7 +65,8 @@ bool CopiaPlano::PodeExecutar() const { return AcessoOpcao(s_, kComandoCopiaPlan
 ResultadoManutencao CopiaPlano::Executa(const DestinoCopia& destino, const OpcoesCopiaPlano& opcoes,
                                         bool soReferenciais) {
     if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
-    if (!soReferenciais && SomatoriaRecusada(opcoes)) return ResultadoManutencao::Recusado;
+    if (!soReferenciais && (MesFechadoRecusado(destino) || SomatoriaRecusada(opcoes)))
+        return ResultadoManutencao::Recusado;
     if (apoio::Mostra(s_, 1210) != RespostaSim) return ResultadoManutencao::Recusado;
     const ResultadoManutencao r = ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
         return soReferenciais ? CopiaContasReferenciais(destino) : CopiaPlanoContas(destino, opcoes);
@@ -75,6 +80,23 @@ bool CopiaPlano::SomatoriaRecusada(const OpcoesCopiaPlano& o) {
     // since this one opened the year.
     if (!LevaValores(o) || !SomatoriaPendenteGravada(s_)) return false;
     apoio::Mostra(s_, kMsgSomatoriaPendente, Format(s_.FonteAtual, "000"), std::to_string(s_.AnoAtual));
+    return true;
+}
+
+bool CopiaPlano::MesFechadoRecusado(const DestinoCopia& d) {
+    // The whole chart of the destination is replaced, its figures with it (zeroed or this
+    // year's): a closed month there would change under its padlock.
+    std::vector<int> fechados;
+    try {
+        fechados = MesesFechadosAno(s_, d.Empresa, d.Ano, d.Moeda);
+    } catch (const std::exception& e) {
+        // Not knowing whether a month is closed, nothing is copied.
+        apoio::Registra(s_, apoio::NumeroErro(e));
+        apoio::Mostra(s_, kMsgNadaAlterado);
+        return true;
+    }
+    if (fechados.empty()) return false;
+    apoio::Mostra(s_, kMsgMesFechado, Format(d.Empresa, "000"), std::to_string(d.Ano), TextoMesesFechados(fechados));
     return true;
 }
 
@@ -97,7 +119,7 @@ bool CopiaPlano::CopiaPlanoContas(const DestinoCopia& d, const OpcoesCopiaPlano&
         apoio::Mostra(s_, 202);
         return false;
     }
-    if (SomatoriaRecusada(o)) return false;
+    if (MesFechadoRecusado(d) || SomatoriaRecusada(o)) return false;
     const std::filesystem::path caminho = ArquivoDestino(s_, d, "P_");
     if (!ArquivoFalta(s_, caminho.string(), true) && apoio::Mostra(s_, 1205, caminho.string()) != RespostaSim)
         return false;
@@ -108,6 +130,11 @@ bool CopiaPlano::CopiaPlanoContas(const DestinoCopia& d, const OpcoesCopiaPlano&
             apoio::Mostra(s_, kMsgLancamentosContabilizados, std::to_string(contabilizados)) != RespostaSim)
             return false;
         DesenhaBarra(DesenhaProgresso, 0, 1, "Analisando Informações...");
+        // A destination without a chart gets one whole before the copy writes it: a run cut short
+        // inside that first write leaves no chart the opening would refuse.
+        std::error_code ec;
+        std::filesystem::create_directories(caminho.parent_path(), ec);
+        CriaBancoSeAusente(s_, caminho, {{C::Plano::kCatalogo, "Plano"}, {C::SaldoCentros::kCatalogo, "Centros"}});
         destino.Abre(caminho, true);
         db::Transacao t(*s_.Conexao);
         db::Banco& banco = *s_.Destino.BancoPlano;

@@ -13,7 +13,9 @@
 // posted entries the copy asks first (5251), since their balances would no longer match. A copy
 // that carries amounts (any of the first three options not ticked) is refused while this year's
 // sums are pending (5536, naming the company and year): the synthetic accounts' amounts are the
-// sums, and stale ones would arrive as they are.
+// sums, and stale ones would arrive as they are. The full copy is refused while a month of the
+// destination's year and slot is closed (5534, naming the company, year and months), whatever
+// the options: the replaced chart holds that month's figures.
 #include <functional>
 #include <string>
 
@@ -57,6 +59,8 @@ private:
     // 5536 (true: refused) while amounts would travel and this year's stored mark says its sums
     // are pending.
     bool SomatoriaRecusada(const OpcoesCopiaPlano& opcoes);
+    // 5534 (true: refused) while a month of the destination's year and slot is closed.
+    bool MesFechadoRecusado(const DestinoCopia& destino);
     bool Falha(const std::exception& e, const std::string& caminho);
 
     Sessao& s_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -316,6 +318,37 @@ TEST_F(EmpresaTeste, EmptyOrForeignFileIsRefusedNotTakenForANewOne) {
 
 // A shared opening refused because another station holds the company for itself says the company
 // is in use (216), not that a file could not be opened (21).
+// A currency slot opened as a destination for the first time and cut short in its first write
+// (here no byte may be written, as a full disk or a kill there would leave it) leaves a slot the
+// opening takes, never files it refuses (21).
+TEST_F(EmpresaTeste, ADestinationSlotCutShortInItsFirstWriteStillOpens) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaTudo();
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        Sessao s;
+        teste::ServicosTeste sv;
+        teste::PreparaSessao(s, raiz, sv);
+        if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit nada{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &nada);
+        try {
+            AbreDestinoMoeda(s, 1, true);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ReabreGeral();
+    servicos.mensagens.Limpa();
+    sessao->MoedaAtual = 1;
+    EXPECT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
+}
+
 TEST_F(EmpresaTeste, SharedOpeningWhileAnotherHoldsTheCompanyAloneSays216) {
     Sessao outra;
     teste::ServicosTeste servicosOutra;

@@ -3,6 +3,10 @@
 // replaced, a copy that fails after its hundredth account (the destination byte for byte as it
 // was), and the copy of the referential accounts alone.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -11,6 +15,7 @@
 
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "maintenance/CopiaPlano.h"
 #include "maintenance/ManutencaoTeste.h"
@@ -233,6 +238,78 @@ TEST_F(CopiaPlanoTest, PendingSumsRefuseACopyThatKeepsAmounts) {
     catalogo.respostas = {RespostaSim};
     EXPECT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
     EXPECT_EQ(Destino().at("1"), "1 N 100 50 9 0 0 0  ");
+}
+
+// A closed month in the destination's year refuses the full copy whatever the options (the
+// replaced chart holds that month's figures), before its question and in the engine; the
+// referential accounts, which carry no figure, still go.
+TEST_F(CopiaPlanoTest, AClosedMonthOfTheDestinationRefusesTheCopy) {
+    ASSERT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
+    const std::string antes = RaizTemporaria::LeBytes(arquivo);
+    Insere(*sessao->TabFechamento, {{C::Fechamento::Empresa, Valor(8)},
+                                    {C::Fechamento::Ano, Valor(kAno)},
+                                    {C::Fechamento::Moeda, Valor(0)},
+                                    {C::Fechamento::Meses, Valor("SNNNNNNNNNNN")}});
+    for (const OpcoesCopiaPlano& o : {OpcoesCopiaPlano{}, OpcoesCopiaPlano{false, false, false, true}}) {
+        catalogo.Limpa();
+        catalogo.respostas = {RespostaSim, RespostaSim};
+        EXPECT_FALSE(copia->CopiaPlanoContas(destino, o));
+        EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5534});
+        EXPECT_EQ(catalogo.chamadas.at(0).textos, (std::vector<std::string>{"008", "2024", "mês 01"}));
+        catalogo.Limpa();
+        EXPECT_EQ(copia->Executa(destino, o, false), ResultadoManutencao::Recusado);
+        EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5534});
+        EXPECT_TRUE(RaizTemporaria::LeBytes(arquivo) == antes);
+    }
+    // Another slot of that year has no closed month: the copy goes there.
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim};
+    EXPECT_TRUE(copia->CopiaPlanoContas({8, kAno, 1}, OpcoesCopiaPlano{}));
+    catalogo.Limpa();
+    EXPECT_TRUE(copia->CopiaContasReferenciais(destino));
+}
+
+// A copy into a year without a chart that fails inside its first write (here no byte may be
+// written, as a full disk or a kill there would leave it) leaves that year without a chart or
+// with one the opening takes, never one it refuses (21); the next copy goes through.
+TEST_F(CopiaPlanoTest, ACopyCutShortInItsFirstWriteLeavesAYearThatOpens) {
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        Sessao s;
+        raiz.Prepara(s);
+        ServicoMensagensRoteiro m;
+        m.respostaPadrao = RespostaSim;
+        s.Mensagens = &m;
+        s.FonteAtual = kEmpresa;
+        s.AnoAtual = kAno;
+        s.MoedaAtual = 0;
+        if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit nada{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &nada);
+        try {
+            CopiaPlano(s).CopiaPlanoContas({8, kAno, 0}, OpcoesCopiaPlano{});
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_TRUE(AbreGeral(*sessao, false));
+    catalogo.Limpa();
+    sessao->FonteAtual = 8;
+    EXPECT_TRUE(AbreFonte(*sessao, false)) << ::testing::PrintToString(catalogo.Numeros());
+    EXPECT_TRUE(catalogo.Numeros().empty());
+    sessao->FonteAtual = kEmpresa;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim};
+    EXPECT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
+    EXPECT_EQ(Destino().at("3"), "1.1.1 S 100 50 9 1 0 2 1.01.01 ");
 }
 
 }  // namespace

@@ -725,6 +725,12 @@ constexpr DefMensagem kMensagens[] = {
      "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado > Desapuração); "
      "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a empresa %1 e o ano %2 "
      "selecionados.\n\nNada foi agrupado."},
+    {5534, T::Aviso, B::Ok,
+     "Mês fechado na empresa %1, ano %2 (%3): a cópia do plano de contas não é permitida, pois substituiria o plano "
+     "desse ano e, com ele, os saldos dos meses fechados.\n\nPara copiar o plano: se o mês foi fechado por uma "
+     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado > Desapuração); "
+     "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a empresa %1 e o ano %2 "
+     "selecionados.\n\nNada foi copiado."},
     {5535, T::Aviso, B::Ok,
      "A somatória das contas sintéticas da empresa %1 em %2 está pendente: os saldos das suas contas sintéticas não "
      "estão atualizados e seriam somados assim no grupo. Abra a empresa %1 em %2 e execute a somatória (Edição > "

@@ -803,6 +803,20 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
     mensagens.Limpa();
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemDestinoFechado}));
+    // An earlier month closed: the month's conversion leaves it as it is, but converted openings
+    // would change every month of the slot.
+    db::Tabela& f = *s.TabFechamento;
+    f.Index("PrimaryKey");
+    f.Seek("=", {db::Valor(kEmpresa), db::Valor(kAno), db::Valor(1)});
+    ASSERT_FALSE(f.NoMatch());
+    f.Edit();
+    f.Define(db::campos::Fechamento::Meses, db::Valor("SNNNNNNNNNNN"));
+    f.Update();
+    p.SaldosIniciais = true;
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemDestinoFechado}));
+    p.SaldosIniciais = false;
     // Not from slot 0.
     s.MoedaAtual = 3;
     mensagens.Limpa();

@@ -14,6 +14,7 @@
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/Moedas.h"
 #include "data/RelatorioErros.h"
@@ -37,7 +38,6 @@ namespace L = db::campos::Lancamentos;
 namespace CL = db::campos::CentrosLan;
 namespace CP = db::campos::CapaLote;
 namespace M = db::campos::Moedas;
-namespace F = db::campos::Fechamento;
 using db::Valor;
 
 constexpr const char* kCentroGeral = "00.000";
@@ -921,16 +921,14 @@ std::string NomeMoeda(const Sessao& s, int moeda) {
 }
 
 // The destination slot's month or a later month of the year is closed.
-bool DestinoFechado(Sessao& s, int moeda) {
-    if (!s.TabFechamento) return false;
-    db::Tabela& t = *s.TabFechamento;
-    t.Index("PrimaryKey");
-    t.Seek("=", {Valor(s.FonteAtual), Valor(s.AnoAtual), Valor(moeda)});
-    if (t.NoMatch()) return false;
-    const std::string meses = t.Campo(F::Meses).ComoTexto();
-    for (size_t i = static_cast<size_t>(s.MesAtual - 1); i < meses.size() && i < 12; ++i)
-        if (meses[i] == 'S') return true;
-    return false;
+// The closed months of the destination slot that the run would change, read as the padlocks read
+// them: the active month and those after it, whose balances carry its movement; with the openings
+// converted, every month of the year, since each month's balance starts from them.
+std::vector<int> MesesDestinoFechados(Sessao& s, int moeda, bool saldosIniciais) {
+    std::vector<int> alterados;
+    for (int m : MesesFechadosAno(s, s.FonteAtual, s.AnoAtual, moeda))
+        if (saldosIniciais || m >= s.MesAtual) alterados.push_back(m);
+    return alterados;
 }
 
 }  // namespace
@@ -1007,8 +1005,8 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
             apoio::Mostra(s, 202);
             return r;
         }
-        if (DestinoFechado(s, p.MoedaDestino)) {
-            apoio::Mostra(s, kMensagemDestinoFechado, std::to_string(p.MoedaDestino));
+        if (const auto fechados = MesesDestinoFechados(s, p.MoedaDestino, p.SaldosIniciais); !fechados.empty()) {
+            apoio::Mostra(s, kMensagemDestinoFechado, std::to_string(p.MoedaDestino), TextoMesesFechados(fechados));
             return r;
         }
         // The openings of the whole chart at a rate of 1 would add one currency to another in the

@@ -405,7 +405,9 @@ constexpr DefMensagem kMensagens[] = {
     {5160, T::Pergunta, B::SimNao, "O lote 993 deste mês já tem lançamentos. Deseja acrescentar a eles os lançamentos desta provisão?"},
     {5161, T::Informacao, B::Ok, "%1: a conta tem centros de custo e não tem o centro 00.000."},
     {5170, T::Aviso, B::Ok, "A conta %1 já foi corrigida neste mês (lote 994). Remova o lote antes de corrigi-la de novo."},
-    {5171, T::Aviso, B::Ok, "O mês ativo ou um mês posterior está fechado na moeda %1: a conversão não é permitida."},
+    {5171, T::Aviso, B::Ok,
+     "Mês fechado na moeda %1 (%2) que a conversão alteraria (o mês ativo e os posteriores; com \"Converter saldos "
+     "iniciais\", todos os meses do ano): a conversão não é permitida."},
     {5172, T::Pergunta, B::SimNao, "O mês de destino tem lotes acima de 990 (apuração, provisão, correção...), que a conversão vai excluir. Deseja continuar?"},
     {5173, T::Informacao, B::Ok, "Lançamento não convertido: a conta %1 não pode receber lançamentos na moeda de destino (inexistente, sintética, marcada para exclusão ou sem o centro de custo)."},
     {5180, T::Erro, B::Ok, "O arquivo %1 não é um arquivo de texto no padrão Windows (ANSI): tem marca de UTF-8, caracteres nulos ou acentos gravados em UTF-8.\n\nNenhuma linha foi importada."},

@@ -150,6 +150,9 @@ private:
     TabelaPtr wContas, wCentros, wLancamentos, wDivisoes, wCapas;
     long proximoCodigo = 0;
     bool planoAgrupado = false;
+    // An account brought negated from a source of the other nature: the source's parents added its
+    // budgets as they stood, so the group's parents no longer add up to their children.
+    bool naturezaInvertida = false;
     std::uintmax_t tamanhoFontes = 0;
     std::unordered_map<std::string, long> codigoPorConta;  // the grouped chart: number -> code
     std::unordered_set<std::string> reduzidos;             // its reduced codes, as sought
@@ -323,6 +326,7 @@ void Execucao::AgrupaPlano(int fonte) {
                 GravaMensagemErros(s, kMsgNaturezaInvertida, conta + " da Fonte " + Format(fonte, "000"), natureza,
                                    doGrupo);
                 ++a.Ocorrencias;
+                naturezaInvertida = true;
             }
             dc.Edit();
             for (int i : valoresPlano) dc.Define(i, Valor(Quantia(dc, i) + Quantia(c, i) * SinalNatureza(i, inverte, true)));
@@ -625,6 +629,8 @@ void Execucao::Instala() {
             for (size_t i = 0; i < linha->second.size(); ++i) centros->Define(C::Centros::kTodos[i], linha->second[i]);
             centros->Update();
         }
+        // The summing then brings the parents to their children; marked with the change itself.
+        if (naturezaInvertida) GravaMarcaSomatoriaAno(s, p.Destino, s.AnoAtual, s.MoedaAtual, true);
         if (antesDeConfirmar) antesDeConfirmar();
         t.Confirma();
     }

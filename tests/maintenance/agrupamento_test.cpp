@@ -21,6 +21,7 @@
 
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
+#include "data/SomatoriasAno.h"
 #include "data/Abertura.h"
 #include "data/Empresa.h"
 #include "data/CamposTabelas.h"
@@ -211,6 +212,8 @@ protected:
 TEST_F(AgrupamentoTest, TwoSourcesAreSummedAndTheManagementRowsFollowTheirAccounts) {
     pedido.Fontes[2] = kVazia;
     ASSERT_TRUE(Agrupa());
+    // summed sources of one nature leave the group summed
+    EXPECT_FALSE(SomatoriaPendenteAno(*sessao, kDestino, kAno, 0));
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{});
     EXPECT_TRUE(erros.registros.empty());
 
@@ -308,6 +311,9 @@ TEST_F(AgrupamentoTest, AnAccountOfTheOtherNatureAddsItsBalanceOnTheGroupedAccou
               (std::vector<std::string>{"00.000|-50|15|", "01.001|100|0|"}));
     const std::vector<std::string> r = Relatorio();
     EXPECT_NE(std::find(r.begin(), r.end(), "5495|1.1 da Fonte 012|C|D"), r.end());
+    // B's parents added its budget of 5 as it stood, the group's 1.1 holds it as -5: the group's
+    // year is left to the summing
+    EXPECT_TRUE(SomatoriaPendenteAno(*sessao, kDestino, kAno, 0));
 }
 
 // The same with centre rows on B's account of nature "C": each row brings its opening and budgets

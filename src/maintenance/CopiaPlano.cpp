@@ -86,18 +86,9 @@ bool CopiaPlano::SomatoriaRecusada(const OpcoesCopiaPlano& o) {
 bool CopiaPlano::MesFechadoRecusado(const DestinoCopia& d) {
     // The whole chart of the destination is replaced, its figures with it (zeroed or this
     // year's): a closed month there would change under its padlock.
-    std::vector<int> fechados;
-    try {
-        fechados = MesesFechadosAno(s_, d.Empresa, d.Ano, d.Moeda);
-    } catch (const std::exception& e) {
-        // Not knowing whether a month is closed, nothing is copied.
-        apoio::Registra(s_, apoio::NumeroErro(e));
-        apoio::Mostra(s_, kMsgNadaAlterado);
-        return true;
-    }
-    if (fechados.empty()) return false;
-    apoio::Mostra(s_, kMsgMesFechado, Format(d.Empresa, "000"), std::to_string(d.Ano), TextoMesesFechados(fechados));
-    return true;
+    return MesFechadoNoDestino(s_, d, [&](const std::string& meses) {
+        apoio::Mostra(s_, kMsgMesFechado, Format(d.Empresa, "000"), std::to_string(d.Ano), meses);
+    });
 }
 
 // The transaction has been rolled back: the destination is as it was.

@@ -2,6 +2,7 @@
 // The destination of the disk functions: another company, year or currency slot, already checked
 // by the window, and its chart file held alone while a copy writes it.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,13 @@ struct DestinoCopia {
 
 // The destination's chart file ("P_") and journal file ("L_") in its company's folder.
 std::filesystem::path ArquivoDestino(const Sessao& sessao, const DestinoCopia& destino, const std::string& prefixo);
+
+// Whether a run that replaces or carries figures into `destino`'s year must stop because a month
+// of that year is closed there: the closed months, as the padlock messages name them, go to
+// `avisa`, each run naming them in its own message. When the closed months cannot be read the
+// error is logged, "nothing was changed" is shown and the run stops as well.
+bool MesFechadoNoDestino(Sessao& sessao, const DestinoCopia& destino,
+                         const std::function<void(const std::string& meses)>& avisa);
 
 // The destination chart file opened for this session alone into `Sessao::Destino` (created with
 // its folder when missing), with "Plano" and, when asked, "Centros" on their primary keys; closed

@@ -102,18 +102,9 @@ bool Transporte::SomatoriaRecusada() {
 bool Transporte::MesFechadoRecusado(const DestinoCopia& d) {
     // The openings carry into every balance of the destination year: a closed month there would
     // change under its padlock.
-    std::vector<int> fechados;
-    try {
-        fechados = MesesFechadosAno(s_, d.Empresa, d.Ano, d.Moeda);
-    } catch (const std::exception& e) {
-        // Not knowing whether a month is closed, nothing is carried.
-        apoio::Registra(s_, apoio::NumeroErro(e));
-        apoio::Mostra(s_, kMsgNadaAlterado);
-        return true;
-    }
-    if (fechados.empty()) return false;
-    apoio::Mostra(s_, kMsgMesFechado, std::to_string(d.Ano), TextoMesesFechados(fechados));
-    return true;
+    return MesFechadoNoDestino(s_, d, [&](const std::string& meses) {
+        apoio::Mostra(s_, kMsgMesFechado, std::to_string(d.Ano), meses);
+    });
 }
 
 void Transporte::AcertaGeral(const std::string& conta, long codigoDestino, double saldo, bool incluirPrevisao,

@@ -156,14 +156,8 @@ protected:
         if (filho == 0) {
             ::close(canal[0]);
             Sessao s;
-            raiz.Prepara(s);
             ServicoMensagensRoteiro m;
-            m.respostaPadrao = RespostaSim;
-            s.Mensagens = &m;
-            s.FonteAtual = kEmpresa;
-            s.AnoAtual = kAno;
-            s.MoedaAtual = 0;
-            if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
+            if (!AbreSessaoOutroProcesso(s, m)) ::_exit(1);
             Agrupamento a(s);
             a.AntesDeConfirmar = [&] {
                 s.Conexao->DescarregaCache();

@@ -279,14 +279,8 @@ TEST_F(CopiaPlanoTest, ACopyCutShortInItsFirstWriteLeavesAYearThatOpens) {
     const pid_t filho = ::fork();
     if (filho == 0) {
         Sessao s;
-        raiz.Prepara(s);
         ServicoMensagensRoteiro m;
-        m.respostaPadrao = RespostaSim;
-        s.Mensagens = &m;
-        s.FonteAtual = kEmpresa;
-        s.AnoAtual = kAno;
-        s.MoedaAtual = 0;
-        if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
+        if (!AbreSessaoOutroProcesso(s, m)) ::_exit(1);
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit nada{0, 0};
         ::setrlimit(RLIMIT_FSIZE, &nada);

@@ -31,6 +31,16 @@ void EmpresaAbertaTeste::SetUp() {
     mensagens.Limpa();
 }
 
+bool EmpresaAbertaTeste::AbreSessaoOutroProcesso(Sessao& s, ServicoMensagensRoteiro& m) const {
+    raiz.Prepara(s);
+    m.respostaPadrao = RespostaSim;
+    s.Mensagens = &m;
+    s.FonteAtual = kEmpresa;
+    s.AnoAtual = kAno;
+    s.MoedaAtual = 0;
+    return AbreGeral(s, false) && AbreFonte(s, true);
+}
+
 void EmpresaAbertaTeste::TearDown() {
     if (!sessao) return;
     FechaFonte(*sessao);

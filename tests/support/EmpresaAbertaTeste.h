@@ -45,6 +45,11 @@ protected:
     // A journal line; answers its entry number.
     long IncluiLancamento(int mes, int dia, int lote, long debite, long credite, double valor = 100.0);
 
+    // For a child process after a fork: a session of its own on the same root and company (2024,
+    // slot 0), every question answered Yes by `m`, with the general set and the company's files
+    // open, as another process of this station would hold them. False when they do not open.
+    bool AbreSessaoOutroProcesso(Sessao& s, ServicoMensagensRoteiro& m) const;
+
     db::Tabela& Plano() { return *sessao->Fonte.TabPlano; }
     std::vector<int> Mensagens() const { return mensagens.Numeros(); }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTextDocument>
@@ -180,5 +181,25 @@ private:
     QTimer responde_;
     QPointer<QMessageBox> ultima_;
 };
+
+// A CPF refused as its box `cpf` is left by Tab, under the real boxes of `caixas`, with
+// "ADMINISTRADOR" in `seguinte`, where the Tab goes: one box, and once it is answered the focus
+// is back in the CPF box with its text selected, so the CPF typed again replaces it without
+// another box, and `seguinte` keeps its text.
+inline void CpfRecusadoTomaOFocoDeVolta(QLineEdit* cpf, QLineEdit* seguinte, const CaixasRespondidas& caixas) {
+    seguinte->setText(QStringLiteral("ADMINISTRADOR"));
+    cpf->setFocus();
+    cpf->selectAll();
+    QTest::keyClicks(cpf, QStringLiteral("111.444.777-36"));
+    QTest::keyClick(cpf, Qt::Key_Tab);
+    QCOMPARE(caixas.textos.size(), 1);
+    QTRY_VERIFY(cpf->hasFocus());
+    QCOMPARE(cpf->selectedText(), cpf->text());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("111.444.777-35"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(caixas.textos.size(), 1);
+    QCOMPARE(cpf->text(), QStringLiteral("11144477735"));
+    QCOMPARE(seguinte->text(), QStringLiteral("ADMINISTRADOR"));
+}
 
 }  // namespace ledra::teste

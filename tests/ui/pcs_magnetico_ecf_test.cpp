@@ -58,17 +58,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&j));
         for (int k = 0; k < j.Abas()->count(); ++k)
             if (j.Abas()->widget(k)->isAncestorOf(j.J930(1))) j.Abas()->setCurrentIndex(k);
-        j.J930(2)->setText(QStringLiteral("ADMINISTRADOR"));
-        Digita(j.J930(1), QStringLiteral("111.444.777-36"));
-        QTest::keyClick(j.J930(1), Qt::Key_Tab);
-        QCOMPARE(caixas.textos.size(), 1);
-        QTRY_VERIFY(j.J930(1)->hasFocus());
-        QCOMPARE(j.J930(1)->selectedText(), j.J930(1)->text());
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("111.444.777-35"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(caixas.textos.size(), 1);
-        QCOMPARE(j.J930(1)->text(), QStringLiteral("11144477735"));
-        QCOMPARE(j.J930(2)->text(), QStringLiteral("ADMINISTRADOR"));
+        teste::CpfRecusadoTomaOFocoDeVolta(j.J930(1), j.J930(2), caixas);
     }
 
     void PercentualRecusadoVoltaAoAnterior() {

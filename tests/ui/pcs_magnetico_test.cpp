@@ -354,18 +354,10 @@ private slots:
         j.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&j));
         j.Abas()->setCurrentIndex(4);
-        j.J930(2)->setText(QStringLiteral("ADMINISTRADOR"));
-        Digita(j.J930(1), QStringLiteral("111.444.777-36"));
-        QTest::keyClick(j.J930(1), Qt::Key_Tab);
-        QCOMPARE(caixas.textos.size(), 1);
+        teste::CpfRecusadoTomaOFocoDeVolta(j.J930(1), j.J930(2), caixas);
+        if (QTest::currentTestFailed()) return;
+        // The box names the CPF the digits would make.
         QVERIFY(caixas.textos[0].contains(QStringLiteral("111.444.777-35")));
-        QTRY_VERIFY(j.J930(1)->hasFocus());
-        QCOMPARE(j.J930(1)->selectedText(), j.J930(1)->text());
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("111.444.777-35"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(caixas.textos.size(), 1);
-        QCOMPARE(j.J930(1)->text(), QStringLiteral("11144477735"));
-        QCOMPARE(j.J930(2)->text(), QStringLiteral("ADMINISTRADOR"));
     }
 
     // A run refused by the pre-check shows the link to the error list, its words without an "&".

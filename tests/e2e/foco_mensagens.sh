@@ -27,92 +27,8 @@
 # Every wait is for a window by its title or for a state read from the X server or the
 # databases, each with a time limit; every process started here ends with the script.
 set -uo pipefail
-
-programa=$1
-lancador=$2
-empresa=$3
-prepara=$4
-for ferramenta in Xvfb openbox xdotool sqlite3; do
-  if ! command -v "$ferramenta" >/dev/null; then
-    echo "falta $ferramenta: instale-o com scripts/deps.sh" >&2
-    exit 1
-  fi
-done
-
-trabalho=$(mktemp -d "${TMPDIR:-/tmp}/ledra-foco.XXXXXX")
-pids=()
-encerra() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null; done
-  rm -rf "$trabalho"
-}
-trap encerra EXIT
-trap 'exit 1' INT TERM
-
-falhas=0
-erro() {
-  foto falha
-  echo "FALHA: $*" >&2
-  falhas=$((falhas + 1))
-}
-# LEDRA_E2E_FOTOS=PASTA keeps a picture of the screen at each failure and step (ImageMagick's import).
-foto() {
-  [ -n "${LEDRA_E2E_FOTOS:-}" ] && command -v import >/dev/null || return 0
-  mkdir -p "$LEDRA_E2E_FOTOS"
-  import -window root "$LEDRA_E2E_FOTOS/$(date +%H%M%S.%N | cut -c1-10)-$1.png" 2>/dev/null
-}
-aborta() {
-  foto falha
-  echo "FALHA: $*" >&2
-  echo "o programa escreveu:" >&2
-  cat "$trabalho/programa.log" >&2 2>/dev/null
-  exit 1
-}
-
-# Waits (at most `limite` tenths of a second) until the command given succeeds.
-ate() {
-  local limite=$1
-  shift
-  local i
-  for ((i = 0; i < limite; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# ---------------------------------------------------------------- the X server and the window manager
-
-export LC_ALL=C.UTF-8
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-# Under the sanitizers: X's keyboard library hands strndup a buffer without a NUL at its end, which
-# strict string checks report inside that library as the program connects to the display. Those
-# checks stay off for the program on a real display; every other test keeps them on our own code.
-if [[ "${ASAN_OPTIONS:-}" == *strict_string_checks=1* ]]; then
-  export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
-fi
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$trabalho/tela" 2>"$trabalho/xvfb.log" &
-pids+=($!)
-tela_pronta() { grep -q '^[0-9][0-9]*$' "$trabalho/tela" 2>/dev/null; }
-ate 300 tela_pronta || aborta "o Xvfb não iniciou: $(cat "$trabalho/xvfb.log")"
-DISPLAY=":$(head -1 "$trabalho/tela")"
-export DISPLAY
-mkdir -p "$trabalho/casa" "$trabalho/xdg"
-chmod 700 "$trabalho/xdg"
-export HOME="$trabalho/casa" XDG_RUNTIME_DIR="$trabalho/xdg"
-openbox --sm-disable --startup "touch $trabalho/openbox-pronto" >"$trabalho/openbox.log" 2>&1 &
-pids+=($!)
-ate 300 test -e "$trabalho/openbox-pronto" || aborta "o openbox não iniciou: $(cat "$trabalho/openbox.log")"
-
-# ---------------------------------------------------------------- the data root
-
-raiz="$trabalho/raiz"
-"$empresa" --raiz "$raiz" --codigo 7 --nome "Comércio Foco Ltda" --cnpj 11.222.333/0001-81 --uf SP \
-  || aborta "ledra-empresa recusou a empresa"
-"$prepara" "$raiz" 7 2025 0001 || aborta "a raiz não foi preparada"
-lancamentos="$raiz/Ledra/Fonte007/L_0_2025.Mdb"
-plano="$raiz/Ledra/Fonte007/P_0_2025.Mdb"
+ledra_e2e=foco
+source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
 # What the windows show, one line per row, tagged with its table: the batch covers, the drafts and
 # the entries of the journal database and the chart.
@@ -124,39 +40,12 @@ retrato() {
   sqlite3 -readonly -cmd ".timeout 10000" "$plano" "SELECT 'Plano', * FROM Plano ORDER BY 2;" \
     || echo "ilegível: $plano"
 }
-campo() {  # banco, consulta: the one value it answers
-  sqlite3 -readonly -cmd ".timeout 10000" "$1" "$2"
-}
 
 # ---------------------------------------------------------------- the program
 
-# The program reads the launcher's hand-off file beside itself: a folder of its own for this run.
-mkdir -p "$trabalho/programa"
-ln "$programa" "$trabalho/programa/ledra" 2>/dev/null || cp "$programa" "$trabalho/programa/ledra"
-"$lancador" --raiz "$raiz" --usuario 0001 --nome "Pessoa Teste" --direitos-completos --bit 1 \
-  --programa "$trabalho/programa/ledra" >"$trabalho/programa.log" 2>&1 &
-pids+=($!)
-pid_programa=$!
+inicia_programa
 
-vivo() { kill -0 "$pid_programa" 2>/dev/null || aborta "o programa terminou"; }
-# The first visible top-level window whose title matches, waited for (a minute at most).
-janela() {
-  local id
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
-  [ -n "$id" ] && echo "$id"
-}
-visivel() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-sumiu() { ! visivel "$1"; }
-ativa_e() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-teclas() { xdotool key --delay 80 "$@"; }
 digita() { xdotool type --delay 80 "$1"; }
-
-sobre=$(janela '^Sobre o LEDRA$') || aborta "a janela Sobre não apareceu"
-principal=$(janela '^LEDRA - Contabilidade Gerencial$') || aborta "a janela principal não apareceu"
-ate 100 ativa_e "$sobre" || xdotool windowactivate --sync "$sobre"
-teclas Return
-ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"
-ate 100 ativa_e "$principal" || aborta "a janela principal não ficou ativa"
 
 # A click on a tool of the child window in front, by its place in the main window: the child
 # windows open at the top left corner of the window area.

@@ -65,10 +65,10 @@ private slots:
         // "2D Barra", "2D Linha", "2D Área", "2D Digital", "2D Horizontal", "Radar"
         for (int tipo : {1, 3, 5, 7, 11, 18}) {
             const QByteArray caso = "tipo " + QByteArray::number(tipo);
-            QChartView vista;
-            vista.resize(800, 600);
+            // the view takes the chart (a view made empty would leave its own chart behind)
             QChart* c = MontaGraficoQt(TresContas(tipo));
-            vista.setChart(c);
+            QChartView vista(c);
+            vista.resize(800, 600);
             vista.show();
             QApplication::processEvents();
             const QList<QValueAxis*> eixos = EixosDeValores(c);

@@ -170,7 +170,9 @@ void EditarLance::showEvent(QShowEvent* e) {
 }
 
 bool EditarLance::eventFilter(QObject* o, QEvent* e) {
-    if (o == moldura_ && e->type() == QEvent::WindowStateChange && !primeiraAtivacao_) {
+    // The event's type first: the frame's pointer is only looked at for a change of its state, never
+    // for the events a frame sends while it is being destroyed (it is no longer a frame then).
+    if (e->type() == QEvent::WindowStateChange && !primeiraAtivacao_ && o == moldura_.data()) {
         QMdiArea* area = moldura_->mdiArea();
         const bool ativa = area && area->currentSubWindow() == moldura_;
         if (moldura_->isMinimized()) MostraOcultaFicha(lote_, false);

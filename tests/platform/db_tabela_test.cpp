@@ -665,12 +665,13 @@ TEST_F(DbTabela, AddingInPlaceStoresWhatReadAddAndWriteWould) {
         {Valor(123456789.125), 0.01}, {Valor(-7.5), 7.5}};
     auto saldos = banco->AbreTabela(Plano());
     auto outra = banco->AbreTabela(Plano());
-    constexpr int kSaldo = 5;
+    const int kSaldo = saldos->PosicaoCampo("Saldo");
+    ASSERT_GE(kSaldo, 0);
     con->BeginTrans();
     for (size_t i = 0; i < casos.size() * 2; ++i) {
         saldos->AddNew();
-        saldos->Define(0, Valor(static_cast<long long>(i + 1)));
-        saldos->Define(2, Valor("C" + std::to_string(i)));
+        saldos->Define("Código", Valor(static_cast<long long>(i + 1)));
+        saldos->Define("Conta", Valor("C" + std::to_string(i)));
         saldos->Update();
     }
     con->CommitTrans();
@@ -695,7 +696,7 @@ TEST_F(DbTabela, AddingInPlaceStoresWhatReadAddAndWriteWould) {
         const std::pair<int, double> parcela{kSaldo, casos[i].second};
         saldos->MoveFirst();
         saldos->SomaCampos(marcador, &parcela, 1, 2);
-        EXPECT_EQ(saldos->Campo(0).ComoLong(), 1) << i;  // still where it stood
+        EXPECT_EQ(saldos->Campo("Código").ComoLong(), 1) << i;  // still where it stood
     }
     con->CommitTrans();
     for (size_t i = 0; i < casos.size(); ++i) {
@@ -716,7 +717,7 @@ TEST_F(DbTabela, AddingInPlaceStoresWhatReadAddAndWriteWould) {
     saldos->SomaCampos(saldos->Bookmark(), &um, 1, 2);
     EXPECT_DOUBLE_EQ(saldos->Campo(kSaldo).ComoDouble(), 2.23);
     saldos->MoveNext();
-    EXPECT_EQ(saldos->Campo(0).ComoLong(), 2);
+    EXPECT_EQ(saldos->Campo("Código").ComoLong(), 2);
     // A bookmark without a row; a sum beyond a double: refused, nothing written.
     EXPECT_EQ(NumeroErro([&] { saldos->SomaCampos(987654, &um, 1, 2); }), ERRO_MARCADOR);
     con->Executa("UPDATE " + banco->NomeQualificado("Plano") + " SET \"Saldo\" = 1e307 WHERE \"Código\" = 3");

@@ -13,6 +13,12 @@ std::string JuntaLinhas(const std::vector<std::string>& linhas) {
     return t;
 }
 
+std::string ListaComE(const std::vector<std::string>& itens) {
+    std::string r;
+    for (size_t i = 0; i < itens.size(); ++i) r += (i == 0 ? "" : i + 1 == itens.size() ? " e " : ", ") + itens[i];
+    return r;
+}
+
 namespace {
 
 bool EhPontuacao(char c) {

@@ -14,6 +14,9 @@ std::string TiraPontuacao(std::string_view texto);
 // The texts one to a line, without a line break after the last (the list a message shows).
 std::string JuntaLinhas(const std::vector<std::string>& linhas);
 
+// The items as a sentence lists them: "a", "a e b", "a, b e c".
+std::string ListaComE(const std::vector<std::string>& itens);
+
 // The digits "0" to "9" of the text, in their order.
 std::string SoDigitos(std::string_view texto);
 

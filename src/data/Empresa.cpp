@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/SomatoriasAno.h"
@@ -189,12 +190,9 @@ std::vector<int> MesesFechadosAno(Sessao& s, int empresa, int ano, int moeda) {
 }
 
 std::string TextoMesesFechados(const std::vector<int>& meses) {
-    std::string r = meses.size() == 1 ? "mês " : "meses ";
-    for (size_t i = 0; i < meses.size(); ++i) {
-        if (i > 0) r += i + 1 == meses.size() ? " e " : ", ";
-        r += (meses[i] < 10 ? "0" : "") + std::to_string(meses[i]);
-    }
-    return r;
+    std::vector<std::string> numeros;
+    for (int m : meses) numeros.push_back((m < 10 ? "0" : "") + std::to_string(m));
+    return (meses.size() == 1 ? "mês " : "meses ") + ListaComE(numeros);
 }
 
 }  // namespace ledra

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_set>
@@ -20,6 +21,7 @@
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
@@ -585,7 +587,18 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
     try {
         const int m = p.Mes;
         if (m < 1 || m > 12) return false;
-        if (p.Modo == ModoApurar && VerificaMesFechado(s, false, m, false)) return false;
+        // The closing needs its month and every later one open: the months it met are named
+        // (a person who undid several closings has many closed months, and one at a time would
+        // not say which).
+        if (p.Modo == ModoApurar && MensagemMesFechado(s, false, m) != 0) {
+            std::vector<int> fechados;
+            for (int k = m; k <= 12; ++k)
+                if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
+            const std::string meses = TextoMesesFechados(fechados);
+            apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, m),
+                          fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados");
+            return false;
+        }
         const size_t ultimo = p.PeriodosApurados.find_last_of('1');
         if (ultimo != std::string::npos && static_cast<int>(ultimo) + 1 > m) {
             apoio::Mostra(s, 1472);
@@ -634,8 +647,19 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 apoio::Mostra(s, 1188, p.PeriodosApurados);
                 return false;
             }
-            if (!LocalizaLancamento(s, 4, 0, m, 0, kLoteApuracao, false) && !LeCapa(s, m, kLoteApuracao)) {
-                apoio::Mostra(s, 1189, p.PeriodosApurados);
+            if (!LocalizaLancamento(s, 4, 0, m, 0, kLoteApuracao, true) && !LeCapa(s, m, kLoteApuracao)) {
+                // One box that says so, with the closings there are to undo.
+                std::vector<std::string> datas;
+                for (int k = 12; k >= 1; --k) {
+                    if (p.PeriodosApurados.size() < static_cast<size_t>(k) || p.PeriodosApurados[static_cast<size_t>(k - 1)] != '1')
+                        continue;
+                    const std::optional<RegistroCapa> capa = LeCapa(s, k, kLoteApuracao);
+                    const int ultimo = UltimoDiaMes(MesAnoApuracao(s, k));
+                    const int dia = capa && capa->Dia >= 1 && capa->Dia <= ultimo ? capa->Dia : ultimo;
+                    datas.push_back(Format(dia, "00") + "/" + MesAnoApuracao(s, k));
+                }
+                apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m),
+                              datas.empty() ? "" : "\n\nApurações do ano, da última para a primeira: " + ListaComE(datas) + ".");
                 return false;
             }
             if (LocalizaLancamento(s, 4, 0, m, 0, kLoteAposApuracao, true)) {

@@ -46,6 +46,11 @@ enum ModoApuracao : int { ModoApurar = 1, ModoDesapurar = 2 };
 // A box of the range of accounts left empty; %1 names the box ("Inicial", "Final").
 inline constexpr int kMsgFaixaContaVazia = 5400;
 
+// The closing met closed months from its own on (%1 its month "MM/AAAA", %2 the months named).
+inline constexpr int kMsgMesesFechadosApuracao = 5620;
+// The undo of a month without a closing (%1 the month, %2 the year's closings, from the last).
+inline constexpr int kMsgSemApuracaoADesfazer = 5621;
+
 // The values of the closing window.
 struct ParametrosApuracao {
     int Modo = ModoApurar;

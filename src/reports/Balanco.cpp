@@ -186,9 +186,15 @@ void MontaLucroPrejuizo(ShellRelatorio& shell, long& linhas) {
             if (grupoAtual == 0) grupoAtual = g;
             if (op[9] == 1 && tipo == "A") continue;
             CarregaMesesConta(s, mf, &*plano);
-            const double valor = p.SaldoAntesApuracao[static_cast<size_t>(g)] == 1
-                                     ? s.SaldoMes[static_cast<size_t>(mf)]
-                                     : s.SaldoAcumuladoMes[static_cast<size_t>(mf)];
+            // Before the closing, the period's result is what every closing inside it took out of
+            // the account: a year closed by quarters (or by months) has several, and the last
+            // one alone would show only its own stretch. No closing in the period shows 0.
+            double valor = s.SaldoAcumuladoMes[static_cast<size_t>(mf)];
+            if (p.SaldoAntesApuracao[static_cast<size_t>(g)] == 1) {
+                valor = 0;
+                for (int m = std::max(mi, 1); m <= mf; ++m) valor += s.SaldoMes[static_cast<size_t>(m)];
+                Arredonda(valor, 2);
+            }
             if (op[3] == 1 && conta.size() > 1) {
                 if (!podado.empty() && conta.compare(0, podado.size(), podado) == 0) continue;
                 if (tipo == "S" && valor == 0) {

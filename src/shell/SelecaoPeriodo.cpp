@@ -51,35 +51,44 @@ std::shared_ptr<db::Banco> BancoAberto(Sessao& s, const fs::path& caminho) {
     return nullptr;
 }
 
-int MesLote992(db::Tabela& t) {
+// The months that hold an entry of batch 992, each with the day of its first entry, in month
+// order: one seek a month over the batch's index.
+std::vector<ApuracaoLote992> DatasLote992(db::Tabela& t) {
+    std::vector<ApuracaoLote992> r;
     t.Index("LoteMêsDia");
     t.Seek("=", {kLote992});
-    if (t.NoMatch()) return 0;
-    db::Valor v = t.Campo("Mês");
-    const long long mes = v.Nulo() ? 0 : v.ComoLong();
-    // An entry without a month cannot be placed: it counts as the earliest month.
-    return mes < 1 ? 1 : static_cast<int>(mes);
+    while (!t.NoMatch() && t.Campo("Lote").ComoLong() == kLote992) {
+        const db::Valor m = t.Campo("Mês");
+        const db::Valor d = t.Campo("Dia");
+        const long long mes = m.Nulo() ? 0 : m.ComoLong();
+        // An entry without a month cannot be placed: it counts as the earliest month.
+        const int lido = mes < 1 ? 1 : static_cast<int>(std::min<long long>(mes, 12));
+        if (r.empty() || r.back().Mes != lido) r.push_back({lido, d.Nulo() ? 0 : static_cast<int>(d.ComoLong())});
+        if (mes >= 12) break;
+        t.Seek(">", {kLote992, static_cast<int>(std::max<long long>(mes, 0))});
+    }
+    return r;
 }
 
 }  // namespace
 
-int PrimeiroMesLote992(Sessao& s, int empresa, int ano, int moeda) {
+std::vector<ApuracaoLote992> ApuracoesLote992(Sessao& s, int empresa, int ano, int moeda) {
     const fs::path pasta = PastaEmpresa(s, empresa);
     std::error_code ec;
-    if (!fs::is_directory(pasta, ec)) return 0;
+    if (!fs::is_directory(pasta, ec)) return {};
     const fs::path arquivo = ResolveCaminho(pasta, NomeBancoAno("L_", moeda, ano));
-    if (!fs::is_regular_file(arquivo, ec)) return 0;
+    if (!fs::is_regular_file(arquivo, ec)) return {};
     if (!s.Conexao) throw std::runtime_error("sessão sem conexão");
 
     std::shared_ptr<db::Banco> banco = BancoAberto(s, arquivo);
     const bool proprio = !banco;
     if (proprio) banco = s.Conexao->AbreBanco(arquivo, false);
-    int mes = 0;
+    std::vector<ApuracaoLote992> datas;
     try {
         if (banco->ExisteTabela("Lançamentos")) {
             std::shared_ptr<db::Tabela> t = banco->AbreTabela(db::CAT_LANCAMENTOS, "Lançamentos");
             try {
-                mes = MesLote992(*t);
+                datas = DatasLote992(*t);
             } catch (...) {
                 t->Fecha();
                 throw;
@@ -91,7 +100,23 @@ int PrimeiroMesLote992(Sessao& s, int empresa, int ano, int moeda) {
         throw;
     }
     if (proprio) banco->Fecha();
-    return mes;
+    return datas;
+}
+
+int PrimeiroMesLote992(Sessao& s, int empresa, int ano, int moeda) {
+    const std::vector<ApuracaoLote992> datas = ApuracoesLote992(s, empresa, ano, moeda);
+    return datas.empty() ? 0 : datas.front().Mes;
+}
+
+std::string DatasApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoes, int ano) {
+    std::vector<std::string> datas;
+    for (auto a = apuracoes.rbegin(); a != apuracoes.rend(); ++a) {
+        const std::string mesAno = Format(a->Mes, "00") + "/" + std::to_string(ano);
+        const int ultimo = UltimoDiaMes(mesAno);
+        const int dia = a->Dia >= 1 && a->Dia <= ultimo ? a->Dia : ultimo;
+        datas.push_back(Format(dia, "00") + "/" + mesAno);
+    }
+    return ListaComE(datas);
 }
 
 void GravaFechamento(Sessao& s, int ano) {
@@ -308,15 +333,21 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
     for (int m : meses)
         if (Fechado(m)) maiorFechado = std::max(maiorFechado, m);
     if (maiorFechado > 0) {
-        int primeiro992 = 0;
+        std::vector<ApuracaoLote992> apuracoes;
         try {
-            primeiro992 = PrimeiroMesLote992(s_, s_.FonteAtual, ano, s_.MoedaAtual);
+            apuracoes = ApuracoesLote992(s_, s_.FonteAtual, ano, s_.MoedaAtual);
         } catch (const std::exception& e) {
             apoio::Registra(s_, apoio::NumeroErro(e), e.what());
             return ResultadoCadeado::Falhou;
         }
-        if (primeiro992 > 0 && maiorFechado >= primeiro992) {
-            apoio::Mostra(s_, 1459);
+        if (!apuracoes.empty() && maiorFechado >= apuracoes.front().Mes) {
+            // Every closing up to the month holds it: the person is told which, and in what order
+            // the closing window undoes them (it takes the latest first).
+            std::vector<ApuracaoLote992> prendem;
+            for (const ApuracaoLote992& a : apuracoes)
+                if (a.Mes <= maiorFechado) prendem.push_back(a);
+            apoio::Mostra(s_, 1459, Format(maiorFechado, "00") + "/" + std::to_string(ano),
+                          DatasApuracoesADesfazer(prendem, ano));
             return ResultadoCadeado::Lote992;
         }
     }

@@ -74,8 +74,22 @@ std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) 
         c.reduzido = p.Campo(cp::Plano::Reduzido).ComoTexto();
         CarregaMesesConta(s, s.MesAtual);
         const char g = c.conta.empty() ? ' ' : c.conta[0];
-        if (grupos.size() >= 2 && (g == grupos[0] || g == grupos[1])) c.valor = s.SaldoAcumuladoMes[static_cast<size_t>(s.MesAtual)];
-        else c.valor = p.Campo(db::PosicaoMesPlano(s.MesAtual, db::ColunaMes::Apuracao)).ComoDouble();
+        if (grupos.size() >= 2 && (g == grupos[0] || g == grupos[1])) {
+            c.valor = c.valorAno = s.SaldoAcumuladoMes[static_cast<size_t>(s.MesAtual)];
+        } else {
+            // The statement's period is the quarter of the session's month, or the year when the
+            // annual closing is chosen in December: each holds every closing made inside it (a year
+            // closed by quarters or by months has several), not the session month's alone.
+            const int mes = std::clamp(s.MesAtual, 1, 12);
+            const int inicioTrimestre = (mes - 1) / 3 * 3 + 1;
+            for (int m = 1; m <= mes; ++m) {
+                const double v = p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Apuracao)).ComoDouble();
+                c.valorAno += v;
+                if (m >= inicioTrimestre) c.valor += v;
+            }
+            Arredonda(c.valor, 2);
+            Arredonda(c.valorAno, 2);
+        }
         const db::Valor a = p.Campo(cp::Plano::Aglutinacao);
         if (a.Nulo()) nulo = true;
         else if (texto::Comprimento(a.ComoTexto()) > 5) modificado = true;
@@ -161,10 +175,20 @@ ResultadoDRE CalculaDRE(Sessao& s, const std::vector<ContaDRE>& contas) {
     std::array<double, 12> totais{};
     std::vector<LinhaDRE>& l = r.linhas;
     int contasLancadas = 0;
+    // The annual question decides the amounts of every row (the year's closings or the quarter's),
+    // so it is asked before the first row is read, not at the first closing row.
+    for (const ContaDRE& c : contas) {
+        const std::string inicio = texto::Maiusculas(c.codigo).substr(0, 3);
+        if (inicio == "APR" || inicio == "TRI") {
+            LeCodigoDRE(s, c.codigo, perguntada, r.anual);
+            break;
+        }
+    }
     for (const ContaDRE& c : contas) {
         const std::string codigo = LeCodigoDRE(s, c.codigo, perguntada, r.anual);
-        if (codigo.empty() || c.valor == 0) continue;
-        double v = c.valor;
+        const double valor = r.anual ? c.valorAno : c.valor;
+        if (codigo.empty() || valor == 0) continue;
+        double v = valor;
         if (codigo.size() == 5) {
             const int g = Grupo(codigo.substr(1, 3));
             if (!g) continue;

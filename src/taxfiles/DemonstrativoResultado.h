@@ -26,11 +26,13 @@ extern const std::array<GrupoDRE, 11> kGruposDRE;
 struct ContaDRE {
     std::string natureza, conta, descricao, codigo, tipo, reduzido;
     long codigoInterno = 0;
-    double valor = 0;  // the statement amount (see CarregaContasDRE)
+    double valor = 0;     // the statement amount (see CarregaContasDRE)
+    double valorAno = 0;  // the same over the whole year, for the annual closing
 };
 
 // The chart in account-number order. The amount is the balance at the end of the session's month
-// for the asset and liability groups, the month's result-closing amount for the others. A stored
+// for the asset and liability groups; for the others, what the result closings of the session
+// month's quarter recorded, up to that month (`valorAno`: every closing of the year up to it). A stored
 // code longer than 5 characters is emptied and sets `modificado`; a Null code sets `nulo`.
 std::vector<ContaDRE> CarregaContasDRE(Sessao& sessao, bool& nulo, bool& modificado);
 

@@ -411,7 +411,7 @@ TEST_F(ApuracaoTeste, RecusasDaValidacao) {
         std::vector<int> mensagens;
     };
     const std::vector<Caso> casos = {
-        {"mes posterior fechado", [&](ParametrosApuracao& p) { p.Mes = 6; s.MesesFechados[7] = true; }, {1460}},
+        {"mes posterior fechado", [&](ParametrosApuracao& p) { p.Mes = 6; s.MesesFechados[7] = true; }, {5620}},
         {"apuracao posterior", [](ParametrosApuracao& p) { p.PeriodosApurados = "000010000000"; }, {1472}},
         {"conta inicial inexistente", [](ParametrosApuracao& p) { p.ContaInicial = "3.9"; }, {1704}},
         {"resultado no grupo", [](ParametrosApuracao& p) { p.ContaResultado = "3.1"; }, {1176}},
@@ -420,7 +420,7 @@ TEST_F(ApuracaoTeste, RecusasDaValidacao) {
         {"dia fora do mes", [](ParametrosApuracao& p) { p.Mes = 2; p.Dia = "30"; }, {84}},
         {"historico vazio", [](ParametrosApuracao& p) { p.Historico = "  "; }, {1132}},
         {"desfazer sem apuracao", [](ParametrosApuracao& p) { p.Modo = ModoDesapurar; p.PeriodosApurados = "000000000000"; }, {1188}},
-        {"desfazer mes sem lote 992", [](ParametrosApuracao& p) { p.Modo = ModoDesapurar; p.PeriodosApurados = "001000000000"; }, {1147, 1189}},
+        {"desfazer mes sem lote 992", [](ParametrosApuracao& p) { p.Modo = ModoDesapurar; p.PeriodosApurados = "001000000000"; }, {5621}},
     };
     for (const Caso& c : casos) {
         ParametrosApuracao p = Parametros(3);
@@ -667,7 +667,7 @@ TEST_F(ApuracaoTeste, ExecutarGravaAConfiguracao) {
     mensagens.Limpa();
     p = Parametros(3);
     EXPECT_FALSE(ExecutaApuracao(s, p));
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1461}));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
 }
 
 TEST_F(ApuracaoTeste, ConfiguracaoLidaComoCamposDelimitados) {
@@ -730,6 +730,40 @@ TEST_F(ApuracaoTeste, ApurarEDesfazerDevolveTudo) {
     EXPECT_EQ(linhas, 3);  // the splits of the two entries of batch 1 only
     EXPECT_EQ(Meses(), "SSSNNNNNNNNN");
     EXPECT_TRUE(s.MesesFechados[3]);
+}
+
+// The way back after several closings: undoing a month without a closing says so in one box,
+// naming the year's closings from the last; once they are undone (the months stay closed), closing
+// March again names every closed month from March on that stands in its way.
+TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    Posta(6, kSalarios, kCaixa, 20);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    ParametrosApuracao junho = Parametros(6);
+    junho.Dia = "30";
+    ASSERT_TRUE(ApuraResultado(s, junho));
+
+    ParametrosApuracao dezembro = Parametros(12);
+    dezembro.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, dezembro));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5621}));
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "12/2024");
+    EXPECT_EQ(mensagens.chamadas[0].textos[1], "\n\nApurações do ano, da última para a primeira: 30/06/2024 e 31/03/2024.");
+
+    for (int mes : {6, 3}) {
+        ParametrosApuracao p = Parametros(mes);
+        p.Modo = ModoDesapurar;
+        ASSERT_TRUE(DesfazApuracao(s, p)) << mes;
+    }
+    EXPECT_EQ(Meses(), "SSSSSSNNNNNN");
+    ParametrosApuracao marco = Parametros(3);
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, marco));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
+    EXPECT_EQ(mensagens.chamadas[0].textos[0], "03/2024");
+    EXPECT_EQ(mensagens.chamadas[0].textos[1], "os meses 03, 04, 05 e 06 estão fechados");
 }
 
 TEST_F(ApuracaoTeste, DesfazerFaixaMenorRecalculaACapa) {

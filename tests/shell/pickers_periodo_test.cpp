@@ -171,6 +171,35 @@ TEST_F(SelecaoPeriodoTeste, Lote992SoEmDezembro) {
     EXPECT_EQ(MesesGravados(kAno), "NNNNNNNNNNNS");
 }
 
+// A year closed by quarters whose December closing was undone: the padlock of December names every
+// closing that still holds it, in the order the closing window undoes them; March, whose closing
+// is the earliest, is held by that one alone.
+TEST_F(SelecaoPeriodoTeste, Lote992NomeiaAsApuracoesQuePrendemOMes) {
+    IncluiLancamento(3, 31, 992, 1, 1);
+    IncluiLancamento(3, 31, 992, 1, 1);
+    IncluiLancamento(6, 30, 992, 1, 1);
+    IncluiLancamento(9, 30, 992, 1, 1);
+    IncluiLancamento(9, 30, 5, 1, 1);
+    GravaMeses(kAno, "SSSSSSSSSSSS");
+    struct Caso {
+        int mes;
+        const char* datas;
+    };
+    for (const Caso& c : {Caso{12, "30/09/2024, 30/06/2024 e 31/03/2024"}, Caso{3, "31/03/2024"}}) {
+        SCOPED_TRACE(c.mes);
+        auto p = Abre();
+        p->Meses().SetSelection(c.mes, 2, c.mes, 2);
+        mensagens.Limpa();
+        EXPECT_EQ(p->AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Lote992);
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1459});
+        const auto& textos = mensagens.chamadas.back().textos;
+        ASSERT_GE(textos.size(), 2u);
+        EXPECT_EQ(textos[0], (c.mes < 10 ? "0" : "") + std::to_string(c.mes) + "/2024");
+        EXPECT_EQ(textos[1], c.datas);
+        EXPECT_EQ(MesesGravados(kAno), "SSSSSSSSSSSS");
+    }
+}
+
 TEST_F(SelecaoPeriodoTeste, FecharMesesAbertosNaoPrecisaDoDiario) {
     IncluiLancamento(1, 31, 992, 1, 1);
     auto p = Abre();

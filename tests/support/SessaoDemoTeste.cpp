@@ -10,6 +10,7 @@
 #include "demo/GeradorDemo.h"
 #include "periodic/Apuracao.h"
 #include "platform/db/Db.h"
+#include "platform/text/Arredondamento.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 #include "taxfiles/ConfiguracoesDemo.h"
@@ -129,6 +130,33 @@ bool SessaoDemo::ApuraMes(int mes) {
         feita = false;
     }
     return feita;
+}
+
+std::map<std::string, double> SessaoDemo::MovimentoSemApuracao(int de, int ate) {
+    namespace lan = campos::Lancamentos;
+    namespace pl = campos::Plano;
+    std::map<long, double> liquido;  // debits less credits, by internal code
+    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        if (t.Campo(lan::Contabilizado).ComoTexto() != "S" || t.Campo(lan::Lote).ComoLong() == 992) continue;
+        const long long mes = t.Campo(lan::Mes).ComoLong();
+        if (mes < de || mes > ate) continue;
+        const double v = Arredondado(t.Campo(lan::Valor).ComoDouble(), 2);
+        liquido[static_cast<long>(t.Campo(lan::Debite).ComoLong())] += v;
+        liquido[static_cast<long>(t.Campo(lan::Credite).ComoLong())] -= v;
+    }
+    std::map<std::string, double> r;
+    db::Tabela& p = *sessao->Fonte.TabPlano;
+    p.Index("Conta");
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        if (p.Campo(pl::Tipo).ComoTexto() != "A") continue;
+        const long codigo = static_cast<long>(p.Campo(pl::Codigo).ComoLong());
+        double v = p.Campo(pl::Natureza).ComoTexto() == "D" ? liquido[codigo] : -liquido[codigo];
+        if (de == 1) v += p.Campo(pl::SaldoInicial).ComoDouble();
+        r[p.Campo(pl::Conta).ComoTexto()] = Arredondado(v, 2);
+    }
+    return r;
 }
 
 }  // namespace ledra::teste

@@ -4,6 +4,7 @@
 // messages, recorded errors, the general and company sets open, the demo year, company 1, slot 0.
 // The user has full access to every command and company 1 released in slot 1.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,11 @@ public:
     bool ApuraExercicio() { return ApuraMes(12); }
     // The same closing on the last day of month `mes` (1 to 12).
     bool ApuraMes(int mes);
+    // What each analytic account moved in months `de` to `ate` by its posted lines alone, the
+    // closing batch 992 left out, positive on the side of its nature, by account number; the
+    // opening balance counts when the stretch starts in January. What the closings of a stretch
+    // that starts after a closing (or in January) and ends on one took out of the accounts.
+    std::map<std::string, double> MovimentoSemApuracao(int de, int ate);
     // Adds a company to Empresas, active and released to the user (slot 1).
     void IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido = "");
 

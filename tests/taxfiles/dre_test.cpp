@@ -2,12 +2,16 @@
 // quarter rule and closing check, the statement file and the saving of the codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "support/RaizTemporaria.h"
+#include "support/SessaoDemoTeste.h"
 #include "taxfiles/DemonstrativoResultado.h"
 #include "taxfiles/EcdTeste.h"
 
@@ -86,7 +90,7 @@ protected:
         c.descricao = descricao;
         c.codigo = codigo;
         c.tipo = "A";
-        c.valor = v;
+        c.valor = c.valorAno = v;
         return c;
     }
     const LinhaDRE* Linha(const ResultadoDRE& r, const std::string& codigo) {
@@ -200,6 +204,58 @@ TEST_F(DRECodigos, CarregaEGravaOsCodigos) {
     EXPECT_TRUE(mensagens.Mostrou(5198));
     ASSERT_TRUE(LocalizaConta(s, db::Valor(kVendas), 3, true));
     EXPECT_EQ(s.Fonte.TabPlano->Campo(db::campos::Plano::Aglutinacao).ComoTexto(), "ROB1");
+}
+
+// The demo company closed more than once in the year: the statement of December takes every
+// closing of the year when the annual closing is chosen, and the fourth quarter's closings when it
+// is not; each is what the result accounts moved over that stretch, read from the posted lines.
+TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
+    struct Caso {
+        const char* nome;
+        std::vector<int> apuracoes;
+        int resposta;  // to "Demonstrar relatório com a apuração ANUAL ?"
+        int de;        // the stretch the statement covers, to December
+    };
+    const std::vector<int> mensais = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (const Caso& k : {Caso{"trimestral, anual", {3, 6, 9, 12}, RespostaSim, 1},
+                          Caso{"trimestral, do trimestre", {3, 6, 9, 12}, RespostaNao, 10},
+                          Caso{"mensal, anual", mensais, RespostaSim, 1}, Caso{"mensal, do trimestre", mensais, RespostaNao, 10}}) {
+        SCOPED_TRACE(k.nome);
+        SessaoDemo demo(12, 300);
+        Sessao& s = demo.S();
+        demo.mensagens.respostaPadrao = RespostaSim;
+        ASSERT_TRUE(demo.ContabilizaMesAtual());
+        for (int mes : k.apuracoes) ASSERT_TRUE(demo.ApuraMes(mes)) << mes;
+        const auto ano = demo.MovimentoSemApuracao(1, 12);
+        const auto trecho = demo.MovimentoSemApuracao(k.de, 12);
+        const auto quarto = demo.MovimentoSemApuracao(10, 12);
+
+        bool nulo = false, modificado = false;
+        std::vector<ContaDRE> contas = CarregaContasDRE(s, nulo, modificado);
+        double esperado = 0;
+        int resultado = 0;
+        for (ContaDRE& c : contas) {
+            if (c.tipo != "A" || c.conta.empty() || c.conta[0] < '3') continue;
+            EXPECT_NEAR(c.valorAno, ano.at(c.conta), 0.005) << c.conta;
+            EXPECT_NEAR(c.valor, quarto.at(c.conta), 0.005) << c.conta;
+            // revenue in the gross revenue, expenses in the operating expenses
+            c.codigo = c.natureza == "C" ? "ROB1" : "DOP1";
+            esperado += (c.natureza == "C" ? 1 : -1) * trecho.at(c.conta);
+            if (trecho.at(c.conta) != 0) ++resultado;
+        }
+        ASSERT_GT(resultado, 3);
+        // a closing row after every other: December asks the annual question before the first row
+        contas.push_back(contas.front());
+        contas.back().codigo = "TRI4";
+        demo.mensagens.Limpa();
+        demo.mensagens.respostas = {k.resposta};
+        const ResultadoDRE r = CalculaDRE(s, contas);
+        EXPECT_EQ(demo.mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(r.anual, k.resposta == RespostaSim);
+        const auto liquido = std::find_if(r.linhas.begin(), r.linhas.end(), [](const LinhaDRE& l) { return l.codigo == "TRLE"; });
+        ASSERT_NE(liquido, r.linhas.end());
+        EXPECT_NEAR((liquido->lado == "C" ? 1 : -1) * liquido->calculado, esperado, 0.005);
+    }
 }
 
 }  // namespace

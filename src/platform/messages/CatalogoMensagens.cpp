@@ -69,8 +69,8 @@ constexpr DefMensagem kMensagens[] = {
         "disponível."},
     {152, T::Aviso, B::Ok, "Moeda não cadastrada."},
     {153, T::Aviso, B::Ok, "Você não tem permissão para esta alteração."},
-    {157, T::Aviso, B::Ok, "A somatória das contas sintéticas%2 está pendente. Execute a somatória antes de emitir "
-        "relatórios.%1"},
+    {157, T::Aviso, B::Ok, "A somatória das contas sintéticas%2 está pendente. Execute a somatória (Edição > Plano de "
+        "contas > Soma sintética, com o plano aberto em Editar) antes de emitir relatórios.%1"},
     {158, T::Erro, B::Ok, "Conta marcada para exclusão: %1"},
     {188, T::Pergunta, B::SimNao, "Confirma a eliminação definitiva dos registros marcados para exclusão?"},
     {201, T::Erro, B::Ok, "Não foi possível copiar a seleção."},
@@ -337,9 +337,9 @@ constexpr DefMensagem kMensagens[] = {
     {1458, T::Aviso, B::Ok, "Esta opção não pode ser alterada enquanto existir apuração do resultado (lote 992) no "
         "ano."},
     {1459, T::Aviso, B::Ok,
-     "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nPara abrir o mês, "
-     "desfaça primeiro a apuração (Processo > Apuração de resultado > Desapuração); depois abra o mês pelo "
-     "cadeado."},
+     "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nO cadeado não abre um "
+     "mês fechado que tenha apuração do resultado nele ou antes dele. Para abrir %1, desfaça, nesta ordem, as "
+     "apurações de %2 (Processo > Apuração de resultado > Desapuração); depois abra o mês pelo cadeado."},
     {1460, T::Aviso, B::Ok, "Existe mês posterior fechado: a alteração não é permitida."},
     {1461, T::Aviso, B::Ok,
      "Mês fechado: a alteração não é permitida.\n\nPara alterar o mês: se ele foi fechado por uma apuração do "
@@ -749,6 +749,12 @@ constexpr DefMensagem kMensagens[] = {
     {5546, T::Aviso, B::Ok,
      "%1 dos lançamentos selecionados estão contabilizados e não foram marcados para exclusão. Para excluí-los, "
      "desfaça antes a sua contabilização."},
+    {5620, T::Aviso, B::Ok,
+     "A apuração do resultado de %1 não pode ser feita: %2.\n\nA apuração pede aberto o seu mês e "
+     "cada mês seguinte do ano. Abra-os pelo cadeado do período (Seleção > Período de lançamento); se o cadeado "
+     "recusar um mês por haver apuração do resultado nele ou antes dele, desfaça-a primeiro (Processo > Apuração de "
+     "resultado > Desapuração)."},
+    {5621, T::Aviso, B::Ok, "Não há apuração do resultado em %1 para desfazer.%2"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

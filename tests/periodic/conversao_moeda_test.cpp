@@ -684,9 +684,9 @@ TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
         }
         EXPECT_NEAR(d.Controle(c.lote), debito, 1e-9);
         const auto bloco = std::search(relatorio.begin(), relatorio.end(), c.relatorio.begin(), c.relatorio.end());
-        ASSERT_NE(bloco, relatorio.end()) << ::testing::PrintToString(relatorio);
+        ASSERT_TRUE(bloco != relatorio.end()) << ::testing::PrintToString(relatorio);
         const auto fim = bloco + static_cast<std::ptrdiff_t>(c.relatorio.size());
-        ASSERT_NE(fim, relatorio.end());
+        ASSERT_TRUE(fim != relatorio.end());
         EXPECT_EQ(*fim, std::string(80, '-'));
     }
     // The 18 lines converting to nothing (11072), and one block for each batch.

@@ -191,6 +191,9 @@ TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
     for (int d = 1; d <= 20; ++d) Cotacao(4, d, 2);
     Cotacao(5, 1, 9);
     Cotacao(4, 3, 7, "2");
+    // A rate of 0 is no rate: the 25th has none, and a second row of the 5th at 0 leaves its 2.
+    Cotacao(4, 25, 0);
+    Cotacao(4, 5, 0);
     const CotacoesMes c = LeCotacoesMes(s, 1, false);
     EXPECT_EQ(c.quantidade, 20);
     EXPECT_DOUBLE_EQ(c.mediaMes, 1.33333);
@@ -204,8 +207,8 @@ TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
     EXPECT_DOUBLE_EQ(LeCotacoesMes(s, 1, true).inicial, 4.5);
 }
 
-// A stored rate of 0 is no rate wherever a rate is read: its day converts no line, and it counts
-// in neither the number of rated days nor their sum, nor does it replace the rate of its day. March
+// A stored rate of 0 is no rate for the run either: its day converts no line, and it counts in
+// neither the number of rated days nor their sum, nor does it replace the rate of its day. March
 // rated every day at 5 + day/100 but the 15th, stored at 0 (and a second row of the 10th at 0):
 // the average of the days with a rate is that of the other 30 days, 154,81 / 30 = 5,16033, for
 // the lines of method 2 and the budgets of methods 1 and 2; the average of the month's days,
@@ -215,12 +218,6 @@ TEST_F(ConversaoMoedaTeste, CotacaoZeroNaoContaNaMedia) {
     Sessao& s = *sessao;
     for (int d = 1; d <= 31; ++d) Cotacao(3, d, d == 15 ? 0 : 5 + d / 100.0);
     Cotacao(3, 10, 0);
-    const CotacoesMes c = LeCotacoesMes(s, 1, false);
-    EXPECT_EQ(c.quantidade, 30);
-    EXPECT_DOUBLE_EQ(c.mediaCotados, 5.16033);
-    EXPECT_DOUBLE_EQ(c.mediaMes, 4.99387);
-    EXPECT_DOUBLE_EQ(c.Taxa(1, 10), 5.1);
-    EXPECT_DOUBLE_EQ(c.Taxa(1, 15), 0);
     Linha(1, 10, "A", kCaixa, 1000);
     Linha(2, 15, "A", kCaixa, 1000);
     DefinePlano(kCaixa, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), db::Valor(1000.0));

@@ -44,6 +44,17 @@ protected:
         for (const std::string& d : divisao) t += std::stod(d.substr(9));
         return t;
     }
+    // The split of a generated entry of `conta`: every row above 0,00 and on the account's side,
+    // the rows adding up to the entry. Answers the rows.
+    V ConfereDivisao(const Linha& e, long conta) {
+        const V d = Divisoes(e.registro);
+        for (const std::string& linha : d) {
+            EXPECT_GT(std::stod(linha.substr(9)), 0) << linha;
+            EXPECT_EQ(linha.substr(0, 1), e.debite == conta ? "D" : "C") << linha;
+        }
+        EXPECT_NEAR(Soma(d), e.valor, 1e-9);
+        return d;
+    }
 };
 
 TEST_F(CorrecaoTeste, TaxasEFator) {
@@ -204,13 +215,7 @@ TEST_F(CorrecaoTeste, CentrosDeSinaisOpostosEmDoisLancamentos) {
         ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao)) << ::testing::PrintToString(Mensagens());
         const auto l = Lote(3, kLotePatrimonio);
         ASSERT_EQ(l.size(), 2u);
-        for (const auto& e : l) {
-            const V d = Divisoes(e.registro);
-            ASSERT_EQ(d.size(), 1u);
-            EXPECT_GT(std::stod(d[0].substr(9)), 0) << d[0];
-            EXPECT_NEAR(Soma(d), e.valor, 1e-9);
-            EXPECT_EQ(d[0].substr(0, 1), e.debite == kReserva ? "D" : "C");
-        }
+        for (const auto& e : l) EXPECT_EQ(ConfereDivisao(e, kReserva).size(), 1u);
         EXPECT_NEAR(Saldo(kReserva, 3), c.conta, 1e-9);
         EXPECT_NEAR(SaldoCentro(kReserva, "01.001", 3), c.centro1, 1e-9);
         EXPECT_NEAR(SaldoCentro(kReserva, "01.002", 3), c.centro2, 1e-9);
@@ -266,14 +271,7 @@ TEST_F(CorrecaoTeste, ContaZeradaComCentrosComSaldo) {
         const auto l = Lote(3, lotes[i]);
         ASSERT_EQ(l.size(), 2u);
         EXPECT_NEAR(l[0].valor, l[1].valor, 1e-9);
-        for (const auto& e : l) {
-            const V d = Divisoes(e.registro);
-            for (const std::string& linha : d) {
-                EXPECT_GT(std::stod(linha.substr(9)), 0) << linha;
-                EXPECT_EQ(linha.substr(0, 1), e.debite == kReserva ? "D" : "C") << linha;
-            }
-            EXPECT_NEAR(Soma(d), e.valor, 1e-9);
-        }
+        for (const auto& e : l) ConfereDivisao(e, kReserva);
         EXPECT_NEAR(Saldo(kReserva, 3), 0, 1e-9);
         EXPECT_NEAR(SaldoCentro(kReserva, "00.000", 3), c.saldos[0], 1e-9);
         for (size_t k = 0; k < centros.size(); ++k)
@@ -481,12 +479,7 @@ TEST_F(CorrecaoTeste, DivisorPeloSaldoDeCadaCentro) {
         for (const auto& e : Lote(3, kLoteMoedaFator)) {
             if (e.debite != kReserva && e.credite != kReserva) continue;
             ++daConta;
-            const V d = Divisoes(e.registro);
-            for (const std::string& linha : d) {
-                EXPECT_GT(std::stod(linha.substr(9)), 0) << linha;
-                EXPECT_EQ(linha.substr(0, 1), e.debite == kReserva ? "D" : "C") << linha;
-            }
-            EXPECT_NEAR(Soma(d), e.valor, 1e-9);
+            ConfereDivisao(e, kReserva);
         }
         EXPECT_EQ(daConta, 2);
         EXPECT_NEAR(Saldo(kReserva, 3), c.conta, 1e-9);

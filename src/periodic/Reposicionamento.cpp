@@ -213,6 +213,7 @@ bool ReposicionaLancamentos(Sessao& s, int mes, int lote, const std::vector<Linh
     }
     bool ok = false;
     std::vector<int> abertos;
+    bool porContagem = false, origemAberta = false;
     try {
         if (s.PonteiroAmpulheta) s.PonteiroAmpulheta();
         ProcessaEventos(s);
@@ -270,12 +271,19 @@ bool ReposicionaLancamentos(Sessao& s, int mes, int lote, const std::vector<Linh
                     capa.Update();
                 }
             }
-            // The new batches whose debits and credits differ: the batch had no balanced point
-            // within the limit there (or was open itself).
-            for (const int alvo : lotes) {
-                const TotaisLote totais = SomaLote(s, mes, alvo);
-                if (totais.Debito != totais.Credito) abertos.push_back(alvo);
+            // The new batches whose debits and credits differ. One before the last was cut by
+            // count, the batch having no balanced point within the limit there; the last one
+            // alone, after cuts that all balanced, holds what the batch itself was open by.
+            long long moveu = 0;
+            for (size_t i = 0; i < lotes.size(); ++i) {
+                const TotaisLote totais = SomaLote(s, mes, lotes[i]);
+                const long long diferenca = std::llround(totais.Debito * 100.0) - std::llround(totais.Credito * 100.0);
+                moveu += diferenca;
+                if (diferenca == 0) continue;
+                abertos.push_back(lotes[i]);
+                if (i + 1 < lotes.size()) porContagem = true;
             }
+            origemAberta = moveu != 0;
             tr.Confirma();
             ok = true;
         }
@@ -289,7 +297,10 @@ bool ReposicionaLancamentos(Sessao& s, int mes, int lote, const std::vector<Linh
     if (ok && !abertos.empty()) {
         std::string lista;
         for (const int alvo : abertos) lista += (lista.empty() ? "" : ", ") + Format(alvo, "000");
-        apoio::Mostra(s, kMensagemLotesAbertosReposicao, Format(lote, "000"), lista);
+        const int mensagem = !porContagem ? kMensagemUltimoLoteAbertoReposicao
+                             : origemAberta ? kMensagemLotesAbertosLoteAbertoReposicao
+                                            : kMensagemLotesAbertosReposicao;
+        apoio::Mostra(s, mensagem, Format(lote, "000"), lista);
     }
     return ok;
 }

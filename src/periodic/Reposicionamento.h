@@ -4,7 +4,8 @@
 // ties), into free batches of at most N entries, each new batch with a cover of its own. Each new
 // batch ends where its own debits equal its credits (the last such point within N entries), so a
 // balanced batch becomes balanced batches; only where no such point lies within N entries is the
-// batch cut by count, and the new batches left open are named when the move ends. The batch's own
+// batch cut by count. The new batches left open are named when the move ends, with the reason: a
+// cut by count, or the batch itself open (its difference in the last new batch). The batch's own
 // cover is brought to what stays in it, or removed when nothing stays. Nothing else of an entry
 // changes, so no balance moves.
 #include <functional>
@@ -20,6 +21,11 @@ class Sessao;
 // After a move: the new batches (%2, "897, 898") whose debits and credits differ, the batch (%1)
 // having had no balanced point within the limit there.
 inline constexpr int kMensagemLotesAbertosReposicao = 5528;
+// After a move whose cuts all balanced: the last new batch (%2) holds the difference the batch
+// (%1) was open by.
+inline constexpr int kMensagemUltimoLoteAbertoReposicao = 5570;
+// Both: the batch (%1) was open and was also cut by count; the new batches left open (%2).
+inline constexpr int kMensagemLotesAbertosLoteAbertoReposicao = 5571;
 
 inline constexpr long kLimiteMinimoReposicao = 5000;
 inline constexpr long kLimiteMaximoReposicao = 16000;
@@ -65,7 +71,9 @@ struct LinhaDigitada {
 // checked again (an entry typed into one meanwhile: its message and no), the entries are moved,
 // the covers added and the batch's own cover brought to what stays (removed when nothing does) in
 // one transaction (16 when the batch has no entries any more), and the company is opened shared
-// again; then 5528 names the new batches left open, if any. Yes when the move was committed.
+// again; then the new batches left open are named, if any: 5528 when a cut by count left them
+// open, 5570 when only the batch's own difference did (in the last one), 5571 for both. Yes when
+// the move was committed.
 bool ReposicionaLancamentos(Sessao& sessao, int mes, int lote, const std::vector<LinhaDigitada>& linhas);
 
 }  // namespace ledra

@@ -191,6 +191,9 @@ TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
     for (int d = 1; d <= 20; ++d) Cotacao(4, d, 2);
     Cotacao(5, 1, 9);
     Cotacao(4, 3, 7, "2");
+    // A rate of 0 is no rate: the 25th has none, and a second row of the 5th at 0 leaves its 2.
+    Cotacao(4, 25, 0);
+    Cotacao(4, 5, 0);
     const CotacoesMes c = LeCotacoesMes(s, 1, false);
     EXPECT_EQ(c.quantidade, 20);
     EXPECT_DOUBLE_EQ(c.mediaMes, 1.33333);
@@ -202,6 +205,52 @@ TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
     EXPECT_DOUBLE_EQ(c.inicial, 1);
     Cotacao(1, 1, 4.5);
     EXPECT_DOUBLE_EQ(LeCotacoesMes(s, 1, true).inicial, 4.5);
+}
+
+// A stored rate of 0 is no rate for the run either: its day converts no line, and it counts in
+// neither the number of rated days nor their sum, nor does it replace the rate of its day. March
+// rated every day at 5 + day/100 but the 15th, stored at 0 (and a second row of the 10th at 0):
+// the average of the days with a rate is that of the other 30 days, 154,81 / 30 = 5,16033, for
+// the lines of method 2 and the budgets of methods 1 and 2; the average of the month's days,
+// 154,81 / 31 = 4,99387, for method 3. A line of 1.000,00 on the 10th and one on the 15th, and a
+// budget of 1.000,00. A month whose rates are all 0 has none: 1011.
+TEST_F(ConversaoMoedaTeste, CotacaoZeroNaoContaNaMedia) {
+    Sessao& s = *sessao;
+    for (int d = 1; d <= 31; ++d) Cotacao(3, d, d == 15 ? 0 : 5 + d / 100.0);
+    Cotacao(3, 10, 0);
+    Linha(1, 10, "A", kCaixa, 1000);
+    Linha(2, 15, "A", kCaixa, 1000);
+    DefinePlano(kCaixa, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), db::Valor(1000.0));
+    struct Caso {
+        int metodo;
+        V lote1, lote2;
+        double previsto;
+    };
+    const Caso casos[] = {
+        {1, {"A 196,08"}, {}, 193.79},  // the 15th has no rate: its line is left out (11071)
+        {2, {"A 193,79"}, {"A 193,79"}, 193.79},
+        {3, {"A 200,25"}, {"A 200,25"}, 200.25},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE("método " + std::to_string(k.metodo));
+        mensagens.Limpa();
+        ParametrosConversaoMoeda p;
+        p.Metodo = k.metodo;
+        const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+        ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+        EXPECT_EQ(r.inconsistencias, k.metodo == 1 ? 1 : 0);
+        Destino d(s);
+        EXPECT_EQ(d.Lote(1), k.lote1);
+        EXPECT_EQ(d.Lote(2), k.lote2);
+        EXPECT_DOUBLE_EQ(d.Campo("1.1", db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), k.previsto);
+    }
+    Esvazia(*s.TabMoedas);
+    for (int d = 1; d <= 31; ++d) Cotacao(3, d, 0);
+    mensagens.Limpa();
+    ParametrosConversaoMoeda p;
+    p.Metodo = 2;
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1011}));
 }
 
 TEST_F(ConversaoMoedaTeste, MesConvertidoComCotacaoUm) {
@@ -262,7 +311,14 @@ TEST_F(ConversaoMoedaTeste, AberturasPelaCotacaoAnteriorA1DeJaneiro) {
     EXPECT_EQ(mensagens.chamadas[1].textos[1], "01/01/" + std::to_string(kAno));
     EXPECT_EQ(fotografa(), antes);
     EXPECT_EQ(Relatorio(), relatorio);
-    // Rates on 30 and 31 December and from 2 January: the nearest, 31 December's, for the openings.
+    // A rate of 0 on 1 January is no rate: still refused.
+    Cotacao(1, 1, 0);
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemSemCotacaoInicial}));
+    EXPECT_EQ(fotografa(), antes);
+    // Rates on 30 and 31 December and from 2 January: the nearest, 31 December's, for the openings
+    // (the 0 of 1 January passed over).
     for (const auto& [dia, v] : {std::pair{30, 9.0}, std::pair{31, 4.5}})
         Insere(*s.TabMoedas, {{M::Data, db::Valor(SerialDeDia(kAno - 1, 12, dia))},
                               {M::Moeda, db::Valor("1")},
@@ -550,6 +606,88 @@ TEST_F(ConversaoMoedaTeste, LinhaQueConverteEmNadaContaNoLoteEquilibrado) {
         EXPECT_EQ(d.Lote(c.lote), c.esperado);
         EXPECT_DOUBLE_EQ(d.Controle(c.lote), c.controleEsperado);
     }
+}
+
+// A batch balanced in the source whose one side converts to nothing, at a rate of 5,4321 (a line
+// of 0,02 converts to 0,00, one of 0,04 to 0,01): the side without a line of its own cannot take
+// its difference, which comes off the other side's largest line; a line brought to 0,00 is not
+// written, and a batch left without lines is named and keeps its cover. Where the largest line is
+// too small for it, the batch is listed as open with both sides. An "A" line moves both sides, so
+// it never takes a difference between them.
+TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
+    Sessao& s = *sessao;
+    TodoMes(5.4321);
+    const std::string recuo(10, ' ');
+    struct Caso {
+        int lote;
+        std::vector<std::pair<std::string, double>> linhas;  // side code and value
+        V esperado;
+        V relatorio;  // the batch's block in the error report
+    };
+    const std::vector<Caso> casos{
+        // D 0,04 against C 0,02 + C 0,02: the debit 0,01 taken off the debit line, which goes.
+        {1,
+         {{"D", 0.04}, {"C", 0.02}, {"C", 0.02}},
+         {},
+         {MontaTextoMensagem(kMensagemLoteLadoConvertidoEmNada, "001"),
+          recuo + MontaTextoMensagem(kMensagemDebitoZerado, "0,01", "0,00", "0,01"),
+          recuo + MontaTextoMensagem(kMensagemLoteSemLancamentos, "001")}},
+        // The same the other way round.
+        {2,
+         {{"C", 0.04}, {"D", 0.02}, {"D", 0.02}},
+         {},
+         {MontaTextoMensagem(kMensagemLoteLadoConvertidoEmNada, "002"),
+          recuo + MontaTextoMensagem(kMensagemCreditoZerado, "0,00", "0,01", "0,01"),
+          recuo + MontaTextoMensagem(kMensagemLoteSemLancamentos, "002")}},
+        // With an "A" line of 100,00 beside them: the credit side's rounding on the "A" line (18,42,
+        // the 100,04 of each side converted as a whole) moves the debit side too, whose 0,01 line
+        // then goes; the batch keeps its "A" line, balanced.
+        {3,
+         {{"A", 100}, {"D", 0.04}, {"C", 0.02}, {"C", 0.02}},
+         {"A 18,42"},
+         {MontaTextoMensagem(kMensagemLoteLadoConvertidoEmNada, "003"),
+          recuo + MontaTextoMensagem(kMensagemDebitoZerado, "18,43", "18,42", "0,01")}},
+        // D 0,10 + D 0,10 (0,02 each) against ten C 0,02: the difference of 0,04 is larger than
+        // the largest debit line: listed as open with both sides.
+        {4,
+         {{"D", 0.10}, {"D", 0.10}, {"C", 0.02}, {"C", 0.02}, {"C", 0.02}, {"C", 0.02}, {"C", 0.02}, {"C", 0.02},
+          {"C", 0.02}, {"C", 0.02}, {"C", 0.02}, {"C", 0.02}},
+         {"D 0,02", "D 0,02"},
+         {MontaTextoMensagem(kMensagemLoteAberto, "004"),
+          recuo + MontaTextoMensagem(kMensagemLadosDoLoteAberto, "0,04", "0,00", "0,04")}},
+        // Both sides convert to nothing: no difference, no line, named.
+        {5, {{"D", 0.02}, {"C", 0.02}}, {}, {MontaTextoMensagem(kMensagemLoteSemLancamentos, "005")}},
+    };
+    for (const Caso& c : casos) {
+        double debito = 0;
+        for (const auto& [lado, v] : c.linhas) debito += lado == "C" ? 0 : v;
+        Capa(c.lote, 5, debito);
+        for (const auto& [lado, v] : c.linhas) Linha(c.lote, 5, lado, lado == "C" ? kVendas : kCaixa, v);
+    }
+    ParametrosConversaoMoeda p;
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    Destino d(s);
+    const V relatorio = Relatorio();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("lote " + std::to_string(c.lote));
+        EXPECT_EQ(d.Lote(c.lote), c.esperado);
+        // The cover stays; its control follows the debits left.
+        double debito = 0;
+        for (const std::string& l : c.esperado) {
+            std::string v = l.substr(2);
+            std::replace(v.begin(), v.end(), ',', '.');
+            debito += std::stod(v);
+        }
+        EXPECT_NEAR(d.Controle(c.lote), debito, 1e-9);
+        const auto bloco = std::search(relatorio.begin(), relatorio.end(), c.relatorio.begin(), c.relatorio.end());
+        ASSERT_TRUE(bloco != relatorio.end()) << ::testing::PrintToString(relatorio);
+        const auto fim = bloco + static_cast<std::ptrdiff_t>(c.relatorio.size());
+        ASSERT_TRUE(fim != relatorio.end());
+        EXPECT_EQ(*fim, std::string(80, '-'));
+    }
+    // The 18 lines converting to nothing (11072), and one block for each batch.
+    EXPECT_EQ(r.inconsistencias, 18 + 5);
 }
 
 // With the opening balances, the centre openings that agreed with the account's in the source

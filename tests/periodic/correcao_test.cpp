@@ -44,6 +44,17 @@ protected:
         for (const std::string& d : divisao) t += std::stod(d.substr(9));
         return t;
     }
+    // The split of a generated entry of `conta`: every row above 0,00 and on the account's side,
+    // the rows adding up to the entry. Answers the rows.
+    V ConfereDivisao(const Linha& e, long conta) {
+        const V d = Divisoes(e.registro);
+        for (const std::string& linha : d) {
+            EXPECT_GT(std::stod(linha.substr(9)), 0) << linha;
+            EXPECT_EQ(linha.substr(0, 1), e.debite == conta ? "D" : "C") << linha;
+        }
+        EXPECT_NEAR(Soma(d), e.valor, 1e-9);
+        return d;
+    }
 };
 
 TEST_F(CorrecaoTeste, TaxasEFator) {
@@ -204,18 +215,69 @@ TEST_F(CorrecaoTeste, CentrosDeSinaisOpostosEmDoisLancamentos) {
         ASSERT_TRUE(ExecutaCorrecao(s, p, AbaGeracao)) << ::testing::PrintToString(Mensagens());
         const auto l = Lote(3, kLotePatrimonio);
         ASSERT_EQ(l.size(), 2u);
-        for (const auto& e : l) {
-            const V d = Divisoes(e.registro);
-            ASSERT_EQ(d.size(), 1u);
-            EXPECT_GT(std::stod(d[0].substr(9)), 0) << d[0];
-            EXPECT_NEAR(Soma(d), e.valor, 1e-9);
-            EXPECT_EQ(d[0].substr(0, 1), e.debite == kReserva ? "D" : "C");
-        }
+        for (const auto& e : l) EXPECT_EQ(ConfereDivisao(e, kReserva).size(), 1u);
         EXPECT_NEAR(Saldo(kReserva, 3), c.conta, 1e-9);
         EXPECT_NEAR(SaldoCentro(kReserva, "01.001", 3), c.centro1, 1e-9);
         EXPECT_NEAR(SaldoCentro(kReserva, "01.002", 3), c.centro2, 1e-9);
         EXPECT_NEAR(SaldoCentro(kReserva, "00.000", 3), 0, 1e-9);
         ASSERT_TRUE(ExecutaCorrecao(s, p, AbaRemocao));
+    }
+}
+
+// An account at 0 whose centres hold balances that offset each other (6.2, credit nature: 01.001
+// 1.452,36, 01.002 -17.477,29, 01.003 2.914,62, 01.004 5.648,87, 01.005 7.461,44) is not passed
+// over for its own total: the correction by 10 % and the conversion by a divisor of 1.000 move each
+// centre by its share, each way, "00.000" taking the rounding, and the account by nothing. Each
+// run is removed before the next.
+TEST_F(CorrecaoTeste, ContaZeradaComCentrosComSaldo) {
+    Sessao& s = *sessao;
+    const std::vector<std::pair<std::string, double>> centros{
+        {"01.001", 1452.36}, {"01.002", -17477.29}, {"01.003", 2914.62}, {"01.004", 5648.87}, {"01.005", 7461.44}};
+    for (const auto& [centro, v] : centros) {
+        if (centro > "01.002") CentroSaldo(kReserva, centro);
+        if (v > 0) Posta(3, kCaixa, kReserva, v, {}, {{centro, v}});
+        else Posta(3, kReserva, kCaixa, -v, {{centro, -v}}, {});
+    }
+    ASSERT_NEAR(Saldo(kReserva, 3), 0, 1e-9);
+    struct Caso {
+        std::string nome;
+        std::function<bool(int)> executa;
+        std::vector<double> saldos;  // 00.000, then 01.001 to 01.005, after the run
+    };
+    const Caso casos[] = {
+        {"correção de 10 %",
+         [&](int aba) {
+             ParametrosCorrecao p = Correcao("10,0000", "6.2", "6.2");
+             return ExecutaCorrecao(s, p, aba);
+         },
+         {0, 1597.60, -19225.02, 3206.08, 6213.76, 8207.58}},
+        {"divisor de 1.000",
+         [&](int aba) {
+             ParametrosDivisor p;
+             p.ContaResultado = "6.1";
+             p.Dia = "31";
+             p.Divisor = "1.000,000000";
+             return ExecutaDivisor(s, p, aba);
+         },
+         {-0.01, 1450.91, -17459.81, 2911.71, 5643.22, 7453.98}},
+    };
+    const int lotes[] = {kLotePatrimonio, kLoteMoedaFator};
+    for (size_t i = 0; i < 2; ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.nome);
+        const FotoSaldos antes = FotografaSaldos(s);
+        mensagens.Limpa();
+        ASSERT_TRUE(c.executa(AbaGeracao)) << ::testing::PrintToString(Mensagens());
+        const auto l = Lote(3, lotes[i]);
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_NEAR(l[0].valor, l[1].valor, 1e-9);
+        for (const auto& e : l) ConfereDivisao(e, kReserva);
+        EXPECT_NEAR(Saldo(kReserva, 3), 0, 1e-9);
+        EXPECT_NEAR(SaldoCentro(kReserva, "00.000", 3), c.saldos[0], 1e-9);
+        for (size_t k = 0; k < centros.size(); ++k)
+            EXPECT_NEAR(SaldoCentro(kReserva, centros[k].first, 3), c.saldos[k + 1], 1e-9) << centros[k].first;
+        ASSERT_TRUE(c.executa(AbaRemocao));
+        EXPECT_EQ(FotografaSaldos(s), antes);
     }
 }
 
@@ -385,10 +447,12 @@ TEST_F(CorrecaoTeste, DivisorRecusado) {
     EXPECT_EQ(Mensagens(), std::vector<int>{1196});
 }
 
-// The conversion by 2 of 6.2 (credit nature) whose centre 01.001 holds 1.000,01 (600,00 of it
-// from February) and 01.002 -300,01, against the account: each centre ends at its balance less
-// half of it to the cent, the centre against the account through a second entry on the other
-// side, "00.000" holding only the rounding; no split row is 0,00 or below.
+// The conversion of 6.2 (credit nature) whose centre 01.001 holds 1.000,01 (600,00 of it from
+// February) and 01.002 -300,01, against the account: each balance is moved by itself divided by the
+// divisor, so that by 2 each centre ends at its balance less half of it to the cent, and by 1.000
+// at its balance less a thousandth (999,01, -299,71, the account 699,30). The centre against the
+// account goes through a second entry on the other side, "00.000" holding only the rounding; no
+// split row is 0,00 or below. Each run is removed before the next.
 TEST_F(CorrecaoTeste, DivisorPeloSaldoDeCadaCentro) {
     Sessao& s = *sessao;
     Posta(2, kCaixa, kReserva, 600, {}, {{"01.001", 600}});
@@ -396,27 +460,34 @@ TEST_F(CorrecaoTeste, DivisorPeloSaldoDeCadaCentro) {
     Posta(3, kReserva, kCaixa, 300.01, {{"01.002", 300.01}}, {});
     const double conta = Saldo(kReserva, 3), c1 = SaldoCentro(kReserva, "01.001", 3),
                  c2 = SaldoCentro(kReserva, "01.002", 3);
-    ParametrosDivisor p;
-    p.ContaResultado = "6.1";
-    p.Dia = "31";
-    p.Divisor = "2";
-    ASSERT_TRUE(ExecutaDivisor(s, p, AbaGeracao)) << ::testing::PrintToString(Mensagens());
-    int daConta = 0;
-    for (const auto& e : Lote(3, kLoteMoedaFator)) {
-        if (e.debite != kReserva && e.credite != kReserva) continue;
-        ++daConta;
-        const V d = Divisoes(e.registro);
-        for (const std::string& linha : d) {
-            EXPECT_GT(std::stod(linha.substr(9)), 0) << linha;
-            EXPECT_EQ(linha.substr(0, 1), e.debite == kReserva ? "D" : "C") << linha;
+    struct Caso {
+        std::string divisor;
+        double conta, c1, c2;
+    };
+    const Caso casos[] = {
+        {"2", conta - Arredondado(conta / 2, 2), c1 - Arredondado(c1 / 2, 2), c2 - Arredondado(c2 / 2, 2)},
+        {"1.000,000000", 699.30, 999.01, -299.71},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.divisor);
+        ParametrosDivisor p;
+        p.ContaResultado = "6.1";
+        p.Dia = "31";
+        p.Divisor = c.divisor;
+        ASSERT_TRUE(ExecutaDivisor(s, p, AbaGeracao)) << ::testing::PrintToString(Mensagens());
+        int daConta = 0;
+        for (const auto& e : Lote(3, kLoteMoedaFator)) {
+            if (e.debite != kReserva && e.credite != kReserva) continue;
+            ++daConta;
+            ConfereDivisao(e, kReserva);
         }
-        EXPECT_NEAR(Soma(d), e.valor, 1e-9);
+        EXPECT_EQ(daConta, 2);
+        EXPECT_NEAR(Saldo(kReserva, 3), c.conta, 1e-9);
+        EXPECT_NEAR(SaldoCentro(kReserva, "01.001", 3), c.c1, 1e-9);
+        EXPECT_NEAR(SaldoCentro(kReserva, "01.002", 3), c.c2, 1e-9);
+        EXPECT_LE(std::fabs(SaldoCentro(kReserva, "00.000", 3)), 0.01 + 1e-9);
+        ASSERT_TRUE(ExecutaDivisor(s, p, AbaRemocao));
     }
-    EXPECT_EQ(daConta, 2);
-    EXPECT_NEAR(Saldo(kReserva, 3), conta - Arredondado(conta / 2, 2), 1e-9);
-    EXPECT_NEAR(SaldoCentro(kReserva, "01.001", 3), c1 - Arredondado(c1 / 2, 2), 1e-9);
-    EXPECT_NEAR(SaldoCentro(kReserva, "01.002", 3), c2 - Arredondado(c2 / 2, 2), 1e-9);
-    EXPECT_LE(std::fabs(SaldoCentro(kReserva, "00.000", 3)), 0.01 + 1e-9);
 }
 
 TEST_F(CorrecaoTeste, DivisorComCentros) {

@@ -250,6 +250,44 @@ TEST_F(ReposicionamentoTeste, LoteSemPontoEquilibradoCortadoPorContagemENomeado)
     EXPECT_EQ(capa->Situacao, "F");
 }
 
+// A batch open in the source leaves its difference in a new batch, and the message after the move
+// says which cut left batches open. 3/5: 2,999 pairs of D 1,00 and C 1,00, then D 5,00: cut at its
+// balanced points, only the last new batch is open, by the batch's own 5,00 (5570). 4/5: 6,000
+// debits of 1,00, then a credit of 5.000,00: no balanced point within the limit (a cut by count)
+// and open by 1.000,00 itself, both new batches open (5571).
+TEST_F(ReposicionamentoTeste, LoteAbertoNaOrigemDizComoFoiCortado) {
+    Sessao& s = *sessao;
+    std::vector<std::pair<std::string, double>> pares;
+    for (int i = 0; i < 2999; ++i) pares.insert(pares.end(), {{"D", 1.0}, {"C", 1.0}});
+    pares.emplace_back("D", 5.0);
+    std::vector<std::pair<std::string, double>> debitos(6000, {"D", 1.0});
+    debitos.emplace_back("C", 5000.0);
+    struct Caso {
+        int mes;
+        const std::vector<std::pair<std::string, double>>& lados;
+        int mensagem;
+        std::string abertos;
+    };
+    const Caso casos[] = {
+        {3, pares, kMensagemUltimoLoteAbertoReposicao, "899"},
+        {4, debitos, kMensagemLotesAbertosLoteAbertoReposicao, "898, 899"},
+    };
+    for (const Caso& c : casos) {
+        IncluiCapa(c.mes, 5);
+        Lados(c.mes, 5, 10, c.lados);
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mes);
+        const auto p = ProcuraLoteExcedente(s, 5000);
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->Mes, c.mes);
+        mensagens.Limpa();
+        ASSERT_TRUE(ReposicionaLancamentos(s, c.mes, 5, Digitadas(*p)));
+        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1474, c.mensagem}));
+        EXPECT_EQ(mensagens.chamadas.back().textos, (std::vector<std::string>{"005", c.abertos, ""}));
+    }
+}
+
 // ---- periodic functions window, batch 995, results
 
 TEST_F(ReposicionamentoTeste, LotesReservadosECapa995) {

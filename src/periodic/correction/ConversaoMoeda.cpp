@@ -43,6 +43,9 @@ using db::Valor;
 constexpr const char* kCentroGeral = "00.000";
 
 double R2(double v) { return Arredondado(v, 2); }
+// A stored rate is a rate only above 0 at the 5 decimals a day's rate keeps: below that it would
+// convert a line into nothing, or divide by 0. Every reader of the rates holds to it.
+bool CotacaoValida(double cotacao) { return Arredondado(cotacao, 5) > 0; }
 long long Centavos(double v) { return std::llround(v * 100.0); }
 
 using Divisao = std::vector<std::pair<std::string, double>>;
@@ -571,6 +574,7 @@ struct Execucao {
         Maior proprio[2];                        // the largest "D" line and the largest "C" line
         Maior ambos;                             // the largest "A" line
         long long anulados = 0;                  // source debit cents of its lines converted to nothing
+        long escritos = 0;                       // its lines written in the destination
         // The line that takes a side's difference: the largest of the side's own code; an "A"
         // line only when the side has none, for it moves both sides.
         Maior* Linha(int lado) {
@@ -621,22 +625,37 @@ struct Execucao {
         }
     }
 
-    // Adds `d` to a written line and to its split, by the split adjustment's rule.
+    // Adds `d` to a written line and to its split, by the split adjustment's rule. A line the
+    // difference brings to 0,00 is not written: it goes with its split (the entries check refuses
+    // a line of 0,00).
     void AjustaLinha(LoteEmCurso& lote, Maior& linha, double d) {
         db::Tabela& t = DLan();
         t.Index("PrimaryKey");
         t.Seek("=", {Valor(linha.registro)});
         if (t.NoMatch()) return;
         linha.v = R2(linha.v + d);
-        t.Edit();
-        t.Define(L::Valor, Valor(linha.v));
-        t.Update();
         if (linha.debito) {
             lote.convertido[0] += Centavos(d);
             debitoLotes[static_cast<int>(lote.numero)] += d;
         }
         if (linha.credito) lote.convertido[1] += Centavos(d);
         db::Tabela& c = DCentros();
+        if (linha.v == 0) {
+            t.Delete();
+            c.Index("PrimaryKey");
+            for (;;) {
+                c.Seek("=", {Valor(linha.registro)});
+                if (c.NoMatch()) break;
+                c.Delete();
+            }
+            linha = Maior{};
+            --lote.escritos;
+            --convertidos;
+            return;
+        }
+        t.Edit();
+        t.Define(L::Valor, Valor(linha.v));
+        t.Update();
         for (int i = 0; i < 2; ++i) {
             if (!linha.lados[i].centros || linha.lados[i].codigo == 0) continue;
             const std::string lado = i == 0 ? "D" : "C";
@@ -662,11 +681,17 @@ struct Execucao {
     // converted to nothing counts among them, written at 0,00). Each side
     // is first brought to its source total converted as a whole (each rate's part by itself),
     // the rounding on that side's largest line and its split: lines rounded one by one would leave
-    // the batch a cent or so open. Under the day's rate, lines on days of different rates still
-    // leave the sides apart: the credit side is then brought to the converted debit total, which
-    // the cover's control follows, on its largest line; a difference larger than that line goes
-    // onto the debit side's largest line instead, so that no line turns to zero or below. Such a
-    // batch is listed in the error report with both sides and the difference.
+    // the batch a cent or so open. Sides still apart (lines on days of different rates under the
+    // day's rate, or a side whose lines converted to nothing or to too little to take its
+    // rounding) are brought together on a line of one side's own code, an "A" line moving both:
+    // the credit side is brought to the converted debit total, which the cover's control follows,
+    // on its largest line; where that cannot be, onto the debit side's largest line, which takes a
+    // difference larger than the credit side's line. A side left with no line of its own (its
+    // lines converted to nothing) cannot take its difference: it comes off the other side's
+    // largest line, which it brings to 0,00, so that line is not written. No line goes below 0,00.
+    // Such a batch is listed in the error report with both sides and what was done, and so is one
+    // that no line could bring together, left open. A batch with lines in the source and none
+    // left here is named; its cover stays, as the cover of any batch without entries.
     void FechaLote(LoteEmCurso& lote) {
         if (lote.numero < 0) return;
         if (lote.origem[0] != lote.origem[1]) {
@@ -685,21 +710,42 @@ struct Execucao {
         const double debito = static_cast<double>(lote.convertido[0]) / 100.0;
         const double credito = static_cast<double>(lote.convertido[1]) / 100.0;
         const double diferenca = R2(debito - credito);
-        if (diferenca == 0) return;
-        int ladoAjustado = -1;
-        if (Maior* linha = lote.Linha(1); linha && R2(linha->v + diferenca) > 0) {
-            AjustaLinha(lote, *linha, diferenca);
-            ladoAjustado = 1;
-        } else if (Maior* linha = lote.Linha(0); linha && diferenca < 0) {
-            AjustaLinha(lote, *linha, -diferenca);
-            ladoAjustado = 0;
+        const std::string lote3 = Format(lote.numero, "000");
+        int mensagem = 0;
+        double mostrada = diferenca;
+        if (diferenca != 0) {
+            Maior* linhaD = lote.proprio[0].registro ? &lote.proprio[0] : nullptr;
+            Maior* linhaC = lote.proprio[1].registro ? &lote.proprio[1] : nullptr;
+            if (linhaC && R2(linhaC->v + diferenca) > 0) {
+                mensagem = kMensagemDiferencaNoCredito;
+                AjustaLinha(lote, *linhaC, diferenca);
+            } else if (linhaD && diferenca < 0) {
+                mensagem = kMensagemDiferencaNoDebito;
+                mostrada = -diferenca;
+                AjustaLinha(lote, *linhaD, -diferenca);
+            } else if (linhaD && R2(linhaD->v - diferenca) == 0) {
+                mensagem = kMensagemDebitoZerado;
+                AjustaLinha(lote, *linhaD, -diferenca);
+            } else if (linhaC && R2(linhaC->v + diferenca) == 0) {
+                mensagem = kMensagemCreditoZerado;
+                mostrada = -diferenca;
+                AjustaLinha(lote, *linhaC, diferenca);
+            } else {
+                mensagem = kMensagemLadosDoLoteAberto;
+            }
         }
-        if (ladoAjustado < 0 || alvo[0] == alvo[1]) return;
-        GravaLinhaErros(s, Texto(s, kMensagemLoteCotacoesDiferentes, Format(lote.numero, "000")));
-        GravaLinhaErros(s, std::string(10, ' ') +
-                               Texto(s, ladoAjustado == 1 ? kMensagemDiferencaNoCredito : kMensagemDiferencaNoDebito,
-                                     Format(debito, "#,##0.00"), Format(credito, "#,##0.00"),
-                                     Format(ladoAjustado == 1 ? diferenca : -diferenca, "#,##0.00")));
+        const bool vazio = lote.escritos == 0 && lote.origem[0] + lote.origem[1] > 0;
+        if (mensagem == 0 && !vazio) return;
+        const std::string recuo(10, ' ');
+        if (mensagem != 0) {
+            const int cabecalho = mensagem == kMensagemLadosDoLoteAberto ? kMensagemLoteAberto
+                                  : alvo[0] != alvo[1]                   ? kMensagemLoteCotacoesDiferentes
+                                                                         : kMensagemLoteLadoConvertidoEmNada;
+            GravaLinhaErros(s, Texto(s, cabecalho, lote3));
+            GravaLinhaErros(s, recuo + Texto(s, mensagem, Format(debito, "#,##0.00"), Format(credito, "#,##0.00"),
+                                             Format(mostrada, "#,##0.00")));
+        }
+        if (vazio) GravaLinhaErros(s, (mensagem != 0 ? recuo : std::string()) + Texto(s, kMensagemLoteSemLancamentos, lote3));
         GravaLinhaErros(s, kTracos);
         ++inconsistencias;
     }
@@ -814,6 +860,7 @@ struct Execucao {
                 continue;
             }
             const long novo = GravaLancamento(lados, divisoes, v);
+            ++lote.escritos;
             if (debito) debitoLotes[static_cast<int>(lote.numero)] += v;
             for (int i = 0; i < 2; ++i) {
                 if (!(i == 0 ? debito : credito)) continue;
@@ -846,8 +893,8 @@ struct Execucao {
         t.Seek("<", {Valor(chave), Valor(std::clamp(inicio + dia - 1, inicio, fim))});
         for (; !t.NoMatch() && !t.Bof(); t.MovePrevious()) {
             if (t.Campo(M::Moeda).ComoTexto() != chave) break;
-            const double cotacao = Arredondado(t.Campo(M::Cotacao).ComoDouble(), 5);
-            if (cotacao > 0) return cotacao;
+            const double cotacao = t.Campo(M::Cotacao).ComoDouble();
+            if (CotacaoValida(cotacao)) return Arredondado(cotacao, 5);
         }
         return 0;
     }
@@ -955,6 +1002,10 @@ CotacoesMes LeCotacoesMes(Sessao& s, int moeda, bool saldosIniciais) {
         const int dia = std::stoi(data.substr(0, 2)), mes = std::stoi(data.substr(3, 2)), ano = std::stoi(data.substr(6));
         if (mes != s.MesAtual || ano != s.AnoAtual) break;
         const double cotacao = t.Campo(M::Cotacao).ComoDouble();
+        // A day whose rate is 0 has no rate for its lines, and so none for the averages either:
+        // counted there, it would pull the month's rate down and every amount converted by an
+        // average up.
+        if (!CotacaoValida(cotacao)) continue;
         ++c.quantidade;
         c.soma += cotacao;
         c.dia[static_cast<size_t>(dia)] = Arredondado(cotacao, 5);
@@ -969,7 +1020,7 @@ CotacoesMes LeCotacoesMes(Sessao& s, int moeda, bool saldosIniciais) {
         t.Seek("<=", {Valor(chave), Valor(SerialDeDia(s.AnoAtual, 1, 1))});
         for (; !t.NoMatch() && !t.Bof() && t.Campo(M::Moeda).ComoTexto() == chave; t.MovePrevious()) {
             const double cotacao = t.Campo(M::Cotacao).ComoDouble();
-            if (cotacao > 0) {
+            if (CotacaoValida(cotacao)) {
                 c.inicial = cotacao;
                 c.dataInicial = static_cast<long>(t.Campo(M::Data).ComoLong());
                 break;

@@ -16,9 +16,11 @@
 // (a line converting to nothing counting among them at 0,00) has converted sides that agree,
 // under every method: each side equals its source total converted
 // as a whole (the rounding on the side's largest line and its split), and where lines on days of
-// different rates still leave them apart, the credit side is brought to the converted debit total
-// and the batch is reported (5480). A copied cover's control value is the sum of its converted
-// entries plus what the destination batch still waits for, converted at the cover's rate: what
+// different rates, or a side converting to nothing, still leave them apart, they are brought
+// together on one side's largest line (a line brought to 0,00 is not written) and the batch is
+// reported (5480, 5572), or, where no line can take the difference, listed as open (5575); a batch
+// left with no line is named (5577) and keeps its cover. A copied cover's control value is the
+// sum of its converted entries plus what the destination batch still waits for, converted at the cover's rate: what
 // the source batch waited for and the lines left out for want of a rate, converting to nothing (in
 // a batch whose sides were not brought together) or refused (on a cover's day without a rate, at the nearest earlier day's rate; none: no control,
 // reported with 5420). With the opening balances, analytic openings that balanced in the source
@@ -50,6 +52,18 @@ inline constexpr int kMensagemCapaSemCotacao = 5420;
 inline constexpr int kMensagemLoteCotacoesDiferentes = 5480;
 inline constexpr int kMensagemDiferencaNoCredito = 5481;
 inline constexpr int kMensagemDiferencaNoDebito = 5482;
+// The block of a batch balanced in the source whose one side converted to nothing or to too
+// little to take its rounding: its number; then both sides and the difference taken off the other
+// side's largest line, which it brought to 0,00, so that the line is not written.
+inline constexpr int kMensagemLoteLadoConvertidoEmNada = 5572;
+inline constexpr int kMensagemDebitoZerado = 5573;
+inline constexpr int kMensagemCreditoZerado = 5574;
+// A batch balanced in the source whose converted sides no line could bring together without going
+// below 0,00: its number, then both sides and the difference; the batch stays open.
+inline constexpr int kMensagemLoteAberto = 5575;
+inline constexpr int kMensagemLadosDoLoteAberto = 5576;
+// A batch with lines in the source none of which is left in the destination (its cover is kept).
+inline constexpr int kMensagemLoteSemLancamentos = 5577;
 // The opening balances are to be converted and the destination currency has no rate on or before
 // 1 January: the currency and the date.
 inline constexpr int kMensagemSemCotacaoInicial = 5520;
@@ -60,10 +74,13 @@ struct ParametrosConversaoMoeda {
     bool SaldosIniciais = false;  // convert the opening balances by the rate of 1 January (or the last before it)
 };
 
+// The month's rates of the destination currency. A stored rate of 0 (or one that rounds to 0 at
+// 5 decimals) is no rate, wherever a rate is read: its day has none, and it counts in neither the
+// number of rated days nor their sum.
 struct CotacoesMes {
     std::array<double, 32> dia{};  // rounded to 5 decimals; 0 for a day without a rate
-    long quantidade = 0;
-    double soma = 0;
+    long quantidade = 0;           // rows of the month with a rate
+    double soma = 0;               // their rates as stored
     double mediaCotados = 0, mediaMes = 0;
     // The rate of the openings: of 1 January or, without one, of the nearest earlier day that has
     // one (as stored, not rounded); 1 when the openings are not converted or no such rate exists.

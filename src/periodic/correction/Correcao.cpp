@@ -63,9 +63,10 @@ struct ContaGerada {
 // `g.lado`); "00.000" takes the rounding rest, V less their sum, on top of its own share (a row of
 // its own when the account has no "00.000" share, and the whole V when it has no centre row at
 // all). The shares in the entry's direction are its split; those against it, without sign, are
-// the split of a second entry of the account on the other side; a share of 0,00 is no row. Each
-// entry's value is the sum of its rows, so that together they move the account by V and every
-// centre by its share, and no split row is 0,00 or below.
+// the split of a second entry of the account on the other side; a share of 0,00 is no row, and an
+// entry without rows is not written. Each entry's value is the sum of its rows, so that together
+// they move the account by V and every centre by its share, and no split row is 0,00 or below: an
+// account at 0 (V = 0) whose centres offset each other gets both entries, of equal value.
 void AcrescentaComCentros(ContaGerada g, std::vector<std::pair<std::string, double>> partes,
                           std::vector<ContaGerada>& contas) {
     long long soma = 0;
@@ -93,7 +94,7 @@ void AcrescentaComCentros(ContaGerada g, std::vector<std::pair<std::string, doub
     }
     g.valor = static_cast<double>(aFavor) / 100.0;
     contra.valor = static_cast<double>(contrario) / 100.0;
-    contas.push_back(std::move(g));
+    if (aFavor > 0) contas.push_back(std::move(g));
     if (contrario > 0) contas.push_back(std::move(contra));
 }
 
@@ -361,7 +362,10 @@ bool GeraCorrecao(Sessao& s, const ParametrosCorrecao& p) {
             AtualizaProgresso(s, 0, "Corrigindo Patrimônio - Conta: " + conta);
             const bool valores = CarregaMesesConta(s, m);
             const double saldo = R2(Em(s.SaldoAcumuladoMes, m));
-            if (saldo == 0 && !valores) continue;
+            // An account with cost centres is judged by its centres, not by its own total: centres
+            // that offset each other leave it at 0 while each of them has a balance to correct.
+            const bool centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
+            if (saldo == 0 && !valores && !centros) continue;
             const std::string natureza = t.Campo(P::Natureza).ComoTexto();
             const std::string ladoNatureza = natureza == "C" ? "C" : "D", outro = natureza == "C" ? "D" : "C";
             auto movimento = [&] {
@@ -375,8 +379,8 @@ bool GeraCorrecao(Sessao& s, const ParametrosCorrecao& p) {
             g.lado = (f > 0 && saldo < 0) || (f < 0 && saldo >= 0) ? outro : ladoNatureza;
             g.documento = t.Campo(P::Reduzido).ComoTexto();
             g.valor = R2(std::fabs((1 + f) * saldo - anterior + movimento()));
-            if (g.valor == 0) continue;
-            g.centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
+            g.centros = centros;
+            if (g.valor == 0 && !g.centros) continue;
             if (!g.centros) {
                 contas.push_back(std::move(g));
                 continue;
@@ -520,7 +524,10 @@ bool ConverteSaldos(Sessao& s, const ParametrosDivisor& p) {
                 return R2(natureza == "C" ? c - d : d - c);
             };
             const double c = R2((R2(Em(s.SaldoAcumuladoMes, m - 1)) + movimento()) / divisor);
-            if (c == 0) continue;
+            // An account with cost centres is converted by its centres even at 0: centres that
+            // offset each other leave it there while each of them has a balance to convert.
+            const bool centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
+            if (c == 0 && !centros) continue;
             const bool reduz = divisor > 1;
             const bool positivo = c > 0;
             ContaGerada g;
@@ -529,7 +536,7 @@ bool ConverteSaldos(Sessao& s, const ParametrosDivisor& p) {
             if (natureza == "D") g.lado = positivo == reduz ? "C" : "D";
             else g.lado = positivo == reduz ? "D" : "C";
             g.valor = std::fabs(c);
-            g.centros = t.Campo(P::FlagCentro).ComoTexto() == "S";
+            g.centros = centros;
             if (!g.centros) {
                 contas.push_back(std::move(g));
                 continue;

@@ -12,7 +12,9 @@
 // result account. In both, an account with cost centres moves each centre by its own share (the
 // correction of its balance, or its balance divided by the divisor), "00.000" taking the rounding
 // rest; the centres whose share runs against the entry go into a second entry of the account on
-// the other side, so that no split row is 0,00 or below and each entry equals its split. Each run is one transaction posted through the posting unit in its quiet mode: a
+// the other side, so that no split row is 0,00 or below and each entry equals its split. An
+// account at 0 whose centres hold balances that offset each other is moved by nothing, each of
+// its centres by its share. Each run is one transaction posted through the posting unit in its quiet mode: a
 // refusal of the unit rolls it back and shows the unit's message. Both end with message 1216 (the
 // number of entries, "Zero" for none) and answer yes only when they wrote entries.
 #include <string>

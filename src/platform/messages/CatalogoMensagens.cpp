@@ -749,6 +749,31 @@ constexpr DefMensagem kMensagens[] = {
     {5546, T::Aviso, B::Ok,
      "%1 dos lançamentos selecionados estão contabilizados e não foram marcados para exclusão. Para excluí-los, "
      "desfaça antes a sua contabilização."},
+    {5570, T::Aviso, B::Ok,
+     "Os lançamentos foram reposicionados. O lote %1 foi dividido nos pontos em que os débitos igualavam os "
+     "créditos, mas ele próprio já tinha débito diferente do crédito: essa diferença ficou no último lote, %2.\n\n"
+     "Confira-o e acerte-o pela capa de lote."},
+    {5571, T::Aviso, B::Ok,
+     "Os lançamentos foram reposicionados, mas o lote %1, que já tinha débito diferente do crédito, também não tinha, "
+     "dentro do limite de registros, um ponto em que os débitos igualassem os créditos: foi dividido pela quantidade "
+     "de registros, e ficaram com débito diferente do crédito os lotes %2.\n\nConfira-os e acerte-os pela capa de "
+     "lote."},
+    {5572, T::Informacao, B::Ok,
+     "Lote %1: débito e crédito iguais na origem ficaram diferentes na moeda de destino, pois os lançamentos de um "
+     "dos lados se converteram em zero ou em poucos centavos e não puderam receber o arredondamento desse lado; o "
+     "lote foi fechado com a diferença:"},
+    {5573, T::Informacao, B::Ok,
+     "Débito convertido %1, crédito convertido %2: diferença de %3 tirada do maior lançamento a débito, que ficou em "
+     "0,00 e não foi gravado."},
+    {5574, T::Informacao, B::Ok,
+     "Débito convertido %1, crédito convertido %2: diferença de %3 tirada do maior lançamento a crédito, que ficou em "
+     "0,00 e não foi gravado."},
+    {5575, T::Informacao, B::Ok,
+     "Lote %1: débito e crédito iguais na origem ficaram diferentes na moeda de destino, e nenhum lançamento do lote "
+     "pode receber a diferença sem ficar abaixo de zero; o lote ficou aberto:"},
+    {5576, T::Informacao, B::Ok, "Débito convertido %1, crédito convertido %2: diferença de %3."},
+    {5577, T::Informacao, B::Ok,
+     "Lote %1: nenhum lançamento do lote ficou na moeda de destino; a sua capa foi mantida."},
     {5620, T::Aviso, B::Ok,
      "A apuração do resultado de %1 não pode ser feita: %2.\n\nA apuração pede aberto o seu mês e "
      "cada mês seguinte do ano. Abra-os pelo cadeado do período (Seleção > Período de lançamento); se o cadeado "

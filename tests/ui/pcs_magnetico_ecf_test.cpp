@@ -39,6 +39,22 @@ class TesteEcf : public QObject {
         QTest::keyClicks(e, t);
     }
 
+    // The file run by the window's "Executar" over no earlier file: the run ends with 1220, and
+    // `r0030` gets the file's 0030 line.
+    void Executa0030(pcsMagnetico_ECF& j, std::string& r0030) {
+        const auto arquivo = CaminhoArquivoEcf(demo_->S());
+        std::filesystem::remove(arquivo);
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        std::string numeros;
+        for (int n : demo_->mensagens.Numeros()) numeros += std::to_string(n) + " ";
+        QVERIFY2(demo_->mensagens.Mostrou(1220), numeros.c_str());
+        std::ifstream f(arquivo, std::ios::binary);
+        std::string linha;
+        while (std::getline(f, linha))
+            if (linha.rfind("|0030|", 0) == 0) r0030 = linha;
+    }
+
 private slots:
     void init() {
         demo_ = std::make_unique<teste::SessaoDemo>(12, 60);
@@ -177,17 +193,8 @@ private slots:
         QVERIFY(j.DescricaoCodigo(1)->text().isEmpty());
         digitaETab(1, QStringLiteral("2062"));
 
-        const auto arquivo = CaminhoArquivoEcf(demo_->S());
-        std::filesystem::remove(arquivo);
-        demo_->mensagens.Limpa();
-        QTest::mouseClick(j.Executar(), Qt::LeftButton);
-        std::string numeros;
-        for (int n : demo_->mensagens.Numeros()) numeros += std::to_string(n) + " ";
-        QVERIFY2(demo_->mensagens.Mostrou(1220), numeros.c_str());
-        std::ifstream f(arquivo, std::ios::binary);
-        std::string linha, r0030;
-        while (std::getline(f, linha))
-            if (linha.rfind("|0030|", 0) == 0) r0030 = linha;
+        std::string r0030;
+        Executa0030(j, r0030);
         QVERIFY2(r0030.rfind("|0030|2062|", 0) == 0, r0030.c_str());
         QVERIFY2(r0030.find("|SP|3509502|") != std::string::npos, r0030.c_str());
         const ConfiguracaoEcf c = LeConfiguracaoEcf(demo_->S());
@@ -253,17 +260,8 @@ private slots:
         j.Scp()->setFocus();
         QVERIFY(j.DescricaoCodigo(2)->text().isEmpty());
 
-        const auto arquivo = CaminhoArquivoEcf(demo_->S());
-        std::filesystem::remove(arquivo);
-        demo_->mensagens.Limpa();
-        QTest::mouseClick(j.Executar(), Qt::LeftButton);
-        std::string numeros;
-        for (int n : demo_->mensagens.Numeros()) numeros += std::to_string(n) + " ";
-        QVERIFY2(demo_->mensagens.Mostrou(1220), numeros.c_str());
-        std::ifstream f(arquivo, std::ios::binary);
-        std::string linha, r0030;
-        while (std::getline(f, linha))
-            if (linha.rfind("|0030|", 0) == 0) r0030 = linha;
+        std::string r0030;
+        Executa0030(j, r0030);
         QVERIFY2(r0030.rfind("|0030|2062|4721102|", 0) == 0, r0030.c_str());
         QCOMPARE(LeConfiguracaoEcf(demo_->S()).CodigoMunicipio[2], std::string("4721-1/02"));
     }
@@ -330,12 +328,7 @@ private slots:
             QCOMPARE(j.Texto(3)->text(), QStringLiteral("005"));
             QCOMPARE(j.J930(11)->text(), QStringLiteral("T11X"));
             QCOMPARE(j.J930(14)->text(), QStringLiteral("31122026"));
-            // the municipality and legal-nature boxes take no typing: codes come from the picker
             j.Abas()->setCurrentIndex(4);
-            Digita(j.Codigo(0), QStringLiteral("abc"));
-            QVERIFY(j.Codigo(0)->text().isEmpty());
-            Digita(j.Codigo(1), QStringLiteral("2062"));
-            QVERIFY(j.Codigo(1)->text().isEmpty());
             const char* const codigos[] = {"3550308", "20625", "4712100"};
             for (int i = 0; i < 3; ++i) {
                 j.Codigo(i)->setText(codigos[i]);

@@ -128,7 +128,8 @@ bool FormaConfere(const CampoSped& c) {
         case FormaCampoSped::CpfOuCnpj: return DocumentoFederalValido(c.Valor);
         case FormaCampoSped::Cnpj: return SoDigitosComTamanho(c.Valor, 14) && DocumentoFederalValido(c.Valor);
         case FormaCampoSped::CnpjOuCpf:
-            return (SoDigitosComTamanho(c.Valor, 14) || SoDigitosComTamanho(c.Valor, 11)) && DocumentoFederalValido(c.Valor);
+            return (SoDigitosComTamanho(c.Valor, 14) || SoDigitosComTamanho(c.Valor, 11)) &&
+                   DocumentoFederalValido(c.Valor);
         case FormaCampoSped::Percentual: return PercentualEcfValido(c.Valor);
         case FormaCampoSped::Numero:
             return !c.Valor.empty() && c.Valor.find_first_not_of("0123456789") == std::string::npos;

@@ -18,7 +18,8 @@ struct CodigoTabelaEcf {
 // A code the table lacks: message 5560 (the code as typed, the table) and `anterior`. Without the
 // table's file, a code of the table's digits (7, 4) is accepted as typed, with no description;
 // anything else 5362 and `anterior`.
-CodigoTabelaEcf ConfereCodigoTabelaEcf(Sessao& sessao, int quadro, const std::string& texto, const std::string& anterior);
+CodigoTabelaEcf ConfereCodigoTabelaEcf(Sessao& sessao, int quadro, const std::string& texto,
+                                       const std::string& anterior);
 
 // A code typed beside a picker that its table lacks: %1 the code, %2 the table.
 inline constexpr int kMensagemCodigoForaDaTabela = 5560;

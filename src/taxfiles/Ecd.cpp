@@ -1295,9 +1295,8 @@ ResultadoEcd ExecucaoEcd::Executa() {
     // Every field a person fills, from the window, its settings or the company register: the
     // empty ones, the numbers the authority would refuse and the other forms are told together, so
     // that one round of corrections is enough.
-    const ApontamentosSped a = ConfereCamposSped(CamposEcd(c_, LeCadastroSped(s_), ano_, [this](const std::string& conta) {
-        return ContaI015(conta);
-    }));
+    const ApontamentosSped a = ConfereCamposSped(
+        CamposEcd(c_, LeCadastroSped(s_), ano_, [this](const std::string& conta) { return ContaI015(conta); }));
     if (!a.Vazios.empty()) fim(5311, JuntaLinhas(a.Vazios));
     if (!a.Documentos.empty()) fim(5411, JuntaLinhas(a.Documentos));
     if (!a.Formas.empty()) fim(5470, JuntaLinhas(a.Formas));

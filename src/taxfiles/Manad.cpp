@@ -400,10 +400,16 @@ void ExecucaoManad::Resultado() {
         const std::string data = sped::Data(dia, mes, ano_);
         const auto k = static_cast<size_t>(mes);
         const bool doDia = datasDoMes[mes] > 1;
-        const std::unordered_map<long, double> valores = doDia ? ApuracaoDoDia(mes, dia) : std::unordered_map<long, double>{};
+        const std::unordered_map<long, double> valores =
+            doDia ? ApuracaoDoDia(mes, dia) : std::unordered_map<long, double>{};
         auto linha = [&](const ContaManad& c, double apur) {
             const double v = Arredondado(apur, 2);
-            esc_.Inicia("I250").Campo(data).Campo(TiraEspacos(c.conta)).ValorCampo(std::abs(v)).Campo(Indicador(c.natureza, v)).Termina();
+            esc_.Inicia("I250")
+                .Campo(data)
+                .Campo(TiraEspacos(c.conta))
+                .ValorCampo(std::abs(v))
+                .Campo(Indicador(c.natureza, v))
+                .Termina();
         };
         for (const ContaManad* c : contas) {
             Pulso();
@@ -438,14 +444,16 @@ std::unordered_map<long, double> ExecucaoManad::ApuracaoDoDia(int mes, int dia) 
     t.Seek(">=", {db::Valor(kLoteApuracao), db::Valor(mes), db::Valor(dia)});
     if (t.NoMatch()) return v;
     for (; !t.Eof(); t.MoveNext()) {
-        if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteApuracao || t.Campo(cp::Lancamentos::Mes).ComoLong() != mes ||
-            t.Campo(cp::Lancamentos::Dia).ComoLong() != dia)
+        auto campo = [&](const db::CampoTabela& c) { return t.Campo(c).ComoLong(); };
+        if (campo(cp::Lancamentos::Lote) != kLoteApuracao || campo(cp::Lancamentos::Mes) != mes ||
+            campo(cp::Lancamentos::Dia) != dia)
             break;
-        if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado))) continue;
+        if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)))
+            continue;
         const std::string debCred = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
         const double valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
-        if (debCred == "D" || debCred == "A") tira(static_cast<long>(t.Campo(cp::Lancamentos::Debite).ComoLong()), valor);
-        if (debCred == "C" || debCred == "A") tira(static_cast<long>(t.Campo(cp::Lancamentos::Credite).ComoLong()), -valor);
+        if (debCred == "D" || debCred == "A") tira(static_cast<long>(campo(cp::Lancamentos::Debite)), valor);
+        if (debCred == "C" || debCred == "A") tira(static_cast<long>(campo(cp::Lancamentos::Credite)), -valor);
     }
     return v;
 }

@@ -645,7 +645,8 @@ std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
             (l.f[6] == "D" ? s.first : s.second) += v;
         } else if (r == "I250") {
             analitica(l.numero, l.f[2]);
-            if (!encerramentos.count(l.f[1])) erro(l.numero, "I250 de " + l.f[1] + " sem lançamento de encerramento nessa data");
+            if (!encerramentos.count(l.f[1]))
+                erro(l.numero, "I250 de " + l.f[1] + " sem lançamento de encerramento nessa data");
         }
     }
     if (partidas)

@@ -99,6 +99,7 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
         c.J930[28] = "309";
     };
     const std::string cnpj = LocalCadastroSped("CNPJ / CPF");
+    const std::string contasI015 = Caixa("Ad. 1", "I015: Identificação de contas");
     const std::vector<Caso> casos{
         {"J932 sem nome", Origem::Janela, [&](ConfiguracaoEcd& c) { j932(c); c.J930[25] = ""; }, {}, 5311,
          {Caixa("J932", "Nome do Signatário:")}},
@@ -202,20 +203,20 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
         {"conta do I015 fora do plano", Origem::Janela, [](ConfiguracaoEcd& c) {
              c.Livro = 'R';
              c.Contas = {"1.1.01.0001", " 9.9.99.0001 "};
-         }, {}, 5470, {Forma(Caixa("Ad. 1", "I015: Identificação de contas"), "9.9.99.0001", kContaI015 + std::string(": esta não está no plano de contas"))}},
+         }, {}, 5470, {Forma(contasI015, "9.9.99.0001", kContaI015 + std::string(": esta não está no plano de contas"))}},
         {"conta sintética no I015", Origem::Janela, [](ConfiguracaoEcd& c) {
              c.Livro = 'A';
              c.Contas = {"1.1.01"};
-         }, {}, 5470, {Forma(Caixa("Ad. 1", "I015: Identificação de contas"), "1.1.01", kContaI015 + std::string(": esta é sintética"))}},
+         }, {}, 5470, {Forma(contasI015, "1.1.01", kContaI015 + std::string(": esta é sintética"))}},
         {"conta marcada no I015", Origem::Janela, [](ConfiguracaoEcd& c) {
              c.Livro = 'R';
              c.Contas = {"3.2.01.0002"};
          }, {}, 5470,
-         {Forma(Caixa("Ad. 1", "I015: Identificação de contas"), "3.2.01.0002", kContaI015 + std::string(": esta está marcada para exclusão"))}},
+         {Forma(contasI015, "3.2.01.0002", kContaI015 + std::string(": esta está marcada para exclusão"))}},
         {"I015 sem conta", Origem::Janela, [](ConfiguracaoEcd& c) {
              c.Livro = 'A';
              c.Contas = {" "};
-         }, {}, 5311, {Caixa("Ad. 1", "I015: Identificação de contas")}},
+         }, {}, 5311, {contasI015}},
         // The settings file: what its box would refuse is read as empty and told as empty.
         {"CPF do J932 recusado na leitura", Origem::Configuracoes, [&](ConfiguracaoEcd& c) { j932(c); c.J930[26] = "123"; },
          {}, 5311, {Caixa("J932", "CPF ou CNPJ:")}},

@@ -1,7 +1,8 @@
 #pragma once
 // The fixed contents of the demonstration company: its chart of accounts as a tree, the cost
-// centres, the standard histories and descriptions, and the states of Brazil. The generator
-// (GeradorDemo) lays them out in the tables and writes the year of entries on top of them.
+// centres, the standard histories and descriptions. The generator (GeradorDemo) lays them out in
+// the tables, with the states of Brazil (core/Estados.h), and writes the year of entries on top
+// of them.
 #include <string_view>
 #include <vector>
 
@@ -77,12 +78,5 @@ enum HistoricoDemo : int {
 };
 const std::vector<std::string_view>& HistoricosDemo();
 const std::vector<std::string_view>& DescricoesDemo();
-
-struct EstadoDemo {
-    int codigo;  // the state's number in the official codes of the federation
-    std::string_view uf;
-    std::string_view nome;
-};
-const std::vector<EstadoDemo>& EstadosDemo();
 
 }  // namespace ledra::demo

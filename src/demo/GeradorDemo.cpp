@@ -19,6 +19,7 @@
 #include "core/Contas.h"
 #include "core/Datas.h"
 #include "core/Documentos.h"
+#include "core/Estados.h"
 #include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -865,7 +866,7 @@ private:
 
     void GravaEstados() {
         Tabela& t = *sessao_.TabEstados;
-        for (const EstadoDemo& e : EstadosDemo())
+        for (const EstadoFederacao& e : EstadosFederacao())
             Inclui(t, {{est::Codigo, e.codigo}, {est::Campo1, ""}, {est::UF, e.uf}, {est::Nome, e.nome}});
     }
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "core/Documentos.h"
+#include "core/Estados.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Moedas.h"
 #include "demo/ApoioRaiz.h"
-#include "demo/DadosDemo.h"
 #include "demo/GeradorDemo.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -67,9 +67,8 @@ DadosNovaEmpresa Confere(const DadosNovaEmpresa& pedido) {
         Recusa("CNPJ recusado: " + TiraEspacos(pedido.cnpj) +
                " tem todos os dígitos iguais: não é o número de nenhuma empresa ou pessoa");
     d.uf = texto::Maiusculas(TiraEspacos(d.uf));
-    bool conhecida = false;
-    for (const demo::EstadoDemo& e : demo::EstadosDemo()) conhecida = conhecida || e.uf == d.uf;
-    if (!conhecida) Recusa("UF desconhecida: " + pedido.uf + " (use a sigla de um estado brasileiro, como SP)");
+    if (CodigoEstadoFederacao(d.uf) == 0)
+        Recusa("UF desconhecida: " + pedido.uf + " (use a sigla de um estado brasileiro, como SP)");
     return d;
 }
 
@@ -116,7 +115,7 @@ void MontaRaiz(SessaoRegistro& r, const fs::path& pasta) {
         fs::create_directories(pasta / p);
     r.AbreGeralOuFalha();
     Tabela& estados = *r.s.TabEstados;
-    for (const demo::EstadoDemo& e : demo::EstadosDemo()) {
+    for (const EstadoFederacao& e : EstadosFederacao()) {
         estados.AddNew();
         estados.Define(est::Codigo, Valor(e.codigo));
         estados.Define(est::Campo1, Valor(""));

@@ -255,4 +255,38 @@ bool SeletorVts::Localiza() {
 
 void SeletorVts::Cancela() { sessao_.RetornoSelecao.clear(); }
 
+CodigoProcuradoVts ProcuraCodigoVts(const Sessao& sessao, std::string_view id, std::string_view digitado) {
+    CodigoProcuradoVts r;
+    const DefTabelaVts* tabela = ProcuraTabelaVts(id);
+    const fs::path arquivo = CaminhoTabelaVts(sessao, id);
+    std::error_code ec;
+    if (!tabela || !fs::exists(arquivo, ec)) return r;
+    planilha::Pasta pasta;
+    try {
+        int tipo = 0;
+        pasta.Read(arquivo, tipo);
+    } catch (const std::exception&) {
+        return r;
+    }
+    r.Lida = true;
+    auto semMarcas = [](std::string_view t) {
+        std::string x;
+        for (const char c : t)
+            if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) x.push_back(c);
+        return x;
+    };
+    const std::string procurado = semMarcas(digitado);
+    if (procurado.empty()) return r;
+    for (int linha = 1; linha <= pasta.MaxRowS(1); ++linha) {
+        const std::string codigo = CodigoDaCelula(pasta.TextSRC(1, linha, tabela->colunaCodigo));
+        if (static_cast<int>(texto::Comprimento(codigo)) != tabela->tamanhoCodigo || semMarcas(codigo) != procurado)
+            continue;
+        r.Achado = true;
+        r.Codigo = codigo;
+        r.Descricao = pasta.TextSRC(1, linha, tabela->colunaDescricao);
+        break;
+    }
+    return r;
+}
+
 }  // namespace ledra

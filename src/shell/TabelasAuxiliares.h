@@ -95,4 +95,15 @@ private:
 // The code of a cell as the picker compares it: trimmed, one leading "'" dropped.
 std::string CodigoDaCelula(std::string_view texto);
 
+// A code typed beside the picker, looked up in its table: the selectable row whose code has the
+// same letters and digits as `digitado` once the marks are gone ("3143906" and "31-43906" both
+// find "31-43906"). `Lida` is false when the table's file is missing or cannot be read (nothing is
+// shown).
+struct CodigoProcuradoVts {
+    bool Lida = false;
+    bool Achado = false;
+    std::string Codigo, Descricao;  // as the picker gives them
+};
+CodigoProcuradoVts ProcuraCodigoVts(const Sessao& sessao, std::string_view id, std::string_view digitado);
+
 }  // namespace ledra

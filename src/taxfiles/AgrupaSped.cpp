@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -288,6 +289,19 @@ Grupo Classifica(const std::string& tipo, const std::string& linha, Vigente& v) 
     return g;
 }
 
+// A running hash (FNV-1a, 64 bits) of the lines of a stretch, each with its end: the copy checks
+// that the bytes it copies are those the reading judged, also where the origin changed in place at
+// the same length (a digit changed, two records joined).
+constexpr std::uint64_t kHashVazio = 14695981039346656037ull;
+void Mistura(std::uint64_t& hash, std::string_view linha) {
+    for (const unsigned char c : linha) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    hash ^= '\n';
+    hash *= 1099511628211ull;
+}
+
 // The merge's work: per group, in the groups' order, the lines kept once (the lists and the
 // records written once), in the order of their keys, then the lines kept from every origin, origin
 // by origin, each in its file's order. The lines kept from every origin are not held: only the
@@ -295,6 +309,7 @@ Grupo Classifica(const std::string& tipo, const std::string& linha, Vigente& v) 
 // memory is bounded by the lists and not by the files.
 struct Trecho {
     std::streamoff de = 0, ate = 0;  // bytes [de, ate) of the origin: whole lines
+    std::uint64_t hash = kHashVazio;  // of its lines as the reading took them
 };
 struct GrupoMescla {
     sped::TabelaSped unicas;                    // keyed by the subkey
@@ -351,6 +366,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
                 std::vector<Trecho>& trechos = grupo.trechos[static_cast<size_t>(i)];
                 if (!trechos.empty() && trechos.back().ate == posicao) trechos.back().ate = posicao + bytes;
                 else trechos.push_back({posicao, posicao + bytes});
+                Mistura(trechos.back().hash, linha);
                 continue;
             }
             std::string* guardada = grupo.unicas.Procura(g.subchave);
@@ -425,11 +441,13 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
                 in.clear();
                 in.seekg(t.de);
                 std::streamoff posicao = t.de, bytes = 0;
+                std::uint64_t hash = kHashVazio;
                 while (posicao < t.ate && in && LeLinha(in, linha, bytes)) {
                     escreve(linha);
+                    Mistura(hash, linha);
                     posicao += bytes;
                 }
-                if (posicao != t.ate) {
+                if (posicao != t.ate || hash != t.hash) {
                     // The origin changed since it was judged: nothing is left of the merge.
                     e.Descarta();
                     sped::MostraErroProcessoSped(s, 62, "O arquivo mudou durante o agrupamento: " + origem.string());

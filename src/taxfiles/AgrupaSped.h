@@ -6,8 +6,9 @@
 // daily balances I300/I310 included), in the published block order. The block closings, the I030
 // and J900 totals and block 9 are rebuilt from the lines written. The file is produced whole or not
 // at all. The run holds the lists and the records kept once; the period records are copied from
-// their file while the merged one is written (an origin changed meanwhile stops the run, error 62),
-// so its memory does not grow with the size of the files.
+// their file while the merged one is written (an origin changed meanwhile, at another length or in
+// place, stops the run, error 62: each stretch's lines are hashed when read and when copied), so
+// its memory does not grow with the size of the files.
 //
 // The destination may not be one of the origins (5367, before anything is read). Every origin is
 // judged as it is read, and the first one found wanting stops the run before anything is written,

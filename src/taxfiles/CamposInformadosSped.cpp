@@ -5,13 +5,14 @@
 
 #include "core/Datas.h"
 #include "core/Documentos.h"
+#include "core/Estados.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
-#include "demo/DadosDemo.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/Sped.h"
@@ -37,6 +38,7 @@ CadastroSped LeCadastroSped(Sessao& s) {
     c.Cidade = t(cp::Empresas::Cidade);
     c.Logradouro = t(cp::Empresas::Logradouro);
     c.Numero = t(cp::Empresas::Numero);
+    c.Complemento = t(cp::Empresas::Complemento);
     c.Bairro = t(cp::Empresas::Bairro);
     c.CEP = t(cp::Empresas::CEP);
     c.Email = t(cp::Empresas::Email);
@@ -44,12 +46,6 @@ CadastroSped LeCadastroSped(Sessao& s) {
     c.InscricaoMunicipal = t(cp::Empresas::InscricaoMunicipal);
     c.CEI = t(cp::Empresas::CEI);
     return c;
-}
-
-int CodigoEstadoSped(const std::string& uf) {
-    for (const demo::EstadoDemo& e : demo::EstadosDemo())
-        if (e.uf == uf) return e.codigo;
-    return 0;
 }
 
 std::string LocalCadastroSped(const std::string& legenda) { return "Cadastro da empresa (Edição > Empresa): " + legenda; }
@@ -111,6 +107,8 @@ std::string DescreveForma(const CampoSped& c) {
         case FormaCampoSped::Data: return "uma data que exista, dd/mm/aaaa";
         case FormaCampoSped::DataDoAno: return "uma data que exista dentro de " + std::to_string(c.Ano) + ", dd/mm/aaaa";
         case FormaCampoSped::Cnpj: return "um CNPJ de 14 dígitos com os dígitos verificadores corretos";
+        case FormaCampoSped::CnpjOuCpf:
+            return "um CNPJ de 14 dígitos ou um CPF de 11 dígitos, com os dígitos verificadores corretos";
         case FormaCampoSped::Percentual: return "um percentual de 0 a 100, com até 4 decimais depois da vírgula";
         case FormaCampoSped::Numero: return "somente dígitos";
         case FormaCampoSped::ZeroOuUm: return "0 ou 1";
@@ -129,11 +127,14 @@ bool FormaConfere(const CampoSped& c) {
         case FormaCampoSped::DataDoAno: return DataSpedValida(c.Valor) && c.Valor.substr(4) == Format(c.Ano, "0000");
         case FormaCampoSped::CpfOuCnpj: return DocumentoFederalValido(c.Valor);
         case FormaCampoSped::Cnpj: return SoDigitosComTamanho(c.Valor, 14) && DocumentoFederalValido(c.Valor);
+        case FormaCampoSped::CnpjOuCpf:
+            return (SoDigitosComTamanho(c.Valor, 14) || SoDigitosComTamanho(c.Valor, 11)) &&
+                   DocumentoFederalValido(c.Valor);
         case FormaCampoSped::Percentual: return PercentualEcfValido(c.Valor);
         case FormaCampoSped::Numero:
             return !c.Valor.empty() && c.Valor.find_first_not_of("0123456789") == std::string::npos;
         case FormaCampoSped::ZeroOuUm: return c.Valor == "0" || c.Valor == "1";
-        case FormaCampoSped::Estado: return CodigoEstadoSped(c.Valor) != 0;
+        case FormaCampoSped::Estado: return CodigoEstadoFederacao(c.Valor) != 0;
     }
     return true;
 }
@@ -167,6 +168,14 @@ ApontamentosSped ConfereCamposSped(const std::vector<CampoSped>& campos) {
                               ", que o arquivo gravaria como \"?\")");
             continue;
         }
+        if (c.Maximo > 0 && texto::Comprimento(c.Valor) > static_cast<size_t>(c.Maximo)) {
+            diz(a.Formas, c.Local + " (" + c.Digitado + "): até " + std::to_string(c.Maximo) + " caracteres");
+            continue;
+        }
+        if (!c.Recusa.empty()) {
+            diz(a.Formas, c.Local + " (" + c.Digitado + "): " + c.Recusa);
+            continue;
+        }
         if (!FormaConfere(c)) {
             if (c.Forma == FormaCampoSped::CpfOuCnpj) diz(a.Documentos, c.Local + " (" + c.Digitado + ")");
             else diz(a.Formas, c.Local + " (" + c.Digitado + "): " + DescreveForma(c));
@@ -178,7 +187,8 @@ ApontamentosSped ConfereCamposSped(const std::vector<CampoSped>& campos) {
     return a;
 }
 
-std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e, int ano) {
+std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e, int ano,
+                                 const ContaInformadaSped& contaI015) {
     Lista l;
     using F = FormaCampoSped;
     const bool novo = ano > 2012 && !c.ModoFCONT;  // 0000's indicators, I030's closing date, J930's extras
@@ -194,16 +204,19 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
     };
 
     // The municipality and the NIRE begin with the code of the company's state (when it is one).
-    const int codigoEstado = CodigoEstadoSped(TiraEspacos(e.UF));
+    const int codigoEstado = CodigoEstadoFederacao(TiraEspacos(e.UF));
     const std::string estado = codigoEstado ? std::to_string(codigoEstado) : std::string();
     CampoSped& municipio = l.Caixa("0000", "Ad. 1", "Código do município", TiraPontuacao(c.CodigoMunicipio), true, F::Digitos, 7);
     municipio.Digitado = TiraEspacos(c.CodigoMunicipio);
     municipio.Estado = estado;
     if (c.Registros0007.size() >= 2) {
-        for (size_t i = 0; i < c.Registros0007.size(); ++i)
+        for (size_t i = 0; i < c.Registros0007.size(); ++i) {
             l.Caixa("0007", "0007", "Código da instituição responsável" + linhaDe(i), c.Registros0007[i][0], true);
+            l.Caixa("0007", "0007", "Código cadastral do empresário" + linhaDe(i), c.Registros0007[i][1], false);
+        }
     } else {
         l.Caixa("0007", "0007", "Código da instituição responsável", c.I030[5], true);
+        l.Caixa("0007", "0007", "Código cadastral do empresário", c.I030[6], false);
     }
     // The summarised and the auxiliary diary name their associated books (I012) and the accounts
     // that carry the totals (I015). Form R writes every row of the list when it has two or more,
@@ -216,10 +229,18 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
             l.Caixa("I012", "I012", "Número de ordem associado" + linha, TiraEspacos(livros[i][0]), true, F::Numero);
             l.Caixa("I012", "I012", "Natureza do livro associado" + linha, livros[i][1], true);
             l.Caixa("I012", "I012", "Tipo de escrituração" + linha, TiraEspacos(livros[i][2]), true, F::ZeroOuUm);
+            l.Caixa("I012", "I012", "Código Hash" + linha, TiraEspacos(livros[i][3]), false).Maximo = 40;
         }
-        std::string conta;
-        for (const auto& x : c.Contas) conta += TiraEspacos(x);
-        l.Caixa("I015", "Ad. 1", "I015: Identificação de contas", conta, true);
+        // The accounts that take the global entries: at least one, each an analytic account of the chart.
+        std::string contas;
+        for (const auto& x : c.Contas) contas += TiraEspacos(x);
+        if (contas.empty()) l.Caixa("I015", "Ad. 1", "I015: Identificação de contas", contas, true);
+        for (const auto& x : c.Contas) {
+            const std::string conta = TiraEspacos(x);
+            if (conta.empty()) continue;
+            CampoSped& campo = l.Caixa("I015", "Ad. 1", "I015: Identificação de contas", conta, true);
+            if (contaI015) campo.Recusa = contaI015(conta);
+        }
     }
     l.Caixa("I030", "I030", "Número de ordem de escrituração", TiraEspacos(c.I030[0]), true, F::Numero);
     l.Caixa("I030", "I030", "Natureza do livro", c.I030[1], true);
@@ -249,12 +270,17 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
         l.Caixa(reg, k.aba, "Código qualificação:", j(k.base + 3), true, F::Digitos, 3);
         // The accountant (qualification 900) signs with the number of the CRC.
         l.Caixa(reg, k.aba, "Número CRC:", j(k.base + 4), TiraEspacos(j(k.base + 3)) == "900");
-        if (novo) l.Caixa(reg, k.aba, "Data Validade CRC:", j(k.extra + 4), false, F::Data);
+        if (novo) {
+            const char* const extras[] = {"Email:", "Telefone", "UF:", "No.Sequencial:"};
+            for (int e = 0; e < 4; ++e) l.Caixa(reg, k.aba, extras[e], j(k.extra + e), false);
+            l.Caixa(reg, k.aba, "Data Validade CRC:", j(k.extra + 4), false, F::Data);
+        }
     }
     const bool auditoria = novo && c.SE[4] == 1;
     if (AuditorInformadoEcd(c) || recusado(30, 32) || auditoria) {
         l.Caixa("J935", "J935", "Nome do Auditor:", j(30), true);
         l.Caixa("J935", "J935", "CPF ou CNPJ:", TiraEspacos(j(31)), true, F::CpfOuCnpj);
+        l.Caixa("J935", "J935", "Número CVM:", j(32), false);
     }
     // A substitute book names the hash of the book it replaces.
     if (novo) l.Caixa("0000", "Ad. 1", "Hash da Escrituração Substituída:", c.Hash, c.SE[3] == 1);
@@ -276,10 +302,13 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
 
 std::vector<CampoSped> CamposManad(const CadastroSped& e) {
     Lista l;
+    using F = FormaCampoSped;
     // the MANAD names the company by the register's first name box
     l.Cadastro("0000", kNome, TiraEspacos(e.Nome), true);
+    // 0000 carries the company's CNPJ, or the CPF of a person who keeps books, and its state
+    l.Cadastro("0000", kCnpj, Limpo(e.CNPJ), true, F::CnpjOuCpf).Digitado = TiraEspacos(e.CNPJ);
     l.Cadastro("0000", "CEI", Limpo(e.CEI), false).Digitado = TiraEspacos(e.CEI);
-    l.Cadastro("0000", "UF", TiraEspacos(e.UF), false);
+    l.Cadastro("0000", "UF", TiraEspacos(e.UF), true, F::Estado);
     l.Cadastro("0000", "Inscrição Estadual", Limpo(e.InscricaoEstadual), false).Digitado = TiraEspacos(e.InscricaoEstadual);
     l.Cadastro("0000", "Inscrição Municipal", Limpo(e.InscricaoMunicipal), false).Digitado = TiraEspacos(e.InscricaoMunicipal);
     for (CampoSped& c : l.campos) c.Pagina = sped::CodigoPagina::Windows1252;
@@ -308,7 +337,7 @@ std::vector<CampoSped> CamposEcf(const ConfiguracaoEcf& c, const CadastroSped& e
     const char* const codigos[3] = {"Código do Município (MUNI)", "Código da Natureza Jurídica (NAJU)",
                                     "Código da Atividade Econômica (CNAE)"};
     constexpr int kDigitos[3] = {7, 4, 7};
-    const int codigoEstado = CodigoEstadoSped(TiraEspacos(e.UF));
+    const int codigoEstado = CodigoEstadoFederacao(TiraEspacos(e.UF));
     for (size_t i = 0; i < 3; ++i) {
         CampoSped& codigo = l.Caixa("0030", "Adicional 1", codigos[i], Limpo(c.CodigoMunicipio[i]), true, F::Digitos, kDigitos[i]);
         codigo.Digitado = TiraEspacos(c.CodigoMunicipio[i]);
@@ -330,6 +359,7 @@ std::vector<CampoSped> CamposEcf(const ConfiguracaoEcf& c, const CadastroSped& e
     l.Cadastro("0000", kNome, e.NomeArquivo(), true);
     l.Cadastro("0030", "Logradouro", TiraEspacos(e.Logradouro), true);
     l.Cadastro("0030", "Número", TiraEspacos(e.Numero), true);
+    l.Cadastro("0030", "Complemento", TiraEspacos(e.Complemento), false);
     l.Cadastro("0030", "Bairro", TiraEspacos(e.Bairro), true);
     l.Cadastro("0030", "UF", TiraEspacos(e.UF), true, F::Estado);
     l.Cadastro("0030", "CEP", Limpo(e.CEP), true, F::Digitos, 8).Digitado = TiraEspacos(e.CEP);

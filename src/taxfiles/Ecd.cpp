@@ -13,6 +13,7 @@
 #include "core/CamposFixos.h"
 #include "core/Datas.h"
 #include "core/Documentos.h"
+#include "core/Estados.h"
 #include "core/Numeros.h"
 #include "core/NiveisEcd.h"
 #include "core/Saldos.h"
@@ -344,6 +345,7 @@ private:
     bool ComParticipantes();
     std::vector<std::string> ApontaParticipante(const db::Tabela& participante);
     bool ApuracaoNoMes(int mes) const;
+    std::string ContaI015(const std::string& conta);
     // What the closing entries of one day took out of each result row (account code, centre).
     std::map<std::pair<long, std::string>, double> ApuracaoDoDia(int mes, int dia);
     bool Demonstracoes() const;
@@ -406,20 +408,7 @@ bool ExecucaoEcd::PrimeiroLancamentoContabilizado() {
     return false;
 }
 
-void ExecucaoEcd::ApuracoesDoPeriodo() {
-    apuracoes_.clear();
-    db::Tabela& t = *s_.Fonte.TabLancamentos;
-    t.Index("LoteMêsDia");
-    if (t.Vazia()) return;
-    t.Seek(">=", {db::Valor(kLoteApuracaoEcd), db::Valor(c_.MesInicial)});
-    if (t.NoMatch()) return;
-    for (; !t.Eof(); t.MoveNext()) {
-        const LancamentoEcd l = LeLancamento(t);
-        if (l.lote != kLoteApuracaoEcd || l.mes > c_.MesFinal) break;
-        if (!l.contabilizado || l.marcado) continue;
-        if (apuracoes_.empty() || apuracoes_.back() != std::make_pair(l.mes, l.dia)) apuracoes_.emplace_back(l.mes, l.dia);
-    }
-}
+void ExecucaoEcd::ApuracoesDoPeriodo() { apuracoes_ = ApuracoesDoPeriodoEcd(s_, c_.MesInicial, c_.MesFinal); }
 
 std::map<std::pair<long, std::string>, double> ExecucaoEcd::ApuracaoDoDia(int mes, int dia) {
     std::map<std::pair<long, std::string>, double> v;
@@ -520,8 +509,20 @@ std::vector<std::string> ExecucaoEcd::ApontaParticipante(const db::Tabela& p) {
     if (!municipio.empty() && !digitos(TiraEspacos(TiraPontuacao(municipio)), 7))
         acha("Código da Cidade", municipio, "não é um código de município de 7 dígitos");
     const std::string uf = TiraEspacos(p.Campo(cp::Participa::UF).ComoTexto());
-    if (!uf.empty() && CodigoEstadoSped(uf) == 0) acha("Estado", uf, "não é a sigla de um dos 27 estados");
+    if (!uf.empty() && CodigoEstadoFederacao(uf) == 0) acha("Estado", uf, "não é a sigla de um dos 27 estados");
     return r;
+}
+
+// An account typed for I015 (it takes the global entries of the summarised or auxiliary diary):
+// empty when the chart has it analytic and not marked for deletion, else the form it must have
+// and why this one has not.
+std::string ExecucaoEcd::ContaI015(const std::string& conta) {
+    const std::string forma = "uma conta analítica do plano de contas, não marcada para exclusão";
+    if (!LocalizaConta(s_, db::Valor(conta), 1, true)) return forma + ": esta não está no plano de contas";
+    const db::Tabela& p = *s_.Fonte.TabPlano;
+    if (Marca(p.Campo(cp::Plano::Deletado))) return forma + ": esta está marcada para exclusão";
+    if (p.Campo(cp::Plano::Tipo).ComoTexto() != "A") return forma + ": esta é sintética";
+    return {};
 }
 
 bool ExecucaoEcd::ApuracaoNoMes(int mes) const {
@@ -1294,7 +1295,8 @@ ResultadoEcd ExecucaoEcd::Executa() {
     // Every field a person fills, from the window, its settings or the company register: the
     // empty ones, the numbers the authority would refuse and the other forms are told together, so
     // that one round of corrections is enough.
-    const ApontamentosSped a = ConfereCamposSped(CamposEcd(c_, LeCadastroSped(s_), ano_));
+    const ApontamentosSped a = ConfereCamposSped(
+        CamposEcd(c_, LeCadastroSped(s_), ano_, [this](const std::string& conta) { return ContaI015(conta); }));
     if (!a.Vazios.empty()) fim(5311, JuntaLinhas(a.Vazios));
     if (!a.Documentos.empty()) fim(5411, JuntaLinhas(a.Documentos));
     if (!a.Formas.empty()) fim(5470, JuntaLinhas(a.Formas));
@@ -1486,6 +1488,22 @@ bool BaseSemCamposSped(Sessao& s) {
     PosicionaFonte(s);
     return s.TabFontes->Campo(cp::Fontes::EscrituracaoAuxiliar).Nulo() ||
            s.TabFontes->Campo(cp::Fontes::PossuiParticipante).Nulo();
+}
+
+std::vector<std::pair<int, int>> ApuracoesDoPeriodoEcd(Sessao& s, int mesInicial, int mesFinal) {
+    std::vector<std::pair<int, int>> r;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("LoteMêsDia");
+    if (t.Vazia()) return r;
+    t.Seek(">=", {db::Valor(kLoteApuracaoEcd), db::Valor(mesInicial)});
+    if (t.NoMatch()) return r;
+    for (; !t.Eof(); t.MoveNext()) {
+        const LancamentoEcd l = LeLancamento(t);
+        if (l.lote != kLoteApuracaoEcd || l.mes > mesFinal) break;
+        if (!l.contabilizado || l.marcado) continue;
+        if (r.empty() || r.back() != std::make_pair(l.mes, l.dia)) r.emplace_back(l.mes, l.dia);
+    }
+    return r;
 }
 
 bool ExisteApuracaoEcd(Sessao& s, int mes) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "taxfiles/ConfiguracaoEcd.h"
@@ -55,6 +56,9 @@ std::filesystem::path CaminhoArquivoDRE(const Sessao& sessao, int ano, int mes);
 bool BaseSemCamposSped(Sessao& sessao);
 // Batch 992 has its cover and at least one entry in the month.
 bool ExisteApuracaoEcd(Sessao& sessao, int mes);
+// The result closings of a range of months: each distinct date (month, day) of a posted, unmarked
+// batch-992 entry, in date order.
+std::vector<std::pair<int, int>> ApuracoesDoPeriodoEcd(Sessao& sessao, int mesInicial, int mesFinal);
 
 // Checks one "_DRE.TXT" line (already decoded): ten fields in the J150 form, "J150", kind "T" or
 // "D", level "1" or "2", an amount "0,00", "D" or "C", "D" or "R", and an empty tenth field.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -160,6 +161,7 @@ private:
     void Saldos();
     void Lancamentos();
     void Resultado();
+    std::unordered_map<long, double> ApuracaoDoDia(int mes, int dia);
 
     Sessao& s_;
     const PedidoManad& p_;
@@ -189,8 +191,7 @@ void ExecucaoManad::Bloco0() {
     db::Tabela& e = *s_.TabEmpresas;
     const std::string documento = Limpo(e.Campo(cp::Empresas::CNPJ));
     const size_t tamanho = texto::Comprimento(documento);
-    // A CNPJ has 14 characters and a CPF 11; anything else is neither (a CNPJ typed with a digit
-    // missing must not pass as a CPF).
+    // The run's check let through a CNPJ of 14 digits or a CPF of 11, with their check digits.
     esc_.Inicia("0000")
         .Campo(TiraEspacos(e.Campo(cp::Empresas::Nome).ComoTexto()))
         .Campo(tamanho == 14 ? documento : std::string())
@@ -369,6 +370,14 @@ void ExecucaoManad::Lancamentos() {
     }
 }
 
+// One set of I250 lines for each closing of the result inside the range, dated its day and with
+// what that closing took out of each result account, as the ECD's I350/I355 declare the same
+// closings: a range closed every quarter or every month declares its whole result, and not only
+// the last month's. A range with no closing at its end declares the closings it has; the balance
+// left open is declared month by month in I150. An account takes part in a closing when it moved
+// since the closing before (or the range's start) or has a balance at the closing's month end;
+// its amount is the month's closing column, or, for a month closed on two days, what each day's
+// own closing entries took out of it.
 void ExecucaoManad::Resultado() {
     Progresso(90, "BLOCO I250 - Apuração");
     PosicionaFonte(s_);
@@ -376,23 +385,77 @@ void ExecucaoManad::Resultado() {
     auto digito = [](char c) { return c >= '0' && c <= '9' ? c - '0' : 0; };
     const int ativo = grupos.size() > 0 ? digito(grupos[0]) : 1;
     const int passivo = grupos.size() > 1 ? digito(grupos[1]) : 2;
-    const std::string data = sped::UltimoDia(p_.MesFinal, ano_);
+    std::vector<const ContaManad*> contas;
     for (const auto& c : plano_) {
-        Pulso();
         if (c.marcada || !(c.tipoNulo || c.tipo == "A")) continue;
         const std::string conta = TiraEspacos(c.conta);
         const int grupo = conta.empty() ? 0 : digito(conta[0]);
-        if (grupo == ativo || grupo == passivo) continue;
-        // Activity: the movement of the months of the range and the opening balance, all by
-        // absolute value, so that a negative opening balance cannot hide a movement.
-        double atividade = std::abs(c.acum[0]);
-        for (int m = p_.MesInicial; m <= p_.MesFinal; ++m)
-            atividade += std::abs(c.deb[static_cast<size_t>(m)]) + std::abs(c.cred[static_cast<size_t>(m)]);
-        Arredonda(atividade, 2);
-        if (atividade == 0) continue;
-        const double v = Arredondado(c.apur[static_cast<size_t>(p_.MesFinal)], 2);
-        esc_.Inicia("I250").Campo(data).Campo(conta).ValorCampo(std::abs(v)).Campo(Indicador(c.natureza, v)).Termina();
+        if (grupo != ativo && grupo != passivo) contas.push_back(&c);
     }
+    const std::vector<std::pair<int, int>> apuracoes = ApuracoesDoPeriodoEcd(s_, p_.MesInicial, p_.MesFinal);
+    std::map<int, int> datasDoMes;
+    for (const auto& [mes, dia] : apuracoes) ++datasDoMes[mes];
+    int anterior = p_.MesInicial - 1;
+    for (const auto& [mes, dia] : apuracoes) {
+        const std::string data = sped::Data(dia, mes, ano_);
+        const auto k = static_cast<size_t>(mes);
+        const bool doDia = datasDoMes[mes] > 1;
+        const std::unordered_map<long, double> valores =
+            doDia ? ApuracaoDoDia(mes, dia) : std::unordered_map<long, double>{};
+        auto linha = [&](const ContaManad& c, double apur) {
+            const double v = Arredondado(apur, 2);
+            esc_.Inicia("I250")
+                .Campo(data)
+                .Campo(TiraEspacos(c.conta))
+                .ValorCampo(std::abs(v))
+                .Campo(Indicador(c.natureza, v))
+                .Termina();
+        };
+        for (const ContaManad* c : contas) {
+            Pulso();
+            if (doDia) {
+                if (const auto it = valores.find(c->codigo); it != valores.end()) linha(*c, it->second);
+                continue;
+            }
+            // by absolute values, so that movements of opposite signs cannot hide one another
+            double atividade = std::abs(c->acum[k]);
+            for (int m = anterior + 1; m <= mes; ++m)
+                atividade += std::abs(c->deb[static_cast<size_t>(m)]) + std::abs(c->cred[static_cast<size_t>(m)]);
+            Arredonda(atividade, 2);
+            if (atividade != 0) linha(*c, c->apur[k]);
+        }
+        anterior = mes;
+    }
+}
+
+// What the closing entries of one day took out of each account (internal code), signed as the
+// closing column keeps it: positive for a balance on the side of the account's nature.
+std::unordered_map<long, double> ExecucaoManad::ApuracaoDoDia(int mes, int dia) {
+    std::unordered_map<long, const ContaManad*> porCodigo;
+    for (const auto& c : plano_) porCodigo.emplace(c.codigo, &c);
+    std::unordered_map<long, double> v;
+    auto tira = [&](long codigo, double debito) {
+        const auto it = porCodigo.find(codigo);
+        if (it != porCodigo.end()) v[codigo] += it->second->natureza == "D" ? -debito : debito;
+    };
+    db::Tabela& t = *s_.Fonte.TabLancamentos;
+    t.Index("LoteMêsDia");
+    if (t.Vazia()) return v;
+    t.Seek(">=", {db::Valor(kLoteApuracao), db::Valor(mes), db::Valor(dia)});
+    if (t.NoMatch()) return v;
+    for (; !t.Eof(); t.MoveNext()) {
+        auto campo = [&](const db::CampoTabela& c) { return t.Campo(c).ComoLong(); };
+        if (campo(cp::Lancamentos::Lote) != kLoteApuracao || campo(cp::Lancamentos::Mes) != mes ||
+            campo(cp::Lancamentos::Dia) != dia)
+            break;
+        if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)))
+            continue;
+        const std::string debCred = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
+        const double valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
+        if (debCred == "D" || debCred == "A") tira(static_cast<long>(campo(cp::Lancamentos::Debite)), valor);
+        if (debCred == "C" || debCred == "A") tira(static_cast<long>(campo(cp::Lancamentos::Credite)), -valor);
+    }
+    return v;
 }
 
 ResultadoManad ExecucaoManad::Executa() {
@@ -441,7 +504,8 @@ ResultadoManad ExecucaoManad::Executa() {
     try {
         relatorio.Abre(5222);
         plano_ = CarregaPlano(s_);
-        // 0000's fields from the company register: the name required, none written with "?"
+        // 0000's fields from the company register: the name, the CNPJ or CPF and the state
+        // required, none written with "?"
         const ApontamentosSped a = ConfereCamposSped(CamposManad(LeCadastroSped(s_)));
         for (const auto& [numero, linhas] :
              {std::pair{kMensagemCampoVazioSped, &a.Vazios}, std::pair{kMensagemCampoFormaSped, &a.Formas}})

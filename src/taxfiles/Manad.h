@@ -1,16 +1,17 @@
 #pragma once
 // The MANAD file of the social-security authority for the active company, year and currency slot:
 // block 0 (the company), block I (chart, cost centres, monthly balances, the posted journal of a
-// range of months, the result accounts) and block 9, one record per line in the MANAD form
-// ("0000|f1|f2": no bar before the kind or after the last field), Windows-1252, CR LF, written
-// through the SPED writer (taxfiles/Sped.h) with its counts.
+// range of months, the result accounts at each closing of the result inside the range) and block
+// 9, one record per line in the MANAD form ("0000|f1|f2": no bar before the kind or after the last
+// field), Windows-1252, CR LF, written through the SPED writer (taxfiles/Sped.h) with its counts.
 //
-// Before anything is written the run walks the chart (every account the file lists needs a
-// MANAD nature 1 to 5) and the posted, unmarked entries of the range (the shared entry check,
-// split rows naming a centre the register lacks, and a side whose history I200 would write
-// empty): each problem is a line of the company's error
-// report and the run then ends with message 5223 and no file. The file is produced whole or not
-// at all; an earlier file of the same name stays as it was after a failure.
+// Before anything is written the run checks the company register's fields that 0000 carries (the
+// name, the CNPJ or CPF with its check digits and the state required), walks the chart (every
+// account the file lists needs a MANAD nature 1 to 5) and the posted, unmarked entries of the
+// range (the shared entry check, split rows naming a centre the register lacks, and a side whose
+// history I200 would write empty): each problem is a line of the company's error report and the
+// run then ends with message 5223 and no file. The file is produced whole or not at all; an
+// earlier file of the same name stays as it was after a failure.
 //
 // When asked, the file is then merged with the MANAD file of the payroll program
 // (taxfiles/ManadMescla.h) into a third file.

@@ -30,8 +30,7 @@ set(permite_models ${base} models registry)
 set(permite_reports ${base} reports models)
 set(permite_periodic ${base} periodic entries chart registry models)
 set(permite_transfer ${base} transfer models reports entries posting periodic chart)
-# the states of Brazil and their codes, which the files' register fields are checked against
-set(permite_taxfiles ${base} taxfiles posting models demo/DadosDemo.h)
+set(permite_taxfiles ${base} taxfiles posting models)
 set(permite_maintenance ${base} maintenance chart posting registry)
 set(permite_tools ${base} tools)
 # a register printed on paper expands its header and footer codes as a report does

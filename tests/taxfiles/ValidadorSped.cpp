@@ -615,6 +615,9 @@ std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
     };
     std::map<std::string, std::pair<int, long long>> ultimo;  // account -> (month, closing)
     std::map<std::pair<std::string, int>, std::pair<long long, long long>> i150, i200;
+    std::set<std::string> encerramentos;  // dates of the closing entries ("E") of I200
+    for (const auto& l : linhas)
+        if (l.f[0] == "I200" && l.f[9] == "E") encerramentos.insert(l.f[1]);
     for (const auto& l : linhas) {
         const std::string& r = l.f[0];
         if (r == "I150") {
@@ -642,6 +645,8 @@ std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas) {
             (l.f[6] == "D" ? s.first : s.second) += v;
         } else if (r == "I250") {
             analitica(l.numero, l.f[2]);
+            if (!encerramentos.count(l.f[1]))
+                erro(l.numero, "I250 de " + l.f[1] + " sem lançamento de encerramento nessa data");
         }
     }
     if (partidas)

@@ -29,9 +29,10 @@ std::vector<std::string> ValidaEcf(const std::string& bytes);
 // counts, blocks 0, I (and the payroll program's K lines in a merged file) and 9 in order with
 // their closings, a 9900 line for every kind present with its true count, 9990 and 9999; each
 // I150 line's opening + debits - credits = closing and its opening equal to the account's closing
-// of the month before; accounts of I150, I200 and I250 analytic in I050, centres of I200 in I100
-// when the file has I100 lines; with `partidas`, each account's I200 debits and credits of a month
-// equal to its I150 debits and credits (a fully posted range).
+// of the month before; accounts of I150, I200 and I250 analytic in I050, each I250 dated the day
+// of a closing entry ("E") of I200, centres of I200 in I100 when the file has I100 lines; with
+// `partidas`, each account's I200 debits and credits of a month equal to its I150 debits and
+// credits (a fully posted range).
 std::vector<std::string> ValidaManad(const std::string& bytes, bool partidas = true);
 
 }  // namespace ledra::teste

@@ -239,6 +239,51 @@ TEST_F(AgrupaOrigens, DestinoQueEhUmaOrigemERecusadoAntesDeLer) {
     }
 }
 
+// An origin changed after it was judged, while the merged file is written, at the same length (a
+// digit of an amount changed in place, two records joined into one line): the copy stops with
+// error 62 naming it, and nothing of the merge is left; the earlier destination stays.
+TEST_F(AgrupaOrigens, OrigemMudadaNoMesmoTamanhoDuranteOAgrupamento) {
+    const fs::path jan = Ecd(1, 6), jul = Ecd(7, 12);
+    const std::string bytes = LeArquivo(jan);
+    const std::size_t i155 = bytes.find("\r\n|I155|");
+    ASSERT_NE(i155, std::string::npos);
+    const std::size_t virgula = bytes.find(',', i155 + 2);
+    const std::string i200 = "\r\n|I200|";
+    const std::size_t juntos = bytes.find(i200, bytes.find(i200) + 1);
+    ASSERT_NE(juntos, std::string::npos);
+    struct Caso {
+        const char* nome;
+        std::string mudado;
+    };
+    std::string digito = bytes, junta = bytes;
+    digito[virgula - 1] = digito[virgula - 1] == '9' ? '8' : static_cast<char>(digito[virgula - 1] + 1);
+    junta.replace(juntos, 2, "  ");  // the I200 line and the line before it are one line now
+    for (const Caso& c : {Caso{"um dígito trocado", digito}, Caso{"dois registros juntados", junta}}) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(c.mudado.size(), bytes.size());
+        RaizTemporaria::GravaBytes(jan, bytes);
+        RaizTemporaria::GravaBytes(Destino(), "anterior");
+        mensagens.Limpa();
+        bool mudou = false;
+        sped::AcompanhamentoSped acompanha;
+        acompanha.Contador = [&](int contador, long long) {
+            // the first line written: every origin was read and judged
+            if (contador != 5 || mudou) return;
+            mudou = true;
+            RaizTemporaria::GravaBytes(jan, c.mudado);
+        };
+        const ResultadoSped r = AgrupaSped(*sessao, {fs::path(), jan, jul, fs::path(), fs::path()}, Destino(), acompanha);
+        ASSERT_TRUE(mudou);
+        EXPECT_FALSE(r.Gerado);
+        ASSERT_EQ(mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(mensagens.chamadas[0].texto, "ERRO 62 = O arquivo mudou durante o agrupamento: " + jan.string());
+        EXPECT_EQ(LeArquivo(Destino()), "anterior");
+    }
+    // unchanged, the same origins merge
+    RaizTemporaria::GravaBytes(jan, bytes);
+    EXPECT_TRUE(AgrupaSped(*sessao, {fs::path(), jan, jul, fs::path(), fs::path()}, Destino()).Gerado);
+}
+
 // The merged file keeps the first origin's 0000 and I010: a book of another form, or an SCP's own
 // book, is refused, naming it and what differs.
 TEST_F(AgrupaOrigens, OrigemDeOutraEscrituracaoERecusada) {

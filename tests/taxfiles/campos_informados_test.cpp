@@ -44,6 +44,7 @@ constexpr const char* kData = "uma data que exista, dd/mm/aaaa";
 constexpr const char* kEstado = "a sigla de um dos 27 estados, em maiúsculas";
 constexpr const char* kCodigoDeSP = "começar pelo código do estado da empresa (35)";
 constexpr const char* kForaDoLeiaute = "sem caracteres que o leiaute não aceita (como € e emojis, que o arquivo gravaria como \"?\")";
+constexpr const char* kContaI015 = "uma conta analítica do plano de contas, não marcada para exclusão";
 
 class CamposInformados : public EcdTeste {
 protected:
@@ -98,6 +99,7 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
         c.J930[28] = "309";
     };
     const std::string cnpj = LocalCadastroSped("CNPJ / CPF");
+    const std::string contasI015 = Caixa("Ad. 1", "I015: Identificação de contas");
     const std::vector<Caso> casos{
         {"J932 sem nome", Origem::Janela, [&](ConfiguracaoEcd& c) { j932(c); c.J930[25] = ""; }, {}, 5311,
          {Caixa("J932", "Nome do Signatário:")}},
@@ -168,6 +170,53 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
         // what ISO-8859-1 lacks would be written "?"
         {"signatário com emoji", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[0] = "JOSE DA SILVA 😀"; }, {}, 5470,
          {Forma(Caixa("J930-S", "Nome do Signatário:"), "JOSE DA SILVA 😀", kForaDoLeiaute)}},
+        // ... in the boxes a person may leave empty too
+        {"código cadastral do 0007 com euro", Origem::Janela, [](ConfiguracaoEcd& c) { c.I030[6] = "€ 123"; }, {}, 5470,
+         {Forma(Caixa("0007", "Código cadastral do empresário"), "€ 123", kForaDoLeiaute)}},
+        {"código cadastral da segunda linha do 0007 com emoji", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Registros0007 = {{"JUCESP", ""}, {"SEFAZ", "12😀"}};
+         }, {}, 5470, {Forma(Caixa("0007", "Código cadastral do empresário (linha 02)"), "12😀", kForaDoLeiaute)}},
+        {"hash do livro associado com euro", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Livro = 'A';
+             c.I012[3] = "ABC€";
+         }, {}, 5470, {Forma(Caixa("I012", "Código Hash"), "ABC€", kForaDoLeiaute)}},
+        {"hash do livro associado de 41 caracteres", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Livro = 'R';
+             c.I012[3] = std::string(41, 'A');
+         }, {}, 5470, {Forma(Caixa("I012", "Código Hash"), std::string(41, 'A'), "até 40 caracteres")}},
+        {"e-mail do signatário com emoji", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[10] = "jose😀@x.com"; }, {},
+         5470, {Forma(Caixa("J930-S", "Email:"), "jose😀@x.com", kForaDoLeiaute)}},
+        {"telefone do contador com euro", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[16] = "11€5555"; }, {}, 5470,
+         {Forma(Caixa("J930-C", "Telefone"), "11€5555", kForaDoLeiaute)}},
+        {"UF do CRC com emoji", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[17] = "😀"; }, {}, 5470,
+         {Forma(Caixa("J930-C", "UF:"), "😀", kForaDoLeiaute)}},
+        {"número sequencial do CRC com euro", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[18] = "SP/€1"; }, {}, 5470,
+         {Forma(Caixa("J930-C", "No.Sequencial:"), "SP/€1", kForaDoLeiaute)}},
+        {"e-mail do J932 com euro", Origem::Janela, [&](ConfiguracaoEcd& c) { j932(c); c.J930[20] = "ana€@x.com"; }, {},
+         5470, {Forma(Caixa("J932", "Email:"), "ana€@x.com", kForaDoLeiaute)}},
+        {"número CVM com emoji", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.J930[30] = "AUDITORES SA";
+             c.J930[31] = "52998224725";
+             c.J930[32] = "CVM 😀";
+         }, {}, 5470, {Forma(Caixa("J935", "Número CVM:"), "CVM 😀", kForaDoLeiaute)}},
+        // I015 names accounts of the chart that take the global entries: analytic and kept
+        {"conta do I015 fora do plano", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Livro = 'R';
+             c.Contas = {"1.1.01.0001", " 9.9.99.0001 "};
+         }, {}, 5470, {Forma(contasI015, "9.9.99.0001", kContaI015 + std::string(": esta não está no plano de contas"))}},
+        {"conta sintética no I015", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Livro = 'A';
+             c.Contas = {"1.1.01"};
+         }, {}, 5470, {Forma(contasI015, "1.1.01", kContaI015 + std::string(": esta é sintética"))}},
+        {"conta marcada no I015", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Livro = 'R';
+             c.Contas = {"3.2.01.0002"};
+         }, {}, 5470,
+         {Forma(contasI015, "3.2.01.0002", kContaI015 + std::string(": esta está marcada para exclusão"))}},
+        {"I015 sem conta", Origem::Janela, [](ConfiguracaoEcd& c) {
+             c.Livro = 'A';
+             c.Contas = {" "};
+         }, {}, 5311, {contasI015}},
         // The settings file: what its box would refuse is read as empty and told as empty.
         {"CPF do J932 recusado na leitura", Origem::Configuracoes, [&](ConfiguracaoEcd& c) { j932(c); c.J930[26] = "123"; },
          {}, 5311, {Caixa("J932", "CPF ou CNPJ:")}},
@@ -327,6 +376,8 @@ TEST_F(CamposInformados, EcfRecusaCadaCampoSemArquivo) {
         {"sem logradouro", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Logradouro, ""}}, 5415,
          {LocalCadastroSped("Logradouro")}},
         {"sem número", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Numero, " "}}, 5415, {LocalCadastroSped("Número")}},
+        {"complemento com emoji", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Complemento, "SALA 😀"}}, 5471,
+         {Forma(LocalCadastroSped("Complemento"), "SALA 😀", kForaDoLeiaute)}},
         {"sem bairro", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Bairro, ""}}, 5415, {LocalCadastroSped("Bairro")}},
         {"bairro só de barra", Origem::Cadastro, nullptr, {}, {{cp::Empresas::Bairro, "|"}}, 5415,
          {LocalCadastroSped("Bairro")}},

@@ -943,7 +943,8 @@ TEST_F(Ecd, IndicadorDeNireConfereComONire) {
     }
 }
 
-// A participant written in 0150 whose relationship has no start date is a finding of the pre-check.
+// A participant written in 0150 whose relationship has no start date is a finding of the pre-check,
+// its line naming the participant's code, the register's box and where it is filled.
 TEST_F(Ecd, ParticipanteSemDataInicial) {
     MontaEmpresa(2018);
     db::Tabela& p = *sessao->Fonte.TabParticipa;
@@ -957,7 +958,12 @@ TEST_F(Ecd, ParticipanteSemDataInicial) {
     EXPECT_EQ(Gera(Configuracao('G'), &r), "");
     EXPECT_EQ(r.Mensagem, 5191);
     const std::string rel = texto::DeWindows1252(Relatorio());
-    EXPECT_NE(rel.find("12\t\t\t\t" + MontaTextoMensagem(5313)), std::string::npos) << rel;
+    const auto linha = rel.find("12\t\t\t\t" + MontaTextoMensagem(5313));
+    ASSERT_NE(linha, std::string::npos) << rel;
+    const std::string texto = rel.substr(linha, rel.find('\n', linha) - linha);
+    EXPECT_NE(texto.find("(registro 0180)"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("\"Data inicial\""), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Configuração > Participantes"), std::string::npos) << texto;
 }
 
 // A file that cannot be put in place says that it could not be written.

@@ -732,32 +732,6 @@ TEST(EcfDemo, PrimeiroArquivoComAsConfiguracoesDaEmpresa) {
     EXPECT_EQ(Registros(a, "0930").size(), 2u);
 }
 
-// What each closing of batch 992 of month `mes` took out of each result account, by account
-// number, the result account aside: its debits less its credits (a credit balance is taken out by
-// a debit).
-std::map<std::string, double> ApuradoNoMes(Sessao& s, int mes, const std::string& contaResultado) {
-    std::map<long, std::string> contas;
-    db::Tabela& p = *s.Fonte.TabPlano;
-    for (p.MoveFirst(); !p.Eof(); p.MoveNext())
-        contas[static_cast<long>(p.Campo(cp::Plano::Codigo).ComoLong())] = TiraEspacos(p.Campo(cp::Plano::Conta).ComoTexto());
-    std::map<std::string, double> r;
-    const long resultado = [&] {
-        for (const auto& [codigo, conta] : contas)
-            if (conta == TiraEspacos(contaResultado)) return codigo;
-        return 0L;
-    }();
-    db::Tabela& t = *s.Fonte.TabLancamentos;
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-        if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteApuracaoEcd || t.Campo(cp::Lancamentos::Mes).ComoLong() != mes)
-            continue;
-        const double v = t.Campo(cp::Lancamentos::Valor).ComoDouble();
-        const long deb = t.Campo(cp::Lancamentos::Debite).ComoLong(), cred = t.Campo(cp::Lancamentos::Credite).ComoLong();
-        if (deb != 0 && deb != resultado) r[contas[deb]] += v;
-        if (cred != 0 && cred != resultado) r[contas[cred]] -= v;
-    }
-    return r;
-}
-
 // The K355 lines of a period of an ECF file, by account number (the centre rows of an account
 // added): a credit balance positive, a debit balance negative, as ApuradoNoMes gives them.
 std::map<std::string, double> K355DoPeriodo(const std::string& arquivo, const std::string& periodo) {
@@ -772,20 +746,6 @@ std::map<std::string, double> K355DoPeriodo(const std::string& arquivo, const st
         r[f.at(1)] += (f.at(4) == "C" ? 1 : -1) * std::stod(v);
     }
     return r;
-}
-
-// Each account's K355 amount of a period checked against what the closings took out of it (an
-// account the closings left alone at zero); answers the total taken.
-double ConfereK355(const std::map<std::string, double>& k355, const std::map<std::string, double>& apurado) {
-    double total = 0;
-    for (const auto& [conta, v] : apurado) {
-        total += v;
-        const auto it = k355.find(conta);
-        EXPECT_NEAR(it == k355.end() ? 0.0 : it->second, v, 0.005) << conta;
-    }
-    for (const auto& [conta, v] : k355)
-        if (!apurado.count(conta)) EXPECT_NEAR(v, 0.0, 0.005) << conta;
-    return total;
 }
 
 // The demo company closed on 31/12 only (the road its first ECD teaches), with the quarterly ECF
@@ -843,7 +803,7 @@ TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {
         SCOPED_TRACE(periodo);
         const auto k355 = K355DoPeriodo(a, periodo);
         const auto apurado = ApuradoNoMes(s, 3 * t, demo.ContaDoPlano("Resultado do exercício"));
-        const double total = ConfereK355(k355, apurado);
+        const double total = ConfereApurado(k355, apurado);
         EXPECT_GT(std::fabs(total), 1.0);  // every quarter of the demo has a result
         ano += total;
     }
@@ -882,7 +842,7 @@ TEST(EcfDemo, K355SomaAsApuracoesDoPeriodo) {
                 for (const auto& [conta, v] : ApuradoNoMes(s, mes, resultado)) apurado[conta] += v;
             }
             const auto k355 = K355DoPeriodo(a, periodo);
-            const double total = ConfereK355(k355, apurado);
+            const double total = ConfereApurado(k355, apurado);
             EXPECT_GT(std::fabs(total), 1.0);
         }
     }

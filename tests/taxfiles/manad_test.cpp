@@ -4,8 +4,12 @@
 // company posted through the posting core.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 
+#include "core/Datas.h"
 #include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -13,6 +17,8 @@
 #include "platform/text/Formato.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "support/RaizTemporaria.h"
+#include "support/SessaoDemoTeste.h"
+#include "taxfiles/ApuracaoDemoTeste.h"
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/EcdTeste.h"
@@ -114,7 +120,7 @@ public:
 // Block 0, the chart, the centres and the balances of a two-month range, the whole file.
 TEST_F(ManadTeste, ArquivoDoExemploBlocoZeroPlanoCentrosESaldos) {
     Abre(2006);
-    Empresa(db::Valor("12.345.678/0001-90"), db::Valor(), db::Valor("123.456.789.110"), db::Valor());
+    Empresa(db::Valor("12.345.678/0001-95"), db::Valor(), db::Valor("123.456.789.110"), db::Valor());
     ContaM(1, "1", "ATIVO", "S", "D", 1);
     ContaM(2, "1.1.01.0001", "   Caixa", "A", "D", 1);
     DefinePlano(2, cp::Plano::SaldoInicial, db::Valor(1000.0));
@@ -131,7 +137,7 @@ TEST_F(ManadTeste, ArquivoDoExemploBlocoZeroPlanoCentrosESaldos) {
     EXPECT_EQ(r.Arquivo.filename(), "IN12_Jan06_a_Fev06.TXT");
     EXPECT_EQ(r.Arquivo.parent_path().filename(), "Fonte007");  // the company folder as it exists
     EXPECT_EQ(s, Arquivo({
-                     "0000|EMPRESA EXEMPLO LTDA|12345678000190||||SP|123456789110||||0|01012006|28022006|003|61|1",
+                     "0000|EMPRESA EXEMPLO LTDA|12345678000195||||SP|123456789110||||0|01012006|28022006|003|61|1",
                      "0001|0",
                      "0990|3",
                      "I001|0",
@@ -177,26 +183,23 @@ TEST_F(ManadTeste, ArquivoDoExemploBlocoZeroPlanoCentrosESaldos) {
     EXPECT_TRUE(Tem(f, "I050|01022008|1|A|4|1.1.01.0001|1.1.01|Caixa"));
 }
 
-// The company's document: 14 characters a CNPJ, 11 a CPF, anything else neither; a field
-// without a value is written empty.
+// The company's document as typed in the register: a CNPJ in 0000's CNPJ field, a CPF in its CPF
+// field, both as their digits.
 TEST_F(ManadTeste, DocumentoDaEmpresa) {
     struct Caso {
         db::Valor cnpj;
         std::string campos;  // fields 3 to 5
     };
     const std::vector<Caso> casos = {
-        {db::Valor("12.345.678/0001-90"), "12345678000190||"},
-        {db::Valor("123.456.789-09"), "|12345678909|"},
-        {db::Valor("12.345.678/0001-9"), "||"},  // a digit missing: no false CPF
-        {db::Valor("12 345 678/0001"), "12 345 6780001||"},  // inner blanks stay and count
-        {db::Valor(), "||"},
+        {db::Valor("12.345.678/0001-95"), "12345678000195||"},
+        {db::Valor(" 123.456.789-09 "), "|12345678909|"},
     };
     for (const auto& c : casos) {
         Abre(2006);
         Empresa(c.cnpj, db::Valor("12.345.67890/12"), db::Valor(), db::Valor(" 1.234.567-8 "));
         ContaM(2, "1.1.01.0001", "Caixa", "A", "D", 1);
         const std::string s = GeraM(Pedido(1, 1));
-        ASSERT_FALSE(s.empty());
+        ASSERT_FALSE(s.empty()) << Relatorio();
         const std::string linha = Linhas(s).front();
         EXPECT_EQ(linha, "0000|EMPRESA EXEMPLO LTDA|" + c.campos + "123456789012||SP|||12345678||0|01012006|31012006|003|61|1")
             << c.cnpj.ComoTexto();
@@ -204,8 +207,9 @@ TEST_F(ManadTeste, DocumentoDaEmpresa) {
 }
 
 // 0000 takes the company's name and numbers from the register: a name the file would write empty
-// (bars and tabs alone), or a field with a character Windows-1252 lacks (written "?"), is a line
-// of the report naming the register's box, and nothing is written; "€" is carried.
+// (bars and tabs alone), a field with a character Windows-1252 lacks (written "?"), a CNPJ or CPF
+// the authority refuses (wrong check digits, another number of digits, none) or a state that is
+// none is a line of the report naming the register's box, and nothing is written; "€" is carried.
 TEST_F(ManadTeste, CadastroQueO0000NaoLevaComoEsta) {
     struct Caso {
         const char* nome;
@@ -215,6 +219,7 @@ TEST_F(ManadTeste, CadastroQueO0000NaoLevaComoEsta) {
         std::string achado;   // the line's %1
     };
     const std::string emojis = "sem caracteres que o leiaute não aceita (como emojis, que o arquivo gravaria como \"?\")";
+    const std::string documento = "um CNPJ de 14 dígitos ou um CPF de 11 dígitos, com os dígitos verificadores corretos";
     const std::vector<Caso> casos{
         {"nome de barra e tabulação", &cp::Empresas::Nome, " |\t", kMensagemCampoVazioSped,
          LocalCadastroSped("Razão Social (F3=Nome80)")},
@@ -225,6 +230,18 @@ TEST_F(ManadTeste, CadastroQueO0000NaoLevaComoEsta) {
         {"inscrição estadual com emoji", &cp::Empresas::InscricaoEstadual, "\U0001F600", kMensagemCampoFormaSped,
          LocalCadastroSped("Inscrição Estadual") + " (\U0001F600): " + emojis},
         {"nome com euro", &cp::Empresas::Nome, "CAFÉ € LTDA", 0, ""},
+        {"CNPJ com dígitos verificadores errados", &cp::Empresas::CNPJ, "12.345.678/0001-90", kMensagemCampoFormaSped,
+         LocalCadastroSped("CNPJ / CPF") + " (12.345.678/0001-90): " + documento},
+        {"CPF com dígitos verificadores errados", &cp::Empresas::CNPJ, "123.456.789-00", kMensagemCampoFormaSped,
+         LocalCadastroSped("CNPJ / CPF") + " (123.456.789-00): " + documento},
+        {"CNPJ sem um dígito", &cp::Empresas::CNPJ, "12.345.678/0001-9", kMensagemCampoFormaSped,
+         LocalCadastroSped("CNPJ / CPF") + " (12.345.678/0001-9): " + documento},
+        {"CNPJ com um dígito a mais", &cp::Empresas::CNPJ, "12.345.678/0001-950", kMensagemCampoFormaSped,
+         LocalCadastroSped("CNPJ / CPF") + " (12.345.678/0001-950): " + documento},
+        {"CNPJ vazio", &cp::Empresas::CNPJ, "  ", kMensagemCampoVazioSped, LocalCadastroSped("CNPJ / CPF")},
+        {"UF que não é um estado", &cp::Empresas::UF, "XX", kMensagemCampoFormaSped,
+         LocalCadastroSped("UF") + " (XX): a sigla de um dos 27 estados, em maiúsculas"},
+        {"UF vazia", &cp::Empresas::UF, "", kMensagemCampoVazioSped, LocalCadastroSped("UF")},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -323,8 +340,12 @@ TEST_F(ManadTeste, IntervaloSemLancamentosNoPrimeiroMes) {
     EXPECT_TRUE(Tem(s, "I200|01032007|1.1.01.0001||2.1.01.0002|3,00|D|001|0000999|N|MARCO "));
 }
 
-// The result lines: the apuração value of the last month by its absolute value and the
-// indicator of its sign and the account's nature, only for result accounts with activity.
+// The result lines: one set per closing of the result inside the range (each distinct date of a
+// posted batch-992 entry), dated its day, for the result accounts that moved since the closing
+// before (or the range's start) or have a balance at the closing's month end: the month's closing
+// column by its absolute value, with the indicator of its sign and the account's nature; a month
+// closed on two days takes each day's amounts from that day's closing entries. A range without a
+// closing has no result line.
 TEST_F(ManadTeste, LinhasDeResultado) {
     Abre(2024);
     ContaM(1, "1.1.01.0001", "Caixa", "A", "D", 1);
@@ -335,43 +356,159 @@ TEST_F(ManadTeste, LinhasDeResultado) {
     ContaM(6, "3.1.01.0004", "Saldo inicial negativo", "A", "D", 4);
     ContaM(7, "3.1.01.0005", "Marcada", "A", "D", 4);
     ContaM(8, "3.1", "Sintetica", "S", "D", 4);
-    ContaM(9, "4.1.01.0001", "Movimento fora do ultimo mes", "A", "C", 5);
+    ContaM(9, "4.1.01.0001", "Movimento fora do mes da apuracao", "A", "C", 5);
+    ContaM(10, "2.3.01.0001", "Resultado do exercicio", "A", "C", 3);
     for (long c : {1L, 2L, 7L, 8L}) Mes(c, 12, 100, 0, 100);
+    // closed on 31/03, on 15/06 and 30/06, and on 31/12
+    Mes(3, 3, 200, 200, 200);
+    Postado(3, 31, 992, "C", 0, 3, 200, "APURACAO", "");
+    Mes(3, 6, 50, 50, 50);
+    Postado(6, 15, 992, "A", 10, 3, 30, "APURACAO", "");
+    Postado(6, 30, 992, "A", 10, 3, 20, "APURACAO", "");
+    Mes(4, 6, 40, 40, 40);
+    Postado(6, 30, 992, "A", 4, 10, 40, "APURACAO", "");
     Mes(3, 12, 1500.5, 0, -1500.5);
+    Postado(12, 31, 992, "D", 3, 0, 1500.5, "APURACAO", "");
     Mes(4, 11, 0, 10, 0);
-    Mes(4, 12, 0, 0, 0);
-    // opening -100 and a movement of 100 would cancel out taken with its sign
+    // opening -100 and a movement of 100 would cancel out taken with their signs
     DefinePlano(6, cp::Plano::SaldoInicial, db::Valor(-100.0));
     Mes(6, 12, 100, 0, 7);
     Mes(9, 3, 5, 0, 0);
     Mes(9, 12, 0, 0, 2);
     DefinePlano(7, cp::Plano::Deletado, db::Valor("S"));
-    const std::string s = GeraM(Pedido(1, 12));
-    EXPECT_EQ(DoTipo(s, "I250"), (std::vector<std::string>{
-                                      "I250|31122024|3.1.01.0001|1500,50|C",
-                                      "I250|31122024|3.1.01.0002|0,00|C",
-                                      "I250|31122024|3.1.01.0004|7,00|D",
-                                      "I250|31122024|4.1.01.0001|2,00|C",
-                                  }));
-    // A range ending in February of a leap year: only the account whose opening balance counts.
-    EXPECT_EQ(DoTipo(GeraM(Pedido(1, 2)), "I250"), std::vector<std::string>{"I250|29022024|3.1.01.0004|0,00|D"});
+    // a closing entry not posted, or marked, is no closing
+    Lancamento(5, 31, 992, "D", 3, 0, 1);
+    DefineLancamento(Postado(9, 30, 992, "D", 3, 0, 1, "APURACAO", ""), cp::Lancamentos::Deletado, db::Valor("S"));
+    const std::vector<std::string> marco = {
+        "I250|31032024|3.1.01.0001|200,00|D",
+        "I250|31032024|3.1.01.0004|0,00|D",
+        "I250|31032024|4.1.01.0001|0,00|C",
+    };
+    const std::vector<std::string> junho = {
+        "I250|15062024|3.1.01.0001|30,00|D",
+        "I250|30062024|3.1.01.0001|20,00|D",
+        "I250|30062024|3.1.01.0002|40,00|C",
+    };
+    const std::vector<std::string> dezembro = {
+        "I250|31122024|3.1.01.0001|1500,50|C",
+        "I250|31122024|3.1.01.0002|0,00|C",
+        "I250|31122024|3.1.01.0004|7,00|D",
+        "I250|31122024|4.1.01.0001|2,00|C",
+    };
+    auto junta = [](std::initializer_list<const std::vector<std::string>*> partes) {
+        std::vector<std::string> r;
+        for (const auto* p : partes) r.insert(r.end(), p->begin(), p->end());
+        return r;
+    };
+    struct Caso {
+        int de, ate;
+        std::vector<std::string> i250;
+    };
+    for (const Caso& k : {Caso{1, 12, junta({&marco, &junho, &dezembro})}, Caso{1, 5, marco}, Caso{4, 9, junho},
+                          Caso{1, 2, {}}}) {
+        SCOPED_TRACE(std::to_string(k.de) + "-" + std::to_string(k.ate));
+        ResultadoManad r;
+        const std::string s = GeraM(Pedido(k.de, k.ate), &r);
+        ASSERT_TRUE(r.Gerado) << Relatorio();
+        EXPECT_EQ(DoTipo(s, "I250"), k.i250);
+        EXPECT_EQ(Tem(s, "9900|I250|" + std::to_string(k.i250.size())), !k.i250.empty());
+        EXPECT_TRUE(ValidaManad(s, false).empty()) << Juntos(ValidaManad(s, false));
+    }
+
+    // A closing on the last day of February of a leap year.
+    Abre(2024);
+    ContaM(3, "3.1.01.0001", "Despesa", "A", "D", 4);
+    ContaM(10, "2.3.01.0001", "Resultado do exercicio", "A", "C", 3);
+    Mes(3, 2, 10, 10, 10);
+    Postado(2, 29, 992, "A", 10, 3, 10, "APURACAO", "");
+    EXPECT_EQ(DoTipo(GeraM(Pedido(1, 2)), "I250"), std::vector<std::string>{"I250|29022024|3.1.01.0001|10,00|D"});
 }
 
-// The worked count: block 0 of 3 lines; block I with I001, I005, 10 I050, 10 I150, 50 I200,
-// 5 I250 and I990 (78 lines); block 9 with 10 + 4 lines 9900.
+// The I250 lines of a MANAD file by their date, each account's amount signed as ApuradoNoMes
+// gives it (a credit balance positive).
+std::map<std::string, std::map<std::string, double>> I250PorData(const std::string& arquivo) {
+    std::map<std::string, std::map<std::string, double>> r;
+    for (const std::string& l : DoTipo(arquivo, "I250")) {
+        const auto f = Campos("|" + l + "|");  // the MANAD's line has no bars at its ends
+        std::string v = f.at(3);
+        v[v.find(',')] = '.';
+        r[f.at(1)][f.at(2)] += (f.at(4) == "C" ? 1 : -1) * std::stod(v);
+    }
+    return r;
+}
+
+// The demo company closed every quarter or every month, its MANAD asked for the year or a part of
+// it: each closing inside the range is one set of I250 lines dated its day, carrying what that
+// closing took out of each result account, so that the lines summed per account are the range's
+// closings; a range that ends without a closing declares the closings it holds, and one without
+// any closing no I250 line.
+TEST(ManadDemo, I250DeclaraCadaApuracaoDoIntervalo) {
+    struct Caso {
+        std::vector<int> apuracoes;
+        int de, ate;
+        std::vector<int> declaradas;  // the months whose closing the file declares
+    };
+    const std::vector<int> meses = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (const Caso& k : {Caso{{3, 6, 9, 12}, 1, 12, {3, 6, 9, 12}}, Caso{{3, 6, 9, 12}, 1, 6, {3, 6}},
+                          Caso{meses, 1, 12, meses}, Caso{{3, 6, 9, 12}, 1, 5, {3}}, Caso{{12}, 1, 5, {}}}) {
+        SCOPED_TRACE(::testing::PrintToString(k.apuracoes) + " " + std::to_string(k.de) + "-" + std::to_string(k.ate));
+        SessaoDemo demo(12, 300);
+        Sessao& s = demo.S();
+        demo.mensagens.respostaPadrao = RespostaSim;
+        ASSERT_TRUE(demo.ContabilizaMesAtual());
+        for (int mes : k.apuracoes) ASSERT_TRUE(demo.ApuraMes(mes)) << mes;
+        PedidoManad p;
+        p.MesInicial = k.de;
+        p.MesFinal = k.ate;
+        demo.mensagens.Limpa();
+        const ResultadoManad r = GeraManad(s, p);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << " " << ::testing::PrintToString(demo.mensagens.Numeros());
+        const std::string a = LeArquivo(r.Arquivo);
+        EXPECT_TRUE(ValidaManad(a).empty()) << Juntos(ValidaManad(a));
+        const auto porData = I250PorData(a);
+        const std::string resultado = demo.ContaDoPlano("Resultado do exercício");
+        std::vector<std::string> datas;
+        std::map<std::string, double> apuradoNoIntervalo, declaradoNoIntervalo;
+        for (int mes : k.declaradas) {
+            const std::string data = Format(UltimoDiaMes(Format(mes, "00") + std::to_string(s.AnoAtual)), "00") +
+                                     Format(mes, "00") + std::to_string(s.AnoAtual);
+            SCOPED_TRACE(data);
+            datas.push_back(data);
+            const auto apurado = ApuradoNoMes(s, mes, resultado);
+            const auto it = porData.find(data);
+            ASSERT_NE(it, porData.end());
+            EXPECT_GT(std::fabs(ConfereApurado(it->second, apurado)), 1.0);  // every closing of the demo has a result
+            for (const auto& [conta, v] : apurado) apuradoNoIntervalo[conta] += v;
+        }
+        std::vector<std::string> datasDoArquivo;
+        for (const auto& [data, contas] : porData) {
+            datasDoArquivo.push_back(data);
+            for (const auto& [conta, v] : contas) declaradoNoIntervalo[conta] += v;
+        }
+        std::sort(datas.begin(), datas.end());
+        EXPECT_EQ(datasDoArquivo, datas);
+        ConfereApurado(declaradoNoIntervalo, apuradoNoIntervalo);
+    }
+}
+
+// The worked count: block 0 of 3 lines; block I with I001, I005, 10 I050, 10 I150, 50 I200
+// (the closing's entries among them), 5 I250 and I990 (78 lines); block 9 with 10 + 4 lines 9900.
 TEST_F(ManadTeste, ContagemDoExemplo) {
     Abre(2006);
     for (long i = 1; i <= 5; ++i) {
         ContaM(i, "1.1.01.000" + std::to_string(i), "Ativo " + std::to_string(i), "A", "D", 1);
         ContaM(10 + i, "3.1.01.000" + std::to_string(i), "Despesa " + std::to_string(i), "A", "D", 4);
     }
-    for (long i = 1; i <= 5; ++i)
-        for (int k = 0; k < 5; ++k) Lancamento(1, 1 + k, 1, "A", 10 + i, i, 10.0 + k);
+    for (long i = 1; i <= 5; ++i) {
+        for (int k = 0; k < 4; ++k) Lancamento(1, 1 + k, 1, "A", 10 + i, i, 10.0 + k);
+        Lancamento(1, 31, 992, "A", i, 10 + i, 46);  // the result closed on 31/01
+    }
     Contabiliza(1, 1);
     ResultadoManad r;
     const std::string s = GeraM(Pedido(1, 1), &r);
     ASSERT_TRUE(r.Gerado) << Relatorio();
     EXPECT_EQ(DoTipo(s, "I200").size(), 50u);
+    EXPECT_EQ(DoTipo(s, "I250").size(), 5u);
     EXPECT_TRUE(Tem(s, "I990|78"));
     EXPECT_TRUE(Tem(s, "9900|9900|14"));
     EXPECT_TRUE(Tem(s, "9990|17"));

@@ -39,6 +39,22 @@ class TesteEcf : public QObject {
         QTest::keyClicks(e, t);
     }
 
+    // The file run by the window's "Executar" over no earlier file: the run ends with 1220, and
+    // `r0030` gets the file's 0030 line.
+    void Executa0030(pcsMagnetico_ECF& j, std::string& r0030) {
+        const auto arquivo = CaminhoArquivoEcf(demo_->S());
+        std::filesystem::remove(arquivo);
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        std::string numeros;
+        for (int n : demo_->mensagens.Numeros()) numeros += std::to_string(n) + " ";
+        QVERIFY2(demo_->mensagens.Mostrou(1220), numeros.c_str());
+        std::ifstream f(arquivo, std::ios::binary);
+        std::string linha;
+        while (std::getline(f, linha))
+            if (linha.rfind("|0030|", 0) == 0) r0030 = linha;
+    }
+
 private slots:
     void init() {
         demo_ = std::make_unique<teste::SessaoDemo>(12, 60);
@@ -129,10 +145,66 @@ private slots:
         QVERIFY(j.Executar()->isEnabled());
     }
 
+    // The municipality and the legal nature typed beside their pickers, as a new user types them
+    // (the code without its marks, or with them): on Tab the box takes the table's form of the
+    // same code and its description, with no message; a code the table lacks is told (5560) and
+    // the box gets back the code it had, with its description; a box emptied stays empty. The
+    // run writes 0030 with the codes as digits.
+    void MunicipioENaturezaDigitadosSemMarcas() {
+        QVERIFY(demo_->ContabilizaMesAtual());
+        QVERIFY(demo_->ApuraExercicio());
+        InstalaTabelasReferencia(demo_->S());  // the pickers' tables, as the start-up installs them
+        pcsMagnetico_ECF j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.Lista(1)->setCurrentIndex(1);  // "A = Anual": the year closed once
+        j.Abas()->setCurrentIndex(4);
+        auto digitaETab = [&](int quadro, const QString& texto) {
+            demo_->mensagens.Limpa();
+            Digita(j.Codigo(quadro), texto);
+            if (texto.isEmpty()) QTest::keyClick(j.Codigo(quadro), Qt::Key_Delete);
+            QCOMPARE(j.Codigo(quadro)->text(), texto);  // the box takes what is typed
+            QTest::keyClick(j.Codigo(quadro), Qt::Key_Tab);
+        };
+        struct Caso {
+            int quadro;
+            const char *digitado, *codigo, *descricao;
+        };
+        for (const Caso& k : {Caso{0, "3509502", "35-09502", "Campinas"}, Caso{1, "2054", "205-4", "Sociedade Anônima Fechada"},
+                              Caso{1, "206-2", "206-2", "Sociedade Empresária Limitada"}}) {
+            digitaETab(k.quadro, QString::fromUtf8(k.digitado));
+            QVERIFY(demo_->mensagens.chamadas.empty());
+            QCOMPARE(j.Codigo(k.quadro)->text(), QString::fromUtf8(k.codigo));
+            QCOMPARE(j.DescricaoCodigo(k.quadro)->text(), QString::fromUtf8(k.descricao));
+        }
+        for (const char* fora : {"9999999", "35095", "Campinas"}) {
+            digitaETab(0, QString::fromUtf8(fora));
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{5560});
+            QCOMPARE(demo_->mensagens.chamadas[0].textos.at(0), std::string(fora));
+            QCOMPARE(demo_->mensagens.chamadas[0].textos.at(1), std::string("municípios"));
+            QCOMPARE(j.Codigo(0)->text(), QStringLiteral("35-09502"));
+            QCOMPARE(j.DescricaoCodigo(0)->text(), QStringLiteral("Campinas"));
+        }
+        digitaETab(1, QString());
+        QVERIFY(demo_->mensagens.chamadas.empty());
+        QVERIFY(j.Codigo(1)->text().isEmpty());
+        QVERIFY(j.DescricaoCodigo(1)->text().isEmpty());
+        digitaETab(1, QStringLiteral("2062"));
+
+        std::string r0030;
+        Executa0030(j, r0030);
+        QVERIFY2(r0030.rfind("|0030|2062|", 0) == 0, r0030.c_str());
+        QVERIFY2(r0030.find("|SP|3509502|") != std::string::npos, r0030.c_str());
+        const ConfiguracaoEcf c = LeConfiguracaoEcf(demo_->S());
+        QCOMPARE(c.CodigoMunicipio[0], std::string("35-09502"));
+        QCOMPARE(c.DescricaoMunicipio[1], std::string("Sociedade Empresária Limitada"));
+    }
+
     // The activity code is typed beside the picker, whose table is a short selection: a code the
     // table lacks, typed with its marks, is kept in the picker's form and written in 0030 as seven
     // digits; a code of another form is told when the box is left and the box gets back its code.
-    // The municipality keeps the picker only.
     void CnaeDigitadoForaDaTabela() {
         QVERIFY(demo_->ContabilizaMesAtual());
         QVERIFY(demo_->ApuraExercicio());
@@ -150,8 +222,6 @@ private slots:
         j.Scp()->setFocus();
         QCOMPARE(j.Codigo(2)->text(), QStringLiteral("4649-4/99"));
         QVERIFY(!j.DescricaoCodigo(2)->text().isEmpty());
-        Digita(j.Codigo(0), QStringLiteral("1234567"));
-        QCOMPARE(j.Codigo(0)->text(), QStringLiteral("3550308"));
         demo_->mensagens.Limpa();
         Digita(j.Codigo(2), QStringLiteral("4721-1/02"));
         j.Scp()->setFocus();
@@ -190,17 +260,8 @@ private slots:
         j.Scp()->setFocus();
         QVERIFY(j.DescricaoCodigo(2)->text().isEmpty());
 
-        const auto arquivo = CaminhoArquivoEcf(demo_->S());
-        std::filesystem::remove(arquivo);
-        demo_->mensagens.Limpa();
-        QTest::mouseClick(j.Executar(), Qt::LeftButton);
-        std::string numeros;
-        for (int n : demo_->mensagens.Numeros()) numeros += std::to_string(n) + " ";
-        QVERIFY2(demo_->mensagens.Mostrou(1220), numeros.c_str());
-        std::ifstream f(arquivo, std::ios::binary);
-        std::string linha, r0030;
-        while (std::getline(f, linha))
-            if (linha.rfind("|0030|", 0) == 0) r0030 = linha;
+        std::string r0030;
+        Executa0030(j, r0030);
         QVERIFY2(r0030.rfind("|0030|2062|4721102|", 0) == 0, r0030.c_str());
         QCOMPARE(LeConfiguracaoEcf(demo_->S()).CodigoMunicipio[2], std::string("4721-1/02"));
     }
@@ -267,12 +328,7 @@ private slots:
             QCOMPARE(j.Texto(3)->text(), QStringLiteral("005"));
             QCOMPARE(j.J930(11)->text(), QStringLiteral("T11X"));
             QCOMPARE(j.J930(14)->text(), QStringLiteral("31122026"));
-            // the municipality and legal-nature boxes take no typing: codes come from the picker
             j.Abas()->setCurrentIndex(4);
-            Digita(j.Codigo(0), QStringLiteral("abc"));
-            QVERIFY(j.Codigo(0)->text().isEmpty());
-            Digita(j.Codigo(1), QStringLiteral("2062"));
-            QVERIFY(j.Codigo(1)->text().isEmpty());
             const char* const codigos[] = {"3550308", "20625", "4712100"};
             for (int i = 0; i < 3; ++i) {
                 j.Codigo(i)->setText(codigos[i]);

@@ -499,7 +499,9 @@ constexpr DefMensagem kMensagens[] = {
     {5311, T::Aviso, B::Ok, "O arquivo da ECD não foi gerado: campos que o leiaute exige estão vazios.\n\n%1"},
     {5312, T::Aviso, B::Ok, "O \"Indicador de Existência de NIRE\" (aba Ad. 1) diz \"%1\", mas o NIRE da aba I030 %2.\n\n"
         "O arquivo da ECD não foi gerado: corrija um dos dois."},
-    {5313, T::Informacao, B::Ok, "Participante sem data inicial do relacionamento (registro 0180)"},
+    {5313, T::Informacao, B::Ok,
+     "Participante sem data inicial do relacionamento (registro 0180): preencha o campo \"Data inicial\" do cadastro "
+     "de participantes (Configuração > Participantes)"},
     {5314, T::Informacao, B::Ok, "Aba %1: \"%2\""},
     {5315, T::Aviso, B::Ok, "Arquivo: %1\r\nNão foi possível gravá-lo (disco cheio ou sem permissão de escrita)."},
     {5316, T::Erro, B::Ok,
@@ -749,6 +751,8 @@ constexpr DefMensagem kMensagens[] = {
     {5546, T::Aviso, B::Ok,
      "%1 dos lançamentos selecionados estão contabilizados e não foram marcados para exclusão. Para excluí-los, "
      "desfaça antes a sua contabilização."},
+    {5560, T::Aviso, B::Ok,
+     "O código %1 não está na tabela de %2. Escolha-o na tabela: F3, ou o botão ao lado da caixa."},
     {5570, T::Aviso, B::Ok,
      "Os lançamentos foram reposicionados. O lote %1 foi dividido nos pontos em que os débitos igualavam os "
      "créditos, mas ele próprio já tinha débito diferente do crédito: essa diferença ficou no último lote, %2.\n\n"

@@ -30,6 +30,7 @@
 #include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectVts.h"
+#include "taxfiles/CodigosTabelaEcf.h"
 #include "taxfiles/Ecf.h"
 #include "taxfiles/ui/ProgressoEcd.h"
 
@@ -270,7 +271,7 @@ void pcsMagnetico_ECF::MostraConfiguracao(const ConfiguracaoEcf& c) {
     }
     for (size_t i = 0; i < 20; ++i) txtJ930_[i]->setText(Q(c.J930[i]));
     lblConta_->setText(Q(c.ListaCaixa));
-    cnaeAnterior_ = txtCdgMuni_[2]->text();
+    for (size_t i = 0; i < 3; ++i) codigoAnterior_[i] = txtCdgMuni_[i]->text();
     carregando_ = false;
 }
 
@@ -291,7 +292,7 @@ void pcsMagnetico_ECF::EscolheCodigo(int i) {
     if (!r.empty()) {
         txtCdgMuni_[k]->setText(Q(r.substr(0, std::min(kLarguras[k], r.size()))));
         lblCdgMuni_[k]->setText(r.size() > kLarguras[k] ? Q(r.substr(kLarguras[k])) : QString());
-        if (k == 2) cnaeAnterior_ = txtCdgMuni_[k]->text();
+        codigoAnterior_[k] = txtCdgMuni_[k]->text();
     }
     txtCdgMuni_[k]->setFocus();
 }
@@ -309,11 +310,20 @@ void pcsMagnetico_ECF::SaiDaCaixa(QLineEdit* e) {
     // The activity code may be typed (the picker's table is a short selection); a code typed
     // anew loses the description the picker gave the one before.
     if (e == txtCdgMuni_[2]) {
-        const QString codigo = Q(ConfereCnaeEcf(s_, S(e->text()), S(cnaeAnterior_)));
+        const QString codigo = Q(ConfereCnaeEcf(s_, S(e->text()), S(codigoAnterior_[2])));
         auto digitos = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
-        if (digitos(codigo) != digitos(cnaeAnterior_)) lblCdgMuni_[2]->clear();
+        if (digitos(codigo) != digitos(codigoAnterior_[2])) lblCdgMuni_[2]->clear();
         e->setText(codigo);
-        cnaeAnterior_ = codigo;
+        codigoAnterior_[2] = codigo;
+    }
+    // The municipality and the legal nature typed (the code with or without its marks) are looked
+    // up in their whole tables; a code left as it was accepted is not looked up again.
+    for (size_t i = 0; i < 2; ++i) {
+        if (e != txtCdgMuni_[i] || e->text() == codigoAnterior_[i]) continue;
+        const CodigoTabelaEcf c = ConfereCodigoTabelaEcf(s_, static_cast<int>(i), S(e->text()), S(codigoAnterior_[i]));
+        e->setText(Q(c.Codigo));
+        if (c.Aceito) lblCdgMuni_[i]->setText(Q(c.Descricao));
+        codigoAnterior_[i] = e->text();
     }
     if (e == text3_) e->setText(Q(NormalizaQuantidadeScp(S(e->text()))));
     else if (e == txtCSCP_) e->setText(Q(NormalizaScp(S(e->text()))));
@@ -357,8 +367,6 @@ bool pcsMagnetico_ECF::eventFilter(QObject* o, QEvent* e) {
                 EscolheCodigo(static_cast<int>(i));
                 return true;
             }
-            // the municipality and the legal nature come from the picker only: their tables are whole
-            if (i != 2 && !k->text().isEmpty() && k->text().at(0).isPrint()) return true;
         }
         if (e->type() == QEvent::FocusIn) txtCdgMuni_[i]->selectAll();
     }

@@ -83,7 +83,8 @@ private:
     QProgressBar* picProgresso_ = nullptr;
     bool primeiraAtivacao_ = true, carregando_ = false;
     QString text1Anterior_;  // the percentage as it was when the box took the focus
-    QString cnaeAnterior_;   // the activity code last accepted (read, picked or typed)
+    // the codes of 0030 last accepted (read, picked or typed), by box: municipality, legal nature, activity
+    std::array<QString, 3> codigoAnterior_;
     int nivelAcesso_ = 1;
 };
 

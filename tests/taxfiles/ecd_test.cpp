@@ -525,9 +525,8 @@ TEST_F(Ecd, ValidadorRecusaFalhasPlantadas) {
     EXPECT_FALSE(ValidaEcd(semMes, RamoEcd::Desde2015).empty());
 }
 
-TEST_F(Ecd, ConfiguracoesIdaEVolta) {
-    Abre(2018);
-    Sessao& s = *sessao;
+// Every box of I030 and of the signatories filled with a text its check keeps as it is.
+ConfiguracaoEcd CaixasPreenchidas() {
     ConfiguracaoEcd c;
     for (size_t i = 0; i < c.I030.size(); ++i) c.I030[i] = "I030 " + std::to_string(i);
     for (size_t i = 0; i < c.J930.size(); ++i) c.J930[i] = "J930 " + std::to_string(i);
@@ -538,6 +537,13 @@ TEST_F(Ecd, ConfiguracoesIdaEVolta) {
     for (size_t i : {12, 17, 22}) c.J930[i] = "SP";
     for (size_t i : {3, 8, 28}) c.J930[i] = std::to_string(100 + i);  // COD_ASSIN: 3 characters
     c.I030[2] = "35212345678";  // the NIRE: 11 digits
+    return c;
+}
+
+TEST_F(Ecd, ConfiguracoesIdaEVolta) {
+    Abre(2018);
+    Sessao& s = *sessao;
+    ConfiguracaoEcd c = CaixasPreenchidas();
     c.Situacao = true;
     c.SE = {3, 2, 1, 1, 1, 0};
     c.CodigoMunicipio = "1200013";
@@ -594,16 +600,7 @@ TEST_F(Ecd, ConfiguracoesIdaEVolta) {
 TEST_F(Ecd, QuebraDeLinhaNumaCaixaNaoMoveAsOutras) {
     Abre(2018);
     Sessao& s = *sessao;
-    ConfiguracaoEcd base;
-    for (size_t i = 0; i < base.I030.size(); ++i) base.I030[i] = "I030 " + std::to_string(i);
-    for (size_t i = 0; i < base.J930.size(); ++i) base.J930[i] = "J930 " + std::to_string(i);
-    for (size_t i : {3, 4, 7}) base.I030[i] = "0" + std::to_string(i) + "012018";
-    for (size_t i : {14, 19, 24}) base.J930[i] = std::to_string(i) + "122018";
-    for (size_t i : {1, 6, 26, 31}) base.J930[i] = "12345678909";
-    for (size_t i : {12, 17, 22}) base.J930[i] = "SP";
-    for (size_t i : {3, 8, 28}) base.J930[i] = std::to_string(100 + i);
-    base.J930[10] = "jose@x.com";
-    base.I030[2] = "35212345678";
+    ConfiguracaoEcd base = CaixasPreenchidas();
     base.Situacao = true;
     base.SE = {3, 1, 1, 1, 1, 0};  // the SCP kind (5) is chosen for each run
     base.CodigoMunicipio = "12-00013";

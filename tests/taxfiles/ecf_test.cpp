@@ -60,6 +60,28 @@ protected:
         Lancamento(3, 31, 1, "A", kLucros, kAluguel, 300);
         Contabiliza(3, 3);
     }
+    // Every setting away from its default, each box with a text its check keeps as it is.
+    static ConfiguracaoEcf Preenchida() {
+        ConfiguracaoEcf c;
+        for (size_t i = 0; i < 20; ++i) c.Cmb10[i] = static_cast<int>(kListasEcf[i].size()) - 1;
+        c.CmbSE = {8, 3, 2};
+        c.Check1 = {true, false, true, true};
+        for (size_t i = 1; i <= 30; ++i) c.Check2[i] = i % 2 == 1;
+        c.Aliquota = 3;
+        c.Text1 = "12,5";
+        c.Text2 = "01072018";
+        c.Text3 = "005";
+        c.CSCP = "ABC, 1";
+        c.CodigoMunicipio = {"35-50308", "20625", "4712100"};
+        c.DescricaoMunicipio = {"SAO PAULO", "SOCIEDADE, LTDA", "COMERCIO"};
+        for (size_t i = 0; i < 20; ++i) c.J930[i] = "T" + std::to_string(i);
+        c.J930[1] = "12345678909";  // boxes that are read through their checks
+        c.J930[6] = "98765432100";
+        c.J930[14] = "31122018";
+        c.J930[19] = "01012019";
+        c.ListaCaixa = "/tmp/lista, caixa.Txt";
+        return c;
+    }
     std::string Gera(const ConfiguracaoEcf& c, ResultadoEcf* resultado = nullptr) {
         const ResultadoEcf r = GeraEcf(*sessao, c);
         if (resultado) *resultado = r;
@@ -677,23 +699,7 @@ TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {
     EXPECT_EQ(c.CmbSE[2], 0);
     EXPECT_EQ(c.Text3, "000");
     // every value there and back
-    for (size_t i = 0; i < 20; ++i) c.Cmb10[i] = static_cast<int>(kListasEcf[i].size()) - 1;
-    c.CmbSE = {8, 3, 2};
-    c.Check1 = {true, false, true, true};
-    for (size_t i = 1; i <= 30; ++i) c.Check2[i] = i % 2 == 1;
-    c.Aliquota = 3;
-    c.Text1 = "12,5";
-    c.Text2 = "01072018";
-    c.Text3 = "005";
-    c.CSCP = "ABC, 1";
-    c.CodigoMunicipio = {"35-50308", "20625", "4712100"};
-    c.DescricaoMunicipio = {"SAO PAULO", "SOCIEDADE, LTDA", "COMERCIO"};
-    for (size_t i = 0; i < 20; ++i) c.J930[i] = "T" + std::to_string(i);
-    c.J930[1] = "12345678909";  // boxes that are read through their checks
-    c.J930[6] = "98765432100";
-    c.J930[14] = "31122018";
-    c.J930[19] = "01012019";
-    c.ListaCaixa = "/tmp/lista, caixa.Txt";
+    c = Preenchida();
     ASSERT_TRUE(GravaConfiguracaoEcf(*sessao, c));
     const auto linhas = texto::LeArquivoTexto(CaminhoConfiguracaoEcf(*sessao)).linhas;
     ASSERT_EQ(linhas.size(), 90u);
@@ -731,20 +737,7 @@ TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {
 TEST_F(Ecf, QuebraDeLinhaNumaCaixaNaoMoveAsOutras) {
     Abre(2018);
     Sessao& s = *sessao;
-    ConfiguracaoEcf base = Base();
-    base.J930[1] = "12345678909";  // as their checks keep them
-    base.J930[11] = "1155551234";
-    for (size_t i = 0; i < 20; ++i) base.Cmb10[i] = static_cast<int>(kListasEcf[i].size()) - 1;
-    base.CmbSE = {8, 3, 1};
-    base.Check1 = {true, false, true, true};
-    for (size_t i = 1; i <= 30; ++i) base.Check2[i] = i % 3 == 0;
-    base.Aliquota = 2;
-    base.Text1 = "12,5";
-    base.Text2 = "01072018";
-    base.Text3 = "005";
-    base.CSCP = "ABC";
-    base.DescricaoMunicipio = {"SAO PAULO", "SOCIEDADE LTDA", "COMERCIO"};
-    base.ListaCaixa = "/tmp/caixas.Txt";
+    const ConfiguracaoEcf base = Preenchida();
     auto salvo = [](const ConfiguracaoEcf& c) {
         return std::tie(c.Cmb10, c.CmbSE, c.Check1, c.Check2, c.Aliquota, c.Text1, c.Text2, c.Text3, c.CSCP,
                         c.CodigoMunicipio, c.DescricaoMunicipio, c.J930, c.ListaCaixa);

@@ -112,13 +112,6 @@ void LeArquivo(Sessao& s, const fs::path& arquivo) {
     }
 }
 
-// One line of the file holds one value: a line break inside a text would shift every later line.
-std::string UmaLinha(std::string texto) {
-    for (char& c : texto)
-        if (c == '\r' || c == '\n') c = ' ';
-    return texto;
-}
-
 std::string Numero(int v) { return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -static_cast<long>(v) : v) + " "; }
 
 }  // namespace
@@ -165,12 +158,13 @@ void GravaPreferencias(Sessao& s) {
 
     std::vector<std::string> linhas;
     linhas.reserve(200);
-    for (int i = 1; i <= 10; ++i) linhas.push_back("\"" + UmaLinha(s.PreferenciasUsuario[i]) + "\"");
+    // One line of the file holds one value: a line break inside a text would shift every later line.
+    for (int i = 1; i <= 10; ++i) linhas.push_back("\"" + texto::UmaLinha(s.PreferenciasUsuario[i]) + "\"");
     linhas.push_back(Numero(s.MoedaAtual));
     for (int i = 1; i <= 30; ++i) linhas.push_back(s.Opcionais[i] ? "Sim" : "Não");
     linhas.push_back(Numero(s.MaxLinhasRelatorio));
     for (int c = PrimeiroModelo; c <= UltimoModelo; ++c)
-        linhas.push_back("\"" + Format(c, "000") + ":" + UmaLinha(s.ModeloPadraoUsuario[c]) + "\"");
+        linhas.push_back("\"" + Format(c, "000") + ":" + texto::UmaLinha(s.ModeloPadraoUsuario[c]) + "\"");
     std::error_code erro;
     if (!texto::GravaArquivoTexto(arquivo, linhas, &erro)) throw std::system_error(erro, arquivo.string());
 }

@@ -61,7 +61,11 @@ bool GravaConfiguracaoProcesso(Sessao& s, std::string_view nome, const std::vect
     const std::filesystem::path caminho = CaminhoConfiguracaoProcesso(s, nome);
     std::error_code erro;
     std::filesystem::create_directories(caminho.parent_path(), erro);
-    if (!erro && texto::GravaArquivoTexto(caminho, linhas, &erro)) return true;
+    // one value a line, whatever was typed or pasted into a box
+    std::vector<std::string> valores;
+    valores.reserve(linhas.size());
+    for (const std::string& l : linhas) valores.push_back(texto::UmaLinha(l));
+    if (!erro && texto::GravaArquivoTexto(caminho, valores, &erro)) return true;
     if (s.Mensagens) s.Mensagens->MostraMensagem(kMensagemConfiguracao, caminho.string());
     return false;
 }

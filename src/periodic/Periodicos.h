@@ -79,8 +79,9 @@ std::vector<std::string> LeConfiguracaoProcesso(const Sessao& sessao, std::strin
 // A line read as one delimited field: leading blanks skipped, a value in double quotes read to
 // its closing quote, otherwise to the first comma or the line's end.
 std::string CampoConfiguracao(std::string_view linha);
-// Writes the settings file anew (Windows-1252, CR LF), creating its folder when missing. A
-// failure shows message 5153 with the path and answers no.
+// Writes the settings file anew (Windows-1252, CR LF), one value a line (a value's CR, LF and tab
+// as blanks), creating its folder when missing. A failure shows message 5153 with the path and
+// answers no.
 bool GravaConfiguracaoProcesso(Sessao& sessao, std::string_view nome, const std::vector<std::string>& linhas);
 
 }  // namespace ledra

@@ -252,8 +252,9 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
     if (novo) l.Caixa("I030", "I030", "Data de encerramento do exercício social", c.I030[7], true, F::Data);
 
     // The signatories. The company's is required; the accountant's tab when not blank; the
-    // substitute's J932 once any of its boxes is filled; the auditors' J935 once any of its boxes is
-    // filled, and always for a book of large size or subject to audit.
+    // substitute's J932 once any of its boxes is filled, and always for a substitute book; the
+    // auditors' J935 once any of its boxes is filled, and always for a book of large size or
+    // subject to audit.
     const PessoaEcd pessoas[] = {{"J930-S", "Nome do Signatário:", "CPF ou CNPJ:", 0, 10},
                                  {"J930-C", "Nome do Contador:", "CPF:", 5, 15},
                                  {"J932", "Nome do Signatário:", "CPF ou CNPJ:", 25, 20}};
@@ -261,7 +262,7 @@ std::vector<CampoSped> CamposEcd(const ConfiguracaoEcd& c, const CadastroSped& e
         const PessoaEcd& k = pessoas[p];
         const bool dada = p == 0   ? true
                           : p == 1 ? !SignatarioEmBrancoEcd(c, 1) || recusado(5, 9) || recusado(15, 19)
-                                   : SubstitutoInformadoEcd(c) || recusado(20, 29);
+                                   : SubstitutoInformadoEcd(c) || recusado(20, 29) || SubstitutaEcd(c, ano);
         if (!dada) continue;
         const char* reg = p == 2 ? "J932" : "J930";
         l.Caixa(reg, k.aba, k.nome, j(k.base), true);

@@ -1,5 +1,6 @@
 #include "taxfiles/ConfiguracaoEcd.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Numeros.h"
@@ -39,6 +40,14 @@ std::vector<std::string> Divide(const std::string& linha) {
     }
     partes.push_back(atual);  // the text after the last bar
     return partes;
+}
+
+// A box's text as a field of a line of fields joined by "|" (the lists, the municipality): one
+// line, and no bar, which would move every field after it (the file writes a bar as a blank too).
+std::string CampoDeLista(const std::string& t) {
+    std::string r = texto::UmaLinha(t);
+    std::replace(r.begin(), r.end(), '|', ' ');
+    return r;
 }
 
 void Falhou(Sessao& sessao, const std::filesystem::path& caminho) {
@@ -162,10 +171,10 @@ bool GravaConfiguracoes(Sessao& sessao, const ConfiguracaoEcd& c) {
     for (int i = 0; i <= 6; ++i) l.push_back(i030[static_cast<size_t>(i)]);
     for (int i = 0; i <= 9; ++i) l.push_back(c.J930[static_cast<size_t>(i)]);
     l.push_back(c.Situacao ? std::to_string(c.SE[0]) : std::string());
-    l.push_back(c.CodigoMunicipio + "|" + c.NomeMunicipio);
+    l.push_back(CampoDeLista(c.CodigoMunicipio) + "|" + CampoDeLista(c.NomeMunicipio));
     for (const auto& t : i012) l.push_back(t);
     std::string contas;
-    for (const auto& t : c.Contas) contas += t + "|";
+    for (const auto& t : c.Contas) contas += CampoDeLista(t) + "|";
     l.push_back(contas.empty() ? " " : contas);
     for (int i = 7; i <= 9; ++i) l.push_back(i030[static_cast<size_t>(i)]);
     for (int i = 1; i <= 4; ++i) l.push_back(LinhaNumero(c.SE[static_cast<size_t>(i)]));
@@ -176,6 +185,8 @@ bool GravaConfiguracoes(Sessao& sessao, const ConfiguracaoEcd& c) {
     l.push_back(c.Responsavel2 ? "1" : "0");
     l.push_back(LinhaNumero(c.PlanoReferencial));
     for (int i = 20; i <= 32; ++i) l.push_back(c.J930[static_cast<size_t>(i)]);
+    // one value a line, whatever was typed or pasted into a box
+    for (auto& linha : l) linha = texto::UmaLinha(linha);
 
     bool ok = true;
     const auto caminho = CaminhoConfiguracaoEcd(sessao);
@@ -190,7 +201,7 @@ bool GravaConfiguracoes(Sessao& sessao, const ConfiguracaoEcd& c) {
         std::filesystem::remove(c0007, e);
     } else {
         std::vector<std::string> linhas;
-        for (const auto& r : c.Registros0007) linhas.push_back(r[0] + "|" + r[1]);
+        for (const auto& r : c.Registros0007) linhas.push_back(CampoDeLista(r[0]) + "|" + CampoDeLista(r[1]));
         if (!texto::GravaArquivoTexto(c0007, linhas)) {
             Falhou(sessao, c0007);
             ok = false;
@@ -201,7 +212,11 @@ bool GravaConfiguracoes(Sessao& sessao, const ConfiguracaoEcd& c) {
         std::filesystem::remove(ci012, e);
     } else {
         std::vector<std::string> linhas;
-        for (const auto& r : c.LivrosI012) linhas.push_back(r[0] + "|" + r[1] + "|" + r[2] + "|" + r[3] + "|");
+        for (const auto& r : c.LivrosI012) {
+            std::string linha;
+            for (const auto& campo : r) linha += CampoDeLista(campo) + "|";
+            linhas.push_back(linha);
+        }
         if (!texto::GravaArquivoTexto(ci012, linhas)) {
             Falhou(sessao, ci012);
             ok = false;

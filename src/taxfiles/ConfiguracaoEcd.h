@@ -6,10 +6,12 @@
 // list has two rows or more; row 1 is also kept in the settings file's own lines.
 //
 // The files are written in Windows-1252 with CR LF, atomically (a failed save keeps the old
-// file). Reading never fails: a missing file keeps the defaults, a shorter (older) file empties
-// what its missing lines would have given, a value that does not fit is passed over, and a text
-// goes through its box's cap and check as if typed (taxfiles/RegrasJanelaEcd.h): what the box
-// would refuse is read as empty.
+// file), one value a line: a box's CR, LF and tab are written as blanks, and a bar too where the
+// line joins fields with "|", so that nothing typed moves a value onto another's line or field.
+// Reading never fails: a missing file keeps the defaults, a shorter (older) file empties what its
+// missing lines would have given, a value that does not fit is passed over, and a text goes
+// through its box's cap and check as if typed (taxfiles/RegrasJanelaEcd.h): what the box would
+// refuse is read as empty.
 #include <array>
 #include <filesystem>
 #include <string>

@@ -128,6 +128,8 @@ bool GravaConfiguracaoEcf(Sessao& s, const ConfiguracaoEcf& c) {
     l.push_back(c.ListaCaixa);
     l.push_back(Numero(c.Check2[29] ? 1 : 0));
     l.push_back(Numero(c.Check2[30] ? 1 : 0));
+    // one value a line, whatever was typed or pasted into a box
+    for (auto& linha : l) linha = texto::UmaLinha(linha);
     const auto caminho = CaminhoConfiguracaoEcf(s);
     if (texto::GravaArquivoTexto(caminho, l)) return true;
     if (s.Mensagens) s.Mensagens->MostraMensagem(204, "Arquivo: " + caminho.string() + "\r\nNão foi possível abrí-lo...");
@@ -276,7 +278,10 @@ bool CabeNaCaixaJ930Ecf(int i, const std::string& t) {
     return std::count_if(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) <= kDigitosCnpj;
 }
 
-std::string ConfereJ930Ecf(Sessao& s, int i, const std::string& t) { return Confere(s, s.Mensagens, i, t); }
+std::string ConfereJ930Ecf(Sessao& s, int i, const std::string& t) {
+    // a line break or a tab pasted into the box is kept as the file writes it, a blank
+    return Confere(s, s.Mensagens, i, texto::UmaLinha(t));
+}
 
 std::string LeJ930Ecf(Sessao& s, int i, const std::string& t) {
     if (texto::Comprimento(t) > static_cast<size_t>(TamanhoJ930Ecf(i))) return {};

@@ -1,8 +1,9 @@
 #pragma once
 // The settings of the ECF file (window pcsMagnetico_ECF) and their file "MagneticoECF.Txt" in the
 // company folder: 90 positional lines, number lines " n " read ignoring blanks, line 64 repeating
-// line 63. A company without the file takes the signatory, the accountant and the start-of-period
-// indicator from the ECD window's "Magnetico787.Txt".
+// line 63; a box's CR, LF and tab are written as blanks, so that nothing typed moves a value onto
+// another's line. A company without the file takes the signatory, the accountant and the
+// start-of-period indicator from the ECD window's "Magnetico787.Txt".
 #include <array>
 #include <filesystem>
 #include <string>
@@ -59,7 +60,7 @@ int TamanhoJ930Ecf(int indice);
 // Whether a box takes the text as it is typed (beyond its cap): the CPF or CNPJ box takes at most
 // 14 digits, a CNPJ's, whatever punctuation comes with them; the other boxes take any text.
 bool CabeNaCaixaJ930Ecf(int indice, const std::string& texto);
-// A box when it is left: the CPF or CNPJ checked (its own messages) and kept as digits, codes
+// A box when it is left (CR, LF and tab as blanks): the CPF or CNPJ checked (its own messages) and kept as digits, codes
 // without punctuation, the e-mail as typed, telephone, state and sequential number without
 // punctuation in capitals, the CRC date as ddmmyyyy (empty when it is no date).
 std::string ConfereJ930Ecf(Sessao& sessao, int indice, const std::string& texto);

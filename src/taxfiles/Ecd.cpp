@@ -1439,7 +1439,9 @@ ResultadoEcd ExecucaoEcd::Executa() {
     relatorio.Fecha(true);
     if (!ok) return fim(5315, r.Arquivo.string());
     r.Gerado = true;
-    return fim(diasDesiguais_ > 0 ? 5200 : 1220);
+    const int gerado = diasDesiguais_ > 0 ? 5200 : 1220;
+    if (SubstitutaEcd(c_, ano_)) return fim(kMensagemSubstitutaSemTermoEcd, TextoMsg(s_, gerado));
+    return fim(gerado);
 }
 
 }  // namespace
@@ -1551,6 +1553,8 @@ bool SubstitutoInformadoEcd(const ConfiguracaoEcd& c) {
         if (!TiraEspacos(c.J930[static_cast<size_t>(i)]).empty()) return true;
     return false;
 }
+
+bool SubstitutaEcd(const ConfiguracaoEcd& c, int ano) { return ano > 2012 && !c.ModoFCONT && c.SE[3] == 1; }
 
 bool AuditorInformadoEcd(const ConfiguracaoEcd& c) {
     for (int i = 30; i <= 32; ++i)

@@ -109,6 +109,15 @@ int VerificaEcd(Sessao& sessao, const OpcoesVerificacaoEcd& opcoes, RelatorioPro
 bool SignatarioEmBrancoEcd(const ConfiguracaoEcd& c, int aba);
 // The substitute signatory (J932, boxes 20 to 29) is given: one of its boxes is not blank.
 bool SubstitutoInformadoEcd(const ConfiguracaoEcd& c);
+// The book replaces one already filed: 0000's purpose indicator (from 2013, not in the FCONT mode)
+// on "1 = Substituta". Such a book names the hash of the book it replaces and the signatories of
+// its verification term (J932, every box the other signatory tabs require); the term itself
+// (J801) is made outside the program, which the run says where it reports the file written
+// (kMensagemSubstitutaSemTermoEcd).
+bool SubstitutaEcd(const ConfiguracaoEcd& c, int ano);
+// The report of a substitute book written: %1 the report of any book written (1220 or 5200), then
+// that its verification term (J801) is still to be added where the book is signed.
+inline constexpr int kMensagemSubstitutaSemTermoEcd = 5565;
 // The auditors (J935, boxes 30 to 32) are given: one of their boxes is not blank.
 bool AuditorInformadoEcd(const ConfiguracaoEcd& c);
 // Every field of the file that a person fills (taxfiles/CamposInformadosSped.h) is checked before

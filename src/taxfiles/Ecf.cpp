@@ -153,6 +153,9 @@ public:
             o.DescricoesContas = J050();  // the centres' J100 is written whatever the form
             r_.Problemas = VerificaEcd(s_, o, relatorio);
             r_.Problemas += VerificaQ100(relatorio);
+            // told beside the problems, so that one round of corrections is enough, but they do not
+            // stop the file
+            if (J050()) semReferencial_ = ContasSemReferencial(relatorio);
             relatorio.Fecha(true);
             if (r_.Problemas > 0) {
                 Mostra(5214, std::to_string(r_.Problemas));
@@ -211,6 +214,11 @@ public:
         AtualizaProgresso(s_, 100, "Processo magnético concluído");
         FechaProgresso(s_);
         r_.Gerado = true;
+        if (semReferencial_ > 0) {
+            r_.Problemas += semReferencial_;
+            Mostra(kMensagemEcfSemReferencial, std::to_string(semReferencial_));
+            return Fim(kMensagemEcfSemReferencial);
+        }
         Mostra(1220);
         return Fim(1220);
     }
@@ -369,6 +377,36 @@ private:
             esc_.Termina();
         }
         esc_.FechaBloco('0');
+    }
+
+    // The analytic, unmarked accounts of natures 01 to 04 with a balance or a movement in the year
+    // that J051 cannot map to the authority's referential chart, having no referential account:
+    // each a line of the report (kMensagemContaSemReferencial), named with its description and
+    // nature. Answers how many.
+    int ContasSemReferencial(RelatorioProcesso& relatorio) {
+        int n = 0;
+        db::Tabela& p = *s_.Fonte.TabPlano;
+        p.Index("Conta");
+        if (p.Vazia()) return 0;
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            // the accounts that J051 leaves out for want of a code (its own test)
+            if (Texto(p, cp::Plano::Tipo) != "A" || Marca(p.Campo(cp::Plano::Deletado)) ||
+                !Texto(p, cp::Plano::ReferenciaPLC).empty())
+                continue;
+            const double natureza = p.Campo(cp::Plano::NaturezaSped).ComoDouble();
+            if (natureza < 1 || natureza > 4) continue;
+            CarregaMesesConta(s_, 0, &p);
+            double a = std::fabs(s_.SaldoAcumuladoMes[0]);
+            for (size_t m = 1; m <= 12; ++m) a += std::fabs(s_.DebitoMes[m]) + std::fabs(s_.CreditoMes[m]);
+            if (Arredondado(a, 2) == 0) continue;
+            const std::string descricao = TiraEspacos(Texto(p, cp::Plano::Descricao));
+            const std::string nat = Format(natureza, "00");
+            relatorio.GravaLinha(TiraEspacos(Texto(p, cp::Plano::Conta)) + "\t\t\t\t" +
+                                 (s_.Mensagens ? s_.Mensagens->TextoMensagem(kMensagemContaSemReferencial, descricao, nat)
+                                               : MontaTextoMensagem(kMensagemContaSemReferencial, descricao, nat)));
+            ++n;
+        }
+        return n;
     }
 
     // Accounts kept by cost centre: "S" in FlagCentro and at least one balance row.
@@ -652,6 +690,7 @@ private:
     ResultadoEcf r_;
     std::string ano_, inicio_, fim_, data_;
     std::vector<ContaK> contasK_;  // read once, before the file is opened
+    int semReferencial_ = 0;       // analytic accounts of natures 01 to 04 without J051
 };
 
 }  // namespace

@@ -25,6 +25,14 @@ inline constexpr int kAnoLeiauteEcf = 2018;
 inline constexpr int kMensagemTrimestresSemApuracao = 5475;
 inline constexpr int kMensagemAnoSemApuracao = 5476;
 
+// The chart's mapping to the authority's referential chart (J051), which the authority requires
+// for the analytic accounts of natures 01 to 04: each such account with a balance or a movement in
+// the year and no referential account is a line of the run's error report (5567, %1 its
+// description, %2 its nature), and the file, still written, is reported by 5566 (%1 how many) in
+// place of 1220. Only a file that carries the chart (J050) looks for them.
+inline constexpr int kMensagemEcfSemReferencial = 5566;
+inline constexpr int kMensagemContaSemReferencial = 5567;
+
 // The end date of 0000 for an event date D (ddmmyyyy) of situation 8 or 9: the day before it;
 // "" when D is 1 January (refused by the run, message 5211).
 std::string DiaAnteriorEcf(const std::string& data);
@@ -50,7 +58,8 @@ struct ResultadoEcf {
 // posted, unmarked entry in the year 1191, the fields a person fills: empty 5415, a signatory's
 // CPF or CNPJ 5416, another form 5471; 1219, the company 114, the year 5212, the event 5211),
 // the chart check of the ECD (parents, natures) and the cash book's lines without a history (each
-// problem a line of the error report, 5214 and no file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
+// problem a line of the error report, 5214 and no file; the accounts without a referential
+// account, lines of the same report that do not stop the file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
 // check on, the run holds the company's writer lock (as the ECD's run does) and reads in one read
 // transaction.
 ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle = nullptr);

@@ -105,7 +105,9 @@ std::string LeCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string& t) {
     return ConfereCaixaEcd(s, caixa, i, t);  // the other boxes' checks only reshape the text
 }
 
-std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string& t) {
+std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string& digitado) {
+    // a line break or a tab pasted into the box is kept as the file writes it, a blank
+    const std::string t = texto::UmaLinha(digitado);
     if (!DigitosConferem(caixa, i, t)) {
         if (s.Mensagens)
             s.Mensagens->MostraMensagem(5362, caixa == CaixaEcd::Municipio ? "Código do município" : "NIRE - Identificação da Empresa",

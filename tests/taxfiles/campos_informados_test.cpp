@@ -116,7 +116,15 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
          {Caixa("J935", "Nome do Auditor:"), Caixa("J935", "CPF ou CNPJ:")}},
         {"contador sem CRC", Origem::Janela, [](ConfiguracaoEcd& c) { c.J930[9] = ""; }, {}, 5311,
          {Caixa("J930-C", "Número CRC:")}},
-        {"substituta sem hash", Origem::Janela, [](ConfiguracaoEcd& c) { c.SE[3] = 1; }, {}, 5311,
+        {"substituta sem hash", Origem::Janela,
+         [](ConfiguracaoEcd& c) {
+             c.SE[3] = 1;
+             c.J930[25] = "ANA SUBSTITUTA";  // the signatories of its verification term (J932)
+             c.J930[26] = "11144477735";
+             c.J930[27] = "DIRETORA";
+             c.J930[28] = "205";
+         },
+         {}, 5311,
          {Caixa("Ad. 1", "Hash da Escrituração Substituída:")}},
         {"participante de SCP sem a SCP", Origem::Janela, [](ConfiguracaoEcd& c) { c.SE[5] = 1; }, {}, 5311,
          {Caixa("Ad. 1", "Identificação da SCP:")}},

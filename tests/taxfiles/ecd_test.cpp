@@ -16,6 +16,7 @@
 #include "core/Contabiliza.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
+#include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
@@ -524,9 +525,8 @@ TEST_F(Ecd, ValidadorRecusaFalhasPlantadas) {
     EXPECT_FALSE(ValidaEcd(semMes, RamoEcd::Desde2015).empty());
 }
 
-TEST_F(Ecd, ConfiguracoesIdaEVolta) {
-    Abre(2018);
-    Sessao& s = *sessao;
+// Every box of I030 and of the signatories filled with a text its check keeps as it is.
+ConfiguracaoEcd CaixasPreenchidas() {
     ConfiguracaoEcd c;
     for (size_t i = 0; i < c.I030.size(); ++i) c.I030[i] = "I030 " + std::to_string(i);
     for (size_t i = 0; i < c.J930.size(); ++i) c.J930[i] = "J930 " + std::to_string(i);
@@ -537,6 +537,13 @@ TEST_F(Ecd, ConfiguracoesIdaEVolta) {
     for (size_t i : {12, 17, 22}) c.J930[i] = "SP";
     for (size_t i : {3, 8, 28}) c.J930[i] = std::to_string(100 + i);  // COD_ASSIN: 3 characters
     c.I030[2] = "35212345678";  // the NIRE: 11 digits
+    return c;
+}
+
+TEST_F(Ecd, ConfiguracoesIdaEVolta) {
+    Abre(2018);
+    Sessao& s = *sessao;
+    ConfiguracaoEcd c = CaixasPreenchidas();
     c.Situacao = true;
     c.SE = {3, 2, 1, 1, 1, 0};
     c.CodigoMunicipio = "1200013";
@@ -585,6 +592,85 @@ TEST_F(Ecd, ConfiguracoesIdaEVolta) {
     EXPECT_EQ(d.I030[0], "um");
     EXPECT_EQ(d.I030[2], "");
     EXPECT_EQ(d.PlanoReferencial, 0);
+}
+
+// A line break or a tab typed or pasted into a box is saved as blanks, and a bar as a blank where
+// the line joins fields with "|": every other box reads back as it was saved, the settings file
+// keeps its 59 lines and the lists their rows.
+TEST_F(Ecd, QuebraDeLinhaNumaCaixaNaoMoveAsOutras) {
+    Abre(2018);
+    Sessao& s = *sessao;
+    ConfiguracaoEcd base = CaixasPreenchidas();
+    base.Situacao = true;
+    base.SE = {3, 1, 1, 1, 1, 0};  // the SCP kind (5) is chosen for each run
+    base.CodigoMunicipio = "12-00013";
+    base.NomeMunicipio = "ACRELANDIA";
+    base.Contas = {"1.1.01", "1.1.02"};
+    base.Hash = "ABC";
+    base.Consolidadas = true;
+    base.Responsavel1 = true;
+    base.PlanoReferencial = 4;
+    base.Registros0007 = {{"I030 5", "I030 6"}, {"JUCESP", "123"}};
+    base.LivrosI012 = {{"1", "DIARIO AUXILIAR", "0", "HASH1"}, {"2", "DIARIO DE VENDAS", "1", "HASH2"}};
+    base.I012 = base.LivrosI012[0];
+    auto salvo = [](const ConfiguracaoEcd& c) {
+        return std::tie(c.I030, c.J930, c.I012, c.Situacao, c.SE, c.CodigoMunicipio, c.NomeMunicipio, c.Contas,
+                        c.Hash, c.Consolidadas, c.Responsavel1, c.Responsavel2, c.PlanoReferencial, c.Registros0007,
+                        c.LivrosI012);
+    };
+    {
+        ASSERT_TRUE(GravaConfiguracoes(s, base));
+        ConfiguracaoEcd d;
+        LeConfiguracoes(s, d);
+        ASSERT_TRUE(salvo(d) == salvo(base));  // the values of the cases read back as they are
+    }
+    struct Caso {
+        const char* caixa;
+        std::function<void(ConfiguracaoEcd&, const std::string&)> poe;
+        std::string digitado, lido;
+    };
+    const std::vector<Caso> casos{
+        {"e-mail do signatário", [](ConfiguracaoEcd& c, const std::string& t) { c.J930[10] = t; }, "a\r\nx@y.com",
+         "a  x@y.com"},
+        {"nome do signatário", [](ConfiguracaoEcd& c, const std::string& t) { c.J930[0] = t; }, "JOSE\nDA SILVA",
+         "JOSE DA SILVA"},
+        {"nome do signatário do J932", [](ConfiguracaoEcd& c, const std::string& t) { c.J930[25] = t; }, "ANA\rLIMA",
+         "ANA LIMA"},
+        {"natureza do livro", [](ConfiguracaoEcd& c, const std::string& t) { c.I030[1] = t; }, "DIARIO\tGERAL",
+         "DIARIO GERAL"},
+        {"hash", [](ConfiguracaoEcd& c, const std::string& t) { c.Hash = t; }, "AB\nCD", "AB CD"},
+        {"município", [](ConfiguracaoEcd& c, const std::string& t) { c.NomeMunicipio = t; }, "RIO|BRANCO\r\n",
+         "RIO BRANCO  "},
+        {"conta do I015", [](ConfiguracaoEcd& c, const std::string& t) { c.Contas[0] = t; }, "1.1\n01|", "1.1 01 "},
+        {"instituição do 0007, linha 2",
+         [](ConfiguracaoEcd& c, const std::string& t) { c.Registros0007[1][0] = t; }, "JUCESP\r\nSP|X", "JUCESP  SP X"},
+        {"natureza do I012, linha 2", [](ConfiguracaoEcd& c, const std::string& t) { c.LivrosI012[1][1] = t; },
+         "DIARIO|AUX\nVENDAS", "DIARIO AUX VENDAS"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.caixa);
+        ConfiguracaoEcd c = base;
+        k.poe(c, k.digitado);
+        ASSERT_TRUE(GravaConfiguracoes(s, c));
+        EXPECT_EQ(texto::LeArquivoTexto(CaminhoConfiguracaoEcd(s)).linhas.size(), 59u);
+        EXPECT_EQ(texto::LeArquivoTexto(CaminhoRegistro0007(s)).linhas.size(), 2u);
+        EXPECT_EQ(texto::LeArquivoTexto(CaminhoRegistroI012(s)).linhas.size(), 2u);
+        ConfiguracaoEcd esperado = base;
+        k.poe(esperado, k.lido);
+        ConfiguracaoEcd d;
+        LeConfiguracoes(s, d);
+        EXPECT_TRUE(salvo(d) == salvo(esperado));
+        EXPECT_EQ(d.J930, esperado.J930);
+        EXPECT_EQ(d.I030, esperado.I030);
+        EXPECT_EQ(d.Registros0007, esperado.Registros0007);
+        EXPECT_EQ(d.LivrosI012, esperado.LivrosI012);
+        EXPECT_EQ(d.Contas, esperado.Contas);
+        EXPECT_EQ(d.NomeMunicipio, esperado.NomeMunicipio);
+        EXPECT_EQ(d.Hash, esperado.Hash);
+    }
+    // The box keeps, once left, what the file will hold.
+    EXPECT_EQ(ConfereCaixaEcd(s, CaixaEcd::J930, 10, "a\r\nx@y.com"), "a  x@y.com");
+    EXPECT_EQ(ConfereCaixaEcd(s, CaixaEcd::I030, 1, "DIARIO\tGERAL"), "DIARIO GERAL");
 }
 
 // A company that closes its result every quarter: revenue in the first month of each quarter,
@@ -895,6 +981,61 @@ TEST_F(Ecd, J932EJ935DeBrancosNaoSaoGravados) {
     EXPECT_TRUE(Registros(a, "J932").empty()) << Juntos(Registros(a, "J932"));
     EXPECT_TRUE(Registros(a, "J935").empty()) << Juntos(Registros(a, "J935"));
     EXPECT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty()) << Juntos(ValidaEcd(a, RamoEcd::Desde2015));
+}
+
+// A substitute book ("1 = Substituta") names the signatories of its verification term: with the
+// J932 tab empty the run stops before anything is written, naming each box the other signatory
+// tabs require; with the tab filled the file is written and the run says that the term itself
+// (J801) is still to be added. An original book asks for no J932.
+TEST_F(Ecd, SubstitutaExigeOJ932EDizQueFaltaOJ801) {
+    MontaEmpresa(2018);
+    auto j932 = [](ConfiguracaoEcd& c) {
+        c.J930[25] = "ANA SUBSTITUTA";
+        c.J930[26] = "11144477735";
+        c.J930[27] = "DIRETORA";
+        c.J930[28] = "205";
+    };
+    struct Caso {
+        const char* nome;
+        int finalidade;
+        bool comJ932;
+        int mensagem;
+    };
+    for (const Caso& k : {Caso{"substituta sem J932", 1, false, 5311}, Caso{"substituta com J932", 1, true, 5565},
+                          Caso{"original sem J932", 0, false, 1220}}) {
+        SCOPED_TRACE(k.nome);
+        ConfiguracaoEcd c = Configuracao('G');
+        c.SE[3] = k.finalidade;
+        c.Hash = "0123456789ABCDEF0123456789ABCDEF01234567";
+        if (k.comJ932) j932(c);
+        mensagens.Limpa();
+        ResultadoEcd r;
+        const std::string a = Gera(c, &r);
+        EXPECT_EQ(r.Mensagem, k.mensagem);
+        ASSERT_TRUE(mensagens.Mostrou(k.mensagem));
+        const std::string texto = mensagens.chamadas.back().textos[0];
+        if (k.mensagem == 5311) {
+            EXPECT_FALSE(r.Gerado);
+            EXPECT_FALSE(std::filesystem::exists(r.Arquivo));
+            EXPECT_FALSE(mensagens.Mostrou(1219));
+            const std::string esperado =
+                JuntaLinhas({MontaTextoMensagem(5314, "J932", "Nome do Signatário:"),
+                             MontaTextoMensagem(5314, "J932", "CPF ou CNPJ:"), MontaTextoMensagem(5314, "J932", "Qualificação:"),
+                             MontaTextoMensagem(5314, "J932", "Código qualificação:")});
+            EXPECT_EQ(texto, esperado);
+            continue;
+        }
+        ASSERT_TRUE(r.Gerado);
+        EXPECT_FALSE(mensagens.Mostrou(5311));
+        EXPECT_EQ(Registros(a, "J932").size(), k.comJ932 ? 1u : 0u);
+        EXPECT_EQ(Campos(Registros(a, "0000")[0])[13], std::to_string(k.finalidade));  // IND_FIN_ESC
+        if (k.mensagem == kMensagemSubstitutaSemTermoEcd) {
+            // the written file's own report, then the term it lacks
+            EXPECT_FALSE(mensagens.Mostrou(1220));
+            EXPECT_EQ(texto, MontaTextoMensagem(1220));
+            EXPECT_NE(MontaTextoMensagem(k.mensagem, texto).find("(registro J801)"), std::string::npos);
+        }
+    }
 }
 
 // A CPF or CNPJ given with its punctuation is written as its digits in J930, J932 and J935.

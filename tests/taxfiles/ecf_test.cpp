@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
@@ -58,6 +59,28 @@ protected:
         Lancamento(3, 31, 1, "A", kVendas, kLucros, 1390, {{"01.001", 944.99}, {"01.002", 450.00}, {"00.000", -4.99}});
         Lancamento(3, 31, 1, "A", kLucros, kAluguel, 300);
         Contabiliza(3, 3);
+    }
+    // Every setting away from its default, each box with a text its check keeps as it is.
+    static ConfiguracaoEcf Preenchida() {
+        ConfiguracaoEcf c;
+        for (size_t i = 0; i < 20; ++i) c.Cmb10[i] = static_cast<int>(kListasEcf[i].size()) - 1;
+        c.CmbSE = {8, 3, 2};
+        c.Check1 = {true, false, true, true};
+        for (size_t i = 1; i <= 30; ++i) c.Check2[i] = i % 2 == 1;
+        c.Aliquota = 3;
+        c.Text1 = "12,5";
+        c.Text2 = "01072018";
+        c.Text3 = "005";
+        c.CSCP = "ABC, 1";
+        c.CodigoMunicipio = {"35-50308", "20625", "4712100"};
+        c.DescricaoMunicipio = {"SAO PAULO", "SOCIEDADE, LTDA", "COMERCIO"};
+        for (size_t i = 0; i < 20; ++i) c.J930[i] = "T" + std::to_string(i);
+        c.J930[1] = "12345678909";  // boxes that are read through their checks
+        c.J930[6] = "98765432100";
+        c.J930[14] = "31122018";
+        c.J930[19] = "01012019";
+        c.ListaCaixa = "/tmp/lista, caixa.Txt";
+        return c;
     }
     std::string Gera(const ConfiguracaoEcf& c, ResultadoEcf* resultado = nullptr) {
         const ResultadoEcf r = GeraEcf(*sessao, c);
@@ -162,7 +185,9 @@ TEST_F(Ecf, CadaFormaDeTributacaoPassaNoValidador) {
         ResultadoEcf r;
         const std::string a = Gera(c, &r);
         ASSERT_TRUE(r.Gerado) << r.Mensagem;
-        EXPECT_EQ(r.Mensagem, 1220);
+        // the small company relates only its bank account to the referential chart: a file that
+        // carries the chart says so
+        EXPECT_EQ(r.Mensagem, k.forma == 0 ? kMensagemEcfSemReferencial : 1220);
         const auto e = ValidaEcf(a);
         EXPECT_TRUE(e.empty()) << Juntos(e);
         EXPECT_TRUE(a.rfind("|0000|LECF|0005|12345678000195|COMERCIO EXEMPLO LTDA|0|0|||01012018|31122018|N||0||\r\n", 0) == 0)
@@ -522,7 +547,7 @@ TEST_F(Ecf, PlanoRecusadoNaoGravaNada) {
         ResultadoEcf r;
         const std::string a = Gera(Base(), &r);
         if (k.mensagem == 0) {
-            EXPECT_EQ(r.Mensagem, 1220);
+            EXPECT_EQ(r.Mensagem, kMensagemEcfSemReferencial);  // the unrelated accounts do not stop it
             EXPECT_TRUE(r.Gerado);
             continue;
         }
@@ -534,6 +559,67 @@ TEST_F(Ecf, PlanoRecusadoNaoGravaNada) {
         const std::string rel = texto::DeWindows1252(Relatorio());
         EXPECT_EQ(rel.rfind(MontaTextoMensagem(5215), 0), 0u) << rel;
         EXPECT_NE(rel.find(MontaTextoMensagem(k.mensagem)), std::string::npos) << rel;
+    }
+}
+
+// The mapping to the authority's referential chart (J051) of the analytic accounts of natures 01
+// to 04: an account with a balance or a movement in the year and no referential account is named
+// in the run's report, with where to relate it, and the file is still written, reported by 5566;
+// an account without either, a marked one and a synthetic one are not named. With every code
+// given, each such account carries its J051, one per centre row for an account kept by centre.
+TEST_F(Ecf, ContasSemContaReferencialNomeadasNoRelatorio) {
+    struct Caso {
+        const char* nome;
+        bool aluguelMapeado;
+        int mensagem;
+    };
+    for (const Caso& k : {Caso{"ALUGUEL sem código", false, kMensagemEcfSemReferencial}, Caso{"todas com código", true, 1220}}) {
+        SCOPED_TRACE(k.nome);
+        MontaEmpresa(2018);
+        Conta(21, "3.2.01.0003", "SEM MOVIMENTO", "A", "D", 4);
+        const std::vector<std::pair<long, const char*>> codigos{
+            {kCaixa, "1.01.01.01.00"},    {kFornecedor, "2.01.01.01.00"}, {kLucros, "2.03.03.01.00"},
+            {kVendas, "3.01.01.01.00"},   {21, "3.02.01.03.00"}};
+        for (const auto& [conta, codigo] : codigos)
+            if (conta != 21 || k.aluguelMapeado) DefinePlano(conta, cp::Plano::ReferenciaPLC, db::Valor(codigo));
+        if (k.aluguelMapeado) DefinePlano(kAluguel, cp::Plano::ReferenciaPLC, db::Valor("3.02.01.03.00"));
+        ConfiguracaoEcf c = Base();  // Lucro Real: the file carries the chart
+        ResultadoEcf r;
+        const std::string a = Gera(c, &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem;
+        EXPECT_EQ(r.Mensagem, k.mensagem);
+        EXPECT_TRUE(mensagens.Mostrou(k.mensagem));
+        EXPECT_TRUE(ValidaEcf(a).empty()) << Juntos(ValidaEcf(a));
+        const std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+        ASSERT_FALSE(relatorio.empty());
+        EXPECT_EQ(relatorio[0], MontaTextoMensagem(5215));
+        if (!k.aluguelMapeado) {
+            EXPECT_EQ(relatorio, (std::vector<std::string>{
+                                     MontaTextoMensagem(5215),
+                                     "3.2.01.0001\t\t\t\t" + MontaTextoMensagem(kMensagemContaSemReferencial, "ALUGUEL", "04")}));
+            EXPECT_EQ(r.Problemas, 1);
+            EXPECT_EQ(mensagens.chamadas.back().textos[0], "1");
+            EXPECT_EQ(Registros(a, "J051"),
+                      (std::vector<std::string>{"|J051||1.01.01.01.00|", "|J051||1.01.01.02.00|", "|J051||2.01.01.01.00|",
+                                                "|J051||2.03.03.01.00|", "|J051|00.000|3.01.01.01.00|",
+                                                "|J051|01.001|3.01.01.01.00|", "|J051|01.002|3.01.01.01.00|"}));
+            continue;
+        }
+        EXPECT_EQ(relatorio.size(), 1u) << Juntos(relatorio);
+        EXPECT_EQ(r.Problemas, 0);
+        // each analytic account of natures 01 to 04 in the chart's order, then its J051 lines
+        std::vector<std::string> mapa;
+        for (const auto& l : Linhas(a)) {
+            const auto f = Campos(l);
+            if (f[0] == "J050" && f[3] == "A" && f[2] >= "01" && f[2] <= "04") mapa.push_back(f[5]);
+            if (f[0] == "J051") mapa.push_back("  " + f[1] + ">" + f[2]);
+        }
+        EXPECT_EQ(mapa, (std::vector<std::string>{"1.1.01.0001", "  >1.01.01.01.00", "1.1.01.0002", "  >1.01.01.02.00",
+                                                  "2.1.01.0001", "  >2.01.01.01.00", "2.3.01.0001", "  >2.03.03.01.00",
+                                                  "3.1.01.0001", "  00.000>3.01.01.01.00", "  01.001>3.01.01.01.00",
+                                                  "  01.002>3.01.01.01.00", "3.2.01.0001", "  >3.02.01.03.00",
+                                                  "3.2.01.0003", "  >3.02.01.03.00"}))
+            << Juntos(mapa);
     }
 }
 
@@ -613,23 +699,7 @@ TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {
     EXPECT_EQ(c.CmbSE[2], 0);
     EXPECT_EQ(c.Text3, "000");
     // every value there and back
-    for (size_t i = 0; i < 20; ++i) c.Cmb10[i] = static_cast<int>(kListasEcf[i].size()) - 1;
-    c.CmbSE = {8, 3, 2};
-    c.Check1 = {true, false, true, true};
-    for (size_t i = 1; i <= 30; ++i) c.Check2[i] = i % 2 == 1;
-    c.Aliquota = 3;
-    c.Text1 = "12,5";
-    c.Text2 = "01072018";
-    c.Text3 = "005";
-    c.CSCP = "ABC, 1";
-    c.CodigoMunicipio = {"35-50308", "20625", "4712100"};
-    c.DescricaoMunicipio = {"SAO PAULO", "SOCIEDADE, LTDA", "COMERCIO"};
-    for (size_t i = 0; i < 20; ++i) c.J930[i] = "T" + std::to_string(i);
-    c.J930[1] = "12345678909";  // boxes that are read through their checks
-    c.J930[6] = "98765432100";
-    c.J930[14] = "31122018";
-    c.J930[19] = "01012019";
-    c.ListaCaixa = "/tmp/lista, caixa.Txt";
+    c = Preenchida();
     ASSERT_TRUE(GravaConfiguracaoEcf(*sessao, c));
     const auto linhas = texto::LeArquivoTexto(CaminhoConfiguracaoEcf(*sessao)).linhas;
     ASSERT_EQ(linhas.size(), 90u);
@@ -660,6 +730,55 @@ TEST_F(Ecf, ConfiguracoesIdaEVoltaEArquivoDaEcd) {
     EXPECT_FALSE(e.Check2[30]);
     EXPECT_EQ(NormalizaQuantidadeScp("5"), "005");
     EXPECT_EQ(NormalizaQuantidadeScp(""), "000");
+}
+
+// A line break or a tab typed or pasted into a box is saved as blanks: the file keeps its 90
+// lines and every other box reads back as it was saved.
+TEST_F(Ecf, QuebraDeLinhaNumaCaixaNaoMoveAsOutras) {
+    Abre(2018);
+    Sessao& s = *sessao;
+    const ConfiguracaoEcf base = Preenchida();
+    auto salvo = [](const ConfiguracaoEcf& c) {
+        return std::tie(c.Cmb10, c.CmbSE, c.Check1, c.Check2, c.Aliquota, c.Text1, c.Text2, c.Text3, c.CSCP,
+                        c.CodigoMunicipio, c.DescricaoMunicipio, c.J930, c.ListaCaixa);
+    };
+    ASSERT_TRUE(GravaConfiguracaoEcf(s, base));
+    ASSERT_TRUE(salvo(LeConfiguracaoEcf(s)) == salvo(base));  // the values of the cases read back as they are
+    struct Caso {
+        const char* caixa;
+        std::function<void(ConfiguracaoEcf&, const std::string&)> poe;
+        std::string digitado, lido;
+    };
+    const std::vector<Caso> casos{
+        {"e-mail do signatário", [](ConfiguracaoEcf& c, const std::string& t) { c.J930[10] = t; }, "a\r\nx@y.com",
+         "a  x@y.com"},
+        {"nome do contador", [](ConfiguracaoEcf& c, const std::string& t) { c.J930[5] = t; }, "MARIA\nSOUZA",
+         "MARIA SOUZA"},
+        {"data do evento", [](ConfiguracaoEcf& c, const std::string& t) { c.Text2 = t; }, "0107\r2018", "0107 2018"},
+        {"SCP", [](ConfiguracaoEcf& c, const std::string& t) { c.CSCP = t; }, "AB\tC", "AB C"},
+        {"natureza jurídica", [](ConfiguracaoEcf& c, const std::string& t) { c.DescricaoMunicipio[1] = t; },
+         "SOCIEDADE\r\nLTDA", "SOCIEDADE  LTDA"},
+        {"lista de caixas", [](ConfiguracaoEcf& c, const std::string& t) { c.ListaCaixa = t; }, "/tmp/a\nb.Txt",
+         "/tmp/a b.Txt"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.caixa);
+        ConfiguracaoEcf c = base;
+        k.poe(c, k.digitado);
+        ASSERT_TRUE(GravaConfiguracaoEcf(s, c));
+        EXPECT_EQ(texto::LeArquivoTexto(CaminhoConfiguracaoEcf(s)).linhas.size(), 90u);
+        ConfiguracaoEcf esperado = base;
+        k.poe(esperado, k.lido);
+        const ConfiguracaoEcf d = LeConfiguracaoEcf(s);
+        EXPECT_TRUE(salvo(d) == salvo(esperado));
+        EXPECT_EQ(d.J930, esperado.J930);
+        EXPECT_EQ(d.Cmb10, esperado.Cmb10);
+        EXPECT_EQ(d.CmbSE, esperado.CmbSE);
+        EXPECT_EQ(d.DescricaoMunicipio, esperado.DescricaoMunicipio);
+        EXPECT_EQ(d.ListaCaixa, esperado.ListaCaixa);
+    }
+    // The box keeps, once left, what the file will hold.
+    EXPECT_EQ(ConfereJ930Ecf(s, 10, "a\r\nx@y.com"), "a  x@y.com");
 }
 
 // The box of a CPF or CNPJ takes at most a CNPJ's 14 digits, with or without its punctuation.

@@ -6,6 +6,7 @@
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/ConfiguracaoEcf.h"
+#include "taxfiles/Ecf.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/TabelasAuxiliares.h"
 #include "shell/ui/SelectVts.h"
@@ -39,8 +40,9 @@ class TesteEcf : public QObject {
         QTest::keyClicks(e, t);
     }
 
-    // The file run by the window's "Executar" over no earlier file: the run ends with 1220, and
-    // `r0030` gets the file's 0030 line.
+    // The file run by the window's "Executar" over no earlier file: the run ends with 5566 (the
+    // file written, the demo's accounts not related to the referential chart), and `r0030` gets
+    // the file's 0030 line.
     void Executa0030(pcsMagnetico_ECF& j, std::string& r0030) {
         const auto arquivo = CaminhoArquivoEcf(demo_->S());
         std::filesystem::remove(arquivo);
@@ -48,7 +50,7 @@ class TesteEcf : public QObject {
         QTest::mouseClick(j.Executar(), Qt::LeftButton);
         std::string numeros;
         for (int n : demo_->mensagens.Numeros()) numeros += std::to_string(n) + " ";
-        QVERIFY2(demo_->mensagens.Mostrou(1220), numeros.c_str());
+        QVERIFY2(demo_->mensagens.Mostrou(kMensagemEcfSemReferencial), numeros.c_str());
         std::ifstream f(arquivo, std::ios::binary);
         std::string linha;
         while (std::getline(f, linha))
@@ -291,7 +293,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!demo_->mensagens.chamadas.empty(), 20000);
         std::string numeros;
         for (int n : demo_->mensagens.Numeros()) numeros += std::to_string(n) + " ";
-        QVERIFY2(demo_->mensagens.Mostrou(1220), numeros.c_str());
+        // the demo relates none of its accounts to the referential chart: the file is written, and says so
+        QVERIFY2(demo_->mensagens.Mostrou(kMensagemEcfSemReferencial), numeros.c_str());
         QCOMPARE(j.Texto(3)->text(), QStringLiteral("002"));
         std::ifstream f(arquivo, std::ios::binary);
         std::string linha, scp;
@@ -376,7 +379,7 @@ private slots:
             std::filesystem::remove(arquivo);
             demo_->mensagens.Limpa();
             QTest::mouseClick(j.Executar(), Qt::LeftButton);
-            QVERIFY(demo_->mensagens.Mostrou(1220));
+            QVERIFY(demo_->mensagens.Mostrou(kMensagemEcfSemReferencial));  // the demo's chart is not related
             QVERIFY(std::filesystem::exists(arquivo));
             QVERIFY(!j.Executando());
             QVERIFY(j.Executar()->isEnabled());

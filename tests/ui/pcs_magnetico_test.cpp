@@ -12,6 +12,7 @@
 #include "taxfiles/ui/pcsMagnetico_RFB787.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -175,6 +176,46 @@ private slots:
         }
         pcsMagnetico_RFB787 k(demo->S());
         for (const auto& [aba, i] : caixas) QCOMPARE(k.J930(i)->text(), email);
+    }
+
+    // A line break pasted into a box (the signatory's e-mail) and saved while the box still holds
+    // it is saved as a blank: every box after it reads back as it was saved. A box left shows
+    // the blank at once.
+    void QuebraDeLinhaColadaNumaCaixa() {
+        std::vector<QString> salvos;
+        {
+            pcsMagnetico_RFB787 j(demo->S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            j.Abas()->setCurrentIndex(4);
+            const std::pair<int, QString> caixas[] = {{0, QStringLiteral("JOSE DA SILVA")}, {11, QStringLiteral("1155551234")},
+                                                      {12, QStringLiteral("SP")}, {14, QStringLiteral("31122025")}};
+            for (const auto& [i, t] : caixas) {
+                Digita(j.J930(i), t);
+                QTest::keyClick(j.J930(i), Qt::Key_Tab);
+            }
+            QApplication::clipboard()->setText(QStringLiteral("jose\nsilva@x.com"));
+            j.J930(10)->setFocus();
+            j.J930(10)->selectAll();
+            QTest::keySequence(j.J930(10), QKeySequence::Paste);
+            QCOMPARE(j.J930(10)->text(), QStringLiteral("jose\nsilva@x.com"));
+            j.Salvar()->click();
+            for (int i = 0; i < 33; ++i) salvos.push_back(j.J930(i)->text());
+        }
+        pcsMagnetico_RFB787 k(demo->S());
+        k.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k));
+        QCOMPARE(k.J930(10)->text(), QStringLiteral("jose silva@x.com"));
+        for (int i = 0; i < 33; ++i)
+            if (i != 10) QCOMPARE(k.J930(i)->text(), salvos[static_cast<size_t>(i)]);
+        QCOMPARE(k.J930(11)->text(), QStringLiteral("1155551234"));
+        k.Abas()->setCurrentIndex(4);
+        QApplication::clipboard()->setText(QStringLiteral("maria\r\nsouza@x.com"));
+        k.J930(10)->setFocus();
+        k.J930(10)->selectAll();
+        QTest::keySequence(k.J930(10), QKeySequence::Paste);
+        QTest::keyClick(k.J930(10), Qt::Key_Tab);
+        QCOMPARE(k.J930(10)->text(), QStringLiteral("maria  souza@x.com"));
     }
 
     // The fields the layout requires typed over the demo company's settings, the accountant's tab

@@ -753,6 +753,18 @@ constexpr DefMensagem kMensagens[] = {
      "desfaça antes a sua contabilização."},
     {5560, T::Aviso, B::Ok,
      "O código %1 não está na tabela de %2. Escolha-o na tabela: F3, ou o botão ao lado da caixa."},
+    {5565, T::Aviso, B::Ok,
+     "%1\n\nEsta escrituração é substituta (\"Indicador de Finalidade\" = \"1 = Substituta\"): ela só é aceita com "
+     "o Termo de Verificação para Fins de Substituição (registro J801), que este programa não grava. Inclua o termo "
+     "no programa validador do SPED Contábil (PVA) antes de assinar e transmitir o arquivo."},
+    {5566, T::Aviso, B::Ok,
+     "Arquivo gerado, mas %1 conta(s) analítica(s) das naturezas 01 a 04, com saldo ou movimento no ano, não têm "
+     "conta referencial e ficaram sem o mapeamento (registro J051) que a ECF exige para elas: veja a lista de "
+     "erros.\n\nRelacione-as em Ferramentas > Plano referencial e gere o arquivo de novo, ou faça o mapeamento no "
+     "programa da ECF antes de transmitir o arquivo."},
+    {5567, T::Informacao, B::Ok,
+     "%1 (natureza %2): conta analítica sem conta referencial, que a ECF exige no mapeamento (registro J051); "
+     "relacione-a em Ferramentas > Plano referencial"},
     {5570, T::Aviso, B::Ok,
      "Os lançamentos foram reposicionados. O lote %1 foi dividido nos pontos em que os débitos igualavam os "
      "créditos, mas ele próprio já tinha débito diferente do crédito: essa diferença ficou no último lote, %2.\n\n"

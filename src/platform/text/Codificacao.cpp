@@ -300,6 +300,13 @@ std::vector<std::string> DivideLinhas(std::string_view t) {
     return linhas;
 }
 
+std::string UmaLinha(std::string_view t) {
+    std::string r(t);
+    for (char& c : r)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    return r;
+}
+
 LeituraTexto LeArquivoTexto(const std::filesystem::path& caminho, CodigoPagina codigo) {
     LeituraTexto r;
     std::error_code ec;

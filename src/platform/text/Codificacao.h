@@ -63,6 +63,10 @@ std::string Minusculas(std::string_view utf8);
 // The lines of a text, with CR LF, LF or CR as line ends; a line end at the very end does not
 // start another (empty) line.
 std::vector<std::string> DivideLinhas(std::string_view texto);
+// A text as one value of a settings file that keeps one value a line: its CR, LF and tab turned
+// into blanks (as the electronic files write them), so that a line break pasted into a box cannot
+// move every later value onto the line of the one before it.
+std::string UmaLinha(std::string_view texto);
 
 enum class CodigoPagina { Windows1252, Cp860, Utf8 };
 

@@ -749,6 +749,9 @@ constexpr DefMensagem kMensagens[] = {
     {5546, T::Aviso, B::Ok,
      "%1 dos lançamentos selecionados estão contabilizados e não foram marcados para exclusão. Para excluí-los, "
      "desfaça antes a sua contabilização."},
+    {5595, T::Aviso, B::Ok,
+     "CEP não aceito: \"%1\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010), ou um código postal do "
+     "exterior de até 8 caracteres; o campo ficou como estava."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -38,13 +38,7 @@ teclas alt+p                         # the box "Período mm/aaaa", its text sele
 sleep 0.5
 digita 13/2025
 teclas Tab
-caixa=$(janela '^Ledra$') || aborta "a mensagem 215 não apareceu"
-ate 100 ativa_e "$caixa" || aborta "a mensagem não ficou ativa"
-teclas Return
-ate 100 sumiu '^Ledra$' || aborta "a mensagem não fechou"
-ate 100 ativa_e "$seletor" || aborta "a seleção de período não voltou a ficar ativa"
-sleep 1
-foto "depois-da-caixa"
+responde_caixa "215" "$seletor"
 digita 02/2025
 teclas Return
 ate 100 sumiu '^Seleção de Período$' || erro "a seleção de período não fechou com Enter"

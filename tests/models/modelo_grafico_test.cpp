@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
@@ -293,39 +295,40 @@ TEST_F(ModeloGraficoTeste, ContaRedigitadaTrazASuaDescricao) {
     d.Insere(3, {"ADNN00000200011" "1.1               " "CAIXA"});
     d.EditaCelula(5, 1, "1.1");
     d.EditaCelula(5, 2, "Meu caixa");
-    const struct {
+    struct Digitada {
         int linha;
         const char* conta;
         const char* descricao;
-    } antes[] = {
-        {1, "1.2", "BANCOS"},     // over the model's own row
-        {3, "9.9", ""},           // an account the chart does not know has none
-        {3, "1.3", "NEGATIVA"},   // over a picked row
-        {5, "1.2", "Meu caixa"},  // the person's description stays
-    }, depois[] = {
-        // after "Aplicar": rows 1, 3 and 5 are rows 1, 2 and 3
-        {3, "1.1", "Meu caixa"},
-        {2, "1.1", "CAIXA"},
-        {1, "1.3", "NEGATIVA"},
     };
-    for (const auto& c : antes) {
-        d.EditaCelula(c.linha, 1, c.conta);
-        EXPECT_EQ(d.Grade[static_cast<size_t>(c.linha)][1], c.descricao) << c.linha << " " << c.conta;
+    const struct {
+        std::vector<Digitada> contas;
+        std::vector<std::string> legendas;  // the chart's columns after "Aplicar"
+    } passos[] = {
+        {{
+             {1, "1.2", "BANCOS"},     // over the model's own row
+             {3, "9.9", ""},           // an account the chart does not know has none
+             {3, "1.3", "NEGATIVA"},   // over a picked row
+             {5, "1.2", "Meu caixa"},  // the person's description stays
+         },
+         {"BANCOS", "NEGATIVA", "Meu caixa"}},
+        // rows 1, 3 and 5 are now rows 1, 2 and 3
+        {{
+             {3, "1.1", "Meu caixa"},
+             {2, "1.1", "CAIXA"},
+             {1, "1.3", "NEGATIVA"},
+         },
+         {"NEGATIVA", "CAIXA", "Meu caixa"}},
+    };
+    for (const auto& passo : passos) {
+        for (const Digitada& c : passo.contas) {
+            d.EditaCelula(c.linha, 1, c.conta);
+            EXPECT_EQ(d.Grade[static_cast<size_t>(c.linha)][1], c.descricao) << c.linha << " " << c.conta;
+        }
+        d.Aplicar();
+        std::vector<std::string> legendas;
+        for (const auto& coluna : janela.Grafico.Colunas) legendas.push_back(coluna.Rotulo);
+        EXPECT_EQ(legendas, passo.legendas);
     }
-    d.Aplicar();
-    ASSERT_EQ(janela.Grafico.Colunas.size(), 3u);
-    EXPECT_EQ(janela.Grafico.Colunas[0].Rotulo, "BANCOS");
-    EXPECT_EQ(janela.Grafico.Colunas[1].Rotulo, "NEGATIVA");
-    EXPECT_EQ(janela.Grafico.Colunas[2].Rotulo, "Meu caixa");
-    for (const auto& c : depois) {
-        d.EditaCelula(c.linha, 1, c.conta);
-        EXPECT_EQ(d.Grade[static_cast<size_t>(c.linha)][1], c.descricao) << c.linha << " " << c.conta;
-    }
-    d.Aplicar();
-    ASSERT_EQ(janela.Grafico.Colunas.size(), 3u);
-    EXPECT_EQ(janela.Grafico.Colunas[0].Rotulo, "NEGATIVA");
-    EXPECT_EQ(janela.Grafico.Colunas[1].Rotulo, "CAIXA");
-    EXPECT_EQ(janela.Grafico.Colunas[2].Rotulo, "Meu caixa");
 }
 
 TEST_F(ModeloGraficoTeste, InserirParaNaLinha10EOkSemMudancaNaoGuarda) {

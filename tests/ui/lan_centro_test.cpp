@@ -42,14 +42,25 @@ class TesteLanCentro : public QObject {
         e.Descricao[1] = e.Descricao[2] = "CONTA DE TESTE";
         return e;
     }
+    // The row of `centro` in a split's list; 0 when it is not listed.
+    static int LinhaDoCentro(const planilha::Pasta& g, const std::string& centro) {
+        for (int r = 5; r <= g.MaxRow(); ++r)
+            if (g.TextRC(r, 1) == centro) return r;
+        return 0;
+    }
+    // An amount typed where the grid's cursor is, as a person types after a pick, and Enter.
+    static void DigitaNoCursor(GradePlanilha* g, const QString& texto) {
+        QTest::keyClick(g->Visao(), texto.at(0).toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
     void Digita(LanCentro& j, int linha, int coluna, const QString& texto) {
         j.Grade()->SetActiveCell(linha, coluna);
         j.Grade()->SetSelection(linha, coluna, linha, coluna);
         j.Grade()->SetFocus();
         QCoreApplication::processEvents();
-        QTest::keyClick(j.Grade()->Visao(), texto.at(0).toLatin1());
-        QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        DigitaNoCursor(j.Grade(), texto);
     }
 
 private slots:
@@ -254,26 +265,18 @@ private slots:
                 s.ItensSelecionados = {c.escolhido + "Escolhido"};
                 s.RetornoSelecao = c.escolhido;
             });
-            const auto linhaDe = [&](const std::string& centro) {
-                for (int r = 5; r <= lado.Grade.MaxRow(); ++r)
-                    if (lado.Grade.TextRC(r, 1) == centro) return r;
-                return 0;
-            };
             teste::QuandoModal([&](QWidget*) {
                 Digita(j, 5, 3, "60");
                 QTest::mouseClick(j.Botao("Inserir"), Qt::LeftButton);
                 QCOMPARE(lado.NumLinhas(), 2);
                 QVERIFY(j.Grade()->Visao()->hasFocus());
-                // typed where the cursor is, as a person types after the pick
-                QTest::keyClick(j.Grade()->Visao(), Qt::Key_4);
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                DigitaNoCursor(j.Grade(), QStringLiteral("40"));
                 QTest::mouseClick(j.Botao("Ok"), Qt::LeftButton);
             });
             QVERIFY(j.Mostra(Entrada(100), false));
             QCOMPARE(lado.NumLinhas(), 2);
-            QCOMPARE(lado.Grade.NumberRC(linhaDe(c.existente), 4), 60.0);
-            QCOMPARE(lado.Grade.NumberRC(linhaDe(c.escolhido), 4), 40.0);
+            QCOMPARE(lado.Grade.NumberRC(LinhaDoCentro(lado.Grade, c.existente), 4), 60.0);
+            QCOMPARE(lado.Grade.NumberRC(LinhaDoCentro(lado.Grade, c.escolhido), 4), 40.0);
             QCOMPARE(lado.DiferencaValor(), 0.0);
             LanCentro::DefineSeletor({});
             LanCentro::Libera(S(), c.lote);
@@ -289,11 +292,6 @@ private slots:
             s.RetornoSelecao = centros_[0];
         });
         auto& folha = d.Distribuicao().Folha;
-        const auto linhaDe = [&](const std::string& centro) {
-            for (int r = 5; r <= folha.Grade.MaxRow(); ++r)
-                if (folha.Grade.TextRC(r, 1) == centro) return r;
-            return 0;
-        };
         bool viu = false;
         teste::QuandoModal([&](QWidget*) {
             teste::FechaAoSair guarda{&d};
@@ -303,11 +301,9 @@ private slots:
             QTest::mouseClick(d.Botao("Inserir"), Qt::LeftButton);
             QCOMPARE(folha.NumLinhas(), 2);
             QVERIFY(d.Grade()->Visao()->hasFocus());
-            QTest::keyClick(d.Grade()->Visao(), Qt::Key_4);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QCOMPARE(folha.Grade.NumberRC(linhaDe(centros_[0]), 3), 40.0);
-            QCOMPARE(folha.Grade.NumberRC(linhaDe("00.000"), 3), geral);
+            DigitaNoCursor(d.Grade(), QStringLiteral("40"));
+            QCOMPARE(folha.Grade.NumberRC(LinhaDoCentro(folha.Grade, centros_[0]), 3), 40.0);
+            QCOMPARE(folha.Grade.NumberRC(LinhaDoCentro(folha.Grade, "00.000"), 3), geral);
             QTest::mouseClick(d.Botao("Cancelar"), Qt::LeftButton);
         });
         d.Mostra(999999, 1, 100, conta_, "1.1.1", "CONTA DE TESTE");

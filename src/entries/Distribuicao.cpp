@@ -386,7 +386,7 @@ int DistribuicaoLado::Inserir(Sessao& sessao, long conta, const std::vector<std:
     int r = GradeVisivel ? Grade.MaxRow() : 4;
     std::set<std::string> listados;  // one look-up per picked item, however long the list
     for (int i = PrimeiraLinha; i <= r; ++i) listados.insert(Grade.TextRC(i, 1));
-    int acrescentados = 0;
+    std::set<std::string> novos;
     for (const auto& item : itens) {
         if (item.size() < 6) continue;
         const std::string codigo = item.substr(0, 6);
@@ -396,16 +396,19 @@ int DistribuicaoLado::Inserir(Sessao& sessao, long conta, const std::vector<std:
         Grade.ClearRange(r, 1, r, 4, planilha::LimpaValores);
         EscreveLinha(r, 0, 0, codigo, item.substr(6));
         listados.insert(codigo);
-        ++acrescentados;
+        novos.insert(codigo);
     }
-    if (acrescentados > 0) {
+    PrimeiraInserida = 0;
+    if (!novos.empty()) {
         GradeVisivel = true;
         Grade.SetMaxRow(r);
         Grade.Sort(PrimeiraLinha, 1, r, 4, true, 1);
         Formulas();
         Alterado = true;
+        for (int i = PrimeiraLinha; i <= r && !PrimeiraInserida; ++i)
+            if (novos.count(Grade.TextRC(i, 1))) PrimeiraInserida = i;
     }
-    return acrescentados;
+    return static_cast<int>(novos.size());
 }
 
 void DistribuicaoLado::Excluir(const std::vector<planilha::Faixa>& faixas) {

@@ -133,8 +133,10 @@ public:
     bool EditaValor(int linha, const std::string& texto);
     // Inserir: the picker's items (code of 6 characters followed by the description); codes
     // already listed or without a balance row of the account are skipped; rows sorted by code.
-    // Returns the number of rows added.
+    // Returns the number of rows added; PrimeiraInserida is the row the first of them (in the
+    // list's order) sits on, where the amount of the centre just picked is typed next.
     int Inserir(Sessao& sessao, long conta, const std::vector<std::string>& itens);
+    int PrimeiraInserida = 0;
     // Excluir: ranges in selection order; parts above row 5 are ignored.
     void Excluir(const std::vector<planilha::Faixa>& faixas);
     // Limpar: percentage and value 0 on the selected list rows.

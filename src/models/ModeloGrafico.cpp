@@ -644,8 +644,30 @@ void PropriedadesGrafico::DefineElevacao(int graus) {
 
 void PropriedadesGrafico::EditaCelula(int linha, int coluna, const std::string& texto) {
     if (linha < 1 || linha > kMaximoContasGrafico || coluna < 1 || coluna > 2) return;
-    Grade[static_cast<size_t>(linha)][static_cast<size_t>(coluna - 1)] = texto;
+    auto& celulas = Grade[static_cast<size_t>(linha)];
+    if (coluna == 2) {
+        celulas[1] = texto;
+        DescricaoDigitada[static_cast<size_t>(linha)] = !TiraEspacos(texto).empty();
+    } else {
+        const bool outra = TiraEspacos(texto) != TiraEspacos(celulas[0]);
+        celulas[0] = texto;
+        // another account is charted under its own description, unless the person typed one
+        if (outra && !DescricaoDigitada[static_cast<size_t>(linha)]) celulas[1] = DescricaoDaConta(texto);
+    }
     Alterado = true;
+}
+
+std::string PropriedadesGrafico::DescricaoDaConta(const std::string& conta) {
+    Sessao& s = janela_.S();
+    const std::string t = TiraEspacos(conta);
+    if (t.empty()) return {};
+    try {
+        if (!LocalizaConta(s, db::Valor(t), 1, true)) return {};
+        return TiraEspacos(TextoDoCampo(s.Fonte.TabPlano, campos::Plano::Descricao));
+    } catch (const std::exception& e) {
+        Registra(s, e.what());
+        return {};
+    }
 }
 
 void PropriedadesGrafico::AplicaContasGrafico() {
@@ -685,13 +707,17 @@ void PropriedadesGrafico::Aplicar() {
     Trabalho.RotacaoGrafico = static_cast<int16_t>(Rotacao);
     Trabalho.ElevacaoGrafico = static_cast<int16_t>(Elevacao);
     AplicaContasGrafico();
-    auto preencheSlots = [this] {
+    // the descriptions the person typed go with their rows as the list closes up
+    std::array<bool, kMaximoContasGrafico + 1> digitadas{};
+    auto preencheSlots = [this, &digitadas] {
         int n = 0;
+        digitadas = {};
         for (size_t r = 1; r <= static_cast<size_t>(kMaximoContasGrafico); ++r) {
             if (Grade[r][0].empty()) continue;
             ++n;
             Trabalho.ContasGrafico[static_cast<size_t>(n)][1] = Grade[r][0];
             Trabalho.ContasGrafico[static_cast<size_t>(n)][2] = Grade[r][1];
+            digitadas[static_cast<size_t>(n)] = DescricaoDigitada[r];
         }
         for (size_t k = static_cast<size_t>(n) + 1; k <= static_cast<size_t>(kMaximoContasGrafico); ++k)
             Trabalho.ContasGrafico[k][1].clear(), Trabalho.ContasGrafico[k][2].clear();
@@ -717,6 +743,7 @@ void PropriedadesGrafico::Aplicar() {
             Registra(s, e.what());
         }
         Trabalho.TipoGrafico = 0;
+        DescricaoDigitada = {};
         AplicaContasGrafico();
         // the slots follow what is charted
         n = preencheSlots();
@@ -726,6 +753,7 @@ void PropriedadesGrafico::Aplicar() {
         for (size_t k = 1; k <= static_cast<size_t>(kMaximoContasGrafico); ++k)
             compacta[k] = {Trabalho.ContasGrafico[k][1], Trabalho.ContasGrafico[k][2]};
         Grade = compacta;
+        DescricaoDigitada = digitadas;
         DadosGrafico& g = janela_.Grafico;
         g.DefineQuantidadeColunas(Trabalho.QuantidadeContas);
         g.Tipo = Trabalho.TipoGrafico;
@@ -742,6 +770,7 @@ void PropriedadesGrafico::Insere(int linha, const std::vector<std::string>& esco
         if (linha > kMaximoContasGrafico) break;
         auto trecho = [&e](size_t inicio, size_t quantos) { return TiraEspacos(TrechoFixo(e, inicio, quantos)); };
         Grade[static_cast<size_t>(linha)] = {trecho(16, 18), trecho(34, 50)};
+        DescricaoDigitada[static_cast<size_t>(linha)] = false;
         ++linha;
         Alterado = true;
     }
@@ -749,7 +778,10 @@ void PropriedadesGrafico::Insere(int linha, const std::vector<std::string>& esco
 
 void PropriedadesGrafico::Remove(int r1, int c1, int r2, int c2) {
     for (int r = std::max(r1, 1); r <= std::min(r2, kMaximoContasGrafico); ++r)
-        for (int c = std::max(c1, 1); c <= std::min(c2, 2); ++c) Grade[static_cast<size_t>(r)][static_cast<size_t>(c - 1)].clear();
+        for (int c = std::max(c1, 1); c <= std::min(c2, 2); ++c) {
+            Grade[static_cast<size_t>(r)][static_cast<size_t>(c - 1)].clear();
+            if (c == 2) DescricaoDigitada[static_cast<size_t>(r)] = false;
+        }
     Alterado = true;
 }
 

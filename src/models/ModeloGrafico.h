@@ -173,6 +173,9 @@ public:
     int TagGrafico = 3, TagValores = 0, TagAngulo = 0;
     int Rotacao = 60, Elevacao = 30;
     bool Alterado = false;  // anything changed since the dialog opened
+    // The rows whose description the person typed in this dialog: an account typed over such a
+    // row keeps it; over any other row the account brings its own description.
+    std::array<bool, kMaximoContasGrafico + 1> DescricaoDigitada{};
 
     bool AngulosHabilitados() const { return !TipoGrafico2D(TagGrafico); }
     void EscolheTipo(int codigo);
@@ -180,6 +183,7 @@ public:
     void EscolheAngulo(int indice);
     void DefineRotacao(int graus);
     void DefineElevacao(int graus);
+    // The end of an edit of the grid: column 1 the account number, column 2 the description.
     void EditaCelula(int linha, int coluna, const std::string& texto);
 
     void AplicaContasGrafico();
@@ -197,6 +201,8 @@ public:
 private:
     ModeloGraficoMotor& janela_;
     std::optional<DadosGrafico> copia_;
+    // The description of the chart's account `conta`, trimmed; empty for an account not found.
+    std::string DescricaoDaConta(const std::string& conta);
 };
 
 }  // namespace ledra

@@ -17,6 +17,8 @@
 
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <string_view>
 
 namespace ledra {
 
@@ -31,6 +33,17 @@ db::Tabela& Participa(Sessao& s) {
 
 bool EhData(int campo) {
     return campo == par::DataInicial || campo == par::DataFinal;
+}
+
+bool EhCep(int campo) { return campo == par::CEP || campo == par::CEPCaixaPostal; }
+
+// A postal code as typed: a Brazilian one written with its hyphen or dots ("36010-010") as its
+// digits, a code from abroad as it stands; nothing when it does not fit the field.
+std::optional<std::string> CepDigitado(std::string_view digitado, int maximo) {
+    const std::string t = TiraEspacos(digitado);
+    const std::string cep = t.find_first_not_of("0123456789-. ") == std::string::npos ? SoDigitos(t) : t;
+    if (texto::Comprimento(cep) > static_cast<size_t>(maximo)) return std::nullopt;
+    return cep;
 }
 
 }  // namespace
@@ -132,7 +145,14 @@ std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std:
     if (campo <= 0 || maximo <= 0) return Armazenado(codigo, campo);
     std::string valor = TiraEspacos(texto::Esquerda(digitado, maximo));
     long serial = 0;
-    if (campo == par::UF) {
+    if (EhCep(campo)) {
+        const auto cep = CepDigitado(digitado, maximo);
+        if (!cep) {
+            if (s_.Mensagens) s_.Mensagens->MostraMensagem(5595, TiraEspacos(digitado));
+            return Armazenado(codigo, campo);
+        }
+        valor = *cep;
+    } else if (campo == par::UF) {
         valor = texto::Maiusculas(valor);
     } else if (campo == par::CNPJ) {
         if (s_.Mensagens) ValidaCNPJ(*s_.Mensagens, valor);

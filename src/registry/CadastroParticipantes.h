@@ -49,7 +49,9 @@ public:
     // Answers the text the cell shows: what was stored. The text is cut to the field's size and
     // trimmed; the state in capitals; a CNPJ or CPF checked and formatted (86/94, stored all the
     // same); a date completed from the active period, 0 when empty; an invalid date shows 215
-    // and writes nothing. A participant not found (106), or a value the database refuses (the
+    // and writes nothing; a postal code (CEP) written with its hyphen or dots keeps its digits
+    // ("36010-010" as "36010010"), and one that does not fit the field, digits or a code from
+    // abroad, shows 5595 and writes nothing. A participant not found (106), or a value the database refuses (the
     // failure reported), writes nothing and answers the stored value.
     std::string GravaCampo(long codigo, int campo, const std::string& digitado);
 

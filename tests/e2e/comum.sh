@@ -1,7 +1,7 @@
 # What every end-to-end script shares, sourced by each (not a test of its own): the arguments, the
 # work folder and its clean-up, the failure reports, a virtual X server (Xvfb, 1366x768) with the
 # openbox window manager, a data root with company 7 made by ledra-empresa and prepared for 2025,
-# the xdotool helpers, and the program's start through the launcher.
+# the xdotool helpers, the answer to a message box, and the program's start through the launcher.
 #
 #   ledra_e2e=NOME; source comum.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO
 #
@@ -131,4 +131,21 @@ inicia_programa() {
   teclas Return
   ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"
   ate 100 ativa_e "$principal" || aborta "a janela principal não ficou ativa"
+}
+
+# The message box of a refusal: waited for by its title, answered with Enter as a person does;
+# then the box is gone and the window that asked (the main window unless named) active again
+# before the next keys, after a pause.
+#   responde_caixa PASSO [JANELA]
+responde_caixa() {
+  local caixa volta=${2:-$principal}
+  vivo
+  foto "$1-antes-da-caixa"
+  caixa=$(janela '^Ledra$') || aborta "$1: a caixa de mensagem não apareceu"
+  ate 100 ativa_e "$caixa" || aborta "a caixa de mensagem não ficou ativa"
+  teclas Return
+  ate 100 sumiu '^Ledra$' || aborta "a caixa de mensagem não fechou"
+  ate 100 ativa_e "$volta" || aborta "$1: a janela que pediu a caixa não voltou a ficar ativa"
+  sleep 1
+  foto "$1-depois-da-caixa"
 }

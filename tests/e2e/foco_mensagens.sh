@@ -94,23 +94,6 @@ barreira() {
   ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
 }
 
-# The message box of a refusal: waited for by its title, answered with Enter as a person does;
-# then the box is gone and the window that asked (the main window unless named) active again
-# before the next keys, after a pause.
-#   responde_caixa PASSO [JANELA]
-responde_caixa() {
-  local caixa volta=${2:-$principal}
-  vivo
-  foto "$1-antes-da-caixa"
-  caixa=$(janela '^Ledra$') || aborta "$1: a caixa de mensagem não apareceu"
-  ate 100 ativa_e "$caixa" || aborta "a caixa de mensagem não ficou ativa"
-  teclas Return
-  ate 100 sumiu '^Ledra$' || aborta "a caixa de mensagem não fechou"
-  ate 100 ativa_e "$volta" || aborta "$1: a janela que pediu a caixa não voltou a ficar ativa"
-  sleep 1
-  foto "$1-depois-da-caixa"
-}
-
 # A box that should not be there (the keys went to another window's cell): reported and closed.
 sem_caixa() {
   sleep 0.5

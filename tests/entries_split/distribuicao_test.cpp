@@ -412,6 +412,26 @@ TEST_F(VerificaCentros, InserirTransferirERecuperar) {
     EXPECT_DOUBLE_EQ(lado.Grade.NumberRC(5, 4), 25);
 }
 
+// The row the first centre added sits on once the list is sorted: where its share is typed.
+TEST_F(VerificaCentros, InserirApontaALinhaDoCentroNovo) {
+    lado.ValorLancamento = 100;
+    const struct {
+        std::vector<std::string> itens;
+        int linha;
+    } casos[] = {
+        {{"02.001Dois"}, 5},
+        {{"01.001Um"}, 5},              // sorted before 02.001
+        {{"01.002Um e dois"}, 6},       // between the two
+        {{"01.001Um", "02.001Dois"}, 0},  // nothing added
+        {{"00.000Geral", "02.001Dois"}, 5},
+    };
+    for (const auto& c : casos) {
+        lado.Inserir(*sessao, kConta, c.itens);
+        EXPECT_EQ(lado.PrimeiraInserida, c.linha) << c.itens.front();
+    }
+    EXPECT_EQ(lado.NumLinhas(), 4);
+}
+
 TEST_F(VerificaCentros, AtivacaoMontaAListaDaCaixa) {
     lado.Caixa.Tag = "Sim";
     lado.Caixa.Itens = {"01.001", "01.002", "09.009"};  // 09.009 has no balance row: its share stays open

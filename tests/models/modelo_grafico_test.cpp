@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
@@ -280,6 +282,53 @@ TEST_F(ModeloGraficoTeste, AplicarDescartaSoContasZeradas) {
     d.Fecha();
     EXPECT_EQ(janela.Grafico.Colunas.size(), 1u);
     EXPECT_EQ(janela.Grafico.Colunas[0].Rotulo, "ATIVO");
+}
+
+// An account typed over a row is charted under its own description unless the person typed one
+// for the row, even after "Aplicar" closed the list up: a legend never names the account that was
+// there before.
+TEST_F(ModeloGraficoTeste, ContaRedigitadaTrazASuaDescricao) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    PropriedadesGrafico d(janela);
+    ASSERT_EQ(d.Grade[1][1], "ATIVO");  // the new model's first account
+    d.Insere(3, {"ADNN00000200011" "1.1               " "CAIXA"});
+    d.EditaCelula(5, 1, "1.1");
+    d.EditaCelula(5, 2, "Meu caixa");
+    struct Digitada {
+        int linha;
+        const char* conta;
+        const char* descricao;
+    };
+    const struct {
+        std::vector<Digitada> contas;
+        std::vector<std::string> legendas;  // the chart's columns after "Aplicar"
+    } passos[] = {
+        {{
+             {1, "1.2", "BANCOS"},     // over the model's own row
+             {3, "9.9", ""},           // an account the chart does not know has none
+             {3, "1.3", "NEGATIVA"},   // over a picked row
+             {5, "1.2", "Meu caixa"},  // the person's description stays
+         },
+         {"BANCOS", "NEGATIVA", "Meu caixa"}},
+        // rows 1, 3 and 5 are now rows 1, 2 and 3
+        {{
+             {3, "1.1", "Meu caixa"},
+             {2, "1.1", "CAIXA"},
+             {1, "1.3", "NEGATIVA"},
+         },
+         {"NEGATIVA", "CAIXA", "Meu caixa"}},
+    };
+    for (const auto& passo : passos) {
+        for (const Digitada& c : passo.contas) {
+            d.EditaCelula(c.linha, 1, c.conta);
+            EXPECT_EQ(d.Grade[static_cast<size_t>(c.linha)][1], c.descricao) << c.linha << " " << c.conta;
+        }
+        d.Aplicar();
+        std::vector<std::string> legendas;
+        for (const auto& coluna : janela.Grafico.Colunas) legendas.push_back(coluna.Rotulo);
+        EXPECT_EQ(legendas, passo.legendas);
+    }
 }
 
 TEST_F(ModeloGraficoTeste, InserirParaNaLinha10EOkSemMudancaNaoGuarda) {

@@ -104,6 +104,15 @@ TEST_F(CadastroParticipantesTeste, RegraDeGravacaoPorCampo) {
         {campos::Participa::DataInicial, "3112", "31/12/" + ano, 0},
         {campos::Participa::DataFinal, "01/02/2026", "01/02/2026", 0},
         {campos::Participa::DataFinal, "", "", 0},
+        // a CEP typed as the company register takes it keeps its 8 digits; one that does not fit
+        // is refused with a word and the stored one stays; a code from abroad as it stands
+        {campos::Participa::CEP, "36010-010", "36010010", 0},
+        {campos::Participa::CEP, " 36.010-010 ", "36010010", 0},
+        {campos::Participa::CEP, "36010-0100", "36010010", 5595},
+        {campos::Participa::CEP, "SW1A 1AA", "SW1A 1AA", 0},
+        {campos::Participa::CEP, "", "", 0},
+        {campos::Participa::CEPCaixaPostal, "36001-970", "36001970", 0},
+        {campos::Participa::CEPCaixaPostal, "K1A 0B1 CANADA", "36001970", 5595},
     };
     for (const Caso& k : casos) {
         demo.mensagens.Limpa();

@@ -127,6 +127,57 @@ private slots:
         S().DireitosUsuario = direitos;
     }
 
+    // A destination refused by "Processar", under real message boxes answered as a person does:
+    // once the box is answered the focus is in the box the refusal names, its text selected,
+    // whichever box the person left for the button.
+    void DestinoRecusadoVoltaACaixa() {
+        const QString ano = QString::number(demo_->Ano());
+        struct Caso {
+            const char* nome;
+            int modo;
+            QString empresa, ano;
+            const char* sistemas;  // the active company's systems
+            int deixada;           // the box left for the button: 0 company, 1 year
+            int mensagem;
+            int recusada;          // the box named
+        };
+        const Caso casos[] = {
+            {"dados: a própria empresa", 2, "001", "", "1", 0, 1209, 0},
+            {"plano: empresa não cadastrada", 3, "999", ano, "1", 1, 1312, 0},
+            {"plano: a própria empresa no mesmo ano", 3, "001", ano, "1", 1, 1462, 0},
+            {"plano: empresa não liberada para o sistema", 3, "001", QString::number(demo_->Ano() + 1), "0", 1, 1313, 0},
+            {"plano: ano fora do calendário", 3, "001", "1899", "1", 0, 83, 1},
+        };
+        db::Tabela& e = *S().TabEmpresas;
+        for (const Caso& c : casos) {
+            QVERIFY(LocalizaEmpresa(S(), 1, 1, "", true));
+            e.Edit();
+            e.Define(C::Empresas::Sistemas, db::Valor(c.sistemas));
+            e.Update();
+            S().IndiceSelecao = c.modo;
+            frmCopiar j(S());
+            teste::CaixasRespondidas caixas(S(), &j);
+            j.show();
+            j.activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(&j), c.nome);
+            Digita(j.txtPara(0), c.empresa);
+            if (j.txtPara(1)->isEnabled()) Digita(j.txtPara(1), c.ano);
+            QCOMPARE(j.txtPara(0)->text(), c.empresa);
+            j.txtPara(c.deixada)->setFocus();
+            QTRY_VERIFY2(j.txtPara(c.deixada)->hasFocus(), c.nome);
+            QTest::mouseClick(j.ssProcessar(), Qt::LeftButton);
+            QTRY_COMPARE(caixas.textos.size(), 1);
+            QCOMPARE(caixas.textos[0], QString::fromStdString(MontaTextoMensagem(c.mensagem)));
+            QLineEdit* caixa = j.txtPara(c.recusada);
+            QTRY_VERIFY2(caixa->hasFocus(), c.nome);
+            QCOMPARE(caixa->selectedText(), caixa->text());
+        }
+        QVERIFY(LocalizaEmpresa(S(), 1, 1, "", true));
+        e.Edit();
+        e.Define(C::Empresas::Sistemas, db::Valor("1"));
+        e.Update();
+    }
+
     // The relation window: a centre typed short takes the register's form; without full rights
     // for its command it cannot run.
     void RelacionarCentros() {

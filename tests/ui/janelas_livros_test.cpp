@@ -384,27 +384,15 @@ private:
         demo->S().Dialogo = &dialogo;
     }
 
-private slots:
-    void init() {
-        demo = std::make_unique<teste::SessaoDemo>(3, 240);
-        progresso = std::make_unique<ProgressoQt>(nullptr);
-        demo->S().BarraProgresso = progresso.get();
-        dialogo.pasta = pasta.path();
-        demo->S().Dialogo = &dialogo;
-    }
-    void cleanup() {
-        demo->S().BarraProgresso = nullptr;
-        progresso.reset();
-        demo.reset();
-    }
-
-    // the journal on paper: every page shows the entries' numbers and dates beside the amounts;
-    // a history longer than its column prints whole on more lines of its row: words and blanks,
-    // words joined by slashes as bank imports write them, and one word wider than the column
-    void Diario() {
+    // Long histories in the first entries of March posted with a history of one line, one each:
+    // words and blanks; words joined by slashes, by dots and by commas and semicolons, as bank
+    // imports write them; and one word wider than any column.
+    void HistoricosLongos() {
         const char* const historicos[] = {
             "Pagamento da nota fiscal de serviços 004512 da competência de fevereiro, vencida em 10/03/2025",
             "PAGTO/NF/004512/FORNECEDOR/MATERIAIS/ESCRITORIO/REF/MARCO/2025/TED/BANCO/AGENCIA/0001/CONTA/45678",
+            "PAG.DUPL.12345.FORN.ALFA.DISTRIBUIDORA.LTDA.VENC.10.03.2025.REF.NF.004512.PARC.3.BANCO.0001.AG.4567",
+            "FORNECEDOR,ALFA DISTRIBUIDORA LTDA,NF,004512;PARCELA,3/5;VENCIMENTO,10.03.2025;DOC,TED,45678,BANCO,0001",
             "TRANSFERENCIAENTRECONTASDAMESMATITULARIDADEREFERENCIAMARCO25",
         };
         db::Tabela& lan = *demo->S().Fonte.TabLancamentos;
@@ -421,11 +409,39 @@ private slots:
             ++longos;
         }
         QCOMPARE(longos, std::size(historicos));
+    }
+
+private slots:
+    void init() {
+        demo = std::make_unique<teste::SessaoDemo>(3, 240);
+        progresso = std::make_unique<ProgressoQt>(nullptr);
+        demo->S().BarraProgresso = progresso.get();
+        dialogo.pasta = pasta.path();
+        demo->S().Dialogo = &dialogo;
+    }
+    void cleanup() {
+        demo->S().BarraProgresso = nullptr;
+        progresso.reset();
+        demo.reset();
+    }
+
+    // the journal on paper: every page shows the entries' numbers and dates beside the amounts;
+    // a history longer than its column prints whole on more lines of its row
+    void Diario() {
+        HistoricosLongos();
+        if (QTest::currentTestFailed()) return;
         Roda(111, ModeloInternoDiario(), MontaDiario, 5, [this](const planilha::Pasta& g) {
             CadaPaginaIdentifica(g, pasta.filePath("diario.pdf"),
                                  QRegularExpression(QStringLiteral("\\d\\d/\\d\\d +\\d{7} ")));
             DuasLinhasInteiras(g, 5, pasta.filePath("diario2.pdf"));
             TextoLongoInteiro(g, 5, pasta.filePath("diario3.pdf"));
+            // printed smaller or larger: the cells' margins follow the columns and the font
+            for (int escala : {25, 150}) {
+                planilha::Pasta outra(g);
+                outra.ImpressaoS(2).escala = escala;
+                outra.ImpressaoS(2).ajustaPaginas = false;
+                TextoLongoInteiro(outra, 5, pasta.filePath(QStringLiteral("diario%1.pdf").arg(escala)));
+            }
         });
     }
     // December on paper: every text that wraps, the descriptions of the indented accounts among
@@ -520,10 +536,14 @@ private slots:
         }
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QStringLiteral("; "))));
     }
+    // the ledger on paper: the same long histories print whole on more lines of their rows
     void Razao() {
+        HistoricosLongos();
+        if (QTest::currentTestFailed()) return;
         Roda(112, ModeloInternoRazao(), MontaRazao, 6, [this](const planilha::Pasta& g) {
             CadaPaginaIdentifica(g, pasta.filePath("razao.pdf"), QRegularExpression(QStringLiteral("\\d\\d/\\d\\d +\\d+ +\\d+ ")));
             DuasLinhasInteiras(g, 8, pasta.filePath("razao2.pdf"));
+            TextoLongoInteiro(g, 8, pasta.filePath("razao3.pdf"));
         });
     }
     void LivroCaixa() {

@@ -1,10 +1,12 @@
 // The split dialog on the demo company: a side split in equal parts, a value typed in the grid,
 // Verificar and OK writing the card's centre box; the dialog kept hidden between uses; the check
-// filling a side that no dialog ever showed; the centre picker adding rows.
+// filling a side that no dialog ever showed; the centre picker adding rows, the cursor on the row
+// added, in the entry's split and the draft's.
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/Distribuicao.h"
 #include "entries/ui/LanCentro.h"
+#include "entries/ui/RasCentro.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/DesenhoPlanilha.h"
@@ -40,14 +42,25 @@ class TesteLanCentro : public QObject {
         e.Descricao[1] = e.Descricao[2] = "CONTA DE TESTE";
         return e;
     }
+    // The row of `centro` in a split's list; 0 when it is not listed.
+    static int LinhaDoCentro(const planilha::Pasta& g, const std::string& centro) {
+        for (int r = 5; r <= g.MaxRow(); ++r)
+            if (g.TextRC(r, 1) == centro) return r;
+        return 0;
+    }
+    // An amount typed where the grid's cursor is, as a person types after a pick, and Enter.
+    static void DigitaNoCursor(GradePlanilha* g, const QString& texto) {
+        QTest::keyClick(g->Visao(), texto.at(0).toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
     void Digita(LanCentro& j, int linha, int coluna, const QString& texto) {
         j.Grade()->SetActiveCell(linha, coluna);
         j.Grade()->SetSelection(linha, coluna, linha, coluna);
         j.Grade()->SetFocus();
         QCoreApplication::processEvents();
-        QTest::keyClick(j.Grade()->Visao(), texto.at(0).toLatin1());
-        QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        DigitaNoCursor(j.Grade(), texto);
     }
 
 private slots:
@@ -229,6 +242,73 @@ private slots:
         LanCentro::Libera(S(), 5);
         QVERIFY(!LanCentro::Existente(S(), 5, 2));
         QVERIFY(!CentrosFichaDaSessao(S()).Existe(5, 2));
+    }
+
+    // "Inserir" puts the cursor on the row of the centre just picked, wherever the sort put it,
+    // so that the share typed next is that centre's and the first row keeps its own.
+    void InserirPoeOCursorNaLinhaNova() {
+        struct Caso {
+            int lote;
+            std::string existente, escolhido;
+        };
+        const Caso casos[] = {
+            {9, centros_[0], centros_[2]},   // the new centre sorts after the one listed
+            {11, centros_[2], centros_[0]},  // ... and before it
+        };
+        for (const Caso& c : casos) {
+            auto& j = LanCentro::Instancia(S(), c.lote, 1);
+            auto& lado = j.Lado();
+            lado.Caixa.Tag = "Sim";
+            lado.Caixa.Itens = {c.existente};
+            lado.Caixa.Texto = "1 Centro";
+            LanCentro::DefineSeletor([&](Sessao& s, QWidget*) {
+                s.ItensSelecionados = {c.escolhido + "Escolhido"};
+                s.RetornoSelecao = c.escolhido;
+            });
+            teste::QuandoModal([&](QWidget*) {
+                Digita(j, 5, 3, "60");
+                QTest::mouseClick(j.Botao("Inserir"), Qt::LeftButton);
+                QCOMPARE(lado.NumLinhas(), 2);
+                QVERIFY(j.Grade()->Visao()->hasFocus());
+                DigitaNoCursor(j.Grade(), QStringLiteral("40"));
+                QTest::mouseClick(j.Botao("Ok"), Qt::LeftButton);
+            });
+            QVERIFY(j.Mostra(Entrada(100), false));
+            QCOMPARE(lado.NumLinhas(), 2);
+            QCOMPARE(lado.Grade.NumberRC(LinhaDoCentro(lado.Grade, c.existente), 4), 60.0);
+            QCOMPARE(lado.Grade.NumberRC(LinhaDoCentro(lado.Grade, c.escolhido), 4), 40.0);
+            QCOMPARE(lado.DiferencaValor(), 0.0);
+            LanCentro::DefineSeletor({});
+            LanCentro::Libera(S(), c.lote);
+        }
+    }
+
+    // The draft's split does the same: the share typed after "Inserir" is the new centre's, not
+    // the catch-all row's above it.
+    void InserirNoRascunhoPoeOCursorNaLinhaNova() {
+        RasCentro d(S());
+        RasCentro::DefineSeletor([&](Sessao& s, QWidget*) {
+            s.ItensSelecionados = {centros_[0] + "Escolhido"};
+            s.RetornoSelecao = centros_[0];
+        });
+        auto& folha = d.Distribuicao().Folha;
+        bool viu = false;
+        teste::QuandoModal([&](QWidget*) {
+            teste::FechaAoSair guarda{&d};
+            viu = true;
+            QCOMPARE(folha.NumLinhas(), 1);  // the catch-all centre with the whole amount
+            const double geral = folha.Grade.NumberRC(5, 3);
+            QTest::mouseClick(d.Botao("Inserir"), Qt::LeftButton);
+            QCOMPARE(folha.NumLinhas(), 2);
+            QVERIFY(d.Grade()->Visao()->hasFocus());
+            DigitaNoCursor(d.Grade(), QStringLiteral("40"));
+            QCOMPARE(folha.Grade.NumberRC(LinhaDoCentro(folha.Grade, centros_[0]), 3), 40.0);
+            QCOMPARE(folha.Grade.NumberRC(LinhaDoCentro(folha.Grade, "00.000"), 3), geral);
+            QTest::mouseClick(d.Botao("Cancelar"), Qt::LeftButton);
+        });
+        d.Mostra(999999, 1, 100, conta_, "1.1.1", "CONTA DE TESTE");
+        QVERIFY(viu);
+        RasCentro::DefineSeletor({});
     }
 };
 

@@ -19,6 +19,9 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -235,17 +238,56 @@ private slots:
         QVERIFY(QFileInfo(png).size() > 0);
         QVERIFY(QFileInfo(pdf).size() > 0);
 
-        // the properties dialog: "3D Barra" enables the angles, OK stores and marks the change
+        // an analytic account of the demo chart, other than the model's first one
+        std::string conta, descricao;
+        {
+            db::Tabela& plano = *S().Fonte.TabPlano;
+            plano.Index("Conta");
+            for (plano.MoveFirst(); !plano.Eof() && conta.empty(); plano.MoveNext())
+                if (plano.Campo(db::campos::Plano::Tipo).ComoTexto() == "A") {
+                    conta = plano.Campo(db::campos::Plano::Conta).ComoTexto();
+                    descricao = plano.Campo(db::campos::Plano::Descricao).ComoTexto();
+                }
+            descricao = QString::fromStdString(descricao).trimmed().toStdString();
+        }
+        QVERIFY(!conta.empty() && !descricao.empty());
+
+        // the properties dialog: an account typed over the first row shows its own description,
+        // and the first account typed back its own; "3D Barra" enables the angles, OK stores and
+        // marks the change
         bool viuAngulos = false;
+        QStringList descricoes;
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<frmGrafico*>(QApplication::activeModalWidget());
             QVERIFY(d);
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto* abas = d->findChild<QTabWidget*>("ssTab");
+            QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());  // "Contas"
+            QTableWidget* g = d->Grade();
+            const QString primeira = g->item(0, 0)->text();
+            for (const QString& digitada : {QString::fromStdString(conta), primeira}) {
+                g->setFocus();
+                g->setCurrentCell(0, 0);
+                QTest::keyClick(g, Qt::Key_F2);  // a double click there runs "Inserir"
+                auto* editor = g->viewport()->findChild<QLineEdit*>();
+                QVERIFY(editor);
+                editor->selectAll();
+                QTest::keyClicks(editor, digitada);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QApplication::processEvents();
+                descricoes << g->item(0, 0)->text() + QStringLiteral(": ") + g->item(0, 1)->text();
+            }
+            QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(0).center());  // "Gráfico"
             auto* barra3d = d->findChild<QRadioButton*>("optGrafico_0");
             QTest::mouseClick(barra3d, Qt::LeftButton);
             viuAngulos = d->findChild<QWidget*>("frmAngulo")->isEnabled();
             QTest::mouseClick(d->findChild<QAbstractButton*>("ssOk"), Qt::LeftButton);
         });
         j->Ferramenta("ID_03")->trigger();
+        QCOMPARE(descricoes, (QStringList{QString::fromStdString(conta + ": " + descricao),
+                                          QString::fromStdString(S().ConfiguracaoPagina.ContasGrafico[1][1] + ": " +
+                                                                 S().ConfiguracaoPagina.ContasGrafico[1][2])}));
         QVERIFY(viuAngulos);
         QCOMPARE(S().ConfiguracaoPagina.TipoGrafico, int16_t(0));
         QVERIFY(j->Motor().Alterou);

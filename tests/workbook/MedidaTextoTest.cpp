@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 using namespace ledra::planilha;
 
@@ -29,7 +30,9 @@ TEST(MedidaTexto, LarguraPelasLetrasDaArial) {
     EXPECT_EQ(LarguraTextoArial("il", courier), LarguraTextoArial("mw", courier));
 }
 
-TEST(MedidaTexto, LinhasAoQuebrarComoAImpressao) {
+// Without a window system to lay a text out: words at their blanks, a word wider than the line
+// broken where the line is full; nothing is known of the breaks a printer's layout adds.
+TEST(MedidaTexto, LinhasAoQuebrarNosBrancos) {
     // every character 100 twips wide, a blank included
     const auto mede = [](std::string_view t) { return static_cast<int>(t.size()) * 100; };
     struct Caso {
@@ -43,12 +46,10 @@ TEST(MedidaTexto, LinhasAoQuebrarComoAImpressao) {
         {"abc def ghi", 700, 2},      // two words on the first line
         {"abcdefghij", 300, 4},       // a word wider than the line is broken where the line is full
         {"ab abcdefghij cd", 300, 6}, // ab / abc / def / ghi / j / cd
-        {"PAGTO/NF/004512/FORNECEDOR", 1000, 3},  // after a slash: PAGTO/NF/ / 004512/ / FORNECEDOR
+        {"PAGTO/NF/004512/FORNECEDOR", 1000, 3},  // one word: PAGTO/NF/0 / 04512/FORN / ECEDOR
         {"PAGTO/NF/004512/FORNECEDOR", 2600, 1},
-        {"NF-FORNECEDOR ok", 1000, 3},            // after a hyphen before a letter: NF- / FORNECEDOR / ok
-        {"VENC.10/03/2025", 1000, 2},             // never inside a number: broken where the line is full
-        {"a/.b c", 300, 2},                       // nor before other punctuation
-        {"AB/12 CD", 400, 3},                     // between a letter and a digit: AB/ / 12 / CD
+        {"NF-FORNECEDOR ok", 1000, 2},            // NF-FORNECE / DOR ok
+        {"PAG.DUPL.12345 FORN", 1000, 2},         // PAG.DUPL.1 / 2345 FORN
         {"abc\ndef ghi", 300, 3},     // each line of the text wraps on its own
         {"abc   def", 300, 2},        // blanks at a break are dropped
         {"  abc def", 800, 2},        // an indented text's leading blanks print on its first line
@@ -107,4 +108,54 @@ TEST(MedidaTexto, TextoLongoQuebraNaSuaLinha) {
     const int altura = p.RowHeight(2);
     QuebraTextosLongos(p, 1, 2, 5, 1, 3);
     EXPECT_EQ(p.RowHeight(2), altura);
+}
+
+// The histories of a report repeat: each text is measured once in each style, and its lines are
+// counted once in each style and column width, while every row still grows to its own text's
+// lines.
+TEST(MedidaTexto, TextoRepetidoMedidoUmaVez) {
+    Pasta p;
+    int medidas = 0, contagens = 0;
+    p.SetMedidorTexto([&](std::string_view t, const Estilo& e) {
+        ++medidas;
+        return LarguraTextoArial(t, e);
+    });
+    const auto arial = [](std::string_view t, int largura, const Estilo& e) {
+        return LinhasAoQuebrar(t, largura, [&](std::string_view x) { return LarguraTextoArial(x, e); });
+    };
+    p.SetContadorLinhas([&](std::string_view t, int largura, const Estilo& e) {
+        ++contagens;
+        return arial(t, largura, e);
+    });
+    const std::string historicos[] = {
+        "Pagamento da nota fiscal 123456 de 10/12/2025 ao fornecedor de materiais",
+        "PAG.DUPL.12345.FORN.ALFA.DISTRIBUIDORA.LTDA.VENC.10.03.2025",
+        "Transferência entre contas,banco,agência,conta corrente,referência de março",
+    };
+    // histories in columns 1 and 3 of two widths, amounts beside them; odd rows in bold
+    p.SetColWidth(1, 1500);
+    p.SetColWidth(2, 1200);
+    p.SetColWidth(3, 2500);
+    p.SetColWidth(4, 1200);
+    constexpr int kUltima = 301;
+    for (int r = 2; r <= kUltima; ++r) {
+        p.SetTextRC(r, 1, historicos[r % 3]);
+        p.SetNumberRC(r, 2, r);
+        p.SetTextRC(r, 3, historicos[(r / 3) % 3]);
+        p.SetNumberRC(r, 4, r);
+        p.SetRowHeight(r, 240);
+        if (r % 2) p.AplicaEstilo(1, {r, 1, r, 3}, [](Estilo& e) { e.negrito = true; });
+    }
+    p.SetMaxRow(kUltima);
+    p.SetMaxCol(4);
+
+    QuebraTextosLongos(p, 1, 2, kUltima, 1, 4);
+    EXPECT_EQ(medidas, 3 * 2);        // three texts, two styles
+    EXPECT_EQ(contagens, 3 * 2 * 2);  // ... in two widths
+    for (int r = 2; r <= kUltima; ++r) {
+        const int linhas = std::max(arial(historicos[r % 3], 1500 - 60, p.EstiloSRC(1, r, 1)),
+                                    arial(historicos[(r / 3) % 3], 2500 - 60, p.EstiloSRC(1, r, 3)));
+        ASSERT_GT(linhas, 1) << r;
+        ASSERT_EQ(p.RowHeight(r), 240 * linhas) << r;
+    }
 }

@@ -197,8 +197,10 @@ void LanCentro::Inserir() {
     if (auto& seletor = SeletorInstalado()) seletor(s_, this);
     if (s_.RetornoSelecao.empty()) return;
     if (lado_->Inserir(s_, conta, s_.ItensSelecionados) > 0) {
-        lado_->Grade.SetActiveCell(5, 3);
-        lado_->Grade.SetSelection(5, 3, 5, 3);
+        // the cursor on the row just inserted, whose share is typed next
+        const int r = lado_->PrimeiraInserida;
+        lado_->Grade.SetActiveCell(r, 3);
+        lado_->Grade.SetSelection(r, 3, r, 3);
         Atualiza();
         grade_->SetFocus();
     }

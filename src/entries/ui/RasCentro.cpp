@@ -174,7 +174,10 @@ void RasCentro::Inserir() {
     if (auto& seletor = SeletorInstalado()) seletor(s_, this);
     if (s_.RetornoSelecao.empty()) return;
     if (dist_.Folha.Inserir(s_, conta_, s_.ItensSelecionados) > 0) {
-        VaiParaInicio();
+        // the cursor on the row just inserted, whose share is typed next
+        const int r = dist_.Folha.PrimeiraInserida;
+        dist_.Folha.Grade.SetSelection(r, 3, r, 3);
+        dist_.Folha.Grade.SetActiveCell(r, 3);
         Atualiza();
         grade_->SetFocus();
     }

@@ -26,6 +26,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectEmpresa.h"
 
 namespace ledra::ui {
@@ -59,6 +60,38 @@ QStringList ListaMoedas(Sessao& s) {
     s.TextosMoeda = textos;
     return lista;
 }
+
+// The session's messages passed on while it lives, the number of the last one kept: the check of
+// the destination names the box it refuses by its message.
+class MensagemLembrada : public ServicoMensagens {
+public:
+    explicit MensagemLembrada(Sessao& s) : s_(s), servico_(s.Mensagens) { s.Mensagens = this; }
+    ~MensagemLembrada() override { s_.Mensagens = servico_; }
+    MensagemLembrada(const MensagemLembrada&) = delete;
+    MensagemLembrada& operator=(const MensagemLembrada&) = delete;
+
+    int numero = 0;
+
+    int MostraMensagem(int n, const std::string& t1, const std::string& t2, const std::string& t3) override {
+        numero = n;
+        return servico_ ? servico_->MostraMensagem(n, t1, t2, t3) : RespostaOk;
+    }
+    std::string TextoMensagem(int n, const std::string& t1, const std::string& t2, const std::string& t3) override {
+        return servico_ ? servico_->TextoMensagem(n, t1, t2, t3) : ServicoMensagens::TextoMensagem(n, t1, t2, t3);
+    }
+    std::string PedeTexto(int n, const std::string& padrao, const std::string& t1, const std::string& t2,
+                          const std::string& t3, int tamanhoMaximo) override {
+        return servico_ ? servico_->PedeTexto(n, padrao, t1, t2, t3, tamanhoMaximo) : std::string();
+    }
+    int MostraTextoFixo(const std::string& texto, TipoMensagem tipo, BotoesMensagem botoes, const std::string& titulo,
+                        int padrao) override {
+        return servico_ ? servico_->MostraTextoFixo(texto, tipo, botoes, titulo, padrao) : RespostaOk;
+    }
+
+private:
+    Sessao& s_;
+    ServicoMensagens* servico_;
+};
 
 }  // namespace
 
@@ -386,7 +419,20 @@ void frmCopiar::Processa() {
     if (Executando()) return;
     if (QWidget* f = focusWidget(); f == txtPara_[0] || f == txtPara_[1]) ssProcessar_->setFocus();
     const DestinoCopia d = Destino();
-    if (!ValidaDestino(s_, modo_, d)) return;
+    bool aceito = false;
+    int recusa = 0;
+    {
+        MensagemLembrada mensagem(s_);
+        aceito = ValidaDestino(s_, modo_, d);
+        recusa = mensagem.numero;
+    }
+    if (!aceito) {
+        // the box the refusal names is typed again: the year for "Data inválida.", else the
+        // destination company
+        QLineEdit* caixa = txtPara_[recusa == 83 ? 1 : 0];
+        if (recusa && caixa->isEnabled()) VoltaACaixaRecusada(caixa);
+        return;
+    }
     QPointer<frmCopiar> eu(this);
     ResultadoManutencao r = ResultadoManutencao::Recusado;
     if (modo_ == CopiaSaldos) {

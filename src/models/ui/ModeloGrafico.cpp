@@ -748,6 +748,13 @@ frmGrafico::frmGrafico(ModeloGraficoMotor& janela, QWidget* pai)
         if (preenchendo_) return;
         const QTableWidgetItem* item = grade_->item(r, c);
         dados_->EditaCelula(r + 1, c + 1, item ? item->text().toStdString() : std::string());
+        // a retyped account brings its description along
+        const QString descricao = Q(dados_->Grade[static_cast<size_t>(r + 1)][1]);
+        if (QTableWidgetItem* d = grade_->item(r, 1); c == 0 && d && d->text() != descricao) {
+            preenchendo_ = true;
+            d->setText(descricao);
+            preenchendo_ = false;
+        }
     });
     connect(grade_, &QTableWidget::cellDoubleClicked, this, [inserir] { inserir->click(); });
     connect(inserir, &QPushButton::clicked, this, [this] {

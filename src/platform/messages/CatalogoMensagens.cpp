@@ -790,6 +790,9 @@ constexpr DefMensagem kMensagens[] = {
     {5576, T::Informacao, B::Ok, "Débito convertido %1, crédito convertido %2: diferença de %3."},
     {5577, T::Informacao, B::Ok,
      "Lote %1: nenhum lançamento do lote ficou na moeda de destino; a sua capa foi mantida."},
+    {5595, T::Aviso, B::Ok,
+     "CEP não aceito: \"%1\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010), ou um código postal do "
+     "exterior de até 8 caracteres; o campo ficou como estava."},
     {5620, T::Aviso, B::Ok,
      "A apuração do resultado de %1 não pode ser feita: %2.\n\nA apuração pede aberto o seu mês e "
      "cada mês seguinte do ano. Abra-os pelo cadeado do período (Seleção > Período de lançamento); se o cadeado "

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "platform/workbook/Pasta.h"
 
@@ -92,21 +93,6 @@ int LarguraTextoArial(std::string_view linha, const Estilo& estilo) {
 
 namespace {
 
-bool Letra(unsigned char c) { return std::isalpha(c) || c >= 0xC0; }
-
-// Whether the printing may break a line after the character at `i` of a word, as its word wrap
-// does: after a slash, a hyphen, "?", "!" or "|" inside a word and before a letter
-// (FORNECEDOR/MATERIAIS, NF-FORNECEDOR), and after a slash between a letter and a digit
-// (NF/004512); never inside a number (10/03/2025, 1-2) nor before other punctuation.
-bool QuebraDepois(std::string_view palavra, size_t i) {
-    if (i == 0 || i + 1 >= palavra.size()) return false;
-    const char c = palavra[i];
-    const auto antes = static_cast<unsigned char>(palavra[i - 1]), depois = static_cast<unsigned char>(palavra[i + 1]);
-    if (c != '/' && c != '-' && c != '?' && c != '!' && c != '|') return false;
-    if (Letra(depois)) return true;
-    return c == '/' && std::isdigit(depois) && Letra(antes);
-}
-
 // The size in bytes of the UTF-8 character at `i`.
 size_t TamanhoProximo(std::string_view t, size_t i) {
     size_t j = i + 1;
@@ -123,47 +109,34 @@ int LinhasAoQuebrar(std::string_view texto, int largura, const std::function<int
         const size_t fim = texto.find('\n', inicio);
         std::string_view paragrafo = texto.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio);
         if (!paragrafo.empty() && paragrafo.back() == '\r') paragrafo.remove_suffix(1);
-        // greedy, as the printing wraps: as many pieces on a line as fit, blanks at a break
-        // dropped; the blanks a paragraph starts with (an indented description) are drawn on its
-        // first line and take their room there. A piece is a word, or the part of one up to a
-        // break the printing makes inside it; a piece wider than a line alone is broken where the
-        // line is full.
+        // greedy: as many words on a line as fit, blanks at a break dropped; the blanks a
+        // paragraph starts with (an indented description) take their room on its first line; a
+        // word wider than a line alone is broken where the line is full
         ++linhas;
         size_t p = paragrafo.find_first_not_of(' ');
         if (p == std::string_view::npos) p = paragrafo.size();
         size_t linhaDe = 0;
         bool vazia = true;
-        // a line holding paragrafo[linhaDe, ate): broken where it is full, each new line holding
-        // at least one character
-        const auto quebraOndeEnche = [&](size_t ate) {
-            while (mede(paragrafo.substr(linhaDe, ate - linhaDe)) > largura) {
+        while (p < paragrafo.size()) {
+            size_t fimPalavra = paragrafo.find(' ', p);
+            if (fimPalavra == std::string_view::npos) fimPalavra = paragrafo.size();
+            if (!vazia && mede(paragrafo.substr(linhaDe, fimPalavra - linhaDe)) > largura) {
+                ++linhas;
+                linhaDe = p;
+            }
+            vazia = false;
+            // the line holding paragrafo[linhaDe, fimPalavra) broken where it is full, each new
+            // line holding at least one character
+            while (mede(paragrafo.substr(linhaDe, fimPalavra - linhaDe)) > largura) {
                 size_t corte = linhaDe + TamanhoProximo(paragrafo, linhaDe);
-                while (corte < ate) {
+                while (corte < fimPalavra) {
                     const size_t proximo = corte + TamanhoProximo(paragrafo, corte);
                     if (mede(paragrafo.substr(linhaDe, proximo - linhaDe)) > largura) break;
                     corte = proximo;
                 }
-                if (corte >= ate) break;
+                if (corte >= fimPalavra) break;
                 ++linhas;
                 linhaDe = corte;
-            }
-        };
-        while (p < paragrafo.size()) {
-            size_t fimPalavra = paragrafo.find(' ', p);
-            if (fimPalavra == std::string_view::npos) fimPalavra = paragrafo.size();
-            const std::string_view palavra = paragrafo.substr(p, fimPalavra - p);
-            for (size_t de = 0; de < palavra.size();) {
-                size_t ate = de;
-                while (ate < palavra.size() && !QuebraDepois(palavra, ate)) ++ate;
-                ate = std::min(ate + 1, palavra.size());
-                const size_t fimPeca = p + ate;
-                if (!vazia && mede(paragrafo.substr(linhaDe, fimPeca - linhaDe)) > largura) {
-                    ++linhas;
-                    linhaDe = p + de;
-                }
-                vazia = false;
-                quebraOndeEnche(fimPeca);
-                de = ate;
             }
             p = paragrafo.find_first_not_of(' ', fimPalavra);
             if (p == std::string_view::npos) break;
@@ -174,6 +147,24 @@ int LinhasAoQuebrar(std::string_view texto, int largura, const std::function<int
     return linhas;
 }
 
+namespace {
+
+// A text of a style, and the width it is wrapped into (0 where only its width is asked).
+struct ChaveTexto {
+    uint32_t estilo = 0;
+    int largura = 0;
+    std::string texto;
+    bool operator==(const ChaveTexto&) const = default;
+};
+struct HashChaveTexto {
+    size_t operator()(const ChaveTexto& k) const {
+        return std::hash<std::string>{}(k.texto) ^ (static_cast<size_t>(k.estilo) * 0x9E3779B97F4A7C15ull) ^
+               (static_cast<size_t>(k.largura) << 20);
+    }
+};
+
+}  // namespace
+
 int QuebraTextosLongos(Pasta& pasta, int folha, int r1, int r2, int c1, int c2) {
     const int ativa = pasta.Sheet();
     if (folha != ativa) pasta.SetSheet(folha);
@@ -183,8 +174,26 @@ int QuebraTextosLongos(Pasta& pasta, int folha, int r1, int r2, int c1, int c2) 
     c2 = std::min(c2, MaxColunas);
     // the printing's margins inside a cell, and a little room for the font the machine gives
     constexpr int kMargens = 60;
-    const auto mede = [&pasta](const Estilo& e) {
-        return [&pasta, &e](std::string_view t) { return static_cast<int>(std::ceil(pasta.LarguraTexto(t, e) * 1.03)); };
+    // A journal's histories repeat: each text is measured once in each style, and its lines are
+    // counted once in each style and width.
+    std::unordered_map<ChaveTexto, int, HashChaveTexto> larguras, linhas;
+    const auto maiorLinha = [&](const std::string& texto, uint32_t id, const Estilo& e) {
+        auto [it, nova] = larguras.try_emplace(ChaveTexto{id, 0, texto}, 0);
+        if (!nova) return it->second;
+        int maior = 0;
+        for (size_t i = 0;;) {
+            const size_t j = texto.find('\n', i);
+            const std::string_view linha = std::string_view(texto).substr(i, j == std::string::npos ? std::string::npos : j - i);
+            maior = std::max(maior, static_cast<int>(std::ceil(pasta.LarguraTexto(linha, e) * 1.03)));
+            if (j == std::string::npos) break;
+            i = j + 1;
+        }
+        return it->second = maior;
+    };
+    const auto linhasQuebradas = [&](const std::string& texto, uint32_t id, int largura, const Estilo& e) {
+        auto [it, nova] = linhas.try_emplace(ChaveTexto{id, largura, texto}, 0);
+        if (nova) it->second = pasta.LinhasQuebradas(texto, largura, e);
+        return it->second;
     };
     const auto vazia = [&](int r, int c) { return pasta.TextoVisivel(folha, r, c).empty(); };
     int cresceram = 0;
@@ -198,6 +207,7 @@ int QuebraTextosLongos(Pasta& pasta, int folha, int r1, int r2, int c1, int c2) 
             if (pasta.ValorSRC(folha, r, c).tipo != Valor::Tipo::Texto) continue;
             const std::string texto = pasta.TextoVisivel(folha, r, c);
             if (texto.empty()) continue;
+            const uint32_t id = cel->estilo;
             const Estilo estilo = pasta.EstiloSRC(folha, r, c);
             // a cell that wraps already (the model's own, or wrapped before) keeps the row it has
             if (estilo.quebraTexto || estilo.rotacao != 0 || estilo.horizontal == AlinhamentoH::Preencher) continue;
@@ -205,14 +215,7 @@ int QuebraTextosLongos(Pasta& pasta, int folha, int r1, int r2, int c1, int c2) 
             linhasDaLinha = std::max(linhasDaLinha, explicitas);
             // a text spills into the empty cells beside it, as the printing draws it
             int largura = f.Largura(c) - kMargens;
-            const auto medeEsta = mede(estilo);
-            int maior = 0;
-            for (size_t i = 0;;) {
-                const size_t j = texto.find('\n', i);
-                maior = std::max(maior, medeEsta(std::string_view(texto).substr(i, j == std::string::npos ? std::string::npos : j - i)));
-                if (j == std::string::npos) break;
-                i = j + 1;
-            }
+            const int maior = maiorLinha(texto, id, estilo);
             if (estilo.horizontal == AlinhamentoH::Geral || estilo.horizontal == AlinhamentoH::Esquerda)
                 for (int d = c + 1; d <= c2 && maior > largura; ++d) {
                     if (f.ColunaOculta(d)) continue;
@@ -220,7 +223,7 @@ int QuebraTextosLongos(Pasta& pasta, int folha, int r1, int r2, int c1, int c2) 
                     largura += f.Largura(d);
                 }
             if (maior <= largura) continue;
-            const int precisas = LinhasAoQuebrar(texto, f.Largura(c) - kMargens, medeEsta);
+            const int precisas = linhasQuebradas(texto, id, f.Largura(c) - kMargens, estilo);
             pasta.AplicaEstilo(folha, {r, c, r, c}, [](Estilo& e) { e.quebraTexto = true; });
             linhasPrecisas = std::max(linhasPrecisas, precisas);
         }

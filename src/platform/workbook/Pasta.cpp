@@ -182,6 +182,7 @@ void Pasta::Copia(const Pasta& o) {
     barraEdicao_ = o.barraEdicao_;
     edicaoNaCelula_ = o.edicaoNaCelula_;
     if (!medidor_) medidor_ = o.medidor_;
+    if (!contador_) contador_ = o.contador_;
 }
 
 void Pasta::Assume(Pasta&& o) {
@@ -796,6 +797,11 @@ void Pasta::SetColHidden(int c1, int c2, bool oculta) {
 
 int Pasta::LarguraTexto(std::string_view linha, const Estilo& estilo) const {
     return medidor_ ? medidor_(linha, estilo) : LarguraTextoArial(linha, estilo);
+}
+
+int Pasta::LinhasQuebradas(std::string_view texto, int largura, const Estilo& estilo) const {
+    if (contador_) return contador_(texto, largura, estilo);
+    return LinhasAoQuebrar(texto, largura, [&](std::string_view t) { return LarguraTexto(t, estilo); });
 }
 
 void Pasta::SetColWidthAuto(int r1, int c1, int r2, int c2, bool padrao) {

@@ -287,6 +287,13 @@ public:
     // The width of one line of text in a style, in twips: the installed metrics, or else Arial's
     // advance widths (LarguraTextoArial).
     int LarguraTexto(std::string_view linha, const Estilo& estilo) const;
+    // How many lines a text takes wrapped into `largura` twips; the window side installs the
+    // layout the printing breaks a wrapped cell's text with.
+    using ContadorLinhas = std::function<int(std::string_view texto, int largura, const Estilo& estilo)>;
+    void SetContadorLinhas(ContadorLinhas c) { contador_ = std::move(c); }
+    // The lines of a text wrapped in a style: the installed layout, or else the wrap at blanks
+    // with LarguraTexto (LinhasAoQuebrar).
+    int LinhasQuebradas(std::string_view texto, int largura, const Estilo& estilo) const;
 
     // ---- headings and view (active sheet)
     int HdrWidth() const { return Ativa().larguraCabecalho; }
@@ -424,6 +431,7 @@ private:
     bool repaint_ = true, pendente_ = false;
     std::vector<ObservadorPasta*> observadores_;
     MedidorTexto medidor_;
+    ContadorLinhas contador_;
 
     void Copia(const Pasta& outra);
     void Assume(Pasta&& outra);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
@@ -131,7 +132,12 @@ SelectPeriodo::SelectPeriodo(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     connect(fechar_, &QPushButton::clicked, this, &SelectPeriodo::Fecha);
     connect(cadeado_, &QToolButton::clicked, this, &SelectPeriodo::Cadeado);
     connect(calendario_, &QToolButton::clicked, this, &SelectPeriodo::Calendario);
-    connect(periodo_, &QLineEdit::editingFinished, this, &SelectPeriodo::AplicaPeriodo);
+    connect(periodo_, &QLineEdit::editingFinished, this, [this] {
+        // a period refused as the box is left (215) takes the focus back, its text selected, so
+        // that the keys typed next go into it and not into the control the Tab went on to
+        const ConferenciaCaixa conferencia(periodo_);
+        AplicaPeriodo();
+    });
     for (GradePlanilha* g : {meses_, anos_}) {
         connect(g, &GradePlanilha::DblClick, this, [this, g](int linha, int) {
             if (linha >= 1) Marca(g, linha);

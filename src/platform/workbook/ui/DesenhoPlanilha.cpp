@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -97,32 +98,82 @@ void PintaFundo(QPainter& p, const QRectF& r, const Estilo& e) {
 
 namespace {
 
-// A wrapped text, laid out as the painter's word wrap lays it out (the same break opportunities,
-// the lines placed the same way) except that a word wider than the line is broken where it reaches
-// the edge: the word wrap would let it run on past the cell, cut off by the clip.
-void PintaQuebrado(QPainter& p, const QRectF& area, Qt::Alignment a, QString texto) {
+// A device of a dot per twip (1440 dots an inch), where the lines of a wrapped text are laid out
+// whatever the text is drawn on afterwards.
+const QPaintDevice* DispositivoTwips() {
+    static const QImage imagem = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(56693);  // 1440 / 0.0254
+        i.setDotsPerMeterY(56693);
+        return i;
+    }();
+    return &imagem;
+}
+
+// A wrapped cell's text as it is laid out: its line breaks ("\n", or CR LF) as line separators.
+QString TextoAQuebrar(QString texto) {
+    texto.remove(QLatin1Char('\r'));
     texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return texto;
+}
+
+// The layout of a wrapped cell: breaks at the text's line-break opportunities (every one the text
+// layout knows, those after punctuation inside a bank's "PAG.DUPL.12345" among them) and, for a
+// word wider than the line, where it reaches the edge: the word wrap would let it run on past the
+// cell.
+QTextOption OpcaoQuebra(Qt::Alignment a) {
     QTextOption opcao(a & Qt::AlignHorizontal_Mask);
     opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(texto, p.font(), p.device());
-    layout.setTextOption(opcao);
-    const qreal entrelinha = std::max<qreal>(0, QFontMetricsF(p.font(), p.device()).leading());
+    return opcao;
+}
+
+// A wrapped text (TextoAQuebrar) laid out `largura` twips wide in the cell's font at its own size,
+// on the device of a dot per twip; answers the height of its lines in twips. The drawing draws
+// this very layout, scaled to its device, and the row's line count is its lines, so that the two
+// cannot part at any resolution, zoom or print scale.
+qreal LayoutQuebrado(QTextLayout& layout, Qt::Alignment a, double largura) {
+    layout.setTextOption(OpcaoQuebra(a));
+    const qreal entrelinha = std::max<qreal>(0, QFontMetricsF(layout.font(), DispositivoTwips()).leading());
     qreal altura = -entrelinha;
     layout.beginLayout();
     for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-        l.setLineWidth(std::max<qreal>(0, area.width()));
+        l.setLineWidth(std::max<qreal>(0, largura));
         altura = std::ceil(altura + entrelinha);
         l.setPosition(QPointF(0, altura));
         altura += l.height();
     }
     layout.endLayout();
+    return std::max<qreal>(0, altura);
+}
+
+// A wrapped text drawn in its cell, its lines placed as the painter's word wrap places them.
+// `escalaFonte` is the scale of the cell's font on the device (the zoom, the print scale).
+void PintaQuebrado(QPainter& p, const QRectF& area, Qt::Alignment a, const QString& texto, const Estilo& e,
+                   double escalaFonte) {
+    // device pixels per twip of the font at its own size
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 96;
+    const double porTwip = std::max(1e-6, escalaFonte * dpi / 1440.0);
+    QTextLayout layout(TextoAQuebrar(texto), FonteQt(e, 1.0), DispositivoTwips());
+    const qreal altura = LayoutQuebrado(layout, a, area.width() / porTwip) * porTwip;
     qreal y = 0;
     if (a & Qt::AlignVCenter) y = (area.height() - altura) / 2;
     else if (a & Qt::AlignBottom) y = area.height() - altura;
-    layout.draw(&p, QPointF(area.left(), area.top() + y));
+    p.save();
+    p.translate(area.left(), area.top() + y);
+    p.scale(porTwip, porTwip);
+    layout.draw(&p, QPointF(0, 0));
+    p.restore();
 }
 
 }  // namespace
+
+int LinhasQuebradas(std::string_view texto, int largura, const Estilo& e) {
+    const std::string desenhado = TextoDesenhado(e.fonte, texto);
+    QTextLayout layout(TextoAQuebrar(QString::fromUtf8(desenhado.data(), qsizetype(desenhado.size()))), FonteQt(e, 1.0),
+                       DispositivoTwips());
+    LayoutQuebrado(layout, Qt::AlignLeft, largura);
+    return std::max(1, layout.lineCount());
+}
 
 void PintaTexto(QPainter& p, const QRectF& r, const QRectF& recorte, const ConteudoCelula& c, double escalaFonte,
                 double margem) {
@@ -134,7 +185,7 @@ void PintaTexto(QPainter& p, const QRectF& r, const QRectF& recorte, const Conte
     p.setPen(c.cor);
     const Qt::Alignment alinhamento = AlinhamentoQt(e, c.numero);
     QRectF area = r.adjusted(margem, 0, -margem, 0);
-    if (e.quebraTexto) PintaQuebrado(p, area, alinhamento, c.texto);
+    if (e.quebraTexto) PintaQuebrado(p, area, alinhamento, c.texto, e, escalaFonte);
     else p.drawText(area, int(alinhamento), c.texto);
     p.restore();
 }

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <string_view>
+
 namespace ledra::planilha::ui {
 
 // A Windows colour number (0x00BBGGRR) as a QColor; CorAutomatica gives `automatica`.
@@ -43,6 +45,10 @@ void PintaFundo(QPainter& p, const QRectF& r, const Estilo& e);
 // into), with the margin of a grid cell.
 void PintaTexto(QPainter& p, const QRectF& r, const QRectF& recorte, const ConteudoCelula& c, double escalaFonte,
                 double margem);
+// The lines a cell's text takes wrapped into `largura` twips in its style, broken where the
+// drawing of a wrapped cell breaks it (PintaTexto): the count of a row's lines that the window
+// layer installs in every workbook (Pasta::SetContadorLinhas).
+int LinhasQuebradas(std::string_view texto, int largura, const Estilo& e);
 // Paints the four borders of a style on the rectangle's edges.
 void PintaBordas(QPainter& p, const QRectF& r, const Estilo& e, double px);
 

@@ -202,6 +202,7 @@ void GradePlanilha::DefinePasta(std::shared_ptr<Pasta> pasta) {
     pasta_ = std::move(pasta);
     pasta_->AdicionaObservador(this);
     pasta_->SetMedidorTexto(&MedeTexto);
+    pasta_->SetContadorLinhas(&planilha::ui::LinhasQuebradas);
     sincronizando_ = true;
     modelo_->DefinePasta(pasta_.get());
     sincronizando_ = false;

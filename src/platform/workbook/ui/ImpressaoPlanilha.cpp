@@ -163,6 +163,9 @@ void DesenhaPagina(QPainter& p, const Pasta& pasta, int folha, const Paginacao& 
         if (larg > 0 && alt > 0) caixa(QRectF(x, y, larg, alt), std::string());
     }
 
+    // a cell's margins shrink and grow with the print scale as its column and its font do, so
+    // that a wrapped text has the room on paper its row's lines were counted for
+    const double margem = emPx(30 * paginacao.Escala());
     for (const auto& c : celulas) {
         const Estilo& e = pasta.Estilos()[c.estilo];
         QRectF r(emPx(c.x), emPx(c.y), emPx(c.largura), emPx(c.altura));
@@ -177,7 +180,7 @@ void DesenhaPagina(QPainter& p, const Pasta& pasta, int folha, const Paginacao& 
             QRectF area = r;
             if (!cc.numero && !e.quebraTexto &&
                 (e.horizontal == AlinhamentoH::Geral || e.horizontal == AlinhamentoH::Esquerda)) {
-                double precisa = QFontMetricsF(FonteQt(e, escalaFonte), p.device()).horizontalAdvance(cc.texto) + emPx(60);
+                double precisa = QFontMetricsF(FonteQt(e, escalaFonte), p.device()).horizontalAdvance(cc.texto) + 2 * margem;
                 int i = colunaNaPagina[size_t(c.coluna)];
                 while (area.width() < precisa && i >= 0 && size_t(i + 1) < pagina.colunas.size()) {
                     const auto& proxima = pagina.colunas[size_t(i + 1)];
@@ -187,7 +190,7 @@ void DesenhaPagina(QPainter& p, const Pasta& pasta, int folha, const Paginacao& 
                     ++i;
                 }
             }
-            PintaTexto(p, area, area, cc, escalaFonte, emPx(30));
+            PintaTexto(p, area, area, cc, escalaFonte, margem);
         }
         PintaBordas(p, r, e, std::max(1.0, k * 15));
     }

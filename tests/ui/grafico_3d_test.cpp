@@ -7,7 +7,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QChartView>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -80,6 +88,47 @@ double ProporcaoPizza(const QImage& imagem) {
         }
     const int largura = *std::max_element(linhas.begin(), linhas.end()), altura = *std::max_element(colunas.begin(), colunas.end());
     return altura > 0 ? double(largura) / altura : 0;
+}
+
+// Each account's colour in a 2-D chart, in the accounts' order: the line's, the area's, the bar's
+// or the slice's.
+std::vector<QColor> CoresDasContas(QChart* c) {
+    std::vector<QColor> cores;
+    for (QAbstractSeries* serie : c->series()) {
+        if (auto* barras = qobject_cast<QAbstractBarSeries*>(serie))
+            for (QBarSet* b : barras->barSets()) cores.push_back(b->color());
+        else if (auto* pizza = qobject_cast<QPieSeries*>(serie))
+            for (QPieSlice* f : pizza->slices()) cores.push_back(f->color());
+        else if (auto* area = qobject_cast<QAreaSeries*>(serie))
+            cores.push_back(area->color());
+        else if (auto* linha = qobject_cast<QLineSeries*>(serie))
+            cores.push_back(linha->color());
+    }
+    return cores;
+}
+
+// The most rows one after the other within `tinta` that hold no ink (as teste::Tinta sees it).
+int MaiorFaixaVazia(const QImage& imagem, const QRect& tinta) {
+    int maior = 0, corrida = 0;
+    for (int y = tinta.top(); y <= tinta.bottom(); ++y) {
+        bool vazia = true;
+        for (int x = tinta.left(); x <= tinta.right() && vazia; ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            vazia = std::min({c.red(), c.green(), c.blue()}) > 160;
+        }
+        corrida = vazia ? corrida + 1 : 0;
+        maior = std::max(maior, corrida);
+    }
+    return maior;
+}
+
+// The pixels of the picture in `cor` (the legend's marks are solid squares of their colour).
+int PixelsDaCor(const QImage& imagem, const QColor& cor) {
+    int n = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            if (imagem.pixelColor(x, y).rgb() == cor.rgb()) ++n;
+    return n;
 }
 
 }  // namespace
@@ -237,6 +286,71 @@ private slots:
         QCOMPARE(j->Motor().Grafico.Rotacao, 45);
         QCOMPARE(j->Motor().Grafico.Elevacao, 20);
         QVERIFY(Tela(*j) == antes);
+        QVERIFY(j->close());
+    }
+
+    // Ten accounts at the window's own size (640 × 480): in "2D Linha", and in every other 2-D
+    // type, each account has a colour of its own, the same in every type, which the screen shows;
+    // the legend stands above the plot, as tall as its lines; and each account's name stands
+    // whole on the screen ("de Vídeo" puts the screen's picture on the page) and on paper laid out
+    // anew ("de Impressão"), never cut to "Ba…".
+    void DezContasDezCoresNomesInteiros() {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext"), pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftotext.isEmpty() || pdftoppm.isEmpty()) QSKIP("pdftotext ou pdftoppm ausente (poppler-utils)");
+        auto j = Janela();
+        QVERIFY(j);
+        const auto contas = ContasComValores(10);
+        QCOMPARE(int(contas.size()), 10);
+        int n = 0;
+        std::vector<QColor> primeiras;
+        // "2D Linha", "2D Área", "2D Digital", "2D Radar", "2D Barra", "2D Horizontal", "2D Pizza", "2D Rosca"
+        for (int tipo : {3, 5, 7, 18, 1, 11, 14, 15}) {
+            const QByteArray caso = "tipo " + QByteArray::number(tipo);
+            NoDialogo(*j, contas, [&](auto clica, auto, auto aplica) {
+                clica(QStringLiteral("optGrafico_%1").arg(tipo));
+                aplica();
+            });
+            QCOMPARE(j->Motor().Grafico.Tipo, tipo);
+            QCOMPARE(j->Motor().Grafico.Colunas.size(), size_t(10));
+            const QImage tela = Tela(*j);
+            QChart* c = j->Grafico()->chart();
+            const std::vector<QColor> cores = CoresDasContas(c);
+            QCOMPARE(int(cores.size()), 10);
+            for (size_t a = 0; a < cores.size(); ++a) {
+                for (size_t b = 0; b < a; ++b)
+                    QVERIFY2(cores[a] != cores[b], caso + ": contas " + QByteArray::number(b + 1) + " e " + QByteArray::number(a + 1) + " da mesma cor");
+                QVERIFY2(PixelsDaCor(tela, cores[a]) >= 20, caso + ": a cor da conta " + QByteArray::number(a + 1) + " não aparece");
+            }
+            // each account keeps its colour from one type to the next
+            if (primeiras.empty()) primeiras = cores;
+            QVERIFY2(cores == primeiras, caso + ": outras cores que as do 2D Linha");
+            if (tipo != 14 && tipo != 15)
+                QVERIFY2(c->legend()->geometry().bottom() <= c->plotArea().top(), caso + ": a legenda sobre o gráfico");
+            for (const bool impressao : {false, true}) {
+                const QByteArray rotulo = caso + (impressao ? " de Impressão" : " de Vídeo");
+                S().ConfiguracaoPagina.LeiauteImpressao = impressao;
+                j->Motor().DepoisConfiguraPagina(true);
+                Tela(*j);
+                const QString arquivo = pasta.filePath(QStringLiteral("nomes%1.pdf").arg(++n));
+                QVERIFY2(j->GravaPdf(arquivo), rotulo);
+                QProcess texto;
+                texto.start(pdftotext, {"-raw", arquivo, "-"});
+                QVERIFY2(texto.waitForFinished(60000) && texto.exitCode() == 0, rotulo);
+                const QString lido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+                QVERIFY2(!lido.contains(QChar(0x2026)), rotulo + ": " + lido.toUtf8());
+                for (const auto& [numero, nome] : contas)
+                    QVERIFY2(lido.contains(nome.simplified()), rotulo + ": sem \"" + nome.toUtf8() + "\" em " + lido.toUtf8());
+                // the legend as tall as its lines: no empty band between it and the plot (the pie
+                // keeps Qt's own place within its plot)
+                if (tipo == 14 || tipo == 15) continue;
+                const QImage pagina = teste::PrimeiraPagina(pdftoppm, arquivo, pasta.filePath(QStringLiteral("nomes%1").arg(n)), 50);
+                QVERIFY2(!pagina.isNull(), rotulo);
+                const QRect tinta = teste::Tinta(pagina);
+                const int vazio = MaiorFaixaVazia(pagina, tinta);
+                QVERIFY2(vazio < tinta.height() * 0.15, rotulo + ": faixa vazia de " + QByteArray::number(vazio) + " em " + QByteArray::number(tinta.height()));
+            }
+        }
+        j->Motor().Acesso = 2;  // nothing to ask at the close
         QVERIFY(j->close());
     }
 

@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QGraphicsScene>
@@ -421,6 +422,20 @@ QColor Sombreada(const QColor& cor, const QVector3D& normal, bool duasFaces) {
     return QColor::fromRgbF(float(cor.redF() * f), float(cor.greenF() * f), float(cor.blueF() * f));
 }
 
+// Paper and the other devices that keep shapes rather than pixels (a PDF, a printer, a picture).
+bool DispositivoVetorial(const QPainter& p) {
+    switch (p.paintEngine() ? p.paintEngine()->type() : QPaintEngine::Raster) {
+    case QPaintEngine::Pdf:
+    case QPaintEngine::Picture:
+    case QPaintEngine::SVG:
+    case QPaintEngine::Windows:
+    case QPaintEngine::MacPrinter:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QFont Fonte(const DadosGrafico& g, int pixels, bool negrito = false) {
     QFont f(Q(g.Fonte));
     f.setPixelSize(pixels);
@@ -493,12 +508,16 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
         p.setPen(QPen(l.zero ? QColor(0x70, 0x70, 0x70) : QColor(0xc8, 0xc8, 0xc8), 1));
         p.drawLine(l.a, l.b);
     }
-    // A series' curtain is one see-through fill, drawn where its farthest piece comes, without
-    // antialiasing: its pieces lie in one plane and meet edge to edge, and filled one by one each
-    // antialiased they made a line chart several times slower to draw than the bars.
-    std::map<int, QPainterPath> cortinas;
-    for (const auto& f : projetada.corpos)
-        if (f.lado == LadoFace::Cortina) cortinas[f.serie].addPolygon(f.pontos);
+    // A series' curtain is one see-through fill of its outline, drawn where its farthest piece
+    // comes, without antialiasing: filled piece by piece, each antialiased, it made a line chart
+    // several times slower to draw than the bars. On a raster device it is filled in bands that
+    // Qt's raster engine fills itself (FaixasCortina).
+    std::map<int, QPolygonF> cortinas;
+    for (const auto& [serie, contorno] : cena.contornosCortina) {
+        QPolygonF& pol = cortinas[serie];
+        for (const QVector3D& ponto : contorno) pol << projetada.tela(ponto);
+    }
+    const bool vetorial = DispositivoVetorial(p);
     for (const auto& f : projetada.corpos) {
         const QColor cor = CorSerie(f.serie);
         if (f.lado == LadoFace::Cortina) {
@@ -509,7 +528,18 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(Qt::NoPen);
             p.setBrush(veu);
-            p.drawPath(cortina->second);
+            if (vetorial) {
+                p.drawPolygon(cortina->second);
+            } else {
+                const QTransform paraDispositivo = p.deviceTransform();
+                const QTransform deDispositivo = paraDispositivo.inverted();
+                for (const QRectF& faixa : FaixasCortina(paraDispositivo.map(cortina->second))) {
+                    p.save();
+                    p.setClipRect(deDispositivo.mapRect(faixa), Qt::IntersectClip);
+                    p.drawPolygon(cortina->second);
+                    p.restore();
+                }
+            }
             p.setRenderHint(QPainter::Antialiasing, true);
             cortinas.erase(cortina);
             continue;

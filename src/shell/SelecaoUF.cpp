@@ -75,8 +75,10 @@ bool SelecaoUF::Escolhe() {
 
 bool SelecaoUF::EscolheNaLinha(int linha) {
     if (linha < 1) linha = 1;
-    if (linha > kUltimaLinhaClique || linha > linhas_) linha = linhas_;
-    if (linha < 1) return false;
+    if (linha > kUltimaLinhaClique) linha = linhas_;
+    // a click in the grid's empty space below the list has no state under it: nothing is picked
+    // and the cursor stays where it was
+    if (linha < 1 || linha > linhas_) return false;
     grade_->SetActiveCell(linha, ColCursor);
     return Escolhe();
 }

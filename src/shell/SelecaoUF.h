@@ -33,8 +33,9 @@ public:
     // Picks the state of the active cell's row; false (nothing happens) when that row is not in
     // the list.
     bool Escolhe();
-    // The right button on grid row `linha`: clipped to the list, the cursor moves there, then
-    // the pick runs.
+    // The right button on grid row `linha` (a row above 16,300 taken as the last one, below 1 as
+    // the first): the cursor moves there and the pick runs; a row past the end of the list, in
+    // the empty space below it, picks nothing and leaves the cursor.
     bool EscolheNaLinha(int linha);
 
 private:

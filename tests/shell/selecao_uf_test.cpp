@@ -94,13 +94,31 @@ TEST_F(SelecaoUFTeste, EscolhaDevolveSiglaTracoENome) {
     ASSERT_TRUE(s->Escolhe());
     EXPECT_EQ(sessao->RetornoSelecao, "BA - Bahia");
     EXPECT_EQ(sessao->LinhaPorFormulario[SelecaoUF::kIdJanela], 0);  // not remembered
+}
 
-    // the right button below the list: the last row
-    auto t = Abre("");
-    ASSERT_TRUE(t->EscolheNaLinha(20000));
-    EXPECT_EQ(sessao->RetornoSelecao, "AC - Acre");
-    ASSERT_TRUE(t->EscolheNaLinha(0));
-    EXPECT_EQ(sessao->RetornoSelecao, "SP - São Paulo");
+// The right button on a row of the grid: above the list the first state, past row 16,300 the
+// last, in the empty space just below the list nothing (and the cursor stays on its row).
+TEST_F(SelecaoUFTeste, BotaoDireitoPorLinha) {
+    struct Caso {
+        int linha;
+        const char* escolha;  // empty: nothing picked
+    };
+    for (const Caso& c : std::vector<Caso>{{0, "SP - São Paulo"},
+                                           {-3, "SP - São Paulo"},
+                                           {2, "BA - Bahia"},
+                                           {4, "AC - Acre"},
+                                           {5, ""},
+                                           {40, ""},
+                                           {16300, ""},
+                                           {16301, "AC - Acre"},
+                                           {20000, "AC - Acre"}}) {
+        SCOPED_TRACE(c.linha);
+        auto s = Abre("rj");
+        ASSERT_EQ(LinhaAtiva(*s), 3);
+        EXPECT_EQ(s->EscolheNaLinha(c.linha), *c.escolha != 0);
+        EXPECT_EQ(sessao->RetornoSelecao, c.escolha);
+        if (!*c.escolha) EXPECT_EQ(LinhaAtiva(*s), 3);
+    }
 }
 
 TEST_F(SelecaoUFTeste, TabelaVaziaNaoEscolheNada) {

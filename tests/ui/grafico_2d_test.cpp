@@ -2,7 +2,8 @@
 // one's greatest value and the third below zero all year, charted as lines, areas, steps, bars
 // and radar. Each chart has one value axis spanning every value charted, zero within it, labelled
 // in whole steps with Brazilian marks; every point of every series lies inside the plot area (the
-// radar's inside its disc) at its own value; each area is filled down to zero.
+// radar's inside its disc) at its own value; each area is filled down to zero. The radar's value
+// labels stay clear of its lines.
 #include <QAbstractBarSeries>
 #include <QApplication>
 #include <QAreaSeries>
@@ -109,6 +110,44 @@ private slots:
                 }
             }
         }
+    }
+
+    // "Radar": the value labels beside the upright radius are not drawn over the accounts' lines,
+    // which cross that radius between "Dez" and "Ini" and run from "Ini" to "Jan" beside it: no
+    // pixel of a label's text touches a pixel of a line.
+    void RotulosDoRadarForaDasLinhas() {
+        DadosGrafico g;
+        g.Tipo = 18;
+        DadosGrafico::Coluna sobe{"Banco", {}}, desce{"Caixa", {}}, igual{"Clientes", {}};
+        for (int r = 0; r < kLinhasGrafico; ++r) {
+            sobe.Valores[size_t(r)] = r == 0 ? 0 : 500000;
+            desce.Valores[size_t(r)] = r == 0 ? 240000 : 120000;
+            igual.Valores[size_t(r)] = 380000;
+        }
+        g.Colunas = {sobe, desce, igual};
+        QChart* c = MontaGraficoQt(g);
+        QChartView vista(c);
+        vista.resize(640, 480);
+        vista.show();
+        QApplication::processEvents();
+        const QImage imagem = vista.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRectF plano = c->mapRectToScene(c->plotArea());
+        // the labels' column: right of the upright radius, from the outer ring to below the centre
+        const QRect coluna = QRectF(plano.center().x() + 2, plano.top() - 8, 90, plano.height() / 2 + 28).toRect() & imagem.rect();
+        const auto texto = [](const QColor& p) { return p.hsvSaturation() < 40 && std::max({p.red(), p.green(), p.blue()}) < 120; };
+        const auto linha = [](const QColor& p) { return p.hsvSaturation() > 100 && p.value() > 80; };
+        int letras = 0, cruzamentos = 0;
+        for (int y = coluna.top() + 1; y < coluna.bottom(); ++y)
+            for (int x = coluna.left() + 1; x < coluna.right(); ++x) {
+                if (!texto(imagem.pixelColor(x, y))) continue;
+                ++letras;
+                bool toca = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) toca = toca || linha(imagem.pixelColor(x + dx, y + dy));
+                if (toca) ++cruzamentos;
+            }
+        QVERIFY2(letras > 100, QByteArray::number(letras) + " pixels de texto");
+        QVERIFY2(cruzamentos == 0, QByteArray::number(cruzamentos) + " pixels de texto sobre as linhas");
     }
 };
 

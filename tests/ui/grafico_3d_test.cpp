@@ -3,12 +3,27 @@
 // with itself turned, raised and projected otherwise; the chart saved and read back draws the
 // same; "3D Barra" written as a PDF and printed through "Imprimir Modelo" lands on the page within
 // the page setup's margins and shows the picture of the screen; the page layout "de Impressão"
-// lays the chart out at the page's proportions, "de Vídeo" stretches the screen's picture.
+// lays the chart out at the page's proportions, "de Vídeo" stretches the screen's picture. Ten
+// accounts at the window's size: a colour each in every 2-D type, each legend name whole on the
+// screen and on paper. The fills of a 3-D line or step frame, counted: each curtain filled once,
+// whole, without antialiasing, in bands that Qt's raster engine fills without its thread pool.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QChartView>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
@@ -20,7 +35,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <map>
 
 #include "core/Textos.h"
 #include "data/Arquivos.h"
@@ -80,6 +97,129 @@ double ProporcaoPizza(const QImage& imagem) {
         }
     const int largura = *std::max_element(linhas.begin(), linhas.end()), altura = *std::max_element(colunas.begin(), colunas.end());
     return altura > 0 ? double(largura) / altura : 0;
+}
+
+// Each account's colour in a 2-D chart, in the accounts' order: the line's, the area's, the bar's
+// or the slice's.
+std::vector<QColor> CoresDasContas(QChart* c) {
+    std::vector<QColor> cores;
+    for (QAbstractSeries* serie : c->series()) {
+        if (auto* barras = qobject_cast<QAbstractBarSeries*>(serie))
+            for (QBarSet* b : barras->barSets()) cores.push_back(b->color());
+        else if (auto* pizza = qobject_cast<QPieSeries*>(serie))
+            for (QPieSlice* f : pizza->slices()) cores.push_back(f->color());
+        else if (auto* area = qobject_cast<QAreaSeries*>(serie))
+            cores.push_back(area->color());
+        else if (auto* linha = qobject_cast<QLineSeries*>(serie))
+            cores.push_back(linha->color());
+    }
+    return cores;
+}
+
+// A paint device that keeps the fills a frame makes: each fill's polygons (one per closed piece),
+// its brush, whether it has an outline, whether it is antialiased, and the clip it is drawn in.
+// Lines, rectangles and texts are left out: only shapes filled with a brush are kept.
+class MotorContado : public QPaintEngine {
+public:
+    struct Preenchimento {
+        QList<QPolygonF> poligonos;
+        QColor cor;
+        bool contorno = false, suave = false;
+        QRectF recorte;  // empty: not clipped
+    };
+    std::vector<Preenchimento> feitos;
+
+    MotorContado() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPolygon(const QPointF* pontos, int n, PolygonDrawMode modo) override {
+        if (modo != PolylineMode) Guarda({QPolygonF(QList<QPointF>(pontos, pontos + n))});
+    }
+    void drawPath(const QPainterPath& caminho) override { Guarda(caminho.toSubpathPolygons()); }
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    void Guarda(QList<QPolygonF> poligonos) {
+        const QPainter* p = painter();
+        feitos.push_back({std::move(poligonos), p->brush().color(), p->pen().style() != Qt::NoPen,
+                          p->testRenderHint(QPainter::Antialiasing), p->hasClipping() ? p->clipBoundingRect() : QRectF()});
+    }
+};
+
+class DispositivoContado : public QPaintDevice {
+public:
+    explicit DispositivoContado(QSize tamanho) : tamanho_(tamanho) {}
+    QPaintEngine* paintEngine() const override { return &motor; }
+    mutable MotorContado motor;
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return tamanho_.width();
+        case PdmHeight: return tamanho_.height();
+        case PdmWidthMM: return tamanho_.width() * 254 / 960;
+        case PdmHeightMM: return tamanho_.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize tamanho_;
+};
+
+// The runs of pixels that a fill without antialiasing (odd and even) makes in the pixel rows from
+// `de` to `ate`: in each row, half the polygon's edges that cross the line through its pixels'
+// centres.
+int Trechos(const QPolygonF& pol, int de, int ate) {
+    int soma = 0;
+    for (int linha = de; linha < ate; ++linha) {
+        const double y = linha + 0.5;
+        int cruzam = 0;
+        for (int i = 0; i < pol.size(); ++i)
+            if ((pol[i].y() <= y) != (pol[(i + 1) % pol.size()].y() <= y)) ++cruzam;
+        soma += cruzam / 2;
+    }
+    return soma;
+}
+
+// The most rows one after the other within `tinta` that hold no ink (as teste::Tinta sees it).
+int MaiorFaixaVazia(const QImage& imagem, const QRect& tinta) {
+    int maior = 0, corrida = 0;
+    for (int y = tinta.top(); y <= tinta.bottom(); ++y) {
+        bool vazia = true;
+        for (int x = tinta.left(); x <= tinta.right() && vazia; ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            vazia = std::min({c.red(), c.green(), c.blue()}) > 160;
+        }
+        corrida = vazia ? corrida + 1 : 0;
+        maior = std::max(maior, corrida);
+    }
+    return maior;
+}
+
+// The pixels of the picture in `cor` (the legend's marks are solid squares of their colour).
+int PixelsDaCor(const QImage& imagem, const QColor& cor) {
+    int n = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            if (imagem.pixelColor(x, y).rgb() == cor.rgb()) ++n;
+    return n;
 }
 
 }  // namespace
@@ -238,6 +378,124 @@ private slots:
         QCOMPARE(j->Motor().Grafico.Elevacao, 20);
         QVERIFY(Tela(*j) == antes);
         QVERIFY(j->close());
+    }
+
+    // Ten accounts at the window's own size (640 × 480): in "2D Linha", and in every other 2-D
+    // type, each account has a colour of its own, the same in every type, which the screen shows;
+    // the legend stands above the plot, as tall as its lines; and each account's name stands
+    // whole on the screen ("de Vídeo" puts the screen's picture on the page) and on paper laid out
+    // anew ("de Impressão"), never cut to "Ba…".
+    void DezContasDezCoresNomesInteiros() {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext"), pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftotext.isEmpty() || pdftoppm.isEmpty()) QSKIP("pdftotext ou pdftoppm ausente (poppler-utils)");
+        auto j = Janela();
+        QVERIFY(j);
+        const auto contas = ContasComValores(10);
+        QCOMPARE(int(contas.size()), 10);
+        int n = 0;
+        std::vector<QColor> primeiras;
+        // "2D Linha", "2D Área", "2D Digital", "2D Radar", "2D Barra", "2D Horizontal", "2D Pizza", "2D Rosca"
+        for (int tipo : {3, 5, 7, 18, 1, 11, 14, 15}) {
+            const QByteArray caso = "tipo " + QByteArray::number(tipo);
+            NoDialogo(*j, contas, [&](auto clica, auto, auto aplica) {
+                clica(QStringLiteral("optGrafico_%1").arg(tipo));
+                aplica();
+            });
+            QCOMPARE(j->Motor().Grafico.Tipo, tipo);
+            QCOMPARE(j->Motor().Grafico.Colunas.size(), size_t(10));
+            const QImage tela = Tela(*j);
+            QChart* c = j->Grafico()->chart();
+            const std::vector<QColor> cores = CoresDasContas(c);
+            QCOMPARE(int(cores.size()), 10);
+            for (size_t a = 0; a < cores.size(); ++a) {
+                for (size_t b = 0; b < a; ++b)
+                    QVERIFY2(cores[a] != cores[b], caso + ": contas " + QByteArray::number(b + 1) + " e " + QByteArray::number(a + 1) + " da mesma cor");
+                QVERIFY2(PixelsDaCor(tela, cores[a]) >= 20, caso + ": a cor da conta " + QByteArray::number(a + 1) + " não aparece");
+            }
+            // each account keeps its colour from one type to the next
+            if (primeiras.empty()) primeiras = cores;
+            QVERIFY2(cores == primeiras, caso + ": outras cores que as do 2D Linha");
+            if (tipo != 14 && tipo != 15)
+                QVERIFY2(c->legend()->geometry().bottom() <= c->plotArea().top(), caso + ": a legenda sobre o gráfico");
+            for (const bool impressao : {false, true}) {
+                const QByteArray rotulo = caso + (impressao ? " de Impressão" : " de Vídeo");
+                S().ConfiguracaoPagina.LeiauteImpressao = impressao;
+                j->Motor().DepoisConfiguraPagina(true);
+                Tela(*j);
+                const QString arquivo = pasta.filePath(QStringLiteral("nomes%1.pdf").arg(++n));
+                QVERIFY2(j->GravaPdf(arquivo), rotulo);
+                QProcess texto;
+                texto.start(pdftotext, {"-raw", arquivo, "-"});
+                QVERIFY2(texto.waitForFinished(60000) && texto.exitCode() == 0, rotulo);
+                const QString lido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+                QVERIFY2(!lido.contains(QChar(0x2026)), rotulo + ": " + lido.toUtf8());
+                for (const auto& [numero, nome] : contas)
+                    QVERIFY2(lido.contains(nome.simplified()), rotulo + ": sem \"" + nome.toUtf8() + "\" em " + lido.toUtf8());
+                // the legend as tall as its lines: no empty band between it and the plot (the pie
+                // keeps Qt's own place within its plot)
+                if (tipo == 14 || tipo == 15) continue;
+                const QImage pagina = teste::PrimeiraPagina(pdftoppm, arquivo, pasta.filePath(QStringLiteral("nomes%1").arg(n)), 50);
+                QVERIFY2(!pagina.isNull(), rotulo);
+                const QRect tinta = teste::Tinta(pagina);
+                const int vazio = MaiorFaixaVazia(pagina, tinta);
+                QVERIFY2(vazio < tinta.height() * 0.15, rotulo + ": faixa vazia de " + QByteArray::number(vazio) + " em " + QByteArray::number(tinta.height()));
+            }
+        }
+        j->Motor().Acesso = 2;  // nothing to ask at the close
+        QVERIFY(j->close());
+    }
+
+    // A frame of "3D Linha" and of "3D Digital" with ten accounts, as the screen paints it, the
+    // fills it makes counted: each account's curtain (its see-through fill without an outline) is
+    // one polygon, its whole outline and not the pieces under each month, filled without
+    // antialiasing; drawn in bands of pixel rows, each band making fewer runs of pixels than the 96
+    // from which Qt's raster engine hands a fill to its thread pool and waits for it; the bands
+    // cover the curtain's rows once. Two sets of accounts: waves that cross zero, and steep ones
+    // (zero at "Ini", the greatest value from "Jan" on).
+    void CortinaNumSoPreenchimentoEmFaixas() {
+        for (const bool ondas : {true, false}) {
+            DadosGrafico g;
+            for (int k = 0; k < 10; ++k) {
+                DadosGrafico::Coluna c{"Conta " + std::to_string(k + 1), {}};
+                for (int r = 0; r < kLinhasGrafico; ++r)
+                    c.Valores[size_t(r)] = ondas ? std::round(20000 + 9000 * k + 30000 * std::sin(r * 0.7 + k) - (k == 3 ? 60000 : 0))
+                                                 : (r == 0 ? 0 : 50000.0 * (k + 1));
+                g.Colunas.push_back(c);
+            }
+            for (int tipo : {2, 6}) {
+                g.Tipo = tipo;
+                const QByteArray caso = QByteArray(ondas ? "ondas" : "íngremes") + ", tipo " + QByteArray::number(tipo);
+                DispositivoContado tela(QSize(1400, 900));
+                {
+                    QPainter p(&tela);
+                    DesenhaGrafico3D(p, QRectF(0, 0, 1400, 900), g);
+                }
+                std::map<QRgb, std::vector<const MotorContado::Preenchimento*>> cortinas;
+                for (const auto& f : tela.motor.feitos)
+                    if (!f.contorno && f.cor.alpha() < 255) cortinas[f.cor.rgb()].push_back(&f);
+                QVERIFY2(cortinas.size() == 10, caso + ": " + QByteArray::number(int(cortinas.size())) + " cortinas");
+                for (const auto& [cor, feitos] : cortinas) {
+                    const QPolygonF contorno = feitos.front()->poligonos.value(0);
+                    const QRectF caixa = contorno.boundingRect();
+                    const int topo = int(std::floor(caixa.top())), fim = int(std::ceil(caixa.bottom()));
+                    std::vector<int> vezes(size_t(std::max(0, fim - topo)));
+                    for (const auto* f : feitos) {
+                        QVERIFY2(f->poligonos.size() == 1 && f->poligonos[0] == contorno && contorno.size() > 4,
+                                 caso + ": a cortina em pedaços");
+                        QVERIFY2(!f->suave, caso + ": cortina suavizada");
+                        const int de = std::max(topo, int(std::lround(f->recorte.top())));
+                        const int ate = std::min(fim, int(std::lround(f->recorte.bottom())));
+                        const int trechos = Trechos(contorno, de, ate);
+                        QVERIFY2(trechos < 96, caso + ": " + QByteArray::number(trechos) + " trechos numa faixa");
+                        for (int linha = de; linha < ate; ++linha) ++vezes[size_t(linha - topo)];
+                    }
+                    for (size_t i = 0; i < vezes.size(); ++i)
+                        if (Trechos(contorno, topo + int(i), topo + int(i) + 1) > 0)
+                            QVERIFY2(vezes[i] == 1, caso + ": linha " + QByteArray::number(topo + int(i)) + " preenchida " +
+                                                        QByteArray::number(vezes[i]) + " vezes");
+                }
+            }
+        }
     }
 
     // "3D Barra" on paper, written by "Salvar PDF" and printed by "Imprimir Modelo" to a PDF

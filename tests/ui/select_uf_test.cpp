@@ -1,6 +1,6 @@
 // The state picker driven as a person would, on the demo data root (the 27 states): the start
-// row from the caller's text, arrows and Enter, the right button, a double click that picks
-// nothing, Esc and Alt+F.
+// row from the caller's text, arrows and Enter, the right button (nothing below the list), a
+// double click that picks nothing, Esc and Alt+F.
 #include "platform/Sessao.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/SelectUF.h"
@@ -90,6 +90,27 @@ private slots:
         QCOMPARE(janela_->result(), int(QDialog::Accepted));
         QCOMPARE(S().RetornoSelecao,
                  janela_->Grade()->SS().TextRC(3, 1) + " " + janela_->Grade()->SS().TextRC(3, 2));
+    }
+
+    // A window taller than its list: the right button in the empty space below the last state
+    // picks nothing and leaves the cursor; on the last state it picks that state.
+    void BotaoDireitoAbaixoDaListaNaoEscolhe() {
+        Abre("rj");
+        janela_->resize(300, 1100);
+        QApplication::processEvents();
+        QWidget* area = janela_->Grade()->Visao()->viewport();
+        const QRect ultima = janela_->Grade()->RetanguloCelula(27, 2);
+        QVERIFY(ultima.isValid());
+        QVERIFY2(ultima.bottom() + 40 < area->height(), "a lista enche a janela");
+        const int rj = LinhaDe("RJ");
+        QCOMPARE(LinhaAtiva(), rj);
+        QTest::mouseClick(area, Qt::RightButton, Qt::NoModifier, QPoint(ultima.center().x(), ultima.bottom() + 30));
+        QVERIFY(janela_->isVisible());
+        QCOMPARE(S().RetornoSelecao, std::string());
+        QCOMPARE(LinhaAtiva(), rj);
+        QTest::mouseClick(area, Qt::RightButton, Qt::NoModifier, ultima.center());
+        QCOMPARE(janela_->result(), int(QDialog::Accepted));
+        QCOMPARE(S().RetornoSelecao, janela_->Grade()->SS().TextRC(27, 1) + " " + janela_->Grade()->SS().TextRC(27, 2));
     }
 
     void EscEAltFNaoDevolvemNada() {

@@ -347,6 +347,12 @@ Cena3D MontaCena3D(const DadosGrafico& g) {
             break;
         case 2:
             // a ribbon along the line through the categories' middles
+            if (categorias > 0) {
+                auto& contorno = c.contornosCortina[k];
+                for (int r = 0; r < categorias; ++r) contorno.push_back({float(r + 0.5), escala(valores[size_t(r)]), zm});
+                contorno.push_back({float(categorias - 0.5), base, zm});
+                contorno.push_back({0.5f, base, zm});
+            }
             for (int r = 0; r + 1 < categorias; ++r) {
                 const float xa = float(r + 0.5), xb = float(r + 1.5);
                 const float ya = escala(valores[size_t(r)]), yb = escala(valores[size_t(r + 1)]);
@@ -359,6 +365,8 @@ Cena3D MontaCena3D(const DadosGrafico& g) {
             // a stepped ribbon: each category's level across its cell, a riser to the next
             for (int r = 0; r < categorias; ++r) {
                 const float y = escala(valores[size_t(r)]);
+                c.contornosCortina[k].push_back({float(r), y, zm});
+                c.contornosCortina[k].push_back({float(r + 1), y, zm});
                 b.NovoSolido({float(r + 0.5), base, zm});
                 Cortina(b, float(r), y, float(r + 1), y, base, zm, k, r);
                 b.Face({{float(r), y, z1}, {float(r + 1), y, z1}, {float(r + 1), y, z0}, {float(r), y, z0}}, LadoFace::Topo, k, r, true);
@@ -369,6 +377,10 @@ Cena3D MontaCena3D(const DadosGrafico& g) {
                     b.Face({{float(r + 1), y, z1}, {float(r + 1), y2, z1}, {float(r + 1), y2, z0}, {float(r + 1), y, z0}},
                            LadoFace::Direita, k, r, true);
                 }
+            }
+            if (categorias > 0) {
+                c.contornosCortina[k].push_back({float(categorias), base, zm});
+                c.contornosCortina[k].push_back({0.f, base, zm});
             }
             break;
         case 4: {
@@ -621,6 +633,37 @@ void ArrumaRotulos(std::vector<RotuloProjetado>& rotulos, const QRectF& area,
             if (grupo[i]->visivel) mantidos.push_back(grupo[i]);
         }
     }
+}
+
+std::vector<QRectF> FaixasCortina(const QPolygonF& poligono) {
+    std::vector<QRectF> faixas;
+    if (poligono.size() < 3) return faixas;
+    const QRectF caixa = poligono.boundingRect();
+    const int topo = int(std::floor(caixa.top())), fim = int(std::ceil(caixa.bottom()));
+    // the spans of a row: half the edges that cross the line through the row's pixel centres
+    const auto trechos = [&](int linha) {
+        const double y = linha + 0.5;
+        int cruzam = 0;
+        for (int i = 0; i < poligono.size(); ++i) {
+            const QPointF& a = poligono[i];
+            const QPointF& b = poligono[(i + 1) % poligono.size()];
+            if ((a.y() <= y) != (b.y() <= y)) ++cruzam;
+        }
+        return cruzam / 2;
+    };
+    const auto fecha = [&](int de, int ate) { faixas.emplace_back(caixa.left() - 1, de, caixa.width() + 2, ate - de); };
+    int inicio = topo, soma = 0;
+    for (int linha = topo; linha < fim; ++linha) {
+        const int n = trechos(linha);
+        if (soma + n > kTrechosPorFaixa && linha > inicio) {
+            fecha(inicio, linha);
+            inicio = linha;
+            soma = 0;
+        }
+        soma += n;
+    }
+    if (fim > inicio) fecha(inicio, fim);
+    return faixas;
 }
 
 }  // namespace ledra::ui

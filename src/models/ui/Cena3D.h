@@ -35,6 +35,7 @@
 #include <QVector3D>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "models/ModeloGrafico.h"
@@ -91,6 +92,10 @@ struct Cena3D {
     std::vector<Face3D> paredes;  // floor, back wall, left wall
     std::vector<Linha3D> linhas;  // the gridlines on the walls and floor
     std::vector<Face3D> faces;    // the data's solids
+    // Each line's or step's curtain whole, by series: its outline in its plane, along the ribbon
+    // from the first category to the last and back along zero. Its pieces among the faces order
+    // it among the solids; the outline is what is filled, in one fill without inner edges.
+    std::map<int, std::vector<QVector3D>> contornosCortina;
     std::vector<Solido3D> solidos;
     std::vector<Rotulo3D> rotulos;
     std::vector<QVector3D> ajuste;  // the points that must fit in the picture
@@ -163,6 +168,16 @@ struct CenaProjetada {
 // Projects the scene for the view and fits it, centred and in its proportions, into `area`
 // (device coordinates, y down).
 CenaProjetada ProjetaCena3D(const Cena3D& cena, int projecao, int rotacao, int elevacao, const QRectF& area);
+
+// Qt's raster engine hands a fill that makes more than about a hundred spans (the runs of pixels
+// it fills, one or more to a pixel row) to its thread pool in pieces, and waits for them; on a
+// busy machine the hand-off costs more than the fill, and a curtain is the tallest fill of its
+// frame. These are the bands of device rows into which a polygon filled without antialiasing (odd
+// and even) is cut so that each makes at most kTrechosPorFaixa spans, which the engine fills
+// itself: a band is a whole number of rows, the bands follow one another from the polygon's top
+// row to its bottom one, and reach a pixel beyond it at the sides.
+constexpr int kTrechosPorFaixa = 64;
+std::vector<QRectF> FaixasCortina(const QPolygonF& poligono);
 
 // Places the labels: each one's box, of the size `medida` gives, beside its point on the side its
 // alignment names, `folga` away; a box that falls outside `area` moved inside it. Where the

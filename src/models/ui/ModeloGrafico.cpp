@@ -19,10 +19,17 @@
 #include <QHorizontalBarSeries>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QGraphicsLayout>
+#include <QGraphicsObject>
+#include <QPieSlice>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QGraphicsScene>
@@ -61,6 +68,187 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The accounts' colours, one for each of the ten a chart holds, the same in every type: those of
+// Qt's light theme first. Left to the theme, the 2-D lines, areas, steps and the radar would
+// repeat its five colours from the sixth account on, the bars would take shades of them and the
+// pie's slices shades of one.
+QColor CorSerie(int serie) {
+    static const QColor cores[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25),
+                                   QColor(0x6d, 0x5f, 0xd5), QColor(0xbf, 0x59, 0x3e), QColor(0x3c, 0x8c, 0x8c),
+                                   QColor(0xe0, 0x5a, 0x9a), QColor(0x8c, 0x6d, 0x31), QColor(0x5a, 0x5a, 0x5a),
+                                   QColor(0xc2, 0xb3, 0x2b)};
+    return cores[static_cast<size_t>(std::max(serie, 0)) % std::size(cores)];
+}
+
+// A font of Qt's chart, sized in the chart's pixels: a font sized in points would be drawn at the
+// resolution of the device, many times larger on paper than the chart around it.
+QFont EmPixels(QFont fonte) {
+    fonte.setPixelSize(std::max(1, QFontInfo(fonte).pixelSize()));
+    return fonte;
+}
+
+// One entry of a legend, in the legend's own coordinates: the account's mark and its name.
+struct EntradaLegenda {
+    int serie = 0;
+    QRectF marca, texto;
+};
+
+// The legend laid out within `largura`: each account its colour's mark and its name whole, as
+// many to a line as fit, on as many lines as they need, each line centred (a name wider than the
+// line starts at its left). `altura` takes the height of the lines.
+std::vector<EntradaLegenda> DispoeLegenda(const QStringList& nomes, const QFontMetricsF& letra, double largura, double& altura) {
+    const double marca = letra.height() * 0.7, espaco = 14, entreLinhas = 2;
+    std::vector<std::vector<std::pair<int, double>>> linhas(1);
+    double usada = 0;
+    for (int k = 0; k < nomes.size(); ++k) {
+        const double w = marca + 4 + std::ceil(letra.horizontalAdvance(nomes[k])) + 1;
+        if (!linhas.back().empty() && usada + espaco + w > largura) linhas.emplace_back(), usada = 0;
+        usada += (linhas.back().empty() ? 0 : espaco) + w;
+        linhas.back().push_back({k, w});
+    }
+    std::vector<EntradaLegenda> entradas;
+    double y = 0;
+    for (const auto& linha : linhas) {
+        if (linha.empty()) continue;
+        double total = espaco * double(linha.size() - 1);
+        for (const auto& [k, w] : linha) total += w;
+        double x = std::max(0.0, (largura - total) / 2);
+        for (const auto& [k, w] : linha) {
+            entradas.push_back({k, QRectF(x, y + (letra.height() - marca) / 2, marca, marca),
+                                QRectF(x + marca + 4, y, w - marca - 4, letra.height())});
+            x += w + espaco;
+        }
+        y += letra.height() + entreLinhas;
+    }
+    altura = entradas.empty() ? 0 : y - entreLinhas;
+    return entradas;
+}
+
+void DesenhaLegenda(QPainter& p, const std::vector<EntradaLegenda>& entradas, const QStringList& nomes, const QPointF& origem) {
+    for (const EntradaLegenda& e : entradas) {
+        p.fillRect(e.marca.translated(origem), CorSerie(e.serie));
+        p.drawText(e.texto.translated(origem), Qt::AlignLeft | Qt::AlignVCenter, nomes[e.serie]);
+    }
+}
+
+void RefazLeiauteGrafico(QGraphicsWidget* grafico) {
+    if (QGraphicsLayout* leiaute = grafico ? grafico->layout() : nullptr) {
+        leiaute->invalidate();
+        leiaute->activate();
+    }
+}
+
+// The 2-D chart's legend, laid out as the 3-D chart's: Qt lays a legend at the top on one line and
+// cuts the names that do not fit ("Ba…"), so its own markers are hidden and this item draws the
+// accounts in the legend's place, which it makes as tall as its lines.
+class LegendaGrafico2D : public QGraphicsObject {
+public:
+    LegendaGrafico2D(QLegend* legenda, QStringList nomes, const QFont& fonte)
+        : QGraphicsObject(legenda), legenda_(legenda), nomes_(std::move(nomes)), fonte_(EmPixels(fonte)) {
+        for (QLegendMarker* m : legenda->markers()) m->setVisible(false);
+        QObject::connect(legenda, &QGraphicsWidget::geometryChanged, this, [this] { Dispoe(); });
+        Dispoe();
+    }
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), legenda_->size()); }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        p->setFont(fonte_);
+        p->setPen(legenda_->labelColor());
+        DesenhaLegenda(*p, entradas_, nomes_, QPointF(0, kFolga));
+    }
+
+private:
+    static constexpr double kFolga = 3;
+    void Dispoe() {
+        double altura = 0;
+        entradas_ = DispoeLegenda(nomes_, QFontMetricsF(fonte_), legenda_->size().width(), altura);
+        // below the lines, room for half a label of the value axis, which stands on the plot's top
+        const double minima = std::ceil(altura + 2 * kFolga + QFontMetricsF(fonte_).height() / 2);
+        prepareGeometryChange();
+        if (std::abs(legenda_->minimumHeight() - minima) > 0.5) {
+            legenda_->setMinimumHeight(minima);
+            // the chart lays its legend out itself and does not see the legend's new height: it
+            // lays it out again once the layout now under way is over
+            if (!pedido_) {
+                pedido_ = true;
+                QMetaObject::invokeMethod(
+                    this, [this] {
+                        pedido_ = false;
+                        RefazLeiauteGrafico(legenda_->parentWidget());
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        update();
+    }
+    QLegend* legenda_;
+    bool pedido_ = false;
+    QStringList nomes_;
+    QFont fonte_;
+    std::vector<EntradaLegenda> entradas_;
+};
+
+// The radar's value labels. Qt writes them beside the upright radius above the centre, where the
+// accounts' closed lines cross it between "Dez" and "Ini", and draws them over the lines. Here
+// each label stands beside that radius, just inside its ring, on a patch of the chart's
+// background above the lines, so that the lines pass under it and the figures stay readable.
+class RotulosRadar : public QGraphicsObject {
+public:
+    RotulosRadar(QPolarChart* grafico, QCategoryAxis* raio) : QGraphicsObject(grafico), grafico_(grafico), raio_(raio) {
+        setZValue(10000);
+        raio->setLabelsVisible(false);
+        QObject::connect(grafico, &QChart::plotAreaChanged, this, [this] {
+            prepareGeometryChange();
+            update();
+        });
+    }
+    QRectF boundingRect() const override {
+        const QFontMetricsF letra(EmPixels(raio_->labelsFont()));
+        double largura = 0;
+        for (const QString& r : raio_->categoriesLabels()) largura = std::max(largura, letra.horizontalAdvance(r));
+        return grafico_->plotArea().adjusted(0, 0, largura + 2 * kFolga + 2, letra.height() + 2);
+    }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QRectF plano = grafico_->plotArea();
+        const double raio = std::min(plano.width(), plano.height()) / 2, faixa = raio_->max() - raio_->min();
+        if (raio <= 0 || faixa <= 0) return;
+        const QFont fonte = EmPixels(raio_->labelsFont());
+        const QFontMetricsF letra(fonte);
+        p->setFont(fonte);
+        p->setPen(raio_->labelsColor());
+        for (const QString& rotulo : raio_->categoriesLabels()) {
+            const double distancia = (raio_->endValue(rotulo) - raio_->min()) / faixa * raio;
+            // just inside the ring it names, clear of the months' labels beyond the outer ring
+            const QRectF caixa(plano.center().x() + kFolga, plano.center().y() - distancia + 1,
+                               letra.horizontalAdvance(rotulo) + 2 * kFolga, letra.height());
+            p->fillRect(caixa, grafico_->backgroundBrush());
+            p->drawText(caixa, Qt::AlignCenter, rotulo);
+        }
+    }
+
+private:
+    static constexpr double kFolga = 2;
+    QPolarChart* grafico_;
+    QCategoryAxis* raio_;
+};
+
+// Each account's series takes its colour; Qt's theme has given the series its pens and brushes by
+// now, of which only the colour changes.
+void ColoreSeries(QChart* c) {
+    int k = 0;
+    for (QAbstractSeries* serie : c->series()) {
+        if (auto* barras = qobject_cast<QAbstractBarSeries*>(serie)) {
+            for (QBarSet* conjunto : barras->barSets()) conjunto->setColor(CorSerie(k++));
+        } else if (auto* pizza = qobject_cast<QPieSeries*>(serie)) {
+            for (QPieSlice* fatia : pizza->slices()) fatia->setColor(CorSerie(k++));
+        } else if (auto* area = qobject_cast<QAreaSeries*>(serie)) {
+            area->setColor(CorSerie(k));
+            area->setBorderColor(CorSerie(k++));
+        } else if (auto* linha = qobject_cast<QLineSeries*>(serie)) {
+            linha->setColor(CorSerie(k++));
+        }
+    }
+}
+
 QStringList Categorias(const DadosGrafico& g) {
     QStringList l;
     for (const auto& r : g.RotulosLinhas) l << Q(r);
@@ -70,7 +258,7 @@ QStringList Categorias(const DadosGrafico& g) {
 // The one value axis of a 2-D chart, from the least to the greatest value charted (zero always
 // within it), in whole steps labelled as the 3-D chart labels them ("116.955"). Every series is
 // attached to it: left to itself, Qt Charts would keep the range of the first series attached.
-QValueAxis* EixoDeValores(double menor, double maior, const DadosGrafico& g) {
+QCategoryAxis* EixoDeValores(double menor, double maior, const DadosGrafico& g) {
     double minimo = 0, maximo = 1, passo = 1;
     EixoValores(menor, maior, minimo, maximo, passo);
     auto* eixo = new QCategoryAxis;
@@ -129,6 +317,7 @@ QChart* MontaGraficoQt(const DadosGrafico& g) {
         raio->setTitleText(QString());
         polar->addAxis(angulos, QPolarChart::PolarOrientationAngular);
         polar->addAxis(raio, QPolarChart::PolarOrientationRadial);
+        new RotulosRadar(polar, raio);
         for (const auto& col : g.Colunas) {
             auto* s = new QLineSeries;
             s->setName(Q(col.Rotulo));
@@ -209,22 +398,20 @@ QChart* MontaGraficoQt(const DadosGrafico& g) {
     QFont fonte = c->titleFont();
     fonte.setFamily(Q(g.Fonte));
     c->setTitleFont(fonte);
+    ColoreSeries(c);
     c->legend()->setVisible(true);
+    c->legend()->setAlignment(Qt::AlignTop);
+    QStringList nomes;
+    for (const auto& col : g.Colunas) nomes << Q(col.Rotulo);
+    QFont letra = c->legend()->font();
+    letra.setFamily(Q(g.Fonte));
+    new LegendaGrafico2D(c->legend(), nomes, letra);
     return c;
 }
 
 // ---------------------------------------------------------------- the 3-D types
 
 namespace {
-
-// The series' colours, those of the 2-D chart's light theme first.
-QColor CorSerie(int serie) {
-    static const QColor cores[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25),
-                                   QColor(0x6d, 0x5f, 0xd5), QColor(0xbf, 0x59, 0x3e), QColor(0x3c, 0x8c, 0x8c),
-                                   QColor(0xe0, 0x5a, 0x9a), QColor(0x8c, 0x6d, 0x31), QColor(0x5a, 0x5a, 0x5a),
-                                   QColor(0xc2, 0xb3, 0x2b)};
-    return cores[static_cast<size_t>(std::max(serie, 0)) % std::size(cores)];
-}
 
 // A face lit from above, the front and the left: tops brightest, right sides darkest.
 QColor Sombreada(const QColor& cor, const QVector3D& normal, bool duasFaces) {
@@ -233,6 +420,20 @@ QColor Sombreada(const QColor& cor, const QVector3D& normal, bool duasFaces) {
     if (duasFaces) d = std::abs(d);
     const double f = 0.62 + 0.38 * std::clamp(d, 0.0, 1.0);
     return QColor::fromRgbF(float(cor.redF() * f), float(cor.greenF() * f), float(cor.blueF() * f));
+}
+
+// Paper and the other devices that keep shapes rather than pixels (a PDF, a printer, a picture).
+bool DispositivoVetorial(const QPainter& p) {
+    switch (p.paintEngine() ? p.paintEngine()->type() : QPaintEngine::Raster) {
+    case QPaintEngine::Pdf:
+    case QPaintEngine::Picture:
+    case QPaintEngine::SVG:
+    case QPaintEngine::Windows:
+    case QPaintEngine::MacPrinter:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QFont Fonte(const DadosGrafico& g, int pixels, bool negrito = false) {
@@ -265,30 +466,12 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
     p.setFont(Fonte(g, 12));
     const QFontMetricsF letra(p.font());
     {
-        const double marca = letra.height() * 0.7, espaco = 14;
-        std::vector<std::vector<std::pair<int, double>>> linhas(1);
-        double largura = 0;
-        for (size_t k = 0; k < g.Colunas.size(); ++k) {
-            const double w = marca + 4 + letra.horizontalAdvance(Q(g.Colunas[k].Rotulo));
-            if (!linhas.back().empty() && largura + espaco + w > livre.width()) linhas.emplace_back(), largura = 0;
-            largura += (linhas.back().empty() ? 0 : espaco) + w;
-            linhas.back().push_back({static_cast<int>(k), w});
-        }
-        for (const auto& linha : linhas) {
-            if (linha.empty()) continue;
-            double total = 0;
-            for (const auto& [k, w] : linha) total += w;
-            total += espaco * double(linha.size() - 1);
-            double x = livre.center().x() - total / 2;
-            for (const auto& [k, w] : linha) {
-                const QRectF quadro(x, livre.top() + (letra.height() - marca) / 2, marca, marca);
-                p.fillRect(quadro, CorSerie(k));
-                p.drawText(QRectF(x + marca + 4, livre.top(), w - marca - 4, letra.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                           Q(g.Colunas[static_cast<size_t>(k)].Rotulo));
-                x += w + espaco;
-            }
-            livre.setTop(livre.top() + letra.height() + 2);
-        }
+        QStringList nomes;
+        for (const auto& col : g.Colunas) nomes << Q(col.Rotulo);
+        double altura = 0;
+        const auto entradas = DispoeLegenda(nomes, letra, livre.width(), altura);
+        DesenhaLegenda(p, entradas, nomes, livre.topLeft());
+        if (!entradas.empty()) livre.setTop(livre.top() + altura + 2);
         livre.setTop(livre.top() + folga);
     }
 
@@ -325,12 +508,16 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
         p.setPen(QPen(l.zero ? QColor(0x70, 0x70, 0x70) : QColor(0xc8, 0xc8, 0xc8), 1));
         p.drawLine(l.a, l.b);
     }
-    // A series' curtain is one see-through fill, drawn where its farthest piece comes, without
-    // antialiasing: its pieces lie in one plane and meet edge to edge, and filled one by one each
-    // antialiased they made a line chart several times slower to draw than the bars.
-    std::map<int, QPainterPath> cortinas;
-    for (const auto& f : projetada.corpos)
-        if (f.lado == LadoFace::Cortina) cortinas[f.serie].addPolygon(f.pontos);
+    // A series' curtain is one see-through fill of its outline, drawn where its farthest piece
+    // comes, without antialiasing: filled piece by piece, each antialiased, it made a line chart
+    // several times slower to draw than the bars. On a raster device it is filled in bands that
+    // Qt's raster engine fills itself (FaixasCortina).
+    std::map<int, QPolygonF> cortinas;
+    for (const auto& [serie, contorno] : cena.contornosCortina) {
+        QPolygonF& pol = cortinas[serie];
+        for (const QVector3D& ponto : contorno) pol << projetada.tela(ponto);
+    }
+    const bool vetorial = DispositivoVetorial(p);
     for (const auto& f : projetada.corpos) {
         const QColor cor = CorSerie(f.serie);
         if (f.lado == LadoFace::Cortina) {
@@ -341,7 +528,18 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(Qt::NoPen);
             p.setBrush(veu);
-            p.drawPath(cortina->second);
+            if (vetorial) {
+                p.drawPolygon(cortina->second);
+            } else {
+                const QTransform paraDispositivo = p.deviceTransform();
+                const QTransform deDispositivo = paraDispositivo.inverted();
+                for (const QRectF& faixa : FaixasCortina(paraDispositivo.map(cortina->second))) {
+                    p.save();
+                    p.setClipRect(deDispositivo.mapRect(faixa), Qt::IntersectClip);
+                    p.drawPolygon(cortina->second);
+                    p.restore();
+                }
+            }
             p.setRenderHint(QPainter::Antialiasing, true);
             cortinas.erase(cortina);
             continue;
@@ -561,6 +759,9 @@ void ModeloGrafico::Desenha(QPainter& p, const QPagedPaintDevice& pagina) {
         QChart* grafico = MontaGraficoQt(g);
         cena.addItem(grafico);
         grafico->setGeometry(lugar);
+        // the legend's lines, counted for the width just given, make it taller or shorter: the
+        // chart is laid out again for that height before it is painted
+        RefazLeiauteGrafico(grafico);
         p.setRenderHint(QPainter::Antialiasing);
         cena.render(&p, lugar, lugar);
     } else {

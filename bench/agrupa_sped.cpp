@@ -61,11 +61,7 @@ std::unique_ptr<Metades> Escreve(long n) {
     ledra::Sessao& s = empresa.s;
     for (char livro : {'G', 'B'}) {
         auto metade = [&](int de, int ate) {
-            const ledra::ResultadoEcd r = ledra::GeraEcd(s, ConfiguracaoSped(livro, de, ate));
-            if (!r.Gerado) throw std::runtime_error("ECD " + std::string(1, livro) + ": message " + std::to_string(r.Mensagem));
-            const fs::path destino = m->pasta / (std::string(1, livro) + "_" + std::to_string(de) + ".txt");
-            fs::rename(r.Arquivo, destino);
-            return destino;
+            return EscreveEcd(s, livro, de, ate, m->pasta / (std::string(1, livro) + "_" + std::to_string(de) + ".txt"));
         };
         m->livros[livro] = {metade(1, 6), metade(7, 11)};
     }

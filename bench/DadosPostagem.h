@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Contabiliza.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/Sessao.h"
@@ -256,5 +257,15 @@ struct SessaoPostagem {
         s.Fonte.TabCentrosLancamento = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CENTROSLAN, "Centros");
     }
 };
+
+// Every entry of the session's journal posted, in the order of entry, in runs of 10,000.
+inline void ContabilizaTodos(ledra::Sessao& s) {
+    ledra::db::Tabela& lan = *s.Fonte.TabLancamentos;
+    lan.Index("PrimaryKey");
+    ledra::ExecucaoSaldos run(s, 10000);
+    ledra::FalhaSaldos falha;
+    for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
+    run.Conclui();
+}
 
 }  // namespace ledra::bench

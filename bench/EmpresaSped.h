@@ -96,12 +96,7 @@ struct EmpresaSped {
         }
         s.Conexao->CommitTrans();
 
-        ledra::db::Tabela& lan = *s.Fonte.TabLancamentos;
-        lan.Index("PrimaryKey");
-        ledra::ExecucaoSaldos run(s, 10000);
-        ledra::FalhaSaldos falha;
-        for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
-        run.Conclui();
+        ContabilizaTodos(s);
     }
     ~EmpresaSped() { s.Mensagens = &mensagens; }
 };

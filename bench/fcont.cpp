@@ -52,31 +52,18 @@ Base& DoN(long n) {
 
 void Fcont(benchmark::State& estado, bool i200) {
     const long n = estado.range(0);
-    Base* b = nullptr;
-    try {
-        b = &DoN(n);
-    } catch (const std::exception& e) {
-        estado.SkipWithError(e.what());
-        for (auto _ : estado) {
-        }
-        return;
-    }
+    Base* b = BaseOuErro(estado, [n]() -> Base& { return DoN(n); });
+    if (!b) return;
     ledra::OpcoesFcont opcoes;
     opcoes.I200 = i200;
     const fs::path destino = b->dados.pasta / "fcont.txt";
     for (auto _ : estado) {
-        ZeraPico();
-        const double inicio = static_cast<double>(CampoStatusKb("VmRSS")) / 1024.0;
-        const auto t0 = std::chrono::steady_clock::now();
-        const ledra::ResultadoSped r = ledra::GeraFcont(b->empresa.s, b->ecd, destino, opcoes);
-        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        estado.SetIterationTime(segundos);
+        const ledra::ResultadoSped r =
+            ExecucaoMedida(estado, [&] { return ledra::GeraFcont(b->empresa.s, b->ecd, destino, opcoes); });
         if (!r.Gerado) {
             estado.SkipWithError(("no file, message " + std::to_string(r.Mensagem)).c_str());
             break;
         }
-        estado.counters["pico_mb"] = PicoMB();
-        estado.counters["inicio_mb"] = inicio;
         estado.counters["linhas"] = static_cast<double>(r.Linhas);
         estado.counters["origem_mb"] = static_cast<double>(fs::file_size(b->ecd)) / (1024.0 * 1024.0);
         estado.counters["destino_mb"] = static_cast<double>(fs::file_size(destino)) / (1024.0 * 1024.0);

@@ -63,12 +63,7 @@ struct SessaoBench : SessaoPostagem {
 // The year posted, with its centre register.
 void Posta(Dados& d) {
     SessaoBench b(d);
-    ledra::db::Tabela& lan = *b.s.Fonte.TabLancamentos;
-    lan.Index("PrimaryKey");
-    ledra::ExecucaoSaldos run(b.s, 10000);
-    ledra::FalhaSaldos falha;
-    for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
-    run.Conclui();
+    ContabilizaTodos(b.s);
     ledra::db::Tabela& centros = *b.s.Fonte.TabCentros;
     for (int a = 1; a <= 5; ++a)
         for (int c = 1; c <= 100; ++c) {

@@ -2,13 +2,13 @@
 // request), the fields formatted to their widths and joined by the chosen separator.
 #include "transfer/Exportacao.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -371,63 +371,49 @@ bool ArquivoExportacao::Falha(int e) {
 
 bool ArquivoExportacao::Abre(const std::filesystem::path& pasta) {
     Limpa();
-    for (const std::filesystem::path& p : {pasta, std::filesystem::temp_directory_path(erro_)}) {
+    std::error_code semTemporaria;
+    for (const std::filesystem::path& p : {pasta, std::filesystem::temp_directory_path(semTemporaria)}) {
         if (p.empty()) continue;
         std::string modelo = (p / ".Exportacao-XXXXXX").string();
-        fd_ = ::mkstemp(modelo.data());
-        if (fd_ < 0) continue;
+        const int fd = ::mkstemp(modelo.data());
+        if (fd < 0) continue;
         ::unlink(modelo.c_str());
-        erro_.clear();
-        return true;
+        if ((arquivo_ = ::fdopen(fd, "w+b"))) return true;
+        ::close(fd);
     }
     return Falha(errno ? errno : ENOENT);
 }
 
 void ArquivoExportacao::Limpa() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    buffer_.clear();
-    linhas_ = bytes_ = 0;
+    if (arquivo_) std::fclose(arquivo_);
+    arquivo_ = nullptr;
+    linhas_ = tamanho_ = 0;
     falhou_ = false;
     erro_.clear();
 }
 
-bool ArquivoExportacao::Descarrega() {
-    const char* p = buffer_.data();
-    size_t resta = buffer_.size();
-    while (resta > 0) {
-        const ssize_t n = ::write(fd_, p, resta);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Falha(errno);
-        }
-        p += n;
-        resta -= static_cast<size_t>(n);
-    }
-    buffer_.clear();
-    return true;
-}
-
 bool ArquivoExportacao::Acrescenta(const LinhaExportacao& linha) {
-    if (fd_ < 0) return Falha(EBADF);
+    if (!arquivo_) return Falha(EBADF);
     if (falhou_) return false;
-    const size_t antes = buffer_.size();
+    bytes_.clear();
     for (const std::string& celula : linha)
         for (char32_t c : texto::ParaCodigos(celula)) {
             const int b = texto::ByteWindows1252(c);
-            buffer_ += b < 0 ? '?' : static_cast<char>(b);
+            bytes_ += b < 0 ? '?' : static_cast<char>(b);
         }
-    buffer_ += "\r\n";
-    bytes_ += static_cast<long long>(buffer_.size() - antes);
+    bytes_ += "\r\n";
+    if (std::fwrite(bytes_.data(), 1, bytes_.size(), arquivo_) != bytes_.size()) return Falha(errno ? errno : EIO);
+    tamanho_ += static_cast<long long>(bytes_.size());
     ++linhas_;
-    return buffer_.size() < (size_t{1} << 20) || Descarrega();
+    return true;
 }
 
 bool ArquivoExportacao::Grava(const std::filesystem::path& caminho, std::error_code* erro) {
+    if (arquivo_ && !falhou_ && std::fflush(arquivo_) != 0) Falha(errno ? errno : EIO);
     texto::GravadorAtomico g;
-    const bool ok = !falhou_ && fd_ >= 0 && Descarrega() && g.Abre(caminho) && g.Copia(fd_, 0, bytes_) && g.Conclui();
+    const bool ok = arquivo_ && !falhou_ && g.Abre(caminho) && g.Copia(::fileno(arquivo_), 0, tamanho_) && g.Conclui();
     if (!ok) {
-        if (erro) *erro = falhou_ ? erro_ : g.Erro() ? g.Erro() : std::make_error_code(std::errc::io_error);
+        if (erro) *erro = falhou_ ? erro_ : g.Erro() ? g.Erro() : std::make_error_code(std::errc::bad_file_descriptor);
         g.Descarta();
     }
     return ok;

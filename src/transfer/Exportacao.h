@@ -10,6 +10,7 @@
 // row limit); every line goes, as it is built, into an `ArquivoExportacao`: the file's bytes in
 // Windows-1252 with CR LF, in a work file from which "Salvar Como" writes the text file. So an
 // export of a whole journal holds no more than its pages in memory.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -65,7 +66,7 @@ public:
     bool Abre(const std::filesystem::path& pasta);
     // Drops the lines and the work file.
     void Limpa();
-    bool Aberto() const { return fd_ >= 0; }
+    bool Aberto() const { return arquivo_ != nullptr; }
     // False once a write has failed (Erro() tells why); later lines are not written.
     bool Acrescenta(const LinhaExportacao& linha);
     long long Linhas() const { return linhas_; }
@@ -75,11 +76,10 @@ public:
     bool Grava(const std::filesystem::path& caminho, std::error_code* erro = nullptr);
 
 private:
-    bool Descarrega();
     bool Falha(int e);
-    int fd_ = -1;
-    std::string buffer_;
-    long long linhas_ = 0, bytes_ = 0;
+    std::FILE* arquivo_ = nullptr;
+    std::string bytes_;  // the line being written
+    long long linhas_ = 0, tamanho_ = 0;
     bool falhou_ = false;
     std::error_code erro_;
 };

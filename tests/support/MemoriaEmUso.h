@@ -9,7 +9,8 @@
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// the sanitizer's runtime (its header is not installed with every compiler)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace ledra::teste {

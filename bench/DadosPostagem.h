@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Contabiliza.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/Sessao.h"
@@ -54,6 +55,7 @@ struct Dados {
     // The days of each month: cycling from entry to entry (every page of the journal holds every
     // day of its month), or following each other (the month typed day by day).
     bool diasEmOrdem = false;
+    bool guarda = false;  // the folder is another's: left as it is
     double segundosMontagem = 0;
     double segundosCamada = 0;
     double totalCamada = 0;
@@ -71,7 +73,15 @@ struct Dados {
         Monta();
         segundosMontagem = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    // The data another process built and keeps in `e.pasta` (its own benchmark's data, for a
+    // run in a fresh process): opened as they are, never removed.
+    struct Existentes {
+        fs::path pasta;
+    };
+    explicit Dados(const Existentes& e)
+        : pasta(e.pasta), plano(e.pasta / "P_0_2024.Mdb"), journal(e.pasta / "L_0_2024.Mdb"), guarda(true) {}
     ~Dados() {
+        if (guarda) return;
         std::error_code ec;
         fs::remove_all(pasta, ec);
     }
@@ -247,5 +257,15 @@ struct SessaoPostagem {
         s.Fonte.TabCentrosLancamento = s.Fonte.BancoLancamentos->AbreTabela(ledra::db::CAT_CENTROSLAN, "Centros");
     }
 };
+
+// Every entry of the session's journal posted, in the order of entry, in runs of 10,000.
+inline void ContabilizaTodos(ledra::Sessao& s) {
+    ledra::db::Tabela& lan = *s.Fonte.TabLancamentos;
+    lan.Index("PrimaryKey");
+    ledra::ExecucaoSaldos run(s, 10000);
+    ledra::FalhaSaldos falha;
+    for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
+    run.Conclui();
+}
 
 }  // namespace ledra::bench

@@ -5,6 +5,8 @@
 // posted. The ECD's functional-currency question is answered No (the book is kept in reais: Yes
 // refuses the file), every other message by the scripted service, which answers Yes.
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,12 +96,7 @@ struct EmpresaSped {
         }
         s.Conexao->CommitTrans();
 
-        ledra::db::Tabela& lan = *s.Fonte.TabLancamentos;
-        lan.Index("PrimaryKey");
-        ledra::ExecucaoSaldos run(s, 10000);
-        ledra::FalhaSaldos falha;
-        for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
-        run.Conclui();
+        ContabilizaTodos(s);
     }
     ~EmpresaSped() { s.Mensagens = &mensagens; }
 };
@@ -127,6 +124,14 @@ inline ledra::ConfiguracaoEcd ConfiguracaoSped(char livro, int de, int ate) {
     c.J930[9] = "SP123456";
     c.CodigoMunicipio = "35-50308";
     return c;
+}
+
+// The company's ECD of the months `de` to `ate` in book form `livro`, moved to `destino`.
+inline std::filesystem::path EscreveEcd(ledra::Sessao& s, char livro, int de, int ate, const std::filesystem::path& destino) {
+    const ledra::ResultadoEcd r = ledra::GeraEcd(s, ConfiguracaoSped(livro, de, ate));
+    if (!r.Gerado) throw std::runtime_error("ECD " + std::string(1, livro) + ": message " + std::to_string(r.Mensagem));
+    std::filesystem::rename(r.Arquivo, destino);
+    return destino;
 }
 
 }  // namespace ledra::bench

@@ -1,9 +1,12 @@
 #pragma once
 // The process's peak resident memory for the benchmarks that report one: a counter reset before
 // the measured run, read after it.
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <exception>
 #include <fstream>
 #include <string>
 
@@ -36,6 +39,35 @@ inline double PicoMB() {
         kb = uso.ru_maxrss;  // Linux gives kilobytes
     }
     return static_cast<double>(kb) / 1024.0;
+}
+
+// One measured run: `execucao` timed as the iteration's time, with the process's peak resident
+// memory during it (`pico_mb`) and its resident memory when it began (`inicio_mb`). Answers what
+// `execucao` answered.
+template <class F>
+auto ExecucaoMedida(benchmark::State& estado, F&& execucao) {
+    ZeraPico();
+    const double inicio = static_cast<double>(CampoStatusKb("VmRSS")) / 1024.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    auto r = execucao();
+    estado.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    estado.counters["pico_mb"] = PicoMB();
+    estado.counters["inicio_mb"] = inicio;
+    return r;
+}
+
+// The data of a benchmark built on first use; null, with the benchmark ended as an error, when
+// they cannot be built.
+template <class F>
+auto BaseOuErro(benchmark::State& estado, F&& monta) -> decltype(&monta()) {
+    try {
+        return &monta();
+    } catch (const std::exception& e) {
+        estado.SkipWithError(e.what());
+        for (auto _ : estado) {
+        }
+        return nullptr;
+    }
 }
 
 }  // namespace ledra::bench

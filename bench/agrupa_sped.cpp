@@ -61,11 +61,7 @@ std::unique_ptr<Metades> Escreve(long n) {
     ledra::Sessao& s = empresa.s;
     for (char livro : {'G', 'B'}) {
         auto metade = [&](int de, int ate) {
-            const ledra::ResultadoEcd r = ledra::GeraEcd(s, ConfiguracaoSped(livro, de, ate));
-            if (!r.Gerado) throw std::runtime_error("ECD " + std::string(1, livro) + ": message " + std::to_string(r.Mensagem));
-            const fs::path destino = m->pasta / (std::string(1, livro) + "_" + std::to_string(de) + ".txt");
-            fs::rename(r.Arquivo, destino);
-            return destino;
+            return EscreveEcd(s, livro, de, ate, m->pasta / (std::string(1, livro) + "_" + std::to_string(de) + ".txt"));
         };
         m->livros[livro] = {metade(1, 6), metade(7, 11)};
     }
@@ -81,15 +77,8 @@ Metades& Base(long n) {
 
 void Agrupa(benchmark::State& estado, char livro) {
     const long n = estado.range(0);
-    Metades* m = nullptr;
-    try {
-        m = &Base(n);
-    } catch (const std::exception& e) {
-        estado.SkipWithError(e.what());
-        for (auto _ : estado) {
-        }
-        return;
-    }
+    Metades* m = BaseOuErro(estado, [n]() -> Metades& { return Base(n); });
+    if (!m) return;
     const auto& [primeira, segunda] = m->livros.at(livro);
     const fs::path destino = m->pasta / "agrupado.txt";
     ledra::ServicoMensagensRoteiro mensagens;
@@ -97,18 +86,13 @@ void Agrupa(benchmark::State& estado, char livro) {
     ledra::Sessao s;
     s.Mensagens = &mensagens;
     for (auto _ : estado) {
-        ZeraPico();
-        const double inicio = static_cast<double>(CampoStatusKb("VmRSS")) / 1024.0;
-        const auto t0 = std::chrono::steady_clock::now();
-        const ledra::ResultadoSped r = ledra::AgrupaSped(s, {fs::path(), primeira, segunda, fs::path(), fs::path()}, destino);
-        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        estado.SetIterationTime(segundos);
+        const ledra::ResultadoSped r = ExecucaoMedida(estado, [&] {
+            return ledra::AgrupaSped(s, {fs::path(), primeira, segunda, fs::path(), fs::path()}, destino);
+        });
         if (!r.Gerado) {
             estado.SkipWithError(("no file, message " + std::to_string(r.Mensagem)).c_str());
             break;
         }
-        estado.counters["pico_mb"] = PicoMB();
-        estado.counters["inicio_mb"] = inicio;
         estado.counters["linhas"] = static_cast<double>(r.Linhas);
         estado.counters["origens_mb"] =
             static_cast<double>(fs::file_size(primeira) + fs::file_size(segunda)) / (1024.0 * 1024.0);

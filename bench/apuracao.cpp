@@ -56,12 +56,7 @@ Dados& Base() {
     if (!postado) {
         postado = true;
         SessaoBench b(d);
-        ledra::db::Tabela& lan = *b.s.Fonte.TabLancamentos;
-        lan.Index("PrimaryKey");
-        ledra::ExecucaoSaldos run(b.s, 10000);
-        ledra::FalhaSaldos falha;
-        for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
-        run.Conclui();
+        ContabilizaTodos(b.s);
     }
     return d;
 }

@@ -6,17 +6,25 @@
 //   entries of the period (one day per account is listed: 1 December), with and without option 49;
 // - Diario: the journal's accumulation from 1 January to 1 December and the entries of 1 December;
 //   Diario/15Janeiro, /15Junho, /15Dezembro: the journal of that one day, accumulated from 1 January.
+//   Diario/15Dezembro/NovoProcesso and /NovoProcessoFrio: the same as the first report of a fresh
+//   process, its files in the system's cache or dropped from it (see below).
 //
 // - CcuRazao / CcuLancamento / CcuResultado: the cost-centre ledger, entries and result of the
 //   whole year for centre 01.001 (every account; its splits are about 1 in 500 of the split rows).
 //
-// N is 1,000,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise.
+// N is 1,000,000 unless LEDRA_BENCH_LANCAMENTOS says otherwise. LEDRA_BENCH_LIVROS_PASTA keeps the
+// posted year in that folder for the next runs (see Base).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "DadosPostagem.h"
@@ -52,30 +60,46 @@ struct SessaoBench : SessaoPostagem {
     }
 };
 
+// The year posted, with its centre register.
+void Posta(Dados& d) {
+    SessaoBench b(d);
+    ContabilizaTodos(b.s);
+    ledra::db::Tabela& centros = *b.s.Fonte.TabCentros;
+    for (int a = 1; a <= 5; ++a)
+        for (int c = 1; c <= 100; ++c) {
+            char codigo[8];
+            std::snprintf(codigo, sizeof codigo, "%02d.%03d", a, c);
+            centros.AddNew();
+            centros.Define(ledra::db::campos::Centros::Centro, Valor(codigo));
+            centros.Define(ledra::db::campos::Centros::Descricao, Valor(std::string("Centro ") + codigo));
+            centros.Update();
+        }
+}
+
+// With LEDRA_BENCH_LIVROS_PASTA the posted year is kept in that folder and taken from there by the
+// next runs of the program (the 1,000,000-entry year takes minutes to build and post).
 Dados& Base() {
-    static Dados d("livros");
-    static bool postado = false;
-    if (!postado) {
-        postado = true;
-        SessaoBench b(d);
-        ledra::db::Tabela& lan = *b.s.Fonte.TabLancamentos;
-        lan.Index("PrimaryKey");
-        ledra::ExecucaoSaldos run(b.s, 10000);
-        ledra::FalhaSaldos falha;
-        for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) run.Contabiliza(true, ledra::ModoSaldos::Silencioso, &falha);
-        run.Conclui();
-        ledra::db::Tabela& centros = *b.s.Fonte.TabCentros;
-        for (int a = 1; a <= 5; ++a)
-            for (int c = 1; c <= 100; ++c) {
-                char codigo[8];
-                std::snprintf(codigo, sizeof codigo, "%02d.%03d", a, c);
-                centros.AddNew();
-                centros.Define(ledra::db::campos::Centros::Centro, Valor(codigo));
-                centros.Define(ledra::db::campos::Centros::Descricao, Valor(std::string("Centro ") + codigo));
-                centros.Update();
-            }
+    static std::unique_ptr<Dados> d;
+    if (d) return *d;
+    const char* guarda = getenv("LEDRA_BENCH_LIVROS_PASTA");
+    const fs::path pronto = guarda && *guarda ? fs::path(guarda) / "pronto" : fs::path();
+    if (!pronto.empty() && fs::exists(pronto)) {
+        d = std::make_unique<Dados>(Dados::Existentes{guarda});
+        std::ifstream(pronto) >> d->lancamentos;
+        return *d;
     }
-    return d;
+    d = std::make_unique<Dados>("livros");
+    Posta(*d);
+    if (!pronto.empty()) {
+        fs::create_directories(fs::path(guarda).parent_path());
+        fs::rename(d->pasta, guarda);
+        const long n = d->lancamentos;
+        d->guarda = true;
+        d = std::make_unique<Dados>(Dados::Existentes{guarda});
+        d->lancamentos = n;
+        std::ofstream(pronto) << n;
+    }
+    return *d;
 }
 
 // The first and the 1,000th account number from group 4 on, in chart order.
@@ -93,29 +117,35 @@ std::pair<std::string, std::string> MilContas(ledra::Sessao& s) {
 
 class Acoes : public ledra::AcoesJanelaRelatorio {};
 
+// One run of report `id` in a session of its own (the files opened anew, as a session opens
+// them); the seconds of the builder.
+double RodaUmaVez(Dados& d, int id, const std::function<std::shared_ptr<ledra::planilha::Pasta>()>& modelo,
+                  void (*construtor)(ledra::ShellRelatorio&, long&),
+                  const std::function<void(ledra::Sessao&, ledra::ParametrosRelatorio&)>& ajusta, long& linhas) {
+    SessaoBench b(d);
+    ledra::JanelaModelo janela(id, "Livro - [", modelo());
+    Acoes acoes;
+    ledra::ShellRelatorio shell(b.s, janela, *ledra::TipoJanelaRelatorioDe(id), acoes);
+    ledra::ParametrosRelatorio& p = b.s.ParametrosRelatorio;
+    p.Relatorio = id;
+    p.OpcoesRelatorio.fill(0);
+    p.SelecaoContas = 1;
+    p.SelecaoLotes = 1;
+    ajusta(b.s, p);
+    p.SerialInicial = ledra::DataSerial(p.DataInicial);
+    p.SerialFinal = ledra::DataSerial(p.DataFinal);
+    ledra::TrocaOpcoesModelo(b.s, false, janela.Grade());
+    const auto t0 = std::chrono::steady_clock::now();
+    construtor(shell, linhas);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void Executa(benchmark::State& estado, int id, std::function<std::shared_ptr<ledra::planilha::Pasta>()> modelo,
              void (*construtor)(ledra::ShellRelatorio&, long&),
              const std::function<void(ledra::Sessao&, ledra::ParametrosRelatorio&)>& ajusta) {
     Dados& d = Base();
     long linhas = 0;
-    for (auto _ : estado) {
-        SessaoBench b(d);
-        ledra::JanelaModelo janela(id, "Livro - [", modelo());
-        Acoes acoes;
-        ledra::ShellRelatorio shell(b.s, janela, *ledra::TipoJanelaRelatorioDe(id), acoes);
-        ledra::ParametrosRelatorio& p = b.s.ParametrosRelatorio;
-        p.Relatorio = id;
-        p.OpcoesRelatorio.fill(0);
-        p.SelecaoContas = 1;
-        p.SelecaoLotes = 1;
-        ajusta(b.s, p);
-        p.SerialInicial = ledra::DataSerial(p.DataInicial);
-        p.SerialFinal = ledra::DataSerial(p.DataFinal);
-        ledra::TrocaOpcoesModelo(b.s, false, janela.Grade());
-        const auto t0 = std::chrono::steady_clock::now();
-        construtor(shell, linhas);
-        estado.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
+    for (auto _ : estado) estado.SetIterationTime(RodaUmaVez(d, id, modelo, construtor, ajusta, linhas));
     estado.counters["linhas"] = static_cast<double>(linhas);
     estado.counters["lancamentos"] = static_cast<double>(d.lancamentos);
 }
@@ -164,6 +194,78 @@ void DiarioDoDia(benchmark::State& e, const std::string& dia) {
     });
 }
 void DiarioJaneiro(benchmark::State& e) { DiarioDoDia(e, "15/01/2024"); }
+
+// The journal of 15 December, accumulated from 1 January, as the first report of a fresh process:
+// the process is this program started again on the benchmark's data (only the runs below, three
+// sessions one after the other), so nothing of the runs before it is in its memory.
+// "/NovoProcesso" leaves the files in the system's cache, as they are in a session that has its
+// files open; "/NovoProcessoFrio" first drops them from it, as after a while away from the
+// company. Its time is the first run's; `segunda_ms` and `terceira_ms` are the next two.
+const char* const kFilho = "LEDRA_BENCH_LIVROS_FILHO";
+const char* const kResultado = "LEDRA_BENCH_LIVROS_RESULTADO";
+
+void AjustaDezembro(ledra::Sessao&, ledra::ParametrosRelatorio& p) {
+    p.DataAcumulado = "01/01/2024";
+    p.DataInicial = "15/12/2024";
+    p.DataFinal = "15/12/2024";
+}
+
+// In the fresh process: the three runs, their milliseconds written to the result file.
+void DiarioFilho(benchmark::State& e) {
+    Dados d(Dados::Existentes{getenv(kFilho)});
+    std::string tempos;
+    long linhas = 0;
+    for (auto _ : e)
+        for (int k = 0; k < 3; ++k)
+            tempos += std::to_string(1000.0 * RodaUmaVez(d, 111, ledra::ModeloInternoDiario, ledra::MontaDiario,
+                                                         AjustaDezembro, linhas)) + " ";
+    std::ofstream(getenv(kResultado)) << tempos;
+}
+
+// The files of the data drop out of the system's page cache (written to disk first).
+void EsqueceArquivos(const fs::path& pasta) {
+    for (const auto& a : fs::recursive_directory_iterator(pasta)) {
+        if (!a.is_regular_file()) continue;
+        const int fd = open(a.path().c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        fdatasync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+    }
+}
+
+void DiarioNovoProcesso(benchmark::State& e, bool frio) {
+    Dados& d = Base();
+    char programa[4096];
+    const ssize_t n = readlink("/proc/self/exe", programa, sizeof programa - 1);
+    if (n <= 0) {
+        e.SkipWithError("the program's path");
+        for (auto _ : e) {
+        }
+        return;
+    }
+    programa[n] = '\0';
+    const fs::path resultado = d.pasta / "tempos.txt";
+    for (auto _ : e) {
+        if (frio) EsqueceArquivos(d.pasta);
+        const std::string comando = std::string(kFilho) + "='" + d.pasta.string() + "' " + kResultado + "='" +
+                                    resultado.string() + "' '" + programa +
+                                    "' --benchmark_filter='^Diario/15Dezembro/Filho/' > /dev/null 2>&1";
+        double t[3] = {0, 0, 0};
+        std::ifstream r;
+        if (std::system(comando.c_str()) == 0) r.open(resultado);
+        if (!(r >> t[0] >> t[1] >> t[2])) {
+            e.SkipWithError("the fresh process gave no times");
+            break;
+        }
+        e.SetIterationTime(t[0] / 1000.0);
+        e.counters["segunda_ms"] = t[1];
+        e.counters["terceira_ms"] = t[2];
+    }
+    e.counters["lancamentos"] = static_cast<double>(d.lancamentos);
+}
+void DiarioNovoProcessoQuente(benchmark::State& e) { DiarioNovoProcesso(e, false); }
+void DiarioNovoProcessoFrio(benchmark::State& e) { DiarioNovoProcesso(e, true); }
 void DiarioJunho(benchmark::State& e) { DiarioDoDia(e, "15/06/2024"); }
 void DiarioDezembro(benchmark::State& e) { DiarioDoDia(e, "15/12/2024"); }
 
@@ -192,6 +294,9 @@ BENCHMARK(Diario)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(DiarioJaneiro)->Name("Diario/15Janeiro")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(DiarioJunho)->Name("Diario/15Junho")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(DiarioDezembro)->Name("Diario/15Dezembro")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DiarioNovoProcessoQuente)->Name("Diario/15Dezembro/NovoProcesso")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DiarioNovoProcessoFrio)->Name("Diario/15Dezembro/NovoProcessoFrio")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+const bool filhoRegistrado = getenv(kFilho) && benchmark::RegisterBenchmark("Diario/15Dezembro/Filho", DiarioFilho)->Iterations(1);
 BENCHMARK(CcuRazao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CcuLancamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CcuResultado)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,11 +1,13 @@
 // The journal (111): every posted entry of the period in the journal's order, a line per side
 // (the debit first), day totals, the sums accumulated from an earlier date and the closing line.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -224,25 +226,46 @@ private:
         }
     }
 
-    // The chart's month columns summed over the analytic accounts, and the codes of those accounts.
+    // The chart's month columns summed over the analytic accounts, and the runs of consecutive
+    // codes of those accounts.
     void LeColunas() {
         if (colunasLidas_) return;
         colunasLidas_ = true;
         namespace pl = db::campos::Plano;
         apoio::CursorProprio t(s_.Fonte.BancoPlano, pl::kCatalogo, "Plano");
         if (t->Vazia()) return;
+        std::vector<long long> codigos;
         for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
             if (t->Campo(pl::Tipo).ComoTexto() != "A") continue;
-            analiticas_.insert(t->Campo(pl::Codigo).ComoLong());
+            codigos.push_back(t->Campo(pl::Codigo).ComoLong());
             for (int m = 1; m <= 12; ++m) {
                 debitos_[static_cast<size_t>(m)] += Centavos(t->Campo(db::PosicaoMesPlano(m, db::ColunaMes::Debito)).ComoDouble());
                 creditos_[static_cast<size_t>(m)] += Centavos(t->Campo(db::PosicaoMesPlano(m, db::ColunaMes::Credito)).ComoDouble());
             }
         }
+        std::sort(codigos.begin(), codigos.end());
+        for (long long c : codigos) {
+            if (!sequencias_.empty() && c <= sequencias_.back().second + 1) sequencias_.back().second = c;
+            else sequencias_.emplace_back(c, c);
+        }
+    }
+
+    // The last code of the run of consecutive analytic codes that holds `codigo`; 0 when it is
+    // no analytic account's.
+    long long FimDaSequencia(long long codigo) const {
+        auto it = std::upper_bound(sequencias_.begin(), sequencias_.end(), codigo,
+                                   [](long long c, const std::pair<long long, long long>& s) { return c < s.first; });
+        if (it == sequencias_.begin()) return 0;
+        --it;
+        return codigo <= it->second ? it->second : 0;
     }
 
     // The months that hold an entry whose debit or credit code is above 0 and names no analytic
-    // account: one seek per distinct code of each side's index, and per month of such a code.
+    // account. Each side's index is met one run of consecutive analytic codes at a time: a code
+    // found inside a run leaps past the whole run in one seek (the codes in it need no look), and
+    // a code outside every run is walked month by month. A chart's analytic accounts mostly hold
+    // codes that follow each other, so the seeks are as many as the runs that have entries, not
+    // as the codes: a new session's first journal does not read the whole index page by page.
     void MarcaCodigosAlheios() {
         if (codigosVistos_) return;
         codigosVistos_ = true;
@@ -255,17 +278,16 @@ private:
             t.Seek(">", {db::Valor(0)});
             while (!t.NoMatch() && !t.Eof()) {
                 const long long codigo = t.Campo(campo).ComoLong();
-                if (!analiticas_.count(codigo)) {
-                    for (;;) {
-                        const long long mes = t.Campo(lan::Mes).ComoLong();
-                        if (mes >= 1 && mes <= 12) alheios_[static_cast<size_t>(mes)] = true;
-                        t.Seek(">", {db::Valor(codigo), db::Valor(mes)});
-                        if (t.NoMatch() || t.Eof() || t.Campo(campo).ComoLong() != codigo) break;
-                    }
-                    if (t.NoMatch() || t.Eof()) break;
-                    continue;  // on the next code already
+                if (const long long fim = FimDaSequencia(codigo); fim != 0) {
+                    t.Seek(">", {db::Valor(fim)});
+                    continue;
                 }
-                t.Seek(">", {db::Valor(codigo)});
+                for (;;) {
+                    const long long mes = t.Campo(lan::Mes).ComoLong();
+                    if (mes >= 1 && mes <= 12) alheios_[static_cast<size_t>(mes)] = true;
+                    t.Seek(">", {db::Valor(codigo), db::Valor(mes)});
+                    if (t.NoMatch() || t.Eof() || t.Campo(campo).ComoLong() != codigo) break;
+                }
             }
         }
     }
@@ -306,7 +328,7 @@ private:
     long acumulacao_, inicio_;
     std::optional<apoio::CursorProprio> diario_;
     bool colunasLidas_ = false, codigosVistos_ = false;
-    std::unordered_set<long long> analiticas_;
+    std::vector<std::pair<long long, long long>> sequencias_;  // first and last code, ascending
     std::array<long long, 13> debitos_{}, creditos_{};
     std::array<bool, 13> alheios_{};
 };

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
@@ -50,7 +53,7 @@ std::string LetraM30(const std::string& digitado) {
 namespace {
 
 // A record's place among its kind, as a key that sorts as the number does: wide enough for any
-// count of entries a book can hold (seven digits put the ten millionth entry before the first).
+// count a book can hold (seven digits would put the ten millionth before the first).
 std::string Ordem(long long n) {
     char b[24];
     std::snprintf(b, sizeof b, "%015lld", n);
@@ -74,6 +77,34 @@ std::string Soma(std::string_view a, std::string_view b) {
     return Format(Arredondado(sped::NumeroSped(a) + sped::NumeroSped(b), 2), "0.00");
 }
 
+// A line without its end (LF, or CR LF); `bytes` is what it took of the file, its end included.
+bool LeLinha(std::istream& in, std::string& linha, std::streamoff& bytes) {
+    if (!std::getline(in, linha)) return false;
+    bytes = static_cast<std::streamoff>(linha.size()) + (in.eof() ? 0 : 1);
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    return true;
+}
+
+// An I200 line as the FCONT carries it: an entry of kind N or E (IND_LCTO) becomes X.
+std::string LancamentoFcont(const std::string& linha) {
+    const std::string_view ind = CampoSped(linha, 5);
+    return ind == "N" || ind == "E" ? sped::TrocaCampoSped(linha, 5, "X") : linha;
+}
+
+// Bytes [de, ate) of the origin: whole lines.
+struct Trecho {
+    std::streamoff de = 0, ate = 0;
+};
+
+// Lines of the origin that the file written carries in the origin's own order, under one key of
+// the table (where they stand among its rows): only the stretches of bytes they take are kept, so
+// that the memory of a run is bounded by the chart and not by the journal.
+struct Sequencia {
+    std::string chave;
+    std::vector<Trecho> trechos;
+    long long linhas = 0, escritas = 0;  // its lines, and of them those the file will carry
+};
+
 class ExecucaoFcont {
 public:
     ExecucaoFcont(Sessao& s, const OpcoesFcont& o, const sped::AcompanhamentoSped& a) : s_(s), o_(o), a_(a) {}
@@ -85,6 +116,7 @@ public:
             return r_;
         }
         in_ = &in;
+        origem_ = origem;
         std::string linha;
         while (Proxima(linha)) {
             Conta(1, ++lidas_);
@@ -103,13 +135,17 @@ private:
         if (temAdiante_) {
             linha = std::move(adiante_);
             temAdiante_ = false;
+            linhaLida_ = trechoAdiante_;
             return true;
         }
         return Le(linha);
     }
+    // The next line of the origin; `linhaLida_` is the stretch of bytes it takes there.
     bool Le(std::string& linha) {
-        if (!std::getline(*in_, linha)) return false;
-        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        std::streamoff bytes = 0;
+        if (!LeLinha(*in_, linha, bytes)) return false;
+        linhaLida_ = {posicao_, posicao_ + bytes};
+        posicao_ += bytes;
         return true;
     }
 
@@ -118,6 +154,16 @@ private:
     }
     void Sempre(const std::string& chave, std::string linha) {
         tabela_.Acrescenta(chave, std::move(linha));
+        ++armazenadas_;
+    }
+    // A line of a sequence: its stretch of the origin joins the sequence's last one when it
+    // follows it, and it counts among the lines written when it will be one. It counts as stored,
+    // as the window shows what the run took of the file.
+    void NaSequencia(Sequencia& q, const std::string& tipo, const std::string& linha) {
+        if (!q.trechos.empty() && q.trechos.back().ate == linhaLida_.de) q.trechos.back().ate = linhaLida_.ate;
+        else q.trechos.push_back(linhaLida_);
+        ++q.linhas;
+        if (Escrita(tipo, linha)) ++q.escritas;
         ++armazenadas_;
     }
 
@@ -170,19 +216,14 @@ private:
         } else if (tipo == "I200" || tipo == "I250") {
             prefixo_ = "F";
             if (!o_.I200) return true;
-            if (tipo == "I200") {
-                ++nI200_;
-                const std::string_view ind = CampoSped(linha, 5);
-                if (ind == "N" || ind == "E") linha = sped::TrocaCampoSped(linha, 5, "X");
-            }
-            Sempre("FI200" + Ordem(nI200_) + (tipo == "I200" ? "A" : "B"), linha);
+            if (tipo == "I200") linha = LancamentoFcont(linha);
+            NaSequencia(lancamentos_, tipo, linha);
         } else if (tipo == "I300") {
             prefixo_ = "G";
             Uma("GI300", linha);
         } else if (tipo == "I350" || tipo == "I355") {
             prefixo_ = "G";
-            if (tipo == "I350") ++nI350_;
-            Sempre("GI200" + Ordem(nI350_) + (tipo == "I350" ? "A" : "B"), linha);
+            NaSequencia(encerramentos_, tipo, linha);
         } else if (tipo == "I990") {
             prefixo_ = "H";
             Uma("HI990", linha);
@@ -248,6 +289,7 @@ private:
                 // not carried; the balances after it still belong to the period
             } else {
                 adiante_ = std::move(linha);
+                trechoAdiante_ = linhaLida_;
                 temAdiante_ = true;
                 return;
             }
@@ -284,7 +326,8 @@ private:
     }
 
     ResultadoSped Grava(const std::filesystem::path& destino) {
-        // Counting pass: only the lines that will be written count, per block and in total.
+        // Counting pass: only the lines that will be written count, per block and in total (the
+        // sequences' lines, all of block I, were counted as they were read).
         long long total = 0, contados = 0;
         std::map<char, long long> blocos;
         for (const auto& [chave, linha] : tabela_) {
@@ -294,13 +337,33 @@ private:
             ++blocos[tipo[0]];
             ++total;
         }
+        for (const Sequencia* q : {&lancamentos_, &encerramentos_}) {
+            blocos['I'] += q->escritas;
+            total += q->escritas;
+            contados += q->linhas;
+        }
+        Conta(4, contados);
         texto::GravadorAtomico g;
         if (!g.Abre(destino)) {
             sped::MostraErroProcessoSped(s_, 75, g.Erro().message() + ": " + destino.string());
             return r_;
         }
         long long escritas = 0;
+        std::ifstream copia;
+        // A sequence goes where its keys would stand among the table's: before the first row whose
+        // key sorts after the sequence's own (no kind of four characters falls among them).
+        Sequencia* const sequencias[] = {&lancamentos_, &encerramentos_};
+        std::size_t proxima = 0;
+        auto sequenciasAte = [&](const std::string* chave) {
+            for (; proxima < std::size(sequencias); ++proxima) {
+                const Sequencia& q = *sequencias[proxima];
+                if (chave && *chave <= q.chave) return true;
+                if (!CopiaSequencia(q, copia, g, escritas)) return false;
+            }
+            return true;
+        };
         for (const auto& [chave, guardada] : tabela_) {
+            if (!sequenciasAte(&chave)) return Falha(g);
             const std::string tipo = TipoLinhaSped(guardada);
             if (!Escrita(tipo, guardada)) continue;
             std::string linha = guardada;
@@ -314,6 +377,7 @@ private:
             g.Escreve("\r\n");
             Conta(5, ++escritas);
         }
+        if (!sequenciasAte(nullptr)) return Falha(g);
         BlocoM(g, escritas);
         if (g.Falhou() || !g.Conclui()) {
             sped::MostraErroProcessoSped(s_, 61, g.Erro().message() + ": " + destino.string());
@@ -322,6 +386,38 @@ private:
         }
         r_.Gerado = true;
         r_.Linhas = escritas;
+        return r_;
+    }
+
+    // The lines of a sequence copied again from the origin, stretch by stretch, changed as they
+    // were when read. False when the origin no longer holds them where they were.
+    bool CopiaSequencia(const Sequencia& q, std::ifstream& in, texto::GravadorAtomico& g, long long& escritas) {
+        if (q.trechos.empty()) return true;
+        if (!in.is_open()) in.open(origem_, std::ios::binary);
+        std::string linha;
+        for (const Trecho& t : q.trechos) {
+            in.clear();
+            in.seekg(t.de);
+            std::streamoff posicao = t.de, bytes = 0;
+            while (posicao < t.ate && in && LeLinha(in, linha, bytes)) {
+                posicao += bytes;
+                const std::string tipo = TipoLinhaSped(linha);
+                if (tipo == "I200") linha = LancamentoFcont(linha);
+                if (!Escrita(tipo, linha)) continue;
+                g.Escreve(linha);
+                g.Escreve("\r\n");
+                Conta(5, ++escritas);
+            }
+            if (posicao != t.ate) {
+                sped::MostraErroProcessoSped(s_, 62, "O arquivo mudou durante a geração do FCONT: " + origem_.string());
+                return false;
+            }
+        }
+        return true;
+    }
+
+    ResultadoSped Falha(texto::GravadorAtomico& g) {
+        g.Descarta();
         return r_;
     }
 
@@ -376,13 +472,20 @@ private:
     Sessao& s_;
     const OpcoesFcont& o_;
     const sped::AcompanhamentoSped& a_;
+    std::filesystem::path origem_;
     std::istream* in_ = nullptr;
+    std::streamoff posicao_ = 0;          // where the next line of the origin begins
+    Trecho linhaLida_, trechoAdiante_;    // the bytes of the line read last, of the look-ahead line
     sped::TabelaSped tabela_;
+    // The journal's lines (I200 with its I250 lines) and the closings' (I350 with its I355
+    // lines) are not held: they stay in the origin, in its order, which is their order in the
+    // file written.
+    Sequencia lancamentos_{"FI200"}, encerramentos_{"GI200"};
     ResultadoSped r_;
     std::string prefixo_, ultimaConta_ = std::string(20, ' '), adiante_;
     bool temAdiante_ = false;
     std::unordered_set<std::string> resultado_;
-    long long nI200_ = 0, nI350_ = 0, nJ005_ = 0, lidas_ = 0, armazenadas_ = 0;
+    long long nJ005_ = 0, lidas_ = 0, armazenadas_ = 0;
     int periodo_ = 1;
 };
 

@@ -3,7 +3,10 @@
 // kept, merged or changed in a new order through the work table (taxfiles/ArquivosSped.h), the
 // monthly balances joined per period (the year, or its quarters), then block M with the period
 // results and the referential accounts of the active chart. No block 9: I030 and J900 carry the
-// lines written before block M.
+// lines written before block M. The entries' lines (I200, I250) and the closings' (I350, I355),
+// which keep the ECD's order, are not held: they are copied again from the ECD while the FCONT is
+// written, so the run's memory is bounded by the chart, not by the journal (an ECD changed in the
+// meantime leaves no file).
 //
 // The ECD must be the active company's (0000 CNPJ) and year (the period's start): block M takes
 // its references from the active chart. The file is produced whole or not at all.

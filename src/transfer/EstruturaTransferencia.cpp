@@ -185,33 +185,38 @@ void ExecutaImportacaoModelo(ShellRelatorio& shell, long& linhas) {
     }
 }
 
-void ExecutaExportacaoModelo(ShellRelatorio& shell, long& linhas, std::vector<LinhaExportacao>& guardadas) {
-    guardadas.clear();
+void ExecutaExportacaoModelo(ShellRelatorio& shell, long& linhas, ArquivoExportacao& guardadas) {
+    guardadas.Limpa();
     Sessao& s = shell.S();
     JanelaModelo& janela = shell.Janela();
     planilha::Pasta& g = janela.Grade();
     const ParametrosRelatorio p = s.ParametrosRelatorio;
     janela.EmExecucao = true;
-    ResultadoExportacao r = MontaLinhasExportacao(s, p.Modo, ColunasModeloExportacao(g), p, [&] {
-        ProcessaEventos(s);
-        return janela.EmExecucao;
-    });
+    ResultadoExportacao r = MontaLinhasExportacao(
+        s, p.Modo, ColunasModeloExportacao(g), p,
+        [&] {
+            ProcessaEventos(s);
+            return janela.EmExecucao;
+        },
+        &guardadas);
     janela.EmExecucao = false;
-    if (r.Linhas.empty()) return;
-    EscrevePaginasExportacao(s, g, r.Linhas, s.MaxLinhasRelatorio);
+    if (r.Total == 0) {
+        guardadas.Limpa();
+        return;
+    }
+    EscrevePaginasExportacao(s, g, r.Linhas, s.MaxLinhasRelatorio, r.Total);
     linhas = static_cast<long>(std::min<size_t>(r.Linhas.size(), static_cast<size_t>(std::max(1, s.MaxLinhasRelatorio))));
     s.ModeloExecucao.RelatorioComLinhas = true;
     s.ModeloExecucao.RelatorioFinalizado = true;
-    guardadas = std::move(r.Linhas);
 }
 
-bool GravaExportacaoModelo(Sessao& sessao, const planilha::Pasta& pasta, const std::vector<LinhaExportacao>& guardadas,
+bool GravaExportacaoModelo(Sessao& sessao, const planilha::Pasta& pasta, ArquivoExportacao& guardadas,
                            const std::string& caminho) {
-    if (guardadas.empty()) {
+    if (guardadas.Linhas() == 0) {
         planilha::GravaModeloTexto(pasta, caminho);
         return true;
     }
-    if (!GravaArquivoExportacao(caminho, guardadas)) {
+    if (!guardadas.Grava(caminho)) {
         Mostra(sessao, 21, caminho);
         return false;
     }

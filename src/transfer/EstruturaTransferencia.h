@@ -71,14 +71,14 @@ void AtualizaLegendaPaginas(JanelaModelo& janela);
 void ExecutaImportacaoModelo(ShellRelatorio& shell, long& linhas);
 // `guardadas` receives every line of the run (the window keeps them for "Salvar Como" of a text
 // file; the pages show ten pages at most); emptied when the run writes no line.
-void ExecutaExportacaoModelo(ShellRelatorio& shell, long& linhas, std::vector<LinhaExportacao>& guardadas);
+void ExecutaExportacaoModelo(ShellRelatorio& shell, long& linhas, ArquivoExportacao& guardadas);
 // The mode of the model's codes (row 3 of an import model, row 2 of an export model); 0 or less
 // stops the run (48 shown for mixed kinds).
 int ModoModeloTransferencia(Sessao& sessao, const planilha::Pasta& pasta, int janela);
 // "Salvar Como" of a text file: every line of the window's last run (21 when it cannot be
 // written, answer no). A report the window did not run itself (a model opened with its report)
 // is written from its pages as the other model windows write theirs.
-bool GravaExportacaoModelo(Sessao& sessao, const planilha::Pasta& pasta, const std::vector<LinhaExportacao>& guardadas,
+bool GravaExportacaoModelo(Sessao& sessao, const planilha::Pasta& pasta, ArquivoExportacao& guardadas,
                            const std::string& caminho);
 
 }  // namespace ledra

@@ -2,9 +2,15 @@
 // request), the fields formatted to their widths and joined by the chosen separator.
 #include "transfer/Exportacao.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
 
 #include "core/CamposFixos.h"
 #include "core/Codigos.h"
@@ -44,8 +50,10 @@ struct ValorLargo {
 
 class Exportador {
 public:
-    Exportador(Sessao& s, int tipo, const std::vector<ColunaExportacao>& colunas, const ParametrosRelatorio& p)
-        : s_(s), tipo_(tipo), colunas_(colunas), p_(p) {}
+    Exportador(Sessao& s, int tipo, const std::vector<ColunaExportacao>& colunas, const ParametrosRelatorio& p,
+               ArquivoExportacao* arquivo)
+        : s_(s), tipo_(tipo), colunas_(colunas), p_(p), arquivo_(arquivo),
+          mostradas_(static_cast<size_t>(std::max(1, s.MaxLinhasRelatorio)) * kPaginasExportacao) {}
 
     ResultadoExportacao Executa(const std::function<bool()>& continua);
 
@@ -54,6 +62,10 @@ private:
     std::string Valor(double v, int largura, const std::string& coluna) { return Valor(v, largura, coluna, Opcao(32)); }
     std::string Valor(double v, int largura, const std::string& coluna, bool ponto);
     void LinhaDados();
+    // A line of the run: into the file, and kept while the pages have room for it.
+    void Guarda(LinhaExportacao linha);
+    // The run ends without lines.
+    void Descarta();
     void LinhasCentrosConta(long codigo);
     void LinhasCentrosLancamento(long registro);
 
@@ -61,6 +73,8 @@ private:
     int tipo_;
     const std::vector<ColunaExportacao>& colunas_;
     const ParametrosRelatorio& p_;
+    ArquivoExportacao* arquivo_;
+    size_t mostradas_;
     ResultadoExportacao r_;
     int ultima_ = 0;
     std::string separador_;
@@ -110,7 +124,20 @@ void Exportador::LinhaDados() {
     }
     // every used column but the last is followed by the separator
     for (size_t i = 0; i + 1 < linha.size(); ++i) linha[i] += separador_;
-    r_.Linhas.push_back(std::move(linha));
+    Guarda(std::move(linha));
+}
+
+void Exportador::Guarda(LinhaExportacao linha) {
+    if (arquivo_ && !arquivo_->Acrescenta(linha))
+        throw std::system_error(arquivo_->Erro(), "arquivo de trabalho da exportação");
+    ++r_.Total;
+    if (r_.Linhas.size() < mostradas_) r_.Linhas.push_back(std::move(linha));
+}
+
+void Exportador::Descarta() {
+    r_.Linhas.clear();
+    r_.Total = 0;
+    if (arquivo_) arquivo_->Limpa();
 }
 
 void Exportador::LinhasCentrosConta(long codigo) {
@@ -120,7 +147,7 @@ void Exportador::LinhasCentrosConta(long codigo) {
         LinhaExportacao linha{"[CENTRO]", t.Campo(SC::Centro).ComoTexto()};
         if (Opcao(31))
             linha.push_back(Valor(Arredondado(t.Campo(SC::SaldoInicial).ComoDouble(), 2), kLarguraValorCentro, "[CENTRO]"));
-        r_.Linhas.push_back(std::move(linha));
+        Guarda(std::move(linha));
     }
 }
 
@@ -131,8 +158,8 @@ void Exportador::LinhasCentrosLancamento(long registro) {
     if (!LocalizaCentroLancamento(s_, 1, registro, "", "", true)) return;
     db::Tabela& t = *s_.Fonte.TabCentrosLancamento;
     for (; !t.Eof() && t.Campo(CL::Lancamento).ComoLong() == registro; t.MoveNext()) {
-        r_.Linhas.push_back({t.Campo(CL::Lado).ComoTexto(), "CENTRO", t.Campo(CL::Centro).ComoTexto(),
-                             Valor(Arredondado(t.Campo(CL::Valor).ComoDouble(), 2), kLarguraValorCentro, "CENTRO", true)});
+        Guarda({t.Campo(CL::Lado).ComoTexto(), "CENTRO", t.Campo(CL::Centro).ComoTexto(),
+                Valor(Arredondado(t.Campo(CL::Valor).ComoDouble(), 2), kLarguraValorCentro, "CENTRO", true)});
     }
 }
 
@@ -148,6 +175,8 @@ ResultadoExportacao Exportador::Executa(const std::function<bool()>& continua) {
         }
     } restaura{s_, guardados};
     try {
+        if (arquivo_ && !arquivo_->Abre(s_.PastaDados))
+            throw std::system_error(arquivo_->Erro(), "arquivo de trabalho da exportação");
         // the records
         ContasRelatorio contas;
         std::vector<long> registros;
@@ -184,7 +213,7 @@ ResultadoExportacao Exportador::Executa(const std::function<bool()>& continua) {
         for (long k = 0; k < total; ++k) {
             if (continua && !continua()) {
                 apoio::Mostra(s_, 1213);
-                r_.Linhas.clear();
+                Descarta();
                 r_.Fim = FimExportacao::Parada;
                 return r_;
             }
@@ -238,7 +267,7 @@ ResultadoExportacao Exportador::Executa(const std::function<bool()>& continua) {
                 default: break;
             }
         }
-        if (r_.Linhas.empty()) {
+        if (r_.Total == 0) {
             apoio::Mostra(s_, 2069);
             r_.Fim = FimExportacao::SemRegistros;
             return r_;
@@ -246,11 +275,11 @@ ResultadoExportacao Exportador::Executa(const std::function<bool()>& continua) {
         r_.Fim = FimExportacao::Concluida;
     } catch (const ValorLargo& v) {
         apoio::Mostra(s_, kMensagemValorLargo, chave_, v.coluna, v.valor);
-        r_.Linhas.clear();
+        Descarta();
         r_.Fim = FimExportacao::ValorLargo;
     } catch (const std::exception& e) {
         apoio::Registra(s_, apoio::NumeroErro(e), e.what());
-        r_.Linhas.clear();
+        Descarta();
         r_.Fim = FimExportacao::Falha;
     }
     return r_;
@@ -294,13 +323,14 @@ std::string TextoLinhaExportacao(const LinhaExportacao& linha) {
 }
 
 ResultadoExportacao MontaLinhasExportacao(Sessao& sessao, int tipo, const std::vector<ColunaExportacao>& colunas,
-                                          const ParametrosRelatorio& parametros, const std::function<bool()>& continua) {
-    Exportador e(sessao, tipo, colunas, parametros);
+                                          const ParametrosRelatorio& parametros, const std::function<bool()>& continua,
+                                          ArquivoExportacao* arquivo) {
+    Exportador e(sessao, tipo, colunas, parametros, arquivo);
     return e.Executa(continua);
 }
 
 int EscrevePaginasExportacao(Sessao& sessao, planilha::Pasta& pasta, const std::vector<LinhaExportacao>& linhas,
-                             int linhasPorPagina) {
+                             int linhasPorPagina, long long total) {
     linhasPorPagina = std::max(1, linhasPorPagina);
     pasta.SetNumSheets(3);  // pages of an earlier run go first
     pasta.ClearRangeS(2, 1, 1, std::max(1, pasta.MaxRowS(2)), 256, planilha::LimpaTudo);
@@ -326,29 +356,64 @@ int EscrevePaginasExportacao(Sessao& sessao, planilha::Pasta& pasta, const std::
         pasta.SetMaxRowS(folha, static_cast<int>(fim - inicio));
         pasta.SetMaxColS(folha, maxColunas);
     }
-    if (linhas.size() > mostradas) apoio::Mostra(sessao, 65, std::to_string(linhasPorPagina));
+    if ((total < 0 ? static_cast<long long>(linhas.size()) : total) > static_cast<long long>(mostradas))
+        apoio::Mostra(sessao, 65, std::to_string(linhasPorPagina));
     return paginas;
 }
 
-bool GravaArquivoExportacao(const std::filesystem::path& caminho, const std::vector<LinhaExportacao>& linhas,
-                            std::error_code* erro) {
-    texto::GravadorAtomico g;
-    bool ok = g.Abre(caminho);
-    std::string bytes;
-    for (size_t i = 0; ok && i < linhas.size(); ++i) {
-        bytes.clear();
-        for (const std::string& celula : linhas[i]) {
-            for (char32_t c : texto::ParaCodigos(celula)) {
-                const int b = texto::ByteWindows1252(c);
-                bytes += b < 0 ? '?' : static_cast<char>(b);
-            }
-        }
-        bytes += "\r\n";
-        ok = g.Escreve(bytes);
+ArquivoExportacao::~ArquivoExportacao() { Limpa(); }
+
+bool ArquivoExportacao::Falha(int e) {
+    if (!falhou_) erro_ = std::error_code(e, std::generic_category());
+    falhou_ = true;
+    return false;
+}
+
+bool ArquivoExportacao::Abre(const std::filesystem::path& pasta) {
+    Limpa();
+    std::error_code semTemporaria;
+    for (const std::filesystem::path& p : {pasta, std::filesystem::temp_directory_path(semTemporaria)}) {
+        if (p.empty()) continue;
+        std::string modelo = (p / ".Exportacao-XXXXXX").string();
+        const int fd = ::mkstemp(modelo.data());
+        if (fd < 0) continue;
+        ::unlink(modelo.c_str());
+        if ((arquivo_ = ::fdopen(fd, "w+b"))) return true;
+        ::close(fd);
     }
-    ok = ok && g.Conclui();
+    return Falha(errno ? errno : ENOENT);
+}
+
+void ArquivoExportacao::Limpa() {
+    if (arquivo_) std::fclose(arquivo_);
+    arquivo_ = nullptr;
+    linhas_ = tamanho_ = 0;
+    falhou_ = false;
+    erro_.clear();
+}
+
+bool ArquivoExportacao::Acrescenta(const LinhaExportacao& linha) {
+    if (!arquivo_) return Falha(EBADF);
+    if (falhou_) return false;
+    bytes_.clear();
+    for (const std::string& celula : linha)
+        for (char32_t c : texto::ParaCodigos(celula)) {
+            const int b = texto::ByteWindows1252(c);
+            bytes_ += b < 0 ? '?' : static_cast<char>(b);
+        }
+    bytes_ += "\r\n";
+    if (std::fwrite(bytes_.data(), 1, bytes_.size(), arquivo_) != bytes_.size()) return Falha(errno ? errno : EIO);
+    tamanho_ += static_cast<long long>(bytes_.size());
+    ++linhas_;
+    return true;
+}
+
+bool ArquivoExportacao::Grava(const std::filesystem::path& caminho, std::error_code* erro) {
+    if (arquivo_ && !falhou_ && std::fflush(arquivo_) != 0) Falha(errno ? errno : EIO);
+    texto::GravadorAtomico g;
+    const bool ok = arquivo_ && !falhou_ && g.Abre(caminho) && g.Copia(::fileno(arquivo_), 0, tamanho_) && g.Conclui();
     if (!ok) {
-        if (erro) *erro = g.Erro();
+        if (erro) *erro = falhou_ ? erro_ : g.Erro() ? g.Erro() : std::make_error_code(std::errc::bad_file_descriptor);
         g.Descarta();
     }
     return ok;

@@ -6,9 +6,11 @@
 // an entry, whose amount always carries its decimal point (two decimals with ".", 14 characters),
 // as the import reads such a line without a mark as having five decimals.
 //
-// The run keeps every line it builds. The report sheets show them page by page (at most ten
-// pages of the report row limit); the file written by `GravaArquivoExportacao` has every line,
-// in Windows-1252 with CR LF, through a temporary file renamed when complete.
+// The run keeps only the lines the report sheets show (page by page, at most ten pages of the report
+// row limit); every line goes, as it is built, into an `ArquivoExportacao`: the file's bytes in
+// Windows-1252 with CR LF, in a work file from which "Salvar Como" writes the text file. So an
+// export of a whole journal holds no more than its pages in memory.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,25 +50,62 @@ enum class FimExportacao { Concluida, SemRegistros, Parada, ValorLargo, Falha };
 using LinhaExportacao = std::vector<std::string>;
 std::string TextoLinhaExportacao(const LinhaExportacao& linha);
 
+// Every line of a run as its text file carries it: in Windows-1252 ("?" for a character it lacks),
+// each followed by CR LF, in a work file of its own. The work file is taken off its folder as soon
+// as it is made, so no one sees it and it goes with the object (or with the program, however it
+// ends).
+class ArquivoExportacao {
+public:
+    ArquivoExportacao() = default;
+    ~ArquivoExportacao();
+    ArquivoExportacao(const ArquivoExportacao&) = delete;
+    ArquivoExportacao& operator=(const ArquivoExportacao&) = delete;
+
+    // Starts again without lines, with a new work file made in `pasta` (in the system's temporary
+    // folder when it cannot be made there). False, with the reason in Erro(), when none can be.
+    bool Abre(const std::filesystem::path& pasta);
+    // Drops the lines and the work file.
+    void Limpa();
+    bool Aberto() const { return arquivo_ != nullptr; }
+    // False once a write has failed (Erro() tells why); later lines are not written.
+    bool Acrescenta(const LinhaExportacao& linha);
+    long long Linhas() const { return linhas_; }
+    const std::error_code& Erro() const { return erro_; }
+    // The text file with every line, through a temporary file renamed when complete. False (the
+    // reason in `erro`) when it cannot be written; an earlier file of that name is then left as it was.
+    bool Grava(const std::filesystem::path& caminho, std::error_code* erro = nullptr);
+
+private:
+    bool Falha(int e);
+    std::FILE* arquivo_ = nullptr;
+    std::string bytes_;  // the line being written
+    long long linhas_ = 0, tamanho_ = 0;
+    bool falhou_ = false;
+    std::error_code erro_;
+};
+
 struct ResultadoExportacao {
     FimExportacao Fim = FimExportacao::Falha;
-    std::vector<LinhaExportacao> Linhas;  // UTF-8
+    // The first lines of the run, as many as the report pages show (`kPaginasExportacao` pages of
+    // the session's row limit); UTF-8.
+    std::vector<LinhaExportacao> Linhas;
+    long long Total = 0;  // the lines of the run
 };
 
 // The run over the records the parameters select. `tipo`: 2 accounts, 3 entries, 8 batch covers,
 // 9 cost centres. `continua` is asked before every record (no: the person stopped it, 1213).
 // Shows 2069 when nothing was selected or written, 5188 for an amount wider than its column.
+// With `arquivo`, opened anew, every line goes there; a run that does not end with its lines
+// leaves it empty. A work file that cannot be made or written ends the run as a failure.
 ResultadoExportacao MontaLinhasExportacao(Sessao& sessao, int tipo, const std::vector<ColunaExportacao>& colunas,
                                           const ParametrosRelatorio& parametros,
-                                          const std::function<bool()>& continua = {});
+                                          const std::function<bool()>& continua = {},
+                                          ArquivoExportacao* arquivo = nullptr);
 
-// The lines on the report pages: sheet 2 and from sheet 4 on, `linhasPorPagina` rows each; at most ten pages (message 65 when lines are left out of the display). Sheets
-// after the third are dropped first. Answers the pages written.
+// The lines on the report pages: sheet 2 and from sheet 4 on, `linhasPorPagina` rows each; at most
+// ten pages (message 65 when lines are left out of the display: of `total` lines, or of the lines
+// given when it is below 0). Sheets after the third are dropped first. Answers the pages written.
 int EscrevePaginasExportacao(Sessao& sessao, planilha::Pasta& pasta, const std::vector<LinhaExportacao>& linhas,
-                             int linhasPorPagina);
-
-// Every line in Windows-1252 ("?" for a character it lacks) followed by CR LF.
-bool GravaArquivoExportacao(const std::filesystem::path& caminho, const std::vector<LinhaExportacao>& linhas,
-                            std::error_code* erro = nullptr);
+                             int linhasPorPagina, long long total = -1);
 
 }  // namespace ledra

@@ -142,6 +142,73 @@ TEST_F(Fcont, SaldosPorContaCentroEPeriodo) {
     EXPECT_TRUE(Tem(a, "|0990|3|"));
 }
 
+// The entries' lines (I200 with its I250 lines) and the closings' (I350 with its I355 lines) come
+// out in the ECD's order, where their groups belong: after the period balances, before the daily
+// balances; an I250 before any I200, an I200 met right after the period step, a line ended by LF
+// alone, a blank line between them and a last line without its end included.
+TEST_F(Fcont, LancamentosEEncerramentosNaOrdemDaEcd) {
+    Abre(2014);
+    const std::string e =
+        "|0000|LECD|01012014|31122014|COMERCIO EXEMPLO LTDA|12345678000195|SP|||||\r\n"
+        "|0001|0|\r\n|0990|3|\r\n|I001|0|\r\n|I010|G|9.00|\r\n"
+        "|I050|01012014|01|A|4|1.1.01||CAIXA|\r\n|I050|01012014|04|A|4|3.1.01||VENDAS|\r\n"
+        "|I250|1.1.01||5,00|D|||SEM I200|\r\n"
+        "|I150|01012014|31012014|\r\n|I155|1.1.01||0,00|D|5,00|0,00|5,00|D|\r\n"
+        "|I200|1|01012014|5,00|N|\r\n|I250|1.1.01||5,00|D|||UM|\n|I250|3.1.01||5,00|C|||DOIS|\r\n"
+        "\r\n|I250|3.1.01||1,00|C|||TRES|\r\n"
+        "|I300|01012014|\r\n|I310|1.1.01||5,00|0,00|\r\n|I355|3.1.01||5,00|C|\r\n|I350|31012014|\r\n"
+        "|I355|3.1.01||6,00|C|\r\n|I300|02012014|\r\n|I350|28022014|\r\n|I355|3.1.01||7,00|C|\r\n"
+        "|I200|2|01032014|9,00|E|\r\n|I990|0|\r\n|J001|0|\r\n|J990|0|\r\n|9999|3|\r\n"
+        "|I250|1.1.01||9,00|D|||FIM|";
+    const fs::path ecd = Pasta() / "ECD-O.Txt";
+    Grava(ecd, e);
+    OpcoesFcont o;
+    o.I200 = true;
+    ResultadoSped r;
+    const std::string a = Deriva(ecd, o, &r);
+    ASSERT_TRUE(r.Gerado);
+    const std::vector<std::string> l = Linhas(a);
+    const auto i155 = std::find(l.begin(), l.end(), "|I155|1.1.01||0,00|D|5,00|0,00|5,00|D|");
+    ASSERT_NE(i155, l.end());
+    EXPECT_EQ(std::vector<std::string>(i155 + 1, i155 + 17),
+              (std::vector<std::string>{"|I250|1.1.01||5,00|D|||SEM I200|", "|I200|1|01012014|5,00|X|",
+                                        "|I250|1.1.01||5,00|D|||UM|", "|I250|3.1.01||5,00|C|||DOIS|",
+                                        "|I250|3.1.01||1,00|C|||TRES|", "|I200|2|01032014|9,00|X|",
+                                        "|I250|1.1.01||9,00|D|||FIM|", "|I355|3.1.01||5,00|C|", "|I350|31012014|",
+                                        "|I355|3.1.01||6,00|C|", "|I350|28022014|", "|I355|3.1.01||7,00|C|",
+                                        "|I300|01012014|", "|I310|1.1.01||5,00|0,00|", "|I990|21|", "|J001|0|"}));
+    EXPECT_EQ(r.Linhas, static_cast<long long>(l.size()));
+    EXPECT_EQ(a.find("\r\n\r\n"), std::string::npos);
+}
+
+// The entries' lines are copied from the ECD while the FCONT is written: an ECD changed in between
+// (cut here, once it was read) leaves no file and says so.
+TEST_F(Fcont, EcdAlteradaDuranteAGeracaoNaoDeixaArquivo) {
+    const fs::path original = Ecd(2014, true);
+    const fs::path ecd = Pasta() / "ECD-C.Txt";
+    const std::string bytes = LeArquivo(original);
+    Grava(ecd, bytes);
+    const fs::path destino = Pasta() / "FCONT.Txt";
+    Grava(destino, "anterior");
+    OpcoesFcont o;
+    o.I200 = true;
+    sped::AcompanhamentoSped acompanha;
+    bool cortou = false;
+    acompanha.Contador = [&](int contador, long long) {
+        if (contador != 4 || cortou) return;
+        cortou = true;
+        Grava(ecd, bytes.substr(0, bytes.find("|I250|") + 20));
+    };
+    const ResultadoSped r = GeraFcont(*sessao, ecd, destino, o, acompanha);
+    ASSERT_TRUE(cortou);
+    EXPECT_FALSE(r.Gerado);
+    ASSERT_EQ(mensagens.chamadas.size(), 1u);
+    EXPECT_EQ(mensagens.chamadas[0].numero, 0);
+    EXPECT_NE(mensagens.chamadas[0].texto.find("ERRO 62 = O arquivo mudou"), std::string::npos)
+        << mensagens.chamadas[0].texto;
+    EXPECT_EQ(LeArquivo(destino), "anterior");
+}
+
 // I030 and J900 carry the count of the lines written: a blank line of the input is not one.
 TEST_F(Fcont, LinhaEmBrancoNaoEntraNaContagem) {
     std::string bytes = LeArquivo(Ecd(2014, true));

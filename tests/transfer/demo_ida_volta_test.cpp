@@ -108,10 +108,11 @@ TEST(DemoIdaEVoltaTeste, ExportacaoDaDemoImportadaNumaEmpresaVaziaDaAsMesmasLinh
         p.Textos[1] = "0";
         p.Textos[2] = "0";
         for (int o : opcoes) p.OpcoesRelatorio[static_cast<size_t>(o)] = 1;
-        ResultadoExportacao r = MontaLinhasExportacao(s, tipo, m, p);
+        ArquivoExportacao linhas;
+        ResultadoExportacao r = MontaLinhasExportacao(s, tipo, m, p, {}, &linhas);
         EXPECT_EQ(r.Fim, FimExportacao::Concluida) << tipo;
         const auto arquivo = pasta.Base() / (nome + ".txt");
-        EXPECT_TRUE(GravaArquivoExportacao(arquivo, r.Linhas));
+        EXPECT_TRUE(linhas.Grava(arquivo));
         return arquivo;
     };
     const auto fCentros = grava(9, mCentros, {}, "centros");

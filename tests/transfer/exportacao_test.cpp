@@ -123,11 +123,48 @@ TEST_F(ExportacaoTeste, PaginasLimitadasArquivoCompleto) {
     EXPECT_EQ(pasta.TextSRC(4, 1, 1), "Linha 2;");
     EXPECT_EQ(pasta.MaxRowS(12), 2);
     EXPECT_TRUE(mensagens.Mostrou(65));
+    ArquivoExportacao guardadas;
+    ASSERT_TRUE(guardadas.Abre(raiz.Base()));
+    for (const LinhaExportacao& l : linhas) ASSERT_TRUE(guardadas.Acrescenta(l));
     const auto arquivo = raiz.Base() / "exporta.txt";
-    ASSERT_TRUE(GravaArquivoExportacao(arquivo, linhas));
+    ASSERT_TRUE(guardadas.Grava(arquivo));
     const std::string bytes = RaizTemporaria::LeBytes(arquivo);
     EXPECT_EQ(bytes.substr(0, 13), "Linha 0;\xE7\x80?\r\n");
     EXPECT_EQ(texto::DivideLinhas(bytes).size(), 25u);
+    // the work file is in no folder
+    for (const auto& a : std::filesystem::directory_iterator(raiz.Base()))
+        EXPECT_EQ(a.path().filename().string().rfind(".Exportacao", 0), std::string::npos) << a.path();
+}
+
+// A run keeps in memory only the lines its pages show (ten pages of the row limit); every line goes
+// to its file, which "Salvar Como" writes whole. A run that stops leaves no line behind.
+TEST_F(ExportacaoTeste, ExecucaoGuardaSoAsPaginasEOArquivoTodasAsLinhas) {
+    for (int i = 0; i < 30; ++i) IncluiLancamento(4, 1 + i % 28, 5, kCaixa, kFornecedores, 10.0 + i);
+    const std::vector<ColunaExportacao> colunas = {{"{L014}", 7}, {"{L028}", 14}};
+    sessao->MaxLinhasRelatorio = 2;
+    ArquivoExportacao guardadas;
+    const ResultadoExportacao r = MontaLinhasExportacao(*sessao, 3, colunas, Parametros({}), {}, &guardadas);
+    ASSERT_EQ(r.Fim, FimExportacao::Concluida);
+    ASSERT_GT(r.Total, static_cast<long long>(2 * kPaginasExportacao));
+    EXPECT_EQ(r.Linhas.size(), static_cast<size_t>(2 * kPaginasExportacao));
+    EXPECT_EQ(guardadas.Linhas(), r.Total);
+    planilha::Pasta pasta;
+    mensagens.Limpa();
+    EXPECT_EQ(EscrevePaginasExportacao(*sessao, pasta, r.Linhas, 2, r.Total), kPaginasExportacao);
+    EXPECT_TRUE(mensagens.Mostrou(65));
+    const auto arquivo = raiz.Base() / "todas.txt";
+    ASSERT_TRUE(guardadas.Grava(arquivo));
+    const std::vector<std::string> escritas = texto::DivideLinhas(RaizTemporaria::LeBytes(arquivo));
+    ASSERT_EQ(static_cast<long long>(escritas.size()), r.Total);
+    for (size_t i = 0; i < r.Linhas.size(); ++i) EXPECT_EQ(escritas[i], TextoLinhaExportacao(r.Linhas[i])) << i;
+
+    int perguntas = 0;
+    const ResultadoExportacao parada =
+        MontaLinhasExportacao(*sessao, 3, colunas, Parametros({}), [&] { return ++perguntas < 10; }, &guardadas);
+    EXPECT_EQ(parada.Fim, FimExportacao::Parada);
+    EXPECT_TRUE(parada.Linhas.empty());
+    EXPECT_EQ(guardadas.Linhas(), 0);
+    EXPECT_FALSE(guardadas.Aberto());
 }
 
 // ---------------------------------------------------------------- round trip
@@ -254,10 +291,11 @@ TEST_F(ExportacaoTeste, IdaEVoltaDeTodosOsTiposNumaEmpresaVazia) {
                                                         {"{L016}", 20}, {"{L019}", 50}, {"{L020}", 50}, {"{L022}", 20},
                                                         {"{L025}", 50}, {"{L026}", 50}, {"{L028}", 14}};
     auto grava = [&](int tipo, const std::vector<ColunaExportacao>& m, const std::vector<int>& opcoes) {
-        ResultadoExportacao r = MontaLinhasExportacao(s, tipo, m, Parametros(opcoes));
+        ArquivoExportacao linhas;
+        ResultadoExportacao r = MontaLinhasExportacao(s, tipo, m, Parametros(opcoes), {}, &linhas);
         EXPECT_EQ(r.Fim, FimExportacao::Concluida) << tipo;
         const auto arquivo = raiz.Base() / ("exporta" + std::to_string(tipo) + ".txt");
-        EXPECT_TRUE(GravaArquivoExportacao(arquivo, r.Linhas));
+        EXPECT_TRUE(linhas.Grava(arquivo));
         return RaizTemporaria::LeBytes(arquivo);
     };
     const std::string fCentros = grava(9, mCentros, {});

@@ -585,6 +585,15 @@ void Conexao::Rollback() {
 
 void Conexao::LiberaLeituras() { MaterializaTodas(); }
 
+unsigned Conexao::PaginasLidas() const {
+    unsigned n = 0;
+    for (int contagem : {SQLITE_DBSTATUS_CACHE_HIT, SQLITE_DBSTATUS_CACHE_MISS}) {
+        int atual = 0, maior = 0;
+        if (sqlite3_db_status(db_, contagem, &atual, &maior, 0) == SQLITE_OK) n += static_cast<unsigned>(atual);
+    }
+    return n;
+}
+
 void Conexao::AntesDeEscrever() {
     if (nivel_ == 0) MaterializaTodas();
 }

@@ -123,6 +123,11 @@ public:
     // The connection's own main file.
     const std::filesystem::path& ArquivoSessao() const { return arquivo_; }
 
+    // The pages of its files that the connection's statements have asked for since it opened
+    // (found in its cache or read from the file): what a run reads, for the tests of how much a
+    // run reads. Only a difference over a run means anything (the count wraps at 2^32).
+    unsigned PaginasLidas() const;
+
 private:
     friend class Banco;
     friend class Tabela;

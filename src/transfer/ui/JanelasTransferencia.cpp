@@ -190,7 +190,7 @@ QWidget* CriaModeloImporta(Sessao& s, int id, QWidget* pai) {
 
 QWidget* CriaModeloExporta(Sessao& s, int id, QWidget* pai) {
     // the lines of the window's last run: the pages show ten pages of them, the text file all
-    auto guardadas = std::make_shared<std::vector<LinhaExportacao>>();
+    auto guardadas = std::make_shared<ArquivoExportacao>();
     JanelaRelatorio* j = CriaJanela(s, id, pai, ModeloInternoExportacao(),
                                     [guardadas](ShellRelatorio& sh, long& linhas) {
                                         ExecutaExportacaoModelo(sh, linhas, *guardadas);
@@ -232,7 +232,7 @@ QWidget* CriaModeloExporta(Sessao& s, int id, QWidget* pai) {
         else if (id == "ID_15") feito = AbreSalvaModelo(s, modelo, true, true, false);
         else if (id == "ID_25") feito = RemoveRelatorio(s, modelo);
         else if (!FerramentaColunas(s, modelo, id)) return false;
-        if (feito) guardadas->clear();
+        if (feito) guardadas->Limpa();
         mostra();
         return true;
     };

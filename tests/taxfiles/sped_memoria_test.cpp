@@ -1,0 +1,107 @@
+// What the merge of SPED files and the FCONT derivation hold while they work: the lines carried
+// from every entry of the journal (I200 with its I250 lines) stay in their files and are copied
+// from there while writing, so the heap held during a run of files of some 15 MB stays far below
+// their size. The heap is read at the runs' own progress reports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/MemoriaEmUso.h"
+#include "support/RaizTemporaria.h"
+#include "taxfiles/AgrupaSped.h"
+#include "taxfiles/EcdTeste.h"
+#include "taxfiles/Fcont.h"
+
+namespace ledra::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An ECD of the active company's 2014, months `de` to `ate`, of about `bytes` bytes: two accounts
+// and entries of one debit and one credit line, then the closings and a block 9 that counts every
+// line (as the merge checks of its origins).
+std::string EcdSintetica(int de, int ate, std::size_t bytes) {
+    static const int kDias[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    char inicio[16], fim[16];
+    std::snprintf(inicio, sizeof inicio, "01%02d2014", de);
+    std::snprintf(fim, sizeof fim, "%02d%02d2014", kDias[ate], ate);
+    std::string e;
+    long long linhas = 0;
+    auto linha = [&](const std::string& l) {
+        e += l;
+        e += "\r\n";
+        ++linhas;
+    };
+    linha(std::string("|0000|LECD|") + inicio + "|" + fim + "|COMERCIO EXEMPLO LTDA|12345678000195|SP|||||");
+    linha("|0001|0|");
+    linha("|0990|3|");
+    linha("|I001|0|");
+    linha("|I010|G|9.00|");
+    linha("|I050|01012014|01|A|1|1.1.01||CAIXA|");
+    linha("|I050|01012014|03|A|1|3.1.01||RECEITA|");
+    for (long n = 1; e.size() < bytes; ++n) {
+        char data[16];
+        std::snprintf(data, sizeof data, "%02ld%02ld2014", 1 + n % 28, de + n % (ate - de + 1));
+        const std::string valor = std::to_string(100 + n % 9000) + ",00";
+        linha("|I200|" + std::to_string(n) + "|" + data + "|" + valor + "|" + (n % 7 == 0 ? "E" : "N") + "|");
+        linha("|I250|1.1.01||" + valor + "|D|" + std::to_string(n % 1000) + "||VENDA A VISTA CONFORME NOTA " +
+              std::to_string(n) + "||");
+        linha("|I250|3.1.01||" + valor + "|C|" + std::to_string(n % 1000) + "||VENDA A VISTA CONFORME NOTA " +
+              std::to_string(n) + "||");
+    }
+    linha("|I990|0|");
+    linha("|J001|0|");
+    linha("|J990|2|");
+    linha("|9001|0|");
+    linha("|9990|3|");
+    linha("|9999|" + std::to_string(linhas + 1) + "|");
+    return e;
+}
+
+class SpedMemoria : public EcdTeste {
+protected:
+    void SetUp() override { Abre(2014); }
+    fs::path Grava(const std::string& nome, const std::string& bytes) {
+        const fs::path p = sessao->PastaDados / nome;
+        RaizTemporaria::GravaBytes(p, bytes);
+        return p;
+    }
+    // A run's progress reports, each one reading the heap.
+    sped::AcompanhamentoSped Acompanha(PicoMemoriaEmUso& pico) {
+        sped::AcompanhamentoSped a;
+        a.Contador = [&pico](int, long long) { pico.Amostra(); };
+        return a;
+    }
+    static constexpr std::size_t kMetade = 8u << 20;
+};
+
+TEST_F(SpedMemoria, AgrupamentoNaoGuardaAsLinhasDosLancamentos) {
+    const fs::path um = Grava("Metade1.Txt", EcdSintetica(1, 6, kMetade));
+    const fs::path dois = Grava("Metade2.Txt", EcdSintetica(7, 12, kMetade));
+    const fs::path destino = sessao->PastaDados / "Agrupado.Txt";
+    const long long origens = static_cast<long long>(fs::file_size(um) + fs::file_size(dois));
+    PicoMemoriaEmUso pico;
+    const ResultadoSped r = AgrupaSped(*sessao, {fs::path(), um, dois, fs::path(), fs::path()}, destino, Acompanha(pico));
+    ASSERT_TRUE(r.Gerado) << r.Mensagem;
+    // every entry line of both halves is in the file
+    EXPECT_GT(static_cast<long long>(fs::file_size(destino)), origens - 4096);
+    EXPECT_LT(pico.Pico(), origens / 2) << "bytes held at once, of " << origens << " bytes of origins";
+}
+
+TEST_F(SpedMemoria, FcontNaoGuardaAsLinhasDosLancamentos) {
+    const fs::path ecd = Grava("Ecd.Txt", EcdSintetica(1, 12, 2 * kMetade));
+    const fs::path destino = sessao->PastaDados / "FCONT.Txt";
+    const long long origem = static_cast<long long>(fs::file_size(ecd));
+    OpcoesFcont o;
+    o.I200 = true;
+    PicoMemoriaEmUso pico;
+    const ResultadoSped r = GeraFcont(*sessao, ecd, destino, o, Acompanha(pico));
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_GT(static_cast<long long>(fs::file_size(destino)), origem - 4096);
+    EXPECT_LT(pico.Pico(), origem / 2) << "bytes held at once, of " << origem << " bytes of the ECD";
+}
+
+}  // namespace
+}  // namespace ledra::teste

@@ -24,14 +24,6 @@ using sped::TipoLinhaSped;
 
 namespace {
 
-// A line without its end (LF, or CR LF); `bytes` is what it took of the file, its end included.
-bool LeLinha(std::istream& in, std::string& linha, std::streamoff& bytes) {
-    if (!std::getline(in, linha)) return false;
-    bytes = static_cast<std::streamoff>(linha.size()) + (in.eof() ? 0 : 1);
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    return true;
-}
-
 std::string Digitos(std::string_view t) {
     std::string r;
     for (char c : t)
@@ -289,31 +281,14 @@ Grupo Classifica(const std::string& tipo, const std::string& linha, Vigente& v) 
     return g;
 }
 
-// A running hash (FNV-1a, 64 bits) of the lines of a stretch, each with its end: the copy checks
-// that the bytes it copies are those the reading judged, also where the origin changed in place at
-// the same length (a digit changed, two records joined).
-constexpr std::uint64_t kHashVazio = 14695981039346656037ull;
-void Mistura(std::uint64_t& hash, std::string_view linha) {
-    for (const unsigned char c : linha) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    hash ^= '\n';
-    hash *= 1099511628211ull;
-}
-
 // The merge's work: per group, in the groups' order, the lines kept once (the lists and the
 // records written once), in the order of their keys, then the lines kept from every origin, origin
 // by origin, each in its file's order. The lines kept from every origin are not held: only the
 // stretches of bytes they take in their file, copied again from there while writing, so that the
 // memory is bounded by the lists and not by the files.
-struct Trecho {
-    std::streamoff de = 0, ate = 0;  // bytes [de, ate) of the origin: whole lines
-    std::uint64_t hash = kHashVazio;  // of its lines as the reading took them
-};
 struct GrupoMescla {
-    sped::TabelaSped unicas;                    // keyed by the subkey
-    std::array<std::vector<Trecho>, 5> trechos;  // per origin (1 to 4)
+    sped::TabelaSped unicas;                               // keyed by the subkey
+    std::array<std::vector<sped::TrechoSped>, 5> trechos;  // per origin (1 to 4)
 };
 
 }  // namespace
@@ -354,7 +329,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
         Origem lida;
         std::string linha;
         std::streamoff posicao = 0, bytes = 0;
-        for (; LeLinha(in, linha, bytes); posicao += bytes) {
+        for (; sped::LeLinhaSped(in, linha, bytes); posicao += bytes) {
             const std::string tipo = TipoLinhaSped(linha);
             lida.Le(tipo, linha);
             conta(i, lida.linhas);
@@ -363,10 +338,7 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
             GrupoMescla& grupo = grupos[g.grupo];
             if (g.sempre) {
                 // the line joins the stretch its group's line before it ends, or begins one
-                std::vector<Trecho>& trechos = grupo.trechos[static_cast<size_t>(i)];
-                if (!trechos.empty() && trechos.back().ate == posicao) trechos.back().ate = posicao + bytes;
-                else trechos.push_back({posicao, posicao + bytes});
-                Mistura(trechos.back().hash, linha);
+                sped::AcrescentaTrechoSped(grupo.trechos[static_cast<size_t>(i)], posicao, posicao + bytes, linha);
                 continue;
             }
             std::string* guardada = grupo.unicas.Procura(g.subchave);
@@ -437,14 +409,14 @@ ResultadoSped AgrupaSped(Sessao& s, const std::array<std::filesystem::path, 5>& 
             std::ifstream& in = copias[static_cast<size_t>(i)];
             const std::filesystem::path& origem = origens[static_cast<size_t>(i)];
             if (!in.is_open()) in.open(origem, std::ios::binary);
-            for (const Trecho& t : grupo.trechos[static_cast<size_t>(i)]) {
+            for (const sped::TrechoSped& t : grupo.trechos[static_cast<size_t>(i)]) {
                 in.clear();
                 in.seekg(t.de);
                 std::streamoff posicao = t.de, bytes = 0;
-                std::uint64_t hash = kHashVazio;
-                while (posicao < t.ate && in && LeLinha(in, linha, bytes)) {
+                std::uint64_t hash = sped::kHashTrechoVazio;
+                while (posicao < t.ate && in && sped::LeLinhaSped(in, linha, bytes)) {
                     escreve(linha);
-                    Mistura(hash, linha);
+                    sped::MisturaLinhaSped(hash, linha);
                     posicao += bytes;
                 }
                 if (posicao != t.ate || hash != t.hash) {

@@ -15,6 +15,30 @@ namespace ledra::sped {
 
 namespace fs = std::filesystem;
 
+// ---- stretches of an input
+
+bool LeLinhaSped(std::istream& in, std::string& linha, std::streamoff& bytes) {
+    if (!std::getline(in, linha)) return false;
+    bytes = static_cast<std::streamoff>(linha.size()) + (in.eof() ? 0 : 1);
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    return true;
+}
+
+void MisturaLinhaSped(std::uint64_t& hash, std::string_view linha) {
+    for (const unsigned char c : linha) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    hash ^= '\n';
+    hash *= 1099511628211ull;
+}
+
+void AcrescentaTrechoSped(std::vector<TrechoSped>& trechos, std::streamoff de, std::streamoff ate, std::string_view linha) {
+    if (!trechos.empty() && trechos.back().ate == de) trechos.back().ate = ate;
+    else trechos.push_back({de, ate});
+    MisturaLinhaSped(trechos.back().hash, linha);
+}
+
 // ---- work table
 
 std::string TabelaSped::Dobra(std::string_view chave) {

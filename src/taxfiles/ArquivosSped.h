@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -57,6 +58,23 @@ std::string TrocaCampoSped(std::string_view linha, int n, std::string_view texto
 std::string TipoLinhaSped(std::string_view linha);
 // An amount of a line: its first comma is the decimal point, read as far as it forms a number.
 double NumeroSped(std::string_view texto);
+
+// ---- the stretches of an input that a run copies again while writing, instead of holding their
+// lines, so that its memory is bounded by what it must compare and not by the input.
+// A line without its end (LF, or CR LF); `bytes` is what it took of the file, its end included.
+bool LeLinhaSped(std::istream& in, std::string& linha, std::streamoff& bytes);
+// A running hash (FNV-1a, 64 bits) of a stretch's lines, each with its end: the copy checks that
+// the bytes it copies are those the reading judged, also where the input changed in place at the
+// same length (a digit changed, two records joined).
+inline constexpr std::uint64_t kHashTrechoVazio = 14695981039346656037ull;
+void MisturaLinhaSped(std::uint64_t& hash, std::string_view linha);
+// Bytes [de, ate) of an input, whole lines, and the hash of its lines as the reading took them.
+struct TrechoSped {
+    std::streamoff de = 0, ate = 0;
+    std::uint64_t hash = kHashTrechoVazio;
+};
+// The line read at bytes [de, ate) joins the last stretch when it follows it, or begins one.
+void AcrescentaTrechoSped(std::vector<TrechoSped>& trechos, std::streamoff de, std::streamoff ate, std::string_view linha);
 
 // ---- the runs' report to their windows
 struct AcompanhamentoSped {

@@ -77,31 +77,18 @@ std::string Soma(std::string_view a, std::string_view b) {
     return Format(Arredondado(sped::NumeroSped(a) + sped::NumeroSped(b), 2), "0.00");
 }
 
-// A line without its end (LF, or CR LF); `bytes` is what it took of the file, its end included.
-bool LeLinha(std::istream& in, std::string& linha, std::streamoff& bytes) {
-    if (!std::getline(in, linha)) return false;
-    bytes = static_cast<std::streamoff>(linha.size()) + (in.eof() ? 0 : 1);
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    return true;
-}
-
 // An I200 line as the FCONT carries it: an entry of kind N or E (IND_LCTO) becomes X.
 std::string LancamentoFcont(const std::string& linha) {
     const std::string_view ind = CampoSped(linha, 5);
     return ind == "N" || ind == "E" ? sped::TrocaCampoSped(linha, 5, "X") : linha;
 }
 
-// Bytes [de, ate) of the origin: whole lines.
-struct Trecho {
-    std::streamoff de = 0, ate = 0;
-};
-
 // Lines of the origin that the file written carries in the origin's own order, under one key of
 // the table (where they stand among its rows): only the stretches of bytes they take are kept, so
 // that the memory of a run is bounded by the chart and not by the journal.
 struct Sequencia {
     std::string chave;
-    std::vector<Trecho> trechos;
+    std::vector<sped::TrechoSped> trechos;
     long long linhas = 0, escritas = 0;  // its lines, and of them those the file will carry
 };
 
@@ -143,7 +130,7 @@ private:
     // The next line of the origin; `linhaLida_` is the stretch of bytes it takes there.
     bool Le(std::string& linha) {
         std::streamoff bytes = 0;
-        if (!LeLinha(*in_, linha, bytes)) return false;
+        if (!sped::LeLinhaSped(*in_, linha, bytes)) return false;
         linhaLida_ = {posicao_, posicao_ + bytes};
         posicao_ += bytes;
         return true;
@@ -160,8 +147,7 @@ private:
     // follows it, and it counts among the lines written when it will be one. It counts as stored,
     // as the window shows what the run took of the file.
     void NaSequencia(Sequencia& q, const std::string& tipo, const std::string& linha) {
-        if (!q.trechos.empty() && q.trechos.back().ate == linhaLida_.de) q.trechos.back().ate = linhaLida_.ate;
-        else q.trechos.push_back(linhaLida_);
+        sped::AcrescentaTrechoSped(q.trechos, linhaLida_.de, linhaLida_.ate, linha);
         ++q.linhas;
         if (Escrita(tipo, linha)) ++q.escritas;
         ++armazenadas_;
@@ -395,20 +381,23 @@ private:
         if (q.trechos.empty()) return true;
         if (!in.is_open()) in.open(origem_, std::ios::binary);
         std::string linha;
-        for (const Trecho& t : q.trechos) {
+        for (const sped::TrechoSped& t : q.trechos) {
             in.clear();
             in.seekg(t.de);
             std::streamoff posicao = t.de, bytes = 0;
-            while (posicao < t.ate && in && LeLinha(in, linha, bytes)) {
+            std::uint64_t hash = sped::kHashTrechoVazio;
+            while (posicao < t.ate && in && sped::LeLinhaSped(in, linha, bytes)) {
                 posicao += bytes;
                 const std::string tipo = TipoLinhaSped(linha);
                 if (tipo == "I200") linha = LancamentoFcont(linha);
+                // the line as the reading took it (an I200 changed as then), written or not
+                sped::MisturaLinhaSped(hash, linha);
                 if (!Escrita(tipo, linha)) continue;
                 g.Escreve(linha);
                 g.Escreve("\r\n");
                 Conta(5, ++escritas);
             }
-            if (posicao != t.ate) {
+            if (posicao != t.ate || hash != t.hash) {
                 sped::MostraErroProcessoSped(s_, 62, "O arquivo mudou durante a geração do FCONT: " + origem_.string());
                 return false;
             }
@@ -475,7 +464,7 @@ private:
     std::filesystem::path origem_;
     std::istream* in_ = nullptr;
     std::streamoff posicao_ = 0;          // where the next line of the origin begins
-    Trecho linhaLida_, trechoAdiante_;    // the bytes of the line read last, of the look-ahead line
+    sped::TrechoSped linhaLida_, trechoAdiante_;    // the bytes of the line read last, of the look-ahead line
     sped::TabelaSped tabela_;
     // The journal's lines (I200 with its I250 lines) and the closings' (I350 with its I355
     // lines) are not held: they stay in the origin, in its order, which is their order in the

@@ -187,26 +187,41 @@ TEST_F(Fcont, EcdAlteradaDuranteAGeracaoNaoDeixaArquivo) {
     const fs::path original = Ecd(2014, true);
     const fs::path ecd = Pasta() / "ECD-C.Txt";
     const std::string bytes = LeArquivo(original);
-    Grava(ecd, bytes);
-    const fs::path destino = Pasta() / "FCONT.Txt";
-    Grava(destino, "anterior");
-    OpcoesFcont o;
-    o.I200 = true;
-    sped::AcompanhamentoSped acompanha;
-    bool cortou = false;
-    acompanha.Contador = [&](int contador, long long) {
-        if (contador != 4 || cortou) return;
-        cortou = true;
-        Grava(ecd, bytes.substr(0, bytes.find("|I250|") + 20));
+    const size_t i250 = bytes.find("|I250|");
+    ASSERT_NE(i250, std::string::npos);
+    // an amount's digit changed in place: the file keeps its length and every line its place
+    std::string digito = bytes;
+    const size_t virgula = digito.find(',', i250);
+    ASSERT_NE(virgula, std::string::npos);
+    digito[virgula - 1] = digito[virgula - 1] == '9' ? '8' : static_cast<char>(digito[virgula - 1] + 1);
+    struct Caso {
+        const char* nome;
+        std::string mudada;
     };
-    const ResultadoSped r = GeraFcont(*sessao, ecd, destino, o, acompanha);
-    ASSERT_TRUE(cortou);
-    EXPECT_FALSE(r.Gerado);
-    ASSERT_EQ(mensagens.chamadas.size(), 1u);
-    EXPECT_EQ(mensagens.chamadas[0].numero, 0);
-    EXPECT_NE(mensagens.chamadas[0].texto.find("ERRO 62 = O arquivo mudou"), std::string::npos)
-        << mensagens.chamadas[0].texto;
-    EXPECT_EQ(LeArquivo(destino), "anterior");
+    for (const Caso& k : {Caso{"cortada", bytes.substr(0, i250 + 20)}, Caso{"um dígito no mesmo lugar", digito}}) {
+        SCOPED_TRACE(k.nome);
+        Grava(ecd, bytes);
+        const fs::path destino = Pasta() / "FCONT.Txt";
+        Grava(destino, "anterior");
+        OpcoesFcont o;
+        o.I200 = true;
+        sped::AcompanhamentoSped acompanha;
+        bool mudou = false;
+        acompanha.Contador = [&](int contador, long long) {
+            if (contador != 4 || mudou) return;
+            mudou = true;
+            Grava(ecd, k.mudada);
+        };
+        mensagens.Limpa();
+        const ResultadoSped r = GeraFcont(*sessao, ecd, destino, o, acompanha);
+        ASSERT_TRUE(mudou);
+        EXPECT_FALSE(r.Gerado);
+        ASSERT_EQ(mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(mensagens.chamadas[0].numero, 0);
+        EXPECT_NE(mensagens.chamadas[0].texto.find("ERRO 62 = O arquivo mudou"), std::string::npos)
+            << mensagens.chamadas[0].texto;
+        EXPECT_EQ(LeArquivo(destino), "anterior");
+    }
 }
 
 // I030 and J900 carry the count of the lines written: a blank line of the input is not one.

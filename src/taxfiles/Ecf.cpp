@@ -176,7 +176,7 @@ public:
             }
             if (!periodos.empty()) {
                 const int n = Trimestral() ? kMensagemTrimestresSemApuracao : kMensagemAnoSemApuracao;
-                Mostra(n, JuntaPeriodos(periodos), n == kMensagemTrimestresSemApuracao ? ApuracoesDoAno() : "");
+                Mostra(n, ListaComE(periodos), n == kMensagemTrimestresSemApuracao ? ApuracoesDoAno() : "");
                 return Fim(n);
             }
         }
@@ -259,11 +259,6 @@ private:
         for (int ini = 1; ini <= 10; ini += 3) r.push_back({ini, ini + 2, "T" + Format((ini - 1) / 3 + 1, "00")});
         return r;
     }
-    static std::string JuntaPeriodos(const std::vector<std::string>& p) {
-        std::string r;
-        for (size_t i = 0; i < p.size(); ++i) r += (i == 0 ? "" : i + 1 == p.size() ? " e " : ", ") + p[i];
-        return r;
-    }
     // The codes of the periods without a closing of the result in their last month while an
     // account that K355 writes has a balance at that month's end (a period whose result accounts
     // stand at zero needs no closing).
@@ -303,7 +298,7 @@ private:
                     if (datas.empty() || datas.back() != d) datas.push_back(d);
                 }
         }
-        return datas.empty() ? "nenhuma" : JuntaPeriodos(datas);
+        return datas.empty() ? "nenhuma" : ListaComE(datas);
     }
 
     // A posted entry not marked for deletion anywhere in the year.

@@ -225,7 +225,11 @@ EditarPlano::EditarPlano(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao
             });
 }
 
-EditarPlano::~EditarPlano() = default;
+EditarPlano::~EditarPlano() {
+    // The program-wide watch of the active child stops here: the frame being deleted activates
+    // another child while this window's members are already gone.
+    JanelasCompanheiras::Instancia().disconnect(this);
+}
 
 QAction* EditarPlano::Ferramenta(const std::string& id) const {
     auto it = acoes_.find(id);

@@ -101,7 +101,11 @@ EditarLance::EditarLance(Sessao& sessao, int lote, QWidget* pai)
             });
 }
 
-EditarLance::~EditarLance() = default;
+EditarLance::~EditarLance() {
+    // The program-wide watch of the active child stops here: the frame being deleted activates
+    // another child while this window's members are already gone.
+    JanelasCompanheiras::Instancia().disconnect(this);
+}
 
 void EditarLance::MontaFerramentas() {
     barra_ = new QToolBar(QStringLiteral("Ferramentas"), this);

@@ -613,6 +613,81 @@ private slots:
         principal.UnloadTudo();
     }
 
+    // An amount retyped on the batch's card and not saved, and the batch window closed (its close
+    // box, or the program's exit): the card asks 5590 first. "Cancelar" keeps the batch window,
+    // the card and what was typed; "Sim" stores the amount; "Não" drops it.
+    void FichaAlteradaPerguntaAntesDeFecharComOLote() {
+        struct Caso {
+            const char* nome;
+            bool saida;                 // the main window closed (1002 answered "Sim" first)
+            int resposta;               // to 5590
+            bool fecha;                 // the batch window and its card are gone
+            bool grava;                 // the journal holds the amount typed
+        };
+        const Caso casos[] = {
+            {"Cancelar", false, RespostaCancelar, false, false},
+            {"Sim", false, RespostaSim, true, true},
+            {"Não", false, RespostaNao, true, false},
+            {"Cancelar na saída", true, RespostaCancelar, false, false},
+        };
+        for (const Caso& c : casos) {
+            init();
+            const int lote = LoteComLancamentos(1);
+            QVERIFY(lote > 0);
+            MDISistema principal(S());
+            principal.MostraJanela();
+            QVERIFY(principal.AbreEditor(900 + lote));
+            QPointer<QMdiSubWindow> moldura = principal.JanelaLote(lote);
+            QVERIFY(moldura);
+            auto* lance = qobject_cast<EditarLance*>(moldura->widget());
+            QTRY_VERIFY(lance->Ativa());
+            lance->Ferramenta(QStringLiteral("ID_04"));
+            long linha = 0;
+            for (long r = 1; r <= lance->Grade().LinhasPagina(1) && !linha; ++r)
+                if (!lance->Grade().Linha(1, r).Marcada() && !lance->Grade().Linha(1, r).Dividida()) linha = r;
+            QVERIFY(linha > 0);
+            lance->Visao()->PosicionaCelula(linha, 9);
+            lance->Visao()->selectRow(static_cast<int>(linha - 1));
+            if (lance->Grade().Linha(1, linha).Contabilizada()) lance->Ferramenta(QStringLiteral("ID_06"));
+            const long registro = lance->Grade().Linha(1, linha).Registro;
+            const double antes = Campo(registro, db::campos::Lancamentos::Valor).ComoDouble();
+            lance->Ferramenta(QStringLiteral("ID_13"));
+            QPointer<LanFichaJanela> ficha = FichaDoLote(lote);
+            QVERIFY(ficha);
+            QCOMPARE(ficha->Motor().Dados.Registro, registro);
+            // the amount typed and not left: the card's own field still has the focus
+            ficha->activateWindow();
+            ficha->Valor()->setFocus();
+            QTRY_VERIFY(ficha->Valor()->hasFocus());
+            ficha->Valor()->selectAll();
+            QTest::keyClicks(ficha->Valor(), QStringLiteral("4321,09"));
+
+            demo_->mensagens.Limpa();
+            if (c.saida) {
+                demo_->mensagens.respostas = {RespostaSim, c.resposta};
+                QVERIFY2(!principal.close(), c.nome);
+                QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1002, MsgFichaFechar}));
+                QVERIFY2(!principal.Encerrado(), c.nome);
+            } else {
+                demo_->mensagens.respostas = {c.resposta};
+                QCOMPARE(moldura->close(), c.fecha);
+                QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgFichaFechar});
+            }
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(bool(principal.JanelaLote(lote)) != c.fecha, c.nome);
+            QVERIFY2(bool(ficha) != c.fecha, c.nome);
+            if (!c.fecha) {
+                QVERIFY2(ficha->isVisible(), c.nome);
+                QCOMPARE(ficha->Valor()->text(), QStringLiteral("4.321,09"));
+            }
+            QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), c.grava ? 4321.09 : antes);
+            demo_->mensagens.respostas = {RespostaNao};
+            principal.UnloadTudo();
+            cleanup();
+        }
+        init();
+    }
+
     void PelaJanelaPrincipal() {
         // a batch's window through the main window's editor path (900 + batch), then the month's
         // window, which closes it

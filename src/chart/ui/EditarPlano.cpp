@@ -705,9 +705,10 @@ void EditarPlano::AtualizaVisor() {
 
 // ---- closing
 
+bool EditarPlano::PerguntaAoFechar() { return !(primeiraAtivacao_ && isVisible()) && !editor_.carregando; }
+
 bool EditarPlano::PodeFechar() {
-    // Never torn down under its first load or a summing.
-    if ((primeiraAtivacao_ && isVisible()) || editor_.carregando) return false;
+    if (!PerguntaAoFechar()) return false;
     if (grade_->EmEdicao()) grade_->EndEdit();
     PerguntaSomatoriaAoFechar(s_, [this] { ExecutaSomaSintetica(); });
 #ifdef LEDRA_COM_VERSALDO
@@ -722,7 +723,7 @@ void EditarPlano::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (!PodeFechar()) {
+    if (!ConsenteFechamento() || !PodeFechar()) {
         e->ignore();
         return;
     }

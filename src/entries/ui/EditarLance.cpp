@@ -370,8 +370,18 @@ void EditarLance::SelecaoMudou() {
 
 void EditarLance::Fecha() { FechaComMoldura(this); }
 
+bool EditarLance::PerguntaAoFechar() {
+    if (Ocupada() || (primeiraAtivacao_ && !fechandoSemCapa_)) return false;
+    return PerguntaFechaFicha(lote_);
+}
+
+void EditarLance::EsqueceResposta() {
+    FechamentoPerguntado::EsqueceResposta();
+    EsqueceRespostaFicha(lote_);
+}
+
 void EditarLance::closeEvent(QCloseEvent* e) {
-    if (Ocupada() || (primeiraAtivacao_ && !fechandoSemCapa_)) {
+    if (!ConsenteFechamento() || Ocupada()) {
         e->ignore();
         return;
     }

@@ -749,6 +749,8 @@ constexpr DefMensagem kMensagens[] = {
     {5546, T::Aviso, B::Ok,
      "%1 dos lançamentos selecionados estão contabilizados e não foram marcados para exclusão. Para excluí-los, "
      "desfaça antes a sua contabilização."},
+    {5590, T::Pergunta, B::SimNaoCancelar,
+     "As alterações da ficha ainda não foram gravadas.\nGravá-las antes de fechar? (Não: descartá-las.)"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -24,9 +24,11 @@ inicia_programa
 
 # The viewer: its first activation opens the file dialog, which is cancelled.
 teclas alt+f v                       # Ferramentas > Visualizador de texto
-ate 100 visivel 'Arquivo' || aborta "o diálogo de arquivo do visualizador não apareceu"
-sleep 1
+dialogo=$(janela ' do Usuário$') || aborta "o diálogo de arquivo do visualizador não apareceu"
+ate 100 ativa_e "$dialogo" || xdotool windowactivate --sync "$dialogo"
+sleep 0.5
 teclas Escape
+ate 100 sumiu ' do Usuário$' || aborta "o diálogo de arquivo não fechou"
 ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
 sleep 1
 xdotool type --delay 80 "Nada se perde"
@@ -42,8 +44,9 @@ pergunta() {
   sleep 0.3
   foto "$1"
   teclas "${@:2}"
-  ate 100 sumiu '^Ledra$' || ate 100 test "$(xdotool search --onlyvisible --name '^Ledra$' | head -1)" != "$caixa" \
-    || aborta "$1: a pergunta não fechou"
+  # the next question may take its place at once: this box is gone
+  respondida() { ! xdotool search --onlyvisible --name '^Ledra$' 2>/dev/null | grep -qx "$caixa"; }
+  ate 100 respondida || aborta "$1: a pergunta não fechou"
 }
 
 # a) "Sim" to 1002, "Cancelar" (Esc) to the save question: the program stays.

@@ -69,6 +69,28 @@ class TesteEditarLance : public QObject {
         QTest::mouseRelease(area, Qt::LeftButton, {}, p);
         QTest::mouseDClick(area, Qt::LeftButton, {}, p);
     }
+    // The batch's window opened through the main window in edit mode, its cursor on an entry
+    // neither marked nor split (unposted when it was posted), and that entry's card opened beside
+    // it: the card, or null.
+    LanFichaJanela* AbreFichaEditavel(MDISistema& principal, int lote) {
+        if (!principal.AbreEditor(900 + lote)) return nullptr;
+        QMdiSubWindow* moldura = principal.JanelaLote(lote);
+        auto* lance = moldura ? qobject_cast<EditarLance*>(moldura->widget()) : nullptr;
+        if (!lance || !QTest::qWaitFor([lance] { return lance->Ativa(); })) return nullptr;
+        lance->Ferramenta(QStringLiteral("ID_04"));
+        if (!lance->ModoEdicao()) return nullptr;
+        long linha = 0;
+        for (long r = 1; r <= lance->Grade().LinhasPagina(1) && !linha; ++r)
+            if (!lance->Grade().Linha(1, r).Marcada() && !lance->Grade().Linha(1, r).Dividida()) linha = r;
+        if (!linha) return nullptr;
+        lance->Visao()->PosicionaCelula(linha, 9);
+        lance->Visao()->selectRow(static_cast<int>(linha - 1));
+        if (lance->Grade().Linha(1, linha).Contabilizada()) lance->Ferramenta(QStringLiteral("ID_06"));
+        if (lance->Grade().Linha(1, linha).Contabilizada()) return nullptr;
+        lance->Ferramenta(QStringLiteral("ID_13"));
+        LanFichaJanela* ficha = FichaDoLote(lote);
+        return ficha && ficha->Motor().Dados.Registro == lance->Grade().Linha(1, linha).Registro ? ficha : nullptr;
+    }
     template <typename J>
     void EsperaCarga(J& janela) {
         janela.show();
@@ -554,25 +576,9 @@ private slots:
         principal.MostraJanela();
         principal.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&principal));
-        QVERIFY(principal.AbreEditor(900 + lote));
-        QMdiSubWindow* moldura = principal.JanelaLote(lote);
-        QVERIFY(moldura);
-        auto* lance = qobject_cast<EditarLance*>(moldura->widget());
-        QTRY_VERIFY(lance->Ativa());
-        lance->Ferramenta(QStringLiteral("ID_04"));
-        QVERIFY(lance->ModoEdicao());
-        // an entry open to change: neither marked nor posted
-        long linha = 0;
-        for (long r = 1; r <= lance->Grade().LinhasPagina(1) && !linha; ++r)
-            if (!lance->Grade().Linha(1, r).Marcada() && !lance->Grade().Linha(1, r).Dividida()) linha = r;
-        QVERIFY(linha > 0);
-        lance->Visao()->PosicionaCelula(linha, 9);
-        lance->Visao()->selectRow(static_cast<int>(linha - 1));
-        if (lance->Grade().Linha(1, linha).Contabilizada()) lance->Ferramenta(QStringLiteral("ID_06"));
-        QVERIFY(!lance->Grade().Linha(1, linha).Contabilizada());
-        lance->Ferramenta(QStringLiteral("ID_13"));
-        QPointer<LanFichaJanela> ficha = FichaDoLote(lote);
+        QPointer<LanFichaJanela> ficha = AbreFichaEditavel(principal, lote);
         QVERIFY(ficha);
+        QMdiSubWindow* moldura = principal.JanelaLote(lote);
         QVERIFY(ficha->isVisible());
 
         principal.activateWindow();
@@ -636,25 +642,12 @@ private slots:
             QVERIFY(lote > 0);
             MDISistema principal(S());
             principal.MostraJanela();
-            QVERIFY(principal.AbreEditor(900 + lote));
-            QPointer<QMdiSubWindow> moldura = principal.JanelaLote(lote);
-            QVERIFY(moldura);
-            auto* lance = qobject_cast<EditarLance*>(moldura->widget());
-            QTRY_VERIFY(lance->Ativa());
-            lance->Ferramenta(QStringLiteral("ID_04"));
-            long linha = 0;
-            for (long r = 1; r <= lance->Grade().LinhasPagina(1) && !linha; ++r)
-                if (!lance->Grade().Linha(1, r).Marcada() && !lance->Grade().Linha(1, r).Dividida()) linha = r;
-            QVERIFY(linha > 0);
-            lance->Visao()->PosicionaCelula(linha, 9);
-            lance->Visao()->selectRow(static_cast<int>(linha - 1));
-            if (lance->Grade().Linha(1, linha).Contabilizada()) lance->Ferramenta(QStringLiteral("ID_06"));
-            const long registro = lance->Grade().Linha(1, linha).Registro;
-            const double antes = Campo(registro, db::campos::Lancamentos::Valor).ComoDouble();
-            lance->Ferramenta(QStringLiteral("ID_13"));
-            QPointer<LanFichaJanela> ficha = FichaDoLote(lote);
+            QPointer<LanFichaJanela> ficha = AbreFichaEditavel(principal, lote);
             QVERIFY(ficha);
-            QCOMPARE(ficha->Motor().Dados.Registro, registro);
+            QPointer<QMdiSubWindow> moldura = principal.JanelaLote(lote);
+            const long registro = ficha->Motor().Dados.Registro;
+            QVERIFY(registro > 0);
+            const double antes = Campo(registro, db::campos::Lancamentos::Valor).ComoDouble();
             // the amount typed and not left: the card's own field still has the focus
             ficha->activateWindow();
             ficha->Valor()->setFocus();

@@ -27,6 +27,7 @@
 #include "reports/ui/JanelaRelatorio.h"
 #include "shell/ui/MDISistema.h"
 #include "support/DialogoRoteiro.h"
+#include "support/RelatorioTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "tools/ui/verTextos.h"
 
@@ -57,18 +58,7 @@ class TesteFecharTodas : public QObject {
         m->Ferramenta("ID_111")->trigger();
         f = m->JanelaFilha(111);
         diario = f ? qobject_cast<JanelaRelatorio*>(f->widget()) : nullptr;
-        if (!diario) return false;
-        if (QAbstractButton* estrutura = diario->BotaoPlanilha(1)) estrutura->click();
-        QApplication::processEvents();
-        GradePlanilha* g = diario->Grade();
-        g->SS().SetActiveCell(2, 2);
-        g->Visao()->setFocus();
-        QTest::keyClicks(g->Visao(), QStringLiteral("X"));
-        QWidget* editor = g->EditorAtivo();
-        if (!editor) return false;
-        QTest::keyClicks(editor, QStringLiteral("yz"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        if (!diario || !teste::DigitaNaEstrutura(*diario, QStringLiteral("Xyz"))) return false;
         dialogo.pedidos.clear();
         demo->mensagens.Limpa();
         return visor->Regras().TextoAlterado() && diario->Modelo().ModeloAlterado;

@@ -620,21 +620,27 @@ private slots:
     }
 
     // An amount retyped on the batch's card and not saved, and the batch window closed (its close
-    // box, or the program's exit): the card asks 5590 first. "Cancelar" keeps the batch window,
-    // the card and what was typed; "Sim" stores the amount; "Não" drops it.
+    // box, the program's exit, or the month's or the drafts' window opening, which close it first):
+    // the card asks 5590 first. "Cancelar" keeps the batch window, the card and what was typed (and
+    // the window that would have opened stays closed, without a word); "Sim" stores the amount;
+    // "Não" drops it.
     void FichaAlteradaPerguntaAntesDeFecharComOLote() {
+        enum Fecho { Moldura, Saida, Mes, Rascunho };
         struct Caso {
             const char* nome;
-            bool saida;                 // the main window closed (1002 answered "Sim" first)
-            int resposta;               // to 5590
-            bool fecha;                 // the batch window and its card are gone
-            bool grava;                 // the journal holds the amount typed
+            Fecho fecho;
+            int resposta;  // to 5590
+            bool fecha;    // the batch window and its card are gone
+            bool grava;    // the journal holds the amount typed
         };
         const Caso casos[] = {
-            {"Cancelar", false, RespostaCancelar, false, false},
-            {"Sim", false, RespostaSim, true, true},
-            {"Não", false, RespostaNao, true, false},
-            {"Cancelar na saída", true, RespostaCancelar, false, false},
+            {"Cancelar", Moldura, RespostaCancelar, false, false},
+            {"Sim", Moldura, RespostaSim, true, true},
+            {"Não", Moldura, RespostaNao, true, false},
+            {"Cancelar na saída", Saida, RespostaCancelar, false, false},
+            {"Cancelar ao abrir o mês", Mes, RespostaCancelar, false, false},
+            {"Sim ao abrir os rascunhos", Rascunho, RespostaSim, true, true},
+            {"Cancelar ao abrir os rascunhos", Rascunho, RespostaCancelar, false, false},
         };
         for (const Caso& c : casos) {
             init();
@@ -656,15 +662,20 @@ private slots:
             QTest::keyClicks(ficha->Valor(), QStringLiteral("4321,09"));
 
             demo_->mensagens.Limpa();
-            if (c.saida) {
+            demo_->mensagens.respostas = {c.resposta};
+            if (c.fecho == Saida) {
                 demo_->mensagens.respostas = {RespostaSim, c.resposta};
                 QVERIFY2(!principal.close(), c.nome);
                 QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1002, MsgFichaFechar}));
                 QVERIFY2(!principal.Encerrado(), c.nome);
-            } else {
-                demo_->mensagens.respostas = {c.resposta};
+            } else if (c.fecho == Moldura) {
                 QCOMPARE(moldura->close(), c.fecha);
                 QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgFichaFechar});
+            } else {
+                const int id = c.fecho == Mes ? 40 : 39;
+                QVERIFY2(principal.AbreEditor(id), c.nome);
+                QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgFichaFechar});
+                QVERIFY2(bool(principal.JanelaFilha(id)) == c.fecha, c.nome);
             }
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY2(bool(principal.JanelaLote(lote)) != c.fecha, c.nome);
@@ -674,7 +685,7 @@ private slots:
                 QCOMPARE(ficha->Valor()->text(), QStringLiteral("4.321,09"));
             }
             QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), c.grava ? 4321.09 : antes);
-            demo_->mensagens.respostas = {RespostaNao};
+            demo_->mensagens.respostaPadrao = RespostaNao;
             principal.UnloadTudo();
             cleanup();
         }

@@ -1,6 +1,6 @@
 // Every way the program closes all its windows for the person (the exit, a change of period,
-// company or currency, a maintenance run that needs the company alone) asks every window before it
-// closes any: a "Cancelar", or a save not done, keeps every window as it was and the program, or
+// company or currency, a maintenance run that needs the company alone; a posting run its editors)
+// asks every window before it closes any: a "Cancelar", or a save not done, keeps every window as it was and the program, or
 // the session, as it was. On the demo, with the text viewer holding a typed text and the journal's
 // model changed, the questions are answered as a person would and what stays is checked.
 #include <QAbstractButton>
@@ -24,6 +24,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "posting/ui/pcsProcessar.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "shell/ui/MDISistema.h"
 #include "support/DialogoRoteiro.h"
@@ -198,6 +199,28 @@ private slots:
         QVERIFY(plano && plano->isVisible());
         AmbasComoEstavam("eliminação");
         QVERIFY(!S().Fonte.BancoLancamentos->Exclusivo());
+    }
+
+    // A posting run closes the editors, all or none, and only them: the viewer and the journal,
+    // changed, are neither asked nor closed, and the run goes on.
+    void PostagemFechaSoOsEditores() {
+        m->Ferramenta("ID_033")->trigger();
+        QPointer<QMdiSubWindow> plano = m->JanelaFilha(33);
+        QVERIFY(plano);
+        S().ParametroForm = 1;
+        pcsProcessar j(S(), m.get());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QTest::mouseClick(j.Abas(), Qt::LeftButton, {}, j.Abas()->tabRect(1).center());
+        QCOMPARE(j.ModoProcesso(), 2);
+        demo->mensagens.Limpa();
+        demo->mensagens.respostas = {RespostaSim};
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{1146, 1309}));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!plano);
+        AmbasComoEstavam("contabilização");
+        j.close();
     }
 };
 

@@ -646,7 +646,9 @@ private slots:
             init();
             const int lote = LoteComLancamentos(1);
             QVERIFY(lote > 0);
-            MDISistema principal(S());
+            // the main window goes before the session does
+            auto dono = std::make_unique<MDISistema>(S());
+            MDISistema& principal = *dono;
             principal.MostraJanela();
             QPointer<LanFichaJanela> ficha = AbreFichaEditavel(principal, lote);
             QVERIFY(ficha);
@@ -687,6 +689,7 @@ private slots:
             QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), c.grava ? 4321.09 : antes);
             demo_->mensagens.respostaPadrao = RespostaNao;
             principal.UnloadTudo();
+            dono.reset();
             cleanup();
         }
         init();

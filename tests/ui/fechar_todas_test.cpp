@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <filesystem>
@@ -24,7 +25,9 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "periodic/ui/frmReposicionar.h"
 #include "posting/ui/pcsProcessar.h"
+#include "registry/ui/frmOpcionais.h"
 #include "reports/ui/JanelaRelatorio.h"
 #include "shell/ui/MDISistema.h"
 #include "support/DialogoRoteiro.h"
@@ -221,6 +224,53 @@ private slots:
         QVERIFY(!plano);
         AmbasComoEstavam("contabilização");
         j.close();
+    }
+
+    // The repositioning's search closes the child windows, all or none; the options' switch of
+    // option 15 closes the cost-centre reports, all or none, and keeps the options unchanged when
+    // one stays.
+    void ReposicionamentoEOpcoesFechamTodasOuNenhuma() {
+        {
+            frmReposicionar r(S(), m.get());
+            r.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&r));
+            demo->mensagens.respostas = {RespostaNao, RespostaCancelar};
+            r.Verifica();
+            QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{49, 49}));
+            AmbasComoEstavam("reposicionamento");
+            r.close();
+        }
+        // two cost-centre reports beside the others, the second with its model changed
+        QVERIFY(m->AbreRelatorio(119));
+        QVERIFY(m->AbreRelatorio(132));
+        auto* lancamentos = qobject_cast<JanelaRelatorio*>(m->JanelaFilha(132)->widget());
+        QVERIFY(lancamentos && teste::DigitaNaEstrutura(*lancamentos, QStringLiteral("Xyz")));
+        const bool opcao15 = S().Opcionais[15];
+        frmOpcionais o(S(), m.get());
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        o.Arvore()->expandAll();
+        QTreeWidgetItem* no = o.NoDaOpcao(15);
+        QVERIFY(no);
+        for (int i = 0; i < 2; ++i) {
+            o.Arvore()->scrollToItem(no);
+            QTest::mouseClick(o.Arvore()->viewport(), Qt::LeftButton, {}, o.Arvore()->visualItemRect(no).center());
+        }
+        QCOMPARE(o.Edicao().Opcao(15), !opcao15);
+        demo->mensagens.Limpa();
+        demo->mensagens.respostas = {RespostaCancelar};
+        QTest::mouseClick(o.BotaoOk(), Qt::LeftButton);
+        QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{49});
+        QCOMPARE(S().Opcionais[15], opcao15);
+        QVERIFY(o.isVisible());
+        QVERIFY(m->JanelaFilha(119) && m->JanelaFilha(132));
+        demo->mensagens.respostas = {RespostaNao};
+        QTest::mouseClick(o.BotaoOk(), Qt::LeftButton);
+        QCOMPARE(S().Opcionais[15], !opcao15);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m->JanelaFilha(119) && !m->JanelaFilha(132));
+        AmbasComoEstavam("opções");
+        S().Opcionais[15] = opcao15;
     }
 };
 

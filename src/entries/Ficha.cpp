@@ -848,6 +848,14 @@ bool Ficha::SalvarAntesDeTrocar() {
     return S.Mensagens && S.Mensagens->MostraMensagem(MsgFichaDescartar) == RespostaSim;
 }
 
+int Ficha::PerguntaAoFechar() {
+    if (ModoInsercao || !Alterado) return RespostaNao;
+    // Without anyone to ask, nothing typed is dropped.
+    if (!S.Mensagens) return RespostaCancelar;
+    const int resposta = S.Mensagens->MostraMensagem(MsgFichaFechar);
+    return resposta == RespostaSim || resposta == RespostaNao ? resposta : RespostaCancelar;
+}
+
 std::optional<std::string> Ficha::AlternaCaixa(CampoFicha campo, const std::string& texto) {
     std::string* destino = campo == CampoFicha::Documento ? &Dados.Documento : nullptr;
     for (int n = 1; n <= 4; ++n)

@@ -36,6 +36,8 @@ inline constexpr int MsgFichaBloqueadaFora = 5051;
 inline constexpr int MsgFichaDescartar = 5052;
 // The posting of the entry failed: nothing was saved.
 inline constexpr int MsgFichaPostagemFalhou = 5053;
+// The card holds changes not saved and is about to close: save them first, drop them, or stay?
+inline constexpr int MsgFichaFechar = 5590;
 // Saving the entry failed (database error): nothing was saved.
 inline constexpr int MsgFichaGravacaoFalhou = 5054;
 
@@ -183,6 +185,10 @@ public:
     // (save them first?). Yes: save before the other entry is shown; No: the changes are dropped.
     // An insertion card, or a card without changes, asks nothing (no).
     bool SalvarAntesDeTrocar();
+    // The card is about to close, by anything but its own "Cancelar": a companion card holding
+    // changes not saved asks 5590 and answers RespostaSim (save first), RespostaNao (drop them)
+    // or RespostaCancelar (the card stays); nothing to ask answers RespostaNao.
+    int PerguntaAoFechar();
     // Ctrl + keypad plus in the document box or a history line: the next case of the cycle (1 to 5,
     // then 1 again, the kinds of ConverteCaixa) applied to `texto`, stored as the field's text, the
     // card changed. Leaving the document or a history line starts the cycle again. Nullopt, and

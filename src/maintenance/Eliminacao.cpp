@@ -109,9 +109,31 @@ Eliminacao::Eliminacao(Sessao& sessao) : s_(sessao) {}
 
 bool Eliminacao::PodeExecutar() const { return AcessoOpcao(s_, kComandoEliminar) == AcessoTotal; }
 
+int Eliminacao::EscopoRecusado(int tipo, const EscopoEliminacao& e) const {
+    if (tipo == EliminarLancamentos) {
+        if (e.Opcao == OpcaoPeriodo && DataSerial(e.DataAte) < DataSerial(e.DataDe)) return 1167;
+        if (e.Opcao == OpcaoLotes && e.LoteDe > e.LoteAte) return 1194;
+    } else if (tipo == EliminarContas) {
+        for (int m = 1; m <= 12; ++m)
+            if (MesFechado(s_, m)) return 1463;
+        if (e.Opcao == OpcaoContas && e.ContaDe > e.ContaAte) return 1174;
+    } else if (tipo == EliminarCapas) {
+        if (MesFechado(s_, s_.MesAtual)) return 1463;
+        if (e.Opcao == OpcaoLotes && e.LoteDe > e.LoteAte) return 1194;
+    }
+    return 0;
+}
+
 ResultadoManutencao Eliminacao::Executa(int tipo, const EscopoEliminacao& escopo) {
+    Recusa = 0;
     if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
     if (tipo < EliminarLancamentos || tipo > EliminarCapas) return ResultadoManutencao::Recusado;
+    // A scope the pass would refuse is refused before the question and before any window closes.
+    Recusa = EscopoRecusado(tipo, escopo);
+    if (Recusa) {
+        apoio::Mostra(s_, Recusa);
+        return ResultadoManutencao::Recusado;
+    }
     if (apoio::Mostra(s_, 188) != RespostaSim) return ResultadoManutencao::Recusado;
     QuantidadeEliminada = 0;
     HouveRelatorio = false;

@@ -80,6 +80,8 @@ public:
     BarraProgresso DesenhaProgresso;
 
     // ---- state of the last run
+    // The message the scope was refused with before anything was asked (0: none).
+    int Recusa = 0;
     long QuantidadeEliminada = 0;
     bool HouveRelatorio = false;
     bool EmExecucao() const { return emExecucao_; }
@@ -87,8 +89,15 @@ public:
     // Full rights for command 189.
     bool PodeExecutar() const;
 
-    // The run of the window's "&Executar": asks 188, closes the editors, holds the company alone,
-    // runs the pass of `tipo` over `escopo`, and opens the company shared again.
+    // A scope the pass of `tipo` refuses, its message: 1167 (the last date before the first),
+    // 1194 (the last batch below the first), 1174 (the last account below the first), 1463 (a
+    // closed month the pass would change); 0 when it may run. Checked before the question, and
+    // again by the pass itself.
+    int EscopoRecusado(int tipo, const EscopoEliminacao& escopo) const;
+
+    // The run of the window's "&Executar": refuses a scope the pass would refuse (Recusa), asks
+    // 188, closes the editors, holds the company alone, runs the pass of `tipo` over `escopo`,
+    // and opens the company shared again.
     ResultadoManutencao Executa(int tipo, const EscopoEliminacao& escopo);
 
     // The passes, each on the company as it is open (the run holds it alone). True unless the

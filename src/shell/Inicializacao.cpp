@@ -223,6 +223,10 @@ bool ConfirmaEncerramento(Sessao& s) {
 }
 
 void EncerraPrincipal(Sessao& s) {
+    // Every window is asked before anything is closed: one that stays keeps the program running.
+    bool fechou = true;
+    Livre([&] { fechou = !s.Principal || s.Principal->UnloadTudo(); });
+    if (!fechou) return;
     try {
         GravaPreferencias(s);
     } catch (const std::exception& e) {
@@ -231,9 +235,6 @@ void EncerraPrincipal(Sessao& s) {
         });
     } catch (...) {
     }
-    Livre([&] {
-        if (s.Principal) s.Principal->UnloadTudo();
-    });
     Livre([&] { FechaFonte(s); });
     Livre([&] { FechaGeral(s); });
     Livre([&] {

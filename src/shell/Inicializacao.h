@@ -37,10 +37,13 @@ void IniciaSistema(Sessao& sessao, const std::filesystem::path& pastaPrograma);
 // service answers false (the window stays open).
 bool ConfirmaEncerramento(Sessao& sessao);
 
-// The main window's unload: saves the preferences, unloads every window, closes the company and
-// then the general databases, closes the help viewer and ends through EncerraSistema (which
-// deletes "EmUso.Txt"). Every step runs even when an earlier one failed.
-[[noreturn]] void EncerraPrincipal(Sessao& sessao);
+// The main window's unload: unloads every window, all or none (JanelaPrincipal::UnloadTudo),
+// saves the preferences, closes the company and then the general databases, closes the help
+// viewer and ends through EncerraSistema (which deletes "EmUso.Txt"). Every step runs even when
+// an earlier one failed. Returns only when a window stayed open ("Cancelar" to its question, a
+// save not done): then nothing has been closed or saved, and the program goes on as after "Não"
+// to the close question.
+void EncerraPrincipal(Sessao& sessao);
 
 // ---- "CorFundo.Txt": one decimal number, red + 256 green + 65536 blue (0 black, 16777215 white)
 inline long CorRGB(int vermelho, int verde, int azul) {

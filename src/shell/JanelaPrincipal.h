@@ -53,8 +53,10 @@ public:
     // Asks the main window to close (command 28): the window runs its close question
     // (ConfirmaEncerramento) and, on Yes, the shutdown (EncerraPrincipal).
     virtual void FechaJanelaPrincipal() = 0;
-    // Unloads every window but the main one (each runs its own unload).
-    virtual void UnloadTudo() = 0;
+    // Unloads every window but the main one, all or none: every window is asked first (its own
+    // question, its refusals) and each then runs its own unload. False when one stays open
+    // ("Cancelar", a save not done, busy): then no window has been closed.
+    virtual bool UnloadTudo() = 0;
     // Closes the help viewer's windows (shutdown).
     virtual void FechaAjuda() = 0;
 

@@ -31,9 +31,8 @@ void Seleciona(Sessao& s, Seletor qual) {
     if (s.Principal) s.Principal->MostraSeletor(qual);
 }
 
-void UnloadTudo(Sessao& s) {
-    if (s.Principal) s.Principal->UnloadTudo();
-}
+// False when a window stayed open: the session must not change under it.
+bool UnloadTudo(Sessao& s) { return !s.Principal || s.Principal->UnloadTudo(); }
 
 void Mostra(Sessao& s, int numero) {
     if (s.Mensagens) s.Mensagens->MostraMensagem(numero);
@@ -89,7 +88,9 @@ void SelecionaEmpresa(Sessao& s, int comando) {
     std::string& chave = s.PreferenciasUsuario[1];
     if (chave.size() >= 11 && chave.substr(8, 3) == Tres(n)) return;
 
-    Livre([&] { UnloadTudo(s); });
+    bool fechou = true;
+    Livre([&] { fechou = UnloadTudo(s); });
+    if (!fechou) return;
     Livre([&] { FechaFonte(s); });
     if (chave.size() < 11) chave.resize(11, ' ');
     chave.replace(8, 3, Tres(n));
@@ -122,11 +123,11 @@ void SelecionaPeriodo(Sessao& s, int comando) {
         if (s.MesesFechados[static_cast<std::size_t>(s.MesAtual)] != fechadoAntes) UnloadTudo(s);
     } else if (AcessoOpcao(s, comando) != AcessoTotal) {
         Mostra(s, 153);
-    } else {
+    } else if (UnloadTudo(s)) {
+        // The windows closed under the period they showed; a window that stayed keeps the period.
         k = nova;
         DerivaPeriodo(s, k);
         s.PreferenciasUsuario[1] = k;
-        UnloadTudo(s);
         if (s.AnoAtual != anoAntes) ReabreOuEncerra(s);
         // Saved only now that the databases of the new key are open.
         AtualizaBarraStatus(s);
@@ -152,7 +153,7 @@ void SelecionaMoeda(Sessao& s, int comando) {
     }
     const std::string retorno = s.RetornoSelecao;
     const long indice = s.IndiceSelecao;
-    UnloadTudo(s);
+    if (!UnloadTudo(s)) return;
     Bombeia(s);
     s.RetornoSelecao = retorno;
     s.IndiceSelecao = indice;

@@ -7,6 +7,8 @@
 // but the main one, reopens what depends on it and saves the preference file only after the
 // reopening worked (a failed reopening ends the program after the opener's 21/22 through
 // EncerraSistema, with the preference file as it was, so the next start opens what worked).
+// The windows go first, all or none: when one stays open (its question answered "Cancelar", a
+// save not done) nothing changes and every window stays as it was.
 namespace ledra {
 
 class Sessao;

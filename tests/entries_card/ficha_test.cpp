@@ -719,6 +719,30 @@ TEST_F(Card, SaveBeforeAnotherEntryIsShownAsksOnlyForChanges) {
     }
 }
 
+TEST_F(Card, CloseAsksOnlyForChangesAndAnyOtherAnswerKeepsTheCard) {
+    struct Caso {
+        bool insercao, alterado;
+        int resposta;  // 0: no question expected
+        int esperado;
+    } casos[] = {
+        {false, false, 0, RespostaNao},                           // nothing typed: nothing to keep
+        {false, true, RespostaSim, RespostaSim},                  // save first
+        {false, true, RespostaNao, RespostaNao},                  // drop the changes
+        {false, true, RespostaCancelar, RespostaCancelar},        // the card stays
+        {false, true, RespostaOk, RespostaCancelar},              // no answer of the three: it stays
+        {true, true, 0, RespostaNao},                             // modal: closed by its own buttons only
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "insertion " << c.insercao << " answer " << c.resposta);
+        auto f = Abre(7, c.insercao);
+        f->Alterado = c.alterado;
+        mensagens.Limpa();
+        if (c.resposta) mensagens.respostas = {c.resposta};
+        EXPECT_EQ(f->PerguntaAoFechar(), c.esperado);
+        EXPECT_EQ(Mensagens(), c.resposta ? std::vector<int>{MsgFichaFechar} : std::vector<int>{});
+    }
+}
+
 TEST_F(Card, CaseCycleOfTheDocumentAndHistoryLines) {
     auto f = Abre(7, false);
     f->Alterado = false;

@@ -27,6 +27,7 @@ public:
     std::set<std::string> existentes;           // otherwise only these (by window name or "E33"...)
     std::function<void(Seletor)> seletor;       // what the picker leaves in the session
     std::function<void()> aoUnload;             // what the unloaded windows do
+    bool fechaJanelas = true;                   // false: a window stays open (UnloadTudo refused)
     // Hand-over values seen while the last modal window was open.
     bool edicaoNaModal = false, impressaoNaModal = false;
     long indiceNaModal = -1;
@@ -70,9 +71,11 @@ public:
     }
     void ProcessaEventos() override {}
     void FechaJanelaPrincipal() override { chamadas.push_back("FechaJanelaPrincipal"); }
-    void UnloadTudo() override {
+    bool UnloadTudo() override {
         chamadas.push_back("UnloadTudo");
+        if (!fechaJanelas) return false;
         if (aoUnload) aoUnload();
+        return true;
     }
     void FechaAjuda() override { chamadas.push_back("FechaAjuda"); }
     bool AbreModal(const Comando& c) override {

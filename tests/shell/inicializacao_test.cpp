@@ -295,10 +295,23 @@ TEST_F(InicializacaoTest, CloseQuestionNoKeepsEverythingYesShutsDown) {
     EXPECT_TRUE(fs::exists(EmUso()));
     EXPECT_FALSE(janela->Chamou("UnloadTudo"));
 
+    // a window that stays open (its own question answered "Cancelar") keeps the program as after
+    // "Não": nothing saved, closed or deleted
     servicos.mensagens.respostas = {RespostaSim};
     ASSERT_TRUE(ConfirmaEncerramento(*sessao));
     fs::remove(Preferencias());
     sessao->PreferenciasUsuario[1] = "05/2024-007";
+    janela->fechaJanelas = false;
+    EXPECT_NO_THROW(EncerraPrincipal(*sessao));
+    EXPECT_TRUE(janela->Chamou("UnloadTudo"));
+    EXPECT_FALSE(janela->Chamou("FechaAjuda"));
+    EXPECT_TRUE(sessao->Fonte.BancoFonte);
+    EXPECT_TRUE(sessao->BancoGeral);
+    EXPECT_TRUE(fs::exists(EmUso()));
+    EXPECT_FALSE(fs::exists(Preferencias()));
+
+    janela->chamadas.clear();
+    janela->fechaJanelas = true;
     EXPECT_THROW(EncerraPrincipal(*sessao), SistemaEncerrado);
     EXPECT_TRUE(janela->Chamou("UnloadTudo"));
     EXPECT_TRUE(janela->Chamou("FechaAjuda"));

@@ -86,6 +86,43 @@ TEST_F(TrocaSessaoTest, CompanyPicksThatChangeNothing) {
     }
 }
 
+// A window that stays open when every window is asked to close (its question answered
+// "Cancelar"): the session stays on what it was, nothing reopened, the key saved unchanged.
+TEST_F(TrocaSessaoTest, AWindowThatStaysOpenKeepsTheSession) {
+    struct Caso {
+        const char* nome;
+        void (*seleciona)(Sessao&, int);
+        int comando;
+        std::string retorno;
+        long indice;
+    } casos[] = {
+        {"empresa", SelecionaEmpresa, 1, "009Empresa Nove Ltda", 0},
+        {"outro mês", SelecionaPeriodo, 2, "05/2024-007", 0},
+        {"outro ano", SelecionaPeriodo, 2, "05/2025-007", 0},
+        {"moeda", SelecionaMoeda, 3, "US$", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Comeca();
+        Responde(c.retorno, c.indice);
+        janela->fechaJanelas = false;
+        auto diario = sessao->Fonte.BancoLancamentos;
+        c.seleciona(*sessao, c.comando);
+        EXPECT_TRUE(janela->Chamou("UnloadTudo"));
+        EXPECT_EQ(sessao->ChaveSessao(), "03/2024-007");
+        EXPECT_EQ(sessao->FonteAtual, 7);
+        EXPECT_EQ(sessao->AnoAtual, 2024);
+        EXPECT_EQ(sessao->MesAtual, 3);
+        EXPECT_EQ(sessao->MoedaAtual, 0);
+        EXPECT_EQ(sessao->UltimoDiaPeriodo, "31/03/2024");
+        EXPECT_EQ(sessao->Fonte.BancoLancamentos, diario);
+        EXPECT_FALSE(janela->Chamou("DefineBarraStatus"));
+        EXPECT_EQ(ChaveSalva(), "\"03/2024-007\"");
+        EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+        TearDown();
+    }
+}
+
 TEST_F(TrocaSessaoTest, AnotherCompanyIsOpenedAndSaved) {
     DefineFontes(9, campos::Fontes::PossuiParticipante, "S");  // keeps participants
     SomaPendenteAntiga(9);                                     // pending sums

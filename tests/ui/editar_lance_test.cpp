@@ -69,6 +69,28 @@ class TesteEditarLance : public QObject {
         QTest::mouseRelease(area, Qt::LeftButton, {}, p);
         QTest::mouseDClick(area, Qt::LeftButton, {}, p);
     }
+    // The batch's window opened through the main window in edit mode, its cursor on an entry
+    // neither marked nor split (unposted when it was posted), and that entry's card opened beside
+    // it: the card, or null.
+    LanFichaJanela* AbreFichaEditavel(MDISistema& principal, int lote) {
+        if (!principal.AbreEditor(900 + lote)) return nullptr;
+        QMdiSubWindow* moldura = principal.JanelaLote(lote);
+        auto* lance = moldura ? qobject_cast<EditarLance*>(moldura->widget()) : nullptr;
+        if (!lance || !QTest::qWaitFor([lance] { return lance->Ativa(); })) return nullptr;
+        lance->Ferramenta(QStringLiteral("ID_04"));
+        if (!lance->ModoEdicao()) return nullptr;
+        long linha = 0;
+        for (long r = 1; r <= lance->Grade().LinhasPagina(1) && !linha; ++r)
+            if (!lance->Grade().Linha(1, r).Marcada() && !lance->Grade().Linha(1, r).Dividida()) linha = r;
+        if (!linha) return nullptr;
+        lance->Visao()->PosicionaCelula(linha, 9);
+        lance->Visao()->selectRow(static_cast<int>(linha - 1));
+        if (lance->Grade().Linha(1, linha).Contabilizada()) lance->Ferramenta(QStringLiteral("ID_06"));
+        if (lance->Grade().Linha(1, linha).Contabilizada()) return nullptr;
+        lance->Ferramenta(QStringLiteral("ID_13"));
+        LanFichaJanela* ficha = FichaDoLote(lote);
+        return ficha && ficha->Motor().Dados.Registro == lance->Grade().Linha(1, linha).Registro ? ficha : nullptr;
+    }
     template <typename J>
     void EsperaCarga(J& janela) {
         janela.show();
@@ -554,25 +576,9 @@ private slots:
         principal.MostraJanela();
         principal.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&principal));
-        QVERIFY(principal.AbreEditor(900 + lote));
-        QMdiSubWindow* moldura = principal.JanelaLote(lote);
-        QVERIFY(moldura);
-        auto* lance = qobject_cast<EditarLance*>(moldura->widget());
-        QTRY_VERIFY(lance->Ativa());
-        lance->Ferramenta(QStringLiteral("ID_04"));
-        QVERIFY(lance->ModoEdicao());
-        // an entry open to change: neither marked nor posted
-        long linha = 0;
-        for (long r = 1; r <= lance->Grade().LinhasPagina(1) && !linha; ++r)
-            if (!lance->Grade().Linha(1, r).Marcada() && !lance->Grade().Linha(1, r).Dividida()) linha = r;
-        QVERIFY(linha > 0);
-        lance->Visao()->PosicionaCelula(linha, 9);
-        lance->Visao()->selectRow(static_cast<int>(linha - 1));
-        if (lance->Grade().Linha(1, linha).Contabilizada()) lance->Ferramenta(QStringLiteral("ID_06"));
-        QVERIFY(!lance->Grade().Linha(1, linha).Contabilizada());
-        lance->Ferramenta(QStringLiteral("ID_13"));
-        QPointer<LanFichaJanela> ficha = FichaDoLote(lote);
+        QPointer<LanFichaJanela> ficha = AbreFichaEditavel(principal, lote);
         QVERIFY(ficha);
+        QMdiSubWindow* moldura = principal.JanelaLote(lote);
         QVERIFY(ficha->isVisible());
 
         principal.activateWindow();
@@ -611,6 +617,82 @@ private slots:
         principal.Area()->setActiveSubWindow(moldura);
         QTRY_VERIFY(ficha && ficha->isVisible());
         principal.UnloadTudo();
+    }
+
+    // An amount retyped on the batch's card and not saved, and the batch window closed (its close
+    // box, the program's exit, or the month's or the drafts' window opening, which close it first):
+    // the card asks 5590 first. "Cancelar" keeps the batch window, the card and what was typed (and
+    // the window that would have opened stays closed, without a word); "Sim" stores the amount;
+    // "Não" drops it.
+    void FichaAlteradaPerguntaAntesDeFecharComOLote() {
+        enum Fecho { Moldura, Saida, Mes, Rascunho };
+        struct Caso {
+            const char* nome;
+            Fecho fecho;
+            int resposta;  // to 5590
+            bool fecha;    // the batch window and its card are gone
+            bool grava;    // the journal holds the amount typed
+        };
+        const Caso casos[] = {
+            {"Cancelar", Moldura, RespostaCancelar, false, false},
+            {"Sim", Moldura, RespostaSim, true, true},
+            {"Não", Moldura, RespostaNao, true, false},
+            {"Cancelar na saída", Saida, RespostaCancelar, false, false},
+            {"Cancelar ao abrir o mês", Mes, RespostaCancelar, false, false},
+            {"Sim ao abrir os rascunhos", Rascunho, RespostaSim, true, true},
+            {"Cancelar ao abrir os rascunhos", Rascunho, RespostaCancelar, false, false},
+        };
+        for (const Caso& c : casos) {
+            init();
+            const int lote = LoteComLancamentos(1);
+            QVERIFY(lote > 0);
+            // the main window goes before the session does
+            auto dono = std::make_unique<MDISistema>(S());
+            MDISistema& principal = *dono;
+            principal.MostraJanela();
+            QPointer<LanFichaJanela> ficha = AbreFichaEditavel(principal, lote);
+            QVERIFY(ficha);
+            QPointer<QMdiSubWindow> moldura = principal.JanelaLote(lote);
+            const long registro = ficha->Motor().Dados.Registro;
+            QVERIFY(registro > 0);
+            const double antes = Campo(registro, db::campos::Lancamentos::Valor).ComoDouble();
+            // the amount typed and not left: the card's own field still has the focus
+            ficha->activateWindow();
+            ficha->Valor()->setFocus();
+            QTRY_VERIFY(ficha->Valor()->hasFocus());
+            ficha->Valor()->selectAll();
+            QTest::keyClicks(ficha->Valor(), QStringLiteral("4321,09"));
+
+            demo_->mensagens.Limpa();
+            demo_->mensagens.respostas = {c.resposta};
+            if (c.fecho == Saida) {
+                demo_->mensagens.respostas = {RespostaSim, c.resposta};
+                QVERIFY2(!principal.close(), c.nome);
+                QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1002, MsgFichaFechar}));
+                QVERIFY2(!principal.Encerrado(), c.nome);
+            } else if (c.fecho == Moldura) {
+                QCOMPARE(moldura->close(), c.fecha);
+                QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgFichaFechar});
+            } else {
+                const int id = c.fecho == Mes ? 40 : 39;
+                QVERIFY2(principal.AbreEditor(id), c.nome);
+                QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgFichaFechar});
+                QVERIFY2(bool(principal.JanelaFilha(id)) == c.fecha, c.nome);
+            }
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(bool(principal.JanelaLote(lote)) != c.fecha, c.nome);
+            QVERIFY2(bool(ficha) != c.fecha, c.nome);
+            if (!c.fecha) {
+                QVERIFY2(ficha->isVisible(), c.nome);
+                QCOMPARE(ficha->Valor()->text(), QStringLiteral("4.321,09"));
+            }
+            QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), c.grava ? 4321.09 : antes);
+            demo_->mensagens.respostaPadrao = RespostaNao;
+            principal.UnloadTudo();
+            dono.reset();
+            cleanup();
+        }
+        init();
     }
 
     void PelaJanelaPrincipal() {

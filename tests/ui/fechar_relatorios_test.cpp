@@ -26,6 +26,7 @@
 #include "shell/Comandos.h"
 #include "shell/ui/MDISistema.h"
 #include "support/DialogoRoteiro.h"
+#include "support/RelatorioTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 using namespace ledra;
@@ -52,22 +53,6 @@ class TesteFecharRelatorios : public QObject {
         return w && w->isVisible() ? w : nullptr;
     }
 
-    // A cell of the model's structure typed into as a person does; answers whether the model took it.
-    static bool Edita(JanelaRelatorio& j, const QString& texto) {
-        if (QAbstractButton* estrutura = j.BotaoPlanilha(1)) estrutura->click();
-        QApplication::processEvents();
-        GradePlanilha* g = j.Grade();
-        g->SS().SetActiveCell(2, 2);
-        g->Visao()->setFocus();
-        QTest::keyClicks(g->Visao(), texto.left(1));
-        QWidget* editor = g->EditorAtivo();
-        if (!editor) return false;
-        QTest::keyClicks(editor, texto.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-        return j.Modelo().Grade().TextSRC(j.Modelo().Grade().Sheet(), 2, 2) == texto.toStdString();
-    }
-
     // The chart model changed as a person does: its properties dialog accepted with another kind.
     static bool Edita(ModeloGrafico& g) {
         QTimer::singleShot(0, [] {
@@ -82,7 +67,7 @@ class TesteFecharRelatorios : public QObject {
     }
 
     static bool Edita(QWidget* w, const QString& texto) {
-        if (auto* j = qobject_cast<JanelaRelatorio*>(w)) return Edita(*j, texto);
+        if (auto* j = qobject_cast<JanelaRelatorio*>(w)) return teste::DigitaNaEstrutura(*j, texto);
         if (auto* g = qobject_cast<ModeloGrafico*>(w)) return Edita(*g);
         return false;
     }

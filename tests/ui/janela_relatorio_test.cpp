@@ -32,6 +32,7 @@
 #include "reports/ui/JanelaRelatorio.h"
 #include "reports/ui/prnOpcionais.h"
 #include "support/DialogoRoteiro.h"
+#include "support/RelatorioTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 using namespace ledra;
@@ -265,16 +266,7 @@ private slots:
 
         // a cell of the structure typed into: the model changed, closing asks (No closes it)
         j = abreDiario();
-        j->BotaoPlanilha(1)->click();
-        QApplication::processEvents();
-        GradePlanilha* g = j->Grade();
-        g->SS().SetActiveCell(2, 5);
-        g->Visao()->setFocus();
-        QTest::keyClicks(g->Visao(), QStringLiteral("H"));
-        QWidget* editor = g->EditorAtivo();
-        QVERIFY(editor);
-        QTest::keyClicks(editor, QStringLiteral("istorico"));
-        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(teste::DigitaNaEstrutura(*j, QStringLiteral("Historico"), 2, 5));
         QCOMPARE(j->Modelo().Grade().TextSRC(1, 2, 5), std::string("Historico"));
         demo->mensagens.Limpa();
         demo->mensagens.respostas = {RespostaNao};

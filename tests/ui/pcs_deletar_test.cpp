@@ -8,11 +8,14 @@
 #include "maintenance/ui/pcsDeletar.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "shell/ui/MDISistema.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +146,67 @@ private slots:
         QVERIFY(j.ssTabs()->isEnabled());
         QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
         QVERIFY(!S().Fonte.BancoLancamentos->Exclusivo());
+    }
+
+    // A range the pass would refuse is refused before 188 is asked and before any other window
+    // closes, and the box it names takes the focus back with its text selected.
+    void FaixaRecusadaAntesDaPerguntaVoltaACaixa() {
+        db::Tabela& p = *S().Fonte.TabPlano;
+        p.Index("Conta");
+        // accounts typed by their numbers (with dots; a text without one is a reduced code)
+        for (p.MoveFirst(); !p.Eof() && p.Campo(C::Plano::Conta).ComoTexto().find('.') == std::string::npos;) p.MoveNext();
+        const QString primeira = QString::fromStdString(p.Campo(C::Plano::Conta).ComoTexto()).trimmed();
+        p.MoveLast();
+        const QString ultima = QString::fromStdString(p.Campo(C::Plano::Conta).ComoTexto()).trimmed();
+        const QString ano = QString::number(demo_->Ano());
+        struct Caso {
+            const char* nome;
+            int aba, opcao;
+            QString de, ate;
+            bool mesFechado;
+            int mensagem;
+            QLineEdit* (pcsDeletar::*caixa)(int) const;
+        };
+        const Caso casos[] = {
+            {"datas invertidas", 0, 5, "20/04/" + ano, "10/04/" + ano, false, 1167, &pcsDeletar::txtPeriodo},
+            {"lotes invertidos", 0, 7, "009", "003", false, 1194, &pcsDeletar::txtLote},
+            {"capas de lotes invertidos", 2, 7, "009", "003", false, 1194, &pcsDeletar::txtLote},
+            {"contas invertidas", 1, 6, ultima, primeira, false, 1174, &pcsDeletar::txtConta},
+            {"mês fechado", 1, 3, "", "", true, 1463, nullptr},
+        };
+        for (const Caso& c : casos) {
+            MDISistema principal(S());
+            principal.MostraJanela();
+            QVERIFY(principal.AbreEditor(33));
+            QPointer<QMdiSubWindow> plano = principal.JanelaFilha(33);
+            QVERIFY(plano);
+            pcsDeletar j(S(), &principal);
+            j.show();
+            j.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
+            ClicaAba(j.ssTabs(), c.aba);
+            Clica(j.optOpcoes(c.opcao));
+            if (c.caixa) {
+                Digita((j.*c.caixa)(1), c.de);
+                Digita((j.*c.caixa)(2), c.ate);
+                QCOMPARE((j.*c.caixa)(2)->text(), c.ate);
+            }
+            S().MesesFechados[1] = c.mesFechado;
+            demo_->mensagens.Limpa();
+            demo_->mensagens.respostas = {RespostaSim};
+            QTest::mouseClick(j.ssExecutar(), Qt::LeftButton);
+            S().MesesFechados[1] = false;
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{c.mensagem});
+            QVERIFY2(plano && plano->isVisible(), c.nome);
+            QVERIFY2(!S().Fonte.BancoLancamentos->Exclusivo(), c.nome);
+            if (c.caixa) {
+                QLineEdit* caixa = (j.*c.caixa)(2);
+                QTRY_VERIFY2(caixa->hasFocus(), c.nome);
+                QCOMPARE(caixa->selectedText(), c.ate);
+            }
+            j.close();
+            principal.UnloadTudo();
+        }
     }
 
     void CaixaDoPasso() {

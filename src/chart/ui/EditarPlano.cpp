@@ -225,7 +225,11 @@ EditarPlano::EditarPlano(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao
             });
 }
 
-EditarPlano::~EditarPlano() = default;
+EditarPlano::~EditarPlano() {
+    // The program-wide watch of the active child stops here: the frame being deleted activates
+    // another child while this window's members are already gone.
+    JanelasCompanheiras::Instancia().disconnect(this);
+}
 
 QAction* EditarPlano::Ferramenta(const std::string& id) const {
     auto it = acoes_.find(id);
@@ -701,9 +705,10 @@ void EditarPlano::AtualizaVisor() {
 
 // ---- closing
 
+bool EditarPlano::PerguntaAoFechar() { return !(primeiraAtivacao_ && isVisible()) && !editor_.carregando; }
+
 bool EditarPlano::PodeFechar() {
-    // Never torn down under its first load or a summing.
-    if ((primeiraAtivacao_ && isVisible()) || editor_.carregando) return false;
+    if (!PerguntaAoFechar()) return false;
     if (grade_->EmEdicao()) grade_->EndEdit();
     PerguntaSomatoriaAoFechar(s_, [this] { ExecutaSomaSintetica(); });
 #ifdef LEDRA_COM_VERSALDO
@@ -718,7 +723,7 @@ void EditarPlano::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (!PodeFechar()) {
+    if (!ConsenteFechamento() || !PodeFechar()) {
         e->ignore();
         return;
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "chart/EditorPlano.h"
+#include "platform/ui/FechamentoPerguntado.h"
 
 class QAction;
 class QMenu;
@@ -23,7 +24,7 @@ namespace ledra::ui {
 
 class GradePlanilha;
 
-class EditarPlano : public QWidget {
+class EditarPlano : public QWidget, public FechamentoPerguntado {
     Q_OBJECT
 public:
     explicit EditarPlano(Sessao& sessao, QWidget* pai = nullptr);
@@ -46,6 +47,8 @@ public:
     bool PodeFechar();
 
 protected:
+    // Never torn down under its first load or a summing.
+    bool PerguntaAoFechar() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

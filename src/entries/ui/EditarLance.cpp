@@ -101,7 +101,11 @@ EditarLance::EditarLance(Sessao& sessao, int lote, QWidget* pai)
             });
 }
 
-EditarLance::~EditarLance() = default;
+EditarLance::~EditarLance() {
+    // The program-wide watch of the active child stops here: the frame being deleted activates
+    // another child while this window's members are already gone.
+    JanelasCompanheiras::Instancia().disconnect(this);
+}
 
 void EditarLance::MontaFerramentas() {
     barra_ = new QToolBar(QStringLiteral("Ferramentas"), this);
@@ -366,8 +370,18 @@ void EditarLance::SelecaoMudou() {
 
 void EditarLance::Fecha() { FechaComMoldura(this); }
 
+bool EditarLance::PerguntaAoFechar() {
+    if (Ocupada() || (primeiraAtivacao_ && !fechandoSemCapa_)) return false;
+    return PerguntaFechaFicha(lote_);
+}
+
+void EditarLance::EsqueceResposta() {
+    FechamentoPerguntado::EsqueceResposta();
+    EsqueceRespostaFicha(lote_);
+}
+
 void EditarLance::closeEvent(QCloseEvent* e) {
-    if (Ocupada() || (primeiraAtivacao_ && !fechandoSemCapa_)) {
+    if (!ConsenteFechamento() || Ocupada()) {
         e->ignore();
         return;
     }

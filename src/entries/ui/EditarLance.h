@@ -10,6 +10,7 @@
 #include "entries/FerramentasLote.h"
 #include "entries/GradeLancamentos.h"
 #include "entries/ui/LanFicha.h"
+#include "platform/ui/FechamentoPerguntado.h"
 
 class QAction;
 class QMdiSubWindow;
@@ -25,7 +26,7 @@ namespace ledra::ui {
 class ModeloGradeLancamentos;
 class VisaoLancamentos;
 
-class EditarLance : public QWidget, public LoteFicha {
+class EditarLance : public QWidget, public LoteFicha, public FechamentoPerguntado {
     Q_OBJECT
 public:
     EditarLance(Sessao& sessao, int lote, QWidget* pai = nullptr);
@@ -63,7 +64,12 @@ public:
     void LancamentosInseridos() override;
     void FocoGrade() override;
 
+    // The answer of its card is forgotten with its own.
+    void EsqueceResposta() override;
+
 protected:
+    // Not while it loads or runs a tool; its card asks about its changes not saved.
+    bool PerguntaAoFechar() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -73,12 +73,6 @@ EditarMes::EditarMes(Sessao& sessao, QWidget* pai) : QWidget(pai), s_(sessao), g
     } catch (...) {
         nivelAcesso_ = AcessoOpcao(s_, 40);
     }
-    // the batch windows and the draft editor close when this window opens
-    if (MDISistema* m = Principal()) {
-        for (int lote = m->LimiteJanelasLote(); lote >= 0; --lote)
-            if (QMdiSubWindow* j = m->JanelaLote(lote)) j->close();
-        if (QMdiSubWindow* r = m->JanelaFilha(39)) r->close();
-    }
     modelo_ = new ModeloGradeLancamentos(grade_, this);
     visao_ = new VisaoLancamentos(this);
     visao_->setObjectName(QStringLiteral("F1Book1"));
@@ -287,8 +281,10 @@ void EditarMes::Transfere(bool periodo) {
 
 void EditarMes::Fecha() { FechaComMoldura(this); }
 
+bool EditarMes::PerguntaAoFechar() { return !Ocupada(); }
+
 void EditarMes::closeEvent(QCloseEvent* e) {
-    if (Ocupada()) {
+    if (!ConsenteFechamento() || Ocupada()) {
         e->ignore();
         return;
     }
@@ -297,7 +293,13 @@ void EditarMes::closeEvent(QCloseEvent* e) {
 
 void RegistraEditarMes(CatalogoJanelas& catalogo, Sessao& sessao) {
     Sessao* s = &sessao;
-    catalogo.RegistraJanela("EditarMes", [s](int, QWidget* pai) -> QWidget* { return new EditarMes(*s, pai); });
+    catalogo.RegistraJanela("EditarMes", [s](int, QWidget* pai) -> QWidget* {
+        // The batch windows and the draft editor close first, all or none: one that stays (a card
+        // whose question was answered "Cancelar") keeps this window from opening.
+        if (auto* m = pai ? qobject_cast<MDISistema*>(pai->window()) : nullptr)
+            if (m->FechaLotesEJanela(39)) return nullptr;
+        return new EditarMes(*s, pai);
+    });
 }
 
 }  // namespace ledra::ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entries/GradeLancamentos.h"
+#include "platform/ui/FechamentoPerguntado.h"
 
 class QAction;
 class QMenu;
@@ -24,7 +25,7 @@ class CatalogoJanelas;
 class ModeloGradeLancamentos;
 class VisaoLancamentos;
 
-class EditarMes : public QWidget {
+class EditarMes : public QWidget, public FechamentoPerguntado {
     Q_OBJECT
 public:
     explicit EditarMes(Sessao& sessao, QWidget* pai = nullptr);
@@ -61,6 +62,8 @@ public:
     QTabBar* Abas() const { return abas_; }
 
 protected:
+    // Not while it loads or runs a tool.
+    bool PerguntaAoFechar() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

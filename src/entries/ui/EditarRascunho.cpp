@@ -448,10 +448,12 @@ void EditarRascunho::Fecha() {
         close();
 }
 
+bool EditarRascunho::PerguntaAoFechar() { return !primeiraAtivacao_ && !ed_.Carregando; }
+
 void EditarRascunho::closeEvent(QCloseEvent* e) {
     if (grade_->EmEdicao()) grade_->EndEdit();
     ed_.GravaPendente();
-    if (primeiraAtivacao_ || ed_.Carregando) {
+    if (!ConsenteFechamento()) {
         e->ignore();
         return;
     }
@@ -466,15 +468,10 @@ void EditarRascunho::closeEvent(QCloseEvent* e) {
 void RegistraEditarRascunho(CatalogoJanelas& catalogo, Sessao& sessao) {
     Sessao* s = &sessao;
     catalogo.RegistraJanela("EditarRascunho", [s](int, QWidget* pai) -> QWidget* {
-        // The batch windows and the month window close first, each through its own close request
-        // (a card with unsaved changes asks); one that refuses keeps the editor from opening.
-        if (auto* m = pai ? qobject_cast<MDISistema*>(pai->window()) : nullptr) {
-            for (int lote = m->LimiteJanelasLote(); lote >= 0; --lote)
-                if (QMdiSubWindow* j = m->JanelaLote(lote))
-                    if (!j->close()) return nullptr;
-            if (QMdiSubWindow* mes = m->JanelaFilha(40))
-                if (!mes->close()) return nullptr;
-        }
+        // The batch windows and the month window close first, all or none: one that stays (a
+        // card whose question was answered "Cancelar") keeps the editor from opening.
+        if (auto* m = pai ? qobject_cast<MDISistema*>(pai->window()) : nullptr)
+            if (m->FechaLotesEJanela(40)) return nullptr;
         return new EditarRascunho(*s, pai);
     });
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "entries/EditorRascunho.h"
+#include "platform/ui/FechamentoPerguntado.h"
 
 class QAction;
 class QMenu;
@@ -26,7 +27,7 @@ class CatalogoJanelas;
 class GradePlanilha;
 class RasCentro;
 
-class EditarRascunho : public QWidget {
+class EditarRascunho : public QWidget, public FechamentoPerguntado {
     Q_OBJECT
 public:
     static constexpr int kId = 39;
@@ -51,6 +52,8 @@ public:
     QMenu* Menu() const { return menu_; }
 
 protected:
+    // Not under its first load or a load under way.
+    bool PerguntaAoFechar() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -753,6 +753,27 @@ void LanFichaJanela::BotaoOpcoes() {
     }
 }
 
+bool LanFichaJanela::PerguntaAoFechar() {
+    if (insercao_ || fechada_) return true;
+    // What is being typed counts: the field's leave handling runs first.
+    SaiCampoAtual();
+    if (!f_->Alterado) return true;
+    // The card is asked about where the person sees it, also while its batch window is behind.
+    if (!isVisible()) show();
+    raise();
+    const int resposta = f_->PerguntaAoFechar();
+    if (resposta == RespostaCancelar) return false;
+    return resposta != RespostaSim || Salva();
+}
+
+void LanFichaJanela::closeEvent(QCloseEvent* e) {
+    if (!ConsenteFechamento()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
 void LanFichaJanela::done(int resultado) {
     // Every way out (Ok, Cancel, Esc, the close box) ends here. The split dialogs of the batch
     // go with the card.
@@ -790,6 +811,7 @@ void AbreFichaCompanheira(Sessao& sessao, int lote, LoteFicha* janela, QWidget* 
 
 bool AbreFichaInsercao(Sessao& sessao, int lote, LoteFicha* janela, QWidget* dono) {
     sessao.LoteAtual = lote;
+    if (!PerguntaFechaFicha(lote)) return false;
     if (FichaAberta(lote)) FechaFicha(lote);
     if (janela && janela->Linhas() >= LimiteLinhasLote) {
         if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(92, TextoLimiteLinhasLote);
@@ -812,6 +834,16 @@ void MostraOcultaFicha(int lote, bool mostra) {
     if (!f) return;
     if (mostra && !f->isVisible()) f->show();
     else if (!mostra && f->isVisible()) f->hide();
+}
+
+bool PerguntaFechaFicha(int lote) {
+    if (!FichaAberta(lote)) return true;
+    LanFichaJanela* f = FichaDoLote(lote);
+    return !f || f->PerguntaAntes();
+}
+
+void EsqueceRespostaFicha(int lote) {
+    if (LanFichaJanela* f = FichaDoLote(lote)) f->EsqueceResposta();
 }
 
 void FechaFicha(int lote) {

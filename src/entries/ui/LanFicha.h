@@ -69,7 +69,15 @@ void AtualizaFicha(int lote);
 // an open companion card is shown or hidden. Never touches an insertion card.
 void MostraOcultaFicha(int lote, bool mostra);
 
-// The batch window closes: the card of the batch (and its split windows) closes too.
+// Whether the card of the batch may close: a companion card holding changes not saved asks
+// 5590 ("Sim" saves them first, and a save refused keeps the card; "Não" drops them; "Cancelar"
+// keeps the card). The answer is kept for the close that follows (FechaFicha), or until
+// EsqueceRespostaFicha. True when no card is open.
+bool PerguntaFechaFicha(int lote);
+void EsqueceRespostaFicha(int lote);
+
+// The batch window closes: the card of the batch (and its split windows) closes too, without a
+// question (PerguntaFechaFicha asks it before).
 void FechaFicha(int lote);
 
 // The batch has an open companion card (FichasVisiveis(lote).Aberta).

@@ -8,6 +8,7 @@
 
 #include "entries/Ficha.h"
 #include "entries/ui/LanFicha.h"
+#include "platform/ui/FechamentoPerguntado.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +21,7 @@ namespace ledra::ui {
 
 class MarcaFicha;
 
-class LanFichaJanela : public QDialog {
+class LanFichaJanela : public QDialog, public FechamentoPerguntado {
     Q_OBJECT
 public:
     LanFichaJanela(Sessao& sessao, int lote, LoteFicha* janela, bool insercao, QWidget* pai);
@@ -53,7 +54,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // The close box asks as any close but "Cancelar" does.
+    void closeEvent(QCloseEvent* e) override;
     void done(int resultado) override;
+    // A companion card holding changes not saved asks 5590: "Sim" saves them first (a save
+    // refused keeps the card), "Não" drops them, "Cancelar" keeps the card.
+    bool PerguntaAoFechar() override;
 
 private:
     void Monta();

@@ -1,8 +1,9 @@
 #pragma once
 // Before a maintenance run reopens the company alone, every other window of the main window is
-// closed through its own close request (an editor with unsaved changes asks its question): the
-// editors (MDISistema::UnloadCadastros), the child windows, the owned tool windows. A window that
-// stays open stops the run: message 5080 names it and the answer is no.
+// closed through its own close request, all or none (MDISistema::FechaTodasOuNenhuma): the child
+// windows and the owned tool windows are each asked first (a window with changes not saved asks
+// its question), and a window that stays open ("Cancelar", a save not done) stops the run before
+// any is closed: message 5080 names it and the answer is no.
 class QWidget;
 
 namespace ledra {

@@ -105,7 +105,7 @@ void JanelaManutencao::reject() {
 }
 
 void JanelaManutencao::closeEvent(QCloseEvent* e) {
-    if (Executando()) {
+    if (!ConsenteFechamento()) {
         e->ignore();
         return;
     }

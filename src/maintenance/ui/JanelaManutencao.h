@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "maintenance/ExecucaoExclusiva.h"
+#include "platform/ui/FechamentoPerguntado.h"
 
 class QBoxLayout;
 class QProgressBar;
@@ -18,7 +19,7 @@ class QToolButton;
 
 namespace ledra::ui {
 
-class JanelaManutencao : public QDialog {
+class JanelaManutencao : public QDialog, public FechamentoPerguntado {
     Q_OBJECT
 public:
     using QDialog::QDialog;
@@ -28,6 +29,8 @@ public slots:
 
 protected:
     virtual bool Executando() const = 0;
+    // Not while a run is under way.
+    bool PerguntaAoFechar() override { return !Executando(); }
     // A button of the bottom row; Enter never presses it (it moves between the fields).
     QPushButton* Botao(const QString& texto, const QString& nome);
     // A picker button beside a field ("...", no focus of its own; F3 in the field presses it).

@@ -24,6 +24,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 #include "shell/ui/SelectLote.h"
@@ -291,7 +292,13 @@ void pcsDeletar::Executa() {
     };
     QPointer<pcsDeletar> eu(this);
     motor_->Executa(tipo_, e);
-    if (!eu || !iniciou) return;
+    if (!eu) return;
+    // the box the refusal names is typed again
+    if (const int n = motor_->Recusa) {
+        QLineEdit* caixa = n == 1167 ? txtPeriodo_[2] : n == 1194 ? txtLote_[2] : n == 1174 ? txtConta_[2] : nullptr;
+        if (caixa && caixa->isEnabled()) VoltaACaixaRecusada(caixa);
+    }
+    if (!iniciou) return;
     TerminaExecucao(picProgresso_, {ssTabs_, frmOpcoes_, ssFechar_});
     lblErros_->setVisible(motor_->HouveRelatorio);
     picProgresso_->lower();

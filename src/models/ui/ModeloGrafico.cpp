@@ -789,8 +789,10 @@ void ModeloGrafico::showEvent(QShowEvent* e) {
     Redesenha();
 }
 
+bool ModeloGrafico::PerguntaAoFechar() { return motor_.PedeFechamento(); }
+
 void ModeloGrafico::closeEvent(QCloseEvent* e) {
-    if (!motor_.PedeFechamento()) {
+    if (!ConsenteFechamento()) {
         e->ignore();
         return;
     }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "models/ModeloGrafico.h"
+#include "platform/ui/FechamentoPerguntado.h"
 
 class QAction;
 class QButtonGroup;
@@ -57,7 +58,7 @@ private:
     const DadosGrafico* tresD_ = nullptr;
 };
 
-class ModeloGrafico : public QWidget {
+class ModeloGrafico : public QWidget, public FechamentoPerguntado {
     Q_OBJECT
 public:
     ModeloGrafico(Sessao& sessao, QWidget* pai = nullptr);
@@ -84,6 +85,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // A changed chart model asks to be saved.
+    bool PerguntaAoFechar() override;
 
 private:
     void Redesenha();

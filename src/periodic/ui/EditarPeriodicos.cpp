@@ -413,8 +413,10 @@ bool EditarPeriodicos::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+bool EditarPeriodicos::PerguntaAoFechar() { return !primeiraAtivacao_; }
+
 void EditarPeriodicos::closeEvent(QCloseEvent* e) {
-    if (primeiraAtivacao_) {
+    if (!ConsenteFechamento()) {
         e->ignore();
         return;
     }

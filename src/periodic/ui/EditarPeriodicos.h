@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/FechamentoPerguntado.h"
+
 class QAction;
 class QMenu;
 class QToolBar;
@@ -25,7 +27,7 @@ namespace ledra::ui {
 
 class GradePlanilha;
 
-class EditarPeriodicos : public QWidget {
+class EditarPeriodicos : public QWidget, public FechamentoPerguntado {
     Q_OBJECT
 public:
     static constexpr int kIdJanela = 79;
@@ -49,6 +51,8 @@ public:
     void ExecutaModulo(int modo);
 
 protected:
+    // Not under its first load.
+    bool PerguntaAoFechar() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;

@@ -155,11 +155,12 @@ void frmReposicionar::Verifica() {
         apoio::Mostra(s_, 204, "É necessário diagnosticar o Banco de Dados primeiro.");
         return;
     }
-    // The other windows close through their own close requests; one that refuses stops the search.
+    // The child windows close through their own close requests, all or none; one that stays
+    // stops the search.
     if (MDISistema* m = Principal()) {
-        for (QMdiSubWindow* w : m->Area()->subWindowList()) w->close();
-        for (QMdiSubWindow* w : m->Area()->subWindowList())
-            if (w->isVisible()) return;
+        std::vector<QPointer<QWidget>> filhas;
+        for (QMdiSubWindow* w : m->Area()->subWindowList()) filhas.emplace_back(w);
+        if (m->FechaTodasOuNenhuma(filhas)) return;
     }
     ssVerificar_->setFocus();
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -790,6 +790,8 @@ constexpr DefMensagem kMensagens[] = {
     {5576, T::Informacao, B::Ok, "Débito convertido %1, crédito convertido %2: diferença de %3."},
     {5577, T::Informacao, B::Ok,
      "Lote %1: nenhum lançamento do lote ficou na moeda de destino; a sua capa foi mantida."},
+    {5590, T::Pergunta, B::SimNaoCancelar,
+     "As alterações da ficha ainda não foram gravadas.\nGravá-las antes de fechar? (Não: descartá-las.)"},
     {5595, T::Aviso, B::Ok,
      "CEP não aceito: \"%1\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010), ou um código postal do "
      "exterior de até 8 caracteres; o campo ficou como estava."},

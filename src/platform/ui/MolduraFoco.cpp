@@ -22,6 +22,8 @@ MolduraFoco::MolduraFoco(QWidget* grade, QWidget* pai) : QWidget(pai), grade_(gr
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) { FocoMudou(agora); });
 }
 
+MolduraFoco::~MolduraFoco() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 void MolduraFoco::AtalhoZ(QWidget* alvo) {
     alvo_ = alvo;
     if (atalho_) return;

@@ -15,6 +15,9 @@ class MolduraFoco : public QWidget {
 public:
     // Takes `grade` into itself, in the place the frame is put in the dialog's layout.
     MolduraFoco(QWidget* grade, QWidget* pai);
+    // Stops watching the focus before the grid goes: the grid, deleted among the frame's
+    // children, gives the focus away, and the frame is no longer a frame by then.
+    ~MolduraFoco() override;
     // Alt+Z, anywhere in the dialog, gives `alvo` the focus (the grid's view, or the grid).
     void AtalhoZ(QWidget* alvo);
     // Whether the frame is drawn: the focus is on the grid or inside it.

@@ -257,14 +257,12 @@ bool pcsProcessar::FechaEditores() {
     QWidget* topo = parentWidget() ? parentWidget()->window() : nullptr;
     auto* principal = qobject_cast<MDISistema*>(topo);
     if (!principal) return true;
-    principal->UnloadCadastros();
-    // An editor that kept itself open (unsaved changes, a load under way) would be posted under.
-    for (QMdiSubWindow* w : principal->Area()->subWindowList())
-        if (w && w->isVisible()) {
-            Mostra(s_, 5080, w->windowTitle().toStdString());
-            return false;
-        }
-    return true;
+    // An editor that kept itself open (changes not saved, a load under way) would be posted
+    // under: the editors close all or none, and the one that stays names itself.
+    QWidget* ficou = principal->UnloadCadastros();
+    if (!ficou) return true;
+    Mostra(s_, 5080, ficou->windowTitle().toStdString());
+    return false;
 }
 
 void pcsProcessar::Executa() {

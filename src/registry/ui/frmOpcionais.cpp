@@ -168,10 +168,16 @@ bool frmOpcionais::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmOpcionais::Confirma() {
+    // The cost-centre reports that option 15 switches close first, all or none: one that stays
+    // (a changed model whose question was answered "Cancelar") keeps the options unchanged and
+    // this window open.
     if (edicao_.Opcao15Alterada()) {
-        if (MDISistema* m = Principal())
+        if (MDISistema* m = Principal()) {
+            std::vector<QPointer<QWidget>> relatorios;
             for (int id : kJanelasOpcao15)
-                if (QMdiSubWindow* j = m->JanelaFilha(id)) j->close();
+                if (QMdiSubWindow* j = m->JanelaFilha(id)) relatorios.emplace_back(j);
+            if (m->FechaTodasOuNenhuma(relatorios)) return;
+        }
     }
     try {
         edicao_.Confirma();

@@ -314,8 +314,10 @@ void JanelaRelatorio::showEvent(QShowEvent* e) {
     grade_->Refresh();
 }
 
+bool JanelaRelatorio::PerguntaAoFechar() { return shell_->PedeFechamento(); }
+
 void JanelaRelatorio::closeEvent(QCloseEvent* e) {
-    if (!shell_->PedeFechamento()) {
+    if (!ConsenteFechamento()) {
         e->ignore();
         return;
     }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "models/JanelaModelo.h"
+#include "platform/ui/FechamentoPerguntado.h"
 #include "reports/JanelaRelatorio.h"
 
 class QAbstractButton;
@@ -37,7 +38,7 @@ namespace ledra::ui {
 
 class GradePlanilha;
 
-class JanelaRelatorio : public QWidget, public AcoesJanelaRelatorio {
+class JanelaRelatorio : public QWidget, public AcoesJanelaRelatorio, public FechamentoPerguntado {
     Q_OBJECT
 public:
     using Construtor = std::function<void(ShellRelatorio& shell, long& linhas)>;
@@ -77,6 +78,8 @@ public:
     void AbreEdicao() override;
 
 protected:
+    // No close while a report runs; a changed model asks to be saved.
+    bool PerguntaAoFechar() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -27,6 +27,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/FechamentoPerguntado.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/JanelasCompanheiras.h"
@@ -266,8 +267,10 @@ void MDISistema::closeEvent(QCloseEvent* e) {
     if (!ConfirmaEncerramento(s_)) return;
     encerrando_ = true;
     Protegido([&] { EncerraPrincipal(s_); });
-    // The shutdown ends the process; only a test's terminator comes back here.
+    // The shutdown ends the process; only a test's terminator comes back here, or a window that
+    // stayed open, which keeps the program as after "Não".
     if (encerrado_) e->accept();
+    else encerrando_ = false;
 }
 
 void MDISistema::FechaJanelaPrincipal() { close(); }
@@ -626,7 +629,9 @@ bool MDISistema::AbreFilha(const std::string& nome, int idJanela, int n) {
     const bool carregada = filha != nullptr;
     if (!filha) {
         filha = CriaFilha(nome, idJanela);
-        if (!filha) return false;
+        // A window that is there but did not open (a window that had to close first stayed, or
+        // no right) has nothing more to tell.
+        if (!filha) return catalogo_.Janela(nome) != nullptr;
         if (deLote) janelasLote_[lote] = filha;
     }
     TrazParaFrente(filha);
@@ -811,24 +816,44 @@ bool MDISistema::Descarrega(QWidget* janela) {
     return true;
 }
 
-void MDISistema::UnloadTudo() {
-    // The child windows, the last opened first, then the windows owned by the main window; a
-    // modal window still running is left to finish.
-    const QList<QMdiSubWindow*> filhas = area_->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = filhas.rbegin(); it != filhas.rend(); ++it) Descarrega(*it);
-    std::vector<QPointer<QWidget>> donas;
-    for (QObject* o : children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->windowModality() == Qt::NonModal)
-            donas.emplace_back(w);
-    for (auto it = donas.rbegin(); it != donas.rend(); ++it) {
-        if (!*it) continue;
-        if (aguarde_ && it->data() == aguarde_->Janela()) {
-            aguarde_->Fecha();
-            continue;
-        }
-        if ((*it)->isVisible() || (*it)->testAttribute(Qt::WA_DeleteOnClose)) Descarrega(*it);
+QWidget* MDISistema::FechaTodasOuNenhuma(const std::vector<QPointer<QWidget>>& janelas) {
+    if (QWidget* ficou = PerguntaATodas(janelas)) return ficou;
+    // Every one agreed: each closes now without asking again (closing one may close another).
+    for (std::size_t i = 0; i < janelas.size(); ++i) {
+        if (!janelas[i] || Descarrega(janelas[i])) continue;
+        std::vector<QPointer<QWidget>> resto(janelas.begin() + static_cast<std::ptrdiff_t>(i), janelas.end());
+        EsqueceRespostas(resto);
+        return janelas[i];
     }
+    return nullptr;
+}
+
+std::vector<QPointer<QWidget>> MDISistema::JanelasAbertas(const QWidget* exceto) const {
+    std::vector<QPointer<QWidget>> janelas;
+    const QList<QMdiSubWindow*> filhas = area_->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = filhas.rbegin(); it != filhas.rend(); ++it)
+        if (*it != exceto && Aberta(*it)) janelas.emplace_back(*it);
+    const QWidget* aguarde = aguarde_ ? aguarde_->Janela() : nullptr;
+    std::vector<QWidget*> donas;
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != exceto && w != aguarde && w->isWindow() &&
+                                                 w->windowModality() == Qt::NonModal &&
+                                                 (w->isVisible() || w->testAttribute(Qt::WA_DeleteOnClose)))
+            donas.push_back(w);
+    for (auto it = donas.rbegin(); it != donas.rend(); ++it) janelas.emplace_back(*it);
+    // the balance viewer may belong to the editor that opened it
+    QWidget* visor = JanelasCompanheiras::Instancia().VisorSaldo();
+    if (visor && visor != exceto && std::find(janelas.begin(), janelas.end(), visor) == janelas.end())
+        janelas.emplace_back(visor);
+    return janelas;
+}
+
+bool MDISistema::UnloadTudo() {
+    // A modal window still running is left to finish; the wait pop-up goes last.
+    if (FechaTodasOuNenhuma(JanelasAbertas())) return false;
+    if (aguarde_) aguarde_->Fecha();
     ProcessaEventos();
+    return true;
 }
 
 void MDISistema::UnloadMEs() {
@@ -838,14 +863,34 @@ void MDISistema::UnloadMEs() {
     ProcessaEventos();
 }
 
-void MDISistema::UnloadCadastros() {
-    UnloadMEs();
+std::vector<QPointer<QWidget>> MDISistema::JanelasCadastros() const {
+    std::vector<QPointer<QWidget>> janelas;
+    for (const char* nome : {"frmCalendario", "HP"})
+        if (QWidget* janela = JanelaDona(nome)) janelas.emplace_back(janela);
+    if (QWidget* visor = JanelasCompanheiras::Instancia().VisorSaldo()) janelas.emplace_back(visor);
     for (int id : {33, 39, 38, 40})
-        if (QMdiSubWindow* filha = JanelaFilha(id)) Descarrega(filha);
-    const std::vector<QPointer<QMdiSubWindow>> lotes = janelasLote_;
-    for (const auto& filha : lotes)
-        if (filha) Descarrega(filha);
+        if (QMdiSubWindow* filha = JanelaFilha(id)) janelas.emplace_back(filha);
+    for (const QPointer<QWidget>& lote : JanelasLoteAbertas()) janelas.push_back(lote);
+    return janelas;
+}
+
+std::vector<QPointer<QWidget>> MDISistema::JanelasLoteAbertas() const {
+    std::vector<QPointer<QWidget>> janelas;
+    for (auto it = janelasLote_.rbegin(); it != janelasLote_.rend(); ++it)
+        if (Aberta(*it)) janelas.emplace_back(it->data());
+    return janelas;
+}
+
+QWidget* MDISistema::FechaLotesEJanela(int idOutra) {
+    std::vector<QPointer<QWidget>> janelas = JanelasLoteAbertas();
+    if (QMdiSubWindow* outra = JanelaFilha(idOutra)) janelas.emplace_back(outra);
+    return FechaTodasOuNenhuma(janelas);
+}
+
+QWidget* MDISistema::UnloadCadastros() {
+    QWidget* ficou = FechaTodasOuNenhuma(JanelasCadastros());
     ProcessaEventos();
+    return ficou;
 }
 
 }  // namespace ledra::ui

@@ -105,10 +105,21 @@ public:
     void MarcaJanelaAtiva(int idJanela);
     void RemoveJanelaMenu(int idJanela);
     // ---- groups of windows
+    // Closes the windows all or none: every one is asked first (its own question, its refusals),
+    // and when one stays open none is closed and that one is answered; null when all closed, each
+    // through its own close request.
+    QWidget* FechaTodasOuNenhuma(const std::vector<QPointer<QWidget>>& janelas);
+    // Every child window, the last opened first, then the windows the main window owns (not a
+    // modal one still running, nor the wait pop-up), but `exceto`.
+    std::vector<QPointer<QWidget>> JanelasAbertas(const QWidget* exceto = nullptr) const;
+    // Every batch's entry window and the child window `idOutra` (the drafts 39 or the month's
+    // entries 40, which never stand beside them), all or none: the window that stayed open, or null.
+    QWidget* FechaLotesEJanela(int idOutra);
     // The calendar, the calculator and the balance viewer.
     void UnloadMEs();
-    // UnloadMEs, the chart, draft, batch-cover and month editors and every batch's entry window.
-    void UnloadCadastros();
+    // UnloadMEs, the chart, draft, batch-cover and month editors and every batch's entry window,
+    // all or none: the window that stayed open, or null.
+    QWidget* UnloadCadastros();
 
     // The program ended (a test's terminator): the code it ended with.
     bool Encerrado() const { return encerrado_; }
@@ -126,7 +137,7 @@ public:
     bool AbreDiagnostico() override;
     void ProcessaEventos() override;
     void FechaJanelaPrincipal() override;
-    void UnloadTudo() override;
+    bool UnloadTudo() override;
     void FechaAjuda() override;
     bool AbreModal(const Comando& comando) override;
     bool AbreNaoBloqueante(const Comando& comando) override;
@@ -166,6 +177,10 @@ private:
     bool AbreDona(const std::string& nome, int id);
     // Unloads a window: true when it is gone (its own close may refuse).
     static bool Descarrega(QWidget* janela);
+    // The windows of UnloadCadastros.
+    std::vector<QPointer<QWidget>> JanelasCadastros() const;
+    // Every batch's entry window open, the highest batch first.
+    std::vector<QPointer<QWidget>> JanelasLoteAbertas() const;
     void OrganizaLadoALado(bool colunas);
     void OrganizaIcones();
     template <typename F>

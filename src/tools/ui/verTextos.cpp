@@ -357,9 +357,13 @@ void verTextos::Minimizada(bool minimizada) {
     tx_->setEnabled(!minimizada);
 }
 
+bool verTextos::PerguntaAoFechar() {
+    // A save that failed keeps the window and its edits.
+    return regras_.PerguntaSalvar([this] { return Texto(); });
+}
+
 void verTextos::closeEvent(QCloseEvent* e) {
-    // The save question; a save that failed keeps the window and its edits.
-    if (!regras_.PerguntaSalvar([this] { return Texto(); })) {
+    if (!ConsenteFechamento()) {
         e->ignore();
         return;
     }

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "platform/ui/FechamentoPerguntado.h"
 #include "tools/VisualizadorTexto.h"
 
 class QAction;
@@ -30,7 +31,7 @@ namespace ledra::ui {
 
 class DialogoProcuraTexto;
 
-class verTextos : public QWidget {
+class verTextos : public QWidget, public FechamentoPerguntado {
     Q_OBJECT
 public:
     explicit verTextos(Sessao& sessao, QWidget* pai = nullptr);
@@ -60,6 +61,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The save question of a changed text.
+    bool PerguntaAoFechar() override;
 
 private:
     QAction* NovaFerramenta(const char* id, const QString& legenda, const QString& dica);

@@ -28,6 +28,7 @@
 #include "data/TravaEscrita.h"
 #include "maintenance/Agrupamento.h"
 #include "maintenance/ManutencaoTeste.h"
+#include "shell/SelecaoPeriodo.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -195,6 +196,21 @@ protected:
             r.push_back(t);
         }
         return r;
+    }
+
+    // Another station, with the general set open, does `corpo` and ends.
+    template <class F>
+    void OutraEstacao(F&& corpo) {
+        Sessao b;
+        ServicoMensagensRoteiro mensagens;
+        raiz.Prepara(b);
+        b.Mensagens = &mensagens;
+        b.AnoAtual = kAno;
+        ASSERT_TRUE(AbreGeral(b, false));
+        corpo(b);
+        FechaFonte(b);
+        FechaGeral(b);
+        b.Conexao.reset();
     }
 
     std::set<int> iniciadas;
@@ -525,13 +541,35 @@ TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
     fecha("NNNSNNNNNNNN");
     const auto antes = Bytes();
     EXPECT_FALSE(agrupa->Valida(pedido));
-    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5533});
     EXPECT_EQ(catalogo.chamadas[0].textos, (std::vector<std::string>{"020", "2024", "mês 04"}));
     catalogo.Limpa();
     EXPECT_FALSE(Agrupa());
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5533});
     EXPECT_TRUE(Bytes() == antes);
     EXPECT_FALSE(SobrouTrabalho());
+
+    // A month closed by another station after the run's check, while it reads its sources: the
+    // install reads the months again inside its transaction and refuses, nothing installed.
+    fecha("NNNNNNNNNNNN");
+    bool fechou = false;
+    agrupa->DesenhaProgresso = [&](int, const std::string& texto) {
+        if (fechou || texto.rfind("Fonte 012", 0) != 0) return;
+        fechou = true;
+        OutraEstacao([&](Sessao& b) {
+            b.FonteAtual = kDestino;
+            b.MesesFechados[5] = true;
+            GravaFechamento(b, kAno);
+        });
+    };
+    catalogo.Limpa();
+    EXPECT_FALSE(Agrupa());
+    EXPECT_TRUE(fechou);
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+    EXPECT_EQ(catalogo.chamadas[0].textos, (std::vector<std::string>{"020", "2024", "mês 05"}));
+    EXPECT_TRUE(Bytes() == antes);
+    EXPECT_FALSE(SobrouTrabalho());
+    agrupa->DesenhaProgresso = nullptr;
     // The active company's own closed months, and another year's of the destination, do not
     // matter.
     fecha("NNNNNNNNNNNN");
@@ -676,6 +714,39 @@ TEST_F(AgrupamentoTest, ASourceWithPendingSumsIsRefusedAndNothingIsWritten) {
     sessao->AnoAtual = kAno;
     ASSERT_TRUE(AbreFonte(*sessao, false));
     EXPECT_TRUE(Agrupa()) << ::testing::PrintToString(catalogo.Numeros());
+}
+
+// The run holds each source for its check and again for its reading, and lets it go in between:
+// another station that types an opening in a source after the check (here while the run reads
+// the first source) leaves that source's sums pending, and the run refuses it once it holds it
+// again (5535), installing nothing.
+TEST_F(AgrupamentoTest, AnOpeningTypedInASourceAfterItsCheckStopsTheRun) {
+    const auto antes = Bytes();
+    bool digitou = false;
+    agrupa->DesenhaProgresso = [&](int, const std::string& texto) {
+        if (digitou || texto.rfind("Fonte 011", 0) != 0) return;
+        digitou = true;
+        OutraEstacao([&](Sessao& b) {
+            b.FonteAtual = kFonteB;
+            ASSERT_TRUE(AbreFonte(b, false));
+            db::Transacao t(*b.Conexao);
+            db::Tabela& p = *b.Fonte.TabPlano;
+            p.Index("PrimaryKey");
+            p.Seek("=", {Valor(5L)});
+            ASSERT_FALSE(p.NoMatch());
+            p.Edit();
+            p.Define(C::Plano::SaldoInicial, Valor(550.0));
+            p.Update();
+            GravaSomatoriaPendenteNaTransacao(b);
+            t.Confirma();
+        });
+    };
+    EXPECT_FALSE(Agrupa());
+    EXPECT_TRUE(digitou);
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5535});
+    EXPECT_EQ(catalogo.chamadas[0].textos, (std::vector<std::string>{"012", "2024", ""}));
+    EXPECT_TRUE(Bytes() == antes);
+    EXPECT_FALSE(SobrouTrabalho());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // follow their options, and a copy that fails (the destination byte for byte as it was) or finds
 // the destination held by another station.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +16,7 @@
 #include "maintenance/CopiaDados.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
@@ -120,6 +125,44 @@ TEST_F(CopiaDadosTest, AFailedOrRefusedCopyLeavesTheDestinationAsItWas) {
     catalogo.Limpa();
     EXPECT_TRUE(copia->CopiaDadosBasicos(9, OpcoesCopiaDados{true, true}));
     EXPECT_TRUE(std::filesystem::exists(PastaEmpresa(*sessao, 9) / "LedraGer.Mdb"));
+}
+
+// A copy into a company without files that fails inside its first write (here no byte may be
+// written, as a full disk or a kill there would leave it) leaves a company that opens, not a
+// management file of 0 bytes that every year of it would be refused for (21); the next copy goes.
+TEST_F(CopiaDadosTest, ACopyIntoANewCompanyCutShortInItsFirstWriteLeavesACompanyThatOpens) {
+    constexpr int kNova = 9;
+    OpcoesCopiaDados o;
+    o.Descricoes = true;
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        Sessao s;
+        ServicoMensagensRoteiro m;
+        if (!AbreSessaoOutroProcesso(s, m)) ::_exit(1);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit nada{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &nada);
+        try {
+            ::_exit(CopiaDados(s).CopiaDadosBasicos(kNova, o) ? 2 : 0);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_TRUE(AbreGeral(*sessao, false));
+    catalogo.Limpa();
+    sessao->FonteAtual = kNova;
+    EXPECT_TRUE(AbreFonte(*sessao, false)) << ::testing::PrintToString(catalogo.Numeros());
+    EXPECT_TRUE(catalogo.Numeros().empty());
+    sessao->FonteAtual = kEmpresa;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_TRUE(copia->CopiaDadosBasicos(kNova, o));
+    EXPECT_TRUE(catalogo.Numeros().empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "data/CamposTabelas.h"
 #include "maintenance/CopiaPlano.h"
 #include "maintenance/ManutencaoTeste.h"
+#include "shell/SelecaoPeriodo.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -267,6 +269,48 @@ TEST_F(CopiaPlanoTest, AClosedMonthOfTheDestinationRefusesTheCopy) {
     EXPECT_TRUE(copia->CopiaPlanoContas({8, kAno, 1}, OpcoesCopiaPlano{}));
     catalogo.Limpa();
     EXPECT_TRUE(copia->CopiaContasReferenciais(destino));
+}
+
+// The destination's months are read again inside the copy's transaction: a month that another
+// station, with the destination company open in another year, closes while the copy's question is
+// open (before the destination is held) refuses the copy there, and the destination's chart stays
+// byte for byte.
+TEST_F(CopiaPlanoTest, AMonthClosedWhileTheQuestionIsOpenRefusesTheCopy) {
+    ASSERT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
+    const std::string antes = RaizTemporaria::LeBytes(arquivo);
+    struct Perguntas : CatalogoFalso {
+        std::function<void(int)> aoPerguntar;
+        int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+            if (aoPerguntar) aoPerguntar(numero);
+            return CatalogoFalso::MostraMensagem(numero, t1, t2, t3);
+        }
+    } perguntas;
+    perguntas.respostaPadrao = RespostaSim;
+    perguntas.aoPerguntar = [&](int numero) {
+        if (numero != 1205) return;
+        // The open question lets the session's reads go, as the window's wait does.
+        sessao->Conexao->LiberaLeituras();
+        Sessao b;
+        ServicoMensagensRoteiro mensagens;
+        raiz.Prepara(b);
+        b.Mensagens = &mensagens;
+        b.FonteAtual = destino.Empresa;
+        b.AnoAtual = kAno + 1;
+        ASSERT_TRUE(AbreGeral(b, false));
+        ASSERT_TRUE(AbreFonte(b, false));
+        b.MesesFechados[3] = true;
+        GravaFechamento(b, kAno);
+        FechaFonte(b);
+        FechaGeral(b);
+        b.Conexao.reset();
+    };
+    sessao->Mensagens = &perguntas;
+    const bool copiou = copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{});
+    sessao->Mensagens = &catalogo;
+    EXPECT_FALSE(copiou);
+    ASSERT_EQ(perguntas.Numeros(), (std::vector<int>{1205, 5534}));
+    EXPECT_EQ(perguntas.chamadas[1].textos, (std::vector<std::string>{"008", "2024", "mês 03"}));
+    EXPECT_TRUE(RaizTemporaria::LeBytes(arquivo) == antes);
 }
 
 // A copy into a year without a chart that fails inside its first write (here no byte may be

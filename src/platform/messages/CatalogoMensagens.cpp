@@ -749,6 +749,9 @@ constexpr DefMensagem kMensagens[] = {
     {5546, T::Aviso, B::Ok,
      "%1 dos lançamentos selecionados estão contabilizados e não foram marcados para exclusão. Para excluí-los, "
      "desfaça antes a sua contabilização."},
+    {5580, T::Informacao, B::Ok,
+     "Conta %1: não existe neste ano e manteve no destino a previsão de janeiro %2 que já tinha, que não veio deste "
+     "ano. Confira se ela deve ficar lá; se não, corrija-a no destino."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

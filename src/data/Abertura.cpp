@@ -20,6 +20,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Conversoes.h"
+#include "data/Empresa.h"
 #include "data/Padroes.h"
 #include "data/RelatorioErros.h"
 #include "platform/Caminhos.h"
@@ -593,13 +594,23 @@ void FechaDestino(Sessao& s) {
 }
 
 bool AbreFonteExclusiva(Sessao& s) {
-    const bool aberta = AbreFonte(s, true);
+    bool aberta = AbreFonte(s, true);
     if (!aberta) {
         try {
             apoio::Mostra(s, 216);
         } catch (...) {
         }
         ReabreFonte(s);
+    } else {
+        // Held alone, the company's padlocks can no longer change: those another station closed
+        // while the company was shared join the session's, before the run checks them.
+        try {
+            AcrescentaMesesFechadosGravados(s);
+        } catch (const std::exception& e) {
+            apoio::Registra(s, apoio::NumeroErro(e));
+            ReabreFonte(s);
+            aberta = false;
+        }
     }
     ProcessaEventos(s);
     return aberta;

@@ -56,7 +56,10 @@ void FechaFonte(Sessao& sessao);
 // Opens the company set shared again; when that fails the program ends.
 bool ReabreFonte(Sessao& sessao);
 // Opens the company set for this session alone (the long processes). When another session has the
-// company open: message 216, the set is opened shared again and the answer is no.
+// company open: message 216, the set is opened shared again and the answer is no. Once held, the
+// months closed as stored join MesesFechados (AcrescentaMesesFechadosGravados): a run that checks
+// them afterwards sees a padlock another station closed while the company was shared (a failure
+// to read them goes to the error reporter, and the answer is no).
 bool AbreFonteExclusiva(Sessao& sessao);
 
 // The destination set of another currency slot of the active company and year: its chart and

@@ -188,6 +188,10 @@ std::vector<int> MesesFechadosAno(Sessao& s, int empresa, int ano, int moeda) {
     return fechados;
 }
 
+void AcrescentaMesesFechadosGravados(Sessao& s) {
+    for (int m : MesesFechadosAno(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual)) s.MesesFechados[static_cast<size_t>(m)] = true;
+}
+
 std::string TextoMesesFechados(const std::vector<int>& meses) {
     std::string r = meses.size() == 1 ? "mês " : "meses ";
     for (size_t i = 0; i < meses.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "data/Empresa.h"
 #include "platform/Sessao.h"
 #include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
@@ -484,6 +485,36 @@ TEST_F(EmpresaTeste, SharedOpeningWhileAnotherHoldsTheCompanyAloneSays216) {
     EXPECT_TRUE(AbreFonte(*sessao, false));
     EXPECT_TRUE(servicos.mensagens.chamadas.empty());
     FechaGeral(outra);
+}
+
+// Held alone, the company's padlocks can no longer change: the months another station closed
+// after this session loaded its padlocks join them, so that a run checking them afterwards
+// refuses. A month the other station opened stays closed here until they are loaded again.
+TEST_F(EmpresaTeste, HeldAloneTheCompanyTakesThePadlocksClosedElsewhere) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    LeFechamento(*sessao, 7, 2012);
+    sessao->MesesFechados[9] = true;
+    {
+        sessao->Conexao->LiberaLeituras();
+        Sessao outra;
+        teste::ServicosTeste servicosOutra;
+        teste::PreparaSessao(outra, raiz, servicosOutra);
+        ASSERT_TRUE(AbreGeral(outra, false));
+        db::Tabela& f = *outra.TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {Valor(7), Valor(2012), Valor(0)});
+        ASSERT_FALSE(f.NoMatch());
+        f.Edit();
+        f.Define(campos::Fechamento::Meses, Valor("NNNSNNNNNNNN"));
+        f.Update();
+        FechaGeral(outra);
+    }
+    EXPECT_FALSE(sessao->MesesFechados[4]);
+    ASSERT_TRUE(AbreFonteExclusiva(*sessao));
+    EXPECT_TRUE(sessao->MesesFechados[4]);
+    EXPECT_TRUE(sessao->MesesFechados[9]);
+    for (int m : {1, 2, 3, 5, 6, 7, 8, 10, 11, 12}) EXPECT_FALSE(sessao->MesesFechados[static_cast<size_t>(m)]) << m;
+    EXPECT_TRUE(ReabreFonte(*sessao));
 }
 
 TEST_F(EmpresaTeste, ClosingWhatIsNotOpenDoesNothing) {

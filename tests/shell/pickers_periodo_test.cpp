@@ -180,6 +180,29 @@ TEST_F(SelecaoPeriodoTeste, FecharMesesAbertosNaoPrecisaDoDiario) {
     EXPECT_EQ(MesesGravados(kAno), "SSNNNSNNNNNN");
 }
 
+// The padlock writes the year's other months as stored when it is pressed, not as the window
+// read them: a month another station closed, or opened, while the window was open stays so.
+TEST_F(SelecaoPeriodoTeste, OCadeadoGuardaOsMesesQueOutraEstacaoMudou) {
+    GravaMeses(kAno, "NNNNNNNNNSNN");
+    auto p = Abre();
+    ASSERT_FALSE(p->Fechado(5));
+    {
+        sessao->Conexao->LiberaLeituras();
+        Sessao outra;
+        raiz.Prepara(outra);
+        outra.FonteAtual = kEmpresa;
+        ASSERT_TRUE(AbreGeral(outra, false));
+        outra.MesesFechados[5] = true;  // and October open again
+        GravaFechamento(outra, kAno);
+        FechaGeral(outra);
+    }
+    p->Meses().SetSelection(2, 2, 2, 2);
+    EXPECT_EQ(p->AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Alterado);
+    EXPECT_EQ(MesesGravados(kAno), "NSNNSNNNNNNN");
+    EXPECT_EQ(p->Meses().TextRC(5, 3), "Ñ");
+    EXPECT_EQ(p->Meses().TextRC(10, 3), "");
+}
+
 TEST_F(SelecaoPeriodoTeste, OLote992LidoEODoAnoMarcadoNaoODaSessao) {
     // the session year has batch 992 in January, 2023 none: reopening 2023's months is free
     IncluiLancamento(1, 31, 992, 1, 1);

@@ -1,6 +1,7 @@
 // The import run: the field table, the amount readers, the file refusals, every rejection of a
 // line, the copy as one transaction, and what the imported rows hold.
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
+#include "shell/SelecaoPeriodo.h"
 
 namespace ledra::teste {
 namespace {
@@ -702,6 +704,41 @@ TEST_F(TransferenciaTeste, LancamentoEmMesFechado) {
     r = Importa(ModeloLancamentos(), {LinhaLancamento("06", "10", "005", "1.1.1.01", "2.1.1.01", "100")});
     EXPECT_EQ(r.Fim, FimImportacao::MesFechado);
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1461});
+}
+
+// A month closed by another station while the question 1247 is open stops the run once it holds
+// the company, said as a closed month (1460), and nothing is imported.
+TEST_F(TransferenciaTeste, LancamentoEmMesFechadoEnquantoAPerguntaEstaAberta) {
+    parametros.DataInicial = "01/05/2024";
+    parametros.SerialInicial = DataSerial(parametros.DataInicial);
+    struct Perguntas : ServicoMensagensRoteiro {
+        std::function<void(int)> aoPerguntar;
+        int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+            if (aoPerguntar) aoPerguntar(numero);
+            return ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
+        }
+    } perguntas;
+    perguntas.respostaPadrao = RespostaSim;
+    perguntas.aoPerguntar = [&](int numero) {
+        if (numero != 1247) return;
+        sessao->Conexao->LiberaLeituras();
+        Sessao outra;
+        raiz.Prepara(outra);
+        outra.FonteAtual = kEmpresa;
+        outra.AnoAtual = kAno;
+        ASSERT_TRUE(AbreGeral(outra, false));
+        outra.MesesFechados[7] = true;
+        GravaFechamento(outra, kAno);
+        FechaGeral(outra);
+    };
+    sessao->Mensagens = &perguntas;
+    const auto contagens = Contagens();
+    const ResultadoImportacao r =
+        Importa(ModeloLancamentos(), {LinhaLancamento("06", "10", "005", "1.1.1.01", "2.1.1.01", "100")});
+    sessao->Mensagens = &mensagens;
+    EXPECT_EQ(r.Fim, FimImportacao::MesFechado);
+    EXPECT_EQ(perguntas.Numeros(), (std::vector<int>{1247, 1460}));
+    EXPECT_EQ(Contagens(), contagens);
 }
 
 // ---------------------------------------------------------------- cost-centre lines of entries

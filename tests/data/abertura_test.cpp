@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include "platform/db/DiarioPendente.h"
 #include "platform/db_Apoio.h"
 #include "support/EmpresaTeste.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -71,6 +70,23 @@ int RecordsetsAbertos(const ConjuntoFonte& f) {
         ++n;
     }
     return n;
+}
+
+// `corpo` in a child process, on a session of its own on company `empresa` and year `ano` (the
+// general set open, and the company's files too with `abreFonte`) with no byte allowed to be
+// written: the child's exit status.
+int NoFilhoSemEscrita(const teste::RaizTemporaria& raiz, int empresa, int ano, bool abreFonte,
+                      const std::function<int(Sessao&)>& corpo) {
+    Sessao s;
+    teste::ServicosTeste sv;
+    return teste::EmFilhoSemEscrita(
+        [&] {
+            teste::PreparaSessao(s, raiz, sv);
+            s.FonteAtual = empresa;
+            s.AnoAtual = ano;
+            return AbreGeral(s, false) && (!abreFonte || AbreFonte(s, true));
+        },
+        [&] { return corpo(s); });
 }
 
 TEST(NomesBancos, CompanyFolderAndYearFiles) {
@@ -326,24 +342,12 @@ TEST_F(EmpresaTeste, EmptyOrForeignFileIsRefusedNotTakenForANewOne) {
 TEST_F(EmpresaTeste, ADestinationSlotCutShortInItsFirstWriteStillOpens) {
     ASSERT_TRUE(AbreFonte(*sessao, false));
     FechaTudo();
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        Sessao s;
-        teste::ServicosTeste sv;
-        teste::PreparaSessao(s, raiz, sv);
-        if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit nada{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &nada);
-        try {
-            AbreDestinoMoeda(s, 1, true);
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int estado = 0;
-    ::waitpid(filho, &estado, 0);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_EQ(NoFilhoSemEscrita(raiz, 7, 2012, true,
+                                [](Sessao& s) {
+                                    AbreDestinoMoeda(s, 1, true);
+                                    return 0;
+                                }),
+              0);
     ReabreGeral();
     servicos.mensagens.Limpa();
     sessao->MoedaAtual = 1;
@@ -376,22 +380,9 @@ TEST_F(EmpresaTeste, AFirstOpeningCutShortInItsFirstWriteLeavesACompanyAndYearTh
         SCOPED_TRACE(c.nome);
         c.prepara();
         FechaTudo();
-        const pid_t filho = ::fork();
-        if (filho == 0) {
-            Sessao s;
-            teste::ServicosTeste sv;
-            teste::PreparaSessao(s, raiz, sv);
-            s.FonteAtual = c.empresa;
-            s.AnoAtual = c.ano;
-            if (!AbreGeral(s, false)) ::_exit(1);
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit nada{0, 0};
-            ::setrlimit(RLIMIT_FSIZE, &nada);
-            ::_exit(AbreFonte(s, false) ? 2 : 0);
-        }
-        int estado = 0;
-        ::waitpid(filho, &estado, 0);
-        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the child's opening wrote nothing";
+        ASSERT_EQ(NoFilhoSemEscrita(raiz, c.empresa, c.ano, false, [](Sessao& s) { return AbreFonte(s, false) ? 2 : 0; }),
+                  0)
+            << "the child's opening wrote nothing";
         ReabreGeral();
         servicos.mensagens.Limpa();
         sessao->FonteAtual = c.empresa;
@@ -494,21 +485,8 @@ TEST_F(EmpresaTeste, HeldAloneTheCompanyTakesThePadlocksClosedElsewhere) {
     ASSERT_TRUE(AbreFonte(*sessao, false));
     LeFechamento(*sessao, 7, 2012);
     sessao->MesesFechados[9] = true;
-    {
-        sessao->Conexao->LiberaLeituras();
-        Sessao outra;
-        teste::ServicosTeste servicosOutra;
-        teste::PreparaSessao(outra, raiz, servicosOutra);
-        ASSERT_TRUE(AbreGeral(outra, false));
-        db::Tabela& f = *outra.TabFechamento;
-        f.Index("PrimaryKey");
-        f.Seek("=", {Valor(7), Valor(2012), Valor(0)});
-        ASSERT_FALSE(f.NoMatch());
-        f.Edit();
-        f.Define(campos::Fechamento::Meses, Valor("NNNSNNNNNNNN"));
-        f.Update();
-        FechaGeral(outra);
-    }
+    sessao->Conexao->LiberaLeituras();
+    teste::GravaMesesOutraEstacao(raiz, 7, 2012, 0, "NNNSNNNNNNNN");
     EXPECT_FALSE(sessao->MesesFechados[4]);
     ASSERT_TRUE(AbreFonteExclusiva(*sessao));
     EXPECT_TRUE(sessao->MesesFechados[4]);

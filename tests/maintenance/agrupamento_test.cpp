@@ -28,12 +28,12 @@
 #include "data/TravaEscrita.h"
 #include "maintenance/Agrupamento.h"
 #include "maintenance/ManutencaoTeste.h"
-#include "shell/SelecaoPeriodo.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "support/DireitosTeste.h"
+#include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
@@ -196,21 +196,6 @@ protected:
             r.push_back(t);
         }
         return r;
-    }
-
-    // Another station, with the general set open, does `corpo` and ends.
-    template <class F>
-    void OutraEstacao(F&& corpo) {
-        Sessao b;
-        ServicoMensagensRoteiro mensagens;
-        raiz.Prepara(b);
-        b.Mensagens = &mensagens;
-        b.AnoAtual = kAno;
-        ASSERT_TRUE(AbreGeral(b, false));
-        corpo(b);
-        FechaFonte(b);
-        FechaGeral(b);
-        b.Conexao.reset();
     }
 
     std::set<int> iniciadas;
@@ -556,11 +541,7 @@ TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
     agrupa->DesenhaProgresso = [&](int, const std::string& texto) {
         if (fechou || texto.rfind("Fonte 012", 0) != 0) return;
         fechou = true;
-        OutraEstacao([&](Sessao& b) {
-            b.FonteAtual = kDestino;
-            b.MesesFechados[5] = true;
-            GravaFechamento(b, kAno);
-        });
+        GravaMesesOutraEstacao(raiz, kDestino, kAno, 0, "NNNNSNNNNNNN");
     };
     catalogo.Limpa();
     EXPECT_FALSE(Agrupa());
@@ -726,20 +707,19 @@ TEST_F(AgrupamentoTest, AnOpeningTypedInASourceAfterItsCheckStopsTheRun) {
     agrupa->DesenhaProgresso = [&](int, const std::string& texto) {
         if (digitou || texto.rfind("Fonte 011", 0) != 0) return;
         digitou = true;
-        OutraEstacao([&](Sessao& b) {
-            b.FonteAtual = kFonteB;
-            ASSERT_TRUE(AbreFonte(b, false));
-            db::Transacao t(*b.Conexao);
-            db::Tabela& p = *b.Fonte.TabPlano;
-            p.Index("PrimaryKey");
-            p.Seek("=", {Valor(5L)});
-            ASSERT_FALSE(p.NoMatch());
-            p.Edit();
-            p.Define(C::Plano::SaldoInicial, Valor(550.0));
-            p.Update();
-            GravaSomatoriaPendenteNaTransacao(b);
-            t.Confirma();
-        });
+        OutraEstacao b(raiz, kFonteB, kAno);
+        ASSERT_TRUE(b.Aberta());
+        ASSERT_TRUE(AbreFonte(b.s, false));
+        db::Transacao t(*b.s.Conexao);
+        db::Tabela& p = *b.s.Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        p.Seek("=", {Valor(5L)});
+        ASSERT_FALSE(p.NoMatch());
+        p.Edit();
+        p.Define(C::Plano::SaldoInicial, Valor(550.0));
+        p.Update();
+        GravaSomatoriaPendenteNaTransacao(b.s);
+        t.Confirma();
     };
     EXPECT_FALSE(Agrupa());
     EXPECT_TRUE(digitou);

@@ -2,10 +2,6 @@
 // follow their options, and a copy that fails (the destination byte for byte as it was) or finds
 // the destination held by another station.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -137,23 +133,8 @@ TEST_F(CopiaDadosTest, ACopyIntoANewCompanyCutShortInItsFirstWriteLeavesACompany
     FechaFonte(*sessao);
     FechaGeral(*sessao);
     sessao->Conexao.reset();
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        Sessao s;
-        ServicoMensagensRoteiro m;
-        if (!AbreSessaoOutroProcesso(s, m)) ::_exit(1);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit nada{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &nada);
-        try {
-            ::_exit(CopiaDados(s).CopiaDadosBasicos(kNova, o) ? 2 : 0);
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int estado = 0;
-    ::waitpid(filho, &estado, 0);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_EQ(SemEscritaEmOutroProcesso([&](Sessao& s) { return CopiaDados(s).CopiaDadosBasicos(kNova, o) ? 2 : 0; }),
+              0);
     ASSERT_TRUE(AbreGeral(*sessao, false));
     catalogo.Limpa();
     sessao->FonteAtual = kNova;

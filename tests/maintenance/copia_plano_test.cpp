@@ -3,13 +3,8 @@
 // replaced, a copy that fails after its hundredth account (the destination byte for byte as it
 // was), and the copy of the referential accounts alone.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,11 +15,11 @@
 #include "data/CamposTabelas.h"
 #include "maintenance/CopiaPlano.h"
 #include "maintenance/ManutencaoTeste.h"
-#include "shell/SelecaoPeriodo.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
@@ -272,37 +267,18 @@ TEST_F(CopiaPlanoTest, AClosedMonthOfTheDestinationRefusesTheCopy) {
 }
 
 // The destination's months are read again inside the copy's transaction: a month that another
-// station, with the destination company open in another year, closes while the copy's question is
-// open (before the destination is held) refuses the copy there, and the destination's chart stays
+// station closes while the copy's question is open (before the destination is held) refuses the copy there, and the destination's chart stays
 // byte for byte.
 TEST_F(CopiaPlanoTest, AMonthClosedWhileTheQuestionIsOpenRefusesTheCopy) {
     ASSERT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
     const std::string antes = RaizTemporaria::LeBytes(arquivo);
-    struct Perguntas : CatalogoFalso {
-        std::function<void(int)> aoPerguntar;
-        int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
-            if (aoPerguntar) aoPerguntar(numero);
-            return CatalogoFalso::MostraMensagem(numero, t1, t2, t3);
-        }
-    } perguntas;
+    MensagensComAcao<CatalogoFalso> perguntas;
     perguntas.respostaPadrao = RespostaSim;
-    perguntas.aoPerguntar = [&](int numero) {
+    perguntas.aoMostrar = [&](int numero) {
         if (numero != 1205) return;
         // The open question lets the session's reads go, as the window's wait does.
         sessao->Conexao->LiberaLeituras();
-        Sessao b;
-        ServicoMensagensRoteiro mensagens;
-        raiz.Prepara(b);
-        b.Mensagens = &mensagens;
-        b.FonteAtual = destino.Empresa;
-        b.AnoAtual = kAno + 1;
-        ASSERT_TRUE(AbreGeral(b, false));
-        ASSERT_TRUE(AbreFonte(b, false));
-        b.MesesFechados[3] = true;
-        GravaFechamento(b, kAno);
-        FechaFonte(b);
-        FechaGeral(b);
-        b.Conexao.reset();
+        GravaMesesOutraEstacao(raiz, destino.Empresa, kAno, 0, "NNSNNNNNNNNN");
     };
     sessao->Mensagens = &perguntas;
     const bool copiou = copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{});
@@ -320,23 +296,11 @@ TEST_F(CopiaPlanoTest, ACopyCutShortInItsFirstWriteLeavesAYearThatOpens) {
     FechaFonte(*sessao);
     FechaGeral(*sessao);
     sessao->Conexao.reset();
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        Sessao s;
-        ServicoMensagensRoteiro m;
-        if (!AbreSessaoOutroProcesso(s, m)) ::_exit(1);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit nada{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &nada);
-        try {
-            CopiaPlano(s).CopiaPlanoContas({8, kAno, 0}, OpcoesCopiaPlano{});
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int estado = 0;
-    ::waitpid(filho, &estado, 0);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_EQ(SemEscritaEmOutroProcesso([](Sessao& s) {
+                  CopiaPlano(s).CopiaPlanoContas({8, kAno, 0}, OpcoesCopiaPlano{});
+                  return 0;
+              }),
+              0);
     ASSERT_TRUE(AbreGeral(*sessao, false));
     catalogo.Limpa();
     sessao->FonteAtual = 8;

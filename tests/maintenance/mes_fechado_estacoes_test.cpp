@@ -16,23 +16,13 @@
 #include "maintenance/Relacao.h"
 #include "maintenance/Reorganizacao.h"
 #include "platform/db/Db.h"
-#include "shell/SelecaoPeriodo.h"
+#include "support/OutraEstacao.h"
 
 namespace ledra::teste {
 namespace {
 
 namespace C = db::campos;
 using db::Valor;
-
-// The catalogue of the fixture, with something done when a question is asked.
-class Perguntas : public CatalogoFalso {
-public:
-    std::function<void(int)> aoPerguntar;
-    int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
-        if (aoPerguntar) aoPerguntar(numero);
-        return CatalogoFalso::MostraMensagem(numero, t1, t2, t3);
-    }
-};
 
 class MesFechadoEstacoesTest : public ManutencaoTeste {
 protected:
@@ -51,17 +41,7 @@ protected:
     // Another station stores the company's padlocks of the year as `meses` ("S" closed).
     void GravaNaOutraEstacao(const std::string& meses) {
         sessao->Conexao->LiberaLeituras();
-        Sessao b;
-        ServicoMensagensRoteiro m;
-        raiz.Prepara(b);
-        b.Mensagens = &m;
-        b.FonteAtual = kEmpresa;
-        b.AnoAtual = kAno;
-        ASSERT_TRUE(AbreGeral(b, false));
-        for (int i = 1; i <= 12; ++i) b.MesesFechados[static_cast<size_t>(i)] = meses[static_cast<size_t>(i - 1)] == 'S';
-        GravaFechamento(b, kAno);
-        FechaGeral(b);
-        b.Conexao.reset();
+        GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, meses);
     }
     std::string Gravados() {
         db::Tabela& f = *sessao->TabFechamento;
@@ -70,7 +50,7 @@ protected:
         return f.NoMatch() ? "" : f.Campo(C::Fechamento::Meses).ComoTexto();
     }
 
-    Perguntas perguntas;
+    MensagensComAcao<CatalogoFalso> perguntas;
 };
 
 // The relation of centres and the new reduced codes refuse a closed month before their question,
@@ -103,9 +83,9 @@ TEST_F(MesFechadoEstacoesTest, AMonthClosedWhileTheQuestionIsOpenRefusesTheRun) 
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const auto antes = Foto();
-        perguntas.aoPerguntar = [&](int numero) {
+        perguntas.aoMostrar = [&](int numero) {
             if (numero != c.pergunta) return;
-            perguntas.aoPerguntar = nullptr;
+            perguntas.aoMostrar = nullptr;
             GravaNaOutraEstacao("NNSNNNNNNNNN");
         };
         perguntas.Limpa();

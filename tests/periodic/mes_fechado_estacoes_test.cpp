@@ -12,83 +12,34 @@
 #include "data/Abertura.h"
 #include "data/Empresa.h"
 #include "data/TravaEscrita.h"
-#include "periodic/ApuracaoTeste.h"
 #include "periodic/Periodicos.h"
+#include "periodic/ProvisaoTeste.h"
 #include "periodic/Reposicionamento.h"
 #include "periodic/correction/ConversaoMoeda.h"
 #include "periodic/correction/Correcao.h"
-#include "periodic/provision/CalculoProvisao.h"
 #include "periodic/provision/LancamentoProvisao.h"
-#include "periodic/provision/ModeloProvisao.h"
 #include "platform/Progresso.h"
 #include "platform/db/Db.h"
 #include "shell/SelecaoPeriodo.h"
+#include "support/OutraEstacao.h"
 
 namespace ledra::teste {
 namespace {
 
 namespace fs = std::filesystem;
 
-class MesFechadoEstacoesTeste : public ApuracaoTeste {
+class MesFechadoEstacoesTeste : public ProvisaoTeste {
 protected:
-    static constexpr long kPatrimonio = 12, kCapital = 13, kProvisao = 14, kImpostos = 15, kDespesaIR = 16,
-                          kTributos = 17;
+    static constexpr long kPatrimonio = 16, kCapital = 17;
 
     void SetUp() override {
-        ApuracaoTeste::SetUp();
-        Sessao& s = *sessao;
-        s.DiasMesAtual = 31;
-        s.PeriodoAtual = "03/2024";
-        s.PeriodoMMAAAA = "032024";
-        s.TextosMoeda[0] = "R$";
+        ProvisaoTeste::SetUp();
         Conta(kPatrimonio, "6", "S", "C");
         Conta(kCapital, "6.1", "A", "C");
-        Conta(kProvisao, "2.2", "A", "C");
-        Conta(kImpostos, "5", "S", "D");
-        Conta(kDespesaIR, "5.1", "A", "D");
-        Conta(kTributos, "5.2", "A", "D");
         Posta(3, kCaixa, kVendas, 1000);
         Posta(3, kCaixa, kCapital, 500);
         IncluiLancamento(3, 10, kLoteProvisao, kSalarios, kCaixa, 40);
         mensagens.Limpa();
-    }
-
-    // A calculated tax provision: revenues (3.1) at 32 %, rate 15 %, posted on 5.1 against 2.2.
-    void Provisao(ModeloProvisao& m, TabelaCalculo& t) {
-        auto item = [](const std::string& conta, long codigo) {
-            std::string r = "    000001" + std::to_string(10000 + codigo) + conta;
-            r.resize(33, ' ');
-            return r + "Conta " + conta;
-        };
-        m.PeriodoEscolhido = 5;
-        m.DefinePeriodo("A");
-        const std::string g = m.InsereGrupoA("A");
-        m.DefinePorcentagemGrupo(g, "32,00000");
-        m.InsereContas(g, {item("3.1", kVendas)});
-        m.DefineTaxa("B", "15,00000");
-        m.DefineConta("B", std::to_string(10000 + kDespesaIR), "5.1");
-        m.DefineConta("C", std::to_string(10000 + kTributos), "5.2");
-        m.DefineConta("F", std::to_string(10000 + kDespesaIR), "5.1");
-        ASSERT_TRUE(CalculaDevidoProvisao(*sessao, m, t));
-        m.DefineConta("G", std::to_string(10000 + kProvisao), "2.2");
-    }
-
-    // Another station stores the padlock of month `mes` of this company and year, in slot `moeda`.
-    void FechaNaOutraEstacao(int moeda, int mes) {
-        // The session's reads go when it is idle, as the window's wait lets them go.
-        sessao->Conexao->LiberaLeituras();
-        Sessao b;
-        ServicoMensagensRoteiro m;
-        raiz.Prepara(b);
-        b.Mensagens = &m;
-        b.FonteAtual = kEmpresa;
-        b.AnoAtual = kAno;
-        b.MoedaAtual = moeda;
-        ASSERT_TRUE(AbreGeral(b, false));
-        b.MesesFechados[static_cast<size_t>(mes)] = true;
-        GravaFechamento(b, kAno);
-        FechaGeral(b);
-        b.Conexao.reset();
     }
 
     // Every row of the chart, the journal and the covers of the open slot.
@@ -110,17 +61,16 @@ TEST_F(MesFechadoEstacoesTeste, AMonthClosedElsewhereRefusesEveryRunOnceItHoldsT
     Sessao& s = *sessao;
     struct Caso {
         const char* nome;
-        int moeda;  // the slot whose month 3 the other station closes
         int mensagem;
         std::function<bool()> roda;  // true: the run went through
     };
     const std::vector<Caso> casos{
-        {"apuração", 0, 1461,
+        {"apuração", 1461,
          [&] {
              ParametrosApuracao p = Parametros(3);
              return ExecutaApuracao(s, p);
          }},
-        {"correção", 0, 1461,
+        {"correção", 1461,
          [&] {
              ParametrosCorrecao p;
              p.ContaInicial = p.ContaFinal = "6.1";
@@ -129,7 +79,7 @@ TEST_F(MesFechadoEstacoesTeste, AMonthClosedElsewhereRefusesEveryRunOnceItHoldsT
              p.Dia = "31";
              return ExecutaCorrecao(s, p, AbaGeracao);
          }},
-        {"divisor", 0, 1461,
+        {"divisor", 1461,
          [&] {
              ParametrosDivisor p;
              p.ContaResultado = "2.1";
@@ -137,22 +87,24 @@ TEST_F(MesFechadoEstacoesTeste, AMonthClosedElsewhereRefusesEveryRunOnceItHoldsT
              p.Dia = "31";
              return ExecutaDivisor(s, p, AbaGeracao);
          }},
-        {"provisão", 0, 1461,
+        {"provisão", 1461,
          [&] {
-             ModeloProvisao m(HistoricoPadraoProvisao(s));
+             ModeloProvisao m = Modelo();
              TabelaCalculo t;
-             Provisao(m, t);
+             Calcula(m, t);
              return LancaProvisao(s, m, t).lancado;
          }},
-        {"remoção da provisão", 0, 1461, [&] { return RemoveProvisao(s); }},
-        {"reposicionamento", 0, 1461, [&] { return ReposicionaLancamentos(s, 3, 1, {{"7", "Parte", 1}}); }},
-        {"conversão", 0, 1461, [&] { return ConverteMoeda(s, ParametrosConversaoMoeda{}).concluida; }},
+        {"remoção da provisão", 1461, [&] { return RemoveProvisao(s); }},
+        {"reposicionamento", 1461, [&] { return ReposicionaLancamentos(s, 3, 1, {{"7", "Parte", 1}}); }},
+        {"conversão", 1461, [&] { return ConverteMoeda(s, ParametrosConversaoMoeda{}).concluida; }},
     };
     const fs::path slot1 = PastaEmpresa(s, kEmpresa) / NomeBancoAno("P_", 1, kAno);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const auto antes = Livros();
-        FechaNaOutraEstacao(c.moeda, 3);
+        // Another station closes March; this session's reads had gone, as they go when it waits.
+        sessao->Conexao->LiberaLeituras();
+        GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNSNNNNNNNNN");
         ASSERT_FALSE(s.MesesFechados[3]) << "this station still has the padlocks it loaded";
         mensagens.Limpa();
         EXPECT_FALSE(c.roda());
@@ -171,15 +123,9 @@ TEST_F(MesFechadoEstacoesTeste, AMonthClosedElsewhereRefusesEveryRunOnceItHoldsT
 // it holds the company, before the destination is opened.
 TEST_F(MesFechadoEstacoesTeste, AMonthOfTheDestinationClosedWhileTheConversionWaitsRefusesIt) {
     Sessao& s = *sessao;
-    Sessao b;
-    ServicoMensagensRoteiro mb;
-    raiz.Prepara(b);
-    b.Mensagens = &mb;
-    b.FonteAtual = kEmpresa;
-    b.AnoAtual = kAno;
-    b.MoedaAtual = 1;
-    ASSERT_TRUE(AbreGeral(b, false));
-    TravaEscrita travaB = TomaTravaEscrita(b);
+    OutraEstacao b(raiz, kEmpresa, kAno, 1);
+    ASSERT_TRUE(b.Aberta());
+    TravaEscrita travaB = TomaTravaEscrita(b.s);
     ASSERT_TRUE(travaB);
     // The other station ends its run while this one waits: it closes March of slot 1 and lets
     // its lock go.
@@ -195,8 +141,8 @@ TEST_F(MesFechadoEstacoesTeste, AMonthOfTheDestinationClosedWhileTheConversionWa
     } espera;
     espera.aoEsperar = [&] {
         s.Conexao->LiberaLeituras();
-        b.MesesFechados[3] = true;
-        GravaFechamento(b, kAno);
+        b.s.MesesFechados[3] = true;
+        GravaFechamento(b.s, kAno);
         travaB.Libera();
     };
     s.BarraProgresso = &espera;
@@ -207,8 +153,6 @@ TEST_F(MesFechadoEstacoesTeste, AMonthOfTheDestinationClosedWhileTheConversionWa
     EXPECT_TRUE(mensagens.Mostrou(kMensagemDestinoFechado)) << ::testing::PrintToString(mensagens.Numeros());
     EXPECT_EQ(Livros(), antes);
     EXPECT_FALSE(fs::exists(PastaEmpresa(s, kEmpresa) / NomeBancoAno("P_", 1, kAno)));
-    FechaGeral(b);
-    b.Conexao.reset();
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Posting, unposting and resetting runs over the journal.
 #include <gtest/gtest.h>
 
-#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/SomatoriasAno.h"
 #include "platform/text/Codificacao.h"
 #include "posting/PostingTeste.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -277,20 +277,8 @@ TEST_F(ProcessamentoTeste, RecuperarSemLancamentosDoMesEmDianteSoLimpaContas) {
 TEST_F(ProcessamentoTeste, AMonthClosedElsewhereStopsTheRunAfterItsWait) {
     Sessao& s = *sessao;
     const long e = Entrada(3, 2, 1, "A", kCaixa, kBanco, 10);
-    {
-        s.Conexao->LiberaLeituras();
-        Sessao outra;
-        raiz.Prepara(outra);
-        ASSERT_TRUE(AbreGeral(outra, false));
-        db::Tabela& f = *outra.TabFechamento;
-        f.Index("PrimaryKey");
-        f.Seek("=", {db::Valor(kEmpresa), db::Valor(kAno), db::Valor(0)});
-        ASSERT_FALSE(f.NoMatch());
-        f.Edit();
-        f.Define(campos::Fechamento::Meses, db::Valor("NNSNNNNNNNNN"));
-        f.Update();
-        FechaGeral(outra);
-    }
+    s.Conexao->LiberaLeituras();
+    GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNSNNNNNNNNN");
     ASSERT_FALSE(s.MesesFechados[3]);
     const Foto antes = Fotografa();
     EXPECT_EQ(ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true).Mensagem, 1461);

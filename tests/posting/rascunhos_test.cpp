@@ -1,7 +1,7 @@
 // Drafts into batches: checks, splits, covers, outcomes, and each draft written once.
 #include <gtest/gtest.h>
 
-#include "data/Abertura.h"
+#include "support/OutraEstacao.h"
 
 #include <stdexcept>
 
@@ -265,20 +265,8 @@ TEST_F(RascunhosTeste, MesFechadoNaSelecaoNadaReabreNemGrava) {
 // holds the company, the draft of March is a problem of the report, not an entry.
 TEST_F(RascunhosTeste, MesFechadoEmOutraEstacaoNaoViraLancamento) {
     Rascunho(3, 5, 1, kCaixa, kFornecedor, 10);
-    {
-        sessao->Conexao->LiberaLeituras();
-        Sessao outra;
-        raiz.Prepara(outra);
-        ASSERT_TRUE(AbreGeral(outra, false));
-        db::Tabela& f = *outra.TabFechamento;
-        f.Index("PrimaryKey");
-        f.Seek("=", {db::Valor(kEmpresa), db::Valor(kAno), db::Valor(0)});
-        ASSERT_FALSE(f.NoMatch());
-        f.Edit();
-        f.Define(db::campos::Fechamento::Meses, db::Valor("NNNSNNNNNNNN"));
-        f.Update();
-        FechaGeral(outra);
-    }
+    sessao->Conexao->LiberaLeituras();
+    GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNNSNNNNNNNN");
     const long lancamentos = Conta("Lançamentos");
     const ResultadoProcesso r = Gera(Periodo("01/03/2024", "31/03/2024"));
     EXPECT_EQ(r.Processados, 0);

@@ -13,6 +13,7 @@
 #include "data/CatalogoTabelas.h"
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
+#include "support/OutraEstacao.h"
 #include "platform/db/Db.h"
 #include "shell/SelecaoPeriodo.h"
 #include "support/EmpresaAbertaTeste.h"
@@ -186,16 +187,9 @@ TEST_F(SelecaoPeriodoTeste, OCadeadoGuardaOsMesesQueOutraEstacaoMudou) {
     GravaMeses(kAno, "NNNNNNNNNSNN");
     auto p = Abre();
     ASSERT_FALSE(p->Fechado(5));
-    {
-        sessao->Conexao->LiberaLeituras();
-        Sessao outra;
-        raiz.Prepara(outra);
-        outra.FonteAtual = kEmpresa;
-        ASSERT_TRUE(AbreGeral(outra, false));
-        outra.MesesFechados[5] = true;  // and October open again
-        GravaFechamento(outra, kAno);
-        FechaGeral(outra);
-    }
+    // Another station closes May and opens October.
+    sessao->Conexao->LiberaLeituras();
+    GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNNNSNNNNNNN");
     p->Meses().SetSelection(2, 2, 2, 2);
     EXPECT_EQ(p->AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Alterado);
     EXPECT_EQ(MesesGravados(kAno), "NSNNSNNNNNNN");

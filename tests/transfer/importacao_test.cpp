@@ -1,7 +1,6 @@
 // The import run: the field table, the amount readers, the file refusals, every rejection of a
 // line, the copy as one transaction, and what the imported rows hold.
 #include <chrono>
-#include <functional>
 #include <random>
 #include <thread>
 
@@ -13,7 +12,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
-#include "shell/SelecaoPeriodo.h"
+#include "support/OutraEstacao.h"
 
 namespace ledra::teste {
 namespace {
@@ -711,25 +710,12 @@ TEST_F(TransferenciaTeste, LancamentoEmMesFechado) {
 TEST_F(TransferenciaTeste, LancamentoEmMesFechadoEnquantoAPerguntaEstaAberta) {
     parametros.DataInicial = "01/05/2024";
     parametros.SerialInicial = DataSerial(parametros.DataInicial);
-    struct Perguntas : ServicoMensagensRoteiro {
-        std::function<void(int)> aoPerguntar;
-        int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
-            if (aoPerguntar) aoPerguntar(numero);
-            return ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
-        }
-    } perguntas;
+    MensagensComAcao<> perguntas;
     perguntas.respostaPadrao = RespostaSim;
-    perguntas.aoPerguntar = [&](int numero) {
+    perguntas.aoMostrar = [&](int numero) {
         if (numero != 1247) return;
         sessao->Conexao->LiberaLeituras();
-        Sessao outra;
-        raiz.Prepara(outra);
-        outra.FonteAtual = kEmpresa;
-        outra.AnoAtual = kAno;
-        ASSERT_TRUE(AbreGeral(outra, false));
-        outra.MesesFechados[7] = true;
-        GravaFechamento(outra, kAno);
-        FechaGeral(outra);
+        GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNNNNNSNNNNN");
     };
     sessao->Mensagens = &perguntas;
     const auto contagens = Contagens();

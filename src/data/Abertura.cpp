@@ -502,7 +502,9 @@ bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, const std::vector<st
     std::error_code ec;
     const BancoSeguro reserva(ConexaoSessao(s), arquivo);
     if (feito()) return false;
-    if (Vazio(arquivo))
+    // A file of 0 bytes (with the journal of its first write): the journal goes first, never to
+    // be played back into the new file.
+    if (Vazio(arquivo).has_value())
         for (const char* sufixo : {"-journal", ""}) {
             const fs::path p(arquivo.string() + sufixo);
             fs::remove(p, ec);

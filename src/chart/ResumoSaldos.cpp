@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "chart/SomatoriaPendente.h"
 #include "core/Numeros.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -68,7 +69,9 @@ ResumoGrupos LeResumoGrupos(Sessao& s) {
         r.comparado2 = Arredondado(r.comparado2, 2);
     } catch (const std::exception&) {
     }
-    r.aviso = AvisoDosGrupos(r.comparado1, r.comparado2, s.SomatoriaPendente);
+    // The stored mark, not the session's copy: another station may have made the sums stale since
+    // this one opened the year, and the line would then compare stale sums without saying so.
+    r.aviso = AvisoDosGrupos(r.comparado1, r.comparado2, SomatoriaPendenteGravada(s));
     return r;
 }
 

@@ -3,18 +3,30 @@
 #include <sys/stat.h>
 #include "platform/PassoLivre.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
 #include "data/ApoioRotinas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Conversoes.h"
+#include "data/Empresa.h"
 #include "data/Padroes.h"
 #include "data/RelatorioErros.h"
 #include "platform/Caminhos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
+#include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/DiarioPendente.h"
 #include "platform/text/Formato.h"
@@ -92,6 +104,20 @@ BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, con
         throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string()};
     }
     return banco;
+}
+
+// A company file that is missing is made whole, with the tables of its kind, before the opening
+// writes anything into it (CriaBancoSeAusente): a first opening cut short leaves a company and
+// year that the next opening takes, never a file of 0 bytes that it refuses.
+template <class Lista>
+void FazSeAusente(Sessao& s, const fs::path& caminho, bool exclusivo, const Lista& lista) {
+    std::vector<std::pair<int, const char*>> tabelas;
+    for (const auto& t : lista) tabelas.emplace_back(t.catalogo, t.nome);
+    try {
+        CriaBancoSeAusente(s, caminho, tabelas, false);
+    } catch (const ErroBanco& e) {
+        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), {}, e.numero == ERRO_EM_USO, exclusivo, e.numero};
+    }
 }
 
 TabelaPtr AbreTabelaSessao(const BancoPtr& banco, int catalogo, const std::string& nome,
@@ -260,15 +286,19 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
         // The company's transactions lock its own files for writing as they begin (not the
         // general and basic databases, which every company's stations share).
         ConexaoSessao(s).DefinePastaReservada(pasta);
-        f.BancoFonte = AbreBancoDoTipo(s, ResolveCaminho(pasta, "LedraGer.Mdb"), exclusivo, kTabelasGerencial);
+        const fs::path gerencial = ResolveCaminho(pasta, "LedraGer.Mdb");
+        FazSeAusente(s, gerencial, exclusivo, kTabelasGerencial);
+        f.BancoFonte = AbreBancoDoTipo(s, gerencial, exclusivo, kTabelasGerencial);
         AbreTabelas(f, f.BancoFonte, kTabelasGerencial);
         ImportaLalurTxt(s);
 
-        f.BancoPlano = AbreBancoDoTipo(s, ResolveCaminho(pasta, NomeBancoAno("P_", s.MoedaAtual, s.AnoAtual)),
-                                       exclusivo, kTabelasPlano);
+        const fs::path plano = ResolveCaminho(pasta, NomeBancoAno("P_", s.MoedaAtual, s.AnoAtual));
+        FazSeAusente(s, plano, exclusivo, kTabelasPlano);
+        f.BancoPlano = AbreBancoDoTipo(s, plano, exclusivo, kTabelasPlano);
         AbreTabelas(f, f.BancoPlano, kTabelasPlano);
 
         const fs::path lancamentos = ResolveCaminho(pasta, NomeBancoAno("L_", s.MoedaAtual, s.AnoAtual));
+        FazSeAusente(s, lancamentos, exclusivo, kTabelasLancamentos);
         f.BancoLancamentos = AbreBancoDoTipo(s, lancamentos, exclusivo, kTabelasLancamentos);
         if (!ConverteVersao6(s)) throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, lancamentos.string()};
         AbreTabelas(f, f.BancoLancamentos, kTabelasLancamentos);
@@ -372,30 +402,131 @@ void AbreDestino(Sessao& s, const fs::path& plano, const fs::path& diario, bool 
 
 }  // namespace
 
-bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, std::initializer_list<std::pair<int, const char*>> tabelas) {
+namespace {
+
+// The name a file is made under before it takes its own: the file's name, ".novo-", the station,
+// the process and a count, so that no two stations, nor two sessions of one process, share it.
+fs::path NomeProprio(const fs::path& arquivo) {
+    static std::atomic<unsigned long> conta{0};
+    char maquina[256] = {};
+    ::gethostname(maquina, sizeof maquina - 1);
+    std::string estacao;
+    for (const char* c = maquina; *c; ++c) estacao += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return fs::path(arquivo.string() + ".novo-" + estacao + "-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(++conta));
+}
+
+// `de` takes the name `para` unless a file has that name: false when one has. Never replaces.
+bool DaNomeSemSubstituir(const fs::path& de, const fs::path& para) {
+    if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
+    int erro = errno;
+    if (erro == EINVAL || erro == ENOSYS || erro == ENOTSUP) {
+        // A file system without that rename: a second link, refused as well when the name is
+        // taken, then the first name goes.
+        if (::link(de.c_str(), para.c_str()) == 0) {
+            ::unlink(de.c_str());
+            return true;
+        }
+        erro = errno;
+    }
+    if (erro == EEXIST) return false;
+    throw ErroBanco(ERRO_CAMINHO, "Não foi possível renomear " + de.string() + ": " + std::strerror(erro));
+}
+
+// The names `arquivo` is made under (NomeProprio), and the one earlier versions used (".novo").
+bool SobraDe(const std::string& base, const std::string& nome) {
+    if (nome.rfind(base, 0) != 0) return false;
+    const std::string resto = nome.substr(base.size());
+    if (resto.empty()) return true;
+    // "-station-process-count"
+    const size_t conta = resto.rfind('-');
+    if (resto[0] != '-' || conta == 0 || conta == std::string::npos) return false;
+    const size_t processo = resto.rfind('-', conta - 1);
+    if (processo == 0 || processo == std::string::npos) return false;
+    auto digitos = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    return digitos(resto.substr(conta + 1)) && digitos(resto.substr(processo + 1, conta - processo - 1));
+}
+
+// What makings of `arquivo` cut short left under their other names, beside the whole file: removed,
+// each with its journal and lock, unless a station holds it (it is making it now).
+void RemoveSobras(const fs::path& arquivo) {
+    const std::string base = arquivo.filename().string() + ".novo";
+    std::set<fs::path> sobras;
+    std::error_code ec;
+    for (fs::directory_iterator it(arquivo.parent_path(), ec), fim; !ec && it != fim; it.increment(ec)) {
+        std::string nome = it->path().filename().string();
+        for (const char* sufixo : {"-journal", ".lock"}) {
+            const std::string fim(sufixo);
+            if (nome.size() > fim.size() && nome.compare(nome.size() - fim.size(), fim.size(), fim) == 0) {
+                nome.resize(nome.size() - fim.size());
+                break;
+            }
+        }
+        if (SobraDe(base, nome)) sobras.insert(arquivo.parent_path() / nome);
+    }
+    for (const fs::path& sobra : sobras) {
+        try {
+            ApagaBanco(sobra);
+        } catch (const ErroBanco&) {
+        }
+    }
+}
+
+// A file of 0 bytes (true), a whole one (false), or none (nullopt).
+std::optional<bool> Vazio(const fs::path& arquivo) {
     std::error_code ec;
     const bool existe = fs::exists(arquivo, ec);
     if (ec) throw ErroBanco(ERRO_CAMINHO, "Não foi possível ler " + arquivo.string() + ": " + ec.message());
-    if (existe) {
-        const std::uintmax_t tamanho = fs::file_size(arquivo, ec);
-        if (ec || tamanho > 0) return false;
-    }
-    for (const char* sufixo : {"-journal", ""}) {
-        const fs::path p(arquivo.string() + sufixo);
-        fs::remove(p, ec);
-        if (ec) throw ErroBanco(ERRO_CAMINHO, "Não foi possível apagar " + p.string() + ": " + ec.message());
-    }
-    const fs::path temporario(arquivo.string() + ".novo");
-    ApagaBanco(temporario);
-    try {
-        {
-            BancoPtr banco = ConexaoSessao(s).AbreBanco(temporario, true);
-            for (const auto& [catalogo, nome] : tabelas) banco->AbreTabela(catalogo, nome)->Fecha();
-            banco->Fecha();
+    if (!existe) return std::nullopt;
+    const std::uintmax_t tamanho = fs::file_size(arquivo, ec);
+    return !ec && tamanho == 0;
+}
+
+}  // namespace
+
+bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, const std::vector<std::pair<int, const char*>>& tabelas,
+                        bool vazioSemDiario) {
+    // Whole, or of 0 bytes and left to the opening: nothing to make.
+    auto feito = [&] {
+        const std::optional<bool> vazio = Vazio(arquivo);
+        if (vazio && !*vazio) {
+            RemoveSobras(arquivo);
+            return true;
         }
-        fs::rename(temporario, arquivo, ec);
-        if (ec)
-            throw ErroBanco(ERRO_CAMINHO, "Não foi possível renomear " + temporario.string() + ": " + ec.message());
+        return vazio && !vazioSemDiario && !DiarioDePrimeiraEscrita(arquivo);
+    };
+    if (feito()) return false;
+    // The name held while the file is made: no other station opens or makes it meanwhile.
+    std::error_code ec;
+    const BancoSeguro reserva(ConexaoSessao(s), arquivo);
+    if (feito()) return false;
+    // A file of 0 bytes (with the journal of its first write): the journal goes first, never to
+    // be played back into the new file.
+    if (Vazio(arquivo).has_value())
+        for (const char* sufixo : {"-journal", ""}) {
+            const fs::path p(arquivo.string() + sufixo);
+            fs::remove(p, ec);
+            if (ec) throw ErroBanco(ERRO_CAMINHO, "Não foi possível apagar " + p.string() + ": " + ec.message());
+        }
+    const fs::path temporario = NomeProprio(arquivo);
+    bool nosso = false;
+    try {
+        const BancoSeguro proprio(ConexaoSessao(s), temporario);
+        BancoPtr banco = ConexaoSessao(s).AbreBanco(temporario, true);
+        try {
+            for (const auto& [catalogo, nome] : tabelas) banco->AbreTabela(catalogo, nome)->Fecha();
+        } catch (...) {
+            try {
+                banco->Fecha();
+            } catch (...) {
+            }
+            throw;
+        }
+        banco->Fecha();
+        // Made without the hold by another station meanwhile: that one is the file.
+        nosso = DaNomeSemSubstituir(temporario, arquivo);
     } catch (...) {
         try {
             ApagaBanco(temporario);
@@ -403,8 +534,10 @@ bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, std::initializer_lis
         }
         throw;
     }
-    fs::remove(fs::path(temporario.string() + ".lock"), ec);
-    return true;
+    if (nosso) fs::remove(fs::path(temporario.string() + ".lock"), ec);
+    else ApagaBanco(temporario);
+    RemoveSobras(arquivo);
+    return nosso;
 }
 
 void AbreConjuntoDestino(Sessao& s, const fs::path& plano, const fs::path& diario, bool exclusivo, bool comCentros) {
@@ -463,13 +596,23 @@ void FechaDestino(Sessao& s) {
 }
 
 bool AbreFonteExclusiva(Sessao& s) {
-    const bool aberta = AbreFonte(s, true);
+    bool aberta = AbreFonte(s, true);
     if (!aberta) {
         try {
             apoio::Mostra(s, 216);
         } catch (...) {
         }
         ReabreFonte(s);
+    } else {
+        // Held alone, the company's padlocks can no longer change: those another station closed
+        // while the company was shared join the session's, before the run checks them.
+        try {
+            AcrescentaMesesFechadosGravados(s);
+        } catch (const std::exception& e) {
+            apoio::Registra(s, apoio::NumeroErro(e));
+            ReabreFonte(s);
+            aberta = false;
+        }
     }
     ProcessaEventos(s);
     return aberta;

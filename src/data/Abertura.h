@@ -8,9 +8,9 @@
 // Every table recordset of the session is opened here, with the index the rest of the system
 // expects on it.
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ledra {
 
@@ -35,8 +35,9 @@ void FechaGeral(Sessao& sessao);
 
 // Opens the active company's set (FonteAtual, MoedaAtual, AnoAtual) after closing it: creates the
 // company folder when missing, opens the three databases and their sixteen tables (creating what
-// is missing), runs the conversions of older layouts, and seeds empty tables with the default
-// records. Yes when all sixteen tables are open. Failures as in AbreGeral.
+// is missing: a missing file is made whole first, CriaBancoSeAusente), runs the conversions of
+// older layouts, and seeds empty tables with the default records. Yes when all sixteen tables are
+// open. Failures as in AbreGeral; a file another station is making is in use (216).
 bool AbreFonte(Sessao& sessao, bool exclusivo);
 // How the plain opening of a company set ended.
 enum class AberturaFonte { Aberta, EmUso, LeiauteAntigo, Falhou };
@@ -55,7 +56,10 @@ void FechaFonte(Sessao& sessao);
 // Opens the company set shared again; when that fails the program ends.
 bool ReabreFonte(Sessao& sessao);
 // Opens the company set for this session alone (the long processes). When another session has the
-// company open: message 216, the set is opened shared again and the answer is no.
+// company open: message 216, the set is opened shared again and the answer is no. Once held, the
+// months closed as stored join MesesFechados (AcrescentaMesesFechadosGravados): a run that checks
+// them afterwards sees a padlock another station closed while the company was shared (a failure
+// to read them goes to the error reporter, and the answer is no).
 bool AbreFonteExclusiva(Sessao& sessao);
 
 // The destination set of another currency slot of the active company and year: its chart and
@@ -71,16 +75,24 @@ bool AbreDestinoMoeda(Sessao& sessao, int moeda, bool exclusivo);
 // holds a file), with nothing left open.
 void AbreConjuntoDestino(Sessao& sessao, const std::filesystem::path& plano, const std::filesystem::path& diario,
                          bool exclusivo, bool comCentros);
-// A database file that a run is about to fill, made whole before it writes when it is missing:
-// created with the tables `tabelas` (catalogue, name) and nothing in them under another name
-// (".novo"), then renamed to its own. A run killed inside its first write to a file it had just
-// created left a file of 0 bytes with the journal of that write, which the next opening plays
-// back to 0 bytes and refuses (21); a file made here is whole before it has its name. A file of 0
-// bytes counts as missing and goes with its journal (never to be played back into the new file),
-// and so does a leftover under the other name. True when the file was made; throws db::ErroBanco
-// (nothing left under the other name) on a failure.
+// A database file made whole before anything writes it, when it is missing: created with the
+// tables `tabelas` (catalogue, name) and nothing in them under a name of this process's own (the
+// file's name followed by ".novo-", the station, the process and a count), then given its own
+// name by a rename that never replaces a file. A first write cut short (a kill, a full disk) thus
+// never leaves a file of 0 bytes under the final name that the opening would refuse (21): at most a
+// file under the other name, removed when found later beside the whole file (unless a station
+// holds it, making it now). The final name is held (BancoSeguro) while it is made, so another
+// station opening it meanwhile is told it is in use; when it appeared all the same, another station
+// made it and that one is used.
+// A file of 0 bytes beside the journal of its own first write (what a kill in such a write left
+// before this routine existed) counts as missing: its journal goes first, never to be played back
+// into the new file. With `vazioSemDiario` (the runs that replace the file's contents anyway) any
+// file of 0 bytes does; without it (the opening of a company) a file of 0 bytes without such a
+// journal is left to the opening, which refuses it as a damaged file.
+// True when the file was made here; throws db::ErroBanco on a failure (ERRO_EM_USO when another
+// station holds the name), nothing left under the other name.
 bool CriaBancoSeAusente(Sessao& sessao, const std::filesystem::path& arquivo,
-                        std::initializer_list<std::pair<int, const char*>> tabelas);
+                        const std::vector<std::pair<int, const char*>>& tabelas, bool vazioSemDiario = true);
 // Closes the destination set (its reads let go first); nothing open: nothing happens.
 void FechaDestino(Sessao& sessao);
 

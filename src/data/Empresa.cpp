@@ -189,6 +189,10 @@ std::vector<int> MesesFechadosAno(Sessao& s, int empresa, int ano, int moeda) {
     return fechados;
 }
 
+void AcrescentaMesesFechadosGravados(Sessao& s) {
+    for (int m : MesesFechadosAno(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual)) s.MesesFechados[static_cast<size_t>(m)] = true;
+}
+
 std::string TextoMesesFechados(const std::vector<int>& meses) {
     std::vector<std::string> numeros;
     for (int m : meses) numeros.push_back((m < 10 ? "0" : "") + std::to_string(m));

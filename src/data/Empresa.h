@@ -42,6 +42,13 @@ void LeFechamento(Sessao& sessao, int empresa, int ano);
 // session's: a year without a row, or whose flags are Null, has none. Nothing is written; throws
 // on a failure to read.
 std::vector<int> MesesFechadosAno(Sessao& sessao, int empresa, int ano, int moeda);
+// The months closed as stored for the session's company, year and slot, added to MesesFechados:
+// another station may have closed one since this session loaded its flags (at the opening, a
+// change of period). Called once the company is held alone, when no station can change them any
+// more, so that a run refuses a month closed meanwhile. A month opened elsewhere meanwhile stays
+// closed here until the flags are loaded again: the guard then refuses rather than lets a change
+// through. Throws on a failure to read.
+void AcrescentaMesesFechadosGravados(Sessao& sessao);
 // The months for a message: "mês 01", "meses 01, 02 e 03".
 std::string TextoMesesFechados(const std::vector<int>& meses);
 

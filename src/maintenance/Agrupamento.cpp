@@ -58,6 +58,7 @@ struct Parada {
     int mensagem;
     std::string texto;
     std::string texto2 = {};
+    std::string texto3 = {};
 };
 
 std::string Texto(const Tabela& t, int pos) { return t.Campo(pos).ComoTexto(); }
@@ -161,14 +162,20 @@ private:
     std::set<std::string> centrosUsados;                   // centres of the grouped balance rows
 };
 
+// Holds a source alone. A source's synthetic accounts are added as they stand: stale sums would
+// give a group whose parents are not the sums of their children. So every time the run holds a
+// source, for the check and again for the reading, it reads the source's stored mark: between the
+// two the source was let go, and another station may have typed in it meanwhile.
 void Execucao::AbreFonte(int fonte) {
     s.FonteAtual = fonte;
     switch (AbreFonteComoEsta(s, true)) {
-        case AberturaFonte::Aberta: return;
+        case AberturaFonte::Aberta: break;
         case AberturaFonte::EmUso: throw Parada{216, "Fonte" + Format(fonte, "000")};
         case AberturaFonte::LeiauteAntigo: throw Parada{kMsgLeiauteAntigo, Format(fonte, "000")};
         case AberturaFonte::Falhou: throw Parada{kMsgNadaAlterado, ""};
     }
+    if (SomatoriaPendenteAno(s, fonte, s.AnoAtual, s.MoedaAtual))
+        throw Parada{kMsgSomatoriaPendente, Format(fonte, "000"), std::to_string(s.AnoAtual)};
 }
 
 // Stage 1: every source can be read alone, and every entry's accounts can be translated.
@@ -176,11 +183,6 @@ void Execucao::Valida() {
     long naoTraduzidos = 0;
     for (int fonte : fontes) {
         AbreFonte(fonte);
-        // A source's synthetic accounts are added as they stand: stale sums would give a group
-        // whose parents are not the sums of their children. The source's stored mark, read while
-        // it is held alone.
-        if (SomatoriaPendenteAno(s, fonte, s.AnoAtual, s.MoedaAtual))
-            throw Parada{kMsgSomatoriaPendente, Format(fonte, "000"), std::to_string(s.AnoAtual)};
         ConjuntoFonte& f = s.Fonte;
         for (const BancoPtr& b : {f.BancoPlano, f.BancoLancamentos})
             if (b) tamanhoFontes += Tamanho(b->Caminho());
@@ -631,6 +633,12 @@ void Execucao::Instala() {
         }
         // The summing then brings the parents to their children; marked with the change itself.
         if (naturezaInvertida) GravaMarcaSomatoriaAno(s, p.Destino, s.AnoAtual, s.MoedaAtual, true);
+        // The destination's closed months once more, inside the transaction that replaces its
+        // year: the run checked them before it waited for the destination's lock and held its
+        // files, and a station that had the destination open (in any year) may have closed a
+        // month meanwhile. Read here, they cannot change until the commit.
+        if (const std::vector<int> fechados = MesesFechadosAno(s, p.Destino, s.AnoAtual, s.MoedaAtual); !fechados.empty())
+            throw Parada{kMsgMesFechado, Format(p.Destino, "000"), std::to_string(s.AnoAtual), TextoMesesFechados(fechados)};
         if (antesDeConfirmar) antesDeConfirmar();
         t.Confirma();
     }
@@ -639,6 +647,12 @@ void Execucao::Instala() {
 
 // Lets go of the work files (deleted) and of the source open; failures are passed over.
 void Execucao::Libera() {
+    // A file is let go only when no statement of the connection still reads any (the install's
+    // last reading of the closed months included).
+    try {
+        s.Conexao->LiberaLeituras();
+    } catch (...) {
+    }
     try {
         FechaFonte(s);
     } catch (...) {
@@ -835,7 +849,7 @@ bool Agrupamento::AgrupaEmpresas(const PedidoAgrupamento& p) {
     }
     if (parada) {
         try {
-            apoio::Mostra(s_, parada->mensagem, parada->texto, parada->texto2);
+            apoio::Mostra(s_, parada->mensagem, parada->texto, parada->texto2, parada->texto3);
         } catch (...) {
         }
     }

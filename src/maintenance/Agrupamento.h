@@ -7,7 +7,8 @@
 // written:
 //  1. every source is opened alone as it stands (nothing seeded, nothing converted) and checked: a
 //     source another station holds (216), one whose journal still has the older layout (5254),
-//     a source whose year's sums are pending (its stored mark; 5535 names it and the year), and
+//     a source whose year's sums are pending (its stored mark, read again each time the run holds
+//     the source, so in stage 2 too; 5535 names it and the year), and
 //     entries whose account is missing from their source's chart (listed with 5252, then 5255)
 //     stop the run before anything is written;
 //  2. the grouped chart and journal are built in two work files of the destination's folder, one
@@ -19,7 +20,9 @@
 //     deleted and listed (5253). A destination file that is missing (or of 0 bytes) is made
 //     first, whole and empty, under another name that it leaves before the transaction, so that
 //     a run killed in it leaves a file the opening takes.
-// A closed month of the destination's year refuses the run before anything is read (5533).
+// A closed month of the destination's year refuses the run before anything is read (5533), and
+// again inside the install's transaction, where another station's padlock can no longer change
+// it before the commit.
 // Every account with centre rows ends with rows that add up to it (the difference on "00.000"),
 // and every entry side on such an account has its split.
 #include <array>

@@ -87,6 +87,12 @@ bool CopiaDados::CopiaDadosBasicos(int empresa, const OpcoesCopiaDados& o) {
         DesenhaBarra(DesenhaProgresso, 0, 1, "Analisando Informações...");
         std::error_code erro;
         std::filesystem::create_directories(pasta, erro);
+        // A company without its management file gets one whole before the copy writes it: a copy
+        // cut short in that first write leaves no file the company's opening would refuse.
+        CriaBancoSeAusente(s_, caminho,
+                           {{C::Centros::kCatalogo, "Centros"}, {C::Descricoes::kCatalogo, "Descrições"},
+                            {C::Historicos::kCatalogo, "Históricos"}, {C::LancaPad::kCatalogo, "LancaPad"},
+                            {C::CentrosPad::kCatalogo, "CentrosPad"}, {C::CentrosCta::kCatalogo, "CentrosCta"}});
         banco = s_.Conexao->AbreBanco(caminho, true);
         db::Transacao t(*s_.Conexao);
         auto abre = [&](int catalogo, const char* nome, const char* indice) {

@@ -31,6 +31,15 @@ constexpr int kMsgNadaAlterado = 5256;
 constexpr int kMsgSomatoriaPendente = 5536;
 constexpr int kMsgMesFechado = 5534;
 
+// A month of the destination found closed inside the copy's transaction (the months, as named).
+struct MesFechadoNaCopia {
+    std::string meses;
+};
+
+void AvisaMesFechado(Sessao& s, const DestinoCopia& d, const std::string& meses) {
+    apoio::Mostra(s, kMsgMesFechado, Format(d.Empresa, "000"), std::to_string(d.Ano), meses);
+}
+
 // Amounts travel: the synthetic accounts' ones are this year's sums.
 bool LevaValores(const OpcoesCopiaPlano& o) { return !o.ZerarMovimentos || !o.ZerarPrevistos || !o.ZerarSaldos; }
 
@@ -86,9 +95,7 @@ bool CopiaPlano::SomatoriaRecusada(const OpcoesCopiaPlano& o) {
 bool CopiaPlano::MesFechadoRecusado(const DestinoCopia& d) {
     // The whole chart of the destination is replaced, its figures with it (zeroed or this
     // year's): a closed month there would change under its padlock.
-    return MesFechadoNoDestino(s_, d, [&](const std::string& meses) {
-        apoio::Mostra(s_, kMsgMesFechado, Format(d.Empresa, "000"), std::to_string(d.Ano), meses);
-    });
+    return MesFechadoNoDestino(s_, d, [&](const std::string& meses) { AvisaMesFechado(s_, d, meses); });
 }
 
 // The transaction has been rolled back: the destination is as it was.
@@ -181,7 +188,16 @@ bool CopiaPlano::CopiaPlanoContas(const DestinoCopia& d, const OpcoesCopiaPlano&
                     dc.Update();
                 }
         }
+        // The destination's closed months once more, inside the write's transaction: they were
+        // read before the questions and the hold, and another station with the destination
+        // company open may have closed a month meanwhile. Read here, they cannot change until the
+        // commit.
+        if (const std::vector<int> fechados = MesesFechadosAno(s_, d.Empresa, d.Ano, d.Moeda); !fechados.empty())
+            throw MesFechadoNaCopia{TextoMesesFechados(fechados)};
         t.Confirma();
+    } catch (const MesFechadoNaCopia& m) {
+        AvisaMesFechado(s_, d, m.meses);
+        return false;
     } catch (const std::exception& e) {
         return Falha(e, caminho.string());
     }

@@ -15,7 +15,9 @@
 // sums are pending (5536, naming the company and year): the synthetic accounts' amounts are the
 // sums, and stale ones would arrive as they are. The full copy is refused while a month of the
 // destination's year and slot is closed (5534, naming the company, year and months), whatever
-// the options: the replaced chart holds that month's figures.
+// the options: the replaced chart holds that month's figures. The months are read before the
+// questions and again inside the write's transaction, where another station's padlock can no
+// longer change them before the commit.
 #include <functional>
 #include <string>
 

@@ -1417,10 +1417,17 @@ void Diagnostico::TrataLancamento(long long marca, const std::unordered_map<long
     }
 }
 
-// Batch 992 (the closing of the result) closes its months and every month before them.
+// Batch 992 (the closing of the result) closes its months and every month before them. The
+// stored padlocks are the base, not the session's copy: another station may have closed or opened
+// a month since this session loaded it, and writing the copy back would undo that.
 void Diagnostico::MesesFechadosPor992() {
     const TabelaBanco tb = DaFonte(s_, CAT_LANCAMENTOS);
-    std::array<bool, 13> meses = s_.MesesFechados;
+    Tabela& f = Aberta(s_.TabFechamento);
+    f.Index("PrimaryKey");
+    f.Seek("=", {Valor(s_.FonteAtual), Valor(s_.AnoAtual), Valor(s_.MoedaAtual)});
+    if (f.NoMatch()) return;
+    std::array<bool, 13> meses{};
+    for (int m : MesesFechadosAno(s_, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual)) meses[static_cast<size_t>(m)] = true;
     for (const auto& linha : s_.Conexao->Executa("SELECT DISTINCT " + CampoSql(tb, C::Lancamentos::Mes) + " FROM " +
                                                  NomeSql(tb) + " WHERE " + CampoSql(tb, C::Lancamentos::Lote) +
                                                  " = 992")) {
@@ -1434,8 +1441,6 @@ void Diagnostico::MesesFechadosPor992() {
         }
     std::string texto;
     for (int m = 1; m <= 12; ++m) texto += meses[static_cast<size_t>(m)] ? "S" : "N";
-    Tabela& f = Aberta(s_.TabFechamento);
-    f.Index("PrimaryKey");
     f.Seek("=", {Valor(s_.FonteAtual), Valor(s_.AnoAtual), Valor(s_.MoedaAtual)});
     if (f.NoMatch() || Texto(f, C::Fechamento::Meses) == texto) return;
     f.Edit();

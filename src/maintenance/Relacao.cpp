@@ -106,7 +106,15 @@ ResultadoManutencao Relacao::Executa(const EscolhaRelacao& e) {
     if (emExecucao_ || Impedimento() != 0) return ResultadoManutencao::Recusado;
     if (!ValidaSelecao(e)) return ResultadoManutencao::Recusado;
     if (apoio::Mostra(s_, 2318) != RespostaSim) return ResultadoManutencao::Recusado;
-    return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] { return RelacionaCentros(e.OpcaoCentros); });
+    return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
+        // A month closed by another station while the question was open (the hold added the
+        // stored padlocks to the session's).
+        if (Impedimento() == 1463) {
+            apoio::Mostra(s_, 1463);
+            return false;
+        }
+        return RelacionaCentros(e.OpcaoCentros);
+    });
 }
 
 bool Relacao::RelacionaCentros(int opcaoCentros) {

@@ -83,17 +83,25 @@ bool Reorganizacao::PodeExecutar() const { return AcessoOpcao(s_, kComandoOrgani
 ResultadoManutencao Reorganizacao::Executa(int modo, int passo) {
     if (emExecucao_ || !PodeExecutar()) return ResultadoManutencao::Recusado;
     if (modo != OrganizarLancamentos && modo != OrganizarPlano) return ResultadoManutencao::Recusado;
-    if (modo == OrganizarPlano) {
-        if (passo < 1 || passo > 50) return ResultadoManutencao::Recusado;
+    // The chart's new codes go into every month's figures: no month may be closed.
+    auto mesFechado = [&] {
         for (int m = 1; m <= 12; ++m)
             if (s_.MesesFechados[static_cast<size_t>(m)]) {
                 apoio::Mostra(s_, 1463);
-                return ResultadoManutencao::Recusado;
+                return true;
             }
+        return false;
+    };
+    if (modo == OrganizarPlano) {
+        if (passo < 1 || passo > 50) return ResultadoManutencao::Recusado;
+        if (mesFechado()) return ResultadoManutencao::Recusado;
     }
     if (apoio::Mostra(s_, 1199 + modo) != RespostaSim) return ResultadoManutencao::Recusado;
     return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
-        return modo == OrganizarLancamentos ? ReorganizaLancamentos() : RedefineReduzidos(passo);
+        if (modo == OrganizarLancamentos) return ReorganizaLancamentos();
+        // Again once held: a month another station closed while the question was open (the hold
+        // added the stored padlocks to the session's).
+        return !mesFechado() && RedefineReduzidos(passo);
     });
 }
 

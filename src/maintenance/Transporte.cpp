@@ -46,6 +46,7 @@ constexpr int kMsgPrevisaoMantida = 5431;
 constexpr int kMsgMesFechado = 5530;
 constexpr int kMsgSoDestino = 5531;
 constexpr int kMsgPrevisaoSoDestino = 5532;
+constexpr int kMsgSoPrevisaoSoDestino = 5580;
 constexpr const char* kCentroGeral = "00.000";
 
 // A refusal inside the transaction: its message (nothing when 0), after the rollback.
@@ -387,8 +388,14 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
                 const bool previsaoMantida = incluirPrevisao && previsto != 0.0;
                 if (saldo == 0.0 && !previsaoMantida) continue;
                 ++ContasSoDestino;
-                GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgSoDestino, Texto(dp, C::Plano::Conta),
-                                                          Format(saldo, "#,##0.00")));
+                const std::string conta = Texto(dp, C::Plano::Conta);
+                // An account that kept only its January budget is listed with the budget alone.
+                if (saldo == 0.0) {
+                    GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgSoPrevisaoSoDestino, conta,
+                                                              Format(previsto, "#,##0.00")));
+                    continue;
+                }
+                GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgSoDestino, conta, Format(saldo, "#,##0.00")));
                 if (previsaoMantida)
                     GravaLinhaErros(s_, anoDestino + TextoMsg(s_, kMsgPrevisaoSoDestino, Format(previsto, "#,##0.00")));
             }

@@ -27,7 +27,8 @@
 //
 // An analytic account of the next year that this year's chart lacks (typed there, or deleted here
 // after an earlier transport) keeps its opening and budgets, which no closing of this year gave
-// it, and is listed when it holds an opening, or with the option a January budget (5531, 5532).
+// it, and is listed when it holds an opening (5531, with its January budget 5532 under the option),
+// or with the option a January budget alone (5580).
 // The run leaves the next year's sums pending, in its own transaction: it writes this year's sums
 // into the next year's synthetic accounts and rows, whose children there may differ (accounts and
 // rows only the next year holds, natures or parents changed there), and only a summing of that

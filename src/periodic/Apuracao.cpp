@@ -910,6 +910,12 @@ bool ExecutaApuracao(Sessao& s, ParametrosApuracao& p) {
     if (!trava) return false;
     if (!ValidaApuracao(s, p)) return false;
     if (!AbreFonteExclusiva(s)) return false;
+    // The month may have been closed by another station between the checks and the company held
+    // alone (the hold added the stored padlocks to the session's).
+    if (p.Modo == ModoApurar && VerificaMesFechado(s, false, p.Mes, false)) {
+        ReabreFonte(s);
+        return false;
+    }
     // The sums may have been made stale between the checks and the company held alone.
     if (p.Modo == ModoApurar && s.Opcionais[kOpcaoCentros] && SomatoriaPendenteGravada(s)) {
         ReabreFonte(s);

@@ -199,10 +199,11 @@ bool ReposicionaLancamentos(Sessao& s, int mes, int lote, const std::vector<Linh
     const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
     if (!trava) return false;
     if (!AbreFonteExclusiva(s)) return false;
-    // Another station may have typed into a target batch since the first check.
+    // Another station may have typed into a target batch since the first check, or closed the
+    // month (the hold added the stored padlocks to the session's).
     bool alvosLivres = false;
     try {
-        alvosLivres = confereAlvos();
+        alvosLivres = !VerificaMesFechado(s, true, mes, false) && confereAlvos();
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), "");
     }

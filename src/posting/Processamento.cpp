@@ -77,6 +77,14 @@ private:
     std::array<int, 13> dias_{};
 };
 
+// After the wait for the writer lock, during which another station may have closed a month of
+// the run: the stored padlocks join the session's and the guard is asked again. Its message
+// (shown), 0 when the run may go on.
+int MesFechadoAposEspera(Sessao& s, int mes) {
+    AcrescentaMesesFechadosGravados(s);
+    return VerificaMesFechado(s, false, mes, false) ? MensagemMesFechado(s, false, mes) : 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- choice of period and batches
@@ -218,6 +226,10 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
     const unsigned long long confirmadasAntes = db::Confirmacoes(*s.Conexao);
     long gravados = 0;
     try {
+        if ((r.Mensagem = MesFechadoAposEspera(s, mesInicial)) != 0) {
+            FechaProgresso(s);
+            return r;
+        }
         db::Tabela& lan = *s.Fonte.TabLancamentos;
         if (lan.Vazia()) {
             r.Mensagem = 202;
@@ -366,6 +378,10 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, Control
     db::Conexao& con = *s.Conexao;
     bool emTransacao = false;
     try {
+        if ((r.Mensagem = MesFechadoAposEspera(s, m1)) != 0) {
+            FechaProgresso(s);
+            return r;
+        }
         db::Tabela& plano = *s.Fonte.TabPlano;
         if (plano.Vazia()) {
             r.Mensagem = 202;

@@ -354,8 +354,11 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
 
     const std::array<bool, 13> antes = s_.MesesFechados;
     const bool novo = !Fechado(meses.front());
-    for (int m : meses) s_.MesesFechados[static_cast<size_t>(m)] = novo;
     try {
+        // The year's other months as stored now, not as this window read them: another station
+        // may have closed or opened one since, and writing the whole row back would undo it.
+        LeFechamento(s_, s_.FonteAtual, ano);
+        for (int m : meses) s_.MesesFechados[static_cast<size_t>(m)] = novo;
         GravaFechamento(s_, ano);
     } catch (const std::exception& e) {
         s_.MesesFechados = antes;

@@ -102,7 +102,8 @@ public:
     // A selected month that is closed now cannot change while batch 992 holds an entry in that
     // month or before in the journal of the marked year and the session slot (message 1459).
     // Query-only or no access: message 153. A failed check or store is reported and changes
-    // nothing.
+    // nothing. The year's other months are written as stored when the command runs, so another
+    // station's padlocks set meanwhile stay.
     ResultadoCadeado AlternaCadeados();
 
     // Selecionar: RetornoSelecao = "MM/YYYY" of the current month and marked year followed by the

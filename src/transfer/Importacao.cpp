@@ -1082,7 +1082,10 @@ ResultadoImportacao Importador::Executa() {
             throw FimRun{FimImportacao::CamposFaltando};
         }
         const int mesInicial = static_cast<int>(std::clamp(NumeroInicial(texto::Meio(p_.DataInicial, 4, 2)), 0.0, 12.0));
-        if (mesInicial >= 1 && VerificaMesFechado(s_, false, mesInicial, false)) throw FimRun{FimImportacao::MesFechado};
+        // A closed month from the period's first month on stops the run (1461 the first month
+        // itself, 1460 a later one).
+        auto mesFechado = [&] { return mesInicial >= 1 && VerificaMesFechado(s_, false, mesInicial, false); };
+        if (mesFechado()) throw FimRun{FimImportacao::MesFechado};
         MarcaArquivoImportacao marca;
         const SituacaoArquivoImportacao situacao = Marca(caminho, marca)
                                                        ? VerificaArquivoImportacao(caminho)
@@ -1130,6 +1133,10 @@ ResultadoImportacao Importador::Executa() {
             Sessao& s;
             ~Reabre() { ReabreFonte(s); }
         } reabre{s_};
+        // A month another station closed while the question was open (the hold added the stored
+        // padlocks to the session's) stops the run as such, before the copy finds its lines
+        // refused.
+        if (mesFechado()) throw FimRun{FimImportacao::MesFechado};
         try {
             db::Transacao tr(*s_.Conexao);
             Copia(caminho, marca);

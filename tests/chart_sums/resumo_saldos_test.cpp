@@ -4,6 +4,8 @@
 #include <string>
 
 #include "chart/ResumoSaldos.h"
+#include "chart/SomatoriaPendente.h"
+#include "data/SomatoriasAno.h"
 #include "data/CamposTabelas.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
@@ -91,13 +93,17 @@ TEST_F(ResumoGruposTeste, GruposTrocadosEPendencia) {
     Grupos("2134");
     Topo(1, 1000.0);
     Topo(2, 900.0);
-    sessao->SomatoriaPendente = true;
+    // The year's stored mark decides, not the session's copy: another station may have made the
+    // sums stale after this one opened the year.
+    GravaMarcaSomatoria(*sessao, true);
+    sessao->SomatoriaPendente = false;
     ResumoGrupos r = LeResumoGrupos(*sessao);
     EXPECT_TRUE(r.linhas[0].destacada && r.linhas[1].destacada);
     EXPECT_DOUBLE_EQ(r.comparado1, 1000.0);  // in group order
     EXPECT_DOUBLE_EQ(r.comparado2, 900.0);
     EXPECT_EQ(r.aviso, AvisoGrupos::ExecutarSomatoria);
-    sessao->SomatoriaPendente = false;
+    ConcluiSomatoria(*sessao);
+    sessao->SomatoriaPendente = true;
     r = LeResumoGrupos(*sessao);
     EXPECT_EQ(r.aviso, AvisoGrupos::Diferentes);
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,11 +12,14 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "data/Empresa.h"
 #include "platform/Sessao.h"
+#include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/DiarioPendente.h"
 #include "platform/db_Apoio.h"
 #include "support/EmpresaTeste.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -69,6 +70,23 @@ int RecordsetsAbertos(const ConjuntoFonte& f) {
         ++n;
     }
     return n;
+}
+
+// `corpo` in a child process, on a session of its own on company `empresa` and year `ano` (the
+// general set open, and the company's files too with `abreFonte`) with no byte allowed to be
+// written: the child's exit status.
+int NoFilhoSemEscrita(const teste::RaizTemporaria& raiz, int empresa, int ano, bool abreFonte,
+                      const std::function<int(Sessao&)>& corpo) {
+    Sessao s;
+    teste::ServicosTeste sv;
+    return teste::EmFilhoSemEscrita(
+        [&] {
+            teste::PreparaSessao(s, raiz, sv);
+            s.FonteAtual = empresa;
+            s.AnoAtual = ano;
+            return AbreGeral(s, false) && (!abreFonte || AbreFonte(s, true));
+        },
+        [&] { return corpo(s); });
 }
 
 TEST(NomesBancos, CompanyFolderAndYearFiles) {
@@ -324,29 +342,123 @@ TEST_F(EmpresaTeste, EmptyOrForeignFileIsRefusedNotTakenForANewOne) {
 TEST_F(EmpresaTeste, ADestinationSlotCutShortInItsFirstWriteStillOpens) {
     ASSERT_TRUE(AbreFonte(*sessao, false));
     FechaTudo();
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        Sessao s;
-        teste::ServicosTeste sv;
-        teste::PreparaSessao(s, raiz, sv);
-        if (!AbreGeral(s, false) || !AbreFonte(s, true)) ::_exit(1);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit nada{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &nada);
-        try {
-            AbreDestinoMoeda(s, 1, true);
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int estado = 0;
-    ::waitpid(filho, &estado, 0);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_EQ(NoFilhoSemEscrita(raiz, 7, 2012, true,
+                                [](Sessao& s) {
+                                    AbreDestinoMoeda(s, 1, true);
+                                    return 0;
+                                }),
+              0);
     ReabreGeral();
     servicos.mensagens.Limpa();
     sessao->MoedaAtual = 1;
     EXPECT_TRUE(AbreFonte(*sessao, false));
     EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
+}
+
+// A company's or a year's first opening cut short in its first write (here no byte may be
+// written, as a full disk or a kill there would leave it): the chart's write of a year without
+// files, the journal file's of a year whose chart is there, the management file's of a new
+// company. Afterwards each opens as a new one does, with nothing left under another name.
+TEST_F(EmpresaTeste, AFirstOpeningCutShortInItsFirstWriteLeavesACompanyAndYearThatOpen) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    struct Caso {
+        const char* nome;
+        int empresa, ano;
+        std::function<void()> prepara;
+    } casos[] = {
+        {"ano sem arquivos", 7, 2013, [] {}},
+        {"diário do ano", 7, 2014,
+         [&] {
+             sessao->AnoAtual = 2014;
+             ASSERT_TRUE(AbreFonte(*sessao, false));
+             FechaFonte(*sessao);
+             db::ApagaBanco(raiz.Dados() / "Fonte007" / "L_0_2014.Mdb");
+         }},
+        {"empresa nova", 9, 2012, [] {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        FechaTudo();
+        ASSERT_EQ(NoFilhoSemEscrita(raiz, c.empresa, c.ano, false, [](Sessao& s) { return AbreFonte(s, false) ? 2 : 0; }),
+                  0)
+            << "the child's opening wrote nothing";
+        ReabreGeral();
+        servicos.mensagens.Limpa();
+        sessao->FonteAtual = c.empresa;
+        sessao->AnoAtual = c.ano;
+        EXPECT_TRUE(AbreFonte(*sessao, false));
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
+        EXPECT_EQ(RecordsetsAbertos(sessao->Fonte), 16);
+        for (const auto& e : fs::directory_iterator(PastaEmpresa(*sessao, c.empresa)))
+            EXPECT_EQ(e.path().filename().string().find(".novo"), std::string::npos) << e.path();
+        FechaFonte(*sessao);
+    }
+}
+
+// What an earlier first write cut short left. Beside a whole file, a file under another name
+// (the name earlier versions used, or one of a station's own) goes at the next opening, with its
+// journal and lock, unless a station holds it (it is making it now); a file of another name
+// stays. A file of 0 bytes beside the journal of its own first write is taken for a missing one;
+// beside a journal of a file that had pages it is a damaged file (21), not made anew.
+TEST_F(EmpresaTeste, WhatAFirstWriteCutShortLeftIsTakenAwayOrRefused) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    FechaTudo();
+    const fs::path pasta = raiz.Dados() / "Fonte007";
+    using teste::RaizTemporaria;
+    const std::vector<std::string> sobras{"P_0_2012.Mdb.novo", "P_0_2012.Mdb.novo-journal",
+                                          "LedraGer.Mdb.novo-ESTACAO_2-99999-3", "LedraGer.Mdb.novo-ESTACAO_2-99999-3.lock",
+                                          "L_0_2012.Mdb.novo-ESTACAO_2-99999-4-journal"};
+    const std::vector<std::string> ficam{"L_0_2012.Mdb.novo-ESTACAO_3-12345-1", "P_0_2012.Mdb.novo-copia"};
+    for (const auto& nome : sobras) RaizTemporaria::GravaBytes(pasta / nome, "restos");
+    for (const auto& nome : ficam) RaizTemporaria::GravaBytes(pasta / nome, "restos");
+    {
+        db::Conexao outra(raiz.Base());
+        db::SeguraBanco(outra, pasta / ficam[0]);
+        ReabreGeral();
+        servicos.mensagens.Limpa();
+        EXPECT_TRUE(AbreFonte(*sessao, false));
+        EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+        for (const auto& nome : sobras) EXPECT_FALSE(fs::exists(pasta / nome)) << nome;
+        for (const auto& nome : ficam) EXPECT_TRUE(fs::exists(pasta / nome)) << nome;
+        db::SoltaBanco(outra, pasta / ficam[0]);
+    }
+
+    // A journal's header: the magic number, the record count, the checksum's seed and the pages
+    // the database had when the write began, then the sector and page sizes.
+    auto cabecalho = [](unsigned paginas) {
+        std::string h("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+        for (unsigned v : {0u, 7u, paginas, 512u, 4096u})
+            for (int b = 3; b >= 0; --b) h += static_cast<char>((v >> (8 * b)) & 0xff);
+        return h + std::string(512 - h.size(), '\0');
+    };
+    struct Caso {
+        const char* nome;
+        std::string diario;
+        bool abre;
+    } casos[] = {
+        {"diário sem cabeçalho", "", true},
+        {"diário da primeira escrita", cabecalho(0), true},
+        {"diário de um arquivo com páginas", cabecalho(3), false},
+    };
+    int ano = 2015;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        FechaFonte(*sessao);
+        sessao->AnoAtual = ++ano;
+        const fs::path plano = pasta / ("P_0_" + std::to_string(ano) + ".Mdb");
+        RaizTemporaria::GravaBytes(plano, "");
+        RaizTemporaria::GravaBytes(fs::path(plano.string() + "-journal"), c.diario);
+        servicos.mensagens.Limpa();
+        EXPECT_EQ(AbreFonte(*sessao, false), c.abre);
+        if (c.abre) {
+            EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+            EXPECT_EQ(RecordsetsAbertos(sessao->Fonte), 16);
+        } else {
+            EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{21});
+            EXPECT_EQ(fs::file_size(plano), 0u);
+        }
+    }
 }
 
 TEST_F(EmpresaTeste, SharedOpeningWhileAnotherHoldsTheCompanyAloneSays216) {
@@ -364,6 +476,23 @@ TEST_F(EmpresaTeste, SharedOpeningWhileAnotherHoldsTheCompanyAloneSays216) {
     EXPECT_TRUE(AbreFonte(*sessao, false));
     EXPECT_TRUE(servicos.mensagens.chamadas.empty());
     FechaGeral(outra);
+}
+
+// Held alone, the company's padlocks can no longer change: the months another station closed
+// after this session loaded its padlocks join them, so that a run checking them afterwards
+// refuses. A month the other station opened stays closed here until they are loaded again.
+TEST_F(EmpresaTeste, HeldAloneTheCompanyTakesThePadlocksClosedElsewhere) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    LeFechamento(*sessao, 7, 2012);
+    sessao->MesesFechados[9] = true;
+    sessao->Conexao->LiberaLeituras();
+    teste::GravaMesesOutraEstacao(raiz, 7, 2012, 0, "NNNSNNNNNNNN");
+    EXPECT_FALSE(sessao->MesesFechados[4]);
+    ASSERT_TRUE(AbreFonteExclusiva(*sessao));
+    EXPECT_TRUE(sessao->MesesFechados[4]);
+    EXPECT_TRUE(sessao->MesesFechados[9]);
+    for (int m : {1, 2, 3, 5, 6, 7, 8, 10, 11, 12}) EXPECT_FALSE(sessao->MesesFechados[static_cast<size_t>(m)]) << m;
+    EXPECT_TRUE(ReabreFonte(*sessao));
 }
 
 TEST_F(EmpresaTeste, ClosingWhatIsNotOpenDoesNothing) {

@@ -33,6 +33,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "support/DireitosTeste.h"
+#include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
@@ -525,13 +526,31 @@ TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
     fecha("NNNSNNNNNNNN");
     const auto antes = Bytes();
     EXPECT_FALSE(agrupa->Valida(pedido));
-    EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5533});
     EXPECT_EQ(catalogo.chamadas[0].textos, (std::vector<std::string>{"020", "2024", "mês 04"}));
     catalogo.Limpa();
     EXPECT_FALSE(Agrupa());
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5533});
     EXPECT_TRUE(Bytes() == antes);
     EXPECT_FALSE(SobrouTrabalho());
+
+    // A month closed by another station after the run's check, while it reads its sources: the
+    // install reads the months again inside its transaction and refuses, nothing installed.
+    fecha("NNNNNNNNNNNN");
+    bool fechou = false;
+    agrupa->DesenhaProgresso = [&](int, const std::string& texto) {
+        if (fechou || texto.rfind("Fonte 012", 0) != 0) return;
+        fechou = true;
+        GravaMesesOutraEstacao(raiz, kDestino, kAno, 0, "NNNNSNNNNNNN");
+    };
+    catalogo.Limpa();
+    EXPECT_FALSE(Agrupa());
+    EXPECT_TRUE(fechou);
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+    EXPECT_EQ(catalogo.chamadas[0].textos, (std::vector<std::string>{"020", "2024", "mês 05"}));
+    EXPECT_TRUE(Bytes() == antes);
+    EXPECT_FALSE(SobrouTrabalho());
+    agrupa->DesenhaProgresso = nullptr;
     // The active company's own closed months, and another year's of the destination, do not
     // matter.
     fecha("NNNNNNNNNNNN");
@@ -676,6 +695,38 @@ TEST_F(AgrupamentoTest, ASourceWithPendingSumsIsRefusedAndNothingIsWritten) {
     sessao->AnoAtual = kAno;
     ASSERT_TRUE(AbreFonte(*sessao, false));
     EXPECT_TRUE(Agrupa()) << ::testing::PrintToString(catalogo.Numeros());
+}
+
+// The run holds each source for its check and again for its reading, and lets it go in between:
+// another station that types an opening in a source after the check (here while the run reads
+// the first source) leaves that source's sums pending, and the run refuses it once it holds it
+// again (5535), installing nothing.
+TEST_F(AgrupamentoTest, AnOpeningTypedInASourceAfterItsCheckStopsTheRun) {
+    const auto antes = Bytes();
+    bool digitou = false;
+    agrupa->DesenhaProgresso = [&](int, const std::string& texto) {
+        if (digitou || texto.rfind("Fonte 011", 0) != 0) return;
+        digitou = true;
+        OutraEstacao b(raiz, kFonteB, kAno);
+        ASSERT_TRUE(b.Aberta());
+        ASSERT_TRUE(AbreFonte(b.s, false));
+        db::Transacao t(*b.s.Conexao);
+        db::Tabela& p = *b.s.Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        p.Seek("=", {Valor(5L)});
+        ASSERT_FALSE(p.NoMatch());
+        p.Edit();
+        p.Define(C::Plano::SaldoInicial, Valor(550.0));
+        p.Update();
+        GravaSomatoriaPendenteNaTransacao(b.s);
+        t.Confirma();
+    };
+    EXPECT_FALSE(Agrupa());
+    EXPECT_TRUE(digitou);
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5535});
+    EXPECT_EQ(catalogo.chamadas[0].textos, (std::vector<std::string>{"012", "2024", ""}));
+    EXPECT_TRUE(Bytes() == antes);
+    EXPECT_FALSE(SobrouTrabalho());
 }
 
 }  // namespace

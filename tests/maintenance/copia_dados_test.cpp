@@ -12,6 +12,7 @@
 #include "maintenance/CopiaDados.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
@@ -120,6 +121,29 @@ TEST_F(CopiaDadosTest, AFailedOrRefusedCopyLeavesTheDestinationAsItWas) {
     catalogo.Limpa();
     EXPECT_TRUE(copia->CopiaDadosBasicos(9, OpcoesCopiaDados{true, true}));
     EXPECT_TRUE(std::filesystem::exists(PastaEmpresa(*sessao, 9) / "LedraGer.Mdb"));
+}
+
+// A copy into a company without files that fails inside its first write (here no byte may be
+// written, as a full disk or a kill there would leave it) leaves a company that opens, not a
+// management file of 0 bytes that every year of it would be refused for (21); the next copy goes.
+TEST_F(CopiaDadosTest, ACopyIntoANewCompanyCutShortInItsFirstWriteLeavesACompanyThatOpens) {
+    constexpr int kNova = 9;
+    OpcoesCopiaDados o;
+    o.Descricoes = true;
+    FechaFonte(*sessao);
+    FechaGeral(*sessao);
+    sessao->Conexao.reset();
+    ASSERT_EQ(SemEscritaEmOutroProcesso([&](Sessao& s) { return CopiaDados(s).CopiaDadosBasicos(kNova, o) ? 2 : 0; }),
+              0);
+    ASSERT_TRUE(AbreGeral(*sessao, false));
+    catalogo.Limpa();
+    sessao->FonteAtual = kNova;
+    EXPECT_TRUE(AbreFonte(*sessao, false)) << ::testing::PrintToString(catalogo.Numeros());
+    EXPECT_TRUE(catalogo.Numeros().empty());
+    sessao->FonteAtual = kEmpresa;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    EXPECT_TRUE(copia->CopiaDadosBasicos(kNova, o));
+    EXPECT_TRUE(catalogo.Numeros().empty());
 }
 
 }  // namespace

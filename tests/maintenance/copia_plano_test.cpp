@@ -3,10 +3,6 @@
 // replaced, a copy that fails after its hundredth account (the destination byte for byte as it
 // was), and the copy of the referential accounts alone.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -23,6 +19,7 @@
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
 
 namespace ledra::teste {
@@ -269,6 +266,29 @@ TEST_F(CopiaPlanoTest, AClosedMonthOfTheDestinationRefusesTheCopy) {
     EXPECT_TRUE(copia->CopiaContasReferenciais(destino));
 }
 
+// The destination's months are read again inside the copy's transaction: a month that another
+// station closes while the copy's question is open (before the destination is held) refuses the copy there, and the destination's chart stays
+// byte for byte.
+TEST_F(CopiaPlanoTest, AMonthClosedWhileTheQuestionIsOpenRefusesTheCopy) {
+    ASSERT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
+    const std::string antes = RaizTemporaria::LeBytes(arquivo);
+    MensagensComAcao<CatalogoFalso> perguntas;
+    perguntas.respostaPadrao = RespostaSim;
+    perguntas.aoMostrar = [&](int numero) {
+        if (numero != 1205) return;
+        // The open question lets the session's reads go, as the window's wait does.
+        sessao->Conexao->LiberaLeituras();
+        GravaMesesOutraEstacao(raiz, destino.Empresa, kAno, 0, "NNSNNNNNNNNN");
+    };
+    sessao->Mensagens = &perguntas;
+    const bool copiou = copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{});
+    sessao->Mensagens = &catalogo;
+    EXPECT_FALSE(copiou);
+    ASSERT_EQ(perguntas.Numeros(), (std::vector<int>{1205, 5534}));
+    EXPECT_EQ(perguntas.chamadas[1].textos, (std::vector<std::string>{"008", "2024", "mês 03"}));
+    EXPECT_TRUE(RaizTemporaria::LeBytes(arquivo) == antes);
+}
+
 // A copy into a year without a chart that fails inside its first write (here no byte may be
 // written, as a full disk or a kill there would leave it) leaves that year without a chart or
 // with one the opening takes, never one it refuses (21); the next copy goes through.
@@ -276,23 +296,11 @@ TEST_F(CopiaPlanoTest, ACopyCutShortInItsFirstWriteLeavesAYearThatOpens) {
     FechaFonte(*sessao);
     FechaGeral(*sessao);
     sessao->Conexao.reset();
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        Sessao s;
-        ServicoMensagensRoteiro m;
-        if (!AbreSessaoOutroProcesso(s, m)) ::_exit(1);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit nada{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &nada);
-        try {
-            CopiaPlano(s).CopiaPlanoContas({8, kAno, 0}, OpcoesCopiaPlano{});
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int estado = 0;
-    ::waitpid(filho, &estado, 0);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_EQ(SemEscritaEmOutroProcesso([](Sessao& s) {
+                  CopiaPlano(s).CopiaPlanoContas({8, kAno, 0}, OpcoesCopiaPlano{});
+                  return 0;
+              }),
+              0);
     ASSERT_TRUE(AbreGeral(*sessao, false));
     catalogo.Limpa();
     sessao->FonteAtual = 8;

@@ -519,11 +519,23 @@ TEST_F(TransporteTest, AnAccountOnlyTheNextYearHoldsKeepsItsOpeningAndIsListed) 
         EXPECT_EQ(d.at("4"), "1.1.2 10004 1214,56 0");
         EXPECT_TRUE(SomatoriaPendenteAno(*sessao, kEmpresa, kAno + 1, 0));
     }
-    // An account only the next year holds that holds nothing carried is not listed.
-    NoDestino("UPDATE {Plano} SET SaldoInicial = 0, Previsto01 = 0 WHERE Código = 5");
-    EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
-    EXPECT_TRUE(Relatorio().empty());
-    EXPECT_EQ(transporte->ContasSoDestino, 0);
+    // With no opening, only the January budget it kept is listed, and only when the budgets are
+    // carried; an account that holds nothing carried is not listed.
+    NoDestino("UPDATE {Plano} SET SaldoInicial = 0 WHERE Código = 5");
+    struct SoPrevisao {
+        bool previsao;
+        double previsto;
+        std::vector<std::string> relatorio;
+    };
+    for (const SoPrevisao& c : std::vector<SoPrevisao>{{true, 8.0, {"Ano 2025 5580|1.1.3|8,00|"}},
+                                                       {false, 8.0, {}},
+                                                       {true, 0.0, {}}}) {
+        SCOPED_TRACE(std::to_string(c.previsao) + " " + std::to_string(c.previsto));
+        NoDestino("UPDATE {Plano} SET Previsto01 = " + std::to_string(c.previsto) + " WHERE Código = 5");
+        EXPECT_TRUE(transporte->TransportaSaldos(destino, c.previsao));
+        EXPECT_EQ(Relatorio(), c.relatorio);
+        EXPECT_EQ(transporte->ContasSoDestino, c.relatorio.empty() ? 0 : 1);
+    }
 }
 
 // The next year's synthetic accounts receive this year's sums, whatever their children there
@@ -594,7 +606,7 @@ TEST_F(TransporteTest, AClosedMonthOfTheNextYearRefusesTheRunAndNothingIsCarried
             catalogo.Limpa();
             if (janela) EXPECT_EQ(transporte->Executa(destino, true), ResultadoManutencao::Recusado);
             else EXPECT_FALSE(transporte->TransportaSaldos(destino, true));
-            EXPECT_EQ(catalogo.Numeros(), std::vector<int>{5530});
+            ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5530});
             EXPECT_EQ(catalogo.chamadas[0].textos[0], "2025");
             EXPECT_EQ(catalogo.chamadas[0].textos[1], c.texto);
             EXPECT_EQ(Destino(), antes);

@@ -53,5 +53,19 @@ TEST(BancoSeguro, AHoldKeepsOthersOutAndLetsItsOwnConnectionIn) {
     EXPECT_EQ(Erro([&] { outra.AbreBanco(arquivo, false)->Fecha(); }), 0);
 }
 
+// A hold taken inside a hold of the same file (a routine that a run holding the file calls) takes
+// nothing and, when it goes, lets nothing go: the outer hold still keeps others out.
+TEST(BancoSeguro, AHoldInsideAHoldOfTheSameFileLeavesTheOuterOne) {
+    PastaTemporaria pasta;
+    const fs::path arquivo = pasta.caminho / "L_0_2024.Mdb";
+    Conexao nossa(pasta.caminho), outra(pasta.caminho);
+    {
+        BancoSeguro externo(nossa, arquivo);
+        { BancoSeguro interno(nossa, arquivo); }
+        EXPECT_EQ(Erro([&] { outra.AbreBanco(arquivo, false); }), ERRO_EM_USO);
+    }
+    EXPECT_EQ(Erro([&] { outra.AbreBanco(arquivo, false)->Fecha(); }), 0);
+}
+
 }  // namespace
 }  // namespace ledra::db::teste

@@ -5,6 +5,7 @@
 #include "data/SomatoriasAno.h"
 #include "platform/text/Codificacao.h"
 #include "posting/PostingTeste.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -268,6 +269,23 @@ TEST_F(ProcessamentoTeste, RecuperarSemLancamentosDoMesEmDianteSoLimpaContas) {
     EXPECT_TRUE(mensagens.chamadas.empty());
     EXPECT_DOUBLE_EQ(Saldo(kCaixa, 3, ColunaMes::Debito), 0);
     EXPECT_DOUBLE_EQ(Saldo(kCaixa, 2, ColunaMes::Debito), 10);
+}
+
+// The posting and the reset of balances wait for the writer lock after they checked the
+// session's padlocks: a month another station closed meanwhile (or since this session loaded its
+// padlocks) stops them once the lock is theirs, with nothing written.
+TEST_F(ProcessamentoTeste, AMonthClosedElsewhereStopsTheRunAfterItsWait) {
+    Sessao& s = *sessao;
+    const long e = Entrada(3, 2, 1, "A", kCaixa, kBanco, 10);
+    s.Conexao->LiberaLeituras();
+    GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNSNNNNNNNNN");
+    ASSERT_FALSE(s.MesesFechados[3]);
+    const Foto antes = Fotografa();
+    EXPECT_EQ(ContabilizaLancamentos(s, Periodo("01/03/2024", "31/03/2024"), true).Mensagem, 1461);
+    s.MesesFechados = {};
+    EXPECT_EQ(RecuperaSaldos(s, Periodo("01/03/2024", "31/03/2024")).Mensagem, 1461);
+    EXPECT_EQ(Diferencas(Fotografa(), antes), "");
+    EXPECT_EQ(Flag(e), "N");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Drafts into batches: checks, splits, covers, outcomes, and each draft written once.
 #include <gtest/gtest.h>
 
+#include "support/OutraEstacao.h"
+
 #include <stdexcept>
 
 #include "platform/text/Codificacao.h"
@@ -257,6 +259,19 @@ TEST_F(RascunhosTeste, MesFechadoNaSelecaoNadaReabreNemGrava) {
     EXPECT_EQ(r.Mensagem, 1460);
     EXPECT_EQ(Conta("Rascunho"), 1);
     EXPECT_DOUBLE_EQ(sessao->ValorRetorno, 99);
+}
+
+// A later month closed by another station after this session loaded its padlocks: once the run
+// holds the company, the draft of March is a problem of the report, not an entry.
+TEST_F(RascunhosTeste, MesFechadoEmOutraEstacaoNaoViraLancamento) {
+    Rascunho(3, 5, 1, kCaixa, kFornecedor, 10);
+    sessao->Conexao->LiberaLeituras();
+    GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNNSNNNNNNNN");
+    const long lancamentos = Conta("Lançamentos");
+    const ResultadoProcesso r = Gera(Periodo("01/03/2024", "31/03/2024"));
+    EXPECT_EQ(r.Processados, 0);
+    EXPECT_EQ(Conta("Rascunho"), 1);
+    EXPECT_EQ(Conta("Lançamentos"), lancamentos);
 }
 
 TEST_F(RascunhosTeste, FalhaNoMeioNuncaGravaDuasVezes) {

@@ -13,6 +13,7 @@
 #include "data/CatalogoTabelas.h"
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
+#include "support/OutraEstacao.h"
 #include "platform/db/Db.h"
 #include "shell/SelecaoPeriodo.h"
 #include "support/EmpresaAbertaTeste.h"
@@ -207,6 +208,22 @@ TEST_F(SelecaoPeriodoTeste, FecharMesesAbertosNaoPrecisaDoDiario) {
     p->Meses().AddSelection(6, 2, 6, 2);
     EXPECT_EQ(p->AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Alterado);
     EXPECT_EQ(MesesGravados(kAno), "SSNNNSNNNNNN");
+}
+
+// The padlock writes the year's other months as stored when it is pressed, not as the window
+// read them: a month another station closed, or opened, while the window was open stays so.
+TEST_F(SelecaoPeriodoTeste, OCadeadoGuardaOsMesesQueOutraEstacaoMudou) {
+    GravaMeses(kAno, "NNNNNNNNNSNN");
+    auto p = Abre();
+    ASSERT_FALSE(p->Fechado(5));
+    // Another station closes May and opens October.
+    sessao->Conexao->LiberaLeituras();
+    GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNNNSNNNNNNN");
+    p->Meses().SetSelection(2, 2, 2, 2);
+    EXPECT_EQ(p->AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Alterado);
+    EXPECT_EQ(MesesGravados(kAno), "NSNNSNNNNNNN");
+    EXPECT_EQ(p->Meses().TextRC(5, 3), "Ñ");
+    EXPECT_EQ(p->Meses().TextRC(10, 3), "");
 }
 
 TEST_F(SelecaoPeriodoTeste, OLote992LidoEODoAnoMarcadoNaoODaSessao) {

@@ -5,6 +5,7 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -39,6 +40,12 @@ bool EmpresaAbertaTeste::AbreSessaoOutroProcesso(Sessao& s, ServicoMensagensRote
     s.AnoAtual = kAno;
     s.MoedaAtual = 0;
     return AbreGeral(s, false) && AbreFonte(s, true);
+}
+
+int EmpresaAbertaTeste::SemEscritaEmOutroProcesso(const std::function<int(Sessao&)>& corpo) const {
+    Sessao s;
+    ServicoMensagensRoteiro m;
+    return EmFilhoSemEscrita([&] { return AbreSessaoOutroProcesso(s, m); }, [&] { return corpo(s); });
 }
 
 void EmpresaAbertaTeste::TearDown() {

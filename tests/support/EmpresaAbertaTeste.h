@@ -8,6 +8,7 @@
 // Helpers add rows by field position; tests empty a table first when they need it bare.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,10 @@ protected:
     // slot 0), every question answered Yes by `m`, with the general set and the company's files
     // open, as another process of this station would hold them. False when they do not open.
     bool AbreSessaoOutroProcesso(Sessao& s, ServicoMensagensRoteiro& m) const;
+    // `corpo` on that session of a child process, with no byte allowed to be written (a full disk,
+    // or a kill in a first write): the child's exit status, what `corpo` answered (1 when the
+    // session did not open). This session's files are closed by the caller first.
+    int SemEscritaEmOutroProcesso(const std::function<int(Sessao&)>& corpo) const;
 
     db::Tabela& Plano() { return *sessao->Fonte.TabPlano; }
     std::vector<int> Mensagens() const { return mensagens.Numeros(); }

@@ -12,6 +12,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
+#include "support/OutraEstacao.h"
 
 namespace ledra::teste {
 namespace {
@@ -702,6 +703,28 @@ TEST_F(TransferenciaTeste, LancamentoEmMesFechado) {
     r = Importa(ModeloLancamentos(), {LinhaLancamento("06", "10", "005", "1.1.1.01", "2.1.1.01", "100")});
     EXPECT_EQ(r.Fim, FimImportacao::MesFechado);
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1461});
+}
+
+// A month closed by another station while the question 1247 is open stops the run once it holds
+// the company, said as a closed month (1460), and nothing is imported.
+TEST_F(TransferenciaTeste, LancamentoEmMesFechadoEnquantoAPerguntaEstaAberta) {
+    parametros.DataInicial = "01/05/2024";
+    parametros.SerialInicial = DataSerial(parametros.DataInicial);
+    MensagensComAcao<> perguntas;
+    perguntas.respostaPadrao = RespostaSim;
+    perguntas.aoMostrar = [&](int numero) {
+        if (numero != 1247) return;
+        sessao->Conexao->LiberaLeituras();
+        GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNNNNNSNNNNN");
+    };
+    sessao->Mensagens = &perguntas;
+    const auto contagens = Contagens();
+    const ResultadoImportacao r =
+        Importa(ModeloLancamentos(), {LinhaLancamento("06", "10", "005", "1.1.1.01", "2.1.1.01", "100")});
+    sessao->Mensagens = &mensagens;
+    EXPECT_EQ(r.Fim, FimImportacao::MesFechado);
+    EXPECT_EQ(perguntas.Numeros(), (std::vector<int>{1247, 1460}));
+    EXPECT_EQ(Contagens(), contagens);
 }
 
 // ---------------------------------------------------------------- cost-centre lines of entries

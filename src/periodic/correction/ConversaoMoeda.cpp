@@ -978,6 +978,14 @@ std::vector<int> MesesDestinoFechados(Sessao& s, int moeda, bool saldosIniciais)
     return alterados;
 }
 
+// The destination slot's months the run would change while closed: named in the refusal.
+bool DestinoFechado(Sessao& s, const ParametrosConversaoMoeda& p) {
+    const auto fechados = MesesDestinoFechados(s, p.MoedaDestino, p.SaldosIniciais);
+    if (fechados.empty()) return false;
+    apoio::Mostra(s, kMensagemDestinoFechado, std::to_string(p.MoedaDestino), TextoMesesFechados(fechados));
+    return true;
+}
+
 }  // namespace
 
 double CotacoesMes::Taxa(int metodo, int d) const {
@@ -1056,10 +1064,7 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
             apoio::Mostra(s, 202);
             return r;
         }
-        if (const auto fechados = MesesDestinoFechados(s, p.MoedaDestino, p.SaldosIniciais); !fechados.empty()) {
-            apoio::Mostra(s, kMensagemDestinoFechado, std::to_string(p.MoedaDestino), TextoMesesFechados(fechados));
-            return r;
-        }
+        if (DestinoFechado(s, p)) return r;
         // The openings of the whole chart at a rate of 1 would add one currency to another in the
         // slot's balance sheet: without a rate to convert them the run does not start.
         if (p.SaldosIniciais && LeCotacoesMes(s, p.MoedaDestino, true).dataInicial == 0) {
@@ -1078,6 +1083,10 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
     x.m = s.MesAtual;
     bool relatorio = false;
     try {
+        // Held alone, the company's padlocks can no longer change: a month closed by another
+        // station since the checks (the wait for the writer lock included) refuses the run here
+        // (the hold added the stored padlocks to the session's).
+        if (VerificaMesFechado(s, false, 0, false) || DestinoFechado(s, p)) throw Interrompe{};
         if (!AbreDestinoMoeda(s, p.MoedaDestino, true)) throw Interrompe{};
         if (x.TemLotesReservados() && apoio::Mostra(s, kMensagemDestinoComLotesReservados) != 6) throw Interrompe{};
         AbreProgresso(s, 0, "Analisando Informações...");

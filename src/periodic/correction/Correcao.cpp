@@ -426,6 +426,11 @@ bool ExecutaCorrecao(Sessao& s, ParametrosCorrecao& p, int aba) {
     const TravaEscrita trava = TomaTravaEscrita(s);
     if (!trava) return false;
     if (!AbreFonteExclusiva(s)) return false;
+    // A month closed by another station since the check (the hold added the stored padlocks).
+    if (VerificaMesFechado(s, false, 0, false)) {
+        ReabreFonte(s);
+        return false;
+    }
     bool ok = false;
     if (aba == AbaGeracao) {
         ok = GeraCorrecao(s, p);
@@ -574,6 +579,11 @@ bool ExecutaDivisor(Sessao& s, ParametrosDivisor& p, int aba) {
     const TravaEscrita trava = TomaTravaEscrita(s);
     if (!trava) return false;
     if (!AbreFonteExclusiva(s)) return false;
+    // A month closed by another station since the check (the hold added the stored padlocks).
+    if (VerificaMesFechado(s, false, 0, false)) {
+        ReabreFonte(s);
+        return false;
+    }
     bool ok = false;
     if (aba == AbaGeracao) {
         ok = ConverteSaldos(s, p);

@@ -239,6 +239,8 @@ ResultadoLancamentoProvisao LancaProvisao(Sessao& s, ModeloProvisao& m, const Ta
     if (!trava) return r;
     AberturaExclusiva exclusiva(s);
     if (!exclusiva.Ok()) return r;
+    // A month closed by another station since the check (the hold added the stored padlocks).
+    if (VerificaMesFechado(s, false, 0, false)) return r;
     Verificacao v{s};
     std::optional<FalhaSaldos> recusa;
     try {
@@ -303,6 +305,9 @@ bool RemoveProvisao(Sessao& s) {
             if (!trava) return false;
             AberturaExclusiva exclusiva(s);
             if (!exclusiva.Ok()) return false;
+            // A month closed by another station since the check (the hold added the stored
+            // padlocks).
+            if (VerificaMesFechado(s, false, 0, false)) return false;
             r = RemoveLoteGerado(s, s.MesAtual, kLoteProvisao);
         }
         if (!r.ok) {

@@ -10,17 +10,20 @@ namespace ledra::db {
 
 class Conexao;
 
-// Another station having the file open: ERRO_EM_USO, nothing held. A file held already: nothing.
-void SeguraBanco(Conexao& con, const std::filesystem::path& caminho);
+// Another station having the file open: ERRO_EM_USO, nothing held. A file held already: nothing
+// (false; true when this call took the hold).
+bool SeguraBanco(Conexao& con, const std::filesystem::path& caminho);
 void SoltaBanco(Conexao& con, const std::filesystem::path& caminho);
 
-// A hold for the life of the object.
+// A hold for the life of the object. Inside a hold of the same file (a routine a run calls on a file
+// the run holds already) it takes nothing and lets nothing go: the outer hold stays.
 class BancoSeguro {
 public:
     BancoSeguro(Conexao& con, const std::filesystem::path& caminho) : con_(con), caminho_(caminho) {
-        SeguraBanco(con_, caminho_);
+        proprio_ = SeguraBanco(con_, caminho_);
     }
     ~BancoSeguro() {
+        if (!proprio_) return;
         try {
             SoltaBanco(con_, caminho_);
         } catch (...) {
@@ -32,6 +35,7 @@ public:
 private:
     Conexao& con_;
     std::filesystem::path caminho_;
+    bool proprio_ = false;
 };
 
 }  // namespace ledra::db

@@ -372,16 +372,17 @@ unsigned long long Confirmacoes(const Conexao& con) {
     return it == Confirmadas().end() ? 0 : it->second;
 }
 
-void SeguraBanco(Conexao& con, const fs::path& caminhoDado) {
+bool SeguraBanco(Conexao& con, const fs::path& caminhoDado) {
     const fs::path caminho = CaminhoNormal(caminhoDado);
     std::vector<Segurado>& lista = Segurados()[&con];
     for (const Segurado& h : lista)
-        if (h.caminho == caminho) return;
+        if (h.caminho == caminho) return false;
     std::error_code ec;
     if (!fs::is_directory(caminho.parent_path(), ec))
         throw ErroBanco(ERRO_CAMINHO, "A pasta de " + caminho.string() + " não existe");
     const int fd = TravaArquivo(caminho, true);
     lista.push_back({caminho, fd});
+    return true;
 }
 
 void SoltaBanco(Conexao& con, const fs::path& caminhoDado) {

@@ -179,6 +179,19 @@ DiarioPendente LeDiarioPendente(const fs::path& banco) {
     }
 }
 
+bool DiarioDePrimeiraEscrita(const fs::path& banco) {
+    const fs::path diario = Diario(banco);
+    std::error_code ec;
+    if (!fs::is_regular_file(diario, ec)) return false;
+    // The header: the magic number, the record count, the checksum's seed, then the size of the
+    // database in pages when the write began.
+    unsigned char cabecalho[20];
+    std::ifstream f(diario, std::ios::binary);
+    if (!f || !LeTrecho(f, 0, cabecalho, sizeof cabecalho)) return true;
+    if (std::memcmp(cabecalho, kMagica, 8) != 0) return true;
+    return Le32(cabecalho + 16) == 0;
+}
+
 void VerificaGravacaoInterrompida(const fs::path& banco, const fs::path& raiz) {
     const DiarioPendente d = LeDiarioPendente(banco);
     if (d.superDiario.empty()) return;

@@ -57,6 +57,12 @@ void VerificaGravacaoInterrompida(const std::filesystem::path& banco, const std:
 // that very commit deletes its journals right after its super-journal.
 DiarioPendente LeDiarioPendente(const std::filesystem::path& banco);
 
+// A journal lies beside `banco` that a first write to it left: the journal file exists, and it
+// either holds no header yet (empty, zeroed, cut short) or says the database had no page when that
+// write began. A database file of 0 bytes with such a journal holds nothing that was ever
+// committed. No journal, or one of a database that had pages: false.
+bool DiarioDePrimeiraEscrita(const std::filesystem::path& banco);
+
 // The data root was moved together with its super-journals: lets the engine find the super-journal
 // a journal names under `raizAntiga`, and the journals that super-journal lists, at the same place
 // below `raizAtual`. Only paths that do not exist are looked for there; the files themselves are

@@ -790,6 +790,9 @@ constexpr DefMensagem kMensagens[] = {
     {5576, T::Informacao, B::Ok, "Débito convertido %1, crédito convertido %2: diferença de %3."},
     {5577, T::Informacao, B::Ok,
      "Lote %1: nenhum lançamento do lote ficou na moeda de destino; a sua capa foi mantida."},
+    {5580, T::Informacao, B::Ok,
+     "Conta %1: não existe neste ano e manteve no destino a previsão de janeiro %2 que já tinha, que não veio deste "
+     "ano. Confira se ela deve ficar lá; se não, corrija-a no destino."},
     {5590, T::Pergunta, B::SimNaoCancelar,
      "As alterações da ficha ainda não foram gravadas.\nGravá-las antes de fechar? (Não: descartá-las.)"},
     {5595, T::Aviso, B::Ok,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/ApoioRotinas.h"
+#include "data/Empresa.h"
 #include "platform/Sessao.h"
 
 namespace ledra {
@@ -20,6 +21,10 @@ int MensagemMesFechado(const Sessao& sessao, bool soEsteMes, int mes) {
 }
 
 bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensagem) {
+    // Another station may have closed a month since this one loaded the period: the padlocks as
+    // stored join the session's before every change is judged (a month reopened elsewhere stays
+    // closed here until the period is loaded again, the safe side).
+    AcrescentaMesesFechadosGravados(sessao);
     const int mensagem = MensagemMesFechado(sessao, soEsteMes, mes);
     if (mensagem == 0) return false;
     if (!semMensagem) apoio::Mostra(sessao, mensagem);

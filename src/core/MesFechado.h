@@ -10,7 +10,8 @@ class Sessao;
 // later months, and the answer is yes when any month from `mes` to 12 is closed: message 1461
 // when `mes` itself is closed, 1460 when only a later month is (shown first, unless
 // `semMensagem`). No when the change may go on. A month above 12 has no flag and raises
-// std::out_of_range.
+// std::out_of_range. The padlocks as stored for the active company, year and slot join
+// MesesFechados first, so a month another station closed meanwhile refuses the change.
 bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensagem);
 
 // The message the guard gives for the same question: 0 when the change may go on, 1461 when

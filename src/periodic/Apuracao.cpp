@@ -525,6 +525,25 @@ FalhaApuracao FalhaCentros(const Sessao& s, const ContaFaixa& c, int mes) {
 
 std::string MesAnoApuracao(const Sessao& s, int mes) { return Format(mes, "00") + "/" + std::to_string(s.AnoAtual); }
 
+namespace {
+
+// The closing needs its month and every later one open: a refusal names the closed months it
+// met, the stored padlocks joined to the session's first (a person who undid several closings has
+// many closed months, and one at a time would not say which).
+bool RecusaMesesFechados(Sessao& s, int mes) {
+    AcrescentaMesesFechadosGravados(s);
+    if (MensagemMesFechado(s, false, mes) == 0) return false;
+    std::vector<int> fechados;
+    for (int k = mes; k <= 12; ++k)
+        if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
+    const std::string meses = TextoMesesFechados(fechados);
+    apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes),
+                  fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados");
+    return true;
+}
+
+}  // namespace
+
 std::string HistoricoApuracao(const Sessao& s, const ParametrosApuracao& p) {
     std::string h = p.Historico;
     if (s.Opcionais[kOpcaoMesAno]) h += " " + MesAnoApuracao(s, p.Mes);
@@ -590,15 +609,7 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
         // The closing needs its month and every later one open: the months it met are named
         // (a person who undid several closings has many closed months, and one at a time would
         // not say which).
-        if (p.Modo == ModoApurar && MensagemMesFechado(s, false, m) != 0) {
-            std::vector<int> fechados;
-            for (int k = m; k <= 12; ++k)
-                if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
-            const std::string meses = TextoMesesFechados(fechados);
-            apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, m),
-                          fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados");
-            return false;
-        }
+        if (p.Modo == ModoApurar && RecusaMesesFechados(s, m)) return false;
         const size_t ultimo = p.PeriodosApurados.find_last_of('1');
         if (ultimo != std::string::npos && static_cast<int>(ultimo) + 1 > m) {
             apoio::Mostra(s, 1472);
@@ -912,7 +923,7 @@ bool ExecutaApuracao(Sessao& s, ParametrosApuracao& p) {
     if (!AbreFonteExclusiva(s)) return false;
     // The month may have been closed by another station between the checks and the company held
     // alone (the hold added the stored padlocks to the session's).
-    if (p.Modo == ModoApurar && VerificaMesFechado(s, false, p.Mes, false)) {
+    if (p.Modo == ModoApurar && RecusaMesesFechados(s, p.Mes)) {
         ReabreFonte(s);
         return false;
     }

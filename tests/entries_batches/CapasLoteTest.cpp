@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "LotesTeste.h"
 #include "data/CamposTabelas.h"
 #include "entries/CapasLote.h"
 #include "platform/text/Formato.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -68,6 +72,33 @@ TEST_F(CapasLoteTest, SomatoriaRefusedInClosedMonth) {
     sessao->MesesFechados[3] = true;
     EXPECT_FALSE(SomatoriaCapas(*sessao, {5}, true));
     EXPECT_EQ(Mensagens(), std::vector<int>({1461}));
+}
+
+// Another station closes March while this one has the company open with March open in the
+// padlocks it loaded: every change of the month is refused all the same, the cover as it was.
+TEST_F(CapasLoteTest, AMonthClosedByAnotherStationRefusesTheChange) {
+    Capa(3, 5, 0, "N");
+    struct Caso {
+        const char* nome;
+        std::function<bool()> muda;  // true: the change went through
+    };
+    const std::vector<Caso> casos{
+        {"somatória", [&] { return SomatoriaCapas(*sessao, {5}, true).has_value(); }},
+        {"marca de exclusão", [&] { return MarcaCapasDelecao(*sessao, {5}, "N").has_value(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sessao->Conexao->LiberaLeituras();
+        GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNSNNNNNNNNN");
+        sessao->MesesFechados = {};
+        mensagens.Limpa();
+        EXPECT_FALSE(c.muda());
+        EXPECT_EQ(Mensagens(), std::vector<int>({1461}));
+        EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::Deletado).ComoTexto(), "N");
+        EXPECT_TRUE(sessao->MesesFechados[3]);
+        sessao->Conexao->LiberaLeituras();
+        GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNNNNNNNNNNN");
+    }
 }
 
 TEST_F(CapasLoteTest, DeletionMarkFollowsTheFirstRow) {

@@ -65,7 +65,7 @@ TEST_F(MesFechadoEstacoesTeste, AMonthClosedElsewhereRefusesEveryRunOnceItHoldsT
         std::function<bool()> roda;  // true: the run went through
     };
     const std::vector<Caso> casos{
-        {"apuração", 1461,
+        {"apuração", kMsgMesesFechadosApuracao,
          [&] {
              ParametrosApuracao p = Parametros(3);
              return ExecutaApuracao(s, p);

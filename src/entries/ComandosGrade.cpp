@@ -15,6 +15,7 @@
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Progresso.h"
@@ -413,6 +414,8 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
 
 long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas) {
     if (!Sim(s, 1484)) return 0;
+    // the padlocks another station may have closed since the period was loaded
+    AcrescentaMesesFechadosGravados(s);
     long n = 0, fechados = 0;
     Transacao tr(s);
     try {

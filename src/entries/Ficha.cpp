@@ -7,6 +7,7 @@
 #include "core/UsuarioLancamento.h"
 #include "core/Contabiliza.h"
 #include "core/Contas.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
@@ -646,6 +647,9 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
     }
 
     if (ValidaLancamentoFicha(foco) != 0) return ResultadoConfirmacao::Recusado;
+    // The card may have stayed open while another station closed the month: the padlocks as
+    // stored are judged before anything is written (batch 995 is the one a closed month takes).
+    if (Lote != 995 && VerificaMesFechado(S, false, 0, false)) return ResultadoConfirmacao::Recusado;
 
     const bool contabilizar = Opcoes().ContabilizaInsercao;
     std::array<bool, 3> emUso{}, divide{};

@@ -11,6 +11,7 @@
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -188,6 +189,33 @@ TEST_F(Card, ADebitOnlyLineOfAMultipleBatchIsStoredWithAnEmptyCreditSide) {
     EXPECT_EQ(t.Campo(campos::Lancamentos::Contabilizado).ComoTexto(), "N");
     EXPECT_EQ(t.Campo(campos::Lancamentos::Participante).ComoLong(), 0);
     EXPECT_EQ(DebitoMarco(kCaixa), 0);
+}
+
+// Another station closes March while the card is open on it: the card's entry is refused with the
+// month named as closed, nothing written; batch 995 still takes it.
+TEST_F(Card, AMonthClosedByAnotherStationWhileTheCardIsOpenRefusesTheEntry) {
+    Config().Opcoes.ContabilizaInsercao = false;
+    for (const int lote : {7, 995}) {
+        SCOPED_TRACE(lote);
+        auto f = Abre(lote, true);
+        f->Dados.Dia = 9;
+        f->Dados.Valor = 25;
+        Lado(*f, 1, "10020", "Deb");
+        Lado(*f, 2, "10050", "Cred");
+        sessao->Conexao->LiberaLeituras();
+        GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNSNNNNNNNNN");
+        sessao->MesesFechados = {};
+        mensagens.Limpa();
+        CampoFicha foco;
+        if (lote == 995) {
+            EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+            continue;
+        }
+        EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Recusado);
+        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1461});
+        EXPECT_LE(f->Dados.Registro, 0);
+        EXPECT_FALSE(LocalizaLancamento(*sessao, 4, 0, 3, 0, lote, true));
+    }
 }
 
 TEST_F(Card, ANewEntryTakesTheNumberTheInsertGaveAndIsPostedWithItsParents) {

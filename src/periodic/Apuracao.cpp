@@ -37,6 +37,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "shell/Ferramentas.h"
+#include "shell/SelecaoPeriodo.h"
 
 namespace ledra {
 
@@ -659,18 +660,17 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 return false;
             }
             if (!LocalizaLancamento(s, 4, 0, m, 0, kLoteApuracao, true) && !LeCapa(s, m, kLoteApuracao)) {
-                // One box that says so, with the closings there are to undo.
-                std::vector<std::string> datas;
-                for (int k = 12; k >= 1; --k) {
-                    if (p.PeriodosApurados.size() < static_cast<size_t>(k) || p.PeriodosApurados[static_cast<size_t>(k - 1)] != '1')
-                        continue;
-                    const std::optional<RegistroCapa> capa = LeCapa(s, k, kLoteApuracao);
-                    const int ultimo = UltimoDiaMes(MesAnoApuracao(s, k));
-                    const int dia = capa && capa->Dia >= 1 && capa->Dia <= ultimo ? capa->Dia : ultimo;
-                    datas.push_back(Format(dia, "00") + "/" + MesAnoApuracao(s, k));
-                }
+                // One box that says so, with the closings there are to undo (each on its cover's day).
+                std::vector<ApuracaoLote992> apuradas;
+                for (int k = 1; k <= 12 && static_cast<size_t>(k) <= p.PeriodosApurados.size(); ++k)
+                    if (p.PeriodosApurados[static_cast<size_t>(k - 1)] == '1') {
+                        const std::optional<RegistroCapa> capa = LeCapa(s, k, kLoteApuracao);
+                        apuradas.push_back({k, capa ? capa->Dia : 0});
+                    }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m),
-                              datas.empty() ? "" : "\n\nApurações do ano, da última para a primeira: " + ListaComE(datas) + ".");
+                              apuradas.empty() ? ""
+                                               : "\n\nApurações do ano, da última para a primeira: " +
+                                                     DatasApuracoesADesfazer(apuradas, s.AnoAtual) + ".");
                 return false;
             }
             if (LocalizaLancamento(s, 4, 0, m, 0, kLoteAposApuracao, true)) {

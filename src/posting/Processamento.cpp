@@ -78,10 +78,9 @@ private:
 };
 
 // After the wait for the writer lock, during which another station may have closed a month of
-// the run: the stored padlocks join the session's and the guard is asked again. Its message
-// (shown), 0 when the run may go on.
+// the run: the guard is asked again (it reads the stored padlocks first). Its message (shown), 0
+// when the run may go on.
 int MesFechadoAposEspera(Sessao& s, int mes) {
-    AcrescentaMesesFechadosGravados(s);
     return VerificaMesFechado(s, false, mes, false) ? MensagemMesFechado(s, false, mes) : 0;
 }
 

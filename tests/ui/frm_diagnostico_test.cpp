@@ -208,6 +208,8 @@ private slots:
         QVERIFY(Inicia());
         frmDiagnostico diag(*sessao, janela.get());
         diag.show();
+        // Until the window is active, Alt+F is the main window's menu mnemonic, not this close.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&diag));
         QTest::mouseClick(diag.ssExecutar(1), Qt::LeftButton);
         QCOMPARE(diag.picProgress(1)->value(), 100);
         QVERIFY(!diag.lblErros()->isVisible());

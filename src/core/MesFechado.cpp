@@ -27,8 +27,13 @@ bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensage
     AcrescentaMesesFechadosGravados(sessao);
     const int mensagem = MensagemMesFechado(sessao, soEsteMes, mes);
     if (mensagem == 0) return false;
-    if (!semMensagem) apoio::Mostra(sessao, mensagem);
+    if (!semMensagem) MostraMensagemMesFechado(sessao, mensagem, mes);
     return true;
+}
+
+void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int /*mes*/) {
+    if (mensagem == 0) return;
+    apoio::Mostra(sessao, mensagem);
 }
 
 }  // namespace ledra

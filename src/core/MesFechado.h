@@ -19,4 +19,9 @@ bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensage
 // `soEsteMes`). For the routines that ask quietly and report the refusal themselves.
 int MensagemMesFechado(const Sessao& sessao, bool soEsteMes, int mes);
 
+// Shows the guard's refusal `mensagem` (1461 or 1460, as MensagemMesFechado gave it) for a change
+// of month `mes` (below 1: MesAtual). The one place that words a refusal for a closed month, for the
+// routines that judged quietly (inside their write's transaction, say) and show it afterwards.
+void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes);
+
 }  // namespace ledra

@@ -7,6 +7,7 @@
 #include "chart/SomatoriaPendente.h"
 #include "chart/VisorSaldos.h"
 #include "core/MesFechado.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "core/TextosLancamento.h"
@@ -264,19 +265,30 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
         return false;
     }
     db::Tabela& sc = *sessao.Fonte.TabSaldosCentro;
+    int recusa = 0;
     {
         // The amount and the year's sums-pending mark are committed together, or neither is.
         db::Transacao transacao(*sessao.Conexao);
-        try {
-            sc.Edit();
-            sc.Define(folha == FolhaCcuInicial ? sc::SaldoInicial : PrevistoCentro(sessao.MesAtual), db::Valor(valor));
-            sc.Update();
-        } catch (...) {
-            if (sc.EditMode() != 0) sc.CancelUpdate();
-            throw;
+        // An opening judged again inside the transaction: another station may have closed a
+        // month since the check above, or while the transaction waited for its write.
+        if (folha == FolhaCcuInicial) recusa = MesFechadoNaEscrita(sessao, false, 1);
+        if (recusa == 0) {
+            try {
+                sc.Edit();
+                sc.Define(folha == FolhaCcuInicial ? sc::SaldoInicial : PrevistoCentro(sessao.MesAtual),
+                          db::Valor(valor));
+                sc.Update();
+            } catch (...) {
+                if (sc.EditMode() != 0) sc.CancelUpdate();
+                throw;
+            }
+            GravaSomatoriaPendenteNaTransacao(sessao);
+            transacao.Confirma();
         }
-        GravaSomatoriaPendenteNaTransacao(sessao);
-        transacao.Confirma();
+    }
+    if (recusa) {
+        MostraMensagemMesFechado(sessao, recusa, 1);
+        return false;
     }
     sessao.SomatoriaPendente = true;
     exibido = Format(valor, "#,##0.00");

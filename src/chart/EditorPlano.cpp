@@ -9,6 +9,7 @@
 #include "core/Contas.h"
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "core/Previsto.h"
 #include "core/Saldos.h"
@@ -461,7 +462,17 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
             if (modo == 3 && VerificaMesFechado(sessao, false, 1, false)) return false;
             // A text that is no amount is refused (85) before the transaction.
             if (!ValorDigitadoAceito(texto)) return AlteraValorConta(sessao, texto, modo);
-            escrito = ComMarcaSomatoria(sessao, [&] { return AlteraValorConta(sessao, texto, modo); });
+            int recusa = 0;
+            escrito = ComMarcaSomatoria(sessao, [&] {
+                // An opening judged again inside the transaction: another station may have
+                // closed a month since the check above, or while the transaction waited.
+                if (modo == 3 && (recusa = MesFechadoNaEscrita(sessao, false, 1)) != 0) return false;
+                return AlteraValorConta(sessao, texto, modo);
+            });
+            if (recusa) {
+                MostraMensagemMesFechado(sessao, recusa, 1);
+                return false;
+            }
             if (escrito) {
                 const double v = ValorDigitado(texto, 2);
                 if (modo == 2) l->previsto = v;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "data/ApoioRotinas.h"
 #include "data/CatalogoTabelas.h"
@@ -29,6 +31,7 @@
 #include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/DiarioPendente.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -308,16 +311,21 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
         return TrataFalha(s, nullptr, &e);
     }
 
-    // The default records of a new company, year or currency slot.
-    Semeia([&] {
-        if (Vazia(f.TabPlano)) CriaPlanoPadrao(s);
-    });
-    Semeia([&] {
-        if (Vazia(f.TabCentros)) CriaCentrosPadrao(s);
-    });
-    Semeia([&] {
-        if (Vazia(f.TabCapaLote)) CriaCapasLote(s, 0);
-    });
+    // The default records of a new company, year or currency slot. A table found empty is judged
+    // again inside a transaction that holds the company: another station opening the same new
+    // year at once may be seeding it, and its records are then taken, not doubled.
+    auto semeia = [&](const TabelaPtr& tabela, auto&& cria) {
+        Semeia([&] {
+            if (!Vazia(tabela)) return;
+            db::Transacao transacao(ConexaoSessao(s));
+            if (!Vazia(tabela)) return;
+            cria();
+            transacao.Confirma();
+        });
+    };
+    semeia(f.TabPlano, [&] { CriaPlanoPadrao(s); });
+    semeia(f.TabCentros, [&] { CriaCentrosPadrao(s); });
+    semeia(f.TabCapaLote, [&] { CriaCapasLote(s, 0); });
     return true;
 }
 
@@ -416,7 +424,11 @@ fs::path NomeProprio(const fs::path& arquivo) {
                     std::to_string(++conta));
 }
 
-// `de` takes the name `para` unless a file has that name: false when one has. Never replaces.
+// The steps of the wait for a name another station holds (ms).
+constexpr int kPassoEsperaNome = 50;
+
+}  // namespace
+
 bool DaNomeSemSubstituir(const fs::path& de, const fs::path& para) {
     if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
     int erro = errno;
@@ -432,6 +444,8 @@ bool DaNomeSemSubstituir(const fs::path& de, const fs::path& para) {
     if (erro == EEXIST) return false;
     throw ErroBanco(ERRO_CAMINHO, "Não foi possível renomear " + de.string() + ": " + std::strerror(erro));
 }
+
+namespace {
 
 // The names `arquivo` is made under (NomeProprio), and the one earlier versions used (".novo").
 bool SobraDe(const std::string& base, const std::string& nome) {
@@ -498,9 +512,23 @@ bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, const std::vector<st
         return vazio && !vazioSemDiario && !DiarioDePrimeiraEscrita(arquivo);
     };
     if (feito()) return false;
-    // The name held while the file is made: no other station opens or makes it meanwhile.
+    // The name held while the file is made: no other station opens or makes it meanwhile. While
+    // another station holds it (it is making the file now: two stations opening one new year or
+    // company at once), this one waits as a write waits for another station's, and takes the file
+    // that station made as soon as it is there and no longer held alone.
     std::error_code ec;
-    const BancoSeguro reserva(ConexaoSessao(s), arquivo);
+    std::optional<BancoSeguro> reserva;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaOutraEstacao);
+    for (;;) {
+        try {
+            reserva.emplace(ConexaoSessao(s), arquivo);
+            break;
+        } catch (const ErroBanco& e) {
+            if (e.numero != ERRO_EM_USO || std::chrono::steady_clock::now() >= limite) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPassoEsperaNome));
+        if (feito() && !SeguradoComExclusividade(arquivo)) return false;
+    }
     if (feito()) return false;
     // A file of 0 bytes (with the journal of its first write): the journal goes first, never to
     // be played back into the new file.

@@ -75,22 +75,28 @@ bool AbreDestinoMoeda(Sessao& sessao, int moeda, bool exclusivo);
 // holds a file), with nothing left open.
 void AbreConjuntoDestino(Sessao& sessao, const std::filesystem::path& plano, const std::filesystem::path& diario,
                          bool exclusivo, bool comCentros);
+// The rename that gives a file made under another name its own: `de` takes the name `para` unless a
+// file has that name; then nothing is replaced and the answer is false. Throws db::ErroBanco
+// (ERRO_CAMINHO) on any other failure.
+bool DaNomeSemSubstituir(const std::filesystem::path& de, const std::filesystem::path& para);
 // A database file made whole before anything writes it, when it is missing: created with the
 // tables `tabelas` (catalogue, name) and nothing in them under a name of this process's own (the
 // file's name followed by ".novo-", the station, the process and a count), then given its own
 // name by a rename that never replaces a file. A first write cut short (a kill, a full disk) thus
 // never leaves a file of 0 bytes under the final name that the opening would refuse (21): at most a
 // file under the other name, removed when found later beside the whole file (unless a station
-// holds it, making it now). The final name is held (BancoSeguro) while it is made, so another
-// station opening it meanwhile is told it is in use; when it appeared all the same, another station
-// made it and that one is used.
+// holds it, making it now). The final name is held (BancoSeguro) while it is made. A station that
+// finds the name held by another (two stations opening one new year or company at once) waits, as
+// a write waits for another station's (db::kEsperaOutraEstacao), and uses the file the other made
+// once it is there and no longer held alone; when the other let go without a file, this one makes
+// it. When the file appeared all the same (made without the hold), that one is used.
 // A file of 0 bytes beside the journal of its own first write (what a kill in such a write left
 // before this routine existed) counts as missing: its journal goes first, never to be played back
 // into the new file. With `vazioSemDiario` (the runs that replace the file's contents anyway) any
 // file of 0 bytes does; without it (the opening of a company) a file of 0 bytes without such a
 // journal is left to the opening, which refuses it as a damaged file.
 // True when the file was made here; throws db::ErroBanco on a failure (ERRO_EM_USO when another
-// station holds the name), nothing left under the other name.
+// station still holds the name once the wait is over), nothing left under the other name.
 bool CriaBancoSeAusente(Sessao& sessao, const std::filesystem::path& arquivo,
                         const std::vector<std::pair<int, const char*>>& tabelas, bool vazioSemDiario = true);
 // Closes the destination set (its reads let go first); nothing open: nothing happens.

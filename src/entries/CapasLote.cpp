@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/MesFechado.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
@@ -76,6 +77,17 @@ void EmTransacao(Sessao& s, F&& corpo) {
     transacao.Confirma();
 }
 
+// A closed month met inside the transaction (MesFechadoNaEscrita): everything is undone, and the
+// refusal shown once the transaction is over.
+struct MesFechadoNaGravacao {
+    int mensagem;
+};
+
+// The closed-month judgement at the start of a write's transaction (see MesFechadoNaEscrita).
+void JulgaMesFechado(Sessao& s, bool soEsteMes, int mes) {
+    if (const int mensagem = MesFechadoNaEscrita(s, soEsteMes, mes)) throw MesFechadoNaGravacao{mensagem};
+}
+
 }  // namespace
 
 RegistroCapa LeCapaAtual(Sessao& sessao) {
@@ -138,6 +150,9 @@ std::optional<std::vector<RegistroCapa>> SomatoriaCapas(Sessao& sessao, const st
         const bool porMes = lotes.size() > 1;
         if (porMes) doMes = SomaLotesMes(sessao, mes);
         EmTransacao(sessao, [&] {
+            // Judged again inside the transaction: another station may have closed the month
+            // since the check above, or while the transaction waited for its write.
+            if (recusaMesFechado) JulgaMesFechado(sessao, true, mes);
             for (int lote : lotes) {
                 if (!PosicionaCapa(sessao, mes, lote)) continue;
                 TotaisLote totais;
@@ -156,6 +171,9 @@ std::optional<std::vector<RegistroCapa>> SomatoriaCapas(Sessao& sessao, const st
                 r.push_back(std::move(capa));
             }
         });
+    } catch (const MesFechadoNaGravacao& m) {
+        MostraMensagemMesFechado(sessao, m.mensagem, mes);
+        return std::nullopt;
     } catch (const std::exception& e) {
         Reporta(sessao, e);
         return std::nullopt;
@@ -174,6 +192,9 @@ std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const
     std::vector<RegistroCapa> alteradas;
     try {
         EmTransacao(sessao, [&] {
+            // Judged again inside the transaction: another station may have closed a month while
+            // the question was open, or while the transaction waited for its write.
+            JulgaMesFechado(sessao, false, mes);
             db::Tabela& t = *sessao.Fonte.TabCapaLote;
             for (int lote : lotes) {
                 if (lote > kMaiorLoteUsuario || !PosicionaCapa(sessao, mes, lote)) continue;
@@ -184,6 +205,9 @@ std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const
                 alteradas.push_back(LeCapaAtual(sessao));
             }
         });
+    } catch (const MesFechadoNaGravacao& m) {
+        MostraMensagemMesFechado(sessao, m.mensagem, mes);
+        return std::nullopt;
     } catch (const std::exception& e) {
         Reporta(sessao, e);
         return std::nullopt;
@@ -355,31 +379,44 @@ bool InsercaoCapa::ValidaDescritivoLote(std::string& texto) {
 
 bool InsercaoCapa::GravaNovaCapa(const std::string& partida, double valor, const std::string& descricao) {
     const int mes = s_.MesAtual;
+    if (Numero < 1 || Numero > kMaiorLoteUsuario) {
+        Mostra(s_, 1375);
+        return false;
+    }
+    db::Tabela& t = *s_.Fonte.TabCapaLote;
+    bool existe = false;
     try {
-        if (Numero < 1 || Numero > kMaiorLoteUsuario) {
-            Mostra(s_, 1375);
-            return false;
+        db::Transacao transacao(*s_.Conexao);
+        // The editor refused a closed month before the dialog opened; another station may have
+        // closed it while the dialog was open, or while this transaction waited for its write.
+        JulgaMesFechado(s_, true, mes);
+        existe = PosicionaCapa(s_, mes, Numero);
+        if (!existe) {
+            t.AddNew();
+            t.Define(capa::Mes, db::Valor(mes));
+            t.Define(capa::Lote, db::Valor(Numero));
+            t.Define(capa::Descricao, db::Valor(Corta40(descricao)));
+            t.Define(capa::Dia, db::Valor(Dia));
+            t.Define(capa::Valor, db::Valor(valor));
+            t.Define(capa::TotalDebito, db::Valor(0.0));
+            t.Define(capa::TotalCredito, db::Valor(0.0));
+            t.Define(capa::Situacao, db::Valor(SituacaoLote(s_, TotaisLote{}, valor)));
+            t.Define(capa::Deletado, db::Valor("N"));
+            t.Define(capa::Partida, db::Valor(texto::Esquerda(partida, 1) == "S" ? "S" : "M"));
+            t.Update();
+            transacao.Confirma();
         }
-        if (PosicionaCapa(s_, mes, Numero)) {
-            usados_.insert(Numero);
-            Mostra(s_, 1376, Format(static_cast<double>(Numero), "000"));
-            return false;
-        }
-        db::Tabela& t = *s_.Fonte.TabCapaLote;
-        t.AddNew();
-        t.Define(capa::Mes, db::Valor(mes));
-        t.Define(capa::Lote, db::Valor(Numero));
-        t.Define(capa::Descricao, db::Valor(Corta40(descricao)));
-        t.Define(capa::Dia, db::Valor(Dia));
-        t.Define(capa::Valor, db::Valor(valor));
-        t.Define(capa::TotalDebito, db::Valor(0.0));
-        t.Define(capa::TotalCredito, db::Valor(0.0));
-        t.Define(capa::Situacao, db::Valor(SituacaoLote(s_, TotaisLote{}, valor)));
-        t.Define(capa::Deletado, db::Valor("N"));
-        t.Define(capa::Partida, db::Valor(texto::Esquerda(partida, 1) == "S" ? "S" : "M"));
-        t.Update();
+    } catch (const MesFechadoNaGravacao& m) {
+        MostraMensagemMesFechado(s_, m.mensagem, mes);
+        return false;
     } catch (const std::exception& e) {
+        if (t.EditMode() != 0) t.CancelUpdate();
         Reporta(s_, e);
+        return false;
+    }
+    if (existe) {
+        usados_.insert(Numero);
+        Mostra(s_, 1376, Format(static_cast<double>(Numero), "000"));
         return false;
     }
     usados_.insert(Numero);

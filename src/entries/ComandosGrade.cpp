@@ -13,6 +13,7 @@
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
@@ -49,6 +50,13 @@ void Registra(Sessao& s, const std::exception& e) {
     if (auto* eb = dynamic_cast<const db::ErroBanco*>(&e)) numero = eb->numero;
     if (s.Erros) s.Erros->RegistraErro(numero, e.what());
 }
+
+// A closed month met inside a command's transaction (MesFechadoNaEscrita): the transaction is
+// undone, and the message shown once it is.
+struct MesFechadoNaGravacao {
+    int mensagem;
+    int mes = 0;  // the month judged (0: the active one)
+};
 
 // The command's transaction: rolled back unless committed.
 class Transacao {
@@ -185,6 +193,25 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
     long contabilizados = 0, umContabilizado = 0;
     Bomba bomba(s);
     Transacao tr(s);
+    // Judged again once the transaction holds the company: another station may have closed the
+    // month while the question was open, or while the transaction waited for its write.
+    int recusa = 0;
+    try {
+        if (mes) recusa = MesFechadoNaEscrita(s, true, 0);
+        else if (lote != 995) recusa = MesFechadoNaEscrita(s, false, 0);
+    } catch (const std::exception& e) {
+        Registra(s, e);
+        return 0;
+    }
+    if (recusa) {
+        try {
+            tr.Desfaz();
+        } catch (const std::exception& e) {
+            Registra(s, e);
+        }
+        MostraMensagemMesFechado(s, recusa, 0);
+        return 0;
+    }
     try {
         PorLinha(grade, pagina, faixas, [&](long r) {
             bomba.Passo();
@@ -256,7 +283,21 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     // cannot write them is over with nothing of it kept, and so is the command. (A savepoint of
     // its own inside another transaction would copy every page it touches once more.)
     // The lookups of the chart are the session's, kept for the next command (the next page).
-    ExecucaoSaldos execucao(s, std::numeric_limits<long>::max(), true);
+    auto execucao = std::make_unique<ExecucaoSaldos>(s, std::numeric_limits<long>::max(), true);
+    // Judged again once the run's transaction holds the company: another station may have closed
+    // the month while the question was open, or while the transaction waited for its write.
+    int recusa = 0;
+    try {
+        if (!(lote == 995 && !mes)) recusa = MesFechadoNaEscrita(s, false, 0);
+    } catch (const std::exception& e) {
+        Registra(s, e);
+        return -2;
+    }
+    if (recusa) {
+        execucao.reset();  // undone: nothing of the run was written
+        MostraMensagemMesFechado(s, recusa, 0);
+        return -1;
+    }
     // The check's accounts: each read once by its key, or the whole chart at once when the
     // selection could name about as many accounts as the chart holds.
     long linhas = 0;
@@ -278,7 +319,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
             // The check moves only the chart: the journal stays on the entry.
             if (VerificaLancamento(LeLancamentoVerificado(t), contabilizar, *contas) != 0) return true;
             execucaoPerdida = true;  // the run raises only when it is over
-            const bool ok = execucao.Contabiliza(contabilizar, ModoSaldos::Interativo);
+            const bool ok = execucao->Contabiliza(contabilizar, ModoSaldos::Interativo);
             execucaoPerdida = false;
             if (!ok) return s.NivelErroSaldos != 2;
             grade.AtualizaDados(s, pagina, r);
@@ -294,7 +335,7 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     }
     if (execucaoPerdida) return -2;
     try {
-        execucao.Conclui();
+        execucao->Conclui();
     } catch (const std::exception& e) {
         Registra(s, e);
         return -2;
@@ -364,6 +405,10 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
             campo = lan::Valor;
         }
         PorLancamento(s, [&] {
+            // Judged again inside the write's transaction: another station may have closed the
+            // month since the check above, or while the transaction waited for its write.
+            if (lote != 995)
+                if (const int recusa = MesFechadoNaEscrita(s, false, 0)) throw MesFechadoNaGravacao{recusa};
             t.Edit();
             PreencheNulos(s);
             t.Define(campo, novo);
@@ -371,6 +416,9 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
         });
         grade.AtualizaDados(s, 1, linha);
         return true;
+    } catch (const MesFechadoNaGravacao& m) {
+        MostraMensagemMesFechado(s, m.mensagem, m.mes);
+        return false;
     } catch (const std::exception& e) {
         Registra(s, e);
         return false;
@@ -414,11 +462,12 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
 
 long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas) {
     if (!Sim(s, 1484)) return 0;
-    // the padlocks another station may have closed since the period was loaded
-    AcrescentaMesesFechadosGravados(s);
     long n = 0, fechados = 0;
     Transacao tr(s);
     try {
+        // The padlocks another station may have closed since the period was loaded, read once
+        // the transaction holds the company: none can close a month before the commit now.
+        AcrescentaMesesFechadosGravados(s);
         PorLinha(grade, pagina, faixas, [&](long r) {
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
             const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
@@ -516,6 +565,10 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
     std::map<int, std::string> capas;  // the covers of the target month met in the run: batch -> Partida
     Transacao tr(s);
     try {
+        // Judged again once the transaction holds the company: another station may have closed
+        // a month while the choice was open, or while the transaction waited for its write.
+        if (int recusa = MesFechadoNaEscrita(s, true, 0)) throw MesFechadoNaGravacao{recusa};
+        if (int recusa = MesFechadoNaEscrita(s, false, destino)) throw MesFechadoNaGravacao{recusa, destino};
         for (long registro : registros) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
             db::Tabela& t = Lan(s);
@@ -563,6 +616,14 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
             tl.Update();
         }
         tr.Confirma();
+    } catch (const MesFechadoNaGravacao& m) {
+        try {
+            tr.Desfaz();
+        } catch (const std::exception& e) {
+            Registra(s, e);
+        }
+        MostraMensagemMesFechado(s, m.mensagem, m.mes);
+        return r;
     } catch (const std::exception& e) {
         if (Lan(s).EditMode()) Lan(s).CancelUpdate();
         if (s.Fonte.TabCapaLote->EditMode()) s.Fonte.TabCapaLote->CancelUpdate();
@@ -600,6 +661,9 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
     }
     Transacao tr(s);
     try {
+        // Judged again once the transaction holds the company: another station may have closed
+        // the month while the question was open, or while the transaction waited for its write.
+        if (int recusa = MesFechadoNaEscrita(s, true, 0)) throw MesFechadoNaGravacao{recusa};
         for (long registro : registros) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
             db::Tabela& t = Lan(s);
@@ -623,6 +687,14 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
             t.Update();
         }
         tr.Confirma();
+    } catch (const MesFechadoNaGravacao& m) {
+        try {
+            tr.Desfaz();
+        } catch (const std::exception& e) {
+            Registra(s, e);
+        }
+        MostraMensagemMesFechado(s, m.mensagem, m.mes);
+        return r;
     } catch (const std::exception& e) {
         if (Lan(s).EditMode()) Lan(s).CancelUpdate();
         try {

@@ -7,6 +7,7 @@
 
 #include "core/Datas.h"
 #include "core/MesFechado.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
@@ -223,6 +224,8 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
         std::stable_sort(c.lancamentos.begin(), c.lancamentos.end(),
                          [](const LancamentoCopia& a, const LancamentoCopia& b) { return a.dia < b.dia; });
     db::Conexao& con = *sessao.Conexao;
+    struct MesFechadoNaCopia {};
+    int recusa = 0;
     try {
         db::Tabela& cap = *sessao.Fonte.TabCapaLote;
         db::Tabela& lan = *sessao.Fonte.TabLancamentos;
@@ -230,6 +233,10 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
         long restantes = contagem;
         con.BeginTrans();
         try {
+            // The destination judged again once the transaction holds the company: another
+            // station may have closed it (or a later month) while the question was open, or while
+            // the transaction waited for its write.
+            if ((recusa = MesFechadoNaEscrita(sessao, false, mesDestino)) != 0) throw MesFechadoNaCopia{};
             for (const CapaCopia& c : capas) {
                 const std::string texto = "Gravando Lote número " + Tres(c.destino);
                 const RegistroCapa& k = c.capa;
@@ -275,6 +282,9 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
             con.Rollback();
             throw;
         }
+    } catch (const MesFechadoNaCopia&) {
+        MostraMensagemMesFechado(sessao, recusa, mesDestino);
+        return r;
     } catch (const std::exception& e) {
         int numero = 0;
         if (const auto* eb = dynamic_cast<const db::ErroBanco*>(&e)) numero = eb->numero;

@@ -8,6 +8,7 @@
 #include "core/Contabiliza.h"
 #include "core/Contas.h"
 #include "core/MesFechado.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
@@ -662,6 +663,13 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
     long registro = Dados.Registro;
     con.BeginTrans();
     try {
+        // Judged again once the transaction holds the company: another station may have closed
+        // the month since the check above, or while the transaction waited for its write.
+        if (const int recusa = Lote != 995 ? MesFechadoNaEscrita(S, false, 0) : 0) {
+            con.Rollback();
+            MostraMensagemMesFechado(S, recusa, 0);
+            return ResultadoConfirmacao::Recusado;
+        }
         if (novo) {
             t.AddNew();
             t.Define(lan::Participante, Valor(0));

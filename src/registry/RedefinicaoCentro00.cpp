@@ -3,6 +3,7 @@
 #include "core/Contabiliza.h"
 #include "core/Direitos.h"
 #include "core/MesFechado.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "platform/RegistroErros.h"
@@ -146,6 +147,13 @@ RedefinicaoCentro00::Resultado RedefinicaoCentro00::Grava(const std::array<std::
     try {
         con.BeginTrans();
         try {
+            // The dialog judged the month when it opened; another station may have closed it (or
+            // a later one) while it was open, or while this transaction waited for its write.
+            if (const int recusa = MesFechadoNaEscrita(s_, false, s_.MesAtual)) {
+                con.Rollback();
+                MostraMensagemMesFechado(s_, recusa, s_.MesAtual);
+                return Resultado::MesFechado;
+            }
             // Looked up again by its number: nothing else decides which entry is written.
             l.Index("PrimaryKey");
             l.Seek("=", {db::Valor(atual_.registro)});

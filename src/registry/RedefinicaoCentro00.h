@@ -53,12 +53,15 @@ public:
     int Classificacao() const { return classificacao_; }
     const LancamentoRedefinicao& Atual() const { return atual_; }
 
-    // What the save answered: Gravado, or the side (1 or 2) whose box was refused.
-    enum class Resultado { Gravado, Recusado1, Recusado2, Falhou };
+    // What the save answered: Gravado, the side (1 or 2) whose box was refused, or MesFechado: the
+    // active month or a later one was closed meanwhile (1461, 1460 shown; nothing written), and the
+    // dialog has nothing more to do.
+    enum class Resultado { Gravado, Recusado1, Recusado2, Falhou, MesFechado };
     // Saves the shown entry with the centres of its active sides (`centros[0]` debit, `[1]`
     // credit, as the boxes read): question 1363 for an active side still on "00.000" (No: nothing
     // written); message 1338 when the account has no balance row for the centre; then the change,
-    // in one transaction with the unposting and reposting of a posted entry.
+    // in one transaction with the unposting and reposting of a posted entry, which judges the
+    // closed months again first.
     Resultado Grava(const std::array<std::string, 2>& centros);
 
 private:

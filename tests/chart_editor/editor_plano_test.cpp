@@ -10,6 +10,7 @@
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/MesFechadoTeste.h"
 
 namespace campos = ledra::db::campos;
 
@@ -338,6 +339,26 @@ TEST_F(EditorPlanoTeste, SaldoInicialRecusadoComMesFechado) {
     ASSERT_TRUE(editor->TerminaEdicao(6, texto));
     EXPECT_DOUBLE_EQ(Numero(5, db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), 10.0);
     EXPECT_DOUBLE_EQ(editor->linhas[Row(5) - 1].previsto, 10.0);
+}
+
+// An opening typed while a second station holds a write on the company, and a third closes January
+// meanwhile: the write waits for the company, then judges the padlocks inside its transaction and
+// is refused; the opening and the sums-pending mark stay as they were.
+TEST_F(EditorPlanoTeste, SaldoInicialRecusadoQuandoJaneiroFechaDuranteAEspera) {
+    editor->MudaModo(3);
+    editor->AlternaModoEdicao(true);
+    editor->SelecaoMudou(Row(5), 6);
+    ASSERT_EQ(editor->IniciaEdicao(Row(5), 6), EditorPlano::Inicio::Permite);
+    mensagens.Limpa();
+    std::string texto = "500";
+    bool esperava = false;
+    EXPECT_FALSE(MudancaEnquantoOutraEstacaoGrava(
+        raiz, kEmpresa, kAno, 0, "SNNNNNNNNNNN", [&] { return editor->TerminaEdicao(6, texto); }, &esperava));
+    EXPECT_TRUE(esperava);
+    ASSERT_EQ(Mensagens(), std::vector<int>{1461});
+    EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 1));
+    EXPECT_DOUBLE_EQ(Numero(5, campos::Plano::SaldoInicial), 0.0);
+    EXPECT_EQ(SomaPendenteGravada(), "N");
 }
 
 TEST_F(EditorPlanoTeste, CtrlDigitoProcuraARaizDoGrupo) {

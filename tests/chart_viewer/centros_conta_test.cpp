@@ -16,6 +16,7 @@
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/MesFechadoTeste.h"
 #include "support/SaldosTeste.h"
 
 namespace campos = ledra::db::campos;
@@ -334,6 +335,23 @@ TEST_F(CentrosContaTeste, TypedValuesGoToOpeningBalanceOrBudget) {
     EXPECT_FALSE(GravaValorCentro(*sessao, 3, "01.001", FolhaCcuPrevisao, "1.5OO,00", exibido));
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{85});
     EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", PrevCentro(3)), 9);
+}
+
+// A centre's opening typed while a second station holds a write on the company, and a third closes
+// January meanwhile: the write waits for the company, then judges the padlocks inside its
+// transaction and is refused; the amount and the session's sums flag stay as they were.
+TEST_F(CentrosContaTeste, AnOpeningRefusedWhenJanuaryClosesWhileItWaits) {
+    LinhaCentro(3, "01.001", 10.0);
+    std::string exibido;
+    bool esperava = false;
+    EXPECT_FALSE(MudancaEnquantoOutraEstacaoGrava(
+        raiz, kEmpresa, kAno, 0, "SNNNNNNNNNNN",
+        [&] { return GravaValorCentro(*sessao, 3, "01.001", FolhaCcuInicial, "1.234,56", exibido); }, &esperava));
+    EXPECT_TRUE(esperava);
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1461});
+    EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 1));
+    EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", 2), 10.0);
+    EXPECT_FALSE(sessao->SomatoriaPendente);
 }
 
 // The rows and the year's sums-pending mark are written in one transaction: the mark's write

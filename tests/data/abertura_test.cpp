@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -458,6 +462,142 @@ TEST_F(EmpresaTeste, WhatAFirstWriteCutShortLeftIsTakenAwayOrRefused) {
             EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{21});
             EXPECT_EQ(fs::file_size(plano), 0u);
         }
+    }
+}
+
+// The rename that gives a made file its own name never replaces one that is there: the file found
+// under the name stays byte for byte, and the made one keeps its other name.
+TEST(NomeSemSubstituir, AFileUnderTheNameStaysAsItWas) {
+    teste::RaizTemporaria raiz;
+    const fs::path feito = raiz.Base() / "P_0_2013.Mdb.novo-X-1-1", nome = raiz.Base() / "P_0_2013.Mdb";
+    teste::RaizTemporaria::GravaBytes(feito, "feito aqui");
+    teste::RaizTemporaria::GravaBytes(nome, "feito pela outra estação");
+    EXPECT_FALSE(DaNomeSemSubstituir(feito, nome));
+    EXPECT_EQ(teste::RaizTemporaria::LeBytes(nome), "feito pela outra estação");
+    EXPECT_EQ(teste::RaizTemporaria::LeBytes(feito), "feito aqui");
+    // with the name free, the file takes it
+    fs::remove(nome);
+    EXPECT_TRUE(DaNomeSemSubstituir(feito, nome));
+    EXPECT_EQ(teste::RaizTemporaria::LeBytes(nome), "feito aqui");
+    EXPECT_FALSE(fs::exists(feito));
+}
+
+// Another station (a child process) that opens the same new year at once: it holds the name of the
+// year's chart file (an exclusive lock on the name's lock file, as a making holds it), and after
+// `ms` milliseconds makes the file there (made under another name with a connection of its own, a
+// table "Marca" beside the chart's, then renamed) or not; then it lets the name go, or, with
+// `mantemAberto`, turns its hold into a shared lock, as its own opening of the file keeps it. It
+// ends when killed.
+struct OutraFazAno {
+    pid_t filho = -1;
+    OutraFazAno(const fs::path& base, const fs::path& arquivo, int ms, bool faz, bool mantemAberto) {
+        int canal[2];
+        if (::pipe(canal) != 0) throw std::runtime_error("pipe");
+        filho = ::fork();
+        if (filho == 0) {
+            ::close(canal[0]);
+            try {
+                const int trava = ::open((arquivo.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+                if (trava < 0 || ::flock(trava, LOCK_EX | LOCK_NB) != 0) ::_exit(4);
+                const char c = 'P';
+                if (::write(canal[1], &c, 1) != 1) ::_exit(2);
+                ::usleep(static_cast<useconds_t>(ms) * 1000);
+                if (faz) {
+                    const fs::path outroNome = arquivo.string() + ".outra";
+                    {
+                        db::Conexao outra(base);
+                        auto banco = outra.AbreBanco(outroNome, true);
+                        banco->AbreTabela(db::CAT_PLANO, "Plano")->Fecha();
+                        banco->AbreTabela(db::CAT_SALDOCENTROS, "Centros")->Fecha();
+                        outra.Executa("CREATE TABLE " + banco->NomeQualificado("Marca") + " (x)");
+                        banco->Fecha();
+                    }
+                    fs::rename(outroNome, arquivo);
+                    fs::remove(outroNome.string() + ".lock");
+                }
+                if (mantemAberto) {
+                    if (::flock(trava, LOCK_SH | LOCK_NB) != 0) ::_exit(5);
+                } else {
+                    ::close(trava);
+                }
+                for (;;) ::pause();
+            } catch (...) {
+            }
+            ::_exit(3);
+        }
+        ::close(canal[1]);
+        char c = 0;
+        if (::read(canal[0], &c, 1) != 1 || c != 'P') ADD_FAILURE() << "the other station did not hold the name";
+        ::close(canal[0]);
+    }
+    ~OutraFazAno() {
+        ::kill(filho, SIGKILL);
+        int estado = 0;
+        ::waitpid(filho, &estado, 0);
+    }
+};
+
+// What a making of this station would have left under another name.
+bool SobrouNovo(const fs::path& pasta) {
+    for (const auto& e : fs::directory_iterator(pasta))
+        if (e.path().filename().string().find(".novo") != std::string::npos) return true;
+    return false;
+}
+
+// Two stations opening one new year at once: while the other holds the name of the year's chart
+// file (it is making it), this station waits, and then opens the file the other made, whether the
+// other let its name go or keeps the file open as its opening does: no 216, nothing made here.
+TEST_F(EmpresaTeste, ANewYearTheOtherStationIsMakingIsWaitedForAndTaken) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    const fs::path pasta = raiz.Dados() / "Fonte007";
+    for (const bool mantemAberto : {false, true}) {
+        SCOPED_TRACE(mantemAberto ? "mantém aberto" : "solta");
+        const int ano = mantemAberto ? 2014 : 2013;
+        FechaTudo();
+        OutraFazAno outra(raiz.Base(), pasta / ("P_0_" + std::to_string(ano) + ".Mdb"), 400, true, mantemAberto);
+        ReabreGeral();
+        servicos.mensagens.Limpa();
+        sessao->AnoAtual = ano;
+        EXPECT_TRUE(AbreFonte(*sessao, false));
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
+        ASSERT_TRUE(sessao->Fonte.BancoPlano);
+        EXPECT_TRUE(sessao->Fonte.BancoPlano->ExisteTabela("Marca")) << "the other station's file";
+        EXPECT_FALSE(SobrouNovo(pasta));
+        FechaFonte(*sessao);
+    }
+}
+
+// The name held by the other station: this station waits as a write waits for another station's,
+// and says 216 only when the wait runs out, nothing of its own left anywhere. When the other lets
+// the name go without a file, this station makes it.
+TEST_F(EmpresaTeste, ANewYearsNameHeldPastTheWaitSays216AndOneLetGoEmptyIsMadeHere) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    const fs::path pasta = raiz.Dados() / "Fonte007", plano = pasta / "P_0_2013.Mdb";
+    {
+        FechaTudo();
+        OutraFazAno outra(raiz.Base(), plano, 60000, false, false);
+        ReabreGeral();
+        servicos.mensagens.Limpa();
+        sessao->AnoAtual = 2013;
+        const auto inicio = std::chrono::steady_clock::now();
+        EXPECT_FALSE(AbreFonte(*sessao, false));
+        const auto esperou = std::chrono::steady_clock::now() - inicio;
+        EXPECT_GE(esperou, std::chrono::milliseconds(db::kEsperaOutraEstacao - 200));
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{216});
+        EXPECT_FALSE(fs::exists(plano));
+        EXPECT_FALSE(SobrouNovo(pasta));
+    }
+    FechaTudo();
+    {
+        OutraFazAno outra(raiz.Base(), plano, 400, false, false);
+        ReabreGeral();
+        servicos.mensagens.Limpa();
+        sessao->AnoAtual = 2013;
+        EXPECT_TRUE(AbreFonte(*sessao, false));
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
+        ASSERT_TRUE(sessao->Fonte.BancoPlano);
+        EXPECT_FALSE(sessao->Fonte.BancoPlano->ExisteTabela("Marca"));
+        EXPECT_FALSE(SobrouNovo(pasta));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/MesFechadoTeste.h"
 #include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
@@ -216,6 +217,36 @@ TEST_F(Card, AMonthClosedByAnotherStationWhileTheCardIsOpenRefusesTheEntry) {
         EXPECT_LE(f->Dados.Registro, 0);
         EXPECT_FALSE(LocalizaLancamento(*sessao, 4, 0, 3, 0, lote, true));
     }
+}
+
+// The card's save starts while a second station holds a write on the company, and a third closes
+// March meanwhile: the save waits for the company, then judges the padlocks inside its own
+// transaction and refuses the entry, nothing written and nothing posted.
+TEST_F(Card, AMonthClosedWhileTheSaveWaitsForTheCompanyRefusesTheEntry) {
+    Config().Opcoes.ContabilizaInsercao = true;
+    auto f = Abre(7, true);
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 25;
+    Lado(*f, 1, "10020", "Deb");
+    Lado(*f, 2, "10050", "Cred");
+    mensagens.Limpa();
+    CampoFicha foco;
+    ResultadoConfirmacao r = ResultadoConfirmacao::Falhou;
+    bool esperava = false;
+    MudancaEnquantoOutraEstacaoGrava(
+        raiz, kEmpresa, kAno, 0, "NNSNNNNNNNNN",
+        [&] {
+            r = f->ConfirmaFicha(foco);
+            return r == ResultadoConfirmacao::Gravado;
+        },
+        &esperava);
+    EXPECT_TRUE(esperava);
+    EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1461});
+    EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 3));
+    EXPECT_LE(f->Dados.Registro, 0);
+    EXPECT_FALSE(LocalizaLancamento(*sessao, 4, 0, 3, 0, 7, true));
+    EXPECT_EQ(DebitoMarco(kCaixa), 0);
 }
 
 TEST_F(Card, ANewEntryTakesTheNumberTheInsertGaveAndIsPostedWithItsParents) {

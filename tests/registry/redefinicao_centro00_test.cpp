@@ -7,6 +7,7 @@
 #include "core/Contabiliza.h"
 #include "data/CamposTabelas.h"
 #include "support/ContabilTeste.h"
+#include "support/MesFechadoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,31 @@ TEST_F(RedefinicaoTeste, LancamentoContabilizadoMudaDeCentroComAContaIntacta) {
     EXPECT_DOUBLE_EQ(Plano(a11, DebPlano(3)), contaAntes);
     EXPECT_DOUBLE_EQ(Plano(g1, DebPlano(3)), paiAntes);
     EXPECT_EQ(Flag(e), "S");
+}
+
+// The month (or a later one) closed while the dialog is open: the save judges the padlocks at its
+// write and is refused (1461, 1460), the entry, its split and every balance as they were, and the
+// dialog has nothing more to do.
+TEST_F(RedefinicaoTeste, MesFechadoComODialogoAbertoRecusaAGravacao) {
+    const long e = Lancamento(3, "A", a11, a21, 250, {{"00.000", 250}}, {{"00.000", 250}});
+    ASSERT_TRUE(Posta(e));
+    const auto antes = Fotografa();
+    for (const auto& [fechado, mensagem] : {std::pair{3, 1461}, std::pair{5, 1460}}) {
+        SCOPED_TRACE(fechado);
+        s.MesesFechados = {};
+        RedefinicaoCentro00 r(s, {e});
+        ASSERT_TRUE(r.PodeAbrir());
+        ASSERT_EQ(r.Proximo(), 3);
+        s.MesesFechados[static_cast<size_t>(fechado)] = true;
+        mensagens.Limpa();
+        EXPECT_EQ(r.Grava({"01.001", "01.002"}), RedefinicaoCentro00::Resultado::MesFechado);
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{mensagem});
+        EXPECT_EQ(mensagens.chamadas.back().texto, teste::TextoRecusaMesFechado(mensagem, 3));
+        EXPECT_EQ(ClassificaLadosCentro00(s, e), 3);
+        EXPECT_EQ(Fotografa(), antes);
+        EXPECT_EQ(Flag(e), "S");
+        EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+    }
 }
 
 // The repost onto the new centre fails (its balance row refuses the write): the entry stays posted

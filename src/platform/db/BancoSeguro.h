@@ -15,6 +15,10 @@ class Conexao;
 bool SeguraBanco(Conexao& con, const std::filesystem::path& caminho);
 void SoltaBanco(Conexao& con, const std::filesystem::path& caminho);
 
+// Whether another station holds the file alone (a hold, or an exclusive opening), without holding
+// anything: a shared lock is tried and let go at once. A file others only have open shared: false.
+bool SeguradoComExclusividade(const std::filesystem::path& caminho);
+
 // A hold for the life of the object. Inside a hold of the same file (a routine a run calls on a file
 // the run holds already) it takes nothing and lets nothing go: the outer hold stays.
 class BancoSeguro {

@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* kPrefixoSessao = ".Sessao-";
 // How long a statement waits for another station's lock before it fails (ms).
-constexpr int kEsperaOcupado = 5000;
+constexpr int kEsperaOcupado = kEsperaOutraEstacao;
 // One attempt of a commit that waits for readers with a wait of its own (ms).
 constexpr int kPassoEsperaLeitores = 100;
 // The page cache of every attached file (in KiB when negative): the lookups of a long run read
@@ -383,6 +383,17 @@ bool SeguraBanco(Conexao& con, const fs::path& caminhoDado) {
     const int fd = TravaArquivo(caminho, true);
     lista.push_back({caminho, fd});
     return true;
+}
+
+bool SeguradoComExclusividade(const fs::path& caminhoDado) {
+    const fs::path caminho = CaminhoNormal(caminhoDado);
+    try {
+        ::close(TravaArquivo(caminho, false));
+    } catch (const ErroBanco& e) {
+        if (e.numero == ERRO_EM_USO) return true;
+        throw;
+    }
+    return false;
 }
 
 void SoltaBanco(Conexao& con, const fs::path& caminhoDado) {

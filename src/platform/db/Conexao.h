@@ -54,6 +54,10 @@ namespace ledra::db {
 class Banco;
 class Tabela;
 
+// How long a write waits for another station before it gives up (ms): a transaction's start and a
+// commit for the other's locks, an opening for the name another station is making a file under.
+inline constexpr int kEsperaOutraEstacao = 5000;
+
 // Per table of an attached file: a write generation, bumped by every write through any recordset
 // of that table and by every rollback, and the recordsets open on it.
 struct EstadoTabela {

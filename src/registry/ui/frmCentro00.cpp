@@ -190,6 +190,10 @@ bool frmCentro00::Grava() {
             return false;
         case RedefinicaoCentro00::Resultado::Falhou:
             return false;
+        case RedefinicaoCentro00::Resultado::MesFechado:
+            // Closed meanwhile by another station: no entry of the month can be changed any more.
+            reject();
+            return false;
     }
     return false;
 }

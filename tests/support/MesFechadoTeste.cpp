@@ -1,0 +1,68 @@
+#include "support/MesFechadoTeste.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "data/Abertura.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "support/OutraEstacao.h"
+
+namespace ledra::teste {
+
+std::string TextoRecusaMesFechado(int mensagem, int /*mes*/) {
+    ServicoMensagensRoteiro m;
+    m.MostraMensagem(mensagem);
+    return m.chamadas.at(0).texto;
+}
+
+bool MudancaEnquantoOutraEstacaoGrava(const RaizTemporaria& raiz, int empresa, int ano, int moeda,
+                                      const std::string& meses, const std::function<bool()>& mudanca,
+                                      bool* aindaEsperava) {
+    std::promise<bool> segura;
+    std::atomic<bool> comecou{false}, terminou{false}, fim{false};
+    bool esperava = false;
+    // The second and third stations live on a thread of their own: this one is blocked in the
+    // change's wait meanwhile. The second station goes only once the change is over.
+    std::thread outra([&] {
+        OutraEstacao b(raiz, empresa, ano, moeda);
+        bool ok = b.Aberta() && AbreFonte(b.s, false);
+        if (ok) {
+            try {
+                b.s.Conexao->BeginTrans();
+            } catch (...) {
+                ok = false;
+            }
+        }
+        segura.set_value(ok);
+        if (!ok) return;
+        while (!comecou) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // By now the change has asked whatever it asks and waits for the company.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        GravaMesesOutraEstacao(raiz, empresa, ano, moeda, meses);
+        esperava = !terminou;
+        try {
+            b.s.Conexao->Rollback();
+        } catch (...) {
+        }
+        while (!fim) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    const bool segurou = segura.get_future().get();
+    EXPECT_TRUE(segurou) << "the second station did not hold the company";
+    bool r = false;
+    if (segurou) {
+        comecou = true;
+        r = mudanca();
+        terminou = true;
+    }
+    fim = true;
+    outra.join();
+    if (aindaEsperava) *aindaEsperava = esperava;
+    return r;
+}
+
+}  // namespace ledra::teste

@@ -526,9 +526,12 @@ bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, const std::vector<st
         } catch (const ErroBanco& e) {
             if (e.numero != ERRO_EM_USO || std::chrono::steady_clock::now() >= limite) throw;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPassoEsperaNome));
+        // Made, and the other station has it open shared (its opening of it): the hold would
+        // never come, and the file is there to take.
         if (feito() && !SeguradoComExclusividade(arquivo)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPassoEsperaNome));
     }
+    // Made by another station meanwhile (the one this one waited for, or one without the hold).
     if (feito()) return false;
     // A file of 0 bytes (with the journal of its first write): the journal goes first, never to
     // be played back into the new file.

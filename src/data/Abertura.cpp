@@ -31,7 +31,6 @@
 #include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/DiarioPendente.h"
-#include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -311,21 +310,16 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
         return TrataFalha(s, nullptr, &e);
     }
 
-    // The default records of a new company, year or currency slot. A table found empty is judged
-    // again inside a transaction that holds the company: another station opening the same new
-    // year at once may be seeding it, and its records are then taken, not doubled.
-    auto semeia = [&](const TabelaPtr& tabela, auto&& cria) {
-        Semeia([&] {
-            if (!Vazia(tabela)) return;
-            db::Transacao transacao(ConexaoSessao(s));
-            if (!Vazia(tabela)) return;
-            cria();
-            transacao.Confirma();
-        });
-    };
-    semeia(f.TabPlano, [&] { CriaPlanoPadrao(s); });
-    semeia(f.TabCentros, [&] { CriaCentrosPadrao(s); });
-    semeia(f.TabCapaLote, [&] { CriaCapasLote(s, 0); });
+    // The default records of a new company, year or currency slot.
+    Semeia([&] {
+        if (Vazia(f.TabPlano)) CriaPlanoPadrao(s);
+    });
+    Semeia([&] {
+        if (Vazia(f.TabCentros)) CriaCentrosPadrao(s);
+    });
+    Semeia([&] {
+        if (Vazia(f.TabCapaLote)) CriaCapasLote(s, 0);
+    });
     return true;
 }
 

@@ -176,11 +176,12 @@ int ExecucaoManad::VerificaNaturezas(RelatorioProcesso& rel) {
     for (const auto& c : plano_) {
         if (c.marcada || c.NaturezaValida()) continue;
         const double v = c.naturezaSRP;
+        // the stored value, where there is one, before the way to the window that sets it
         const std::string valor =
             c.naturezaNula ? std::string()
-                           : " (" + (v == static_cast<double>(static_cast<long long>(v)) ? std::to_string(static_cast<long long>(v))
-                                                                                          : Format(v, "0.00")) + ")";
-        rel.GravaLinha(TiraEspacos(c.conta) + "\t\t\t\t" + TextoMsg(s_, 5224) + valor);
+                           : ": " + (v == static_cast<double>(static_cast<long long>(v)) ? std::to_string(static_cast<long long>(v))
+                                                                                          : Format(v, "0.00"));
+        rel.GravaLinha(TiraEspacos(c.conta) + "\t\t\t\t" + TextoMsg(s_, 5224, valor));
         ++n;
     }
     return n;

@@ -29,10 +29,8 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
     plano.Index("Conta");
     if (plano.Vazia()) return linhas;
     std::string grupos;
-    if (modo_ == 2) {
-        PosicionaFonte(s_);
-        if (s_.TabFontes) grupos = TiraEspacos(s_.TabFontes->Campo(db::campos::Fontes::Grupos).ComoTexto());
-    }
+    PosicionaFonte(s_);
+    if (s_.TabFontes) grupos = TiraEspacos(s_.TabFontes->Campo(db::campos::Fontes::Grupos).ComoTexto());
     for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
         LinhaNatureza l;
         l.codigo = plano.Campo(plano::Codigo).ComoLong();
@@ -45,9 +43,10 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
         if (v.Nulo()) {
             nulo_ = true;
         } else if (v.ComoDouble() == 0) {
-            // A proposal counts as an unsaved change.
+            // A proposal counts as an unsaved change; with none the stored 0 is shown, for the
+            // person to type.
             l.indicador = IndicadorProposto(modo_, l.conta, grupos);
-            alterado_ = true;
+            if (*l.indicador != 0) alterado_ = true;
         } else {
             l.indicador = static_cast<int>(v.ComoDouble());
         }
@@ -59,13 +58,13 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
 int IndicadoresNatureza::IndicadorProposto(int modo, std::string_view conta, std::string_view grupos) {
     if (conta.empty() || !std::isdigit(static_cast<unsigned char>(conta[0]))) return 0;
     const char grupo = conta[0];
-    if (modo == 2) {
-        // asset, liability, revenue, expense
-        static constexpr int kSped[4] = {1, 2, 4, 4};
-        for (size_t i = 0; i < 4 && i < grupos.size(); ++i)
-            if (grupos[i] == grupo) return kSped[i];
-    }
-    return grupo - '0';
+    // by the register's groups in its order: asset, liability, revenue, expense
+    static constexpr int kSped[4] = {1, 2, 4, 4};
+    static constexpr int kMpsSrp[4] = {1, 2, 5, 4};
+    const int* indicadores = modo == 2 ? kSped : kMpsSrp;
+    for (size_t i = 0; i < 4 && i < grupos.size(); ++i)
+        if (grupos[i] == grupo) return indicadores[i];
+    return modo == 2 ? grupo - '0' : 0;
 }
 
 std::optional<int> IndicadoresNatureza::IndicadorDigitado(std::string_view t) {

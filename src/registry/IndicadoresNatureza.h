@@ -1,7 +1,7 @@
 #pragma once
 // The nature indicators of the accounts that the electronic tax files ask for: one digit per
 // account, in Plano's NaturezaSRP (mode 1, MPS/SRP) or NaturezaSped (mode 2, SPED). Loading proposes
-// an indicator for a stored 0 (IndicadorProposto); typed indicators are whole numbers 0 to 9;
+// an indicator for a stored 0 when it has one (IndicadorProposto); typed indicators are whole numbers 0 to 9;
 // storing writes only the accounts whose stored value differs (a Null stored value counts as
 // different), in one transaction.
 #include <optional>
@@ -45,13 +45,16 @@ public:
     // proposals of the load alone are no typing to lose.
     bool PerguntaAoSair(int nivelAcesso) const { return digitado_ && nivelAcesso == 1; }
 
-    // The indicator proposed for an account whose stored indicator is 0. In the SPED mode (2) the
-    // company's group digits (Fontes.Grupos: asset, liability, revenue, expense) decide: 1 for an
-    // account of the asset group, 2 of the liability group, 4 (result) of the revenue or the
-    // expense group; a chart whose revenues are group 3 would otherwise get "3 - Patrimônio
-    // Líquido" on them. Any other account, and every account in mode 1, gets its group digit
-    // (the first character of its number; 0 when that is no digit). Equity is no group of its
-    // own, so its accounts get what their group gives, for the person to set 3.
+    // The indicator proposed for an account whose stored indicator is 0, by the company's group
+    // digits (Fontes.Grupos: asset, liability, revenue, expense). In the MPS/SRP mode (1) the file's
+    // own table: 1 for an account of the asset group, 2 of the liability group, 5 of the revenue
+    // group, 4 of the expense group, and 0 (nothing proposed: the stored 0 stays, for the person
+    // to type) for any other account. The group digit itself would declare a chart whose revenues
+    // are group 3 as equity, and its expenses as whatever their digit is; equity is no group of
+    // its own, so its accounts get what their group gives (or nothing), for the person to set 3.
+    // In the SPED mode (2): 1, 2, 4 (result) and 4 for the four groups, a chart whose revenues are
+    // group 3 would otherwise get "3 - Patrimônio Líquido" on them; any other account gets its
+    // group digit. An account whose number does not start with a digit gets 0 in both modes.
     static int IndicadorProposto(int modo, std::string_view conta, std::string_view grupos);
 
     // The indicator a typed text gives: the number at its start (blanks passed over, a sign and

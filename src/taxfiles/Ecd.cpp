@@ -36,6 +36,7 @@
 #include "posting/Processamento.h"
 #include "posting/VerificaLancamento.h"
 #include "taxfiles/CamposInformadosSped.h"
+#include "taxfiles/RateiosLancamento.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -162,15 +163,6 @@ private:
     ContaVerificada atual_;
 };
 
-// A split row of a posted entry of the range.
-struct RateioEcd {
-    long lancamento = 0;
-    char lado = ' ';
-    std::string centro;
-    double valor = 0;
-    bool operator<(const RateioEcd& o) const { return lancamento < o.lancamento; }
-};
-
 // An entry of the journal as the run reads it.
 struct LancamentoEcd {
     long registro = 0;
@@ -235,7 +227,7 @@ void PercorreLancamentos(Sessao& s, int mesInicial, int mesFinal, ControleExecuc
     if (lan.Vazia()) return;
     bool temRateio = !cen.Vazia();
     if (temRateio) cen.MoveFirst();
-    std::vector<RateioEcd> rateios;
+    std::vector<RateioLancamento> rateios;
     long n = 0;
     for (lan.MoveFirst(); !lan.Eof(); lan.MoveNext()) {
         if ((++n & 1023) == 0) {
@@ -250,15 +242,7 @@ void PercorreLancamentos(Sessao& s, int mesInicial, int mesFinal, ControleExecuc
         while (temRateio && !cen.Eof()) {
             const long r = static_cast<long>(cen.Campo(cp::CentrosLan::Lancamento).ComoLong());
             if (r > l.registro) break;
-            if (r == l.registro) {
-                RateioEcd x;
-                x.lancamento = r;
-                const std::string lado = cen.Campo(cp::CentrosLan::Lado).ComoTexto();
-                x.lado = lado.empty() ? ' ' : lado[0];
-                x.centro = cen.Campo(cp::CentrosLan::Centro).ComoTexto();
-                x.valor = Arredondado(cen.Campo(cp::CentrosLan::Valor).ComoDouble(), 2);
-                rateios.push_back(std::move(x));
-            }
+            if (r == l.registro) rateios.push_back(LeRateioLancamento(cen));
             cen.MoveNext();
         }
         f(l, rateios);
@@ -278,7 +262,7 @@ struct ItemEcd {
 // The items of one entry, in the order they are written: without any split the debit then the
 // credit; with splits the credit side's rows (or its whole amount) then the debit side's. A
 // negative row on "00.000" takes the other indicator and its absolute value.
-void ItensDoLancamento(const PlanoEcd& plano, const LancamentoEcd& l, const RateioEcd* r0, const RateioEcd* r1,
+void ItensDoLancamento(const PlanoEcd& plano, const LancamentoEcd& l, const RateioLancamento* r0, const RateioLancamento* r1,
                        std::vector<ItemEcd>& itens) {
     itens.clear();
     auto item = [&](char lado, const std::string& centro, double valor, bool comCentro) {
@@ -303,7 +287,7 @@ void ItensDoLancamento(const PlanoEcd& plano, const LancamentoEcd& l, const Rate
     }
     auto lado = [&](char x) {
         bool algum = false;
-        for (const RateioEcd* r = r0; r != r1; ++r)
+        for (const RateioLancamento* r = r0; r != r1; ++r)
             if (r->lado == x) {
                 item(x, r->centro, r->valor, true);
                 algum = true;
@@ -380,7 +364,6 @@ private:
     long pulso_ = 0;
     PlanoEcd plano_;
     InversoesEcd inversoes_;
-    std::vector<RateioEcd> rateios_;
     std::string grupos_;
     bool existeApuracao_ = false;
     // The result closings of the range: each distinct date of a posted batch-992 entry, in date order.
@@ -418,15 +401,13 @@ std::map<std::pair<long, std::string>, double> ExecucaoEcd::ApuracaoDoDia(int me
     t.Seek(">=", {db::Valor(kLoteApuracaoEcd), db::Valor(mes), db::Valor(dia)});
     if (t.NoMatch()) return v;
     std::vector<ItemEcd> itens;
+    RateiosDoLancamento rateiosDo(s_);
     for (; !t.Eof(); t.MoveNext()) {
         const LancamentoEcd l = LeLancamento(t);
         if (l.lote != kLoteApuracaoEcd || l.mes != mes || l.dia != dia) break;
         if (!l.contabilizado || l.marcado) continue;
-        RateioEcd chave;
-        chave.lancamento = l.registro;
-        auto faixa = std::equal_range(rateios_.begin(), rateios_.end(), chave);
-        ItensDoLancamento(plano_, l, rateios_.data() + (faixa.first - rateios_.begin()),
-                          rateios_.data() + (faixa.second - rateios_.begin()), itens);
+        const std::vector<RateioLancamento>& rateios = rateiosDo.Le(l.registro);
+        ItensDoLancamento(plano_, l, rateios.data(), rateios.data() + rateios.size(), itens);
         for (const auto& it : itens) {
             if (!it.conta) continue;
             // Signed as the closing columns store it: what the closing took out of the account's
@@ -877,6 +858,7 @@ void ExecucaoEcd::Lancamentos(int passagem) {
     }
     if (t.NoMatch()) return;
     std::vector<ItemEcd> dia, itens;
+    RateiosDoLancamento rateiosDo(s_);
     int diaAtual = 0, mesAtual = 0;
     auto fecha = [&]() {
         GravaDia(dia, diaAtual, mesAtual, passagem == 2, passagem);
@@ -896,12 +878,8 @@ void ExecucaoEcd::Lancamentos(int passagem) {
             Progresso(70, "Lote " + Format(l.lote, "000") + " em " + Format(l.dia, "00") + "/" + Format(l.mes, "00") +
                               "/" + std::to_string(ano_));
         }
-        RateioEcd chave;
-        chave.lancamento = l.registro;
-        auto faixa = std::equal_range(rateios_.begin(), rateios_.end(), chave);
-        const RateioEcd* r0 = rateios_.data() + (faixa.first - rateios_.begin());
-        const RateioEcd* r1 = rateios_.data() + (faixa.second - rateios_.begin());
-        ItensDoLancamento(plano_, l, r0, r1, itens);
+        const std::vector<RateioLancamento>& rateios = rateiosDo.Le(l.registro);
+        ItensDoLancamento(plano_, l, rateios.data(), rateios.data() + rateios.size(), itens);
         dia.insert(dia.end(), itens.begin(), itens.end());
     }
     fecha();
@@ -916,6 +894,7 @@ void ExecucaoEcd::BalanceteDiario() {
     if (t.NoMatch()) return;
     std::map<std::pair<std::string, std::string>, std::pair<double, double>> dia;
     std::vector<ItemEcd> itens;
+    RateiosDoLancamento rateiosDo(s_);
     int diaAtual = 0, mesAtual = 0;
     long long linhas = 0;
     auto fecha = [&]() {
@@ -944,11 +923,8 @@ void ExecucaoEcd::BalanceteDiario() {
             diaAtual = l.dia;
             mesAtual = l.mes;
         }
-        RateioEcd chave;
-        chave.lancamento = l.registro;
-        auto faixa = std::equal_range(rateios_.begin(), rateios_.end(), chave);
-        ItensDoLancamento(plano_, l, rateios_.data() + (faixa.first - rateios_.begin()),
-                          rateios_.data() + (faixa.second - rateios_.begin()), itens);
+        const std::vector<RateioLancamento>& rateios = rateiosDo.Le(l.registro);
+        ItensDoLancamento(plano_, l, rateios.data(), rateios.data() + rateios.size(), itens);
         for (const auto& it : itens) {
             auto& v = dia[{it.conta ? it.conta->conta : std::string(), it.centro}];
             if (it.indicador == 'D') v.first = Arredondado(v.first + it.valor, 2);
@@ -1180,10 +1156,9 @@ void ExecucaoEcd::BlocoJ() {
     esc_.FechaBloco('J');
 }
 
-// The pre-check over a loaded chart. Keeps the splits of the range's posted entries (sorted by
-// entry) in `guarda` when given.
+// The pre-check over a loaded chart.
 int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& plano, RelatorioProcesso& rel,
-                    InversoesEcd* inversoes, std::vector<RateioEcd>* guarda, ControleExecucao* controle) {
+                    InversoesEcd* inversoes, ControleExecucao* controle) {
     const int antes = rel.Erros();
     auto linhaConta = [&](const std::string& conta, int numero, const std::string& detalhe = "") {
         rel.GravaLinha(conta + "\t\t\t\t" + TextoMsg(s, numero) + (detalhe.empty() ? "" : " (" + detalhe + ")"));
@@ -1228,7 +1203,7 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
 
     if (!o.Lancamentos) return rel.Erros() - antes;
     ContasDoPlano contas(plano);
-    PercorreLancamentos(s, o.MesInicial, o.MesFinal, controle, [&](const LancamentoEcd& l, const std::vector<RateioEcd>& rateios) {
+    PercorreLancamentos(s, o.MesInicial, o.MesFinal, controle, [&](const LancamentoEcd& l, const std::vector<RateioLancamento>& rateios) {
         auto grava = [&](int numero, const std::string& detalhe) {
             rel.Grava(numero, l.registro, l.lote, l.mes, l.dia, TextoMsg(s, numero) + " (" + detalhe + ")");
         };
@@ -1273,7 +1248,6 @@ int VerificaInterno(Sessao& s, const OpcoesVerificacaoEcd& o, const PlanoEcd& pl
             }
             if (o.RegrasEcd && !algum && conta && conta->PorCentro()) grava(5192, conta->conta);
         }
-        if (guarda) guarda->insert(guarda->end(), rateios.begin(), rateios.end());
     });
     if (inversoes)
         for (auto& [chave, valor] : *inversoes) Arredonda(valor, 2);
@@ -1364,7 +1338,7 @@ ResultadoEcd ExecucaoEcd::Executa() {
         o.MesInicial = c_.MesInicial;
         o.MesFinal = c_.MesFinal;
         o.Livro = c_.Livro;
-        r.Problemas = VerificaInterno(s_, o, plano_, relatorio, &inversoes_, &rateios_, controle_);
+        r.Problemas = VerificaInterno(s_, o, plano_, relatorio, &inversoes_, controle_);
         r.Problemas += VerificaExecucao(relatorio);
     } catch (const Parada&) {
         FechaProgresso(s_);
@@ -1574,7 +1548,7 @@ bool NireConfereEcd(const ConfiguracaoEcd& c, int ano) {
 
 int VerificaEcd(Sessao& sessao, const OpcoesVerificacaoEcd& opcoes, RelatorioProcesso& relatorio, InversoesEcd* inversoes) {
     const PlanoEcd plano = CarregaPlano(sessao);
-    return VerificaInterno(sessao, opcoes, plano, relatorio, inversoes, nullptr, nullptr);
+    return VerificaInterno(sessao, opcoes, plano, relatorio, inversoes, nullptr);
 }
 
 ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle) {

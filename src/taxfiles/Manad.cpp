@@ -28,6 +28,7 @@
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/ManadMescla.h"
+#include "taxfiles/RateiosLancamento.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -133,14 +134,6 @@ const char* Indicador(const std::string& natureza, double v) {
     return v >= 0 ? "C" : "D";
 }
 
-// A split row of an entry, in key order (entry, side, centre).
-struct RateioManad {
-    long lancamento = 0;
-    char lado = ' ';
-    std::string centro;
-    double valor = 0;
-};
-
 class ExecucaoManad {
 public:
     ExecucaoManad(Sessao& s, const PedidoManad& p)
@@ -176,11 +169,12 @@ int ExecucaoManad::VerificaNaturezas(RelatorioProcesso& rel) {
     for (const auto& c : plano_) {
         if (c.marcada || c.NaturezaValida()) continue;
         const double v = c.naturezaSRP;
+        // the stored value, where there is one, before the way to the window that sets it
         const std::string valor =
             c.naturezaNula ? std::string()
-                           : " (" + (v == static_cast<double>(static_cast<long long>(v)) ? std::to_string(static_cast<long long>(v))
-                                                                                          : Format(v, "0.00")) + ")";
-        rel.GravaLinha(TiraEspacos(c.conta) + "\t\t\t\t" + TextoMsg(s_, 5224) + valor);
+                           : ": " + (v == static_cast<double>(static_cast<long long>(v)) ? std::to_string(static_cast<long long>(v))
+                                                                                          : Format(v, "0.00"));
+        rel.GravaLinha(TiraEspacos(c.conta) + "\t\t\t\t" + TextoMsg(s_, 5224, valor));
         ++n;
     }
     return n;
@@ -286,22 +280,9 @@ void ExecucaoManad::Lancamentos() {
         auto it = contas.find(codigo);
         return it == contas.end() ? std::string() : *it->second;
     };
-    // The split rows of the year, read once in key order.
-    std::vector<RateioManad> rateios;
-    db::Tabela& cen = *s_.Fonte.TabCentrosLancamento;
-    cen.Index("PrimaryKey");
-    if (!cen.Vazia())
-        for (cen.MoveFirst(); !cen.Eof(); cen.MoveNext()) {
-            RateioManad r;
-            r.lancamento = static_cast<long>(cen.Campo(cp::CentrosLan::Lancamento).ComoLong());
-            const std::string lado = cen.Campo(cp::CentrosLan::Lado).ComoTexto();
-            r.lado = lado.size() == 1 ? lado[0] : ' ';
-            r.centro = cen.Campo(cp::CentrosLan::Centro).ComoTexto();
-            r.valor = Arredondado(cen.Campo(cp::CentrosLan::Valor).ComoDouble(), 2);
-            rateios.push_back(std::move(r));
-            Pulso();
-        }
-    auto menor = [](const RateioManad& a, long b) { return a.lancamento < b; };
+    // The split rows of the entry being written, read as it comes: the run holds one entry's
+    // rows, whatever the range and the year hold.
+    RateiosDoLancamento rateiosDo(s_);
 
     db::Tabela& lan = *s_.Fonte.TabLancamentos;
     // From the first entry of the first month of the range, or of a later month when that one has
@@ -346,10 +327,8 @@ void ExecucaoManad::Lancamentos() {
                 .Campo(d ? hD : hC)
                 .Termina();
         };
-        auto r0 = std::lower_bound(rateios.begin(), rateios.end(), registro, menor);
-        auto r1 = r0;
-        while (r1 != rateios.end() && r1->lancamento == registro) ++r1;
-        if (r0 == r1) {
+        const std::vector<RateioLancamento>& rateios = rateiosDo.Le(registro);
+        if (rateios.empty()) {
             if (debito) linha('D', "", valor);
             if (credito) linha('C', "", valor);
             continue;
@@ -358,9 +337,9 @@ void ExecucaoManad::Lancamentos() {
         // (its whole amount when it has none).
         auto lado = [&](char x) {
             bool algum = false;
-            for (auto r = r0; r != r1; ++r)
-                if (r->lado == x) {
-                    linha(x, r->centro, r->valor);
+            for (const RateioLancamento& r : rateios)
+                if (r.lado == x) {
+                    linha(x, r.centro, r.valor);
                     algum = true;
                 }
             if (!algum) linha(x, "", valor);

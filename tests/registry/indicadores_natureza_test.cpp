@@ -4,6 +4,7 @@
 #include "registry/IndicadoresNatureza.h"
 
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "data/RelatorioErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <iterator>
 
 namespace campos = ledra::db::campos;
@@ -98,10 +101,11 @@ TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
               Lido(linhas[0].codigo, campos::Plano::NaturezaSRP).ComoDouble());
 }
 
-// The SPED mode proposes by the company's groups (asset, liability, revenue, expense): 1, 2 and 4
-// for the four; another group, an account that does not start with a digit and the MPS/SRP mode
-// keep the group digit.
-TEST(IndicadorProposto, PelosGruposDaEmpresaNoSped) {
+// Both modes propose by the company's groups (asset, liability, revenue, expense): the SPED mode
+// 1, 2, 4 and 4, keeping the group digit for another group; the MPS/SRP mode its file's own 1, 2,
+// 5 and 4, and nothing (0) for another group, equity included when it is a group of its own. An
+// account that does not start with a digit gets nothing in either.
+TEST(IndicadorProposto, PelosGruposDaEmpresa) {
     const struct {
         int modo;
         const char* conta;
@@ -111,7 +115,11 @@ TEST(IndicadorProposto, PelosGruposDaEmpresaNoSped) {
         {2, "1.1.01", "1234", 1}, {2, "2.3", "1234", 2},   {2, "3.1.01", "1234", 4}, {2, "4", "1234", 4},
         {2, "5.1", "1234", 5},    {2, "3.1", "1253", 4},     {2, "5.1", "1253", 4},   {2, "6", "6789", 1},
         {2, "9.1", "6789", 4},    {2, "8.1", "6789", 4},     {2, "3", "12", 3},       {2, "3.1", "1267", 3},
-        {2, "x", "1234", 0},      {2, "", "1234", 0},        {1, "3.1", "1234", 3},   {1, "1", "1234", 1},
+        {2, "x", "1234", 0},      {2, "", "1234", 0},
+        {1, "1.1.01", "1234", 1}, {1, "2.3", "1234", 2},   {1, "3.1.01", "1234", 5}, {1, "4", "1234", 4},
+        {1, "5.1", "1234", 0},    {1, "9", "1234", 0},     {1, "3.1", "1253", 4},   {1, "5.1", "1253", 5},
+        {1, "3.1", "1245", 0},    {1, "4.1", "1245", 5},   {1, "6", "6789", 1},     {1, "9.1", "6789", 4},
+        {1, "3", "12", 0},        {1, "x", "1234", 0},     {1, "", "1234", 0},
     };
     for (const auto& c : casos)
         EXPECT_EQ(IndicadoresNatureza::IndicadorProposto(c.modo, c.conta, c.grupos), c.proposto)
@@ -148,6 +156,48 @@ TEST_F(IndicadoresTeste, DemoPropostoPassaNaVerificacaoDaEcd) {
     EXPECT_EQ(lido.find(MontaTextoMensagem(5199)), std::string::npos) << lido;
     EXPECT_EQ(lido.find(MontaTextoMensagem(5194)), std::string::npos) << lido;
     EXPECT_EQ(problemas, 0) << lido;
+}
+
+// The MPS/SRP mode on the demo's chart, every nature 0: the company's groups ("1234": asset,
+// liability, revenue, expense) give the MANAD's 1, 2, 5 and 4, never the group digit that would
+// declare the revenues as equity (3); an account of another group gets nothing, shows its 0 and
+// is no change to store. What is stored is what was proposed.
+TEST_F(IndicadoresTeste, MpsSrpPropoeAsNaturezasDoManadPelosGrupos) {
+    Define(campos::Plano::NaturezaSRP, db::Valor(0.0));
+    IndicadoresNatureza n(s, 1);
+    EXPECT_EQ(n.Campo(), campos::Plano::NaturezaSRP);
+    const auto linhas = n.Carrega();
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_TRUE(n.Alterado());
+    std::map<char, std::set<int>> porGrupo;
+    std::vector<std::pair<long, std::optional<int>>> valores;
+    for (const auto& l : linhas) {
+        ASSERT_TRUE(l.indicador.has_value()) << l.conta;
+        porGrupo[l.conta[0]].insert(*l.indicador);
+        valores.emplace_back(l.codigo, l.indicador);
+    }
+    const std::map<char, std::set<int>> esperado = {{'1', {1}}, {'2', {2}}, {'3', {5}}, {'4', {4}}};
+    EXPECT_EQ(porGrupo, esperado);
+    ASSERT_TRUE(n.Grava(valores));
+    for (const auto& l : linhas)
+        EXPECT_EQ(Lido(l.codigo, campos::Plano::NaturezaSRP).ComoDouble(), *l.indicador) << l.conta;
+
+    // A chart whose revenues and expenses stand in groups 5 and 6 ("1256"): group 3 and 4 accounts
+    // are outside the company's groups and get nothing; with every account outside them, nothing
+    // is proposed and nothing asks to be stored.
+    Define(campos::Plano::NaturezaSRP, db::Valor(0.0));
+    for (const auto& [grupos, algum] : {std::pair{"1256", true}, std::pair{"5678", false}}) {
+        PosicionaFonte(s);
+        s.TabFontes->Edit();
+        s.TabFontes->Define(campos::Fontes::Grupos, db::Valor(grupos));
+        s.TabFontes->Update();
+        IndicadoresNatureza outra(s, 1);
+        for (const auto& l : outra.Carrega()) {
+            const int esperada = l.conta[0] == '1' ? 1 : l.conta[0] == '2' ? 2 : 0;
+            EXPECT_EQ(l.indicador, algum ? esperada : 0) << grupos << " " << l.conta;
+        }
+        EXPECT_EQ(outra.Alterado(), algum) << grupos;
+    }
 }
 
 TEST_F(IndicadoresTeste, NuloEhGravadoQuandoACelulaTemValor) {

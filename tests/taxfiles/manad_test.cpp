@@ -16,6 +16,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "shell/Comandos.h"
 #include "support/RaizTemporaria.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/ApuracaoDemoTeste.h"
@@ -544,6 +545,7 @@ TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
         const char* nome;
         int numero;  // the message in the report line
         std::function<void(ManadTeste&)> planta;
+        const char* texto = "";  // its text's argument
     };
     const std::vector<Caso> casos = {
         {"conta inexistente", 1153, [](ManadTeste& t) { t.Postado(2, 1, 1, "A", 999, kCaixa, 5, "X", ""); }},
@@ -552,7 +554,8 @@ TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
         {"valor zero", 1139, [](ManadTeste& t) { t.Postado(2, 1, 1, "A", kBanco, kCaixa, 0, "X", ""); }},
         {"centro fora do cadastro", 1101,
          [](ManadTeste& t) { t.Postado(2, 1, 1, "A", kAluguel, kCaixa, 5, "X", "", {{"09.999", 5}}); }},
-        {"natureza zero", 5224, [](ManadTeste& t) { t.DefinePlano(kFornecedores, cp::Plano::NaturezaSRP, db::Valor(0.0)); }},
+        {"natureza zero", 5224, [](ManadTeste& t) { t.DefinePlano(kFornecedores, cp::Plano::NaturezaSRP, db::Valor(0.0)); },
+         ": 0"},
         {"natureza nula", 5224, [](ManadTeste& t) { t.DefinePlano(kBanco, cp::Plano::NaturezaSRP, db::Valor()); }},
         {"histórico vazio", 1132, [](ManadTeste& t) { t.Postado(2, 1, 1, "D", kBanco, 0, 5, "", " "); }},
     };
@@ -566,7 +569,7 @@ TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
         EXPECT_EQ(GeraM(Pedido(1, 12), &r), "") << c.nome;
         EXPECT_EQ(r.Mensagem, 5223) << c.nome;
         EXPECT_EQ(r.Problemas, 1) << c.nome << "\n" << Relatorio();
-        EXPECT_NE(Relatorio().find(texto::ParaWindows1252(mensagens.TextoMensagem(c.numero))), std::string::npos)
+        EXPECT_NE(Relatorio().find(texto::ParaWindows1252(mensagens.TextoMensagem(c.numero, c.texto))), std::string::npos)
             << c.nome << "\n" << Relatorio();
         EXPECT_EQ(LeArquivo(destino), "anterior") << c.nome;
     }
@@ -581,6 +584,32 @@ TEST_F(ManadTeste, VerificacaoAntesDoArquivo) {
     ResultadoManad r;
     GeraM(Pedido(1, 5), &r);
     EXPECT_TRUE(r.Gerado) << Relatorio();
+}
+
+// An account without a MANAD nature is refused with the value it holds, if any, and the way to the
+// window that sets it: the menu and the command as the command table names them.
+TEST_F(ManadTeste, NaturezaAusenteNomeiaAJanela) {
+    const Comando* comando = ProcuraComando(173);
+    ASSERT_NE(comando, nullptr);
+    std::string legenda = comando->legenda;
+    legenda.erase(std::remove(legenda.begin(), legenda.end(), '&'), legenda.end());
+    const std::string caminho = std::string("(") + comando->categoria + " > " + legenda + ")";
+    EXPECT_EQ(caminho, "(Configuração > Natureza MPS/SRP 58/2005)");
+    MontaEmpresa(2025);
+    NaturezasPorGrupo();
+    DefinePlano(kFornecedores, cp::Plano::NaturezaSRP, db::Valor(0.0));
+    DefinePlano(kBanco, cp::Plano::NaturezaSRP, db::Valor());
+    DefinePlano(kCaixa, cp::Plano::NaturezaSRP, db::Valor(6.5));
+    ResultadoManad r;
+    EXPECT_EQ(GeraM(Pedido(1, 12), &r), "");
+    EXPECT_EQ(r.Problemas, 3) << Relatorio();
+    const std::string relatorio = texto::DeWindows1252(Relatorio());
+    const std::string tabela = " (1 ativo, 2 passivo, 3 patrimônio líquido, 4 despesa ou custo, 5 receita) ";
+    for (const std::string linha : {
+             "2.1.01\t\t\t\tNatureza do MANAD ausente ou fora de 1 a 5: 0" + tabela + caminho + "\r\n",
+             "1.1.01.0002\t\t\t\tNatureza do MANAD ausente ou fora de 1 a 5" + tabela + caminho + "\r\n",
+             "1.1.01.0001\t\t\t\tNatureza do MANAD ausente ou fora de 1 a 5: 6,50" + tabela + caminho + "\r\n"})
+        EXPECT_NE(relatorio.find(linha), std::string::npos) << linha << "\n" << relatorio;
 }
 
 // The checks of the start, in order, with nothing written.

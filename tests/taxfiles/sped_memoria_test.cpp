@@ -1,18 +1,26 @@
 // What the merge of SPED files and the FCONT derivation hold while they work: the lines carried
 // from every entry of the journal (I200 with its I250 lines) stay in their files and are copied
 // from there while writing, so the heap held during a run of files of some 15 MB stays far below
-// their size. The heap is read at the runs' own progress reports.
+// their size. What the MANAD and the ECD hold of the journal's split rows: each entry's rows are
+// read as the entry is written, so a year of split entries adds nothing that grows with it. The
+// heap is read at the runs' own progress reports.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string>
 
+#include "data/CamposTabelas.h"
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
 #include "support/MemoriaEmUso.h"
 #include "support/RaizTemporaria.h"
 #include "taxfiles/AgrupaSped.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Fcont.h"
+#include "taxfiles/Manad.h"
 
 namespace ledra::teste {
 namespace {
@@ -101,6 +109,76 @@ TEST_F(SpedMemoria, FcontNaoGuardaAsLinhasDosLancamentos) {
     ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
     EXPECT_GT(static_cast<long long>(fs::file_size(destino)), origem - 4096);
     EXPECT_LT(pico.Pico(), origem / 2) << "bytes held at once, of " << origem << " bytes of the ECD";
+}
+
+// The progress bar of a run, reading the heap at each report and each pass of the pump.
+class ProgressoQueMede : public Progresso {
+public:
+    explicit ProgressoQueMede(PicoMemoriaEmUso& pico) : pico_(pico) {}
+    void Abre(std::string_view) override {}
+    void Atualiza(double, std::string_view) override { pico_.Amostra(); }
+    void Fecha() override {}
+    bool Aberto() const override { return true; }
+    void ProcessaEventos() override { pico_.Amostra(); }
+
+private:
+    PicoMemoriaEmUso& pico_;
+};
+
+class RateiosMemoria : public EcdTeste {
+protected:
+    static constexpr int kLancamentos = 40000, kLinhas = 3;
+    // The company of the ECD's tests with every MANAD nature set, and a year of posted entries
+    // spread over the twelve months (40,000), each split over three rows (the cash's debit on one centre,
+    // the sales' credit on two).
+    void SetUp() override {
+        MontaEmpresa(2025);
+        namespace cp = db::campos;
+        db::Tabela& t = *sessao->Fonte.TabPlano;
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const char g = t.Campo(cp::Plano::Conta).ComoTexto()[0];
+            t.Edit();
+            t.Define(cp::Plano::NaturezaSRP, db::Valor(g == '1' ? 1.0 : g == '2' ? 2.0 : 4.0));
+            t.Update();
+        }
+        sessao->Conexao->BeginTrans();
+        for (int k = 0; k < kLancamentos; ++k) {
+            const long r = Lancamento(1 + k % 12, 1 + (k / 12) % 28, 1, "A", kCaixa, kVendas, 30, {{"01.001", 30}},
+                                      {{"01.001", 10}, {"01.002", 20}});
+            DefineLancamento(r, cp::Lancamentos::Contabilizado, db::Valor("S"));
+        }
+        sessao->Conexao->CommitTrans();
+        mensagens.Limpa();
+    }
+};
+
+// The MANAD of the year and of January alone, the ECD as a complete diary and as daily balances,
+// each over that year: besides the file writer's block of lines (2 MiB once a file passes its
+// first MiB), the heap held at once stays below a quarter of what the year's split rows take
+// (120,000 rows of a side, a centre and an amount, 48 bytes each at the least).
+TEST_F(RateiosMemoria, ManadEEcdNaoGuardamOsRateiosDoAno) {
+    const long long rateios = static_cast<long long>(kLancamentos) * kLinhas * 48;
+    const long long escritor = 2 << 20;
+    struct Caso {
+        const char* nome;
+        std::function<bool(Sessao&)> gera;
+    };
+    const Caso casos[] = {
+        {"MANAD do ano", [](Sessao& s) { return GeraManad(s, PedidoManad{1, 12}).Gerado; }},
+        {"MANAD de janeiro", [](Sessao& s) { return GeraManad(s, PedidoManad{1, 1}).Gerado; }},
+        {"ECD G", [this](Sessao& s) { return GeraEcd(s, Configuracao('G')).Gerado; }},
+        {"ECD B", [this](Sessao& s) { return GeraEcd(s, Configuracao('B')).Gerado; }},
+    };
+    for (const Caso& c : casos) {
+        PicoMemoriaEmUso pico(16);
+        ProgressoQueMede progresso(pico);
+        sessao->BarraProgresso = &progresso;
+        const bool gerado = c.gera(*sessao);
+        sessao->BarraProgresso = nullptr;
+        ASSERT_TRUE(gerado) << c.nome << ::testing::PrintToString(mensagens.Numeros()) << Relatorio();
+        EXPECT_LT(pico.Pico(), escritor + rateios / 4)
+            << c.nome << ": bytes held at once, of " << rateios << " bytes of split rows";
+    }
 }
 
 }  // namespace

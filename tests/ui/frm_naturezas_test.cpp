@@ -1,5 +1,5 @@
 // The nature indicators on the demo data root, driven as a person would: accounts holding 0 show
-// their group digit and count as changes, a digit typed over a range fills it, an out-of-range
+// the indicator their group proposes and count as changes, a digit typed over a range fills it, an out-of-range
 // number is refused, Gravar stores, and leaving with changes asks first.
 #include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
@@ -11,6 +11,7 @@
 #include "support/SessaoDemoTeste.h"
 
 #include <functional>
+#include <map>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -123,6 +124,30 @@ private slots:
         QTest::keyClick(janela_->Grade()->Visao(), Qt::Key_Escape);
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{98});
         QVERIFY(janela_->isVisible());
+    }
+
+    // The MPS/SRP mode on the demo (groups "1234"): a stored 0 is proposed by the company's groups
+    // as the MANAD's table has them, an asset 1, a liability 2, a revenue 5 (not the group digit 3,
+    // equity), an expense 4; Gravar stores what is shown.
+    void MpsSrpPropoePelosGruposDaEmpresa() {
+        Zera(campos::Plano::NaturezaSRP);
+        Abre(1);
+        QCOMPARE(janela_->windowTitle(), QStringLiteral("Indicador de natureza - [ MPS/SRP 58-2005 ]"));
+        QVERIFY(janela_->BotaoGravar()->isEnabled());
+        const planilha::Pasta& p = janela_->Grade()->SS();
+        const std::map<char, double> esperado = {{'1', 1}, {'2', 2}, {'3', 5}, {'4', 4}};
+        std::map<char, int> vistas;
+        for (int r = 1; r <= p.MaxRow(); ++r) {
+            const std::string conta = p.TextRC(r, 2);
+            QVERIFY2(esperado.count(conta[0]), conta.c_str());
+            QCOMPARE(p.NumberRC(r, 4), esperado.at(conta[0]));
+            ++vistas[conta[0]];
+        }
+        QCOMPARE(int(vistas.size()), 4);
+        QTest::mouseClick(janela_->BotaoGravar(), Qt::LeftButton);
+        QVERIFY(!janela_->BotaoGravar()->isEnabled());
+        for (int r = 1; r <= p.MaxRow(); ++r)
+            QCOMPARE(Gravado(static_cast<long>(p.NumberRC(r, 10)), campos::Plano::NaturezaSRP), p.NumberRC(r, 4));
     }
 
     void DigitadoNumaFaixaGravadoEPerguntaAoSair() {

@@ -3,7 +3,10 @@
 // and radar. Each chart has one value axis spanning every value charted, zero within it, labelled
 // in whole steps with Brazilian marks; every point of every series lies inside the plot area (the
 // radar's inside its disc) at its own value; each area is filled down to zero. The radar's value
-// labels stay clear of its lines.
+// labels stay clear of its lines, each one read against its ring, and never over a month's name.
+// Ten long names: the legend keeps the plot at least half the chart's height, with every name
+// whole at 640 × 480 and larger, and cut only in its smallest type; the 3-D chart's legend too;
+// a radar narrowed by the chart's width keeps its legend as it is.
 #include <QAbstractBarSeries>
 #include <QApplication>
 #include <QAreaSeries>
@@ -17,8 +20,15 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QValueAxis>
+#include <QLegend>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
 
+#include <climits>
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "models/ModeloGrafico.h"
 #include "models/ui/ModeloGrafico.h"
@@ -52,6 +62,107 @@ QList<QValueAxis*> EixosDeValores(QChart* c) {
         }
     return r;
 }
+
+// Ten accounts of long names (about forty characters), their values `escala` times the base.
+DadosGrafico DezNomesLongos(int tipo, double escala = 1) {
+    static const char* const nomes[] = {
+        "Banco do Brasil S.A. - conta movimento", "Caixa Econômica Federal - aplicações",
+        "Duplicatas a receber de clientes nacionais", "Fornecedores de matérias-primas e insumos",
+        "Despesas com propaganda e publicidade", "Salários e ordenados a pagar do pessoal",
+        "Receita bruta de vendas de mercadorias", "Impostos e contribuições a recolher",
+        "Aluguéis de imóveis e condomínios pagos", "Comissões sobre vendas a representantes"};
+    DadosGrafico g;
+    g.Tipo = tipo;
+    for (int k = 0; k < 10; ++k) {
+        DadosGrafico::Coluna c{nomes[k], {}};
+        for (int r = 0; r < kLinhasGrafico; ++r)
+            c.Valores[size_t(r)] = std::round(escala * (100000 + 80000 * std::sin(r + k) + 20000 * k));
+        g.Colunas.push_back(c);
+    }
+    return g;
+}
+
+// A paint device that keeps the texts drawn on it: each text, its box in the device's pixels
+// (from the top of its letters to their foot) and its type's size in pixels.
+struct TextoDesenhado {
+    QString texto;
+    QRectF caixa;
+    int pixels = 0;
+};
+
+class MotorDeTextos : public QPaintEngine {
+public:
+    std::vector<TextoDesenhado> textos;
+    MotorDeTextos() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& t) override {
+        const QTransform m = painter()->combinedTransform();
+        const QRectF caixa(p.x(), p.y() - t.ascent(), t.width(), t.ascent() + t.descent());
+        const QFont f = t.font();
+        textos.push_back({t.text(), m.mapRect(caixa), f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize()});
+    }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class DispositivoDeTextos : public QPaintDevice {
+public:
+    explicit DispositivoDeTextos(QSize tamanho) : tamanho_(tamanho) {}
+    QPaintEngine* paintEngine() const override { return &motor; }
+    mutable MotorDeTextos motor;
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return tamanho_.width();
+        case PdmHeight: return tamanho_.height();
+        case PdmWidthMM: return tamanho_.width() * 254 / 960;
+        case PdmHeightMM: return tamanho_.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize tamanho_;
+};
+
+// The texts of the chart as its view paints them, in the view's pixels.
+std::vector<TextoDesenhado> TextosDaVista(QChartView& vista) {
+    DispositivoDeTextos d(vista.size());
+    QPainter p(&d);
+    vista.render(&p);
+    p.end();
+    return d.motor.textos;
+}
+
+// A chart of `dados` in a view of `largura` × `altura`, shown and laid out.
+struct VistaDeGrafico {
+    QChart* grafico;
+    QChartView vista;
+    VistaDeGrafico(const DadosGrafico& dados, int largura, int altura) : grafico(MontaGraficoQt(dados)), vista(grafico) {
+        vista.resize(largura, altura);
+        vista.show();
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    }
+    // A point of the chart's coordinates in the view's pixels.
+    QPointF NaVista(const QPointF& p) const {
+        return vista.mapFromScene(grafico->mapToScene(p)) + QPointF(vista.viewport()->pos());
+    }
+    QRectF NaVista(const QRectF& r) const { return QRectF(NaVista(r.topLeft()), NaVista(r.bottomRight())); }
+};
+
+const QStringList kMeses = {"Ini", "Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
 
 }  // namespace
 
@@ -148,6 +259,119 @@ private slots:
             }
         QVERIFY2(letras > 100, QByteArray::number(letras) + " pixels de texto");
         QVERIFY2(cruzamentos == 0, QByteArray::number(cruzamentos) + " pixels de texto sobre as linhas");
+    }
+
+    // "Radar" at several sizes, its figures of up to six and up to seven digits: each value label
+    // drawn is read against the rings as a person reads it, by the ring it stands nearest to,
+    // which is its own: the top of its figures one pixel inside that ring (within two). Every ring
+    // but the outermost keeps its label; a label gives way only to a month's name, and no label's
+    // patch (its figures and two pixels at each side) covers any part of a month's name.
+    void RotulosDoRadarNosSeusAneis() {
+        for (const double escala : {1.0, 6.0, 60.0})
+            for (const auto [largura, altura] : {std::pair{800, 600}, std::pair{640, 480}, std::pair{600, 420}, std::pair{420, 360}}) {
+                const QByteArray caso = QByteArray::number(largura) + "x" + QByteArray::number(altura) + " ×" + QByteArray::number(escala);
+                VistaDeGrafico v(DezNomesLongos(18, escala), largura, altura);
+                QAbstractSeries* serie = v.grafico->series().front();
+                QCategoryAxis* raio = nullptr;
+                for (QAbstractAxis* a : v.grafico->axes(Qt::Vertical | Qt::Horizontal))
+                    if (auto* c = qobject_cast<QCategoryAxis*>(a); c && !c->categoriesLabels().contains(QStringLiteral("Jan"))) raio = c;
+                QVERIFY2(raio, caso);
+                // each ring where it crosses the upright radius
+                std::map<QString, double> aneis;
+                for (const QString& r : raio->categoriesLabels()) aneis[r] = v.NaVista(v.grafico->mapToPosition(QPointF(0, raio->endValue(r)), serie)).y();
+                const std::vector<TextoDesenhado> textos = TextosDaVista(v.vista);
+                std::vector<QRectF> meses, rotulos;
+                std::set<QString> lidos;
+                for (const TextoDesenhado& t : textos) {
+                    if (kMeses.contains(t.texto)) meses.push_back(t.caixa);
+                    if (!aneis.count(t.texto)) continue;
+                    const QByteArray qual = caso + " " + t.texto.toUtf8();
+                    QVERIFY2(!lidos.count(t.texto), qual + " duas vezes");
+                    lidos.insert(t.texto);
+                    rotulos.push_back(t.caixa.adjusted(-2, 0, 2, 0));
+                    QString maisPerto;
+                    for (const auto& [r, y] : aneis)
+                        if (maisPerto.isEmpty() || std::abs(t.caixa.top() - y) < std::abs(t.caixa.top() - aneis[maisPerto])) maisPerto = r;
+                    QVERIFY2(maisPerto == t.texto, qual + " lido como " + maisPerto.toUtf8());
+                    QVERIFY2(std::abs(t.caixa.top() - (aneis[t.texto] + 1)) <= 2,
+                             qual + ": topo em " + QByteArray::number(t.caixa.top()) + ", anel em " + QByteArray::number(aneis[t.texto]));
+                }
+                QCOMPARE(int(meses.size()), 13);
+                const QStringList todos = raio->categoriesLabels();
+                for (int i = 0; i + 1 < todos.size(); ++i) QVERIFY2(lidos.count(todos[i]), caso + ": sem " + todos[i].toUtf8());
+                // (a patch that only touches a name's box, within a pixel, hides none of its letters)
+                for (const QRectF& m : meses)
+                    for (const QRectF& r : rotulos)
+                        QVERIFY2(!m.adjusted(1, 1, -1, -1).intersects(r), caso + ": um rótulo sobre o nome de um mês");
+            }
+    }
+
+    // Ten long names, each 2-D type and the 3-D drawing: the plot keeps at least half the chart's
+    // height below the legend; at 640 × 480 and larger every name is drawn whole; below that a
+    // name is cut (with "…", its start kept) only in the legend's smallest type, 8 pixels, and
+    // the 420 × 360 chart cuts some.
+    void LegendaNaoTomaOPisoDoGrafico() {
+        const DadosGrafico base = DezNomesLongos(3);
+        QStringList nomes;
+        for (const auto& c : base.Colunas) nomes << QString::fromStdString(c.Rotulo);
+        // the legend's texts: those that start one of the names, or a cut one's start
+        const auto daLegenda = [&](const std::vector<TextoDesenhado>& textos) {
+            std::vector<TextoDesenhado> r;
+            for (const TextoDesenhado& t : textos) {
+                const QString inicio = t.texto.endsWith(QChar(0x2026)) ? t.texto.chopped(1) : t.texto;
+                if (!inicio.isEmpty() && std::any_of(nomes.begin(), nomes.end(), [&](const QString& n) { return n.startsWith(inicio); }))
+                    r.push_back(t);
+            }
+            return r;
+        };
+        const auto confere = [&](const QByteArray& caso, const std::vector<TextoDesenhado>& legenda, bool grande) {
+            QVERIFY2(int(legenda.size()) == 10, caso + ": " + QByteArray::number(int(legenda.size())) + " nomes");
+            for (const TextoDesenhado& t : legenda) {
+                const bool cortado = !nomes.contains(t.texto);
+                QVERIFY2(!(cortado && grande), caso + ": \"" + t.texto.toUtf8() + "\" cortado");
+                QVERIFY2(!cortado || t.pixels == 8, caso + ": \"" + t.texto.toUtf8() + "\" cortado em " + QByteArray::number(t.pixels) + " pixels");
+                QVERIFY2(!cortado || t.texto.endsWith(QChar(0x2026)), caso + ": \"" + t.texto.toUtf8() + "\"");
+            }
+        };
+        int cortes = 0;
+        for (const auto [largura, altura] : {std::pair{420, 360}, std::pair{640, 480}, std::pair{800, 600}}) {
+            const bool grande = largura >= 640 && altura >= 480;
+            // "2D Linha", "Radar", "2D Barra", "2D Pizza"
+            for (int tipo : {3, 18, 1, 14}) {
+                const QByteArray caso = "tipo " + QByteArray::number(tipo) + " " + QByteArray::number(largura) + "x" + QByteArray::number(altura);
+                VistaDeGrafico v(DezNomesLongos(tipo), largura, altura);
+                const QRectF plano = v.grafico->plotArea(), legenda = v.grafico->legend()->geometry();
+                QVERIFY2(plano.height() >= altura / 2.0 - 0.5, caso + ": gráfico de " + QByteArray::number(plano.height()));
+                QVERIFY2(legenda.bottom() <= plano.top() + 0.5, caso + ": a legenda sobre o gráfico");
+                const std::vector<TextoDesenhado> textos = daLegenda(TextosDaVista(v.vista));
+                confere(caso, textos, grande);
+                for (const TextoDesenhado& t : textos) cortes += !nomes.contains(t.texto);
+            }
+            // the 3-D drawing of "3D Linha": its legend ends in the upper half, above its scene
+            DispositivoDeTextos d(QSize(largura, altura));
+            QPainter p(&d);
+            DesenhaGrafico3D(p, QRectF(0, 0, largura, altura), DezNomesLongos(2));
+            p.end();
+            const QByteArray caso = "3D " + QByteArray::number(largura) + "x" + QByteArray::number(altura);
+            const std::vector<TextoDesenhado> textos = daLegenda(d.motor.textos);
+            confere(caso, textos, grande);
+            for (const TextoDesenhado& t : textos) QVERIFY2(t.caixa.bottom() <= altura / 2.0, caso + ": a legenda passa da metade");
+        }
+        QVERIFY2(cortes > 0, "nenhum nome cortado a 420 × 360");
+        // A tall, narrow radar: its disc is as wide as the chart lets it be, and a smaller legend
+        // would not make it larger: the names keep the legend's own type, whole.
+        int tipoNormal = 0;
+        {
+            VistaDeGrafico v(DezNomesLongos(18), 800, 600);
+            for (const TextoDesenhado& t : daLegenda(TextosDaVista(v.vista))) tipoNormal = std::max(tipoNormal, t.pixels);
+        }
+        VistaDeGrafico v(DezNomesLongos(18), 300, 600);
+        const std::vector<TextoDesenhado> estreito = daLegenda(TextosDaVista(v.vista));
+        QCOMPARE(int(estreito.size()), 10);
+        for (const TextoDesenhado& t : estreito) {
+            QVERIFY2(nomes.contains(t.texto), t.texto.toUtf8());
+            QCOMPARE(t.pixels, tipoNormal);
+        }
     }
 };
 

@@ -380,18 +380,26 @@ private slots:
         QVERIFY(j->close());
     }
 
-    // Ten accounts at the window's own size (640 × 480): in "2D Linha", and in every other 2-D
-    // type, each account has a colour of its own, the same in every type, which the screen shows;
-    // the legend stands above the plot, as tall as its lines; and each account's name stands
-    // whole on the screen ("de Vídeo" puts the screen's picture on the page) and on paper laid out
-    // anew ("de Impressão"), never cut to "Ba…".
+    // Ten accounts named at length (about forty characters) at the window's own size (640 × 480):
+    // in "2D Linha", and in every other 2-D type, each account has a colour of its own, the same in
+    // every type, which the screen shows; the legend stands above the plot, as tall as its lines;
+    // and each account's name stands whole on the screen ("de Vídeo" puts the screen's picture on
+    // the page) and on paper laid out anew ("de Impressão"), never cut to "Ba…".
     void DezContasDezCoresNomesInteiros() {
         const QString pdftotext = QStandardPaths::findExecutable("pdftotext"), pdftoppm = QStandardPaths::findExecutable("pdftoppm");
         if (pdftotext.isEmpty() || pdftoppm.isEmpty()) QSKIP("pdftotext ou pdftoppm ausente (poppler-utils)");
         auto j = Janela();
         QVERIFY(j);
-        const auto contas = ContasComValores(10);
+        auto contas = ContasComValores(10);
         QCOMPARE(int(contas.size()), 10);
+        // each named at length in the dialog's "Descrição do Usuário", as a person may
+        const char* const longos[] = {
+            "Banco do Brasil S.A. - conta movimento", "Caixa Econômica Federal - aplicações",
+            "Duplicatas a receber de clientes nacionais", "Fornecedores de matérias-primas e insumos",
+            "Despesas com propaganda e publicidade", "Salários e ordenados a pagar do pessoal",
+            "Receita bruta de vendas de mercadorias", "Impostos e contribuições a recolher",
+            "Aluguéis de imóveis e condomínios pagos", "Comissões sobre vendas a representantes"};
+        for (size_t k = 0; k < contas.size(); ++k) contas[k].second = QString::fromUtf8(longos[k]);
         int n = 0;
         std::vector<QColor> primeiras;
         // "2D Linha", "2D Área", "2D Digital", "2D Radar", "2D Barra", "2D Horizontal", "2D Pizza", "2D Rosca"

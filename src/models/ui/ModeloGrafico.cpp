@@ -33,6 +33,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QPdfWriter>
 #include <QPieSeries>
 #include <QPolarChart>
@@ -50,6 +54,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "core/Direitos.h"
@@ -93,11 +98,12 @@ struct EntradaLegenda {
     QRectF marca, texto;
 };
 
-// The legend laid out within `largura`: each account its colour's mark and its name whole, as
-// many to a line as fit, on as many lines as they need, each line centred (a name wider than the
-// line starts at its left). `altura` takes the height of the lines.
+// The legend laid out within `largura`: each account its colour's mark and its name, as many to a
+// line as fit, on as many lines as they need, each line centred (a name wider than the line
+// starts at its left). `altura` takes the height of the lines.
 std::vector<EntradaLegenda> DispoeLegenda(const QStringList& nomes, const QFontMetricsF& letra, double largura, double& altura) {
-    const double marca = letra.height() * 0.7, espaco = 14, entreLinhas = 2;
+    // the gap between two entries narrows with a smaller type
+    const double marca = letra.height() * 0.7, espaco = std::clamp(std::round(letra.height()), 6.0, 14.0), entreLinhas = 2;
     std::vector<std::vector<std::pair<int, double>>> linhas(1);
     double usada = 0;
     for (int k = 0; k < nomes.size(); ++k) {
@@ -124,10 +130,65 @@ std::vector<EntradaLegenda> DispoeLegenda(const QStringList& nomes, const QFontM
     return entradas;
 }
 
-void DesenhaLegenda(QPainter& p, const std::vector<EntradaLegenda>& entradas, const QStringList& nomes, const QPointF& origem) {
-    for (const EntradaLegenda& e : entradas) {
+// The smallest type a legend takes (pixels) before it cuts a name, and the least of a name it
+// keeps when cut (characters, "…" besides).
+constexpr int kLetraMinimaLegenda = 8;
+constexpr int kMinimoNomeCortado = 6;
+
+// A legend as it is drawn: its type, the names as written (whole, or cut with "…"), the entries.
+struct LegendaDisposta {
+    QFont fonte;
+    QStringList nomes;
+    std::vector<EntradaLegenda> entradas;
+    double altura = 0;
+};
+
+// The legend within `largura` and, where it can be, within `alturaMaxima`, which leaves the plot
+// its floor: every name whole in `fonte`; when that is too tall, in a smaller type, one pixel at a
+// time down to kLetraMinimaLegenda (more names to a line); only when that is still too tall, the
+// longest names cut with "…" to the widest width that fits, none below kMinimoNomeCortado
+// characters. A legend that does not fit even so takes the height it needs.
+LegendaDisposta DispoeLegendaLimitada(const QStringList& nomes, const QFont& fonte, double largura, double alturaMaxima) {
+    LegendaDisposta r;
+    r.nomes = nomes;
+    const int inicial = std::max(1, fonte.pixelSize() > 0 ? fonte.pixelSize() : QFontInfo(fonte).pixelSize());
+    for (int tamanho = inicial;; --tamanho) {
+        r.fonte = fonte;
+        r.fonte.setPixelSize(tamanho);
+        r.entradas = DispoeLegenda(nomes, QFontMetricsF(r.fonte), largura, r.altura);
+        if (r.altura <= alturaMaxima || tamanho <= std::min(inicial, kLetraMinimaLegenda)) break;
+    }
+    if (r.altura <= alturaMaxima) return r;
+    const QFontMetricsF letra(r.fonte);
+    auto corta = [&](double limite) {
+        QStringList cortados;
+        for (const QString& n : nomes) {
+            const double minimo = letra.horizontalAdvance(n.left(kMinimoNomeCortado) + QChar(0x2026));
+            cortados << (letra.horizontalAdvance(n) <= limite ? n : letra.elidedText(n, Qt::ElideRight, std::max(limite, minimo)));
+        }
+        return cortados;
+    };
+    // the widest width of a name that fits, found by halving
+    double maior = 0, menor = 0;
+    for (const QString& n : nomes) maior = std::max(maior, letra.horizontalAdvance(n));
+    double cabe = -1;
+    for (double alto = maior, baixo = menor; alto - baixo > 1;) {
+        const double meio = (alto + baixo) / 2;
+        double altura = 0;
+        DispoeLegenda(corta(meio), letra, largura, altura);
+        if (altura <= alturaMaxima) baixo = cabe = meio;
+        else alto = meio;
+    }
+    r.nomes = corta(cabe < 0 ? 0 : cabe);
+    r.entradas = DispoeLegenda(r.nomes, letra, largura, r.altura);
+    return r;
+}
+
+void DesenhaLegenda(QPainter& p, const LegendaDisposta& legenda, const QPointF& origem) {
+    p.setFont(legenda.fonte);
+    for (const EntradaLegenda& e : legenda.entradas) {
         p.fillRect(e.marca.translated(origem), CorSerie(e.serie));
-        p.drawText(e.texto.translated(origem), Qt::AlignLeft | Qt::AlignVCenter, nomes[e.serie]);
+        p.drawText(e.texto.translated(origem), Qt::AlignLeft | Qt::AlignVCenter, legenda.nomes[e.serie]);
     }
 }
 
@@ -140,32 +201,71 @@ void RefazLeiauteGrafico(QGraphicsWidget* grafico) {
 
 // The 2-D chart's legend, laid out as the 3-D chart's: Qt lays a legend at the top on one line and
 // cuts the names that do not fit ("Ba…"), so its own markers are hidden and this item draws the
-// accounts in the legend's place, which it makes as tall as its lines.
+// accounts in the legend's place, which it makes as tall as its lines. The plot keeps at least half
+// the chart's height: the legend is bounded by what the chart's title, margins and axes leave of
+// the other half (DispoeLegendaLimitada).
 class LegendaGrafico2D : public QGraphicsObject {
 public:
     LegendaGrafico2D(QLegend* legenda, QStringList nomes, const QFont& fonte)
         : QGraphicsObject(legenda), legenda_(legenda), nomes_(std::move(nomes)), fonte_(EmPixels(fonte)) {
         for (QLegendMarker* m : legenda->markers()) m->setVisible(false);
         QObject::connect(legenda, &QGraphicsWidget::geometryChanged, this, [this] { Dispoe(); });
+        if (auto* grafico = qobject_cast<QChart*>(legenda->parentWidget()))
+            QObject::connect(grafico, &QChart::plotAreaChanged, this, [this, grafico] { MedeEixos(grafico); });
         Dispoe();
     }
-    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), legenda_->size()); }
+    // The legend's place as last told to the scene: a bounding rectangle that changed without
+    // telling it would leave the scene's index pointing at the item after it is gone.
+    QRectF boundingRect() const override { return caixa_; }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
-        p->setFont(fonte_);
         p->setPen(legenda_->labelColor());
-        DesenhaLegenda(*p, entradas_, nomes_, QPointF(0, kFolga));
+        DesenhaLegenda(*p, disposta_, QPointF(0, kFolga));
     }
 
 private:
     static constexpr double kFolga = 3;
+    // Below the lines, room for half a label of the value axis, which stands on the plot's top.
+    double Extra(const QFont& fonte) const { return 2 * kFolga + QFontMetricsF(fonte).height() / 2; }
+    // What the chart takes below the legend besides the plot (the axes' labels and titles, the
+    // margins), read once the plot is laid out; the radar's disc, as wide as it is tall, may be
+    // narrower than the height it is given, and what it leaves above and below is no axis. A
+    // legend that has left the plot no room at all is first bounded as if nothing but the plot
+    // stood below it, so that the plot shows and can be read.
+    void MedeEixos(QChart* grafico) {
+        const QRectF plano = grafico->plotArea(), legenda = legenda_->geometry();
+        double eixos = 0;
+        if (plano.height() > 0 && plano.width() > 0 && plano.top() + 0.5 >= legenda.bottom()) {
+            eixos = grafico->size().height() - legenda.bottom() - plano.height();
+            if (grafico->chartType() == QChart::ChartTypePolar) eixos = std::min(eixos, grafico->size().width() - plano.width());
+        } else if (eixos_ >= 0) {
+            return;  // a layout under way: what was read stands
+        }
+        polar_ = grafico->chartType() == QChart::ChartTypePolar;
+        if (std::abs(eixos - eixos_) <= 0.5) return;
+        eixos_ = eixos;
+        Dispoe();
+    }
     void Dispoe() {
-        double altura = 0;
-        entradas_ = DispoeLegenda(nomes_, QFontMetricsF(fonte_), legenda_->size().width(), altura);
-        // below the lines, room for half a label of the value axis, which stands on the plot's top
-        const double minima = std::ceil(altura + 2 * kFolga + QFontMetricsF(fonte_).height() / 2);
+        // a chart laid out with no plot at all tells nothing of its axes, nor announces a plot
+        if (auto* c = qobject_cast<QChart*>(legenda_->parentWidget());
+            c && eixos_ < 0 && legenda_->size().height() > 0 && c->plotArea().isEmpty()) {
+            eixos_ = 0;
+            polar_ = c->chartType() == QChart::ChartTypePolar;
+        }
+        double maxima = std::numeric_limits<double>::infinity();
+        if (const QGraphicsWidget* grafico = legenda_->parentWidget(); grafico && eixos_ >= 0) {
+            const double altura = grafico->size().height(), largura = grafico->size().width();
+            // the plot's floor: half the chart's height; the radar's disc cannot pass the width
+            const double piso = polar_ ? std::min(altura / 2, largura - eixos_) : altura / 2;
+            maxima = altura - legenda_->geometry().top() - eixos_ - piso - Extra(fonte_);
+        }
         prepareGeometryChange();
+        caixa_ = QRectF(QPointF(0, 0), legenda_->size());
+        disposta_ = DispoeLegendaLimitada(nomes_, fonte_, legenda_->size().width(), std::max(0.0, maxima));
+        const double minima = std::ceil(disposta_.altura + Extra(disposta_.fonte));
         if (std::abs(legenda_->minimumHeight() - minima) > 0.5) {
             legenda_->setMinimumHeight(minima);
+            legenda_->setMaximumHeight(minima);
             // the chart lays its legend out itself and does not see the legend's new height: it
             // lays it out again once the layout now under way is over
             if (!pedido_) {
@@ -182,31 +282,32 @@ private:
     }
     QLegend* legenda_;
     bool pedido_ = false;
+    double eixos_ = -1;  // not yet known
+    bool polar_ = false;
+    QRectF caixa_;
     QStringList nomes_;
     QFont fonte_;
-    std::vector<EntradaLegenda> entradas_;
+    LegendaDisposta disposta_;
 };
 
 // The radar's value labels. Qt writes them beside the upright radius above the centre, where the
 // accounts' closed lines cross it between "Dez" and "Ini", and draws them over the lines. Here
 // each label stands beside that radius, just inside its ring, on a patch of the chart's
-// background above the lines, so that the lines pass under it and the figures stay readable.
+// background above the lines, so that the lines pass under it and the figures stay readable. On
+// a small radar the months' names beyond the outer ring come close to the upright radius: a
+// label whose patch would cover one of them is left out (the month stays, and the other rings
+// keep their labels).
 class RotulosRadar : public QGraphicsObject {
 public:
-    RotulosRadar(QPolarChart* grafico, QCategoryAxis* raio) : QGraphicsObject(grafico), grafico_(grafico), raio_(raio) {
+    RotulosRadar(QPolarChart* grafico, QCategoryAxis* raio, QCategoryAxis* angulos)
+        : QGraphicsObject(grafico), grafico_(grafico), raio_(raio), angulos_(angulos) {
         setZValue(10000);
         raio->setLabelsVisible(false);
-        QObject::connect(grafico, &QChart::plotAreaChanged, this, [this] {
-            prepareGeometryChange();
-            update();
-        });
+        QObject::connect(grafico, &QChart::plotAreaChanged, this, [this] { Mede(); });
+        Mede();
     }
-    QRectF boundingRect() const override {
-        const QFontMetricsF letra(EmPixels(raio_->labelsFont()));
-        double largura = 0;
-        for (const QString& r : raio_->categoriesLabels()) largura = std::max(largura, letra.horizontalAdvance(r));
-        return grafico_->plotArea().adjusted(0, 0, largura + 2 * kFolga + 2, letra.height() + 2);
-    }
+    // The place of the labels as last told to the scene (see LegendaGrafico2D::boundingRect).
+    QRectF boundingRect() const override { return caixa_; }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QRectF plano = grafico_->plotArea();
         const double raio = std::min(plano.width(), plano.height()) / 2, faixa = raio_->max() - raio_->min();
@@ -215,20 +316,59 @@ public:
         const QFontMetricsF letra(fonte);
         p->setFont(fonte);
         p->setPen(raio_->labelsColor());
+        const std::vector<QRectF> meses = NomesDosMeses();
         for (const QString& rotulo : raio_->categoriesLabels()) {
             const double distancia = (raio_->endValue(rotulo) - raio_->min()) / faixa * raio;
-            // just inside the ring it names, clear of the months' labels beyond the outer ring
+            // just inside the ring it names
             const QRectF caixa(plano.center().x() + kFolga, plano.center().y() - distancia + 1,
                                letra.horizontalAdvance(rotulo) + 2 * kFolga, letra.height());
+            // (a patch that only touches a name's box, within a pixel, hides none of its letters)
+            if (std::any_of(meses.begin(), meses.end(), [&](const QRectF& m) { return m.adjusted(1, 1, -1, -1).intersects(caixa); }))
+                continue;
             p->fillRect(caixa, grafico_->backgroundBrush());
             p->drawText(caixa, Qt::AlignCenter, rotulo);
         }
     }
 
 private:
+    void Mede() {
+        const QFontMetricsF letra(EmPixels(raio_->labelsFont()));
+        double largura = 0;
+        for (const QString& r : raio_->categoriesLabels()) largura = std::max(largura, letra.horizontalAdvance(r));
+        prepareGeometryChange();
+        caixa_ = grafico_->plotArea().adjusted(0, 0, largura + 2 * kFolga + 2, letra.height() + 2);
+        update();
+    }
+    // Where Qt has written the months' names, in the chart's coordinates: the letters of each, not
+    // the whole width its item is given.
+    std::vector<QRectF> NomesDosMeses() const {
+        const QStringList nomes = angulos_->categoriesLabels();
+        std::vector<QRectF> r;
+        std::vector<QGraphicsItem*> itens = {grafico_};
+        while (!itens.empty()) {
+            QGraphicsItem* item = itens.back();
+            itens.pop_back();
+            for (QGraphicsItem* filho : item->childItems()) {
+                if (filho == this) continue;
+                itens.push_back(filho);
+                auto* texto = qgraphicsitem_cast<QGraphicsTextItem*>(filho);
+                if (!texto || !texto->isVisible() || !nomes.contains(texto->toPlainText())) continue;
+                QRectF letras;
+                if (const QTextDocument* d = texto->document())
+                    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+                        if (const QTextLayout* l = b.layout())
+                            for (int i = 0; i < l->lineCount(); ++i) letras |= l->lineAt(i).naturalTextRect().translated(l->position());
+                if (letras.isEmpty()) letras = texto->boundingRect();
+                r.push_back(texto->mapRectToItem(grafico_, letras));
+            }
+        }
+        return r;
+    }
     static constexpr double kFolga = 2;
     QPolarChart* grafico_;
     QCategoryAxis* raio_;
+    QCategoryAxis* angulos_;
+    QRectF caixa_;
 };
 
 // Each account's series takes its colour; Qt's theme has given the series its pens and brushes by
@@ -317,7 +457,7 @@ QChart* MontaGraficoQt(const DadosGrafico& g) {
         raio->setTitleText(QString());
         polar->addAxis(angulos, QPolarChart::PolarOrientationAngular);
         polar->addAxis(raio, QPolarChart::PolarOrientationRadial);
-        new RotulosRadar(polar, raio);
+        new RotulosRadar(polar, raio, angulos);
         for (const auto& col : g.Colunas) {
             auto* s = new QLineSeries;
             s->setName(Q(col.Rotulo));
@@ -465,20 +605,24 @@ void DesenhaGrafico3D(QPainter& p, const QRectF& area, const DadosGrafico& g) {
     }
     p.setFont(Fonte(g, 12));
     const QFontMetricsF letra(p.font());
+    const Cena3D cena = MontaCena3D(g);
+    const QString tituloX = Q(cena.horizontal ? g.TituloValores : g.TituloCategorias);
+    const QString tituloY = Q(cena.horizontal ? g.TituloCategorias : g.TituloValores);
     {
+        // the scene keeps at least half the chart's height, below the legend and above the
+        // labels and the title of its horizontal axis
+        const double abaixo = cena.pizza ? 0 : letra.height() + folga + (tituloX.isEmpty() ? 0 : letra.height() + folga);
+        const double maxima = livre.height() - 2 - folga - abaixo - area.height() / 2;
         QStringList nomes;
         for (const auto& col : g.Colunas) nomes << Q(col.Rotulo);
-        double altura = 0;
-        const auto entradas = DispoeLegenda(nomes, letra, livre.width(), altura);
-        DesenhaLegenda(p, entradas, nomes, livre.topLeft());
-        if (!entradas.empty()) livre.setTop(livre.top() + altura + 2);
+        const LegendaDisposta legenda = DispoeLegendaLimitada(nomes, p.font(), livre.width(), std::max(0.0, maxima));
+        DesenhaLegenda(p, legenda, livre.topLeft());
+        p.setFont(Fonte(g, 12));
+        if (!legenda.entradas.empty()) livre.setTop(livre.top() + legenda.altura + 2);
         livre.setTop(livre.top() + folga);
     }
 
-    const Cena3D cena = MontaCena3D(g);
     QRectF plano = livre;
-    const QString tituloX = Q(cena.horizontal ? g.TituloValores : g.TituloCategorias);
-    const QString tituloY = Q(cena.horizontal ? g.TituloCategorias : g.TituloValores);
     if (!cena.pizza) {
         // room for the labels at the left and below, and for the axes' titles beyond them
         double esquerda = 0;
@@ -759,9 +903,10 @@ void ModeloGrafico::Desenha(QPainter& p, const QPagedPaintDevice& pagina) {
         QChart* grafico = MontaGraficoQt(g);
         cena.addItem(grafico);
         grafico->setGeometry(lugar);
-        // the legend's lines, counted for the width just given, make it taller or shorter: the
+        // the legend's lines, counted for the width just given and bounded by what the axes
+        // leave of the plot's floor (read from a first layout), make it taller or shorter: the
         // chart is laid out again for that height before it is painted
-        RefazLeiauteGrafico(grafico);
+        for (int vez = 0; vez < 3; ++vez) RefazLeiauteGrafico(grafico);
         p.setRenderHint(QPainter::Antialiasing);
         cena.render(&p, lugar, lugar);
     } else {

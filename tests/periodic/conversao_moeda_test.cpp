@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "chart/CentrosConta.h"
 #include "data/Abertura.h"
 #include "data/Moedas.h"
 #include "data/RelatorioErros.h"
@@ -1236,7 +1237,8 @@ TEST_F(ConversaoMoedaTeste, MesConvertidoPostadoNoDestinoIgualAoOrigem) {
 // and an account only the destination has keep no movement of the converted month: the month's
 // entries are all gone from the destination, so their debit, credit and closing columns of March
 // are 0, on the account and on its centre rows, before and after the month is posted there. Their
-// other months and their March budget stay as they were.
+// other months stay as they were; their March budget, which no source account converts any more,
+// is 0 too, and each is listed with the budget it held.
 TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
     Sessao& s = *sessao;
     TodoMes(1);
@@ -1289,10 +1291,18 @@ TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
     mensagens.Limpa();
     const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
     ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
-    // The account left out, and the entry on it, which has no account of its number there.
+    // The account left out, the entry on it, which has no account of its number there, and the
+    // two destination accounts the source lacks.
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1212, 1406}));
-    EXPECT_EQ(r.inconsistencias, 2);
+    EXPECT_EQ(r.inconsistencias, 4);
     EXPECT_EQ(r.convertidos, 1);
+    const V relatorio = Relatorio();
+    for (const auto& [conta, reduzido] : {std::pair{"4.9", "10010"}, std::pair{"9.9", "99999"}}) {
+        const std::string linha = "Moeda 1 " + MontaTextoMensagem(kMensagemContaSemOrigem, conta, reduzido,
+                                                                  "previsão de 03/2024 500,00");
+        EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), linha), relatorio.end())
+            << linha << ::testing::PrintToString(relatorio);
+    }
 
     auto confere = [&](db::Tabela& plano, db::Tabela& centros, const char* quando) {
         SCOPED_TRACE(quando);
@@ -1303,7 +1313,7 @@ TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
             ASSERT_FALSE(plano.NoMatch());
             for (int c : mesPlano) EXPECT_EQ(plano.Campo(c).ComoDouble(), 0) << c;
             EXPECT_EQ(plano.Campo(fevPlano).ComoDouble(), 11);
-            EXPECT_EQ(plano.Campo(prevPlano).ComoDouble(), 500);
+            EXPECT_EQ(plano.Campo(prevPlano).ComoDouble(), 0);
         }
         plano.Seek("=", {db::Valor("4.9")});
         const long long codigo = plano.Campo(P::Codigo).ComoLong();
@@ -1327,6 +1337,136 @@ TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
     const auto mes = MovimentoMes(s, 3);
     EXPECT_EQ(mes.at("1.1"), (std::pair{300.0, 0.0}));
     EXPECT_EQ(mes.at("3.1"), (std::pair{0.0, 300.0}));
+}
+
+// A second conversion of the month leaves nothing of the first in the slot: every row starts from
+// 0 in what the run writes (here the openings and March's budget), so a row the source no longer
+// holds ends at 0 and is listed with what it held, and "00.000" takes only this run's rounding.
+// Rates of 5, 1 January's too. The source's openings balance: 1.1 1.000,00; 1.3 500,00 (budget
+// 50,00); 4.2 1.000,00 on 01.001 300,00 and 01.002 700,00 (budgets 35,00, all of it on 01.002);
+// 4.3 0,06 on 01.001 and 01.002, 0,03 each, without "00.000" (0,01 against 0,01 + 0,01); against
+// 2.1 2.500,06. After each change the source is converted again into slot 1, and into a slot of
+// its own for what a first conversion gives: slot 1 holds the same, its openings balanced and every
+// centre set adding up to its account.
+TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
+    Sessao& s = *sessao;
+    constexpr long kOutra = 20, kMateriais = 21;
+    const int previsto = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
+    const int previstoCentro = db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto);
+    for (int moeda = 1; moeda <= 5; ++moeda) {
+        for (int d = 1; d <= 31; ++d) Cotacao(3, d, 5, std::to_string(moeda));
+        Cotacao(1, 1, 5, std::to_string(moeda));
+    }
+    auto centro = [&](long conta, const char* c, int campo, double v) {
+        ASSERT_TRUE(LocalizaSaldoCentro(s, 1, conta, c, true)) << c;
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        t.Edit();
+        t.Define(campo, db::Valor(v));
+        t.Update();
+    };
+    Conta(kOutra, "1.3", "A", "D");
+    Conta(kMateriais, "4.3", "A", "D", "S");
+    for (const char* c : {"01.001", "01.002"}) CentroSaldo(kMateriais, c);
+    DefinePlano(kCaixa, P::SaldoInicial, db::Valor(1000.0));
+    DefinePlano(kOutra, P::SaldoInicial, db::Valor(500.0));
+    DefinePlano(kOutra, previsto, db::Valor(50.0));
+    DefinePlano(kAluguel, P::SaldoInicial, db::Valor(1000.0));
+    DefinePlano(kAluguel, previsto, db::Valor(35.0));
+    centro(kAluguel, "01.001", SC::SaldoInicial, 300);
+    centro(kAluguel, "01.002", SC::SaldoInicial, 700);
+    centro(kAluguel, "01.002", previstoCentro, 35);
+    DefinePlano(kMateriais, P::SaldoInicial, db::Valor(0.06));
+    for (const char* c : {"01.001", "01.002"}) centro(kMateriais, c, SC::SaldoInicial, 0.03);
+    DefinePlano(kResultado, P::SaldoInicial, db::Valor(2500.06));
+
+    // The figures of a slot that are not 0: "account [centre]" -> opening and March's budget.
+    auto figuras = [&](int moeda) {
+        std::map<std::string, std::pair<double, double>> r;
+        EXPECT_TRUE(AbreDestinoMoeda(s, moeda, false));
+        std::map<long long, std::string> numeros;
+        db::Tabela& t = *s.Destino.TabPlano;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const std::string conta = t.Campo(P::Conta).ComoTexto();
+            numeros[t.Campo(P::Codigo).ComoLong()] = conta;
+            const std::pair v{t.Campo(P::SaldoInicial).ComoDouble(), t.Campo(previsto).ComoDouble()};
+            if (v.first != 0 || v.second != 0) r[conta] = v;
+        }
+        db::Tabela& c = *s.Destino.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
+            const std::pair v{c.Campo(SC::SaldoInicial).ComoDouble(), c.Campo(previstoCentro).ComoDouble()};
+            if (v.first != 0 || v.second != 0)
+                r[numeros[c.Campo(SC::Codigo).ComoLong()] + " " + c.Campo(SC::Centro).ComoTexto()] = v;
+        }
+        FechaDestino(s);
+        return r;
+    };
+    auto listadas = [&] {
+        V r;
+        for (const std::string& l : Relatorio())
+            if (l.rfind("Moeda 1 Conta ", 0) == 0) r.push_back(l);
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> muda;
+        V listadas;  // the rows the source no longer holds, in the error report
+    };
+    const std::vector<Caso> casos{
+        {"primeira conversão", [] {}, {}},
+        {"conta excluída da origem, sua abertura levada a outra",
+         [&] {
+             DefinePlano(kCaixa, P::SaldoInicial, db::Valor(1500.0));
+             db::Tabela& t = Plano();
+             t.Index("PrimaryKey");
+             t.Seek("=", {db::Valor(kOutra)});
+             ASSERT_FALSE(t.NoMatch());
+             t.Delete();
+         },
+         {"Moeda 1 " + MontaTextoMensagem(kMensagemContaSemOrigem, "1.3", "10020",
+                                          "saldo inicial 100,00 e previsão de 03/2024 10,00")}},
+        {"centro retirado da conta",
+         [&] {
+             const visor::ResultadoCentros r = visor::ExcluiCentrosConta(s, kAluguel, {"01.002"});
+             ASSERT_EQ(r.Excluidas, 1);
+         },
+         {"Moeda 1 " + MontaTextoMensagem(kMensagemCentroSemOrigem, "4.2", "01.002",
+                                          "saldo inicial 140,00 e previsão de 03/2024 7,00")}},
+        {"convertida de novo sem mudança", [] {}, {}},
+    };
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.nome);
+        c.muda();
+        mensagens.Limpa();
+        p.MoedaDestino = 1;
+        const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+        ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+        EXPECT_EQ(listadas(), c.listadas);
+        EXPECT_EQ(r.inconsistencias, static_cast<long>(c.listadas.size()));
+        ASSERT_FALSE(mensagens.chamadas.empty());
+        EXPECT_EQ(mensagens.chamadas.back().texto, c.listadas.empty()
+                                                         ? MontaTextoMensagem(1216, "Zero")
+                                                         : MontaTextoMensagem(1406, "0", std::to_string(c.listadas.size())));
+        const auto origem = LeAberturas(*s.Fonte.TabPlano, *s.Fonte.TabSaldosCentro);
+        const auto origemPrevista = LeAberturas(*s.Fonte.TabPlano, *s.Fonte.TabSaldosCentro, previsto, previstoCentro);
+        {
+            Destino d(s);
+            EXPECT_EQ(ProblemasAberturas(origem, LeAberturas(d.Plano(), *s.Destino.TabSaldosCentro), 5), V{});
+            EXPECT_EQ(ProblemasSomas(origemPrevista,
+                                     LeAberturas(d.Plano(), *s.Destino.TabSaldosCentro, previsto, previstoCentro), false),
+                      V{});
+            // "00.000" holds this run's rounding only.
+            EXPECT_DOUBLE_EQ(d.AberturaCentro("4.3", "00.000"), -0.01);
+        }
+        // The same source converted into a slot of its own.
+        p.MoedaDestino = static_cast<int>(i) + 2;
+        ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
+        EXPECT_EQ(figuras(1), figuras(p.MoedaDestino));
+    }
 }
 
 }  // namespace

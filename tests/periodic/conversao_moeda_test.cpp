@@ -208,9 +208,10 @@ TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
     EXPECT_DOUBLE_EQ(LeCotacoesMes(s, 1, true).inicial, 4.5);
 }
 
-// A stored rate of 0 is no rate for the run either: its day converts no line, and it counts in
-// neither the number of rated days nor their sum, nor does it replace the rate of its day. March
-// rated every day at 5 + day/100 but the 15th, stored at 0 (and a second row of the 10th at 0):
+// A stored rate of 0 is no rate for the run either, nor is one that rounds to 0 at the 5 decimals a
+// day's rate keeps: its day converts no line, and it counts in neither the number of rated days nor
+// their sum, nor does it replace the rate of its day. March rated every day at 5 + day/100 but the
+// 15th, stored at 0 (and two more rows of the 10th, at 0 and at 0,000001):
 // the average of the days with a rate is that of the other 30 days, 154,81 / 30 = 5,16033, for
 // the lines of method 2 and the budgets of methods 1 and 2; the average of the month's days,
 // 154,81 / 31 = 4,99387, for method 3. A line of 1.000,00 on the 10th and one on the 15th, and a
@@ -218,7 +219,7 @@ TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
 TEST_F(ConversaoMoedaTeste, CotacaoZeroNaoContaNaMedia) {
     Sessao& s = *sessao;
     for (int d = 1; d <= 31; ++d) Cotacao(3, d, d == 15 ? 0 : 5 + d / 100.0);
-    Cotacao(3, 10, 0);
+    for (const double nenhuma : {0.0, 0.000001}) Cotacao(3, 10, nenhuma);
     Linha(1, 10, "A", kCaixa, 1000);
     Linha(2, 15, "A", kCaixa, 1000);
     DefinePlano(kCaixa, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), db::Valor(1000.0));
@@ -614,7 +615,7 @@ TEST_F(ConversaoMoedaTeste, LinhaQueConverteEmNadaContaNoLoteEquilibrado) {
 // its difference, which comes off the other side's largest line; a line brought to 0,00 is not
 // written, and a batch left without lines is named and keeps its cover. Where the largest line is
 // too small for it, the batch is listed as open with both sides. An "A" line moves both sides, so
-// it never takes a difference between them.
+// it never takes a difference between them. A line that goes takes its split rows with it.
 TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
     Sessao& s = *sessao;
     TodoMes(5.4321);
@@ -624,6 +625,7 @@ TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
         std::vector<std::pair<std::string, double>> linhas;  // side code and value
         V esperado;
         V relatorio;  // the batch's block in the error report
+        bool centros = false;  // its debit lines on 4.2, split wholly on 01.001
     };
     const std::vector<Caso> casos{
         // D 0,04 against C 0,02 + C 0,02: the debit 0,01 taken off the debit line, which goes.
@@ -658,12 +660,24 @@ TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
           recuo + MontaTextoMensagem(kMensagemLadosDoLoteAberto, "0,04", "0,00", "0,04")}},
         // Both sides convert to nothing: no difference, no line, named.
         {5, {{"D", 0.02}, {"C", 0.02}}, {}, {MontaTextoMensagem(kMensagemLoteSemLancamentos, "005")}},
+        // As the first, the debit line with a split: the line goes, and its split row with it.
+        {6,
+         {{"D", 0.04}, {"C", 0.02}, {"C", 0.02}},
+         {},
+         {MontaTextoMensagem(kMensagemLoteLadoConvertidoEmNada, "006"),
+          recuo + MontaTextoMensagem(kMensagemDebitoZerado, "0,01", "0,00", "0,01"),
+          recuo + MontaTextoMensagem(kMensagemLoteSemLancamentos, "006")},
+         true},
     };
     for (const Caso& c : casos) {
         double debito = 0;
         for (const auto& [lado, v] : c.linhas) debito += lado == "C" ? 0 : v;
         Capa(c.lote, 5, debito);
-        for (const auto& [lado, v] : c.linhas) Linha(c.lote, 5, lado, lado == "C" ? kVendas : kCaixa, v);
+        for (const auto& [lado, v] : c.linhas) {
+            if (lado == "C") Linha(c.lote, 5, lado, kVendas, v);
+            else if (c.centros) Linha(c.lote, 5, lado, kAluguel, v, {{"01.001", v}});
+            else Linha(c.lote, 5, lado, kCaixa, v);
+        }
     }
     ParametrosConversaoMoeda p;
     const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
@@ -687,8 +701,20 @@ TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
         ASSERT_TRUE(fim != relatorio.end());
         EXPECT_EQ(*fim, std::string(80, '-'));
     }
-    // The 18 lines converting to nothing (11072), and one block for each batch.
-    EXPECT_EQ(r.inconsistencias, 18 + 5);
+    // The 20 lines converting to nothing (11072), and one block for each batch.
+    EXPECT_EQ(r.inconsistencias, 20 + 6);
+    // No split row is left without its line.
+    db::Tabela& lan = *s.Destino.TabLancamentos;
+    db::Tabela& centros = *s.Destino.TabCentrosLancamento;
+    std::vector<long long> divididos;
+    centros.Index("PrimaryKey");
+    if (!centros.Vazia())
+        for (centros.MoveFirst(); !centros.Eof(); centros.MoveNext()) divididos.push_back(centros.Campo(CL::Lancamento).ComoLong());
+    lan.Index("PrimaryKey");
+    for (long long registro : divididos) {
+        lan.Seek("=", {db::Valor(registro)});
+        EXPECT_FALSE(lan.NoMatch()) << "linhas de centro do lançamento " << registro;
+    }
 }
 
 // With the opening balances, the centre openings that agreed with the account's in the source
@@ -884,11 +910,13 @@ TEST_F(ConversaoMoedaTeste, ContaDeOutraNaturezaNoDestinoRecebeOMesmoSaldoDoSeuL
 
 // A cover dated on a day without a rate has the gap of its batch converted at the nearest earlier
 // day's rate, of the month or of an earlier one; without any, its control is 0 and the error
-// report says so.
+// report says so. A rate stored as 0 on the way back (the 15th, the 1st) is no rate: passed over.
 TEST_F(ConversaoMoedaTeste, CapaEmDiaSemCotacaoGuardaOQueFalta) {
     Sessao& s = *sessao;
+    Cotacao(3, 1, 0);
     for (int d = 3; d <= 9; ++d) Cotacao(3, d, 2);
     Cotacao(3, 10, 1);
+    Cotacao(3, 15, 0);
     // Batch 1, cover on the 20th: 500,00 of control, 200,00 entered (on the 5th, at 2: 100,00);
     // the 300,00 still to come at the rate of the 10th.
     Capa(1, 20, 500);
@@ -909,7 +937,8 @@ TEST_F(ConversaoMoedaTeste, CapaEmDiaSemCotacaoGuardaOQueFalta) {
     const V relatorio = Relatorio();
     const std::string linha = MontaTextoMensagem(kMensagemCapaSemCotacao, "002", "02", "300,00");
     EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), linha), relatorio.end()) << ::testing::PrintToString(relatorio);
-    // A rate of the last day of February is the nearest for the 2nd: 300,00 at 4.
+    // A rate of the last day of February is the nearest for the 2nd (the 0 of the 1st passed
+    // over): 300,00 at 4.
     Cotacao(2, 28, 4);
     mensagens.Limpa();
     r = ConverteMoeda(s, p);

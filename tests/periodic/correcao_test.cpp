@@ -416,6 +416,24 @@ TEST_F(CorrecaoTeste, ConversaoPorDivisorERemocao) {
     EXPECT_DOUBLE_EQ(l[0].valor, 5);
     EXPECT_DOUBLE_EQ(Saldo(kEstoque, 3), 4995);
     EXPECT_EQ(LeConfiguracaoDivisor(s).Divisor, "1.000,000000");
+    // A second run of the month would divide the converted balances again: on the same result
+    // account it is refused as that account now moves (1196); on another one, refused until the
+    // batch is removed, nothing written.
+    const FotoSaldos convertidos = FotografaSaldos(s);
+    mensagens.Limpa();
+    EXPECT_FALSE(ExecutaDivisor(s, p, AbaGeracao));
+    EXPECT_EQ(Mensagens(), std::vector<int>{1196});
+    ParametrosDivisor outra = p;
+    outra.ContaResultado = "2.1";
+    mensagens.Limpa();
+    EXPECT_FALSE(ExecutaDivisor(s, outra, AbaGeracao));
+    EXPECT_EQ(Mensagens(), std::vector<int>{kMensagemDivisorJaConvertido});
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "O lote 998 de 03/2024 já tem os lançamentos de uma conversão monetária: uma nova conversão dividiria "
+              "outra vez os saldos já convertidos. Remova esse lote (aba Remoção) antes de converter de novo.");
+    EXPECT_EQ(Lote(3, kLoteMoedaFator).size(), 2u);
+    EXPECT_EQ(FotografaSaldos(s), convertidos);
     ASSERT_TRUE(ExecutaDivisor(s, p, AbaRemocao));
     EXPECT_EQ(FotografaSaldos(s), antes);
     // A divisor of 0,5 enlarges the balance.

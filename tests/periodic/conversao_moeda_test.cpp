@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "chart/CentrosConta.h"
 #include "data/Abertura.h"
 #include "data/Moedas.h"
 #include "data/RelatorioErros.h"
@@ -207,9 +208,10 @@ TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
     EXPECT_DOUBLE_EQ(LeCotacoesMes(s, 1, true).inicial, 4.5);
 }
 
-// A stored rate of 0 is no rate for the run either: its day converts no line, and it counts in
-// neither the number of rated days nor their sum, nor does it replace the rate of its day. March
-// rated every day at 5 + day/100 but the 15th, stored at 0 (and a second row of the 10th at 0):
+// A stored rate of 0 is no rate for the run either, nor is one that rounds to 0 at the 5 decimals a
+// day's rate keeps: its day converts no line, and it counts in neither the number of rated days nor
+// their sum, nor does it replace the rate of its day. March rated every day at 5 + day/100 but the
+// 15th, stored at 0 (and two more rows of the 10th, at 0 and at 0,000001):
 // the average of the days with a rate is that of the other 30 days, 154,81 / 30 = 5,16033, for
 // the lines of method 2 and the budgets of methods 1 and 2; the average of the month's days,
 // 154,81 / 31 = 4,99387, for method 3. A line of 1.000,00 on the 10th and one on the 15th, and a
@@ -217,7 +219,7 @@ TEST_F(ConversaoMoedaTeste, MediasDasCotacoes) {
 TEST_F(ConversaoMoedaTeste, CotacaoZeroNaoContaNaMedia) {
     Sessao& s = *sessao;
     for (int d = 1; d <= 31; ++d) Cotacao(3, d, d == 15 ? 0 : 5 + d / 100.0);
-    Cotacao(3, 10, 0);
+    for (const double nenhuma : {0.0, 0.000001}) Cotacao(3, 10, nenhuma);
     Linha(1, 10, "A", kCaixa, 1000);
     Linha(2, 15, "A", kCaixa, 1000);
     DefinePlano(kCaixa, db::PosicaoMesPlano(3, db::ColunaMes::Previsto), db::Valor(1000.0));
@@ -613,7 +615,7 @@ TEST_F(ConversaoMoedaTeste, LinhaQueConverteEmNadaContaNoLoteEquilibrado) {
 // its difference, which comes off the other side's largest line; a line brought to 0,00 is not
 // written, and a batch left without lines is named and keeps its cover. Where the largest line is
 // too small for it, the batch is listed as open with both sides. An "A" line moves both sides, so
-// it never takes a difference between them.
+// it never takes a difference between them. A line that goes takes its split rows with it.
 TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
     Sessao& s = *sessao;
     TodoMes(5.4321);
@@ -623,6 +625,7 @@ TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
         std::vector<std::pair<std::string, double>> linhas;  // side code and value
         V esperado;
         V relatorio;  // the batch's block in the error report
+        bool centros = false;  // its debit lines on 4.2, split wholly on 01.001
     };
     const std::vector<Caso> casos{
         // D 0,04 against C 0,02 + C 0,02: the debit 0,01 taken off the debit line, which goes.
@@ -657,12 +660,24 @@ TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
           recuo + MontaTextoMensagem(kMensagemLadosDoLoteAberto, "0,04", "0,00", "0,04")}},
         // Both sides convert to nothing: no difference, no line, named.
         {5, {{"D", 0.02}, {"C", 0.02}}, {}, {MontaTextoMensagem(kMensagemLoteSemLancamentos, "005")}},
+        // As the first, the debit line with a split: the line goes, and its split row with it.
+        {6,
+         {{"D", 0.04}, {"C", 0.02}, {"C", 0.02}},
+         {},
+         {MontaTextoMensagem(kMensagemLoteLadoConvertidoEmNada, "006"),
+          recuo + MontaTextoMensagem(kMensagemDebitoZerado, "0,01", "0,00", "0,01"),
+          recuo + MontaTextoMensagem(kMensagemLoteSemLancamentos, "006")},
+         true},
     };
     for (const Caso& c : casos) {
         double debito = 0;
         for (const auto& [lado, v] : c.linhas) debito += lado == "C" ? 0 : v;
         Capa(c.lote, 5, debito);
-        for (const auto& [lado, v] : c.linhas) Linha(c.lote, 5, lado, lado == "C" ? kVendas : kCaixa, v);
+        for (const auto& [lado, v] : c.linhas) {
+            if (lado == "C") Linha(c.lote, 5, lado, kVendas, v);
+            else if (c.centros) Linha(c.lote, 5, lado, kAluguel, v, {{"01.001", v}});
+            else Linha(c.lote, 5, lado, kCaixa, v);
+        }
     }
     ParametrosConversaoMoeda p;
     const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
@@ -686,8 +701,20 @@ TEST_F(ConversaoMoedaTeste, LadoQueConverteEmNada) {
         ASSERT_TRUE(fim != relatorio.end());
         EXPECT_EQ(*fim, std::string(80, '-'));
     }
-    // The 18 lines converting to nothing (11072), and one block for each batch.
-    EXPECT_EQ(r.inconsistencias, 18 + 5);
+    // The 20 lines converting to nothing (11072), and one block for each batch.
+    EXPECT_EQ(r.inconsistencias, 20 + 6);
+    // No split row is left without its line.
+    db::Tabela& lan = *s.Destino.TabLancamentos;
+    db::Tabela& centros = *s.Destino.TabCentrosLancamento;
+    std::vector<long long> divididos;
+    centros.Index("PrimaryKey");
+    if (!centros.Vazia())
+        for (centros.MoveFirst(); !centros.Eof(); centros.MoveNext()) divididos.push_back(centros.Campo(CL::Lancamento).ComoLong());
+    lan.Index("PrimaryKey");
+    for (long long registro : divididos) {
+        lan.Seek("=", {db::Valor(registro)});
+        EXPECT_FALSE(lan.NoMatch()) << "linhas de centro do lançamento " << registro;
+    }
 }
 
 // With the opening balances, the centre openings that agreed with the account's in the source
@@ -883,11 +910,13 @@ TEST_F(ConversaoMoedaTeste, ContaDeOutraNaturezaNoDestinoRecebeOMesmoSaldoDoSeuL
 
 // A cover dated on a day without a rate has the gap of its batch converted at the nearest earlier
 // day's rate, of the month or of an earlier one; without any, its control is 0 and the error
-// report says so.
+// report says so. A rate stored as 0 on the way back (the 15th, the 1st) is no rate: passed over.
 TEST_F(ConversaoMoedaTeste, CapaEmDiaSemCotacaoGuardaOQueFalta) {
     Sessao& s = *sessao;
+    Cotacao(3, 1, 0);
     for (int d = 3; d <= 9; ++d) Cotacao(3, d, 2);
     Cotacao(3, 10, 1);
+    Cotacao(3, 15, 0);
     // Batch 1, cover on the 20th: 500,00 of control, 200,00 entered (on the 5th, at 2: 100,00);
     // the 300,00 still to come at the rate of the 10th.
     Capa(1, 20, 500);
@@ -908,7 +937,8 @@ TEST_F(ConversaoMoedaTeste, CapaEmDiaSemCotacaoGuardaOQueFalta) {
     const V relatorio = Relatorio();
     const std::string linha = MontaTextoMensagem(kMensagemCapaSemCotacao, "002", "02", "300,00");
     EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), linha), relatorio.end()) << ::testing::PrintToString(relatorio);
-    // A rate of the last day of February is the nearest for the 2nd: 300,00 at 4.
+    // A rate of the last day of February is the nearest for the 2nd (the 0 of the 1st passed
+    // over): 300,00 at 4.
     Cotacao(2, 28, 4);
     mensagens.Limpa();
     r = ConverteMoeda(s, p);
@@ -1236,7 +1266,8 @@ TEST_F(ConversaoMoedaTeste, MesConvertidoPostadoNoDestinoIgualAoOrigem) {
 // and an account only the destination has keep no movement of the converted month: the month's
 // entries are all gone from the destination, so their debit, credit and closing columns of March
 // are 0, on the account and on its centre rows, before and after the month is posted there. Their
-// other months and their March budget stay as they were.
+// other months stay as they were; their March budget, which no source account converts any more,
+// is 0 too, and each is listed with the budget it held.
 TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
     Sessao& s = *sessao;
     TodoMes(1);
@@ -1289,10 +1320,18 @@ TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
     mensagens.Limpa();
     const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
     ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
-    // The account left out, and the entry on it, which has no account of its number there.
+    // The account left out, the entry on it, which has no account of its number there, and the
+    // two destination accounts the source lacks.
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1212, 1406}));
-    EXPECT_EQ(r.inconsistencias, 2);
+    EXPECT_EQ(r.inconsistencias, 4);
     EXPECT_EQ(r.convertidos, 1);
+    const V relatorio = Relatorio();
+    for (const auto& [conta, reduzido] : {std::pair{"4.9", "10010"}, std::pair{"9.9", "99999"}}) {
+        const std::string linha = "Moeda 1 " + MontaTextoMensagem(kMensagemContaSemOrigem, conta, reduzido,
+                                                                  "previsão de 03/2024 500,00");
+        EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), linha), relatorio.end())
+            << linha << ::testing::PrintToString(relatorio);
+    }
 
     auto confere = [&](db::Tabela& plano, db::Tabela& centros, const char* quando) {
         SCOPED_TRACE(quando);
@@ -1303,7 +1342,7 @@ TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
             ASSERT_FALSE(plano.NoMatch());
             for (int c : mesPlano) EXPECT_EQ(plano.Campo(c).ComoDouble(), 0) << c;
             EXPECT_EQ(plano.Campo(fevPlano).ComoDouble(), 11);
-            EXPECT_EQ(plano.Campo(prevPlano).ComoDouble(), 500);
+            EXPECT_EQ(plano.Campo(prevPlano).ComoDouble(), 0);
         }
         plano.Seek("=", {db::Valor("4.9")});
         const long long codigo = plano.Campo(P::Codigo).ComoLong();
@@ -1327,6 +1366,136 @@ TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
     const auto mes = MovimentoMes(s, 3);
     EXPECT_EQ(mes.at("1.1"), (std::pair{300.0, 0.0}));
     EXPECT_EQ(mes.at("3.1"), (std::pair{0.0, 300.0}));
+}
+
+// A second conversion of the month leaves nothing of the first in the slot: every row starts from
+// 0 in what the run writes (here the openings and March's budget), so a row the source no longer
+// holds ends at 0 and is listed with what it held, and "00.000" takes only this run's rounding.
+// Rates of 5, 1 January's too. The source's openings balance: 1.1 1.000,00; 1.3 500,00 (budget
+// 50,00); 4.2 1.000,00 on 01.001 300,00 and 01.002 700,00 (budgets 35,00, all of it on 01.002);
+// 4.3 0,06 on 01.001 and 01.002, 0,03 each, without "00.000" (0,01 against 0,01 + 0,01); against
+// 2.1 2.500,06. After each change the source is converted again into slot 1, and into a slot of
+// its own for what a first conversion gives: slot 1 holds the same, its openings balanced and every
+// centre set adding up to its account.
+TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
+    Sessao& s = *sessao;
+    constexpr long kOutra = 20, kMateriais = 21;
+    const int previsto = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
+    const int previstoCentro = db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto);
+    for (int moeda = 1; moeda <= 5; ++moeda) {
+        for (int d = 1; d <= 31; ++d) Cotacao(3, d, 5, std::to_string(moeda));
+        Cotacao(1, 1, 5, std::to_string(moeda));
+    }
+    auto centro = [&](long conta, const char* c, int campo, double v) {
+        ASSERT_TRUE(LocalizaSaldoCentro(s, 1, conta, c, true)) << c;
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        t.Edit();
+        t.Define(campo, db::Valor(v));
+        t.Update();
+    };
+    Conta(kOutra, "1.3", "A", "D");
+    Conta(kMateriais, "4.3", "A", "D", "S");
+    for (const char* c : {"01.001", "01.002"}) CentroSaldo(kMateriais, c);
+    DefinePlano(kCaixa, P::SaldoInicial, db::Valor(1000.0));
+    DefinePlano(kOutra, P::SaldoInicial, db::Valor(500.0));
+    DefinePlano(kOutra, previsto, db::Valor(50.0));
+    DefinePlano(kAluguel, P::SaldoInicial, db::Valor(1000.0));
+    DefinePlano(kAluguel, previsto, db::Valor(35.0));
+    centro(kAluguel, "01.001", SC::SaldoInicial, 300);
+    centro(kAluguel, "01.002", SC::SaldoInicial, 700);
+    centro(kAluguel, "01.002", previstoCentro, 35);
+    DefinePlano(kMateriais, P::SaldoInicial, db::Valor(0.06));
+    for (const char* c : {"01.001", "01.002"}) centro(kMateriais, c, SC::SaldoInicial, 0.03);
+    DefinePlano(kResultado, P::SaldoInicial, db::Valor(2500.06));
+
+    // The figures of a slot that are not 0: "account [centre]" -> opening and March's budget.
+    auto figuras = [&](int moeda) {
+        std::map<std::string, std::pair<double, double>> r;
+        EXPECT_TRUE(AbreDestinoMoeda(s, moeda, false));
+        std::map<long long, std::string> numeros;
+        db::Tabela& t = *s.Destino.TabPlano;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const std::string conta = t.Campo(P::Conta).ComoTexto();
+            numeros[t.Campo(P::Codigo).ComoLong()] = conta;
+            const std::pair v{t.Campo(P::SaldoInicial).ComoDouble(), t.Campo(previsto).ComoDouble()};
+            if (v.first != 0 || v.second != 0) r[conta] = v;
+        }
+        db::Tabela& c = *s.Destino.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
+            const std::pair v{c.Campo(SC::SaldoInicial).ComoDouble(), c.Campo(previstoCentro).ComoDouble()};
+            if (v.first != 0 || v.second != 0)
+                r[numeros[c.Campo(SC::Codigo).ComoLong()] + " " + c.Campo(SC::Centro).ComoTexto()] = v;
+        }
+        FechaDestino(s);
+        return r;
+    };
+    auto listadas = [&] {
+        V r;
+        for (const std::string& l : Relatorio())
+            if (l.rfind("Moeda 1 Conta ", 0) == 0) r.push_back(l);
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> muda;
+        V listadas;  // the rows the source no longer holds, in the error report
+    };
+    const std::vector<Caso> casos{
+        {"primeira conversão", [] {}, {}},
+        {"conta excluída da origem, sua abertura levada a outra",
+         [&] {
+             DefinePlano(kCaixa, P::SaldoInicial, db::Valor(1500.0));
+             db::Tabela& t = Plano();
+             t.Index("PrimaryKey");
+             t.Seek("=", {db::Valor(kOutra)});
+             ASSERT_FALSE(t.NoMatch());
+             t.Delete();
+         },
+         {"Moeda 1 " + MontaTextoMensagem(kMensagemContaSemOrigem, "1.3", "10020",
+                                          "saldo inicial 100,00 e previsão de 03/2024 10,00")}},
+        {"centro retirado da conta",
+         [&] {
+             const visor::ResultadoCentros r = visor::ExcluiCentrosConta(s, kAluguel, {"01.002"});
+             ASSERT_EQ(r.Excluidas, 1);
+         },
+         {"Moeda 1 " + MontaTextoMensagem(kMensagemCentroSemOrigem, "4.2", "01.002",
+                                          "saldo inicial 140,00 e previsão de 03/2024 7,00")}},
+        {"convertida de novo sem mudança", [] {}, {}},
+    };
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.nome);
+        c.muda();
+        mensagens.Limpa();
+        p.MoedaDestino = 1;
+        const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+        ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+        EXPECT_EQ(listadas(), c.listadas);
+        EXPECT_EQ(r.inconsistencias, static_cast<long>(c.listadas.size()));
+        ASSERT_FALSE(mensagens.chamadas.empty());
+        EXPECT_EQ(mensagens.chamadas.back().texto, c.listadas.empty()
+                                                         ? MontaTextoMensagem(1216, "Zero")
+                                                         : MontaTextoMensagem(1406, "0", std::to_string(c.listadas.size())));
+        const auto origem = LeAberturas(*s.Fonte.TabPlano, *s.Fonte.TabSaldosCentro);
+        const auto origemPrevista = LeAberturas(*s.Fonte.TabPlano, *s.Fonte.TabSaldosCentro, previsto, previstoCentro);
+        {
+            Destino d(s);
+            EXPECT_EQ(ProblemasAberturas(origem, LeAberturas(d.Plano(), *s.Destino.TabSaldosCentro), 5), V{});
+            EXPECT_EQ(ProblemasSomas(origemPrevista,
+                                     LeAberturas(d.Plano(), *s.Destino.TabSaldosCentro, previsto, previstoCentro), false),
+                      V{});
+            // "00.000" holds this run's rounding only.
+            EXPECT_DOUBLE_EQ(d.AberturaCentro("4.3", "00.000"), -0.01);
+        }
+        // The same source converted into a slot of its own.
+        p.MoedaDestino = static_cast<int>(i) + 2;
+        ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
+        EXPECT_EQ(figuras(1), figuras(p.MoedaDestino));
+    }
 }
 
 }  // namespace

@@ -224,58 +224,80 @@ TEST_F(CorrecaoTeste, CentrosDeSinaisOpostosEmDoisLancamentos) {
     }
 }
 
-// An account at 0 whose centres hold balances that offset each other (6.2, credit nature: 01.001
-// 1.452,36, 01.002 -17.477,29, 01.003 2.914,62, 01.004 5.648,87, 01.005 7.461,44) is not passed
-// over for its own total: the correction by 10 % and the conversion by a divisor of 1.000 move each
-// centre by its share, each way, "00.000" taking the rounding, and the account by nothing. Each
-// run is removed before the next.
+// An account at 0 whose centres hold balances that offset each other is not passed over for its
+// own total, whether the centres came apart by the year's movement (6.2, credit nature: 01.001
+// 1.452,36, 01.002 -17.477,29, 01.003 2.914,62, 01.004 5.648,87, 01.005 7.461,44) or by their
+// openings alone, without movement (6.3, credit nature: 01.001 +100,00, 01.002 -100,00): the
+// correction by 10 % and the conversion by a divisor of 1.000 move each centre by its share, each
+// way, "00.000" taking the rounding, and the account by nothing. Each run is removed before the
+// next.
 TEST_F(CorrecaoTeste, ContaZeradaComCentrosComSaldo) {
     Sessao& s = *sessao;
-    const std::vector<std::pair<std::string, double>> centros{
+    constexpr long kAberturas = 15;
+    const std::vector<std::pair<std::string, double>> movidos{
         {"01.001", 1452.36}, {"01.002", -17477.29}, {"01.003", 2914.62}, {"01.004", 5648.87}, {"01.005", 7461.44}};
-    for (const auto& [centro, v] : centros) {
+    for (const auto& [centro, v] : movidos) {
         if (centro > "01.002") CentroSaldo(kReserva, centro);
         if (v > 0) Posta(3, kCaixa, kReserva, v, {}, {{centro, v}});
         else Posta(3, kReserva, kCaixa, -v, {{centro, -v}}, {});
     }
     ASSERT_NEAR(Saldo(kReserva, 3), 0, 1e-9);
+    const std::vector<std::pair<std::string, double>> abertos{{"01.001", 100}, {"01.002", -100}};
+    Conta(kAberturas, "6.3", "A", "C", "S");
+    CentroSaldo(kAberturas, "00.000");
+    for (const auto& [centro, v] : abertos) {
+        CentroSaldo(kAberturas, centro);
+        ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAberturas, centro, true));
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        t.Edit();
+        t.Define(SC::SaldoInicial, db::Valor(v));
+        t.Update();
+    }
+    ASSERT_NEAR(Saldo(kAberturas, 3), 0, 1e-9);
+    auto correcao = [&](const std::string& conta) {
+        return [&s, this, conta](int aba) {
+            ParametrosCorrecao p = Correcao("10,0000", conta, conta);
+            return ExecutaCorrecao(s, p, aba);
+        };
+    };
+    auto divisor = [&s](int aba) {
+        ParametrosDivisor p;
+        p.ContaResultado = "6.1";
+        p.Dia = "31";
+        p.Divisor = "1.000,000000";
+        return ExecutaDivisor(s, p, aba);
+    };
     struct Caso {
         std::string nome;
+        long conta;
+        const std::vector<std::pair<std::string, double>>& centros;
+        int lote;
         std::function<bool(int)> executa;
-        std::vector<double> saldos;  // 00.000, then 01.001 to 01.005, after the run
+        std::vector<double> saldos;  // 00.000, then each centre, after the run
     };
     const Caso casos[] = {
-        {"correção de 10 %",
-         [&](int aba) {
-             ParametrosCorrecao p = Correcao("10,0000", "6.2", "6.2");
-             return ExecutaCorrecao(s, p, aba);
-         },
+        {"correção de 10 %, centros movidos", kReserva, movidos, kLotePatrimonio, correcao("6.2"),
          {0, 1597.60, -19225.02, 3206.08, 6213.76, 8207.58}},
-        {"divisor de 1.000",
-         [&](int aba) {
-             ParametrosDivisor p;
-             p.ContaResultado = "6.1";
-             p.Dia = "31";
-             p.Divisor = "1.000,000000";
-             return ExecutaDivisor(s, p, aba);
-         },
+        {"divisor de 1.000, centros movidos", kReserva, movidos, kLoteMoedaFator, divisor,
          {-0.01, 1450.91, -17459.81, 2911.71, 5643.22, 7453.98}},
+        {"correção de 10 %, aberturas dos centros", kAberturas, abertos, kLotePatrimonio, correcao("6.3"), {0, 110, -110}},
+        {"divisor de 1.000, aberturas dos centros", kAberturas, abertos, kLoteMoedaFator, divisor, {0, 99.90, -99.90}},
     };
-    const int lotes[] = {kLotePatrimonio, kLoteMoedaFator};
-    for (size_t i = 0; i < 2; ++i) {
-        const Caso& c = casos[i];
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const FotoSaldos antes = FotografaSaldos(s);
         mensagens.Limpa();
         ASSERT_TRUE(c.executa(AbaGeracao)) << ::testing::PrintToString(Mensagens());
-        const auto l = Lote(3, lotes[i]);
+        std::vector<Linha> l;
+        for (const Linha& e : Lote(3, c.lote))
+            if (e.debite == c.conta || e.credite == c.conta) l.push_back(e);
         ASSERT_EQ(l.size(), 2u);
         EXPECT_NEAR(l[0].valor, l[1].valor, 1e-9);
-        for (const auto& e : l) ConfereDivisao(e, kReserva);
-        EXPECT_NEAR(Saldo(kReserva, 3), 0, 1e-9);
-        EXPECT_NEAR(SaldoCentro(kReserva, "00.000", 3), c.saldos[0], 1e-9);
-        for (size_t k = 0; k < centros.size(); ++k)
-            EXPECT_NEAR(SaldoCentro(kReserva, centros[k].first, 3), c.saldos[k + 1], 1e-9) << centros[k].first;
+        for (const auto& e : l) ConfereDivisao(e, c.conta);
+        EXPECT_NEAR(Saldo(c.conta, 3), 0, 1e-9);
+        EXPECT_NEAR(SaldoCentro(c.conta, "00.000", 3), c.saldos[0], 1e-9);
+        for (size_t k = 0; k < c.centros.size(); ++k)
+            EXPECT_NEAR(SaldoCentro(c.conta, c.centros[k].first, 3), c.saldos[k + 1], 1e-9) << c.centros[k].first;
         ASSERT_TRUE(c.executa(AbaRemocao));
         EXPECT_EQ(FotografaSaldos(s), antes);
     }
@@ -394,6 +416,24 @@ TEST_F(CorrecaoTeste, ConversaoPorDivisorERemocao) {
     EXPECT_DOUBLE_EQ(l[0].valor, 5);
     EXPECT_DOUBLE_EQ(Saldo(kEstoque, 3), 4995);
     EXPECT_EQ(LeConfiguracaoDivisor(s).Divisor, "1.000,000000");
+    // A second run of the month would divide the converted balances again: on the same result
+    // account it is refused as that account now moves (1196); on another one, refused until the
+    // batch is removed, nothing written.
+    const FotoSaldos convertidos = FotografaSaldos(s);
+    mensagens.Limpa();
+    EXPECT_FALSE(ExecutaDivisor(s, p, AbaGeracao));
+    EXPECT_EQ(Mensagens(), std::vector<int>{1196});
+    ParametrosDivisor outra = p;
+    outra.ContaResultado = "2.1";
+    mensagens.Limpa();
+    EXPECT_FALSE(ExecutaDivisor(s, outra, AbaGeracao));
+    EXPECT_EQ(Mensagens(), std::vector<int>{kMensagemDivisorJaConvertido});
+    ASSERT_FALSE(mensagens.chamadas.empty());
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "O lote 998 de 03/2024 já tem os lançamentos de uma conversão monetária: uma nova conversão dividiria "
+              "outra vez os saldos já convertidos. Remova esse lote (aba Remoção) antes de converter de novo.");
+    EXPECT_EQ(Lote(3, kLoteMoedaFator).size(), 2u);
+    EXPECT_EQ(FotografaSaldos(s), convertidos);
     ASSERT_TRUE(ExecutaDivisor(s, p, AbaRemocao));
     EXPECT_EQ(FotografaSaldos(s), antes);
     // A divisor of 0,5 enlarges the balance.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
@@ -122,22 +123,94 @@ struct Execucao {
 
     // ---- the chart
 
-    // The month's debit, credit and closing columns of every destination account and centre
-    // row: the destination month is rebuilt from the converted entries.
+    // What a destination row held, before the run set it to 0, in the columns the run writes.
+    struct FiguraAnterior {
+        double abertura = 0, previsto = 0;
+    };
+    using ChaveCentro = std::pair<long, std::string>;  // destination account and centre
+    std::map<long, FiguraAnterior> contasAnteriores;  // only the rows that held a figure
+    std::map<ChaveCentro, FiguraAnterior> centrosAnteriores;
+    // The rows this run wrote from the source (a centre's "00.000" also when it took a rounding).
+    std::set<long> contasEscritas;
+    std::set<ChaveCentro> centrosEscritos;
+
+    // Every destination account and centre row starts from 0 in what the run is about to write:
+    // the month's debits, credits and closing (rebuilt from the converted entries), the month's
+    // budget and, when this run converts them, the openings. A row the source no longer holds (an
+    // account deleted there, a centre taken off an account) would otherwise keep what an earlier
+    // run wrote into it, and a "00.000" row would add each run's rounding to the last one's. What
+    // such a row held is kept, to be listed once the chart is converted.
     void ZeraMesDestino() {
+        const int previsto = db::PosicaoMesPlano(m, db::ColunaMes::Previsto);
+        const int previstoCentro = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto);
         const int colunas[] = {db::PosicaoMesPlano(m, db::ColunaMes::Debito), db::PosicaoMesPlano(m, db::ColunaMes::Credito),
-                               db::PosicaoMesPlano(m, db::ColunaMes::Apuracao)};
+                               db::PosicaoMesPlano(m, db::ColunaMes::Apuracao), previsto};
         const int colunasCentro[] = {db::PosicaoMesSaldoCentros(m, db::ColunaMes::Debito),
                                      db::PosicaoMesSaldoCentros(m, db::ColunaMes::Credito),
-                                     db::PosicaoMesSaldoCentros(m, db::ColunaMes::Apuracao)};
-        for (auto [t, cols] : {std::pair{&DPlano(), colunas}, std::pair{&DSaldos(), colunasCentro}}) {
-            t->Index("PrimaryKey");
-            if (t->Vazia()) continue;
-            for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
-                t->Edit();
-                for (int i = 0; i < 3; ++i) t->Define(cols[i], Valor(0.0));
-                t->Update();
+                                     db::PosicaoMesSaldoCentros(m, db::ColunaMes::Apuracao), previstoCentro};
+        auto figura = [](const Valor& v) { return v.Nulo() ? 0.0 : R2(v.ComoDouble()); };
+        for (const bool centros : {false, true}) {
+            db::Tabela& t = centros ? DSaldos() : DPlano();
+            const int* cols = centros ? colunasCentro : colunas;
+            const int abertura = centros ? static_cast<int>(SC::SaldoInicial) : static_cast<int>(P::SaldoInicial);
+            t.Index("PrimaryKey");
+            if (t.Vazia()) continue;
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+                FiguraAnterior f;
+                if (p.SaldosIniciais) f.abertura = figura(t.Campo(abertura));
+                f.previsto = figura(t.Campo(cols[3]));
+                if (f.abertura != 0 || f.previsto != 0) {
+                    const long codigo = static_cast<long>(t.Campo(centros ? SC::Codigo : P::Codigo).ComoLong());
+                    if (centros) centrosAnteriores[{codigo, t.Campo(SC::Centro).ComoTexto()}] = f;
+                    else contasAnteriores[codigo] = f;
+                }
+                t.Edit();
+                for (int i = 0; i < 4; ++i) t.Define(cols[i], Valor(0.0));
+                if (p.SaldosIniciais) t.Define(abertura, Valor(0.0));
+                t.Update();
             }
+        }
+    }
+
+    // The analytic rows of the destination that held a figure the run set to 0 and that the
+    // source no longer holds (this run wrote nothing into them): each listed, with what it held,
+    // as a problem of the run. Synthetic rows are the sums of the rows below them.
+    void ReportaSemOrigem() {
+        struct Linha {
+            std::string conta, centro, texto;
+        };
+        std::vector<Linha> linhas;
+        auto descricao = [&](const FiguraAnterior& f) {
+            std::string r;
+            if (f.abertura != 0) r = "saldo inicial " + Format(f.abertura, "#,##0.00");
+            if (f.previsto != 0)
+                r += (r.empty() ? "" : " e ") + std::string("previsão de ") + Format(m, "00") + "/" +
+                     std::to_string(s.AnoAtual) + " " + Format(f.previsto, "#,##0.00");
+            return r;
+        };
+        db::Tabela& d = DPlano();
+        d.Index("PrimaryKey");
+        // The destination account's number, when it is analytic.
+        auto analitica = [&](long codigo, std::string& conta, std::string& reduzido) {
+            d.Seek("=", {Valor(codigo)});
+            if (d.NoMatch() || d.Campo(P::Tipo).ComoTexto() == "S") return false;
+            conta = d.Campo(P::Conta).ComoTexto();
+            reduzido = d.Campo(P::Reduzido).ComoTexto();
+            return true;
+        };
+        std::string conta, reduzido;
+        for (const auto& [codigo, f] : contasAnteriores)
+            if (!contasEscritas.count(codigo) && analitica(codigo, conta, reduzido))
+                linhas.push_back({conta, "", Texto(s, kMensagemContaSemOrigem, conta, reduzido, descricao(f))});
+        for (const auto& [chave, f] : centrosAnteriores)
+            if (!centrosEscritos.count(chave) && analitica(chave.first, conta, reduzido))
+                linhas.push_back({conta, chave.second, Texto(s, kMensagemCentroSemOrigem, conta, chave.second, descricao(f))});
+        std::sort(linhas.begin(), linhas.end(),
+                  [](const Linha& a, const Linha& b) { return std::tie(a.conta, a.centro) < std::tie(b.conta, b.centro); });
+        for (const Linha& l : linhas) {
+            GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " + l.texto);
+            GravaLinhaErros(s, kTracos);
+            ++inconsistencias;
         }
     }
 
@@ -252,6 +325,7 @@ struct Execucao {
             if (p.SaldosIniciais) d.Define(P::SaldoInicial, Valor(aberturaConvertida));
             d.Define(prev, Valor(previstoConvertido));
             d.Update();
+            contasEscritas.insert(destino);
             d.Seek("=", {Valor(destino)});
             const std::string tipo = o.Campo(P::Tipo).ComoTexto();
             bool centrosConferem = false;
@@ -267,6 +341,7 @@ struct Execucao {
         }
         SomaSinteticas(db::PosicaoMesPlano(m, db::ColunaMes::Previsto), db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto),
                        false);
+        ReportaSemOrigem();
     }
 
     // The centre rows of a converted account: their openings (with the option) and the month's
@@ -289,7 +364,8 @@ struct Execucao {
             algumaLinha = true;
             const double aberturaCentro = so.Campo(SC::SaldoInicial).ComoDouble();
             centavosOrigem += Centavos(aberturaCentro);
-            if (!LocalizaSaldoCentroDestino(s, 1, destino, so.Campo(SC::Centro).ComoTexto(), true)) {
+            const std::string centro = so.Campo(SC::Centro).ComoTexto();
+            if (!LocalizaSaldoCentroDestino(s, 1, destino, centro, true)) {
                 todas = false;
                 continue;
             }
@@ -304,6 +380,7 @@ struct Execucao {
             if (p.SaldosIniciais) ds.Define(SC::SaldoInicial, Valor(convertida));
             ds.Define(prevC, Valor(previstoCentroConvertido));
             ds.Update();
+            centrosEscritos.insert({destino, centro});
         }
         // Each budget rounded by itself likewise; the budget by centre would no longer add up to
         // the account's, which the summing would then replace by the rows' total.
@@ -459,9 +536,12 @@ struct Execucao {
     }
 
     // Adds `d` to the column `campo` (the opening or a budget) of the destination account's
-    // "00.000" row, creating the row when the account has none.
+    // "00.000" row, creating the row when the account has none. The run set that column to 0
+    // before it converted, so the row holds this run's rounding only (over its own converted
+    // figure, where the source has the row).
     void AjustaGeral(long destino, int campo, double d) {
         if (d == 0) return;
+        centrosEscritos.insert({destino, kCentroGeral});
         db::Tabela& ds = DSaldos();
         if (LocalizaSaldoCentroDestino(s, 1, destino, kCentroGeral, true)) {
             ds.Edit();

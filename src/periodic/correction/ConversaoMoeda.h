@@ -7,7 +7,11 @@
 // One transaction covers the company's and the destination's databases; the destination is
 // attached only while the run lasts. The destination month is emptied first (its entries and
 // covers of every batch; 5172 asks first when batches above 990 would go) and the month's debit,
-// credit and closing columns of every destination account and centre row become 0. Each copied
+// credit and closing columns of every destination account and centre row become 0, and so do its
+// month's budget and, when the openings are converted, its opening: a second run of the month
+// leaves nothing of the first in a row the source no longer holds (an account deleted there, a
+// centre taken off an account: listed, 5640 and 5641, with what they held), nor adds its rounding
+// on "00.000" to an earlier run's. Each copied
 // entry follows the destination chart: a side whose account has cost centres carries its split
 // completed on "00.000", a side whose account has none carries no split; an entry the destination
 // could not post (an account missing there, synthetic or marked for deletion, a centre without a
@@ -64,6 +68,13 @@ inline constexpr int kMensagemLoteAberto = 5575;
 inline constexpr int kMensagemLadosDoLoteAberto = 5576;
 // A batch with lines in the source none of which is left in the destination (its cover is kept).
 inline constexpr int kMensagemLoteSemLancamentos = 5577;
+// A row of the destination chart that the source no longer holds, which the run set to 0 in what
+// it writes (the month's budget; the opening when it converts the openings): an analytic account
+// without an account of its number in the source (its number, its reduced code, what it held), and
+// a centre row of an analytic account that the source account lacks (the account, the centre, what
+// it held). Listed in the error report as problems of the run.
+inline constexpr int kMensagemContaSemOrigem = 5640;
+inline constexpr int kMensagemCentroSemOrigem = 5641;
 // The opening balances are to be converted and the destination currency has no rate on or before
 // 1 January: the currency and the date.
 inline constexpr int kMensagemSemCotacaoInicial = 5520;

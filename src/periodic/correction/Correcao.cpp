@@ -237,6 +237,16 @@ bool Recusa(Sessao& s, int mensagem, const std::string& t1 = "") {
     return false;
 }
 
+// The month's balances were converted by a divisor already: its batch 998 holds the entries of
+// that run, and a second run (on another result account: the first one's moves now) would divide
+// the converted balances again (1.000,00 by 1.000 twice leaves 0,00). Its removal comes first.
+// Refused with the message, true.
+bool DivisorJaConvertido(Sessao& s) {
+    if (!LocalizaLancamento(s, 3, 0, s.MesAtual, 0, kLoteMoedaFator, true)) return false;
+    apoio::Mostra(s, kMensagemDivisorJaConvertido, MesAnoApuracao(s, s.MesAtual));
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- shared texts
@@ -490,6 +500,7 @@ bool ValidaDivisor(Sessao& s, ParametrosDivisor& p, int aba) {
             // Whether typed, read from the settings or left at its first text, a divisor of 0 or
             // 1 converts nothing sound.
             if (DivisorInvalido(ValorDigitado(p.Divisor, 6))) return Recusa(s, 1195);
+            if (DivisorJaConvertido(s)) return false;
         } else if (!LoteDoMesExiste(s, kLoteMoedaFator)) {
             return false;
         }

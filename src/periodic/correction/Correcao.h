@@ -25,6 +25,9 @@ namespace ledra {
 class Sessao;
 
 inline constexpr int kMensagemContaJaCorrigida = 5170;
+// The month's batch 998 holds the entries of an earlier conversion by a divisor (the month and
+// year): a second run would divide the converted balances again.
+inline constexpr int kMensagemDivisorJaConvertido = 5642;
 
 // ---------------------------------------------------------------- the equity correction
 

@@ -805,6 +805,12 @@ constexpr DefMensagem kMensagens[] = {
      "recusar um mês por haver apuração do resultado nele ou antes dele, desfaça-a primeiro (Processo > Apuração de "
      "resultado > Desapuração)."},
     {5621, T::Aviso, B::Ok, "Não há apuração do resultado em %1 para desfazer.%2"},
+    {5640, T::Informacao, B::Ok, "Conta %1 (reduzido %2): não existe na origem; no destino passou a zero (tinha %3)."},
+    {5641, T::Informacao, B::Ok,
+     "Conta %1, centro de custo %2: não existe nessa conta na origem; no destino passou a zero (tinha %3)."},
+    {5642, T::Aviso, B::Ok,
+     "O lote 998 de %1 já tem os lançamentos de uma conversão monetária: uma nova conversão dividiria outra vez os "
+     "saldos já convertidos. Remova esse lote (aba Remoção) antes de converter de novo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

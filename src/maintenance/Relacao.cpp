@@ -7,6 +7,7 @@
 
 #include "chart/CentrosConta.h"
 #include "core/Direitos.h"
+#include "core/MesFechado.h"
 #include "core/SelecaoRelatorio.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -110,7 +111,7 @@ ResultadoManutencao Relacao::Executa(const EscolhaRelacao& e) {
         // A month closed by another station while the question was open (the hold added the
         // stored padlocks to the session's).
         if (Impedimento() == 1463) {
-            apoio::Mostra(s_, 1463);
+            MostraMensagemMesesFechadosAno(s_);
             return false;
         }
         return RelacionaCentros(e.OpcaoCentros);

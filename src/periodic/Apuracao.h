@@ -46,10 +46,17 @@ enum ModoApuracao : int { ModoApurar = 1, ModoDesapurar = 2 };
 // A box of the range of accounts left empty; %1 names the box ("Inicial", "Final").
 inline constexpr int kMsgFaixaContaVazia = 5400;
 
-// The closing met closed months from its own on (%1 its month "MM/AAAA", %2 the months named).
+// The closing met closed months from its own on (%1 its month "MM/AAAA", %2 the months named, %3 the
+// way to open them: the closings to undo first, by date, and the padlock).
 inline constexpr int kMsgMesesFechadosApuracao = 5620;
-// The undo of a month without a closing (%1 the month, %2 the year's closings, from the last).
+// The undo of a month without a closing (%1 the month, %2 the way into the month: the closings to
+// undo, from the last, and the padlock; or the year's closings when nothing from the month on is
+// closed).
 inline constexpr int kMsgSemApuracaoADesfazer = 5621;
+// A closing dated before its month's last day while posted entries dated after that day in the
+// month move an account of the range (%1 the closing's date, %2 how many, %3 the first one's
+// batch and date).
+inline constexpr int kMsgApuracaoAntesDoFimDoMes = 5630;
 
 // The values of the closing window.
 struct ParametrosApuracao {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Contabiliza.h"
+#include "core/Datas.h"
 #include "core/Saldos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -39,7 +40,8 @@ ParametrosApuracao Parametros(Sessao& s, int mes, const std::string& resultado, 
     ParametrosApuracao p;
     p.Modo = ModoApurar;
     p.Mes = mes;
-    p.Dia = mes == 2 ? "28" : "30";
+    // On the month's last day: a day before it is refused while the month has later entries.
+    p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, mes)));
     p.Historico = "Apuração do Resultado";
     p.ContaResultado = resultado;
     p.ContaInicial = de;

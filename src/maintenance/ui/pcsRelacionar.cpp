@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/Contas.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "data/Arquivos.h"
@@ -190,7 +191,10 @@ void pcsRelacionar::showEvent(QShowEvent* e) {
     ClicaPlano(plano_);
     if (const int impedimento = motor_.Impedimento()) {
         ssExecutar_->setEnabled(false);
-        QTimer::singleShot(0, this, [this, impedimento] { apoio::Mostra(s_, impedimento); });
+        QTimer::singleShot(0, this, [this, impedimento] {
+            if (impedimento == 1463) MostraMensagemMesesFechadosAno(s_);
+            else apoio::Mostra(s_, impedimento);
+        });
     }
 }
 

@@ -221,6 +221,11 @@ TEST_F(EliminacaoTest, AccountsKeptForBalancesUsesAndSubAccountsAreReportedOnce)
     const std::vector<std::string> antes = Relatorio();
     EXPECT_TRUE(elim->EliminaContas(Escopo(OpcaoTodasContas)));
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1463});
+    // The closed month named, and the way to open it.
+    EXPECT_EQ(catalogo.chamadas[0].texto,
+              "Existe mês fechado no ano (07/" + std::to_string(sessao->AnoAtual) +
+                  "): o processo não pode ser executado.\n\nPara executá-lo, abra esse mês pelo cadeado do período "
+                  "(Seleção > Período de lançamento).");
     EXPECT_EQ(Relatorio(), antes);
 }
 
@@ -341,6 +346,10 @@ TEST_F(EliminacaoTest, CoversGoWithTheWholeBatchUnlessItHoldsAPostedEntry) {
     catalogo.Limpa();
     EXPECT_TRUE(elim->EliminaCapasLote(Escopo(OpcaoTodosLotes)));
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1463});
+    EXPECT_EQ(catalogo.chamadas[0].texto,
+              "Existe mês fechado no ano (03/" + std::to_string(sessao->AnoAtual) +
+                  "): o processo não pode ser executado.\n\nPara executá-lo, abra esse mês pelo cadeado do período "
+                  "(Seleção > Período de lançamento).");
     EXPECT_TRUE(LocalizaCapaLote(*sessao, 1, 3, 2, true));
 }
 

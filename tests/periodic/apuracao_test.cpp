@@ -787,6 +787,64 @@ TEST_F(ApuracaoTeste, DesfazerFaixaMenorRecalculaACapa) {
     EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 80);
 }
 
+// The closing amount of a group is the signed sum, by its nature, of its analytic accounts': a
+// range typed from analytic accounts gives the groups above it theirs (and their centre rows);
+// two closings of one month over two ranges add up in their common group, and an undo takes off
+// only its own.
+TEST_F(ApuracaoTeste, GruposAcimaDaFaixaSomamAsApuracoesDosFilhos) {
+    Sessao& s = *sessao;
+    for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kDespesas, c);
+    Posta(3, kCaixa, kVendas, 500);
+    Posta(3, kDevolucoes, kCaixa, 40);
+    Posta(3, kSalarios, kCaixa, 150);
+    Posta(3, kAluguel, kCaixa, 300, {{"01.001", 120}, {"01.002", 180}});
+    auto centroDe = [&](long conta, const std::string& centro) {
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(conta), db::Valor(centro)});
+        return t.NoMatch() ? -1.0 : t.Campo(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Apuracao)).ComoDouble();
+    };
+    struct Esperado {
+        double receitas, despesas, geral, c1, c2;
+    };
+    auto confere = [&](const Esperado& e) {
+        EXPECT_DOUBLE_EQ(Apuracao(kReceitas, 3), e.receitas);
+        EXPECT_DOUBLE_EQ(Apuracao(kDespesas, 3), e.despesas);
+        EXPECT_DOUBLE_EQ(centroDe(kDespesas, "00.000"), e.geral);
+        EXPECT_DOUBLE_EQ(centroDe(kDespesas, "01.001"), e.c1);
+        EXPECT_DOUBLE_EQ(centroDe(kDespesas, "01.002"), e.c2);
+    };
+    // The revenues alone, from the analytic account: group "3" lies before the range.
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3, "3.1", "3.1")));
+    EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 500);
+    {
+        SCOPED_TRACE("3.1");
+        confere({500, 0, 0, 0, 0});
+    }
+    // The rest over a second range: the returns (debit nature) count against the credit group; the
+    // expenses' centre rows take the account without centres on "00.000" and the centres' own.
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3, "3.2", "4.2")));
+    {
+        SCOPED_TRACE("3.2 a 4.2");
+        confere({460, 450, 150, 120, 180});
+    }
+    ParametrosApuracao p = Parametros(3, "3.1", "3.1");
+    p.Modo = ModoDesapurar;
+    ASSERT_TRUE(DesfazApuracao(s, p));
+    {
+        SCOPED_TRACE("desfeita 3.1");
+        EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 0);
+        confere({-40, 450, 150, 120, 180});
+    }
+    p = Parametros(3, "3.2", "4.2");
+    p.Modo = ModoDesapurar;
+    ASSERT_TRUE(DesfazApuracao(s, p));
+    {
+        SCOPED_TRACE("desfeitas as duas");
+        confere({0, 0, 0, 0, 0});
+    }
+}
+
 TEST_F(ApuracaoTeste, FalhaDaContabilizacaoNaoDeixaNada) {
     Sessao& s = *sessao;
     Posta(3, kVendas, kCaixa, 20);

@@ -424,6 +424,29 @@ TEST_F(EliminacaoTest, TheRunAsksHoldsTheCompanyAloneAndOpensItSharedAgain) {
     EXPECT_TRUE(catalogo.Numeros().empty());
 }
 
+// A closed month refuses the removal of accounts (any month of the year) and of covers (the active
+// month) before the question, naming the months and the way to open them.
+TEST_F(EliminacaoTest, AClosedMonthIsNamedBeforeTheQuestion) {
+    ContasBasicas();
+    sessao->MesesFechados[3] = true;
+    sessao->MesesFechados[8] = true;
+    const std::string ano = std::to_string(sessao->AnoAtual);
+    struct Caso {
+        int tipo;
+        std::string meses, quais;
+    };
+    for (const Caso& c : {Caso{EliminarContas, "03 e 08/", "esses meses"}, Caso{EliminarCapas, "03/", "esse mês"}}) {
+        SCOPED_TRACE(c.tipo);
+        catalogo.Limpa();
+        EXPECT_EQ(elim->Executa(c.tipo, Escopo(c.tipo == EliminarContas ? OpcaoTodasContas : OpcaoTodosLotes)),
+                  ResultadoManutencao::Recusado);
+        ASSERT_EQ(catalogo.Numeros(), std::vector<int>{1463});
+        EXPECT_EQ(catalogo.chamadas[0].texto, "Existe mês fechado no ano (" + c.meses + ano +
+                                                  "): o processo não pode ser executado.\n\nPara executá-lo, abra " +
+                                                  c.quais + " pelo cadeado do período (Seleção > Período de lançamento).");
+    }
+}
+
 // Another station's long process holds the company's writer lock: the run is refused (5293) and
 // nothing is removed.
 TEST_F(EliminacaoTest, AnotherStationsProcessKeepsTheRunOut) {

@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include "core/Contas.h"
-#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "data/Arquivos.h"
@@ -189,12 +188,9 @@ void pcsRelacionar::showEvent(QShowEvent* e) {
         chkGrupo_[static_cast<size_t>(g)]->setChecked(grupoExiste_[static_cast<size_t>(g)]);
     }
     ClicaPlano(plano_);
-    if (const int impedimento = motor_.Impedimento()) {
+    if (motor_.Impedimento()) {
         ssExecutar_->setEnabled(false);
-        QTimer::singleShot(0, this, [this, impedimento] {
-            if (impedimento == 1463) MostraMensagemMesesFechadosAno(s_);
-            else apoio::Mostra(s_, impedimento);
-        });
+        QTimer::singleShot(0, this, [this] { motor_.MostraImpedimento(); });
     }
 }
 

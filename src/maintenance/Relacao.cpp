@@ -55,6 +55,13 @@ int Relacao::Impedimento() const {
     return PodeExecutar() ? 0 : 80;
 }
 
+int Relacao::MostraImpedimento() {
+    const int impedimento = Impedimento();
+    if (impedimento == 1463) MostraMensagemMesesFechadosAno(s_);
+    else if (impedimento != 0) apoio::Mostra(s_, impedimento);
+    return impedimento;
+}
+
 bool Relacao::ValidaSelecao(const EscolhaRelacao& e) {
     ParametrosRelatorio& p = s_.ParametrosRelatorio;
     int mensagem = 0;
@@ -110,10 +117,7 @@ ResultadoManutencao Relacao::Executa(const EscolhaRelacao& e) {
     return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
         // A month closed by another station while the question was open (the hold added the
         // stored padlocks to the session's).
-        if (Impedimento() == 1463) {
-            MostraMensagemMesesFechadosAno(s_);
-            return false;
-        }
+        if (Impedimento() == 1463) return MostraImpedimento() == 0;
         return RelacionaCentros(e.OpcaoCentros);
     });
 }

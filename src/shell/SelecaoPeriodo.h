@@ -80,7 +80,9 @@ public:
     // The padlock command on the months selected in the month list (every range, rows clipped to
     // 1..12; at least the cursor row). The first selected month decides the new state of all.
     // A selected month that is closed now cannot change while batch 992 holds an entry in that
-    // month or before in the journal of the marked year and the session slot (message 1459).
+    // month or before in the journal of the marked year and the session slot (message 1459, naming
+    // every closing of that year from the latest down to the earliest, the order in which the
+    // closing window undoes them).
     // Query-only or no access: message 153. A failed check or store is reported and changes
     // nothing. The year's other months are written as stored when the command runs, so another
     // station's padlocks set meanwhile stay.

@@ -876,7 +876,9 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
                            !apuradas.empty()) {
                     caminho = "\n\nApurações do ano, da última para a primeira: " +
-                              DatasApuracoesADesfazer(apuradas, s.AnoAtual) + ".";
+                              DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
+                              (apuradas.size() == 1 ? std::string(": escolha o seu mês para desfazê-la.")
+                                                    : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma."));
                 }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
                 return false;

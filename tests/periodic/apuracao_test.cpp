@@ -750,7 +750,20 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
     EXPECT_FALSE(ValidaApuracao(s, dezembro));
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5621}));
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "12/2024");
-    EXPECT_EQ(mensagens.chamadas[0].textos[1], "\n\nApurações do ano, da última para a primeira: 30/06/2024 e 31/03/2024.");
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
+              "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma.");
+
+    // Closing March again while both closings stand: its months are closed and held by them.
+    ParametrosApuracao deNovo = Parametros(3);
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, deNovo));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
+              "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, desfaça antes, nesta ordem, as "
+              "apurações de 30/06/2024 e 31/03/2024 (Processo > Apuração de resultado > Desapuração); depois abra esses "
+              "meses pelo cadeado do período (Seleção > Período de lançamento).");
 
     for (int mes : {6, 3}) {
         ParametrosApuracao p = Parametros(mes);
@@ -764,6 +777,11 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "03/2024");
     EXPECT_EQ(mensagens.chamadas[0].textos[1], "os meses 03, 04, 05 e 06 estão fechados");
+    // No closing holds them any more: the padlock alone opens them.
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
+              "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, abra esses meses pelo cadeado do "
+              "período (Seleção > Período de lançamento).");
 }
 
 TEST_F(ApuracaoTeste, DesfazerFaixaMenorRecalculaACapa) {

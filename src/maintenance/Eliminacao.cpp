@@ -7,13 +7,14 @@
 
 #include "chart/SomatoriaPendente.h"
 #include "core/Direitos.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
-#include "maintenance/ExecucaoExclusiva.h"
 #include "data/RelatorioErros.h"
+#include "maintenance/ExecucaoExclusiva.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -130,6 +131,11 @@ ResultadoManutencao Eliminacao::Executa(int tipo, const EscopoEliminacao& escopo
     if (tipo < EliminarLancamentos || tipo > EliminarCapas) return ResultadoManutencao::Recusado;
     // A scope the pass would refuse is refused before the question and before any window closes.
     Recusa = EscopoRecusado(tipo, escopo);
+    if (Recusa == 1463) {
+        // The closed months named, and the way to open them.
+        MostraMensagemMesesFechadosAno(s_, tipo == EliminarCapas ? s_.MesAtual : 0);
+        return ResultadoManutencao::Recusado;
+    }
     if (Recusa) {
         apoio::Mostra(s_, Recusa);
         return ResultadoManutencao::Recusado;
@@ -269,7 +275,7 @@ bool Eliminacao::EliminaContas(const EscopoEliminacao& e) {
     HouveRelatorio = false;
     for (int m = 1; m <= 12; ++m)
         if (MesFechado(s_, m)) {
-            apoio::Mostra(s_, 1463);
+            MostraMensagemMesesFechadosAno(s_);
             return true;
         }
     RelatorioAberto relatorio(s_);
@@ -440,7 +446,7 @@ bool Eliminacao::EliminaCapasLote(const EscopoEliminacao& e) {
     QuantidadeEliminada = 0;
     HouveRelatorio = false;
     if (MesFechado(s_, s_.MesAtual)) {
-        apoio::Mostra(s_, 1463);
+        MostraMensagemMesesFechadosAno(s_, s_.MesAtual);
         return true;
     }
     RelatorioAberto relatorio(s_);

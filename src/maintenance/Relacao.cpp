@@ -7,6 +7,7 @@
 
 #include "chart/CentrosConta.h"
 #include "core/Direitos.h"
+#include "core/MesFechado.h"
 #include "core/SelecaoRelatorio.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -52,6 +53,13 @@ int Relacao::Impedimento() const {
     for (int m = 1; m <= 12; ++m)
         if (s_.MesesFechados[static_cast<size_t>(m)]) return 1463;
     return PodeExecutar() ? 0 : 80;
+}
+
+int Relacao::MostraImpedimento() {
+    const int impedimento = Impedimento();
+    if (impedimento == 1463) MostraMensagemMesesFechadosAno(s_);
+    else if (impedimento != 0) apoio::Mostra(s_, impedimento);
+    return impedimento;
 }
 
 bool Relacao::ValidaSelecao(const EscolhaRelacao& e) {
@@ -109,10 +117,7 @@ ResultadoManutencao Relacao::Executa(const EscolhaRelacao& e) {
     return ExecutaComEmpresaExclusiva(s_, emExecucao_, FechaJanelas, [&] {
         // A month closed by another station while the question was open (the hold added the
         // stored padlocks to the session's).
-        if (Impedimento() == 1463) {
-            apoio::Mostra(s_, 1463);
-            return false;
-        }
+        if (Impedimento() == 1463) return MostraImpedimento() == 0;
         return RelacionaCentros(e.OpcaoCentros);
     });
 }

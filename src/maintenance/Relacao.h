@@ -52,6 +52,8 @@ public:
     // At the window's first activation: 1463 when a month is closed, 80 without full rights,
     // 0 when it may run.
     int Impedimento() const;
+    // Shows the impediment (1463 naming the closed months and the way to open them); its number.
+    int MostraImpedimento();
 
     // Writes the choices into the report parameters and checks them (24, 1303, 1231, 1129,
     // 1304, 1174, 2069); false with the message shown.

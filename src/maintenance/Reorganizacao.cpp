@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Direitos.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -87,7 +88,7 @@ ResultadoManutencao Reorganizacao::Executa(int modo, int passo) {
     auto mesFechado = [&] {
         for (int m = 1; m <= 12; ++m)
             if (s_.MesesFechados[static_cast<size_t>(m)]) {
-                apoio::Mostra(s_, 1463);
+                MostraMensagemMesesFechadosAno(s_);
                 return true;
             }
         return false;

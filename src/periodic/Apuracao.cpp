@@ -37,7 +37,6 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "shell/Ferramentas.h"
-#include "shell/SelecaoPeriodo.h"
 
 namespace ledra {
 
@@ -373,6 +372,137 @@ void RegistraApuracaoMes(Sessao& s, std::vector<ContaFaixa>& contas, int mes, co
     }
 }
 
+// The closing amount of month `mes` of every synthetic account above an account of the range (and
+// of each synthetic account of the range), and of their centre rows, made the signed sum, by the
+// account's nature, of what its analytic accounts hold in that column: the synthetic sums leave
+// the column alone, and a closing writes it only for the accounts of its range. So a closing typed
+// from an analytic account gives its groups their amounts too, two closings of one month over two
+// ranges add up, and an undo takes off only its own. A centre row takes the same centre's rows of
+// the analytic accounts with centres and, on "00.000", the analytic accounts without centres, as
+// the synthetic sums add them up.
+void SomaApuracaoSinteticas(Sessao& s, int mes, const std::vector<ContaFaixa>& contas) {
+    db::Tabela& plano = *s.Fonte.TabPlano;
+    db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
+    const int colPlano = db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao);
+    const int colCentro = db::PosicaoMesSaldoCentros(mes, db::ColunaMes::Apuracao);
+    auto centavos = [](double v) { return std::llround(R2(v) * 100.0); };
+
+    std::set<std::string> numeros;
+    for (const ContaFaixa& c : contas) {
+        if (!c.Analitica()) numeros.insert(c.conta);
+        std::string pai = c.conta;
+        for (size_t ponto; (ponto = pai.rfind('.')) != std::string::npos;) {
+            pai.erase(ponto);
+            numeros.insert(pai);
+        }
+    }
+    struct LinhaCentro {
+        long long marcador = 0;
+        double lido = 0;
+        long long soma = 0;
+    };
+    struct Sintetica {
+        std::string natureza;
+        long long marcador = 0;
+        double lido = 0;
+        long long soma = 0;
+        std::map<std::string, LinhaCentro> centros;
+    };
+    std::map<std::string, Sintetica> sinteticas;
+    plano.Index("Conta");
+    for (const std::string& n : numeros) {
+        plano.Seek("=", {Valor(n)});
+        if (plano.NoMatch() || plano.Campo(P::Tipo).ComoTexto() == "A") continue;
+        Sintetica& a = sinteticas[n];
+        a.natureza = plano.Campo(P::Natureza).ComoTexto();
+        a.marcador = plano.Bookmark();
+        a.lido = plano.Campo(colPlano).ComoDouble();
+        const long codigo = static_cast<long>(plano.Campo(P::Codigo).ComoLong());
+        saldos.Index("PrimaryKey");
+        saldos.Seek("=", {Valor(codigo)});
+        if (saldos.NoMatch()) continue;
+        for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext())
+            a.centros[saldos.Campo(SC::Centro).ComoTexto()] = {saldos.Bookmark(), saldos.Campo(colCentro).ComoDouble(), 0};
+    }
+    if (sinteticas.empty()) return;
+
+    // The accounts below each outermost one, walked once: every analytic account adds its amount to
+    // each of its parents that is summed here.
+    std::vector<Sintetica*> pais;
+    for (const auto& [raiz, r] : sinteticas) {
+        bool externa = true;
+        for (std::string pai = raiz; externa;) {
+            const size_t ponto = pai.rfind('.');
+            if (ponto == std::string::npos) break;
+            pai.erase(ponto);
+            externa = !sinteticas.count(pai);
+        }
+        if (!externa) continue;
+        const std::string prefixo = raiz + ".";
+        plano.Index("Conta");
+        plano.Seek(">=", {Valor(prefixo)});
+        if (plano.NoMatch()) continue;
+        for (; !plano.Eof(); plano.MoveNext()) {
+            const std::string numero = plano.Campo(P::Conta).ComoTexto();
+            if (numero.compare(0, prefixo.size(), prefixo) != 0) break;
+            if (plano.Campo(P::Tipo).ComoTexto() != "A") continue;
+            pais.clear();
+            bool comCentros = false;
+            for (std::string pai = numero;;) {
+                const size_t ponto = pai.rfind('.');
+                if (ponto == std::string::npos) break;
+                pai.erase(ponto);
+                auto it = sinteticas.find(pai);
+                if (it == sinteticas.end()) continue;
+                pais.push_back(&it->second);
+                comCentros = comCentros || !it->second.centros.empty();
+            }
+            const std::string natureza = plano.Campo(P::Natureza).ComoTexto();
+            const long long valor = centavos(plano.Campo(colPlano).ComoDouble());
+            for (Sintetica* a : pais) a->soma += a->natureza == natureza ? valor : -valor;
+            if (!comCentros) continue;
+            if (plano.Campo(P::FlagCentro).ComoTexto() != "S") {
+                for (Sintetica* a : pais) {
+                    auto geral = a->centros.find(kCentroGeral);
+                    if (geral != a->centros.end()) geral->second.soma += a->natureza == natureza ? valor : -valor;
+                }
+                continue;
+            }
+            const long codigo = static_cast<long>(plano.Campo(P::Codigo).ComoLong());
+            saldos.Index("PrimaryKey");
+            saldos.Seek("=", {Valor(codigo)});
+            if (saldos.NoMatch()) continue;
+            for (; !saldos.Eof() && saldos.Campo(SC::Codigo).ComoLong() == codigo; saldos.MoveNext()) {
+                const std::string centro = saldos.Campo(SC::Centro).ComoTexto();
+                const long long v = centavos(saldos.Campo(colCentro).ComoDouble());
+                for (Sintetica* a : pais) {
+                    auto linha = a->centros.find(centro);
+                    if (linha != a->centros.end()) linha->second.soma += a->natureza == natureza ? v : -v;
+                }
+            }
+        }
+        ProcessaEventos(s);
+    }
+
+    for (const auto& [numero, a] : sinteticas) {
+        const double total = static_cast<double>(a.soma) / 100.0;
+        if (a.lido != total) {
+            plano.IrPara(a.marcador);
+            plano.Edit();
+            plano.Define(colPlano, Valor(total));
+            plano.Update();
+        }
+        for (const auto& [centro, l] : a.centros) {
+            const double v = static_cast<double>(l.soma) / 100.0;
+            if (l.lido == v) continue;
+            saldos.IrPara(l.marcador);
+            saldos.Edit();
+            saldos.Define(colCentro, Valor(v));
+            saldos.Update();
+        }
+    }
+}
+
 std::unordered_set<long> CodigosAnaliticos(const std::vector<ContaFaixa>& contas) {
     std::unordered_set<long> codigos;
     for (const ContaFaixa& c : contas)
@@ -443,6 +573,44 @@ long CodigoResultado(Sessao& s, const std::string& conta, std::string& flag) {
 
 int DiaDe(const ParametrosApuracao& p) { return static_cast<int>(std::lround(NumeroInicial(p.Dia))); }
 
+// A closing dated before its month's last day takes out the balance the accounts have at the end
+// of the month: while posted entries dated after that day in the month move an account of the
+// range (the closing's own batch 992 apart), the closing would declare on its day a balance the
+// accounts did not have then. The refusal counts them and names the first by date; no refusal
+// (mensagem 0) for a closing on the last day or without such entries.
+FalhaApuracao RecusaDiaAntesDoFimDoMes(Sessao& s, const ParametrosApuracao& p, const std::vector<ContaFaixa>& contas) {
+    const int mes = p.Mes, dia = DiaDe(p);
+    if (dia < 1 || dia >= UltimoDiaMes(MesAnoApuracao(s, mes))) return {};
+    const std::unordered_set<long> codigos = CodigosAnaliticos(contas);
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    if (t.Vazia()) return {};
+    t.Index("MêsDiaLote");
+    t.Seek(">", {Valor(mes), Valor(dia)});
+    long quantidade = 0;
+    int primeiroLote = 0, primeiroDia = 0;
+    for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+        if (t.Campo(L::Mes).ComoLong() != mes) break;
+        const int lote = static_cast<int>(t.Campo(L::Lote).ComoLong());
+        if (lote == kLoteApuracao || t.Campo(L::Contabilizado).ComoTexto() != "S") continue;
+        if (!codigos.count(static_cast<long>(t.Campo(L::Debite).ComoLong())) &&
+            !codigos.count(static_cast<long>(t.Campo(L::Credite).ComoLong())))
+            continue;
+        if (quantidade++ == 0) {
+            primeiroLote = lote;
+            primeiroDia = static_cast<int>(t.Campo(L::Dia).ComoLong());
+        }
+    }
+    if (quantidade == 0) return {};
+    const std::string data = Format(dia, "00") + "/" + MesAnoApuracao(s, mes);
+    const std::string lote = Format(primeiroLote, "000") + ", de " + Format(primeiroDia, "00") + "/" + MesAnoApuracao(s, mes);
+    return FalhaApuracao{kMsgApuracaoAntesDoFimDoMes, data,
+                         quantidade == 1
+                             ? std::string("1 lançamento contabilizado depois desse dia, no mesmo mês, move uma conta da faixa")
+                             : std::to_string(quantidade) +
+                                   " lançamentos contabilizados depois desse dia, no mesmo mês, movem contas da faixa",
+                         (quantidade == 1 ? "no lote " : "o primeiro no lote ") + lote};
+}
+
 // The run of a closing, with the entries of one account written by `entradas`.
 template <typename Entradas>
 bool Apura(Sessao& s, const ParametrosApuracao& p, const std::vector<int>& fechamentos, const std::string& descricaoCapa,
@@ -451,11 +619,15 @@ bool Apura(Sessao& s, const ParametrosApuracao& p, const std::vector<int>& fecha
     const bool ok = Executa(s, [&](db::Transacao& tr) {
         ExecucaoSaldos run(s);
         std::vector<ContaFaixa> contas = ContasDaFaixa(s, p.ContaInicial, p.ContaFinal);
+        // Judged again at the write: another station may have posted such entries since the
+        // checks.
+        if (const FalhaApuracao f = RecusaDiaAntesDoFimDoMes(s, p, contas); f.mensagem) throw f;
         // Earlier closing entries of the month for the range go first, so that ApuracaoMM
         // records what this closing moves.
         RemoveLancamentosApuracao(s, run, p.Mes, CodigosAnaliticos(contas));
         run.Descarrega();
         RegistraApuracaoMes(s, contas, p.Mes, fechamentos);
+        SomaApuracaoSinteticas(s, p.Mes, contas);
         Escrita e{s, run, p.Mes, DiaDe(p), HistoricoApuracao(s, p)};
         e.resultado = CodigoResultado(s, p.ContaResultado, e.flagResultado);
         long analiticas = 0, feitas = 0;
@@ -530,7 +702,7 @@ namespace {
 
 // The closing needs its month and every later one open: a refusal names the closed months it
 // met, the stored padlocks joined to the session's first (a person who undid several closings has
-// many closed months, and one at a time would not say which).
+// many closed months, and one at a time would not say which), and the way to open them.
 bool RecusaMesesFechados(Sessao& s, int mes) {
     AcrescentaMesesFechadosGravados(s);
     if (MensagemMesFechado(s, false, mes) == 0) return false;
@@ -539,7 +711,38 @@ bool RecusaMesesFechados(Sessao& s, int mes) {
         if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
     const std::string meses = TextoMesesFechados(fechados);
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes),
-                  fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados");
+                  fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados",
+                  CaminhoMesesFechados(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses"));
+    return true;
+}
+
+// The closings of the active year: every month with the cover of batch 992 (`periodos`, as the
+// window read them) or with entries of the batch in the journal, each on the day of its first
+// entry (the cover's day when it has none).
+std::vector<ApuracaoLote992> ApuracoesDoAno(Sessao& s, const std::string& periodos) {
+    const std::vector<ApuracaoLote992> doDiario = ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    std::vector<ApuracaoLote992> r;
+    for (int k = 1; k <= 12; ++k) {
+        auto lido = std::find_if(doDiario.begin(), doDiario.end(), [k](const ApuracaoLote992& a) { return a.Mes == k; });
+        if (lido != doDiario.end()) {
+            r.push_back(*lido);
+        } else if (static_cast<size_t>(k) <= periodos.size() && periodos[static_cast<size_t>(k - 1)] == '1') {
+            const std::optional<RegistroCapa> capa = LeCapa(s, k, kLoteApuracao);
+            r.push_back({k, capa ? capa->Dia : 0});
+        }
+    }
+    return r;
+}
+
+// A month before the latest month with a closing can be neither closed nor undone: the closing
+// window undoes the latest first. The refusal names those later closings by date, in that order.
+bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
+    const size_t ultimo = p.PeriodosApurados.find_last_of('1');
+    if (ultimo == std::string::npos || static_cast<int>(ultimo) + 1 <= p.Mes) return false;
+    std::vector<ApuracaoLote992> posteriores;
+    for (const ApuracaoLote992& a : ApuracoesDoAno(s, p.PeriodosApurados))
+        if (a.Mes > p.Mes) posteriores.push_back(a);
+    apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), ApuracoesADesfazer(posteriores, s.AnoAtual));
     return true;
 }
 
@@ -611,11 +814,9 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
         // (a person who undid several closings has many closed months, and one at a time would
         // not say which).
         if (p.Modo == ModoApurar && RecusaMesesFechados(s, m)) return false;
-        const size_t ultimo = p.PeriodosApurados.find_last_of('1');
-        if (ultimo != std::string::npos && static_cast<int>(ultimo) + 1 > m) {
-            apoio::Mostra(s, 1472);
-            return false;
-        }
+        // A closing before the year's latest one; the undo judges it once it knows that its month
+        // has a closing of its own (below).
+        if (p.Modo == ModoApurar && RecusaApuracaoPosterior(s, p)) return false;
         // An empty box of the range would be sought as an account and answered "not found" with
         // nothing after it: the person is told which box to fill.
         p.CaixaVazia = 0;
@@ -660,19 +861,29 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 return false;
             }
             if (!LocalizaLancamento(s, 4, 0, m, 0, kLoteApuracao, true) && !LeCapa(s, m, kLoteApuracao)) {
-                // One box that says so, with the closings there are to undo (each on its cover's day).
-                std::vector<ApuracaoLote992> apuradas;
-                for (int k = 1; k <= 12 && static_cast<size_t>(k) <= p.PeriodosApurados.size(); ++k)
-                    if (p.PeriodosApurados[static_cast<size_t>(k - 1)] == '1') {
-                        const std::optional<RegistroCapa> capa = LeCapa(s, k, kLoteApuracao);
-                        apuradas.push_back({k, capa ? capa->Dia : 0});
-                    }
-                apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m),
-                              apuradas.empty() ? ""
-                                               : "\n\nApurações do ano, da última para a primeira: " +
-                                                     DatasApuracoesADesfazer(apuradas, s.AnoAtual) + ".");
+                // One box that says so, with the way into the month: the closings to undo (by
+                // date, the latest first) and the padlock, or the year's closings when nothing
+                // from the month on is closed.
+                std::vector<int> fechados;
+                for (int k = m; k <= 12; ++k)
+                    if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
+                std::string caminho;
+                if (!fechados.empty()) {
+                    const std::string quais = fechados.size() > 1 ? "os meses " + ListaMesesAno(fechados, s.AnoAtual)
+                                              : fechados.front() == m ? std::string("o mês")
+                                                                      : "o mês " + MesAnoApuracao(s, fechados.front());
+                    caminho = "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + CaminhoMesesFechados(s, fechados, quais) + ".";
+                } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
+                           !apuradas.empty()) {
+                    caminho = "\n\nApurações do ano, da última para a primeira: " +
+                              DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
+                              (apuradas.size() == 1 ? std::string(": escolha o seu mês para desfazê-la.")
+                                                    : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma."));
+                }
+                apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
                 return false;
             }
+            if (RecusaApuracaoPosterior(s, p)) return false;
             if (LocalizaLancamento(s, 4, 0, m, 0, kLoteAposApuracao, true)) {
                 apoio::Mostra(s, 204, "Necessário remover lançamentos APÓS APURAÇÃO do mês de " +
                                           s.NomesMeses[static_cast<size_t>(m)]);
@@ -733,6 +944,11 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
             // opened the year.
             if (centros && SomatoriaPendenteGravada(s)) {
                 apoio::Mostra(s, 5376, "");
+                return false;
+            }
+            if (const FalhaApuracao f = RecusaDiaAntesDoFimDoMes(s, p, ContasDaFaixa(s, p.ContaInicial, p.ContaFinal));
+                f.mensagem) {
+                apoio::Mostra(s, f.mensagem, f.t1, f.t2, f.t3);
                 return false;
             }
         }
@@ -893,6 +1109,7 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
                 saldos.Update();
             }
         }
+        SomaApuracaoSinteticas(s, m, contas);
         AtualizaProgresso(s, 50, "Mês " + std::to_string(m));
         removidos = RemoveLancamentosApuracao(s, run, m, CodigosAnaliticos(contas));
         run.Descarrega();

@@ -5,7 +5,13 @@
 // The closing moves, for every analytic account of a range of the chart, its balance at the end
 // of month m onto the result account, one posted entry per account (two for some accounts with
 // cost centres), records for every account of the range (and its centre rows) that balance in
-// `ApuracaoMM` of the month, brings cover 992 up to date and marks months 1 to m closed. Without
+// `ApuracaoMM` of the month, brings cover 992 up to date and marks months 1 to m closed. Every
+// synthetic account above an account of the range, and each synthetic account of it, then holds in
+// `ApuracaoMM` (and each of its centre rows) the signed sum, by its nature, of what its analytic
+// accounts hold there, after a closing and after an undo alike (the synthetic sums never touch
+// that column). A closing is dated on a day of its month; while posted entries dated after that
+// day in the month move an account of the range (batch 992 apart) it is refused (5630), by the
+// checks and again inside the run. Without
 // option 12 the result account takes the entries without cost-centre detail; with it, every
 // entry carries its centres onto the same centres of the result account (an account without
 // centres onto the result account's "00.000", when the result account has centres).
@@ -46,10 +52,17 @@ enum ModoApuracao : int { ModoApurar = 1, ModoDesapurar = 2 };
 // A box of the range of accounts left empty; %1 names the box ("Inicial", "Final").
 inline constexpr int kMsgFaixaContaVazia = 5400;
 
-// The closing met closed months from its own on (%1 its month "MM/AAAA", %2 the months named).
+// The closing met closed months from its own on (%1 its month "MM/AAAA", %2 the months named, %3 the
+// way to open them: the closings to undo first, by date, and the padlock).
 inline constexpr int kMsgMesesFechadosApuracao = 5620;
-// The undo of a month without a closing (%1 the month, %2 the year's closings, from the last).
+// The undo of a month without a closing (%1 the month, %2 the way into the month: the closings to
+// undo, from the last, and the padlock; or the year's closings when nothing from the month on is
+// closed).
 inline constexpr int kMsgSemApuracaoADesfazer = 5621;
+// A closing dated before its month's last day while posted entries dated after that day in the
+// month move an account of the range (%1 the closing's date, %2 how many, %3 the first one's
+// batch and date).
+inline constexpr int kMsgApuracaoAntesDoFimDoMes = 5630;
 
 // The values of the closing window.
 struct ParametrosApuracao {
@@ -74,12 +87,17 @@ std::string HistoricoApuracao(const Sessao& sessao, const ParametrosApuracao& p)
 std::string PeriodosApurados(Sessao& sessao);
 
 // The checks before a closing (Modo 1) or an undo (Modo 2), in order, then the question 1177 or
-// 1178. The first refusal shows its message and answers no. A range typed in reverse order is
+// 1178. The first refusal shows its message and answers no. A closing refused for its closed
+// months (5620) or a later closing (1472) names the way: the closings to undo by date, the latest
+// first, and the padlock. An undo says first that its month has no closing of its own (5621, with
+// the way into the month), then that a later closing must go first (1472, those closings by date),
+// then that batch 995 holds entries of the month (204). A range typed in reverse order is
 // swapped in `p` (and stays swapped after a later refusal). Also refused, before a closing: an
 // analytic account of the range marked for deletion that has a balance at the end of the month
 // (158); with option 12, an account of the range whose centre the result account lacks (1471
 // with the centre), or a result account with centres but without "00.000" while the range holds
-// an analytic account without centres (1471 "00.000").
+// an analytic account without centres (1471 "00.000"); a closing dated before its month's last day
+// while posted entries dated after it in the month move an account of the range (5630).
 bool ValidaApuracao(Sessao& sessao, ParametrosApuracao& p);
 
 // The runs. Each takes the company as it is open (the caller has opened it exclusively), shows

@@ -321,7 +321,7 @@ ResultadoProcesso GeraLotesRascunho(Sessao& s, const ParametrosProcesso& p, cons
             (void)registro;
             if (mes >= 1 && mes <= 12 && VerificaMesFechado(s, false, mes, true)) {
                 resultado.Mensagem = MensagemMesFechado(s, false, mes);
-                apoio::Mostra(s, resultado.Mensagem);
+                MostraMensagemMesFechado(s, resultado.Mensagem, mes);
                 return resultado;
             }
         }

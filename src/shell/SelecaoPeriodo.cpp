@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "core/Datas.h"
 #include "core/Direitos.h"
@@ -14,7 +12,6 @@
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
-#include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
@@ -22,13 +19,10 @@
 
 namespace ledra {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 namespace fch = db::campos::Fechamento;
 
-constexpr int kLote992 = 992;
 constexpr const char* kMarcado = "T";
 constexpr const char* kDesmarcado = "£";
 constexpr const char* kCadeado = "Ñ";
@@ -39,85 +33,7 @@ constexpr int32_t kCinzaClaro = 0xC0C0C0;
 const char* const kNomesMeses[13] = {"",     "Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",    "Junho",
                                      "Julho", "Agosto",  "Setembro",  "Outubro", "Novembro", "Dezembro"};
 
-// The open database of the session at `caminho`, if any: a file already attached is read through
-// it (attaching it twice is not possible, and closing it would take it from its owner).
-std::shared_ptr<db::Banco> BancoAberto(Sessao& s, const fs::path& caminho) {
-    if (!s.Conexao) return nullptr;
-    for (const auto& b : s.Conexao->Bancos()) {
-        if (!b || !b->Aberto()) continue;
-        std::error_code ec;
-        if (fs::equivalent(b->Caminho(), caminho, ec)) return b;
-    }
-    return nullptr;
-}
-
-// The months that hold an entry of batch 992, each with the day of its first entry, in month
-// order: one seek a month over the batch's index.
-std::vector<ApuracaoLote992> DatasLote992(db::Tabela& t) {
-    std::vector<ApuracaoLote992> r;
-    t.Index("LoteMêsDia");
-    t.Seek("=", {kLote992});
-    while (!t.NoMatch() && t.Campo("Lote").ComoLong() == kLote992) {
-        const db::Valor m = t.Campo("Mês");
-        const db::Valor d = t.Campo("Dia");
-        const long long mes = m.Nulo() ? 0 : m.ComoLong();
-        // An entry without a month cannot be placed: it counts as the earliest month.
-        const int lido = mes < 1 ? 1 : static_cast<int>(std::min<long long>(mes, 12));
-        if (r.empty() || r.back().Mes != lido) r.push_back({lido, d.Nulo() ? 0 : static_cast<int>(d.ComoLong())});
-        if (mes >= 12) break;
-        t.Seek(">", {kLote992, static_cast<int>(std::max<long long>(mes, 0))});
-    }
-    return r;
-}
-
 }  // namespace
-
-std::vector<ApuracaoLote992> ApuracoesLote992(Sessao& s, int empresa, int ano, int moeda) {
-    const fs::path pasta = PastaEmpresa(s, empresa);
-    std::error_code ec;
-    if (!fs::is_directory(pasta, ec)) return {};
-    const fs::path arquivo = ResolveCaminho(pasta, NomeBancoAno("L_", moeda, ano));
-    if (!fs::is_regular_file(arquivo, ec)) return {};
-    if (!s.Conexao) throw std::runtime_error("sessão sem conexão");
-
-    std::shared_ptr<db::Banco> banco = BancoAberto(s, arquivo);
-    const bool proprio = !banco;
-    if (proprio) banco = s.Conexao->AbreBanco(arquivo, false);
-    std::vector<ApuracaoLote992> datas;
-    try {
-        if (banco->ExisteTabela("Lançamentos")) {
-            std::shared_ptr<db::Tabela> t = banco->AbreTabela(db::CAT_LANCAMENTOS, "Lançamentos");
-            try {
-                datas = DatasLote992(*t);
-            } catch (...) {
-                t->Fecha();
-                throw;
-            }
-            t->Fecha();
-        }
-    } catch (...) {
-        if (proprio) banco->Fecha();
-        throw;
-    }
-    if (proprio) banco->Fecha();
-    return datas;
-}
-
-int PrimeiroMesLote992(Sessao& s, int empresa, int ano, int moeda) {
-    const std::vector<ApuracaoLote992> datas = ApuracoesLote992(s, empresa, ano, moeda);
-    return datas.empty() ? 0 : datas.front().Mes;
-}
-
-std::string DatasApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoes, int ano) {
-    std::vector<std::string> datas;
-    for (auto a = apuracoes.rbegin(); a != apuracoes.rend(); ++a) {
-        const std::string mesAno = Format(a->Mes, "00") + "/" + std::to_string(ano);
-        const int ultimo = UltimoDiaMes(mesAno);
-        const int dia = a->Dia >= 1 && a->Dia <= ultimo ? a->Dia : ultimo;
-        datas.push_back(Format(dia, "00") + "/" + mesAno);
-    }
-    return ListaComE(datas);
-}
 
 void GravaFechamento(Sessao& s, int ano) {
     if (!s.TabFechamento || !s.TabFechamento->Aberta()) throw std::runtime_error("Fechamento não está aberta");
@@ -340,12 +256,11 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
             apoio::Registra(s_, apoio::NumeroErro(e), e.what());
             return ResultadoCadeado::Falhou;
         }
-        if (!apuracoes.empty() && maiorFechado >= apuracoes.front().Mes) {
-            // Every closing up to the month holds it: the person is told which, and in what order
-            // the closing window undoes them (it takes the latest first).
-            std::vector<ApuracaoLote992> prendem;
-            for (const ApuracaoLote992& a : apuracoes)
-                if (a.Mes <= maiorFechado) prendem.push_back(a);
+        const std::vector<ApuracaoLote992> prendem = ApuracoesQuePrendem(apuracoes, maiorFechado);
+        if (!prendem.empty()) {
+            // A closing in the month or before it holds it, and the closing window undoes only
+            // the latest closing: the person is told every closing to undo, by date and in the
+            // order the window takes them.
             apoio::Mostra(s_, 1459, Format(maiorFechado, "00") + "/" + std::to_string(ano),
                           DatasApuracoesADesfazer(prendem, ano));
             return ResultadoCadeado::Lote992;

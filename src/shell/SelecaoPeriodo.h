@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MesFechado.h"
 #include "platform/workbook/Pasta.h"
 
 namespace ledra {
@@ -21,27 +22,6 @@ namespace ledra {
 class Sessao;
 
 inline constexpr int ID_SELECT_PERIODO = 2;
-
-// A month that holds entries of the result-closing batch 992, and the day of its first entry.
-struct ApuracaoLote992 {
-    int Mes = 0;
-    int Dia = 0;
-};
-// Every month that holds an entry of batch 992 in the journal of the company, year and currency
-// slot, in month order, read as PrimeiroMesLote992 reads it.
-std::vector<ApuracaoLote992> ApuracoesLote992(Sessao& sessao, int empresa, int ano, int moeda);
-// The closings' dates ("dd/mm/yyyy", a day outside the month taken as its last) from the latest
-// to the earliest, the order in which the closing window undoes them: "30/09/2024, 30/06/2024 e
-// 31/03/2024".
-std::string DatasApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoes, int ano);
-
-// The earliest month that holds an entry of the result-closing batch 992 in the journal of the
-// company, year and currency slot; 0 when there is none. The journal file ("L_" slot "_" year) is
-// attached only for this look-up and detached afterwards (a database the session already has open
-// is read through a recordset of its own, and that recordset alone is closed). A journal file
-// that does not exist, or that has no entries table, holds no batch 992: nothing is created.
-// A journal that cannot be read throws.
-int PrimeiroMesLote992(Sessao& sessao, int empresa, int ano, int moeda);
 
 // Stores MesesFechados 1..12 as the 12 characters of Fechamento.Meses ("S" closed, "N" open) in
 // the row of FonteAtual, `ano` and MoedaAtual (added when missing). Throws on failure.
@@ -100,7 +80,9 @@ public:
     // The padlock command on the months selected in the month list (every range, rows clipped to
     // 1..12; at least the cursor row). The first selected month decides the new state of all.
     // A selected month that is closed now cannot change while batch 992 holds an entry in that
-    // month or before in the journal of the marked year and the session slot (message 1459).
+    // month or before in the journal of the marked year and the session slot (message 1459, naming
+    // every closing of that year from the latest down to the earliest, the order in which the
+    // closing window undoes them).
     // Query-only or no access: message 153. A failed check or store is reported and changes
     // nothing. The year's other months are written as stored when the command runs, so another
     // station's padlocks set meanwhile stay.

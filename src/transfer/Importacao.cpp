@@ -4,6 +4,7 @@
 #include "transfer/Importacao.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <climits>
 #include <map>
@@ -180,16 +181,18 @@ private:
     std::string CampoAparado(const std::string& linha, int n) const;
     std::string Acentos(std::string t) const { return Opcao(34) ? SemAcentos(TiraAcentos(t)) : t; }
 
-    void Rejeita(int mensagem, int coluna, const std::string& textoErro = "", const std::string& textoErro2 = "") {
+    void Rejeita(int mensagem, int coluna, const std::string& textoErro = "", const std::string& textoErro2 = "",
+                 const std::string& textoErro3 = "") {
         mensagem_ = mensagem;
         coluna_ = coluna;
         textoErro_ = textoErro;
         textoErro2_ = textoErro2;
+        textoErro3_ = textoErro3;
     }
     void Lista(std::vector<CelulaResultado> valores, int mensagem, int coluna, const std::string& textoErro,
-               long linha = 0, const std::string& textoErro2 = "");
+               long linha = 0, const std::string& textoErro2 = "", const std::string& textoErro3 = "");
     void ListaAtual(std::vector<CelulaResultado> valores) {
-        Lista(std::move(valores), mensagem_, coluna_, textoErro_, 0, textoErro2_);
+        Lista(std::move(valores), mensagem_, coluna_, textoErro_, 0, textoErro2_, textoErro3_);
     }
     // The account number of an internal code of the chart (1338 names it).
     std::string NumeroConta(long codigo) const {
@@ -202,8 +205,13 @@ private:
     void CarregaCentros();
     const std::unordered_set<std::string>& CentrosDaConta(long codigo);
     std::optional<std::string> PartidaCapa(int mes, int lote);
-    // The guard's message for a line of month `mes` (0: the month may take it).
-    int MesBloqueado(int mes);
+    // The guard's message for a line of month `mes` (0: the month may take it), with its texts (the
+    // closed months and the way into them).
+    struct Bloqueio {
+        int mensagem = 0;
+        std::array<std::string, 3> textos;
+    };
+    const Bloqueio& MesBloqueado(int mes);
 
     // kinds
     void LinhaCentro(const std::string& linha);
@@ -249,7 +257,7 @@ private:
 
     long linha_ = 0;
     int mensagem_ = 0, coluna_ = 0;
-    std::string textoErro_, textoErro2_;
+    std::string textoErro_, textoErro2_, textoErro3_;
     long lidosTipo_ = 0, centrosLidos_ = 0;
 
     // company data
@@ -261,7 +269,7 @@ private:
     std::unordered_map<std::string, std::string> registroCentros_;
     std::unordered_map<long, std::unordered_set<std::string>> centrosConta_;
     std::map<std::pair<int, int>, std::optional<std::string>> capas_;
-    std::map<int, int> mesesBloqueados_;
+    std::map<int, Bloqueio> mesesBloqueados_;
 
     // what a pass keeps of the file: keys and counts, and the one record whose lines are not
     // all read yet (an account and its centres, an entry and its split)
@@ -298,7 +306,7 @@ std::string Importador::CampoAparado(const std::string& linha, int n) const {
 }
 
 void Importador::Lista(std::vector<CelulaResultado> valores, int mensagem, int coluna, const std::string& textoErro,
-                       long linha, const std::string& textoErro2) {
+                       long linha, const std::string& textoErro2, const std::string& textoErro3) {
     if (copiando_) return;  // the check has listed it already
     if (static_cast<long>(r_.Linhas.size()) + 1 > std::max(1, s_.MaxLinhasRelatorio)) {
         apoio::Mostra(s_, 75, "Excesso de registros inconsistentes.\nImportação cancelada.");
@@ -308,8 +316,8 @@ void Importador::Lista(std::vector<CelulaResultado> valores, int mensagem, int c
     l.Valores = std::move(valores);
     l.Mensagem = mensagem;
     l.Coluna = coluna;
-    const std::string texto = s_.Mensagens ? s_.Mensagens->TextoMensagem(mensagem, textoErro, textoErro2)
-                                           : MontaTextoMensagem(mensagem, textoErro, textoErro2);
+    const std::string texto = s_.Mensagens ? s_.Mensagens->TextoMensagem(mensagem, textoErro, textoErro2, textoErro3)
+                                           : MontaTextoMensagem(mensagem, textoErro, textoErro2, textoErro3);
     l.Erro = "<-- " + texto;
     l.Linha = "Linha " + std::to_string(linha > 0 ? linha : linha_) + " do arquivo .TXT";
     r_.Linhas.push_back(std::move(l));
@@ -369,12 +377,13 @@ std::optional<std::string> Importador::PartidaCapa(int mes, int lote) {
     return partida;
 }
 
-int Importador::MesBloqueado(int mes) {
+const Importador::Bloqueio& Importador::MesBloqueado(int mes) {
     auto it = mesesBloqueados_.find(mes);
     if (it != mesesBloqueados_.end()) return it->second;
-    const int mensagem = MensagemMesFechado(s_, false, mes);
-    mesesBloqueados_.emplace(mes, mensagem);
-    return mensagem;
+    Bloqueio b;
+    b.mensagem = MensagemMesFechado(s_, false, mes);
+    if (b.mensagem) b.textos = TextosMensagemMesFechado(s_, b.mensagem, mes);
+    return mesesBloqueados_.emplace(mes, std::move(b)).first->second;
 }
 
 // ---------------------------------------------------------------- cost centres
@@ -671,7 +680,8 @@ void Importador::LinhaLancamento(const std::string& linha) {
             break;
     }
     if (mesValido)
-        if (const int fechado = MesBloqueado(l.Mes)) Rejeita(fechado, 2);
+        if (const Bloqueio& fechado = MesBloqueado(l.Mes); fechado.mensagem)
+            Rejeita(fechado.mensagem, 2, fechado.textos[0], fechado.textos[1], fechado.textos[2]);
     // 2 day
     switch (LeInteiro(CampoAparado(linha, 2), l.Dia)) {
         case Inteiro::Vazio: l.Dia = 1; [[fallthrough]];
@@ -817,9 +827,9 @@ void Importador::LinhaCentroLancamento(const std::string& linha) {
     if (mensagem_ > 0) {
         if (l && l->Aceito) {
             const int m = mensagem_, c = coluna_;
-            const std::string t = textoErro_, t2 = textoErro2_;
+            const std::string t = textoErro_, t2 = textoErro2_, t3 = textoErro3_;
             RejeitaLancamento(*l, 1218, 11, "Lançamento com Centro de Custo inconsistente");
-            Rejeita(m, c, t, t2);
+            Rejeita(m, c, t, t2, t3);
         }
         std::vector<CelulaResultado> v(11, Texto(""));
         v[0] = Texto("");
@@ -1002,6 +1012,7 @@ void Importador::ProcessaLinha(const std::string& linha) {
     mensagem_ = coluna_ = 0;
     textoErro_.clear();
     textoErro2_.clear();
+    textoErro3_.clear();
     if (EmBranco(linha)) return;
     const std::string cabeca = texto::Maiusculas(linha.substr(0, 8));
     switch (m_.Tipo) {

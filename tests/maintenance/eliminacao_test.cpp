@@ -221,6 +221,11 @@ TEST_F(EliminacaoTest, AccountsKeptForBalancesUsesAndSubAccountsAreReportedOnce)
     const std::vector<std::string> antes = Relatorio();
     EXPECT_TRUE(elim->EliminaContas(Escopo(OpcaoTodasContas)));
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1463});
+    // The closed month named, and the way to open it.
+    EXPECT_EQ(catalogo.chamadas[0].texto,
+              "Existe mês fechado no ano (07/" + std::to_string(sessao->AnoAtual) +
+                  "): o processo não pode ser executado.\n\nPara executá-lo, abra esse mês pelo cadeado do período "
+                  "(Seleção > Período de lançamento).");
     EXPECT_EQ(Relatorio(), antes);
 }
 
@@ -341,6 +346,10 @@ TEST_F(EliminacaoTest, CoversGoWithTheWholeBatchUnlessItHoldsAPostedEntry) {
     catalogo.Limpa();
     EXPECT_TRUE(elim->EliminaCapasLote(Escopo(OpcaoTodosLotes)));
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1463});
+    EXPECT_EQ(catalogo.chamadas[0].texto,
+              "Existe mês fechado no ano (03/" + std::to_string(sessao->AnoAtual) +
+                  "): o processo não pode ser executado.\n\nPara executá-lo, abra esse mês pelo cadeado do período "
+                  "(Seleção > Período de lançamento).");
     EXPECT_TRUE(LocalizaCapaLote(*sessao, 1, 3, 2, true));
 }
 
@@ -413,6 +422,29 @@ TEST_F(EliminacaoTest, TheRunAsksHoldsTheCompanyAloneAndOpensItSharedAgain) {
     catalogo.Limpa();
     EXPECT_EQ(elim->Executa(EliminarLancamentos, Escopo(OpcaoMesAtivo)), ResultadoManutencao::Recusado);
     EXPECT_TRUE(catalogo.Numeros().empty());
+}
+
+// A closed month refuses the removal of accounts (any month of the year) and of covers (the active
+// month) before the question, naming the months and the way to open them.
+TEST_F(EliminacaoTest, AClosedMonthIsNamedBeforeTheQuestion) {
+    ContasBasicas();
+    sessao->MesesFechados[3] = true;
+    sessao->MesesFechados[8] = true;
+    const std::string ano = std::to_string(sessao->AnoAtual);
+    struct Caso {
+        int tipo;
+        std::string meses, quais;
+    };
+    for (const Caso& c : {Caso{EliminarContas, "03 e 08/", "esses meses"}, Caso{EliminarCapas, "03/", "esse mês"}}) {
+        SCOPED_TRACE(c.tipo);
+        catalogo.Limpa();
+        EXPECT_EQ(elim->Executa(c.tipo, Escopo(c.tipo == EliminarContas ? OpcaoTodasContas : OpcaoTodosLotes)),
+                  ResultadoManutencao::Recusado);
+        ASSERT_EQ(catalogo.Numeros(), std::vector<int>{1463});
+        EXPECT_EQ(catalogo.chamadas[0].texto, "Existe mês fechado no ano (" + c.meses + ano +
+                                                  "): o processo não pode ser executado.\n\nPara executá-lo, abra " +
+                                                  c.quais + " pelo cadeado do período (Seleção > Período de lançamento).");
+    }
 }
 
 // Another station's long process holds the company's writer lock: the run is refused (5293) and

@@ -91,6 +91,10 @@ TEST_F(MesFechadoEstacoesTest, AMonthClosedWhileTheQuestionIsOpenRefusesTheRun) 
         perguntas.Limpa();
         c.roda();
         EXPECT_EQ(perguntas.Numeros(), (std::vector<int>{c.pergunta, 1463}));
+        EXPECT_EQ(perguntas.chamadas.back().texto,
+                  "Existe mês fechado no ano (03/" + std::to_string(sessao->AnoAtual) +
+                      "): o processo não pode ser executado.\n\nPara executá-lo, abra esse mês pelo cadeado do período "
+                      "(Seleção > Período de lançamento).");
         EXPECT_EQ(Foto(), antes);
         // Open again, and this station's padlocks as stored: the next case starts as this one.
         GravaNaOutraEstacao("NNNNNNNNNNNN");

@@ -133,6 +133,13 @@ TEST_F(RelacaoTest, ChoicesAreCheckedBeforeTheQuestion) {
     // A closed month or consultation rights stop the window before anything.
     sessao->MesesFechados[2] = true;
     EXPECT_EQ(relacao->Impedimento(), 1463);
+    catalogo.Limpa();
+    EXPECT_EQ(relacao->MostraImpedimento(), 1463);
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{1463});
+    EXPECT_EQ(catalogo.chamadas[0].texto,
+              "Existe mês fechado no ano (02/" + std::to_string(sessao->AnoAtual) +
+                  "): o processo não pode ser executado.\n\nPara executá-lo, abra esse mês pelo cadeado do período "
+                  "(Seleção > Período de lançamento).");
     sessao->MesesFechados[2] = false;
     sessao->DireitosUsuario[kComandoRelacao - 1] = 'C';
     EXPECT_EQ(relacao->Impedimento(), 80);

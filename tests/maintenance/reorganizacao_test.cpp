@@ -277,6 +277,10 @@ TEST_F(ReorganizacaoTest, TheRunRefusesTheChartWithAClosedMonthAndAsksFirst) {
     sessao->MesesFechados[3] = true;
     EXPECT_EQ(org->Executa(OrganizarPlano, 10), ResultadoManutencao::Recusado);
     EXPECT_EQ(catalogo.Numeros(), std::vector<int>{1463});
+    EXPECT_EQ(catalogo.chamadas[0].texto,
+              "Existe mês fechado no ano (03/" + std::to_string(sessao->AnoAtual) +
+                  "): o processo não pode ser executado.\n\nPara executá-lo, abra esse mês pelo cadeado do período "
+                  "(Seleção > Período de lançamento).");
     catalogo.Limpa();
     catalogo.respostas = {RespostaNao};
     EXPECT_EQ(org->Executa(OrganizarLancamentos, 10), ResultadoManutencao::Recusado);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Contabiliza.h"
+#include "core/Datas.h"
 #include "core/Saldos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
@@ -39,7 +40,8 @@ ParametrosApuracao Parametros(Sessao& s, int mes, const std::string& resultado, 
     ParametrosApuracao p;
     p.Modo = ModoApurar;
     p.Mes = mes;
-    p.Dia = mes == 2 ? "28" : "30";
+    // On the month's last day: a day before it is refused while the month has later entries.
+    p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, mes)));
     p.Historico = "Apuração do Resultado";
     p.ContaResultado = resultado;
     p.ContaInicial = de;
@@ -179,6 +181,98 @@ TEST(ApuracaoDemo, ContaZeradaNoTotalTemOsCentrosEncerrados) {
         EXPECT_EQ(CentrosComSaldo(s, "3", mes), (std::map<std::string, double>{}));
     }
     EXPECT_FALSE(s.SomatoriaPendente);
+    EXPECT_TRUE(demo.erros.registros.empty());
+}
+
+// The demo closed with the range typed from its first analytic result account: the groups above
+// it ("3", "3.1", …) lie before the range's first number, and still every synthetic account's
+// closing amount, and each of its centre rows', is the signed sum (by its nature) of what its
+// analytic accounts hold in that column, and every group's equals its direct children's.
+TEST(ApuracaoDemo, GruposAcimaDaFaixaTemASomaDosFilhos) {
+    SessaoDemo demo(12, 2400);
+    Sessao& s = demo.S();
+    ContabilizaAno(s);
+    const std::string resultado = demo.ContaDoPlano("Resultado do exercício");
+    const std::string ultima = demo.ContaDoPlano("");
+    struct Conta {
+        long codigo;
+        std::string numero, tipo, natureza, flag;
+        double apuracao;
+    };
+    const int colPlano = db::PosicaoMesPlano(12, db::ColunaMes::Apuracao);
+    const int colCentro = db::PosicaoMesSaldoCentros(12, db::ColunaMes::Apuracao);
+    auto plano = [&] {
+        std::map<std::string, Conta> r;
+        db::Tabela& t = *s.Fonte.TabPlano;
+        t.Index("Conta");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            r[t.Campo(P::Conta).ComoTexto()] = {static_cast<long>(t.Campo(P::Codigo).ComoLong()), t.Campo(P::Conta).ComoTexto(),
+                                                t.Campo(P::Tipo).ComoTexto(), t.Campo(P::Natureza).ComoTexto(),
+                                                t.Campo(P::FlagCentro).ComoTexto(), t.Campo(colPlano).ComoDouble()};
+        return r;
+    };
+    std::string primeira;
+    for (const auto& [numero, c] : plano())
+        if (numero.rfind("3", 0) == 0 && c.tipo == "A") {
+            primeira = numero;
+            break;
+        }
+    ASSERT_FALSE(primeira.empty());
+    s.SomatoriaPendente = false;
+    demo.mensagens.Limpa();
+    ASSERT_TRUE(ApuraResultado(s, Parametros(s, 12, resultado, primeira, ultima)))
+        << ::testing::PrintToString(demo.mensagens.Numeros());
+
+    const std::map<std::string, Conta> contas = plano();
+    // centre rows: account code -> centre -> closing amount
+    std::map<long, std::map<std::string, double>> linhas;
+    db::Tabela& c = *s.Fonte.TabSaldosCentro;
+    c.Index("PrimaryKey");
+    for (c.MoveFirst(); !c.Eof(); c.MoveNext())
+        linhas[static_cast<long>(c.Campo(SC::Codigo).ComoLong())][c.Campo(SC::Centro).ComoTexto()] = c.Campo(colCentro).ComoDouble();
+    auto pais = [&](const std::string& numero) {
+        std::vector<const Conta*> r;
+        for (std::string pai = numero; pai.rfind('.') != std::string::npos;) {
+            pai.erase(pai.rfind('.'));
+            auto it = contas.find(pai);
+            if (it != contas.end()) r.push_back(&it->second);
+        }
+        return r;
+    };
+    auto centavos = [](double v) { return std::llround(v * 100); };
+    std::map<std::string, long long> somaAnaliticas, somaFilhos;
+    std::map<std::pair<std::string, std::string>, long long> somaCentros;
+    for (const auto& [numero, conta] : contas) {
+        const std::vector<const Conta*> acima = pais(numero);
+        if (!acima.empty()) {
+            const Conta& pai = *acima.front();
+            somaFilhos[pai.numero] += (pai.natureza == conta.natureza ? 1 : -1) * centavos(conta.apuracao);
+        }
+        if (conta.tipo != "A") continue;
+        for (const Conta* p : acima) {
+            const int sinal = p->natureza == conta.natureza ? 1 : -1;
+            somaAnaliticas[p->numero] += sinal * centavos(conta.apuracao);
+            if (conta.flag == "S") {
+                for (const auto& [centro, v] : linhas[conta.codigo]) somaCentros[{p->numero, centro}] += sinal * centavos(v);
+            } else {
+                somaCentros[{p->numero, "00.000"}] += sinal * centavos(conta.apuracao);
+            }
+        }
+    }
+    long sinteticas = 0, comCentros = 0;
+    for (const auto& [numero, conta] : contas) {
+        if (conta.tipo == "A" || numero.compare(0, 1, "3") < 0 || numero.compare(0, 1, "4") > 0) continue;
+        ++sinteticas;
+        EXPECT_EQ(centavos(conta.apuracao), somaAnaliticas[numero]) << numero;
+        EXPECT_EQ(centavos(conta.apuracao), somaFilhos[numero]) << numero;
+        for (const auto& [centro, v] : linhas[conta.codigo]) {
+            ++comCentros;
+            EXPECT_EQ(centavos(v), (somaCentros[{numero, centro}])) << numero << " " << centro;
+        }
+    }
+    EXPECT_GT(sinteticas, 5);
+    EXPECT_GT(comCentros, 0);
+    for (const char* grupo : {"3", "3.1", "4"}) EXPECT_NE(centavos(contas.at(grupo).apuracao), 0) << grupo;
     EXPECT_TRUE(demo.erros.registros.empty());
 }
 

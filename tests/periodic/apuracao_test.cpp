@@ -750,7 +750,20 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
     EXPECT_FALSE(ValidaApuracao(s, dezembro));
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5621}));
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "12/2024");
-    EXPECT_EQ(mensagens.chamadas[0].textos[1], "\n\nApurações do ano, da última para a primeira: 30/06/2024 e 31/03/2024.");
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
+              "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma.");
+
+    // Closing March again while both closings stand: its months are closed and held by them.
+    ParametrosApuracao deNovo = Parametros(3);
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, deNovo));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
+              "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, desfaça antes, nesta ordem, as "
+              "apurações de 30/06/2024 e 31/03/2024 (Processo > Apuração de resultado > Desapuração); depois abra esses "
+              "meses pelo cadeado do período (Seleção > Período de lançamento).");
 
     for (int mes : {6, 3}) {
         ParametrosApuracao p = Parametros(mes);
@@ -764,6 +777,11 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5620}));
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "03/2024");
     EXPECT_EQ(mensagens.chamadas[0].textos[1], "os meses 03, 04, 05 e 06 estão fechados");
+    // No closing holds them any more: the padlock alone opens them.
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
+              "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, abra esses meses pelo cadeado do "
+              "período (Seleção > Período de lançamento).");
 }
 
 TEST_F(ApuracaoTeste, DesfazerFaixaMenorRecalculaACapa) {
@@ -785,6 +803,64 @@ TEST_F(ApuracaoTeste, DesfazerFaixaMenorRecalculaACapa) {
     EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 150);
     EXPECT_DOUBLE_EQ(Apuracao(kSalarios, 3), 0);
     EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 80);
+}
+
+// The closing amount of a group is the signed sum, by its nature, of its analytic accounts': a
+// range typed from analytic accounts gives the groups above it theirs (and their centre rows);
+// two closings of one month over two ranges add up in their common group, and an undo takes off
+// only its own.
+TEST_F(ApuracaoTeste, GruposAcimaDaFaixaSomamAsApuracoesDosFilhos) {
+    Sessao& s = *sessao;
+    for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kDespesas, c);
+    Posta(3, kCaixa, kVendas, 500);
+    Posta(3, kDevolucoes, kCaixa, 40);
+    Posta(3, kSalarios, kCaixa, 150);
+    Posta(3, kAluguel, kCaixa, 300, {{"01.001", 120}, {"01.002", 180}});
+    auto centroDe = [&](long conta, const std::string& centro) {
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(conta), db::Valor(centro)});
+        return t.NoMatch() ? -1.0 : t.Campo(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Apuracao)).ComoDouble();
+    };
+    struct Esperado {
+        double receitas, despesas, geral, c1, c2;
+    };
+    auto confere = [&](const Esperado& e) {
+        EXPECT_DOUBLE_EQ(Apuracao(kReceitas, 3), e.receitas);
+        EXPECT_DOUBLE_EQ(Apuracao(kDespesas, 3), e.despesas);
+        EXPECT_DOUBLE_EQ(centroDe(kDespesas, "00.000"), e.geral);
+        EXPECT_DOUBLE_EQ(centroDe(kDespesas, "01.001"), e.c1);
+        EXPECT_DOUBLE_EQ(centroDe(kDespesas, "01.002"), e.c2);
+    };
+    // The revenues alone, from the analytic account: group "3" lies before the range.
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3, "3.1", "3.1")));
+    EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 500);
+    {
+        SCOPED_TRACE("3.1");
+        confere({500, 0, 0, 0, 0});
+    }
+    // The rest over a second range: the returns (debit nature) count against the credit group; the
+    // expenses' centre rows take the account without centres on "00.000" and the centres' own.
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3, "3.2", "4.2")));
+    {
+        SCOPED_TRACE("3.2 a 4.2");
+        confere({460, 450, 150, 120, 180});
+    }
+    ParametrosApuracao p = Parametros(3, "3.1", "3.1");
+    p.Modo = ModoDesapurar;
+    ASSERT_TRUE(DesfazApuracao(s, p));
+    {
+        SCOPED_TRACE("desfeita 3.1");
+        EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 0);
+        confere({-40, 450, 150, 120, 180});
+    }
+    p = Parametros(3, "3.2", "4.2");
+    p.Modo = ModoDesapurar;
+    ASSERT_TRUE(DesfazApuracao(s, p));
+    {
+        SCOPED_TRACE("desfeitas as duas");
+        confere({0, 0, 0, 0, 0});
+    }
 }
 
 TEST_F(ApuracaoTeste, FalhaDaContabilizacaoNaoDeixaNada) {

@@ -257,6 +257,10 @@ TEST_F(RascunhosTeste, MesFechadoNaSelecaoNadaReabreNemGrava) {
     sessao->MesesFechados[4] = true;
     const ResultadoProcesso r = Gera(Selecao({{3, mar}}));
     EXPECT_EQ(r.Mensagem, 1460);
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1460});
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Existe mês posterior fechado (04/2024): a alteração não é permitida.\n\nPara alterar 03/2024, abra esse "
+              "mês pelo cadeado do período (Seleção > Período de lançamento).");
     EXPECT_EQ(Conta("Rascunho"), 1);
     EXPECT_DOUBLE_EQ(sessao->ValorRetorno, 99);
 }

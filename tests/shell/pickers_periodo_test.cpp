@@ -172,9 +172,10 @@ TEST_F(SelecaoPeriodoTeste, Lote992SoEmDezembro) {
     EXPECT_EQ(MesesGravados(kAno), "NNNNNNNNNNNS");
 }
 
-// A year closed by quarters whose December closing was undone: the padlock of December names every
-// closing that still holds it, in the order the closing window undoes them; March, whose closing
-// is the earliest, is held by that one alone.
+// A year closed by quarters whose December closing was undone: the padlock of any month a closing
+// holds names every closing of the year, from the latest down to the earliest, the order in which
+// the closing window undoes them (it takes only the latest): March, whose closing is the earliest,
+// is held by it, and its closing cannot go before the later ones.
 TEST_F(SelecaoPeriodoTeste, Lote992NomeiaAsApuracoesQuePrendemOMes) {
     IncluiLancamento(3, 31, 992, 1, 1);
     IncluiLancamento(3, 31, 992, 1, 1);
@@ -182,21 +183,20 @@ TEST_F(SelecaoPeriodoTeste, Lote992NomeiaAsApuracoesQuePrendemOMes) {
     IncluiLancamento(9, 30, 992, 1, 1);
     IncluiLancamento(9, 30, 5, 1, 1);
     GravaMeses(kAno, "SSSSSSSSSSSS");
-    struct Caso {
-        int mes;
-        const char* datas;
-    };
-    for (const Caso& c : {Caso{12, "30/09/2024, 30/06/2024 e 31/03/2024"}, Caso{3, "31/03/2024"}}) {
-        SCOPED_TRACE(c.mes);
+    for (int mes : {12, 3, 6}) {
+        SCOPED_TRACE(mes);
         auto p = Abre();
-        p->Meses().SetSelection(c.mes, 2, c.mes, 2);
+        p->Meses().SetSelection(mes, 2, mes, 2);
         mensagens.Limpa();
         EXPECT_EQ(p->AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Lote992);
         ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1459});
-        const auto& textos = mensagens.chamadas.back().textos;
-        ASSERT_GE(textos.size(), 2u);
-        EXPECT_EQ(textos[0], (c.mes < 10 ? "0" : "") + std::to_string(c.mes) + "/2024");
-        EXPECT_EQ(textos[1], c.datas);
+        const std::string mesAno = (mes < 10 ? "0" : "") + std::to_string(mes) + "/2024";
+        EXPECT_EQ(mensagens.chamadas.back().texto,
+                  "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nO cadeado "
+                  "não abre um mês fechado que tenha apuração do resultado nele ou antes dele. Para abrir " +
+                      mesAno +
+                      ", desfaça, nesta ordem, as apurações de 30/09/2024, 30/06/2024 e 31/03/2024 (Processo > "
+                      "Apuração de resultado > Desapuração); depois abra o mês pelo cadeado.");
         EXPECT_EQ(MesesGravados(kAno), "SSSSSSSSSSSS");
     }
 }

@@ -691,6 +691,12 @@ TEST_F(TransferenciaTeste, LancamentoEmMesFechado) {
     EXPECT_EQ(r.Linhas[0].Mensagem, 1461);
     EXPECT_EQ(r.Linhas[0].Coluna, 2);
     EXPECT_EQ(r.Linhas[1].Mensagem, 1460);
+    // Each row names the closed month and the way into it, as the guard's box does.
+    const std::string cadeado = " pelo cadeado do período (Seleção > Período de lançamento).";
+    EXPECT_EQ(r.Linhas[0].Erro,
+              "<-- Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, abra o mês" + cadeado);
+    EXPECT_EQ(r.Linhas[1].Erro, "<-- Existe mês posterior fechado (02/2024): a alteração não é permitida.\n\nPara "
+                                "alterar 01/2024, abra esse mês" + cadeado);
     // The run's own guard: a closed month from the period's first month on stops everything, and
     // says which: the first month itself (1461) or a later one (1460).
     sessao->MesesFechados[7] = true;
@@ -698,6 +704,8 @@ TEST_F(TransferenciaTeste, LancamentoEmMesFechado) {
     r = Importa(ModeloLancamentos(), {LinhaLancamento("06", "10", "005", "1.1.1.01", "2.1.1.01", "100")});
     EXPECT_EQ(r.Fim, FimImportacao::MesFechado);
     EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1460});
+    EXPECT_EQ(mensagens.chamadas[0].texto, "Existe mês posterior fechado (07/2024): a alteração não é permitida.\n\nPara "
+                                           "alterar 05/2024, abra esse mês" + cadeado);
     sessao->MesesFechados[5] = true;
     mensagens.Limpa();
     r = Importa(ModeloLancamentos(), {LinhaLancamento("06", "10", "005", "1.1.1.01", "2.1.1.01", "100")});

@@ -188,9 +188,9 @@ void pcsRelacionar::showEvent(QShowEvent* e) {
         chkGrupo_[static_cast<size_t>(g)]->setChecked(grupoExiste_[static_cast<size_t>(g)]);
     }
     ClicaPlano(plano_);
-    if (const int impedimento = motor_.Impedimento()) {
+    if (motor_.Impedimento()) {
         ssExecutar_->setEnabled(false);
-        QTimer::singleShot(0, this, [this, impedimento] { apoio::Mostra(s_, impedimento); });
+        QTimer::singleShot(0, this, [this] { motor_.MostraImpedimento(); });
     }
 }
 

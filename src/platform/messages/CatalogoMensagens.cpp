@@ -340,15 +340,15 @@ constexpr DefMensagem kMensagens[] = {
      "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nO cadeado não abre um "
      "mês fechado que tenha apuração do resultado nele ou antes dele. Para abrir %1, desfaça, nesta ordem, as "
      "apurações de %2 (Processo > Apuração de resultado > Desapuração); depois abra o mês pelo cadeado."},
-    {1460, T::Aviso, B::Ok, "Existe mês posterior fechado: a alteração não é permitida."},
-    {1461, T::Aviso, B::Ok,
-     "Mês fechado: a alteração não é permitida.\n\nPara alterar o mês: se ele foi fechado por uma apuração do "
-     "resultado, desfaça-a primeiro (Processo > Apuração de resultado > Desapuração); depois abra o mês pelo cadeado "
-     "do período (Seleção > Período de lançamento)."},
+    {1460, T::Aviso, B::Ok, "Existe mês posterior fechado (%1): a alteração não é permitida.\n\nPara alterar %2, %3."},
+    {1461, T::Aviso, B::Ok, "Mês fechado (%1): a alteração não é permitida.\n\nPara alterar %1, %2."},
     {1462, T::Erro, B::Ok, "O destino não pode ser a própria empresa no mesmo ano."},
-    {1463, T::Aviso, B::Ok, "Existe mês fechado no ano: o processo não pode ser executado."},
+    {1463, T::Aviso, B::Ok,
+     "Existe mês fechado no ano (%1): o processo não pode ser executado.\n\nPara executá-lo, %2."},
     {1471, T::Erro, B::Ok, "A conta de resultado não tem o centro de custo %1."},
-    {1472, T::Erro, B::Ok, "Existe apuração em mês posterior: desfaça primeiro a apuração mais recente."},
+    {1472, T::Erro, B::Ok,
+     "Existe apuração do resultado em mês posterior a %1: desfaça %2 (Processo > Apuração de resultado > "
+     "Desapuração, escolhendo o mês de cada uma)."},
     {1474, T::Pergunta, B::SimNao, "Confirma o reposicionamento dos lançamentos?"},
     {1475, T::Pergunta, B::SimNao, "Descartar a proposta de reposicionamento?"},
     {1480, T::Entrada, B::OkCancelar, "Informe o código do participante:"},
@@ -800,11 +800,12 @@ constexpr DefMensagem kMensagens[] = {
      "CEP não aceito: \"%1\". Digite os seus 8 dígitos, com ou sem o hífen (36010-010), ou um código postal do "
      "exterior de até 8 caracteres; o campo ficou como estava."},
     {5620, T::Aviso, B::Ok,
-     "A apuração do resultado de %1 não pode ser feita: %2.\n\nA apuração pede aberto o seu mês e "
-     "cada mês seguinte do ano. Abra-os pelo cadeado do período (Seleção > Período de lançamento); se o cadeado "
-     "recusar um mês por haver apuração do resultado nele ou antes dele, desfaça-a primeiro (Processo > Apuração de "
-     "resultado > Desapuração)."},
+     "A apuração do resultado de %1 não pode ser feita: %2.\n\nA apuração pede aberto o seu mês e cada mês "
+     "seguinte do ano. Para fazê-la, %3."},
     {5621, T::Aviso, B::Ok, "Não há apuração do resultado em %1 para desfazer.%2"},
+    {5630, T::Aviso, B::Ok,
+     "A apuração do resultado em %1 não pode ser feita: %2 (%3).\n\nA apuração leva o saldo que as contas têm no "
+     "fim do mês. Faça-a no último dia do mês, ou mova esses lançamentos para uma data até %1 ou para outro mês."},
     {5640, T::Informacao, B::Ok, "Conta %1 (reduzido %2): não existe na origem; no destino passou a zero (tinha %3)."},
     {5641, T::Informacao, B::Ok,
      "Conta %1, centro de custo %2: não existe nessa conta na origem; no destino passou a zero (tinha %3)."},

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,77 @@ TEST(LucroPrejuizoDemo, SaldoAntesDaApuracaoEOMovimentoDoProprioPeriodo) {
                 EXPECT_GE(l->valor, lote995 - 0.005);
             }
         }
+    }
+}
+
+// Options 3 (a synthetic branch of value 0 left out), 6 (an analytic account that did not move
+// and shows 0 left out) and 7 (an analytic account that did not move left out) judge the figure
+// the statement shows: on a year closed only on 31/12, April to June keeps every branch that
+// moved in those months.
+TEST(LucroPrejuizoDemo, OpcoesJulgamOValorDoProprioPeriodo) {
+    teste::SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ProgressoRoteiro progresso;
+    s.BarraProgresso = &progresso;
+    s.MaxLinhasRelatorio = 16000;
+    ASSERT_TRUE(demo.ContabilizaMesAtual());
+    ASSERT_TRUE(demo.ApuraMes(12));
+    const int inicio = 4, fim = 6;
+
+    // the accounts with debits or credits in the months, by the posted lines
+    std::set<std::string> moveram;
+    {
+        namespace lan = campos::Lancamentos;
+        std::set<long> codigos;
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const long long mes = t.Campo(lan::Mes).ComoLong();
+            if (t.Campo(lan::Contabilizado).ComoTexto() != "S" || mes < inicio || mes > fim) continue;
+            codigos.insert(static_cast<long>(t.Campo(lan::Debite).ComoLong()));
+            codigos.insert(static_cast<long>(t.Campo(lan::Credite).ComoLong()));
+        }
+        db::Tabela& p = *s.Fonte.TabPlano;
+        p.Index("Conta");
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext())
+            if (codigos.count(static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong())))
+                moveram.insert(p.Campo(campos::Plano::Conta).ComoTexto());
+    }
+    const std::vector<LinhaLucro> todas = RodaLucroPrejuizo(demo, inicio, fim);
+    ASSERT_FALSE(todas.empty());
+    struct Caso {
+        const char* nome;
+        bool op3, op6, op7;
+    };
+    for (const Caso& k : {Caso{"3", true, false, false}, Caso{"3 e 6", true, true, false}, Caso{"7", false, false, true}}) {
+        SCOPED_TRACE(k.nome);
+        std::vector<std::string> esperadas;
+        std::string podado;
+        for (const LinhaLucro& l : todas) {
+            if (k.op3 && l.conta.size() > 1) {
+                if (!podado.empty() && l.conta.rfind(podado, 0) == 0) continue;
+                if (l.tipo == "S" && l.valor == 0) {
+                    podado = l.conta + ".";
+                    continue;
+                }
+            }
+            if (l.tipo == "A" && (k.op6 || k.op7)) {
+                const bool moveu = moveram.count(l.conta) > 0;
+                if (k.op6 ? !(moveu || l.valor != 0) : !moveu) continue;
+            }
+            esperadas.push_back(l.conta);
+        }
+        std::vector<std::string> escritas;
+        for (const LinhaLucro& l : RodaLucroPrejuizo(demo, inicio, fim, [&](ParametrosRelatorio& p) {
+                 p.OpcoesRelatorio[3] = k.op3;
+                 p.OpcoesRelatorio[6] = k.op6;
+                 p.OpcoesRelatorio[7] = k.op7;
+             }))
+            escritas.push_back(l.conta);
+        EXPECT_EQ(escritas, esperadas);
+        // result accounts that moved in the months stay
+        EXPECT_GT(std::count_if(escritas.begin(), escritas.end(), [](const std::string& c) { return c[0] >= '3'; }), 20);
     }
 }
 

@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "core/Codigos.h"
+#include "core/MovimentoSemApuracao.h"
 #include "core/Saldos.h"
 #include "core/SelecaoRelatorio.h"
 #include "core/Textos.h"
@@ -167,6 +169,9 @@ void MontaLucroPrejuizo(ShellRelatorio& shell, long& linhas) {
         const int mi = MesDaData(p.DataInicial, 1);
         const int mf = MesDaData(p.DataFinal, 12);
         int grupoAtual = 0;
+        std::unordered_map<long, double> antesDaApuracao;
+        if (std::any_of(p.SaldoAntesApuracao.begin(), p.SaldoAntesApuracao.end(), [](int v) { return v == 1; }))
+            antesDaApuracao = MovimentosSemApuracao(s, mi, mf);
         // a synthetic account of value 0 takes every account under it out (option 3); the
         // number is compared with its dot, so that "1.1" does not take "1.10"
         std::string podado;
@@ -186,14 +191,13 @@ void MontaLucroPrejuizo(ShellRelatorio& shell, long& linhas) {
             if (grupoAtual == 0) grupoAtual = g;
             if (op[9] == 1 && tipo == "A") continue;
             CarregaMesesConta(s, mf, &*plano);
-            // Before the closing, the period's result is what every closing inside it took out of
-            // the account: a year closed by quarters (or by months) has several, and the last
-            // one alone would show only its own stretch. No closing in the period shows 0.
+            // Before the closing, the period's own result: what the account moved from the first
+            // month to the last, the closings' entries left out, however and whenever the year
+            // was closed (a synthetic account: what the accounts below it moved).
             double valor = s.SaldoAcumuladoMes[static_cast<size_t>(mf)];
             if (p.SaldoAntesApuracao[static_cast<size_t>(g)] == 1) {
-                valor = 0;
-                for (int m = std::max(mi, 1); m <= mf; ++m) valor += s.SaldoMes[static_cast<size_t>(m)];
-                Arredonda(valor, 2);
+                const auto f = antesDaApuracao.find(static_cast<long>(plano->Campo(pl::Codigo).ComoLong()));
+                valor = f == antesDaApuracao.end() ? 0 : f->second;
             }
             if (op[3] == 1 && conta.size() > 1) {
                 if (!podado.empty() && conta.compare(0, podado.size(), podado) == 0) continue;

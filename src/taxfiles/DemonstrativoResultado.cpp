@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/CamposFixos.h"
+#include "core/MovimentoSemApuracao.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
@@ -64,6 +66,11 @@ std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) 
     db::Tabela& p = *s.Fonte.TabPlano;
     p.Index("Conta");
     if (p.Vazia()) return r;
+    // The statement's period is the quarter of the session's month, up to that month: the result
+    // accounts' own movement over it, the closings' entries left out, whether the year was closed
+    // by quarters, by months, only in December, or not yet at all.
+    const int mes = std::clamp(s.MesAtual, 1, 12);
+    const std::unordered_map<long, double> trimestre = MovimentosSemApuracao(s, (mes - 1) / 3 * 3 + 1, mes);
     for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
         ContaDRE c;
         c.natureza = p.Campo(cp::Plano::Natureza).ComoTexto();
@@ -77,17 +84,10 @@ std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) 
         if (grupos.size() >= 2 && (g == grupos[0] || g == grupos[1])) {
             c.valor = c.valorAno = s.SaldoAcumuladoMes[static_cast<size_t>(s.MesAtual)];
         } else {
-            // The statement's period is the quarter of the session's month, or the year when the
-            // annual closing is chosen in December: each holds every closing made inside it (a year
-            // closed by quarters or by months has several), not the session month's alone.
-            const int mes = std::clamp(s.MesAtual, 1, 12);
-            const int inicioTrimestre = (mes - 1) / 3 * 3 + 1;
-            for (int m = 1; m <= mes; ++m) {
-                const double v = p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Apuracao)).ComoDouble();
-                c.valorAno += v;
-                if (m >= inicioTrimestre) c.valor += v;
-            }
-            Arredonda(c.valor, 2);
+            const auto f = trimestre.find(c.codigoInterno);
+            c.valor = f == trimestre.end() ? 0 : f->second;
+            // The annual closing chosen in December: every closing of the year up to the month.
+            for (int m = 1; m <= mes; ++m) c.valorAno += p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Apuracao)).ComoDouble();
             Arredonda(c.valorAno, 2);
         }
         const db::Valor a = p.Campo(cp::Plano::Aglutinacao);
@@ -175,8 +175,8 @@ ResultadoDRE CalculaDRE(Sessao& s, const std::vector<ContaDRE>& contas) {
     std::array<double, 12> totais{};
     std::vector<LinhaDRE>& l = r.linhas;
     int contasLancadas = 0;
-    // The annual question decides the amounts of every row (the year's closings or the quarter's),
-    // so it is asked before the first row is read, not at the first closing row.
+    // The annual question decides the amounts of every row (the year's closings or the quarter's own
+    // movement), so it is asked before the first row is read, not at the first closing row.
     for (const ContaDRE& c : contas) {
         const std::string inicio = texto::Maiusculas(c.codigo).substr(0, 3);
         if (inicio == "APR" || inicio == "TRI") {

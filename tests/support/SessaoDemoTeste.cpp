@@ -1,6 +1,7 @@
 #include "support/SessaoDemoTeste.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "core/Datas.h"
 #include "data/Abertura.h"
@@ -155,6 +156,46 @@ std::map<std::string, double> SessaoDemo::MovimentoSemApuracao(int de, int ate) 
         double v = p.Campo(pl::Natureza).ComoTexto() == "D" ? liquido[codigo] : -liquido[codigo];
         if (de == 1) v += p.Campo(pl::SaldoInicial).ComoDouble();
         r[p.Campo(pl::Conta).ComoTexto()] = Arredondado(v, 2);
+    }
+    return r;
+}
+
+std::map<std::string, double> SessaoDemo::MovimentoDoTrecho(int de, int ate) {
+    namespace lan = campos::Lancamentos;
+    namespace pl = campos::Plano;
+    std::map<long, double> liquido;  // debits less credits, by internal code
+    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        if (t.Campo(lan::Contabilizado).ComoTexto() != "S" || t.Campo(lan::Lote).ComoLong() == 992) continue;
+        const long long mes = t.Campo(lan::Mes).ComoLong();
+        if (mes < de || mes > ate) continue;
+        const double v = Arredondado(t.Campo(lan::Valor).ComoDouble(), 2);
+        liquido[static_cast<long>(t.Campo(lan::Debite).ComoLong())] += v;
+        liquido[static_cast<long>(t.Campo(lan::Credite).ComoLong())] -= v;
+    }
+    struct Conta {
+        std::string conta, tipo, natureza;
+        double valor;
+    };
+    std::vector<Conta> plano;
+    db::Tabela& p = *sessao->Fonte.TabPlano;
+    p.Index("Conta");
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        Conta c{p.Campo(pl::Conta).ComoTexto(), p.Campo(pl::Tipo).ComoTexto(), p.Campo(pl::Natureza).ComoTexto(), 0};
+        const double l = liquido[static_cast<long>(p.Campo(pl::Codigo).ComoLong())];
+        c.valor = c.natureza == "D" ? l : -l;
+        plano.push_back(c);
+    }
+    std::map<std::string, double> r;
+    for (const Conta& c : plano) {
+        double v = c.valor;
+        if (c.tipo == "S") {
+            v = 0;
+            for (const Conta& d : plano)
+                if (d.tipo != "S" && d.conta.rfind(c.conta + ".", 0) == 0) v += d.natureza == c.natureza ? d.valor : -d.valor;
+        }
+        r[c.conta] = Arredondado(v, 2);
     }
     return r;
 }

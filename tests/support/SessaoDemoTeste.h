@@ -43,6 +43,11 @@ public:
     // opening balance counts when the stretch starts in January. What the closings of a stretch
     // that starts after a closing (or in January) and ends on one took out of the accounts.
     std::map<std::string, double> MovimentoSemApuracao(int de, int ate);
+    // What every account moved in months `de` to `ate` by the journal's posted lines alone, batch
+    // 992 left out (batch 995 counted as any other), positive on the side of its nature, the
+    // opening balance aside; a synthetic account, the accounts below it that are not synthetic,
+    // each added when its nature is the same and taken off otherwise. By account number.
+    std::map<std::string, double> MovimentoDoTrecho(int de, int ate);
     // Adds a company to Empresas, active and released to the user (slot 1).
     void IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido = "");
 

@@ -194,7 +194,10 @@ TEST_F(DRECodigos, CarregaEGravaOsCodigos) {
     ASSERT_EQ(contas.size(), 20u);
     auto vendas = std::find_if(contas.begin(), contas.end(), [](const ContaDRE& c) { return c.conta == "3.1.01.0001"; });
     EXPECT_EQ(vendas->codigo, "");
-    EXPECT_DOUBLE_EQ(vendas->valor, 1390);  // the closing amount of December
+    // December, not the annual closing: what the account moved from October on, December's
+    // closing entry left out; annual: what the year's closing took out of it
+    EXPECT_DOUBLE_EQ(vendas->valor, 0);
+    EXPECT_DOUBLE_EQ(vendas->valorAno, 1390);
     auto caixa = std::find_if(contas.begin(), contas.end(), [](const ContaDRE& c) { return c.conta == "1.1.01.0001"; });
     EXPECT_DOUBLE_EQ(caixa->valor, 2050);   // the balance at the end of December
     vendas->codigo = "ROB1";
@@ -206,9 +209,45 @@ TEST_F(DRECodigos, CarregaEGravaOsCodigos) {
     EXPECT_EQ(s.Fonte.TabPlano->Campo(db::campos::Plano::Aglutinacao).ComoTexto(), "ROB1");
 }
 
-// The demo company closed more than once in the year: the statement of December takes every
-// closing of the year when the annual closing is chosen, and the fourth quarter's closings when it
-// is not; each is what the result accounts moved over that stretch, read from the posted lines.
+// The session month's quarter up to that month: the result accounts' own movement, December's
+// closing entries left out, a synthetic account the signed sum of those below it; the asset and
+// liability groups at their balance. An unposted entry does not count.
+TEST_F(DRECodigos, TrimestreDoMesSemOsLancamentosDaApuracao) {
+    MontaEmpresa(2018);
+    Sessao& s = *sessao;
+    struct Caso {
+        int mes;
+        double vendas, receitas, aluguel, despesas, resultado;
+    };
+    for (const Caso& k : {Caso{3, 1390, 1390, 300, 300, 1090}, Caso{5, 0, 0, 0, 0, 0}, Caso{12, 0, 0, 0, 0, 0}}) {
+        SCOPED_TRACE(k.mes);
+        s.MesAtual = k.mes;
+        bool nulo = false, modificado = false;
+        const auto contas = CarregaContasDRE(s, nulo, modificado);
+        auto valor = [&](const std::string& conta) {
+            const auto c = std::find_if(contas.begin(), contas.end(), [&](const ContaDRE& x) { return x.conta == conta; });
+            return c == contas.end() ? -1.0 : c->valor;
+        };
+        EXPECT_DOUBLE_EQ(valor("3.1.01.0001"), k.vendas);
+        EXPECT_DOUBLE_EQ(valor("3.1.01"), k.receitas);
+        EXPECT_DOUBLE_EQ(valor("3.1"), k.receitas);
+        EXPECT_DOUBLE_EQ(valor("3.2.01.0001"), k.aluguel);
+        EXPECT_DOUBLE_EQ(valor("3.2"), k.despesas);
+        EXPECT_DOUBLE_EQ(valor("3"), k.resultado);
+    }
+    // the balance of December's end, the closing's entries included
+    bool nulo = false, modificado = false;
+    const auto contas = CarregaContasDRE(s, nulo, modificado);
+    const auto lucros = std::find_if(contas.begin(), contas.end(), [](const ContaDRE& c) { return c.conta == "2.3.01.0001"; });
+    ASSERT_NE(lucros, contas.end());
+    EXPECT_DOUBLE_EQ(lucros->valor, 2090);
+}
+
+// The demo company closed once or more in the year: the statement of December takes every
+// closing of the year when the annual closing is chosen; when it is not, and in any other month,
+// what the result accounts moved from the first day of the session month's quarter to that
+// month's end, the closings' entries left out, whichever closings the year holds (a synthetic
+// account, what the accounts below it moved). Each read from the posted lines.
 TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
     struct Caso {
         const char* nome;
@@ -217,7 +256,9 @@ TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
         int de;        // the stretch the statement covers, to December
     };
     const std::vector<int> mensais = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    for (const Caso& k : {Caso{"trimestral, anual", {3, 6, 9, 12}, RespostaSim, 1},
+    for (const Caso& k : {Caso{"só em 31/12, anual", {12}, RespostaSim, 1},
+                          Caso{"só em 31/12, do trimestre", {12}, RespostaNao, 10},
+                          Caso{"trimestral, anual", {3, 6, 9, 12}, RespostaSim, 1},
                           Caso{"trimestral, do trimestre", {3, 6, 9, 12}, RespostaNao, 10},
                           Caso{"mensal, anual", mensais, RespostaSim, 1}, Caso{"mensal, do trimestre", mensais, RespostaNao, 10}}) {
         SCOPED_TRACE(k.nome);
@@ -255,6 +296,20 @@ TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
         const auto liquido = std::find_if(r.linhas.begin(), r.linhas.end(), [](const LinhaDRE& l) { return l.codigo == "TRLE"; });
         ASSERT_NE(liquido, r.linhas.end());
         EXPECT_NEAR((liquido->lado == "C" ? 1 : -1) * liquido->calculado, esperado, 0.005);
+
+        // every result row, synthetic ones too, in December and in months of other quarters
+        for (const int mes : {12, 2, 5}) {
+            SCOPED_TRACE(mes);
+            s.MesAtual = mes;
+            const auto proprio = demo.MovimentoDoTrecho((mes - 1) / 3 * 3 + 1, mes);
+            int sinteticas = 0;
+            for (const ContaDRE& c : CarregaContasDRE(s, nulo, modificado)) {
+                if (c.conta.empty() || c.conta[0] < '3') continue;
+                EXPECT_NEAR(c.valor, proprio.at(c.conta), 0.005) << c.conta;
+                if (c.tipo == "S" && c.valor != 0) ++sinteticas;
+            }
+            EXPECT_GT(sinteticas, 5);
+        }
     }
 }
 

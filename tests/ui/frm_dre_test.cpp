@@ -39,13 +39,14 @@ class TesteFrmDRE : public QObject {
         if (!LocalizaConta(S(), db::Valor(interno), 3, true)) return "<ausente>";
         return S().Fonte.TabPlano->Campo(cp::Plano::Aglutinacao).ComoTexto();
     }
-    // The March closing amount of an account, written straight into the chart (the demo closes in
-    // December only, so March's amounts are the test's own).
-    void DefineApuracao(long interno, double valor) {
+    // March's credits of an account that did not move in the quarter, written straight into the
+    // chart as a credit-nature account (the statement of March takes the quarter's own movement,
+    // so these amounts are the test's own).
+    void DefineCreditoMarco(long interno, double valor) {
         QVERIFY(LocalizaConta(S(), db::Valor(interno), 3, true));
         db::Tabela& p = *S().Fonte.TabPlano;
         p.Edit();
-        p.Define(db::PosicaoMesPlano(3, db::ColunaMes::Apuracao), db::Valor(valor));
+        p.Define(db::PosicaoMesPlano(3, db::ColunaMes::Credito), db::Valor(valor));
         p.Define(cp::Plano::Natureza, db::Valor("C"));
         p.Update();
     }
@@ -65,7 +66,8 @@ private slots:
     void cleanup() { demo_.reset(); }
 
     void CodigosDemonstrativoEArquivo() {
-        // two analytic result accounts (outside the asset and liability groups) and a synthetic row
+        // two analytic result accounts that did not move in the quarter (outside the asset and
+        // liability groups) and a synthetic row
         int a = 0, b = 0, sintetica = 0;
         long internoA = 0, internoB = 0, internoS = 0;
         {
@@ -75,14 +77,14 @@ private slots:
                 const auto& c = contas[i];
                 if (c.conta.empty() || c.conta[0] < '3') continue;
                 if (c.tipo == "S" && !sintetica) sintetica = int(i) + 1, internoS = c.codigoInterno;
-                else if (c.tipo == "A" && sintetica && !a) a = int(i) + 1, internoA = c.codigoInterno;
-                else if (c.tipo == "A" && a && !b) b = int(i) + 1, internoB = c.codigoInterno;
+                else if (c.tipo == "A" && c.valor == 0 && sintetica && !a) a = int(i) + 1, internoA = c.codigoInterno;
+                else if (c.tipo == "A" && c.valor == 0 && a && !b) b = int(i) + 1, internoB = c.codigoInterno;
             }
             previa.Fechar()->click();
         }
         QVERIFY(a && b && sintetica);
-        DefineApuracao(internoA, 250);
-        DefineApuracao(internoB, 250);
+        DefineCreditoMarco(internoA, 250);
+        DefineCreditoMarco(internoB, 250);
 
         frmDRE j(S());
         teste::FechaAoSair guarda{&j};

@@ -81,11 +81,12 @@ void EmTransacao(Sessao& s, F&& corpo) {
 // refusal shown once the transaction is over.
 struct MesFechadoNaGravacao {
     int mensagem;
+    bool soEsteMes;  // judged for the month alone: the refusal asks only for it
 };
 
 // The closed-month judgement at the start of a write's transaction (see MesFechadoNaEscrita).
 void JulgaMesFechado(Sessao& s, bool soEsteMes, int mes) {
-    if (const int mensagem = MesFechadoNaEscrita(s, soEsteMes, mes)) throw MesFechadoNaGravacao{mensagem};
+    if (const int mensagem = MesFechadoNaEscrita(s, soEsteMes, mes)) throw MesFechadoNaGravacao{mensagem, soEsteMes};
 }
 
 }  // namespace
@@ -172,7 +173,7 @@ std::optional<std::vector<RegistroCapa>> SomatoriaCapas(Sessao& sessao, const st
             }
         });
     } catch (const MesFechadoNaGravacao& m) {
-        MostraMensagemMesFechado(sessao, m.mensagem, mes);
+        MostraMensagemMesFechado(sessao, m.mensagem, mes, m.soEsteMes);
         return std::nullopt;
     } catch (const std::exception& e) {
         Reporta(sessao, e);
@@ -206,7 +207,7 @@ std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const
             }
         });
     } catch (const MesFechadoNaGravacao& m) {
-        MostraMensagemMesFechado(sessao, m.mensagem, mes);
+        MostraMensagemMesFechado(sessao, m.mensagem, mes, m.soEsteMes);
         return std::nullopt;
     } catch (const std::exception& e) {
         Reporta(sessao, e);
@@ -407,7 +408,7 @@ bool InsercaoCapa::GravaNovaCapa(const std::string& partida, double valor, const
             transacao.Confirma();
         }
     } catch (const MesFechadoNaGravacao& m) {
-        MostraMensagemMesFechado(s_, m.mensagem, mes);
+        MostraMensagemMesFechado(s_, m.mensagem, mes, m.soEsteMes);
         return false;
     } catch (const std::exception& e) {
         if (t.EditMode() != 0) t.CancelUpdate();

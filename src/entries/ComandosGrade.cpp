@@ -55,7 +55,8 @@ void Registra(Sessao& s, const std::exception& e) {
 // undone, and the message shown once it is.
 struct MesFechadoNaGravacao {
     int mensagem;
-    int mes = 0;  // the month judged (0: the active one)
+    int mes = 0;             // the month judged (0: the active one)
+    bool soEsteMes = false;  // judged for that month alone: the refusal asks only for it
 };
 
 // The command's transaction: rolled back unless committed.
@@ -209,7 +210,7 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
         } catch (const std::exception& e) {
             Registra(s, e);
         }
-        MostraMensagemMesFechado(s, recusa, 0);
+        MostraMensagemMesFechado(s, recusa, 0, mes);
         return 0;
     }
     try {
@@ -417,7 +418,7 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
         grade.AtualizaDados(s, 1, linha);
         return true;
     } catch (const MesFechadoNaGravacao& m) {
-        MostraMensagemMesFechado(s, m.mensagem, m.mes);
+        MostraMensagemMesFechado(s, m.mensagem, m.mes, m.soEsteMes);
         return false;
     } catch (const std::exception& e) {
         Registra(s, e);
@@ -567,7 +568,7 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
     try {
         // Judged again once the transaction holds the company: another station may have closed
         // a month while the choice was open, or while the transaction waited for its write.
-        if (int recusa = MesFechadoNaEscrita(s, true, 0)) throw MesFechadoNaGravacao{recusa};
+        if (int recusa = MesFechadoNaEscrita(s, true, 0)) throw MesFechadoNaGravacao{recusa, 0, true};
         if (int recusa = MesFechadoNaEscrita(s, false, destino)) throw MesFechadoNaGravacao{recusa, destino};
         for (long registro : registros) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
@@ -622,7 +623,7 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
         } catch (const std::exception& e) {
             Registra(s, e);
         }
-        MostraMensagemMesFechado(s, m.mensagem, m.mes);
+        MostraMensagemMesFechado(s, m.mensagem, m.mes, m.soEsteMes);
         return r;
     } catch (const std::exception& e) {
         if (Lan(s).EditMode()) Lan(s).CancelUpdate();
@@ -663,7 +664,7 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
     try {
         // Judged again once the transaction holds the company: another station may have closed
         // the month while the question was open, or while the transaction waited for its write.
-        if (int recusa = MesFechadoNaEscrita(s, true, 0)) throw MesFechadoNaGravacao{recusa};
+        if (int recusa = MesFechadoNaEscrita(s, true, 0)) throw MesFechadoNaGravacao{recusa, 0, true};
         for (long registro : registros) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
             db::Tabela& t = Lan(s);
@@ -693,7 +694,7 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
         } catch (const std::exception& e) {
             Registra(s, e);
         }
-        MostraMensagemMesFechado(s, m.mensagem, m.mes);
+        MostraMensagemMesFechado(s, m.mensagem, m.mes, m.soEsteMes);
         return r;
     } catch (const std::exception& e) {
         if (Lan(s).EditMode()) Lan(s).CancelUpdate();

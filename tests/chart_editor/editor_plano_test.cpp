@@ -356,7 +356,7 @@ TEST_F(EditorPlanoTeste, SaldoInicialRecusadoQuandoJaneiroFechaDuranteAEspera) {
         raiz, kEmpresa, kAno, 0, "SNNNNNNNNNNN", [&] { return editor->TerminaEdicao(6, texto); }, &esperava));
     EXPECT_TRUE(esperava);
     ASSERT_EQ(Mensagens(), std::vector<int>{1461});
-    EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 1));
+    EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 1, 1));
     EXPECT_DOUBLE_EQ(Numero(5, campos::Plano::SaldoInicial), 0.0);
     EXPECT_EQ(SomaPendenteGravada(), "N");
 }

@@ -349,7 +349,7 @@ TEST_F(CentrosContaTeste, AnOpeningRefusedWhenJanuaryClosesWhileItWaits) {
         [&] { return GravaValorCentro(*sessao, 3, "01.001", FolhaCcuInicial, "1.234,56", exibido); }, &esperava));
     EXPECT_TRUE(esperava);
     ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1461});
-    EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 1));
+    EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 1, 1));
     EXPECT_DOUBLE_EQ(CampoCentro(3, "01.001", 2), 10.0);
     EXPECT_FALSE(sessao->SomatoriaPendente);
 }

@@ -41,10 +41,10 @@ protected:
         EXPECT_FALSE(ExisteCapa(4, 5));
         EXPECT_FALSE(ExisteCapa(3, 9));
     }
-    void Recusou(int mensagem, int mes) {
+    void Recusou(int mensagem, int mes, int fechado) {
         ASSERT_FALSE(perguntas.chamadas.empty());
         EXPECT_EQ(perguntas.chamadas.back().numero, mensagem);
-        EXPECT_EQ(perguntas.chamadas.back().texto, TextoRecusaMesFechado(mensagem, mes));
+        EXPECT_EQ(perguntas.chamadas.back().texto, TextoRecusaMesFechado(mensagem, mes, fechado));
     }
 
     struct Escrita {
@@ -93,20 +93,20 @@ TEST_F(EstacoesCapasTest, AMonthClosedWhileTheQuestionIsOpenRefusesTheWrite) {
         EXPECT_FALSE(e.grava());
         perguntas.aoMostrar = nullptr;
         EXPECT_TRUE(fechou);
-        Recusou(1461, e.mes);
+        Recusou(1461, e.mes, e.mes);
         ComoEstava();
     }
 }
 
-// The insertion dialog open (its proposal made), another station closes March; the person then
-// inserts: refused, no cover.
+// The insertion dialog open (its proposal made), another station closes March and June; the person
+// then inserts: refused, no cover. A cover is March's alone: the text asks to open March only.
 TEST_F(EstacoesCapasTest, AMonthClosedWhileTheInsertionDialogIsOpenRefusesTheCover) {
     InsercaoCapa ins(*sessao, {0, 5});
     ASSERT_TRUE(ins.Prepara());
     ins.Numero = 9;
-    Padlocks("NNSNNNNNNNNN");
+    Padlocks("NNSNNSNNNNNN");
     EXPECT_FALSE(ins.GravaNovaCapa("Múltipla", 10.0, "Nova"));
-    Recusou(1461, 3);
+    Recusou(1461, 3, 3);
     EXPECT_EQ(ins.UltimoInserido, 0);
     ComoEstava();
 }
@@ -118,7 +118,7 @@ TEST_F(EstacoesCapasTest, ALaterMonthClosedWhileTheCopyAsksRefusesItWith1460) {
     };
     std::vector<LinhaCopia> linhas = LinhasCopia({{5, "N"}});
     EXPECT_FALSE(ExecutaCopia(*sessao, 4, false, linhas).Copiou);
-    Recusou(1460, 4);
+    Recusou(1460, 4, 8);
     ComoEstava();
 }
 
@@ -136,7 +136,7 @@ TEST_F(EstacoesCapasTest, AMonthClosedWhileTheWriteWaitsForTheCompanyRefusesIt) 
                                                       e.mes == 3 ? "NNSNNNNNNNNN" : "NNNSNNNNNNNN", e.grava,
                                                       &esperava));
         EXPECT_TRUE(esperava);
-        Recusou(1461, e.mes);
+        Recusou(1461, e.mes, e.mes);
         ComoEstava();
     }
 }

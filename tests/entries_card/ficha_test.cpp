@@ -243,7 +243,7 @@ TEST_F(Card, AMonthClosedWhileTheSaveWaitsForTheCompanyRefusesTheEntry) {
     EXPECT_TRUE(esperava);
     EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
     ASSERT_EQ(mensagens.Numeros(), std::vector<int>{1461});
-    EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 3));
+    EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 3, 3));
     EXPECT_LE(f->Dados.Registro, 0);
     EXPECT_FALSE(LocalizaLancamento(*sessao, 4, 0, 3, 0, 7, true));
     EXPECT_EQ(DebitoMarco(kCaixa), 0);

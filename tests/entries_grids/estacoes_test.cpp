@@ -82,10 +82,10 @@ protected:
         EXPECT_EQ(DebitoMarco(), 0.0);
     }
     // The last message shown: the closed month's refusal, as a person reads it.
-    void RecusouMarco(int mensagem) {
+    void RecusouMarco(int mensagem, int fechado = 3) {
         ASSERT_FALSE(perguntas.chamadas.empty());
         EXPECT_EQ(perguntas.chamadas.back().numero, mensagem);
-        EXPECT_EQ(perguntas.chamadas.back().texto, TextoRecusaMesFechado(mensagem, 3));
+        EXPECT_EQ(perguntas.chamadas.back().texto, TextoRecusaMesFechado(mensagem, 3, fechado));
     }
 
     struct Comando {
@@ -176,6 +176,39 @@ TEST_F(EstacoesGradeTeste, AMonthClosedWhileTheCommandWaitsForTheCompanyRefusesI
     }
 }
 
+// A change of the month alone (the deletion mark in the month's grid, the move to another batch)
+// refused for March, closed at the question with June: the text asks to open March only, not the
+// later month the change never reaches.
+TEST_F(EstacoesGradeTeste, AChangeOfTheMonthAloneNamesOnlyThatMonth) {
+    const std::vector<Comando> comandos = {
+        {"marcar para exclusão no mês", 88,
+         [this] {
+             GradeLancamentos g(TipoGrade::Mes);
+             EXPECT_TRUE(g.CarregaMes(*sessao));
+             return MarcaLinhasDelecao(*sessao, g, 1, {{1, 1}}, 1, -1) > 0;
+         }},
+        {"transferir para outro lote", 1397,
+         [this] { return TransfereLote(*sessao, {registro}, [] { return 7; }).Executada; }},
+    };
+    sessao->Opcionais[3] = true;
+    for (const Comando& c : comandos) {
+        SCOPED_TRACE(c.nome);
+        sessao->Conexao->LiberaLeituras();
+        GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNNNNNNNNNNN");
+        sessao->MesesFechados = {};
+        perguntas.Limpa();
+        perguntas.aoMostrar = [&](int numero) {
+            if (numero != c.pergunta) return;
+            sessao->Conexao->LiberaLeituras();
+            GravaMesesOutraEstacao(raiz, kEmpresa, kAno, 0, "NNSNNSNNNNNN");
+        };
+        EXPECT_FALSE(c.executa());
+        perguntas.aoMostrar = nullptr;
+        RecusouMarco(1461);
+        ComoEstava();
+    }
+}
+
 // A later month closed while the question is open: the posting carries into it, 1460.
 TEST_F(EstacoesGradeTeste, ALaterMonthClosedWhileThePostingAsksRefusesItWith1460) {
     sessao->Opcionais[4] = true;
@@ -186,7 +219,7 @@ TEST_F(EstacoesGradeTeste, ALaterMonthClosedWhileThePostingAsksRefusesItWith1460
     };
     GradeLancamentos g = Lote5();
     EXPECT_EQ(ContabilizaLinhas(*sessao, g, 1, {{1, 1}}, 1, 5, false), -1);
-    RecusouMarco(1460);
+    RecusouMarco(1460, 6);
     ComoEstava();
 }
 

@@ -119,7 +119,7 @@ TEST_F(RedefinicaoTeste, MesFechadoComODialogoAbertoRecusaAGravacao) {
         mensagens.Limpa();
         EXPECT_EQ(r.Grava({"01.001", "01.002"}), RedefinicaoCentro00::Resultado::MesFechado);
         ASSERT_EQ(mensagens.Numeros(), std::vector<int>{mensagem});
-        EXPECT_EQ(mensagens.chamadas.back().texto, teste::TextoRecusaMesFechado(mensagem, 3));
+        EXPECT_EQ(mensagens.chamadas.back().texto, teste::TextoRecusaMesFechado(mensagem, 3, fechado));
         EXPECT_EQ(ClassificaLadosCentro00(s, e), 3);
         EXPECT_EQ(Fotografa(), antes);
         EXPECT_EQ(Flag(e), "S");

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "data/Abertura.h"
@@ -14,10 +15,17 @@
 
 namespace ledra::teste {
 
-std::string TextoRecusaMesFechado(int mensagem, int /*mes*/) {
-    ServicoMensagensRoteiro m;
-    m.MostraMensagem(mensagem);
-    return m.chamadas.at(0).texto;
+std::string TextoRecusaMesFechado(int mensagem, int mes, int fechado, int ano) {
+    auto mesAno = [ano](int m) { return (m < 10 ? "0" : "") + std::to_string(m) + "/" + std::to_string(ano); };
+    const std::string caminho = " pelo cadeado do período (Seleção > Período de lançamento).";
+    if (mensagem == 1461)
+        return "Mês fechado (" + mesAno(mes) + "): a alteração não é permitida.\n\nPara alterar " + mesAno(mes) +
+               ", abra o mês" + caminho;
+    if (mensagem == 1460)
+        return "Existe mês posterior fechado (" + mesAno(fechado) + "): a alteração não é permitida.\n\nPara alterar " +
+               mesAno(mes) + ", abra esse mês" + caminho;
+    ADD_FAILURE() << "not a closed month's refusal: " << mensagem;
+    return {};
 }
 
 bool MudancaEnquantoOutraEstacaoGrava(const RaizTemporaria& raiz, int empresa, int ano, int moeda,

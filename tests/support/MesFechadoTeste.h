@@ -9,10 +9,11 @@
 
 namespace ledra::teste {
 
-// The text a person reads when a change of month `mes` is refused for a closed month: `mensagem`
-// 1461 (`mes` itself is closed) or 1460 (a later month is), as the catalogue words it through the
-// message service. The one place the tests of the refusals take it from.
-std::string TextoRecusaMesFechado(int mensagem, int mes);
+// The text a person reads when a change of month `mes` of `ano` is refused for a closed month and
+// the year holds no result closing: `mensagem` 1461 (`mes` itself is closed) or 1460 (the later
+// month `fechado` is), naming the months and the padlock that opens them. The one place the
+// tests of the refusals take it from.
+std::string TextoRecusaMesFechado(int mensagem, int mes, int fechado, int ano = 2024);
 
 // The moment a change meets: a second station holds a write on company `empresa` (a transaction
 // begun on the company's files) when `mudanca` starts here, so the change's own transaction waits

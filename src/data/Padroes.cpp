@@ -106,7 +106,7 @@ bool CriaCentrosPadrao(Sessao& s) {
     return true;
 }
 
-bool CriaCapasLote(Sessao& s, int mes) {
+void GravaCapaLoteZero(Sessao& s, int mes) {
     if (mes < 1 || mes > 12) mes = s.MesAtual;
     const TabelaPtr& capas = s.Fonte.TabCapaLote;
     try {
@@ -124,17 +124,32 @@ bool CriaCapasLote(Sessao& s, int mes) {
         t.Define(capa::Deletado, Valor("N"));
         t.Define(capa::Partida, Valor("S"));
         t.Update();
+    } catch (...) {
+        CancelaEdicao(capas);
+        throw;
+    }
+}
+
+bool CriaCapasLote(Sessao& s, int mes) {
+    if (mes < 1 || mes > 12) mes = s.MesAtual;
+    const TabelaPtr& capas = s.Fonte.TabCapaLote;
+    try {
+        GravaCapaLoteZero(s, mes);
         ProcessaEventos(s);
+        Tabela& t = Aberta(capas);
         t.Index("PrimaryKey");
         t.Seek("=", {mes});
         return !t.NoMatch();
     } catch (const std::exception&) {
-        CancelaEdicao(capas);
-        try {
-            apoio::Mostra(s, 21, "'Capa de Lotes'");
-        } catch (const std::exception&) {
-        }
+        MostraFalhaCapaLote(s);
         return false;
+    }
+}
+
+void MostraFalhaCapaLote(Sessao& s) {
+    try {
+        apoio::Mostra(s, 21, "'Capa de Lotes'");
+    } catch (const std::exception&) {
     }
 }
 

@@ -243,15 +243,24 @@ bool SemeiaSeVazia(Sessao& s, const TabelaPtr& tabela, F&& cria) {
     } catch (const std::exception&) {
         return true;
     }
+    bool ok = true;
     try {
         db::Transacao transacao(ConexaoSessao(s));
-        if (!Vazia(tabela)) return true;
-        cria();
-        transacao.Confirma();
-        return true;
+        if (Vazia(tabela)) {
+            cria();
+            transacao.Confirma();
+        }
     } catch (const std::exception&) {
-        return false;
+        ok = false;
     }
+    // The reads made inside the transaction (the general and basic databases' among them) would
+    // keep the company's files read past its end, and their closing from detaching them: they are
+    // let go, as a write outside a transaction lets them go.
+    try {
+        ConexaoSessao(s).LiberaLeituras();
+    } catch (const std::exception&) {
+    }
+    return ok;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/Codificacao.h"
 
 namespace ledra {
@@ -144,6 +145,30 @@ bool CriaCapasLote(Sessao& s, int mes) {
         MostraFalhaCapaLote(s);
         return false;
     }
+}
+
+bool CriaCapaLoteAusente(Sessao& s, int mes) {
+    if (mes < 1 || mes > 12) mes = s.MesAtual;
+    bool feita = false;
+    try {
+        Tabela& t = Aberta(s.Fonte.TabCapaLote);
+        if (!s.Conexao) throw ErroBanco(ERRO_FECHADO, "Não há conexão com os bancos de dados");
+        Transacao transacao(*s.Conexao);
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(mes), Valor(0)});
+        if (t.NoMatch()) {
+            GravaCapaLoteZero(s, mes);
+            transacao.Confirma();
+        }
+        feita = true;
+    } catch (const std::exception&) {
+    }
+    if (!feita) {
+        MostraFalhaCapaLote(s);
+        return false;
+    }
+    ProcessaEventos(s);
+    return true;
 }
 
 void MostraFalhaCapaLote(Sessao& s) {

@@ -1,6 +1,7 @@
-// Two stations opening one new year at once both find its tables empty and seed them. The second
-// judges the emptiness again inside its write's transaction, which waits for the first's seeding:
-// it takes the cover of batch 0 the first made, without a message, instead of writing it again and
+// The cover of batch 0 of a month is made by whichever station first needs it: the opening of a new
+// year (its seeding) and the first showing of a month. Two stations doing so at once both find it
+// missing; the second judges it again inside its write's transaction, which waits for the first's
+// write, and takes the cover the first made, without a message, instead of writing it again and
 // being told that it could not ("'Capa de Lotes'").
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/Localiza.h"
 #include "data/Padroes.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -110,21 +112,52 @@ TEST_F(EmpresaTeste, TheOpeningOfAYearTheOtherStationIsSeedingTakesItsCover) {
     EXPECT_EQ(Capas(*sessao), std::vector<std::string>{std::string("3/0 ") + kCapaDaOutra});
 }
 
-// The seeding's cover that cannot be written (a month name longer than the description field) is
-// told as before (21 with "'Capa de Lotes'"), once its transaction is undone: no box stays open
-// while the company's files are held. The opening goes on, nothing of the cover written.
-TEST_F(EmpresaTeste, TheSeedingsCoverThatCannotBeWrittenIsToldOnceItsTransactionIsOver) {
-    teste::MensagensComAcao<> mensagens;
-    int nivelAoMostrar = -1;
-    mensagens.aoMostrar = [&](int) { nivelAoMostrar = sessao->Conexao ? sessao->Conexao->NivelTransacao() : -1; };
-    sessao->Mensagens = &mensagens;
-    sessao->NomesMeses[3] = std::string(60, 'x');
-    EXPECT_TRUE(AbreFonte(*sessao, false));
-    sessao->Mensagens = &servicos.mensagens;
-    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{21});
-    EXPECT_EQ(mensagens.chamadas.at(0).texto, "Não foi possível abrir o arquivo 'Capa de Lotes'.");
-    EXPECT_EQ(nivelAoMostrar, 0);
-    EXPECT_EQ(Capas(*sessao), std::vector<std::string>{});
+// The first showing of a month (its batch-0 cover looked up) while the other station makes the same
+// cover: the lookup's creation waits, finds the other's cover and takes it, no message.
+TEST_F(EmpresaTeste, AMonthShownFirstAtTwoStationsAtOnceHasOneCover) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    sessao->Conexao->LiberaLeituras();
+    servicos.mensagens.Limpa();
+    bool aindaEsperava = false;
+    EXPECT_TRUE(EnquantoOutraFazACapa(
+        raiz, 5, false, [&] { return LocalizaCapaLote(*sessao, 1, 5, 0, true); }, aindaEsperava));
+    EXPECT_TRUE(aindaEsperava) << "the lookup was over before the other station's cover";
+    EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
+    EXPECT_EQ(sessao->Fonte.TabCapaLote->Campo(capa::Descricao).ComoTexto(), kCapaDaOutra);
+    EXPECT_EQ(Capas(*sessao), (std::vector<std::string>{"3/0 Lançamentos do mês de Março/2012",
+                                                        std::string("5/0 ") + kCapaDaOutra}));
+}
+
+// A cover that cannot be written (a month name longer than the description field) is told as
+// before (21 with "'Capa de Lotes'"), once its transaction is undone: no box stays open while the
+// company's files are held. Nothing of the cover is written; the opening goes on, the lookup misses.
+TEST_F(EmpresaTeste, ACoverThatCannotBeWrittenIsToldOnceItsTransactionIsOver) {
+    struct Caso {
+        const char* nome;
+        int mes;
+        std::function<bool()> faz;
+        bool resposta;
+    };
+    const Caso casos[] = {
+        {"abertura do ano", 3, [&] { return AbreFonte(*sessao, false); }, true},
+        {"mês mostrado", 7, [&] { return LocalizaCapaLote(*sessao, 1, 7, 0, true); }, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::MensagensComAcao<> mensagens;
+        int nivelAoMostrar = -1;
+        mensagens.aoMostrar = [&](int) { nivelAoMostrar = sessao->Conexao ? sessao->Conexao->NivelTransacao() : -1; };
+        sessao->Mensagens = &mensagens;
+        const std::string nome = sessao->NomesMeses[static_cast<size_t>(c.mes)];
+        sessao->NomesMeses[static_cast<size_t>(c.mes)] = std::string(60, 'x');
+        EXPECT_EQ(c.faz(), c.resposta);
+        sessao->NomesMeses[static_cast<size_t>(c.mes)] = nome;
+        sessao->Mensagens = &servicos.mensagens;
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{21});
+        EXPECT_EQ(mensagens.chamadas.at(0).texto, "Não foi possível abrir o arquivo 'Capa de Lotes'.");
+        EXPECT_EQ(nivelAoMostrar, 0);
+        EXPECT_EQ(Capas(*sessao), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -140,6 +140,12 @@ public:
 
     // The answer to the last message 1391 was Cancel: the caller stops the run (and concludes it).
     bool Cancelada() const;
+    // The open chunk has taken no entry yet: its transaction holds the company's files and nothing
+    // is written in it, so the next entry is its first. A run that must judge something as stored
+    // inside each chunk (the closed months another station may store between chunks) judges it
+    // here, before that entry; a chunk refused so is undone by destroying the run without
+    // Conclui, the chunks committed before it staying.
+    bool InicioDeBloco() const { return aberta_ && noBloco_ == 0; }
     // Writes the amounts held so far into the balance rows (the chunk stays open).
     void Descarrega();
     // Writes and commits the open chunk and ends the run.

@@ -31,6 +31,7 @@
 #include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/DiarioPendente.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -227,16 +228,40 @@ void AbreTabelas(ConjuntoFonte& f, const BancoPtr& banco, const TabelaFonte (&li
     for (const TabelaFonte& t : lista) f.*(t.recordset) = AbreTabelaSessao(banco, t.catalogo, t.nome, t.indice);
 }
 
-// Runs a seeding step; its failure is passed over (the creators report their own).
+bool Vazia(const TabelaPtr& t) { return t && t->Aberta() && t->Vazia(); }
+
+// A seeding step: `cria` writes the default records of `tabela` when it is empty, as judged again
+// inside the write's transaction once that holds the company's files. Another station opening the
+// same new company, year or slot at once may find the table empty too and be seeding it; its
+// transaction holds the files until its commit, so the second look sees its records, and they are
+// taken, not written a second time. False when the write failed (its transaction undone, the
+// failure passed over); a look that fails seeds nothing.
 template <class F>
-void Semeia(F&& passo) {
+bool SemeiaSeVazia(Sessao& s, const TabelaPtr& tabela, F&& cria) {
     try {
-        passo();
+        if (!Vazia(tabela)) return true;
+    } catch (const std::exception&) {
+        return true;
+    }
+    bool ok = true;
+    try {
+        db::Transacao transacao(ConexaoSessao(s));
+        if (Vazia(tabela)) {
+            cria();
+            transacao.Confirma();
+        }
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    // The reads made inside the transaction (the general and basic databases' among them) would
+    // keep the company's files read past its end, and their closing from detaching them: they are
+    // let go, as a write outside a transaction lets them go.
+    try {
+        ConexaoSessao(s).LiberaLeituras();
     } catch (const std::exception&) {
     }
+    return ok;
 }
-
-bool Vazia(const TabelaPtr& t) { return t && t->Aberta() && t->Vazia(); }
 
 }  // namespace
 
@@ -310,16 +335,12 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
         return TrataFalha(s, nullptr, &e);
     }
 
-    // The default records of a new company, year or currency slot.
-    Semeia([&] {
-        if (Vazia(f.TabPlano)) CriaPlanoPadrao(s);
-    });
-    Semeia([&] {
-        if (Vazia(f.TabCentros)) CriaCentrosPadrao(s);
-    });
-    Semeia([&] {
-        if (Vazia(f.TabCapaLote)) CriaCapasLote(s, 0);
-    });
+    // The default records of a new company, year or currency slot, each table judged empty inside
+    // its write's transaction. The cover's failure is told (21) once that transaction is undone,
+    // so that no box stays open while the company's files are held.
+    SemeiaSeVazia(s, f.TabPlano, [&] { CriaPlanoPadrao(s); });
+    SemeiaSeVazia(s, f.TabCentros, [&] { CriaCentrosPadrao(s); });
+    if (!SemeiaSeVazia(s, f.TabCapaLote, [&] { GravaCapaLoteZero(s, 0); })) MostraFalhaCapaLote(s);
     return true;
 }
 

@@ -195,8 +195,10 @@ bool LocalizaCapaLote(Sessao& sessao, int tipo, int mes, int lote, bool semMensa
     bool achou = Busca(t, "=", chave);
     if (!achou && lote == 0 && mes >= 1 && mes <= 12) {
         // Batch 0 of a month exists as soon as anything of the month is shown: create the
-        // month's default cover and look once more, without creating again.
-        CriaCapasLote(sessao, mes);
+        // month's default cover and look once more, without creating again. The creation looks
+        // for it again once its transaction holds the company's files: another station showing
+        // the same month at once may have made it meanwhile, and then that one is found.
+        CriaCapaLoteAusente(sessao, mes);
         t.Index(indice);
         achou = Busca(t, "=", chave);
     }

@@ -48,8 +48,8 @@ bool LocalizaRascunho(Sessao& sessao, int tipo, long registro, int mes, int lote
 
 // ---- batch covers (TabCapaLote)
 // Kind 1 "PrimaryKey": month, batch (batch below 0: the month alone). Batch 0 of a month 1 to 12
-// that is missing has the month's default cover created (CriaCapasLote) and is looked for once
-// more, quietly. Miss: 1118.
+// that is missing has the month's default cover created (CriaCapaLoteAusente: the one another
+// station made meanwhile is taken) and is looked for once more, quietly. Miss: 1118.
 bool LocalizaCapaLote(Sessao& sessao, int tipo, int mes, int lote, bool semMensagem);
 
 // ---- standard entries (TabLancaPad)

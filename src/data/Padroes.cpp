@@ -9,6 +9,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/Codificacao.h"
 
 namespace ledra {
@@ -106,7 +107,7 @@ bool CriaCentrosPadrao(Sessao& s) {
     return true;
 }
 
-bool CriaCapasLote(Sessao& s, int mes) {
+void GravaCapaLoteZero(Sessao& s, int mes) {
     if (mes < 1 || mes > 12) mes = s.MesAtual;
     const TabelaPtr& capas = s.Fonte.TabCapaLote;
     try {
@@ -124,17 +125,56 @@ bool CriaCapasLote(Sessao& s, int mes) {
         t.Define(capa::Deletado, Valor("N"));
         t.Define(capa::Partida, Valor("S"));
         t.Update();
+    } catch (...) {
+        CancelaEdicao(capas);
+        throw;
+    }
+}
+
+bool CriaCapasLote(Sessao& s, int mes) {
+    if (mes < 1 || mes > 12) mes = s.MesAtual;
+    const TabelaPtr& capas = s.Fonte.TabCapaLote;
+    try {
+        GravaCapaLoteZero(s, mes);
         ProcessaEventos(s);
+        Tabela& t = Aberta(capas);
         t.Index("PrimaryKey");
         t.Seek("=", {mes});
         return !t.NoMatch();
     } catch (const std::exception&) {
-        CancelaEdicao(capas);
-        try {
-            apoio::Mostra(s, 21, "'Capa de Lotes'");
-        } catch (const std::exception&) {
-        }
+        MostraFalhaCapaLote(s);
         return false;
+    }
+}
+
+bool CriaCapaLoteAusente(Sessao& s, int mes) {
+    if (mes < 1 || mes > 12) mes = s.MesAtual;
+    bool feita = false;
+    try {
+        Tabela& t = Aberta(s.Fonte.TabCapaLote);
+        if (!s.Conexao) throw ErroBanco(ERRO_FECHADO, "Não há conexão com os bancos de dados");
+        Transacao transacao(*s.Conexao);
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(mes), Valor(0)});
+        if (t.NoMatch()) {
+            GravaCapaLoteZero(s, mes);
+            transacao.Confirma();
+        }
+        feita = true;
+    } catch (const std::exception&) {
+    }
+    if (!feita) {
+        MostraFalhaCapaLote(s);
+        return false;
+    }
+    ProcessaEventos(s);
+    return true;
+}
+
+void MostraFalhaCapaLote(Sessao& s) {
+    try {
+        apoio::Mostra(s, 21, "'Capa de Lotes'");
+    } catch (const std::exception&) {
     }
 }
 

@@ -21,6 +21,19 @@ bool CriaCentrosPadrao(Sessao& sessao);
 // cover afterwards; any error (a cover that exists already included) shows message 21 with
 // "'Capa de Lotes'" and gives no.
 bool CriaCapasLote(Sessao& sessao, int mes);
+// CriaCapasLote's write alone, for a caller that writes it inside a transaction of its own and
+// shows the failure once that transaction is over (MostraFalhaCapaLote): the cover as
+// CriaCapasLote writes it; any error (a cover that exists already included) reaches the caller,
+// nothing written and the recordset out of its edit.
+void GravaCapaLoteZero(Sessao& sessao, int mes);
+// The cover of batch 0 of month `mes` (outside 1 to 12: MesAtual) made as CriaCapasLote makes it,
+// unless it is there as judged inside the write's transaction once that holds the company's files:
+// another station showing the same month at once may have made it meanwhile, and that one is taken.
+// Yes when the month has its cover afterwards; a failure shows message 21 with "'Capa de Lotes'"
+// once the transaction is undone, and gives no.
+bool CriaCapaLoteAusente(Sessao& sessao, int mes);
+// The failure of CriaCapasLote: message 21 with "'Capa de Lotes'".
+void MostraFalhaCapaLote(Sessao& sessao);
 
 // Adds the split row "00.000" of side `lado` ("D" or "C") of entry `lancamento` with `valor`
 // unless it exists. Yes when the row exists at the end; errors other than a duplicate key go to

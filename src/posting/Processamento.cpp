@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -251,12 +253,14 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
 
         const SeriaisAno seriais(s.AnoAtual);
         ContasEmMemoria contas(s);
-        ExecucaoSaldos execucao(s, tamanhoBloco);
+        std::optional<ExecucaoSaldos> execucao(std::in_place, s, tamanhoBloco);
         unsigned long long confirmadas = confirmadasAntes;
         Cadencia cadencia;
         long posicao = 0;
         int passo = 1;
         FalhaSaldos falha;
+        // A closed month met by a chunk: the guard's message and the month it judged.
+        int recusa = 0, mesRecusa = 0;
         while (!lan.Eof()) {
             const long registro = static_cast<long>(lan.Campo(lan::Registro).ComoLong());
             const long long mes = lan.Campo(lan::Mes).ComoLong();
@@ -281,8 +285,19 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
             }
             const bool postado = lan.Campo(lan::Contabilizado).ComoTexto() == "S";
             if (postado != contabilizar) {
+                // The company is shared during the run: another station may close a month between
+                // two chunks (the writer lock keeps out long processes, not the padlocks). So each
+                // chunk judges the padlocks as stored once its transaction holds the company,
+                // before its first entry, and from this entry's month on (the walk goes by date,
+                // so the chunk's later entries fall in that month or after it). What a station
+                // stores meanwhile waits for the chunk's commit.
+                if (execucao->InicioDeBloco() &&
+                    (recusa = MesFechadoNaEscrita(s, false, static_cast<int>(mes))) != 0) {
+                    mesRecusa = static_cast<int>(mes);
+                    break;
+                }
                 falha = {};
-                const bool feito = execucao.Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha);
+                const bool feito = execucao->Contabiliza(contabilizar, ModoSaldos::Silencioso, &falha);
                 if (db::Confirmacoes(*s.Conexao) != confirmadas) {
                     confirmadas = db::Confirmacoes(*s.Conexao);
                     gravados = r.Processados + (feito ? 1 : 0);
@@ -312,7 +327,18 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
             }
             lan.MoveNext();
         }
-        execucao.Conclui();
+        if (recusa != 0) {
+            // The refused chunk, with nothing written in it, is undone; the chunks committed before
+            // it stay, each entry whole, and are counted. The refusal is shown once it is undone.
+            execucao.reset();
+            r.Erros = relatorio.Erros();
+            relatorio.Fecha();
+            r.Mensagem = recusa;
+            MostraMensagemMesFechado(s, recusa, mesRecusa);
+            FechaProgresso(s);
+            return r;
+        }
+        execucao->Conclui();
         r.Erros = relatorio.Erros();
         relatorio.Fecha();
         r.TextoFinal = Texto(s, 1216, std::to_string(r.Processados));
@@ -406,6 +432,17 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, Control
 
         con.BeginTrans();
         emTransacao = true;
+        // Judged again once the transaction holds the company: another station may have closed a
+        // month while the transaction's start waited for its write. What a station stores from
+        // now on waits for the commit.
+        if (const int recusa = MesFechadoNaEscrita(s, false, m1)) {
+            emTransacao = false;
+            con.Rollback();
+            r.Mensagem = recusa;
+            MostraMensagemMesFechado(s, recusa, m1);
+            FechaProgresso(s);
+            return r;
+        }
         zera(plano, s.Fonte.BancoPlano, [](int m, db::ColunaMes c) { return db::PosicaoMesPlano(m, c); });
         zera(*s.Fonte.TabSaldosCentro, s.Fonte.BancoPlano,
              [](int m, db::ColunaMes c) { return db::PosicaoMesSaldoCentros(m, c); });

@@ -128,6 +128,12 @@ void GravaSomaPendente(Sessao& sessao);
 // refuses (1390/1391), is a report line, keeps its state and is not counted. Ends with 1405
 // (problems) or 1309 (clean run, then the sums-pending flag stored); 1461 when the start month is
 // closed, 1460 when a later one is (nothing written); 202 when no entry lies at or after the start.
+// The company stays shared, and another station may close a month during the run: each chunk
+// judges the padlocks as stored inside its own transaction, before its first entry, from that
+// entry's month on (a station storing padlocks meanwhile waits for the chunk's commit). A chunk so
+// refused is undone, nothing of it written, and the run stops there with the guard's message
+// (1461 or 1460, shown through MostraMensagemMesFechado, in `Mensagem`); the chunks committed
+// before it stay, and `Processados` counts their entries.
 // The run walks the journal by date, and a month's entries by date are spread over the whole
 // month as typed (batch after batch): every chunk marks entries on most of the month's pages, and
 // each chunk writes those pages again. Chunks of 50,000 entries keep that to a few times a month;
@@ -138,7 +144,8 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& sessao, const ParametrosProcess
 // Resetting the months of the period (mode 3): the debit, credit and result-closing columns of
 // those months of every account and centre row set to 0 and the months' posted entries unposted,
 // in one transaction. Ends with 1308 (accounts and entries visited); 1461 or 1460 for a closed
-// month (the guard's), 202 for an empty chart.
+// month (the guard's, judged again on the padlocks as stored once the transaction holds the
+// company: nothing written), 202 for an empty chart.
 ResultadoProcesso RecuperaSaldos(Sessao& sessao, const ParametrosProcesso& parametros,
                                  ControleExecucao* controle = nullptr);
 

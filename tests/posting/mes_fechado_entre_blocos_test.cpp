@@ -75,12 +75,12 @@ TEST_F(MesFechadoEntreBlocosTeste, AMonthClosedBetweenChunksStopsTheRunBeforeIts
         const char* nome;
         bool contabilizar;
         const char* meses;  // the padlocks the other station stores
-        int mensagem, mes;
+        int mensagem, mes, fechado;  // the refusal, the month it names, the closed month
     };
     const Caso casos[] = {
-        {"contabilização, abril fechado", true, "NNNSNNNNNNNN", 1461, 4},
-        {"contabilização, maio fechado", true, "NNNNSNNNNNNN", 1460, 4},
-        {"descontabilização, abril fechado", false, "NNNSNNNNNNNN", 1461, 4},
+        {"contabilização, abril fechado", true, "NNNSNNNNNNNN", 1461, 4, 4},
+        {"contabilização, maio fechado", true, "NNNNSNNNNNNN", 1460, 4, 5},
+        {"descontabilização, abril fechado", false, "NNNSNNNNNNNN", 1461, 4, 4},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -107,7 +107,7 @@ TEST_F(MesFechadoEntreBlocosTeste, AMonthClosedBetweenChunksStopsTheRunBeforeIts
         EXPECT_EQ(r.Processados, 2);
         EXPECT_EQ(mensagens.Numeros(), std::vector<int>{c.mensagem});
         ASSERT_FALSE(mensagens.chamadas.empty());
-        EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(c.mensagem, c.mes));
+        EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(c.mensagem, c.mes, c.fechado));
         // The first chunk stays committed; nothing of April and May was written.
         for (long n : marco) EXPECT_EQ(Flag(n), depoisDoRun);
         for (long n : depois) EXPECT_EQ(Flag(n), antes);
@@ -158,7 +158,7 @@ TEST_F(MesFechadoEntreBlocosTeste, AMonthClosedWhileTheRunWaitsForTheCompanyStop
         EXPECT_EQ(r.Mensagem, 1461);
         EXPECT_EQ(mensagens.Numeros(), std::vector<int>{1461});
         ASSERT_FALSE(mensagens.chamadas.empty());
-        EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 3));
+        EXPECT_EQ(mensagens.chamadas.back().texto, TextoRecusaMesFechado(1461, 3, 3));
         EXPECT_EQ(Diferencas(Fotografa(), antes), "");
         EXPECT_EQ(Flag(lancamento), flag);
         EXPECT_EQ(s.Conexao->NivelTransacao(), 0);

@@ -193,6 +193,12 @@ private slots:
         r.show();
         r.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&r));
+        // the person's first key or click in the run's window
+        QLineEdit* campo = r.findChild<QLineEdit*>();
+        QVERIFY(campo);
+        campo->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(campo->hasFocus());
+        QVERIFY(balancete->Grade()->EmEdicao());
         respondedor->respostas = {QStringLiteral("Cancelar")};
         r.Verifica();
         QCOMPARE(respondedor->textos, QStringList{Pergunta49()});

@@ -177,8 +177,9 @@ private slots:
         registra();
         escolhe = true;
         respondedor->respostas = {QStringLiteral("Cancelar")};
+        const QString pergunta = Pergunta49();
         m->Ferramenta("ID_002")->trigger();
-        QCOMPARE(respondedor->textos, QStringList{Pergunta49()});
+        QCOMPARE(respondedor->textos, QStringList{pergunta});
         QVERIFY(balancete && m->JanelaFilha(kBalancete));
         QCOMPARE(Celula(), kNota.toStdString());
         QCOMPARE(S().MesAtual, 3);
@@ -200,8 +201,9 @@ private slots:
         QTRY_VERIFY(campo->hasFocus());
         QVERIFY(balancete->Grade()->EmEdicao());
         respondedor->respostas = {QStringLiteral("Cancelar")};
+        const QString pergunta = Pergunta49();
         r.Verifica();
-        QCOMPARE(respondedor->textos, QStringList{Pergunta49()});
+        QCOMPARE(respondedor->textos, QStringList{pergunta});
         QVERIFY(balancete && m->JanelaFilha(kBalancete));
         QCOMPARE(Celula(), kNota.toStdString());
         r.close();

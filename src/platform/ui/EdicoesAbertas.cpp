@@ -19,6 +19,14 @@ struct EstadoVisao : QAbstractItemView {
     }
 };
 
+// The widgets of type T in the window, the window itself included.
+template <typename T>
+QList<T*> DaJanela(QWidget* janela) {
+    QList<T*> achados = janela->findChildren<T*>();
+    if (auto* propria = qobject_cast<T*>(janela)) achados.prepend(propria);
+    return achados;
+}
+
 // The open edit of an item view ended as Enter ends it: the delegate's commit, then its close.
 void EncerraVisao(QAbstractItemView* v) {
     const QModelIndex i = v->currentIndex();
@@ -36,7 +44,7 @@ void MostraEdicao(QWidget* janela) {
     }
     janela->window()->raise();
     janela->window()->activateWindow();
-    for (GradePlanilha* g : janela->findChildren<GradePlanilha*>())
+    for (GradePlanilha* g : DaJanela<GradePlanilha>(janela))
         if (QLineEdit* editor = g->EmEdicao() ? g->EditorAtivo() : nullptr) {
             editor->setFocus(Qt::OtherFocusReason);
             return;
@@ -47,12 +55,12 @@ void MostraEdicao(QWidget* janela) {
 
 bool EncerraEdicoesAbertas(QWidget* janela) {
     if (!janela) return true;
-    for (const QPointer<GradePlanilha>& g : janela->findChildren<GradePlanilha*>()) {
+    for (const QPointer<GradePlanilha>& g : DaJanela<GradePlanilha>(janela)) {
         if (!g || !g->EmEdicao()) continue;
         g->EndEdit();
         if (g && g->EmEdicao()) return false;
     }
-    for (const QPointer<QAbstractItemView>& v : janela->findChildren<QAbstractItemView*>()) {
+    for (const QPointer<QAbstractItemView>& v : DaJanela<QAbstractItemView>(janela)) {
         if (!v || !EstadoVisao::Editando(v)) continue;
         EncerraVisao(v);
         if (v && EstadoVisao::Editando(v)) return false;

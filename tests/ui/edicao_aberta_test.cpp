@@ -19,7 +19,12 @@
 #include <memory>
 #include <string>
 
+#include "chart/ui/verSaldo.h"
+#include "data/CamposTabelas.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Localiza.h"
 #include "periodic/ui/frmReposicionar.h"
+#include "platform/db/Db.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/ServicoMensagensQt.h"
@@ -207,6 +212,50 @@ private slots:
         QVERIFY(balancete && m->JanelaFilha(kBalancete));
         QCOMPARE(Celula(), kNota.toStdString());
         r.close();
+    }
+
+    // The balance viewer beside the chart drops an open edit when the person leaves its grid: a
+    // centre's initial balance still being typed at the exit is stored before the question, and
+    // "Não" keeps it.
+    void VisorDeSaldosComACelulaEmEdicao() {
+        namespace campos = db::campos;
+        balancete->Grade()->CancelEdit();
+        long codigo = 0;
+        {
+            db::Tabela& p = *S().Fonte.TabPlano;
+            p.Index("Conta");
+            for (p.MoveFirst(); !p.Eof() && !codigo; p.MoveNext()) {
+                if (p.Campo(campos::Plano::Tipo).ComoTexto() != "A" || p.Campo(campos::Plano::FlagCentro).ComoTexto() != "S")
+                    continue;
+                double soma = 0;
+                for (int mes = 1; mes <= 12; ++mes)
+                    soma += p.Campo(db::PosicaoMesPlano(mes, db::ColunaMes::Debito)).ComoDouble();
+                if (soma != 0) codigo = static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong());
+            }
+        }
+        QVERIFY(codigo > 0);
+        QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
+        const std::string reduzido = S().Fonte.TabPlano->Campo(campos::Plano::Reduzido).ComoTexto();
+        QPointer<verSaldo> v = verSaldo::MostraVisor(S(), m.get());
+        QVERIFY(v && QTest::qWaitForWindowExposed(v));
+        v->DefineVisao(2, true);
+        v->MostraConta({codigo, reduzido, "", 3, true});
+        planilha::Pasta& g = v->Grade()->SS();
+        QCOMPARE(g.Sheet(), 6);
+        const std::string centro = g.TextSRC(6, 3, 6);
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        v->Grade()->SetFocus();
+        v->Grade()->SetActiveCell(3, 3);
+        QTest::keyClick(v->Grade()->Visao(), '1');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("234,5"));
+        QVERIFY(v->Grade()->EmEdicao());
+        respondedor->respostas = {QStringLiteral("&Não")};
+        QVERIFY(!m->close());
+        QCOMPARE(respondedor->textos, QStringList{Texto(1002)});
+        QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
+        QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), 1234.5);
+        if (v) v->close();
     }
 
     // The window's own "Fechar" abandons the edit, as ever: no question for the text typed.

@@ -754,16 +754,20 @@ void LanFichaJanela::BotaoOpcoes() {
 }
 
 bool LanFichaJanela::PerguntaAoFechar() {
-    if (insercao_ || fechada_) return true;
+    if (fechada_) return true;
     // What is being typed counts: the field's leave handling runs first.
     SaiCampoAtual();
-    if (!f_->Alterado) return true;
+    if (insercao_ ? !f_->DifereDoNovo() : !f_->Alterado) return true;
     // The card is asked about where the person sees it, also while its batch window is behind.
     if (!isVisible()) show();
     raise();
     const int resposta = f_->PerguntaAoFechar();
     if (resposta == RespostaCancelar) return false;
-    return resposta != RespostaSim || Salva();
+    if (resposta != RespostaSim) return true;
+    if (!Salva()) return false;
+    // "Sim" on the insertion card is its "Ok": the kept fields are kept for the next card
+    if (insercao_) f_->GravaCamposFixos();
+    return true;
 }
 
 void LanFichaJanela::closeEvent(QCloseEvent* e) {

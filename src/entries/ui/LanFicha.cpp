@@ -762,12 +762,27 @@ bool LanFichaJanela::PerguntaAoFechar() {
     if (!isVisible()) show();
     raise();
     const int resposta = f_->PerguntaAoFechar();
-    if (resposta == RespostaCancelar) return false;
+    if (resposta == RespostaCancelar) return Fica();
     if (resposta != RespostaSim) return true;
-    if (!Salva()) return false;
+    if (!Salva()) return Fica();
     // "Sim" on the insertion card is its "Ok": the kept fields are kept for the next card
     if (insercao_) f_->GravaCamposFixos();
     return true;
+}
+
+bool LanFichaJanela::Fica() {
+    // The card that stays is where the person goes on typing: the active window, the focus in the
+    // field it had (the one the refused save named). The box was the main window's, so once it is
+    // gone its own return of the focus activates the main window: the card takes the activation
+    // after that step.
+    QPointer<QWidget> campo = focusWidget() ? focusWidget() : atual_ ? atual_ : txtDia_;
+    QTimer::singleShot(0, this, [this, campo] {
+        if (!isVisible() || !campo || !campo->isVisible()) return;
+        raise();
+        activateWindow();
+        campo->setFocus(Qt::OtherFocusReason);
+    });
+    return false;
 }
 
 void LanFichaJanela::closeEvent(QCloseEvent* e) {

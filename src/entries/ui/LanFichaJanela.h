@@ -77,6 +77,7 @@ private:
     bool Sai(QWidget* w);
     void SaiCampoAtual();
     bool Salva();            // ConfirmaFicha with the batch window's row
+    bool Fica();             // the card stays after its close question: made active again; false
     void BotaoOk();
     void BotaoProximo();
     void BotaoPadrao();

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -224,6 +225,44 @@ private slots:
         QVERIFY(!plano);
         AmbasComoEstavam("contabilização");
         j.close();
+    }
+
+    // The repositioning's search runs only once every child window has closed: a window that stays
+    // stops it before it reads a batch (the month and batch it examines stay blank); with every
+    // window agreeing it closes them and examines the batches.
+    void ReposicionamentoNaoProcuraComUmaJanelaAberta() {
+        struct Caso {
+            const char* nome;
+            std::vector<int> respostas;  // the journal's 49, the viewer's 49
+            bool procura;
+        };
+        const Caso casos[] = {
+            {"visor Cancelar", {RespostaNao, RespostaCancelar}, false},
+            {"diário Cancelar", {RespostaCancelar}, false},
+            {"tudo Não", {RespostaNao, RespostaNao}, true},
+        };
+        for (const Caso& c : casos) {
+            if (!m) init();
+            {
+                frmReposicionar r(S(), m.get());
+                r.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&r));
+                QVERIFY(r.Mes()->text().isEmpty());
+                demo->mensagens.respostas.assign(c.respostas.begin(), c.respostas.end());
+                r.Verifica();
+                QCOMPARE(demo->mensagens.Numeros(), std::vector<int>(c.respostas.size(), 49));
+                QVERIFY2(r.Mes()->text().isEmpty() != c.procura, c.nome);
+                if (c.procura) {
+                    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    QVERIFY2(!visor && !diario, c.nome);
+                } else {
+                    AmbasComoEstavam(c.nome);
+                }
+                r.close();
+            }
+            cleanup();
+        }
+        init();
     }
 
     // The repositioning's search closes the child windows, all or none; the options' switch of

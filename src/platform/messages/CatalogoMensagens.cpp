@@ -296,7 +296,7 @@ constexpr DefMensagem kMensagens[] = {
     {1379, T::Aviso, B::Ok, "A capa de lote já existe no mês."},
     {1380, T::Aviso, B::Ok, "Lote de origem sem lançamentos ou com lançamento marcado para exclusão."},
     {1381, T::Pergunta, B::SimNao, "Confirma a cópia dos lotes?"},
-    {1382, T::Informacao, B::Ok, "Cópia concluída. Lotes copiados: %1"},
+    {1382, T::Informacao, B::Ok, "Cópia concluída. Lotes copiados: %1; lançamentos: %2."},
     {1390, T::Erro, B::Ok, "Conta %1: %2%3"},
     {1391, T::Erro, B::OkCancelar, "Lançamento %1: %2%3"},
     {1392, T::Erro, B::Ok, "Saldo de centro de custo não encontrado para a conta do lançamento."},

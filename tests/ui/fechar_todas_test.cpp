@@ -102,18 +102,18 @@ private slots:
     void SaidaFechaTodasOuNenhuma() {
         struct Caso {
             const char* nome;
-            std::vector<int> respostas;  // 1002, the journal's 49, the viewer's 49
+            std::vector<int> respostas;  // 1002, the journal's 49, the viewer's 5660
             std::vector<int> mostradas;
             size_t dialogos;             // save dialogs shown (each cancelled)
             bool encerra;
         };
         const Caso casos[] = {
             // the journal's "Não" would have closed it; the viewer's "Cancelar" keeps both
-            {"visor Cancelar", {RespostaSim, RespostaNao, RespostaCancelar}, {1002, 49, 49}, 0, false},
+            {"visor Cancelar", {RespostaSim, RespostaNao, RespostaCancelar}, {1002, 49, 5660}, 0, false},
             // "Sim" and the save dialog cancelled: the viewer is not even asked
             {"diário Sim sem gravar", {RespostaSim, RespostaSim}, {1002, 49}, 1, false},
             {"Não a 1002", {RespostaNao}, {1002}, 0, false},
-            {"tudo Não", {RespostaSim, RespostaNao, RespostaNao}, {1002, 49, 49}, 0, true},
+            {"tudo Não", {RespostaSim, RespostaNao, RespostaNao}, {1002, 49, 5660}, 0, true},
         };
         for (const Caso& c : casos) {
             if (!m) init();
@@ -163,7 +163,7 @@ private slots:
             const auto diario = s.Fonte.BancoLancamentos;
             demo->mensagens.respostas = {RespostaNao, RespostaCancelar};
             m->Ferramenta(c.ferramenta)->trigger();
-            QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{49, 49}));
+            QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{49, 5660}));
             AmbasComoEstavam(c.ferramenta);
             QCOMPARE(s.ChaveSessao(), chave);
             QCOMPARE(s.MesAtual, 3);
@@ -198,7 +198,7 @@ private slots:
         // the chart (last opened) agrees, the journal's model "Não", the viewer "Cancelar"
         demo->mensagens.respostas = {RespostaSim, RespostaNao, RespostaCancelar};
         QTest::mouseClick(d.ssExecutar(), Qt::LeftButton);
-        QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{188, 49, 49, 5080}));
+        QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{188, 49, 5660, 5080}));
         QCOMPARE(QString::fromStdString(demo->mensagens.chamadas.back().textos.at(0)), visor->parentWidget()->windowTitle());
         QVERIFY(plano && plano->isVisible());
         AmbasComoEstavam("eliminação");
@@ -233,12 +233,12 @@ private slots:
     void ReposicionamentoNaoProcuraComUmaJanelaAberta() {
         struct Caso {
             const char* nome;
-            std::vector<int> respostas;  // the journal's 49, the viewer's 49
+            std::vector<int> respostas;  // the viewer's 5660, the journal's 49 (the windows in creation order)
             bool procura;
         };
         const Caso casos[] = {
-            {"visor Cancelar", {RespostaNao, RespostaCancelar}, false},
-            {"diário Cancelar", {RespostaCancelar}, false},
+            {"diário Cancelar", {RespostaNao, RespostaCancelar}, false},
+            {"visor Cancelar", {RespostaCancelar}, false},
             {"tudo Não", {RespostaNao, RespostaNao}, true},
         };
         for (const Caso& c : casos) {
@@ -250,7 +250,8 @@ private slots:
                 QVERIFY(r.Mes()->text().isEmpty());
                 demo->mensagens.respostas.assign(c.respostas.begin(), c.respostas.end());
                 r.Verifica();
-                QCOMPARE(demo->mensagens.Numeros(), std::vector<int>(c.respostas.size(), 49));
+                const std::vector<int> perguntas{5660, 49};
+                QCOMPARE(demo->mensagens.Numeros(), std::vector<int>(perguntas.begin(), perguntas.begin() + c.respostas.size()));
                 QVERIFY2(r.Mes()->text().isEmpty() != c.procura, c.nome);
                 if (c.procura) {
                     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -275,7 +276,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&r));
             demo->mensagens.respostas = {RespostaNao, RespostaCancelar};
             r.Verifica();
-            QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{49, 49}));
+            QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{5660, 49}));
             AmbasComoEstavam("reposicionamento");
             r.close();
         }

@@ -804,6 +804,7 @@ constexpr DefMensagem kMensagens[] = {
      "recusar um mês por haver apuração do resultado nele ou antes dele, desfaça-a primeiro (Processo > Apuração de "
      "resultado > Desapuração)."},
     {5621, T::Aviso, B::Ok, "Não há apuração do resultado em %1 para desfazer.%2"},
+    {5660, T::Pergunta, B::SimNaoCancelar, "O arquivo %1 foi alterado. Deseja salvar as alterações?"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

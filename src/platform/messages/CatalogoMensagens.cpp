@@ -805,6 +805,9 @@ constexpr DefMensagem kMensagens[] = {
      "resultado > Desapuração)."},
     {5621, T::Aviso, B::Ok, "Não há apuração do resultado em %1 para desfazer.%2"},
     {5660, T::Pergunta, B::SimNaoCancelar, "O arquivo %1 foi alterado. Deseja salvar as alterações?"},
+    {5661, T::Aviso, B::Ok,
+     "As configurações não foram gravadas: estes textos têm caracteres que o arquivo de configurações não guarda "
+     "(como emojis), que ele gravaria como \"?\". Digite-os sem esses caracteres.\n\n%1"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -774,8 +774,10 @@ private slots:
         S().ParametroForm = 1;
         {
             pcsProcessar j(S(), &principal);
+            j.setWindowModality(Qt::ApplicationModal);
             j.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            j.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
             QTest::mouseClick(j.Abas(), Qt::LeftButton, {}, j.Abas()->tabRect(0).center());
             QCOMPARE(j.ModoProcesso(), 1);
             demo_->mensagens.Limpa();
@@ -785,6 +787,9 @@ private slots:
             const QString titulo = principal.JanelaLote(lote)->windowTitle();
             QCOMPARE(QString::fromStdString(demo_->mensagens.chamadas.back().texto),
                      QString::fromStdString(MontaTextoMensagem(5080, titulo.toStdString())));
+            // the run's window, up over the card that stayed, keeps the activation
+            QTest::qWait(50);
+            QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&j));
             j.close();
         }
         QVERIFY(ficha && ficha->isVisible());

@@ -774,10 +774,14 @@ bool LanFichaJanela::Fica() {
     // The card that stays is where the person goes on typing: the active window, the focus in the
     // field it had (the one the refused save named). The box was the main window's, so once it is
     // gone its own return of the focus activates the main window: the card takes the activation
-    // after that step.
+    // after that step, unless a run that asked it is still up.
     QPointer<QWidget> campo = focusWidget() ? focusWidget() : atual_ ? atual_ : txtDia_;
     QTimer::singleShot(0, this, [this, campo] {
         if (!isVisible() || !campo || !campo->isVisible()) return;
+        // a run's window (or its next box) that is up over the card keeps the focus: the person
+        // answers it first
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != this) return;
         raise();
         activateWindow();
         campo->setFocus(Qt::OtherFocusReason);

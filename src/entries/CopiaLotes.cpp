@@ -231,6 +231,7 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
         db::Tabela& lan = *sessao.Fonte.TabLancamentos;
         db::Tabela& div = *sessao.Fonte.TabCentrosLancamento;
         long restantes = contagem;
+        r.Lotes = r.Lancamentos = 0;
         con.BeginTrans();
         try {
             // The destination judged again once the transaction holds the company: another
@@ -252,6 +253,7 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
                 cap.Define(capa::Deletado, db::Valor(k.Deletado));
                 cap.Define(capa::Partida, db::Valor(k.Partida));
                 cap.Update();
+                ++r.Lotes;
                 --restantes;
                 avisa(static_cast<int>(restantes * 100 / contagem), texto);
                 for (const LancamentoCopia& e : c.lancamentos) {
@@ -264,6 +266,7 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
                     lan.Define(lan::Contabilizado, db::Valor("N"));
                     lan.Define(lan::Deletado, db::Valor("N"));
                     lan.Update();
+                    ++r.Lancamentos;
                     const long long novo = lan.UltimoContador();
                     for (const DivisaoCopia& d : e.divisao) {
                         div.AddNew();
@@ -280,6 +283,7 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
             con.CommitTrans();
         } catch (...) {
             con.Rollback();
+            r.Lotes = r.Lancamentos = 0;
             throw;
         }
     } catch (const MesFechadoNaCopia&) {
@@ -294,7 +298,8 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
     }
     r.Copiou = true;
     r.Registros = contagem;
-    Mostra(sessao, 1382, Format(static_cast<double>(contagem), "#,##0"));
+    // the batches and the entries written, each counted on its own (the split rows are not)
+    Mostra(sessao, 1382, Format(static_cast<double>(r.Lotes), "#,##0"), Format(static_cast<double>(r.Lancamentos), "#,##0"));
     return r;
 }
 

@@ -54,11 +54,14 @@ using ProgressoCopia = std::function<void(int percentual, const std::string& tex
 struct ResultadoCopia {
     bool Copiou = false;   // the destination was written
     long Registros = 0;    // covers, entries and splits written
+    long Lotes = 0;        // covers written
+    long Lancamentos = 0;  // entries written
 };
 
 // The check, then question 1381 (No abandons), then the copy. A row whose origin cover is
 // missing is marked "Sem Cpl" and skipped; a batch without entries "Sem Lan" (its cover is
-// copied alone). Success: message 1382 with the count ("#,##0"). Nothing read: message 5061.
+// copied alone). Success: message 1382 with the batches and the entries written ("#,##0" each;
+// the split rows are not counted). Nothing read: message 5061.
 // A failure while writing: reported, everything undone, message 5060.
 ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, std::vector<LinhaCopia>& linhas,
                             const ProgressoCopia& progresso = {});

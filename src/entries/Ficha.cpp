@@ -837,7 +837,30 @@ void Ficha::NovoLancamentoFicha() {
     CodigoGravado = {};
     gravado_.clear();
     Titulo = TituloFicha(0, Lote, true);
+    novo_ = Retrato();
 }
+
+Ficha::RetratoFicha Ficha::Retrato() {
+    RetratoFicha r;
+    r.Dia = Dados.Dia;
+    r.Documento = Dados.Documento;
+    r.DebCred = Dados.DebCred;
+    r.Valor = Dados.Valor;
+    r.ValorInvalido = Dados.ValorInvalido;
+    r.Codigo = Dados.Codigo;
+    r.Historico = Dados.Historico;
+    r.LadoMarcado = LadoMarcado;
+    for (int lado = 1; lado <= 2; ++lado) {
+        const auto i = static_cast<size_t>(lado);
+        DistribuicaoLado& dist = Distribuicao(lado);
+        r.TextoCentro[i] = dist.Caixa.Texto;
+        r.CentrosConfirmados[i] = dist.Caixa.DistribuicaoConfirmada;
+        r.Centros[i] = dist.Linhas();
+    }
+    return r;
+}
+
+bool Ficha::DifereDoNovo() { return ModoInsercao && novo_ && Retrato() != *novo_; }
 
 bool Ficha::GravaCamposFixos() {
     ConfiguracaoUsuario& cfg = Configuracao();
@@ -861,7 +884,7 @@ bool Ficha::SalvarAntesDeTrocar() {
 }
 
 int Ficha::PerguntaAoFechar() {
-    if (ModoInsercao || !Alterado) return RespostaNao;
+    if (ModoInsercao ? !DifereDoNovo() : !Alterado) return RespostaNao;
     // Without anyone to ask, nothing typed is dropped.
     if (!S.Mensagens) return RespostaCancelar;
     const int resposta = S.Mensagens->MostraMensagem(MsgFichaFechar);

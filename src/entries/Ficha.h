@@ -185,10 +185,16 @@ public:
     // (save them first?). Yes: save before the other entry is shown; No: the changes are dropped.
     // An insertion card, or a card without changes, asks nothing (no).
     bool SalvarAntesDeTrocar();
-    // The card is about to close, by anything but its own "Cancelar": a companion card holding
-    // changes not saved asks 5590 and answers RespostaSim (save first), RespostaNao (drop them)
-    // or RespostaCancelar (the card stays); nothing to ask answers RespostaNao.
+    // The card is about to close, by anything but its own "Cancelar" (and Esc): a companion card
+    // holding changes not saved, or an insertion card whose new entry differs from what the card
+    // showed when it was put on it (DifereDoNovo), asks 5590 and answers RespostaSim (save first),
+    // RespostaNao (drop them) or RespostaCancelar (the card stays); nothing to ask answers
+    // RespostaNao.
     int PerguntaAoFechar();
+    // Insertion card: a field of the new entry differs from what the card showed when the entry
+    // was put on it by NovoLancamentoFicha. The amount it proposed, the kept fields it carried and
+    // the cover's day are what it showed, so they alone are no change.
+    bool DifereDoNovo();
     // Ctrl + keypad plus in the document box or a history line: the next case of the cycle (1 to 5,
     // then 1 again, the kinds of ConverteCaixa) applied to `texto`, stored as the field's text, the
     // card changed. Leaving the document or a history line starts the cycle again. Nullopt, and
@@ -213,6 +219,22 @@ public:
     bool GravaCamposFixos();
 
 private:
+    // What an insertion card shows of its entry, as compared for the close question.
+    struct RetratoFicha {
+        int Dia = 0;
+        std::string Documento, DebCred;
+        double Valor = 0;
+        bool ValorInvalido = false;
+        std::array<long, 3> Codigo{};
+        std::array<std::string, 5> Historico{};
+        std::array<bool, 3> LadoMarcado{};
+        std::array<std::string, 3> TextoCentro{};
+        std::array<bool, 3> CentrosConfirmados{};
+        std::array<std::vector<LinhaDistribuicao>, 3> Centros{};
+        bool operator==(const RetratoFicha&) const = default;
+    };
+    RetratoFicha Retrato();
+    std::optional<RetratoFicha> novo_;  // the new entry as NovoLancamentoFicha put it on the card
     void LimpaLado(int lado);
     void PreencheLado(int lado);  // from the current row of TabPlano
     void ResetCaixa(int lado);

@@ -158,8 +158,17 @@ void LeConfiguracoes(Sessao& sessao, ConfiguracaoEcd& c) {
     c.I012 = c.LivrosI012[0];
 }
 
-bool GravaConfiguracoes(Sessao& sessao, const ConfiguracaoEcd& c) {
-    std::vector<std::string> l;
+namespace {
+
+// The lines of the three files: the settings, the 0007 list and the I012 list (the lists hold
+// their rows only when they have more than one).
+struct ArquivosEcd {
+    std::vector<std::string> configuracoes, registros0007, livrosI012;
+};
+
+ArquivosEcd MontaLinhas(const ConfiguracaoEcd& c) {
+    ArquivosEcd r;
+    std::vector<std::string>& l = r.configuracoes;
     l.reserve(59);
     // Row 1 of each list is what its boxes hold.
     std::array<std::string, 10> i030 = c.I030;
@@ -187,40 +196,70 @@ bool GravaConfiguracoes(Sessao& sessao, const ConfiguracaoEcd& c) {
     for (int i = 20; i <= 32; ++i) l.push_back(c.J930[static_cast<size_t>(i)]);
     // one value a line, whatever was typed or pasted into a box
     for (auto& linha : l) linha = texto::UmaLinha(linha);
+    if (c.Registros0007.size() >= 2)
+        for (const auto& x : c.Registros0007) r.registros0007.push_back(CampoDeLista(x[0]) + "|" + CampoDeLista(x[1]));
+    if (c.LivrosI012.size() >= 2)
+        for (const auto& x : c.LivrosI012) {
+            std::string linha;
+            for (const auto& campo : x) linha += CampoDeLista(campo) + "|";
+            r.livrosI012.push_back(linha);
+        }
+    return r;
+}
 
+}  // namespace
+
+std::vector<std::string> TextosForaDaConfiguracao(const std::vector<std::string>& linhas) {
+    std::vector<std::string> fora;
+    for (const std::string& linha : linhas)
+        for (const std::string& campo : Divide(linha)) {
+            bool cabe = true;
+            for (const char32_t x : texto::ParaCodigos(campo)) cabe = cabe && texto::ByteWindows1252(x) >= 0;
+            const std::string t = TiraEspacos(campo);
+            if (!cabe && std::find(fora.begin(), fora.end(), t) == fora.end()) fora.push_back(t);
+        }
+    return fora;
+}
+
+bool RecusaTextosForaDaConfiguracao(Sessao& sessao, const std::vector<std::string>& fora) {
+    if (fora.empty()) return false;
+    if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(kMensagemForaDaConfiguracao, JuntaLinhas(fora));
+    return true;
+}
+
+std::vector<std::string> TextosForaDaConfiguracaoEcd(const ConfiguracaoEcd& c) {
+    const ArquivosEcd l = MontaLinhas(c);
+    std::vector<std::string> todas = l.configuracoes;
+    todas.insert(todas.end(), l.registros0007.begin(), l.registros0007.end());
+    todas.insert(todas.end(), l.livrosI012.begin(), l.livrosI012.end());
+    return TextosForaDaConfiguracao(todas);
+}
+
+bool GravaConfiguracoes(Sessao& sessao, const ConfiguracaoEcd& c) {
+    // Nothing is written that the files would hold as "?": the person types it again.
+    if (RecusaTextosForaDaConfiguracao(sessao, TextosForaDaConfiguracaoEcd(c))) return false;
+    const ArquivosEcd l = MontaLinhas(c);
     bool ok = true;
     const auto caminho = CaminhoConfiguracaoEcd(sessao);
     std::error_code e;
     std::filesystem::create_directories(caminho.parent_path(), e);
-    if (!texto::GravaArquivoTexto(caminho, l)) {
+    if (!texto::GravaArquivoTexto(caminho, l.configuracoes)) {
         Falhou(sessao, caminho);
         return false;
     }
     const auto c0007 = CaminhoRegistro0007(sessao);
-    if (c.Registros0007.size() < 2) {
+    if (l.registros0007.empty()) {
         std::filesystem::remove(c0007, e);
-    } else {
-        std::vector<std::string> linhas;
-        for (const auto& r : c.Registros0007) linhas.push_back(CampoDeLista(r[0]) + "|" + CampoDeLista(r[1]));
-        if (!texto::GravaArquivoTexto(c0007, linhas)) {
-            Falhou(sessao, c0007);
-            ok = false;
-        }
+    } else if (!texto::GravaArquivoTexto(c0007, l.registros0007)) {
+        Falhou(sessao, c0007);
+        ok = false;
     }
     const auto ci012 = CaminhoRegistroI012(sessao);
-    if (c.LivrosI012.size() < 2) {
+    if (l.livrosI012.empty()) {
         std::filesystem::remove(ci012, e);
-    } else {
-        std::vector<std::string> linhas;
-        for (const auto& r : c.LivrosI012) {
-            std::string linha;
-            for (const auto& campo : r) linha += CampoDeLista(campo) + "|";
-            linhas.push_back(linha);
-        }
-        if (!texto::GravaArquivoTexto(ci012, linhas)) {
-            Falhou(sessao, ci012);
-            ok = false;
-        }
+    } else if (!texto::GravaArquivoTexto(ci012, l.livrosI012)) {
+        Falhou(sessao, ci012);
+        ok = false;
     }
     return ok;
 }

@@ -64,7 +64,20 @@ std::filesystem::path CaminhoRegistroI012(const Sessao& sessao);
 void LeConfiguracoes(Sessao& sessao, ConfiguracaoEcd& c);
 // Writes the three files; message 204 for a file that cannot be written (the settings file's
 // failure ends the save, the 0007 file's does not stop the I012 file). False when any failed.
+// A text the files cannot hold (TextosForaDaConfiguracaoEcd) writes none of them: message 5661
+// names it.
 bool GravaConfiguracoes(Sessao& sessao, const ConfiguracaoEcd& c);
+
+// The settings files of the electronic files are Windows-1252: a character that code page lacks
+// (an emoji, say) would be written as "?" and read back as one, a text the person never typed.
+// The fields of `linhas` (lines of fields joined by "|") that hold such a character, each once,
+// without the blanks at its ends; empty when every one can be written.
+std::vector<std::string> TextosForaDaConfiguracao(const std::vector<std::string>& linhas);
+// Message 5661 naming `fora`; true when there was any (then nothing may be written).
+inline constexpr int kMensagemForaDaConfiguracao = 5661;
+bool RecusaTextosForaDaConfiguracao(Sessao& sessao, const std::vector<std::string>& fora);
+// The texts of the ECD's three files that they cannot hold.
+std::vector<std::string> TextosForaDaConfiguracaoEcd(const ConfiguracaoEcd& c);
 
 // A municipality code of seven characters gains its "-" after the second ("1200013" -> "12-00013").
 std::string FormaCodigoMunicipio(const std::string& codigo);

@@ -105,7 +105,9 @@ std::filesystem::path CaminhoArquivoEcf(const Sessao& s) {
     return PastaEmpresa(s, s.FonteAtual) / ("MagECF-" + Format(s.AnoAtual, "0000") + ".Txt");
 }
 
-bool GravaConfiguracaoEcf(Sessao& s, const ConfiguracaoEcf& c) {
+namespace {
+
+std::vector<std::string> LinhasConfiguracaoEcf(const ConfiguracaoEcf& c) {
     std::vector<std::string> l;
     for (int i = 0; i <= 4; ++i) l.push_back(Numero(c.Cmb10[static_cast<size_t>(i)]));
     l.push_back(Numero(c.Cmb10[16]));
@@ -130,8 +132,20 @@ bool GravaConfiguracaoEcf(Sessao& s, const ConfiguracaoEcf& c) {
     l.push_back(Numero(c.Check2[30] ? 1 : 0));
     // one value a line, whatever was typed or pasted into a box
     for (auto& linha : l) linha = texto::UmaLinha(linha);
+    return l;
+}
+
+}  // namespace
+
+std::vector<std::string> TextosForaDaConfiguracaoEcf(const ConfiguracaoEcf& c) {
+    return TextosForaDaConfiguracao(LinhasConfiguracaoEcf(c));
+}
+
+bool GravaConfiguracaoEcf(Sessao& s, const ConfiguracaoEcf& c) {
+    // Nothing is written that the file would hold as "?": the person types it again.
+    if (RecusaTextosForaDaConfiguracao(s, TextosForaDaConfiguracaoEcf(c))) return false;
     const auto caminho = CaminhoConfiguracaoEcf(s);
-    if (texto::GravaArquivoTexto(caminho, l)) return true;
+    if (texto::GravaArquivoTexto(caminho, LinhasConfiguracaoEcf(c))) return true;
     if (s.Mensagens) s.Mensagens->MostraMensagem(204, "Arquivo: " + caminho.string() + "\r\nNão foi possível abrí-lo...");
     return false;
 }

@@ -35,7 +35,10 @@ std::filesystem::path CaminhoConfiguracaoEcf(const Sessao& sessao);
 std::filesystem::path CaminhoArquivoEcf(const Sessao& sessao);
 
 // False (message 204) when the file cannot be written; an earlier file then stays as it was.
+// A text the file cannot hold (TextosForaDaConfiguracaoEcf) writes nothing: message 5661 names it.
 bool GravaConfiguracaoEcf(Sessao& sessao, const ConfiguracaoEcf& c);
+// The texts of the settings that their file (Windows-1252) cannot hold, as TextosForaDaConfiguracao.
+std::vector<std::string> TextosForaDaConfiguracaoEcf(const ConfiguracaoEcf& c);
 // The settings of the company (the defaults when neither file exists).
 ConfiguracaoEcf LeConfiguracaoEcf(Sessao& sessao);
 

@@ -1263,7 +1263,10 @@ ResultadoEcd ExecucaoEcd::Executa() {
         return r;
     };
     if (BaseSemCamposSped(s_)) return fim(1004);
-    GravaConfiguracoes(s_, c_);
+    // What was typed is kept for the next run, unless the settings file would hold a "?" in place
+    // of a character it lacks: then nothing is written, and the checks below name the field.
+    const std::vector<std::string> fora = TextosForaDaConfiguracaoEcd(c_);
+    if (fora.empty()) GravaConfiguracoes(s_, c_);
     if (c_.MesFinal < c_.MesInicial) return fim(1167);
     if (!PrimeiroLancamentoContabilizado()) return fim(1191);
     // Every field a person fills, from the window, its settings or the company register: the
@@ -1275,6 +1278,7 @@ ResultadoEcd ExecucaoEcd::Executa() {
     if (!a.Documentos.empty()) fim(5411, JuntaLinhas(a.Documentos));
     if (!a.Formas.empty()) fim(5470, JuntaLinhas(a.Formas));
     if (!a.Nenhum()) return r;
+    if (!fora.empty()) return fim(kMensagemForaDaConfiguracao, JuntaLinhas(fora));
     if (!TipoEcdConfereEcd(c_, ano_))
         return fim(5361, c_.Livro == 'S' ? "S. Escrituração SCP" : std::string(1, c_.Livro),
                    kTiposEcd[static_cast<size_t>(std::clamp(c_.SE[5], 0, 2))]);

@@ -105,7 +105,10 @@ public:
         : s_(s), c_(c), ctl_(ctl), esc_(sped::FormaLinha::Delimitada, sped::Forma9900::CincoCampos) {}
 
     ResultadoEcf Executa() {
-        GravaConfiguracaoEcf(s_, c_);
+        // What was typed is kept for the next run, unless the settings file would hold a "?" in
+        // place of a character it lacks: then nothing is written, and the checks below name the field.
+        const std::vector<std::string> fora = TextosForaDaConfiguracaoEcf(c_);
+        if (fora.empty()) GravaConfiguracaoEcf(s_, c_);
         ano_ = Format(s_.AnoAtual, "0000");
         inicio_ = "0101" + ano_;
         fim_ = "3112" + ano_;
@@ -124,6 +127,10 @@ public:
                                                  std::pair{5471, &a.Formas}})
                 if (!linhas->empty()) Mostra(ultima = numero, JuntaLinhas(*linhas));
             return Fim(ultima);
+        }
+        if (!fora.empty()) {
+            Mostra(kMensagemForaDaConfiguracao, JuntaLinhas(fora));
+            return Fim(kMensagemForaDaConfiguracao);
         }
         if (Mostra(1219) != RespostaSim) return Fim(1219);
         if (!LocalizaEmpresa(s_, 1, s_.FonteAtual, "", false)) return Fim(114);

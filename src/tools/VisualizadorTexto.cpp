@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
 constexpr int kMensagemNaoAbriu = 21;
 constexpr int kMensagemNaoGravou = 23;
-constexpr int kMensagemSalvar = 49;
+constexpr int kMensagemSalvar = 5660;  // the save question naming the text file
 
 bool TemByteAlto(std::string_view bytes) {
     for (char c : bytes)
@@ -117,7 +117,9 @@ bool VisualizadorTexto::PodeSalvar() const { return nivel_ == AcessoTotal; }
 
 bool VisualizadorTexto::PerguntaSalvar(const TextoAtual& texto) {
     if (!PodeSalvar() || !alterado_) return true;
-    const int resposta = s_.Mensagens ? s_.Mensagens->MostraMensagem(kMensagemSalvar, "Texto") : RespostaNao;
+    const std::size_t barra = arquivo_.find_last_of("\\/");
+    const std::string nome = barra == std::string::npos ? arquivo_ : arquivo_.substr(barra + 1);
+    const int resposta = s_.Mensagens ? s_.Mensagens->MostraMensagem(kMensagemSalvar, nome) : RespostaNao;
     // "Cancelar" (or Esc, or the box closed) keeps the window and its text; only "Não" goes on
     // without saving.
     if (resposta == RespostaCancelar) return false;

@@ -78,10 +78,10 @@ public:
     using TextoAtual = std::function<std::string()>;
 
     // The save question, before an Open and at closing: with full rights and a changed text,
-    // message 49 ("Texto"); on Yes the text is saved to the current file. True when the caller
-    // goes on: nothing to ask, No (nothing saved) or Yes with the text written. False on Cancel and
-    // when the save failed (message 23 shown, the text stays changed), so that the closing or the
-    // Open is given up and the edits are kept.
+    // message 5660 naming the file ("NovoArq.Txt"); on Yes the text is saved to the current file.
+    // True when the caller goes on: nothing to ask, No (nothing saved) or Yes with the text
+    // written. False on Cancel and when the save failed (message 23 shown, the text stays
+    // changed), so that the closing or the Open is given up and the edits are kept.
     bool PerguntaSalvar(const TextoAtual& texto);
 
     // Open: the save question, the file dialog of the text files and the missing-file test

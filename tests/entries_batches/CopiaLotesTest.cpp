@@ -87,7 +87,10 @@ TEST_F(CopiaLotesTest, DayClippedPostedArrivesUnpostedSplitsFollowTheNewNumbers)
     ASSERT_TRUE(r.Copiou);
     EXPECT_EQ(r.Registros, 1 + 2 + 3);
     EXPECT_EQ(Mensagens(), std::vector<int>({1381, 1382}));
-    EXPECT_EQ(mensagens.chamadas.back().textos[0], "6");
+    // one batch and its two entries, each counted as written; the three split rows are not
+    EXPECT_EQ(r.Lotes, 1);
+    EXPECT_EQ(r.Lancamentos, 2);
+    EXPECT_EQ(mensagens.chamadas.back().texto, "Cópia concluída. Lotes copiados: 1; lançamentos: 2.");
 
     // The cover: day 28 (2024 is a leap year: 29), open, the origin's figures.
     EXPECT_EQ(CampoCapa(2, 5, campos::CapaLote::Dia).ComoLong(), 29);
@@ -139,6 +142,32 @@ TEST_F(CopiaLotesTest, NewNumbersGoByDestinationBatchThenDay) {
     EXPECT_LT(em3[0].first, em3[1].first);
 }
 
+// The count a person reads: batches and entries written, each on its own, the entries of every
+// batch added up and the split rows left out; a batch of eight entries is one batch, not nine.
+TEST_F(CopiaLotesTest, TheCountNamesBatchesAndEntries) {
+    Capa(1, 3);
+    for (int d = 1; d <= 8; ++d) Divide(Lanca(1, d, 3, "D", 10.0 * d), "D", "01.001", 10.0 * d);
+    Capa(1, 4);
+    for (int d = 1; d <= 1205; ++d) Lanca(1, 1 + d % 28, 4, "D", 1.0);
+    struct Caso {
+        std::vector<std::pair<int, std::string>> lotes;
+        int mes;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {{{3, "N"}}, 5, "Cópia concluída. Lotes copiados: 1; lançamentos: 8."},
+        {{{3, "N"}, {4, "N"}}, 6, "Cópia concluída. Lotes copiados: 2; lançamentos: 1.213."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        std::vector<LinhaCopia> linhas = LinhasCopia(c.lotes);
+        mensagens.Limpa();
+        ASSERT_TRUE(ExecutaCopia(*sessao, c.mes, false, linhas).Copiou);
+        EXPECT_EQ(Mensagens(), std::vector<int>({1381, 1382}));
+        EXPECT_EQ(mensagens.chamadas.back().texto, c.texto);
+    }
+}
+
 TEST_F(CopiaLotesTest, CoversOnly) {
     Capa(1, 6, 55.0);
     db::Tabela& c = *sessao->Fonte.TabCapaLote;
@@ -155,6 +184,7 @@ TEST_F(CopiaLotesTest, CoversOnly) {
     ASSERT_TRUE(r.Copiou);
     EXPECT_EQ(r.Registros, 1);
     EXPECT_EQ(Status(linhas), std::vector<std::string>({"Ok", "Sem Cpl"}));
+    EXPECT_EQ(mensagens.chamadas.back().texto, "Cópia concluída. Lotes copiados: 1; lançamentos: 0.");
     EXPECT_EQ(CampoCapa(3, 6, campos::CapaLote::Valor).ComoDouble(), 55.0);
     EXPECT_EQ(CampoCapa(3, 6, campos::CapaLote::TotalDebito).ComoDouble(), 10.0);
     EXPECT_EQ(CampoCapa(3, 6, campos::CapaLote::TotalCredito).ComoDouble(), 20.0);

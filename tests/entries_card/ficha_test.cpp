@@ -2,6 +2,7 @@
 // and the save (entry, split and posting in one transaction), the kept fields.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "core/Textos.h"
@@ -789,7 +790,7 @@ TEST_F(Card, CloseAsksOnlyForChangesAndAnyOtherAnswerKeepsTheCard) {
         {false, true, RespostaNao, RespostaNao},                  // drop the changes
         {false, true, RespostaCancelar, RespostaCancelar},        // the card stays
         {false, true, RespostaOk, RespostaCancelar},              // no answer of the three: it stays
-        {true, true, 0, RespostaNao},                             // modal: closed by its own buttons only
+        {true, true, 0, RespostaNao},                             // a new entry as the card showed it
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "insertion " << c.insercao << " answer " << c.resposta);
@@ -800,6 +801,73 @@ TEST_F(Card, CloseAsksOnlyForChangesAndAnyOtherAnswerKeepsTheCard) {
         EXPECT_EQ(f->PerguntaAoFechar(), c.esperado);
         EXPECT_EQ(Mensagens(), c.resposta ? std::vector<int>{MsgFichaFechar} : std::vector<int>{});
     }
+}
+
+// The insertion card asks 5590 at its close box when a field of the new entry differs from what
+// the card showed when it put the entry on: the kept document and amount it carried, the amount it
+// proposed and the cover's day are no change (the card counts itself changed from the start when
+// it proposes an amount), a field typed, picked or ticked is, and one typed back as it was is not.
+TEST_F(Card, TheInsertionCardAsksWhenAFieldDiffersFromWhatItShowed) {
+    ConfiguracaoUsuario& cfg = Config();
+    cfg.Opcoes.DesativaCentros = false;
+    cfg.Opcoes.DesativaDocumento = false;
+    cfg.Opcoes.FormatoTexto = 1;
+    {
+        auto f = Abre(7, true);
+        f->NovoLancamentoFicha();
+        for (int n : {2, 3}) ASSERT_TRUE(f->ClicaMarca(n)) << n;
+        f->Dados.Documento = "NF 12";
+        f->Dados.Valor = 90;
+        ASSERT_TRUE(f->GravaCamposFixos());
+    }
+    struct Caso {
+        const char* nome;
+        std::function<void(Ficha&)> digita;
+        bool pergunta;
+    };
+    const Caso casos[] = {
+        {"nada", [](Ficha&) {}, false},
+        {"o mesmo dia digitado de novo", [](Ficha& f) { f.SaiDia(FormataDiaFicha(f.Dados.Dia), ""); }, false},
+        {"o documento mantido digitado de novo", [](Ficha& f) { f.SaiDocumento("NF 12", "NF 12"); }, false},
+        {"dia", [](Ficha& f) { f.SaiDia("15", FormataDiaFicha(f.Dados.Dia)); }, true},
+        {"documento", [](Ficha& f) { f.SaiDocumento("NF 13", "NF 12"); }, true},
+        {"valor", [](Ficha& f) { f.SaiValor("91,00", "90,00"); }, true},
+        {"valor que não é valor", [](Ficha& f) { f.SaiValor("9x", "90,00"); }, true},
+        {"conta", [](Ficha& f) { ASSERT_TRUE(f.ValidaContaFicha(1, 2, "10030")); }, true},
+        {"histórico", [](Ficha& f) { f.SaiHistorico(3, "Pago", "", [](const std::string& m) { return m; }); }, true},
+        {"lado", [](Ficha& f) { f.MarcaLado(1, false); }, true},
+        {"centro", [](Ficha& f) {
+             ASSERT_TRUE(f.ValidaContaFicha(1, 2, "10030"));
+             const DadosFicha d = f.Dados;
+             f.EnterCentro(1, "01001");
+             ASSERT_EQ(f.Dados.Codigo, d.Codigo);
+         }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = Abre(7, true);
+        f->NovoLancamentoFicha();
+        // what the card shows as it opens: the kept document and amount, the cover's day
+        ASSERT_EQ(f->Dados.Documento, "NF 12");
+        ASSERT_DOUBLE_EQ(f->Dados.Valor, 90);
+        f->Alterado = f->Dados.Valor > 0;
+        c.digita(*f);
+        EXPECT_EQ(f->DifereDoNovo(), c.pergunta);
+        for (int resposta : {RespostaSim, RespostaNao, RespostaCancelar}) {
+            mensagens.Limpa();
+            mensagens.respostas = {resposta};
+            EXPECT_EQ(f->PerguntaAoFechar(), c.pergunta ? resposta : RespostaNao);
+            EXPECT_EQ(Mensagens(), c.pergunta ? std::vector<int>{MsgFichaFechar} : std::vector<int>{});
+            if (c.pergunta) EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(MsgFichaFechar));
+        }
+    }
+    // the next entry of the same card is compared with what the card showed for it
+    auto f = Abre(7, true);
+    f->NovoLancamentoFicha();
+    f->SaiDocumento("NF 13", "NF 12");
+    EXPECT_TRUE(f->DifereDoNovo());
+    f->NovoLancamentoFicha();
+    EXPECT_FALSE(f->DifereDoNovo());
 }
 
 TEST_F(Card, CaseCycleOfTheDocumentAndHistoryLines) {

@@ -289,6 +289,8 @@ TEST_F(CamposInformados, EcdRecusaCadaCampoSemArquivo) {
         EXPECT_EQ(Gera(c, &r), "");
         EXPECT_FALSE(r.Gerado);
         ConfereRecusa(r.Mensagem, k.mensagem, k.apontados, anterior);
+        // what the run kept of the boxes holds no "?" that was never typed
+        EXPECT_EQ(LeArquivo(CaminhoConfiguracaoEcd(*sessao)).find('?'), std::string::npos);
         Restaura();
     }
     // The same company and settings untouched write the file.
@@ -427,6 +429,7 @@ TEST_F(CamposInformados, EcfRecusaCadaCampoSemArquivo) {
         const ResultadoEcf r = GeraEcf(*sessao, c);
         EXPECT_FALSE(r.Gerado);
         ConfereRecusa(r.Mensagem, k.mensagem, k.apontados, arquivo);
+        EXPECT_EQ(LeArquivo(CaminhoConfiguracaoEcf(*sessao)).find('?'), std::string::npos);
         Restaura();
     }
     const ResultadoEcf r = GeraEcf(*sessao, base());
@@ -448,6 +451,76 @@ TEST_F(CamposInformados, EcfRecusaCadaCampoSemArquivo) {
     EXPECT_EQ(mensagens.chamadas.at(2).textos.at(0),
               Forma(Caixa("Adicional 1", "Código do Município (MUNI)"), "355030", Digitos(7)));
     EXPECT_EQ(LeArquivo(arquivo), "anterior");
+}
+
+// The settings files are Windows-1252: a text with a character they lack (an emoji) is never
+// written as "?". "Salvar" writes nothing and 5661 names the text; a run keeps nothing and its check
+// names the field (5470, 5471); a character the settings file holds and the layout refuses ("€")
+// is kept as typed.
+TEST_F(CamposInformados, ConfiguracoesNaoGuardamUmaInterrogacaoQueNinguemDigitou) {
+    MontaEmpresa(2018);
+    const fs::path ecd = CaminhoConfiguracaoEcd(*sessao);
+    ASSERT_TRUE(GravaConfiguracoes(*sessao, Configuracao('G')));
+    const std::string guardado = LeArquivo(ecd);
+    const std::string recusa = MontaTextoMensagem(5661, "JOSE DA SILVA 😀");
+    EXPECT_EQ(recusa, "As configurações não foram gravadas: estes textos têm caracteres que o arquivo de configurações "
+                      "não guarda (como emojis), que ele gravaria como \"?\". Digite-os sem esses caracteres.\n\n"
+                      "JOSE DA SILVA 😀");
+    struct Caso {
+        const char* nome;
+        std::function<void(ConfiguracaoEcd&)> muda;
+        std::vector<int> mensagens;  // of the run
+        bool guarda;                 // the run keeps the boxes
+    };
+    const Caso casos[] = {
+        {"emoji no signatário", [](ConfiguracaoEcd& c) { c.J930[0] = "JOSE DA SILVA 😀"; }, {5470}, false},
+        {"emoji numa linha do 0007", [](ConfiguracaoEcd& c) { c.Registros0007 = {{"JUCESP", ""}, {"SEFAZ", "12😀"}}; },
+         {5470}, false},
+        {"euro no signatário", [](ConfiguracaoEcd& c) { c.J930[0] = "JOSE € SILVA"; }, {5470}, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        RaizTemporaria::GravaBytes(ecd, guardado);
+        ConfiguracaoEcd c = Configuracao('G');
+        k.muda(c);
+        mensagens.Limpa();
+        ResultadoEcd r;
+        EXPECT_EQ(Gera(c, &r), "");
+        EXPECT_EQ(mensagens.Numeros(), k.mensagens);
+        const std::string depois = LeArquivo(ecd);
+        EXPECT_EQ(depois.find('?'), std::string::npos);
+        if (k.guarda) EXPECT_NE(depois.find("JOSE \x80 SILVA"), std::string::npos);
+        else EXPECT_EQ(depois, guardado);
+        // "Salvar"
+        mensagens.Limpa();
+        EXPECT_EQ(GravaConfiguracoes(*sessao, c), k.guarda);
+        EXPECT_EQ(mensagens.Numeros(), k.guarda ? std::vector<int>{} : std::vector<int>{5661});
+        if (!k.guarda) EXPECT_EQ(LeArquivo(ecd), guardado);
+    }
+    mensagens.Limpa();
+    ConfiguracaoEcd c = Configuracao('G');
+    c.J930[0] = "JOSE DA SILVA 😀";
+    EXPECT_FALSE(GravaConfiguracoes(*sessao, c));
+    EXPECT_EQ(mensagens.chamadas.at(0).texto, recusa);
+
+    // The ECF's settings file.
+    ConfiguracaoEcf f;
+    f.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
+              "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
+    f.CodigoMunicipio = {"3550308", "2062", "4712100"};
+    f.Cmb10[1] = 1;
+    const fs::path ecf = CaminhoConfiguracaoEcf(*sessao);
+    ASSERT_TRUE(GravaConfiguracaoEcf(*sessao, f));
+    const std::string guardadoEcf = LeArquivo(ecf);
+    f.J930[5] = "MARIA 😀";
+    mensagens.Limpa();
+    EXPECT_FALSE(GeraEcf(*sessao, f).Gerado);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5471});
+    EXPECT_EQ(LeArquivo(ecf), guardadoEcf);
+    mensagens.Limpa();
+    EXPECT_FALSE(GravaConfiguracaoEcf(*sessao, f));
+    EXPECT_EQ(mensagens.chamadas.at(0).texto, MontaTextoMensagem(5661, "MARIA 😀"));
+    EXPECT_EQ(LeArquivo(ecf), guardadoEcf);
 }
 
 }  // namespace

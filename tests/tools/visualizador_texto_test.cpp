@@ -176,8 +176,9 @@ TEST_F(VisualizadorTextoTest, TypedCharactersFollowTheFilesCodePage) {
     v.MarcaAlterado();
     mensagens.respostas = {RespostaSim};
     EXPECT_FALSE(v.PerguntaSalvar([] { return std::string("abc\n→"); }));
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{49, 23}));
-    EXPECT_EQ(mensagens.chamadas[0].textos[0], "Texto");
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5660, 23}));
+    // the question names the text file, not a model
+    EXPECT_EQ(mensagens.chamadas[0].texto, "O arquivo Ascii.Txt foi alterado. Deseja salvar as alterações?");
     EXPECT_TRUE(v.TextoAlterado());
     EXPECT_EQ(RaizTemporaria::LeBytes(ascii), "abc\r\n\xE7");
 }
@@ -271,7 +272,7 @@ TEST_F(VisualizadorTextoTest, OpenAsksToSaveFirstAndAFailedSaveKeepsTheEdits) {
     dialogo.resposta = outro.string();
     // the new file holds a character its code page lacks: the save fails and the Open stops
     EXPECT_FALSE(v.Abre([] { return std::string("→"); }).has_value());
-    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{49, 23}));
+    EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{5660, 23}));
     EXPECT_TRUE(dialogo.pedidos.empty());
     EXPECT_TRUE(v.TextoAlterado());
     EXPECT_EQ(v.Titulo(), "Arquivo Texto - [NovoArq.Txt]");

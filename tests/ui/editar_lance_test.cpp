@@ -17,6 +17,7 @@
 #include "entries/ui/frmSituacaoLote.h"
 #include "entries/CapasLote.h"
 #include "platform/ui/ServicoMensagensQt.h"
+#include "posting/ui/pcsProcessar.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -30,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -693,6 +695,148 @@ private slots:
             cleanup();
         }
         init();
+    }
+
+    // The card with an amount the save refuses (0) and a day typed and not left, and its batch
+    // window closed (the program's exit, or its own close box): "Sim" to 5590 saves, the save is
+    // refused (1139), and the card stays, seen, with the day and the amount typed; nothing is
+    // written and the program goes on.
+    void SimComAGravacaoRecusadaMantemAFichaEODia() {
+        enum Fecho { Saida, Moldura };
+        const std::pair<const char*, Fecho> casos[] = {{"saída", Saida}, {"moldura", Moldura}};
+        for (const auto& [nome, fecho] : casos) {
+            init();
+            const int lote = LoteComLancamentos(1);
+            QVERIFY(lote > 0);
+            auto dono = std::make_unique<MDISistema>(S());
+            MDISistema& principal = *dono;
+            principal.MostraJanela();
+            QPointer<LanFichaJanela> ficha = AbreFichaEditavel(principal, lote);
+            QVERIFY(ficha);
+            const long registro = ficha->Motor().Dados.Registro;
+            const double valor = Campo(registro, db::campos::Lancamentos::Valor).ComoDouble();
+            const long long dia = Campo(registro, db::campos::Lancamentos::Dia).ComoLong();
+            const QString outroDia = dia == 15 ? QStringLiteral("16") : QStringLiteral("15");
+            ficha->activateWindow();
+            ficha->Valor()->setFocus();
+            QTRY_VERIFY(ficha->Valor()->hasFocus());
+            ficha->Valor()->selectAll();
+            QTest::keyClicks(ficha->Valor(), QStringLiteral("0"));
+            QTest::keyClick(ficha->Valor(), Qt::Key_Tab);
+            ficha->Dia()->setFocus();
+            QTRY_VERIFY(ficha->Dia()->hasFocus());
+            ficha->Dia()->selectAll();
+            QTest::keyClicks(ficha->Dia(), outroDia);  // not left: the question's leave handling takes it
+
+            demo_->mensagens.Limpa();
+            if (fecho == Saida) {
+                demo_->mensagens.respostas = {RespostaSim, RespostaSim, RespostaOk};
+                QVERIFY2(!principal.close(), nome);
+                QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1002, MsgFichaFechar, 1139}));
+                QVERIFY2(!principal.Encerrado(), nome);
+            } else {
+                demo_->mensagens.respostas = {RespostaSim, RespostaOk};
+                QVERIFY2(!principal.JanelaLote(lote)->close(), nome);
+                QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{MsgFichaFechar, 1139}));
+            }
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(ficha && ficha->isVisible(), nome);
+            QVERIFY2(principal.JanelaLote(lote), nome);
+            QCOMPARE(ficha->Dia()->text(), outroDia);
+            QCOMPARE(ficha->Valor()->text(), QStringLiteral("0,00"));
+            QCOMPARE(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble(), valor);
+            QCOMPARE(Campo(registro, db::campos::Lancamentos::Dia).ComoLong(), dia);
+            demo_->mensagens.respostaPadrao = RespostaNao;
+            principal.UnloadTudo();
+            dono.reset();
+            cleanup();
+        }
+        init();
+    }
+
+    // A posting run with the batch's card holding a changed amount: the editors are asked before
+    // the run's question, the card's "Cancelar" keeps its batch window, and the run stops there
+    // with 5080 naming that window: 1145 is not asked and nothing is posted.
+    void ContabilizacaoParaComAFichaAlterada() {
+        const int lote = LoteComLancamentos(1);
+        QVERIFY(lote > 0);
+        MDISistema principal(S());
+        principal.MostraJanela();
+        QPointer<LanFichaJanela> ficha = AbreFichaEditavel(principal, lote);
+        QVERIFY(ficha);
+        const long registro = ficha->Motor().Dados.Registro;
+        ficha->activateWindow();
+        ficha->Valor()->setFocus();
+        QTRY_VERIFY(ficha->Valor()->hasFocus());
+        ficha->Valor()->selectAll();
+        QTest::keyClicks(ficha->Valor(), QStringLiteral("4321,09"));
+        QTest::keyClick(ficha->Valor(), Qt::Key_Tab);
+        S().ParametroForm = 1;
+        {
+            pcsProcessar j(S(), &principal);
+            j.setWindowModality(Qt::ApplicationModal);
+            j.show();
+            j.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
+            QTest::mouseClick(j.Abas(), Qt::LeftButton, {}, j.Abas()->tabRect(0).center());
+            QCOMPARE(j.ModoProcesso(), 1);
+            demo_->mensagens.Limpa();
+            demo_->mensagens.respostas = {RespostaCancelar};
+            QTest::mouseClick(j.Executar(), Qt::LeftButton);
+            QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{MsgFichaFechar, 5080}));
+            const QString titulo = principal.JanelaLote(lote)->windowTitle();
+            QCOMPARE(QString::fromStdString(demo_->mensagens.chamadas.back().texto),
+                     QString::fromStdString(MontaTextoMensagem(5080, titulo.toStdString())));
+            // the run's window, up over the card that stayed, keeps the activation
+            QTest::qWait(50);
+            QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&j));
+            j.close();
+        }
+        QVERIFY(ficha && ficha->isVisible());
+        QCOMPARE(ficha->Valor()->text(), QStringLiteral("4.321,09"));
+        QCOMPARE(Campo(registro, db::campos::Lancamentos::Contabilizado).ComoTexto(), std::string("N"));
+        QVERIFY(Campo(registro, db::campos::Lancamentos::Valor).ComoDouble() != 4321.09);
+        demo_->mensagens.respostaPadrao = RespostaNao;
+        principal.UnloadTudo();
+    }
+
+    // The card hidden while another child window is the active one, holding a changed amount, and
+    // the program's exit: the card is shown before 5590 asks about it, where the person sees it.
+    void FichaOcultaAparecePerguntando() {
+        struct VeFicha : ServicoMensagensRoteiro {
+            std::function<void(int)> aoMostrar;
+            int MostraMensagem(int n, const std::string& t1, const std::string& t2, const std::string& t3) override {
+                if (aoMostrar) aoMostrar(n);
+                return ServicoMensagensRoteiro::MostraMensagem(n, t1, t2, t3);
+            }
+        } mensagens;
+        const int lote = LoteComLancamentos(1);
+        QVERIFY(lote > 0);
+        MDISistema principal(S());
+        principal.MostraJanela();
+        QPointer<LanFichaJanela> ficha = AbreFichaEditavel(principal, lote);
+        QVERIFY(ficha);
+        ficha->activateWindow();
+        ficha->Valor()->setFocus();
+        QTRY_VERIFY(ficha->Valor()->hasFocus());
+        ficha->Valor()->selectAll();
+        QTest::keyClicks(ficha->Valor(), QStringLiteral("4321,09"));
+        QTest::keyClick(ficha->Valor(), Qt::Key_Tab);
+        QVERIFY(principal.AbreEditor(38));
+        QTRY_COMPARE(principal.Area()->activeSubWindow(), principal.JanelaFilha(38));
+        QTRY_VERIFY(ficha && !ficha->isVisible());
+        bool vista = false;
+        mensagens.aoMostrar = [&](int n) {
+            if (n == MsgFichaFechar) vista = ficha && ficha->isVisible();
+        };
+        mensagens.respostas = {RespostaSim, RespostaCancelar};
+        S().Mensagens = &mensagens;
+        QVERIFY(!principal.close());
+        S().Mensagens = &demo_->mensagens;
+        QCOMPARE(mensagens.Numeros(), (std::vector<int>{1002, MsgFichaFechar}));
+        QVERIFY(vista);
+        demo_->mensagens.respostaPadrao = RespostaNao;
+        principal.UnloadTudo();
     }
 
     void PelaJanelaPrincipal() {

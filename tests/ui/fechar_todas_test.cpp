@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -101,18 +102,18 @@ private slots:
     void SaidaFechaTodasOuNenhuma() {
         struct Caso {
             const char* nome;
-            std::vector<int> respostas;  // 1002, the journal's 49, the viewer's 49
+            std::vector<int> respostas;  // 1002, the journal's 49, the viewer's 5660
             std::vector<int> mostradas;
             size_t dialogos;             // save dialogs shown (each cancelled)
             bool encerra;
         };
         const Caso casos[] = {
             // the journal's "Não" would have closed it; the viewer's "Cancelar" keeps both
-            {"visor Cancelar", {RespostaSim, RespostaNao, RespostaCancelar}, {1002, 49, 49}, 0, false},
+            {"visor Cancelar", {RespostaSim, RespostaNao, RespostaCancelar}, {1002, 49, 5660}, 0, false},
             // "Sim" and the save dialog cancelled: the viewer is not even asked
             {"diário Sim sem gravar", {RespostaSim, RespostaSim}, {1002, 49}, 1, false},
             {"Não a 1002", {RespostaNao}, {1002}, 0, false},
-            {"tudo Não", {RespostaSim, RespostaNao, RespostaNao}, {1002, 49, 49}, 0, true},
+            {"tudo Não", {RespostaSim, RespostaNao, RespostaNao}, {1002, 49, 5660}, 0, true},
         };
         for (const Caso& c : casos) {
             if (!m) init();
@@ -162,7 +163,7 @@ private slots:
             const auto diario = s.Fonte.BancoLancamentos;
             demo->mensagens.respostas = {RespostaNao, RespostaCancelar};
             m->Ferramenta(c.ferramenta)->trigger();
-            QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{49, 49}));
+            QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{49, 5660}));
             AmbasComoEstavam(c.ferramenta);
             QCOMPARE(s.ChaveSessao(), chave);
             QCOMPARE(s.MesAtual, 3);
@@ -197,7 +198,7 @@ private slots:
         // the chart (last opened) agrees, the journal's model "Não", the viewer "Cancelar"
         demo->mensagens.respostas = {RespostaSim, RespostaNao, RespostaCancelar};
         QTest::mouseClick(d.ssExecutar(), Qt::LeftButton);
-        QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{188, 49, 49, 5080}));
+        QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{188, 49, 5660, 5080}));
         QCOMPARE(QString::fromStdString(demo->mensagens.chamadas.back().textos.at(0)), visor->parentWidget()->windowTitle());
         QVERIFY(plano && plano->isVisible());
         AmbasComoEstavam("eliminação");
@@ -226,6 +227,45 @@ private slots:
         j.close();
     }
 
+    // The repositioning's search runs only once every child window has closed: a window that stays
+    // stops it before it reads a batch (the month and batch it examines stay blank); with every
+    // window agreeing it closes them and examines the batches.
+    void ReposicionamentoNaoProcuraComUmaJanelaAberta() {
+        struct Caso {
+            const char* nome;
+            std::vector<int> respostas;  // the viewer's 5660, the journal's 49 (the windows in creation order)
+            bool procura;
+        };
+        const Caso casos[] = {
+            {"diário Cancelar", {RespostaNao, RespostaCancelar}, false},
+            {"visor Cancelar", {RespostaCancelar}, false},
+            {"tudo Não", {RespostaNao, RespostaNao}, true},
+        };
+        for (const Caso& c : casos) {
+            if (!m) init();
+            {
+                frmReposicionar r(S(), m.get());
+                r.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&r));
+                QVERIFY(r.Mes()->text().isEmpty());
+                demo->mensagens.respostas.assign(c.respostas.begin(), c.respostas.end());
+                r.Verifica();
+                const std::vector<int> perguntas{5660, 49};
+                QCOMPARE(demo->mensagens.Numeros(), std::vector<int>(perguntas.begin(), perguntas.begin() + c.respostas.size()));
+                QVERIFY2(r.Mes()->text().isEmpty() != c.procura, c.nome);
+                if (c.procura) {
+                    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    QVERIFY2(!visor && !diario, c.nome);
+                } else {
+                    AmbasComoEstavam(c.nome);
+                }
+                r.close();
+            }
+            cleanup();
+        }
+        init();
+    }
+
     // The repositioning's search closes the child windows, all or none; the options' switch of
     // option 15 closes the cost-centre reports, all or none, and keeps the options unchanged when
     // one stays.
@@ -236,7 +276,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&r));
             demo->mensagens.respostas = {RespostaNao, RespostaCancelar};
             r.Verifica();
-            QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{49, 49}));
+            QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{5660, 49}));
             AmbasComoEstavam("reposicionamento");
             r.close();
         }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -247,6 +248,52 @@ private slots:
         QVERIFY(grade_->EditorAtivo()->hasFocus());
         QTest::keyClick(grade_->EditorAtivo(), Qt::Key_Return);
         QCOMPARE(perdeu.count(), 0);
+    }
+
+    // A box of the program over the grid's window (here a message box, modal) takes the focus
+    // while it is up: not a leave. The edit stays open with its text and takes the keys again once
+    // the box is gone; the focus going elsewhere afterwards is the leave.
+    void UmaCaixaDoProgramaNaoESaidaDaGrade() {
+        QSignalSpy perdeu(grade_, &GradePlanilha::LostFocus);
+        QSignalSpy ganhou(grade_, &GradePlanilha::GotFocus);
+        Clica(3, 3);
+        Digita("Nota");
+        QLineEdit* editor = grade_->EditorAtivo();
+        QVERIFY(editor && editor->hasFocus());
+        bool focoNaCaixa = false;
+        QTimer::singleShot(0, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(caixa);
+            focoNaCaixa = QTest::qWaitFor([caixa] { return caixa->isAncestorOf(QApplication::focusWidget()); });
+            caixa->buttons().back()->click();
+        });
+        QMessageBox::question(janela_.get(), QStringLiteral("Ledra"), QStringLiteral("Deseja encerrar o sistema?"));
+        QVERIFY(focoNaCaixa);
+        // the window system gives the activation back to the window (the offscreen one does not)
+        janela_->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QCOMPARE(perdeu.count(), 0);
+        QVERIFY(grade_->EmEdicao());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" 2"));
+        QCOMPARE(editor->text(), QStringLiteral("Nota 2"));
+        // a dialog of its own (a picker) that the focus leaves for another control of the window
+        QDialog seletor(janela_.get());
+        seletor.setModal(true);
+        auto* campo = new QLineEdit(&seletor);
+        seletor.show();
+        seletor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&seletor));
+        campo->setFocus();
+        QTRY_VERIFY(campo->hasFocus());
+        QCOMPARE(perdeu.count(), 0);
+        seletor.reject();
+        janela_->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QCOMPARE(perdeu.count(), 0);
+        outro_->setFocus();
+        QTRY_COMPARE(perdeu.count(), 1);
+        QCOMPARE(ganhou.count(), 0);  // nor was the focus coming back from the box an entry
+        grade_->CancelEdit();
     }
 
     void SelecaoDeVariasFaixasVoltaNaOrdem() {

@@ -272,6 +272,73 @@ private slots:
         QCOMPARE(Lancamentos(), antes);
     }
 
+    // The insertion card closed by its close box (Alt+F4 does the same) asks 5590 when a field
+    // differs from what it showed as it opened: "Cancelar" keeps the card and what was typed, "Não"
+    // drops it, "Sim" inserts the entry, and a save refused keeps the card and what was typed. As it
+    // opened it asks nothing; its "Cancelar" button and Esc drop what was typed without a question.
+    void InsercaoFechadaPelaMolduraPergunta() {
+        enum Digitado { Nada, SoValor, Tudo };
+        enum Fecho { Moldura, BotaoCancelar, Esc };
+        struct Caso {
+            const char* nome;
+            Digitado digitado;
+            Fecho fecho;
+            std::vector<int> respostas;  // to 5590, and to a refusal of the save
+            bool pergunta, fica, insere;
+        };
+        const Caso casos[] = {
+            {"como abriu", Nada, Moldura, {}, false, false, false},
+            {"Cancelar", Tudo, Moldura, {RespostaCancelar}, true, true, false},
+            {"Não", Tudo, Moldura, {RespostaNao}, true, false, false},
+            {"Sim", Tudo, Moldura, {RespostaSim}, true, false, true},
+            {"Sim com a gravação recusada", SoValor, Moldura, {RespostaSim, RespostaOk}, true, true, false},
+            {"botão Cancelar", Tudo, BotaoCancelar, {}, false, false, false},
+            {"Esc", Tudo, Esc, {}, false, false, false},
+        };
+        for (const Caso& c : casos) {
+            LoteFalso lote;
+            const long antes = Lancamentos();
+            bool feito = false, ficou = false;
+            QString dia, valor;
+            teste::QuandoModal([&](QWidget* w) {
+                auto* f = qobject_cast<LanFichaJanela*>(w);
+                QVERIFY(f);
+                teste::FechaAoSair fecha{f};
+                if (c.digitado == Tudo) {
+                    DigitaLancamento(f);
+                } else if (c.digitado == SoValor) {
+                    Digita(f->Dia(), "12");
+                    Digita(f->Valor(), "55,00");  // no account: the save is refused
+                }
+                demo_->mensagens.Limpa();
+                demo_->mensagens.respostas.assign(c.respostas.begin(), c.respostas.end());
+                if (c.fecho == Moldura) f->close();
+                else if (c.fecho == BotaoCancelar) QTest::mouseClick(f->Cancela(), Qt::LeftButton);
+                else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QCoreApplication::processEvents();
+                ficou = f->isVisible();
+                dia = f->Dia()->text();
+                valor = f->Valor()->text();
+                feito = true;
+            });
+            QCOMPARE(AbreFichaInsercao(S(), kLote, &lote, nullptr), c.insere);
+            QVERIFY2(feito, c.nome);
+            const std::vector<int> mostradas = demo_->mensagens.Numeros();
+            QVERIFY2(!mostradas.empty() == c.pergunta, c.nome);
+            if (c.pergunta) {
+                QCOMPARE(mostradas.front(), MsgFichaFechar);
+                QCOMPARE(demo_->mensagens.chamadas.front().texto, MontaTextoMensagem(MsgFichaFechar));
+            }
+            QVERIFY2(ficou == c.fica, c.nome);
+            if (c.fica && c.digitado == SoValor) {
+                QCOMPARE(dia, QStringLiteral("12"));
+                QCOMPARE(valor, QStringLiteral("55,00"));
+            }
+            QCOMPARE(Lancamentos(), antes + (c.insere ? 1 : 0));
+            QVERIFY2(lote.inseridos == c.insere, c.nome);
+        }
+    }
+
     void PadraoSalvoDaFichaEAplicado() {
         // An empty register opened from the card: only "&Salvar" works, on code 001.
         db::Tabela& lp = *S().Fonte.TabLancaPad;

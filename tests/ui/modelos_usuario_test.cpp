@@ -312,6 +312,57 @@ private slots:
         QVERIFY(j->close());
     }
 
+    // An account still being typed in the properties' grid when "Aplicar" is pressed by its key
+    // (Alt+A leaves the cell's edit open) is applied with the rest, as after Enter.
+    void ContaEmEdicaoEntraAoAplicar() {
+        auto* w = static_cast<ModeloGrafico*>(ModeloGrafico::Cria(S(), nullptr));
+        QVERIFY(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        std::unique_ptr<ModeloGrafico> j(w);
+        j->resize(640, 480);
+        j->show();
+        QApplication::processEvents();
+        std::string conta;
+        {
+            db::Tabela& plano = *S().Fonte.TabPlano;
+            plano.Index("Conta");
+            // the first analytic account (it moves in the year), not the model's first one
+            for (plano.MoveFirst(); !plano.Eof() && conta.empty(); plano.MoveNext())
+                if (plano.Campo(db::campos::Plano::Tipo).ComoTexto() == "A")
+                    conta = plano.Campo(db::campos::Plano::Conta).ComoTexto();
+        }
+        QVERIFY(!conta.empty());
+        QVERIFY(S().ConfiguracaoPagina.ContasGrafico[1][1] != conta);
+        QString editada;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmGrafico*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto* abas = d->findChild<QTabWidget*>("ssTab");
+            QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());  // "Contas"
+            QTableWidget* g = d->Grade();
+            g->setFocus();
+            g->setCurrentCell(0, 0);
+            QTest::keyClick(g, Qt::Key_F2);
+            auto* editor = g->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromStdString(conta));
+            teste::FechaAoSair guarda{d};
+            editor->setFocus();
+            QTRY_VERIFY(editor->hasFocus());
+            // through the window, as the window system delivers it, so that the button's key is seen
+            QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::AltModifier);  // "&Aplicar"
+            QTRY_COMPARE(d->Propriedades().Trabalho.ContasGrafico[1][1], conta);
+            editada = g->item(0, 0)->text();
+            d->Fechar();
+        });
+        j->Ferramenta("ID_03")->trigger();
+        QCOMPARE(editada, QString::fromStdString(conta));
+        j->Motor().Acesso = 2;  // nothing to ask at the close
+    }
+
     void GraficoImpressoComAConfiguracaoDaPagina() {
         auto* w = static_cast<ModeloGrafico*>(ModeloGrafico::Cria(S(), nullptr));
         QVERIFY(w);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -81,6 +82,47 @@ private slots:
         QVERIFY(linhas[1].startsWith(QString::number(registro).rightJustified(8, QLatin1Char('0')) + QLatin1Char('\t')));
         QVERIFY(linhas[1].endsWith(QString::fromStdString(demo_->mensagens.TextoMensagem(1139))));
         QVERIFY(S().RetornoSelecao.empty());
+    }
+
+    // The list goes at the bottom left of the main window, as wide as it less 60 pixels and 320
+    // high, and its whole frame stays on the screen's free area (1366 x 768 here, the window
+    // manager's frame 1, 20, 1, 5): with the main window as it opens, maximised, moved partly below
+    // or beside the screen, or on a screen too low for it.
+    void ListaCabeNaTela() {
+        const QMargins moldura(1, 20, 1, 5);
+        struct Caso {
+            const char* nome;
+            QRect principal;  // its frame
+            QRect tela;
+            QRect esperado;   // the list's inner rectangle
+        };
+        const Caso casos[] = {
+            // as the main window opens: frame (132, 0) 1102 x 768; the list's frame ends on its bottom
+            {"centrada", QRect(132, 0, 1102, 768), QRect(0, 0, 1366, 768), QRect(133, 443, 1042, 320)},
+            {"maximizada", QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 768), QRect(1, 443, 1306, 320)},
+            {"abaixo da tela", QRect(132, 60, 1102, 768), QRect(0, 0, 1366, 768), QRect(133, 443, 1042, 320)},
+            {"à direita da tela", QRect(700, 0, 1102, 768), QRect(0, 0, 1366, 768), QRect(323, 443, 1042, 320)},
+            {"tela baixa", QRect(0, 0, 1024, 300), QRect(0, 0, 1024, 300), QRect(1, 20, 964, 275)},
+        };
+        for (const Caso& c : casos) {
+            const QRect lugar = LugarListaErros(c.principal, c.tela, moldura, 320);
+            QCOMPARE(lugar, c.esperado);
+            QVERIFY2(c.tela.contains(lugar.marginsAdded(moldura)), c.nome);
+        }
+        // the viewer itself, over a main window moved partly below the screen
+        QWidget principal;
+        const QRect tela = principal.screen()->availableGeometry();
+        principal.setGeometry(tela.left() + 10, tela.bottom() - 200, 700, 500);
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        S().RetornoSelecao.clear();
+        verErros v(S(), &principal);
+        QVERIFY2(tela.contains(v.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                             .arg(v.geometry().x())
+                                                             .arg(v.geometry().y())
+                                                             .arg(v.width())
+                                                             .arg(v.height())));
+        QCOMPARE(v.width(), principal.frameGeometry().width() - 60);
     }
 
     void ArquivoAusenteDa21ComOCaminho() {

@@ -141,7 +141,8 @@ private slots:
         QVERIFY(v->Regras().TextoAlterado());
         mensagens.respostas = {RespostaSim};
         janela->JanelaFilha(181)->close();
-        QVERIFY(mensagens.Mostrou(49));
+        QVERIFY(mensagens.Mostrou(5660));
+        QCOMPARE(mensagens.chamadas.back().texto, std::string("O arquivo NovoArq.Txt foi alterado. Deseja salvar as alterações?"));
         QCOMPARE(RaizTemporaria::LeBytes(Textos() / "NovoArq.Txt"), std::string("a"));
         QTRY_VERIFY(!janela->JanelaFilha(181));
         QVERIFY(!janela->Ferramenta("ID_681"));
@@ -178,7 +179,7 @@ private slots:
         Digita(v, QStringLiteral("a → b"));
         mensagens.respostas = {RespostaSim};
         QVERIFY(!janela->JanelaFilha(181)->close());
-        QCOMPARE(mensagens.Numeros(), (std::vector<int>{49, 23}));
+        QCOMPARE(mensagens.Numeros(), (std::vector<int>{5660, 23}));
         QVERIFY(janela->JanelaFilha(181));
         QCOMPARE(v->TX()->toPlainText(), QStringLiteral("a → b"));
         QVERIFY(!fs::exists(Textos() / "NovoArq.Txt"));
@@ -197,7 +198,7 @@ private slots:
         Digita(v, "a");
         mensagens.respostas = {RespostaCancelar};
         v->Clique("ID_218");
-        QCOMPARE(mensagens.Numeros(), std::vector<int>{49});
+        QCOMPARE(mensagens.Numeros(), std::vector<int>{5660});
         QTest::qWait(50);
         QVERIFY(janela->JanelaFilha(181));
         QCOMPARE(v->TX()->toPlainText(), QStringLiteral("a"));

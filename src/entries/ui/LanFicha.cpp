@@ -754,16 +754,39 @@ void LanFichaJanela::BotaoOpcoes() {
 }
 
 bool LanFichaJanela::PerguntaAoFechar() {
-    if (insercao_ || fechada_) return true;
+    if (fechada_) return true;
     // What is being typed counts: the field's leave handling runs first.
     SaiCampoAtual();
-    if (!f_->Alterado) return true;
+    if (insercao_ ? !f_->DifereDoNovo() : !f_->Alterado) return true;
     // The card is asked about where the person sees it, also while its batch window is behind.
     if (!isVisible()) show();
     raise();
     const int resposta = f_->PerguntaAoFechar();
-    if (resposta == RespostaCancelar) return false;
-    return resposta != RespostaSim || Salva();
+    if (resposta == RespostaCancelar) return Fica();
+    if (resposta != RespostaSim) return true;
+    if (!Salva()) return Fica();
+    // "Sim" on the insertion card is its "Ok": the kept fields are kept for the next card
+    if (insercao_) f_->GravaCamposFixos();
+    return true;
+}
+
+bool LanFichaJanela::Fica() {
+    // The card that stays is where the person goes on typing: the active window, the focus in the
+    // field it had (the one the refused save named). The box was the main window's, so once it is
+    // gone its own return of the focus activates the main window: the card takes the activation
+    // after that step, unless a run that asked it is still up.
+    QPointer<QWidget> campo = focusWidget() ? focusWidget() : atual_ ? atual_ : txtDia_;
+    QTimer::singleShot(0, this, [this, campo] {
+        if (!isVisible() || !campo || !campo->isVisible()) return;
+        // a run's window (or its next box) that is up over the card keeps the focus: the person
+        // answers it first
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != this) return;
+        raise();
+        activateWindow();
+        campo->setFocus(Qt::OtherFocusReason);
+    });
+    return false;
 }
 
 void LanFichaJanela::closeEvent(QCloseEvent* e) {

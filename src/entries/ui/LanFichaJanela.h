@@ -54,11 +54,13 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    // The close box asks as any close but "Cancelar" does.
+    // The close box (and Alt+F4) asks as any close but "Cancelar" and Esc do.
     void closeEvent(QCloseEvent* e) override;
     void done(int resultado) override;
-    // A companion card holding changes not saved asks 5590: "Sim" saves them first (a save
-    // refused keeps the card), "Não" drops them, "Cancelar" keeps the card.
+    // A companion card holding changes not saved, or an insertion card whose new entry differs
+    // from what it showed when the entry was put on it, asks 5590: "Sim" saves (the insertion card
+    // inserts, as its "Ok"), and a save refused keeps the card; "Não" drops them; "Cancelar" keeps
+    // the card.
     bool PerguntaAoFechar() override;
 
 private:
@@ -75,6 +77,7 @@ private:
     bool Sai(QWidget* w);
     void SaiCampoAtual();
     bool Salva();            // ConfirmaFicha with the batch window's row
+    bool Fica();             // the card stays after its close question: made active again; false
     void BotaoOk();
     void BotaoProximo();
     void BotaoPadrao();

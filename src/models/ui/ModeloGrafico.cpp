@@ -65,6 +65,7 @@
 #include "shell/ui/Moldura.h"
 #include "models/ui/Cena3D.h"
 #include "shell/ui/SelectPrinter.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/MolduraFoco.h"
 
 namespace ledra::ui {
@@ -1143,11 +1144,14 @@ void frmGrafico::MostraGrade() {
 }
 
 void frmGrafico::Aplicar() {
+    // an account still being typed (Alt+A leaves the cell's edit open) is applied with the rest
+    EncerraEdicoesAbertas(grade_);
     dados_->Aplicar();
     MostraGrade();
 }
 
 void frmGrafico::Ok() {
+    EncerraEdicoesAbertas(grade_);
     dados_->Ok();
     encerrado_ = true;
     accept();

@@ -296,7 +296,7 @@ constexpr DefMensagem kMensagens[] = {
     {1379, T::Aviso, B::Ok, "A capa de lote já existe no mês."},
     {1380, T::Aviso, B::Ok, "Lote de origem sem lançamentos ou com lançamento marcado para exclusão."},
     {1381, T::Pergunta, B::SimNao, "Confirma a cópia dos lotes?"},
-    {1382, T::Informacao, B::Ok, "Cópia concluída. Lotes copiados: %1"},
+    {1382, T::Informacao, B::Ok, "Cópia concluída. Lotes copiados: %1; lançamentos: %2."},
     {1390, T::Erro, B::Ok, "Conta %1: %2%3"},
     {1391, T::Erro, B::OkCancelar, "Lançamento %1: %2%3"},
     {1392, T::Erro, B::Ok, "Saldo de centro de custo não encontrado para a conta do lançamento."},
@@ -812,6 +812,10 @@ constexpr DefMensagem kMensagens[] = {
     {5642, T::Aviso, B::Ok,
      "O lote 998 de %1 já tem os lançamentos de uma conversão monetária: uma nova conversão dividiria outra vez os "
      "saldos já convertidos. Remova esse lote (aba Remoção) antes de converter de novo."},
+    {5660, T::Pergunta, B::SimNaoCancelar, "O arquivo %1 foi alterado. Deseja salvar as alterações?"},
+    {5661, T::Aviso, B::Ok,
+     "As configurações não foram gravadas: estes textos têm caracteres que o arquivo de configurações não guarda "
+     "(como emojis), que ele gravaria como \"?\". Digite-os sem esses caracteres.\n\n%1"},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -27,6 +27,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/FechamentoPerguntado.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
@@ -262,8 +263,10 @@ void MDISistema::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    // Every way of closing asks 1002; anything but Yes keeps the program as it was.
+    // Every way of closing asks 1002; anything but Yes keeps the program as it was. What is still
+    // being typed in a cell counts before the question (a value refused keeps the program).
     e->ignore();
+    if (EncerraEdicoes(JanelasAbertas())) return;
     if (!ConfirmaEncerramento(s_)) return;
     encerrando_ = true;
     Protegido([&] { EncerraPrincipal(s_); });
@@ -530,6 +533,12 @@ QWidget* MDISistema::JanelaDona(const std::string& nome) const {
 }
 
 void MDISistema::MostraSeletor(Seletor seletor) {
+    // The change picked closes the windows: what is still being typed in a cell counts before the
+    // picker, and a value refused keeps the picker closed.
+    if (EncerraEdicoes(JanelasAbertas())) {
+        s_.RetornoSelecao.clear();
+        return;
+    }
     const int numero = seletor == Seletor::Empresa ? 1 : seletor == Seletor::Periodo ? 2 : 3;
     const Comando* c = ProcuraComando(numero);
     const auto* abre = c ? catalogo_.Modal(c->janela) : nullptr;
@@ -817,6 +826,8 @@ bool MDISistema::Descarrega(QWidget* janela) {
 }
 
 QWidget* MDISistema::FechaTodasOuNenhuma(const std::vector<QPointer<QWidget>>& janelas) {
+    // An edit still open counts before its window is asked; a value refused keeps every window.
+    if (QWidget* ficou = EncerraEdicoes(janelas)) return ficou;
     if (QWidget* ficou = PerguntaATodas(janelas)) return ficou;
     // Every one agreed: each closes now without asking again (closing one may close another).
     for (std::size_t i = 0; i < janelas.size(); ++i) {

@@ -105,9 +105,10 @@ public:
     void MarcaJanelaAtiva(int idJanela);
     void RemoveJanelaMenu(int idJanela);
     // ---- groups of windows
-    // Closes the windows all or none: every one is asked first (its own question, its refusals),
-    // and when one stays open none is closed and that one is answered; null when all closed, each
-    // through its own close request.
+    // Closes the windows all or none: an edit still open in a cell of one of them ends first as
+    // Enter would (a value refused keeps it open, and that window stays), then every one is asked
+    // (its own question, its refusals), and when one stays open none is closed and that one is
+    // answered; null when all closed, each through its own close request.
     QWidget* FechaTodasOuNenhuma(const std::vector<QPointer<QWidget>>& janelas);
     // Every child window, the last opened first, then the windows the main window owns (not a
     // modal one still running, nor the wait pop-up), but `exceto`.

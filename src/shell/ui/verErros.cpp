@@ -6,9 +6,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -68,15 +71,34 @@ verErros::verErros(Sessao& sessao, QWidget* principal) : QDialog(principal), s_(
     v->addWidget(tx_);
 
     // The designed height; the width and place follow the main window (a window cannot place
-    // itself on every desktop, so it goes relative to the main window rather than the screen).
+    // itself on every desktop, so it goes relative to the main window rather than the screen),
+    // within the screen the main window is on.
     const int altura = 320;
     if (principal) {
-        const QRect r = principal->frameGeometry();
-        const int largura = std::max(300, r.width() - 60);
-        setGeometry(r.left(), std::max(r.top(), r.bottom() - altura), largura, altura);
+        const QRect r = principal->frameGeometry(), dentro = principal->geometry();
+        QScreen* tela = principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
+        // The window manager draws this window's frame as it drew the main window's; a caption and
+        // thin borders at least (a maximised main window may have no borders at all).
+        const int titulo = std::max(24, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        const QMargins moldura(std::max(4, dentro.left() - r.left()), std::max(titulo + 4, dentro.top() - r.top()),
+                               std::max(4, r.right() - dentro.right()), std::max(4, r.bottom() - dentro.bottom()));
+        setGeometry(LugarListaErros(r, tela ? tela->availableGeometry() : r, moldura, altura));
     } else {
         resize(760, altura);
     }
+}
+
+QRect LugarListaErros(const QRect& principal, const QRect& tela, const QMargins& moldura, int altura) {
+    const QRect livre = tela.marginsRemoved(moldura);  // where the inner rectangle may lie
+    const int largura = std::min(std::max(300, principal.width() - 60), livre.width());
+    altura = std::min(altura, livre.height());
+    // the frame's bottom left on the main window's, within the main window's top
+    int x = principal.left() + moldura.left();
+    int y = principal.bottom() - moldura.bottom() - altura + 1;
+    y = std::max(y, principal.top() + moldura.top());
+    x = std::clamp(x, livre.left(), livre.right() - largura + 1);
+    y = std::clamp(y, livre.top(), livre.bottom() - altura + 1);
+    return QRect(x, y, largura, altura);
 }
 
 QAction* verErros::Acao(const std::string& id) const {

@@ -4,6 +4,8 @@
 // zoom and close tools. It never writes the file, and it is not one of the main window's
 // children, so it stays out of the window list.
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 #include <map>
@@ -25,7 +27,7 @@ class verErros : public QDialog {
     Q_OBJECT
 public:
     // Takes the path from `Sessao::RetornoSelecao`; `principal` (the main window, may be null)
-    // places it: at the main window's bottom left, as wide as it less 60 pixels.
+    // places it (LugarListaErros).
     explicit verErros(Sessao& sessao, QWidget* principal = nullptr);
 
     QPlainTextEdit* TX() const { return tx_; }
@@ -48,6 +50,13 @@ private:
     QToolBar* barra_ = nullptr;
     std::map<std::string, QAction*> acoes_;
 };
+
+// Where the viewer goes (its inner rectangle, as setGeometry takes it): at the bottom left of the
+// main window, whose frame is `principal`, as wide as it less 60 pixels and `altura` high, with its
+// own frame (`moldura`: the window manager's margins) kept inside the screen's free area `tela`,
+// smaller when the area is: a main window moved partly off the screen, or maximised, or a small
+// screen, leaves no part of the viewer out of sight.
+QRect LugarListaErros(const QRect& principal, const QRect& tela, const QMargins& moldura, int altura);
 
 // The viewer the session calls through `MostraRelatorioErros`: each call opens a fresh window
 // modally over `principal` and returns when it closes.

@@ -814,19 +814,34 @@ bool GradePlanilha::JanelaEmDestruicao() const {
     return false;
 }
 
+// A box, a question, a picker or a run's dialog of the program shown over the grid's window takes
+// the focus while it is up, and gives it back when it goes: that is not the person leaving the
+// grid. An open edit stays open under it, its text whole, for the window to end when the program
+// asks it (or for the person to go on typing once the box is gone).
+bool GradePlanilha::FocoEmprestado(QWidget* novo) const {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == window()) return false;  // the grid's own dialog: another of its controls
+    return !novo || novo->window() == modal;
+}
+
 void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
     if (gradeAvisando == this) return;
     bool antes = Contem(antigo), depois = Contem(novo);
-    if (!antes && depois && !focoDentro_) {
+    if (depois) {
+        if (focoDentro_) return;  // back from a box, or moving inside the grid
         focoDentro_ = true;
         classesAncestrais_.clear();
         for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) classesAncestrais_.emplace_back(w, w->metaObject());
         emit GotFocus();
-    } else if (antes && !depois && focoDentro_) {
-        focoDentro_ = false;
-        if (JanelaEmDestruicao()) return;
-        emit LostFocus();  // with the edit still open: the window drops or commits it
+        return;
     }
+    if (!focoDentro_ || FocoEmprestado(novo)) return;
+    // Nowhere, after the focus was lent: between the box and the window it goes back to.
+    if (!novo && !antes) return;
+    // The focus left the grid, or went from the program's box somewhere else than back.
+    focoDentro_ = false;
+    if (JanelaEmDestruicao()) return;
+    emit LostFocus();  // with the edit still open: the window drops or commits it
 }
 
 void GradePlanilha::InstalaFiltroTeclas(QObject* filtro) {

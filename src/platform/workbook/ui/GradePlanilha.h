@@ -25,8 +25,11 @@
 //   GridEvent20(linha, coluna)        F3 on a cell: the cell gesture other than the double click.
 //   FindHitEvent(folha, linha, coluna, parar&)  one per hit of Find.
 //   GotFocus(), LostFocus()           focus entering or leaving the grid; moving between the
-//                                     table, the cell editor and the edit bar is neither. LostFocus
-//                                     comes with the edit still open: the window drops or commits it.
+//                                     table, the cell editor and the edit bar is neither, and nor is
+//                                     a modal box, question or picker of the program shown over the
+//                                     grid's window (the focus comes back when it goes; gone
+//                                     somewhere else then, the grid is left). LostFocus comes with
+//                                     the edit still open: the window drops or commits it.
 #include "platform/workbook/Pasta.h"
 
 #include <QLineEdit>
@@ -214,6 +217,7 @@ private:
     void SelecionaCabecalho(Qt::Orientation o, int secao, Qt::KeyboardModifiers m, bool arrastando);
     void MoveCursor(int acao, Qt::KeyboardModifiers m);
     void MudaFoco(QWidget* antigo, QWidget* novo);
+    bool FocoEmprestado(QWidget* novo) const;
     bool Contem(QWidget* w) const;
     bool JanelaEmDestruicao() const;
     void CelulaEm(QTableView* v, QPoint pontoVisao, int& linha, int& coluna);

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The batch's card that stays open after its question at the program's exit is the active window,
+# under a real window manager.
+#
+# Runs the program itself on a virtual X server (Xvfb, 1366x768) with the openbox window manager
+# and drives it from outside with xdotool, as a person at the keyboard: batch 001 of January opened
+# from the covers window, edit mode on, the card of its first entry opened by a double click, and
+# an amount typed into its "Valor"; then the main window closed by the window manager (Alt+F4):
+#   a) "Sim" to "Deseja encerrar o sistema?" and "Cancelar" to the card's question whether to save
+#      what it holds: the program goes on, and the card is the active window with the focus in its
+#      "Valor", so the amount typed next (0) lands there;
+#   b) the exit again, "Sim" and "Sim": the save refuses the amount 0 (1139), the card stays, active,
+#      with the focus in "Valor", and the amount typed next lands there; its "Ok" stores it in the
+#      entry it shows.
+#
+#   ficha_ativa.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO
+#
+# Every wait is for a window by its title, for the program's process or for a state read from the
+# databases, each with a time limit; every process started here ends with the script.
+set -uo pipefail
+ledra_e2e=ficha
+source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
+
+inicia_programa
+
+digita() { xdotool type --delay 80 "$1"; }
+# A click in the main window or in another top-level window of the program, by its place in it.
+clica_em() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$((X + $2))
+  y=$((Y + $3))
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.2
+  xdotool click "${4:-1}"
+  sleep 0.3
+}
+clica_duplo() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$principal")"
+  x=$((X + $1))
+  y=$((Y + $2))
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.2
+  xdotool click --repeat 2 --delay 80 1
+  sleep 0.3
+}
+# Waits until the program has handled every key and click sent so far: the about box asked for
+# through the menu after them appears only then. It is closed again, and the main window active.
+barreira() {
+  local sobre
+  teclas alt+a b                     # Ajuda > Bruvi
+  sobre=$(janela '^Sobre o LEDRA$') || aborta "a janela Sobre não apareceu"
+  ate 100 ativa_e "$sobre" || aborta "a janela Sobre não ficou ativa"
+  teclas Return
+  ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"
+  ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
+}
+# A question in a box titled "Ledra", answered with the keys given; the box is gone after it.
+#   pergunta PASSO TECLAS
+pergunta() {
+  local caixa
+  vivo
+  caixa=$(janela '^Ledra$') || aborta "$1: a pergunta não apareceu"
+  ate 100 ativa_e "$caixa" || xdotool windowactivate --sync "$caixa"
+  sleep 0.3
+  foto "$1"
+  teclas "${@:2}"
+  respondida() { ! xdotool search --onlyvisible --name '^Ledra$' 2>/dev/null | grep -qx "$caixa"; }
+  ate 100 respondida || aborta "$1: a pergunta não fechou"
+}
+
+# Batch 001's window in edit mode, and the card of its first entry with an amount typed.
+teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
+barreira
+clica_duplo 480 133                  # batch 001's "Débitos": the batch's entries
+barreira
+clica_em "$principal" 33 76          # the batch window's "Editar"
+clica_duplo 466 131                  # row 1's history: the card of its entry
+ficha=$(janela '^Ficha de Lançamento: [0-9]') || aborta "a ficha do lançamento não apareceu"
+registro=$(xdotool getwindowname "$ficha" | sed -n 's/^Ficha de Lançamento: 0*\([0-9][0-9]*\) .*/\1/p')
+[ -n "$registro" ] || aborta "a ficha não diz o seu lançamento: $(xdotool getwindowname "$ficha")"
+valor() { campo "$lancamentos" "SELECT Valor FROM \"Lançamentos\" WHERE Registro = $registro"; }
+antes=$(valor)
+clica_em "$ficha" 530 44             # its "Valor"
+ate 100 ativa_e "$ficha" || aborta "a ficha não ficou ativa com o clique no seu \"Valor\""
+teclas ctrl+a
+digita 777
+sleep 0.5
+
+# a) the exit: "Sim" to 1002, "Cancelar" (Esc) to the card's 5590.
+xdotool windowactivate --sync "$principal"
+ate 100 ativa_e "$principal" || aborta "a janela principal não ficou ativa"
+teclas alt+F4
+pergunta encerrar alt+s
+pergunta ficha-cancelar Escape
+sleep 2
+kill -0 "$pid_programa" 2>/dev/null || aborta "o programa terminou depois de \"Cancelar\" na pergunta da ficha"
+visivel '^Ficha de Lançamento: [0-9]' || aborta "a ficha sumiu depois de \"Cancelar\""
+foto depois-do-cancelar
+ativa_e "$ficha" || erro "a ficha não é a janela ativa depois de \"Cancelar\" (ativa: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+[ "$(valor)" = "$antes" ] || erro "o valor foi gravado sem que se pedisse: $(valor)"
+
+# What is typed now lands in the card's "Valor": an amount the save refuses.
+teclas ctrl+a
+digita 0
+teclas Tab
+sleep 0.5
+
+# b) the exit again: "Sim", "Sim", and the refusal of the amount answered; the card stays active
+# with the focus in "Valor", where the amount typed next goes.
+xdotool windowactivate --sync "$principal"
+ate 100 ativa_e "$principal" || aborta "b: a janela principal não ficou ativa"
+teclas alt+F4
+pergunta encerrar-de-novo alt+s
+pergunta ficha-sim alt+s
+pergunta recusa-do-valor Return
+sleep 2
+kill -0 "$pid_programa" 2>/dev/null || aborta "b: o programa terminou: o 0 digitado não chegou à ficha, e o 777 foi gravado"
+visivel '^Ficha de Lançamento: [0-9]' || aborta "b: a ficha sumiu depois da gravação recusada"
+ativa_e "$ficha" || erro "b: a ficha não é a janela ativa depois da gravação recusada (ativa: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+[ "$(valor)" = "$antes" ] || erro "b: o valor foi gravado apesar da recusa: $(valor)"
+teclas ctrl+a
+digita 555
+teclas Tab
+sleep 0.5
+ativa_e "$ficha" || xdotool windowactivate --sync "$ficha"
+clica_em "$ficha" 189 440            # the card's "Ok"
+ate 100 sumiu '^Ficha de Lançamento' || erro "a ficha não fechou com o seu \"Ok\""
+ate 100 test "$(valor)" = 555.0
+[ "$(valor)" = 555.0 ] || erro "o lançamento $registro guarda \"$(valor)\", não 555.0: as teclas não foram para a ficha"
+
+if [ "$falhas" -gt 0 ]; then
+  echo "$falhas falha(s)" >&2
+  exit 1
+fi
+echo "ok: a ficha que ficou depois de \"Cancelar\" e da gravação recusada na saída é a janela ativa e recebe as teclas"

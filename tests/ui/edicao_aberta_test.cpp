@@ -1,0 +1,271 @@
+// Text still being typed in a cell when the program shows its own box or picker, or closes the
+// windows, under real message boxes answered as a person answers them: the program's box is not the
+// person leaving the cell. Before the exit's question, before a change of period and before a run
+// asks the windows, the open edit ends as Enter ends it, so the model counts as changed and its save
+// question comes; a value the window refuses keeps the edit open and stops what was about to happen.
+// The window's own "Fechar" still abandons the edit.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+#include "chart/ui/verSaldo.h"
+#include "data/CamposTabelas.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Localiza.h"
+#include "periodic/ui/frmReposicionar.h"
+#include "platform/db/Db.h"
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/ServicoMensagensQt.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "reports/ui/JanelaRelatorio.h"
+#include "shell/ui/MDISistema.h"
+#include "support/DialogoRoteiro.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+using namespace ledra;
+using namespace ledra::ui;
+
+namespace {
+
+constexpr int kBalancete = 116;  // Impressão > Balancete periódico: its grid drops an edit on leaving
+const QString kNota = QStringLiteral("Nota do auditor");
+
+QString Texto(int numero, const std::string& t1 = "") { return QString::fromStdString(MontaTextoMensagem(numero, t1)); }
+
+}  // namespace
+
+class TesteEdicaoAberta : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::SessaoDemo> demo;
+    teste::DialogoRoteiro dialogo;  // every file dialog cancelled
+    std::unique_ptr<MDISistema> m;
+    std::unique_ptr<ServicoMensagensQt> caixas;
+    std::unique_ptr<teste::Respondedor> respondedor;
+    QPointer<JanelaRelatorio> balancete;
+    std::string celulaAntes;  // the model's text of the cell before it was typed into
+
+    Sessao& S() { return demo->S(); }
+
+    // The structure's cell (2, 2) of the report typed into as a person types, the edit left open
+    // with the focus in it.
+    bool DigitaSemEnter(JanelaRelatorio& j, const QString& texto) {
+        if (QAbstractButton* estrutura = j.BotaoPlanilha(1)) estrutura->click();
+        QApplication::processEvents();
+        GradePlanilha* g = j.Grade();
+        g->SS().SetActiveCell(2, 2);
+        g->Visao()->setFocus();
+        QTest::keyClicks(g->Visao(), texto.left(1));
+        QLineEdit* editor = g->EditorAtivo();
+        if (!editor) return false;
+        QTest::keyClicks(editor, texto.mid(1));
+        return g->EmEdicao() && editor->hasFocus() && editor->text() == texto;
+    }
+    std::string Celula(int linha = 2, int coluna = 2) {
+        planilha::Pasta& p = balancete->Modelo().Grade();
+        return p.TextSRC(1, linha, coluna);
+    }
+    QString Pergunta49() { return Texto(49, balancete->Modelo().TituloMensagem()); }
+
+private slots:
+    void init() {
+        demo = std::make_unique<teste::SessaoDemo>(3, 30);
+        S().Dialogo = &dialogo;
+        m = std::make_unique<MDISistema>(S());
+        m->MostraJanela();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.get()));
+        QVERIFY(m->AbreRelatorio(kBalancete));
+        QMdiSubWindow* f = m->JanelaFilha(kBalancete);
+        balancete = f ? qobject_cast<JanelaRelatorio*>(f->widget()) : nullptr;
+        QVERIFY(balancete);
+        if (QAbstractButton* estrutura = balancete->BotaoPlanilha(1)) estrutura->click();
+        celulaAntes = Celula();
+        QVERIFY(DigitaSemEnter(*balancete, kNota));
+        QVERIFY(!balancete->Modelo().ModeloAlterado);
+        // the session's messages in real boxes over the main window, each answered as scripted
+        caixas = std::make_unique<ServicoMensagensQt>(m.get());
+        S().Mensagens = caixas.get();
+        respondedor = std::make_unique<teste::Respondedor>();
+    }
+    void cleanup() {
+        respondedor.reset();
+        S().Mensagens = &demo->mensagens;
+        caixas.reset();
+        if (m && !m->Encerrado()) {
+            if (balancete) balancete->Grade()->CancelEdit();
+            demo->mensagens.respostaPadrao = RespostaNao;
+            m->UnloadTudo();
+        }
+        m.reset();
+        demo.reset();
+    }
+
+    // The exit with the cell in edit: "Não" to 1002 keeps the program and the cell its text (now the
+    // model's, and the model changed); "Sim" asks the model's question before the program ends.
+    void SaidaComACelulaEmEdicao() {
+        respondedor->respostas = {QStringLiteral("&Não")};
+        QVERIFY(!m->close());
+        QCOMPARE(respondedor->textos, QStringList{Texto(1002)});
+        QVERIFY(!m->Encerrado());
+        QVERIFY(balancete);
+        QCOMPARE(Celula(), kNota.toStdString());
+        QVERIFY(balancete->Modelo().ModeloAlterado);
+
+        cleanup();
+        init();
+        respondedor->respostas = {QStringLiteral("&Sim"), QStringLiteral("&Não")};
+        const QString pergunta = Pergunta49();
+        QVERIFY(m->close());
+        QCOMPARE(respondedor->textos, (QStringList{Texto(1002), pergunta}));
+        QVERIFY(m->Encerrado());
+    }
+
+    // A formula the grid refuses, still in edit at the exit: the refusal is shown, 1002 is not
+    // asked, and the program stays with the edit open, its text whole and the focus in it.
+    void ValorRecusadoNaSaidaMantemOPrograma() {
+        GradePlanilha* g = balancete->Grade();
+        g->CancelEdit();
+        QVERIFY(DigitaSemEnter(*balancete, QStringLiteral("=1+(")));
+        QVERIFY(!m->close());
+        QCOMPARE(respondedor->textos.size(), 1);
+        QVERIFY2(respondedor->textos[0].startsWith(QStringLiteral("O conteúdo não pôde ser gravado na célula:")),
+                 qPrintable(respondedor->textos[0]));
+        QVERIFY(!m->Encerrado());
+        QVERIFY(g->EmEdicao());
+        QCOMPARE(g->EditorAtivo()->text(), QStringLiteral("=1+("));
+        QCOMPARE(m->Area()->activeSubWindow(), m->JanelaFilha(kBalancete));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g->EditorAtivo()));
+        QCOMPARE(Celula(), celulaAntes);
+    }
+
+    // Seleção > Período with the cell in edit: the picker (a modal window) cancelled leaves the
+    // text in the cell; a period picked asks the model's question, and "Cancelar" keeps the window
+    // and the session's period.
+    void SeletorDePeriodoComACelulaEmEdicao() {
+        const int ano = demo->Ano();
+        bool escolhe = false;
+        // the picker: a modal window that takes the focus, then answers
+        const auto registra = [this, ano, &escolhe] {
+            Sessao& s = S();
+            m->Catalogo().RegistraModal("SelectPeriodo", [&s, ano, &escolhe](QWidget* dono) {
+                QDialog seletor(dono);
+                QLineEdit campo(&seletor);
+                QTimer::singleShot(50, &seletor, [&seletor] { seletor.reject(); });
+                seletor.exec();
+                s.RetornoSelecao = escolhe ? "04/" + std::to_string(ano) + "-001" : "";
+            });
+        };
+        registra();
+        m->Ferramenta("ID_002")->trigger();
+        QVERIFY(respondedor->textos.isEmpty());
+        QVERIFY(balancete);
+        QCOMPARE(Celula(), kNota.toStdString());
+        QVERIFY(balancete->Modelo().ModeloAlterado);
+        QCOMPARE(S().MesAtual, 3);
+
+        cleanup();
+        init();
+        registra();
+        escolhe = true;
+        respondedor->respostas = {QStringLiteral("Cancelar")};
+        const QString pergunta = Pergunta49();
+        m->Ferramenta("ID_002")->trigger();
+        QCOMPARE(respondedor->textos, QStringList{pergunta});
+        QVERIFY(balancete && m->JanelaFilha(kBalancete));
+        QCOMPARE(Celula(), kNota.toStdString());
+        QCOMPARE(S().MesAtual, 3);
+    }
+
+    // A run's modal window opened over the cell in edit, whose search closes the child windows:
+    // the model's question comes (the text typed counts), and "Cancelar" keeps the window and
+    // stops the search.
+    void ExecucaoQueFechaAsJanelasComACelulaEmEdicao() {
+        frmReposicionar r(S(), m.get());
+        r.setWindowModality(Qt::ApplicationModal);
+        r.show();
+        r.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&r));
+        // the person's first key or click in the run's window
+        QLineEdit* campo = r.findChild<QLineEdit*>();
+        QVERIFY(campo);
+        campo->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(campo->hasFocus());
+        QVERIFY(balancete->Grade()->EmEdicao());
+        respondedor->respostas = {QStringLiteral("Cancelar")};
+        const QString pergunta = Pergunta49();
+        r.Verifica();
+        QCOMPARE(respondedor->textos, QStringList{pergunta});
+        QVERIFY(balancete && m->JanelaFilha(kBalancete));
+        QCOMPARE(Celula(), kNota.toStdString());
+        r.close();
+    }
+
+    // The balance viewer beside the chart drops an open edit when the person leaves its grid: a
+    // centre's initial balance still being typed at the exit is stored before the question, and
+    // "Não" keeps it.
+    void VisorDeSaldosComACelulaEmEdicao() {
+        namespace campos = db::campos;
+        balancete->Grade()->CancelEdit();
+        long codigo = 0;
+        {
+            db::Tabela& p = *S().Fonte.TabPlano;
+            p.Index("Conta");
+            for (p.MoveFirst(); !p.Eof() && !codigo; p.MoveNext()) {
+                if (p.Campo(campos::Plano::Tipo).ComoTexto() != "A" || p.Campo(campos::Plano::FlagCentro).ComoTexto() != "S")
+                    continue;
+                double soma = 0;
+                for (int mes = 1; mes <= 12; ++mes)
+                    soma += p.Campo(db::PosicaoMesPlano(mes, db::ColunaMes::Debito)).ComoDouble();
+                if (soma != 0) codigo = static_cast<long>(p.Campo(campos::Plano::Codigo).ComoLong());
+            }
+        }
+        QVERIFY(codigo > 0);
+        QVERIFY(LocalizaConta(S(), db::Valor(codigo), 3, true));
+        const std::string reduzido = S().Fonte.TabPlano->Campo(campos::Plano::Reduzido).ComoTexto();
+        QPointer<verSaldo> v = verSaldo::MostraVisor(S(), m.get());
+        QVERIFY(v && QTest::qWaitForWindowExposed(v));
+        v->DefineVisao(2, true);
+        v->MostraConta({codigo, reduzido, "", 3, true});
+        planilha::Pasta& g = v->Grade()->SS();
+        QCOMPARE(g.Sheet(), 6);
+        const std::string centro = g.TextSRC(6, 3, 6);
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        v->Grade()->SetFocus();
+        v->Grade()->SetActiveCell(3, 3);
+        QTest::keyClick(v->Grade()->Visao(), '1');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("234,5"));
+        QVERIFY(v->Grade()->EmEdicao());
+        respondedor->respostas = {QStringLiteral("&Não")};
+        QVERIFY(!m->close());
+        QCOMPARE(respondedor->textos, QStringList{Texto(1002)});
+        QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
+        QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), 1234.5);
+        if (v) v->close();
+    }
+
+    // The window's own "Fechar" abandons the edit, as ever: no question for the text typed.
+    void FecharDaJanelaAbandonaAEdicao() {
+        balancete->Ferramenta("ID_18")->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m->JanelaFilha(kBalancete));
+        QVERIFY(respondedor->textos.isEmpty());
+    }
+};
+
+QTEST_MAIN(TesteEdicaoAberta)
+#include "edicao_aberta_test.moc"

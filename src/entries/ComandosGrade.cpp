@@ -6,7 +6,10 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/Textos.h"
 #include "core/UsuarioLancamento.h"
@@ -36,8 +39,8 @@ db::Tabela& Lan(Sessao& s) { return *s.Fonte.TabLancamentos; }
 
 std::string Texto(const db::Valor& v) { return v.Nulo() ? std::string() : v.ComoTexto(); }
 
-void Mostra(Sessao& s, int numero, const std::string& t1 = "") {
-    if (s.Mensagens) s.Mensagens->MostraMensagem(numero, t1);
+void Mostra(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "", const std::string& t3 = "") {
+    if (s.Mensagens) s.Mensagens->MostraMensagem(numero, t1, t2, t3);
 }
 
 bool Sim(Sessao& s, int numero, const std::string& t1 = "") {
@@ -464,6 +467,7 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
 long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas) {
     if (!Sim(s, 1484)) return 0;
     long n = 0, fechados = 0;
+    std::set<int> mesesFechados;  // the closed months met, named in the count's message
     Transacao tr(s);
     try {
         // The padlocks another station may have closed since the period was loaded, read once
@@ -474,6 +478,7 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
             const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
             if (mes >= 1 && mes <= 12 && s.MesesFechados[static_cast<size_t>(mes)]) {
                 ++fechados;
+                mesesFechados.insert(static_cast<int>(mes));
                 return true;
             }
             Lan(s).Edit();
@@ -494,7 +499,11 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
         return -1;
     }
     if (n > 0) Mostra(s, 1485, std::to_string(n));
-    if (fechados > 0) Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados));
+    if (fechados > 0) {
+        const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
+        Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual),
+               CaminhoMesesFechados(s, meses, meses.size() == 1 ? "esse mês" : "esses meses"));
+    }
     return n;
 }
 

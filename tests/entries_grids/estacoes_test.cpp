@@ -236,6 +236,9 @@ TEST_F(EstacoesGradeTeste, TheParticipantsRemovalReadsTheStoredPadlocks) {
     ASSERT_FALSE(sessao->MesesFechados[3]);
     EXPECT_EQ(RemoveParticipante(*sessao, par, 1, {{1, 2}}), 1);
     EXPECT_EQ(perguntas.Numeros(), (std::vector<int>{1484, 1485, MSG_MES_FECHADO_PARTICIPANTE}));
+    EXPECT_EQ(perguntas.chamadas.back().texto,
+              "1 lançamento(s) de meses fechados (03/2024) não foram alterados.\n\nPara alterá-los, abra esse mês "
+              "pelo cadeado do período (Seleção > Período de lançamento).");
     EXPECT_EQ(Le(lan::Participante).ComoLong(), 7);
     db::Tabela& t = *sessao->Fonte.TabLancamentos;
     t.Index("PrimaryKey");

@@ -637,6 +637,10 @@ TEST_F(GradeTeste, RelacionarParticipante) {
     mensagens.respostas = {RespostaSim};
     EXPECT_EQ(RemoveParticipante(s, par, 1, Tudo(3)), 2);
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{1484, 1485, MSG_MES_FECHADO_PARTICIPANTE}));
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "1 lançamento(s) de meses fechados (02/" + std::to_string(s.AnoAtual) +
+                  ") não foram alterados.\n\nPara alterá-los, abra esse mês pelo cadeado do período (Seleção > "
+                  "Período de lançamento).");
     EXPECT_EQ(Le(g.Linha(1, 1).Registro, db::campos::Lancamentos::Participante).ComoLong(), 7);
 }
 

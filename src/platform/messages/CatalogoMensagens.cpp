@@ -389,7 +389,8 @@ constexpr DefMensagem kMensagens[] = {
     {5060, T::Erro, B::Ok, "A cópia dos lotes falhou e nada foi gravado no mês de destino."},
     {5061, T::Aviso, B::Ok, "Nenhuma capa de lote foi encontrada para copiar."},
     {5070, T::Aviso, B::Ok, "Lançamentos não podem ser transferidos para o lote %1: os lotes acima de 990 são dos processos do sistema."},
-    {5071, T::Aviso, B::Ok, "%1 lançamento(s) de meses fechados não foram alterados."},
+    {5071, T::Aviso, B::Ok,
+     "%1 lançamento(s) de meses fechados (%2) não foram alterados.\n\nPara alterá-los, %3."},
     {5080, T::Aviso, B::Ok, "O processamento não pode começar enquanto uma janela de edição continua aberta: %1\nFeche-a e tente de novo."},
     {5090, T::Aviso, B::Ok,
      "A máscara %1 não serve para a conta %2 já cadastrada no grupo: %3. As contas existentes não são renumeradas: a "

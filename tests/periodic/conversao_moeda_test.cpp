@@ -971,6 +971,12 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
     mensagens.Limpa();
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemDestinoFechado}));
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "Mês fechado na moeda 1 (mês 05) que a conversão alteraria (o mês ativo e os posteriores; com \"Converter "
+              "saldos iniciais\", todos os meses do ano): a conversão não é permitida.\n\nPara converter: se o mês foi "
+              "fechado por uma apuração do resultado, desfaça-a primeiro na moeda 1 (Processo > Apuração de resultado > "
+              "Desapuração); depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a "
+              "moeda 1 escolhida (Seleção > Moeda de trabalho).\n\nNada foi convertido.");
     // An earlier month closed: the month's conversion leaves it as it is, but converted openings
     // would change every month of the slot.
     db::Tabela& f = *s.TabFechamento;

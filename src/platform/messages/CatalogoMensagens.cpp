@@ -408,7 +408,10 @@ constexpr DefMensagem kMensagens[] = {
     {5170, T::Aviso, B::Ok, "A conta %1 já foi corrigida neste mês (lote 994). Remova o lote antes de corrigi-la de novo."},
     {5171, T::Aviso, B::Ok,
      "Mês fechado na moeda %1 (%2) que a conversão alteraria (o mês ativo e os posteriores; com \"Converter saldos "
-     "iniciais\", todos os meses do ano): a conversão não é permitida."},
+     "iniciais\", todos os meses do ano): a conversão não é permitida.\n\nPara converter: se o mês foi fechado por uma "
+     "apuração do resultado, desfaça-a primeiro na moeda %1 (Processo > Apuração de resultado > Desapuração); depois "
+     "abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a moeda %1 escolhida (Seleção > "
+     "Moeda de trabalho).\n\nNada foi convertido."},
     {5172, T::Pergunta, B::SimNao, "O mês de destino tem lotes acima de 990 (apuração, provisão, correção...), que a conversão vai excluir. Deseja continuar?"},
     {5173, T::Informacao, B::Ok, "Lançamento não convertido: a conta %1 não pode receber lançamentos na moeda de destino (inexistente, sintética, marcada para exclusão ou sem o centro de custo)."},
     {5180, T::Erro, B::Ok, "O arquivo %1 não é um arquivo de texto no padrão Windows (ANSI): tem marca de UTF-8, caracteres nulos ou acentos gravados em UTF-8.\n\nNenhuma linha foi importada."},

@@ -133,11 +133,13 @@ bool SessaoDemo::ApuraMes(int mes) {
     return feita;
 }
 
-std::map<std::string, double> SessaoDemo::MovimentoSemApuracao(int de, int ate) {
+namespace {
+// The posted entries of months `de` to `ate`, the closings' (batch 992) left out: debits less
+// credits, by the account's internal code.
+std::map<long, double> LiquidoSemApuracao(Sessao& sessao, int de, int ate) {
     namespace lan = campos::Lancamentos;
-    namespace pl = campos::Plano;
     std::map<long, double> liquido;  // debits less credits, by internal code
-    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    db::Tabela& t = *sessao.Fonte.TabLancamentos;
     t.Index("PrimaryKey");
     for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
         if (t.Campo(lan::Contabilizado).ComoTexto() != "S" || t.Campo(lan::Lote).ComoLong() == 992) continue;
@@ -147,6 +149,13 @@ std::map<std::string, double> SessaoDemo::MovimentoSemApuracao(int de, int ate) 
         liquido[static_cast<long>(t.Campo(lan::Debite).ComoLong())] += v;
         liquido[static_cast<long>(t.Campo(lan::Credite).ComoLong())] -= v;
     }
+    return liquido;
+}
+}  // namespace
+
+std::map<std::string, double> SessaoDemo::MovimentoSemApuracao(int de, int ate) {
+    namespace pl = campos::Plano;
+    std::map<long, double> liquido = LiquidoSemApuracao(*sessao, de, ate);
     std::map<std::string, double> r;
     db::Tabela& p = *sessao->Fonte.TabPlano;
     p.Index("Conta");
@@ -161,19 +170,8 @@ std::map<std::string, double> SessaoDemo::MovimentoSemApuracao(int de, int ate) 
 }
 
 std::map<std::string, double> SessaoDemo::MovimentoDoTrecho(int de, int ate) {
-    namespace lan = campos::Lancamentos;
     namespace pl = campos::Plano;
-    std::map<long, double> liquido;  // debits less credits, by internal code
-    db::Tabela& t = *sessao->Fonte.TabLancamentos;
-    t.Index("PrimaryKey");
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-        if (t.Campo(lan::Contabilizado).ComoTexto() != "S" || t.Campo(lan::Lote).ComoLong() == 992) continue;
-        const long long mes = t.Campo(lan::Mes).ComoLong();
-        if (mes < de || mes > ate) continue;
-        const double v = Arredondado(t.Campo(lan::Valor).ComoDouble(), 2);
-        liquido[static_cast<long>(t.Campo(lan::Debite).ComoLong())] += v;
-        liquido[static_cast<long>(t.Campo(lan::Credite).ComoLong())] -= v;
-    }
+    std::map<long, double> liquido = LiquidoSemApuracao(*sessao, de, ate);
     struct Conta {
         std::string conta, tipo, natureza;
         double valor;

@@ -26,46 +26,22 @@ namespace SC = db::campos::SaldoCentros;
 namespace L = db::campos::Lancamentos;
 namespace CL = db::campos::CentrosLan;
 
-// Every batch of the year posted, as the posting window's choice of the whole year does.
-void ContabilizaAno(Sessao& s) {
-    ParametrosProcesso pp;
-    EscolhaProcesso ano;
-    ano.OpcaoPeriodo = 1;
-    ASSERT_EQ(ValidaParametros(s, ano, pp), 0);
-    ContabilizaLancamentos(s, pp, true);
-}
-
-ParametrosApuracao Parametros(Sessao& s, int mes, const std::string& resultado, const std::string& de,
-                              const std::string& ate) {
-    ParametrosApuracao p;
-    p.Modo = ModoApurar;
-    p.Mes = mes;
-    // On the month's last day: a day before it is refused while the month has later entries.
-    p.Dia = std::to_string(UltimoDiaMes(MesAnoApuracao(s, mes)));
-    p.Historico = "Apuração do Resultado";
-    p.ContaResultado = resultado;
-    p.ContaInicial = de;
-    p.ContaFinal = ate;
-    p.PeriodosApurados = PeriodosApurados(s);
-    return p;
-}
-
 // March closed over the revenues only, then December over the whole result: the expenses, left
 // out in March, are closed from the start of the year, and every account of the range ends at 0.
 TEST(ApuracaoDemo, MarcoSoDasReceitasDepoisDezembroDeTudo) {
     SessaoDemo demo(12, 2400);
     Sessao& s = demo.S();
-    ContabilizaAno(s);
+    demo.ContabilizaAno();
     const std::string resultado = demo.ContaDoPlano("Resultado do exercício");
     const std::string ultima = demo.ContaDoPlano("");
     ASSERT_FALSE(resultado.empty());
     ASSERT_TRUE(LocalizaConta(s, db::Valor(std::string("3.2.2.01.0004")), 1, true));
     s.SomatoriaPendente = false;
     demo.mensagens.Limpa();
-    ASSERT_TRUE(ApuraResultado(s, Parametros(s, 3, resultado, "3", "3.2.2.01.0004")))
+    ASSERT_TRUE(ApuraResultado(s, demo.ParametrosApuracaoMes(3, resultado, "3", "3.2.2.01.0004")))
         << ::testing::PrintToString(demo.mensagens.Numeros());
     demo.mensagens.Limpa();
-    ASSERT_TRUE(ApuraResultado(s, Parametros(s, 12, resultado, "3", ultima)))
+    ASSERT_TRUE(ApuraResultado(s, demo.ParametrosApuracaoMes(12, resultado, "3", ultima)))
         << ::testing::PrintToString(demo.mensagens.Numeros());
     EXPECT_FALSE(s.SomatoriaPendente);
     db::Tabela& t = *s.Fonte.TabPlano;
@@ -148,7 +124,7 @@ double ZeraContaNoCentroGeral(Sessao& s, long despesa, long estoque, int mes) {
 TEST(ApuracaoDemo, ContaZeradaNoTotalTemOsCentrosEncerrados) {
     SessaoDemo demo(12, 2400);
     Sessao& s = demo.S();
-    ContabilizaAno(s);
+    demo.ContabilizaAno();
     const std::string resultado = demo.ContaDoPlano("Resultado do exercício");
     const std::string ultima = demo.ContaDoPlano("");
     const std::string mercadorias = demo.ContaDoPlano("Mercadorias para revenda");
@@ -176,7 +152,7 @@ TEST(ApuracaoDemo, ContaZeradaNoTotalTemOsCentrosEncerrados) {
         // The account is at 0 in total, its centres are not.
         EXPECT_GE(deCusto(CentrosComSaldo(s, custo, mes)), 2);
         demo.mensagens.Limpa();
-        ASSERT_TRUE(ApuraResultado(s, Parametros(s, mes, resultado, "3", ultima)))
+        ASSERT_TRUE(ApuraResultado(s, demo.ParametrosApuracaoMes(mes, resultado, "3", ultima)))
             << ::testing::PrintToString(demo.mensagens.Numeros());
         EXPECT_EQ(CentrosComSaldo(s, "3", mes), (std::map<std::string, double>{}));
     }
@@ -191,7 +167,7 @@ TEST(ApuracaoDemo, ContaZeradaNoTotalTemOsCentrosEncerrados) {
 TEST(ApuracaoDemo, GruposAcimaDaFaixaTemASomaDosFilhos) {
     SessaoDemo demo(12, 2400);
     Sessao& s = demo.S();
-    ContabilizaAno(s);
+    demo.ContabilizaAno();
     const std::string resultado = demo.ContaDoPlano("Resultado do exercício");
     const std::string ultima = demo.ContaDoPlano("");
     struct Conta {
@@ -220,7 +196,7 @@ TEST(ApuracaoDemo, GruposAcimaDaFaixaTemASomaDosFilhos) {
     ASSERT_FALSE(primeira.empty());
     s.SomatoriaPendente = false;
     demo.mensagens.Limpa();
-    ASSERT_TRUE(ApuraResultado(s, Parametros(s, 12, resultado, primeira, ultima)))
+    ASSERT_TRUE(ApuraResultado(s, demo.ParametrosApuracaoMes(12, resultado, primeira, ultima)))
         << ::testing::PrintToString(demo.mensagens.Numeros());
 
     const std::map<std::string, Conta> contas = plano();

@@ -1,5 +1,7 @@
 #include "support/SessaoDemoTeste.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <vector>
 
@@ -98,17 +100,32 @@ bool SessaoDemo::ContabilizaMesAtual() {
     return ContabilizaLancamentos(*sessao, p, true).Erros == 0;
 }
 
-bool SessaoDemo::ApuraMes(int mes) {
-    Sessao& s = *sessao;
+void SessaoDemo::ContabilizaAno() {
+    ParametrosProcesso pp;
+    EscolhaProcesso ano;
+    ano.OpcaoPeriodo = 1;
+    ASSERT_EQ(ValidaParametros(*sessao, ano, pp), 0);
+    ContabilizaLancamentos(*sessao, pp, true);
+}
+
+ParametrosApuracao SessaoDemo::ParametrosApuracaoMes(int mes, const std::string& resultado, const std::string& de,
+                                                     const std::string& ate) {
     ParametrosApuracao p;
     p.Modo = ModoApurar;
     p.Mes = mes;
-    p.Dia = Format(UltimoDiaMes(MesAnoApuracao(s, mes)), "00");
+    p.Dia = Format(UltimoDiaMes(MesAnoApuracao(*sessao, mes)), "00");
+    p.Historico = "Apuração do Resultado";
+    p.ContaResultado = resultado;
+    p.ContaInicial = de;
+    p.ContaFinal = ate;
+    p.PeriodosApurados = PeriodosApurados(*sessao);
+    return p;
+}
+
+bool SessaoDemo::ApuraMes(int mes) {
+    Sessao& s = *sessao;
+    ParametrosApuracao p = ParametrosApuracaoMes(mes, ContaDoPlano("Resultado do exercício"), "3", ContaDoPlano(""));
     p.Historico = mes == 12 ? "Apuração do Resultado do Exercício" : "Apuração do Resultado do Trimestre";
-    p.ContaResultado = ContaDoPlano("Resultado do exercício");
-    p.ContaInicial = "3";
-    p.ContaFinal = ContaDoPlano("");
-    p.PeriodosApurados = PeriodosApurados(s);
 
     ServicoMensagens* pessoa = s.Mensagens;
     ServicoMensagensRoteiro roteiro;

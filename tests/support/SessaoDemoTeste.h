@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "periodic/Apuracao.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -28,6 +29,12 @@ public:
     // The number of the demo chart's account whose description (without the indentation of its
     // level) is `descricao`; the chart's last account when empty; empty when none is.
     std::string ContaDoPlano(const std::string& descricao);
+    // Every batch of the year posted, as the posting window's choice of the whole year does.
+    void ContabilizaAno();
+    // The closing of month `mes` on its last day, accounts `de` to `ate` into `resultado`, as the
+    // closing window fills it in.
+    ParametrosApuracao ParametrosApuracaoMes(int mes, const std::string& resultado, const std::string& de,
+                                            const std::string& ate);
     // The session month's batches posted as the posting window posts them (its choice of the
     // session month, all batches); false, with the errors left in the report, when any failed.
     bool ContabilizaMesAtual();

@@ -27,27 +27,6 @@ namespace {
 namespace P = db::campos::Plano;
 namespace L = db::campos::Lancamentos;
 
-void ContabilizaAno(Sessao& s) {
-    ParametrosProcesso pp;
-    EscolhaProcesso ano;
-    ano.OpcaoPeriodo = 1;
-    ASSERT_EQ(ValidaParametros(s, ano, pp), 0);
-    ContabilizaLancamentos(s, pp, true);
-}
-
-ParametrosApuracao Parametros(Sessao& s, int mes, const std::string& resultado, const std::string& de,
-                              const std::string& ate) {
-    ParametrosApuracao p;
-    p.Modo = ModoApurar;
-    p.Mes = mes;
-    p.Historico = "Apuração do Resultado";
-    p.ContaResultado = resultado;
-    p.ContaInicial = de;
-    p.ContaFinal = ate;
-    p.PeriodosApurados = PeriodosApurados(s);
-    return p;
-}
-
 // The demo closed on 15/03 while it holds posted entries of 16/03 to 31/03 on its result
 // accounts: the closing would take out the balance at the month's end and declare it on the 15th.
 // Refused, by the window's checks and again by the run at the write, naming how many and the first
@@ -56,7 +35,7 @@ ParametrosApuracao Parametros(Sessao& s, int mes, const std::string& resultado, 
 TEST(ApuracaoDiaDemo, ApuracaoAntesDoFimDoMesComLancamentosDepoisRecusada) {
     SessaoDemo demo(12, 2400);
     Sessao& s = demo.S();
-    ContabilizaAno(s);
+    demo.ContabilizaAno();
     const std::string resultado = demo.ContaDoPlano("Resultado do exercício");
     const std::string ultima = demo.ContaDoPlano("");
     const std::string ano = std::to_string(s.AnoAtual);
@@ -97,7 +76,7 @@ TEST(ApuracaoDiaDemo, ApuracaoAntesDoFimDoMesComLancamentosDepoisRecusada) {
     }
     ASSERT_GT(depois.size(), 1u);
 
-    ParametrosApuracao p = Parametros(s, 3, resultado, "3", ultima);
+    ParametrosApuracao p = demo.ParametrosApuracaoMes(3, resultado, "3", ultima);
     p.Dia = "15";
     auto foto = [&] {
         std::vector<std::vector<db::Valor>> r;

@@ -32,6 +32,7 @@
 
 #include "models/ModeloGrafico.h"
 #include "models/ui/ModeloGrafico.h"
+#include "support/DispositivoGravado.h"
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -108,34 +109,7 @@ public:
     Type type() const override { return QPaintEngine::User; }
 };
 
-class DispositivoDeTextos : public QPaintDevice {
-public:
-    explicit DispositivoDeTextos(QSize tamanho) : tamanho_(tamanho) {}
-    QPaintEngine* paintEngine() const override { return &motor; }
-    mutable MotorDeTextos motor;
-
-protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-        case PdmWidth: return tamanho_.width();
-        case PdmHeight: return tamanho_.height();
-        case PdmWidthMM: return tamanho_.width() * 254 / 960;
-        case PdmHeightMM: return tamanho_.height() * 254 / 960;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    QSize tamanho_;
-};
+using DispositivoDeTextos = ledra::teste::DispositivoGravado<MotorDeTextos>;
 
 // The texts of the chart as its view paints them, in the view's pixels.
 std::vector<TextoDesenhado> TextosDaVista(QChartView& vista) {

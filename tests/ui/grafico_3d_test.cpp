@@ -50,6 +50,7 @@
 #include "platform/workbook/ui/ProgressoQt.h"
 #include "shell/ui/SelectPrinter.h"
 #include "support/DialogoRoteiro.h"
+#include "support/DispositivoGravado.h"
 #include "support/JanelaTeste.h"
 #include "support/PaginaGrafico.h"
 #include "support/SessaoDemoTeste.h"
@@ -154,34 +155,7 @@ private:
     }
 };
 
-class DispositivoContado : public QPaintDevice {
-public:
-    explicit DispositivoContado(QSize tamanho) : tamanho_(tamanho) {}
-    QPaintEngine* paintEngine() const override { return &motor; }
-    mutable MotorContado motor;
-
-protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-        case PdmWidth: return tamanho_.width();
-        case PdmHeight: return tamanho_.height();
-        case PdmWidthMM: return tamanho_.width() * 254 / 960;
-        case PdmHeightMM: return tamanho_.height() * 254 / 960;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    QSize tamanho_;
-};
+using DispositivoContado = ledra::teste::DispositivoGravado<MotorContado>;
 
 // The runs of pixels that a fill without antialiasing (odd and even) makes in the pixel rows from
 // `de` to `ate`: in each row, half the polygon's edges that cross the line through its pixels'

@@ -113,6 +113,61 @@ sumiu() { ! visivel "$1"; }
 ativa_e() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 teclas() { xdotool key --delay 80 "$@"; }
 
+digita() { xdotool type --delay 80 "$1"; }
+fim() { ! kill -0 "$pid_programa" 2>/dev/null; }
+# A click in a top-level window of the program (the main window, a box), by its place in it; the
+# fourth argument is the button (1 unless given).
+#   clica_em JANELA X Y [BOTAO]
+clica_em() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$((X + $2))
+  y=$((Y + $3))
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.2
+  xdotool click "${4:-1}"
+  sleep 0.3
+}
+# A click in the main window by its place: the child windows open at the top left corner of the
+# window area.
+clica() { clica_em "$principal" "$1" "$2"; }
+# The same with a double click.
+clica_duplo() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$principal")"
+  x=$((X + $1))
+  y=$((Y + $2))
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.2
+  xdotool click --repeat 2 --delay 80 1
+  sleep 0.3
+}
+# Waits until the program has handled every key and click sent so far: the about box asked for
+# through the menu after them appears only then. It is closed again, and the main window active.
+barreira() {
+  local sobre
+  teclas alt+a b                     # Ajuda > Bruvi
+  sobre=$(janela '^Sobre o LEDRA$') || aborta "a janela Sobre não apareceu"
+  ate 100 ativa_e "$sobre" || aborta "a janela Sobre não ficou ativa"
+  teclas Return
+  ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"
+  ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
+}
+# A question in a box titled "Ledra", answered with the keys given; the box is gone after it (the
+# next question may take its place at once).
+#   pergunta PASSO TECLAS
+pergunta() {
+  local caixa
+  vivo
+  caixa=$(janela '^Ledra$') || aborta "$1: a pergunta não apareceu"
+  ate 100 ativa_e "$caixa" || xdotool windowactivate --sync "$caixa"
+  sleep 0.3
+  foto "$1"
+  teclas "${@:2}"
+  respondida() { ! xdotool search --onlyvisible --name '^Ledra$' 2>/dev/null | grep -qx "$caixa"; }
+  ate 100 respondida || aborta "$1: a pergunta não fechou"
+}
+
 # Starts the program through the launcher on the data root, closes the about box it opens with, and
 # leaves `pid_programa` and `principal` (the main window, active) set.
 inicia_programa() {

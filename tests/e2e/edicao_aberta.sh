@@ -21,33 +21,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
 inicia_programa
 
-# A click in the main window, by its place in it: the child windows open at the top left corner of
-# the window area.
-clica() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$principal")"
-  x=$((X + $1))
-  y=$((Y + $2))
-  xdotool mousemove --sync "$x" "$y"
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-}
-# A question in a box titled "Ledra", answered with the keys given; the box is gone after it.
-#   pergunta PASSO TECLAS
-pergunta() {
-  local caixa
-  vivo
-  caixa=$(janela '^Ledra$') || aborta "$1: a pergunta não apareceu"
-  ate 100 ativa_e "$caixa" || xdotool windowactivate --sync "$caixa"
-  sleep 0.3
-  foto "$1"
-  teclas "${@:2}"
-  respondida() { ! xdotool search --onlyvisible --name '^Ledra$' 2>/dev/null | grep -qx "$caixa"; }
-  ate 100 respondida || aborta "$1: a pergunta não fechou"
-}
-fim() { ! kill -0 "$pid_programa" 2>/dev/null; }
-
 teclas alt+i o                       # Impressão > Balancete periódico
 sleep 2
 clica 70 221                         # a cell of the model's structure

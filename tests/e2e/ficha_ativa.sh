@@ -23,53 +23,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
 inicia_programa
 
-digita() { xdotool type --delay 80 "$1"; }
-# A click in the main window or in another top-level window of the program, by its place in it.
-clica_em() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  x=$((X + $2))
-  y=$((Y + $3))
-  xdotool mousemove --sync "$x" "$y"
-  sleep 0.2
-  xdotool click "${4:-1}"
-  sleep 0.3
-}
-clica_duplo() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$principal")"
-  x=$((X + $1))
-  y=$((Y + $2))
-  xdotool mousemove --sync "$x" "$y"
-  sleep 0.2
-  xdotool click --repeat 2 --delay 80 1
-  sleep 0.3
-}
-# Waits until the program has handled every key and click sent so far: the about box asked for
-# through the menu after them appears only then. It is closed again, and the main window active.
-barreira() {
-  local sobre
-  teclas alt+a b                     # Ajuda > Bruvi
-  sobre=$(janela '^Sobre o LEDRA$') || aborta "a janela Sobre não apareceu"
-  ate 100 ativa_e "$sobre" || aborta "a janela Sobre não ficou ativa"
-  teclas Return
-  ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"
-  ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
-}
-# A question in a box titled "Ledra", answered with the keys given; the box is gone after it.
-#   pergunta PASSO TECLAS
-pergunta() {
-  local caixa
-  vivo
-  caixa=$(janela '^Ledra$') || aborta "$1: a pergunta não apareceu"
-  ate 100 ativa_e "$caixa" || xdotool windowactivate --sync "$caixa"
-  sleep 0.3
-  foto "$1"
-  teclas "${@:2}"
-  respondida() { ! xdotool search --onlyvisible --name '^Ledra$' 2>/dev/null | grep -qx "$caixa"; }
-  ate 100 respondida || aborta "$1: a pergunta não fechou"
-}
-
 # Batch 001's window in edit mode, and the card of its first entry with an amount typed.
 teclas alt+e l c                     # Edição > Lançamentos > Capa de Lotes
 barreira

@@ -45,55 +45,6 @@ retrato() {
 
 inicia_programa
 
-digita() { xdotool type --delay 80 "$1"; }
-
-# A click on a tool of the child window in front, by its place in the main window: the child
-# windows open at the top left corner of the window area.
-clica() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$principal")"
-  x=$((X + $1))
-  y=$((Y + $2))
-  xdotool mousemove --sync "$x" "$y"
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-}
-# The same with a double click.
-clica_duplo() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$principal")"
-  x=$((X + $1))
-  y=$((Y + $2))
-  xdotool mousemove --sync "$x" "$y"
-  sleep 0.2
-  xdotool click --repeat 2 --delay 80 1
-  sleep 0.3
-}
-# A click in a top-level window of the program, by its place in it.
-clica_em() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  x=$((X + $2))
-  y=$((Y + $3))
-  xdotool mousemove --sync "$x" "$y"
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-}
-
-# Waits until the program has handled every key and click sent so far: the about box asked for
-# through the menu after them appears only then. It is closed again, and the main window active.
-barreira() {
-  local sobre
-  teclas alt+a b                     # Ajuda > Bruvi
-  sobre=$(janela '^Sobre o LEDRA$') || aborta "a janela Sobre não apareceu"
-  ate 100 ativa_e "$sobre" || aborta "a janela Sobre não ficou ativa"
-  teclas Return
-  ate 100 sumiu '^Sobre o LEDRA$' || aborta "a janela Sobre não fechou"
-  ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
-}
-
 # A box that should not be there (the keys went to another window's cell): reported and closed.
 sem_caixa() {
   sleep 0.5

@@ -20,8 +20,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
 inicia_programa
 
-digita() { xdotool type --delay 80 "$1"; }
-
 # The period the program keeps for the user: the first line of the user's preferences, which a
 # change of period writes at once.
 preferencias=$(find "$raiz" -path '*Usuarios*' -type f | head -1)

@@ -34,21 +34,6 @@ sleep 1
 xdotool type --delay 80 "Nada se perde"
 sleep 0.5
 
-# The close question, then the viewer's save question, each a box titled "Ledra".
-#   pergunta PASSO TECLAS
-pergunta() {
-  local caixa
-  vivo
-  caixa=$(janela '^Ledra$') || aborta "$1: a pergunta não apareceu"
-  ate 100 ativa_e "$caixa" || xdotool windowactivate --sync "$caixa"
-  sleep 0.3
-  foto "$1"
-  teclas "${@:2}"
-  # the next question may take its place at once: this box is gone
-  respondida() { ! xdotool search --onlyvisible --name '^Ledra$' 2>/dev/null | grep -qx "$caixa"; }
-  ate 100 respondida || aborta "$1: a pergunta não fechou"
-}
-
 # a) "Sim" to 1002, "Cancelar" (Esc) to the save question: the program stays.
 xdotool windowactivate --sync "$principal"
 teclas alt+F4
@@ -65,7 +50,6 @@ ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar a
 teclas alt+F4
 pergunta encerrar-de-novo alt+s
 pergunta salvar alt+s
-fim() { ! kill -0 "$pid_programa" 2>/dev/null; }
 ate 300 fim || erro "o programa não terminou depois de \"Sim\" e \"Sim\""
 ate 100 test -e "$novo" || erro "o texto não foi gravado"
 grep -q "Nada se perde" "$novo" 2>/dev/null || erro "o texto gravado não é o digitado: $(cat "$novo" 2>/dev/null)"

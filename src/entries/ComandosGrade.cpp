@@ -88,6 +88,17 @@ private:
     bool aberta_ = true;
 };
 
+// A closed month met inside a command's transaction: the transaction undone first, then the refusal
+// shown, so that no box stays open while the company's files are held.
+void Recusa(Sessao& s, Transacao& tr, const MesFechadoNaGravacao& m) {
+    try {
+        tr.Desfaz();
+    } catch (const std::exception& e) {
+        Registra(s, e);
+    }
+    MostraMensagemMesFechado(s, m.mensagem, m.mes, m.soEsteMes);
+}
+
 // One entry's writes, as a savepoint of the command's transaction.
 template <typename F>
 void PorLancamento(Sessao& s, F&& f) {
@@ -208,12 +219,7 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
         return 0;
     }
     if (recusa) {
-        try {
-            tr.Desfaz();
-        } catch (const std::exception& e) {
-            Registra(s, e);
-        }
-        MostraMensagemMesFechado(s, recusa, 0, mes);
+        Recusa(s, tr, {recusa, 0, mes});
         return 0;
     }
     try {
@@ -627,12 +633,7 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
         }
         tr.Confirma();
     } catch (const MesFechadoNaGravacao& m) {
-        try {
-            tr.Desfaz();
-        } catch (const std::exception& e) {
-            Registra(s, e);
-        }
-        MostraMensagemMesFechado(s, m.mensagem, m.mes, m.soEsteMes);
+        Recusa(s, tr, m);
         return r;
     } catch (const std::exception& e) {
         if (Lan(s).EditMode()) Lan(s).CancelUpdate();
@@ -698,12 +699,7 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
         }
         tr.Confirma();
     } catch (const MesFechadoNaGravacao& m) {
-        try {
-            tr.Desfaz();
-        } catch (const std::exception& e) {
-            Registra(s, e);
-        }
-        MostraMensagemMesFechado(s, m.mensagem, m.mes, m.soEsteMes);
+        Recusa(s, tr, m);
         return r;
     } catch (const std::exception& e) {
         if (Lan(s).EditMode()) Lan(s).CancelUpdate();

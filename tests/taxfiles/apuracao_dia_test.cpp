@@ -16,6 +16,7 @@
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 #include "support/MoedaFuncionalTeste.h"
+#include "support/OutraEstacao.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/ConfiguracaoEcd.h"
 #include "taxfiles/Ecd.h"
@@ -55,6 +56,7 @@ TEST(ApuracaoDiaDemo, ApuracaoAntesDoFimDoMesComLancamentosDepoisRecusada) {
     }
     struct Depois {
         int dia, lote;
+        long registro;
     };
     std::vector<Depois> depois;
     std::vector<long> aMover;
@@ -69,7 +71,8 @@ TEST(ApuracaoDiaDemo, ApuracaoAntesDoFimDoMesComLancamentosDepoisRecusada) {
         const long long v = std::llround(t.Campo(L::Valor).ComoDouble() * 100);
         if (mes == 3 && dia > 15) {
             aMover.push_back(static_cast<long>(t.Campo(L::Registro).ComoLong()));
-            if (faixa.count(deb) || faixa.count(cred)) depois.push_back({dia, lote});
+            if (faixa.count(deb) || faixa.count(cred))
+                depois.push_back({dia, lote, static_cast<long>(t.Campo(L::Registro).ComoLong())});
         }
         if (deb) ate15[numeros[deb]] += v;
         if (cred) ate15[numeros[cred]] -= v;
@@ -103,22 +106,39 @@ TEST(ApuracaoDiaDemo, ApuracaoAntesDoFimDoMesComLancamentosDepoisRecusada) {
     EXPECT_FALSE(ValidaApuracao(s, p));
     ASSERT_EQ(demo.mensagens.Numeros(), std::vector<int>{kMsgApuracaoAntesDoFimDoMes});
     EXPECT_EQ(demo.mensagens.chamadas[0].texto, esperado);
-    // The run judges it again at the write (another station may have posted them since).
-    demo.mensagens.Limpa();
-    EXPECT_FALSE(ApuraResultado(s, p));
-    ASSERT_EQ(demo.mensagens.Numeros(), std::vector<int>{kMsgApuracaoAntesDoFimDoMes});
-    EXPECT_EQ(demo.mensagens.chamadas[0].texto, esperado);
     EXPECT_TRUE(foto() == antes);
-    EXPECT_FALSE(s.MesesFechados[3]);
 
     // The later entries moved to the closing's day: the month's balances stay as they were.
-    t.Index("PrimaryKey");
-    for (long registro : aMover) {
+    auto data = [&](long registro, int dia) {
+        t.Index("PrimaryKey");
         t.Seek("=", {db::Valor(registro)});
         t.Edit();
-        t.Define(L::Dia, db::Valor(15));
+        t.Define(L::Dia, db::Valor(dia));
         t.Update();
-    }
+    };
+    for (long registro : aMover) data(registro, 15);
+    // The checks pass; while the question is open, one of them is dated the 20th again (as another
+    // station would post it): the run judges it at the write, refuses, and writes nothing.
+    const auto movidos = foto();
+    MensagensComAcao<> pergunta;
+    pergunta.respostaPadrao = RespostaSim;
+    pergunta.aoMostrar = [&](int numero) {
+        if (numero == 1177) data(depois.front().registro, 20);
+    };
+    s.Mensagens = &pergunta;
+    ASSERT_TRUE(ValidaApuracao(s, p)) << ::testing::PrintToString(pergunta.Numeros());
+    EXPECT_FALSE(ApuraResultado(s, p));
+    s.Mensagens = &demo.mensagens;
+    ASSERT_EQ(pergunta.Numeros(), (std::vector<int>{1177, kMsgApuracaoAntesDoFimDoMes}));
+    EXPECT_EQ(pergunta.chamadas.back().texto,
+              "A apuração do resultado em 15/03/" + ano +
+                  " não pode ser feita: 1 lançamento contabilizado depois desse dia, no mesmo mês, move uma conta da "
+                  "faixa (no lote " + Format(depois.front().lote, "000") + ", de 20/03/" + ano +
+                  ").\n\nA apuração leva o saldo que as contas têm no fim do mês. Faça-a no último dia do mês, ou "
+                  "mova esses lançamentos para uma data até 15/03/" + ano + " ou para outro mês.");
+    EXPECT_FALSE(s.MesesFechados[3]);
+    data(depois.front().registro, 15);
+    EXPECT_TRUE(foto() == movidos);
     demo.mensagens.Limpa();
     ASSERT_TRUE(ValidaApuracao(s, p) && ApuraResultado(s, p)) << ::testing::PrintToString(demo.mensagens.Numeros());
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/Datas.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
@@ -173,8 +174,7 @@ bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensage
     // Another station may have closed a month since this one loaded the period: the padlocks as
     // stored join the session's before every change is judged (a month reopened elsewhere stays
     // closed here until the period is loaded again, the safe side).
-    AcrescentaMesesFechadosGravados(sessao);
-    const int mensagem = MensagemMesFechado(sessao, soEsteMes, mes);
+    const int mensagem = MesFechadoNaEscrita(sessao, soEsteMes, mes);
     if (mensagem == 0) return false;
     if (!semMensagem) MostraMensagemMesFechado(sessao, mensagem, mes, soEsteMes);
     return true;

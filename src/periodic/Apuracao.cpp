@@ -15,6 +15,7 @@
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "core/MesFechado.h"
+#include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
@@ -704,8 +705,7 @@ namespace {
 // met, the stored padlocks joined to the session's first (a person who undid several closings has
 // many closed months, and one at a time would not say which), and the way to open them.
 bool RecusaMesesFechados(Sessao& s, int mes) {
-    AcrescentaMesesFechadosGravados(s);
-    if (MensagemMesFechado(s, false, mes) == 0) return false;
+    if (MesFechadoNaEscrita(s, false, mes) == 0) return false;
     std::vector<int> fechados;
     for (int k = mes; k <= 12; ++k)
         if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);

@@ -227,18 +227,25 @@ bool RecusaTextosForaDaConfiguracao(Sessao& sessao, const std::vector<std::strin
     return true;
 }
 
-std::vector<std::string> TextosForaDaConfiguracaoEcd(const ConfiguracaoEcd& c) {
-    const ArquivosEcd l = MontaLinhas(c);
+namespace {
+
+std::vector<std::string> TextosForaDosArquivos(const ArquivosEcd& l) {
     std::vector<std::string> todas = l.configuracoes;
     todas.insert(todas.end(), l.registros0007.begin(), l.registros0007.end());
     todas.insert(todas.end(), l.livrosI012.begin(), l.livrosI012.end());
     return TextosForaDaConfiguracao(todas);
 }
 
+}  // namespace
+
+std::vector<std::string> TextosForaDaConfiguracaoEcd(const ConfiguracaoEcd& c) {
+    return TextosForaDosArquivos(MontaLinhas(c));
+}
+
 bool GravaConfiguracoes(Sessao& sessao, const ConfiguracaoEcd& c) {
-    // Nothing is written that the files would hold as "?": the person types it again.
-    if (RecusaTextosForaDaConfiguracao(sessao, TextosForaDaConfiguracaoEcd(c))) return false;
     const ArquivosEcd l = MontaLinhas(c);
+    // Nothing is written that the files would hold as "?": the person types it again.
+    if (RecusaTextosForaDaConfiguracao(sessao, TextosForaDosArquivos(l))) return false;
     bool ok = true;
     const auto caminho = CaminhoConfiguracaoEcd(sessao);
     std::error_code e;

@@ -142,10 +142,11 @@ std::vector<std::string> TextosForaDaConfiguracaoEcf(const ConfiguracaoEcf& c) {
 }
 
 bool GravaConfiguracaoEcf(Sessao& s, const ConfiguracaoEcf& c) {
+    const std::vector<std::string> linhas = LinhasConfiguracaoEcf(c);
     // Nothing is written that the file would hold as "?": the person types it again.
-    if (RecusaTextosForaDaConfiguracao(s, TextosForaDaConfiguracaoEcf(c))) return false;
+    if (RecusaTextosForaDaConfiguracao(s, TextosForaDaConfiguracao(linhas))) return false;
     const auto caminho = CaminhoConfiguracaoEcf(s);
-    if (texto::GravaArquivoTexto(caminho, LinhasConfiguracaoEcf(c))) return true;
+    if (texto::GravaArquivoTexto(caminho, linhas)) return true;
     if (s.Mensagens) s.Mensagens->MostraMensagem(204, "Arquivo: " + caminho.string() + "\r\nNão foi possível abrí-lo...");
     return false;
 }

@@ -4,6 +4,7 @@
 // accounts below them by nature, their own columns and every closing column left unread.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -122,6 +123,36 @@ TEST_F(MovimentoSemApuracaoTest, CursoresDaSessaoFicamOndeEstavam) {
     EXPECT_EQ(lan.Bookmark(), marcaLan);
     EXPECT_EQ(plano.Index(), "Conta");
     EXPECT_EQ(plano.Bookmark(), marcaPlano);
+}
+
+// The figures come from the chart's month columns and the closing batch's own lines (found by its
+// index): the journal is not walked, so what the reading asks for does not grow with the year's
+// entries, while a walk of the journal does.
+TEST_F(MovimentoSemApuracaoTest, NaoPercorreODiario) {
+    auto lanca = [&](int quantos) {
+        s.Conexao->BeginTrans();
+        for (int i = 0; i < quantos; ++i) Lancamento(1 + i % 12, "A", caixa, vendas, 1.0 + i % 7);
+        s.Conexao->CommitTrans();
+    };
+    auto paginas = [&](const std::function<void()>& f) {
+        const unsigned antes = s.Conexao->PaginasLidas();
+        f();
+        return s.Conexao->PaginasLidas() - antes;
+    };
+    auto diario = [&] {
+        return paginas([&] {
+            db::Tabela& t = *s.Fonte.TabLancamentos;
+            t.Index("PrimaryKey");
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) (void)t.Campo(campos::Lancamentos::Valor);
+        });
+    };
+    auto movimento = [&] { return paginas([&] { (void)MovimentosSemApuracao(s, 1, 12); }); };
+    lanca(1000);
+    const unsigned diarioAntes = diario(), antes = movimento();
+    lanca(11000);
+    const unsigned diarioDepois = diario(), depois = movimento();
+    ASSERT_GT(diarioDepois, diarioAntes + 50) << "the journal did not grow";
+    EXPECT_LE(depois, antes + 4) << antes << " páginas com 1.000 lançamentos, " << depois << " com 12.000";
 }
 
 }  // namespace

@@ -769,10 +769,11 @@ std::string DiaApuracaoDigitado(Sessao& s, std::string_view texto, int mes, cons
     return Format(static_cast<int>(d), "00");
 }
 
-std::string DiaAoMudarMes(const Sessao& s, std::string_view dia, int mes) {
+std::string DiaAoMudarMes(const Sessao& s, std::string_view diaDigitado, int mes) {
     const int ultimo = UltimoDiaMes(MesAnoApuracao(s, mes));
-    if (NumeroInicial(TiraEspacos(dia)) > ultimo) return Format(ultimo, "00");
-    return std::string(dia);
+    const std::string digitado = TiraEspacos(diaDigitado);
+    if (digitado.empty() || NumeroInicial(digitado) > ultimo) return Format(ultimo, "00");
+    return digitado;
 }
 
 std::string ContaApuracaoDigitada(Sessao& s, std::string_view texto, const std::string& anterior) {

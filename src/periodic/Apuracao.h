@@ -120,8 +120,11 @@ bool ExecutaApuracao(Sessao& sessao, ParametrosApuracao& p);
 // The day typed for month `mes`: 1 to the month's last day in two digits ("5" -> "05"); outside,
 // message 84 and `anterior`.
 std::string DiaApuracaoDigitado(Sessao& sessao, std::string_view texto, int mes, const std::string& anterior);
-// After another month is chosen: a day past the month's last day becomes that last day.
-std::string DiaAoMudarMes(const Sessao& sessao, std::string_view dia, int mes);
+// The day the window proposes once month `mes` is chosen: the day the person typed in this
+// opening of the window (`diaDigitado`, empty when none), cut down to the month's last day;
+// without one, the month's last day. A closing dated before its month's end would leave the
+// month's last days out of it, in the books and in the tax files alike.
+std::string DiaAoMudarMes(const Sessao& sessao, std::string_view diaDigitado, int mes);
 // An account typed: looked up as an account number when it holds a "." or is one character
 // long, as a reduced code otherwise (the lookup's message when missing): the account number, or
 // `anterior` when there is none.

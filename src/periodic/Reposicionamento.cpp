@@ -130,7 +130,8 @@ std::optional<PropostaReposicao> ProcuraLoteExcedente(Sessao& s, long limite,
     if (examinando) examinando(p.Mes, p.Lote);
     p.Descricao = LocalizaCapaLote(s, 1, p.Mes, p.Lote, true)
                       ? s.Fonte.TabCapaLote->Campo(CP::Descricao).ComoTexto()
-                      : "Reposicionamento em " + s.PeriodoAtual;
+                      // the batch's own month, which the search may find past the session's
+                      : "Reposicionamento em " + Format(p.Mes, "00") + "/" + std::to_string(s.AnoAtual);
     // The entries in the order the move takes them, and where each new batch ends.
     std::vector<long long> diferencas;
     t.Index("MêsLoteDia");

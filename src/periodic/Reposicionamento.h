@@ -45,7 +45,7 @@ struct LinhaReposicao {
 struct PropostaReposicao {
     int Mes = 0, Lote = 0;     // the over-full batch
     long Total = 0;            // its entries
-    std::string Descricao;     // its cover's description, or "Reposicionamento em " + PeriodoAtual
+    std::string Descricao;     // its cover's description, or "Reposicionamento em " + its month/year
     std::vector<LinhaReposicao> Linhas;
 };
 

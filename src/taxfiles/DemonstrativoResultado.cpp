@@ -55,6 +55,27 @@ char Letra(int g) { return static_cast<char>(64 + g); }
 std::string Oposto(const std::string& lado) { return lado == "C" ? "D" : "C"; }
 int Digito(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
+// December asks once whether the statement shows the year's closings or the quarter's own
+// movement; in the other months the quarter's.
+void PerguntaApuracaoAnual(Sessao& s, bool& perguntada, bool& anual) {
+    if (s.MesAtual != 12 || perguntada) return;
+    const int r = s.Mensagens ? s.Mensagens->MostraTextoFixo("Demonstrar relatório com a apuração ANUAL ?",
+                                                             TipoMensagem::Pergunta, BotoesMensagem::SimNao, "APURAÇÃO")
+                              : RespostaNao;
+    anual = r == RespostaSim;
+    perguntada = true;
+}
+
+// A row that may show in the statement: a closing code, or the code of a group with an amount of
+// the year or of the quarter.
+bool LinhaDeResultado(const ContaDRE& c) {
+    const std::string codigo = texto::Maiusculas(c.codigo);
+    const std::string inicio = codigo.substr(0, 3);
+    if (inicio == "APR" || inicio == "TRI") return true;
+    if (c.valor == 0 && c.valorAno == 0) return false;
+    return codigo.size() == 5 && codigo[0] == 'S' ? Grupo(codigo.substr(1, 3)) != 0 : Grupo(inicio) != 0;
+}
+
 }  // namespace
 
 std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) {
@@ -154,13 +175,7 @@ std::string LeCodigoDRE(Sessao& s, const std::string& texto, bool& perguntada, b
     const std::string inicio = codigo.substr(0, 3);
     if (inicio != "APR" && inicio != "TRI") return codigo;
     const int q = codigo.size() >= 4 ? Digito(codigo[3]) : 0;
-    if (s.MesAtual == 12 && !perguntada) {
-        const int r = s.Mensagens ? s.Mensagens->MostraTextoFixo("Demonstrar relatório com a apuração ANUAL ?",
-                                                                 TipoMensagem::Pergunta, BotoesMensagem::SimNao, "APURAÇÃO")
-                                  : RespostaNao;
-        anual = r == RespostaSim;
-        perguntada = true;
-    }
+    PerguntaApuracaoAnual(s, perguntada, anual);
     if (inicio != "TRI") return codigo;
     const int trimestre = (s.MesAtual - 1) / 3 + 1;
     if (trimestre == 4 && anual) return "";
@@ -176,14 +191,10 @@ ResultadoDRE CalculaDRE(Sessao& s, const std::vector<ContaDRE>& contas) {
     std::vector<LinhaDRE>& l = r.linhas;
     int contasLancadas = 0;
     // The annual question decides the amounts of every row (the year's closings or the quarter's own
-    // movement), so it is asked before the first row is read, not at the first closing row.
-    for (const ContaDRE& c : contas) {
-        const std::string inicio = texto::Maiusculas(c.codigo).substr(0, 3);
-        if (inicio == "APR" || inicio == "TRI") {
-            LeCodigoDRE(s, c.codigo, perguntada, r.anual);
-            break;
-        }
-    }
+    // movement), so it is asked before the first row is read, and whenever the statement has rows
+    // to show: a company closed only on 31/12 whose statement holds no row of the closing group
+    // reads its year, too, as it chooses.
+    if (std::any_of(contas.begin(), contas.end(), LinhaDeResultado)) PerguntaApuracaoAnual(s, perguntada, r.anual);
     for (const ContaDRE& c : contas) {
         const std::string codigo = LeCodigoDRE(s, c.codigo, perguntada, r.anual);
         const double valor = r.anual ? c.valorAno : c.valor;

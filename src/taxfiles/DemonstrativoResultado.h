@@ -81,7 +81,8 @@ struct ResultadoDRE {
     std::filesystem::path arquivo;  // proposed when the check passes
 };
 // The effective code of a row in the active month (the quarter rule of "TRI" codes); the first
-// "APR"/"TRI" code of a December run asks whether the closing is annual.
+// "APR"/"TRI" code of a December run asks whether the closing is annual, when not yet asked.
+// `CalculaDRE` asks it in December before the first row whenever a row may show.
 std::string LeCodigoDRE(Sessao& sessao, const std::string& texto, bool& perguntada, bool& anual);
 ResultadoDRE CalculaDRE(Sessao& sessao, const std::vector<ContaDRE>& contas);
 

@@ -1018,8 +1018,19 @@ TEST_F(ApuracaoTeste, CamposDaJanela) {
     EXPECT_EQ(DiaApuracaoDigitado(s, "5", 1, "31"), "05");
     for (const char* d : {"0", "32"}) EXPECT_EQ(DiaApuracaoDigitado(s, d, 1, "31"), "31") << d;
     EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{84, 84}));
-    EXPECT_EQ(DiaAoMudarMes(s, "31", 2), "29");  // 2024
-    EXPECT_EQ(DiaAoMudarMes(s, "15", 2), "15");
+    // The day proposed once a month is chosen: the month's last day, whatever the session's month;
+    // a day typed in this opening stays, cut down to the month.
+    s.MesAtual = 2;
+    s.DiasMesAtual = 29;  // 2024
+    struct Caso {
+        const char* digitado;
+        int mes;
+        const char* dia;
+    };
+    for (const Caso& c : {Caso{"", 12, "31"}, Caso{"", 3, "31"}, Caso{"", 6, "30"}, Caso{"", 2, "29"}, Caso{" ", 9, "30"},
+                          Caso{"15", 6, "15"}, Caso{"31", 2, "29"}, Caso{"31", 6, "30"}, Caso{"31", 12, "31"},
+                          Caso{"30", 2, "29"}})
+        EXPECT_EQ(DiaAoMudarMes(s, c.digitado, c.mes), c.dia) << "'" << c.digitado << "' " << c.mes;
     mensagens.Limpa();
     EXPECT_EQ(ContaApuracaoDigitada(s, "3", "x"), "3");
     EXPECT_EQ(ContaApuracaoDigitada(s, "10006", "x"), "3.1");  // a reduced code

@@ -1,5 +1,6 @@
 // The settings files of the periodic processes keep one value a line: a line break or a tab typed
-// or pasted into a box is saved as blanks, and every other value reads back as it was saved.
+// or pasted into a box is saved as blanks, and every other value reads back as it was saved but
+// the day, which is the active month's last day whatever day the last run kept.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -46,6 +47,10 @@ TEST_F(ConfiguracaoProcesso, QuebraDeLinhaNumaCaixaNaoMoveAsOutras) {
         ASSERT_TRUE(GravaConfiguracaoProcesso(s, "Apuracao", {a.ContaResultado, a.ContaInicial, a.ContaFinal, a.Historico}));
     };
     grava(correcao, divisor, apuracao);
+    // what is read back, the day being the month's
+    s.DiasMesAtual = 31;  // March
+    const std::string diaDoMes = "31";
+    correcao.Dia = divisor.Dia = diaDoMes;
     ASSERT_TRUE(CamposCorrecao(LeConfiguracaoCorrecao(s)) == CamposCorrecao(correcao));
     ASSERT_TRUE(CamposDivisor(LeConfiguracaoDivisor(s)) == CamposDivisor(divisor));
     ASSERT_TRUE(CamposApuracao(LeConfiguracaoApuracao(s)) == CamposApuracao(apuracao));
@@ -91,6 +96,27 @@ TEST_F(ConfiguracaoProcesso, QuebraDeLinhaNumaCaixaNaoMoveAsOutras) {
         EXPECT_TRUE(CamposCorrecao(LeConfiguracaoCorrecao(s)) == CamposCorrecao(ec));
         EXPECT_TRUE(CamposDivisor(LeConfiguracaoDivisor(s)) == CamposDivisor(ed));
         EXPECT_TRUE(CamposApuracao(LeConfiguracaoApuracao(s)) == CamposApuracao(ea));
+    }
+}
+
+// The day the last run kept belongs to its month: each month proposes its own last day.
+TEST_F(ConfiguracaoProcesso, DiaPropostoEOUltimoDoMesAtivo) {
+    Sessao& s = *sessao;
+    struct Caso {
+        const char* guardado;  // the day the last run kept
+        int dias;              // the active month's days
+    };
+    for (const Caso& k : {Caso{"28", 31}, Caso{"30", 31}, Caso{"31", 30}, Caso{"31", 28}, Caso{"15", 29}}) {
+        SCOPED_TRACE(std::string(k.guardado) + " " + std::to_string(k.dias));
+        ParametrosCorrecao c;
+        c.Dia = k.guardado;
+        ParametrosDivisor d;
+        d.Dia = k.guardado;
+        ASSERT_TRUE(GravaConfiguracaoCorrecao(s, c));
+        ASSERT_TRUE(GravaConfiguracaoDivisor(s, d));
+        s.DiasMesAtual = k.dias;
+        EXPECT_EQ(LeConfiguracaoCorrecao(s).Dia, std::to_string(k.dias));
+        EXPECT_EQ(LeConfiguracaoDivisor(s).Dia, std::to_string(k.dias));
     }
 }
 

@@ -63,7 +63,9 @@ TEST_F(ReposicionamentoTeste, LimiteDigitado) {
 
 TEST_F(ReposicionamentoTeste, DozeMilEmTresLotes) {
     Sessao& s = *sessao;
-    s.PeriodoAtual = "03/2024";
+    // The session in February: the batch found in March is named by its own month.
+    s.MesAtual = 2;
+    s.PeriodoAtual = "02/2024";
     Entradas(2, 7, 4000);   // under the limit
     Entradas(3, 5, 12000);  // no cover
     Entradas(3, 950, 9000);  // never examined

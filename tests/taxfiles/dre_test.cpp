@@ -254,12 +254,16 @@ TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
         std::vector<int> apuracoes;
         int resposta;  // to "Demonstrar relatório com a apuração ANUAL ?"
         int de;        // the stretch the statement covers, to December
+        bool linhaApuracao = true;  // the statement holds a row of the closing group
     };
     const std::vector<int> mensais = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (const Caso& k : {Caso{"só em 31/12, anual", {12}, RespostaSim, 1},
                           Caso{"só em 31/12, do trimestre", {12}, RespostaNao, 10},
+                          Caso{"só em 31/12 sem linha da apuração, anual", {12}, RespostaSim, 1, false},
+                          Caso{"só em 31/12 sem linha da apuração, do trimestre", {12}, RespostaNao, 10, false},
                           Caso{"trimestral, anual", {3, 6, 9, 12}, RespostaSim, 1},
                           Caso{"trimestral, do trimestre", {3, 6, 9, 12}, RespostaNao, 10},
+                          Caso{"trimestral sem linha da apuração, anual", {3, 6, 9, 12}, RespostaSim, 1, false},
                           Caso{"mensal, anual", mensais, RespostaSim, 1}, Caso{"mensal, do trimestre", mensais, RespostaNao, 10}}) {
         SCOPED_TRACE(k.nome);
         SessaoDemo demo(12, 300);
@@ -285,16 +289,21 @@ TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
             if (trecho.at(c.conta) != 0) ++resultado;
         }
         ASSERT_GT(resultado, 3);
-        // a closing row after every other: December asks the annual question before the first row
-        contas.push_back(contas.front());
-        contas.back().codigo = "TRI4";
+        // a closing row after every other: December asks the annual question before the first
+        // row; without one, December asks it all the same
+        if (k.linhaApuracao) {
+            contas.push_back(contas.front());
+            contas.back().codigo = "TRI4";
+        }
         demo.mensagens.Limpa();
         demo.mensagens.respostas = {k.resposta};
         const ResultadoDRE r = CalculaDRE(s, contas);
-        EXPECT_EQ(demo.mensagens.chamadas.size(), 1u);
+        ASSERT_EQ(demo.mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(demo.mensagens.chamadas[0].texto, "Demonstrar relatório com a apuração ANUAL ?");
         EXPECT_EQ(r.anual, k.resposta == RespostaSim);
         const auto liquido = std::find_if(r.linhas.begin(), r.linhas.end(), [](const LinhaDRE& l) { return l.codigo == "TRLE"; });
         ASSERT_NE(liquido, r.linhas.end());
+        EXPECT_EQ(liquido->descricao, "RESULTADO LÍQUIDO DO EXERCÍCIO " + std::to_string(s.AnoAtual));
         EXPECT_NEAR((liquido->lado == "C" ? 1 : -1) * liquido->calculado, esperado, 0.005);
 
         // every result row, synthetic ones too, in December and in months of other quarters

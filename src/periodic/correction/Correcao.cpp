@@ -264,6 +264,13 @@ std::string DescricaoCapaProcesso(const Sessao& s, const std::string& historico)
 
 // ---------------------------------------------------------------- the correction's fields
 
+namespace {
+// The day a run proposes: the active month's last day. The settings keep the day of the last run,
+// which is a day of that run's month: proposed in another month it would date this month's
+// entries before its end (the 28th of February in March) or be refused (the 31st in April).
+std::string DiaProposto(const Sessao& s) { return std::to_string(s.DiasMesAtual); }
+}  // namespace
+
 ParametrosCorrecao LeConfiguracaoCorrecao(const Sessao& s) {
     const std::vector<std::string> l = LeConfiguracaoProcesso(s, kArquivoCorrecao);
     ParametrosCorrecao p;
@@ -273,9 +280,8 @@ ParametrosCorrecao LeConfiguracaoCorrecao(const Sessao& s) {
     p.TaxaInicial = Campo(l, 3, false, p.TaxaInicial);
     p.TaxaFinal = Campo(l, 4, false, p.TaxaFinal);
     p.Fator = Campo(l, 5, false, p.Fator);
-    p.Dia = Campo(l, 6, true, "");
     p.Historico = Campo(l, 7, false, "");
-    if (p.Dia.empty()) p.Dia = std::to_string(s.DiasMesAtual);
+    p.Dia = DiaProposto(s);
     if (p.Historico.empty()) p.Historico = "Correção do patrimônio";
     return p;
 }
@@ -460,9 +466,8 @@ ParametrosDivisor LeConfiguracaoDivisor(const Sessao& s) {
     ParametrosDivisor p;
     p.ContaResultado = Campo(l, 0, false, "");
     p.Divisor = Campo(l, 1, false, p.Divisor);
-    p.Dia = Campo(l, 2, false, "");
     p.Historico = Campo(l, 3, false, "");
-    if (p.Dia.empty()) p.Dia = std::to_string(s.DiasMesAtual);
+    p.Dia = DiaProposto(s);
     if (p.Historico.empty()) p.Historico = "Conversão monetária";
     return p;
 }

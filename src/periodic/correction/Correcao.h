@@ -41,8 +41,8 @@ struct ParametrosCorrecao {
     std::string Historico = "Correção do patrimônio";
 };
 
-// The settings of "Patrimonio.Txt" over the defaults (a missing line keeps its default; the day
-// defaults to the month's last day).
+// The settings of "Patrimonio.Txt" over the defaults (a missing line keeps its default). The day
+// is the active month's last day: the file keeps the last run's day, a day of another month.
 ParametrosCorrecao LeConfiguracaoCorrecao(const Sessao& sessao);
 bool GravaConfiguracaoCorrecao(Sessao& sessao, const ParametrosCorrecao& p);
 
@@ -74,6 +74,7 @@ struct ParametrosDivisor {
     std::string Historico = "Conversão monetária";
 };
 
+// The settings of "MoedaFator.Txt", the day as for the correction: the active month's last day.
 ParametrosDivisor LeConfiguracaoDivisor(const Sessao& sessao);
 bool GravaConfiguracaoDivisor(Sessao& sessao, const ParametrosDivisor& p);
 // The divisor typed: shown "#,##0.000000" without sign; 0 or 1 give message 1195 and `anterior`.

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/Arquivos.h"
 #include "periodic/Apuracao.h"
@@ -142,6 +143,10 @@ pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     // Without option 9 the history covers the label.
     lblMesAno_->setVisible(s_.Opcionais[kOpcaoMesAno]);
     for (int m = 1; m <= 12; ++m) cmbMes_->addItem(Q(s_.NomesMeses[static_cast<size_t>(m)]));
+    // The day and the history's month follow the month as soon as it is chosen, by keys or by the
+    // list, so that no road to "&Executar" keeps the day of another month.
+    connect(cmbMes_, &QComboBox::currentIndexChanged, this, [this] { SaiDoMes(); });
+    connect(txt_[2], &QLineEdit::textEdited, this, [this] { diaEditado_ = true; });
     MostraPeriodosApurados();
     resize(460, 400);
 }
@@ -266,10 +271,19 @@ void pcsApuracao::SaiDoCampo(int i) {
     const std::string anterior = lembrado_[static_cast<size_t>(i)];
     const std::string atual = S(t->text());
     lembrado_[static_cast<size_t>(i)].clear();
-    if (atual == anterior) return;
+    const bool diaEditado = i == 2 && diaEditado_;
+    if (i == 2) diaEditado_ = false;
+    if (atual == anterior) {
+        if (diaEditado) diaDigitado_ = atual;
+        return;
+    }
     std::string novo;
     switch (i) {
-        case 2: novo = DiaApuracaoDigitado(s_, atual, cmbMes_->currentIndex() + 1, anterior); break;
+        case 2:
+            novo = DiaApuracaoDigitado(s_, atual, cmbMes_->currentIndex() + 1, anterior);
+            // A refused day gives the box back its previous text, which the person did not type.
+            if (novo != anterior || NumeroInicial(TiraEspacos(atual)) == NumeroInicial(anterior)) diaDigitado_ = novo;
+            break;
         case 3: novo = HistoricoApuracaoDigitado(s_, atual, anterior); break;
         default: novo = ContaApuracaoDigitada(s_, atual, anterior); break;
     }
@@ -279,12 +293,11 @@ void pcsApuracao::SaiDoCampo(int i) {
 void pcsApuracao::SaiDoMes() {
     const int mes = cmbMes_->currentIndex() + 1;
     if (mes < 1) return;
-    txt_[2]->setText(Q(DiaAoMudarMes(s_, S(txt_[2]->text()), mes)));
+    txt_[2]->setText(Q(DiaAoMudarMes(s_, diaDigitado_, mes)));
     lblMesAno_->setText(Q(MesAnoApuracao(s_, mes)));
 }
 
 bool pcsApuracao::eventFilter(QObject* o, QEvent* e) {
-    if (o == cmbMes_ && e->type() == QEvent::FocusOut) SaiDoMes();
     for (int i = 1; i <= 5; ++i) {
         if (o != txt_[static_cast<size_t>(i)]) continue;
         if (e->type() == QEvent::FocusIn) {

@@ -78,6 +78,10 @@ private:
     std::array<QLineEdit*, 6> txt_{};
     std::array<QToolButton*, 6> pasta_{};
     std::array<std::string, 6> lembrado_{};
+    // The day the person typed in this opening of the window (empty: none yet), kept apart from
+    // the box so that a month chosen on the way to another does not cut it down for good.
+    std::string diaDigitado_;
+    bool diaEditado_ = false;
     std::array<bool, 6> comFoco_{};
     QLabel* lblMesAno_ = nullptr;
     QLabel* lblMes_ = nullptr;

@@ -1,0 +1,139 @@
+// The closing window's day once a month is chosen, on the demo data root with the session in
+// February: the chosen month's last day, whatever the session's month; a day typed in this
+// opening stays, cut down to the month; a refused day is not one typed; the history's month
+// label follows. The month is chosen as a person does, Alt+M and the keys of the list.
+#include "data/CamposTabelas.h"
+#include "entries/CapasLote.h"
+#include "periodic/Periodicos.h"
+#include "periodic/ui/pcsApuracao.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <set>
+
+using namespace ledra;
+using namespace ledra::ui;
+namespace P = ledra::db::campos::Plano;
+namespace L = ledra::db::campos::Lancamentos;
+
+class TestePcsApuracaoDia : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    Sessao& S() { return demo_->S(); }
+
+    // The result account ("Resultado do exercício") and the last account of the chart.
+    std::pair<std::string, std::string> Contas() {
+        std::string resultado, ultima;
+        db::Tabela& t = *S().Fonte.TabPlano;
+        t.Index("Conta");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            const std::string conta = t.Campo(P::Conta).ComoTexto();
+            if (t.Campo(P::Descricao).ComoTexto().find("Resultado do exercício") != std::string::npos) resultado = conta;
+            ultima = conta;
+        }
+        return {resultado, ultima};
+    }
+    static void Digita(QLineEdit* campo, const std::string& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromStdString(texto));
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    // Alt+M to the month list, `passos` keys down (up when negative), Tab away.
+    static void EscolheMes(pcsApuracao& j, int passos) {
+        QTest::keyClick(&j, Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(j.Mes()->hasFocus());
+        for (int i = 0; i < std::abs(passos); ++i) QTest::keyClick(j.Mes(), passos > 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(j.Mes(), Qt::Key_Tab);
+    }
+    QString MesAno(int mes) const {
+        return QStringLiteral("%1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(demo_->S().AnoAtual);
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>(2, 120);
+        demo_->mensagens.respostaPadrao = RespostaSim;
+        S().Opcionais[9] = true;  // the history's month label shows
+    }
+    void cleanup() { demo_.reset(); }
+
+    // December chosen from a February session: the box says 31 and the closing is stored on
+    // 31/12, cover and entries alike.
+    void DezembroDaSessaoDeFevereiroFechaNoDia31() {
+        const auto [resultado, ultima] = Contas();
+        QVERIFY(!resultado.empty());
+        pcsApuracao j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(j.Mes()->currentIndex(), 1);
+        QCOMPARE(j.Texto(2)->text(), QString::number(S().DiasMesAtual));
+        QCOMPARE(j.MesAno()->text(), MesAno(2));
+        Digita(j.Texto(1), resultado);
+        Digita(j.Texto(4), "3");
+        Digita(j.Texto(5), ultima);
+        EscolheMes(j, 10);
+        QCOMPARE(j.Mes()->currentIndex(), 11);
+        QCOMPARE(j.Texto(2)->text(), QStringLiteral("31"));
+        QCOMPARE(j.MesAno()->text(), MesAno(12));
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QVERIFY2(demo_->mensagens.Mostrou(1216),
+                 demo_->mensagens.chamadas.empty() ? "" : demo_->mensagens.chamadas.back().texto.c_str());
+        const auto capa = LeCapa(S(), 12, kLoteApuracao);
+        QVERIFY(capa);
+        QCOMPARE(capa->Dia, 31);
+        std::set<long> dias;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+            if (t.Campo(L::Lote).ComoLong() == kLoteApuracao) dias.insert(t.Campo(L::Dia).ComoLong());
+        QCOMPARE(dias, (std::set<long>{31}));
+    }
+
+    // A day typed in this opening stays through the months, cut down to each; a day refused
+    // (84) is not one typed: the next month still gets its last day.
+    void DiaDigitadoFicaCortadoAoMes() {
+        pcsApuracao j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        // 30 in February: refused, the box back to 28; March then proposes its 31st
+        Digita(j.Texto(2), "30");
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{84});
+        QCOMPARE(j.Texto(2)->text(), QString::number(S().DiasMesAtual));
+        EscolheMes(j, 1);
+        QCOMPARE(j.Texto(2)->text(), QStringLiteral("31"));
+        QCOMPARE(j.MesAno()->text(), MesAno(3));
+        // 15 typed, then June: 15
+        Digita(j.Texto(2), "15");
+        QCOMPARE(j.Texto(2)->text(), QStringLiteral("15"));
+        EscolheMes(j, 3);
+        QCOMPARE(j.Mes()->currentIndex(), 5);
+        QCOMPARE(j.Texto(2)->text(), QStringLiteral("15"));
+        QCOMPARE(j.MesAno()->text(), MesAno(6));
+        // 31 typed in March: June cuts it to 30, December gives it back, February cuts it to 28
+        EscolheMes(j, -3);
+        Digita(j.Texto(2), "31");
+        EscolheMes(j, 3);
+        QCOMPARE(j.Texto(2)->text(), QStringLiteral("30"));
+        EscolheMes(j, 6);
+        QCOMPARE(j.Texto(2)->text(), QStringLiteral("31"));
+        EscolheMes(j, -10);
+        QCOMPARE(j.Mes()->currentIndex(), 1);
+        QCOMPARE(j.Texto(2)->text(), QString::number(S().DiasMesAtual));
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{84});
+    }
+};
+
+QTEST_MAIN(TestePcsApuracaoDia)
+#include "pcs_apuracao_dia_test.moc"

@@ -49,12 +49,12 @@ class TestePcsApuracaoDia : public QObject {
         QTest::keyClicks(campo, QString::fromStdString(texto));
         QTest::keyClick(campo, Qt::Key_Tab);
     }
-    // Alt+M to the month list, `passos` keys down (up when negative), Tab away.
-    static void EscolheMes(pcsApuracao& j, int passos) {
+    // Alt+M to the month list, `passos` keys down (up when negative), Tab away when `sai`.
+    static void EscolheMes(pcsApuracao& j, int passos, bool sai = true) {
         QTest::keyClick(&j, Qt::Key_M, Qt::AltModifier);
         QTRY_VERIFY(j.Mes()->hasFocus());
         for (int i = 0; i < std::abs(passos); ++i) QTest::keyClick(j.Mes(), passos > 0 ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(j.Mes(), Qt::Key_Tab);
+        if (sai) QTest::keyClick(j.Mes(), Qt::Key_Tab);
     }
     QString MesAno(int mes) const {
         return QStringLiteral("%1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(demo_->S().AnoAtual);
@@ -69,7 +69,7 @@ private slots:
     void cleanup() { demo_.reset(); }
 
     // December chosen from a February session: the box says 31 and the closing is stored on
-    // 31/12, cover and entries alike.
+    // 31/12, cover and entries alike, also when Alt+E runs it straight from the month list.
     void DezembroDaSessaoDeFevereiroFechaNoDia31() {
         const auto [resultado, ultima] = Contas();
         QVERIFY(!resultado.empty());
@@ -82,14 +82,15 @@ private slots:
         Digita(j.Texto(1), resultado);
         Digita(j.Texto(4), "3");
         Digita(j.Texto(5), ultima);
-        EscolheMes(j, 10);
+        EscolheMes(j, 10, false);
+        QVERIFY(j.Mes()->hasFocus());
         QCOMPARE(j.Mes()->currentIndex(), 11);
         QCOMPARE(j.Texto(2)->text(), QStringLiteral("31"));
         QCOMPARE(j.MesAno()->text(), MesAno(12));
         demo_->mensagens.Limpa();
-        QTest::mouseClick(j.Executar(), Qt::LeftButton);
-        QVERIFY2(demo_->mensagens.Mostrou(1216),
-                 demo_->mensagens.chamadas.empty() ? "" : demo_->mensagens.chamadas.back().texto.c_str());
+        QTest::keyClick(&j, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY2(demo_->mensagens.Mostrou(1216),
+                     demo_->mensagens.chamadas.empty() ? "" : demo_->mensagens.chamadas.back().texto.c_str());
         const auto capa = LeCapa(S(), 12, kLoteApuracao);
         QVERIFY(capa);
         QCOMPARE(capa->Dia, 31);

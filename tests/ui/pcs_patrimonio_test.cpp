@@ -5,6 +5,7 @@
 #include "data/Localiza.h"
 #include "entries/CapasLote.h"
 #include "periodic/Periodicos.h"
+#include "periodic/correction/Correcao.h"
 #include "periodic/ui/pcsMoedaFator.h"
 #include "periodic/ui/pcsMoedaTabela.h"
 #include "periodic/ui/pcsPatrimonio.h"
@@ -99,6 +100,29 @@ private slots:
         QVERIFY(!j.Abas()->isTabEnabled(1));
         QTest::mouseClick(j.Fechar(), Qt::LeftButton);
         QVERIFY(S().Confirmado);
+    }
+
+    // The settings keep the last run's day, February's 28th: in March both windows propose the
+    // 31st.
+    void DiaPropostoEOUltimoDoMes() {
+        ParametrosCorrecao c;
+        c.Dia = "28";
+        ParametrosDivisor d;
+        d.Dia = "28";
+        QVERIFY(GravaConfiguracaoCorrecao(S(), c));
+        QVERIFY(GravaConfiguracaoDivisor(S(), d));
+        {
+            pcsPatrimonio j(S());
+            j.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&j));
+            QCOMPARE(j.Taxa(4)->text(), QStringLiteral("31"));
+            QTest::mouseClick(j.Fechar(), Qt::LeftButton);
+        }
+        pcsMoedaFator k(S());
+        k.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k));
+        QCOMPARE(k.Caixa(2)->text(), QStringLiteral("31"));
+        QTest::mouseClick(k.Fechar(), Qt::LeftButton);
     }
 
     void DivisorAbreNaAbaDoLote() {

@@ -75,6 +75,42 @@ private slots:
         QVERIFY(!j.Folha()->isEnabled());
     }
 
+    // The months chosen by keys and the run started by Alt+E from the list: the merged file is
+    // named for the months the run takes, not for the session's.
+    void ExecutadoDaListaDeMesesNomeiaOsMesesEscolhidos() {
+        pcsMagnetico_SRP58 j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        const auto folha = demo_->raiz / "Folha.TXT";
+        teste::RaizTemporaria::GravaBytes(folha, "0000|FOLHA\r\nK001|0\r\nK050|X\r\nK990|3\r\n9999|5\r\n");
+        QTest::mouseClick(j.Agrupa(), Qt::LeftButton);
+        j.Nome(1)->setFocus();
+        j.Nome(1)->selectAll();
+        QTest::keyClicks(j.Nome(1), QString::fromStdString(folha.string()));
+        QTest::keyClick(&j, Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(j.Mes(1)->hasFocus());
+        QTest::keyClick(j.Mes(1), Qt::Key_Up);
+        QTest::keyClick(j.Mes(1), Qt::Key_Up);
+        QTest::keyClick(&j, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(j.Mes(2)->hasFocus());
+        for (int i = 0; i < 3; ++i) QTest::keyClick(j.Mes(2), Qt::Key_Down);
+        QCOMPARE(j.Mes(1)->currentIndex(), 0);
+        QCOMPARE(j.Mes(2)->currentIndex(), 5);
+        const std::filesystem::path certo = NomeMescladoManad(demo_->S(), 1, 6);
+        const std::filesystem::path antigo = NomeMescladoManad(demo_->S(), 1, 3);
+        std::filesystem::remove(certo);
+        std::filesystem::remove(antigo);
+        demo_->mensagens.Limpa();
+        QTest::keyClick(&j, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY2(demo_->mensagens.Mostrou(1309),
+                     demo_->mensagens.chamadas.empty() ? "" : demo_->mensagens.chamadas.back().texto.c_str());
+        QVERIFY(std::filesystem::exists(CaminhoArquivoManad(demo_->S(), 1, 6)));
+        QVERIFY(std::filesystem::exists(certo));
+        QVERIFY(!std::filesystem::exists(antigo));
+        QCOMPARE(j.Nome(2)->text(), QString::fromStdString(certo.string()));
+    }
+
     void ExecucaoGravaOArquivoEMostraAsContagens() {
         pcsMagnetico_SRP58 j(demo_->S());
         teste::FechaAoSair guarda{&j};

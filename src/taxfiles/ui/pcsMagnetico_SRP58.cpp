@@ -177,6 +177,9 @@ void pcsMagnetico_SRP58::EscolhePasta(int i) {
 
 void pcsMagnetico_SRP58::Executa() {
     if (executando_) return;  // one run at a time
+    // A month list still holding the focus (the run started by its key from the list) is read as
+    // when it is left: the names follow the months the run takes.
+    if (cmbMes_[1]->hasFocus() || cmbMes_[2]->hasFocus()) MontaNomesManad();
     PedidoManad p;
     p.MesInicial = cmbMes_[1]->currentIndex() + 1;
     p.MesFinal = cmbMes_[2]->currentIndex() + 1;

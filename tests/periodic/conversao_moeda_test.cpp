@@ -1569,9 +1569,21 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
          {linhaDe(kMensagemCentroIncluidoNoDestino, "4.2", "01.003")}},
         // 4.1, at 0 until now, takes 200,00 of 1.1's opening and a budget of 20,00, and then its
         // first centres: "00.000" 150,00 (budget 12,00) and 01.001 50,00 (budget 8,00); a March
-        // entry split to them.
+        // entry split to them. Slot 1's 4.1 holds an April budget of 77,00 (of an April run),
+        // which its "00.000" takes when it starts keeping centres there.
         {"conta que passa a ter centros",
          [&] {
+             ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
+             {
+                 db::Tabela& t = *s.Destino.TabPlano;
+                 t.Index("Conta");
+                 t.Seek("=", {db::Valor("4.1")});
+                 ASSERT_FALSE(t.NoMatch());
+                 t.Edit();
+                 t.Define(db::PosicaoMesPlano(4, db::ColunaMes::Previsto), db::Valor(77.0));
+                 t.Update();
+             }
+             FechaDestino(s);
              DefinePlano(kCaixa, P::SaldoInicial, db::Valor(1300.0));
              DefinePlano(kSalarios, P::SaldoInicial, db::Valor(200.0));
              DefinePlano(kSalarios, previsto, db::Valor(20.0));
@@ -1637,6 +1649,13 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
         EXPECT_EQ(lancamentos(1), lancamentos(p.MoedaDestino));
     }
     EXPECT_EQ(descricoes(1).at("1.1"), "Caixa geral");
+    {
+        Destino d(s);
+        const long codigo = static_cast<long>(d.Campo("4.1", P::Codigo));
+        ASSERT_TRUE(LocalizaSaldoCentroDestino(s, 1, codigo, "00.000", true));
+        EXPECT_EQ(s.Destino.TabSaldosCentro->Campo(db::PosicaoMesSaldoCentros(4, db::ColunaMes::Previsto)).ComoDouble(), 77);
+        EXPECT_EQ(d.Campo("4.1", db::PosicaoMesPlano(4, db::ColunaMes::Previsto)), 77);
+    }
     EXPECT_EQ(lancamentos(1), (std::multiset<std::string>{"4.1 1.1 8,00 D 00.000 3,00 D 01.001 5,00",
                                                            "4.2 1.1 10,00 D 01.001 4,00 D 01.003 6,00"}));
 }

@@ -1594,7 +1594,10 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
              centro(kSalarios, "01.001", previstoCentro, 8);
              Posta(3, kSalarios, kCaixa, 40, {{"01.001", 25}, {"00.000", 15}});
          },
-         {linhaDe(kMensagemContaPassouATerCentros, "4.1"), linhaDe(kMensagemCentroIncluidoNoDestino, "4.1", "01.001")}},
+         {"Moeda 1 Conta 4.1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o "
+          "que ela tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos "
+          "iniciais, o saldo inicial) ficou no centro 00.000.",
+          "Moeda 1 Conta 4.1, centro de custo 01.001: não existia nessa conta no destino; foi incluído nela e convertido."}},
         {"conta renomeada",
          [&] { DefinePlano(kCaixa, P::Descricao, db::Valor("Caixa geral")); },
          {}},

@@ -7,16 +7,20 @@
 #include <map>
 #include <random>
 
+#include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
 #include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "data/RelatorioErros.h"
 #include "entries/TotaisLote.h"
 #include "periodic/AberturasConvertidasTeste.h"
 #include "periodic/Periodicos.h"
 #include "periodic/correction/ConversaoMoeda.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
+#include "support/RelatorioErrosTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 namespace ledra::teste {
@@ -284,6 +288,132 @@ TEST(ConversaoMoedaDemoPrevisoes, PrevisoesSomamNoOutroSlot) {
             std::llround(Arredondado(static_cast<double>(origem.at(numero).abertura) / 100.0 / 5.4321, 2) * 100.0);
         EXPECT_EQ(c.abertura, sozinha) << numero;
     }
+}
+
+// The demo converted into slot 1 with its openings, at 5 every day; then in the source centre
+// 01.001 given to 4.1.2.01.0001 through the centre viewer, its opening 123,45 and its June budget
+// 10,00 typed, summed, and a June entry of 50,00 split to it; June converted again into slot 1:
+// the centre reaches the slot as a first conversion into a fresh slot brings it (opening 24,69,
+// budget 2,00), the run lists it, and the entry is copied with its split.
+TEST(ConversaoMoedaDemoCentros, CentroDadoAContaChegaAoSlot) {
+    constexpr int kMes = 6;
+    SessaoDemo demo(kMes, 600);
+    Sessao& s = demo.S();
+    namespace P = db::campos::Plano;
+    namespace SC = db::campos::SaldoCentros;
+    namespace CL = db::campos::CentrosLan;
+    db::Tabela& t = *s.TabMoedas;
+    for (int moeda = 1; moeda <= 2; ++moeda) {
+        auto cotacao = [&](int mes, int dia) {
+            t.AddNew();
+            t.Define(M::Data, db::Valor(SerialDeDia(demo.Ano(), mes, dia)));
+            t.Define(M::Moeda, db::Valor(std::to_string(moeda)));
+            t.Define(M::Cotacao, db::Valor(5.0));
+            t.Update();
+        };
+        for (int d = 1; d <= s.DiasMesAtual; ++d) cotacao(kMes, d);
+        cotacao(1, 1);
+    }
+    demo.mensagens.respostaPadrao = RespostaSim;
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    const ResultadoConversaoMoeda primeira = ConverteMoeda(s, p);
+    ASSERT_TRUE(primeira.concluida) << ::testing::PrintToString(demo.mensagens.Numeros());
+
+    const std::string numero = "4.1.2.01.0001";
+    ASSERT_TRUE(LocalizaConta(s, db::Valor(numero), 1, true));
+    const long conta = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
+    ASSERT_EQ(s.Fonte.TabPlano->Campo(P::FlagCentro).ComoTexto(), "S");
+    ASSERT_EQ(visor::InsereCentrosConta(s, conta, {"01.001"}).Incluidas, 1);
+    std::string exibido;
+    ASSERT_TRUE(visor::GravaValorCentro(s, conta, "01.001", 6, "123,45", exibido));
+    ASSERT_TRUE(visor::GravaValorCentro(s, conta, "01.001", 5, "10,00", exibido));
+    ASSERT_EQ(SomaSinteticas(s), ResultadoSomatoria::Concluida);
+    // A June entry of a batch of its own: debit the account on 01.001, credit an account without
+    // centres.
+    long semCentros = 0;
+    {
+        db::Tabela& plano = *s.Fonte.TabPlano;
+        plano.Index("Conta");
+        for (plano.MoveFirst(); !plano.Eof() && semCentros == 0; plano.MoveNext())
+            if (plano.Campo(P::Tipo).ComoTexto() == "A" && plano.Campo(P::FlagCentro).ComoTexto() != "S" &&
+                plano.Campo(P::Deletado).ComoTexto() == "N")
+                semCentros = static_cast<long>(plano.Campo(P::Codigo).ComoLong());
+    }
+    ASSERT_NE(semCentros, 0);
+    db::Tabela& l = *s.Fonte.TabLancamentos;
+    l.AddNew();
+    const std::pair<db::CampoTabela, db::Valor> campos[] = {
+        {L::Mes, db::Valor(kMes)},         {L::Dia, db::Valor(10)},          {L::Lote, db::Valor(777)},
+        {L::DebCred, db::Valor("A")},      {L::Debite, db::Valor(conta)},    {L::CentroDebi, db::Valor("S")},
+        {L::Credite, db::Valor(semCentros)}, {L::CentroCred, db::Valor("N")}, {L::Valor, db::Valor(50.0)},
+        {L::HstDebi1, db::Valor("")},      {L::HstDebi2, db::Valor("")},     {L::HstCred1, db::Valor("")},
+        {L::HstCred2, db::Valor("")},      {L::Contabilizado, db::Valor("N")}, {L::Deletado, db::Valor("N")},
+        {L::Participante, db::Valor(0)}};
+    for (const auto& [c, v] : campos) l.Define(c, v);
+    l.Update();
+    const long registro = static_cast<long>(l.UltimoContador());
+    db::Tabela& cl = *s.Fonte.TabCentrosLancamento;
+    cl.AddNew();
+    cl.Define(CL::Lancamento, db::Valor(registro));
+    cl.Define(CL::Lado, db::Valor("D"));
+    cl.Define(CL::Centro, db::Valor("01.001"));
+    cl.Define(CL::Valor, db::Valor(50.0));
+    cl.Update();
+
+    demo.mensagens.Limpa();
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(demo.mensagens.Numeros());
+    EXPECT_EQ(r.inconsistencias, primeira.inconsistencias);
+    EXPECT_TRUE(r.mostraErros);
+    const std::vector<std::string> relatorio = LinhasRelatorioErros(s);
+    const std::string listada = "Moeda 1 Conta " + numero + ", centro de custo 01.001: não existia nessa conta no "
+                                "destino; foi incluído nela e convertido.";
+    EXPECT_EQ(std::count(relatorio.begin(), relatorio.end(), listada), 1) << ::testing::PrintToString(relatorio);
+    for (const std::string& linha : relatorio) EXPECT_EQ(linha.find("Lançamento não convertido"), std::string::npos) << linha;
+
+    // The account's centre rows and the entry's split, in a slot.
+    const int previstoCentro = db::PosicaoMesSaldoCentros(kMes, db::ColunaMes::Previsto);
+    auto slot = [&](int moeda) {
+        std::vector<std::string> r;
+        EXPECT_TRUE(AbreDestinoMoeda(s, moeda, false));
+        db::Tabela& plano = *s.Destino.TabPlano;
+        plano.Index("Conta");
+        plano.Seek("=", {db::Valor(numero)});
+        EXPECT_FALSE(plano.NoMatch());
+        const long long codigo = plano.Campo(P::Codigo).ComoLong();
+        r.push_back(Format(plano.Campo(P::SaldoInicial).ComoDouble(), "#,##0.00"));
+        db::Tabela& c = *s.Destino.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        for (c.Seek("=", {db::Valor(codigo)}); !c.NoMatch() && !c.Eof() && c.Campo(SC::Codigo).ComoLong() == codigo;
+             c.MoveNext())
+            r.push_back(c.Campo(SC::Centro).ComoTexto() + " " + Format(c.Campo(SC::SaldoInicial).ComoDouble(), "#,##0.00") +
+                        " " + Format(c.Campo(previstoCentro).ComoDouble(), "#,##0.00"));
+        db::Tabela& dl = *s.Destino.TabLancamentos;
+        db::Tabela& dc = *s.Destino.TabCentrosLancamento;
+        dl.Index("PrimaryKey");
+        for (dl.MoveFirst(); !dl.Eof(); dl.MoveNext()) {
+            if (dl.Campo(L::Lote).ComoLong() != 777) continue;
+            const long long lancamento = dl.Campo(L::Registro).ComoLong();
+            std::string linha = "lote 777 " + Format(dl.Campo(L::Valor).ComoDouble(), "#,##0.00");
+            dc.Index("PrimaryKey");
+            for (dc.Seek("=", {db::Valor(lancamento)});
+                 !dc.NoMatch() && !dc.Eof() && dc.Campo(CL::Lancamento).ComoLong() == lancamento; dc.MoveNext())
+                linha += " " + dc.Campo(CL::Lado).ComoTexto() + " " + dc.Campo(CL::Centro).ComoTexto() + " " +
+                         Format(dc.Campo(CL::Valor).ComoDouble(), "#,##0.00");
+            r.push_back(linha);
+        }
+        FechaDestino(s);
+        return r;
+    };
+    const std::vector<std::string> segunda = slot(1);
+    EXPECT_NE(std::find(segunda.begin(), segunda.end(), "01.001 24,69 2,00"), segunda.end())
+        << ::testing::PrintToString(segunda);
+    EXPECT_NE(std::find(segunda.begin(), segunda.end(), "lote 777 10,00 D 01.001 10,00"), segunda.end())
+        << ::testing::PrintToString(segunda);
+    p.MoedaDestino = 2;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(demo.mensagens.Numeros());
+    EXPECT_EQ(segunda, slot(2));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 
 #include "chart/CentrosConta.h"
 #include "data/Abertura.h"
@@ -1272,8 +1273,9 @@ TEST_F(ConversaoMoedaTeste, MesConvertidoPostadoNoDestinoIgualAoOrigem) {
 // and an account only the destination has keep no movement of the converted month: the month's
 // entries are all gone from the destination, so their debit, credit and closing columns of March
 // are 0, on the account and on its centre rows, before and after the month is posted there. Their
-// other months stay as they were; their March budget, which no source account converts any more,
-// is 0 too, and each is listed with the budget it held.
+// other months stay as they were. The account left out keeps its March budget, as the report
+// says ("não alterado"); the account only the destination has, which no source account converts
+// any more, has it at 0, and is listed with the budget it held.
 TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
     Sessao& s = *sessao;
     TodoMes(1);
@@ -1326,18 +1328,17 @@ TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
     mensagens.Limpa();
     const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
     ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
-    // The account left out, the entry on it, which has no account of its number there, and the
-    // two destination accounts the source lacks.
+    // The account left out ("não alterado"), the entry on it, which has no account of its number
+    // there, and the destination account the source lacks.
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1212, 1406}));
-    EXPECT_EQ(r.inconsistencias, 4);
+    EXPECT_EQ(r.inconsistencias, 3);
     EXPECT_EQ(r.convertidos, 1);
     const V relatorio = Relatorio();
-    for (const auto& [conta, reduzido] : {std::pair{"4.9", "10010"}, std::pair{"9.9", "99999"}}) {
-        const std::string linha = "Moeda 1 " + MontaTextoMensagem(kMensagemContaSemOrigem, conta, reduzido,
-                                                                  "previsão de 03/2024 500,00");
-        EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), linha), relatorio.end())
-            << linha << ::testing::PrintToString(relatorio);
-    }
+    const V listadas{"Moeda 1 " + MontaTextoMensagem(kMensagemContaSemOrigem, "9.9", "99999", "previsão de 03/2024 500,00")};
+    V contas;
+    for (const std::string& l : relatorio)
+        if (l.rfind("Moeda 1 Conta ", 0) == 0) contas.push_back(l);
+    EXPECT_EQ(contas, listadas) << ::testing::PrintToString(relatorio);
 
     auto confere = [&](db::Tabela& plano, db::Tabela& centros, const char* quando) {
         SCOPED_TRACE(quando);
@@ -1348,7 +1349,8 @@ TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
             ASSERT_FALSE(plano.NoMatch());
             for (int c : mesPlano) EXPECT_EQ(plano.Campo(c).ComoDouble(), 0) << c;
             EXPECT_EQ(plano.Campo(fevPlano).ComoDouble(), 11);
-            EXPECT_EQ(plano.Campo(prevPlano).ComoDouble(), 0);
+            // 4.9 was not altered; 9.9, which no source account converts any more, was.
+            EXPECT_EQ(plano.Campo(prevPlano).ComoDouble(), std::string(conta) == "4.9" ? 500 : 0);
         }
         plano.Seek("=", {db::Valor("4.9")});
         const long long codigo = plano.Campo(P::Codigo).ComoLong();
@@ -1374,9 +1376,59 @@ TEST_F(ConversaoMoedaTeste, ContaDeixadaDeForaFicaSemMovimentoNoMes) {
     EXPECT_EQ(mes.at("3.1"), (std::pair{0.0, 300.0}));
 }
 
+// An account renumbered in the source after a conversion is found in the slot by its reduced code
+// only: the run leaves it out, and the report says once what became of the slot's account, "não
+// alterado", which holds: its opening, its March budget and its centre rows keep what they held.
+// Rates of 5, 1 January's too.
+TEST_F(ConversaoMoedaTeste, ContaRenumeradaNaOrigemFicaComoEstavaNoDestino) {
+    Sessao& s = *sessao;
+    const int previsto = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
+    const int previstoCentro = db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto);
+    TodoMes(5);
+    Cotacao(1, 1, 5);
+    auto centro = [&](const char* c, int campo, double v) {
+        ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, c, true)) << c;
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        t.Edit();
+        t.Define(campo, db::Valor(v));
+        t.Update();
+    };
+    DefinePlano(kCaixa, P::SaldoInicial, db::Valor(1000.0));
+    DefinePlano(kAluguel, P::SaldoInicial, db::Valor(1000.0));
+    DefinePlano(kAluguel, previsto, db::Valor(35.0));
+    centro("01.001", SC::SaldoInicial, 300);
+    centro("01.002", SC::SaldoInicial, 700);
+    centro("01.002", previstoCentro, 35);
+    DefinePlano(kResultado, P::SaldoInicial, db::Valor(2000.0));
+    ParametrosConversaoMoeda p;
+    p.SaldosIniciais = true;
+    ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
+
+    DefinePlano(kAluguel, P::Conta, db::Valor("4.9"));
+    mensagens.Limpa();
+    const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
+    ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, 1212, 1406}));
+    EXPECT_EQ(r.inconsistencias, 1);
+    V linhas;
+    for (const std::string& l : Relatorio())
+        if (l.rfind("Moeda ", 0) == 0) linhas.push_back(l);
+    EXPECT_EQ(linhas, (V{"Moeda 0 " + MontaTextoMensagem(11065, "4.9", "10010", "1.000,00"),
+                         "Moeda 1 " + MontaTextoMensagem(11065, "não existe", "igual", "não alterado")}));
+    Destino d(s);
+    EXPECT_EQ(d.Campo("4.2", P::SaldoInicial), 200);
+    EXPECT_EQ(d.Campo("4.2", previsto), 7);
+    EXPECT_EQ(d.AberturaCentro("4.2", "01.001"), 60);
+    EXPECT_EQ(d.AberturaCentro("4.2", "01.002"), 140);
+    EXPECT_EQ(d.Campo("4", P::SaldoInicial), 200);
+}
+
 // A second conversion of the month leaves nothing of the first in the slot: every row starts from
 // 0 in what the run writes (here the openings and March's budget), so a row the source no longer
 // holds ends at 0 and is listed with what it held, and "00.000" takes only this run's rounding.
+// What the source gained reaches the slot as a first conversion would bring it: a centre given to
+// an account, an account that starts keeping centres (each listed, with the entries split to
+// them copied), a new description.
 // Rates of 5, 1 January's too. The source's openings balance: 1.1 1.000,00; 1.3 500,00 (budget
 // 50,00); 4.2 1.000,00 on 01.001 300,00 and 01.002 700,00 (budgets 35,00, all of it on 01.002);
 // 4.3 0,06 on 01.001 and 01.002, 0,03 each, without "00.000" (0,01 against 0,01 + 0,01); against
@@ -1388,7 +1440,7 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
     constexpr long kOutra = 20, kMateriais = 21;
     const int previsto = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
     const int previstoCentro = db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto);
-    for (int moeda = 1; moeda <= 5; ++moeda) {
+    for (int moeda = 1; moeda <= 9; ++moeda) {
         for (int d = 1; d <= 31; ++d) Cotacao(3, d, 5, std::to_string(moeda));
         Cotacao(1, 1, 5, std::to_string(moeda));
     }
@@ -1437,6 +1489,43 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
         FechaDestino(s);
         return r;
     };
+    // The descriptions of a slot's accounts, and its March entries with their splits.
+    auto descricoes = [&](int moeda) {
+        std::map<std::string, std::string> r;
+        EXPECT_TRUE(AbreDestinoMoeda(s, moeda, false));
+        db::Tabela& t = *s.Destino.TabPlano;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) r[t.Campo(P::Conta).ComoTexto()] = t.Campo(P::Descricao).ComoTexto();
+        FechaDestino(s);
+        return r;
+    };
+    // Each March entry as "debit credit value" and its split as " side centre value" after it.
+    auto lancamentos = [&](int moeda) {
+        std::multiset<std::string> r;
+        EXPECT_TRUE(AbreDestinoMoeda(s, moeda, false));
+        std::map<long long, std::string> numeros;
+        db::Tabela& p = *s.Destino.TabPlano;
+        p.Index("PrimaryKey");
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) numeros[p.Campo(P::Codigo).ComoLong()] = p.Campo(P::Conta).ComoTexto();
+        db::Tabela& t = *s.Destino.TabLancamentos;
+        db::Tabela& c = *s.Destino.TabCentrosLancamento;
+        t.Index("PrimaryKey");
+        if (!t.Vazia())
+            for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+                if (t.Campo(L::Mes).ComoLong() != 3) continue;
+                std::string l = numeros[t.Campo(L::Debite).ComoLong()] + " " + numeros[t.Campo(L::Credite).ComoLong()] +
+                                " " + Format(t.Campo(L::Valor).ComoDouble(), "0.00");
+                const long long registro = t.Campo(L::Registro).ComoLong();
+                c.Index("PrimaryKey");
+                c.Seek("=", {db::Valor(registro)});
+                for (; !c.NoMatch() && !c.Eof() && c.Campo(CL::Lancamento).ComoLong() == registro; c.MoveNext())
+                    l += " " + c.Campo(CL::Lado).ComoTexto() + " " + c.Campo(CL::Centro).ComoTexto() + " " +
+                         Format(c.Campo(CL::Valor).ComoDouble(), "0.00");
+                r.insert(l);
+            }
+        FechaDestino(s);
+        return r;
+    };
     auto listadas = [&] {
         V r;
         for (const std::string& l : Relatorio())
@@ -1446,7 +1535,11 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
     struct Caso {
         const char* nome;
         std::function<void()> muda;
-        V listadas;  // the rows the source no longer holds, in the error report
+        V listadas;        // the rows the source no longer holds or the slot lacked, in the error report
+        long problemas = 0;  // those of them that are problems of the run
+    };
+    auto linhaDe = [](int mensagem, const std::string& a, const std::string& b = "", const std::string& c = "") {
+        return "Moeda 1 " + MontaTextoMensagem(mensagem, a, b, c);
     };
     const std::vector<Caso> casos{
         {"primeira conversão", [] {}, {}},
@@ -1460,14 +1553,62 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
              t.Delete();
          },
          {"Moeda 1 " + MontaTextoMensagem(kMensagemContaSemOrigem, "1.3", "10020",
-                                          "saldo inicial 100,00 e previsão de 03/2024 10,00")}},
+                                          "saldo inicial 100,00 e previsão de 03/2024 10,00")},
+         1},
+        // 01.003 given to 4.2 with 123,45 of 01.001's opening and 10,00 of 01.002's budget, and a
+        // March entry split to it.
+        {"centro dado à conta",
+         [&] {
+             ASSERT_EQ(visor::InsereCentrosConta(s, kAluguel, {"01.003"}).Incluidas, 1);
+             centro(kAluguel, "01.001", SC::SaldoInicial, 176.55);
+             centro(kAluguel, "01.003", SC::SaldoInicial, 123.45);
+             centro(kAluguel, "01.002", previstoCentro, 25);
+             centro(kAluguel, "01.003", previstoCentro, 10);
+             Posta(3, kAluguel, kCaixa, 50, {{"01.003", 30}, {"01.001", 20}});
+         },
+         {linhaDe(kMensagemCentroIncluidoNoDestino, "4.2", "01.003")}},
+        // 4.1, at 0 until now, takes 200,00 of 1.1's opening and a budget of 20,00, and then its
+        // first centres: "00.000" 150,00 (budget 12,00) and 01.001 50,00 (budget 8,00); a March
+        // entry split to them. Slot 1's 4.1 holds an April budget of 77,00 (of an April run),
+        // which its "00.000" takes when it starts keeping centres there.
+        {"conta que passa a ter centros",
+         [&] {
+             ASSERT_TRUE(AbreDestinoMoeda(s, 1, false));
+             {
+                 db::Tabela& t = *s.Destino.TabPlano;
+                 t.Index("Conta");
+                 t.Seek("=", {db::Valor("4.1")});
+                 ASSERT_FALSE(t.NoMatch());
+                 t.Edit();
+                 t.Define(db::PosicaoMesPlano(4, db::ColunaMes::Previsto), db::Valor(77.0));
+                 t.Update();
+             }
+             FechaDestino(s);
+             DefinePlano(kCaixa, P::SaldoInicial, db::Valor(1300.0));
+             DefinePlano(kSalarios, P::SaldoInicial, db::Valor(200.0));
+             DefinePlano(kSalarios, previsto, db::Valor(20.0));
+             ASSERT_EQ(visor::InsereCentrosConta(s, kSalarios, {"01.001"}).Incluidas, 2);
+             centro(kSalarios, "00.000", SC::SaldoInicial, 150);
+             centro(kSalarios, "01.001", SC::SaldoInicial, 50);
+             centro(kSalarios, "00.000", previstoCentro, 12);
+             centro(kSalarios, "01.001", previstoCentro, 8);
+             Posta(3, kSalarios, kCaixa, 40, {{"01.001", 25}, {"00.000", 15}});
+         },
+         {"Moeda 1 Conta 4.1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o "
+          "que ela tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos "
+          "iniciais, o saldo inicial) ficou no centro 00.000.",
+          "Moeda 1 Conta 4.1, centro de custo 01.001: não existia nessa conta no destino; foi incluído nela e convertido."}},
+        {"conta renomeada",
+         [&] { DefinePlano(kCaixa, P::Descricao, db::Valor("Caixa geral")); },
+         {}},
         {"centro retirado da conta",
          [&] {
              const visor::ResultadoCentros r = visor::ExcluiCentrosConta(s, kAluguel, {"01.002"});
              ASSERT_EQ(r.Excluidas, 1);
          },
          {"Moeda 1 " + MontaTextoMensagem(kMensagemCentroSemOrigem, "4.2", "01.002",
-                                          "saldo inicial 140,00 e previsão de 03/2024 7,00")}},
+                                          "saldo inicial 140,00 e previsão de 03/2024 5,00")},
+         1},
         {"convertida de novo sem mudança", [] {}, {}},
     };
     ParametrosConversaoMoeda p;
@@ -1481,11 +1622,13 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
         const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
         ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
         EXPECT_EQ(listadas(), c.listadas);
-        EXPECT_EQ(r.inconsistencias, static_cast<long>(c.listadas.size()));
+        EXPECT_EQ(r.inconsistencias, c.problemas);
+        EXPECT_EQ(r.mostraErros, !c.listadas.empty());
+        const std::string convertidos = r.convertidos > 0 ? std::to_string(r.convertidos) : "Zero";
         ASSERT_FALSE(mensagens.chamadas.empty());
-        EXPECT_EQ(mensagens.chamadas.back().texto, c.listadas.empty()
-                                                         ? MontaTextoMensagem(1216, "Zero")
-                                                         : MontaTextoMensagem(1406, "0", std::to_string(c.listadas.size())));
+        EXPECT_EQ(mensagens.chamadas.back().texto,
+                  c.problemas == 0 ? MontaTextoMensagem(1216, convertidos)
+                                   : MontaTextoMensagem(1406, std::to_string(r.convertidos), std::to_string(c.problemas)));
         const auto origem = LeAberturas(*s.Fonte.TabPlano, *s.Fonte.TabSaldosCentro);
         const auto origemPrevista = LeAberturas(*s.Fonte.TabPlano, *s.Fonte.TabSaldosCentro, previsto, previstoCentro);
         {
@@ -1501,7 +1644,23 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
         p.MoedaDestino = static_cast<int>(i) + 2;
         ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
         EXPECT_EQ(figuras(1), figuras(p.MoedaDestino));
+        // Each account of the fresh slot has the same description in slot 1 (which keeps 1.3).
+        const auto descricoesPrimeira = descricoes(p.MoedaDestino);
+        auto descricoesSegunda = descricoes(1);
+        std::erase_if(descricoesSegunda, [&](const auto& d) { return !descricoesPrimeira.count(d.first); });
+        EXPECT_EQ(descricoesSegunda, descricoesPrimeira);
+        EXPECT_EQ(lancamentos(1), lancamentos(p.MoedaDestino));
     }
+    EXPECT_EQ(descricoes(1).at("1.1"), "Caixa geral");
+    {
+        Destino d(s);
+        const long codigo = static_cast<long>(d.Campo("4.1", P::Codigo));
+        ASSERT_TRUE(LocalizaSaldoCentroDestino(s, 1, codigo, "00.000", true));
+        EXPECT_EQ(s.Destino.TabSaldosCentro->Campo(db::PosicaoMesSaldoCentros(4, db::ColunaMes::Previsto)).ComoDouble(), 77);
+        EXPECT_EQ(d.Campo("4.1", db::PosicaoMesPlano(4, db::ColunaMes::Previsto)), 77);
+    }
+    EXPECT_EQ(lancamentos(1), (std::multiset<std::string>{"4.1 1.1 8,00 D 00.000 3,00 D 01.001 5,00",
+                                                           "4.2 1.1 10,00 D 01.001 4,00 D 01.003 6,00"}));
 }
 
 }  // namespace

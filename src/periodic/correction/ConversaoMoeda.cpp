@@ -133,6 +133,10 @@ struct Execucao {
     // The rows this run wrote from the source (a centre's "00.000" also when it took a rounding).
     std::set<long> contasEscritas;
     std::set<ChaveCentro> centrosEscritos;
+    // The destination accounts found by their reduced code only, which the run leaves out and the
+    // report calls "não alterado": they keep what they held.
+    std::set<long> contasMantidas;
+    long centrosIncluidos = 0;  // centre rows the run gave to destination accounts (listed)
 
     // Every destination account and centre row starts from 0 in what the run is about to write:
     // the month's debits, credits and closing (rebuilt from the converted entries), the month's
@@ -292,6 +296,7 @@ struct Execucao {
                     ReportaConta(conta, reduzido, saldo, "igual", "diferente", "convertido");
                 } else {
                     ReportaConta(conta, reduzido, saldo, "não existe", "igual", "não alterado");
+                    contasMantidas.insert(codigoReduzido);
                     continue;
                 }
             }
@@ -321,20 +326,29 @@ struct Execucao {
             const double aberturaConvertida = R2(abertura / cot.inicial) * sinal + 0.0;
             const double previsto = o.Campo(prev).ComoDouble();
             const double previstoConvertido = mensal > 0 ? R2(previsto / mensal) * sinal + 0.0 : 0.0;
+            // An account that keeps centres in the source and none here starts keeping them here
+            // too, before its figures are written: its entries' splits must find their rows.
+            if (o.Campo(P::FlagCentro).ComoTexto() == "S" && d.Campo(P::FlagCentro).ComoTexto() != "S") {
+                IniciaCentrosDestino(destino, conta, o.Campo(P::Tipo).ComoTexto() != "S");
+                d.Seek("=", {Valor(destino)});
+            }
             d.Edit();
             if (p.SaldosIniciais) d.Define(P::SaldoInicial, Valor(aberturaConvertida));
             d.Define(prev, Valor(previstoConvertido));
+            // A renamed account is renamed here as well.
+            d.Define(P::Descricao, o.Campo(P::Descricao));
             d.Update();
             contasEscritas.insert(destino);
             d.Seek("=", {Valor(destino)});
             const std::string tipo = o.Campo(P::Tipo).ComoTexto();
             bool centrosConferem = false;
             if (o.Campo(P::FlagCentro).ComoTexto() == "S" && d.Campo(P::FlagCentro).ComoTexto() == "S")
-                centrosConferem =
-                    ConverteCentros(origem, destino, abertura, aberturaConvertida, previsto, previstoConvertido, sinal);
+                centrosConferem = ConverteCentros(origem, destino, conta, tipo != "S", abertura, aberturaConvertida,
+                                                  previsto, previstoConvertido, sinal);
             if (p.SaldosIniciais && tipo != "S")
                 RegistraAbertura(destino, natureza, abertura, aberturaConvertida, sinal, centrosConferem);
         }
+        RestauraMantidas();
         if (p.SaldosIniciais) {
             AjustaAberturas();
             SomaSinteticas(P::SaldoInicial, SC::SaldoInicial, true);
@@ -348,8 +362,8 @@ struct Execucao {
     // budget. Answers whether its centre openings agreed with the account's in the source (and so
     // were brought to its converted opening). Its centre budgets that agreed with its budget are
     // brought to its converted budget in the same way.
-    bool ConverteCentros(long origem, long destino, double abertura, double aberturaConvertida, double previsto,
-                         double previstoConvertido, double sinal) {
+    bool ConverteCentros(long origem, long destino, const std::string& conta, bool analitica, double abertura,
+                         double aberturaConvertida, double previsto, double previstoConvertido, double sinal) {
         const double mensal = cot.Mensal(p.Metodo);
         db::Tabela& so = *s.Fonte.TabSaldosCentro;
         const int prevC = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto);
@@ -365,7 +379,10 @@ struct Execucao {
             const double aberturaCentro = so.Campo(SC::SaldoInicial).ComoDouble();
             centavosOrigem += Centavos(aberturaCentro);
             const std::string centro = so.Campo(SC::Centro).ComoTexto();
-            if (!LocalizaSaldoCentroDestino(s, 1, destino, centro, true)) {
+            // A centre given to the account after an earlier run is given to it here as well,
+            // from 0, and converted as the others: left out, the slot would lack its opening and
+            // budget, and the entries split to it could not be copied.
+            if (!LocalizaSaldoCentroDestino(s, 1, destino, centro, true) && !IncluiCentroDestino(destino, conta, centro, analitica)) {
                 todas = false;
                 continue;
             }
@@ -392,6 +409,93 @@ struct Execucao {
         if (!(p.SaldosIniciais && algumaLinha && todas && centavosOrigem == Centavos(abertura))) return false;
         AjustaGeral(destino, SC::SaldoInicial, R2(aberturaConvertida - R2(somaConvertida)));
         return true;
+    }
+
+    // Adds the destination account's row for `centro`, every column 0, and lists it when `lista`
+    // (an analytic account's row other than the "00.000" of an account the run gives its first
+    // centres: a synthetic row is the sum of the rows below it); answers whether the row is then
+    // found (the destination's centre rows on it).
+    bool IncluiCentroDestino(long destino, const std::string& conta, const std::string& centro, bool lista) {
+        db::Tabela& ds = DSaldos();
+        ds.AddNew();
+        ds.Define(SC::Codigo, Valor(destino));
+        ds.Define(SC::Centro, Valor(centro));
+        for (int i = SC::SaldoInicial; i <= db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto); ++i)
+            ds.Define(i, Valor(0.0));
+        ds.Update();
+        if (lista) {
+            GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " +
+                                   Texto(s, kMensagemCentroIncluidoNoDestino, conta, centro));
+            GravaLinhaErros(s, kTracos);
+            ++centrosIncluidos;
+        }
+        return LocalizaSaldoCentroDestino(s, 1, destino, centro, true);
+    }
+
+    // A destination account without centres whose source account keeps them: it is marked as
+    // keeping them and, as an account given its first centres, its "00.000" row takes the
+    // opening and budgets it holds (those this run writes were set to 0 and are written next), so
+    // that its centres add up to it in every month. Its other rows come with the conversion of
+    // the source's rows. Listed when analytic.
+    void IniciaCentrosDestino(long destino, const std::string& conta, bool lista) {
+        db::Tabela& d = DPlano();
+        d.Index("PrimaryKey");
+        d.Seek("=", {Valor(destino)});
+        if (d.NoMatch()) return;
+        std::vector<std::pair<int, double>> valores{{SC::SaldoInicial, d.Campo(P::SaldoInicial).ComoDouble()}};
+        for (int mes = 1; mes <= 12; ++mes)
+            valores.emplace_back(db::PosicaoMesSaldoCentros(mes, db::ColunaMes::Previsto),
+                                 d.Campo(db::PosicaoMesPlano(mes, db::ColunaMes::Previsto)).ComoDouble());
+        d.Edit();
+        d.Define(P::FlagCentro, Valor("S"));
+        d.Update();
+        if (lista) {
+            GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " +
+                                   Texto(s, kMensagemContaPassouATerCentros, conta));
+            GravaLinhaErros(s, kTracos);
+            ++centrosIncluidos;
+        }
+        if (!LocalizaSaldoCentroDestino(s, 1, destino, kCentroGeral, true) &&
+            !IncluiCentroDestino(destino, conta, kCentroGeral, false))
+            return;
+        db::Tabela& ds = DSaldos();
+        ds.Edit();
+        for (const auto& [campo, v] : valores) ds.Define(campo, Valor(v));
+        ds.Update();
+    }
+
+    // The accounts left out as "não alterado" get back what the run set to 0 in them and in their
+    // centre rows, unless another source account was converted into them: the report says they
+    // were not altered, and they are not listed as rows the source no longer holds.
+    void RestauraMantidas() {
+        const int prev = db::PosicaoMesPlano(m, db::ColunaMes::Previsto);
+        const int prevC = db::PosicaoMesSaldoCentros(m, db::ColunaMes::Previsto);
+        for (long codigo : contasMantidas) {
+            if (contasEscritas.count(codigo)) continue;
+            contasEscritas.insert(codigo);
+            if (const auto f = contasAnteriores.find(codigo); f != contasAnteriores.end()) {
+                db::Tabela& d = DPlano();
+                d.Index("PrimaryKey");
+                d.Seek("=", {Valor(codigo)});
+                if (!d.NoMatch()) {
+                    d.Edit();
+                    if (p.SaldosIniciais) d.Define(P::SaldoInicial, Valor(f->second.abertura));
+                    d.Define(prev, Valor(f->second.previsto));
+                    d.Update();
+                }
+            }
+            for (auto c = centrosAnteriores.lower_bound({codigo, std::string()});
+                 c != centrosAnteriores.end() && c->first.first == codigo; ++c) {
+                if (centrosEscritos.count(c->first)) continue;
+                centrosEscritos.insert(c->first);
+                if (!LocalizaSaldoCentroDestino(s, 1, codigo, c->first.second, true)) continue;
+                db::Tabela& ds = DSaldos();
+                ds.Edit();
+                if (p.SaldosIniciais) ds.Define(SC::SaldoInicial, Valor(c->second.abertura));
+                ds.Define(prevC, Valor(c->second.previsto));
+                ds.Update();
+            }
+        }
     }
 
     // The analytic openings converted, by side of the trial balance (0 debit, 1 credit: an
@@ -1194,7 +1298,7 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
             GravaLinhaErros(s, Texto(s, 10999));
             r.mostraErros = true;
         }
-        if (x.naturezas > 0) r.mostraErros = true;
+        if (x.naturezas > 0 || x.centrosIncluidos > 0) r.mostraErros = true;
     } catch (const Interrompe&) {
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), "");

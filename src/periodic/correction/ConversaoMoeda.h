@@ -11,7 +11,11 @@
 // month's budget and, when the openings are converted, its opening: a second run of the month
 // leaves nothing of the first in a row the source no longer holds (an account deleted there, a
 // centre taken off an account: listed, 5640 and 5641, with what they held), nor adds its rounding
-// on "00.000" to an earlier run's. Each copied
+// on "00.000" to an earlier run's. What the source gained since reaches the destination: a centre
+// row its account lacks there is added and converted (5710), an account that started keeping
+// centres starts keeping them there (5711), and a renamed account takes the source's description.
+// An account found there by its reduced code only is left out, "não alterado": it keeps what it
+// held. Each copied
 // entry follows the destination chart: a side whose account has cost centres carries its split
 // completed on "00.000", a side whose account has none carries no split; an entry the destination
 // could not post (an account missing there, synthetic or marked for deletion, a centre without a
@@ -75,6 +79,14 @@ inline constexpr int kMensagemLoteSemLancamentos = 5577;
 // it held). Listed in the error report as problems of the run.
 inline constexpr int kMensagemContaSemOrigem = 5640;
 inline constexpr int kMensagemCentroSemOrigem = 5641;
+// The other way round: a centre row of a source account that its destination account lacks (a
+// centre given to the account after an earlier run), added to it and converted (the account, the
+// centre); and a destination account without centres whose source account now keeps them, marked
+// as keeping them, its "00.000" row taking what the account holds there that the run does not
+// write (the account). Listed in the error report, which the window then offers; not problems of
+// the run, which leaves nothing out.
+inline constexpr int kMensagemCentroIncluidoNoDestino = 5710;
+inline constexpr int kMensagemContaPassouATerCentros = 5711;
 // The opening balances are to be converted and the destination currency has no rate on or before
 // 1 January: the currency and the date.
 inline constexpr int kMensagemSemCotacaoInicial = 5520;

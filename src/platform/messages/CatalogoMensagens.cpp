@@ -820,6 +820,12 @@ constexpr DefMensagem kMensagens[] = {
     {5661, T::Aviso, B::Ok,
      "As configurações não foram gravadas: estes textos têm caracteres que o arquivo de configurações não guarda "
      "(como emojis), que ele gravaria como \"?\". Digite-os sem esses caracteres.\n\n%1"},
+    {5710, T::Informacao, B::Ok,
+     "Conta %1, centro de custo %2: não existia nessa conta no destino; foi incluído nela e convertido."},
+    {5711, T::Informacao, B::Ok,
+     "Conta %1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o que ela "
+     "tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos iniciais, "
+     "o saldo inicial) ficou no centro 00.000."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -61,16 +61,17 @@ public:
     // its title.
     // MPS/SRP mode (1), the other accounts: the account's SPED indicator when that is 1, 2 or 3 (an
     // equity group of its own is said there); else, in the revenue group, 5 for an account of
-    // credit nature, and in the expense group 4 for one of debit nature. A
-    // result account of the other nature (a revenue deduction, an expense of a result group kept
-    // as the revenue group) gets nothing: the file's check asks for it by name.
+    // credit nature, and in the expense group 4 for one of debit nature. A result account of the
+    // other nature (a revenue deduction, an expense of a result group kept as the revenue group)
+    // gets nothing: the file's check asks for it by name.
     // SPED mode (2): 4 for the revenue and expense groups, the group digit for any other group.
     // An account whose number does not start with a digit gets 0 in both modes.
     static int IndicadorProposto(int modo, const ContaProposta& conta, std::string_view grupos);
     // The description reads "patrimônio líquido", blanks at both ends, accents and case aside.
     static bool DescrevePatrimonioLiquido(std::string_view descricao);
 
-    // The legend of the codes of the mode, in the order shown: headings and codes.
+    // The legend of the codes of the mode, in the order shown (headings and codes, at their height
+    // in the legend's pixels); the MPS/SRP one lists only the codes its file takes.
     struct LinhaLegenda {
         int y;
         const char* texto;

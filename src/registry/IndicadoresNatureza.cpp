@@ -7,10 +7,12 @@
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Db.h"
+#include "platform/text/Codificacao.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 
 #include <cctype>
 #include <cmath>
+#include <set>
 
 namespace ledra {
 
@@ -22,6 +24,29 @@ std::string IndicadoresNatureza::Legenda() const {
     return std::string("Indicador de natureza - ") + (modo_ == 2 ? "[ IN 787/2007]" : "[ MPS/SRP 58-2005 ]");
 }
 
+std::vector<IndicadoresNatureza::LinhaLegenda> IndicadoresNatureza::LinhasLegenda() const {
+    if (modo_ == 2)
+        return {{43, "Tabela Sped", true},
+                {71, "1 - Contas de ativo", false},
+                {91, "2 - Contas de passivo", false},
+                {111, "3 - Patrimônio Líquido", false},
+                {131, "4 - Contas de resultado", false},
+                {151, "5 - Contas de compensação", false},
+                {211, "9 - Outros", false}};
+    // only the codes the MANAD takes: it refuses any other
+    return {{43, "Contas Patrimoniais:", true},
+            {63, "1 - Ativo", false},
+            {83, "2 - Passivo", false},
+            {103, "3 - Patrimônio Líquido", false},
+            {131, "Contas de Resultado:", true},
+            {151, "4 - Despesa ou Custo", false},
+            {171, "5 - Receita", false}};
+}
+
+bool IndicadoresNatureza::DescrevePatrimonioLiquido(std::string_view descricao) {
+    return texto::Maiusculas(SemAcentos(TiraEspacos(descricao))) == "PATRIMONIO LIQUIDO";
+}
+
 std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
     alterado_ = digitado_ = nulo_ = false;
     std::vector<LinhaNatureza> linhas;
@@ -31,6 +56,10 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
     std::string grupos;
     PosicionaFonte(s_);
     if (s_.TabFontes) grupos = TiraEspacos(s_.TabFontes->Campo(db::campos::Fontes::Grupos).ComoTexto());
+    // what a proposal reads besides the row: the SPED indicator, for the MPS/SRP mode
+    std::vector<std::optional<double>> sped;
+    std::vector<bool> zero;
+    std::set<std::string> patrimonios;  // accounts described "patrimônio líquido"
     for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
         LinhaNatureza l;
         l.codigo = plano.Campo(plano::Codigo).ComoLong();
@@ -39,32 +68,53 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
         l.descricao = plano.Campo(plano::Descricao).ComoTexto();
         l.tipo = plano.Campo("Tipo").ComoTexto();
         l.natureza = plano.Campo(plano::Natureza).ComoTexto();
+        if (DescrevePatrimonioLiquido(l.descricao)) patrimonios.insert(TiraEspacos(l.conta));
+        const db::Valor ns = plano.Campo(plano::NaturezaSped);
+        sped.push_back(ns.Nulo() ? std::nullopt : std::optional<double>(ns.ComoDouble()));
         const db::Valor v = plano.Campo(Campo());
-        if (v.Nulo()) {
-            nulo_ = true;
-        } else if (v.ComoDouble() == 0) {
-            // A proposal counts as an unsaved change; with none the stored 0 is shown, for the
-            // person to type.
-            l.indicador = IndicadorProposto(modo_, l.conta, grupos);
-            if (*l.indicador != 0) alterado_ = true;
-        } else {
-            l.indicador = static_cast<int>(v.ComoDouble());
-        }
+        zero.push_back(!v.Nulo() && v.ComoDouble() == 0);
+        if (v.Nulo()) nulo_ = true;
+        else if (!zero.back()) l.indicador = static_cast<int>(v.ComoDouble());
         linhas.push_back(std::move(l));
+    }
+    // An account lies under another when that one's number and a "." start its own.
+    auto sobPatrimonio = [&](const std::string& conta) {
+        for (const std::string& raiz : patrimonios)
+            if (conta == raiz || (conta.size() > raiz.size() && conta.compare(0, raiz.size(), raiz) == 0 && conta[raiz.size()] == '.'))
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        if (!zero[i]) continue;
+        LinhaNatureza& l = linhas[i];
+        const std::string conta = TiraEspacos(l.conta);
+        ContaProposta c;
+        c.conta = conta;
+        c.natureza = l.natureza;
+        c.naturezaSped = sped[i];
+        c.patrimonio = sobPatrimonio(conta);
+        // A proposal counts as an unsaved change; with none the stored 0 is shown, for the
+        // person to type.
+        l.indicador = IndicadorProposto(modo_, c, grupos);
+        if (*l.indicador != 0) alterado_ = true;
     }
     return linhas;
 }
 
-int IndicadoresNatureza::IndicadorProposto(int modo, std::string_view conta, std::string_view grupos) {
+int IndicadoresNatureza::IndicadorProposto(int modo, const ContaProposta& c, std::string_view grupos) {
+    const std::string_view conta = c.conta;
     if (conta.empty() || !std::isdigit(static_cast<unsigned char>(conta[0]))) return 0;
     const char grupo = conta[0];
-    // by the register's groups in its order: asset, liability, revenue, expense
-    static constexpr int kSped[4] = {1, 2, 4, 4};
-    static constexpr int kMpsSrp[4] = {1, 2, 5, 4};
-    const int* indicadores = modo == 2 ? kSped : kMpsSrp;
-    for (size_t i = 0; i < 4 && i < grupos.size(); ++i)
-        if (grupos[i] == grupo) return indicadores[i];
-    return modo == 2 ? grupo - '0' : 0;
+    auto de = [&](size_t i) { return i < grupos.size() && grupos[i] == grupo; };
+    if (de(0)) return 1;
+    if (de(1)) return c.patrimonio ? 3 : 2;
+    const bool receita = de(2), despesa = de(3);
+    if (modo == 2) return receita || despesa ? 4 : grupo - '0';
+    if (c.naturezaSped && (*c.naturezaSped == 1 || *c.naturezaSped == 2 || *c.naturezaSped == 3))
+        return static_cast<int>(*c.naturezaSped);
+    if (receita && c.natureza == "C") return 5;
+    if (despesa && c.natureza == "D") return 4;
+    return 0;
 }
 
 std::optional<int> IndicadoresNatureza::IndicadorDigitado(std::string_view t) {

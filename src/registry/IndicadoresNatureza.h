@@ -45,17 +45,39 @@ public:
     // proposals of the load alone are no typing to lose.
     bool PerguntaAoSair(int nivelAcesso) const { return digitado_ && nivelAcesso == 1; }
 
-    // The indicator proposed for an account whose stored indicator is 0, by the company's group
-    // digits (Fontes.Grupos: asset, liability, revenue, expense). In the MPS/SRP mode (1) the file's
-    // own table: 1 for an account of the asset group, 2 of the liability group, 5 of the revenue
-    // group, 4 of the expense group, and 0 (nothing proposed: the stored 0 stays, for the person
-    // to type) for any other account. The group digit itself would declare a chart whose revenues
-    // are group 3 as equity, and its expenses as whatever their digit is; equity is no group of
-    // its own, so its accounts get what their group gives (or nothing), for the person to set 3.
-    // In the SPED mode (2): 1, 2, 4 (result) and 4 for the four groups, a chart whose revenues are
-    // group 3 would otherwise get "3 - Patrimônio Líquido" on them; any other account gets its
-    // group digit. An account whose number does not start with a digit gets 0 in both modes.
-    static int IndicadorProposto(int modo, std::string_view conta, std::string_view grupos);
+    // What a proposal reads of an account.
+    struct ContaProposta {
+        std::string_view conta;
+        std::string_view natureza;          // "D" or "C"
+        std::optional<double> naturezaSped;  // the stored SPED indicator; none when Null
+        bool patrimonio = false;             // is, or lies under, an account described "patrimônio líquido"
+    };
+
+    // The indicator proposed for an account whose stored indicator is 0, from what the chart says
+    // of it and the company's group digits (Fontes.Grupos: asset, liability, revenue, expense);
+    // 0 is no proposal (the stored 0 stays, for the person to type). In both modes an account of
+    // the asset group gets 1 and one of the liability group 2, or 3 when it is equity (`patrimonio`):
+    // equity is kept inside the liability group by the usual charts, and is told from it only by
+    // its title.
+    // MPS/SRP mode (1), the other accounts: the account's SPED indicator when that is 1, 2 or 3 (an
+    // equity group of its own is said there); else, in the revenue group, 5 for an account of
+    // credit nature, and in the expense group 4 for one of debit nature. A result account of the
+    // other nature (a revenue deduction, an expense of a result group kept as the revenue group)
+    // gets nothing: the file's check asks for it by name.
+    // SPED mode (2): 4 for the revenue and expense groups, the group digit for any other group.
+    // An account whose number does not start with a digit gets 0 in both modes.
+    static int IndicadorProposto(int modo, const ContaProposta& conta, std::string_view grupos);
+    // The description reads "patrimônio líquido", blanks at both ends, accents and case aside.
+    static bool DescrevePatrimonioLiquido(std::string_view descricao);
+
+    // The legend of the codes of the mode, in the order shown (headings and codes, at their height
+    // in the legend's pixels); the MPS/SRP one lists only the codes its file takes.
+    struct LinhaLegenda {
+        int y;
+        const char* texto;
+        bool titulo;
+    };
+    std::vector<LinhaLegenda> LinhasLegenda() const;
 
     // The indicator a typed text gives: the number at its start (blanks passed over, a sign and
     // a decimal point allowed; 0 without one) rounded to a whole number, halves to the even

@@ -3,6 +3,8 @@
 // and a failed store reported with the change kept.
 #include "registry/IndicadoresNatureza.h"
 
+#include "core/Contas.h"
+#include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "data/RelatorioErros.h"
@@ -13,6 +15,7 @@
 #include "taxfiles/Ecd.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/AjudantesPlanilha.h"
+#include "support/EmpresaAbertaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +77,12 @@ protected:
     }
 };
 
+// The demo's chart declares its own SPED natures (equity, "2.3 PATRIMÔNIO LÍQUIDO" inside the
+// liability group, 3; revenues and expenses 4): with every one at 0, the window proposes them all
+// back.
 TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
+    std::map<long, double> doDemo;
+    for (const auto& l : IndicadoresNatureza(s, 2).Carrega()) doDemo[l.codigo] = Lido(l.codigo, campos::Plano::NaturezaSped).ComoDouble();
     Define(campos::Plano::NaturezaSped, db::Valor(0.0));
     IndicadoresNatureza n(s, 2);
     EXPECT_EQ(n.Campo(), campos::Plano::NaturezaSped);
@@ -87,8 +95,12 @@ TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
     n.MarcaAlterado();
     EXPECT_TRUE(n.PerguntaAoSair(1));
     EXPECT_FALSE(n.PerguntaAoSair(2));
-    // the demo's groups are the default "1234": revenues (3) and expenses (4) are results
-    for (const auto& l : linhas) ASSERT_EQ(*l.indicador, l.conta[0] == '3' ? 4 : l.conta[0] - '0') << l.conta;
+    int patrimonio = 0;
+    for (const auto& l : linhas) {
+        ASSERT_EQ(*l.indicador, doDemo.at(l.codigo)) << l.conta;
+        patrimonio += *l.indicador == 3;
+    }
+    EXPECT_GT(patrimonio, 5);
     std::vector<std::pair<long, std::optional<int>>> valores;
     for (const auto& l : linhas) valores.emplace_back(l.codigo, l.indicador);
     valores[0].second = 5;
@@ -101,29 +113,131 @@ TEST_F(IndicadoresTeste, ZeroGanhaODigitoDoGrupoEGravaSoOQueDifere) {
               Lido(linhas[0].codigo, campos::Plano::NaturezaSRP).ComoDouble());
 }
 
-// Both modes propose by the company's groups (asset, liability, revenue, expense): the SPED mode
-// 1, 2, 4 and 4, keeping the group digit for another group; the MPS/SRP mode its file's own 1, 2,
-// 5 and 4, and nothing (0) for another group, equity included when it is a group of its own. An
-// account that does not start with a digit gets nothing in either.
-TEST(IndicadorProposto, PelosGruposDaEmpresa) {
-    const struct {
-        int modo;
-        const char* conta;
-        const char* grupos;
-        int proposto;
-    } casos[] = {
-        {2, "1.1.01", "1234", 1}, {2, "2.3", "1234", 2},   {2, "3.1.01", "1234", 4}, {2, "4", "1234", 4},
-        {2, "5.1", "1234", 5},    {2, "3.1", "1253", 4},     {2, "5.1", "1253", 4},   {2, "6", "6789", 1},
-        {2, "9.1", "6789", 4},    {2, "8.1", "6789", 4},     {2, "3", "12", 3},       {2, "3.1", "1267", 3},
-        {2, "x", "1234", 0},      {2, "", "1234", 0},
-        {1, "1.1.01", "1234", 1}, {1, "2.3", "1234", 2},   {1, "3.1.01", "1234", 5}, {1, "4", "1234", 4},
-        {1, "5.1", "1234", 0},    {1, "9", "1234", 0},     {1, "3.1", "1253", 4},   {1, "5.1", "1253", 5},
-        {1, "3.1", "1245", 0},    {1, "4.1", "1245", 5},   {1, "6", "6789", 1},     {1, "9.1", "6789", 4},
-        {1, "3", "12", 0},        {1, "x", "1234", 0},     {1, "", "1234", 0},
+// An account of a layout: its number, description, type and nature, the SPED indicator stored
+// (the MPS/SRP one is 0), and what each mode shows for it at load.
+struct ContaLeiaute {
+    const char* conta;
+    const char* descricao;
+    const char* tipo;
+    const char* natureza;
+    double sped;
+    int mpsSrp, spedMostrado;
+};
+
+struct Leiaute {
+    const char* nome;
+    const char* grupos;
+    std::vector<ContaLeiaute> contas;
+};
+
+class PropostaPorLeiaute : public teste::EmpresaAbertaTeste {
+protected:
+    void Monta(const Leiaute& l) {
+        Esvazia(Plano());
+        long codigo = 0;
+        for (const ContaLeiaute& c : l.contas) {
+            std::vector<std::pair<int, db::Valor>> linha{
+                {campos::Plano::Codigo, db::Valor(++codigo)},
+                {campos::Plano::Reduzido, db::Valor(std::string(1, c.conta[0]) + std::to_string(1000 + codigo))},
+                {campos::Plano::Conta, db::Valor(c.conta)},
+                {campos::Plano::Descricao, db::Valor(std::string(static_cast<size_t>(ContaCaracter(c.conta, ".")), ' ') + c.descricao)},
+                {campos::Plano::Tipo, db::Valor(c.tipo)},
+                {campos::Plano::Natureza, db::Valor(c.natureza)},
+                {campos::Plano::FlagCentro, db::Valor("N")},
+                {campos::Plano::ContaPai, db::Valor(ChaveOrdemConta(c.conta, c.tipo))},
+                {campos::Plano::Selecionado, db::Valor("N")},
+                {campos::Plano::Deletado, db::Valor("N")},
+                {campos::Plano::NaturezaSRP, db::Valor(0.0)},
+                {campos::Plano::NaturezaSped, db::Valor(c.sped)},
+            };
+            Insere(Plano(), linha);
+        }
+        PosicionaFonte(*sessao);
+        sessao->TabFontes->Edit();
+        sessao->TabFontes->Define(campos::Fontes::Grupos, db::Valor(l.grupos));
+        sessao->TabFontes->Update();
+    }
+};
+
+// What each window proposes for a stored 0 on the usual layouts. Equity inside the liability
+// group is told by its title, whatever its accents, case or blanks, and takes everything below
+// it ("2.31" is not below "2.3"); the MPS/SRP window proposes a revenue (5) only for an account
+// of credit nature and an expense (4) only for one of debit nature, and takes 1, 2 or 3 from the
+// SPED indicator, where an equity group of its own is said; the SPED window's result groups are 4.
+TEST_F(PropostaPorLeiaute, CadaJanelaPropoeOQueOPlanoDiz) {
+    const Leiaute leiautes[] = {
+        {"patrimônio líquido dentro do passivo",
+         "1234",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"1.1.01.0001", "Caixa", "A", "D", 0, 1, 1},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"2.1.01.0001", "Fornecedores", "A", "C", 0, 2, 2},
+             {"2.3", "PATRIMÔNIO LÍQUIDO", "S", "C", 0, 3, 3},
+             {"2.3.01", "CAPITAL SOCIAL", "S", "C", 0, 3, 3},
+             {"2.3.01.0001", "Capital subscrito", "A", "C", 0, 3, 3},
+             {"2.3.01.0002", "(-) Capital a integralizar", "A", "D", 0, 3, 3},
+             {"2.31", "OUTRAS OBRIGAÇÕES", "S", "C", 0, 2, 2},
+             {"2.31.01.0001", "Patrimônio líquido de terceiros a pagar", "A", "C", 0, 2, 2},
+             {"3", "RECEITAS", "S", "C", 4, 5, 4},
+             {"3.1.01.0001", "Vendas", "A", "C", 0, 5, 4},
+             {"3.1.02.0001", "(-) Devoluções de vendas", "A", "D", 0, 0, 4},
+             {"4", "DESPESAS", "S", "D", 0, 4, 4},
+             {"4.1.01.0001", "Aluguéis", "A", "D", 4, 4, 4},
+             {"4.1.01.0002", "Recuperação de despesas", "A", "C", 0, 0, 4},
+         }},
+        {"um grupo de resultado, receitas e despesas dentro dele",
+         "1234",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"2.03", "  patrimonio liquido ", "S", "C", 0, 3, 3},
+             {"2.03.01.01.00", "Capital social", "A", "C", 0, 3, 3},
+             {"3", "RESULTADO", "S", "C", 0, 5, 4},
+             {"3.1", "RECEITAS", "S", "C", 0, 5, 4},
+             {"3.1.01.0001", "Vendas", "A", "C", 0, 5, 4},
+             {"3.2", "DESPESAS", "S", "D", 0, 0, 4},
+             {"3.2.01.0001", "Aluguéis", "A", "D", 0, 0, 4},
+         }},
+        {"patrimônio líquido num grupo próprio",
+         "1245",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"3", "PATRIMÔNIO LÍQUIDO", "S", "C", 0, 0, 3},
+             {"3.1.01.0001", "Capital social", "A", "C", 3, 3, 3},
+             {"3.1.01.0002", "Reservas", "A", "C", 0, 0, 3},
+             {"4", "RECEITAS", "S", "C", 0, 5, 4},
+             {"4.1.01.0001", "Vendas", "A", "C", 0, 5, 4},
+             {"5", "DESPESAS", "S", "D", 0, 4, 4},
+             {"5.1.01.0001", "Aluguéis", "A", "D", 0, 4, 4},
+         }},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(IndicadoresNatureza::IndicadorProposto(c.modo, c.conta, c.grupos), c.proposto)
-            << c.modo << " " << c.conta << " " << c.grupos;
+    for (const Leiaute& l : leiautes) {
+        Monta(l);
+        for (int modo : {1, 2}) {
+            IndicadoresNatureza n(*sessao, modo);
+            const auto linhas = n.Carrega();
+            ASSERT_EQ(linhas.size(), l.contas.size()) << l.nome;
+            for (size_t i = 0; i < linhas.size(); ++i) {
+                const ContaLeiaute& c = l.contas[i];
+                ASSERT_EQ(linhas[i].conta, c.conta) << l.nome;
+                EXPECT_EQ(linhas[i].indicador, modo == 1 ? c.mpsSrp : c.spedMostrado)
+                    << l.nome << ", modo " << modo << ": " << c.conta << " " << c.descricao;
+            }
+        }
+    }
+}
+
+// An account whose number does not start with a digit gets nothing in either mode.
+TEST(IndicadorProposto, ContaSemDigitoNaoGanhaNada) {
+    for (int modo : {1, 2})
+        for (const char* conta : {"x", "", " 1"}) {
+            IndicadoresNatureza::ContaProposta c;
+            c.conta = conta;
+            c.natureza = "C";
+            EXPECT_EQ(IndicadoresNatureza::IndicadorProposto(modo, c, "1234"), 0) << modo << " '" << conta << "'";
+        }
 }
 
 // The demo's chart with every SPED nature 0, as the natures window proposes and stores it: its
@@ -160,9 +274,13 @@ TEST_F(IndicadoresTeste, DemoPropostoPassaNaVerificacaoDaEcd) {
 
 // The MPS/SRP mode on the demo's chart, every nature 0: the company's groups ("1234": asset,
 // liability, revenue, expense) give the MANAD's 1, 2, 5 and 4, never the group digit that would
-// declare the revenues as equity (3); an account of another group gets nothing, shows its 0 and
-// is no change to store. What is stored is what was proposed.
+// declare the revenues as equity (3); the equity inside the liability group ("2.3 PATRIMÔNIO
+// LÍQUIDO") gets 3. Everything proposed is what the demo itself declares; only a result account
+// of the other nature (a revenue deduction, of debit nature) gets nothing, shows its 0 and is no
+// change to store. What is stored is what was proposed.
 TEST_F(IndicadoresTeste, MpsSrpPropoeAsNaturezasDoManadPelosGrupos) {
+    std::map<long, double> doDemo;
+    for (const auto& l : IndicadoresNatureza(s, 1).Carrega()) doDemo[l.codigo] = Lido(l.codigo, campos::Plano::NaturezaSRP).ComoDouble();
     Define(campos::Plano::NaturezaSRP, db::Valor(0.0));
     IndicadoresNatureza n(s, 1);
     EXPECT_EQ(n.Campo(), campos::Plano::NaturezaSRP);
@@ -171,32 +289,51 @@ TEST_F(IndicadoresTeste, MpsSrpPropoeAsNaturezasDoManadPelosGrupos) {
     EXPECT_TRUE(n.Alterado());
     std::map<char, std::set<int>> porGrupo;
     std::vector<std::pair<long, std::optional<int>>> valores;
+    int patrimonio = 0, semProposta = 0;
     for (const auto& l : linhas) {
         ASSERT_TRUE(l.indicador.has_value()) << l.conta;
         porGrupo[l.conta[0]].insert(*l.indicador);
         valores.emplace_back(l.codigo, l.indicador);
+        if (*l.indicador == 0) {
+            ++semProposta;
+            EXPECT_EQ(l.natureza, l.conta[0] == '3' ? "D" : "C") << l.conta;
+        } else {
+            EXPECT_EQ(*l.indicador, doDemo.at(l.codigo)) << l.conta;
+        }
+        if (l.conta.rfind("2.3", 0) == 0) {
+            EXPECT_EQ(*l.indicador, 3) << l.conta;
+            ++patrimonio;
+        }
     }
-    const std::map<char, std::set<int>> esperado = {{'1', {1}}, {'2', {2}}, {'3', {5}}, {'4', {4}}};
+    EXPECT_GT(patrimonio, 5);
+    EXPECT_GT(semProposta, 0);
+    const std::map<char, std::set<int>> esperado = {{'1', {1}}, {'2', {2, 3}}, {'3', {0, 5}}, {'4', {4}}};
     EXPECT_EQ(porGrupo, esperado);
     ASSERT_TRUE(n.Grava(valores));
     for (const auto& l : linhas)
         EXPECT_EQ(Lido(l.codigo, campos::Plano::NaturezaSRP).ComoDouble(), *l.indicador) << l.conta;
 
     // A chart whose revenues and expenses stand in groups 5 and 6 ("1256"): group 3 and 4 accounts
-    // are outside the company's groups and get nothing; with every account outside them, nothing
-    // is proposed and nothing asks to be stored.
+    // are outside the company's groups and get nothing. With every account outside them ("5678")
+    // an account gets what its SPED indicator says of it (1, 2 or 3), and, with those at 0 too,
+    // nothing is proposed and nothing asks to be stored.
     Define(campos::Plano::NaturezaSRP, db::Valor(0.0));
-    for (const auto& [grupos, algum] : {std::pair{"1256", true}, std::pair{"5678", false}}) {
+    const struct {
+        const char* grupos;
+        bool spedZerado;
+    } casos[] = {{"1256", false}, {"5678", false}, {"5678", true}};
+    for (const auto& c : casos) {
         PosicionaFonte(s);
         s.TabFontes->Edit();
-        s.TabFontes->Define(campos::Fontes::Grupos, db::Valor(grupos));
+        s.TabFontes->Define(campos::Fontes::Grupos, db::Valor(c.grupos));
         s.TabFontes->Update();
+        if (c.spedZerado) Define(campos::Plano::NaturezaSped, db::Valor(0.0));
         IndicadoresNatureza outra(s, 1);
         for (const auto& l : outra.Carrega()) {
-            const int esperada = l.conta[0] == '1' ? 1 : l.conta[0] == '2' ? 2 : 0;
-            EXPECT_EQ(l.indicador, algum ? esperada : 0) << grupos << " " << l.conta;
+            const int esperada = l.conta[0] == '1' ? 1 : l.conta.rfind("2.3", 0) == 0 ? 3 : l.conta[0] == '2' ? 2 : 0;
+            EXPECT_EQ(l.indicador, c.spedZerado ? 0 : esperada) << c.grupos << " " << l.conta;
         }
-        EXPECT_EQ(outra.Alterado(), algum) << grupos;
+        EXPECT_EQ(outra.Alterado(), !c.spedZerado) << c.grupos;
     }
 }
 

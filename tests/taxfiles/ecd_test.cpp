@@ -26,6 +26,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
+#include "registry/IndicadoresNatureza.h"
 #include "periodic/Apuracao.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/CamposInformadosSped.h"
@@ -93,6 +94,31 @@ TEST_F(Ecd, MoedaFuncionalSimNaoGeraArquivo) {
     EXPECT_EQ(mensagens.chamadas[mensagens.chamadas.size() - 2].texto, kPerguntaMoedaFuncional);
     EXPECT_EQ(mensagens.chamadas.back().numero, 5410);
     EXPECT_EQ(LeArquivo(destino), "anterior");
+}
+
+// A new company whose chart keeps its equity inside the liability group ("2.3 PATRIMONIO
+// LIQUIDO"), as a new user lays it out, its SPED natures never set: what the natures window
+// proposes and its Gravar stores reaches I050 as the chart says it, the equity 03.
+TEST_F(Ecd, NaturezasPropostasPelaJanelaDeclaramOPatrimonioLiquido) {
+    MontaEmpresa(2018);
+    for (long c = kAtivo; c <= kMarcada; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(0.0));
+    IndicadoresNatureza janela(*sessao, 2);
+    std::vector<std::pair<long, std::optional<int>>> mostrados;
+    for (const auto& l : janela.Carrega()) mostrados.emplace_back(l.codigo, l.indicador);
+    ASSERT_TRUE(janela.Grava(mostrados));
+    ResultadoEcd r;
+    const std::string a = Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado) << Relatorio();
+    EXPECT_TRUE(Tem(a, "|I050|01012018|03|S|2|2.3|2|PATRIMONIO LIQUIDO|")) << Juntos(Registros(a, "I050"));
+    std::map<std::string, std::string> naturezas;
+    for (const auto& l : Registros(a, "I050")) naturezas[Campos(l)[5]] = Campos(l)[2];
+    const std::map<std::string, std::string> esperadas = {
+        {"1", "01"}, {"1.1", "01"}, {"1.1.01", "01"}, {"1.1.01.0001", "01"}, {"1.1.01.0002", "01"},
+        {"2", "02"}, {"2.1", "02"}, {"2.1.01", "02"}, {"2.1.01.0001", "02"},
+        {"2.3", "03"}, {"2.3.01", "03"}, {"2.3.01.0001", "03"},
+        {"3", "04"}, {"3.1", "04"}, {"3.1.01", "04"}, {"3.1.01.0001", "04"},
+        {"3.2", "04"}, {"3.2.01", "04"}, {"3.2.01.0001", "04"}};
+    EXPECT_EQ(naturezas, esperadas);
 }
 
 TEST_F(Ecd, LinhasDoDiarioCompleto) {

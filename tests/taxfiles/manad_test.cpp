@@ -16,6 +16,7 @@
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "registry/IndicadoresNatureza.h"
 #include "shell/Comandos.h"
 #include "support/RaizTemporaria.h"
 #include "support/SessaoDemoTeste.h"
@@ -610,6 +611,61 @@ TEST_F(ManadTeste, NaturezaAusenteNomeiaAJanela) {
              "1.1.01.0002\t\t\t\tNatureza do MANAD ausente ou fora de 1 a 5" + tabela + caminho + "\r\n",
              "1.1.01.0001\t\t\t\tNatureza do MANAD ausente ou fora de 1 a 5: 6,50" + tabela + caminho + "\r\n"})
         EXPECT_NE(relatorio.find(linha), std::string::npos) << linha << "\n" << relatorio;
+}
+
+// A new company whose chart keeps its equity inside the liability group ("2.3 PATRIMONIO
+// LIQUIDO") and one result group (3.1 revenues, 3.2 expenses), neither nature ever set. The
+// MPS/SRP window proposes what the chart says and leaves the expenses, of debit nature inside
+// the revenue group, for the person: after its Gravar the MANAD names just those (5224 and the
+// window's way); once they are typed, I050 declares the equity 3.
+TEST_F(ManadTeste, NaturezasPropostasPelaJanelaDeclaramOPatrimonioLiquido) {
+    MontaEmpresa(2025);
+    for (long c = kAtivo; c <= kMarcada; ++c) {
+        DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(0.0));
+        DefinePlano(c, cp::Plano::NaturezaSRP, db::Valor(0.0));
+    }
+    auto grava = [&](int despesas) {
+        IndicadoresNatureza janela(*sessao, 1);
+        std::vector<std::pair<long, std::optional<int>>> mostrados;
+        for (const auto& l : janela.Carrega())
+            mostrados.emplace_back(l.codigo, l.conta.rfind("3.2", 0) == 0 && despesas ? despesas : l.indicador);
+        ASSERT_TRUE(janela.Grava(mostrados));
+    };
+    grava(0);
+    ResultadoManad r;
+    EXPECT_EQ(GeraM(Pedido(1, 12), &r), "");
+    EXPECT_EQ(r.Mensagem, 5223);
+    EXPECT_EQ(r.Problemas, 3) << Relatorio();
+    const std::string relatorio = texto::DeWindows1252(Relatorio());
+    for (const char* conta : {"3.2", "3.2.01", "3.2.01.0001"})
+        EXPECT_NE(relatorio.find(std::string(conta) + "\t\t\t\t" + mensagens.TextoMensagem(5224, ": 0")), std::string::npos)
+            << conta << "\n" << relatorio;
+
+    grava(4);
+    const std::string s = GeraM(Pedido(1, 12), &r);
+    ASSERT_TRUE(r.Gerado) << Relatorio();
+    std::map<std::string, std::string> naturezas;
+    for (const auto& l : DoTipo(s, "I050")) {
+        std::vector<std::string> f;
+        std::string campo;
+        for (char ch : l) {
+            if (ch == '|') {
+                f.push_back(campo);
+                campo.clear();
+            } else {
+                campo += ch;
+            }
+        }
+        f.push_back(campo);
+        naturezas[f.at(5)] = f.at(2);
+    }
+    const std::map<std::string, std::string> esperadas = {
+        {"1", "1"}, {"1.1", "1"}, {"1.1.01", "1"}, {"1.1.01.0001", "1"}, {"1.1.01.0002", "1"},
+        {"2", "2"}, {"2.1", "2"}, {"2.1.01", "2"}, {"2.1.01.0001", "2"},
+        {"2.3", "3"}, {"2.3.01", "3"}, {"2.3.01.0001", "3"},
+        {"3", "5"}, {"3.1", "5"}, {"3.1.01", "5"}, {"3.1.01.0001", "5"},
+        {"3.2", "4"}, {"3.2.01", "4"}, {"3.2.01.0001", "4"}};
+    EXPECT_EQ(naturezas, esperadas);
 }
 
 // The checks of the start, in order, with nothing written.

@@ -7,14 +7,20 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "registry/ui/frmNaturezas.h"
+#include "taxfiles/Manad.h"
+#include "support/DispositivoGravado.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
+#include <fstream>
 #include <functional>
 #include <map>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -23,6 +29,25 @@ namespace campos = ledra::db::campos;
 
 using namespace ledra;
 using namespace ledra::ui;
+
+namespace {
+
+// A paint engine that keeps the texts drawn, in order.
+class MotorDeTextos : public QPaintEngine {
+public:
+    QStringList textos;
+    MotorDeTextos() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& t) override { textos << t.text(); }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    Type type() const override { return QPaintEngine::User; }
+};
+
+}  // namespace
 
 class TesteFrmNaturezas : public QObject {
     Q_OBJECT
@@ -126,28 +151,95 @@ private slots:
         QVERIFY(janela_->isVisible());
     }
 
-    // The MPS/SRP mode on the demo (groups "1234"): a stored 0 is proposed by the company's groups
-    // as the MANAD's table has them, an asset 1, a liability 2, a revenue 5 (not the group digit 3,
-    // equity), an expense 4; Gravar stores what is shown.
-    void MpsSrpPropoePelosGruposDaEmpresa() {
-        Zera(campos::Plano::NaturezaSRP);
-        Abre(1);
-        QCOMPARE(janela_->windowTitle(), QStringLiteral("Indicador de natureza - [ MPS/SRP 58-2005 ]"));
-        QVERIFY(janela_->BotaoGravar()->isEnabled());
-        const planilha::Pasta& p = janela_->Grade()->SS();
-        const std::map<char, double> esperado = {{'1', 1}, {'2', 2}, {'3', 5}, {'4', 4}};
-        std::map<char, int> vistas;
-        for (int r = 1; r <= p.MaxRow(); ++r) {
-            const std::string conta = p.TextRC(r, 2);
-            QVERIFY2(esperado.count(conta[0]), conta.c_str());
-            QCOMPARE(p.NumberRC(r, 4), esperado.at(conta[0]));
-            ++vistas[conta[0]];
+    // Both windows on the demo (groups "1234", equity as "2.3 PATRIMÔNIO LÍQUIDO" inside the
+    // liability group) with every nature of the mode at 0: each row shows what the demo itself
+    // declares, equity 3 among them, save in the MPS/SRP window a result account of the other
+    // nature (a revenue deduction, of debit nature), which shows its 0 for the person to type.
+    // Gravar stores what is shown; the deductions typed, the MANAD declares the equity 3.
+    void CadaJanelaPropoeOQueODemoDeclara() {
+        for (int modo : {2, 1}) {
+            const int campo = modo == 2 ? campos::Plano::NaturezaSped : campos::Plano::NaturezaSRP;
+            std::map<long, double> doDemo;
+            {
+                db::Tabela& t = *S().Fonte.TabPlano;
+                for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+                    doDemo[static_cast<long>(t.Campo(campos::Plano::Codigo).ComoLong())] = t.Campo(campo).ComoDouble();
+            }
+            janela_.reset();
+            Zera(campo);
+            Abre(modo);
+            QVERIFY(janela_->BotaoGravar()->isEnabled());
+            const planilha::Pasta& p = janela_->Grade()->SS();
+            std::vector<int> semProposta;
+            int patrimonio = 0;
+            for (int r = 1; r <= p.MaxRow(); ++r) {
+                const std::string conta = p.TextRC(r, 2);
+                const double demo = doDemo.at(static_cast<long>(p.NumberRC(r, 10)));
+                if (conta.rfind("2.3", 0) == 0) {
+                    QCOMPARE(p.NumberRC(r, 4), 3.0);
+                    ++patrimonio;
+                }
+                if (modo == 1 && p.NumberRC(r, 4) == 0) {
+                    QCOMPARE(p.TextRC(r, 1), std::string(conta[0] == '3' ? "D" : "C"));
+                    semProposta.push_back(r);
+                    continue;
+                }
+                QVERIFY2(p.NumberRC(r, 4) == demo, conta.c_str());
+            }
+            QVERIFY(patrimonio > 5);
+            QCOMPARE(semProposta.empty(), modo == 2);
+            QTest::mouseClick(janela_->BotaoGravar(), Qt::LeftButton);
+            QVERIFY(!janela_->BotaoGravar()->isEnabled());
+            for (int r = 1; r <= p.MaxRow(); ++r)
+                QCOMPARE(Gravado(static_cast<long>(p.NumberRC(r, 10)), campo), p.NumberRC(r, 4));
+            if (modo == 2) continue;
+
+            // the deductions typed as the demo declares them, stored, and the MANAD run
+            for (int r : semProposta) {
+                janela_->Grade()->SetActiveCell(r, 4);
+                Digita(QString::number(doDemo.at(static_cast<long>(p.NumberRC(r, 10)))));
+                QCOMPARE(p.NumberRC(r, 4), doDemo.at(static_cast<long>(p.NumberRC(r, 10))));
+            }
+            QTest::mouseClick(janela_->BotaoGravar(), Qt::LeftButton);
+            QVERIFY(!janela_->BotaoGravar()->isEnabled());
+            PedidoManad pedido;
+            pedido.MesInicial = pedido.MesFinal = 3;
+            demo_->mensagens.respostaPadrao = RespostaSim;
+            const ResultadoManad r = GeraManad(S(), pedido);
+            QVERIFY2(r.Gerado, std::to_string(r.Mensagem).c_str());
+            std::ifstream f(r.Arquivo, std::ios::binary);
+            int declarados = 0;
+            for (std::string l; std::getline(f, l);) {
+                if (l.rfind("I050|", 0) != 0) continue;
+                QStringList campos = QString::fromStdString(l).trimmed().split('|');
+                const QString conta = campos.at(5);
+                const QString esperada = conta.startsWith("2.3") ? "3" : conta.startsWith('1') ? "1" : conta.startsWith('2') ? "2"
+                                         : conta.startsWith('3') ? "5" : "4";
+                QCOMPARE(campos.at(2), esperada);
+                declarados += conta.startsWith("2.3");
+            }
+            QCOMPARE(declarados, patrimonio);
         }
-        QCOMPARE(int(vistas.size()), 4);
-        QTest::mouseClick(janela_->BotaoGravar(), Qt::LeftButton);
-        QVERIFY(!janela_->BotaoGravar()->isEnabled());
-        for (int r = 1; r <= p.MaxRow(); ++r)
-            QCOMPARE(Gravado(static_cast<long>(p.NumberRC(r, 10)), campos::Plano::NaturezaSRP), p.NumberRC(r, 4));
+    }
+
+    // The legend lists the codes of its file; the MPS/SRP one only those the MANAD takes.
+    void LegendaListaOsCodigosDoArquivo() {
+        const QStringList esperado[] = {
+            {"Indicador da Natureza", "Contas Patrimoniais:", "1 - Ativo", "2 - Passivo", "3 - Patrimônio Líquido",
+             "Contas de Resultado:", "4 - Despesa ou Custo", "5 - Receita"},
+            {"Indicador da Natureza", "Tabela Sped", "1 - Contas de ativo", "2 - Contas de passivo",
+             "3 - Patrimônio Líquido", "4 - Contas de resultado", "5 - Contas de compensação", "9 - Outros"},
+        };
+        for (int modo : {1, 2}) {
+            Abre(modo);
+            QWidget* legenda = janela_->Legenda();
+            teste::DispositivoGravado<MotorDeTextos> d(legenda->size());
+            QPainter pintor(&d);
+            legenda->render(&pintor);
+            pintor.end();
+            QCOMPARE(d.motor.textos, esperado[modo - 1]);
+            janela_.reset();
+        }
     }
 
     void DigitadoNumaFaixaGravadoEPerguntaAoSair() {

@@ -15,6 +15,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsEffect>
 #include <QLineSeries>
 #include <QPolarChart>
 #include <QRegularExpression>
@@ -136,6 +137,15 @@ struct VistaDeGrafico {
     QRectF NaVista(const QRectF& r) const { return QRectF(NaVista(r.topLeft()), NaVista(r.bottomRight())); }
 };
 
+// An effect that keeps what the scene tells it of the item it is drawn over.
+class EfeitoOuvinte : public QGraphicsEffect {
+public:
+    int contornos = 0;  // notices of a new outline of the item
+protected:
+    void draw(QPainter* p) override { drawSource(p); }
+    void sourceChanged(ChangeFlags f) override { contornos += f.testFlag(SourceBoundingRectChanged); }
+};
+
 const QStringList kMeses = {"Ini", "Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
 
 }  // namespace
@@ -143,6 +153,31 @@ const QStringList kMeses = {"Ini", "Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Ju
 class TesteGrafico2D : public QObject {
     Q_OBJECT
 private slots:
+    // The legend's drawing tells the scene its new outline whenever the legend takes a new size:
+    // the scene passes such a notice on to an effect drawn over the item (a scene whose index
+    // or effects still hold the old outline would draw, or point at, what is no longer there).
+    void LegendaDizSeuNovoContornoACena() {
+        VistaDeGrafico v(DezNomesLongos(3), 800, 600);
+        QLegend* legenda = v.grafico->legend();
+        QGraphicsObject* desenho = nullptr;  // the item that draws the accounts (Qt's markers are hidden)
+        for (QGraphicsItem* f : legenda->childItems())
+            if (QGraphicsObject* o = f->toGraphicsObject(); o && o->metaObject() == &QGraphicsObject::staticMetaObject)
+                desenho = o;
+        QVERIFY(desenho);
+        auto* efeito = new EfeitoOuvinte;
+        desenho->setGraphicsEffect(efeito);
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+        for (const QSize tamanho : {QSize(500, 400), QSize(900, 600), QSize(400, 600)}) {
+            const QSizeF antes = legenda->size();
+            efeito->contornos = 0;
+            v.vista.resize(tamanho);
+            for (int i = 0; i < 4; ++i) QApplication::processEvents();
+            QVERIFY(legenda->size() != antes);
+            QCOMPARE(desenho->boundingRect(), QRectF(QPointF(0, 0), legenda->size()));
+            QVERIFY2(efeito->contornos > 0, QByteArray::number(tamanho.width()) + "x" + QByteArray::number(tamanho.height()));
+        }
+    }
+
     void UmEixoComTodosOsValores() {
         const DadosGrafico base = TresContas(3);
         double menor = 0, maior = 0;

@@ -42,7 +42,10 @@ std::function<void(QWidget*)>& NotasInstaladas() {
 // bold blue and the codes in black.
 class LegendaNatureza : public QWidget {
 public:
-    LegendaNatureza(int modo, QWidget* pai) : QWidget(pai), modo_(modo) { setFixedWidth(190); }
+    LegendaNatureza(std::vector<IndicadoresNatureza::LinhaLegenda> linhas, QWidget* pai)
+        : QWidget(pai), linhas_(std::move(linhas)) {
+        setFixedWidth(190);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -63,29 +66,11 @@ protected:
             p.drawText(QPoint(titulo && y == 15 ? 19 : 5, y + p.fontMetrics().ascent()), QString::fromUtf8(texto));
         };
         escreve(15, "Indicador da Natureza", true, QColor(255, 0, 0));
-        const QColor azul(0, 0, 255), preto(0, 0, 0);
-        if (modo_ == 2) {
-            escreve(43, "Tabela Sped", true, azul);
-            escreve(71, "1 - Contas de ativo", false, preto);
-            escreve(91, "2 - Contas de passivo", false, preto);
-            escreve(111, "3 - Patrimônio Líquido", false, preto);
-            escreve(131, "4 - Contas de resultado", false, preto);
-            escreve(151, "5 - Contas de compensação", false, preto);
-            escreve(211, "9 - Outros", false, preto);
-        } else {
-            escreve(43, "Contas Patrimoniais:", true, azul);
-            escreve(63, "1 - Ativo", false, preto);
-            escreve(83, "2 - Passivo", false, preto);
-            escreve(103, "3 - Patrimônio Líquido", false, preto);
-            escreve(131, "Contas de Resultado:", true, azul);
-            escreve(151, "4 - Despesa ou Custo", false, preto);
-            escreve(171, "5 - Receita", false, preto);
-            escreve(231, "9 - Outros", false, preto);
-        }
+        for (const auto& l : linhas_) escreve(l.y, l.texto, l.titulo, l.titulo ? QColor(0, 0, 255) : QColor(0, 0, 0));
     }
 
 private:
-    int modo_;
+    std::vector<IndicadoresNatureza::LinhaLegenda> linhas_;
 };
 
 }  // namespace
@@ -97,7 +82,7 @@ frmNaturezas::frmNaturezas(Sessao& sessao, QWidget* pai)
     : JanelaSeletor(pai), s_(sessao), indicadores_(sessao, sessao.ParametroForm) {
     setWindowTitle(QString::fromStdString(indicadores_.Legenda()));
     MontaGrade(std::make_shared<planilha::Pasta>());
-    legenda_ = new LegendaNatureza(indicadores_.Modo(), this);
+    legenda_ = new LegendaNatureza(indicadores_.LinhasLegenda(), this);
     localizar_ = Botao(QStringLiteral("&Localizar"));
     gravar_ = Botao(QStringLiteral("&Gravar"));
     fechar_ = Botao(QString());

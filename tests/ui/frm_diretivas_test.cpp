@@ -133,12 +133,24 @@ private slots:
         QApplication::sendEvent(editor, &emoji);
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(janela_->NoPasta(1)->text(0), QStringLiteral("/tmp/textos 😀"));
-        // Ok from the keyboard, from the other tab
+        const QString recusa = QString::fromStdString(MontaTextoMensagem(5695, "Modelo Texto", "😀"));
+        // The person goes on to another group and clicks Ok: the refused folder is shown again,
+        // the focus in the tree.
+        QTest::keyClick(arvore, Qt::Key_Down);
+        QTest::keyClick(arvore, Qt::Key_Down);
+        QVERIFY(arvore->currentItem() != janela_->NoPasta(1));
+        QTest::mouseClick(janela_->BotaoOk(), Qt::LeftButton);
+        QTRY_COMPARE(caixas.textos.size(), 1);
+        QCOMPARE(caixas.textos[0], recusa);
+        QVERIFY(janela_->isVisible());
+        QTRY_VERIFY(arvore->hasFocus());
+        QCOMPARE(arvore->currentItem(), janela_->NoPasta(1));
+        QCOMPARE(janela_->NoPasta(1)->text(0), QStringLiteral("/tmp/textos 😀"));
+        // Ok from the keyboard, from the other tab: back to the folder's tab.
         janela_->Abas()->setCurrentIndex(1);
         QTest::keyClick(janela_->CaixaLinhas(), Qt::Key_K, Qt::AltModifier);
-        QTRY_COMPARE(caixas.textos.size(), 1);
-        QCOMPARE(caixas.textos[0], QString::fromStdString(MontaTextoMensagem(5695, "Modelo Texto", "😀")));
-        QVERIFY(janela_->isVisible());
+        QTRY_COMPARE(caixas.textos.size(), 2);
+        QCOMPARE(caixas.textos[1], recusa);
         QCOMPARE(janela_->Abas()->currentIndex(), 0);
         QTRY_VERIFY(arvore->hasFocus());
         QCOMPARE(arvore->currentItem(), janela_->NoPasta(1));
@@ -156,7 +168,7 @@ private slots:
         QTRY_COMPARE(janela_->NoPasta(1)->text(0), QStringLiteral("/tmp/textos"));
         QTest::keyClick(arvore, Qt::Key_K, Qt::AltModifier);
         QTRY_VERIFY(!janela_->isVisible());
-        QCOMPARE(caixas.textos.size(), 1);
+        QCOMPARE(caixas.textos.size(), 2);
         const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
         QCOMPARE(S().PreferenciasUsuario[2], "/tmp/textos" + sep);
         QVERIFY(teste::RaizTemporaria::LeBytes(arquivo) != antes);

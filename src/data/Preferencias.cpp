@@ -156,6 +156,17 @@ void GravaPreferencias(Sessao& s) {
         (st.permissions() & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none)
         throw std::system_error(EACCES, std::generic_category(), arquivo.string());
 
+    // The file is Windows-1252: a text holding a character it lacks would come back as "?". The
+    // boxes and pickers that give these texts refuse such a one; one that got here all the same
+    // leaves the whole file as it was.
+    auto confere = [&](const std::string& valor) {
+        if (const std::string fora = texto::ForaDoWindows1252(valor); !fora.empty())
+            throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
+                                    arquivo.string() + ": \"" + valor + "\" tem \"" + fora + "\"");
+    };
+    for (int i = 1; i <= 10; ++i) confere(s.PreferenciasUsuario[i]);
+    for (int c = PrimeiroModelo; c <= UltimoModelo; ++c) confere(s.ModeloPadraoUsuario[c]);
+
     std::vector<std::string> linhas;
     linhas.reserve(200);
     // One line of the file holds one value: a line break inside a text would shift every later line.

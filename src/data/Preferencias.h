@@ -25,7 +25,9 @@ void LePreferencias(Sessao& sessao);
 // Writes the file whole from the current values: into a temporary file in "Usuarios" first,
 // renamed over the old one, so that a failure never leaves a cut file behind. Errors (no
 // "Usuarios" folder, a read-only folder, a full disk) reach the caller as exceptions; the old
-// file is then unchanged.
+// file is then unchanged. So is it when a text holds a character Windows-1252 lacks (a
+// std::system_error of errc::illegal_byte_sequence naming the text): the file would hold a "?"
+// nobody typed; the boxes that take these texts refuse such a one first.
 void GravaPreferencias(Sessao& sessao);
 
 }  // namespace ledra

@@ -21,6 +21,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
+#include "platform/TextosConfiguracao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
@@ -562,6 +563,8 @@ void ModeloGraficoMotor::AlternaGraficoPadrao(const std::string& estado, bool gr
     if (estado == "?") padrao = !DicaSelecao.empty() && DicaSelecao[0] == 'S';
     else padrao = estado == "Sim";
     std::string& entrada = s_.ModeloPadraoUsuario[kComandoGrafico];
+    // a path the preference file would hold with a "?" is not made the default: nothing changes
+    if (padrao && grava && RecusaModeloForaDaConfiguracao(s_, ModeloAtual)) return;
     if (padrao) {
         if (grava) entrada = ModeloAtual;
         DicaSelecao = kDicaRemoverPadrao;

@@ -11,6 +11,7 @@
 #include "platform/Progresso.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/TextosConfiguracao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
@@ -332,6 +333,8 @@ int ConfirmaSaidaModelo(Sessao& sessao, JanelaModelo& janela, bool planilha, boo
 void AlternaModeloPadrao(Sessao& sessao, JanelaModelo& janela) {
     std::string& padrao = sessao.ModeloPadraoUsuario[static_cast<size_t>(janela.Id())];
     if (janela.MarcaPadrao.empty()) {
+        // a path the preference file would hold with a "?" is not made the default
+        if (RecusaModeloForaDaConfiguracao(sessao, janela.Grade().Tag())) return;
         padrao = janela.Grade().Tag();
         MarcaSelecao(janela, true);
     } else {

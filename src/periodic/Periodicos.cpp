@@ -7,6 +7,7 @@
 #include "data/CamposTabelas.h"
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
+#include "platform/TextosConfiguracao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
@@ -59,6 +60,13 @@ std::string CampoConfiguracao(std::string_view linha) {
 
 bool GravaConfiguracaoProcesso(Sessao& s, std::string_view nome, const std::vector<std::string>& linhas) {
     const std::filesystem::path caminho = CaminhoConfiguracaoProcesso(s, nome);
+    // The windows refuse such a text in its box before the run; a value that reaches here with
+    // one all the same leaves the file as it was rather than hold a "?" nobody typed.
+    for (const std::string& l : linhas)
+        if (const std::string fora = texto::ForaDoWindows1252(l); !fora.empty()) {
+            if (s.Mensagens) s.Mensagens->MostraMensagem(kMensagemProcessoForaDaConfiguracao, caminho.string(), l, fora);
+            return false;
+        }
     std::error_code erro;
     std::filesystem::create_directories(caminho.parent_path(), erro);
     // one value a line, whatever was typed or pasted into a box

@@ -81,7 +81,8 @@ std::vector<std::string> LeConfiguracaoProcesso(const Sessao& sessao, std::strin
 std::string CampoConfiguracao(std::string_view linha);
 // Writes the settings file anew (Windows-1252, CR LF), one value a line (a value's CR, LF and tab
 // as blanks), creating its folder when missing. A failure shows message 5153 with the path and
-// answers no.
+// answers no. A value holding a character Windows-1252 lacks writes nothing: message 5696 names
+// it (the windows refuse it in its box before the run, RecusaTextoForaDaConfiguracao).
 bool GravaConfiguracaoProcesso(Sessao& sessao, std::string_view nome, const std::vector<std::string>& linhas);
 
 }  // namespace ledra

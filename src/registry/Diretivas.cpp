@@ -7,10 +7,12 @@
 #include "data/Preferencias.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/TextosConfiguracao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace ledra {
 
@@ -107,10 +109,16 @@ std::string Diretivas::ComSeparador(const std::string& pasta) {
 }
 
 bool Diretivas::Grava(int linhas, const std::array<std::string, kPastas>& pastas, const std::string& grupos) {
+    pastaRecusada_ = -1;
     if (!GruposValidos(grupos)) {
         if (s_.Mensagens) s_.Mensagens->MostraMensagem(5091);
         return false;
     }
+    // A folder the preference file cannot hold as typed is refused in its box, nothing stored.
+    std::vector<TextoCaixa> caixas;
+    for (int i = 0; i < kPastas; ++i) caixas.push_back({Grupos()[static_cast<size_t>(i)].texto, pastas[static_cast<size_t>(i)]});
+    pastaRecusada_ = RecusaTextoForaDaConfiguracao(s_, caixas);
+    if (pastaRecusada_ >= 0) return false;
     const int linhasAntes = s_.MaxLinhasRelatorio;
     const std::array<std::string, 11> preferenciasAntes = s_.PreferenciasUsuario;
     s_.MaxLinhasRelatorio = linhas;

@@ -49,12 +49,17 @@ public:
 
     // Ok: the line limit, the folders (each with its final separator) and the preference file,
     // then the group digits into Fontes. Groups that are not four different digits: message 5091
-    // and nothing stored. A failure to write is reported, the session keeps its former values
-    // and the answer is false (the window stays open).
+    // and nothing stored. A folder holding a character the preference file lacks: message 5695
+    // naming its group and the character, nothing stored (PastaRecusada). A failure to write is
+    // reported, the session keeps its former values and the answer is false (the window stays
+    // open).
     bool Grava(int linhas, const std::array<std::string, kPastas>& pastas, const std::string& grupos);
+    // The folder (0 to kPastas - 1) the last Grava refused for its text; -1 for none.
+    int PastaRecusada() const { return pastaRecusada_; }
 
 private:
     Sessao& s_;
+    int pastaRecusada_ = -1;
 };
 
 }  // namespace ledra

@@ -145,6 +145,10 @@ std::string ValidaEmUso(const DadosEmUso& dados) {
     if (dados.pastaRaiz.empty()) return "a pasta de dados não foi informada";
     if (temQuebra(dados.pastaRaiz) || temQuebra(dados.codigoUsuario) || temQuebra(dados.nomeUsuario))
         return "a pasta, o código e o nome não podem conter quebras de linha";
+    // The file is Windows-1252: such a character would come back as "?" (a folder not found).
+    for (const std::string* t : {&dados.pastaRaiz, &dados.codigoUsuario, &dados.nomeUsuario})
+        if (const std::string fora = texto::ForaDoWindows1252(*t); !fora.empty())
+            return "a pasta, o código e o nome não podem conter \"" + fora + "\", que o arquivo não guarda";
     if (dados.codigoUsuario.empty()) return "o código do usuário não foi informado";
     if (dados.direitos.size() > kTamanhoDireitos)
         return "o texto de direitos tem mais de 1199 caracteres";

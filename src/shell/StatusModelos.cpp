@@ -4,6 +4,7 @@
 #include "platform/Caminhos.h"
 #include "shell/TiposModelo.h"
 #include "platform/Sessao.h"
+#include "platform/TextosConfiguracao.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -141,13 +142,16 @@ void QuadroStatus::DuploClique(int no) {
     if (barra == std::string::npos) return;
     const int n = std::stoi(x.tag.substr(0, barra));
     const int k = std::stoi(x.tag.substr(barra + 1));  // position of the kind node, from 1
+    const std::string& pastaModelo = nos_[RaizDe(no)].texto;
+    // A path the preference file would hold with a "?" is not taken: the default stays.
+    if (RecusaModeloForaDaConfiguracao(sessao_, pastaModelo + "/" + x.texto)) return;
     for (int i = k; i < static_cast<int>(nos_.size()); ++i)
         if (nos_[i].icone == IconeModeloPadrao) {
             nos_[i].icone = IconeModelo;
             break;
         }
     x.icone = IconeModeloPadrao;
-    const std::string& pasta = nos_[RaizDe(no)].texto;
+    const std::string& pasta = pastaModelo;
     sessao_.ModeloPadraoUsuario[n] = pasta + "/" + x.texto;
     pastas_[n] = pasta;
     arquivos_[n] = x.texto;

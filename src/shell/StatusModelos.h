@@ -53,7 +53,8 @@ public:
     // toggles, then the double-click action runs.
     void Clique(int no);
     // A double click (or Enter): a folder or kind takes the open or closed icon by its state; a
-    // model file that is not the default becomes the default of its kind.
+    // model file that is not the default becomes the default of its kind, unless its path holds a
+    // character the preference file lacks (message 5697; the default stays).
     void DuploClique(int no);
     // Keys released on the tree with node `no` selected.
     enum class Tecla { Esquerda, Direita, Enter, Outra };

@@ -213,8 +213,7 @@ std::vector<std::string> TextosForaDaConfiguracao(const std::vector<std::string>
     std::vector<std::string> fora;
     for (const std::string& linha : linhas)
         for (const std::string& campo : Divide(linha)) {
-            bool cabe = true;
-            for (const char32_t x : texto::ParaCodigos(campo)) cabe = cabe && texto::ByteWindows1252(x) >= 0;
+            const bool cabe = texto::ForaDoWindows1252(campo).empty();
             const std::string t = TiraEspacos(campo);
             if (!cabe && std::find(fora.begin(), fora.end(), t) == fora.end()) fora.push_back(t);
         }

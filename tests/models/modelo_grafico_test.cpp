@@ -10,6 +10,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "models/JanelaModelo.h"
 #include "models/ModeloGrafico.h"
 #include "models/Modelos.h"
 #include "platform/Progresso.h"
@@ -155,6 +156,38 @@ TEST_F(ModeloGraficoTeste, NovoModeloComAPrimeiraConta) {
     EXPECT_EQ(janela.Legenda(), "Modelo Gráfico - [Padrão Bruvi]");
     EXPECT_FALSE(janela.SelecaoHabilitada);
     EXPECT_TRUE(std::filesystem::exists(sessao->PastaDados / "Basico" / "Grafico.Cht"));
+}
+
+// A chart model whose path holds a character the preference file lacks is not made the default:
+// the tool stays up and the default as it was.
+TEST_F(ModeloGraficoTeste, PadraoComCaractereQueAsPreferenciasNaoGuardamRecusado) {
+    ModeloGraficoMotor janela(*sessao);
+    janela.Ativa();
+    janela.Acesso = 1;
+    PropriedadesGrafico d(janela);
+    d.EditaCelula(1, 1, "1.1");
+    d.EditaCelula(1, 2, "Caixa");
+    d.Ok();
+    const std::string salvo = (raiz.Base() / "Vendas Łódź.Cht").string();
+    dialogo.respostas = {salvo};
+    ASSERT_TRUE(janela.AbreSalvaGrafico(false));
+    ASSERT_EQ(janela.ModeloAtual, salvo);
+    ASSERT_EQ(janela.DicaSelecao, kDicaSelecionarPadrao);
+    sessao->ModeloPadraoUsuario[kComandoGrafico] = "";
+    mensagens.Limpa();
+    janela.AlternaGraficoPadrao("?", true);
+    EXPECT_EQ(sessao->ModeloPadraoUsuario[kComandoGrafico], "");
+    EXPECT_FALSE(janela.Padrao);
+    EXPECT_EQ(janela.DicaSelecao, kDicaSelecionarPadrao);
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5697});
+    EXPECT_EQ(mensagens.chamadas[0].texto, MontaTextoMensagem(5697, salvo, "Ł"));
+
+    const std::string outro = (raiz.Base() / "Vendas Lodz.Cht").string();
+    dialogo.respostas = {outro};
+    ASSERT_TRUE(janela.AbreSalvaGrafico(false));
+    janela.AlternaGraficoPadrao("?", true);
+    EXPECT_EQ(sessao->ModeloPadraoUsuario[kComandoGrafico], outro);
+    EXPECT_TRUE(janela.Padrao);
 }
 
 TEST_F(ModeloGraficoTeste, ArquivoGuardaDefinicaoEContasEDeixaAsColunasAlinhadas) {

@@ -80,6 +80,34 @@ TEST_F(ModelosTeste, FabricaEPadraoApagado) {
     EXPECT_EQ(lida.TextSRC(1, 1, 1), "interno");
 }
 
+// The preference file is Windows-1252: a model whose path holds a character it lacks is not made
+// the default (it would be kept with a "?" and never found again); the message names the path and
+// the character.
+TEST_F(ModelosTeste, PadraoComCaractereQueAsPreferenciasNaoGuardamRecusado) {
+    Sessao& s = *sessao;
+    dialogo.respostas = {Arquivo("Balanço 😀.Blt")};
+    janela->ModeloAlterado = true;
+    ASSERT_TRUE(AbreSalvaModelo(s, *janela, false, true, false));
+    ASSERT_EQ(janela->Grade().Tag(), Arquivo("Balanço 😀.Blt"));
+    mensagens.Limpa();
+    AlternaModeloPadrao(s, *janela);
+    EXPECT_EQ(s.ModeloPadraoUsuario[116], "");
+    EXPECT_EQ(janela->MarcaPadrao, "");
+    ASSERT_EQ(mensagens.chamadas.size(), 1u);
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "O modelo " + Arquivo("Balanço 😀.Blt") + " não pode ser o padrão: o seu caminho tem o caractere \"😀\", "
+              "que o arquivo de preferências não guarda (ele o gravaria como \"?\"). Renomeie o arquivo ou a pasta sem "
+              "esse caractere.");
+    // one the file holds is taken
+    dialogo.respostas = {Arquivo("Balanço € 1.Blt")};
+    ASSERT_TRUE(AbreSalvaModelo(s, *janela, false, true, false));
+    mensagens.Limpa();
+    AlternaModeloPadrao(s, *janela);
+    EXPECT_EQ(s.ModeloPadraoUsuario[116], Arquivo("Balanço € 1.Blt"));
+    EXPECT_EQ(janela->MarcaPadrao, "#");
+    EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
 TEST_F(ModelosTeste, PadraoIlegivelFicaNoInternoERegistra) {
     Sessao& s = *sessao;
     teste::RaizTemporaria::GravaBytes(Arquivo("ruim.Blt"), "isto não é um modelo");

@@ -185,6 +185,9 @@ TEST_F(EmUsoTest, LauncherRefusesWhatTheFileCannotCarry) {
         {"bit 12", [](DadosEmUso& d) { d.bitUsuario = "12"; }},
         {"nome com quebra", [](DadosEmUso& d) { d.nomeUsuario = "a\nb"; }},
         {"direitos longos", [](DadosEmUso& d) { d.direitos = std::string(1200, 'L'); }},
+        // Windows-1252 would carry them as "?": a folder that is not the one given, a name no one has
+        {"pasta com emoji", [](DadosEmUso& d) { d.pastaRaiz = "/r/dados 😀/"; }},
+        {"nome com letra fora do Windows-1252", [](DadosEmUso& d) { d.nomeUsuario = "Łukasz"; }},
     };
     for (const Caso& c : casos) {
         DadosEmUso d = base;

@@ -3,11 +3,15 @@
 // before storing, a folder chosen with the picker or typed in place is stored with its final
 // separator; Cancel stores nothing; consultation cannot store.
 #include "data/CamposTabelas.h"
+#include "data/Preferencias.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "registry/ui/frmDiretivas.h"
+#include "support/JanelaTeste.h"
+#include "support/RaizTemporaria.h"
 #include "support/SessaoDemoTeste.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -103,6 +107,71 @@ private slots:
         const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
         QCOMPARE(S().PreferenciasUsuario[3], std::string("/tmp/colunas/"));
         QCOMPARE(S().PreferenciasUsuario[4], "/tmp/demonstrativos" + sep);
+    }
+
+    // A folder typed with an emoji (which the preference file, in Windows-1252, would keep as "?")
+    // is refused by Ok in its box: the message names the group and the character, the window
+    // stays with the folder as typed and selected, nothing is stored; corrected, it is.
+    void PastaComEmojiRecusadaNaSuaCaixa() {
+        const std::filesystem::path arquivo = ArquivoPreferencias(S());
+        GravaPreferencias(S());
+        const std::string antes = teste::RaizTemporaria::LeBytes(arquivo);
+        const auto preferencias = S().PreferenciasUsuario;
+        Abre();
+        teste::CaixasRespondidas caixas(S(), janela_.get());
+        QTreeWidget* arvore = janela_->Arvore();
+        arvore->setFocus();
+        arvore->setCurrentItem(janela_->NoPasta(1));
+        QTest::keyClick(arvore, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = arvore->findChild<QLineEdit*>()) != nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "/tmp/textos ");
+        // an emoji comes from the system's picker or an input method, not from a key
+        QInputMethodEvent emoji;
+        emoji.setCommitString(QStringLiteral("😀"));
+        QApplication::sendEvent(editor, &emoji);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(janela_->NoPasta(1)->text(0), QStringLiteral("/tmp/textos 😀"));
+        const QString recusa = QString::fromStdString(MontaTextoMensagem(5695, "Modelo Texto", "😀"));
+        // The person goes on to another group and clicks Ok: the refused folder is shown again,
+        // the focus in the tree.
+        QTest::keyClick(arvore, Qt::Key_Down);
+        QTest::keyClick(arvore, Qt::Key_Down);
+        QVERIFY(arvore->currentItem() != janela_->NoPasta(1));
+        QTest::mouseClick(janela_->BotaoOk(), Qt::LeftButton);
+        QTRY_COMPARE(caixas.textos.size(), 1);
+        QCOMPARE(caixas.textos[0], recusa);
+        QVERIFY(janela_->isVisible());
+        QTRY_VERIFY(arvore->hasFocus());
+        QCOMPARE(arvore->currentItem(), janela_->NoPasta(1));
+        QCOMPARE(janela_->NoPasta(1)->text(0), QStringLiteral("/tmp/textos 😀"));
+        // Ok from the keyboard, from the other tab: back to the folder's tab.
+        janela_->Abas()->setCurrentIndex(1);
+        QTest::keyClick(janela_->CaixaLinhas(), Qt::Key_K, Qt::AltModifier);
+        QTRY_COMPARE(caixas.textos.size(), 2);
+        QCOMPARE(caixas.textos[1], recusa);
+        QCOMPARE(janela_->Abas()->currentIndex(), 0);
+        QTRY_VERIFY(arvore->hasFocus());
+        QCOMPARE(arvore->currentItem(), janela_->NoPasta(1));
+        QCOMPARE(janela_->NoPasta(1)->text(0), QStringLiteral("/tmp/textos 😀"));
+        QVERIFY(S().PreferenciasUsuario == preferencias);
+        QCOMPARE(teste::RaizTemporaria::LeBytes(arquivo), antes);
+
+        // The person takes the emoji out (F2, End, Backspace twice) and Ok stores the folder.
+        QTest::keyClick(arvore, Qt::Key_F2);
+        QTRY_VERIFY((editor = arvore->findChild<QLineEdit*>()) != nullptr && editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(janela_->NoPasta(1)->text(0), QStringLiteral("/tmp/textos"));
+        QTest::keyClick(arvore, Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!janela_->isVisible());
+        QCOMPARE(caixas.textos.size(), 2);
+        const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+        QCOMPARE(S().PreferenciasUsuario[2], "/tmp/textos" + sep);
+        QVERIFY(teste::RaizTemporaria::LeBytes(arquivo) != antes);
     }
 
     void CancelarNaoGrava() {

@@ -1,6 +1,7 @@
 // The status board on screen: the tree of the user's defaults, a click and Enter on another model
 // file making it the default, and the dead board of a user without defaults.
 #include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "shell/ui/frmStatus.h"
 #include "support/RaizTemporaria.h"
 
@@ -79,6 +80,33 @@ private slots:
         QTest::keyClick(j.Arvore(), Qt::Key_Return);
         QVERIFY(j.isVisible());
         QCOMPARE(QString::fromStdString(s->ModeloPadraoUsuario[116]), QString::fromStdString(pasta + "/Padrao.Blt"));
+    }
+
+    // A model whose name holds a character the preference file (Windows-1252) lacks is not made
+    // the default: the message names it and the character, the board and the default stay.
+    void ModeloComEmojiNaoViraPadrao() {
+        const std::string emoji = "Outro 😀.Blt";
+        teste::RaizTemporaria::GravaBytes(fs::path(pasta) / emoji, "{}");
+        s->ModeloPadraoUsuario[116] = pasta + "/Padrao.Blt";
+        ServicoMensagensRoteiro mensagens;
+        s->Mensagens = &mensagens;
+        frmStatus j(*s);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        Clica(j, 1);
+        int no = -1;
+        for (int i = 0; i < static_cast<int>(j.Quadro().Nos().size()); ++i)
+            if (j.Quadro().Nos()[static_cast<size_t>(i)].texto == emoji) no = i;
+        QVERIFY(no > 0);
+        Clica(j, no);
+        QCOMPARE(mensagens.Numeros(), std::vector<int>{5697});
+        QCOMPARE(QString::fromStdString(mensagens.chamadas[0].texto),
+                 QString::fromStdString(MontaTextoMensagem(5697, pasta + "/" + emoji, "😀")));
+        QCOMPARE(QString::fromStdString(s->ModeloPadraoUsuario[116]), QString::fromStdString(pasta + "/Padrao.Blt"));
+        QCOMPARE(j.Caminho()->text(), QString::fromStdString(pasta + "/Padrao.Blt"));
+        QCOMPARE(j.Quadro().Nos()[2].icone, IconeModeloPadrao);
+        QCOMPARE(j.Quadro().Nos()[static_cast<size_t>(no)].icone, IconeModelo);
+        s->Mensagens = nullptr;
     }
 };
 

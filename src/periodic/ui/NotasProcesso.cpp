@@ -5,10 +5,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "platform/Sessao.h"
+#include "platform/TextosConfiguracao.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "shell/ui/JanelaSeletor.h"
 
@@ -76,6 +79,15 @@ bool TeclaDeProcesso(QDialog* janela, QKeyEvent* e) {
         return true;
     }
     return false;
+}
+
+bool RecusaCaixasConfiguracao(Sessao& s, std::initializer_list<CaixaProcesso> caixas) {
+    std::vector<TextoCaixa> textos;
+    for (const CaixaProcesso& c : caixas) textos.push_back({c.legenda, c.caixa->text().toStdString()});
+    const int recusada = RecusaTextoForaDaConfiguracao(s, textos);
+    if (recusada < 0) return false;
+    VoltaACaixaRecusada(caixas.begin()[recusada].caixa);
+    return true;
 }
 
 }  // namespace ledra::ui

@@ -5,12 +5,15 @@
 // dark-red footer).
 #include <QString>
 
+#include <initializer_list>
+
 #include "periodic/Periodicos.h"
 
 class QDialog;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -60,6 +63,16 @@ QLabel* CriaPainelNotas(QWidget* dono);
 // `remocao`: the removal tab's warning (11511, 11532, `segunda` and "no período ativo.") before
 // the notes (11517, 11518) and the footer (11512).
 QString NotasProcesso(Sessao& sessao, bool remocao, int segunda);
+
+// The boxes whose texts a run keeps in its settings file (Windows-1252), checked before the run:
+// the first whose text holds a character that file lacks is refused (message 5695 naming its
+// caption and the character) and takes the focus back with its text as typed. Yes when one was
+// refused: nothing is to run.
+struct CaixaProcesso {
+    const char* legenda;  // as the person reads it beside the box
+    QLineEdit* caixa;
+};
+bool RecusaCaixasConfiguracao(Sessao& sessao, std::initializer_list<CaixaProcesso> caixas);
 
 // The keys every process window sees before its controls: F10 shows the calculator, Alt+F closes
 // the window. Yes when the key was one of them (and is consumed).

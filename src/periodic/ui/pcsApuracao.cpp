@@ -236,6 +236,12 @@ void pcsApuracao::Executa() {
     // A field still being typed is checked first, as when the focus leaves it.
     for (int i = 1; i <= 5; ++i)
         if (comFoco_[static_cast<size_t>(i)]) SaiDoCampo(i);
+    // The closing keeps these boxes in its settings file for the next one.
+    if (modo_ == ModoApurar && RecusaCaixasConfiguracao(s_, {{"Conta", txt_[1]},
+                                                             {"Histórico", txt_[3]},
+                                                             {"Inicial", txt_[4]},
+                                                             {"Final", txt_[5]}}))
+        return;
     ParametrosApuracao p = Parametros();
     const bool ok = ExecutaApuracao(s_, p);
     txt_[4]->setText(Q(p.ContaInicial));

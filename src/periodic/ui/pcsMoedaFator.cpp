@@ -178,6 +178,12 @@ void pcsMoedaFator::Executa() {
     p.Historico = S(txt_[3]->text());
     p.Divisor = S(txt_[4]->text());
     const int aba = aba_;
+    // A conversion keeps these boxes in its settings file for the next one.
+    if (aba == AbaGeracao && RecusaCaixasConfiguracao(s_, {{"Conta", txt_[1]},
+                                                           {"Dia", txt_[2]},
+                                                           {"Histórico", txt_[3]},
+                                                           {"Divisor", txt_[4]}}))
+        return;
     if (!ExecutaDivisor(s_, p, aba)) return;
     executado_ = true;
     const int outra = aba == 1 ? 2 : 1;

@@ -271,6 +271,16 @@ void pcsPatrimonio::Executa() {
     p.Fator = S(txtTaxas_[3]->text());
     p.Dia = S(txtTaxas_[4]->text());
     const int aba = aba_;
+    // A generation keeps these boxes in its settings file for the next one.
+    if (aba == AbaGeracao && RecusaCaixasConfiguracao(s_, {{"De", txtConta_[1]},
+                                                           {"Até", txtConta_[2]},
+                                                           {"Resultado", txtConta_[3]},
+                                                           {"Histórico", txtConta_[4]},
+                                                           {"Inicial", txtTaxas_[1]},
+                                                           {"Final", txtTaxas_[2]},
+                                                           {"Fator (%)", txtTaxas_[3]},
+                                                           {"Dia", txtTaxas_[4]}}))
+        return;
     const bool ok = ExecutaCorrecao(s_, p, aba);
     txtConta_[1]->setText(Q(p.ContaInicial));
     txtConta_[2]->setText(Q(p.ContaFinal));

@@ -820,6 +820,15 @@ constexpr DefMensagem kMensagens[] = {
     {5661, T::Aviso, B::Ok,
      "As configurações não foram gravadas: estes textos têm caracteres que o arquivo de configurações não guarda "
      "(como emojis), que ele gravaria como \"?\". Digite-os sem esses caracteres.\n\n%1"},
+    {5695, T::Aviso, B::Ok,
+     "O texto de \"%1\" não foi aceito: tem o caractere \"%2\", que o arquivo de configurações não guarda (ele o "
+     "gravaria como \"?\"). Nada foi gravado; digite-o sem esse caractere."},
+    {5696, T::Aviso, B::Ok,
+     "O processo foi concluído, mas os valores usados não foram guardados no arquivo de configuração %1: o texto "
+     "\"%2\" tem o caractere \"%3\", que esse arquivo não guarda (ele o gravaria como \"?\")."},
+    {5697, T::Aviso, B::Ok,
+     "O modelo %1 não pode ser o padrão: o seu caminho tem o caractere \"%2\", que o arquivo de preferências não "
+     "guarda (ele o gravaria como \"?\"). Renomeie o arquivo ou a pasta sem esse caractere."},
     {5710, T::Informacao, B::Ok,
      "Conta %1, centro de custo %2: não existia nessa conta no destino; foi incluído nela e convertido."},
     {5711, T::Informacao, B::Ok,

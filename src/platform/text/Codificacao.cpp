@@ -174,6 +174,15 @@ std::string ParaWindows1252(std::string_view s) {
     return r;
 }
 
+std::string ForaDoWindows1252(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        // a byte that is no UTF-8 comes back as U+FFFD, which the code page lacks too
+        const char32_t c = ProximoCodigo(s, i);
+        if (ByteWindows1252(c) < 0) return DeCodigos(std::u32string(1, c));
+    }
+    return {};
+}
+
 std::string DeIso88591(std::string_view bytes) {
     std::string r;
     r.reserve(bytes.size() + bytes.size() / 8);

@@ -29,6 +29,9 @@ std::string ParaWindows1252(std::string_view utf8);
 // The Windows-1252 byte of a character, or -1 when the code page has none.
 int ByteWindows1252(char32_t codigo);
 char32_t CodigoWindows1252(unsigned char byte);
+// The first character of `utf8` that Windows-1252 lacks (an emoji, a letter of another script),
+// as UTF-8: what ParaWindows1252 would write as "?". Empty when the code page holds every one.
+std::string ForaDoWindows1252(std::string_view utf8);
 
 // ISO-8859-1 (Latin-1), as the authority's electronic files require. Decoding maps each byte to
 // the code point of the same value. Encoding never writes a byte from 0x80 to 0x9F: the typographic

@@ -19,6 +19,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectDiretorio.h"
 #include "shell/ui/JanelaSeletor.h"
 
@@ -230,7 +231,15 @@ void frmDiretivas::Ok() {
         if (QTreeWidgetItem* no = NoPasta(i)) pastas[static_cast<size_t>(i - 1)] = no->text(0).toStdString();
     std::string digitos;
     for (QLineEdit* c : grupos_) digitos += c->text().toStdString();
-    if (!diretivas_.Grava(linhasAceitas_, pastas, digitos)) return;  // reported; the window stays
+    if (!diretivas_.Grava(linhasAceitas_, pastas, digitos)) {  // reported; the window stays
+        // A folder refused for its text: back to it, as typed, for the person to correct.
+        if (const int i = diretivas_.PastaRecusada(); i >= 0) {
+            abas_->setCurrentIndex(0);
+            arvore_->setCurrentItem(NoPasta(i + 1));
+            VoltaACaixaRecusada(arvore_);
+        }
+        return;
+    }
     accept();
 }
 

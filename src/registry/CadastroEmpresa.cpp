@@ -8,6 +8,7 @@
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
+#include "data/InicioEscrita.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -270,7 +271,14 @@ ResultadoGravacao GravaEmpresa(Sessao& sessao, const ValoresEmpresa& valores, st
     db::Tabela& emp = *sessao.TabEmpresas;
     db::Tabela& fon = *sessao.TabFontes;
     db::Conexao& con = *sessao.Conexao;
-    con.BeginTrans();
+    try {
+        IniciaEscrita(con);
+    } catch (const EscritaNaoIniciada& e) {
+        // Nothing begun: a failed save, the window's question keeps what was typed.
+        erro = OutraEstacaoGravando(e) ? "outra estação está gravando nestes dados; tente de novo em instantes."
+                                       : std::string(e.what());
+        return ResultadoGravacao::Falhou;
+    }
     try {
         if (!SeekEmpresa(sessao, emp)) {
             con.Rollback();

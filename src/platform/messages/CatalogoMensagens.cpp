@@ -820,6 +820,9 @@ constexpr DefMensagem kMensagens[] = {
     {5661, T::Aviso, B::Ok,
      "As configurações não foram gravadas: estes textos têm caracteres que o arquivo de configurações não guarda "
      "(como emojis), que ele gravaria como \"?\". Digite-os sem esses caracteres.\n\n%1"},
+    {5680, T::Aviso, B::Ok,
+     "Outra estação está gravando nesta empresa e o lançamento não pôde ser gravado agora; nada foi alterado. A "
+     "ficha continua com o que foi digitado: confirme de novo em instantes."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -19,6 +19,7 @@
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "registry/CadastroEmpresa.h"
 #include "registry/CentrosCusto.h"
 #include "support/EscritaOutraEstacao.h"
 #include "taxfiles/DemonstrativoResultado.h"
@@ -59,6 +60,7 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
         std::vector<int> mensagens;     // shown by the write
         int erroRegistrado = 0;         // the error reported (0: none)
         bool lanca = false;             // the write throws its failure to its window
+        bool geral = false;             // the other station holds the general set's write
     };
     std::unique_ptr<Ficha> f;
     int r = 0;
@@ -66,7 +68,43 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
     grade::ResultadoTransferencia transferencia;
     std::optional<std::vector<RegistroCapa>> capas;
     long registro = 0;
+    cadastro::ValoresEmpresa empresa;
+    cadastro::ResultadoGravacao gravacao = cadastro::ResultadoGravacao::Gravado;
+    std::string erro;
     const std::vector<Caso> casos = {
+        {"company register, the company's files held",
+         [&] {
+             ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, empresa));
+             empresa[2] = "Outro nome";
+         },
+         [&] { gravacao = cadastro::GravaEmpresa(*sessao, empresa, erro); },
+         [&] {
+             // The window asks (5001) whether to stay with what was typed, naming why.
+             EXPECT_EQ(gravacao, cadastro::ResultadoGravacao::Falhou);
+             EXPECT_EQ(erro, "outra estação está gravando nestes dados; tente de novo em instantes.");
+             cadastro::ValoresEmpresa gravados;
+             ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, gravados));
+             EXPECT_NE(gravados[2], "Outro nome");
+         },
+         {}},
+        {"company register, the general set held",
+         [&] {
+             ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, empresa));
+             empresa[2] = "Outro nome";
+         },
+         [&] { gravacao = cadastro::GravaEmpresa(*sessao, empresa, erro); },
+         [&] {
+             // The window asks (5001) whether to stay with what was typed, naming why.
+             EXPECT_EQ(gravacao, cadastro::ResultadoGravacao::Falhou);
+             EXPECT_EQ(erro, "outra estação está gravando nestes dados; tente de novo em instantes.");
+             cadastro::ValoresEmpresa gravados;
+             ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, gravados));
+             EXPECT_NE(gravados[2], "Outro nome");
+         },
+         {},
+         0,
+         false,
+         true},
         {"standard entry saved from the card",
          [&] { f = CartaoComContas(); },
          [&] { r = SalvaLancamentoPadrao(*f, 5); },
@@ -135,7 +173,7 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
         if (HasFatalFailure()) return;
         bool lancou = false;
         {
-            EscritaOutraEstacao outra(*sessao);
+            EscritaOutraEstacao outra(*sessao, c.geral);
             ASSERT_TRUE(outra.Segura());
             mensagens.Limpa();
             erros.registros.clear();

@@ -5,7 +5,7 @@
 
 namespace ledra::teste {
 
-EscritaOutraEstacao::EscritaOutraEstacao(const Sessao& como) {
+EscritaOutraEstacao::EscritaOutraEstacao(const Sessao& como, bool geral) {
     s.PastaRaiz = como.PastaRaiz;
     s.PastaDados = como.PastaDados;
     s.PastaPrograma = como.PastaPrograma;
@@ -15,7 +15,7 @@ EscritaOutraEstacao::EscritaOutraEstacao(const Sessao& como) {
     s.AnoAtual = como.AnoAtual;
     s.MoedaAtual = como.MoedaAtual;
     try {
-        if (AbreGeral(s, false) && AbreFonte(s, false)) {
+        if (AbreGeral(s, false) && (geral || AbreFonte(s, false))) {
             s.Conexao->BeginTrans();
             segura_ = true;
         }

@@ -298,7 +298,15 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     // cannot write them is over with nothing of it kept, and so is the command. (A savepoint of
     // its own inside another transaction would copy every page it touches once more.)
     // The lookups of the chart are the session's, kept for the next command (the next page).
-    auto execucao = std::make_unique<ExecucaoSaldos>(s, std::numeric_limits<long>::max(), true);
+    std::unique_ptr<ExecucaoSaldos> execucao;
+    try {
+        execucao = std::make_unique<ExecucaoSaldos>(s, std::numeric_limits<long>::max(), true);
+    } catch (const std::exception& e) {
+        // The run's transaction did not start (another station holding the company's write past
+        // the wait): nothing changed, the command is over.
+        RelataFalhaEscrita(s, e);
+        return -2;
+    }
     // Judged again once the run's transaction holds the company: another station may have closed
     // the month while the question was open, or while the transaction waited for its write.
     int recusa = 0;

@@ -15,6 +15,7 @@
 #include "entries/CapasLote.h"
 #include "entries/ComandosGrade.h"
 #include "entries/Ficha.h"
+#include "entries/GradeLancamentos.h"
 #include "entries/LancamentosPadrao.h"
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
@@ -149,6 +150,21 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
              EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Mes).ComoLong(), 3);
          },
          {MsgEmpresaOcupada}},
+        {"grid: selected rows posted",
+         [&] { registro = IncluiLancamento(3, 2, 7, kCaixa, kFornecedores, 10); },
+         [&] {
+             grade::GradeLancamentos g(grade::TipoGrade::Lote);
+             ASSERT_TRUE(g.CarregaLote(*sessao, 7));
+             r = static_cast<int>(grade::ContabilizaLinhas(*sessao, g, 1, {{1, g.LinhasPagina(1)}}, 1, 7, false));
+         },
+         [&] {
+             EXPECT_EQ(r, -2);
+             ASSERT_TRUE(LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true));
+             EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Contabilizado).ComoTexto(), "N");
+             EXPECT_EQ(DebitoMarco(kCaixa), 0);
+         },
+         {},
+         db::ERRO_BLOQUEADO},
         {"batch covers marked for deletion",
          [] {},
          [&] { capas = MarcaCapasDelecao(*sessao, {8}, "N"); },

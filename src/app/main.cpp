@@ -21,7 +21,12 @@ int main(int argc, char** argv) {
     ledra::Sessao sessao;
     ledra::TerminadorProcesso fim;
     sessao.Fim = &fim;
+    // Failures reaching the event loop are reported through the session while it lives.
     app.DefineSessao(&sessao);
+    struct FimDaSessao {
+        ledra::ui::AplicacaoLedra& app;
+        ~FimDaSessao() { app.DefineSessao(nullptr); }
+    } fimDaSessao{app};
     ledra::ui::MDISistema janela(sessao);
 
     const std::filesystem::path pasta(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());

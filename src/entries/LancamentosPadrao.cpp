@@ -190,13 +190,9 @@ std::vector<long> ApagaLancamentosPadrao(Sessao& s, const std::vector<long>& cod
                 throw;
             }
         } catch (const EscritaNaoIniciada& e) {
-            // Another station is writing: the codes not yet deleted stay, told once, not once per
-            // code after a wait of its own.
-            if (OutraEstacaoGravando(e)) {
-                if (s.Mensagens) s.Mensagens->MostraMensagem(MsgEmpresaOcupada);
-            } else if (s.Erros) {
-                s.Erros->RegistraErro(e.numero, "");
-            }
+            // The write cannot start (another station writing): the codes not yet deleted stay,
+            // told once, not once per code after a wait of its own.
+            RelataFalhaEscrita(s, e);
             break;
         } catch (const db::ErroBanco& e) {
             if (s.Erros) s.Erros->RegistraErro(e.numero, "");

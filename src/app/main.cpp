@@ -1,7 +1,6 @@
 // ledra: the program. Its folder holds the launcher's hand-off file "EmUso.Txt"; the start-up
 // reads it, opens the session it names and shows the main window. Every end of the program goes
 // through EncerraSistema, which ends the process.
-#include <QApplication>
 #include <QFile>
 
 #include <filesystem>
@@ -9,10 +8,11 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/ui/TraducoesQt.h"
+#include "shell/ui/AplicacaoLedra.h"
 #include "shell/ui/MDISistema.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ledra::ui::AplicacaoLedra app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledra"));
     ledra::ui::InstalaTraducoesQt(app);
     // The end of the program is the shutdown's, after question 1002, never the last window's.
@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
     ledra::Sessao sessao;
     ledra::TerminadorProcesso fim;
     sessao.Fim = &fim;
+    // Failures reaching the event loop are reported through the session while it lives.
+    app.DefineSessao(&sessao);
+    struct FimDaSessao {
+        ledra::ui::AplicacaoLedra& app;
+        ~FimDaSessao() { app.DefineSessao(nullptr); }
+    } fimDaSessao{app};
     ledra::ui::MDISistema janela(sessao);
 
     const std::filesystem::path pasta(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());

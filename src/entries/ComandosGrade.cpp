@@ -19,6 +19,7 @@
 #include "core/MesFechadoEscrita.h"
 #include "core/Numeros.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Empresa.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
@@ -62,10 +63,13 @@ struct MesFechadoNaGravacao {
     bool soEsteMes = false;  // judged for that month alone: the refusal asks only for it
 };
 
-// The command's transaction: rolled back unless committed.
+// The command's transaction: rolled back unless committed. A start refused (another station
+// holding the company's write past the wait) is told here and leaves it not begun: the command
+// then ends as a failed write, nothing changed.
 class Transacao {
 public:
-    explicit Transacao(Sessao& s) : con_(*s.Conexao) { con_.BeginTrans(); }
+    explicit Transacao(Sessao& s) : con_(*s.Conexao), aberta_(ComecaEscrita(s, con_) == 0) {}
+    bool Iniciada() const { return aberta_; }
     ~Transacao() {
         if (aberta_) {
             try {
@@ -85,7 +89,7 @@ public:
 
 private:
     db::Conexao& con_;
-    bool aberta_ = true;
+    bool aberta_;
 };
 
 // A closed month met inside a command's transaction: the transaction undone first, then the refusal
@@ -208,6 +212,7 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
     long contabilizados = 0, umContabilizado = 0;
     Bomba bomba(s);
     Transacao tr(s);
+    if (!tr.Iniciada()) return 0;
     // Judged again once the transaction holds the company: another station may have closed the
     // month while the question was open, or while the transaction waited for its write.
     int recusa = 0;
@@ -293,7 +298,15 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     // cannot write them is over with nothing of it kept, and so is the command. (A savepoint of
     // its own inside another transaction would copy every page it touches once more.)
     // The lookups of the chart are the session's, kept for the next command (the next page).
-    auto execucao = std::make_unique<ExecucaoSaldos>(s, std::numeric_limits<long>::max(), true);
+    std::unique_ptr<ExecucaoSaldos> execucao;
+    try {
+        execucao = std::make_unique<ExecucaoSaldos>(s, std::numeric_limits<long>::max(), true);
+    } catch (const std::exception& e) {
+        // The run's transaction did not start (another station holding the company's write past
+        // the wait): nothing changed, the command is over.
+        RelataFalhaEscrita(s, e);
+        return -2;
+    }
     // Judged again once the run's transaction holds the company: another station may have closed
     // the month while the question was open, or while the transaction waited for its write.
     int recusa = 0;
@@ -448,6 +461,7 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
     if (!Sim(s, 1481, reduzido)) return 0;
     long n = 0;
     Transacao tr(s);
+    if (!tr.Iniciada()) return 0;
     try {
         PorLinha(grade, pagina, faixas, [&](long r) {
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
@@ -475,6 +489,7 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
     long n = 0, fechados = 0;
     std::set<int> mesesFechados;  // the closed months met, named in the count's message
     Transacao tr(s);
+    if (!tr.Iniciada()) return 0;
     try {
         // The padlocks another station may have closed since the period was loaded, read once
         // the transaction holds the company: none can close a month before the commit now.
@@ -580,6 +595,7 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
     }
     std::map<int, std::string> capas;  // the covers of the target month met in the run: batch -> Partida
     Transacao tr(s);
+    if (!tr.Iniciada()) return r;
     try {
         // Judged again once the transaction holds the company: another station may have closed
         // a month while the choice was open, or while the transaction waited for its write.
@@ -671,6 +687,7 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
         return r;
     }
     Transacao tr(s);
+    if (!tr.Iniciada()) return r;
     try {
         // Judged again once the transaction holds the company: another station may have closed
         // the month while the question was open, or while the transaction waited for its write.

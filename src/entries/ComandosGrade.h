@@ -60,7 +60,8 @@ long MarcaLinhasDelecao(Sessao& sessao, GradeLancamentos& grade, int pagina, con
 // asks 1145 / 1146 first. An entry is changed when it exists, is of the active month, is not
 // already in the target state and passes the shared check; any other row keeps its state
 // silently. Answers the number of entries changed, -1 when the command was refused before the
-// loop, -2 when the transaction could not be committed (nothing changed: the caller reloads).
+// loop, -2 when the transaction could not begin or be committed (nothing changed: the caller
+// reloads).
 long ContabilizaLinhas(Sessao& sessao, GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas,
                        long linhaAtual, int lote, bool fichaAberta);
 

@@ -13,6 +13,7 @@
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -661,7 +662,9 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
     const double usuario = static_cast<double>(NumeroUsuario(S.CodigoUsuario));
     db::Conexao& con = *S.Conexao;
     long registro = Dados.Registro;
-    con.BeginTrans();
+    // Another station holding the company's write past the wait refuses the start: a failed save
+    // like any other, the card kept as typed, and the person told to confirm again.
+    if (ComecaEscrita(S, con, MsgFichaOutraEstacaoGravando, MsgFichaGravacaoFalhou) != 0) return ResultadoConfirmacao::Falhou;
     try {
         // Judged again once the transaction holds the company: another station may have closed
         // the month since the check above, or while the transaction waited for its write.

@@ -40,6 +40,9 @@ inline constexpr int MsgFichaPostagemFalhou = 5053;
 inline constexpr int MsgFichaFechar = 5590;
 // Saving the entry failed (database error): nothing was saved.
 inline constexpr int MsgFichaGravacaoFalhou = 5054;
+// Another station is writing to the company: the entry was not saved, the card keeps it; confirm
+// again.
+inline constexpr int MsgFichaOutraEstacaoGravando = 5680;
 
 // The card's input fields, numbered as PrimeiroCampoFicha numbers them (1 to 11); the others
 // follow. The check tells by one of them where the focus goes.

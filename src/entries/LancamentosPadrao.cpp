@@ -5,6 +5,7 @@
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
 #include "platform/RegistroErros.h"
@@ -125,7 +126,8 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
     }
 
     db::Conexao& con = *s.Conexao;
-    con.BeginTrans();
+    // A start refused by another station's write is this save's failure, the card kept.
+    if (const int n = ComecaEscrita(s, con)) return n;
     try {
         db::Tabela& p = *s.Fonte.TabLancaPad;
         if (LocalizaLancaPad(s, 1, codigo, true)) {
@@ -177,7 +179,7 @@ std::vector<long> ApagaLancamentosPadrao(Sessao& s, const std::vector<long>& cod
     for (long codigo : codigos) {
         try {
             if (!LocalizaLancaPad(s, 1, codigo, true)) continue;
-            con.BeginTrans();
+            IniciaEscrita(con);
             try {
                 s.Fonte.TabLancaPad->Delete();
                 ApagaDivisao(s, codigo);
@@ -187,6 +189,11 @@ std::vector<long> ApagaLancamentosPadrao(Sessao& s, const std::vector<long>& cod
                 con.Rollback();
                 throw;
             }
+        } catch (const EscritaNaoIniciada& e) {
+            // The write cannot start (another station writing): the codes not yet deleted stay,
+            // told once, not once per code after a wait of its own.
+            RelataFalhaEscrita(s, e);
+            break;
         } catch (const db::ErroBanco& e) {
             if (s.Erros) s.Erros->RegistraErro(e.numero, "");
         }

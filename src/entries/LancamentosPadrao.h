@@ -37,13 +37,16 @@ long CodigoPadraoDigitado(const std::string& texto, long atual);
 
 // "&Salvar": the entry on `ficha` saved as standard entry `codigo`, after the one question 1143
 // (code "000"). 0 saved; 1236 the card stores no account; 6/7-like answers other than Yes give
-// -1 (nothing asked further, nothing written); any other number is a failure reported through
-// RegistraErro, with nothing written.
+// -1 (nothing asked further, nothing written); db::ERRO_BLOQUEADO when another station held the
+// company's write past the wait (message 5295, nothing written); any other number is a failure
+// reported through RegistraErro, with nothing written.
 int SalvaLancamentoPadrao(Ficha& ficha, long codigo);
 
 // "&Apagar" (after the question 88, which is the window's): deletes every code listed that has a
 // standard entry, each with its split in one transaction; codes without one are passed over.
-// Answers the codes deleted. A code whose deletion fails is reported and left whole.
+// Answers the codes deleted. A code whose deletion fails is reported and left whole; a deletion
+// whose transaction cannot start ends the run there, told once (5295 when another station is
+// writing).
 std::vector<long> ApagaLancamentosPadrao(Sessao& sessao, const std::vector<long>& codigos);
 
 }  // namespace ledra

@@ -8,6 +8,7 @@
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
+#include "data/InicioEscrita.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -270,7 +271,21 @@ ResultadoGravacao GravaEmpresa(Sessao& sessao, const ValoresEmpresa& valores, st
     db::Tabela& emp = *sessao.TabEmpresas;
     db::Tabela& fon = *sessao.TabFontes;
     db::Conexao& con = *sessao.Conexao;
-    con.BeginTrans();
+    // Another station writing (the company's files held past the wait when the transaction
+    // starts, or the general set's at the write) is named as such; the window's question keeps
+    // what was typed.
+    auto porque = [](const std::exception& e) {
+        const auto* b = dynamic_cast<const db::ErroBanco*>(&e);
+        return b && b->numero == db::ERRO_BLOQUEADO
+                   ? std::string("outra estação está gravando nestes dados; tente de novo em instantes.")
+                   : std::string(e.what());
+    };
+    try {
+        IniciaEscrita(con);
+    } catch (const EscritaNaoIniciada& e) {
+        erro = porque(e);  // nothing begun
+        return ResultadoGravacao::Falhou;
+    }
     try {
         if (!SeekEmpresa(sessao, emp)) {
             con.Rollback();
@@ -309,7 +324,7 @@ ResultadoGravacao GravaEmpresa(Sessao& sessao, const ValoresEmpresa& valores, st
         if (emp.Aberta() && emp.EditMode() != 0) emp.CancelUpdate();
         if (fon.Aberta() && fon.EditMode() != 0) fon.CancelUpdate();
         con.Rollback();
-        erro = e.what();
+        erro = porque(e);
         return ResultadoGravacao::Falhou;
     }
 }

@@ -12,6 +12,7 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -353,23 +354,29 @@ bool DeletaCentros(Sessao& sessao, const std::vector<std::string>& centros, cons
     if (!sessao.Fonte.TabCentrosCta || !sessao.Fonte.TabCentrosCta->Aberta())
         throw db::ErroBanco(db::ERRO_FECHADO, "Tabela não aberta: CentrosCta");
     db::Tabela& cta = *sessao.Fonte.TabCentrosCta;
+    std::optional<UsoCentro> usoNaGravacao;
     {
-        db::Transacao transacao(*sessao.Conexao);
+        TransacaoEscrita transacao(*sessao.Conexao);
         // The files being keyed into now, read again with the deletion: a use stored since the
         // first pass stops it, and nothing is removed.
-        if (emUso(ProcuraUso(sessao, centros, nullptr, true))) return false;
-        cta.Index("Centro");
-        for (const auto& c : centros) {
-            if (c.empty()) continue;
-            while (Achou(cta, c)) cta.Delete();
+        usoNaGravacao = ProcuraUso(sessao, centros, nullptr, true);
+        if (!usoNaGravacao) {
+            cta.Index("Centro");
+            for (const auto& c : centros) {
+                if (c.empty()) continue;
+                while (Achou(cta, c)) cta.Delete();
+            }
+            t.Index("PrimaryKey");
+            for (const auto& c : centros) {
+                if (c.empty() || CentroDoSistema(c)) continue;
+                if (Achou(t, c)) t.Delete();
+            }
+            transacao.Confirma();
         }
-        t.Index("PrimaryKey");
-        for (const auto& c : centros) {
-            if (c.empty() || CentroDoSistema(c)) continue;
-            if (Achou(t, c)) t.Delete();
-        }
-        transacao.Confirma();
     }
+    // The refusal is shown once the transaction is undone: a box shown inside it would keep every
+    // other station's write to the company out for as long as it is up.
+    if (emUso(usoNaGravacao)) return false;
     t.MoveFirst();
     return true;
 }

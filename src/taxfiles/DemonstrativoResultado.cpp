@@ -12,6 +12,7 @@
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -395,18 +396,25 @@ bool GravaArquivoDRE(Sessao& s, const std::filesystem::path& caminho, const std:
 
 int GravaCodigosDRE(Sessao& s, const std::vector<ContaDRE>& contas) {
     int faltam = 0;
-    db::Transacao t(*s.Conexao);
-    for (const ContaDRE& c : contas) {
-        if (!LocalizaConta(s, db::Valor(c.codigoInterno), 3, true)) {
-            ++faltam;
-            continue;
+    db::Tabela& p = *s.Fonte.TabPlano;
+    try {
+        TransacaoEscrita t(*s.Conexao);
+        for (const ContaDRE& c : contas) {
+            if (!LocalizaConta(s, db::Valor(c.codigoInterno), 3, true)) {
+                ++faltam;
+                continue;
+            }
+            p.Edit();
+            p.Define(cp::Plano::Aglutinacao, db::Valor(c.codigo));
+            p.Update();
         }
-        db::Tabela& p = *s.Fonte.TabPlano;
-        p.Edit();
-        p.Define(cp::Plano::Aglutinacao, db::Valor(c.codigo));
-        p.Update();
+        t.Confirma();
+    } catch (const std::exception& e) {
+        // Nothing stored: the window keeps the codes typed, to be saved again.
+        if (p.EditMode() != 0) p.CancelUpdate();
+        RelataFalhaEscrita(s, e);
+        return -1;
     }
-    t.Confirma();
     if (faltam && s.Mensagens) s.Mensagens->MostraMensagem(5198, std::to_string(faltam));
     return faltam;
 }

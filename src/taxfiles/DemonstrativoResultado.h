@@ -91,7 +91,8 @@ ResultadoDRE CalculaDRE(Sessao& sessao, const std::vector<ContaDRE>& contas);
 bool GravaArquivoDRE(Sessao& sessao, const std::filesystem::path& caminho, const std::vector<LinhaDRE>& linhas);
 
 // Stores every row's code into `Plano.Aglutinacao` in one transaction; answers the accounts no
-// longer in the chart (message 5198 with their count when any).
+// longer in the chart (message 5198 with their count when any), or -1 when the write failed
+// (reported; nothing stored).
 int GravaCodigosDRE(Sessao& sessao, const std::vector<ContaDRE>& contas);
 
 }  // namespace ledra

@@ -15,6 +15,7 @@
 #include "platform/db/Db.h"
 #include "registry/CentrosCusto.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/OutraEstacao.h"
 #include "support/SaldosTeste.h"
 
 namespace campos = ledra::db::campos;
@@ -248,6 +249,52 @@ TEST_F(CentrosCustoTeste, UsoGravadoDuranteAVerificacaoImpedeADelecao) {
     EXPECT_EQ(Mensagens(), std::vector<int>{1322});
     EXPECT_TRUE(Existe("01.001"));
     EXPECT_TRUE(TemRelacao("01.001"));
+}
+
+// Another station stores a use between the two looks (as the first look reports its end): the
+// second look, made once the transaction holds the company, finds it, and the "in use" box comes
+// up only after that transaction is undone. While the box is up the other station's write goes
+// through at once, and nothing is deleted.
+TEST_F(CentrosCustoTeste, ABoxOfAUseFoundInsideTheDeletionLetsAnotherStationWrite) {
+    IncluiCentro("01.001");
+    IncluiRelacao("01.001", 1);
+    OutraEstacao outra(raiz, kEmpresa, kAno);
+    ASSERT_TRUE(outra.Aberta() && AbreFonte(outra.s, false));
+    auto usoDaOutra = [&](long lancamento) {
+        Insere(*outra.s.Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, Valor(lancamento)},
+                                                     {campos::CentrosLan::Lado, Valor("D")},
+                                                     {campos::CentrosLan::Centro, Valor("01.001")},
+                                                     {campos::CentrosLan::Valor, Valor(5.0)}});
+        outra.s.Conexao->LiberaLeituras();
+    };
+    MensagensComAcao<> caixa;
+    bool gravouComACaixa = false;
+    std::string falha;
+    caixa.aoMostrar = [&](int numero) {
+        if (numero != 1322) return;
+        try {
+            usoDaOutra(13);
+            gravouComACaixa = true;
+        } catch (const std::exception& e) {
+            falha = e.what();
+        }
+    };
+    sessao->Mensagens = &caixa;
+    bool gravou = false;
+    const bool deletou = DeletaCentros(*sessao, {"01.001"}, [&](double, const std::string& texto) {
+        if (!texto.empty() || gravou) return;
+        gravou = true;
+        usoDaOutra(12);
+    });
+    sessao->Mensagens = &mensagens;
+    EXPECT_FALSE(deletou);
+    EXPECT_TRUE(gravou);
+    EXPECT_EQ(caixa.Numeros(), std::vector<int>{1322});
+    EXPECT_TRUE(gravouComACaixa) << falha;
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    EXPECT_TRUE(Existe("01.001"));
+    EXPECT_TRUE(TemRelacao("01.001"));
+    EXPECT_TRUE(LocalizaCentroLancamento(*sessao, 1, 13, "D", "01.001", true));
 }
 
 enum class Uso { SaldoDaSessao, SaldoOutroAno, Lancamento, LancamentoOutroAno, Rascunho, Padrao };

@@ -820,6 +820,9 @@ constexpr DefMensagem kMensagens[] = {
     {5661, T::Aviso, B::Ok,
      "As configurações não foram gravadas: estes textos têm caracteres que o arquivo de configurações não guarda "
      "(como emojis), que ele gravaria como \"?\". Digite-os sem esses caracteres.\n\n%1"},
+    {5680, T::Aviso, B::Ok,
+     "Outra estação está gravando nesta empresa e o lançamento não pôde ser gravado agora; nada foi alterado. A "
+     "ficha continua com o que foi digitado: confirme de novo em instantes."},
     {5695, T::Aviso, B::Ok,
      "O texto de \"%1\" não foi aceito: tem o caractere \"%2\", que o arquivo de configurações não guarda (ele o "
      "gravaria como \"?\"). Nada foi gravado; digite-o sem esse caractere."},

@@ -364,7 +364,7 @@ void frmDRE::SalvaArquivo() {
 void frmDRE::Grava() {
     if (grade_->EmEdicao()) grade_->EndEdit();
     if (nivelAcesso_ != 1 || nulo_) return;
-    GravaCodigosDRE(s_, contas_);
+    if (GravaCodigosDRE(s_, contas_) < 0) return;  // not stored: the codes stay to be saved again
     modificado_ = false;
     ssGravar_->setEnabled(false);
 }

@@ -1,0 +1,49 @@
+#include "data/InicioEscrita.h"
+
+#include "platform/RegistroErros.h"
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra {
+
+void IniciaEscrita(db::Conexao& con) {
+    try {
+        con.BeginTrans();
+    } catch (const EscritaNaoIniciada&) {
+        throw;
+    } catch (const db::ErroBanco& e) {
+        throw EscritaNaoIniciada(e.numero, e.what());
+    }
+}
+
+bool OutraEstacaoGravando(const std::exception& e) {
+    const auto* n = dynamic_cast<const EscritaNaoIniciada*>(&e);
+    return n && n->numero == db::ERRO_BLOQUEADO;
+}
+
+int ComecaEscrita(Sessao& s, db::Conexao& con, int mensagemOcupada, int mensagemFalha) {
+    try {
+        IniciaEscrita(con);
+        return 0;
+    } catch (const EscritaNaoIniciada& e) {
+        int numero = mensagemOcupada;
+        if (!OutraEstacaoGravando(e)) {
+            if (s.Erros) s.Erros->RegistraErro(e.numero, e.what());
+            numero = mensagemFalha;
+        }
+        if (numero && s.Mensagens) s.Mensagens->MostraMensagem(numero);
+        return e.numero ? e.numero : db::ERRO_GERAL;
+    }
+}
+
+void RelataFalhaEscrita(Sessao& s, const std::exception& e) {
+    if (OutraEstacaoGravando(e)) {
+        if (s.Mensagens) s.Mensagens->MostraMensagem(MsgEmpresaOcupada);
+        return;
+    }
+    if (!s.Erros) return;
+    const auto* b = dynamic_cast<const db::ErroBanco*>(&e);
+    s.Erros->RegistraErro(b ? b->numero : db::ERRO_GERAL, e.what());
+}
+
+}  // namespace ledra

@@ -1,0 +1,28 @@
+#pragma once
+// Another station holding a write on the company of a session: a session of its own on the same
+// data root, company, year and currency slot, its write transaction begun (nothing written yet)
+// for as long as the object lives, undone when it goes. Meanwhile every write of this station
+// waits for the company as long as the engine waits, then fails to start. With `geral`, the
+// station opens no company and holds the general set's write instead (the company register).
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+
+namespace ledra::teste {
+
+class EscritaOutraEstacao {
+public:
+    explicit EscritaOutraEstacao(const Sessao& como, bool geral = false);
+    ~EscritaOutraEstacao();
+    EscritaOutraEstacao(const EscritaOutraEstacao&) = delete;
+    EscritaOutraEstacao& operator=(const EscritaOutraEstacao&) = delete;
+    // Whether it holds the write.
+    bool Segura() const { return segura_; }
+
+    Sessao s;
+    ServicoMensagensRoteiro mensagens;
+
+private:
+    bool segura_ = false;
+};
+
+}  // namespace ledra::teste

@@ -394,6 +394,60 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     EXPECT_TRUE(erros.registros.empty());
 }
 
+// Every text that names the closing of 31/12 to undo, while December holds an entry of batch 995,
+// names it first the same way, and the error report that lists it is shown after its box.
+TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
+    for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    const long aluguelFevereiro = Posta(2, kSalarios, kCaixa, 300);
+    for (int m : {3, 6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+    PostaAposApuracao(12, 31, kResultado, kCaixa, 1500, "Dividendos distribuídos");
+    const std::string tirar =
+        "tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado no relatório de erros: escolha "
+        "12/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do "
+        "lote 995, Abrir lote), descontabilize-o e marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e "
+        "Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo)";
+    const std::string quatro = tirar + "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao;
+    const std::string redigitar = "; por fim, digite de novo no lote 995 o lançamento listado.";
+    const std::vector<Passo> passos{
+        {"cadeado de março", [&] { return Cadeado(3, 3); }, 1459,
+         "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nO cadeado não abre um "
+         "mês fechado que tenha apuração do resultado nele ou antes dele. Para abrir 03/2024, " + quatro +
+             "; depois abra os meses " + kDeMarco + kCadeado + kRefazerQuatro + redigitar},
+        {"desfazer 30/09", [&] { return Executa(9, ModoDesapurar); }, 1472,
+         "Existe apuração do resultado em mês posterior a 09/2024: " + tirar + "; depois desfaça a apuração de "
+         "31/12/2024 (" + kPorMes + "); quando a apuração de 09/2024 estiver feita de novo, faça de novo a apuração de "
+         "31/12/2024 (Processo > Apuração de resultado)" + redigitar},
+        {"desfazer fevereiro", [&] { return Executa(2, ModoDesapurar); }, kMsgSemApuracaoADesfazer,
+         "Não há apuração do resultado em 02/2024 para desfazer.\n\nPara alterar 02/2024, " + quatro +
+             "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro + redigitar},
+        {"apurar 30/06", [&] { return Executa(6, ModoApurar); }, kMsgMesesFechadosApuracao,
+         "A apuração do resultado de 06/2024 não pode ser feita: os meses 06, 07, 08, 09, 10, 11 e 12 estão "
+         "fechados.\n\nA apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, " + quatro +
+             "; depois abra os meses " + kDeMarco + kCadeado +
+             " e faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024, 30/09/2024 e 31/12/2024 (Processo "
+             "> Apuração de resultado)" + redigitar},
+        {"cadeado de fevereiro, depois o lançamento", [&] {
+             EXPECT_TRUE(Cadeado(2, 2));
+             mensagens.Limpa();
+             return ContabilizaNaGrade(2, aluguelFevereiro);
+         },
+         1460,
+         "Existe mês posterior fechado (" + kDeMarco + "): a alteração não é permitida.\n\nPara alterar 02/2024, " +
+             quatro + "; depois abra esses meses" + kCadeado + kRefazerQuatro + redigitar},
+    };
+    for (const Passo& p : passos) {
+        const size_t antes = visor.vistos.size();
+        Percorre({p});
+        SCOPED_TRACE(p.nome);
+        ASSERT_EQ(visor.vistos.size(), antes + 1);
+        EXPECT_EQ(visor.depoisDe.back(), mensagens.chamadas.size());
+        ASSERT_EQ(visor.vistos.back().size(), 2u);
+        EXPECT_EQ(visor.vistos.back()[1].rfind("31/12/2024, lançamento ", 0), 0u) << visor.vistos.back()[1];
+    }
+    EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
+    EXPECT_TRUE(erros.registros.empty());
+}
+
 // The bookkeeper makes the closing of 30/06 again from the closing window. The later closings go
 // first (1472), and its own; the closing then needs March's undone to open its months (5620), and
 // every text names making again what it had undone, the earliest first: followed word by word,

@@ -845,6 +845,40 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
               "período (Seleção > Período de lançamento).");
 }
 
+// The undo of a month without a closing, nothing closed from it on: the year's closings are named
+// to undo, and the entries of batch 995 of their months to take out before.
+TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    Posta(6, kSalarios, kCaixa, 20);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    ParametrosApuracao junho = Parametros(6);
+    junho.Dia = "30";
+    ASSERT_TRUE(ApuraResultado(s, junho));
+    const long r1 = IncluiLancamento(6, 30, kLoteAposApuracao, kResultado, kCaixa, 40);
+    const long r2 = IncluiLancamento(3, 31, kLoteAposApuracao, kResultado, kCaixa, 15);
+    IncluiLancamento(5, 31, kLoteAposApuracao, kResultado, kCaixa, 99);  // no closing in May: not in the way
+    ParametrosApuracao dezembro = Parametros(12);
+    dezembro.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, dezembro));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5621}));
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
+              "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma; tire antes os 2 "
+              "lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados no relatório de erros: para cada um "
+              "desses meses, escolha-o em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após "
+              "apuração, linha do lote 995, Abrir lote), descontabilize-os e marque-os para exclusão (ferramentas "
+              "Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-os em Ferramentas > Eliminar "
+              "registros (aba Lançamentos, Mês ativo).");
+    EXPECT_EQ(LinhasRelatorioErros(s),
+              (std::vector<std::string>{
+                  "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
+                  "digite-os de novo no lote 995 depois de feitas de novo as apurações:",
+                  "31/03/2024, lançamento " + Format(r2, "000000") + ": valor 15,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
+                  "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1."}));
+}
+
 TEST_F(ApuracaoTeste, DesfazerFaixaMenorRecalculaACapa) {
     Sessao& s = *sessao;
     Posta(3, kSalarios, kCaixa, 150);

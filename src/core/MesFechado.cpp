@@ -252,7 +252,8 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
                                               : "para cada um desses meses, escolha-o em Seleção > Período de "
                                                 "lançamento, ";
     return "tire antes " + quais + " do lote 995 (após apuração) de " + lista + ", listado" + (um ? "" : "s") +
-           " no relatório de erros: " + mes + "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-" + o +
+           " no relatório de erros: " + mes +
+           "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-" + o +
            " e marque-" + o + " para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para "
            "Deleção) e elimine-" + o + " em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo)";
 }
@@ -268,8 +269,8 @@ void GravaRelatorioAposApuracao(Sessao& s, int ano, const std::vector<Lancamento
             std::string resto = contas;
             if (!l.Historico.empty()) resto += "; histórico: " + l.Historico;
             if (!l.Divisao.empty()) resto += "; centros de custo do " + l.Divisao;
-            GravaMensagemErros(s, kMsgLinhaAposApuracao,
-                               Format(l.Dia, "00") + "/" + MesAno(l.Mes, ano) + ", lançamento " + Format(l.Registro, "000000"),
+            const std::string data = Format(l.Dia, "00") + "/" + MesAno(l.Mes, ano);
+            GravaMensagemErros(s, kMsgLinhaAposApuracao, data + ", lançamento " + Format(l.Registro, "000000"),
                                Format(l.Valor, "#,##0.00"), resto);
         }
     } catch (...) {
@@ -327,8 +328,8 @@ CaminhoDeVolta TirarAposApuracao(Sessao& s, int ano, const std::vector<ApuracaoL
 CaminhoDeVolta DesfazerApuracoes(Sessao& s, int ano, const std::vector<ApuracaoLote992>& desfazer, const std::string& menu) {
     if (desfazer.empty()) return {};
     CaminhoDeVolta r = TirarAposApuracao(s, ano, desfazer);
-    const std::string lista = desfazer.size() == 1 ? " a apuração de " + DatasApuracoesADesfazer(desfazer, ano)
-                                                   : ", nesta ordem, as apurações de " + DatasApuracoesADesfazer(desfazer, ano);
+    const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
+    const std::string lista = desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas;
     r.Texto = (r.AposApuracao ? r.Texto + "; depois desfaça" : std::string("desfaça antes")) + lista + " (" + menu + ")";
     return r;
 }
@@ -336,8 +337,8 @@ CaminhoDeVolta DesfazerApuracoes(Sessao& s, int ano, const std::vector<ApuracaoL
 std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano) {
     std::vector<ApuracaoLote992> invertidas(refazer.rbegin(), refazer.rend());
     const std::string datas = DatasApuracoesADesfazer(invertidas, ano);
-    return (refazer.size() == 1 ? "faça de novo a apuração de " : "faça de novo, nesta ordem, as apurações de ") + datas +
-           " (Processo > Apuração de resultado)";
+    const std::string quais = refazer.size() == 1 ? "faça de novo a apuração de " : "faça de novo, nesta ordem, as apurações de ";
+    return quais + datas + " (Processo > Apuração de resultado)";
 }
 
 std::string DigitarDeNovo(long quantidade) {
@@ -365,10 +366,12 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int ano, const std::array<bool, 13
     // Made again, the earliest first: the closings undone, and the one asked for in its month.
     std::vector<ApuracaoLote992> refazer = prendem;
     if (aFazer) {
-        auto mesmo = std::find_if(refazer.begin(), refazer.end(), [&](const ApuracaoLote992& a) { return a.Mes == aFazer->Mes; });
+        auto mesmo = std::find_if(refazer.begin(), refazer.end(),
+                                  [&](const ApuracaoLote992& a) { return a.Mes == aFazer->Mes; });
         if (mesmo != refazer.end()) *mesmo = *aFazer;
         else refazer.push_back(*aFazer);
-        std::sort(refazer.begin(), refazer.end(), [](const ApuracaoLote992& a, const ApuracaoLote992& b) { return a.Mes < b.Mes; });
+        std::sort(refazer.begin(), refazer.end(),
+                  [](const ApuracaoLote992& a, const ApuracaoLote992& b) { return a.Mes < b.Mes; });
     }
     // A closing needs its month and every later one open.
     std::vector<int> meses = abrir;

@@ -243,7 +243,7 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
-std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano) {
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, bool listados) {
     const bool um = quantidade == 1;
     const std::string o = um ? "o" : "os";
     const std::string lista = ListaMesesAno(meses, ano);
@@ -251,8 +251,8 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
     const std::string mes = meses.size() == 1 ? "escolha " + lista + " em Seleção > Período de lançamento, "
                                               : "para cada um desses meses, escolha-o em Seleção > Período de "
                                                 "lançamento, ";
-    return "tire antes " + quais + " do lote 995 (após apuração) de " + lista + ", listado" + (um ? "" : "s") +
-           " no relatório de erros: " + mes +
+    const std::string onde = listados ? std::string(", listado") + (um ? "" : "s") + " no relatório de erros" : "";
+    return "tire antes " + quais + " do lote 995 (após apuração) de " + lista + onde + ": " + mes +
            "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-" + o +
            " e marque-" + o + " para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para "
            "Deleção) e elimine-" + o + " em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo)";
@@ -280,15 +280,18 @@ void GravaRelatorioAposApuracao(Sessao& s, int ano, const std::vector<Lancamento
     FechaRelatorioErros(s);
 }
 
-void MostraRelatorioAposApuracao(Sessao& s, long quantidade) {
-    if (quantidade > 0) MostraRelatorioErros(s);
+void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
+    if (caminho.AposApuracao > 0 && caminho.Listados) MostraRelatorioErros(s);
 }
 
 namespace {
 
-// The entries of batch 995 in the months of `apuracoes`, written to the error report; none when
-// they cannot be read (the undo's own refusal then names them).
-std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int ano, const std::vector<ApuracaoLote992>& apuracoes) {
+// The entries of batch 995 in the months of `apuracoes`, written to the error report (`listados`
+// false when that failed: the failure is reported); none when they cannot be read (the undo's own
+// refusal then names them).
+std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int ano, const std::vector<ApuracaoLote992>& apuracoes,
+                                                         bool& listados) {
+    listados = false;
     std::vector<LancamentoAposApuracao> todos, r;
     try {
         todos = LancamentosAposApuracao(s, s.FonteAtual, ano, s.MoedaAtual);
@@ -301,6 +304,7 @@ std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int ano, con
     if (r.empty()) return r;
     try {
         GravaRelatorioAposApuracao(s, ano, r);
+        listados = true;
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
@@ -318,10 +322,10 @@ std::vector<int> MesesDe(const std::vector<LancamentoAposApuracao>& lancamentos)
 
 CaminhoDeVolta TirarAposApuracao(Sessao& s, int ano, const std::vector<ApuracaoLote992>& apuracoes) {
     CaminhoDeVolta r;
-    const std::vector<LancamentoAposApuracao> apos = AposApuracaoDosMeses(s, ano, apuracoes);
+    const std::vector<LancamentoAposApuracao> apos = AposApuracaoDosMeses(s, ano, apuracoes, r.Listados);
     if (apos.empty()) return r;
     r.AposApuracao = static_cast<long>(apos.size());
-    r.Texto = TextoTirarAposApuracao(r.AposApuracao, MesesDe(apos), ano);
+    r.Texto = TextoTirarAposApuracao(r.AposApuracao, MesesDe(apos), ano, r.Listados);
     return r;
 }
 
@@ -341,10 +345,11 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano) {
     return quais + datas + " (Processo > Apuração de resultado)";
 }
 
-std::string DigitarDeNovo(long quantidade) {
-    if (quantidade <= 0) return {};
-    return quantidade == 1 ? "; por fim, digite de novo no lote 995 o lançamento listado"
-                           : "; por fim, digite de novo no lote 995 os lançamentos listados";
+std::string DigitarDeNovo(const CaminhoDeVolta& c) {
+    if (c.AposApuracao <= 0) return {};
+    const bool um = c.AposApuracao == 1;
+    return std::string("; por fim, digite de novo no lote 995 ") + (um ? "o lançamento" : "os lançamentos") +
+           (c.Listados ? (um ? " listado" : " listados") : (um ? " tirado" : " tirados"));
 }
 
 CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int ano, const std::array<bool, 13>& fechados,
@@ -384,7 +389,7 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int ano, const std::array<bool, 13
                                  : meses.size() == 1 ? "o mês " + ListaMesesAno(meses, ano)
                                                      : "os meses " + ListaMesesAno(meses, ano);
     r.Texto += "; depois abra " + nomeados + cadeado + " e" + feito + " " + FazerDeNovo(refazer, ano) +
-               DigitarDeNovo(r.AposApuracao);
+               DigitarDeNovo(r);
     return r;
 }
 
@@ -424,7 +429,7 @@ namespace {
 
 struct TextosRecusa {
     std::array<std::string, 3> textos;
-    long aposApuracao = 0;
+    CaminhoDeVolta caminho;
 };
 
 TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
@@ -435,7 +440,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         // The later closed months: the change carries into them.
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);
         const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
-        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c.AposApuracao};
+        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c};
     }
     if (mensagem == 1461) {
         // The month itself, and for a change that carries on every closed month after it.
@@ -443,7 +448,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         if (abrir.empty()) abrir.push_back(mes);
         const std::string quais = abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
         const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, abrir, quais);
-        return {{mesAno, c.Texto, ""}, c.AposApuracao};
+        return {{mesAno, c.Texto, ""}, c};
     }
     return {};
 }
@@ -462,7 +467,7 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEste
     if (mensagem == 0) return;
     const TextosRecusa t = MontaTextosMesFechado(sessao, mensagem, mes, soEsteMes);
     apoio::Mostra(sessao, mensagem, t.textos[0], t.textos[1], t.textos[2]);
-    MostraRelatorioAposApuracao(sessao, t.aposApuracao);
+    MostraRelatorioAposApuracao(sessao, t.caminho);
 }
 
 void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
@@ -471,7 +476,7 @@ void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
                                                   ", executado o processo,");
     apoio::Mostra(s, 1463, fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual), c.Texto);
-    MostraRelatorioAposApuracao(s, c.AposApuracao);
+    MostraRelatorioAposApuracao(s, c);
 }
 
 }  // namespace ledra

@@ -103,20 +103,23 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int 
 // after "Para alterar 02/2026, " or at the head of the undo's own refusal: "tire antes o
 // lançamento do lote 995 (após apuração) de 12/2026, listado no relatório de erros: ..." with the
 // way the program accepts, one month or several. `quantidade` above 0; `meses` in month order.
-std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano);
+// Without `listados` (the report could not be written) the list is not mentioned.
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, bool listados = true);
 // Writes `lancamentos` into the company's error report, opened afresh: a heading, then one line an
 // entry (date, amount, debit and credit accounts, history, split). Errors reach the caller.
 void GravaRelatorioAposApuracao(Sessao& sessao, int ano, const std::vector<LancamentoAposApuracao>& lancamentos);
-// Shows the company's error report after a box whose text named `quantidade` entries of batch 995
-// as listed there (nothing when none), as the posting window shows its own.
-void MostraRelatorioAposApuracao(Sessao& sessao, long quantidade);
-
-// The way back through the closings: the text, and how many entries of batch 995 it names (they
-// were written to the error report, to be shown after the box with MostraRelatorioAposApuracao).
+// The way back through the closings: the text, and how many entries of batch 995 it names (written
+// to the error report, to be shown after the box with MostraRelatorioAposApuracao; `Listados` false
+// when the report could not be written, the failure reported and the text silent about the list).
 struct CaminhoDeVolta {
     std::string Texto;
     long AposApuracao = 0;
+    bool Listados = false;
 };
+// Shows the company's error report after a box whose text named entries of batch 995 as listed
+// there (nothing when it named none, or the list could not be written), as the posting window
+// shows its own.
+void MostraRelatorioAposApuracao(Sessao& sessao, const CaminhoDeVolta& caminho);
 
 // The way into the closed months `abrir` of year `ano` whose padlocks are `fechados` (1 to 12), as
 // a clause that follows "Para alterar 02/2026, ": the entries of batch 995 of the months of the
@@ -151,8 +154,8 @@ CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int ano, const std::vector<Apur
 // resultado)" for `refazer` in month order, the earliest first.
 std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano);
 // "; por fim, digite de novo no lote 995 o lançamento listado" (or "os lançamentos listados") for
-// a way that took out `quantidade` entries of batch 995; empty for none.
-std::string DigitarDeNovo(long quantidade);
+// a way that took out entries of batch 995; empty for none.
+std::string DigitarDeNovo(const CaminhoDeVolta& caminho);
 // Its text alone.
 std::string CaminhoMesesFechados(Sessao& sessao, const std::vector<int>& abrir, const std::string& quais);
 

@@ -509,7 +509,7 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
         const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
         const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, meses, meses.size() == 1 ? "esse mês" : "esses meses");
         Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual), c.Texto);
-        MostraRelatorioAposApuracao(s, c.AposApuracao);
+        MostraRelatorioAposApuracao(s, c);
     }
     return n;
 }

@@ -717,7 +717,7 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
         CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses", "", &esta);
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes),
                   fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados", c.Texto);
-    MostraRelatorioAposApuracao(s, c.AposApuracao);
+    MostraRelatorioAposApuracao(s, c);
     return true;
 }
 
@@ -758,8 +758,8 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
     const std::string esta = "a apuração de " + MesAnoApuracao(s, p.Mes);
     const std::string depois = p.Modo == ModoApurar ? "; feita " + esta + ", " : "; quando " + esta + " estiver feita de novo, ";
     apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes),
-                  c.Texto + depois + FazerDeNovo(posteriores, s.AnoAtual) + DigitarDeNovo(c.AposApuracao));
-    MostraRelatorioAposApuracao(s, c.AposApuracao);
+                  c.Texto + depois + FazerDeNovo(posteriores, s.AnoAtual) + DigitarDeNovo(c));
+    MostraRelatorioAposApuracao(s, c);
     return true;
 }
 
@@ -777,10 +777,10 @@ void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
         apoio::Mostra(s, 204, base);
         return;
     }
-    apoio::Mostra(s, 204,
-                  base + ": " + c.Texto + "; quando a fizer de novo, digite de novo no lote 995 " +
-                      (c.AposApuracao == 1 ? "o lançamento listado." : "os lançamentos listados."));
-    MostraRelatorioAposApuracao(s, c.AposApuracao);
+    const std::string quais = c.AposApuracao == 1 ? (c.Listados ? "o lançamento listado" : "o lançamento tirado")
+                                                  : (c.Listados ? "os lançamentos listados" : "os lançamentos tirados");
+    apoio::Mostra(s, 204, base + ": " + c.Texto + "; quando a fizer de novo, digite de novo no lote 995 " + quais + ".");
+    MostraRelatorioAposApuracao(s, c);
 }
 
 }  // namespace
@@ -905,20 +905,19 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 for (int k = m; k <= 12; ++k)
                     if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
                 std::string caminho;
-                long aposApuracao = 0;
+                CaminhoDeVolta lista;
                 if (!fechados.empty()) {
                     const std::string quais = fechados.size() > 1 ? "os meses " + ListaMesesAno(fechados, s.AnoAtual)
                                               : fechados.front() == m ? std::string("o mês")
                                                                       : "o mês " + MesAnoApuracao(s, fechados.front());
                     const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, quais);
                     caminho = "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + c.Texto + ".";
-                    aposApuracao = c.AposApuracao;
+                    lista = c;
                 } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
                            !apuradas.empty()) {
                     // The undo of each refuses while its month holds entries of batch 995.
-                    const CaminhoDeVolta c = TirarAposApuracao(s, s.AnoAtual, apuradas);
-                    aposApuracao = c.AposApuracao;
-                    const std::string tirar = aposApuracao ? "; " + c.Texto : std::string();
+                    lista = TirarAposApuracao(s, s.AnoAtual, apuradas);
+                    const std::string tirar = lista.AposApuracao ? "; " + lista.Texto : std::string();
                     caminho = "\n\nApurações do ano, da última para a primeira: " +
                               DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
                               (apuradas.size() == 1 ? std::string(": escolha o seu mês para desfazê-la")
@@ -926,7 +925,7 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                               tirar + ".";
                 }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
-                MostraRelatorioAposApuracao(s, aposApuracao);
+                MostraRelatorioAposApuracao(s, lista);
                 return false;
             }
             // The later closings first: the entries of batch 995 of this month can wait for them

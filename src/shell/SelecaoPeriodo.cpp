@@ -271,7 +271,7 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
                                     abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, ano),
                                     ", feita a alteração,");
             apoio::Mostra(s_, 1459, Format(maiorFechado, "00") + "/" + std::to_string(ano), c.Texto);
-            MostraRelatorioAposApuracao(s_, c.AposApuracao);
+            MostraRelatorioAposApuracao(s_, c);
             return ResultadoCadeado::Lote992;
         }
     }

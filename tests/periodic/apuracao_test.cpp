@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
@@ -527,6 +528,31 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
                       "do débito: 01.001 1.000,00 e 01.002 234,50.",
                   "31/03/2024, lançamento " + Format(um, "000000") +
                       ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1."}));
+}
+
+// The report that cannot be written (a folder in its place): the failure is reported, and the
+// refusal still names the entry and the way out, without pointing at a list that is not there.
+TEST_F(ApuracaoTeste, DesfazerComLancamentoAposApuracaoSemRelatorio) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    std::filesystem::create_directories(CaminhoRelatorioErros(s));
+    ParametrosApuracao p = Parametros(3);
+    p.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    erros.registros.clear();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes o lançamento do lote 995 (após "
+              "apuração) de 03/2024: escolha 03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
+              "Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-o e marque-o para exclusão "
+              "(ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o em Ferramentas > "
+              "Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > "
+              "Apuração de resultado > Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento "
+              "tirado.");
+    EXPECT_EQ(erros.registros.size(), 1u);
 }
 
 // The undo of a closing before the year's latest one is refused for the later closings first

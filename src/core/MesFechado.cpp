@@ -161,12 +161,6 @@ std::string ListaMesesAno(const std::vector<int>& meses, int ano) {
     return ListaComE(numeros) + "/" + std::to_string(ano);
 }
 
-std::string ApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoes, int ano) {
-    if (apuracoes.empty()) return {};
-    if (apuracoes.size() == 1) return "antes a apuração de " + DatasApuracoesADesfazer(apuracoes, ano);
-    return "antes, nesta ordem, as apurações de " + DatasApuracoesADesfazer(apuracoes, ano);
-}
-
 // ---------------------------------------------------------------- the entries of batch 995
 
 std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empresa, int ano, int moeda) {

@@ -71,9 +71,6 @@ std::string DatasApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoe
 // to be undone, the latest first (all of `apuracoes`); none otherwise.
 std::vector<ApuracaoLote992> ApuracoesQuePrendem(const std::vector<ApuracaoLote992>& apuracoes, int mes);
 
-// The closings to undo first, after "desfaça ": "antes a apuração de 31/03/2026", "antes, nesta
-// ordem, as apurações de 30/06/2026 e 31/03/2026" (from the latest); empty for none.
-std::string ApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoes, int ano);
 
 // The closed months for a message: "03/2026", "03, 04 e 12/2026".
 std::string ListaMesesAno(const std::vector<int>& meses, int ano);

@@ -7,17 +7,21 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <tuple>
 
 #include "core/Datas.h"
 #include "core/MesFechadoEscrita.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
+#include "data/RelatorioErros.h"
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -27,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLote992 = 992;
+constexpr int kLoteAposApuracao = 995;  // the entries made after a closing
 
 std::string MesAno(int mes, int ano) { return Format(mes, "00") + "/" + std::to_string(ano); }
 
@@ -83,23 +88,30 @@ std::vector<int> FechadosDe(const Sessao& s, int de, int ate) {
 
 // ---------------------------------------------------------------- the closings of a year
 
-std::vector<ApuracaoLote992> ApuracoesLote992(Sessao& s, int empresa, int ano, int moeda) {
+namespace {
+
+// Runs `le` over table `tabela` (catalogue `catalogo`) of file `prefixo` of the company, year and
+// slot: the file is attached only for the look-up and detached afterwards (a database the session
+// already has open is read through a recordset of its own, and that recordset alone is closed). A
+// file or table that does not exist is not read, and nothing is created.
+template <typename Le>
+void LeTabelaAno(Sessao& s, int empresa, int ano, int moeda, const char* prefixo, int catalogo, const char* tabela,
+                 Le&& le) {
     const fs::path pasta = PastaEmpresa(s, empresa);
     std::error_code ec;
-    if (!fs::is_directory(pasta, ec)) return {};
-    const fs::path arquivo = ResolveCaminho(pasta, NomeBancoAno("L_", moeda, ano));
-    if (!fs::is_regular_file(arquivo, ec)) return {};
+    if (!fs::is_directory(pasta, ec)) return;
+    const fs::path arquivo = ResolveCaminho(pasta, NomeBancoAno(prefixo, moeda, ano));
+    if (!fs::is_regular_file(arquivo, ec)) return;
     if (!s.Conexao) throw std::runtime_error("sessão sem conexão");
 
     std::shared_ptr<db::Banco> banco = BancoAberto(s, arquivo);
     const bool proprio = !banco;
     if (proprio) banco = s.Conexao->AbreBanco(arquivo, false);
-    std::vector<ApuracaoLote992> datas;
     try {
-        if (banco->ExisteTabela("Lançamentos")) {
-            std::shared_ptr<db::Tabela> t = banco->AbreTabela(db::CAT_LANCAMENTOS, "Lançamentos");
+        if (banco->ExisteTabela(tabela)) {
+            std::shared_ptr<db::Tabela> t = banco->AbreTabela(catalogo, tabela);
             try {
-                datas = DatasLote992(*t);
+                le(*t);
             } catch (...) {
                 t->Fecha();
                 throw;
@@ -111,6 +123,14 @@ std::vector<ApuracaoLote992> ApuracoesLote992(Sessao& s, int empresa, int ano, i
         throw;
     }
     if (proprio) banco->Fecha();
+}
+
+}  // namespace
+
+std::vector<ApuracaoLote992> ApuracoesLote992(Sessao& s, int empresa, int ano, int moeda) {
+    std::vector<ApuracaoLote992> datas;
+    LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos",
+                [&](db::Tabela& t) { datas = DatasLote992(t); });
     return datas;
 }
 
@@ -141,20 +161,239 @@ std::string ListaMesesAno(const std::vector<int>& meses, int ano) {
     return ListaComE(numeros) + "/" + std::to_string(ano);
 }
 
-std::string ApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoes, int ano) {
-    if (apuracoes.empty()) return {};
-    if (apuracoes.size() == 1) return "antes a apuração de " + DatasApuracoesADesfazer(apuracoes, ano);
-    return "antes, nesta ordem, as apurações de " + DatasApuracoesADesfazer(apuracoes, ano);
+// ---------------------------------------------------------------- the entries of batch 995
+
+std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empresa, int ano, int moeda) {
+    namespace L = db::campos::Lancamentos;
+    namespace CL = db::campos::CentrosLan;
+    namespace P = db::campos::Plano;
+    struct Lido {
+        LancamentoAposApuracao l;
+        long debite = 0, credite = 0;
+        bool dividido = false;
+    };
+    std::vector<Lido> lidos;
+    LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_LANCAMENTOS, "Lançamentos", [&](db::Tabela& t) {
+        t.Index("LoteMêsDia");
+        t.Seek(">=", {kLoteAposApuracao});
+        for (; !t.NoMatch() && !t.Eof() && t.Campo(L::Lote).ComoLong() == kLoteAposApuracao; t.MoveNext()) {
+            Lido d;
+            d.l.Registro = static_cast<long>(t.Campo(L::Registro).ComoLong());
+            d.l.Mes = static_cast<int>(t.Campo(L::Mes).ComoLong());
+            d.l.Dia = static_cast<int>(t.Campo(L::Dia).ComoLong());
+            d.l.Valor = t.Campo(L::Valor).ComoDouble();
+            d.debite = static_cast<long>(t.Campo(L::Debite).ComoLong());
+            d.credite = static_cast<long>(t.Campo(L::Credite).ComoLong());
+            auto historico = [&](int h1, int h2) {
+                std::string h = TiraEspacos(t.Campo(h1).ComoTexto());
+                const std::string c = TiraEspacos(t.Campo(h2).ComoTexto());
+                if (!c.empty()) h += (h.empty() ? "" : " ") + c;
+                return h;
+            };
+            const std::string hd = d.debite ? historico(L::HstDebi1, L::HstDebi2) : std::string();
+            const std::string hc = d.credite ? historico(L::HstCred1, L::HstCred2) : std::string();
+            d.l.Historico = hd.empty() ? hc : hc.empty() || hc == hd ? hd : hd + " / " + hc;
+            d.dividido = t.Campo(L::CentroDebi).ComoTexto() == "S" || t.Campo(L::CentroCred).ComoTexto() == "S";
+            lidos.push_back(std::move(d));
+        }
+    });
+    if (lidos.empty()) return {};
+    // The split rows, for the entries that have them.
+    LeTabelaAno(s, empresa, ano, moeda, "L_", db::CAT_CENTROSLAN, "Centros", [&](db::Tabela& c) {
+        c.Index("PrimaryKey");
+        for (Lido& d : lidos) {
+            if (!d.dividido) continue;
+            c.Seek("=", {d.l.Registro});
+            if (c.NoMatch()) continue;
+            std::vector<std::string> debito, credito;
+            for (; !c.Eof() && c.Campo(CL::Lancamento).ComoLong() == d.l.Registro; c.MoveNext())
+                (c.Campo(CL::Lado).ComoTexto() == "D" ? debito : credito)
+                    .push_back(c.Campo(CL::Centro).ComoTexto() + " " + Format(c.Campo(CL::Valor).ComoDouble(), "#,##0.00"));
+            std::vector<std::string> partes;
+            if (!debito.empty()) partes.push_back("débito: " + ListaComE(debito));
+            if (!credito.empty()) partes.push_back("crédito: " + ListaComE(credito));
+            d.l.Divisao = partes.empty() ? std::string() : partes.size() == 1 ? partes[0] : partes[0] + "; " + partes[1];
+        }
+    });
+    // The accounts, by their codes, from the chart of the same year.
+    LeTabelaAno(s, empresa, ano, moeda, "P_", db::CAT_PLANO, "Plano", [&](db::Tabela& p) {
+        p.Index("PrimaryKey");
+        auto conta = [&](long codigo) -> std::string {
+            if (!codigo) return {};
+            p.Seek("=", {codigo});
+            if (p.NoMatch()) return "reduzido " + std::to_string(codigo) + " (fora do plano)";
+            return TiraEspacos(p.Campo(P::Conta).ComoTexto()) + " " + TiraEspacos(p.Campo(P::Descricao).ComoTexto());
+        };
+        for (Lido& d : lidos) {
+            d.l.Debito = conta(d.debite);
+            d.l.Credito = conta(d.credite);
+        }
+    });
+    std::vector<LancamentoAposApuracao> r;
+    for (Lido& d : lidos) r.push_back(std::move(d.l));
+    std::stable_sort(r.begin(), r.end(), [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
+        return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
+    });
+    return r;
+}
+
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, bool listados) {
+    const bool um = quantidade == 1;
+    const std::string o = um ? "o" : "os";
+    const std::string lista = ListaMesesAno(meses, ano);
+    const std::string quais = um ? "o lançamento" : "os " + std::to_string(quantidade) + " lançamentos";
+    const std::string mes = meses.size() == 1 ? "escolha " + lista + " em Seleção > Período de lançamento, "
+                                              : "para cada um desses meses, escolha-o em Seleção > Período de "
+                                                "lançamento, ";
+    const std::string onde = listados ? std::string(", listado") + (um ? "" : "s") + " no relatório de erros" : "";
+    return "tire antes " + quais + " do lote 995 (após apuração) de " + lista + onde + ": " + mes +
+           "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-" + o +
+           " e marque-" + o + " para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para "
+           "Deleção) e elimine-" + o + " em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo)";
+}
+
+void GravaRelatorioAposApuracao(Sessao& s, int ano, const std::vector<LancamentoAposApuracao>& lancamentos) {
+    AbreRelatorioErros(s);
+    try {
+        GravaMensagemErros(s, kMsgRelatorioAposApuracao);
+        for (const LancamentoAposApuracao& l : lancamentos) {
+            std::string contas;
+            if (!l.Debito.empty()) contas = "débito " + l.Debito;
+            if (!l.Credito.empty()) contas += (contas.empty() ? "crédito " : ", crédito ") + l.Credito;
+            std::string resto = contas;
+            if (!l.Historico.empty()) resto += "; histórico: " + l.Historico;
+            if (!l.Divisao.empty()) resto += "; centros de custo do " + l.Divisao;
+            const std::string data = Format(l.Dia, "00") + "/" + MesAno(l.Mes, ano);
+            GravaMensagemErros(s, kMsgLinhaAposApuracao, data + ", lançamento " + Format(l.Registro, "000000"),
+                               Format(l.Valor, "#,##0.00"), resto);
+        }
+    } catch (...) {
+        FechaRelatorioErros(s);
+        throw;
+    }
+    FechaRelatorioErros(s);
+}
+
+void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
+    if (caminho.AposApuracao > 0 && caminho.Listados) MostraRelatorioErros(s);
+}
+
+namespace {
+
+// The entries of batch 995 in the months of `apuracoes`, written to the error report (`listados`
+// false when that failed: the failure is reported); none when they cannot be read (the undo's own
+// refusal then names them).
+std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int ano, const std::vector<ApuracaoLote992>& apuracoes,
+                                                         bool& listados) {
+    listados = false;
+    std::vector<LancamentoAposApuracao> todos, r;
+    try {
+        todos = LancamentosAposApuracao(s, s.FonteAtual, ano, s.MoedaAtual);
+    } catch (const std::exception&) {
+        return {};
+    }
+    for (const LancamentoAposApuracao& l : todos)
+        if (std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == l.Mes; }))
+            r.push_back(l);
+    if (r.empty()) return r;
+    try {
+        GravaRelatorioAposApuracao(s, ano, r);
+        listados = true;
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    return r;
+}
+
+std::vector<int> MesesDe(const std::vector<LancamentoAposApuracao>& lancamentos) {
+    std::vector<int> meses;
+    for (const LancamentoAposApuracao& l : lancamentos)
+        if (meses.empty() || meses.back() != l.Mes) meses.push_back(l.Mes);
+    return meses;
+}
+
+}  // namespace
+
+CaminhoDeVolta TirarAposApuracao(Sessao& s, int ano, const std::vector<ApuracaoLote992>& apuracoes) {
+    CaminhoDeVolta r;
+    const std::vector<LancamentoAposApuracao> apos = AposApuracaoDosMeses(s, ano, apuracoes, r.Listados);
+    if (apos.empty()) return r;
+    r.AposApuracao = static_cast<long>(apos.size());
+    r.Texto = TextoTirarAposApuracao(r.AposApuracao, MesesDe(apos), ano, r.Listados);
+    return r;
+}
+
+CaminhoDeVolta DesfazerApuracoes(Sessao& s, int ano, const std::vector<ApuracaoLote992>& desfazer, const std::string& menu) {
+    if (desfazer.empty()) return {};
+    CaminhoDeVolta r = TirarAposApuracao(s, ano, desfazer);
+    const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
+    const std::string lista = desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas;
+    r.Texto = (r.AposApuracao ? r.Texto + "; depois desfaça" : std::string("desfaça antes")) + lista + " (" + menu + ")";
+    return r;
+}
+
+std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano) {
+    std::vector<ApuracaoLote992> invertidas(refazer.rbegin(), refazer.rend());
+    const std::string datas = DatasApuracoesADesfazer(invertidas, ano);
+    const std::string quais = refazer.size() == 1 ? "faça de novo a apuração de " : "faça de novo, nesta ordem, as apurações de ";
+    return quais + datas + " (Processo > Apuração de resultado)";
+}
+
+std::string DigitarDeNovo(const CaminhoDeVolta& c) {
+    if (c.AposApuracao <= 0) return {};
+    const bool um = c.AposApuracao == 1;
+    return std::string("; por fim, digite de novo no lote 995 ") + (um ? "o lançamento" : "os lançamentos") +
+           (c.Listados ? (um ? " listado" : " listados") : (um ? " tirado" : " tirados"));
+}
+
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int ano, const std::array<bool, 13>& fechados,
+                                   const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
+                                   const std::string& quais, const std::string& feito, const ApuracaoLote992* aFazer) {
+    CaminhoDeVolta r;
+    const std::string cadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
+    if (abrir.empty()) {
+        r.Texto = "abra " + quais + cadeado;
+        return r;
+    }
+    const int ultimo = *std::max_element(abrir.begin(), abrir.end());
+    const std::vector<ApuracaoLote992> prendem = ApuracoesQuePrendem(apuracoes, ultimo);
+    if (prendem.empty()) {
+        r.Texto = "abra " + quais + cadeado;
+        return r;
+    }
+    r = DesfazerApuracoes(s, ano, prendem, "Processo > Apuração de resultado > Desapuração");
+    // Made again, the earliest first: the closings undone, and the one asked for in its month.
+    std::vector<ApuracaoLote992> refazer = prendem;
+    if (aFazer) {
+        auto mesmo = std::find_if(refazer.begin(), refazer.end(),
+                                  [&](const ApuracaoLote992& a) { return a.Mes == aFazer->Mes; });
+        if (mesmo != refazer.end()) *mesmo = *aFazer;
+        else refazer.push_back(*aFazer);
+        std::sort(refazer.begin(), refazer.end(),
+                  [](const ApuracaoLote992& a, const ApuracaoLote992& b) { return a.Mes < b.Mes; });
+    }
+    // A closing needs its month and every later one open.
+    std::vector<int> meses = abrir;
+    for (int m = std::max(refazer.front().Mes, 1); m <= 12; ++m)
+        if (fechados[static_cast<size_t>(m)] && std::find(meses.begin(), meses.end(), m) == meses.end()) meses.push_back(m);
+    std::sort(meses.begin(), meses.end());
+    std::vector<int> pedidos = abrir;
+    std::sort(pedidos.begin(), pedidos.end());
+    const std::string nomeados = meses == pedidos ? quais
+                                 : meses.size() == 1 ? "o mês " + ListaMesesAno(meses, ano)
+                                                     : "os meses " + ListaMesesAno(meses, ano);
+    r.Texto += "; depois abra " + nomeados + cadeado + " e" + feito + " " + FazerDeNovo(refazer, ano) +
+               DigitarDeNovo(r);
+    return r;
+}
+
+CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& s, const std::vector<int>& abrir, const std::string& quais,
+                                    const std::string& feito, const ApuracaoLote992* aFazer) {
+    return MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, ApuracoesDaSessao(s), abrir, quais, feito, aFazer);
 }
 
 std::string CaminhoMesesFechados(Sessao& s, const std::vector<int>& abrir, const std::string& quais) {
-    const std::string cadeado = "abra " + quais + " pelo cadeado do período (Seleção > Período de lançamento)";
-    if (abrir.empty()) return cadeado;
-    const int ultimo = *std::max_element(abrir.begin(), abrir.end());
-    const std::vector<ApuracaoLote992> prendem = ApuracoesQuePrendem(ApuracoesDaSessao(s), ultimo);
-    if (prendem.empty()) return cadeado;
-    return "desfaça " + ApuracoesADesfazer(prendem, s.AnoAtual) +
-           " (Processo > Apuração de resultado > Desapuração); depois " + cadeado;
+    return CaminhoDeVoltaSessao(s, abrir, quais).Texto;
 }
 
 // ---------------------------------------------------------------- the guard
@@ -180,24 +419,38 @@ bool VerificaMesFechado(Sessao& sessao, bool soEsteMes, int mes, bool semMensage
     return true;
 }
 
-std::array<std::string, 3> TextosMensagemMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
+namespace {
+
+struct TextosRecusa {
+    std::array<std::string, 3> textos;
+    CaminhoDeVolta caminho;
+};
+
+TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
     if (mes < 1) mes = s.MesAtual;
     mes = std::clamp(mes, 1, 12);
     const std::string mesAno = MesAno(mes, s.AnoAtual);
     if (mensagem == 1460) {
         // The later closed months: the change carries into them.
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);
-        return {ListaMesesAno(fechados, s.AnoAtual), mesAno,
-                CaminhoMesesFechados(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses")};
+        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
+        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c};
     }
     if (mensagem == 1461) {
         // The month itself, and for a change that carries on every closed month after it.
         std::vector<int> abrir = soEsteMes ? std::vector<int>{mes} : FechadosDe(s, mes, 12);
         if (abrir.empty()) abrir.push_back(mes);
         const std::string quais = abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
-        return {mesAno, CaminhoMesesFechados(s, abrir, quais), ""};
+        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, abrir, quais);
+        return {{mesAno, c.Texto, ""}, c};
     }
     return {};
+}
+
+}  // namespace
+
+std::array<std::string, 3> TextosMensagemMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
+    return MontaTextosMesFechado(s, mensagem, mes, soEsteMes).textos;
 }
 
 void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes) {
@@ -206,15 +459,18 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes) {
 
 void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEsteMes) {
     if (mensagem == 0) return;
-    const std::array<std::string, 3> t = TextosMensagemMesFechado(sessao, mensagem, mes, soEsteMes);
-    apoio::Mostra(sessao, mensagem, t[0], t[1], t[2]);
+    const TextosRecusa t = MontaTextosMesFechado(sessao, mensagem, mes, soEsteMes);
+    apoio::Mostra(sessao, mensagem, t.textos[0], t.textos[1], t.textos[2]);
+    MostraRelatorioAposApuracao(sessao, t.caminho);
 }
 
 void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     std::vector<int> fechados = mes >= 1 && mes <= 12 ? FechadosDe(s, mes, mes) : FechadosDe(s, 1, 12);
     if (fechados.empty() && mes >= 1 && mes <= 12) fechados.push_back(mes);
-    apoio::Mostra(s, 1463, fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual),
-                  CaminhoMesesFechados(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses"));
+    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
+                                                  ", executado o processo,");
+    apoio::Mostra(s, 1463, fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual), c.Texto);
+    MostraRelatorioAposApuracao(s, c);
 }
 
 }  // namespace ledra

@@ -71,16 +71,89 @@ std::string DatasApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoe
 // to be undone, the latest first (all of `apuracoes`); none otherwise.
 std::vector<ApuracaoLote992> ApuracoesQuePrendem(const std::vector<ApuracaoLote992>& apuracoes, int mes);
 
-// The closings to undo first, after "desfaça ": "antes a apuração de 31/03/2026", "antes, nesta
-// ordem, as apurações de 30/06/2026 e 31/03/2026" (from the latest); empty for none.
-std::string ApuracoesADesfazer(const std::vector<ApuracaoLote992>& apuracoes, int ano);
 
 // The closed months for a message: "03/2026", "03, 04 e 12/2026".
 std::string ListaMesesAno(const std::vector<int>& meses, int ano);
-// The way into the closed months `abrir` of the active year, as a clause that follows "Para
-// alterar 02/2026, ": the closings to undo first (ApuracoesQuePrendem of the latest of them,
-// read from the session's journal), then "abra `quais` pelo cadeado do período (Seleção > Período
-// de lançamento)". `quais` names the months after "abra" ("esses meses", "o mês").
+
+// ---- the entries made after a closing (batch 995)
+
+inline constexpr int kMsgRelatorioAposApuracao = 5704;  // the error report's heading
+inline constexpr int kMsgLinhaAposApuracao = 5705;      // one entry of the report
+
+// An entry of batch 995 as the error report lists it, so that it can be typed again.
+struct LancamentoAposApuracao {
+    long Registro = 0;
+    int Mes = 0, Dia = 0;
+    double Valor = 0;
+    std::string Debito, Credito;  // "2.1 Lucros acumulados"; empty for a side without account
+    std::string Historico;
+    std::string Divisao;  // the split rows, "débito: 01.001 100,00; crédito: ..."; empty without
+};
+// The entries of batch 995 of the journal of the company, year and currency slot, posted or not,
+// in month, day and number order, their accounts read from the chart of the same year. The files
+// are attached only for this look-up, as ApuracoesLote992 does; a journal that does not exist
+// holds none. A file that cannot be read throws.
+std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int empresa, int ano, int moeda);
+
+// The undo of a closing refuses while its month holds any entry of batch 995, posted or not: the
+// entries have to be unposted, marked for deletion and eliminated first. The clause that says so,
+// after "Para alterar 02/2026, " or at the head of the undo's own refusal: "tire antes o
+// lançamento do lote 995 (após apuração) de 12/2026, listado no relatório de erros: ..." with the
+// way the program accepts, one month or several. `quantidade` above 0; `meses` in month order.
+// Without `listados` (the report could not be written) the list is not mentioned.
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, bool listados = true);
+// Writes `lancamentos` into the company's error report, opened afresh: a heading, then one line an
+// entry (date, amount, debit and credit accounts, history, split). Errors reach the caller.
+void GravaRelatorioAposApuracao(Sessao& sessao, int ano, const std::vector<LancamentoAposApuracao>& lancamentos);
+// The way back through the closings: the text, and how many entries of batch 995 it names (written
+// to the error report, to be shown after the box with MostraRelatorioAposApuracao; `Listados` false
+// when the report could not be written, the failure reported and the text silent about the list).
+struct CaminhoDeVolta {
+    std::string Texto;
+    long AposApuracao = 0;
+    bool Listados = false;
+};
+// Shows the company's error report after a box whose text named entries of batch 995 as listed
+// there (nothing when it named none, or the list could not be written), as the posting window
+// shows its own.
+void MostraRelatorioAposApuracao(Sessao& sessao, const CaminhoDeVolta& caminho);
+
+// The way into the closed months `abrir` of year `ano` whose padlocks are `fechados` (1 to 12), as
+// a clause that follows "Para alterar 02/2026, ": the entries of batch 995 of the months of the
+// closings to undo to take out first (TextoTirarAposApuracao; listed in the error report), the
+// closings to undo (ApuracoesQuePrendem of `apuracoes` for the latest month of `abrir`, the latest
+// first), then "abra `quais` pelo cadeado do período (Seleção > Período de lançamento)", and the
+// closings undone to make again, the earliest first, with `aFazer` (the closing being asked for,
+// when there is one) among them. A closing needs its month and every later one open, so the months
+// named to open start at the earliest closing named to make again: when that adds months to
+// `abrir`, they are named instead of `quais`. `feito` goes between the padlock and the closings to
+// make again (", feita a alteração,"). The entries of batch 995 are typed again last.
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int ano, const std::array<bool, 13>& fechados,
+                                   const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
+                                   const std::string& quais, const std::string& feito,
+                                   const ApuracaoLote992* aFazer = nullptr);
+// The same for the session's year, padlocks and journal (a journal that cannot be read leaves the
+// closings out: the padlock then names them itself).
+CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& sessao, const std::vector<int>& abrir, const std::string& quais,
+                                    const std::string& feito = ", feita a alteração,",
+                                    const ApuracaoLote992* aFazer = nullptr);
+// The entries of batch 995 of the months of `apuracoes` (of year `ano`), to take out before their
+// undo: the clause TextoTirarAposApuracao names them by ("tire antes ..."), and how many; they are
+// written to the error report. An empty text and 0 when there are none (or they cannot be read).
+CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int ano, const std::vector<ApuracaoLote992>& apuracoes);
+// The closings `desfazer` (in month order) to undo, the latest first, as a clause after "Para
+// alterar 02/2026, ": "desfaça antes, nesta ordem, as apurações de 30/06/2026 e 31/03/2026 (`menu`)",
+// or, when their months hold entries of batch 995, "tire antes ... (TextoTirarAposApuracao); depois
+// desfaça, ...", those entries written to the error report.
+CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int ano, const std::vector<ApuracaoLote992>& desfazer,
+                                 const std::string& menu);
+// "faça de novo, nesta ordem, as apurações de 31/03/2026 e 30/06/2026 (Processo > Apuração de
+// resultado)" for `refazer` in month order, the earliest first.
+std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano);
+// "; por fim, digite de novo no lote 995 o lançamento listado" (or "os lançamentos listados") for
+// a way that took out entries of batch 995; empty for none.
+std::string DigitarDeNovo(const CaminhoDeVolta& caminho);
+// Its text alone.
 std::string CaminhoMesesFechados(Sessao& sessao, const std::vector<int>& abrir, const std::string& quais);
 
 }  // namespace ledra

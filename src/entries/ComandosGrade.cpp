@@ -522,8 +522,9 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
     if (n > 0) Mostra(s, 1485, std::to_string(n));
     if (fechados > 0) {
         const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
-        Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual),
-               CaminhoMesesFechados(s, meses, meses.size() == 1 ? "esse mês" : "esses meses"));
+        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, meses, meses.size() == 1 ? "esse mês" : "esses meses");
+        Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual), c.Texto);
+        MostraRelatorioAposApuracao(s, c);
     }
     return n;
 }

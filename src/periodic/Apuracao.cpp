@@ -703,16 +703,21 @@ namespace {
 
 // The closing needs its month and every later one open: a refusal names the closed months it
 // met, the stored padlocks joined to the session's first (a person who undid several closings has
-// many closed months, and one at a time would not say which), and the way to open them.
-bool RecusaMesesFechados(Sessao& s, int mes) {
+// many closed months, and one at a time would not say which), and the way to open them, which ends
+// in this closing made again after any earlier one it had the person undo.
+bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
+    const int mes = p.Mes;
     if (MesFechadoNaEscrita(s, false, mes) == 0) return false;
     std::vector<int> fechados;
     for (int k = mes; k <= 12; ++k)
         if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
     const std::string meses = TextoMesesFechados(fechados);
+    const ApuracaoLote992 esta{mes, DiaDe(p)};
+    const CaminhoDeVolta c =
+        CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses", "", &esta);
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes),
-                  fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados",
-                  CaminhoMesesFechados(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses"));
+                  fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados", c.Texto);
+    MostraRelatorioAposApuracao(s, c);
     return true;
 }
 
@@ -735,15 +740,47 @@ std::vector<ApuracaoLote992> ApuracoesDoAno(Sessao& s, const std::string& period
 }
 
 // A month before the latest month with a closing can be neither closed nor undone: the closing
-// window undoes the latest first. The refusal names those later closings by date, in that order.
+// window undoes the latest first. The refusal names those later closings by date, in that order
+// (with the entries of batch 995 of their months to take out before), and their making again, the
+// earliest first, once this month's closing is made (again).
 bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
     const size_t ultimo = p.PeriodosApurados.find_last_of('1');
     if (ultimo == std::string::npos || static_cast<int>(ultimo) + 1 <= p.Mes) return false;
     std::vector<ApuracaoLote992> posteriores;
     for (const ApuracaoLote992& a : ApuracoesDoAno(s, p.PeriodosApurados))
         if (a.Mes > p.Mes) posteriores.push_back(a);
-    apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), ApuracoesADesfazer(posteriores, s.AnoAtual));
+    if (posteriores.empty()) {
+        apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), "desfaça antes as apurações dos meses seguintes");
+        return true;
+    }
+    const CaminhoDeVolta c = DesfazerApuracoes(
+        s, s.AnoAtual, posteriores, "Processo > Apuração de resultado > Desapuração, escolhendo o mês de cada uma");
+    const std::string esta = "a apuração de " + MesAnoApuracao(s, p.Mes);
+    const std::string depois = p.Modo == ModoApurar ? "; feita " + esta + ", " : "; quando " + esta + " estiver feita de novo, ";
+    apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes),
+                  c.Texto + depois + FazerDeNovo(posteriores, s.AnoAtual) + DigitarDeNovo(c));
+    MostraRelatorioAposApuracao(s, c);
     return true;
+}
+
+// The undo of a closing whose month holds entries of batch 995: they go first, and the refusal
+// says how (they are listed in the error report, shown after the box, to be typed again once the
+// closing is made again).
+void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
+    const std::string base = "Necessário remover lançamentos APÓS APURAÇÃO do mês de " + s.NomesMeses[static_cast<size_t>(p.Mes)];
+    std::vector<ApuracaoLote992> essa;
+    for (const ApuracaoLote992& a : ApuracoesDoAno(s, p.PeriodosApurados))
+        if (a.Mes == p.Mes) essa.push_back(a);
+    if (essa.empty()) essa.push_back({p.Mes, 0});
+    const CaminhoDeVolta c = DesfazerApuracoes(s, s.AnoAtual, essa, "Processo > Apuração de resultado > Desapuração");
+    if (c.AposApuracao == 0) {
+        apoio::Mostra(s, 204, base);
+        return;
+    }
+    const std::string quais = c.AposApuracao == 1 ? (c.Listados ? "o lançamento listado" : "o lançamento tirado")
+                                                  : (c.Listados ? "os lançamentos listados" : "os lançamentos tirados");
+    apoio::Mostra(s, 204, base + ": " + c.Texto + "; quando a fizer de novo, digite de novo no lote 995 " + quais + ".");
+    MostraRelatorioAposApuracao(s, c);
 }
 
 }  // namespace
@@ -814,7 +851,7 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
         // The closing needs its month and every later one open: the months it met are named
         // (a person who undid several closings has many closed months, and one at a time would
         // not say which).
-        if (p.Modo == ModoApurar && RecusaMesesFechados(s, m)) return false;
+        if (p.Modo == ModoApurar && RecusaMesesFechados(s, p)) return false;
         // A closing before the year's latest one; the undo judges it once it knows that its month
         // has a closing of its own (below).
         if (p.Modo == ModoApurar && RecusaApuracaoPosterior(s, p)) return false;
@@ -869,25 +906,34 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 for (int k = m; k <= 12; ++k)
                     if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
                 std::string caminho;
+                CaminhoDeVolta lista;
                 if (!fechados.empty()) {
                     const std::string quais = fechados.size() > 1 ? "os meses " + ListaMesesAno(fechados, s.AnoAtual)
                                               : fechados.front() == m ? std::string("o mês")
                                                                       : "o mês " + MesAnoApuracao(s, fechados.front());
-                    caminho = "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + CaminhoMesesFechados(s, fechados, quais) + ".";
+                    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, quais);
+                    caminho = "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + c.Texto + ".";
+                    lista = c;
                 } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
                            !apuradas.empty()) {
+                    // The undo of each refuses while its month holds entries of batch 995.
+                    lista = TirarAposApuracao(s, s.AnoAtual, apuradas);
+                    const std::string tirar = lista.AposApuracao ? "; " + lista.Texto : std::string();
                     caminho = "\n\nApurações do ano, da última para a primeira: " +
                               DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
-                              (apuradas.size() == 1 ? std::string(": escolha o seu mês para desfazê-la.")
-                                                    : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma."));
+                              (apuradas.size() == 1 ? std::string(": escolha o seu mês para desfazê-la")
+                                                    : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma")) +
+                              tirar + ".";
                 }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
+                MostraRelatorioAposApuracao(s, lista);
                 return false;
             }
+            // The later closings first: the entries of batch 995 of this month can wait for them
+            // (the refusal of the later closings names those of their own months).
             if (RecusaApuracaoPosterior(s, p)) return false;
             if (LocalizaLancamento(s, 4, 0, m, 0, kLoteAposApuracao, true)) {
-                apoio::Mostra(s, 204, "Necessário remover lançamentos APÓS APURAÇÃO do mês de " +
-                                          s.NomesMeses[static_cast<size_t>(m)]);
+                RecusaAposApuracao(s, p);
                 return false;
             }
         }
@@ -1141,7 +1187,7 @@ bool ExecutaApuracao(Sessao& s, ParametrosApuracao& p) {
     if (!AbreFonteExclusiva(s)) return false;
     // The month may have been closed by another station between the checks and the company held
     // alone (the hold added the stored padlocks to the session's).
-    if (p.Modo == ModoApurar && RecusaMesesFechados(s, p.Mes)) {
+    if (p.Modo == ModoApurar && RecusaMesesFechados(s, p)) {
         ReabreFonte(s);
         return false;
     }

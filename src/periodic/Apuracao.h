@@ -88,10 +88,13 @@ std::string PeriodosApurados(Sessao& sessao);
 
 // The checks before a closing (Modo 1) or an undo (Modo 2), in order, then the question 1177 or
 // 1178. The first refusal shows its message and answers no. A closing refused for its closed
-// months (5620) or a later closing (1472) names the way: the closings to undo by date, the latest
-// first, and the padlock. An undo says first that its month has no closing of its own (5621, with
-// the way into the month), then that a later closing must go first (1472, those closings by date),
-// then that batch 995 holds entries of the month (204). A range typed in reverse order is
+// months (5620) or a later closing (1472) names the way: the entries of batch 995 of the months of
+// the closings to undo to take out first (listed in the error report, shown after the box), the
+// closings to undo by date, the latest first, the padlock, and the closings undone made again, the
+// earliest first, this one among them. An undo says first that its month has no closing of its own
+// (5621, with the way into the month), then that a later closing must go first (1472, those
+// closings by date), then that batch 995 holds entries of the month (204, with how many, how to
+// take them out and the list). A range typed in reverse order is
 // swapped in `p` (and stays swapped after a later refusal). Also refused, before a closing: an
 // analytic account of the range marked for deletion that has a balance at the end of the month
 // (158); with option 12, an account of the range whose centre the result account lacks (1471

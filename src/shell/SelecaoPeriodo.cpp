@@ -260,9 +260,18 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
         if (!prendem.empty()) {
             // A closing in the month or before it holds it, and the closing window undoes only
             // the latest closing: the person is told every closing to undo, by date and in the
-            // order the window takes them.
-            apoio::Mostra(s_, 1459, Format(maiorFechado, "00") + "/" + std::to_string(ano),
-                          DatasApuracoesADesfazer(prendem, ano));
+            // order the window takes them (the entries of batch 995 of their months first), the
+            // months to open and the closings to make again.
+            std::vector<int> abrir;
+            for (int m : meses)
+                if (Fechado(m) && std::find(abrir.begin(), abrir.end(), m) == abrir.end()) abrir.push_back(m);
+            std::sort(abrir.begin(), abrir.end());
+            const CaminhoDeVolta c =
+                MontaCaminhoDeVolta(s_, ano, s_.MesesFechados, apuracoes, abrir,
+                                    abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, ano),
+                                    ", feita a alteração,");
+            apoio::Mostra(s_, 1459, Format(maiorFechado, "00") + "/" + std::to_string(ano), c.Texto);
+            MostraRelatorioAposApuracao(s_, c);
             return ResultadoCadeado::Lote992;
         }
     }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
@@ -12,10 +13,12 @@
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "periodic/ApuracaoTeste.h"
+#include "support/RelatorioErrosTeste.h"
 #include "support/SaldosTeste.h"
 #include "periodic/Periodicos.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/DatasSerial.h"
+#include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 
 namespace ledra::teste {
@@ -480,17 +483,100 @@ TEST_F(ApuracaoTeste, ContaMarcadaParaExclusaoComSaldoRecusada) {
     EXPECT_EQ(mensagens.chamadas[0].textos[0], "3.2");
 }
 
+// The undo of a closing whose month holds entries of batch 995 (posted or not): 204 says how many,
+// how to take them out and that they are listed in the error report, which holds one line each.
 TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     Sessao& s = *sessao;
     Posta(3, kSalarios, kCaixa, 10);
     ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
-    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    const long um = IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    const long dois = IncluiLancamento(3, 30, kLoteAposApuracao, kAluguel, 0, 1234.5);
+    {
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(dois)});
+        t.Edit();
+        t.Define(L::DebCred, db::Valor("D"));
+        t.Define(L::HstDebi1, db::Valor("Ajuste de rateio"));
+        t.Define(L::HstDebi2, db::Valor("nota 15"));
+        t.Define(L::CentroDebi, db::Valor("S"));
+        t.Update();
+    }
+    Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(dois)}, {CL::Lado, db::Valor("D")},
+                                           {CL::Centro, db::Valor("01.001")}, {CL::Valor, db::Valor(1000.0)}});
+    Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(dois)}, {CL::Lado, db::Valor("D")},
+                                           {CL::Centro, db::Valor("01.002")}, {CL::Valor, db::Valor(234.5)}});
     ParametrosApuracao p = Parametros(3);
     p.Modo = ModoDesapurar;
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
-    EXPECT_EQ(mensagens.chamadas[0].textos[0], "Necessário remover lançamentos APÓS APURAÇÃO do mês de " + s.NomesMeses[3]);
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes os 2 lançamentos do lote 995 "
+              "(após apuração) de 03/2024, listados no relatório de erros: escolha 03/2024 em Seleção > Período de "
+              "lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-os e marque-os para exclusão "
+              "(ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-os em Ferramentas > "
+              "Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > "
+              "Apuração de resultado > Desapuração); quando a fizer de novo, digite de novo no lote 995 os lançamentos "
+              "listados.");
+    EXPECT_EQ(LinhasRelatorioErros(s),
+              (std::vector<std::string>{
+                  "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
+                  "digite-os de novo no lote 995 depois de feitas de novo as apurações:",
+                  "30/03/2024, lançamento " + Format(dois, "000000") +
+                      ": valor 1.234,50; débito 4.2 Conta 4.2; histórico: Ajuste de rateio nota 15; centros de custo "
+                      "do débito: 01.001 1.000,00 e 01.002 234,50.",
+                  "31/03/2024, lançamento " + Format(um, "000000") +
+                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1."}));
+}
+
+// The report that cannot be written (a folder in its place): the failure is reported, and the
+// refusal still names the entry and the way out, without pointing at a list that is not there.
+TEST_F(ApuracaoTeste, DesfazerComLancamentoAposApuracaoSemRelatorio) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    std::filesystem::create_directories(CaminhoRelatorioErros(s));
+    ParametrosApuracao p = Parametros(3);
+    p.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    erros.registros.clear();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes o lançamento do lote 995 (após "
+              "apuração) de 03/2024: escolha 03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
+              "Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-o e marque-o para exclusão "
+              "(ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o em Ferramentas > "
+              "Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > "
+              "Apuração de resultado > Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento "
+              "tirado.");
+    EXPECT_EQ(erros.registros.size(), 1u);
+}
+
+// The undo of a closing before the year's latest one is refused for the later closings first
+// (1472), even while its own month holds entries of batch 995: those can only go once the later
+// closings are undone, and the undo of this month then names them (204).
+TEST_F(ApuracaoTeste, DesfazerAntesDaUltimaApuracaoRecusaPelasPosterioresAntesDoLote995) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    Posta(6, kSalarios, kCaixa, 20);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    ParametrosApuracao junho = Parametros(6);
+    junho.Dia = "30";
+    ASSERT_TRUE(ApuraResultado(s, junho));
+    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    ParametrosApuracao p = Parametros(3);
+    p.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1472}));
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Existe apuração do resultado em mês posterior a 03/2024: desfaça antes a apuração de 30/06/2024 "
+              "(Processo > Apuração de resultado > Desapuração, escolhendo o mês de cada uma); quando a apuração de "
+              "03/2024 estiver feita de novo, faça de novo a apuração de 30/06/2024 (Processo > Apuração de "
+              "resultado).");
 }
 
 TEST_F(ApuracaoCentrosTeste, CentrosQueOResultadoNaoTem) {
@@ -763,7 +849,8 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
               "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
               "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, desfaça antes, nesta ordem, as "
               "apurações de 30/06/2024 e 31/03/2024 (Processo > Apuração de resultado > Desapuração); depois abra esses "
-              "meses pelo cadeado do período (Seleção > Período de lançamento).");
+              "meses pelo cadeado do período (Seleção > Período de lançamento) e faça de novo, nesta ordem, as "
+              "apurações de 31/03/2024 e 30/06/2024 (Processo > Apuração de resultado).");
 
     for (int mes : {6, 3}) {
         ParametrosApuracao p = Parametros(mes);
@@ -782,6 +869,40 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
               "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
               "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, abra esses meses pelo cadeado do "
               "período (Seleção > Período de lançamento).");
+}
+
+// The undo of a month without a closing, nothing closed from it on: the year's closings are named
+// to undo, and the entries of batch 995 of their months to take out before.
+TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    Posta(6, kSalarios, kCaixa, 20);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    ParametrosApuracao junho = Parametros(6);
+    junho.Dia = "30";
+    ASSERT_TRUE(ApuraResultado(s, junho));
+    const long r1 = IncluiLancamento(6, 30, kLoteAposApuracao, kResultado, kCaixa, 40);
+    const long r2 = IncluiLancamento(3, 31, kLoteAposApuracao, kResultado, kCaixa, 15);
+    IncluiLancamento(5, 31, kLoteAposApuracao, kResultado, kCaixa, 99);  // no closing in May: not in the way
+    ParametrosApuracao dezembro = Parametros(12);
+    dezembro.Modo = ModoDesapurar;
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, dezembro));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{5621}));
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
+              "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma; tire antes os 2 "
+              "lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados no relatório de erros: para cada um "
+              "desses meses, escolha-o em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após "
+              "apuração, linha do lote 995, Abrir lote), descontabilize-os e marque-os para exclusão (ferramentas "
+              "Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-os em Ferramentas > Eliminar "
+              "registros (aba Lançamentos, Mês ativo).");
+    EXPECT_EQ(LinhasRelatorioErros(s),
+              (std::vector<std::string>{
+                  "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
+                  "digite-os de novo no lote 995 depois de feitas de novo as apurações:",
+                  "31/03/2024, lançamento " + Format(r2, "000000") + ": valor 15,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
+                  "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1."}));
 }
 
 TEST_F(ApuracaoTeste, DesfazerFaixaMenorRecalculaACapa) {
@@ -861,6 +982,42 @@ TEST_F(ApuracaoTeste, GruposAcimaDaFaixaSomamAsApuracoesDosFilhos) {
         SCOPED_TRACE("desfeitas as duas");
         confere({0, 0, 0, 0, 0});
     }
+}
+
+// A range typed from analytic accounts deep in the chart: every group above it that keeps centre
+// rows gets the closing amount of each of them (the analytic accounts' centres, and "00.000" for
+// those without centres), not only its own total.
+TEST_F(ApuracaoTeste, FaixaDeContasAnaliticasDaAosGruposAcimaAsLinhasDeCentro) {
+    Sessao& s = *sessao;
+    constexpr long kGrupo = 20, kComCentros = 21, kSemCentros = 22;
+    Conta(kGrupo, "4.3", "S", "D", "S");
+    Conta(kComCentros, "4.3.1", "A", "D", "S");
+    Conta(kSemCentros, "4.3.2", "A", "D");
+    for (const char* c : {"00.000", "01.001", "01.002"})
+        for (long conta : {kDespesas, kGrupo, kComCentros}) CentroSaldo(conta, c);
+    Posta(3, kComCentros, kCaixa, 300, {{"01.001", 120}, {"01.002", 180}});
+    Posta(3, kSemCentros, kCaixa, 50);
+    Posta(3, kAluguel, kCaixa, 70, {{"01.001", 70}});  // outside the range: not closed here
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3, "4.3.1", "4.3.2")));
+    auto centroDe = [&](long conta, const std::string& centro) {
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(conta), db::Valor(centro)});
+        return t.NoMatch() ? -1.0 : t.Campo(db::PosicaoMesSaldoCentros(3, db::ColunaMes::Apuracao)).ComoDouble();
+    };
+    for (long grupo : {kGrupo, kDespesas}) {
+        SCOPED_TRACE(grupo);
+        EXPECT_DOUBLE_EQ(Apuracao(grupo, 3), 350);
+        EXPECT_DOUBLE_EQ(centroDe(grupo, "00.000"), 50);
+        EXPECT_DOUBLE_EQ(centroDe(grupo, "01.001"), 120);
+        EXPECT_DOUBLE_EQ(centroDe(grupo, "01.002"), 180);
+    }
+    // The undo takes them off again.
+    ParametrosApuracao p = Parametros(3, "4.3.1", "4.3.2");
+    p.Modo = ModoDesapurar;
+    ASSERT_TRUE(DesfazApuracao(s, p));
+    for (long grupo : {kGrupo, kDespesas})
+        for (const char* c : {"00.000", "01.001", "01.002"}) EXPECT_DOUBLE_EQ(centroDe(grupo, c), 0) << grupo << " " << c;
 }
 
 TEST_F(ApuracaoTeste, FalhaDaContabilizacaoNaoDeixaNada) {

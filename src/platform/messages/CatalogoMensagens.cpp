@@ -338,8 +338,7 @@ constexpr DefMensagem kMensagens[] = {
         "ano."},
     {1459, T::Aviso, B::Ok,
      "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nO cadeado não abre um "
-     "mês fechado que tenha apuração do resultado nele ou antes dele. Para abrir %1, desfaça, nesta ordem, as "
-     "apurações de %2 (Processo > Apuração de resultado > Desapuração); depois abra o mês pelo cadeado."},
+     "mês fechado que tenha apuração do resultado nele ou antes dele. Para abrir %1, %2."},
     {1460, T::Aviso, B::Ok, "Existe mês posterior fechado (%1): a alteração não é permitida.\n\nPara alterar %2, %3."},
     {1461, T::Aviso, B::Ok, "Mês fechado (%1): a alteração não é permitida.\n\nPara alterar %1, %2."},
     {1462, T::Erro, B::Ok, "O destino não pode ser a própria empresa no mesmo ano."},
@@ -347,8 +346,7 @@ constexpr DefMensagem kMensagens[] = {
      "Existe mês fechado no ano (%1): o processo não pode ser executado.\n\nPara executá-lo, %2."},
     {1471, T::Erro, B::Ok, "A conta de resultado não tem o centro de custo %1."},
     {1472, T::Erro, B::Ok,
-     "Existe apuração do resultado em mês posterior a %1: desfaça %2 (Processo > Apuração de resultado > "
-     "Desapuração, escolhendo o mês de cada uma)."},
+     "Existe apuração do resultado em mês posterior a %1: %2."},
     {1474, T::Pergunta, B::SimNao, "Confirma o reposicionamento dos lançamentos?"},
     {1475, T::Pergunta, B::SimNao, "Descartar a proposta de reposicionamento?"},
     {1480, T::Entrada, B::OkCancelar, "Informe o código do participante:"},
@@ -838,6 +836,10 @@ constexpr DefMensagem kMensagens[] = {
      "Conta %1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o que ela "
      "tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos iniciais, "
      "o saldo inicial) ficou no centro 00.000."},
+    {5704, T::Informacao, B::Ok,
+     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite-os de novo "
+     "no lote 995 depois de feitas de novo as apurações:"},
+    {5705, T::Informacao, B::Ok, "%1: valor %2; %3."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

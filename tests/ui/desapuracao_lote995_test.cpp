@@ -1,0 +1,142 @@
+// The undo of December's closing from the closing window while December holds an entry made after
+// the closing (batch 995): the box says how to take it out and that it is listed in the error
+// report, and once the box is closed the error-report viewer shows that list, one line an entry,
+// as the posting window shows its own. Nothing is undone.
+#include "data/CamposTabelas.h"
+#include "data/Localiza.h"
+#include "entries/CapasLote.h"
+#include "periodic/Apuracao.h"
+#include "periodic/Periodicos.h"
+#include "periodic/ui/pcsApuracao.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/text/Formato.h"
+#include "shell/ui/verErros.h"
+#include "support/SessaoDemoTeste.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+using namespace ledra;
+using namespace ledra::ui;
+namespace L = ledra::db::campos::Lancamentos;
+namespace P = ledra::db::campos::Plano;
+
+class TesteDesapuracaoLote995 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    Sessao& S() { return demo_->S(); }
+
+    long Codigo(const std::string& conta) {
+        if (!LocalizaConta(S(), db::Valor(conta), 1, true)) return 0;
+        return static_cast<long>(S().Fonte.TabPlano->Campo(P::Codigo).ComoLong());
+    }
+    static void Digita(QLineEdit* campo, const std::string& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromStdString(texto));
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+
+private slots:
+    void init() {
+        demo_ = std::make_unique<teste::SessaoDemo>(12, 120);
+        demo_->mensagens.respostaPadrao = RespostaSim;
+    }
+    void cleanup() { demo_.reset(); }
+
+    void ListaDoLote995DepoisDaCaixa() {
+        QVERIFY(demo_->ApuraExercicio());
+        const std::string resultado = demo_->ContaDoPlano("Resultado do exercício");
+        const std::string ultima = demo_->ContaDoPlano("");
+        const long debito = Codigo(resultado);
+        QVERIFY(debito > 0);
+        // Dividends out of the year's result, typed after the closing and not posted yet.
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.AddNew();
+        t.Define(L::Mes, db::Valor(12));
+        t.Define(L::Dia, db::Valor(31));
+        t.Define(L::Lote, db::Valor(kLoteAposApuracao));
+        t.Define(L::Documento, db::Valor(""));
+        t.Define(L::DebCred, db::Valor("D"));
+        t.Define(L::Debite, db::Valor(debito));
+        t.Define(L::HstDebi1, db::Valor("Dividendos propostos"));
+        t.Define(L::HstDebi2, db::Valor(""));
+        t.Define(L::CentroDebi, db::Valor("N"));
+        t.Define(L::Credite, db::Valor(0));
+        t.Define(L::HstCred1, db::Valor(""));
+        t.Define(L::HstCred2, db::Valor(""));
+        t.Define(L::CentroCred, db::Valor("N"));
+        t.Define(L::Valor, db::Valor(2500.0));
+        t.Define(L::Contabilizado, db::Valor("N"));
+        t.Define(L::Deletado, db::Valor("N"));
+        t.Define(L::Participante, db::Valor(0));
+        t.Update();
+        const long registro = static_cast<long>(t.UltimoContador());
+
+        VisorErrosQt visor(nullptr);
+        S().VisorErros = &visor;
+        pcsApuracao j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.Abas()->setCurrentIndex(1);
+        QCOMPARE(j.Modo(), 2);
+        Digita(j.Texto(4), "3");
+        Digita(j.Texto(5), ultima);
+        demo_->mensagens.Limpa();
+
+        // The viewer is modal: read it and close it when it shows.
+        QString lista;
+        size_t caixasAntes = 0;
+        bool visto = false;
+        QTimer espia;
+        espia.setInterval(20);
+        connect(&espia, &QTimer::timeout, this, [&] {
+            auto* v = qobject_cast<verErros*>(QApplication::activeModalWidget());
+            if (!v || visto) return;
+            visto = true;
+            lista = v->TX()->toPlainText();
+            caixasAntes = demo_->mensagens.chamadas.size();
+            v->close();
+        });
+        espia.start();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QTRY_VERIFY(visto);
+        espia.stop();
+        S().VisorErros = nullptr;
+
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{204});
+        QCOMPARE(caixasAntes, size_t{1});
+        const std::string ano = std::to_string(S().AnoAtual);
+        QCOMPARE(demo_->mensagens.chamadas.front().texto,
+                 "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote 995 "
+                 "(após apuração) de 12/" + ano + ", listado no relatório de erros: escolha 12/" + ano +
+                     " em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha "
+                     "do lote 995, Abrir lote), descontabilize-o e marque-o para exclusão (ferramentas "
+                     "Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar "
+                     "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/12/" + ano +
+                     " (Processo > Apuração de resultado > Desapuração); quando a fizer de novo, digite de novo no lote "
+                     "995 o lançamento listado.");
+        const QString linha = QString::fromStdString("31/12/" + ano + ", lançamento " + Format(registro, "000000") +
+                                                     ": valor 2.500,00; débito " + resultado + " ");
+        QVERIFY2(lista.contains(linha), qPrintable(lista));
+        QVERIFY2(lista.endsWith(QStringLiteral("; histórico: Dividendos propostos.\n")) ||
+                     lista.endsWith(QStringLiteral("; histórico: Dividendos propostos.")),
+                 qPrintable(lista));
+        // Nothing was undone.
+        QVERIFY(LeCapa(S(), 12, kLoteApuracao));
+        j.close();
+    }
+};
+
+QTEST_MAIN(TesteDesapuracaoLote995)
+#include "desapuracao_lote995_test.moc"

@@ -830,16 +830,16 @@ constexpr DefMensagem kMensagens[] = {
     {5697, T::Aviso, B::Ok,
      "O modelo %1 não pode ser o padrão: o seu caminho tem o caractere \"%2\", que o arquivo de preferências não "
      "guarda (ele o gravaria como \"?\"). Renomeie o arquivo ou a pasta sem esse caractere."},
+    {5704, T::Informacao, B::Ok,
+     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite-os de novo "
+     "no lote 995 depois de feitas de novo as apurações:"},
+    {5705, T::Informacao, B::Ok, "%1: valor %2; %3."},
     {5710, T::Informacao, B::Ok,
      "Conta %1, centro de custo %2: não existia nessa conta no destino; foi incluído nela e convertido."},
     {5711, T::Informacao, B::Ok,
      "Conta %1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o que ela "
      "tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos iniciais, "
      "o saldo inicial) ficou no centro 00.000."},
-    {5704, T::Informacao, B::Ok,
-     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite-os de novo "
-     "no lote 995 depois de feitas de novo as apurações:"},
-    {5705, T::Informacao, B::Ok, "%1: valor %2; %3."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -318,9 +318,11 @@ private slots:
         QVERIFY(botao);
         const auto abre = [&]() -> QWidget* {
             QTest::mouseClick(botao, Qt::LeftButton);
-            QWidget* ferramenta = QApplication::activeWindow();
-            if (!ferramenta || ferramenta->windowTitle() != titulo) return nullptr;
-            return QTest::qWaitForWindowActive(ferramenta) ? ferramenta : nullptr;
+            const auto ativa = [&titulo] {
+                QWidget* w = QApplication::activeWindow();
+                return w && w->windowTitle() == titulo ? w : nullptr;
+            };
+            return QTest::qWaitFor([&] { return ativa() != nullptr; }) ? ativa() : nullptr;
         };
         QPointer<QWidget> ferramenta = abre();
         QVERIFY(ferramenta);

@@ -22,6 +22,7 @@ public:
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antigo, QWidget* novo) {
             if (!novo || !ferramenta_) return;
             const bool naFerramenta = novo->window() == ferramenta_;
+            temFoco_ = naFerramenta;
             const bool vemDela = antigo && antigo->window() == ferramenta_;
             // borrowed again (the tool clicked while it was up): the keys go back there
             if (naFerramenta && antigo && !vemDela) origem_ = antigo;
@@ -38,6 +39,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == ferramenta_ && e->type() == QEvent::Show && !origem_) Empresta();
+        if (o == ferramenta_ && e->type() == QEvent::WindowActivate) temFoco_ = true;
         if (o == ferramenta_ && e->type() == QEvent::Hide) Devolve();
         return QObject::eventFilter(o, e);
     }
@@ -45,7 +48,9 @@ protected:
 private:
     void Devolve() {
         QPointer<QWidget> origem = std::exchange(origem_, nullptr);
-        if (!origem) return;
+        // only the keys the tool had last (a progress window the window system did not activate
+        // has none to give back)
+        if (!origem || !std::exchange(temFoco_, false)) return;
         // after the window system has taken the activation away from the closed tool
         QPointer<QWidget> ferramenta = ferramenta_;
         QTimer::singleShot(0, origem, [origem, ferramenta] {
@@ -62,6 +67,7 @@ private:
 
     QPointer<QWidget> ferramenta_;
     QPointer<QWidget> origem_;
+    bool temFoco_ = false;  // the tool is the window that had the keys last
 };
 
 Emprestimo* EmprestimoDe(const QWidget* ferramenta) {

@@ -46,7 +46,7 @@ sleep 0.5
 historico() { campo "$lancamentos" "SELECT HstDebi1 FROM \"Lançamentos\" WHERE Registro = $registro"; }
 historico_antes=$(historico)
 [ -n "$historico_antes" ] || aborta "o lançamento $registro não tem histórico"
-clica_em "$ficha" 100 "$y_historico"   # its first history line: the words added at its end
+clica_em "$ficha" 100 197             # its debit side's first history line: words added at its end
 teclas End
 digita " PRAZO"
 sleep 0.5
@@ -64,11 +64,13 @@ foto depois-do-cancelar
 ativa_e "$ficha" || erro "a ficha não é a janela ativa depois de \"Cancelar\" (ativa: $(xdotool getactivewindow getwindowname 2>/dev/null))"
 [ "$(valor)" = "$antes" ] || erro "o valor foi gravado sem que se pedisse: $(valor)"
 
-# The key typed now is added to the history line, where the cursor was.
+# The key typed now is added to the history line, where the cursor was. (The question's leave of
+# the line writes it in the user's case for histories: the letters are compared, not their case.)
+esperado="$historico_antes PRAZOZ"
 digita Z
 sleep 0.3
 lido=$(texto_digitado)
-[ "$lido" = "$historico_antes PRAZOZ" ] || erro "a linha do histórico tem \"$lido\", não \"$historico_antes PRAZOZ\": a tecla não foi somada ao que foi digitado"
+[ "${lido,,}" = "${esperado,,}" ] || erro "a linha do histórico tem \"$lido\", não \"$esperado\": a tecla não foi somada ao que foi digitado"
 
 # What is typed in the card's "Valor": an amount the save refuses.
 clica_em "$ficha" 530 44
@@ -99,7 +101,8 @@ clica_em "$ficha" 189 440            # the card's "Ok"
 ate 100 sumiu '^Ficha de Lançamento' || erro "a ficha não fechou com o seu \"Ok\""
 ate 100 test "$(valor)" = 555.0
 [ "$(valor)" = 555.0 ] || erro "o lançamento $registro guarda \"$(valor)\", não 555.0: as teclas não foram para a ficha"
-[ "$(historico)" = "$historico_antes PRAZOZ" ] || erro "o lançamento $registro tem o histórico \"$(historico)\", não \"$historico_antes PRAZOZ\""
+gravado=$(historico)
+[ "${gravado,,}" = "${esperado,,}" ] || erro "o lançamento $registro tem o histórico \"$gravado\", não \"$esperado\""
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2

@@ -90,7 +90,7 @@ continua() {
   sleep 0.3
   lido=$(texto_digitado)
   if [ "$lido" != "$esperado" ]; then
-    erro "$passo: a célula em edição tem \"$lido\", não \"$esperado\""
+    erro "$passo: as teclas não seguiram o que a célula em edição tinha: lido \"$lido\", esperado \"$esperado\""
     esperado=$lido
   fi
 }

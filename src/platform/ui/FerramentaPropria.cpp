@@ -41,7 +41,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == ferramenta_ && e->type() == QEvent::Show && !origem_) Empresta();
         if (o == ferramenta_ && e->type() == QEvent::WindowActivate) temFoco_ = true;
-        if (o == ferramenta_ && e->type() == QEvent::Hide) Devolve();
+        // closed, not hidden with the main window by the window system (minimised)
+        if (o == ferramenta_ && e->type() == QEvent::Hide && !e->spontaneous()) Devolve();
         return QObject::eventFilter(o, e);
     }
 

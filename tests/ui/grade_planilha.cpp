@@ -304,8 +304,8 @@ private slots:
     // The ways the focus leaves the grid's window while the person stays in the cell: the menu bar
     // taking the keys (Alt+letter opens its menu; Esc out of the menu and of the bar), a popup
     // menu, a tooltip, a progress window, a tool of the program with a window of its own (closed
-    // with Esc). None is a leave: the edit stays open under them, its text whole, and the keys go
-    // on in it once they are gone. Another window of the program is the person leaving: the
+    // with Esc), another program the person goes to and comes back from. None is a leave: the edit
+    // stays open under them, its text whole, and the keys go on in it once they are gone. Another window of the program is the person leaving: the
     // window (here as the report windows do) drops the edit.
     void FocoEmprestadoNaoESaidaDaGrade_data() {
         QTest::addColumn<QString>("caminho");
@@ -315,6 +315,7 @@ private slots:
         QTest::newRow("tooltip") << QStringLiteral("dica") << false;
         QTest::newRow("progress window") << QStringLiteral("progresso") << false;
         QTest::newRow("the program's own tool") << QStringLiteral("ferramenta") << false;
+        QTest::newRow("another program") << QStringLiteral("outro programa") << false;
         QTest::newRow("another window") << QStringLiteral("outra") << true;
     }
     void FocoEmprestadoNaoESaidaDaGrade() {
@@ -358,6 +359,11 @@ private slots:
             QToolTip::showText(grade->mapToGlobal(QPoint(40, 40)), QStringLiteral("Dica"), grade);
             QTRY_VERIFY(QToolTip::isVisible());
             QToolTip::hideText();
+        } else if (caminho == QStringLiteral("outro programa")) {
+            // the program's windows lose the activation, and get it back
+            QApplication::setActiveWindow(nullptr);
+            QTRY_VERIFY(!QApplication::focusWidget());
+            QApplication::setActiveWindow(&principal);
         } else if (caminho == QStringLiteral("progresso")) {
             JanelaProgresso progresso(&principal);
             progresso.show();

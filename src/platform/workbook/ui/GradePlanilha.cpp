@@ -844,8 +844,10 @@ void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
         return;
     }
     if (!focoDentro_ || FocoEmprestado(antigo, novo)) return;
-    // Nowhere, after the focus was lent: between the box and the window it goes back to.
-    if (!novo && !antes) return;
+    // Nowhere: between a box and the window the focus goes back to, or the program's windows left
+    // for another program (the person comes back to the cell as it was). Where it lands next says
+    // whether the grid was left.
+    if (!novo) return;
     // The focus left the grid, or went from the program's box somewhere else than back.
     focoDentro_ = false;
     if (JanelaEmDestruicao()) return;

@@ -3,7 +3,7 @@
 # openbox window manager, a data root with company 7 made by ledra-empresa and prepared for 2025,
 # the xdotool helpers, the answer to a message box, and the program's start through the launcher.
 #
-#   ledra_e2e=NOME; source comum.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO
+#   ledra_e2e=NOME; source comum.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO [LE_TELA]
 #
 # At its end the display, the window manager and the data root are ready; the program is started
 # by `inicia_programa`, once the script has put in the data root what its steps need.
@@ -13,6 +13,7 @@ programa=$1
 lancador=$2
 empresa=$3
 prepara=$4
+leitor=${5:-}  # reads the clipboard and takes pictures of the screen (le_tela)
 for ferramenta in Xvfb openbox xdotool sqlite3; do
   if ! command -v "$ferramenta" >/dev/null; then
     echo "falta $ferramenta: instale-o com scripts/deps.sh" >&2
@@ -37,11 +38,17 @@ erro() {
   echo "FALHA: $*" >&2
   falhas=$((falhas + 1))
 }
-# LEDRA_E2E_FOTOS=PASTA keeps a picture of the screen at each failure and step (ImageMagick's import).
+# LEDRA_E2E_FOTOS=PASTA keeps a picture of the screen at each failure and step (by le_tela, else
+# ImageMagick's import).
 foto() {
-  [ -n "${LEDRA_E2E_FOTOS:-}" ] && command -v import >/dev/null || return 0
+  [ -n "${LEDRA_E2E_FOTOS:-}" ] || return 0
   mkdir -p "$LEDRA_E2E_FOTOS"
-  import -window root "$LEDRA_E2E_FOTOS/$(date +%H%M%S.%N | cut -c1-10)-$1.png" 2>/dev/null
+  local arquivo="$LEDRA_E2E_FOTOS/$(date +%H%M%S.%N | cut -c1-10)-$1.png"
+  if [ -n "$leitor" ]; then
+    "$leitor" foto "$arquivo" 2>/dev/null
+  elif command -v import >/dev/null; then
+    import -window root "$arquivo" 2>/dev/null
+  fi
 }
 aborta() {
   foto falha
@@ -114,6 +121,14 @@ ativa_e() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 teclas() { xdotool key --delay 80 "$@"; }
 
 digita() { xdotool type --delay 80 "$1"; }
+# The text of the box that has the keys (a cell's open editor): selected from the cursor back to its
+# start, copied, the cursor put back at its end, and read from the clipboard.
+texto_digitado() {
+  [ -n "$leitor" ] || aborta "falta o leitor da área de transferência (le_tela)"
+  teclas shift+Home ctrl+c End
+  sleep 0.3
+  "$leitor" area
+}
 fim() { ! kill -0 "$pid_programa" 2>/dev/null; }
 # A click in a top-level window of the program (the main window, a box), by its place in it; the
 # fourth argument is the button (1 unless given).
@@ -168,12 +183,14 @@ pergunta() {
   ate 100 respondida || aborta "$1: a pergunta não fechou"
 }
 
-# Starts the program through the launcher on the data root, closes the about box it opens with, and
-# leaves `pid_programa` and `principal` (the main window, active) set.
+# Starts the program (again, when a script needs it twice) through the launcher on the data root,
+# closes the about box it opens with, and leaves `pid_programa` and `principal` (the main window,
+# active) set.
 inicia_programa() {
   # The program reads the launcher's hand-off file beside itself: a folder of its own for this run.
   mkdir -p "$trabalho/programa"
-  ln "$programa" "$trabalho/programa/ledra" 2>/dev/null || cp "$programa" "$trabalho/programa/ledra"
+  [ -e "$trabalho/programa/ledra" ] || ln "$programa" "$trabalho/programa/ledra" 2>/dev/null ||
+    cp "$programa" "$trabalho/programa/ledra"
   "$lancador" --raiz "$raiz" --usuario 0001 --nome "Pessoa Teste" --direitos-completos --bit 1 \
     --programa "$trabalho/programa/ledra" >"$trabalho/programa.log" 2>&1 &
   pids+=($!)

@@ -14,8 +14,17 @@
 #   c) the exit again, "Sim": the model's save question comes (it would not for a model the note
 #      never reached), "Não" to it, and the program ends. (Were the keys of b) lost, the exit
 #      would meet the refused formula again and show its box, not the question.)
+# Then the program again, the same note typed and left in edit, and the roads a person who works
+# with the keyboard takes while it is open; after each, the keys typed next go on after the note
+# (the editor's text read through the clipboard):
+#   d) the Alt key alone pressed and released (the menu bar takes the keys), then Esc;
+#   e) Alt+S (the Seleção menu opens), then Esc twice;
+#   f) the toolbar's calculator clicked (a window of its own), then Esc, which closes it;
+#   g) the same with the toolbar's calendar;
+#   h) the exit through the menu by the keyboard, Alt+S, F ("Fim de execução do sistema"), "Sim":
+#      the model's save question comes, "Não" to it, and the program ends.
 #
-#   edicao_aberta.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO
+#   edicao_aberta.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
 # Every wait is for a window by its title or for the program's process, each with a time limit;
 # every process started here ends with the script.
@@ -62,8 +71,71 @@ else
   ate 300 fim || erro "c: o programa não terminou depois de \"Não\" à pergunta do modelo"
 fi
 
+# d) to h): the keyboard's road, on the program started again.
+ate 100 fim || aborta "o programa não terminou"
+inicia_programa
+teclas alt+i o                       # Impressão > Balancete periódico
+sleep 2
+clica 70 221
+xdotool type --delay 80 "Nota do auditor"
+sleep 0.5
+esperado="Nota do auditor"
+# The keys typed after a road: they must go on after what the cell's editor holds.
+continua() {
+  local passo=$1 mais=$2 lido
+  ate 100 ativa_e "$principal" || erro "$passo: a janela principal não voltou a ficar ativa"
+  sleep 0.5
+  xdotool type --delay 80 "$mais"
+  esperado="$esperado$mais"
+  sleep 0.3
+  lido=$(texto_digitado)
+  if [ "$lido" != "$esperado" ]; then
+    erro "$passo: as teclas não seguiram o que a célula em edição tinha: lido \"$lido\", esperado \"$esperado\""
+    esperado=$lido
+  fi
+}
+
+teclas alt                           # d) Alt alone, then Esc
+sleep 0.5
+teclas Escape
+continua "d (Alt, Esc)" " A"
+
+teclas alt+s                         # e) the Seleção menu, then Esc out of it and of the bar
+sleep 0.5
+teclas Escape
+sleep 0.3
+teclas Escape
+continua "e (Alt+S, Esc, Esc)" " B"
+
+# f) and g): a tool of the toolbar, which opens a window of its own, closed with Esc. The toolbar's
+# buttons by their place in the main window (its fourth group: the text viewer, the calendar, the
+# calculator, the status board).
+ferramenta() {
+  local passo=$1 x=$2 titulo=$3 mais=$4 janela_ferramenta
+  clica "$x" 17
+  janela_ferramenta=$(janela "$titulo") || aborta "$passo: a janela da ferramenta não apareceu"
+  ate 100 ativa_e "$janela_ferramenta" || aborta "$passo: a janela da ferramenta não ficou ativa"
+  sleep 0.5
+  teclas Escape
+  ate 100 sumiu "$titulo" || aborta "$passo: a janela da ferramenta não fechou com Esc"
+  continua "$passo" "$mais"
+}
+ferramenta "f (calculadora)" 510 '^Calculadora$' " K"
+ferramenta "g (calendário)" 477 '^Calendário$' " C"
+
+# h) the exit by the keyboard through the menu bar: the note counts, the model's question comes.
+teclas alt+s f                       # Seleção > Fim de execução do sistema
+pergunta h-encerrar alt+s
+sleep 2
+if fim; then
+  erro "h: o programa terminou sem perguntar se salva o modelo: a nota digitada se perdeu no menu"
+else
+  pergunta h-salvar-modelo alt+n
+  ate 300 fim || erro "h: o programa não terminou depois de \"Não\" à pergunta do modelo"
+fi
+
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2
   exit 1
 fi
-echo "ok: a nota em edição sobreviveu à pergunta da saída, e o modelo alterado foi perguntado"
+echo "ok: a nota em edição sobreviveu à pergunta da saída, aos menus pelo teclado e às ferramentas, e o modelo alterado foi perguntado"

@@ -4,16 +4,19 @@
 #
 # Runs the program itself on a virtual X server (Xvfb, 1366x768) with the openbox window manager
 # and drives it from outside with xdotool, as a person at the keyboard: batch 001 of January opened
-# from the covers window, edit mode on, the card of its first entry opened by a double click, and
-# an amount typed into its "Valor"; then the main window closed by the window manager (Alt+F4):
+# from the covers window, edit mode on, the card of its first entry opened by a double click, an
+# amount typed into its "Valor" and words added at the end of its first history line; then the
+# main window closed by the window manager (Alt+F4):
 #   a) "Sim" to "Deseja encerrar o sistema?" and "Cancelar" to the card's question whether to save
-#      what it holds: the program goes on, and the card is the active window with the focus in its
-#      "Valor", so the amount typed next (0) lands there;
+#      what it holds: the program goes on, and the card is the active window with the focus back in
+#      its history line, the cursor where it was and nothing selected, so the key typed next is
+#      added to the history (it replaced the line's first characters once); then the amount typed
+#      into "Valor" (0) lands there;
 #   b) the exit again, "Sim" and "Sim": the save refuses the amount 0 (1139), the card stays, active,
 #      with the focus in "Valor", and the amount typed next lands there; its "Ok" stores it in the
-#      entry it shows.
+#      entry it shows, with the history as typed.
 #
-#   ficha_ativa.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO
+#   ficha_ativa.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
 # Every wait is for a window by its title, for the program's process or for a state read from the
 # databases, each with a time limit; every process started here ends with the script.
@@ -40,6 +43,13 @@ ate 100 ativa_e "$ficha" || aborta "a ficha não ficou ativa com o clique no seu
 teclas ctrl+a
 digita 777
 sleep 0.5
+historico() { campo "$lancamentos" "SELECT HstDebi1 FROM \"Lançamentos\" WHERE Registro = $registro"; }
+historico_antes=$(historico)
+[ -n "$historico_antes" ] || aborta "o lançamento $registro não tem histórico"
+clica_em "$ficha" 100 197             # its debit side's first history line: words added at its end
+teclas End
+digita " PRAZO"
+sleep 0.5
 
 # a) the exit: "Sim" to 1002, "Cancelar" (Esc) to the card's 5590.
 xdotool windowactivate --sync "$principal"
@@ -54,7 +64,16 @@ foto depois-do-cancelar
 ativa_e "$ficha" || erro "a ficha não é a janela ativa depois de \"Cancelar\" (ativa: $(xdotool getactivewindow getwindowname 2>/dev/null))"
 [ "$(valor)" = "$antes" ] || erro "o valor foi gravado sem que se pedisse: $(valor)"
 
-# What is typed now lands in the card's "Valor": an amount the save refuses.
+# The key typed now is added to the history line, where the cursor was. (The question's leave of
+# the line writes it in the user's case for histories: the letters are compared, not their case.)
+esperado="$historico_antes PRAZOZ"
+digita Z
+sleep 0.3
+lido=$(texto_digitado)
+[ "${lido,,}" = "${esperado,,}" ] || erro "a linha do histórico tem \"$lido\", não \"$esperado\": a tecla não foi somada ao que foi digitado"
+
+# What is typed in the card's "Valor": an amount the save refuses.
+clica_em "$ficha" 530 44
 teclas ctrl+a
 digita 0
 teclas Tab
@@ -82,9 +101,11 @@ clica_em "$ficha" 189 440            # the card's "Ok"
 ate 100 sumiu '^Ficha de Lançamento' || erro "a ficha não fechou com o seu \"Ok\""
 ate 100 test "$(valor)" = 555.0
 [ "$(valor)" = 555.0 ] || erro "o lançamento $registro guarda \"$(valor)\", não 555.0: as teclas não foram para a ficha"
+gravado=$(historico)
+[ "${gravado,,}" = "${esperado,,}" ] || erro "o lançamento $registro tem o histórico \"$gravado\", não \"$esperado\""
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2
   exit 1
 fi
-echo "ok: a ficha que ficou depois de \"Cancelar\" e da gravação recusada na saída é a janela ativa e recebe as teclas"
+echo "ok: a ficha que ficou depois de \"Cancelar\" e da gravação recusada na saída é a janela ativa e recebe as teclas onde estavam"

@@ -3,7 +3,10 @@
 // person leaving the cell. Before the exit's question, before a change of period and before a run
 // asks the windows, the open edit ends as Enter ends it, so the model counts as changed and its save
 // question comes; a value the window refuses keeps the edit open and stops what was about to happen.
-// The window's own "Fechar" still abandons the edit.
+// The window's own "Fechar" still abandons the edit. Nor are the menu bar taking the keys (Alt, then
+// a letter) and the program's own tools with a window of their own (the calculator, the calendar)
+// the person leaving: the edit stays open under them, the keys go back to it when they close, and
+// the command chosen ends it as Enter.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -11,10 +14,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 #include <string>
@@ -256,6 +263,85 @@ private slots:
         QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
         QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), 1234.5);
         if (v) v->close();
+    }
+
+    // The keyboard's road to a command: Alt+S gives the keys to the main window's menu bar and
+    // opens the Seleção menu. The edit stays open under it; Esc out of the menu and of the bar
+    // gives the keys back to the cell; F ("Fim de execução do sistema") ends the edit as Enter, so
+    // the model's question follows the exit's "Sim".
+    void MenuPeloTecladoComACelulaEmEdicao() {
+        GradePlanilha* g = balancete->Grade();
+        QMenuBar* barra = m->menuBar();
+        const auto abreSelecao = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->title() == QStringLiteral("&Seleção") ? menu : nullptr;
+        };
+        QMenu* selecao = abreSelecao();
+        QVERIFY(selecao);
+        QVERIFY(barra->hasFocus());
+        QVERIFY(g->EmEdicao());
+        QCOMPARE(g->EditorAtivo()->text(), kNota);
+        QTest::keyClick(selecao, Qt::Key_Escape);
+        QTest::keyClick(barra, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g->EditorAtivo()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" B"));
+        QCOMPARE(g->EditorAtivo()->text(), kNota + QStringLiteral(" B"));
+        QVERIFY(!balancete->Modelo().ModeloAlterado);
+
+        respondedor->respostas = {QStringLiteral("&Sim"), QStringLiteral("&Não")};
+        const QString pergunta = Pergunta49();
+        selecao = abreSelecao();
+        QVERIFY(selecao);
+        QTest::keyClick(selecao, Qt::Key_F);
+        QCOMPARE(respondedor->textos, (QStringList{Texto(1002), pergunta}));
+        QTRY_VERIFY(m->Encerrado());
+    }
+
+    // The toolbar's calculator and calendar, windows of their own, clicked over the cell in edit:
+    // the edit stays open, its text whole; Esc closes the tool and the keys go back to the cell's
+    // editor, after what was typed. With the tool up, the exit ends the edit as Enter: the model's
+    // question comes.
+    void FerramentasDaBarraComACelulaEmEdicao_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("calculadora") << QStringLiteral("ID_184") << QStringLiteral("Calculadora");
+        QTest::newRow("calendário") << QStringLiteral("ID_183") << QStringLiteral("Calendário");
+    }
+    void FerramentasDaBarraComACelulaEmEdicao() {
+        QFETCH(QString, id);
+        QFETCH(QString, titulo);
+        GradePlanilha* g = balancete->Grade();
+        QToolBar* barra = m->findChild<QToolBar*>(QStringLiteral("Ferramentas"));
+        QVERIFY(barra);
+        auto* botao = qobject_cast<QToolButton*>(barra->widgetForAction(m->Ferramenta(id.toStdString())));
+        QVERIFY(botao);
+        const auto abre = [&]() -> QWidget* {
+            QTest::mouseClick(botao, Qt::LeftButton);
+            const auto ativa = [&titulo] {
+                QWidget* w = QApplication::activeWindow();
+                return w && w->windowTitle() == titulo ? w : nullptr;
+            };
+            return QTest::qWaitFor([&] { return ativa() != nullptr; }) ? ativa() : nullptr;
+        };
+        QPointer<QWidget> ferramenta = abre();
+        QVERIFY(ferramenta);
+        QVERIFY(g->EmEdicao());
+        QCOMPARE(g->EditorAtivo()->text(), kNota);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!ferramenta || !ferramenta->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g->EditorAtivo()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" K"));
+        QCOMPARE(g->EditorAtivo()->text(), kNota + QStringLiteral(" K"));
+        QVERIFY(!balancete->Modelo().ModeloAlterado);
+
+        ferramenta = abre();
+        QVERIFY(ferramenta);
+        respondedor->respostas = {QStringLiteral("&Sim"), QStringLiteral("&Não")};
+        const QString pergunta = Pergunta49();
+        QVERIFY(m->close());
+        QCOMPARE(respondedor->textos, (QStringList{Texto(1002), pergunta}));
+        QVERIFY(m->Encerrado());
     }
 
     // The window's own "Fechar" abandons the edit, as ever: no question for the text typed.

@@ -6,6 +6,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectData.h"
 #include "shell/ui/frmProcurar.h"
 #include "support/JanelaTeste.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +117,40 @@ private slots:
     void cleanup() {
         janela_.reset();
         chamador_.reset();
+    }
+
+    // F10 in a field being typed: the calculator (a box of the program) takes the focus and gives
+    // it back; the text typed is not selected then, so the next key goes on after it.
+    void CalculadoraNoCampoNaoSelecionaOQueFoiDigitado() {
+        Abre("SSSSS", 40);
+        QCheckBox* m = janela_->Marca(5);
+        QLineEdit* c = janela_->Campo(5);
+        m->setFocus();
+        QTest::keyClick(m, Qt::Key_Space);
+        QTRY_VERIFY(c->hasFocus());
+        QApplication::processEvents();  // entering it selected its (empty) text
+        QTest::keyClicks(c, QStringLiteral("D"));
+        bool mostrou = false;
+        JanelaSeletor::DefineCalculadora([&mostrou](QWidget* dono) {
+            QDialog calculadora(dono);
+            calculadora.setModal(true);
+            QTimer::singleShot(0, &calculadora, [&] {
+                mostrou = true;
+                calculadora.reject();
+            });
+            calculadora.exec();
+        });
+        QTest::keyClick(c, Qt::Key_F10);
+        JanelaSeletor::DefineCalculadora({});
+        QVERIFY(mostrou);
+        // the window system gives the activation back to the window (the offscreen one does not)
+        janela_->activateWindow();
+        QTRY_VERIFY(c->hasFocus());
+        QApplication::processEvents();
+        QCOMPARE(c->text(), QStringLiteral("D"));
+        QVERIFY(!c->hasSelectedText());
+        QTest::keyClicks(c, QStringLiteral("2"));
+        QCOMPARE(c->text(), QStringLiteral("D2"));
     }
 
     void DocumentoEProximoPercorremAsLinhas() {

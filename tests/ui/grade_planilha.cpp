@@ -1,8 +1,10 @@
 // The grid driven as a person would: typing, clicking, keys, clipboard and find, with what ends
 // up in the workbook checked.
 #include "platform/workbook/AjudantesPlanilha.h"
+#include "platform/ui/FerramentaPropria.h"
 #include "platform/workbook/ui/DialogoLocalizar.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/ModeloPlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
 
@@ -15,6 +17,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -22,6 +26,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -294,6 +299,105 @@ private slots:
         QTRY_COMPARE(perdeu.count(), 1);
         QCOMPARE(ganhou.count(), 0);  // nor was the focus coming back from the box an entry
         grade_->CancelEdit();
+    }
+
+    // The ways the focus leaves the grid's window while the person stays in the cell: the menu bar
+    // taking the keys (Alt+letter opens its menu; Esc out of the menu and of the bar), a popup
+    // menu, a tooltip, a progress window, a tool of the program with a window of its own (closed
+    // with Esc), another program the person goes to and comes back from. None is a leave: the edit
+    // stays open under them, its text whole, and the keys go on in it once they are gone. Another window of the program is the person leaving: the
+    // window (here as the report windows do) drops the edit.
+    void FocoEmprestadoNaoESaidaDaGrade_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<bool>("saida");
+        QTest::newRow("menu bar by Alt+letter") << QStringLiteral("barra") << false;
+        QTest::newRow("popup menu") << QStringLiteral("popup") << false;
+        QTest::newRow("tooltip") << QStringLiteral("dica") << false;
+        QTest::newRow("progress window") << QStringLiteral("progresso") << false;
+        QTest::newRow("the program's own tool") << QStringLiteral("ferramenta") << false;
+        QTest::newRow("another program") << QStringLiteral("outro programa") << false;
+        QTest::newRow("another window") << QStringLiteral("outra") << true;
+    }
+    void FocoEmprestadoNaoESaidaDaGrade() {
+        QFETCH(QString, caminho);
+        QFETCH(bool, saida);
+        janela_.reset();
+        QMainWindow principal;
+        QMenu* selecao = principal.menuBar()->addMenu(QStringLiteral("&Seleção"));
+        selecao->addAction(QStringLiteral("&Fim"));
+        auto* grade = new GradePlanilha;
+        grade->SS().SetMaxRow(20);
+        grade->SS().SetMaxCol(8);
+        grade->Refresh();
+        principal.setCentralWidget(grade);
+        connect(grade, &GradePlanilha::LostFocus, grade, [grade] { grade->CancelEdit(); });
+        principal.resize(800, 600);
+        principal.show();
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        grade->SetFocus();
+        QTest::keyClick(grade->Visao(), 'N');
+        QLineEdit* editor = grade->EditorAtivo();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("ota"));
+        QSignalSpy perdeu(grade, &GradePlanilha::LostFocus);
+
+        if (caminho == QStringLiteral("barra")) {
+            QTest::keyClick(editor, Qt::Key_S, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(selecao));
+            QVERIFY(principal.menuBar()->hasFocus());
+            QTest::keyClick(selecao, Qt::Key_Escape);
+            QTest::keyClick(principal.menuBar(), Qt::Key_Escape);
+        } else if (caminho == QStringLiteral("popup")) {
+            QMenu menu(grade);
+            menu.addAction(QStringLiteral("Copiar"));
+            menu.popup(grade->mapToGlobal(QPoint(40, 40)));
+            QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(&menu));
+            QTest::keyClick(&menu, Qt::Key_Escape);
+            QTRY_VERIFY(!menu.isVisible());
+        } else if (caminho == QStringLiteral("dica")) {
+            QToolTip::showText(grade->mapToGlobal(QPoint(40, 40)), QStringLiteral("Dica"), grade);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QToolTip::hideText();
+        } else if (caminho == QStringLiteral("outro programa")) {
+            // the program's windows lose the activation, and get it back
+            QApplication::setActiveWindow(nullptr);
+            QTRY_VERIFY(!QApplication::focusWidget());
+            QApplication::setActiveWindow(&principal);
+        } else if (caminho == QStringLiteral("progresso")) {
+            JanelaProgresso progresso(&principal);
+            progresso.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&progresso));
+            QApplication::processEvents();
+            progresso.hide();
+        } else {
+            QDialog janela(&principal, Qt::Tool);
+            new QLineEdit(&janela);
+            if (caminho == QStringLiteral("ferramenta")) MarcaFerramentaPropria(&janela);
+            EmprestaFocoAFerramenta(&janela);
+            janela.show();
+            janela.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+            QTRY_VERIFY(janela.isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!janela.isVisible());
+            if (saida) {
+                // the window system gives the activation back to the window
+                principal.activateWindow();
+            }
+        }
+
+        if (saida) {
+            QTRY_COMPARE(perdeu.count(), 1);
+            QVERIFY(!grade->EmEdicao());
+            return;
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QCOMPARE(perdeu.count(), 0);
+        QVERIFY(grade->EmEdicao());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" 2"));
+        QCOMPARE(editor->text(), QStringLiteral("Nota 2"));
+        grade->CancelEdit();
     }
 
     void SelecaoDeVariasFaixasVoltaNaOrdem() {

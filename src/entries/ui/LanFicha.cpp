@@ -337,8 +337,18 @@ bool LanFichaJanela::Sai(QWidget* w) {
 void LanFichaJanela::SaiCampoAtual() {
     if (!atual_) return;
     QWidget* w = atual_;
+    auto* e = qobject_cast<QLineEdit*>(w);
+    const QString antes = e ? e->text() : QString();
+    const int cursor = e ? e->cursorPosition() : 0;
     Sai(w);
     Entra(w);
+    // The field is answered without being left (the program's question or box comes next, and the
+    // focus comes back to it): the person goes on typing where the cursor was, nothing selected.
+    // The selection on entering a field is for the person's own Tab and click.
+    if (e) {
+        e->deselect();
+        e->setCursorPosition(e->text() == antes ? cursor : static_cast<int>(e->text().size()));
+    }
 }
 
 bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {

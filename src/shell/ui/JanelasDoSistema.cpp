@@ -13,6 +13,7 @@
 #include "periodic/ui/JanelasPeriodicas.h"
 #include "reports/ui/JanelasLivros.h"
 #include "platform/Sessao.h"
+#include "platform/ui/FerramentaPropria.h"
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
 #include "registry/ui/CadastroCcu.h"
@@ -139,10 +140,20 @@ void RegistraJanelasDoSistema(CatalogoJanelas& catalogo, Sessao& sessao) {
     catalogo.RegistraModal("pcsProcessar", [s](QWidget* dono) { MostraPcsProcessar(*s, dono); });
     catalogo.RegistraModal("pcsIndicadorDC", [s](QWidget* dono) { MostraPcsIndicadorDC(*s, dono); });
     // the desk tools: 181 the text viewer (a child window), 183 the calendar and 184 the
-    // calculator (shown without blocking); F10 in every window shows the modal CalculadoraHP
+    // calculator (shown without blocking); F10 in every window shows the modal CalculadoraHP.
+    // The calendar and the calculator borrow the focus from the window they open over, as the
+    // program's boxes do.
     catalogo.RegistraJanela("verTextos", [s](int, QWidget* pai) { return new verTextos(*s, pai); });
-    catalogo.RegistraJanela("frmCalendario", [s](int, QWidget* pai) { return new frmCalendario(*s, pai); });
-    catalogo.RegistraJanela("HP", [s](int, QWidget* pai) { return new HP(EstadoHP(), s->Mensagens, pai); });
+    catalogo.RegistraJanela("frmCalendario", [s](int, QWidget* pai) {
+        auto* janela = new frmCalendario(*s, pai);
+        MarcaFerramentaPropria(janela);
+        return janela;
+    });
+    catalogo.RegistraJanela("HP", [s](int, QWidget* pai) {
+        auto* janela = new HP(EstadoHP(), s->Mensagens, pai);
+        MarcaFerramentaPropria(janela);
+        return janela;
+    });
     JanelaSeletor::DefineCalculadora(&MostraCalculadoraHP);
     // 182: the diagnosis, modal by the command; owned and without blocking after a conversion
     catalogo.RegistraModal("frmDiagnostico", [s](QWidget* dono) { MostraFrmDiagnostico(*s, dono); });

@@ -29,6 +29,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/FechamentoPerguntado.h"
+#include "platform/ui/FerramentaPropria.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/JanelasCompanheiras.h"
@@ -521,6 +522,8 @@ bool MDISistema::AbreDona(const std::string& nome, int id) {
         janela->setProperty(kPropriedadeNome, Q(nome));
         donas_[nome] = janela;
     }
+    // the program's own tool borrows the keys from where they are, and gives them back when it closes
+    if (FerramentaPropria(janela)) EmprestaFocoAFerramenta(janela);
     janela->show();
     janela->raise();
     janela->activateWindow();

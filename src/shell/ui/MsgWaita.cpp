@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/FerramentaPropria.h"
 
 namespace ledra::ui {
 
@@ -19,6 +20,8 @@ MsgWaita::MsgWaita(Sessao& sessao, const TextosAguarde& textos, QWidget* dono)
     setModal(false);
     // In front of the main window without taking the focus from the window the person works in.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // and where the window system gives it the focus all the same, a cell left in edit is not left
+    MarcaFerramentaPropria(this);
     s_.AguardeAberto = true;
     setWindowTitle(QString::fromStdString(textos.titulo));
 

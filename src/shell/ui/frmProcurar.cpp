@@ -1,6 +1,7 @@
 #include "shell/ui/frmProcurar.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -209,7 +210,11 @@ bool frmProcurar::eventFilter(QObject* o, QEvent* e) {
         if (o == campos_[size_t(n)]) {
             QLineEdit* campo = campos_[size_t(n)];
             if (e->type() == QEvent::FocusIn) {
-                QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
+                // The person entering the field finds its text selected; the focus given back by
+                // the program's box or calculator (F10) or a pop-up leaves the cursor where it was.
+                const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+                    QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
             } else if (e->type() == QEvent::FocusOut && ativado_ && !fechado_) {
                 SaiCampo(n);
             }

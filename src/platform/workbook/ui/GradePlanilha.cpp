@@ -1,5 +1,6 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 
+#include "platform/ui/FerramentaPropria.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/DesenhoPlanilha.h"
@@ -23,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -816,9 +819,14 @@ bool GradePlanilha::JanelaEmDestruicao() const {
 
 // A box, a question, a picker or a run's dialog of the program shown over the grid's window takes
 // the focus while it is up, and gives it back when it goes: that is not the person leaving the
-// grid. An open edit stays open under it, its text whole, for the window to end when the program
-// asks it (or for the person to go on typing once the box is gone).
-bool GradePlanilha::FocoEmprestado(QWidget* novo) const {
+// grid. Nor are the menu bar taking the keys (Alt alone, Alt+letter) and the menus it opens: it
+// gives them back where they were before the command chosen runs, or when Esc closes it; nor the
+// program's own tools with a window of their own (the calculator, the calendar), which give them
+// back when they close. An open edit stays open under any of them, its text whole, for the window
+// to end when the program asks it (or for the person to go on typing once they are gone).
+bool GradePlanilha::FocoEmprestado(QWidget* antigo, QWidget* novo) const {
+    if (qobject_cast<QMenuBar*>(novo) || qobject_cast<QMenu*>(novo)) return true;
+    if (FocoEmprestadoAFerramenta(antigo, novo)) return true;
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == window()) return false;  // the grid's own dialog: another of its controls
     return !novo || novo->window() == modal;
@@ -835,9 +843,11 @@ void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
         emit GotFocus();
         return;
     }
-    if (!focoDentro_ || FocoEmprestado(novo)) return;
-    // Nowhere, after the focus was lent: between the box and the window it goes back to.
-    if (!novo && !antes) return;
+    if (!focoDentro_ || FocoEmprestado(antigo, novo)) return;
+    // Nowhere: between a box and the window the focus goes back to, or the program's windows left
+    // for another program (the person comes back to the cell as it was). Where it lands next says
+    // whether the grid was left.
+    if (!novo) return;
     // The focus left the grid, or went from the program's box somewhere else than back.
     focoDentro_ = false;
     if (JanelaEmDestruicao()) return;

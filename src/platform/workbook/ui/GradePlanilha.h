@@ -27,9 +27,11 @@
 //   GotFocus(), LostFocus()           focus entering or leaving the grid; moving between the
 //                                     table, the cell editor and the edit bar is neither, and nor is
 //                                     a modal box, question or picker of the program shown over the
-//                                     grid's window (the focus comes back when it goes; gone
-//                                     somewhere else then, the grid is left). LostFocus comes with
-//                                     the edit still open: the window drops or commits it.
+//                                     grid's window, the menu bar taking the keys (Alt) and its
+//                                     menus, or one of the program's own tools (FerramentaPropria.h):
+//                                     the focus comes back when they go; gone somewhere else then,
+//                                     the grid is left. LostFocus comes with the edit still open:
+//                                     the window drops or commits it.
 #include "platform/workbook/Pasta.h"
 
 #include <QLineEdit>
@@ -217,7 +219,7 @@ private:
     void SelecionaCabecalho(Qt::Orientation o, int secao, Qt::KeyboardModifiers m, bool arrastando);
     void MoveCursor(int acao, Qt::KeyboardModifiers m);
     void MudaFoco(QWidget* antigo, QWidget* novo);
-    bool FocoEmprestado(QWidget* novo) const;
+    bool FocoEmprestado(QWidget* antigo, QWidget* novo) const;
     bool Contem(QWidget* w) const;
     bool JanelaEmDestruicao() const;
     void CelulaEm(QTableView* v, QPoint pontoVisao, int& linha, int& coluna);

@@ -1,5 +1,6 @@
 #include "platform/workbook/ui/JanelaProgresso.h"
 
+#include "platform/ui/FerramentaPropria.h"
 #include "platform/workbook/ui/CaixaDesenho.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,8 @@ JanelaProgresso::JanelaProgresso(QWidget* dono) : QDialog(dono, Qt::Tool | Qt::W
     setModal(false);
     // shown in front without taking the focus: Esc stays with the window whose run it stops
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // and where the window system gives it the focus all the same, a cell left in edit is not left
+    MarcaFerramentaPropria(this);
     rotulo_ = new QLabel(QStringLiteral("Aguarde um momento..."), this);
     barra_ = new CaixaDesenho(this);
     barra_->setObjectName(QStringLiteral("picBarra"));

@@ -11,7 +11,9 @@
 // journal by number in chunks of 10,000, as the posting benchmark's "Camada" does; the ratio of
 // the processing run to it is "razao_nucleo". "NucleoNaOrdem...": the core walking the journal in
 // the processing run's order (month, day, batch) in the run's chunks; "razao_nucleo_mesma_ordem"
-// is the processing run's own cost over it.
+// is the processing run's own cost over it. "ProcessoBlocos/B": the processing run as on a shared
+// company (its transactions lock the company's folder) in chunks of B entries, posting and then
+// unposting the year. "ProcessoRecuperaSaldos": the reset of the year's balances, one transaction.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -99,6 +101,53 @@ void Nucleo(benchmark::State& estado, bool contabilizar, const char* indice) {
     if (nucleo > 0) estado.counters[naOrdem ? "razao_nucleo_mesma_ordem" : "razao_nucleo"] = segundosProcesso / nucleo;
 }
 
+// The run as a station runs it on a shared company: its transactions lock the company's folder
+// (the files of the benchmark's folder), and between two chunks it looks whether another station's
+// write waits for them (nobody does here). Posting then unposting the year in chunks of `range(0)`
+// entries, each timed; the small chunks show what each chunk's look costs the run alone.
+void ProcessoBlocos(benchmark::State& estado) {
+    Dados& d = Base();
+    const long bloco = estado.range(0);
+    double contabiliza = 0, descontabiliza = 0;
+    for (auto _ : estado) {
+        SessaoBench b(d);
+        b.s.Conexao->DefinePastaReservada(d.pasta);
+        ledra::ParametrosProcesso p;
+        p.OpcaoPeriodo = 1;
+        p.DataInicial = ledra::DataSerial("01/01/2024");
+        p.DataFinal = ledra::DataSerial("31/12/2024");
+        for (const bool contabilizar : {true, false}) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const ledra::ResultadoProcesso r = ledra::ContabilizaLancamentos(b.s, p, contabilizar, nullptr, bloco);
+            (contabilizar ? contabiliza : descontabiliza) =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (r.Processados != d.lancamentos || r.Erros != 0) estado.SkipWithError("entries refused");
+        }
+        estado.SetIterationTime(contabiliza);
+    }
+    estado.counters["contabiliza_s"] = contabiliza;
+    estado.counters["descontabiliza_s"] = descontabiliza;
+}
+
+// How long the reset of the year's balances holds the company: the year posted first (not timed),
+// then RecuperaSaldos over the twelve months, one transaction (its time is the company's hold).
+void ProcessoRecuperaSaldos(benchmark::State& estado) {
+    Dados& d = Base();
+    for (auto _ : estado) {
+        SessaoBench b(d);
+        b.s.Conexao->DefinePastaReservada(d.pasta);
+        ledra::ParametrosProcesso p;
+        p.OpcaoPeriodo = 1;
+        p.DataInicial = ledra::DataSerial("01/01/2024");
+        p.DataFinal = ledra::DataSerial("31/12/2024");
+        ledra::ContabilizaLancamentos(b.s, p, true);
+        const auto t0 = std::chrono::steady_clock::now();
+        const ledra::ResultadoProcesso r = ledra::RecuperaSaldos(b.s, p);
+        estado.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (r.Mensagem != 1308) estado.SkipWithError("reset refused");
+    }
+}
+
 void ProcessoContabiliza(benchmark::State& e) { Processo(e, true); }
 void ProcessoDescontabiliza(benchmark::State& e) { Processo(e, false); }
 void NucleoContabiliza(benchmark::State& e) { Nucleo(e, true, "PrimaryKey"); }
@@ -114,3 +163,5 @@ BENCHMARK(NucleoContabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 BENCHMARK(NucleoDescontabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(NucleoNaOrdemContabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(NucleoNaOrdemDescontabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ProcessoBlocos)->Arg(2000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ProcessoRecuperaSaldos)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

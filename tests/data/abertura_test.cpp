@@ -6,11 +6,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Abertura.h"
@@ -565,6 +567,88 @@ TEST_F(EmpresaTeste, ANewYearTheOtherStationIsMakingIsWaitedForAndTaken) {
         EXPECT_FALSE(SobrouNovo(pasta));
         FechaFonte(*sessao);
     }
+}
+
+// What the hook at this station's rename does in the table below (one row at a time).
+struct AoDarNome {
+    static inline std::atomic<bool> armado{false};
+    static inline std::function<void(const fs::path&)> acao;
+    static void Gancho(const fs::path& arquivo) {
+        if (armado.exchange(false) && acao) acao(arquivo);
+    }
+};
+
+// Two stations opening one new year at once, at the moments where one station's hold or reads
+// could refuse or hold up the other's opening:
+// - another station takes the name of the chart file this station has just made exclusively for
+//   100 ms, right after this station's rename (its look at the name, as a station waiting for it
+//   took it before it looked for the file): this station's opening of the file it made waits for
+//   the name and opens, no message;
+// - another station opens the same new year from that moment on, reading the chart file this
+//   station has just made while this station makes the journal and seeds: both open, no message,
+//   neither waiting out the engine's wait for the other's reads.
+TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpTheOther) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    const fs::path pasta = raiz.Dados() / "Fonte007";
+    DefineAposDarNome(&AoDarNome::Gancho);
+    struct Caso {
+        const char* nome;
+        int ano;
+        bool outraAbre;  // the other station opens the year too (otherwise it takes the name)
+    };
+    for (const Caso& c : {Caso{"o nome tomado por 100 ms", 2015, false}, Caso{"a outra abre o ano", 2016, true}}) {
+        SCOPED_TRACE(c.nome);
+        Sessao outra;
+        teste::ServicosTeste servicosOutra;
+        teste::PreparaSessao(outra, raiz, servicosOutra);
+        ASSERT_TRUE(AbreGeral(outra, false));
+        outra.AnoAtual = c.ano;
+        const std::string nomePlano = "P_0_" + std::to_string(c.ano) + ".Mdb";
+        std::thread estacao;
+        bool abriuOutra = false;
+        AoDarNome::acao = [&](const fs::path& arquivo) {
+            if (arquivo.filename() != nomePlano) {
+                AoDarNome::armado = true;
+                return;
+            }
+            if (c.outraAbre) {
+                estacao = std::thread([&] { abriuOutra = AbreFonte(outra, false); });
+                return;
+            }
+            const int trava = ::open((arquivo.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+            if (trava < 0 || ::flock(trava, LOCK_EX | LOCK_NB) != 0) {
+                ADD_FAILURE() << "the other station could not take the name";
+                return;
+            }
+            estacao = std::thread([trava] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                ::close(trava);
+            });
+        };
+        AoDarNome::armado = true;
+        servicos.mensagens.Limpa();
+        sessao->AnoAtual = c.ano;
+        const auto inicio = std::chrono::steady_clock::now();
+        EXPECT_TRUE(AbreFonte(*sessao, false));
+        if (estacao.joinable()) estacao.join();
+        const auto esperou = std::chrono::steady_clock::now() - inicio;
+        AoDarNome::armado = false;
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
+        EXPECT_LT(esperou, std::chrono::milliseconds(db::kEsperaOutraEstacao - 1000));
+        ASSERT_TRUE(sessao->Fonte.BancoPlano);
+        EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia()) << "seeded";
+        if (c.outraAbre) {
+            EXPECT_TRUE(abriuOutra);
+            EXPECT_EQ(servicosOutra.mensagens.Numeros(), std::vector<int>{});
+            ASSERT_TRUE(outra.Fonte.TabPlano);
+            EXPECT_EQ(outra.Fonte.TabPlano->RecordCount(), 1) << "seeded once";
+        }
+        EXPECT_FALSE(SobrouNovo(pasta));
+        FechaFonte(outra);
+        FechaGeral(outra);
+        FechaFonte(*sessao);
+    }
+    DefineAposDarNome(nullptr);
 }
 
 // The name held by the other station: this station waits as a write waits for another station's,

@@ -581,22 +581,28 @@ struct AoDarNome {
 // Two stations opening one new year at once, at the moments where one station's hold or reads
 // could refuse or hold up the other's opening:
 // - another station takes the name of the chart file this station has just made exclusively for
-//   100 ms, right after this station's rename (its look at the name, as a station waiting for it
-//   took it before it looked for the file): this station's opening of the file it made waits for
-//   the name and opens, no message;
+//   100 ms, right after this station's rename (as a station waiting for the name took it before it
+//   looked for the file): this station's opening of the file it made waits for the name and
+//   opens, no message;
 // - another station opens the same new year from that moment on, reading the chart file this
 //   station has just made while this station makes the journal and seeds: both open, no message,
-//   neither waiting out the engine's wait for the other's reads.
+//   neither waiting out the engine's wait for the other's reads;
+// - this station waits for the name while the other makes the file, renames it, lets the name go
+//   and looks at it shared without waiting, as its own opening does, again and again: this station
+//   takes the file without ever holding the name (the other is never refused), no message.
 TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpTheOther) {
     ASSERT_TRUE(AbreFonte(*sessao, false));
     const fs::path pasta = raiz.Dados() / "Fonte007";
     DefineAposDarNome(&AoDarNome::Gancho);
+    enum class Outra { TomaNome, AbreAno, FazEOlha };
     struct Caso {
         const char* nome;
         int ano;
-        bool outraAbre;  // the other station opens the year too (otherwise it takes the name)
+        Outra outra;
     };
-    for (const Caso& c : {Caso{"o nome tomado por 100 ms", 2015, false}, Caso{"a outra abre o ano", 2016, true}}) {
+    for (const Caso& c : {Caso{"o nome tomado por 100 ms", 2015, Outra::TomaNome},
+                          Caso{"a outra abre o ano", 2016, Outra::AbreAno},
+                          Caso{"a outra faz o arquivo e o olha", 2017, Outra::FazEOlha}}) {
         SCOPED_TRACE(c.nome);
         Sessao outra;
         teste::ServicosTeste servicosOutra;
@@ -604,14 +610,16 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
         ASSERT_TRUE(AbreGeral(outra, false));
         outra.AnoAtual = c.ano;
         const std::string nomePlano = "P_0_" + std::to_string(c.ano) + ".Mdb";
+        const fs::path plano = pasta / nomePlano;
         std::thread estacao;
         bool abriuOutra = false;
+        int recusas = 0;
         AoDarNome::acao = [&](const fs::path& arquivo) {
             if (arquivo.filename() != nomePlano) {
                 AoDarNome::armado = true;
                 return;
             }
-            if (c.outraAbre) {
+            if (c.outra == Outra::AbreAno) {
                 estacao = std::thread([&] { abriuOutra = AbreFonte(outra, false); });
                 return;
             }
@@ -625,7 +633,39 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
                 ::close(trava);
             });
         };
-        AoDarNome::armado = true;
+        AoDarNome::armado = c.outra != Outra::FazEOlha;
+        if (c.outra == Outra::FazEOlha) {
+            std::atomic<bool> segura{false};
+            estacao = std::thread([&] {
+                const int trava = ::open((plano.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+                if (trava < 0 || ::flock(trava, LOCK_EX | LOCK_NB) != 0) {
+                    segura = true;
+                    return;
+                }
+                segura = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                const fs::path outroNome = plano.string() + ".outra";
+                {
+                    db::Conexao con(raiz.Base());
+                    auto banco = con.AbreBanco(outroNome, true);
+                    banco->AbreTabela(db::CAT_PLANO, "Plano")->Fecha();
+                    banco->AbreTabela(db::CAT_SALDOCENTROS, "Centros")->Fecha();
+                    con.Executa("CREATE TABLE " + banco->NomeQualificado("Marca") + " (x)");
+                    banco->Fecha();
+                }
+                fs::rename(outroNome, plano);
+                fs::remove(outroNome.string() + ".lock");
+                ::close(trava);
+                // Its own opening's look at the name, never waiting, while this station takes the file.
+                const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+                while (std::chrono::steady_clock::now() < fim) {
+                    const int olhar = ::open((plano.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+                    if (olhar >= 0 && ::flock(olhar, LOCK_SH | LOCK_NB) != 0) ++recusas;
+                    if (olhar >= 0) ::close(olhar);
+                }
+            });
+            while (!segura) std::this_thread::yield();
+        }
         servicos.mensagens.Limpa();
         sessao->AnoAtual = c.ano;
         const auto inicio = std::chrono::steady_clock::now();
@@ -637,11 +677,15 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
         EXPECT_LT(esperou, std::chrono::milliseconds(db::kEsperaOutraEstacao - 1000));
         ASSERT_TRUE(sessao->Fonte.BancoPlano);
         EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia()) << "seeded";
-        if (c.outraAbre) {
+        if (c.outra == Outra::AbreAno) {
             EXPECT_TRUE(abriuOutra);
             EXPECT_EQ(servicosOutra.mensagens.Numeros(), std::vector<int>{});
             ASSERT_TRUE(outra.Fonte.TabPlano);
             EXPECT_EQ(outra.Fonte.TabPlano->RecordCount(), 1) << "seeded once";
+        }
+        if (c.outra == Outra::FazEOlha) {
+            EXPECT_TRUE(sessao->Fonte.BancoPlano->ExisteTabela("Marca")) << "the other station's file";
+            EXPECT_EQ(recusas, 0) << "this station held the name after the file was there";
         }
         EXPECT_FALSE(SobrouNovo(pasta));
         FechaFonte(outra);

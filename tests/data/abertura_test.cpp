@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -588,8 +590,8 @@ struct AoDarNome {
 //   station has just made while this station makes the journal and seeds: both open, no message,
 //   neither waiting out the engine's wait for the other's reads;
 // - this station waits for the name while the other makes the file, renames it, lets the name go
-//   and looks at it shared without waiting, as its own opening does, again and again: this station
-//   takes the file without ever holding the name (the other is never refused), no message.
+//   and opens it shared without waiting, as its own opening does: this station takes the file
+//   without ever holding the name (which would refuse the other's opening), no message.
 TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpTheOther) {
     ASSERT_TRUE(AbreFonte(*sessao, false));
     const fs::path pasta = raiz.Dados() / "Fonte007";
@@ -635,6 +637,9 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
         };
         AoDarNome::armado = c.outra != Outra::FazEOlha;
         if (c.outra == Outra::FazEOlha) {
+            // Many other files in the company's folder, so that each look for the file (which goes
+            // through the folder for leftovers) lasts long enough to be seen from outside.
+            for (int i = 0; i < 5000; ++i) std::ofstream(pasta / ("outro-" + std::to_string(i) + ".txt"));
             std::atomic<bool> segura{false};
             estacao = std::thread([&] {
                 const int trava = ::open((plano.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -643,7 +648,8 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
                     return;
                 }
                 segura = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                // Long enough for this station to be waiting for the name, however loaded the machine.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
                 const fs::path outroNome = plano.string() + ".outra";
                 {
                     db::Conexao con(raiz.Base());
@@ -655,13 +661,21 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
                 }
                 fs::rename(outroNome, plano);
                 fs::remove(outroNome.string() + ".lock");
+                struct stat st {};
+                ::fstat(trava, &st);
                 ::close(trava);
-                // Its own opening's look at the name, never waiting, while this station takes the file.
+                // While this station takes the file, the other watches the name: a hold of it would
+                // refuse the other's own opening, which never waits. It watches through the
+                // system's list of locks, so that its watch takes no lock that would refuse the
+                // hold it looks for.
+                const std::string inode = ":" + std::to_string(st.st_ino) + " ";
                 const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
                 while (std::chrono::steady_clock::now() < fim) {
-                    const int olhar = ::open((plano.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-                    if (olhar >= 0 && ::flock(olhar, LOCK_SH | LOCK_NB) != 0) ++recusas;
-                    if (olhar >= 0) ::close(olhar);
+                    std::ifstream locks("/proc/locks");
+                    for (std::string linha; std::getline(locks, linha);)
+                        if (linha.find("FLOCK") != std::string::npos && linha.find(" WRITE ") != std::string::npos &&
+                            linha.find(inode) != std::string::npos)
+                            ++recusas;
                 }
             });
             while (!segura) std::this_thread::yield();
@@ -688,6 +702,8 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
             EXPECT_EQ(recusas, 0) << "this station held the name after the file was there";
         }
         EXPECT_FALSE(SobrouNovo(pasta));
+        if (c.outra == Outra::FazEOlha)
+            for (int i = 0; i < 5000; ++i) fs::remove(pasta / ("outro-" + std::to_string(i) + ".txt"));
         FechaFonte(outra);
         FechaGeral(outra);
         FechaFonte(*sessao);

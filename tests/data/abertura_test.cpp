@@ -25,6 +25,7 @@
 #include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/DiarioPendente.h"
+#include "platform/db/Transacao.h"
 #include "platform/db_Apoio.h"
 #include "support/EmpresaTeste.h"
 #include "support/OutraEstacao.h"
@@ -696,6 +697,30 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
             EXPECT_EQ(servicosOutra.mensagens.Numeros(), std::vector<int>{});
             ASSERT_TRUE(outra.Fonte.TabPlano);
             EXPECT_EQ(outra.Fonte.TabPlano->RecordCount(), 1) << "seeded once";
+            // Neither opening left a read behind (neither session goes idle here): each station's
+            // write into the three new files goes in at once. (The looks of this test are let go.)
+            sessao->Conexao->LiberaLeituras();
+            outra.Conexao->LiberaLeituras();
+            for (Sessao* x : {sessao.get(), &outra}) {
+                SCOPED_TRACE(x == &outra ? "a outra grava" : "esta grava");
+                const auto antes = std::chrono::steady_clock::now();
+                EXPECT_EQ(db::teste::NumeroErro([&] {
+                              db::Transacao t(*x->Conexao);
+                              const std::pair<TabelaPtr, int> alvos[] = {
+                                  {x->Fonte.TabPlano, campos::Plano::Descricao},
+                                  {x->Fonte.TabCentros, campos::Centros::Descricao},
+                                  {x->Fonte.TabCapaLote, campos::CapaLote::Descricao}};
+                              for (const auto& [tabela, campo] : alvos) {
+                                  tabela->MoveFirst();
+                                  tabela->Edit();
+                                  tabela->Define(campo, Valor(std::string(x == &outra ? "outra" : "esta")));
+                                  tabela->Update();
+                              }
+                              t.Confirma();
+                          }),
+                          0);
+                EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::milliseconds(2000));
+            }
         }
         if (c.outra == Outra::FazEOlha) {
             EXPECT_TRUE(sessao->Fonte.BancoPlano->ExisteTabela("Marca")) << "the other station's file";

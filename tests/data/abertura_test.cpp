@@ -688,19 +688,9 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
         if (estacao.joinable()) estacao.join();
         const auto esperou = std::chrono::steady_clock::now() - inicio;
         AoDarNome::armado = false;
-        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
-        EXPECT_LT(esperou, std::chrono::milliseconds(db::kEsperaOutraEstacao - 1000));
-        ASSERT_TRUE(sessao->Fonte.BancoPlano);
-        EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia()) << "seeded";
         if (c.outra == Outra::AbreAno) {
-            EXPECT_TRUE(abriuOutra);
-            EXPECT_EQ(servicosOutra.mensagens.Numeros(), std::vector<int>{});
-            ASSERT_TRUE(outra.Fonte.TabPlano);
-            EXPECT_EQ(outra.Fonte.TabPlano->RecordCount(), 1) << "seeded once";
             // Neither opening left a read behind (neither session goes idle here): each station's
-            // write into the three new files goes in at once. (The looks of this test are let go.)
-            sessao->Conexao->LiberaLeituras();
-            outra.Conexao->LiberaLeituras();
+            // write into the three new files goes in at once.
             for (Sessao* x : {sessao.get(), &outra}) {
                 SCOPED_TRACE(x == &outra ? "a outra grava" : "esta grava");
                 const auto antes = std::chrono::steady_clock::now();
@@ -721,6 +711,16 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
                           0);
                 EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::milliseconds(2000));
             }
+        }
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
+        EXPECT_LT(esperou, std::chrono::milliseconds(db::kEsperaOutraEstacao - 1000));
+        ASSERT_TRUE(sessao->Fonte.BancoPlano);
+        EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia()) << "seeded";
+        if (c.outra == Outra::AbreAno) {
+            EXPECT_TRUE(abriuOutra);
+            EXPECT_EQ(servicosOutra.mensagens.Numeros(), std::vector<int>{});
+            ASSERT_TRUE(outra.Fonte.TabPlano);
+            EXPECT_EQ(outra.Fonte.TabPlano->RecordCount(), 1) << "seeded once";
         }
         if (c.outra == Outra::FazEOlha) {
             EXPECT_TRUE(sessao->Fonte.BancoPlano->ExisteTabela("Marca")) << "the other station's file";

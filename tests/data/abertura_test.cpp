@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -669,7 +671,10 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
                 // refuse the other's own opening, which never waits. It watches through the
                 // system's list of locks, so that its watch takes no lock that would refuse the
                 // hold it looks for.
-                const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+                char arquivoTrava[64];
+                std::snprintf(arquivoTrava, sizeof arquivoTrava, " %02x:%02x:%lu ", major(st.st_dev), minor(st.st_dev),
+                              static_cast<unsigned long>(st.st_ino));
+                const std::string inode = arquivoTrava;
                 const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
                 while (std::chrono::steady_clock::now() < fim) {
                     std::ifstream locks("/proc/locks");

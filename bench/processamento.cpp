@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "data/CatalogoTabelas.h"
+#include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "posting/Processamento.h"
@@ -129,10 +131,32 @@ void ProcessoBlocos(benchmark::State& estado) {
     estado.counters["descontabiliza_s"] = descontabiliza;
 }
 
-// How long the reset of the year's balances holds the company: the year posted first (not timed),
-// then RecuperaSaldos over the twelve months, one transaction (its time is the company's hold).
+// The pump of the reset, which runs once after each month's commit: the longest time between two
+// of them (or from the start to the first) is the longest the reset holds the company at once.
+class MesesDoReset : public ledra::Progresso {
+public:
+    std::chrono::steady_clock::time_point ultimo = std::chrono::steady_clock::now();
+    double maior = 0;
+    void Abre(std::string_view) override { aberto_ = true; }
+    void Atualiza(double, std::string_view) override {}
+    void Fecha() override { aberto_ = false; }
+    bool Aberto() const override { return aberto_; }
+    void ProcessaEventos() override {
+        const auto agora = std::chrono::steady_clock::now();
+        maior = std::max(maior, std::chrono::duration<double>(agora - ultimo).count());
+        ultimo = agora;
+    }
+
+private:
+    bool aberto_ = false;
+};
+
+// How long the reset of the year's balances takes and holds the company: the year posted first (not
+// timed), then RecuperaSaldos over the twelve months, a transaction per month ("maior_mes_s": the
+// longest of them, with the look before it).
 void ProcessoRecuperaSaldos(benchmark::State& estado) {
     Dados& d = Base();
+    double maiorMes = 0;
     for (auto _ : estado) {
         SessaoBench b(d);
         b.s.Conexao->DefinePastaReservada(d.pasta);
@@ -141,11 +165,17 @@ void ProcessoRecuperaSaldos(benchmark::State& estado) {
         p.DataInicial = ledra::DataSerial("01/01/2024");
         p.DataFinal = ledra::DataSerial("31/12/2024");
         ledra::ContabilizaLancamentos(b.s, p, true);
+        MesesDoReset meses;
+        b.s.BarraProgresso = &meses;
         const auto t0 = std::chrono::steady_clock::now();
+        meses.ultimo = t0;
         const ledra::ResultadoProcesso r = ledra::RecuperaSaldos(b.s, p);
         estado.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        b.s.BarraProgresso = nullptr;
+        maiorMes = meses.maior;
         if (r.Mensagem != 1308) estado.SkipWithError("reset refused");
     }
+    estado.counters["maior_mes_s"] = maiorMes;
 }
 
 void ProcessoContabiliza(benchmark::State& e) { Processo(e, true); }

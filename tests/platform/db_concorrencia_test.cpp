@@ -154,24 +154,34 @@ TEST_F(DbConcorrencia, ALongRunGivesWayBetweenChunksOnlyToAWaitingWrite) {
     a->CommitTrans();
     EXPECT_FALSE(a->CedeAEscritasEmEspera());
 
-    a->BeginTrans();
-    Linha(*diarioA, 11);
-    std::atomic<bool> confirmou{false};
-    std::thread estacaoB([&] {
-        b->BeginTrans();
-        Linha(*diarioB, 20);
-        std::this_thread::sleep_for(200ms);
-        confirmou = true;
-        b->CommitTrans();
-    });
-    std::this_thread::sleep_for(200ms);  // B waits for A's chunk
-    a->CommitTrans();
-    EXPECT_TRUE(a->CedeAEscritasEmEspera());
-    a->BeginTrans();
-    EXPECT_TRUE(confirmou) << "the next chunk began before the waiting write";
-    a->CommitTrans();
-    estacaoB.join();
-    EXPECT_EQ(diarioA->RecordCount(), 6);
+    // B's write in a transaction of its own, and outside one (each write its own commit).
+    for (const bool emTransacao : {true, false}) {
+        SCOPED_TRACE(emTransacao);
+        a->BeginTrans();
+        Linha(*diarioA, 11);
+        std::atomic<bool> gravou{false};
+        std::thread estacaoB([&] {
+            if (emTransacao) {
+                b->BeginTrans();
+                Linha(*diarioB, 20);
+                std::this_thread::sleep_for(200ms);
+                gravou = true;
+                b->CommitTrans();
+            } else {
+                Linha(*diarioB, 20);
+                gravou = true;
+            }
+        });
+        std::this_thread::sleep_for(200ms);  // B waits for A's chunk
+        a->CommitTrans();
+        EXPECT_TRUE(a->CedeAEscritasEmEspera());
+        a->BeginTrans();
+        if (!emTransacao) std::this_thread::sleep_for(50ms);  // B's flag follows its write
+        EXPECT_TRUE(gravou) << "the next chunk began before the waiting write";
+        a->CommitTrans();
+        estacaoB.join();
+    }
+    EXPECT_EQ(diarioA->RecordCount(), 8);
 }
 
 // A short write that gave up tells the person the company is busy and nothing was saved, not the

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/Contabiliza.h"
@@ -187,6 +189,68 @@ TEST_F(EscritaEntreBlocosTeste, AnotherStationsSavesGoInBetweenTheChunksOfALongR
         EXPECT_DOUBLE_EQ(Saldo(kBanco, 12, db::ColunaMes::Debito), 2.0 * static_cast<double>(outrasPostadas));
         if (c.contabilizar) EXPECT_EQ(outrasPostadas, Contados("SELECT SUM(\"Debite\" = " + std::to_string(kBanco) + ")"));
     }
+}
+
+// The run's message texts, with something another station does when one of them is first asked for.
+class TextosComAcao : public ServicoMensagensRoteiro {
+public:
+    int gatilho = 0;
+    std::function<void()> acao;
+    std::string TextoMensagem(int numero, const std::string& t1, const std::string& t2,
+                              const std::string& t3) override {
+        if (numero == gatilho && acao) std::exchange(acao, nullptr)();
+        return ServicoMensagensRoteiro::TextoMensagem(numero, t1, t2, t3);
+    }
+};
+
+// A save whose commit comes as the posting starts: the run has read the journal (it looked for the
+// period's first entry) when the other station commits its entry and the entry's balances, taking
+// the chart's file and waiting for the journal's readers; the run then reads the chart. The save is
+// a save like any other: it goes in once the run lets its reads go, and the run posts the year.
+// (The run kept the journal read while it waited for the chart: both waited out the engine's wait,
+// and one of them failed.)
+TEST_F(EscritaEntreBlocosTeste, ASaveCommittingAsThePostingStartsIsASaveLikeAnyOther) {
+    Sessao& s = *sessao;
+    {
+        db::Transacao t(*s.Conexao);
+        for (long i = 0; i < 3000; ++i)
+            IncluiLancamento(static_cast<int>(1 + i % 12), static_cast<int>(1 + (i / 12) % 28), 1, kCaixa, kFornecedor, 1.0);
+        t.Confirma();
+    }
+    s.Conexao->LiberaLeituras();
+    OutraEstacao b(raiz, kEmpresa, kAno);
+    ASSERT_TRUE(b.Aberta());
+    ASSERT_TRUE(AbreFonte(b.s, false));
+    ParametrosProcesso ano = Periodo("01/01/2024", "31/12/2024");
+    ano.OpcaoPeriodo = 1;
+
+    TextosComAcao textos;
+    s.Mensagens = &textos;
+    std::thread estacao;
+    std::string falha = "não gravou";
+    double ms = 0;
+    // The first line of the run's error report is written once the run has found the period's
+    // first entry, before it reads the chart.
+    textos.gatilho = 10954;
+    textos.acao = [&] {
+        estacao = std::thread([&] {
+            const Relogio::time_point t0 = Relogio::now();
+            falha = SalvaLancamento(b.s, 2.0);
+            ms = Ms(Relogio::now() - t0);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its commit is waiting now
+    };
+    const ResultadoProcesso r = ContabilizaLancamentos(s, ano, true, nullptr, 1000);
+    if (estacao.joinable()) estacao.join();
+    s.Mensagens = &mensagens;
+    std::string registrados;
+    for (const auto& e : erros.registros) registrados += std::to_string(e.numero) + " " + e.descricao + "\n";
+    EXPECT_EQ(r.Mensagem, 1309) << registrados;
+    EXPECT_EQ(falha, "");
+    EXPECT_LT(ms, 2000.0);
+    s.Conexao->LiberaLeituras();
+    EXPECT_EQ(Contados("SELECT SUM(\"Contabilizado\" = 'S')"), 3001);
+    EXPECT_DOUBLE_EQ(Saldo(kBanco, 12, db::ColunaMes::Debito), 2.0);
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ public:
 // the chart's file and waiting for the journal's readers; the run then reads the chart. The save is
 // a save like any other: it goes in once the run lets its reads go, and the run posts the year.
 // (The run kept the journal read while it waited for the chart: both waited out the engine's wait,
-// and one of them failed.)
+// and one of them failed.) The run ends holding no read: the next save goes in at once.
 TEST_F(EscritaEntreBlocosTeste, ASaveCommittingAsThePostingStartsIsASaveLikeAnyOther) {
     Sessao& s = *sessao;
     {
@@ -243,14 +243,19 @@ TEST_F(EscritaEntreBlocosTeste, ASaveCommittingAsThePostingStartsIsASaveLikeAnyO
     const ResultadoProcesso r = ContabilizaLancamentos(s, ano, true, nullptr, 1000);
     if (estacao.joinable()) estacao.join();
     s.Mensagens = &mensagens;
+    // The run ended holding no read of the company (this session never goes idle here): the other
+    // station's next save goes in at once.
+    const Relogio::time_point t0 = Relogio::now();
+    EXPECT_EQ(SalvaLancamento(b.s, 2.0), "");
+    EXPECT_LT(Ms(Relogio::now() - t0), 2000.0);
     std::string registrados;
     for (const auto& e : erros.registros) registrados += std::to_string(e.numero) + " " + e.descricao + "\n";
     EXPECT_EQ(r.Mensagem, 1309) << registrados;
     EXPECT_EQ(falha, "");
     EXPECT_LT(ms, 2000.0);
     s.Conexao->LiberaLeituras();
-    EXPECT_EQ(Contados("SELECT SUM(\"Contabilizado\" = 'S')"), 3001);
-    EXPECT_DOUBLE_EQ(Saldo(kBanco, 12, db::ColunaMes::Debito), 2.0);
+    EXPECT_EQ(Contados("SELECT SUM(\"Contabilizado\" = 'S')"), 3002);
+    EXPECT_DOUBLE_EQ(Saldo(kBanco, 12, db::ColunaMes::Debito), 4.0);
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ protected:
 
 // Runs over a year of 80,000 entries while the other station saves an entry at a steady pace, the
 // first one as the run starts: every save goes in, none waits longer than twice the run's longest
-// chunk (as measured in this very run), and the balances hold every entry of both stations once.
+// chunk (as measured in this very run) nor past the end of the chunk after the one it met, and the
+// balances hold every entry of both stations once.
 // - the posting of the year in 40 chunks of 2,000 entries, a save every 100 ms;
 // - the reset of the year's balances (the year posted beforehand), month by month, a save every
 //   20 ms (the reset of each month is one statement per table, a few tens of milliseconds here).
@@ -148,12 +149,15 @@ TEST_F(EscritaEntreBlocosTeste, AnotherStationsSavesGoInBetweenTheChunksOfALongR
         struct Gravacao {
             double ms;
             std::string falha;
+            unsigned long long blocos;  // the run's commits while the save went on
         };
         std::vector<Gravacao> gravacoes;
         while (!terminou) {
             const Relogio::time_point t0 = Relogio::now();
+            const unsigned long long antesDaGravacao = db::Confirmacoes(*s.Conexao);
             std::string falha = SalvaLancamento(b.s, 2.0);
-            gravacoes.push_back({Ms(Relogio::now() - t0), std::move(falha)});
+            gravacoes.push_back(
+                {Ms(Relogio::now() - t0), std::move(falha), db::Confirmacoes(*s.Conexao) - antesDaGravacao});
             std::this_thread::sleep_until(t0 + std::chrono::milliseconds(c.intervaloMs));
         }
         processo.join();
@@ -174,6 +178,8 @@ TEST_F(EscritaEntreBlocosTeste, AnotherStationsSavesGoInBetweenTheChunksOfALongR
                          std::to_string(Ms(blocos.confirmacoes.front() - inicio)) + " ms");
             EXPECT_EQ(gravacoes[i].falha, "");
             EXPECT_LE(gravacoes[i].ms, 2 * maiorBloco);
+            // It went in at the end of the chunk it met (or of the next one, met as it began).
+            EXPECT_LE(gravacoes[i].blocos, 2u);
             if (gravacoes[i].falha.empty()) ++salvas;
         }
         // Nothing lost either way: the balances agree with the flags of both stations' entries.

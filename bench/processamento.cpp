@@ -11,10 +11,13 @@
 // journal by number in chunks of 10,000, as the posting benchmark's "Camada" does; the ratio of
 // the processing run to it is "razao_nucleo". "NucleoNaOrdem...": the core walking the journal in
 // the processing run's order (month, day, batch) in the run's chunks; "razao_nucleo_mesma_ordem"
-// is the processing run's own cost over it.
+// is the processing run's own cost over it. "ProcessoBlocos/B": the processing run as on a shared
+// company (its transactions lock the company's folder) in chunks of B entries, posting and then
+// unposting the year. "ProcessoRecuperaSaldos": the reset of the year's balances, one transaction.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +31,7 @@
 #include "core/Contabiliza.h"
 #include "core/Datas.h"
 #include "data/CatalogoTabelas.h"
+#include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "posting/Processamento.h"
@@ -99,6 +103,81 @@ void Nucleo(benchmark::State& estado, bool contabilizar, const char* indice) {
     if (nucleo > 0) estado.counters[naOrdem ? "razao_nucleo_mesma_ordem" : "razao_nucleo"] = segundosProcesso / nucleo;
 }
 
+// The run as a station runs it on a shared company: its transactions lock the company's folder
+// (the files of the benchmark's folder), and between two chunks it looks whether another station's
+// write waits for them (nobody does here). Posting then unposting the year in chunks of `range(0)`
+// entries, each timed; the small chunks show what each chunk's look costs the run alone.
+void ProcessoBlocos(benchmark::State& estado) {
+    Dados& d = Base();
+    const long bloco = estado.range(0);
+    double contabiliza = 0, descontabiliza = 0;
+    for (auto _ : estado) {
+        SessaoBench b(d);
+        b.s.Conexao->DefinePastaReservada(d.pasta);
+        ledra::ParametrosProcesso p;
+        p.OpcaoPeriodo = 1;
+        p.DataInicial = ledra::DataSerial("01/01/2024");
+        p.DataFinal = ledra::DataSerial("31/12/2024");
+        for (const bool contabilizar : {true, false}) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const ledra::ResultadoProcesso r = ledra::ContabilizaLancamentos(b.s, p, contabilizar, nullptr, bloco);
+            (contabilizar ? contabiliza : descontabiliza) =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (r.Processados != d.lancamentos || r.Erros != 0) estado.SkipWithError("entries refused");
+        }
+        estado.SetIterationTime(contabiliza);
+    }
+    estado.counters["contabiliza_s"] = contabiliza;
+    estado.counters["descontabiliza_s"] = descontabiliza;
+}
+
+// The pump of the reset, which runs once after each month's commit: the longest time between two
+// of them (or from the start to the first) is the longest the reset holds the company at once.
+class MesesDoReset : public ledra::Progresso {
+public:
+    std::chrono::steady_clock::time_point ultimo = std::chrono::steady_clock::now();
+    double maior = 0;
+    void Abre(std::string_view) override { aberto_ = true; }
+    void Atualiza(double, std::string_view) override {}
+    void Fecha() override { aberto_ = false; }
+    bool Aberto() const override { return aberto_; }
+    void ProcessaEventos() override {
+        const auto agora = std::chrono::steady_clock::now();
+        maior = std::max(maior, std::chrono::duration<double>(agora - ultimo).count());
+        ultimo = agora;
+    }
+
+private:
+    bool aberto_ = false;
+};
+
+// How long the reset of the year's balances takes and holds the company: the year posted first (not
+// timed), then RecuperaSaldos over the twelve months, a transaction per month ("maior_mes_s": the
+// longest of them, with the look before it).
+void ProcessoRecuperaSaldos(benchmark::State& estado) {
+    Dados& d = Base();
+    double maiorMes = 0;
+    for (auto _ : estado) {
+        SessaoBench b(d);
+        b.s.Conexao->DefinePastaReservada(d.pasta);
+        ledra::ParametrosProcesso p;
+        p.OpcaoPeriodo = 1;
+        p.DataInicial = ledra::DataSerial("01/01/2024");
+        p.DataFinal = ledra::DataSerial("31/12/2024");
+        ledra::ContabilizaLancamentos(b.s, p, true);
+        MesesDoReset meses;
+        b.s.BarraProgresso = &meses;
+        const auto t0 = std::chrono::steady_clock::now();
+        meses.ultimo = t0;
+        const ledra::ResultadoProcesso r = ledra::RecuperaSaldos(b.s, p);
+        estado.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        b.s.BarraProgresso = nullptr;
+        maiorMes = meses.maior;
+        if (r.Mensagem != 1308) estado.SkipWithError("reset refused");
+    }
+    estado.counters["maior_mes_s"] = maiorMes;
+}
+
 void ProcessoContabiliza(benchmark::State& e) { Processo(e, true); }
 void ProcessoDescontabiliza(benchmark::State& e) { Processo(e, false); }
 void NucleoContabiliza(benchmark::State& e) { Nucleo(e, true, "PrimaryKey"); }
@@ -114,3 +193,5 @@ BENCHMARK(NucleoContabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 BENCHMARK(NucleoDescontabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(NucleoNaOrdemContabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(NucleoNaOrdemDescontabiliza)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ProcessoBlocos)->Arg(2000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ProcessoRecuperaSaldos)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

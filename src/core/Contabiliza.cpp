@@ -721,6 +721,9 @@ void ExecucaoSaldos::Termina() {
         throw;
     }
     aberta_ = false;
+    // Another station's write waiting for the company takes it between two chunks: it waits about
+    // one chunk, never the whole run.
+    sessao_.Conexao->CedeAEscritasEmEspera();
     AbreBloco();
 }
 

@@ -107,7 +107,9 @@ class CacheSaldos;
 // every touched row is written once and the chunk is committed. The entry's flag is written at
 // once. So:
 // - Each chunk of `tamanhoBloco` entries is one transaction (a savepoint when the caller holds
-//   one): the flags and the amounts of its entries are committed together or not at all. The
+//   one): the flags and the amounts of its entries are committed together or not at all. Between
+//   two chunks of their own, the run lets the writes of other stations that wait for the company
+//   go first (Conexao::CedeAEscritasEmEspera): they wait about one chunk, not the whole run. The
 //   errors of an entry (998, 997, the month) are found before anything of it is taken, so a
 //   refused entry leaves nothing in the chunk.
 // - Until the chunk is written, `Plano` and `SaldoCentros` do not show the run's entries. A caller

@@ -67,9 +67,25 @@ Conexao& ConexaoSessao(Sessao& s) {
     return *s.Conexao;
 }
 
-BancoPtr AbreBancoSessao(Sessao& s, const fs::path& caminho, bool exclusivo) {
+// The steps of the wait for a name another station holds (ms).
+constexpr int kPassoEsperaNome = 50;
+
+// `recemFeito`: the file was made here a moment ago. Another station opening the same new company
+// at once may be holding its name alone for an instant (it looked for the file while this one made
+// it): the shared opening of it waits for the name as the making's own wait does. Any other shared
+// opening of a file another station holds alone is refused at once (216).
+BancoPtr AbreBancoSessao(Sessao& s, const fs::path& caminho, bool exclusivo, bool recemFeito = false) {
     try {
-        return ConexaoSessao(s).AbreBanco(caminho, exclusivo);
+        if (!recemFeito || exclusivo) return ConexaoSessao(s).AbreBanco(caminho, exclusivo);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaOutraEstacao);
+        for (;;) {
+            try {
+                return ConexaoSessao(s).AbreBanco(caminho, false);
+            } catch (const ErroBanco& e) {
+                if (e.numero != ERRO_EM_USO || std::chrono::steady_clock::now() >= limite) throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPassoEsperaNome));
+        }
     } catch (const ErroGravacaoInterrompida& e) {
         throw FalhaAbertura{ERRO_GRAVACAO_INTERROMPIDA, e.pastaDados.string(), e.arquivo.string(), false, false,
                             e.numero};
@@ -84,11 +100,12 @@ BancoPtr AbreBancoSessao(Sessao& s, const fs::path& caminho, bool exclusivo) {
 // set of tables is made only in a file this opening creates (a new company, year or currency
 // slot); a file holding some of them gets the missing ones, as it always did.
 template <class Lista>
-BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, const Lista& tabelas) {
+BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, const Lista& tabelas,
+                         bool recemFeito = false) {
     std::error_code ec;
     const fs::path real = ResolveCaminho(caminho.string());
     const bool existia = fs::exists(real, ec);
-    BancoPtr banco = AbreBancoSessao(s, caminho, exclusivo);
+    BancoPtr banco = AbreBancoSessao(s, caminho, exclusivo, recemFeito);
     if (!existia) return banco;
     bool doTipo = false;
     try {
@@ -112,12 +129,13 @@ BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, con
 // A company file that is missing is made whole, with the tables of its kind, before the opening
 // writes anything into it (CriaBancoSeAusente): a first opening cut short leaves a company and
 // year that the next opening takes, never a file of 0 bytes that it refuses.
+// True when the file was made here.
 template <class Lista>
-void FazSeAusente(Sessao& s, const fs::path& caminho, bool exclusivo, const Lista& lista) {
+bool FazSeAusente(Sessao& s, const fs::path& caminho, bool exclusivo, const Lista& lista) {
     std::vector<std::pair<int, const char*>> tabelas;
     for (const auto& t : lista) tabelas.emplace_back(t.catalogo, t.nome);
     try {
-        CriaBancoSeAusente(s, caminho, tabelas, false);
+        return CriaBancoSeAusente(s, caminho, tabelas, false);
     } catch (const ErroBanco& e) {
         throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), {}, e.numero == ERRO_EM_USO, exclusivo, e.numero};
     }
@@ -236,11 +254,27 @@ bool Vazia(const TabelaPtr& t) { return t && t->Aberta() && t->Vazia(); }
 // transaction holds the files until its commit, so the second look sees its records, and they are
 // taken, not written a second time. False when the write failed (its transaction undone, the
 // failure passed over); a look that fails seeds nothing.
+// Lets go of every read of the session, passing over a failure.
+void SoltaLeituras(Sessao& s) {
+    try {
+        ConexaoSessao(s).LiberaLeituras();
+    } catch (const std::exception&) {
+    }
+}
+
 template <class F>
 bool SemeiaSeVazia(Sessao& s, const TabelaPtr& tabela, F&& cria) {
+    // Another station opening the same new company at once may be committing its own seeding: a
+    // read of this session kept across the look (or from the steps before) would hold its commit,
+    // while this session may be waiting for it.
+    SoltaLeituras(s);
+    bool vazia = false;
     try {
-        if (!Vazia(tabela)) return true;
+        vazia = Vazia(tabela);
     } catch (const std::exception&) {
+    }
+    if (!vazia) {
+        SoltaLeituras(s);
         return true;
     }
     bool ok = true;
@@ -256,10 +290,7 @@ bool SemeiaSeVazia(Sessao& s, const TabelaPtr& tabela, F&& cria) {
     // The reads made inside the transaction (the general and basic databases' among them) would
     // keep the company's files read past its end, and their closing from detaching them: they are
     // let go, as a write outside a transaction lets them go.
-    try {
-        ConexaoSessao(s).LiberaLeituras();
-    } catch (const std::exception&) {
-    }
+    SoltaLeituras(s);
     return ok;
 }
 
@@ -313,22 +344,27 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
         // The company's transactions lock its own files for writing as they begin (not the
         // general and basic databases, which every company's stations share).
         ConexaoSessao(s).DefinePastaReservada(pasta);
+        // A file made here is read right after its making, while another station opening the same
+        // new company may be waiting to commit into it: those reads are let go before the next step.
         const fs::path gerencial = ResolveCaminho(pasta, "LedraGer.Mdb");
-        FazSeAusente(s, gerencial, exclusivo, kTabelasGerencial);
-        f.BancoFonte = AbreBancoDoTipo(s, gerencial, exclusivo, kTabelasGerencial);
+        bool feito = FazSeAusente(s, gerencial, exclusivo, kTabelasGerencial);
+        f.BancoFonte = AbreBancoDoTipo(s, gerencial, exclusivo, kTabelasGerencial, feito);
         AbreTabelas(f, f.BancoFonte, kTabelasGerencial);
+        if (feito) SoltaLeituras(s);
         ImportaLalurTxt(s);
 
         const fs::path plano = ResolveCaminho(pasta, NomeBancoAno("P_", s.MoedaAtual, s.AnoAtual));
-        FazSeAusente(s, plano, exclusivo, kTabelasPlano);
-        f.BancoPlano = AbreBancoDoTipo(s, plano, exclusivo, kTabelasPlano);
+        feito = FazSeAusente(s, plano, exclusivo, kTabelasPlano);
+        f.BancoPlano = AbreBancoDoTipo(s, plano, exclusivo, kTabelasPlano, feito);
         AbreTabelas(f, f.BancoPlano, kTabelasPlano);
+        if (feito) SoltaLeituras(s);
 
         const fs::path lancamentos = ResolveCaminho(pasta, NomeBancoAno("L_", s.MoedaAtual, s.AnoAtual));
-        FazSeAusente(s, lancamentos, exclusivo, kTabelasLancamentos);
-        f.BancoLancamentos = AbreBancoDoTipo(s, lancamentos, exclusivo, kTabelasLancamentos);
+        feito = FazSeAusente(s, lancamentos, exclusivo, kTabelasLancamentos);
+        f.BancoLancamentos = AbreBancoDoTipo(s, lancamentos, exclusivo, kTabelasLancamentos, feito);
         if (!ConverteVersao6(s)) throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, lancamentos.string()};
         AbreTabelas(f, f.BancoLancamentos, kTabelasLancamentos);
+        if (feito) SoltaLeituras(s);
     } catch (const FalhaAbertura& falha) {
         return TrataFalha(s, &falha, nullptr);
     } catch (const std::exception& e) {
@@ -439,10 +475,12 @@ fs::path NomeProprio(const fs::path& arquivo) {
                     std::to_string(++conta));
 }
 
-// The steps of the wait for a name another station holds (ms).
-constexpr int kPassoEsperaNome = 50;
+// For the tests of two stations making one file: runs right after this station's rename.
+void (*g_aposDarNome)(const fs::path&) = nullptr;
 
 }  // namespace
+
+void DefineAposDarNome(void (*gancho)(const fs::path& arquivo)) { g_aposDarNome = gancho; }
 
 bool DaNomeSemSubstituir(const fs::path& de, const fs::path& para) {
     if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -535,15 +573,23 @@ bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, const std::vector<st
     std::optional<BancoSeguro> reserva;
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaOutraEstacao);
     for (;;) {
-        try {
-            reserva.emplace(ConexaoSessao(s), arquivo);
-            break;
-        } catch (const ErroBanco& e) {
-            if (e.numero != ERRO_EM_USO || std::chrono::steady_clock::now() >= limite) throw;
+        // A file under the final name is whole (it is made under another name and renamed): once
+        // it is there the look takes no hold, whose instant alone would refuse the maker's own
+        // opening of it. It is taken as soon as the maker no longer holds the name alone (its
+        // opening of the file keeps it shared).
+        if (feito()) {
+            if (!SeguradoComExclusividade(arquivo)) return false;
+            if (std::chrono::steady_clock::now() >= limite)
+                throw ErroBanco(ERRO_EM_USO, "O banco de dados " + arquivo.string() +
+                                                 " está aberto com exclusividade por outra sessão");
+        } else {
+            try {
+                reserva.emplace(ConexaoSessao(s), arquivo);
+                break;
+            } catch (const ErroBanco& e) {
+                if (e.numero != ERRO_EM_USO || std::chrono::steady_clock::now() >= limite) throw;
+            }
         }
-        // Made, and the other station has it open shared (its opening of it): the hold would
-        // never come, and the file is there to take.
-        if (feito() && !SeguradoComExclusividade(arquivo)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPassoEsperaNome));
     }
     // Made by another station meanwhile (the one this one waited for, or one without the hold).
@@ -583,6 +629,8 @@ bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, const std::vector<st
     if (nosso) fs::remove(fs::path(temporario.string() + ".lock"), ec);
     else ApagaBanco(temporario);
     RemoveSobras(arquivo);
+    reserva.reset();
+    if (nosso && g_aposDarNome) g_aposDarNome(arquivo);
     return nosso;
 }
 

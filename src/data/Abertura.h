@@ -89,7 +89,11 @@ bool DaNomeSemSubstituir(const std::filesystem::path& de, const std::filesystem:
 // finds the name held by another (two stations opening one new year or company at once) waits, as
 // a write waits for another station's (db::kEsperaOutraEstacao), and uses the file the other made
 // once it is there and no longer held alone; when the other let go without a file, this one makes
-// it. When the file appeared all the same (made without the hold), that one is used.
+// it. When the file appeared all the same (made without the hold), that one is used. A station
+// waiting for the name looks for the file before each try of the hold: a file under the final name
+// is whole, and once it is there the look takes no hold (only waits while the maker holds the name
+// alone); the maker's shared opening of the file it has just made waits for the name the same way,
+// where any other shared opening of a file held alone is refused at once.
 // A file of 0 bytes beside the journal of its own first write (what a kill in such a write left
 // before this routine existed) counts as missing: its journal goes first, never to be played back
 // into the new file. With `vazioSemDiario` (the runs that replace the file's contents anyway) any
@@ -99,6 +103,10 @@ bool DaNomeSemSubstituir(const std::filesystem::path& de, const std::filesystem:
 // station still holds the name once the wait is over), nothing left under the other name.
 bool CriaBancoSeAusente(Sessao& sessao, const std::filesystem::path& arquivo,
                         const std::vector<std::pair<int, const char*>>& tabelas, bool vazioSemDiario = true);
+// For the tests of two stations making one file at once: `gancho` runs right after this station
+// gave a file it made its own name and let the name go (CriaBancoSeAusente), before anything opens
+// the file. Null: nothing runs.
+void DefineAposDarNome(void (*gancho)(const std::filesystem::path& arquivo));
 // Closes the destination set (its reads let go first); nothing open: nothing happens.
 void FechaDestino(Sessao& sessao);
 

@@ -79,6 +79,18 @@ private:
     std::array<int, 13> dias_{};
 };
 
+// A run ends holding no read of the company (its last looks, after its last commit, would keep the
+// files read until the window goes idle, and another station's commit waiting for that).
+struct LeiturasSoltasAoFim {
+    Sessao& s;
+    ~LeiturasSoltasAoFim() {
+        try {
+            if (s.Conexao) s.Conexao->LiberaLeituras();
+        } catch (...) {
+        }
+    }
+};
+
 // After the wait for the writer lock, during which another station may have closed a month of
 // the run: the guard is asked again (it reads the stored padlocks first). Its message (shown), 0
 // when the run may go on.
@@ -207,6 +219,7 @@ void GravaSomaPendente(Sessao& s) {
 
 ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p, bool contabilizar,
                                          ControleExecucao* controle, long tamanhoBloco) {
+    const LeiturasSoltasAoFim soltas{s};
     ResultadoProcesso r;
     const int mesInicial = MesDeSerial(p.DataInicial);
     if (mesInicial < 1 || VerificaMesFechado(s, false, mesInicial, false)) {
@@ -252,6 +265,12 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
         s.NivelErroSaldos = 0;
 
         const SeriaisAno seriais(s.AnoAtual);
+        // The journal's reads so far are let go before the chart is read: another station's save
+        // committing both files (an entry and its balances) may hold the chart's file while it
+        // waits for the journal's readers, and a read of the chart held up by it while this run
+        // kept reading the journal would leave both waiting until one gave up (the save, or the
+        // run, failing after the engine's wait).
+        s.Conexao->LiberaLeituras();
         ContasEmMemoria contas(s);
         std::optional<ExecucaoSaldos> execucao(std::in_place, s, tamanhoBloco);
         unsigned long long confirmadas = confirmadasAntes;
@@ -387,6 +406,7 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& s, const ParametrosProcesso& p,
 // ---------------------------------------------------------------- reset for posting again
 
 ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, ControleExecucao* controle) {
+    const LeiturasSoltasAoFim soltas{s};
     ResultadoProcesso r;
     const int m1 = MesDeSerial(p.DataInicial), m2 = MesDeSerial(p.DataFinal);
     if (m1 < 1 || VerificaMesFechado(s, false, m1, false)) {
@@ -402,6 +422,8 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, Control
     }
     db::Conexao& con = *s.Conexao;
     bool emTransacao = false;
+    const unsigned long long confirmadasAntes = db::Confirmacoes(con);
+    long lancamentos = 0;
     try {
         if ((r.Mensagem = MesFechadoAposEspera(s, m1)) != 0) {
             FechaProgresso(s);
@@ -414,54 +436,67 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, Control
             FechaProgresso(s);
             return r;
         }
-        // One UPDATE per table: a walk row by row would set the same columns.
-        auto zera = [&](db::Tabela& t, const BancoPtr& banco, int (*posicao)(int, db::ColunaMes)) {
+        // One UPDATE per table and month: a walk row by row would set the same columns.
+        auto zera = [&](db::Tabela& t, const BancoPtr& banco, int (*posicao)(int, db::ColunaMes), int m) {
             std::string sql = "UPDATE " + banco->NomeQualificado(t.Nome()) + " SET ";
             bool primeira = true;
-            for (int m = m1; m <= m2; ++m)
-                for (db::ColunaMes c : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao}) {
-                    if (!primeira) sql += ", ";
-                    primeira = false;
-                    sql += "\"" + t.NomeCampo(posicao(m, c)) + "\" = 0";
-                }
+            for (db::ColunaMes c : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao}) {
+                if (!primeira) sql += ", ";
+                primeira = false;
+                sql += "\"" + t.NomeCampo(posicao(m, c)) + "\" = 0";
+            }
             con.Executa(sql);
         };
         const std::string tabLan = s.Fonte.BancoLancamentos->NomeQualificado(s.Fonte.TabLancamentos->Nome());
         const std::string campoMes = "\"" + s.Fonte.TabLancamentos->NomeCampo(lan::Mes) + "\"";
         const std::string campoFlag = "\"" + s.Fonte.TabLancamentos->NomeCampo(lan::Contabilizado) + "\"";
 
-        con.BeginTrans();
-        emTransacao = true;
-        // Judged again once the transaction holds the company: another station may have closed a
-        // month while the transaction's start waited for its write. What a station stores from
-        // now on waits for the commit.
-        if (const int recusa = MesFechadoNaEscrita(s, false, m1)) {
+        // Month by month, each month in a transaction of its own that zeroes its columns and
+        // unposts its entries together: every commit leaves balances that agree with the flags,
+        // and between two months another station's write waiting for the company goes in (the
+        // year of a large company takes seconds, which would keep every other station out).
+        long contas = 0;
+        bool haLancamentos = false;
+        for (int m = m1; m <= m2; ++m) {
+            if (m > m1) con.CedeAEscritasEmEspera();
+            con.BeginTrans();
+            emTransacao = true;
+            // Judged again once the transaction holds the company, from this month on: another
+            // station may have closed a month while the transaction's start waited for its write,
+            // or between two months. The months reset before it stay reset. What a station stores
+            // from now on waits for the commit.
+            if (const int recusa = MesFechadoNaEscrita(s, false, m)) {
+                emTransacao = false;
+                con.Rollback();
+                r.Mensagem = recusa;
+                r.Processados = lancamentos;
+                MostraMensagemMesFechado(s, recusa, m);
+                FechaProgresso(s);
+                return r;
+            }
+            if (m == m1) {
+                contas = static_cast<long>(
+                    con.Executa("SELECT COUNT(*) FROM " + s.Fonte.BancoPlano->NomeQualificado(plano.Nome()))[0][0]
+                        .ComoLong());
+                haLancamentos =
+                    !con.Executa("SELECT 1 FROM " + tabLan + " WHERE " + campoMes + " >= ?1 LIMIT 1", {db::Valor(m1)})
+                         .empty();
+            }
+            zera(plano, s.Fonte.BancoPlano, [](int mes, db::ColunaMes c) { return db::PosicaoMesPlano(mes, c); }, m);
+            zera(*s.Fonte.TabSaldosCentro, s.Fonte.BancoPlano,
+                 [](int mes, db::ColunaMes c) { return db::PosicaoMesSaldoCentros(mes, c); }, m);
+            if (haLancamentos) {
+                lancamentos += static_cast<long>(
+                    con.Executa("SELECT COUNT(*) FROM " + tabLan + " WHERE " + campoMes + " = ?1", {db::Valor(m)})[0][0]
+                        .ComoLong());
+                con.Executa("UPDATE " + tabLan + " SET " + campoFlag + " = 'N' WHERE " + campoMes + " = ?1 AND " +
+                                campoFlag + " = 'S'",
+                            {db::Valor(m)});
+            }
+            con.CommitTrans();
             emTransacao = false;
-            con.Rollback();
-            r.Mensagem = recusa;
-            MostraMensagemMesFechado(s, recusa, m1);
-            FechaProgresso(s);
-            return r;
+            ProcessaEventos(s);
         }
-        zera(plano, s.Fonte.BancoPlano, [](int m, db::ColunaMes c) { return db::PosicaoMesPlano(m, c); });
-        zera(*s.Fonte.TabSaldosCentro, s.Fonte.BancoPlano,
-             [](int m, db::ColunaMes c) { return db::PosicaoMesSaldoCentros(m, c); });
-        const long contas = static_cast<long>(
-            con.Executa("SELECT COUNT(*) FROM " + s.Fonte.BancoPlano->NomeQualificado(plano.Nome()))[0][0].ComoLong());
-        const bool haLancamentos =
-            !con.Executa("SELECT 1 FROM " + tabLan + " WHERE " + campoMes + " >= ?1 LIMIT 1", {db::Valor(m1)}).empty();
-        long lancamentos = 0;
-        if (haLancamentos) {
-            lancamentos = static_cast<long>(con.Executa("SELECT COUNT(*) FROM " + tabLan + " WHERE " + campoMes +
-                                                            " BETWEEN ?1 AND ?2",
-                                                        {db::Valor(m1), db::Valor(m2)})[0][0]
-                                                .ComoLong());
-            con.Executa("UPDATE " + tabLan + " SET " + campoFlag + " = 'N' WHERE " + campoMes + " BETWEEN ?1 AND ?2 AND " +
-                            campoFlag + " = 'S'",
-                        {db::Valor(m1), db::Valor(m2)});
-        }
-        con.CommitTrans();
-        emTransacao = false;
         if (haLancamentos) {
             auto texto = [](long n) { return n == 0 ? std::string(" Zero") : " " + std::to_string(n); };
             r.Processados = lancamentos;
@@ -478,7 +513,16 @@ ResultadoProcesso RecuperaSaldos(Sessao& s, const ParametrosProcesso& p, Control
             } catch (...) {
             }
         }
-        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        const int numero = apoio::NumeroErro(e);
+        if (numero == db::ERRO_BLOQUEADO && db::Confirmacoes(con) > confirmadasAntes) {
+            // A later month's transaction given up: the months reset before it stay, and the error
+            // reporter's message would say that nothing was saved.
+            r.Processados = lancamentos;
+            r.Mensagem = kMsgParteGravada;
+            apoio::Mostra(s, kMsgParteGravada, Format(static_cast<double>(lancamentos), "#,##0"));
+        } else {
+            apoio::Registra(s, numero, e.what());
+        }
     }
     FechaProgresso(s);
     return r;

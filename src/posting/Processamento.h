@@ -143,9 +143,13 @@ ResultadoProcesso ContabilizaLancamentos(Sessao& sessao, const ParametrosProcess
 
 // Resetting the months of the period (mode 3): the debit, credit and result-closing columns of
 // those months of every account and centre row set to 0 and the months' posted entries unposted,
-// in one transaction. Ends with 1308 (accounts and entries visited); 1461 or 1460 for a closed
-// month (the guard's, judged again on the padlocks as stored once the transaction holds the
-// company: nothing written), 202 for an empty chart.
+// month by month, each month in one transaction (its columns and its flags together), another
+// station's write waiting for the company going in between two months. Ends with 1308 (accounts
+// and entries visited); 1461 or 1460 for a closed month (the guard's, judged again on the padlocks
+// as stored once each month's transaction holds the company, from that month on: that month and
+// the later ones are not written, the months before it stay reset and `Processados` counts their
+// entries), 202 for an empty chart; a later month's transaction given up on another station's
+// write says 5433 with the entries of the months reset before it.
 ResultadoProcesso RecuperaSaldos(Sessao& sessao, const ParametrosProcesso& parametros,
                                  ControleExecucao* controle = nullptr);
 

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Abertura.h"
@@ -21,6 +27,7 @@
 #include "platform/db/BancoSeguro.h"
 #include "platform/db/Db.h"
 #include "platform/db/DiarioPendente.h"
+#include "platform/db/Transacao.h"
 #include "platform/db_Apoio.h"
 #include "support/EmpresaTeste.h"
 #include "support/OutraEstacao.h"
@@ -565,6 +572,173 @@ TEST_F(EmpresaTeste, ANewYearTheOtherStationIsMakingIsWaitedForAndTaken) {
         EXPECT_FALSE(SobrouNovo(pasta));
         FechaFonte(*sessao);
     }
+}
+
+// What the hook at this station's rename does in the table below (one row at a time).
+struct AoDarNome {
+    static inline std::atomic<bool> armado{false};
+    static inline std::function<void(const fs::path&)> acao;
+    static void Gancho(const fs::path& arquivo) {
+        if (armado.exchange(false) && acao) acao(arquivo);
+    }
+};
+
+// Two stations opening one new year at once, at the moments where one station's hold or reads
+// could refuse or hold up the other's opening:
+// - another station takes the name of the chart file this station has just made exclusively for
+//   100 ms, right after this station's rename (as a station waiting for the name took it before it
+//   looked for the file): this station's opening of the file it made waits for the name and
+//   opens, no message;
+// - another station opens the same new year from that moment on, reading the chart file this
+//   station has just made while this station makes the journal and seeds: both open, no message,
+//   neither waiting out the engine's wait for the other's reads;
+// - this station waits for the name while the other makes the file, renames it, lets the name go
+//   and opens it shared without waiting, as its own opening does: this station takes the file
+//   without ever holding the name (which would refuse the other's opening), no message.
+TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpTheOther) {
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    const fs::path pasta = raiz.Dados() / "Fonte007";
+    DefineAposDarNome(&AoDarNome::Gancho);
+    enum class Outra { TomaNome, AbreAno, FazEOlha };
+    struct Caso {
+        const char* nome;
+        int ano;
+        Outra outra;
+    };
+    for (const Caso& c : {Caso{"o nome tomado por 100 ms", 2015, Outra::TomaNome},
+                          Caso{"a outra abre o ano", 2016, Outra::AbreAno},
+                          Caso{"a outra faz o arquivo e o olha", 2017, Outra::FazEOlha}}) {
+        SCOPED_TRACE(c.nome);
+        Sessao outra;
+        teste::ServicosTeste servicosOutra;
+        teste::PreparaSessao(outra, raiz, servicosOutra);
+        ASSERT_TRUE(AbreGeral(outra, false));
+        outra.AnoAtual = c.ano;
+        const std::string nomePlano = "P_0_" + std::to_string(c.ano) + ".Mdb";
+        const fs::path plano = pasta / nomePlano;
+        std::thread estacao;
+        bool abriuOutra = false;
+        int recusas = 0;
+        AoDarNome::acao = [&](const fs::path& arquivo) {
+            if (arquivo.filename() != nomePlano) {
+                AoDarNome::armado = true;
+                return;
+            }
+            if (c.outra == Outra::AbreAno) {
+                estacao = std::thread([&] { abriuOutra = AbreFonte(outra, false); });
+                return;
+            }
+            const int trava = ::open((arquivo.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+            if (trava < 0 || ::flock(trava, LOCK_EX | LOCK_NB) != 0) {
+                ADD_FAILURE() << "the other station could not take the name";
+                return;
+            }
+            estacao = std::thread([trava] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                ::close(trava);
+            });
+        };
+        AoDarNome::armado = c.outra != Outra::FazEOlha;
+        if (c.outra == Outra::FazEOlha) {
+            // Many other files in the company's folder, so that each look for the file (which goes
+            // through the folder for leftovers) lasts long enough to be seen from outside.
+            for (int i = 0; i < 5000; ++i) std::ofstream(pasta / ("outro-" + std::to_string(i) + ".txt"));
+            std::atomic<bool> segura{false};
+            estacao = std::thread([&] {
+                const int trava = ::open((plano.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+                if (trava < 0 || ::flock(trava, LOCK_EX | LOCK_NB) != 0) {
+                    segura = true;
+                    return;
+                }
+                segura = true;
+                // Long enough for this station to be waiting for the name, however loaded the machine.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                const fs::path outroNome = plano.string() + ".outra";
+                {
+                    db::Conexao con(raiz.Base());
+                    auto banco = con.AbreBanco(outroNome, true);
+                    banco->AbreTabela(db::CAT_PLANO, "Plano")->Fecha();
+                    banco->AbreTabela(db::CAT_SALDOCENTROS, "Centros")->Fecha();
+                    con.Executa("CREATE TABLE " + banco->NomeQualificado("Marca") + " (x)");
+                    banco->Fecha();
+                }
+                fs::rename(outroNome, plano);
+                fs::remove(outroNome.string() + ".lock");
+                struct stat st {};
+                ::fstat(trava, &st);
+                ::close(trava);
+                // While this station takes the file, the other watches the name: a hold of it would
+                // refuse the other's own opening, which never waits. It watches through the
+                // system's list of locks, so that its watch takes no lock that would refuse the
+                // hold it looks for.
+                char arquivoTrava[64];
+                std::snprintf(arquivoTrava, sizeof arquivoTrava, " %02x:%02x:%lu ", major(st.st_dev), minor(st.st_dev),
+                              static_cast<unsigned long>(st.st_ino));
+                const std::string inode = arquivoTrava;
+                const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+                while (std::chrono::steady_clock::now() < fim) {
+                    std::ifstream locks("/proc/locks");
+                    for (std::string linha; std::getline(locks, linha);)
+                        if (linha.find("FLOCK") != std::string::npos && linha.find(" WRITE ") != std::string::npos &&
+                            linha.find(inode) != std::string::npos)
+                            ++recusas;
+                }
+            });
+            while (!segura) std::this_thread::yield();
+        }
+        servicos.mensagens.Limpa();
+        sessao->AnoAtual = c.ano;
+        const auto inicio = std::chrono::steady_clock::now();
+        EXPECT_TRUE(AbreFonte(*sessao, false));
+        if (estacao.joinable()) estacao.join();
+        const auto esperou = std::chrono::steady_clock::now() - inicio;
+        AoDarNome::armado = false;
+        if (c.outra == Outra::AbreAno) {
+            // Neither opening left a read behind (neither session goes idle here): each station's
+            // write into the three new files goes in at once.
+            for (Sessao* x : {sessao.get(), &outra}) {
+                SCOPED_TRACE(x == &outra ? "a outra grava" : "esta grava");
+                const auto antes = std::chrono::steady_clock::now();
+                EXPECT_EQ(db::teste::NumeroErro([&] {
+                              db::Transacao t(*x->Conexao);
+                              const std::pair<TabelaPtr, int> alvos[] = {
+                                  {x->Fonte.TabPlano, campos::Plano::Descricao},
+                                  {x->Fonte.TabCentros, campos::Centros::Descricao},
+                                  {x->Fonte.TabCapaLote, campos::CapaLote::Descricao}};
+                              for (const auto& [tabela, campo] : alvos) {
+                                  tabela->MoveFirst();
+                                  tabela->Edit();
+                                  tabela->Define(campo, Valor(std::string(x == &outra ? "outra" : "esta")));
+                                  tabela->Update();
+                              }
+                              t.Confirma();
+                          }),
+                          0);
+                EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::milliseconds(2000));
+            }
+        }
+        EXPECT_EQ(servicos.mensagens.Numeros(), std::vector<int>{});
+        EXPECT_LT(esperou, std::chrono::milliseconds(db::kEsperaOutraEstacao - 1000));
+        ASSERT_TRUE(sessao->Fonte.BancoPlano);
+        EXPECT_FALSE(sessao->Fonte.TabPlano->Vazia()) << "seeded";
+        if (c.outra == Outra::AbreAno) {
+            EXPECT_TRUE(abriuOutra);
+            EXPECT_EQ(servicosOutra.mensagens.Numeros(), std::vector<int>{});
+            ASSERT_TRUE(outra.Fonte.TabPlano);
+            EXPECT_EQ(outra.Fonte.TabPlano->RecordCount(), 1) << "seeded once";
+        }
+        if (c.outra == Outra::FazEOlha) {
+            EXPECT_TRUE(sessao->Fonte.BancoPlano->ExisteTabela("Marca")) << "the other station's file";
+            EXPECT_EQ(recusas, 0) << "this station held the name after the file was there";
+        }
+        EXPECT_FALSE(SobrouNovo(pasta));
+        if (c.outra == Outra::FazEOlha)
+            for (int i = 0; i < 5000; ++i) fs::remove(pasta / ("outro-" + std::to_string(i) + ".txt"));
+        FechaFonte(outra);
+        FechaGeral(outra);
+        FechaFonte(*sessao);
+    }
+    DefineAposDarNome(nullptr);
 }
 
 // The name held by the other station: this station waits as a write waits for another station's,

@@ -4,6 +4,7 @@
 // while the second waits.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -109,6 +110,78 @@ TEST_F(DbConcorrencia, ALongRunLeavesTheOtherFilesFree) {
     t.join();
     EXPECT_GE(std::chrono::steady_clock::now() - inicio, 300ms);
     EXPECT_EQ(diarioA->RecordCount(), 4);
+}
+
+// A write reads inside its transaction (a walk that keeps its place across the write) and commits:
+// its end lets go of those reads, so the other station's write goes in at once, though this
+// station never goes idle.
+TEST_F(DbConcorrencia, AWritesEndLetsGoOfTheReadsItMade) {
+    for (const bool pastaReservada : {false, true}) {
+        SCOPED_TRACE(pastaReservada);
+        if (pastaReservada) {
+            a->DefinePastaReservada(pasta.caminho / "Empresa");
+            b->DefinePastaReservada(pasta.caminho / "Empresa");
+        }
+        a->BeginTrans();
+        diarioA->MoveFirst();
+        diarioA->MoveNext();
+        Linha(*diarioA, 10);
+        a->CommitTrans();
+        const auto inicio = std::chrono::steady_clock::now();
+        EXPECT_EQ(NumeroErro([&] {
+                      b->BeginTrans();
+                      Linha(*diarioB, 20);
+                      b->CommitTrans();
+                  }),
+                  0);
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, 1s);
+        // The walk goes on from where it was.
+        EXPECT_EQ(diarioA->Campo("Dia").ComoLong(), 2);
+        diarioA->MoveNext();
+        EXPECT_EQ(diarioA->Campo("Dia").ComoLong(), 3);
+    }
+}
+
+// Between two chunks a long run looks whether another station's write waits for the company's
+// files: nobody waiting, it goes on at once; a write waiting (B's transaction, begun while A's
+// chunk held the files), it lets that write take the files first, and its next chunk begins once
+// that write is committed.
+TEST_F(DbConcorrencia, ALongRunGivesWayBetweenChunksOnlyToAWaitingWrite) {
+    a->DefinePastaReservada(pasta.caminho / "Empresa");
+    b->DefinePastaReservada(pasta.caminho / "Empresa");
+    a->BeginTrans();
+    Linha(*diarioA, 10);
+    a->CommitTrans();
+    EXPECT_FALSE(a->CedeAEscritasEmEspera());
+
+    // B's write in a transaction of its own, and outside one (each write its own commit).
+    for (const bool emTransacao : {true, false}) {
+        SCOPED_TRACE(emTransacao);
+        a->BeginTrans();
+        Linha(*diarioA, 11);
+        std::atomic<bool> gravou{false};
+        std::thread estacaoB([&] {
+            if (emTransacao) {
+                b->BeginTrans();
+                Linha(*diarioB, 20);
+                std::this_thread::sleep_for(200ms);
+                gravou = true;
+                b->CommitTrans();
+            } else {
+                Linha(*diarioB, 20);
+                gravou = true;
+            }
+        });
+        std::this_thread::sleep_for(200ms);  // B waits for A's chunk
+        a->CommitTrans();
+        EXPECT_TRUE(a->CedeAEscritasEmEspera());
+        a->BeginTrans();
+        if (!emTransacao) std::this_thread::sleep_for(50ms);  // B's flag follows its write
+        EXPECT_TRUE(gravou) << "the next chunk began before the waiting write";
+        a->CommitTrans();
+        estacaoB.join();
+    }
+    EXPECT_EQ(diarioA->RecordCount(), 8);
 }
 
 // A short write that gave up tells the person the company is busy and nothing was saved, not the

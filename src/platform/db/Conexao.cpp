@@ -7,12 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <stdexcept>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +39,14 @@ constexpr const char* kPrefixoSessao = ".Sessao-";
 constexpr int kEsperaOcupado = kEsperaOutraEstacao;
 // One attempt of a commit that waits for readers with a wait of its own (ms).
 constexpr int kPassoEsperaLeitores = 100;
+// The longest sleep of a statement waiting for another station's lock (ms): a waiting write finds
+// the files within this time once their holder lets them go (the engine's own steps grow to
+// 100 ms, and a run that commits and begins its next chunk at once would rarely be caught).
+constexpr int kPassoOcupado = 5;
+// The signal of a write waiting for a company's files, in the company's folder (see Conexao.h).
+constexpr const char* kArquivoAvisoEspera = "EsperaGravacao.lock";
+// The look of a run between chunks while writes wait: how often it looks again (ms).
+constexpr int kPassoCede = 2;
 // The page cache of every attached file (in KiB when negative): the lookups of a long run read
 // the same pages again and again.
 constexpr int kCacheArquivo = -65536;
@@ -156,14 +168,25 @@ std::unordered_map<const Conexao*, std::vector<Segurado>>& Segurados() {
     static std::unordered_map<const Conexao*, std::vector<Segurado>> mapa;
     return mapa;
 }
+// Two sessions of one process (two stations in a test) may open files on two threads.
+std::mutex& MutexSegurados() {
+    static std::mutex m;
+    return m;
+}
 
-// The outermost commits of each connection (Confirmacoes.h).
+// The outermost commits of each connection (Confirmacoes.h). Two sessions of one process (two
+// stations in a test) may commit on two threads.
 std::unordered_map<const Conexao*, unsigned long long>& Confirmadas() {
     static std::unordered_map<const Conexao*, unsigned long long> mapa;
     return mapa;
 }
+std::mutex& MutexConfirmadas() {
+    static std::mutex m;
+    return m;
+}
 
 void SoltaTodos(const Conexao& con) {
+    const std::lock_guard<std::mutex> guarda(MutexSegurados());
     const auto it = Segurados().find(&con);
     if (it == Segurados().end()) return;
     for (const Segurado& h : it->second) ::close(h.fdTrava);
@@ -173,6 +196,7 @@ void SoltaTodos(const Conexao& con) {
 // A file the connection holds shares the hold's lock: a second descriptor of the same open lock
 // file, which keeps the lock for as long as either is open.
 int TravaDoBanco(const Conexao& con, const fs::path& caminho, bool exclusivo) {
+    const std::lock_guard<std::mutex> guarda(MutexSegurados());
     const auto it = Segurados().find(&con);
     if (it != Segurados().end())
         for (const Segurado& h : it->second) {
@@ -217,7 +241,7 @@ Conexao::Conexao(const fs::path& pastaTrabalho) {
         throw ErroBanco(interno::NumeroErro(rc), texto);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kEsperaOcupado);
+    DefineEsperaOcupado(kEsperaOcupado);
     sqlite3_create_collation_v2(db_, interno::kColacao, SQLITE_UTF8, nullptr, ColacaoSemCaixa, nullptr);
     sqlite3_create_function_v2(db_, interno::kSomaArredondada, 3,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, SomaArredondada,
@@ -257,7 +281,10 @@ Conexao::~Conexao() {
         if (p.fdTrava >= 0) ::close(p.fdTrava);
     pendentes_.clear();
     SoltaTodos(*this);
-    Confirmadas().erase(this);
+    {
+        const std::lock_guard<std::mutex> guarda(MutexConfirmadas());
+        Confirmadas().erase(this);
+    }
     sqlite3_close_v2(db_);
     db_ = nullptr;
     std::error_code ec;
@@ -368,12 +395,14 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
 }
 
 unsigned long long Confirmacoes(const Conexao& con) {
+    const std::lock_guard<std::mutex> guarda(MutexConfirmadas());
     const auto it = Confirmadas().find(&con);
     return it == Confirmadas().end() ? 0 : it->second;
 }
 
 bool SeguraBanco(Conexao& con, const fs::path& caminhoDado) {
     const fs::path caminho = CaminhoNormal(caminhoDado);
+    const std::lock_guard<std::mutex> guarda(MutexSegurados());
     std::vector<Segurado>& lista = Segurados()[&con];
     for (const Segurado& h : lista)
         if (h.caminho == caminho) return false;
@@ -398,6 +427,7 @@ bool SeguradoComExclusividade(const fs::path& caminhoDado) {
 
 void SoltaBanco(Conexao& con, const fs::path& caminhoDado) {
     const fs::path caminho = CaminhoNormal(caminhoDado);
+    const std::lock_guard<std::mutex> guarda(MutexSegurados());
     const auto it = Segurados().find(&con);
     if (it == Segurados().end()) return;
     std::vector<Segurado>& lista = it->second;
@@ -510,16 +540,76 @@ void Conexao::ReservaEscrita() {
         if (!tabelas.empty())
             escritas.push_back("DELETE FROM " + b->NomeQualificado(tabelas[0][0].ComoTexto()) + " WHERE 0");
     }
+    // While it waits for them, the other stations' runs see that a write is waiting.
+    const int aviso = TomaAvisoEspera();
     interno::Executa(db_, "BEGIN");
     try {
         for (const std::string& sql : escritas) interno::Executa(db_, sql);
     } catch (...) {
+        SoltaAvisoEspera(aviso);
         try {
             interno::Executa(db_, "ROLLBACK");
         } catch (...) {
         }
         throw;
     }
+    SoltaAvisoEspera(aviso);
+}
+
+int Conexao::TomaAvisoEspera() {
+    if (pastaReservada_.empty()) return -1;
+    const fs::path arquivo = pastaReservada_ / kArquivoAvisoEspera;
+    const int fd = ::open(arquivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;  // a folder that cannot be written: the write goes on without the signal
+    // A run's look holds the lock alone for an instant only.
+    for (int vez = 0; vez < 100; ++vez) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        ::usleep(100);
+    }
+    ::close(fd);
+    return -1;
+}
+
+void Conexao::SoltaAvisoEspera(int fd) {
+    if (fd >= 0) ::close(fd);  // the only descriptor: closing it lets go of the lock
+}
+
+bool Conexao::CedeAEscritasEmEspera() {
+    if (nivel_ > 0 || pastaReservada_.empty()) return false;
+    const fs::path arquivo = pastaReservada_ / kArquivoAvisoEspera;
+    const int fd = ::open(arquivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::close(fd);
+        return false;
+    }
+    // A write is waiting: its commit would wait for this session's reads.
+    MaterializaTodas();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaOutraEstacao);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPassoCede));
+    ::close(fd);
+    return true;
+}
+
+void Conexao::DefineEsperaOcupado(int ms) {
+    esperaOcupado_ = ms;
+    sqlite3_busy_handler(db_, &Conexao::Ocupado, this);
+}
+
+int Conexao::Ocupado(void* p, int vez) {
+    Conexao& c = *static_cast<Conexao*>(p);
+    const auto agora = std::chrono::steady_clock::now();
+    if (vez == 0) c.inicioOcupado_ = agora;
+    const long long passado =
+        std::chrono::duration_cast<std::chrono::milliseconds>(agora - c.inicioOcupado_).count();
+    if (passado >= c.esperaOcupado_) return 0;
+    static constexpr int kPrimeiros[] = {1, 2};
+    long long ms = vez < 2 ? kPrimeiros[vez] : kPassoOcupado;
+    ms = std::min<long long>(ms, c.esperaOcupado_ - passado);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return 1;
 }
 
 void Conexao::CommitTrans() {
@@ -534,10 +624,17 @@ void Conexao::CommitTrans() {
     }
     if (nivel_ == 1) {
         Confirma();
+        const std::lock_guard<std::mutex> guarda(MutexConfirmadas());
         ++Confirmadas()[this];
     } else interno::Executa(db_, "RELEASE ledra_" + std::to_string(nivel_));
     --nivel_;
-    if (nivel_ == 0) DesanexaPendentes();
+    if (nivel_ == 0) {
+        // The reads made inside the transaction would keep its files read past its end (the
+        // statements of the walks it made): other stations' commits would wait for this session
+        // to go idle.
+        MaterializaTodas();
+        DesanexaPendentes();
+    }
 }
 
 void Conexao::Confirma() {
@@ -550,19 +647,19 @@ void Conexao::Confirma() {
     const EsperaLeitores espera = esperaLeitores_;
     bool esperou = false;
     struct Fim {
-        sqlite3* db;
+        Conexao& con;
         const EsperaLeitores& espera;
         const bool& esperou;
         ~Fim() {
-            sqlite3_busy_timeout(db, kEsperaOcupado);
+            con.DefineEsperaOcupado(kEsperaOcupado);
             if (!esperou) return;
             try {
                 espera(0);
             } catch (...) {
             }
         }
-    } fim{db_, espera, esperou};
-    sqlite3_busy_timeout(db_, kPassoEsperaLeitores);
+    } fim{*this, espera, esperou};
+    DefineEsperaOcupado(kPassoEsperaLeitores);
     for (int tentativa = 0;; ++tentativa) {
         if (tentativa > 0) {
             esperou = true;

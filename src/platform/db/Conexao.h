@@ -30,11 +30,20 @@
 //   written): the files in the folder set by DefinePastaReservada (the active company's, set when
 //   the company is opened), or every attached file when none is set. The general and basic
 //   databases are thus not held by a company's transactions, so a long run keeps no station of
-//   another company waiting.
+//   another company waiting. A write that waits polls every few milliseconds, so that it finds
+//   the files as soon as the holder lets them go.
+// - A write of the company's files (a transaction's start, a recordset's write outside one)
+//   holds, while it waits for the write locks, a shared lock on a file of its own in the company's
+//   folder ("EsperaGravacao.lock"): the signal that a station is waiting to write. A long run
+//   that writes the company in chunks looks at it between two chunks (CedeAEscritasEmEspera) and,
+//   only when a station is waiting, lets it take the files before its next chunk; so another
+//   station's short write waits about one chunk, never the whole run, and a run alone pays one
+//   look per chunk.
 // - A commit waits for other stations' reads of its files (up to 5 s, then ERRO_BLOQUEADO, the
 //   transaction still open for the caller's rollback). A long run sets a wait of its own
 //   (DefineEsperaLeitores): the commit then tries in short steps, and goes on trying while that
 //   wait answers yes. Meanwhile no new read of those files begins, so the readers there end.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -106,7 +115,16 @@ public:
     bool TemEsperaLeitores() const { return static_cast<bool>(esperaLeitores_); }
 
     // Lets go of every read that a walking recordset keeps open (see above). Current rows stay.
+    // The outermost commit and rollback let them go too: a write ends holding no read, so no
+    // other station's write or run waits for this session to go idle.
     void LiberaLeituras();
+
+    // Between two chunks of a long run that writes the company (no transaction open): when a
+    // write of another station waits for the company's files (see above), lets go of this
+    // session's reads and waits until every such write holds its files, at most the engine's
+    // wait; the next chunk's transaction then waits for those writes to end, as any write waits.
+    // Answers whether it gave way. Nobody waiting: one look at the signal, nothing else.
+    bool CedeAEscritasEmEspera();
 
     // The folder whose databases the outermost transactions lock for writing when they begin
     // (see above); empty: every attached database.
@@ -158,6 +176,14 @@ private:
     void Confirma();        // the outermost commit, with the wait for readers (see above)
     std::vector<Banco*> BancosReservados();  // the files ReservaEscrita and BeginLeitura lock
     void AntesDeEscrever();  // a recordset's write outside a transaction lets go of the reads first
+    // The signal of a waiting write (see above): taken for a write of the company's files, its
+    // descriptor (-1 when not taken: no reserved folder, or the file could not be made).
+    int TomaAvisoEspera();
+    static void SoltaAvisoEspera(int fd);
+    // How long a statement waits for another station's lock (ms), and the engine's call while it
+    // waits (see above).
+    void DefineEsperaOcupado(int ms);
+    static int Ocupado(void* conexao, int vez);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path arquivo_;
@@ -168,6 +194,8 @@ private:
     std::vector<Pendente> pendentes_;
     std::unordered_map<std::string, std::unique_ptr<EstadoTabela>> estados_;
     EsperaLeitores esperaLeitores_;
+    int esperaOcupado_ = kEsperaOutraEstacao;
+    std::chrono::steady_clock::time_point inicioOcupado_{};
 };
 
 // One open database file.

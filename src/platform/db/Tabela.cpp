@@ -993,7 +993,11 @@ void Tabela::CancelUpdate() {
 }
 
 void Tabela::Escreve(sqlite3_stmt* s) {
+    // A write outside a transaction waits for the company's files in its own step: while it
+    // waits, the other stations' runs see that a write is waiting (Conexao.h).
+    const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
     const int rc = sqlite3_step(s);
+    Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
         // A failure that made the engine undo the whole transaction ends the walks kept across it.
@@ -1169,7 +1173,9 @@ void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcel
                 }
     sqlite3_bind_int(s, static_cast<int>(n) + 1, decimais);
     sqlite3_bind_int64(s, static_cast<int>(n) + 2, marcador);
+    const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
     const int rc = sqlite3_step(s);
+    Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
         if (con_->NivelTransacao() > 0 && sqlite3_get_autocommit(Db())) con_->MaterializaTodas();

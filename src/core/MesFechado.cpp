@@ -253,7 +253,10 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
 }
 
 void GravaRelatorioAposApuracao(Sessao& s, int ano, const std::vector<LancamentoAposApuracao>& lancamentos) {
-    AbreRelatorioErros(s);
+    // A run whose own report is open (a diagnosis that words the way back among its findings)
+    // gets the entries among its lines: opening the report afresh would take its lines away.
+    const bool daExecucao = s.ArquivoErros && s.ArquivoErros->Aberto();
+    if (!daExecucao) AbreRelatorioErros(s);
     try {
         GravaMensagemErros(s, kMsgRelatorioAposApuracao);
         for (const LancamentoAposApuracao& l : lancamentos) {
@@ -268,10 +271,10 @@ void GravaRelatorioAposApuracao(Sessao& s, int ano, const std::vector<Lancamento
                                Format(l.Valor, "#,##0.00"), resto);
         }
     } catch (...) {
-        FechaRelatorioErros(s);
+        if (!daExecucao) FechaRelatorioErros(s);
         throw;
     }
-    FechaRelatorioErros(s);
+    if (!daExecucao) FechaRelatorioErros(s);
 }
 
 void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {

@@ -102,8 +102,9 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int 
 // way the program accepts, one month or several. `quantidade` above 0; `meses` in month order.
 // Without `listados` (the report could not be written) the list is not mentioned.
 std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, bool listados = true);
-// Writes `lancamentos` into the company's error report, opened afresh: a heading, then one line an
-// entry (date, amount, debit and credit accounts, history, split). Errors reach the caller.
+// Writes `lancamentos` into the company's error report, opened afresh (or, while a run has its own
+// report open, among that run's lines): a heading, then one line an entry (date, amount, debit and
+// credit accounts, history, split). Errors reach the caller.
 void GravaRelatorioAposApuracao(Sessao& sessao, int ano, const std::vector<LancamentoAposApuracao>& lancamentos);
 // The way back through the closings: the text, and how many entries of batch 995 it names (written
 // to the error report, to be shown after the box with MostraRelatorioAposApuracao; `Listados` false

@@ -253,7 +253,10 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
 }
 
 void GravaRelatorioAposApuracao(Sessao& s, int ano, const std::vector<LancamentoAposApuracao>& lancamentos) {
-    AbreRelatorioErros(s);
+    // A run whose own report is open (a diagnosis that words the way back among its findings)
+    // gets the entries among its lines: opening the report afresh would take its lines away.
+    const bool daExecucao = s.ArquivoErros && s.ArquivoErros->Aberto();
+    if (!daExecucao) AbreRelatorioErros(s);
     try {
         GravaMensagemErros(s, kMsgRelatorioAposApuracao);
         for (const LancamentoAposApuracao& l : lancamentos) {
@@ -268,10 +271,10 @@ void GravaRelatorioAposApuracao(Sessao& s, int ano, const std::vector<Lancamento
                                Format(l.Valor, "#,##0.00"), resto);
         }
     } catch (...) {
-        FechaRelatorioErros(s);
+        if (!daExecucao) FechaRelatorioErros(s);
         throw;
     }
-    FechaRelatorioErros(s);
+    if (!daExecucao) FechaRelatorioErros(s);
 }
 
 void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
@@ -283,12 +286,12 @@ namespace {
 // The entries of batch 995 in the months of `apuracoes`, written to the error report (`listados`
 // false when that failed: the failure is reported); none when they cannot be read (the undo's own
 // refusal then names them).
-std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int ano, const std::vector<ApuracaoLote992>& apuracoes,
-                                                         bool& listados) {
+std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int empresa, int ano, int moeda,
+                                                         const std::vector<ApuracaoLote992>& apuracoes, bool& listados) {
     listados = false;
     std::vector<LancamentoAposApuracao> todos, r;
     try {
-        todos = LancamentosAposApuracao(s, s.FonteAtual, ano, s.MoedaAtual);
+        todos = LancamentosAposApuracao(s, empresa, ano, moeda);
     } catch (const std::exception&) {
         return {};
     }
@@ -315,8 +318,12 @@ std::vector<int> MesesDe(const std::vector<LancamentoAposApuracao>& lancamentos)
 }  // namespace
 
 CaminhoDeVolta TirarAposApuracao(Sessao& s, int ano, const std::vector<ApuracaoLote992>& apuracoes) {
+    return TirarAposApuracao(s, s.FonteAtual, ano, s.MoedaAtual, apuracoes);
+}
+
+CaminhoDeVolta TirarAposApuracao(Sessao& s, int empresa, int ano, int moeda, const std::vector<ApuracaoLote992>& apuracoes) {
     CaminhoDeVolta r;
-    const std::vector<LancamentoAposApuracao> apos = AposApuracaoDosMeses(s, ano, apuracoes, r.Listados);
+    const std::vector<LancamentoAposApuracao> apos = AposApuracaoDosMeses(s, empresa, ano, moeda, apuracoes, r.Listados);
     if (apos.empty()) return r;
     r.AposApuracao = static_cast<long>(apos.size());
     r.Texto = TextoTirarAposApuracao(r.AposApuracao, MesesDe(apos), ano, r.Listados);
@@ -324,8 +331,13 @@ CaminhoDeVolta TirarAposApuracao(Sessao& s, int ano, const std::vector<ApuracaoL
 }
 
 CaminhoDeVolta DesfazerApuracoes(Sessao& s, int ano, const std::vector<ApuracaoLote992>& desfazer, const std::string& menu) {
+    return DesfazerApuracoes(s, s.FonteAtual, ano, s.MoedaAtual, desfazer, menu);
+}
+
+CaminhoDeVolta DesfazerApuracoes(Sessao& s, int empresa, int ano, int moeda, const std::vector<ApuracaoLote992>& desfazer,
+                                 const std::string& menu) {
     if (desfazer.empty()) return {};
-    CaminhoDeVolta r = TirarAposApuracao(s, ano, desfazer);
+    CaminhoDeVolta r = TirarAposApuracao(s, empresa, ano, moeda, desfazer);
     const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
     const std::string lista = desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas;
     r.Texto = (r.AposApuracao ? r.Texto + "; depois desfaça" : std::string("desfaça antes")) + lista + " (" + menu + ")";
@@ -349,6 +361,12 @@ std::string DigitarDeNovo(const CaminhoDeVolta& c) {
 CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int ano, const std::array<bool, 13>& fechados,
                                    const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
                                    const std::string& quais, const std::string& feito, const ApuracaoLote992* aFazer) {
+    return MontaCaminhoDeVolta(s, s.FonteAtual, ano, s.MoedaAtual, fechados, apuracoes, abrir, quais, feito, aFazer);
+}
+
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int empresa, int ano, int moeda, const std::array<bool, 13>& fechados,
+                                   const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
+                                   const std::string& quais, const std::string& feito, const ApuracaoLote992* aFazer) {
     CaminhoDeVolta r;
     const std::string cadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
     if (abrir.empty()) {
@@ -361,7 +379,7 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int ano, const std::array<bool, 13
         r.Texto = "abra " + quais + cadeado;
         return r;
     }
-    r = DesfazerApuracoes(s, ano, prendem, "Processo > Apuração de resultado > Desapuração");
+    r = DesfazerApuracoes(s, empresa, ano, moeda, prendem, "Processo > Apuração de resultado > Desapuração");
     // Made again, the earliest first: the closings undone, and the one asked for in its month.
     std::vector<ApuracaoLote992> refazer = prendem;
     if (aFazer) {
@@ -394,6 +412,42 @@ CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& s, const std::vector<int>& abrir, co
 
 std::string CaminhoMesesFechados(Sessao& s, const std::vector<int>& abrir, const std::string& quais) {
     return CaminhoDeVoltaSessao(s, abrir, quais).Texto;
+}
+
+CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int empresa, int ano, int moeda, const std::vector<int>& fechados,
+                                     const std::string& feito) {
+    std::vector<ApuracaoLote992> apuracoes;
+    try {
+        apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::array<bool, 13> padlocks{};
+    std::vector<int> abrir;
+    for (int m : fechados)
+        if (m >= 1 && m <= 12) {
+            padlocks[static_cast<size_t>(m)] = true;
+            abrir.push_back(m);
+        }
+    const std::string quais = abrir.size() == 1 ? "o mês " + ListaMesesAno(abrir, ano) : "os meses " + ListaMesesAno(abrir, ano);
+    CaminhoDeVolta c = MontaCaminhoDeVolta(s, empresa, ano, moeda, padlocks, apuracoes, abrir, quais, feito);
+    if (c.AposApuracao <= 0) return {};
+    return c;
+}
+
+std::string TextoAposApuracaoBloqueia(const std::string& onde, const std::string& caminho) {
+    return MontaTextoMensagem(kMsgAposApuracaoBloqueia, onde, caminho);
+}
+
+void MostraRecusaComCaminho(Sessao& s, int numero, const std::string& t1, const std::string& t2, const std::string& t3,
+                            const std::string& onde, const CaminhoDeVolta& caminho) {
+    if (caminho.AposApuracao <= 0) {
+        apoio::Mostra(s, numero, t1, t2, t3);
+        return;
+    }
+    apoio::Mostra(s, kMsgRecusaComAposApuracao, MontaTextoMensagem(numero, t1, t2, t3),
+                  TextoAposApuracaoBloqueia(onde, caminho.Texto));
+    MostraRelatorioAposApuracao(s, caminho);
 }
 
 // ---------------------------------------------------------------- the guard

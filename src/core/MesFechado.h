@@ -102,8 +102,9 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int 
 // way the program accepts, one month or several. `quantidade` above 0; `meses` in month order.
 // Without `listados` (the report could not be written) the list is not mentioned.
 std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, bool listados = true);
-// Writes `lancamentos` into the company's error report, opened afresh: a heading, then one line an
-// entry (date, amount, debit and credit accounts, history, split). Errors reach the caller.
+// Writes `lancamentos` into the company's error report, opened afresh (or, while a run has its own
+// report open, among that run's lines): a heading, then one line an entry (date, amount, debit and
+// credit accounts, history, split). Errors reach the caller.
 void GravaRelatorioAposApuracao(Sessao& sessao, int ano, const std::vector<LancamentoAposApuracao>& lancamentos);
 // The way back through the closings: the text, and how many entries of batch 995 it names (written
 // to the error report, to be shown after the box with MostraRelatorioAposApuracao; `Listados` false
@@ -155,5 +156,39 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano);
 std::string DigitarDeNovo(const CaminhoDeVolta& caminho);
 // Its text alone.
 std::string CaminhoMesesFechados(Sessao& sessao, const std::vector<int>& abrir, const std::string& quais);
+
+// The same parts for the journal of another company, year or currency slot `empresa`, `ano`,
+// `moeda` (the closings read from it; the entries of batch 995 listed in the session's error
+// report).
+CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int empresa, int ano, int moeda,
+                                 const std::vector<ApuracaoLote992>& apuracoes);
+CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int empresa, int ano, int moeda,
+                                 const std::vector<ApuracaoLote992>& desfazer, const std::string& menu);
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int empresa, int ano, int moeda, const std::array<bool, 13>& fechados,
+                                   const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
+                                   const std::string& quais, const std::string& feito,
+                                   const ApuracaoLote992* aFazer = nullptr);
+
+// ---- refusals whose own text names undoing the closings of a year (another company, year or
+// slot, or the whole year of the session), and the entries of batch 995 that stop that undo
+
+inline constexpr int kMsgRecusaComAposApuracao = 5706;  // the refusal, then the paragraph below
+inline constexpr int kMsgAposApuracaoBloqueia = 5707;   // the entries of batch 995 and the way
+
+// The way back into the closed months `fechados` of the journal of `empresa`, `ano`, `moeda`
+// (MontaCaminhoDeVolta: the entries of batch 995 to take out, the closings to undo, the padlock,
+// `feito`, the closings to make again in order, the entries typed again), but only when the
+// closings to undo have entries of batch 995 in their months (written to the error report):
+// otherwise empty, with AposApuracao 0, and the refusal's own text stands alone. A journal that
+// cannot be read gives empty too.
+CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& sessao, int empresa, int ano, int moeda, const std::vector<int>& fechados,
+                                     const std::string& feito);
+// The paragraph (5707) that says the undo stops at the entries of batch 995 and gives `caminho`,
+// after `onde` ("com a moeda 2 escolhida (Seleção > Moeda de trabalho), "; empty for the session's).
+std::string TextoAposApuracaoBloqueia(const std::string& onde, const std::string& caminho);
+// Shows refusal `numero` with its texts; when `caminho` names entries of batch 995, the refusal's
+// text followed by that paragraph (5706), and the error report with them after the box.
+void MostraRecusaComCaminho(Sessao& sessao, int numero, const std::string& t1, const std::string& t2,
+                            const std::string& t3, const std::string& onde, const CaminhoDeVolta& caminho);
 
 }  // namespace ledra

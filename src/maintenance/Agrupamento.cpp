@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/Direitos.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
@@ -59,7 +60,18 @@ struct Parada {
     std::string texto;
     std::string texto2 = {};
     std::string texto3 = {};
+    std::vector<int> fechados = {};  // 5533: the destination's closed months
 };
+
+// 5533 for the destination's closed months; the undo of a closing there stops at its month's
+// entries of batch 995, named with the way.
+void AvisaMesFechado(Sessao& s, int destino, const std::vector<int>& fechados) {
+    const std::string empresa = Format(destino, "000"), ano = std::to_string(s.AnoAtual);
+    const CaminhoDeVolta caminho =
+        CaminhoDeVoltaDestino(s, destino, s.AnoAtual, s.MoedaAtual, fechados, ", feito o agrupamento,");
+    MostraRecusaComCaminho(s, kMsgMesFechado, empresa, ano, TextoMesesFechados(fechados),
+                           "com a empresa " + empresa + " e o ano " + ano + " selecionados, ", caminho);
+}
 
 std::string Texto(const Tabela& t, int pos) { return t.Campo(pos).ComoTexto(); }
 long Numero(const Tabela& t, int pos) { return static_cast<long>(t.Campo(pos).ComoLong()); }
@@ -638,7 +650,8 @@ void Execucao::Instala() {
         // files, and a station that had the destination open (in any year) may have closed a
         // month meanwhile. Read here, they cannot change until the commit.
         if (const std::vector<int> fechados = MesesFechadosAno(s, p.Destino, s.AnoAtual, s.MoedaAtual); !fechados.empty())
-            throw Parada{kMsgMesFechado, Format(p.Destino, "000"), std::to_string(s.AnoAtual), TextoMesesFechados(fechados)};
+            throw Parada{kMsgMesFechado, Format(p.Destino, "000"), std::to_string(s.AnoAtual), TextoMesesFechados(fechados),
+                         fechados};
         if (antesDeConfirmar) antesDeConfirmar();
         t.Confirma();
     }
@@ -769,7 +782,7 @@ bool Agrupamento::MesFechadoRecusado(int destino) {
         return true;
     }
     if (fechados.empty()) return false;
-    apoio::Mostra(s_, kMsgMesFechado, Format(destino, "000"), std::to_string(s_.AnoAtual), TextoMesesFechados(fechados));
+    AvisaMesFechado(s_, destino, fechados);
     return true;
 }
 
@@ -849,7 +862,8 @@ bool Agrupamento::AgrupaEmpresas(const PedidoAgrupamento& p) {
     }
     if (parada) {
         try {
-            apoio::Mostra(s_, parada->mensagem, parada->texto, parada->texto2, parada->texto3);
+            if (parada->mensagem == kMsgMesFechado) AvisaMesFechado(s_, p.Destino, parada->fechados);
+            else apoio::Mostra(s_, parada->mensagem, parada->texto, parada->texto2, parada->texto3);
         } catch (...) {
         }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/SomatoriaPendente.h"
+#include "core/MesFechado.h"
 #include "core/Direitos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
@@ -33,11 +34,16 @@ constexpr int kMsgMesFechado = 5534;
 
 // A month of the destination found closed inside the copy's transaction (the months, as named).
 struct MesFechadoNaCopia {
+    std::vector<int> fechados;
     std::string meses;
 };
 
-void AvisaMesFechado(Sessao& s, const DestinoCopia& d, const std::string& meses) {
-    apoio::Mostra(s, kMsgMesFechado, Format(d.Empresa, "000"), std::to_string(d.Ano), meses);
+void AvisaMesFechado(Sessao& s, const DestinoCopia& d, const std::vector<int>& fechados, const std::string& meses) {
+    // The undo of a closing there stops at its month's entries of batch 995: named with the way.
+    const std::string empresa = Format(d.Empresa, "000"), ano = std::to_string(d.Ano);
+    const CaminhoDeVolta caminho = CaminhoDeVoltaDestino(s, d.Empresa, d.Ano, d.Moeda, fechados, ", feita a cópia,");
+    MostraRecusaComCaminho(s, kMsgMesFechado, empresa, ano, meses,
+                           "com a empresa " + empresa + " e o ano " + ano + " selecionados, ", caminho);
 }
 
 // Amounts travel: the synthetic accounts' ones are this year's sums.
@@ -95,7 +101,9 @@ bool CopiaPlano::SomatoriaRecusada(const OpcoesCopiaPlano& o) {
 bool CopiaPlano::MesFechadoRecusado(const DestinoCopia& d) {
     // The whole chart of the destination is replaced, its figures with it (zeroed or this
     // year's): a closed month there would change under its padlock.
-    return MesFechadoNoDestino(s_, d, [&](const std::string& meses) { AvisaMesFechado(s_, d, meses); });
+    return MesFechadoNoDestino(s_, d, [&](const std::vector<int>& fechados, const std::string& meses) {
+        AvisaMesFechado(s_, d, fechados, meses);
+    });
 }
 
 // The transaction has been rolled back: the destination is as it was.
@@ -193,10 +201,10 @@ bool CopiaPlano::CopiaPlanoContas(const DestinoCopia& d, const OpcoesCopiaPlano&
         // company open may have closed a month meanwhile. Read here, they cannot change until the
         // commit.
         if (const std::vector<int> fechados = MesesFechadosAno(s_, d.Empresa, d.Ano, d.Moeda); !fechados.empty())
-            throw MesFechadoNaCopia{TextoMesesFechados(fechados)};
+            throw MesFechadoNaCopia{fechados, TextoMesesFechados(fechados)};
         t.Confirma();
     } catch (const MesFechadoNaCopia& m) {
-        AvisaMesFechado(s_, d, m.meses);
+        AvisaMesFechado(s_, d, m.fechados, m.meses);
         return false;
     } catch (const std::exception& e) {
         return Falha(e, caminho.string());

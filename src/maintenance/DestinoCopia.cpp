@@ -14,7 +14,8 @@ std::filesystem::path ArquivoDestino(const Sessao& s, const DestinoCopia& d, con
     return PastaEmpresa(s, d.Empresa) / NomeBancoAno(prefixo, d.Moeda, d.Ano);
 }
 
-bool MesFechadoNoDestino(Sessao& s, const DestinoCopia& d, const std::function<void(const std::string&)>& avisa) {
+bool MesFechadoNoDestino(Sessao& s, const DestinoCopia& d,
+                         const std::function<void(const std::vector<int>&, const std::string&)>& avisa) {
     constexpr int kMsgNadaAlterado = 5256;
     std::vector<int> fechados;
     try {
@@ -26,7 +27,7 @@ bool MesFechadoNoDestino(Sessao& s, const DestinoCopia& d, const std::function<v
         return true;
     }
     if (fechados.empty()) return false;
-    avisa(TextoMesesFechados(fechados));
+    avisa(fechados, TextoMesesFechados(fechados));
     return true;
 }
 

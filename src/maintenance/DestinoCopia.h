@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Sessao.h"
 
@@ -21,10 +22,10 @@ std::filesystem::path ArquivoDestino(const Sessao& sessao, const DestinoCopia& d
 
 // Whether a run that replaces or carries figures into `destino`'s year must stop because a month
 // of that year is closed there: the closed months, as the padlock messages name them, go to
-// `avisa`, each run naming them in its own message. When the closed months cannot be read the
+// `avisa` (as numbers and as named), each run naming them in its own message. When the closed months cannot be read the
 // error is logged, "nothing was changed" is shown and the run stops as well.
 bool MesFechadoNoDestino(Sessao& sessao, const DestinoCopia& destino,
-                         const std::function<void(const std::string& meses)>& avisa);
+                         const std::function<void(const std::vector<int>& fechados, const std::string& meses)>& avisa);
 
 // The destination chart file opened for this session alone into `Sessao::Destino` (created with
 // its folder when missing), with "Plano" and, when asked, "Centros" on their primary keys; closed

@@ -14,6 +14,7 @@
 #include "core/Datas.h"
 #include "core/DivisaoCentros.h"
 #include "core/Direitos.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
@@ -967,6 +968,7 @@ void Diagnostico::ComparaCentrosContas() {
     Tabela& p = *s_.Fonte.TabPlano;
     Tabela& c = *s_.Fonte.TabSaldosCentro;
     const TabelaBanco plano = DaFonte(s_, CAT_PLANO);
+    bool recuperar = false;  // a month's debits or credits reported (5529)
     std::vector<long> codigos;
     for (const auto& linha : s_.Conexao->Executa("SELECT " + CampoSql(plano, C::Plano::Codigo) + " FROM " +
                                                  NomeSql(plano) + " WHERE " + CampoSql(plano, C::Plano::FlagCentro) +
@@ -991,8 +993,19 @@ void Diagnostico::ComparaCentrosContas() {
             GravaMensagemErros(s_, movimento ? kMsgMovimentoCentrosNaoSoma : kMsgCentrosNaoSomam,
                                Texto(p, C::Plano::Conta), nomes[i],
                                "conta " + quantia(conta) + "; centros " + quantia(linhas[i]));
+            recuperar = recuperar || movimento;
         }
     }
+    // The recovery 5529 tells wants the year's closed months open, its closings undone; their undo
+    // stops at the entries of batch 995 of a closing's month: listed here, with the way.
+    if (!recuperar) return;
+    std::vector<int> fechados;
+    for (int m = 1; m <= 12; ++m)
+        if (s_.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
+    if (fechados.empty()) return;
+    const CaminhoDeVolta caminho =
+        CaminhoDeVoltaSessao(s_, fechados, "os meses fechados", ", feitas a recuperação e a contabilização,");
+    if (caminho.AposApuracao > 0) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho.Texto));
 }
 
 // A synthetic account holds sums: its centre rows are the summing's to build from the accounts

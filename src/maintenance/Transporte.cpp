@@ -11,6 +11,7 @@
 
 #include "chart/SomatoriaPendente.h"
 #include "core/Direitos.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "data/ApoioRotinas.h"
@@ -103,8 +104,13 @@ bool Transporte::SomatoriaRecusada() {
 bool Transporte::MesFechadoRecusado(const DestinoCopia& d) {
     // The openings carry into every balance of the destination year: a closed month there would
     // change under its padlock.
-    return MesFechadoNoDestino(s_, d, [&](const std::string& meses) {
-        apoio::Mostra(s_, kMsgMesFechado, std::to_string(d.Ano), meses);
+    return MesFechadoNoDestino(s_, d, [&](const std::vector<int>& fechados, const std::string& meses) {
+        // The undo of a closing there stops at its month's entries of batch 995: named with the way.
+        const CaminhoDeVolta caminho =
+            CaminhoDeVoltaDestino(s_, d.Empresa, d.Ano, d.Moeda, fechados, ", feito o transporte,");
+        MostraRecusaComCaminho(s_, kMsgMesFechado, std::to_string(d.Ano), meses, "",
+                               "com o ano " + std::to_string(d.Ano) + " marcado (Seleção > Período de lançamento), ",
+                               caminho);
     });
 }
 

@@ -60,6 +60,7 @@ constexpr const char* kArquivoApuracao = "Apuracao";
 struct FalhaApuracao {
     int mensagem = 0;
     std::string t1, t2, t3;
+    bool recuperar = false;  // the text tells to recover the year's balances (its closings undone)
 };
 
 double R2(double v) { return Arredondado(v, 2); }
@@ -256,7 +257,20 @@ bool Executa(Sessao& s, Corpo&& corpo) {
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);
     if (falha.mensagem) {
+        // The recovery it tells wants the year's closed months open, its closings undone; their
+        // undo stops at the entries of batch 995 of a closing's month, named with the way.
+        CaminhoDeVolta caminho;
+        if (falha.recuperar) {
+            std::vector<int> fechados;
+            for (int m = 1; m <= 12; ++m)
+                if (s.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
+            if (!fechados.empty()) {
+                caminho = CaminhoDeVoltaSessao(s, fechados, "os meses fechados", ", feitas a recuperação e a contabilização,");
+                if (caminho.AposApuracao > 0) falha.t2 += "\n\n" + TextoAposApuracaoBloqueia("", caminho.Texto);
+            }
+        }
         apoio::Mostra(s, falha.mensagem, falha.t1, falha.t2, falha.t3);
+        MostraRelatorioAposApuracao(s, caminho);
         if (falha.mensagem == kMensagemCentrosNaoSomam) {
             try {
                 MarcaSomatoriaPendente(s);
@@ -690,7 +704,7 @@ FalhaApuracao FalhaCentros(const Sessao& s, const ContaFaixa& c, int mes) {
         const std::string nome = texto::Minusculas(s.NomesMeses[static_cast<size_t>(f.mes)]);
         figura = MontaTextoMensagem(f.debito ? kFiguraDebitosMes : kFiguraCreditosMes, nome, conta, centros);
     }
-    return FalhaApuracao{kMensagemCentrosNaoSomam, c.conta, figura, ""};
+    return FalhaApuracao{kMensagemCentrosNaoSomam, c.conta, figura, "", f.mes != 0};
 }
 
 }  // namespace

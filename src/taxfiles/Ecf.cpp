@@ -9,6 +9,7 @@
 #include "core/CamposFixos.h"
 #include "core/Datas.h"
 #include "core/Documentos.h"
+#include "core/MesFechado.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/Textos.h"
@@ -183,7 +184,8 @@ public:
             }
             if (!periodos.empty()) {
                 const int n = Trimestral() ? kMensagemTrimestresSemApuracao : kMensagemAnoSemApuracao;
-                Mostra(n, ListaComE(periodos), n == kMensagemTrimestresSemApuracao ? ApuracoesDoAno() : "");
+                if (n == kMensagemTrimestresSemApuracao) MostraTrimestresSemApuracao(ListaComE(periodos));
+                else Mostra(n, ListaComE(periodos));
                 return Fim(n);
             }
         }
@@ -233,6 +235,24 @@ public:
 private:
     int Mostra(int n, const std::string& t1 = "", const std::string& t2 = "") {
         return s_.Mensagens ? s_.Mensagens->MostraMensagem(n, t1, t2) : RespostaNao;
+    }
+    // 5475 tells to undo every closing of the year; the undo stops at the entries of batch 995 of
+    // a closing's month, named with their way (and listed) when there are any.
+    void MostraTrimestresSemApuracao(const std::string& periodos) {
+        std::vector<ApuracaoLote992> apuracoes;
+        try {
+            apuracoes = ApuracoesLote992(s_, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual);
+        } catch (const std::exception&) {
+        }
+        CaminhoDeVolta c = TirarAposApuracao(s_, s_.AnoAtual, apuracoes);
+        if (c.AposApuracao <= 0) {
+            Mostra(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
+            return;
+        }
+        c.Texto += DigitarDeNovo(c) + ", feitas as apurações";
+        Mostra(kMsgRecusaComAposApuracao, MontaTextoMensagem(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno()),
+               TextoAposApuracaoBloqueia("", c.Texto));
+        if (s_.Mensagens) MostraRelatorioAposApuracao(s_, c);
     }
     ResultadoEcf Fim(int mensagem) {
         r_.Mensagem = mensagem;

@@ -25,6 +25,8 @@
 #include "data/Abertura.h"
 #include "data/Empresa.h"
 #include "data/CamposTabelas.h"
+#include "data/RelatorioErros.h"
+#include "core/MesFechado.h"
 #include "data/TravaEscrita.h"
 #include "maintenance/Agrupamento.h"
 #include "maintenance/ManutencaoTeste.h"
@@ -35,6 +37,7 @@
 #include "support/DireitosTeste.h"
 #include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
+#include "support/RelatorioErrosTeste.h"
 
 namespace ledra::teste {
 namespace {
@@ -562,6 +565,95 @@ TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
     catalogo.Limpa();
     EXPECT_TRUE(agrupa->Valida(pedido));
     EXPECT_TRUE(Agrupa());
+}
+
+// The destination's April is closed by a closing of 30/04 whose month holds an entry of batch 995
+// (made after the closing): the text that tells to undo that closing names the entry, its way and
+// making the closing again, and the error report that lists it is shown after the box; without
+// the entry, 5533 stands as it is.
+TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
+    struct Visor : VisorRelatorioErros {
+        std::vector<std::vector<std::string>> vistos;
+        void MostraVerErros(Sessao& s) override { vistos.push_back(LinhasRelatorioErros(s)); }
+    } visor;
+    sessao->VisorErros = &visor;
+    auto fecha = [&](const std::string& meses) {
+        db::Tabela& f = *sessao->TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {Valor(kDestino), Valor(kAno), Valor(0)});
+        if (f.NoMatch()) {
+            Insere(f, {{C::Fechamento::Empresa, Valor(kDestino)},
+                       {C::Fechamento::Ano, Valor(kAno)},
+                       {C::Fechamento::Moeda, Valor(0)},
+                       {C::Fechamento::Meses, Valor(meses)}});
+        } else {
+            f.Edit();
+            f.Define(C::Fechamento::Meses, Valor(meses));
+            f.Update();
+        }
+    };
+    Em(kDestino, [&] { IncluiLancamento(4, 30, 992, 9, 8, 5.0); });
+    const std::string recusa = MontaTextoMensagem(5533, "020", "2024", "mês 04");
+    struct Caso {
+        const char* nome;
+        bool aposApuracao;
+    };
+    for (const Caso& k : {Caso{"sem lote 995", false}, Caso{"com lote 995 em abril", true}}) {
+        SCOPED_TRACE(k.nome);
+        if (k.aposApuracao) Em(kDestino, [&] { IncluiLancamento(4, 30, 995, 8, 9, 2.0); });
+        for (const bool naEscrita : {false, true}) {
+            SCOPED_TRACE(naEscrita ? "na escrita" : "na verificação");
+            catalogo.Limpa();
+            const size_t vistos = visor.vistos.size();
+            const auto antes = Bytes();
+            if (naEscrita) {
+                // The check passes; the write's own reading, inside its transaction, refuses.
+                fecha("NNNNNNNNNNNN");
+                bool fechou = false;
+                agrupa->DesenhaProgresso = [&](int, const std::string& texto) {
+                    if (fechou || texto.rfind("Fonte 012", 0) != 0) return;
+                    fechou = true;
+                    GravaMesesOutraEstacao(raiz, kDestino, kAno, 0, "NNNSNNNNNNNN");
+                };
+                EXPECT_FALSE(Agrupa());
+                agrupa->DesenhaProgresso = nullptr;
+            } else {
+                fecha("NNNSNNNNNNNN");
+                EXPECT_FALSE(agrupa->Valida(pedido));
+            }
+            EXPECT_TRUE(Bytes() == antes);
+            if (!k.aposApuracao) {
+                ASSERT_EQ(catalogo.Numeros(), std::vector<int>{5533});
+                EXPECT_EQ(MontaTextoMensagem(5533, catalogo.chamadas[0].textos[0], catalogo.chamadas[0].textos[1],
+                                             catalogo.chamadas[0].textos[2]),
+                          recusa);
+                EXPECT_EQ(visor.vistos.size(), vistos);
+                continue;
+            }
+            ASSERT_EQ(catalogo.Numeros(), std::vector<int>{kMsgRecusaComAposApuracao});
+            ASSERT_EQ(catalogo.chamadas[0].textos.size(), 3u);
+            EXPECT_EQ(MontaTextoMensagem(kMsgRecusaComAposApuracao, catalogo.chamadas[0].textos[0],
+                                         catalogo.chamadas[0].textos[1]),
+                      recusa +
+                          "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração "
+                          "não se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a empresa "
+                          "020 e o ano 2024 selecionados, tire antes o lançamento do lote 995 (após apuração) de "
+                          "04/2024, listado no relatório de erros: escolha 04/2024 em Seleção > Período de lançamento, "
+                          "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), "
+                          "descontabilize-o e marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e "
+                          "Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar registros (aba "
+                          "Lançamentos, Mês ativo); depois desfaça a apuração de 30/04/2024 (Processo > Apuração de "
+                          "resultado > Desapuração); depois abra o mês 04/2024 pelo cadeado do período (Seleção > "
+                          "Período de lançamento) e, feito o agrupamento, faça de novo a apuração de 30/04/2024 "
+                          "(Processo > Apuração de resultado); por fim, digite de novo no lote 995 o lançamento "
+                          "listado.");
+            ASSERT_EQ(visor.vistos.size(), vistos + 1);
+            ASSERT_EQ(visor.vistos.back().size(), 2u);
+            // The report's lines as this test's catalogue writes them: number and texts.
+            EXPECT_EQ(visor.vistos.back()[1], "5705|30/04/2024, lançamento 000003|2,00|débito 9.9 Sem par, crédito 1.3 Antiga");
+        }
+    }
+    sessao->VisorErros = nullptr;
 }
 
 TEST(NovoReduzido, TheLowestFreeCodeOfTheGroup) {

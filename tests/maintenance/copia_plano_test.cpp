@@ -11,8 +11,10 @@
 
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
+#include "core/MesFechado.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/RelatorioErros.h"
 #include "maintenance/CopiaPlano.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "platform/db/Db.h"
@@ -21,6 +23,7 @@
 #include "platform/text/Formato.h"
 #include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
+#include "support/RelatorioErrosTeste.h"
 
 namespace ledra::teste {
 namespace {
@@ -235,6 +238,48 @@ TEST_F(CopiaPlanoTest, PendingSumsRefuseACopyThatKeepsAmounts) {
     catalogo.respostas = {RespostaSim};
     EXPECT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
     EXPECT_EQ(Destino().at("1"), "1 N 100 50 9 0 0 0  ");
+}
+
+// The destination's January is closed by a closing of 31/01 whose month holds an entry of batch
+// 995: 5534 tells to undo that closing, which stops at the entry, so the text names it with its
+// way and making the closing again, and the report that lists it is shown after the box.
+TEST_F(CopiaPlanoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
+    ASSERT_TRUE(copia->CopiaPlanoContas(destino, {false, false, false, true}));
+    sessao->FonteAtual = 8;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    IncluiLancamento(1, 31, 992, 0, 0, 5.0);
+    IncluiLancamento(1, 31, 995, 0, 0, 9.0);
+    sessao->FonteAtual = kEmpresa;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    Insere(*sessao->TabFechamento, {{C::Fechamento::Empresa, Valor(8)},
+                                    {C::Fechamento::Ano, Valor(kAno)},
+                                    {C::Fechamento::Moeda, Valor(0)},
+                                    {C::Fechamento::Meses, Valor("SNNNNNNNNNNN")}});
+    struct Visor : VisorRelatorioErros {
+        std::vector<std::vector<std::string>> vistos;
+        void MostraVerErros(Sessao& s) override { vistos.push_back(LinhasRelatorioErros(s)); }
+    } visor;
+    sessao->VisorErros = &visor;
+    catalogo.Limpa();
+    catalogo.respostas = {RespostaSim, RespostaSim};
+    EXPECT_FALSE(copia->CopiaPlanoContas(destino, OpcoesCopiaPlano{}));
+    sessao->VisorErros = nullptr;
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{kMsgRecusaComAposApuracao});
+    EXPECT_EQ(MontaTextoMensagem(kMsgRecusaComAposApuracao, catalogo.chamadas[0].textos[0], catalogo.chamadas[0].textos[1]),
+              MontaTextoMensagem(5534, "008", "2024", "mês 01") +
+                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se "
+                  "faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a empresa 008 e o ano 2024 "
+                  "selecionados, tire antes o lançamento do lote 995 (após apuração) de 01/2024, listado no relatório "
+                  "de erros: escolha 01/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
+                  "Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-o e marque-o para "
+                  "exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o em "
+                  "Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de "
+                  "31/01/2024 (Processo > Apuração de resultado > Desapuração); depois abra o mês 01/2024 pelo cadeado "
+                  "do período (Seleção > Período de lançamento) e, feita a cópia, faça de novo a apuração de 31/01/2024 "
+                  "(Processo > Apuração de resultado); por fim, digite de novo no lote 995 o lançamento listado.");
+    ASSERT_EQ(visor.vistos.size(), 1u);
+    ASSERT_EQ(visor.vistos[0].size(), 2u);
+    EXPECT_EQ(visor.vistos[0][1].rfind("5705|31/01/2024, lançamento ", 0), 0u) << visor.vistos[0][1];
 }
 
 // A closed month in the destination's year refuses the full copy whatever the options (the

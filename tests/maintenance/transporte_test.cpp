@@ -15,12 +15,16 @@
 #include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
+#include "core/MesFechado.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
+#include "data/RelatorioErros.h"
 #include "data/SomatoriasAno.h"
 #include "maintenance/ManutencaoTeste.h"
 #include "maintenance/Transporte.h"
 #include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "support/RelatorioErrosTeste.h"
 
 namespace ledra::teste {
 namespace {
@@ -620,6 +624,48 @@ TEST_F(TransporteTest, AClosedMonthOfTheNextYearRefusesTheRunAndNothingIsCarried
     // This year's own closed months do not matter to the transport.
     sessao->MesesFechados.fill(true);
     EXPECT_TRUE(transporte->TransportaSaldos(destino, true));
+}
+
+// The next year's March is closed by a closing of 31/03 whose month holds an entry of batch 995:
+// 5530 tells to undo that closing, which stops at the entry, so the text names it with its way and
+// making the closing again, and the report that lists it is shown after the box.
+TEST_F(TransporteTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
+    ASSERT_TRUE(transporte->TransportaSaldos(destino, true));
+    sessao->AnoAtual = kAno + 1;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    IncluiLancamento(3, 31, 992, 2, 4, 5.0);
+    IncluiLancamento(3, 31, 995, 4, 2, 8.0);
+    sessao->AnoAtual = kAno;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    Insere(*sessao->TabFechamento, {{C::Fechamento::Empresa, Valor(kEmpresa)},
+                                    {C::Fechamento::Ano, Valor(kAno + 1)},
+                                    {C::Fechamento::Moeda, Valor(0)},
+                                    {C::Fechamento::Meses, Valor("SSSNNNNNNNNN")}});
+    struct Visor : VisorRelatorioErros {
+        std::vector<std::vector<std::string>> vistos;
+        void MostraVerErros(Sessao& s) override { vistos.push_back(LinhasRelatorioErros(s)); }
+    } visor;
+    sessao->VisorErros = &visor;
+    catalogo.Limpa();
+    EXPECT_FALSE(transporte->TransportaSaldos(destino, true));
+    sessao->VisorErros = nullptr;
+    ASSERT_EQ(catalogo.Numeros(), std::vector<int>{kMsgRecusaComAposApuracao});
+    EXPECT_EQ(MontaTextoMensagem(kMsgRecusaComAposApuracao, catalogo.chamadas[0].textos[0], catalogo.chamadas[0].textos[1]),
+              MontaTextoMensagem(5530, "2025", "meses 01, 02 e 03") +
+                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se "
+                  "faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com o ano 2025 marcado "
+                  "(Seleção > Período de lançamento), tire antes o lançamento do lote 995 (após apuração) de 03/2025, "
+                  "listado no relatório de erros: escolha 03/2025 em Seleção > Período de lançamento, abra o lote 995 "
+                  "(Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-o e marque-o "
+                  "para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o "
+                  "em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de "
+                  "31/03/2025 (Processo > Apuração de resultado > Desapuração); depois abra os meses 01, 02 e 03/2025 "
+                  "pelo cadeado do período (Seleção > Período de lançamento) e, feito o transporte, faça de novo a "
+                  "apuração de 31/03/2025 (Processo > Apuração de resultado); por fim, digite de novo no lote 995 o "
+                  "lançamento listado.");
+    ASSERT_EQ(visor.vistos.size(), 1u);
+    ASSERT_EQ(visor.vistos[0].size(), 2u);
+    EXPECT_EQ(visor.vistos[0][1].rfind("5705|31/03/2025, lançamento ", 0), 0u) << visor.vistos[0][1];
 }
 
 // A centre row missing from the next year is added to the account and to its synthetic parents

@@ -500,5 +500,59 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovo) {
     EXPECT_TRUE(erros.registros.empty());
 }
 
+// A closing refused because a centre row's June debits drifted from its account's tells to recover
+// the year's balances, which wants the closed months open and the closing of 31/03 undone: with an
+// entry of batch 995 in March, that undo stops at it, so the text names it with its way and the
+// closings made again in order, and the report that lists it is shown after the box; without one,
+// the text is as it always was.
+TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesfazer) {
+    Sessao& s = *sessao;
+    Posta(3, kCaixa, kVendas, 1000);
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    Periodo(6);
+    Posta(6, kAluguel, kCaixa, 100, {{"01.001", 100}});
+    ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, "01.001", true));
+    {
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        const int debito = db::PosicaoMesSaldoCentros(6, db::ColunaMes::Debito);
+        t.Edit();
+        t.Define(debito, db::Valor(t.Campo(debito).ComoDouble() + 50));
+        t.Update();
+    }
+    for (const bool comAposApuracao : {false, true}) {
+        SCOPED_TRACE(comAposApuracao ? "com lote 995 em março" : "sem lote 995");
+        if (comAposApuracao) PostaAposApuracao(3, 31, kResultado, kCaixa, 200, "Dividendos distribuídos");
+        Periodo(6);
+        mensagens.Limpa();
+        const size_t vistos = visor.vistos.size();
+        EXPECT_FALSE(ApuraResultado(s, Parametros(6, "4.2", "4.2")));
+        ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
+        const std::string figura = MontaTextoMensagem(kFiguraDebitosMes, "junho", "100,00", "150,00");
+        if (!comAposApuracao) {
+            EXPECT_EQ(mensagens.chamadas[0].texto, MontaTextoMensagem(kMensagemCentrosNaoSomam, "4.2", figura));
+            EXPECT_EQ(visor.vistos.size(), vistos);
+            continue;
+        }
+        EXPECT_EQ(mensagens.chamadas[0].texto,
+                  MontaTextoMensagem(
+                      kMensagemCentrosNaoSomam, "4.2",
+                      figura +
+                          "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração "
+                          "não se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o "
+                          "lançamento do lote 995 (após apuração) de 03/2024, listado no relatório de erros: escolha "
+                          "03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após "
+                          "apuração, linha do lote 995, Abrir lote), descontabilize-o e marque-o para exclusão "
+                          "(ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o em "
+                          "Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de "
+                          "31/03/2024" + kDesapuracao + "; depois abra os meses fechados" + kCadeado +
+                          " e, feitas a recuperação e a contabilização, faça de novo a apuração de 31/03/2024 (Processo "
+                          "> Apuração de resultado); por fim, digite de novo no lote 995 o lançamento listado."));
+        ASSERT_EQ(visor.vistos.size(), vistos + 1);
+        EXPECT_EQ(visor.depoisDe.back(), mensagens.chamadas.size());
+        ASSERT_EQ(visor.vistos.back().size(), 2u);
+        EXPECT_EQ(visor.vistos.back()[1].rfind("31/03/2024, lançamento ", 0), 0u) << visor.vistos.back()[1];
+    }
+}
+
 }  // namespace
 }  // namespace ledra::teste

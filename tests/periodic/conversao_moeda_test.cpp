@@ -10,6 +10,7 @@
 #include <set>
 
 #include "chart/CentrosConta.h"
+#include "core/MesFechado.h"
 #include "data/Abertura.h"
 #include "data/Moedas.h"
 #include "data/RelatorioErros.h"
@@ -978,6 +979,51 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
               "fechado por uma apuração do resultado, desfaça-a primeiro na moeda 1 (Processo > Apuração de resultado > "
               "Desapuração); depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a "
               "moeda 1 escolhida (Seleção > Moeda de trabalho).\n\nNada foi convertido.");
+    // The slot's May closed by a closing of 31/05 whose month holds an entry of batch 995: the text
+    // that tells to undo it names the entry with its way and making the closing again, and the
+    // report that lists it is shown after the box.
+    const std::string recusa = mensagens.chamadas.back().texto;
+    {
+        Destino d(s);
+        for (const auto& [lote, valor] : {std::pair{992, 5.0}, std::pair{995, 7.0}})
+            Insere(*s.Destino.TabLancamentos, {{L::Mes, db::Valor(5)},
+                                               {L::Dia, db::Valor(31)},
+                                               {L::Lote, db::Valor(lote)},
+                                               {L::DebCred, db::Valor("A")},
+                                               {L::Debite, db::Valor(kResultado)},
+                                               {L::Credite, db::Valor(kCaixa)},
+                                               {L::CentroDebi, db::Valor("N")},
+                                               {L::CentroCred, db::Valor("N")},
+                                               {L::Valor, db::Valor(valor)},
+                                               {L::Contabilizado, db::Valor("S")},
+                                               {L::Deletado, db::Valor("N")}});
+    }
+    struct Visor : VisorRelatorioErros {
+        std::vector<std::vector<std::string>> vistos;
+        void MostraVerErros(Sessao& sessao) override { vistos.push_back(LinhasRelatorioErros(sessao)); }
+    } visor;
+    s.VisorErros = &visor;
+    mensagens.Limpa();
+    EXPECT_FALSE(ConverteMoeda(s, p).concluida);
+    s.VisorErros = nullptr;
+    EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              recusa +
+                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se "
+                  "faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a moeda 1 escolhida "
+                  "(Seleção > Moeda de trabalho), tire antes o lançamento do lote 995 (após apuração) de 05/2024, "
+                  "listado no relatório de erros: escolha 05/2024 em Seleção > Período de lançamento, abra o lote 995 "
+                  "(Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-o e marque-o "
+                  "para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o "
+                  "em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de "
+                  "31/05/2024 (Processo > Apuração de resultado > Desapuração); depois abra o mês 05/2024 pelo cadeado "
+                  "do período (Seleção > Período de lançamento) e, feita a conversão, faça de novo a apuração de "
+                  "31/05/2024 (Processo > Apuração de resultado); por fim, digite de novo no lote 995 o lançamento "
+                  "listado.");
+    ASSERT_EQ(visor.vistos.size(), 1u);
+    ASSERT_EQ(visor.vistos[0].size(), 2u);
+    EXPECT_EQ(visor.vistos[0][1].rfind("31/05/2024, lançamento ", 0), 0u) << visor.vistos[0][1];
+    EXPECT_NE(visor.vistos[0][1].find("valor 7,00"), std::string::npos) << visor.vistos[0][1];
     // An earlier month closed: the month's conversion leaves it as it is, but converted openings
     // would change every month of the slot.
     db::Tabela& f = *s.TabFechamento;

@@ -13,6 +13,7 @@
 
 #include "chart/Somatoria.h"
 #include "core/Datas.h"
+#include "core/MesFechado.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/RelatorioErros.h"
@@ -25,6 +26,7 @@
 #include "platform/text/Formato.h"
 #include "shell/SelecaoPeriodo.h"
 #include "support/RaizTemporaria.h"
+#include "support/RelatorioErrosTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/ApuracaoDemoTeste.h"
 #include "taxfiles/ConfiguracaoEcf.h"
@@ -510,6 +512,35 @@ TEST_F(K355DoPeriodo, TrimestresSemApuracaoNomeiamAsApuracoesADesfazer) {
     EXPECT_EQ(mensagens.chamadas.back().textos.at(1), "28/01 e 28/12");
     EXPECT_NE(mensagens.chamadas.back().texto.find("desfaça todas as apurações do ano, da última para a primeira"),
               std::string::npos);
+    EXPECT_EQ(LeArquivo(destino), "anterior");
+    EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(kMensagemTrimestresSemApuracao, "T01, T02 e T03",
+                                                                  "28/01 e 28/12"));
+
+    // An entry of batch 995 in December stops the undo of 31/12 that the text names: it is named
+    // with its way and typed again after the closings, and the report that lists it is shown
+    // after the box.
+    Lancamento(12, 30, 995, "A", kLucros, kCaixa, 50.0);
+    struct Visor : VisorRelatorioErros {
+        std::vector<std::vector<std::string>> vistos;
+        void MostraVerErros(Sessao& sessao) override { vistos.push_back(LinhasRelatorioErros(sessao)); }
+    } visor;
+    sessao->VisorErros = &visor;
+    mensagens.Limpa();
+    EXPECT_EQ(GeraEcf(*sessao, c).Mensagem, kMensagemTrimestresSemApuracao);
+    sessao->VisorErros = nullptr;
+    ASSERT_EQ(mensagens.chamadas.back().numero, kMsgRecusaComAposApuracao);
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              MontaTextoMensagem(kMensagemTrimestresSemApuracao, "T01, T02 e T03", "28/01 e 28/12") +
+                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se "
+                  "faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o lançamento do lote "
+                  "995 (após apuração) de 12/2018, listado no relatório de erros: escolha 12/2018 em Seleção > Período "
+                  "de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir "
+                  "lote), descontabilize-o e marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e "
+                  "Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar registros (aba Lançamentos, Mês "
+                  "ativo); por fim, digite de novo no lote 995 o lançamento listado, feitas as apurações.");
+    ASSERT_EQ(visor.vistos.size(), 1u);
+    ASSERT_EQ(visor.vistos[0].size(), 2u);
+    EXPECT_EQ(visor.vistos[0][1].rfind("30/12/2018, lançamento ", 0), 0u) << visor.vistos[0][1];
     EXPECT_EQ(LeArquivo(destino), "anterior");
 }
 

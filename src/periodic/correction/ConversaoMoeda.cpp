@@ -1166,7 +1166,12 @@ std::vector<int> MesesDestinoFechados(Sessao& s, int moeda, bool saldosIniciais)
 bool DestinoFechado(Sessao& s, const ParametrosConversaoMoeda& p) {
     const auto fechados = MesesDestinoFechados(s, p.MoedaDestino, p.SaldosIniciais);
     if (fechados.empty()) return false;
-    apoio::Mostra(s, kMensagemDestinoFechado, std::to_string(p.MoedaDestino), TextoMesesFechados(fechados));
+    // The undo of a closing there stops at its month's entries of batch 995: named with the way.
+    const std::string moeda = std::to_string(p.MoedaDestino);
+    const CaminhoDeVolta caminho =
+        CaminhoDeVoltaDestino(s, s.FonteAtual, s.AnoAtual, p.MoedaDestino, fechados, ", feita a conversão,");
+    MostraRecusaComCaminho(s, kMensagemDestinoFechado, moeda, TextoMesesFechados(fechados), "",
+                           "com a moeda " + moeda + " escolhida (Seleção > Moeda de trabalho), ", caminho);
     return true;
 }
 

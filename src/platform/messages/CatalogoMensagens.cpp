@@ -834,6 +834,10 @@ constexpr DefMensagem kMensagens[] = {
      "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite-os de novo "
      "no lote 995 depois de feitas de novo as apurações:"},
     {5705, T::Informacao, B::Ok, "%1: valor %2; %3."},
+    {5706, T::Aviso, B::Ok, "%1\n\n%2"},
+    {5707, T::Aviso, B::Ok,
+     "Há lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se faz enquanto "
+     "o mês tiver lançamento desse lote, contabilizado ou não: %1%2."},
     {5710, T::Informacao, B::Ok,
      "Conta %1, centro de custo %2: não existia nessa conta no destino; foi incluído nela e convertido."},
     {5711, T::Informacao, B::Ok,

@@ -572,10 +572,7 @@ TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
 // making the closing again, and the error report that lists it is shown after the box; without
 // the entry, 5533 stands as it is.
 TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
-    struct Visor : VisorRelatorioErros {
-        std::vector<std::vector<std::string>> vistos;
-        void MostraVerErros(Sessao& s) override { vistos.push_back(LinhasRelatorioErros(s)); }
-    } visor;
+    VisorRelatorioGuardado visor;
     sessao->VisorErros = &visor;
     auto fecha = [&](const std::string& meses) {
         db::Tabela& f = *sessao->TabFechamento;

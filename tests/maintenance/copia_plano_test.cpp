@@ -255,10 +255,7 @@ TEST_F(CopiaPlanoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
                                     {C::Fechamento::Ano, Valor(kAno)},
                                     {C::Fechamento::Moeda, Valor(0)},
                                     {C::Fechamento::Meses, Valor("SNNNNNNNNNNN")}});
-    struct Visor : VisorRelatorioErros {
-        std::vector<std::vector<std::string>> vistos;
-        void MostraVerErros(Sessao& s) override { vistos.push_back(LinhasRelatorioErros(s)); }
-    } visor;
+    VisorRelatorioGuardado visor;
     sessao->VisorErros = &visor;
     catalogo.Limpa();
     catalogo.respostas = {RespostaSim, RespostaSim};
@@ -277,9 +274,7 @@ TEST_F(CopiaPlanoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
                   "31/01/2024 (Processo > Apuração de resultado > Desapuração); depois abra o mês 01/2024 pelo cadeado "
                   "do período (Seleção > Período de lançamento) e, feita a cópia, faça de novo a apuração de 31/01/2024 "
                   "(Processo > Apuração de resultado); por fim, digite de novo no lote 995 o lançamento listado.");
-    ASSERT_EQ(visor.vistos.size(), 1u);
-    ASSERT_EQ(visor.vistos[0].size(), 2u);
-    EXPECT_EQ(visor.vistos[0][1].rfind("5705|31/01/2024, lançamento ", 0), 0u) << visor.vistos[0][1];
+    EXPECT_TRUE(ListouUmLancamento(visor, "5705|31/01/2024, lançamento "));
 }
 
 // A closed month in the destination's year refuses the full copy whatever the options (the

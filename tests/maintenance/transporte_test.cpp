@@ -641,10 +641,7 @@ TEST_F(TransporteTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
                                     {C::Fechamento::Ano, Valor(kAno + 1)},
                                     {C::Fechamento::Moeda, Valor(0)},
                                     {C::Fechamento::Meses, Valor("SSSNNNNNNNNN")}});
-    struct Visor : VisorRelatorioErros {
-        std::vector<std::vector<std::string>> vistos;
-        void MostraVerErros(Sessao& s) override { vistos.push_back(LinhasRelatorioErros(s)); }
-    } visor;
+    VisorRelatorioGuardado visor;
     sessao->VisorErros = &visor;
     catalogo.Limpa();
     EXPECT_FALSE(transporte->TransportaSaldos(destino, true));
@@ -663,9 +660,7 @@ TEST_F(TransporteTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
                   "pelo cadeado do período (Seleção > Período de lançamento) e, feito o transporte, faça de novo a "
                   "apuração de 31/03/2025 (Processo > Apuração de resultado); por fim, digite de novo no lote 995 o "
                   "lançamento listado.");
-    ASSERT_EQ(visor.vistos.size(), 1u);
-    ASSERT_EQ(visor.vistos[0].size(), 2u);
-    EXPECT_EQ(visor.vistos[0][1].rfind("5705|31/03/2025, lançamento ", 0), 0u) << visor.vistos[0][1];
+    EXPECT_TRUE(ListouUmLancamento(visor, "5705|31/03/2025, lançamento "));
 }
 
 // A centre row missing from the next year is added to the account and to its synthetic parents

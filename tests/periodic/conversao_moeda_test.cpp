@@ -998,10 +998,7 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
                                                {L::Contabilizado, db::Valor("S")},
                                                {L::Deletado, db::Valor("N")}});
     }
-    struct Visor : VisorRelatorioErros {
-        std::vector<std::vector<std::string>> vistos;
-        void MostraVerErros(Sessao& sessao) override { vistos.push_back(LinhasRelatorioErros(sessao)); }
-    } visor;
+    VisorRelatorioGuardado visor;
     s.VisorErros = &visor;
     mensagens.Limpa();
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
@@ -1020,9 +1017,7 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
                   "do período (Seleção > Período de lançamento) e, feita a conversão, faça de novo a apuração de "
                   "31/05/2024 (Processo > Apuração de resultado); por fim, digite de novo no lote 995 o lançamento "
                   "listado.");
-    ASSERT_EQ(visor.vistos.size(), 1u);
-    ASSERT_EQ(visor.vistos[0].size(), 2u);
-    EXPECT_EQ(visor.vistos[0][1].rfind("31/05/2024, lançamento ", 0), 0u) << visor.vistos[0][1];
+    ASSERT_TRUE(ListouUmLancamento(visor, "31/05/2024, lançamento "));
     EXPECT_NE(visor.vistos[0][1].find("valor 7,00"), std::string::npos) << visor.vistos[0][1];
     // An earlier month closed: the month's conversion leaves it as it is, but converted openings
     // would change every month of the slot.

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -24,6 +25,15 @@
 #include "platform/ui/ServicoMensagensQt.h"
 
 namespace ledra::teste {
+
+// Types `texto` into a line edit as a person does: the focus in it, what it held selected and
+// typed over, and Tab out of it (so the window's leaving of the field runs).
+inline void DigitaCampo(QLineEdit* campo, const std::string& texto) {
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClicks(campo, QString::fromStdString(texto));
+    QTest::keyClick(campo, Qt::Key_Tab);
+}
 
 // The text a rich-text label shows (a link's text without its markup and entities).
 inline QString TextoMostrado(const QLabel* rotulo) {

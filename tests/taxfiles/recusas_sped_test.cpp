@@ -520,10 +520,7 @@ TEST_F(K355DoPeriodo, TrimestresSemApuracaoNomeiamAsApuracoesADesfazer) {
     // with its way and typed again after the closings, and the report that lists it is shown
     // after the box.
     Lancamento(12, 30, 995, "A", kLucros, kCaixa, 50.0);
-    struct Visor : VisorRelatorioErros {
-        std::vector<std::vector<std::string>> vistos;
-        void MostraVerErros(Sessao& sessao) override { vistos.push_back(LinhasRelatorioErros(sessao)); }
-    } visor;
+    VisorRelatorioGuardado visor;
     sessao->VisorErros = &visor;
     mensagens.Limpa();
     EXPECT_EQ(GeraEcf(*sessao, c).Mensagem, kMensagemTrimestresSemApuracao);
@@ -538,9 +535,7 @@ TEST_F(K355DoPeriodo, TrimestresSemApuracaoNomeiamAsApuracoesADesfazer) {
                   "lote), descontabilize-o e marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e "
                   "Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar registros (aba Lançamentos, Mês "
                   "ativo); por fim, digite de novo no lote 995 o lançamento listado, feitas as apurações.");
-    ASSERT_EQ(visor.vistos.size(), 1u);
-    ASSERT_EQ(visor.vistos[0].size(), 2u);
-    EXPECT_EQ(visor.vistos[0][1].rfind("30/12/2018, lançamento ", 0), 0u) << visor.vistos[0][1];
+    EXPECT_TRUE(ListouUmLancamento(visor, "30/12/2018, lançamento "));
     EXPECT_EQ(LeArquivo(destino), "anterior");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
 #include "shell/ui/verErros.h"
+#include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
@@ -39,12 +40,6 @@ class TesteDesapuracaoLote995 : public QObject {
     long Codigo(const std::string& conta) {
         if (!LocalizaConta(S(), db::Valor(conta), 1, true)) return 0;
         return static_cast<long>(S().Fonte.TabPlano->Campo(P::Codigo).ComoLong());
-    }
-    static void Digita(QLineEdit* campo, const std::string& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, QString::fromStdString(texto));
-        QTest::keyClick(campo, Qt::Key_Tab);
     }
 
 private slots:
@@ -90,8 +85,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&j));
         j.Abas()->setCurrentIndex(1);
         QCOMPARE(j.Modo(), 2);
-        Digita(j.Texto(4), "3");
-        Digita(j.Texto(5), ultima);
+        teste::DigitaCampo(j.Texto(4), "3");
+        teste::DigitaCampo(j.Texto(5), ultima);
         demo_->mensagens.Limpa();
 
         // The viewer is modal: read it and close it when it shows.

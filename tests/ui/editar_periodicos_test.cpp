@@ -32,7 +32,6 @@
 
 using namespace ledra;
 using namespace ledra::ui;
-namespace P = ledra::db::campos::Plano;
 
 class TesteEditarPeriodicos : public QObject {
     Q_OBJECT
@@ -42,21 +41,7 @@ class TesteEditarPeriodicos : public QObject {
 
     // The result account ("Resultado do exercício") and the last account of the chart.
     std::pair<std::string, std::string> Contas() {
-        std::string resultado, ultima;
-        db::Tabela& t = *S().Fonte.TabPlano;
-        t.Index("Conta");
-        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-            const std::string conta = t.Campo(P::Conta).ComoTexto();
-            if (t.Campo(P::Descricao).ComoTexto().find("Resultado do exercício") != std::string::npos) resultado = conta;
-            ultima = conta;
-        }
-        return {resultado, ultima};
-    }
-    static void Digita(QLineEdit* campo, const std::string& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, QString::fromStdString(texto));
-        QTest::keyClick(campo, Qt::Key_Tab);
+        return {demo_->ContaDoPlano("Resultado do exercício"), demo_->ContaDoPlano("")};
     }
     // Types into the active cell: the first key opens the cell editor, Enter ends it.
     static void DigitaCelula(GradePlanilha* g, const QString& texto) {
@@ -92,10 +77,10 @@ private slots:
             teste::FechaAoSair fecha{j};
             QCOMPARE(j->Mes()->currentIndex(), 11);
             QVERIFY(!j->Abas()->isTabEnabled(1));
-            Digita(j->Texto(1), resultado);
+            teste::DigitaCampo(j->Texto(1), resultado);
             QCOMPARE(j->Texto(1)->text().toStdString(), resultado);
-            Digita(j->Texto(4), "3");
-            Digita(j->Texto(5), ultima);
+            teste::DigitaCampo(j->Texto(4), "3");
+            teste::DigitaCampo(j->Texto(5), ultima);
             QCOMPARE(j->Texto(5)->text().toStdString(), ultima);
             QTest::mouseClick(j->Executar(), Qt::LeftButton);
             apurou = !j->isVisible();
@@ -227,7 +212,7 @@ private slots:
             j.Abas()->setCurrentIndex(1);
             QCOMPARE(j.Modo(), 2);
             QVERIFY(j.Texto(4)->text().isEmpty());
-            if (caixa == 5) Digita(j.Texto(4), "3");
+            if (caixa == 5) teste::DigitaCampo(j.Texto(4), "3");
             QVERIFY(j.Texto(5)->text().isEmpty());
             QTest::mouseClick(j.Executar(), Qt::LeftButton);
             QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{kMsgFaixaContaVazia});

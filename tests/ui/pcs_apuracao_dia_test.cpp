@@ -22,7 +22,6 @@
 
 using namespace ledra;
 using namespace ledra::ui;
-namespace P = ledra::db::campos::Plano;
 namespace L = ledra::db::campos::Lancamentos;
 
 class TestePcsApuracaoDia : public QObject {
@@ -33,21 +32,7 @@ class TestePcsApuracaoDia : public QObject {
 
     // The result account ("Resultado do exercício") and the last account of the chart.
     std::pair<std::string, std::string> Contas() {
-        std::string resultado, ultima;
-        db::Tabela& t = *S().Fonte.TabPlano;
-        t.Index("Conta");
-        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-            const std::string conta = t.Campo(P::Conta).ComoTexto();
-            if (t.Campo(P::Descricao).ComoTexto().find("Resultado do exercício") != std::string::npos) resultado = conta;
-            ultima = conta;
-        }
-        return {resultado, ultima};
-    }
-    static void Digita(QLineEdit* campo, const std::string& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, QString::fromStdString(texto));
-        QTest::keyClick(campo, Qt::Key_Tab);
+        return {demo_->ContaDoPlano("Resultado do exercício"), demo_->ContaDoPlano("")};
     }
     // Alt+M to the month list, `passos` keys down (up when negative), Tab away when `sai`.
     static void EscolheMes(pcsApuracao& j, int passos, bool sai = true) {
@@ -79,9 +64,9 @@ private slots:
         QCOMPARE(j.Mes()->currentIndex(), 1);
         QCOMPARE(j.Texto(2)->text(), QString::number(S().DiasMesAtual));
         QCOMPARE(j.MesAno()->text(), MesAno(2));
-        Digita(j.Texto(1), resultado);
-        Digita(j.Texto(4), "3");
-        Digita(j.Texto(5), ultima);
+        teste::DigitaCampo(j.Texto(1), resultado);
+        teste::DigitaCampo(j.Texto(4), "3");
+        teste::DigitaCampo(j.Texto(5), ultima);
         EscolheMes(j, 10, false);
         QVERIFY(j.Mes()->hasFocus());
         QCOMPARE(j.Mes()->currentIndex(), 11);
@@ -109,14 +94,14 @@ private slots:
         j.show();
         QVERIFY(QTest::qWaitForWindowActive(&j));
         // 30 in February: refused, the box back to 28; March then proposes its 31st
-        Digita(j.Texto(2), "30");
+        teste::DigitaCampo(j.Texto(2), "30");
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{84});
         QCOMPARE(j.Texto(2)->text(), QString::number(S().DiasMesAtual));
         EscolheMes(j, 1);
         QCOMPARE(j.Texto(2)->text(), QStringLiteral("31"));
         QCOMPARE(j.MesAno()->text(), MesAno(3));
         // 15 typed, then June: 15
-        Digita(j.Texto(2), "15");
+        teste::DigitaCampo(j.Texto(2), "15");
         QCOMPARE(j.Texto(2)->text(), QStringLiteral("15"));
         EscolheMes(j, 3);
         QCOMPARE(j.Mes()->currentIndex(), 5);
@@ -124,7 +109,7 @@ private slots:
         QCOMPARE(j.MesAno()->text(), MesAno(6));
         // 31 typed in March: June cuts it to 30, December gives it back, February cuts it to 28
         EscolheMes(j, -3);
-        Digita(j.Texto(2), "31");
+        teste::DigitaCampo(j.Texto(2), "31");
         EscolheMes(j, 3);
         QCOMPARE(j.Texto(2)->text(), QStringLiteral("30"));
         EscolheMes(j, 6);

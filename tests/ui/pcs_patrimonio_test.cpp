@@ -49,12 +49,6 @@ class TestePcsPatrimonio : public QObject {
         }
         return r;
     }
-    static void Digita(QLineEdit* campo, const std::string& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, QString::fromStdString(texto));
-        QTest::keyClick(campo, Qt::Key_Tab);
-    }
 
 private slots:
     void init() {
@@ -71,15 +65,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&j));
         QVERIFY(!j.Abas()->isTabEnabled(1));
         QCOMPARE(j.Taxa(3)->text(), QStringLiteral("100,0000"));
-        Digita(j.Taxa(1), "1,25");
-        Digita(j.Taxa(2), "1,30");
+        teste::DigitaCampo(j.Taxa(1), "1,25");
+        teste::DigitaCampo(j.Taxa(2), "1,30");
         QCOMPARE(j.Taxa(1)->text(), QStringLiteral("1,25000"));
         QCOMPARE(j.Taxa(3)->text(), QStringLiteral("4,0000"));
-        Digita(j.Conta(1), ativo.front());
-        Digita(j.Conta(2), ativo.back());
-        Digita(j.Conta(3), passivo.front());
+        teste::DigitaCampo(j.Conta(1), ativo.front());
+        teste::DigitaCampo(j.Conta(2), ativo.back());
+        teste::DigitaCampo(j.Conta(3), passivo.front());
         QCOMPARE(j.Conta(3)->text().toStdString(), passivo.front());
-        Digita(j.Taxa(4), "5");
+        teste::DigitaCampo(j.Taxa(4), "5");
         QCOMPARE(j.Taxa(4)->text(), QStringLiteral("05"));
         demo_->mensagens.Limpa();
         QTest::mouseClick(j.Executar(), Qt::LeftButton);
@@ -133,10 +127,10 @@ private slots:
             QCOMPARE(j.Aba(), 1);
             QVERIFY(!j.Abas()->isTabEnabled(1));
             // A divisor of 1 is refused and the previous text comes back.
-            Digita(j.Caixa(4), "1");
+            teste::DigitaCampo(j.Caixa(4), "1");
             QCOMPARE(j.Caixa(4)->text(), QStringLiteral("0,00"));
             QVERIFY(demo_->mensagens.Mostrou(1195));
-            Digita(j.Caixa(4), "2000");
+            teste::DigitaCampo(j.Caixa(4), "2000");
             QCOMPARE(j.Caixa(4)->text(), QStringLiteral("2.000,000000"));
             QTest::mouseClick(j.Fechar(), Qt::LeftButton);
         }

@@ -85,12 +85,6 @@ class TestePcsProvisao : public QObject {
         }
         return {base, contra, provisao};
     }
-    static void Digita(QLineEdit* campo, const std::string& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, QString::fromStdString(texto));
-        QTest::keyClick(campo, Qt::Key_Tab);
-    }
     static void Escolhe(pcsProvisaoI& j, const std::string& chave) {
         QTreeWidgetItemIterator it(j.Arvore());
         for (; *it; ++it)
@@ -139,7 +133,7 @@ private slots:
         Clica(j, "cmdA_Grupo");
         QCOMPARE(j.ChaveSelecionada(), std::string("AA=000007"));
         QCOMPARE(j.Pagina(), 7);
-        Digita(j.Porcento(3), "100");
+        teste::DigitaCampo(j.Porcento(3), "100");
         QCOMPARE(j.Porcento(3)->text(), QStringLiteral("100,00000"));
         Clica(j, "cmdAA_Porcento");
         Clica(j, "cmdAA_Inserir");
@@ -149,15 +143,15 @@ private slots:
         Escolhe(j, "B");
         QCOMPARE(j.Pagina(), 2);
         QVERIFY(j.PainelContas()->isEnabled());
-        Digita(j.Porcento(1), "15");
+        teste::DigitaCampo(j.Porcento(1), "15");
         Clica(j, "cmdB_Definir");
-        Digita(j.Conta(1), contra.numero);
+        teste::DigitaCampo(j.Conta(1), contra.numero);
         QCOMPARE(j.Conta(1)->text().toStdString(), contra.numero);
 
         // Section F: the counter-account, then the tax due.
         Escolhe(j, "F");
         QCOMPARE(j.Pagina(), 6);
-        Digita(j.Conta(1), contra.numero);
+        teste::DigitaCampo(j.Conta(1), contra.numero);
         Clica(j, "cmdF_Calcular");
         QVERIFY(j.Modelo().DevidoCalculado);
         QCOMPARE(j.ChaveSelecionada(), std::string("G"));
@@ -165,7 +159,7 @@ private slots:
         QVERIFY(!j.OpcaoLado(1)->isEnabled());
 
         // Node G: the provision account, then the posting.
-        Digita(j.Conta(1), provisao.numero);
+        teste::DigitaCampo(j.Conta(1), provisao.numero);
         QCOMPARE(j.Conta(1)->text().toStdString(), provisao.numero);
         demo_->mensagens.Limpa();
         Clica(j, "cmdG_Executar");

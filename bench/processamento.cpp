@@ -54,15 +54,21 @@ using SessaoBench = SessaoPostagem;
 
 double segundosProcesso = 0, segundosNucleo = 0, segundosNaOrdem = 0;
 
+// The processing run over the whole year of the benchmark's entries.
+ledra::ParametrosProcesso AnoDosDados() {
+    ledra::ParametrosProcesso p;
+    p.OpcaoPeriodo = 1;
+    p.DataInicial = ledra::DataSerial("01/01/2024");
+    p.DataFinal = ledra::DataSerial("31/12/2024");
+    return p;
+}
+
 void Processo(benchmark::State& estado, bool contabilizar) {
     Dados& d = Base();
     for (auto _ : estado) {
         SessaoBench b(d);
-        ledra::ParametrosProcesso p;
+        ledra::ParametrosProcesso p = AnoDosDados();
         p.Modo = contabilizar ? ledra::ModoContabilizar : ledra::ModoDescontabilizar;
-        p.OpcaoPeriodo = 1;
-        p.DataInicial = ledra::DataSerial("01/01/2024");
-        p.DataFinal = ledra::DataSerial("31/12/2024");
         const auto t0 = std::chrono::steady_clock::now();
         const ledra::ResultadoProcesso r = ledra::ContabilizaLancamentos(b.s, p, contabilizar);
         const double seg = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -114,10 +120,7 @@ void ProcessoBlocos(benchmark::State& estado) {
     for (auto _ : estado) {
         SessaoBench b(d);
         b.s.Conexao->DefinePastaReservada(d.pasta);
-        ledra::ParametrosProcesso p;
-        p.OpcaoPeriodo = 1;
-        p.DataInicial = ledra::DataSerial("01/01/2024");
-        p.DataFinal = ledra::DataSerial("31/12/2024");
+        ledra::ParametrosProcesso p = AnoDosDados();
         for (const bool contabilizar : {true, false}) {
             const auto t0 = std::chrono::steady_clock::now();
             const ledra::ResultadoProcesso r = ledra::ContabilizaLancamentos(b.s, p, contabilizar, nullptr, bloco);
@@ -160,10 +163,7 @@ void ProcessoRecuperaSaldos(benchmark::State& estado) {
     for (auto _ : estado) {
         SessaoBench b(d);
         b.s.Conexao->DefinePastaReservada(d.pasta);
-        ledra::ParametrosProcesso p;
-        p.OpcaoPeriodo = 1;
-        p.DataInicial = ledra::DataSerial("01/01/2024");
-        p.DataFinal = ledra::DataSerial("31/12/2024");
+        ledra::ParametrosProcesso p = AnoDosDados();
         ledra::ContabilizaLancamentos(b.s, p, true);
         MesesDoReset meses;
         b.s.BarraProgresso = &meses;

@@ -72,36 +72,30 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
     cadastro::ValoresEmpresa empresa;
     cadastro::ResultadoGravacao gravacao = cadastro::ResultadoGravacao::Gravado;
     std::string erro;
+    // The company register's write, held by either of the two writes it takes part in.
+    const auto preparaEmpresa = [&] {
+        ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, empresa));
+        empresa[2] = "Outro nome";
+    };
+    const auto gravaEmpresa = [&] { gravacao = cadastro::GravaEmpresa(*sessao, empresa, erro); };
+    const auto confereEmpresa = [&] {
+        // The window asks (5001) whether to stay with what was typed, naming why.
+        EXPECT_EQ(gravacao, cadastro::ResultadoGravacao::Falhou);
+        EXPECT_EQ(erro, "outra estação está gravando nestes dados; tente de novo em instantes.");
+        cadastro::ValoresEmpresa gravados;
+        ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, gravados));
+        EXPECT_NE(gravados[2], "Outro nome");
+    };
     const std::vector<Caso> casos = {
         {"company register, the company's files held",
-         [&] {
-             ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, empresa));
-             empresa[2] = "Outro nome";
-         },
-         [&] { gravacao = cadastro::GravaEmpresa(*sessao, empresa, erro); },
-         [&] {
-             // The window asks (5001) whether to stay with what was typed, naming why.
-             EXPECT_EQ(gravacao, cadastro::ResultadoGravacao::Falhou);
-             EXPECT_EQ(erro, "outra estação está gravando nestes dados; tente de novo em instantes.");
-             cadastro::ValoresEmpresa gravados;
-             ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, gravados));
-             EXPECT_NE(gravados[2], "Outro nome");
-         },
+         preparaEmpresa,
+         gravaEmpresa,
+         confereEmpresa,
          {}},
         {"company register, the general set held",
-         [&] {
-             ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, empresa));
-             empresa[2] = "Outro nome";
-         },
-         [&] { gravacao = cadastro::GravaEmpresa(*sessao, empresa, erro); },
-         [&] {
-             // The window asks (5001) whether to stay with what was typed, naming why.
-             EXPECT_EQ(gravacao, cadastro::ResultadoGravacao::Falhou);
-             EXPECT_EQ(erro, "outra estação está gravando nestes dados; tente de novo em instantes.");
-             cadastro::ValoresEmpresa gravados;
-             ASSERT_TRUE(cadastro::CarregaEmpresa(*sessao, gravados));
-             EXPECT_NE(gravados[2], "Outro nome");
-         },
+         preparaEmpresa,
+         gravaEmpresa,
+         confereEmpresa,
          {},
          0,
          false,

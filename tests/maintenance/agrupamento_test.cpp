@@ -141,6 +141,23 @@ protected:
         for (const char* f : {"P_0_2024.Mdb", "L_0_2024.Mdb", "LedraGer.Mdb"}) r[f] = RaizTemporaria::LeBytes(pasta / f);
         return r;
     }
+    // The destination's closed months of the year in its own currency ('S' closed), its row
+    // written when it has none.
+    void FechaMesesDoDestino(const std::string& meses) {
+        db::Tabela& f = *sessao->TabFechamento;
+        f.Index("PrimaryKey");
+        f.Seek("=", {Valor(kDestino), Valor(kAno), Valor(0)});
+        if (f.NoMatch()) {
+            Insere(f, {{C::Fechamento::Empresa, Valor(kDestino)},
+                       {C::Fechamento::Ano, Valor(kAno)},
+                       {C::Fechamento::Moeda, Valor(0)},
+                       {C::Fechamento::Meses, Valor(meses)}});
+        } else {
+            f.Edit();
+            f.Define(C::Fechamento::Meses, Valor(meses));
+            f.Update();
+        }
+    }
     bool SobrouTrabalho() {
         for (const auto& e : fs::directory_iterator(pasta))
             if (e.path().filename().string().rfind("Agrupamento", 0) == 0) return true;
@@ -511,21 +528,7 @@ TEST_F(AgrupamentoTest, AFirstGroupingKilledInItsInstallLeavesAYearThatOpens) {
 // The run rebuilds the destination's chart and journal of the year: a closed month there refuses
 // it, in the check and in the engine, and nothing is written.
 TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
-    auto fecha = [&](const std::string& meses) {
-        db::Tabela& f = *sessao->TabFechamento;
-        f.Index("PrimaryKey");
-        f.Seek("=", {Valor(kDestino), Valor(kAno), Valor(0)});
-        if (f.NoMatch()) {
-            Insere(f, {{C::Fechamento::Empresa, Valor(kDestino)},
-                       {C::Fechamento::Ano, Valor(kAno)},
-                       {C::Fechamento::Moeda, Valor(0)},
-                       {C::Fechamento::Meses, Valor(meses)}});
-        } else {
-            f.Edit();
-            f.Define(C::Fechamento::Meses, Valor(meses));
-            f.Update();
-        }
-    };
+    auto fecha = [&](const std::string& meses) { FechaMesesDoDestino(meses); };
     fecha("NNNSNNNNNNNN");
     const auto antes = Bytes();
     EXPECT_FALSE(agrupa->Valida(pedido));
@@ -574,21 +577,7 @@ TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
 TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
     VisorRelatorioGuardado visor;
     sessao->VisorErros = &visor;
-    auto fecha = [&](const std::string& meses) {
-        db::Tabela& f = *sessao->TabFechamento;
-        f.Index("PrimaryKey");
-        f.Seek("=", {Valor(kDestino), Valor(kAno), Valor(0)});
-        if (f.NoMatch()) {
-            Insere(f, {{C::Fechamento::Empresa, Valor(kDestino)},
-                       {C::Fechamento::Ano, Valor(kAno)},
-                       {C::Fechamento::Moeda, Valor(0)},
-                       {C::Fechamento::Meses, Valor(meses)}});
-        } else {
-            f.Edit();
-            f.Define(C::Fechamento::Meses, Valor(meses));
-            f.Update();
-        }
-    };
+    auto fecha = [&](const std::string& meses) { FechaMesesDoDestino(meses); };
     Em(kDestino, [&] { IncluiLancamento(4, 30, 992, 9, 8, 5.0); });
     const std::string recusa = MontaTextoMensagem(5533, "020", "2024", "mês 04");
     struct Caso {

@@ -203,6 +203,18 @@ protected:
         return r;
     }
 
+    // A centre's movement that no longer adds up to its account's: the centre's debit of the month
+    // raised by `valor` in its balance row alone, as a fault of the balances leaves it.
+    void AumentaDebitoDoCentro(long conta, const std::string& centro, int mes, double valor) {
+        Sessao& s = *sessao;
+        ASSERT_TRUE(LocalizaSaldoCentro(s, 1, conta, centro, true));
+        db::Tabela& t = *s.Fonte.TabSaldosCentro;
+        const int debito = db::PosicaoMesSaldoCentros(mes, db::ColunaMes::Debito);
+        t.Edit();
+        t.Define(debito, db::Valor(t.Campo(debito).ComoDouble() + valor));
+        t.Update();
+    }
+
     ParametrosApuracao Parametros(int mes, const std::string& de = "3", const std::string& ate = "4.2") {
         ParametrosApuracao p;
         p.Modo = ModoApurar;

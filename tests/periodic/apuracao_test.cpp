@@ -211,14 +211,7 @@ TEST_F(ApuracaoTeste, MovimentoDeUmCentroQueNaoSomaAContaApontaARecuperacao) {
     Sessao& s = *sessao;
     Posta(6, kSalarios, kCaixa, 30);
     Posta(6, kAluguel, kCaixa, 100, {{"01.001", 100}});
-    ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, "01.001", true));
-    {
-        db::Tabela& t = *s.Fonte.TabSaldosCentro;
-        const int debito = db::PosicaoMesSaldoCentros(6, db::ColunaMes::Debito);
-        t.Edit();
-        t.Define(debito, db::Valor(t.Campo(debito).ComoDouble() + 50));
-        t.Update();
-    }
+    ASSERT_NO_FATAL_FAILURE(AumentaDebitoDoCentro(kAluguel, "01.001", 6, 50));
     const ParametrosApuracao p = Parametros(6, "4.2", "4.2");
     EXPECT_FALSE(ApuraResultado(s, p));
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));

@@ -511,14 +511,7 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
     ASSERT_TRUE(Executa(3, ModoApurar));
     Periodo(6);
     Posta(6, kAluguel, kCaixa, 100, {{"01.001", 100}});
-    ASSERT_TRUE(LocalizaSaldoCentro(s, 1, kAluguel, "01.001", true));
-    {
-        db::Tabela& t = *s.Fonte.TabSaldosCentro;
-        const int debito = db::PosicaoMesSaldoCentros(6, db::ColunaMes::Debito);
-        t.Edit();
-        t.Define(debito, db::Valor(t.Campo(debito).ComoDouble() + 50));
-        t.Update();
-    }
+    ASSERT_NO_FATAL_FAILURE(AumentaDebitoDoCentro(kAluguel, "01.001", 6, 50));
     for (const bool comAposApuracao : {false, true}) {
         SCOPED_TRACE(comAposApuracao ? "com lote 995 em março" : "sem lote 995");
         if (comAposApuracao) PostaAposApuracao(3, 31, kResultado, kCaixa, 200, "Dividendos distribuídos");

@@ -12,6 +12,7 @@
 #include "platform/db/Db.h"
 #include "support/EscritaOutraEstacao.h"
 #include "support/JanelaTeste.h"
+#include "support/LoteFichaFalso.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QLineEdit>
@@ -27,29 +28,7 @@ namespace campos = ledra::db::campos;
 using namespace ledra;
 using namespace ledra::ui;
 
-namespace {
-
-class LoteFalso : public LoteFicha {
-public:
-    std::vector<long> linhas;
-    long atual = 1;
-    long RegistroAtual() const override { return linhas.empty() ? 0 : linhas[static_cast<size_t>(atual - 1)]; }
-    bool ModoEdicao() const override { return true; }
-    bool NovoHabilitado() const override { return true; }
-    void HabilitaNovo(bool) override {}
-    long Linhas() const override { return linhas.empty() ? 1 : static_cast<long>(linhas.size()); }
-    bool SemLancamentos() const override { return linhas.empty(); }
-    long LinhaAtual() const override { return atual; }
-    void MoveLinha(long l) override { atual = l; }
-    void FormaLinhaLan(long linha, long registro) override {
-        if (linha > static_cast<long>(linhas.size())) linhas.resize(static_cast<size_t>(linha));
-        linhas[static_cast<size_t>(linha - 1)] = registro;
-    }
-    void LancamentosInseridos() override {}
-    void FocoGrade() override {}
-};
-
-}  // namespace
+using LoteFalso = teste::LoteFichaFalso;
 
 class TesteFichaEscritaOcupada : public QObject {
     Q_OBJECT

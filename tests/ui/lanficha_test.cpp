@@ -13,6 +13,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/JanelaTeste.h"
+#include "support/LoteFichaFalso.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QComboBox>
@@ -32,31 +33,7 @@ using namespace ledra;
 using namespace ledra::ui;
 using db::Valor;
 
-namespace {
-
-// The batch window as the card sees it: rows of entry numbers.
-class LoteFalso : public LoteFicha {
-public:
-    std::vector<long> linhas;  // entry number per row (index 0 = row 1)
-    long atual = 1;
-    bool edicao = true, novo = true, inseridos = false;
-    long RegistroAtual() const override { return linhas.empty() ? 0 : linhas[static_cast<size_t>(atual - 1)]; }
-    bool ModoEdicao() const override { return edicao; }
-    bool NovoHabilitado() const override { return novo; }
-    void HabilitaNovo(bool h) override { novo = h; }
-    long Linhas() const override { return linhas.empty() ? 1 : static_cast<long>(linhas.size()); }
-    bool SemLancamentos() const override { return linhas.empty(); }
-    long LinhaAtual() const override { return atual; }
-    void MoveLinha(long l) override { atual = l; }
-    void FormaLinhaLan(long linha, long registro) override {
-        if (linha > static_cast<long>(linhas.size())) linhas.resize(static_cast<size_t>(linha));
-        linhas[static_cast<size_t>(linha - 1)] = registro;
-    }
-    void LancamentosInseridos() override { inseridos = true; }
-    void FocoGrade() override {}
-};
-
-}  // namespace
+using LoteFalso = teste::LoteFichaFalso;
 
 class TesteLanFicha : public QObject {
     Q_OBJECT

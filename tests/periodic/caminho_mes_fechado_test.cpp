@@ -189,6 +189,11 @@ const std::string kRefazerQuatro =
     "31/12/2024 (Processo > Apuração de resultado)";
 const std::string kDeMarco = "03, 04, 05, 06, 07, 08, 09, 10, 11 e 12/2024";
 const std::string kPorMes = "Processo > Apuração de resultado > Desapuração, escolhendo o mês de cada uma";
+// The undo of 30/06 while the closings of 30/09 and 31/12 stand.
+const std::string kPosterioresAJunho =
+    "Existe apuração do resultado em mês posterior a 06/2024: desfaça antes, nesta ordem, as apurações de "
+    "31/12/2024 e 30/09/2024 (" + kPorMes + "); quando a apuração de 06/2024 estiver feita de novo, faça de novo, "
+    "nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado).";
 
 TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroEDepoisDeMaio) {
     Sessao& s = *sessao;
@@ -270,10 +275,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroEDepoisDeMaio) {
          "Não há apuração do resultado em 05/2024 para desfazer.\n\nPara alterar 05/2024, desfaça antes, nesta ordem, "
          "as apurações de " + kQuatro + kDesapuracao + "; depois abra os meses " + kDeMarco + kCadeado +
              kRefazerQuatro + "."},
-        {"desfazer 30/06", desfaz(6), 1472,
-         "Existe apuração do resultado em mês posterior a 06/2024: desfaça antes, nesta ordem, as apurações de "
-         "31/12/2024 e 30/09/2024 (" + kPorMes + "); quando a apuração de 06/2024 estiver feita de novo, faça de novo, "
-         "nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado)."},
+        {"desfazer 30/06", desfaz(6), 1472, kPosterioresAJunho},
         {"desfazer 31/12", desfaz(12), 0, ""},
         {"desfazer 30/09", desfaz(9), 0, ""},
         {"desfazer 30/06 depois", desfaz(6), 0, ""},
@@ -463,10 +465,7 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovo) {
     auto apura = [&](int mes) { return [this, mes] { return Executa(mes, ModoApurar); }; };
     auto cadeado = [&](int de, int ate) { return [this, de, ate] { return Cadeado(de, ate); }; };
     Percorre({
-        {"desfazer 30/06", desfaz(6), 1472,
-         "Existe apuração do resultado em mês posterior a 06/2024: desfaça antes, nesta ordem, as apurações de "
-         "31/12/2024 e 30/09/2024 (" + kPorMes + "); quando a apuração de 06/2024 estiver feita de novo, faça de novo, "
-         "nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado)."},
+        {"desfazer 30/06", desfaz(6), 1472, kPosterioresAJunho},
         {"desfazer 31/12", desfaz(12), 0, ""},
         {"desfazer 30/09", desfaz(9), 0, ""},
         {"desfazer 30/06 depois", desfaz(6), 0, ""},

@@ -35,6 +35,15 @@ inline void DigitaCampo(QLineEdit* campo, const std::string& texto) {
     QTest::keyClick(campo, Qt::Key_Tab);
 }
 
+// Types `texto` into a field as a person does once the focus is in it: what a line edit held
+// selected and typed over; the focus stays there.
+inline void DigitaEmFoco(QWidget* campo, const QString& texto) {
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    if (auto* e = qobject_cast<QLineEdit*>(campo)) e->selectAll();
+    QTest::keyClicks(campo, texto);
+}
+
 // The text a rich-text label shows (a link's text without its markup and entities).
 inline QString TextoMostrado(const QLabel* rotulo) {
     QTextDocument d;

@@ -40,12 +40,6 @@ class TesteFichaEscritaOcupada : public QObject {
     Sessao& S() { return demo_->S(); }
     long Lancamentos() { return static_cast<long>(S().Fonte.TabLancamentos->RecordCount()); }
 
-    void Digita(QWidget* campo, const QString& texto) {
-        campo->setFocus();
-        QCoreApplication::processEvents();
-        if (auto* e = qobject_cast<QLineEdit*>(campo)) e->selectAll();
-        QTest::keyClicks(campo, texto);
-    }
 
 private slots:
     void initTestCase() {
@@ -75,12 +69,12 @@ private slots:
             auto* f = qobject_cast<LanFichaJanela*>(w);
             QVERIFY(f);
             teste::FechaAoSair fecha{f};
-            Digita(f->Dia(), "10");
-            Digita(f->Valor(), "123,45");
-            Digita(f->Reduzido(1), QString::fromStdString(reduzidos_[0]));
-            Digita(f->Historico(1), "Aluguel de marco");
-            Digita(f->Reduzido(2), QString::fromStdString(reduzidos_[1]));
-            Digita(f->Historico(3), "Aluguel de marco");
+            teste::DigitaEmFoco(f->Dia(), "10");
+            teste::DigitaEmFoco(f->Valor(), "123,45");
+            teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(reduzidos_[0]));
+            teste::DigitaEmFoco(f->Historico(1), "Aluguel de marco");
+            teste::DigitaEmFoco(f->Reduzido(2), QString::fromStdString(reduzidos_[1]));
+            teste::DigitaEmFoco(f->Historico(3), "Aluguel de marco");
             f->Historico(4)->setFocus();
             QCoreApplication::processEvents();
             {

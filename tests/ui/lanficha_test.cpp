@@ -74,20 +74,13 @@ class TesteLanFicha : public QObject {
     }
     long Lancamentos() { return static_cast<long>(S().Fonte.TabLancamentos->RecordCount()); }
 
-    // Types `texto` into a field as a person does: focus, keys, then the focus moves on.
-    void Digita(QWidget* campo, const QString& texto) {
-        campo->setFocus();
-        QCoreApplication::processEvents();
-        if (auto* e = qobject_cast<QLineEdit*>(campo)) e->selectAll();
-        QTest::keyClicks(campo, texto);
-    }
 
     // Types the whole entry on the insertion card.
     void DigitaLancamento(LanFichaJanela* f) {
-        Digita(f->Dia(), "10");
-        Digita(f->Valor(), "100,00");
-        Digita(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
-        Digita(f->Historico(1), "Rateio de despesas");
+        teste::DigitaEmFoco(f->Dia(), "10");
+        teste::DigitaEmFoco(f->Valor(), "100,00");
+        teste::DigitaEmFoco(f->Reduzido(1), QString::fromStdString(comCentros_.reduzido));
+        teste::DigitaEmFoco(f->Historico(1), "Rateio de despesas");
         QComboBox* c = f->Centro(1);
         for (int k = 0; k < 3; ++k) {
             c->setFocus();
@@ -96,8 +89,8 @@ class TesteLanFicha : public QObject {
             QTest::keyClicks(c->lineEdit(), QString::fromStdString(comCentros_.centros[static_cast<size_t>(k)]));
             QTest::keyClick(c->lineEdit(), Qt::Key_Return);
         }
-        Digita(f->Reduzido(2), QString::fromStdString(semCentros_.reduzido));
-        Digita(f->Historico(3), "Rateio de despesas");
+        teste::DigitaEmFoco(f->Reduzido(2), QString::fromStdString(semCentros_.reduzido));
+        teste::DigitaEmFoco(f->Historico(3), "Rateio de despesas");
         f->Historico(4)->setFocus();
         QCoreApplication::processEvents();
     }
@@ -233,7 +226,7 @@ private slots:
                 QVERIFY(f);
                 teste::FechaAoSair fecha{f};
                 QLineEdit* campo = c.campo(f);
-                Digita(campo, QString::fromUtf8(c.digitado));
+                teste::DigitaEmFoco(campo, QString::fromUtf8(c.digitado));
                 demo_->mensagens.Limpa();
                 QTest::keyClick(campo, c.saida);
                 QTRY_VERIFY2(!demo_->mensagens.Numeros().empty(), c.qual);
@@ -284,8 +277,8 @@ private slots:
                 if (c.digitado == Tudo) {
                     DigitaLancamento(f);
                 } else if (c.digitado == SoValor) {
-                    Digita(f->Dia(), "12");
-                    Digita(f->Valor(), "55,00");  // no account: the save is refused
+                    teste::DigitaEmFoco(f->Dia(), "12");
+                    teste::DigitaEmFoco(f->Valor(), "55,00");  // no account: the save is refused
                 }
                 demo_->mensagens.Limpa();
                 demo_->mensagens.respostas.assign(c.respostas.begin(), c.respostas.end());

@@ -592,7 +592,14 @@ bool CriaBancoSeAusente(Sessao& s, const fs::path& arquivo, const std::vector<st
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPassoEsperaNome));
     }
-    // Made by another station meanwhile (the one this one waited for, or one without the hold).
+    // Made by another station meanwhile (the one this one waited for, or one without the hold):
+    // the hold goes before anything else, since its instant alone refuses the maker's own opening,
+    // and the look for leftovers walks the whole folder.
+    if (const std::optional<bool> vazio = Vazio(arquivo); vazio && !*vazio) {
+        reserva.reset();
+        feito();
+        return false;
+    }
     if (feito()) return false;
     // A file of 0 bytes (with the journal of its first write): the journal goes first, never to
     // be played back into the new file.

@@ -18,6 +18,13 @@
 
 using namespace ledra;
 
+// A failure unwound through Qt's own event handling leaves behind what Qt had allocated for that
+// event (its points, its texts): Qt's code does not free on unwinding, which is why the program
+// stops failures at the dispatch at all. Those blocks are Qt's, left once per failure this test
+// throws on purpose; the leak checker is told to pass over blocks allocated inside Qt, in this
+// test alone.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libQt6\n"; }
+
 namespace {
 
 // A window with a field, a button whose handler throws what it is given and one that works.

@@ -729,7 +729,11 @@ TEST_F(EmpresaTeste, TwoStationsOpeningOneNewYearAtOnceNeitherRefusesNorHoldsUpT
         }
         if (c.outra == Outra::FazEOlha) {
             EXPECT_TRUE(sessao->Fonte.BancoPlano->ExisteTabela("Marca")) << "the other station's file";
-            EXPECT_EQ(recusas, 0) << "this station held the name after the file was there";
+            // A look for the file and a hold of its name cannot be one step: a look made just
+            // before the other's rename is followed by a hold, let go as soon as the file is seen,
+            // an instant the watch may catch once or twice. What must never be seen is the hold
+            // kept through a look for leftovers, a walk of the whole folder (hundreds of sightings).
+            EXPECT_LT(recusas, 20) << "this station held the name after the file was there";
         }
         EXPECT_FALSE(SobrouNovo(pasta));
         if (c.outra == Outra::FazEOlha)

@@ -123,8 +123,8 @@ private slots:
     // it back; the text typed is not selected then, so the next key goes on after it.
     void CalculadoraNoCampoNaoSelecionaOQueFoiDigitado() {
         Abre("SSSSS", 40);
-        QCheckBox* m = janela_->Marca(5);
-        QLineEdit* c = janela_->Campo(5);
+        QCheckBox* m = janela_->Marca(Procurar::Documento);
+        QLineEdit* c = janela_->Campo(Procurar::Documento);
         m->setFocus();
         QTest::keyClick(m, Qt::Key_Space);
         QTRY_VERIFY(c->hasFocus());
@@ -157,9 +157,9 @@ private slots:
         chamador_->SetActiveCell(5, 1);
         Abre("SSSSS", 40);
         // unticked criteria show no field
-        QVERIFY(!janela_->Moldura(5)->isVisible());
+        QVERIFY(!janela_->Moldura(Procurar::Documento)->isVisible());
         Preenche(5, "D2");
-        QVERIFY(janela_->Moldura(5)->isVisible());
+        QVERIFY(janela_->Moldura(Procurar::Documento)->isVisible());
         QTest::mouseClick(janela_->BotaoProximo(), Qt::LeftButton);
         QCOMPARE(Linha(), 8);
         QTest::mouseClick(janela_->BotaoProximo(), Qt::LeftButton);
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(Linha(), 5);
         // the value narrows it down
         Preenche(4, "800");
-        QCOMPARE(janela_->Campo(4)->text(), QStringLiteral("800,00"));
+        QCOMPARE(janela_->Campo(Procurar::Valor)->text(), QStringLiteral("800,00"));
         QTest::mouseClick(janela_->BotaoProximo(), Qt::LeftButton);
         QCOMPARE(Linha(), 8);
         int r = 0, c = 0;
@@ -185,13 +185,13 @@ private slots:
         chamador_->SetActiveCell(10, 1);
         Abre("SSSSS", 40);
         Preenche(2, QString::fromStdString(reduzido_));
-        QCOMPARE(janela_->Campo(2)->text(), QString::fromStdString(conta_));
+        QCOMPARE(janela_->Campo(Procurar::Debite)->text(), QString::fromStdString(conta_));
         QTest::mouseClick(janela_->BotaoProximo(), Qt::LeftButton);
         QCOMPARE(Linha(), 7);
         // an unknown reduced code: message 1705, the previous account stays
         Preenche(2, "ZZ999");
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{1705});
-        QCOMPARE(janela_->Campo(2)->text(), QString::fromStdString(conta_));
+        QCOMPARE(janela_->Campo(Procurar::Debite)->text(), QString::fromStdString(conta_));
     }
 
     void PlanoDesabilitaDiaCreditoEDocumento() {
@@ -199,12 +199,12 @@ private slots:
         S().CriteriosProcura.Dia = 31;
         S().DiasMesAtual = 30;
         Abre("NSNSN", 33);
-        QCOMPARE(janela_->Marca(2)->text(), QStringLiteral("No. da Con&ta"));
+        QCOMPARE(janela_->Marca(Procurar::Debite)->text(), QStringLiteral("No. da Con&ta"));
         for (int n : {1, 3, 5}) {
             QVERIFY(!janela_->Marca(n)->isEnabled());
             QVERIFY(!janela_->Marca(n)->isChecked());
         }
-        QCOMPARE(janela_->Campo(1)->text(), QStringLiteral("01"));
+        QCOMPARE(janela_->Campo(Procurar::Dia)->text(), QStringLiteral("01"));
         QTest::mouseClick(janela_->BotaoFechar(), Qt::LeftButton);
         QVERIFY(!S().CriteriosProcura.Marcado[1]);
         QVERIFY(!S().CriteriosProcura.Marcado[3]);
@@ -219,14 +219,14 @@ private slots:
         S().Seletor = &seletor;
         Abre("SSSSS", 40);
         Preenche(2, "");
-        janela_->Campo(2)->setFocus();
-        QTest::keyClick(janela_->Campo(2), Qt::Key_F3);
+        janela_->Campo(Procurar::Debite)->setFocus();
+        QTest::keyClick(janela_->Campo(Procurar::Debite), Qt::Key_F3);
         S().Seletor = nullptr;
-        QCOMPARE(janela_->Campo(2)->text(), QStringLiteral("1.1.01"));
-        QCOMPARE(janela_->Campo(3)->text(), QStringLiteral("2.1.03"));
-        QVERIFY(janela_->Marca(2)->isChecked());
-        QVERIFY(janela_->Marca(3)->isChecked());
-        QVERIFY(janela_->Moldura(3)->isVisible());
+        QCOMPARE(janela_->Campo(Procurar::Debite)->text(), QStringLiteral("1.1.01"));
+        QCOMPARE(janela_->Campo(Procurar::Credite)->text(), QStringLiteral("2.1.03"));
+        QVERIFY(janela_->Marca(Procurar::Debite)->isChecked());
+        QVERIFY(janela_->Marca(Procurar::Credite)->isChecked());
+        QVERIFY(janela_->Moldura(Procurar::Credite)->isVisible());
     }
 
     void BotaoDoDiaAbreOCalendario() {
@@ -243,10 +243,10 @@ private slots:
             QTest::keyClick(d->Mes(), Qt::Key_Right);
             QTest::mouseClick(d->BotaoSelecionar(), Qt::LeftButton);
         });
-        QTest::mousePress(janela_->BotaoOpcao(1), Qt::LeftButton);
-        QTest::mouseRelease(janela_->BotaoOpcao(1), Qt::LeftButton);
+        QTest::mousePress(janela_->BotaoOpcao(Procurar::Dia), Qt::LeftButton);
+        QTest::mouseRelease(janela_->BotaoOpcao(Procurar::Dia), Qt::LeftButton);
         QCOMPARE(titulo, QStringLiteral("Seleção de Data"));
-        QCOMPARE(janela_->Campo(1)->text(), QStringLiteral("07"));
+        QCOMPARE(janela_->Campo(Procurar::Dia)->text(), QStringLiteral("07"));
         QTest::mouseClick(janela_->BotaoProximo(), Qt::LeftButton);
         QCOMPARE(Linha(), 7);
     }
@@ -261,9 +261,9 @@ private slots:
             FechaAoSair guarda{j};
             j->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(j));
-            j->Marca(5)->setChecked(true);
-            j->Campo(5)->setFocus();
-            QTest::keyClicks(j->Campo(5), "D1");
+            j->Marca(Procurar::Documento)->setChecked(true);
+            j->Campo(Procurar::Documento)->setFocus();
+            QTest::keyClicks(j->Campo(Procurar::Documento), "D1");
             QTest::mouseClick(j->BotaoProximo(), Qt::LeftButton);
             QTest::mouseClick(j->BotaoFechar(), Qt::LeftButton);
         });

@@ -61,14 +61,14 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
     PosicionaFonte(s_);
     if (s_.TabFontes) grupos = TiraEspacos(s_.TabFontes->Campo(db::campos::Fontes::Grupos).ComoTexto());
     auto grupo = [&](size_t i) { return i < grupos.size() ? grupos[i] : '\0'; };
-    // what a proposal reads besides the row: the SPED indicator, for the MPS/SRP mode
+    // what a proposal reads besides the row: the SPED indicator
     std::vector<std::optional<double>> sped;
     std::vector<bool> zero;
-    // The accounts that say where the company's equity is: those declared equity (3, in the SPED
-    // column or in this window's own) and those whose title reads as equity. A title is read only
-    // where the company's groups leave the nature open: in the liability group below its root (a
-    // root "PASSIVO E PATRIMÔNIO LÍQUIDO" covers the liabilities too) and outside the four groups;
-    // an asset or a result titled so ("avaliados pelo patrimônio líquido") is no equity.
+    // The accounts that say where the company's equity is: those declared SPED 3 and those whose
+    // title reads as equity. A title is read only where the company's groups leave the nature
+    // open: in the liability group below its root (a root "PASSIVO E PATRIMÔNIO LÍQUIDO" covers
+    // the liabilities too) and outside the four groups; an asset or a result titled so
+    // ("avaliados pelo patrimônio líquido") is no equity.
     std::set<std::string> patrimonios;
     for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
         LinhaNatureza l;
@@ -85,7 +85,7 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
         if (v.Nulo()) nulo_ = true;
         else if (!zero.back()) l.indicador = static_cast<int>(v.ComoDouble());
         const std::string conta = TiraEspacos(l.conta);
-        const bool declarado = (sped.back() && *sped.back() == 3) || (!v.Nulo() && v.ComoDouble() == 3);
+        const bool declarado = sped.back() && *sped.back() == 3;
         const char g = conta.empty() ? '\0' : conta[0];
         const bool titulo = !conta.empty() && ((g == grupo(1) && conta.size() > 1) ||
                                                (g != grupo(0) && g != grupo(1) && g != grupo(2) && g != grupo(3)));

@@ -50,8 +50,8 @@ public:
         std::string_view conta;
         std::string_view natureza;          // "D" or "C"
         std::optional<double> naturezaSped;  // the stored SPED indicator; none when Null
-        // is, or lies under, an account declared equity (3) or, in the liability group below its
-        // root or outside the four groups, titled as equity (DescrevePatrimonioLiquido)
+        // is, or lies under, an account declared SPED 3 or, in the liability group below its root
+        // or outside the four groups, titled as equity (DescrevePatrimonioLiquido)
         bool patrimonio = false;
         bool patrimonioNoPlano = false;  // the chart holds such an account somewhere
     };

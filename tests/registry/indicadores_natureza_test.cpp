@@ -220,6 +220,7 @@ TEST_F(PropostaPorLeiaute, CadaJanelaPropoeOQueOPlanoDiz) {
          "1234",
          {
              {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"1.9.01.0001", "(-) Ações em tesouraria", "A", "D", 3, 3, 3},
              {"2", "PASSIVO", "S", "C", 0, 2, 2},
              {"2.1.01.0001", "Fornecedores", "A", "C", 0, 2, 2},
              {"2.3", "CAPITAL E RESERVAS", "S", "C", 3, 3, 3},

@@ -32,6 +32,7 @@
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Ecd.h"
+#include "taxfiles/Manad.h"
 #include "taxfiles/RegrasJanelaEcd.h"
 #include "taxfiles/ValidadorSped.h"
 
@@ -1585,6 +1586,56 @@ TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     r = GeraEcd(s, c);
     ASSERT_TRUE(r.Gerado);
     EXPECT_TRUE(ValidaEcd(LeArquivo(r.Arquivo), RamoEcd::Desde2015).empty());
+}
+
+// The demo company, its equity inside the liability group ("2.3"), its year closed: the ECD's
+// balance sheet holds groups 1 ("A") and 2 ("P") alone and its first level balances; its income
+// statement and the MANAD's closed result accounts hold groups 3 and 4 alone, as the company's
+// groups say.
+TEST(EcdDemo, PatrimonioNoPassivoBalancoEResultadoPelosGrupos) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    const MoedaFuncionalTeste moeda(demo.mensagens, s);
+    ASSERT_TRUE(demo.ContabilizaMesAtual()) << LeArquivo(CaminhoRelatorioErros(s));
+    ASSERT_TRUE(demo.ApuraExercicio()) << ::testing::PrintToString(demo.mensagens.Numeros());
+    ConfiguracaoEcd c;
+    LeConfiguracoes(s, c);
+    c.Livro = 'G';
+    c.Apuracao = true;
+    c.MesInicial = 1;
+    c.MesFinal = 12;
+    const ResultadoEcd r = GeraEcd(s, c);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << LeArquivo(CaminhoRelatorioErros(s));
+    const std::string a = LeArquivo(r.Arquivo);
+    auto grupo = [](const std::string& codigo) { return codigo.rfind("TG.", 0) == 0 ? codigo[3] : codigo[0]; };
+    std::map<std::string, std::string> primeiroNivel;
+    for (const auto& l : Registros(a, "J100")) {
+        const auto f = Campos(l);
+        EXPECT_EQ(f.at(5), grupo(f.at(1)) == '1' ? "A" : "P") << l;
+        EXPECT_TRUE(grupo(f.at(1)) == '1' || grupo(f.at(1)) == '2') << l;
+        if (f.at(3) == "1") primeiroNivel[f.at(5)] = f.at(9);
+    }
+    ASSERT_EQ(primeiroNivel.size(), 2u);
+    EXPECT_EQ(primeiroNivel["A"], primeiroNivel["P"]);
+    EXPECT_GT(Registros(a, "J150").size(), 10u);
+    for (const auto& l : Registros(a, "J150")) {
+        const char g = grupo(Campos(l).at(1));
+        EXPECT_TRUE(g == '3' || g == '4') << l;
+    }
+    PedidoManad p;
+    p.MesInicial = 1;
+    p.MesFinal = 12;
+    const ResultadoManad m = GeraManad(s, p);
+    ASSERT_TRUE(m.Gerado) << m.Mensagem;
+    int i250 = 0;
+    for (const auto& l : Linhas(LeArquivo(m.Arquivo)))
+        if (l.rfind("I250|", 0) == 0) {
+            ++i250;
+            const char g = Campos("|" + l + "|").at(2)[0];
+            EXPECT_TRUE(g == '3' || g == '4') << l;
+        }
+    EXPECT_GT(i250, 10);
 }
 
 // The demo company's own settings, with what a form adds (the associated book and the account of

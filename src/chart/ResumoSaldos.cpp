@@ -45,25 +45,41 @@ ResumoGrupos LeResumoGrupos(Sessao& s) {
     } catch (const std::exception&) {
     }
 
+    // A group whose top account the company declared asset, liability or equity (SPED 01, 02 or
+    // 03) is set beside the asset or the liability group: equity kept as a group of its own.
     int comparados = 0;
+    double* comparadoAtivo = nullptr;
+    double* comparadoPassivo = nullptr;
+    double juntoAtivo = 0, juntoPassivo = 0;
     for (int g = 1; g <= 9; ++g) {
         LinhaGrupo& linha = r.linhas[static_cast<size_t>(g - 1)];
         linha.grupo = g;
         linha.descricao = kGrupoInexistente;
+        int natureza = 0;
         try {
             if (LocalizaConta(s, db::Valor(std::to_string(g)), 1, true)) {
                 const db::Tabela& plano = *s.Fonte.TabPlano;
                 linha.saldo = plano.Campo(plano::SaldoInicial).ComoDouble();
                 linha.descricao = plano.Campo(plano::Descricao).ComoTexto();
+                const db::Valor n = plano.Campo(plano::NaturezaSped);
+                if (!n.Nulo() && (n.ComoDouble() == 1 || n.ComoDouble() == 2 || n.ComoDouble() == 3))
+                    natureza = static_cast<int>(n.ComoDouble());
             }
         } catch (const std::exception&) {
         }
         if (g == r.grupoAtivo || g == r.grupoPassivo) {
             linha.destacada = true;
             // Kept in group order, the lower group first.
-            (++comparados == 1 ? r.comparado1 : r.comparado2) = linha.saldo;
+            double& comparado = ++comparados == 1 ? r.comparado1 : r.comparado2;
+            comparado = linha.saldo;
+            (g == r.grupoAtivo ? comparadoAtivo : comparadoPassivo) = &comparado;
+        } else if (natureza != 0) {
+            linha.destacada = true;
+            (natureza == 1 ? juntoAtivo : juntoPassivo) += linha.saldo;
         }
     }
+    if (comparadoAtivo) *comparadoAtivo += juntoAtivo;
+    if (comparadoPassivo) *comparadoPassivo += juntoPassivo;
     try {
         r.comparado1 = Arredondado(r.comparado1, 2);
         r.comparado2 = Arredondado(r.comparado2, 2);

@@ -7,7 +7,9 @@
 // description and opening balance, or "(inexistente)" and 0 when the chart has none. The asset
 // and liability groups are the first two characters of `Fontes.Grupos`; their rows are
 // highlighted and their balances, rounded to 2 decimals, compared (a character that is no digit
-// counts as group 0: no row, balance 0).
+// counts as group 0: no row, balance 0). A group whose top account is declared asset, liability
+// or equity (SPED 01, 02 or 03: equity kept as a group of its own) is highlighted too and its
+// balance added to the asset group's (01) or the liability group's (02, 03).
 #include <array>
 #include <string>
 
@@ -28,13 +30,14 @@ struct LinhaGrupo {
     int grupo = 0;
     std::string descricao;  // as stored (its leading blanks included)
     double saldo = 0;
-    bool destacada = false;  // the asset or the liability group
+    bool destacada = false;  // the asset or the liability group, or one set beside them
 };
 
 struct ResumoGrupos {
     std::array<LinhaGrupo, 9> linhas{};  // groups 1 to 9
     int grupoAtivo = 0, grupoPassivo = 0;
-    double comparado1 = 0, comparado2 = 0;  // in group order, rounded to 2 decimals
+    // the asset and the liability group's in the order of the two groups, rounded to 2 decimals
+    double comparado1 = 0, comparado2 = 0;
     AvisoGrupos aviso = AvisoGrupos::Nenhum;
 };
 

@@ -44,7 +44,11 @@ std::vector<IndicadoresNatureza::LinhaLegenda> IndicadoresNatureza::LinhasLegend
 }
 
 bool IndicadoresNatureza::DescrevePatrimonioLiquido(std::string_view descricao) {
-    return texto::Maiusculas(SemAcentos(TiraEspacos(descricao))) == "PATRIMONIO LIQUIDO";
+    // compared without any blank, so that "PATRIMÔNIO  LÍQUIDO" and a title that goes on after
+    // it ("Patrimônio Líquido - PL") read the same
+    std::string t = texto::Maiusculas(SemAcentos(descricao));
+    std::erase_if(t, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    return t.find("PATRIMONIOLIQUIDO") != std::string::npos || t.find("PATRIMONIOSOCIAL") != std::string::npos;
 }
 
 std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
@@ -56,10 +60,16 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
     std::string grupos;
     PosicionaFonte(s_);
     if (s_.TabFontes) grupos = TiraEspacos(s_.TabFontes->Campo(db::campos::Fontes::Grupos).ComoTexto());
-    // what a proposal reads besides the row: the SPED indicator, for the MPS/SRP mode
+    auto grupo = [&](size_t i) { return i < grupos.size() ? grupos[i] : '\0'; };
+    // what a proposal reads besides the row: the SPED indicator
     std::vector<std::optional<double>> sped;
     std::vector<bool> zero;
-    std::set<std::string> patrimonios;  // accounts described "patrimônio líquido"
+    // The accounts that say where the company's equity is: those declared SPED 3 and those whose
+    // title reads as equity. A title is read only where the company's groups leave the nature
+    // open: in the liability group below its root (a root "PASSIVO E PATRIMÔNIO LÍQUIDO" covers
+    // the liabilities too) and outside the four groups; an asset or a result titled so
+    // ("avaliados pelo patrimônio líquido") is no equity.
+    std::set<std::string> patrimonios;
     for (plano.MoveFirst(); !plano.Eof(); plano.MoveNext()) {
         LinhaNatureza l;
         l.codigo = plano.Campo(plano::Codigo).ComoLong();
@@ -68,13 +78,18 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
         l.descricao = plano.Campo(plano::Descricao).ComoTexto();
         l.tipo = plano.Campo("Tipo").ComoTexto();
         l.natureza = plano.Campo(plano::Natureza).ComoTexto();
-        if (DescrevePatrimonioLiquido(l.descricao)) patrimonios.insert(TiraEspacos(l.conta));
         const db::Valor ns = plano.Campo(plano::NaturezaSped);
         sped.push_back(ns.Nulo() ? std::nullopt : std::optional<double>(ns.ComoDouble()));
         const db::Valor v = plano.Campo(Campo());
         zero.push_back(!v.Nulo() && v.ComoDouble() == 0);
         if (v.Nulo()) nulo_ = true;
         else if (!zero.back()) l.indicador = static_cast<int>(v.ComoDouble());
+        const std::string conta = TiraEspacos(l.conta);
+        const bool declarado = sped.back() && *sped.back() == 3;
+        const char g = conta.empty() ? '\0' : conta[0];
+        const bool titulo = !conta.empty() && ((g == grupo(1) && conta.size() > 1) ||
+                                               (g != grupo(0) && g != grupo(1) && g != grupo(2) && g != grupo(3)));
+        if (declarado || (titulo && DescrevePatrimonioLiquido(l.descricao))) patrimonios.insert(conta);
         linhas.push_back(std::move(l));
     }
     // An account lies under another when that one's number and a "." start its own.
@@ -93,6 +108,7 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
         c.natureza = l.natureza;
         c.naturezaSped = sped[i];
         c.patrimonio = sobPatrimonio(conta);
+        c.patrimonioNoPlano = !patrimonios.empty();
         // A proposal counts as an unsaved change; with none the stored 0 is shown, for the
         // person to type.
         l.indicador = IndicadorProposto(modo_, c, grupos);
@@ -104,17 +120,27 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
 int IndicadoresNatureza::IndicadorProposto(int modo, const ContaProposta& c, std::string_view grupos) {
     const std::string_view conta = c.conta;
     if (conta.empty() || !std::isdigit(static_cast<unsigned char>(conta[0]))) return 0;
+    // what the company declared in the SPED column comes before any guess from the chart
+    if (modo != 2 && c.naturezaSped && (*c.naturezaSped == 1 || *c.naturezaSped == 2 || *c.naturezaSped == 3))
+        return static_cast<int>(*c.naturezaSped);
     const char grupo = conta[0];
     auto de = [&](size_t i) { return i < grupos.size() && grupos[i] == grupo; };
     if (de(0)) return 1;
-    if (de(1)) return c.patrimonio ? 3 : 2;
+    if (de(1)) {
+        if (c.patrimonio) return 3;
+        // Where the chart does not say where its equity is, a 2 below the root could be equity
+        // declared as liability: only the root is proposed, and the file's check names the rest.
+        return c.patrimonioNoPlano || conta.size() == 1 ? 2 : 0;
+    }
     const bool receita = de(2), despesa = de(3);
-    if (modo == 2) return receita || despesa ? 4 : grupo - '0';
-    if (c.naturezaSped && (*c.naturezaSped == 1 || *c.naturezaSped == 2 || *c.naturezaSped == 3))
-        return static_cast<int>(*c.naturezaSped);
-    if (receita && c.natureza == "C") return 5;
-    if (despesa && c.natureza == "D") return 4;
-    return 0;
+    if (receita || despesa) {
+        if (modo == 2) return 4;
+        if (receita && c.natureza == "C") return 5;
+        if (despesa && c.natureza == "D") return 4;
+        return 0;
+    }
+    // outside the company's four groups nothing is known of an account but its title
+    return c.patrimonio ? 3 : 0;
 }
 
 std::optional<int> IndicadoresNatureza::IndicadorDigitado(std::string_view t) {

@@ -50,24 +50,30 @@ public:
         std::string_view conta;
         std::string_view natureza;          // "D" or "C"
         std::optional<double> naturezaSped;  // the stored SPED indicator; none when Null
-        bool patrimonio = false;             // is, or lies under, an account described "patrimônio líquido"
+        // is, or lies under, an account declared SPED 3 or, in the liability group below its root
+        // or outside the four groups, titled as equity (DescrevePatrimonioLiquido)
+        bool patrimonio = false;
+        bool patrimonioNoPlano = false;  // the chart holds such an account somewhere
     };
 
     // The indicator proposed for an account whose stored indicator is 0, from what the chart says
     // of it and the company's group digits (Fontes.Grupos: asset, liability, revenue, expense);
-    // 0 is no proposal (the stored 0 stays, for the person to type). In both modes an account of
-    // the asset group gets 1 and one of the liability group 2, or 3 when it is equity (`patrimonio`):
-    // equity is kept inside the liability group by the usual charts, and is told from it only by
-    // its title.
-    // MPS/SRP mode (1), the other accounts: the account's SPED indicator when that is 1, 2 or 3 (an
-    // equity group of its own is said there); else, in the revenue group, 5 for an account of
-    // credit nature, and in the expense group 4 for one of debit nature. A result account of the
-    // other nature (a revenue deduction, an expense of a result group kept as the revenue group)
-    // gets nothing: the file's check asks for it by name.
-    // SPED mode (2): 4 for the revenue and expense groups, the group digit for any other group.
+    // 0 is no proposal (the stored 0 stays, for the person to type).
+    // MPS/SRP mode (1) first takes the account's SPED indicator when that is 1, 2 or 3, in any
+    // group: what the company declared there comes before any guess.
+    // In both modes an account of the asset group gets 1 and one of the liability group 3 when it
+    // is equity (`patrimonio`), else 2; but when the chart says nowhere where its equity is, only
+    // the liability group's root gets 2 and the accounts below it nothing, so that no equity is
+    // proposed as liability and the file's check names each account left.
+    // The result groups: in the SPED mode 4; in the MPS/SRP mode 5 in the revenue group for an
+    // account of credit nature and 4 in the expense group for one of debit nature, and nothing for
+    // a result account of the other nature (a revenue deduction, an expense of a result group kept
+    // as the revenue group): the file's check asks for it by name.
+    // Outside the four groups: 3 for equity, else nothing.
     // An account whose number does not start with a digit gets 0 in both modes.
     static int IndicadorProposto(int modo, const ContaProposta& conta, std::string_view grupos);
-    // The description reads "patrimônio líquido", blanks at both ends, accents and case aside.
+    // The description reads "patrimônio líquido" or "patrimônio social" anywhere in it, accents,
+    // case and blanks aside.
     static bool DescrevePatrimonioLiquido(std::string_view descricao);
 
     // The legend of the codes of the mode, in the order shown (headings and codes, at their height

@@ -1,6 +1,8 @@
 // The balance sheet (117) and the profit and loss statement (118): chart accounts with their
 // balances at the end of the final month, the groups set apart, and a closing block of text rows
 // whose codes are expanded.
+#include "reports/Balanco.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -80,32 +82,61 @@ void ExpandeTitulos(QuadroLivro& q) {
 
 }  // namespace
 
+GruposBalanco GruposDoBalanco(Sessao& s) {
+    GruposBalanco r;
+    std::array<char, 10>& lados = r.lados;
+    std::string grupos;
+    try {
+        PosicionaFonte(s);
+        grupos = s.TabFontes ? s.TabFontes->Campo(db::campos::Fontes::Grupos).ComoTexto() : "";
+    } catch (const std::exception&) {
+    }
+    const int ativo = grupos.size() > 0 ? Grupo(grupos.substr(0, 1)) : 0;
+    const int passivo = grupos.size() > 1 ? Grupo(grupos.substr(1, 1)) : 0;
+    if (s.Fonte.BancoPlano) {
+        apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
+        plano->Index("Conta");
+        for (int g = 1; g <= 9; ++g) {
+            if (g == ativo || g == passivo) continue;
+            plano->Seek("=", {db::Valor(std::to_string(g))});
+            if (plano->NoMatch()) continue;
+            const db::Valor n = plano->Campo(pl::NaturezaSped);
+            if (n.Nulo()) continue;
+            const double v = n.ComoDouble();
+            if (v == 1) lados[static_cast<size_t>(g)] = 'A';
+            else if (v == 2 || v == 3) lados[static_cast<size_t>(g)] = 'P';
+        }
+    }
+    if (passivo > 0) lados[static_cast<size_t>(passivo)] = 'P';
+    if (ativo > 0) lados[static_cast<size_t>(ativo)] = 'A';
+    r.ativo = ativo;
+    return r;
+}
+
 void MontaBalanco(ShellRelatorio& shell, long& linhas) {
     ExecutaLivro(shell, linhas, [](QuadroLivro& q) {
         Sessao& s = q.S();
         ParametrosRelatorio& p = s.ParametrosRelatorio;
-        // the asset and the liability group of the company, whatever the user chose
-        std::string grupos;
-        try {
-            PosicionaFonte(s);
-            grupos = s.TabFontes ? s.TabFontes->Campo(db::campos::Fontes::Grupos).ComoTexto() : "";
-        } catch (const std::exception&) {
-        }
-        const int ativo = grupos.size() > 0 ? Grupo(grupos.substr(0, 1)) : 0;
-        const int passivo = grupos.size() > 1 ? Grupo(grupos.substr(1, 1)) : 0;
+        // the groups of the balance sheet, whatever the user chose
+        const GruposBalanco grupos = GruposDoBalanco(s);
+        const std::array<char, 10>& lados = grupos.lados;
         p.GrupoMarcado.fill(0);
-        if (ativo > 0) p.GrupoMarcado[static_cast<size_t>(ativo)] = 1;
-        if (passivo > 0) p.GrupoMarcado[static_cast<size_t>(passivo)] = 1;
+        int primeiro = 0;
+        for (int g = 9; g >= 1; --g)
+            if (lados[static_cast<size_t>(g)]) {
+                p.GrupoMarcado[static_cast<size_t>(g)] = 1;
+                primeiro = g;
+            }
         p.SelecaoContas = 5;
         ContasRelatorio contas;
-        if (ativo + passivo == 0 || SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{2069};
+        if (primeiro == 0 || SelecionaContasRelatorio(s, contas) < 1) throw ParadaLivro{2069};
         GravaChavesAuxiliar(q.G(), s.MaxLinhasRelatorio, contas);
         q.Inicia(20, 7);
         const auto& op = s.ParametrosRelatorio.OpcoesRelatorio;
         const int mes = MesDaData(s.ParametrosRelatorio.DataFinal, 12);
-        int grupoAtual = ativo;
-        double totais[2] = {0, 0};
-        int contasDeGrupo = 0;
+        int grupoAtual = grupos.ativo;
+        // the balances of the group accounts listed, on the assets' side and on the other
+        double ladoAtivo = 0, ladoPassivo = 0;
 
         apoio::CursorProprio plano(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
         plano->Index("PrimaryKey");
@@ -118,7 +149,8 @@ void MontaBalanco(ShellRelatorio& shell, long& linhas) {
             const std::string conta = plano->Campo(pl::Conta).ComoTexto();
             q.Progresso(k, n, "Lendo a conta: " + conta);
             const int g = Grupo(conta);
-            if (g != ativo && g != passivo) continue;
+            const char lado = lados[static_cast<size_t>(g)];
+            if (!lado) continue;
             CarregaMesesConta(s, mes, &*plano);
             const double saldo = s.SaldoAcumuladoMes[static_cast<size_t>(mes)];
             const double movimento = Arredondado(std::fabs(s.DebitoMes[static_cast<size_t>(mes)]) +
@@ -137,7 +169,7 @@ void MontaBalanco(ShellRelatorio& shell, long& linhas) {
                 Separa(q, op);
                 grupoAtual = g;
             }
-            if (conta.size() == 1 && contasDeGrupo < 2) totais[contasDeGrupo++] = saldo;
+            if (conta.size() == 1) (lado == 'A' ? ladoAtivo : ladoPassivo) += saldo;
             q.NovaLinha(tipo == "S" ? 2 : 3);
             q.Texto(2, plano->Campo(pl::Reduzido).ComoTexto());
             q.Texto(3, conta);
@@ -152,7 +184,7 @@ void MontaBalanco(ShellRelatorio& shell, long& linhas) {
             if (op[44] == 1) q.G().AddRowPageBreak(static_cast<int>(q.linha + 1));
             BlocoDeTexto(q, 4, 20);
         }
-        if (totais[0] != totais[1]) apoio::Mostra(s, 1227);
+        if (Arredondado(ladoAtivo, 2) != Arredondado(ladoPassivo, 2)) apoio::Mostra(s, 1227);
     });
 }
 

@@ -32,8 +32,9 @@ void MontaBalancete(ShellRelatorio& shell, long& linhas);
 // outflows less its inflows, as its opening balance is signed.
 void MontaLivroCaixa(ShellRelatorio& shell, long& linhas);
 
-// Balance sheet (117, "Balanço patrimonial"): the company's asset and liability groups (Fontes),
-// message 1227 when their group accounts' balances differ.
+// Balance sheet (117, "Balanço patrimonial"): the groups of reports/Balanco.h (the company's asset
+// and liability groups, and a group whose root is declared asset, liability or equity), message
+// 1227 when the group accounts' balances of the assets' side and of the other differ.
 void MontaBalanco(ShellRelatorio& shell, long& linhas);
 // Profit and loss statement (118, "Lucros x Prejuízos").
 void MontaLucroPrejuizo(ShellRelatorio& shell, long& linhas);

@@ -18,6 +18,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "reports/Balanco.h"
 
 namespace ledra {
 
@@ -302,10 +303,8 @@ void DialogoOpcionais::Configura() {
             GrupoMarcado.fill(false);
             GruposSoExibe = true;
             try {
-                PosicionaFonte(s_);
-                const std::string grupos = s_.TabFontes ? s_.TabFontes->Campo(campos::Fontes::Grupos).ComoTexto() : "";
-                for (size_t k = 0; k < 2 && k < grupos.size(); ++k)
-                    if (grupos[k] >= '1' && grupos[k] <= '9') GrupoMarcado[static_cast<size_t>(grupos[k] - '0')] = true;
+                const GruposBalanco grupos = GruposDoBalanco(s_);
+                for (size_t g = 1; g <= 9; ++g) GrupoMarcado[g] = grupos.lados[g] != 0;
             } catch (const std::exception&) {
             }
             AbaInformacoes = false;

@@ -356,6 +356,19 @@ private:
     void GravaDia(const std::vector<ItemEcd>& itens, int dia, int mes, bool apuracao, int passagem);
     char DigitoAtivo() const { return grupos_.size() > 0 ? grupos_[0] : '1'; }
     char DigitoPassivo() const { return grupos_.size() > 1 ? grupos_[1] : '2'; }
+    // The balance sheet's side of an account, 'A' or 'P', or none for a result account: by the
+    // company's asset and liability groups, and, outside them, by the nature the company declared
+    // (01 the assets, 02 and 03 the liabilities and equity), so that equity kept as a group of
+    // its own stays in the balance sheet.
+    char LadoBalanco(const ContaEcd& c) const {
+        const char g = c.conta.empty() ? ' ' : c.conta[0];
+        if (g == DigitoAtivo()) return 'A';
+        if (g == DigitoPassivo()) return 'P';
+        if (c.naturezaSpedNula) return 0;
+        if (c.naturezaSped == 1) return 'A';
+        if (c.naturezaSped == 2 || c.naturezaSped == 3) return 'P';
+        return 0;
+    }
 
     Sessao& s_;
     const ConfiguracaoEcd& c_;
@@ -740,9 +753,7 @@ void ExecucaoEcd::PlanoECentros() {
         }
         if (c_.Livro != 'A' && existeApuracao_ && c.tipo != "S") {
             std::string codigo = TrocaTexto(c.Pai(), ".", "");
-            const char g = c.conta.empty() ? ' ' : c.conta[0];
-            if (g != DigitoAtivo() && g != DigitoPassivo() && c_.DREUsuario && c_.Apuracao &&
-                !c.aglutinacao.empty())
+            if (!LadoBalanco(c) && c_.DREUsuario && c_.Apuracao && !c.aglutinacao.empty())
                 codigo = TiraEspacos(c.aglutinacao);
             esc_.Inicia("I052").Campo("").Campo(codigo).Termina();
         }
@@ -1037,8 +1048,8 @@ void ExecucaoEcd::BlocoJ() {
         for (const auto& c : plano_.contas) {
             Testa();
             if (c.marcada || c.conta.empty()) continue;
-            const char g = c.conta[0];
-            if (g != DigitoAtivo() && g != DigitoPassivo()) continue;
+            const char lado = LadoBalanco(c);
+            if (!lado) continue;
             double t = 0;
             for (int k = mi; k <= mf; ++k) t += std::fabs(c.m.deb[k]) + std::fabs(c.m.cred[k]);
             t += std::fabs(c.m.acum[mf]);
@@ -1051,7 +1062,7 @@ void ExecucaoEcd::BlocoJ() {
                 .Campo(ind)
                 .Numero(nivel)
                 .Campo(sup(nivel))
-                .Campo(g == DigitoAtivo() ? "A" : "P")
+                .Campo(std::string(1, lado))
                 .Campo(descricao(c.descricao));
             if (novo) {
                 const double fim = Arredondado(c.m.acum[mf], 2);
@@ -1087,9 +1098,7 @@ void ExecucaoEcd::BlocoJ() {
         } else {
             for (const auto& c : plano_.contas) {
                 Testa();
-                if (c.marcada || c.tipo == "A" || c.conta.empty()) continue;
-                const char g = c.conta[0];
-                if (g == DigitoAtivo() || g == DigitoPassivo()) continue;
+                if (c.marcada || c.tipo == "A" || c.conta.empty() || LadoBalanco(c)) continue;
                 // The statement covers J005's period: every closing month of the range, not the last alone.
                 double movimento = 0, v = 0;
                 for (const int mes : mesesApuracao) {

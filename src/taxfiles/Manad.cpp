@@ -364,12 +364,16 @@ void ExecucaoManad::Resultado() {
     auto digito = [](char c) { return c >= '0' && c <= '9' ? c - '0' : 0; };
     const int ativo = grupos.size() > 0 ? digito(grupos[0]) : 1;
     const int passivo = grupos.size() > 1 ? digito(grupos[1]) : 2;
+    // The result accounts: outside the asset and liability groups, unless the company declared
+    // the account asset, liability or equity (1, 2 or 3), as an equity kept as a group of its own.
     std::vector<const ContaManad*> contas;
     for (const auto& c : plano_) {
         if (c.marcada || !(c.tipoNulo || c.tipo == "A")) continue;
         const std::string conta = TiraEspacos(c.conta);
         const int grupo = conta.empty() ? 0 : digito(conta[0]);
-        if (grupo != ativo && grupo != passivo) contas.push_back(&c);
+        if (grupo == ativo || grupo == passivo) continue;
+        if (!c.naturezaNula && (c.naturezaSRP == 1 || c.naturezaSRP == 2 || c.naturezaSRP == 3)) continue;
+        contas.push_back(&c);
     }
     const std::vector<std::pair<int, int>> apuracoes = ApuracoesDoPeriodoEcd(s_, p_.MesInicial, p_.MesFinal);
     std::map<int, int> datasDoMes;

@@ -118,6 +118,39 @@ TEST_F(ResumoGruposTeste, GrupoComparadoSemContaDeTopo) {
     EXPECT_EQ(r.aviso, AvisoGrupos::Diferentes);
 }
 
+// Equity kept as a group of its own ("3", outside the company's groups "1245") declared SPED 03
+// is highlighted and set beside the liabilities: assets 1.700,00 against liabilities 1.200,00
+// and equity 500,00 agree. A result group (04) stays apart; without the declaration the groups
+// differ as before.
+TEST_F(ResumoGruposTeste, GrupoDeclaradoPatrimonioLiquidoAoLadoDoPassivo) {
+    Grupos("1245");
+    Topo(1, 1700.0);
+    Topo(2, 1200.0);
+    Topo(3, 500.0);
+    Topo(4, 800.0);
+    auto natureza = [&](long codigo, double n) {
+        db::Tabela& t = Plano();
+        t.Index("PrimaryKey");
+        t.Seek("=", {Valor(codigo)});
+        t.Edit();
+        t.Define(campos::Plano::NaturezaSped, Valor(n));
+        t.Update();
+    };
+    natureza(3, 3);
+    natureza(4, 4);
+    ResumoGrupos r = LeResumoGrupos(*sessao);
+    for (int g = 1; g <= 9; ++g) EXPECT_EQ(r.linhas[static_cast<size_t>(g - 1)].destacada, g <= 3) << g;
+    EXPECT_DOUBLE_EQ(r.linhas[2].saldo, 500.0);
+    EXPECT_DOUBLE_EQ(r.comparado1, 1700.0);
+    EXPECT_DOUBLE_EQ(r.comparado2, 1700.0);
+    EXPECT_EQ(r.aviso, AvisoGrupos::Iguais);
+    natureza(3, 0);
+    r = LeResumoGrupos(*sessao);
+    EXPECT_FALSE(r.linhas[2].destacada);
+    EXPECT_DOUBLE_EQ(r.comparado2, 1200.0);
+    EXPECT_EQ(r.aviso, AvisoGrupos::Diferentes);
+}
+
 TEST_F(ResumoGruposTeste, GruposSemDigitoNaoDestacamNada) {
     Grupos("xy34");
     Topo(1, 250.0);

@@ -159,13 +159,16 @@ protected:
     }
 };
 
-// What each window proposes for a stored 0 on the usual layouts. Equity inside the liability
-// group is told by its title, whatever its accents, case or blanks, and takes everything below
-// it ("2.31" is not below "2.3"); the MPS/SRP window proposes a revenue (5) only for an account
-// of credit nature and an expense (4) only for one of debit nature, and takes 1, 2 or 3 from the
-// SPED indicator, where an equity group of its own is said; the SPED window's result groups are 4.
+// What each window proposes for a stored 0 on the usual layouts. Equity is told by its title,
+// "patrimônio líquido" or "patrimônio social" anywhere in it, whatever its accents, case or
+// blanks, or by a SPED 3 the company stored, and takes everything below it ("2.31" is not below
+// "2.3"); the MPS/SRP window takes a stored SPED 1, 2 or 3 before anything else, proposes a
+// revenue (5) only for an account of credit nature and an expense (4) only for one of debit
+// nature; the SPED window's result groups are 4. A chart that says nowhere where its equity is
+// gets 2 on the liability group's root alone, and outside the company's four groups only equity
+// gets anything.
 TEST_F(PropostaPorLeiaute, CadaJanelaPropoeOQueOPlanoDiz) {
-    const Leiaute leiautes[] = {
+    std::vector<Leiaute> leiautes = {
         {"patrimônio líquido dentro do passivo",
          "1234",
          {
@@ -178,7 +181,7 @@ TEST_F(PropostaPorLeiaute, CadaJanelaPropoeOQueOPlanoDiz) {
              {"2.3.01.0001", "Capital subscrito", "A", "C", 0, 3, 3},
              {"2.3.01.0002", "(-) Capital a integralizar", "A", "D", 0, 3, 3},
              {"2.31", "OUTRAS OBRIGAÇÕES", "S", "C", 0, 2, 2},
-             {"2.31.01.0001", "Patrimônio líquido de terceiros a pagar", "A", "C", 0, 2, 2},
+             {"2.31.01.0001", "Dividendos a pagar", "A", "C", 0, 2, 2},
              {"3", "RECEITAS", "S", "C", 4, 5, 4},
              {"3.1.01.0001", "Vendas", "A", "C", 0, 5, 4},
              {"3.1.02.0001", "(-) Devoluções de vendas", "A", "D", 0, 0, 4},
@@ -204,15 +207,74 @@ TEST_F(PropostaPorLeiaute, CadaJanelaPropoeOQueOPlanoDiz) {
          {
              {"1", "ATIVO", "S", "D", 0, 1, 1},
              {"2", "PASSIVO", "S", "C", 0, 2, 2},
-             {"3", "PATRIMÔNIO LÍQUIDO", "S", "C", 0, 0, 3},
+             {"2.1.01.0001", "Fornecedores", "A", "C", 0, 2, 2},
+             {"3", "PATRIMÔNIO LÍQUIDO", "S", "C", 0, 3, 3},
              {"3.1.01.0001", "Capital social", "A", "C", 3, 3, 3},
-             {"3.1.01.0002", "Reservas", "A", "C", 0, 0, 3},
+             {"3.1.01.0002", "Reservas", "A", "C", 0, 3, 3},
              {"4", "RECEITAS", "S", "C", 0, 5, 4},
              {"4.1.01.0001", "Vendas", "A", "C", 0, 5, 4},
              {"5", "DESPESAS", "S", "D", 0, 4, 4},
              {"5.1.01.0001", "Aluguéis", "A", "D", 0, 4, 4},
          }},
+        {"patrimônio líquido declarado SPED 3, com outro título",
+         "1234",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"1.9.01.0001", "(-) Ações em tesouraria", "A", "D", 3, 3, 3},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"2.1.01.0001", "Fornecedores", "A", "C", 0, 2, 2},
+             {"2.3", "CAPITAL E RESERVAS", "S", "C", 3, 3, 3},
+             {"2.3.01.0001", "Capital subscrito", "A", "C", 0, 3, 3},
+             {"2.3.01.0002", "Reservas de lucros", "A", "C", 3, 3, 3},
+             {"3", "RECEITAS", "S", "C", 0, 5, 4},
+             {"4", "DESPESAS", "S", "D", 0, 4, 4},
+         }},
+        {"patrimônio líquido que o plano não diz",
+         "1234",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"1.1.01.0001", "Caixa", "A", "D", 0, 1, 1},
+             {"1.2.01", "INVESTIMENTOS AVALIADOS PELO PATRIMÔNIO LÍQUIDO", "S", "D", 0, 1, 1},
+             {"1.2.01.0001", "Participação na Controlada S.A.", "A", "D", 0, 1, 1},
+             {"2", "PASSIVO E PATRIMÔNIO LÍQUIDO", "S", "C", 0, 2, 2},
+             {"2.1.01.0001", "Fornecedores", "A", "C", 0, 0, 0},
+             {"2.3", "CAPITAL E RESERVAS", "S", "C", 0, 0, 0},
+             {"2.3.01.0001", "Capital subscrito", "A", "C", 0, 0, 0},
+             {"3", "RECEITAS", "S", "C", 0, 5, 4},
+             {"3.1.01.0001", "Resultado de participação no patrimônio líquido", "A", "C", 0, 5, 4},
+             {"4", "DESPESAS", "S", "D", 0, 4, 4},
+         }},
+        {"grupos fora dos quatro da empresa",
+         "1234",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"2.1.01.0001", "Fornecedores", "A", "C", 0, 2, 2},
+             {"2.3", "PATRIMÔNIO LÍQUIDO", "S", "C", 0, 3, 3},
+             {"2.3.01.0001", "Capital subscrito", "A", "C", 0, 3, 3},
+             {"3", "RECEITAS", "S", "C", 0, 5, 4},
+             {"4", "CUSTOS", "S", "D", 0, 4, 4},
+             {"5", "DESPESAS OPERACIONAIS", "S", "D", 0, 0, 0},
+             {"5.1.01.0001", "Salários", "A", "D", 0, 0, 0},
+             {"5.1.01.0002", "Aluguéis", "A", "D", 0, 0, 0},
+             {"9", "CONTAS TRANSITÓRIAS", "S", "D", 0, 0, 0},
+             {"9.1.01.0001", "Transferências entre contas", "A", "D", 0, 0, 0},
+         }},
     };
+    // the titles a chart gives its equity, each alone in its chart
+    for (const char* titulo : {"Patrimônio Líquido - PL", "PATRIMÔNIO SOCIAL", "PATRIMÔNIO  LÍQUIDO"})
+        leiautes.push_back({titulo,
+                            "1234",
+                            {
+                                {"1", "ATIVO", "S", "D", 0, 1, 1},
+                                {"2", "PASSIVO", "S", "C", 0, 2, 2},
+                                {"2.1.01.0001", "Fornecedores", "A", "C", 0, 2, 2},
+                                {"2.3", titulo, "S", "C", 0, 3, 3},
+                                {"2.3.01.0001", "Capital subscrito", "A", "C", 0, 3, 3},
+                                {"2.3.02.0001", "Reservas de lucros", "A", "C", 0, 3, 3},
+                                {"3", "RECEITAS", "S", "C", 0, 5, 4},
+                                {"4", "DESPESAS", "S", "D", 0, 4, 4},
+                            }});
     for (const Leiaute& l : leiautes) {
         Monta(l);
         for (int modo : {1, 2}) {
@@ -316,7 +378,7 @@ TEST_F(IndicadoresTeste, MpsSrpPropoeAsNaturezasDoManadPelosGrupos) {
     // A chart whose revenues and expenses stand in groups 5 and 6 ("1256"): group 3 and 4 accounts
     // are outside the company's groups and get nothing. With every account outside them ("5678")
     // an account gets what its SPED indicator says of it (1, 2 or 3), and, with those at 0 too,
-    // nothing is proposed and nothing asks to be stored.
+    // only the accounts under "2.3 PATRIMÔNIO LÍQUIDO" get their 3, by their title.
     Define(campos::Plano::NaturezaSRP, db::Valor(0.0));
     const struct {
         const char* grupos;
@@ -331,9 +393,9 @@ TEST_F(IndicadoresTeste, MpsSrpPropoeAsNaturezasDoManadPelosGrupos) {
         IndicadoresNatureza outra(s, 1);
         for (const auto& l : outra.Carrega()) {
             const int esperada = l.conta[0] == '1' ? 1 : l.conta.rfind("2.3", 0) == 0 ? 3 : l.conta[0] == '2' ? 2 : 0;
-            EXPECT_EQ(l.indicador, c.spedZerado ? 0 : esperada) << c.grupos << " " << l.conta;
+            EXPECT_EQ(l.indicador, c.spedZerado ? (esperada == 3 ? 3 : 0) : esperada) << c.grupos << " " << l.conta;
         }
-        EXPECT_EQ(outra.Alterado(), !c.spedZerado) << c.grupos;
+        EXPECT_TRUE(outra.Alterado()) << c.grupos;
     }
 }
 

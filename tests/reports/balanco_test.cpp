@@ -71,6 +71,37 @@ TEST_F(BalancoTeste, GruposDiferentesAvisamEOBalancoTerminaAssim) {
     EXPECT_EQ(Grade().TextSRC(3, 2, 1), "Sim");
 }
 
+// Equity kept as a group of its own ("4", outside the company's groups "12"): the balance sheet
+// lists it after the liabilities, set apart, when its root is declared SPED 03, and its assets
+// (1.700,00) then equal the liabilities and equity (1.200,00 + 500,00); a group declared a result
+// (04) stays out. Without the declaration the group is left out as before and the totals differ.
+TEST_F(BalancoTeste, GrupoDeclaradoPatrimonioLiquidoEntraNoBalanco) {
+    DefinePlano(1, db::campos::Plano::SaldoInicial, 1500.0);
+    DefinePlano(2, db::campos::Plano::SaldoInicial, 1500.0);
+    DefinePlano(5, db::campos::Plano::NaturezaSped, 4.0);
+    Conta(6, "00006", "4", "PATRIMÔNIO LÍQUIDO", "S", "C", 500);
+    Conta(7, "00007", "4.01", "Capital social", "A", "C", 500);
+    DefinePlano(6, db::campos::Plano::NaturezaSped, 3.0);
+    RodaBalanco();
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(T(2, 3), "1");
+    EXPECT_DOUBLE_EQ(N(2, 5), 1700);
+    EXPECT_EQ(T(3, 3), "");
+    EXPECT_EQ(T(4, 3), "2");
+    EXPECT_DOUBLE_EQ(N(4, 5), 1200);
+    EXPECT_EQ(T(5, 3), "");  // the groups set apart
+    EXPECT_EQ(T(6, 3), "4");
+    EXPECT_EQ(T(6, 4), "PATRIMÔNIO LÍQUIDO");
+    EXPECT_DOUBLE_EQ(N(6, 5), 500);
+    EXPECT_EQ(T(9, 3), "Há exatidão dos documentos contabilizados no presente BALANÇO PATRIMONIAL,");
+
+    DefinePlano(6, db::campos::Plano::NaturezaSped, 0.0);
+    RodaBalanco();
+    EXPECT_EQ(Mensagens(), std::vector<int>{1227});
+    EXPECT_EQ(T(4, 3), "2");
+    EXPECT_EQ(T(7, 3), "Há exatidão dos documentos contabilizados no presente BALANÇO PATRIMONIAL,");
+}
+
 TEST_F(LivrosTeste, LucroPrejuizoPodaRamoZeradoENaoOGrupo) {
     Conta(1, "00001", "3", "RECEITAS", "S", "C", 500);
     Conta(2, "00002", "3.1", "Vendas", "S", "C", 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Datas.h"
+#include "data/CamposTabelas.h"
 #include "models/Parametros.h"
 #include "reports/Opcionais.h"
 #include "support/EmpresaAbertaTeste.h"
@@ -57,6 +58,30 @@ TEST_F(OpcionaisTeste, ArvoreDeOpcoes) {
     imp.AlternaOpcao(5);  // off: the others black again, still off
     EXPECT_FALSE(imp.Opcoes[2].vermelha);
     EXPECT_FALSE(imp.Opcoes[2].ligada);
+}
+
+// The balance sheet's dialog shows the groups its builder lists, ticked and not to be changed:
+// the company's asset and liability groups, and a group whose root is declared SPED 01, 02 or 03.
+TEST_F(OpcionaisTeste, BalancoMostraOsGruposDoBalanco) {
+    auto marcados = [&] {
+        std::vector<int> r;
+        const DialogoOpcionais& d = Abre(117);
+        EXPECT_TRUE(d.GruposSoExibe);
+        for (int g = 1; g <= 9; ++g)
+            if (d.GrupoMarcado[static_cast<size_t>(g)]) r.push_back(g);
+        return r;
+    };
+    EXPECT_EQ(marcados(), (std::vector<int>{1, 2}));
+    db::Tabela& t = Plano();
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(3)});
+    ASSERT_FALSE(t.NoMatch());
+    for (double natureza : {3.0, 4.0}) {
+        t.Edit();
+        t.Define(db::campos::Plano::NaturezaSped, db::Valor(natureza));
+        t.Update();
+        EXPECT_EQ(marcados(), natureza == 3 ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{1, 2})) << natureza;
+    }
 }
 
 TEST_F(OpcionaisTeste, NormalizacaoDosCampos) {

@@ -339,6 +339,63 @@ void EcdTeste::MontaEmpresa(int a) {
     mensagens.Limpa();
 }
 
+void EcdTeste::MontaEmpresaPatrimonioProprio(int a) {
+    Abre(a);
+    Sessao& s = *sessao;
+    PosicionaFonte(s);
+    s.TabFontes->Edit();
+    s.TabFontes->Define(cp::Fontes::Grupos, db::Valor("1245"));
+    s.TabFontes->Update();
+    struct ContaPP {
+        long codigo;
+        const char *conta, *descricao, *tipo, *natureza;
+        double sped, srp;
+    };
+    const ContaPP contas[] = {
+        {1, "1", "ATIVO", "S", "D", 1, 1},
+        {2, "1.1", "ATIVO CIRCULANTE", "S", "D", 1, 1},
+        {3, "1.1.01", "DISPONIVEL", "S", "D", 1, 1},
+        {kCaixaPP, "1.1.01.0001", "CAIXA", "A", "D", 1, 1},
+        {5, "2", "PASSIVO", "S", "C", 2, 2},
+        {6, "2.1", "PASSIVO CIRCULANTE", "S", "C", 2, 2},
+        {7, "2.1.01", "FORNECEDORES", "S", "C", 2, 2},
+        {kFornecedorPP, "2.1.01.0001", "FORNECEDOR X", "A", "C", 2, 2},
+        {kPatrimonioPP, "3", "PATRIMONIO LIQUIDO", "S", "C", 3, 3},
+        {10, "3.1", "CAPITAL SOCIAL", "S", "C", 3, 3},
+        {11, "3.1.01", "CAPITAL SUBSCRITO", "S", "C", 3, 3},
+        {kCapitalPP, "3.1.01.0001", "CAPITAL INTEGRALIZADO", "A", "C", 3, 3},
+        {13, "3.2", "LUCROS", "S", "C", 3, 3},
+        {14, "3.2.01", "LUCROS ACUMULADOS", "S", "C", 3, 3},
+        {kLucrosPP, "3.2.01.0001", "LUCROS DO EXERCICIO", "A", "C", 3, 3},
+        {16, "4", "RECEITAS", "S", "C", 4, 5},
+        {17, "4.1", "RECEITAS OPERACIONAIS", "S", "C", 4, 5},
+        {18, "4.1.01", "RECEITA BRUTA", "S", "C", 4, 5},
+        {kVendasPP, "4.1.01.0001", "VENDAS", "A", "C", 4, 5},
+        {20, "5", "DESPESAS", "S", "D", 4, 4},
+        {21, "5.1", "DESPESAS OPERACIONAIS", "S", "D", 4, 4},
+        {22, "5.1.01", "DESPESAS ADMINISTRATIVAS", "S", "D", 4, 4},
+        {kAluguelPP, "5.1.01.0001", "ALUGUEL", "A", "D", 4, 4},
+    };
+    for (const ContaPP& c : contas) {
+        Conta(c.codigo, c.conta, c.descricao, c.tipo, c.natureza, c.sped);
+        DefinePlano(c.codigo, cp::Plano::NaturezaSRP, db::Valor(c.srp));
+    }
+    for (long c : {1L, 2L, 3L, kCaixaPP, kPatrimonioPP, 10L, 11L, kCapitalPP})
+        DefinePlano(c, cp::Plano::SaldoInicial, db::Valor(1000.0));
+    auto l = [&](auto... x) { lancamentos.push_back(Lancamento(x...)); };
+    l(1, 5, 1, "A", kCaixaPP, kVendasPP, 1500);
+    l(1, 10, 1, "A", kAluguelPP, kCaixaPP, 300);
+    l(4, 2, 2, "A", kCaixaPP, kFornecedorPP, 250);
+    CapaApuracaoDezembro();
+    Lancamento(12, 31, kLoteApuracaoEcd, "A", kVendasPP, kLucrosPP, 1500);
+    Lancamento(12, 31, kLoteApuracaoEcd, "A", kLucrosPP, kAluguelPP, 300);
+    Contabiliza();
+    const int apur = db::PosicaoMesPlano(12, db::ColunaMes::Apuracao);
+    for (long c : {16L, 17L, 18L, kVendasPP}) DefinePlano(c, apur, db::Valor(1500.0));
+    for (long c : {20L, 21L, 22L, kAluguelPP}) DefinePlano(c, apur, db::Valor(300.0));
+    mensagens.Limpa();
+}
+
 ConfiguracaoEcd EcdTeste::Configuracao(char livro) const {
     ConfiguracaoEcd c;
     c.Livro = livro;

@@ -54,6 +54,17 @@ public:
     // on 31/12.
     void CapaApuracao(int mes, int dia);
     void CapaApuracaoDezembro();
+    // A company whose chart keeps equity as a group of its own: asset 1, liability 2, equity 3,
+    // revenue 4, expense 5 (the company's groups "1245"), every account of four levels below its
+    // group, the natures declared as they are (SPED 01 to 04; MPS/SRP 1, 2, 3, 5 and 4). Cash
+    // 1.000,00 and capital 1.000,00 at the opening; a sale of 1.500,00 and a rent of 300,00 in
+    // cash, 250,00 from a supplier, all posted; the year's result closed on 31/12 into
+    // "3.2.01.0001", its amounts in the closing columns. At the end: assets 2.450,00, liabilities
+    // 250,00 and equity 2.200,00.
+    void MontaEmpresaPatrimonioProprio(int ano);
+    static constexpr long kCaixaPP = 4, kFornecedorPP = 8, kPatrimonioPP = 9, kCapitalPP = 12, kLucrosPP = 15,
+                          kVendasPP = 19, kAluguelPP = 23;
+
     // The chart's cash account under the assets, the retained earnings under liabilities and
     // equity, and the result's group with its revenue group ("1" to "3.1"), for a company of a
     // few result accounts that adds its own below.

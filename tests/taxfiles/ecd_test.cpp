@@ -32,6 +32,7 @@
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/EcdTeste.h"
 #include "taxfiles/Ecd.h"
+#include "taxfiles/Manad.h"
 #include "taxfiles/RegrasJanelaEcd.h"
 #include "taxfiles/ValidadorSped.h"
 
@@ -813,6 +814,76 @@ TEST_F(Ecd, I355SoDeContasDeNatureza04) {
     EXPECT_TRUE(e.empty()) << Juntos(e);
 }
 
+// A chart that keeps equity as a group of its own (groups "1245"), its natures declared 03: the
+// balance sheet (J100) holds the equity under "P", each total marked by its own group's deepest
+// level, and its assets equal its liabilities and equity; the income statement (J150) and the
+// result's closing (I355) hold none of it, and with the user's statement an equity account's
+// I052 is its parent's code, never its aggregation text, as the assets' and liabilities' are.
+TEST_F(Ecd, PatrimonioLiquidoNumGrupoProprioFicaNoBalanco) {
+    MontaEmpresaPatrimonioProprio(2018);
+    ResultadoEcd r;
+    std::string a = Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_TRUE(ValidaEcd(a, RamoEcd::Desde2015).empty()) << Juntos(ValidaEcd(a, RamoEcd::Desde2015));
+    const std::vector<std::string> j100 = {
+        "|J100|TG.1|T|1||A|ATIVO|1000,00|D|2450,00|D||",
+        "|J100|11|T|2|TG.1|A|ATIVO CIRCULANTE|1000,00|D|2450,00|D||",
+        "|J100|1101|D|3|11|A|DISPONIVEL|1000,00|D|2450,00|D||",
+        "|J100|TG.2|T|1||P|PASSIVO|0,00|C|250,00|C||",
+        "|J100|21|T|2|TG.2|P|PASSIVO CIRCULANTE|0,00|C|250,00|C||",
+        "|J100|2101|D|3|21|P|FORNECEDORES|0,00|C|250,00|C||",
+        "|J100|TG.3|T|1||P|PATRIMONIO LIQUIDO|1000,00|C|2200,00|C||",
+        "|J100|31|T|2|TG.3|P|CAPITAL SOCIAL|1000,00|C|1000,00|C||",
+        "|J100|3101|D|3|31|P|CAPITAL SUBSCRITO|1000,00|C|1000,00|C||",
+        "|J100|32|T|2|TG.3|P|LUCROS|0,00|C|1200,00|C||",
+        "|J100|3201|D|3|32|P|LUCROS ACUMULADOS|0,00|C|1200,00|C||",
+    };
+    EXPECT_EQ(Registros(a, "J100"), j100);
+    // the first level: the assets' total is the liabilities' and the equity's
+    std::map<std::string, double> primeiroNivel;
+    for (const auto& l : Registros(a, "J100")) {
+        const auto f = Campos(l);
+        if (f.at(3) != "1") continue;
+        std::string v = f.at(9);
+        v[v.find(',')] = '.';
+        primeiroNivel[f.at(5)] += std::stod(v);
+    }
+    EXPECT_EQ(primeiroNivel.size(), 2u);
+    EXPECT_DOUBLE_EQ(primeiroNivel["A"], 2450.0);
+    EXPECT_DOUBLE_EQ(primeiroNivel["P"], primeiroNivel["A"]);
+    // the result: revenues and expenses only
+    std::vector<std::string> j150;
+    for (const auto& l : Registros(a, "J150")) j150.push_back(Campos(l).at(1));
+    EXPECT_EQ(j150, (std::vector<std::string>{"TG.4", "41", "4101", "TG.5", "51", "5101"}));
+    std::vector<std::string> i355;
+    for (const auto& l : Registros(a, "I355")) i355.push_back(Campos(l).at(1));
+    EXPECT_EQ(i355, (std::vector<std::string>{"4.1.01.0001", "5.1.01.0001"}));
+
+    // the user's statement: an aggregation text goes to I052 for the result accounts alone
+    DefinePlano(kCapitalPP, cp::Plano::Aglutinacao, db::Valor("PL01"));
+    DefinePlano(kCaixaPP, cp::Plano::Aglutinacao, db::Valor("AT01"));
+    DefinePlano(kVendasPP, cp::Plano::Aglutinacao, db::Valor("RB01"));
+    ConfiguracaoEcd c = Configuracao('G');
+    c.DREUsuario = true;
+    RaizTemporaria::GravaBytes(CaminhoArquivoDRE(*sessao, 2018, 12),
+                               "|J150|TROB|T|1||RECEITA BRUTA|1500,00|C|R||\r\n|J150|RB01|D|2|TROB|VENDAS|1500,00|C|R||\r\n");
+    a = Gera(c, &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    std::map<std::string, std::string> i052;
+    std::string conta;
+    for (const auto& l : Linhas(a)) {
+        const auto f = Campos(l);
+        if (f.at(0) == "I050") conta = f.at(5);
+        if (f.at(0) == "I052") i052[conta] = f.at(2);
+    }
+    EXPECT_EQ(i052["1.1.01.0001"], "1101");
+    EXPECT_EQ(i052["3.1.01.0001"], "3101");
+    EXPECT_EQ(i052["3.2.01.0001"], "3201");
+    EXPECT_EQ(i052["4.1.01.0001"], "RB01");
+    EXPECT_EQ(i052["5.1.01.0001"], "5101");
+    EXPECT_EQ(Registros(a, "J100"), j100);
+}
+
 // A field the layout requires left empty stops the run before anything is written, naming the
 // window's tab and box.
 TEST_F(Ecd, CampoObrigatorioVazioRecusa) {
@@ -1515,6 +1586,56 @@ TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     r = GeraEcd(s, c);
     ASSERT_TRUE(r.Gerado);
     EXPECT_TRUE(ValidaEcd(LeArquivo(r.Arquivo), RamoEcd::Desde2015).empty());
+}
+
+// The demo company, its equity inside the liability group ("2.3"), its year closed: the ECD's
+// balance sheet holds groups 1 ("A") and 2 ("P") alone and its first level balances; its income
+// statement and the MANAD's closed result accounts hold groups 3 and 4 alone, as the company's
+// groups say.
+TEST(EcdDemo, PatrimonioNoPassivoBalancoEResultadoPelosGrupos) {
+    SessaoDemo demo(12, 300);
+    Sessao& s = demo.S();
+    demo.mensagens.respostaPadrao = RespostaSim;
+    const MoedaFuncionalTeste moeda(demo.mensagens, s);
+    ASSERT_TRUE(demo.ContabilizaMesAtual()) << LeArquivo(CaminhoRelatorioErros(s));
+    ASSERT_TRUE(demo.ApuraExercicio()) << ::testing::PrintToString(demo.mensagens.Numeros());
+    ConfiguracaoEcd c;
+    LeConfiguracoes(s, c);
+    c.Livro = 'G';
+    c.Apuracao = true;
+    c.MesInicial = 1;
+    c.MesFinal = 12;
+    const ResultadoEcd r = GeraEcd(s, c);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << LeArquivo(CaminhoRelatorioErros(s));
+    const std::string a = LeArquivo(r.Arquivo);
+    auto grupo = [](const std::string& codigo) { return codigo.rfind("TG.", 0) == 0 ? codigo[3] : codigo[0]; };
+    std::map<std::string, std::string> primeiroNivel;
+    for (const auto& l : Registros(a, "J100")) {
+        const auto f = Campos(l);
+        EXPECT_EQ(f.at(5), grupo(f.at(1)) == '1' ? "A" : "P") << l;
+        EXPECT_TRUE(grupo(f.at(1)) == '1' || grupo(f.at(1)) == '2') << l;
+        if (f.at(3) == "1") primeiroNivel[f.at(5)] = f.at(9);
+    }
+    ASSERT_EQ(primeiroNivel.size(), 2u);
+    EXPECT_EQ(primeiroNivel["A"], primeiroNivel["P"]);
+    EXPECT_GT(Registros(a, "J150").size(), 10u);
+    for (const auto& l : Registros(a, "J150")) {
+        const char g = grupo(Campos(l).at(1));
+        EXPECT_TRUE(g == '3' || g == '4') << l;
+    }
+    PedidoManad p;
+    p.MesInicial = 1;
+    p.MesFinal = 12;
+    const ResultadoManad m = GeraManad(s, p);
+    ASSERT_TRUE(m.Gerado) << m.Mensagem;
+    int i250 = 0;
+    for (const auto& l : Linhas(LeArquivo(m.Arquivo)))
+        if (l.rfind("I250|", 0) == 0) {
+            ++i250;
+            const char g = Campos("|" + l + "|").at(2)[0];
+            EXPECT_TRUE(g == '3' || g == '4') << l;
+        }
+    EXPECT_GT(i250, 10);
 }
 
 // The demo company's own settings, with what a form adds (the associated book and the account of

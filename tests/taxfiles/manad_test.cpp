@@ -426,6 +426,19 @@ TEST_F(ManadTeste, LinhasDeResultado) {
     EXPECT_EQ(DoTipo(GeraM(Pedido(1, 2)), "I250"), std::vector<std::string>{"I250|29022024|3.1.01.0001|10,00|D"});
 }
 
+// A chart that keeps equity as a group of its own (groups "1245"), its equity declared 3: I250
+// declares the revenues and expenses the closing took out, and no equity account, though the
+// equity group is neither the asset nor the liability group.
+TEST_F(ManadTeste, PatrimonioLiquidoNumGrupoProprioNaoEhResultado) {
+    MontaEmpresaPatrimonioProprio(2018);
+    ResultadoManad r;
+    const std::string s = GeraM(Pedido(1, 12), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_EQ(DoTipo(s, "I250"), (std::vector<std::string>{"I250|31122018|4.1.01.0001|1500,00|C",
+                                                           "I250|31122018|5.1.01.0001|300,00|D"}));
+    EXPECT_TRUE(ValidaManad(s, false).empty()) << Juntos(ValidaManad(s, false));
+}
+
 // The I250 lines of a MANAD file by their date, each account's amount signed as ApuradoNoMes
 // gives it (a credit balance positive).
 std::map<std::string, std::map<std::string, double>> I250PorData(const std::string& arquivo) {

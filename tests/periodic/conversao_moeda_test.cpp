@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <set>
 
 #include "chart/CentrosConta.h"
+#include "core/Contas.h"
 #include "core/MesFechado.h"
 #include "data/Abertura.h"
 #include "data/Moedas.h"
@@ -905,9 +907,14 @@ TEST_F(ConversaoMoedaTeste, ContaDeOutraNaturezaNoDestinoRecebeOMesmoSaldoDoSeuL
     EXPECT_DOUBLE_EQ(d.Campo("4.2", db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), -20);
     EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.001"), -25);
     EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.002"), -25);
-    const V relatorio = Relatorio();
-    const std::string linha = "Moeda " + std::to_string(p.MoedaDestino) + " " + MontaTextoMensagem(5495, "4.2", "D", "C");
-    EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), linha), relatorio.end()) << ::testing::PrintToString(relatorio);
+    // Listed under the heading of what was converted with an adjustment, not of what was not
+    // converted (the lines of dashes aside).
+    V relatorio;
+    for (const std::string& l : Relatorio())
+        if (l.find_first_not_of('-') != std::string::npos) relatorio.push_back(l);
+    EXPECT_EQ(relatorio, (V{"Conversão de moeda: contas e lançamentos não convertidos",
+                            "Conversão de moeda: contas e centros de custo convertidos com ajustes no destino",
+                            "Moeda 1 " + MontaTextoMensagem(5495, "4.2", "D", "C")}));
 }
 
 // A cover dated on a day without a rate has the gap of its batch converted at the nearest earlier
@@ -1468,17 +1475,21 @@ TEST_F(ConversaoMoedaTeste, ContaRenumeradaNaOrigemFicaComoEstavaNoDestino) {
 // 0 in what the run writes (here the openings and March's budget), so a row the source no longer
 // holds ends at 0 and is listed with what it held, and "00.000" takes only this run's rounding.
 // What the source gained reaches the slot as a first conversion would bring it: a centre given to
-// an account, an account that starts keeping centres (each listed, with the entries split to
-// them copied), a new description.
+// an account, an account that starts keeping centres, an account that stops keeping them (each
+// listed under the heading of what the run adjusted, with the entries copied split as the slot's
+// account now keeps them). A description is the slot's own: typed there, or left behind by a
+// rename at the source, it stays, and each run lists every account whose description differs
+// from the source's, both texts, under a heading of its own.
 // Rates of 5, 1 January's too. The source's openings balance: 1.1 1.000,00; 1.3 500,00 (budget
 // 50,00); 4.2 1.000,00 on 01.001 300,00 and 01.002 700,00 (budgets 35,00, all of it on 01.002);
-// 4.3 0,06 on 01.001 and 01.002, 0,03 each, without "00.000" (0,01 against 0,01 + 0,01); against
-// 2.1 2.500,06. After each change the source is converted again into slot 1, and into a slot of
-// its own for what a first conversion gives: slot 1 holds the same, its openings balanced and every
-// centre set adding up to its account.
+// 4.3 0,06 on 01.001 and 01.002, 0,03 each, without "00.000" (0,01 against 0,01 + 0,01); 4.4
+// 100,00 on 01.001 60,00 and 01.002 40,00 (budgets 40,00: 25,00 and 15,00); against 2.1
+// 2.600,06. After each change the source is converted again into slot 1, and into a slot of its
+// own for what a first conversion gives: slot 1 holds the same, its openings balanced and every
+// centre set adding up to its account, and its error report reads as the row says.
 TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
     Sessao& s = *sessao;
-    constexpr long kOutra = 20, kMateriais = 21;
+    constexpr long kOutra = 20, kMateriais = 21, kFretes = 22;
     const int previsto = db::PosicaoMesPlano(3, db::ColunaMes::Previsto);
     const int previstoCentro = db::PosicaoMesSaldoCentros(3, db::ColunaMes::Previsto);
     for (int moeda = 1; moeda <= 9; ++moeda) {
@@ -1505,7 +1516,29 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
     centro(kAluguel, "01.002", previstoCentro, 35);
     DefinePlano(kMateriais, P::SaldoInicial, db::Valor(0.06));
     for (const char* c : {"01.001", "01.002"}) centro(kMateriais, c, SC::SaldoInicial, 0.03);
-    DefinePlano(kResultado, P::SaldoInicial, db::Valor(2500.06));
+    Conta(kFretes, "4.4", "A", "D", "S");
+    for (const char* c : {"01.001", "01.002"}) CentroSaldo(kFretes, c);
+    DefinePlano(kFretes, P::SaldoInicial, db::Valor(100.0));
+    DefinePlano(kFretes, previsto, db::Valor(40.0));
+    centro(kFretes, "01.001", SC::SaldoInicial, 60);
+    centro(kFretes, "01.002", SC::SaldoInicial, 40);
+    centro(kFretes, "01.001", previstoCentro, 25);
+    centro(kFretes, "01.002", previstoCentro, 15);
+    DefinePlano(kResultado, P::SaldoInicial, db::Valor(2600.06));
+    // A description typed as a person types it in the chart: of the session's slot 0, or of slot
+    // 1 with the session switched to it.
+    auto digitaDescricao = [&](int moeda, const std::string& conta, std::string descricao) {
+        if (moeda != 0) {
+            s.MoedaAtual = moeda;
+            ASSERT_TRUE(AbreFonte(s, false));
+        }
+        ASSERT_TRUE(LocalizaConta(s, db::Valor(conta), 1, true)) << conta;
+        ASSERT_TRUE(AlteraDescricaoConta(s, descricao));
+        if (moeda != 0) {
+            s.MoedaAtual = 0;
+            ASSERT_TRUE(AbreFonte(s, false));
+        }
+    };
 
     // The figures of a slot that are not 0: "account [centre]" -> opening and March's budget.
     auto figuras = [&](int moeda) {
@@ -1567,23 +1600,31 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
         FechaDestino(s);
         return r;
     };
-    auto listadas = [&] {
+    // The error report as a person reads it, its lines of dashes aside.
+    auto relatorio = [&] {
         V r;
         for (const std::string& l : Relatorio())
-            if (l.rfind("Moeda 1 Conta ", 0) == 0) r.push_back(l);
+            if (l.find_first_not_of('-') != std::string::npos) r.push_back(l);
         return r;
     };
     struct Caso {
         const char* nome;
         std::function<void()> muda;
-        V listadas;        // the rows the source no longer holds or the slot lacked, in the error report
-        long problemas = 0;  // those of them that are problems of the run
+        V relatorio;         // the error report, its headings and what each lists
+        long problemas = 0;  // the rows listed under the first heading: problems of the run
+        std::map<std::string, std::string> proprias{};  // descriptions slot 1 keeps from now on
     };
-    auto linhaDe = [](int mensagem, const std::string& a, const std::string& b = "", const std::string& c = "") {
-        return "Moeda 1 " + MontaTextoMensagem(mensagem, a, b, c);
-    };
+    const std::string naoConvertidos = "Conversão de moeda: contas e lançamentos não convertidos";
+    const std::string fimProblemas = "Fim da lista de inconsistências da conversão.";
+    const std::string ajustados = "Conversão de moeda: contas e centros de custo convertidos com ajustes no destino";
+    const std::string descritas =
+        "Conversão de moeda: contas com descrição diferente da origem (o destino ficou com a sua)";
+    const std::string caixaDigitada = "Moeda 1 Conta 1.1: na origem \"Conta 1.1\"; no destino \"Cash on hand\".";
+    const std::string caixaRenomeada = "Moeda 1 Conta 1.1: na origem \"Caixa geral\"; no destino \"Cash on hand\".";
+    const std::string aluguelRenomeado =
+        "Moeda 1 Conta 4.2: na origem \"Aluguéis e condomínio\"; no destino \"Conta 4.2\".";
     const std::vector<Caso> casos{
-        {"primeira conversão", [] {}, {}},
+        {"primeira conversão", [] {}, {naoConvertidos}},
         {"conta excluída da origem, sua abertura levada a outra",
          [&] {
              DefinePlano(kCaixa, P::SaldoInicial, db::Valor(1500.0));
@@ -1593,8 +1634,10 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
              ASSERT_FALSE(t.NoMatch());
              t.Delete();
          },
-         {"Moeda 1 " + MontaTextoMensagem(kMensagemContaSemOrigem, "1.3", "10020",
-                                          "saldo inicial 100,00 e previsão de 03/2024 10,00")},
+         {naoConvertidos,
+          "Moeda 1 " + MontaTextoMensagem(kMensagemContaSemOrigem, "1.3", "10020",
+                                          "saldo inicial 100,00 e previsão de 03/2024 10,00"),
+          fimProblemas},
          1},
         // 01.003 given to 4.2 with 123,45 of 01.001's opening and 10,00 of 01.002's budget, and a
         // March entry split to it.
@@ -1607,7 +1650,9 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
              centro(kAluguel, "01.003", previstoCentro, 10);
              Posta(3, kAluguel, kCaixa, 50, {{"01.003", 30}, {"01.001", 20}});
          },
-         {linhaDe(kMensagemCentroIncluidoNoDestino, "4.2", "01.003")}},
+         {naoConvertidos, ajustados,
+          "Moeda 1 Conta 4.2, centro de custo 01.003: não existia nessa conta no destino; foi incluído nela e "
+          "convertido."}},
         // 4.1, at 0 until now, takes 200,00 of 1.1's opening and a budget of 20,00, and then its
         // first centres: "00.000" 150,00 (budget 12,00) and 01.001 50,00 (budget 8,00); a March
         // entry split to them. Slot 1's 4.1 holds an April budget of 77,00 (of an April run),
@@ -1635,23 +1680,52 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
              centro(kSalarios, "01.001", previstoCentro, 8);
              Posta(3, kSalarios, kCaixa, 40, {{"01.001", 25}, {"00.000", 15}});
          },
-         {"Moeda 1 Conta 4.1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o "
+         {naoConvertidos, ajustados,
+          "Moeda 1 Conta 4.1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o "
           "que ela tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos "
           "iniciais, o saldo inicial) ficou no centro 00.000.",
           "Moeda 1 Conta 4.1, centro de custo 01.001: não existia nessa conta no destino; foi incluído nela e convertido."}},
-        {"conta renomeada",
-         [&] { DefinePlano(kCaixa, P::Descricao, db::Valor("Caixa geral")); },
-         {}},
+        // Slot 1's 1.1 kept under a name of its own, typed there.
+        {"descrição digitada no destino",
+         [&] { digitaDescricao(1, "1.1", "Cash on hand"); },
+         {naoConvertidos, descritas, caixaDigitada},
+         0,
+         {{"1.1", " Cash on hand"}}},
+        // 1.1 and 4.2 renamed at the source: slot 1 keeps its own names and is told of both.
+        {"conta renomeada na origem",
+         [&] {
+             digitaDescricao(0, "1.1", "Caixa geral");
+             digitaDescricao(0, "4.2", "Aluguéis e condomínio");
+         },
+         {naoConvertidos, descritas, caixaRenomeada, aluguelRenomeado},
+         0,
+         {{"4.2", " Conta 4.2"}}},
         {"centro retirado da conta",
          [&] {
              const visor::ResultadoCentros r = visor::ExcluiCentrosConta(s, kAluguel, {"01.002"});
              ASSERT_EQ(r.Excluidas, 1);
          },
-         {"Moeda 1 " + MontaTextoMensagem(kMensagemCentroSemOrigem, "4.2", "01.002",
-                                          "saldo inicial 140,00 e previsão de 03/2024 5,00")},
+         {naoConvertidos,
+          "Moeda 1 " + MontaTextoMensagem(kMensagemCentroSemOrigem, "4.2", "01.002",
+                                          "saldo inicial 140,00 e previsão de 03/2024 5,00"),
+          fimProblemas, descritas, caixaRenomeada, aluguelRenomeado},
          1},
-        {"convertida de novo sem mudança", [] {}, {}},
+        // 4.4's centres all taken off at the source, where the account keeps its figures (100,00,
+        // budget 40,00), and a March entry of 30,00 on it, without a split.
+        {"conta que deixa de ter centros",
+         [&] {
+             const visor::ResultadoCentros r = visor::ExcluiCentrosConta(s, kFretes, {"00.000", "01.001", "01.002"});
+             ASSERT_FALSE(r.PossuiCentros);
+             ASSERT_TRUE(r.FlagMudou);
+             Posta(3, kFretes, kCaixa, 30);
+         },
+         {naoConvertidos, ajustados,
+          "Moeda 1 Conta 4.4: não tem centros de custo na origem e os tinha no destino; no destino deixou de tê-los, e "
+          "as suas linhas de centro de custo foram excluídas (a conta ficou com os seus próprios saldos e previsões).",
+          descritas, caixaRenomeada, aluguelRenomeado}},
+        {"convertida de novo sem mudança", [] {}, {naoConvertidos, descritas, caixaRenomeada, aluguelRenomeado}},
     };
+    std::map<std::string, std::string> proprias;
     ParametrosConversaoMoeda p;
     p.SaldosIniciais = true;
     for (size_t i = 0; i < casos.size(); ++i) {
@@ -1662,9 +1736,9 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
         p.MoedaDestino = 1;
         const ResultadoConversaoMoeda r = ConverteMoeda(s, p);
         ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
-        EXPECT_EQ(listadas(), c.listadas);
+        EXPECT_EQ(relatorio(), c.relatorio);
         EXPECT_EQ(r.inconsistencias, c.problemas);
-        EXPECT_EQ(r.mostraErros, !c.listadas.empty());
+        EXPECT_EQ(r.mostraErros, c.relatorio.size() > 1);
         const std::string convertidos = r.convertidos > 0 ? std::to_string(r.convertidos) : "Zero";
         ASSERT_FALSE(mensagens.chamadas.empty());
         EXPECT_EQ(mensagens.chamadas.back().texto,
@@ -1681,18 +1755,24 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
             // "00.000" holds this run's rounding only.
             EXPECT_DOUBLE_EQ(d.AberturaCentro("4.3", "00.000"), -0.01);
         }
-        // The same source converted into a slot of its own.
-        p.MoedaDestino = static_cast<int>(i) + 2;
+        // The same source converted into a slot of its own: one of slots 2 to 9, its files removed.
+        p.MoedaDestino = static_cast<int>(i % 8) + 2;
+        for (const char* prefixo : {"P_", "L_"})
+            std::filesystem::remove(PastaEmpresa(s, s.FonteAtual) / NomeBancoAno(prefixo, p.MoedaDestino, s.AnoAtual));
         ASSERT_TRUE(ConverteMoeda(s, p).concluida) << ::testing::PrintToString(Mensagens());
         EXPECT_EQ(figuras(1), figuras(p.MoedaDestino));
-        // Each account of the fresh slot has the same description in slot 1 (which keeps 1.3).
-        const auto descricoesPrimeira = descricoes(p.MoedaDestino);
+        // Each account of the fresh slot has the same description in slot 1 (which keeps 1.3), but
+        // those slot 1 keeps as its own.
+        for (const auto& [conta, descricao] : c.proprias) proprias[conta] = descricao;
+        auto descricoesPrimeira = descricoes(p.MoedaDestino);
+        for (const auto& [conta, descricao] : proprias) descricoesPrimeira[conta] = descricao;
         auto descricoesSegunda = descricoes(1);
         std::erase_if(descricoesSegunda, [&](const auto& d) { return !descricoesPrimeira.count(d.first); });
         EXPECT_EQ(descricoesSegunda, descricoesPrimeira);
         EXPECT_EQ(lancamentos(1), lancamentos(p.MoedaDestino));
     }
-    EXPECT_EQ(descricoes(1).at("1.1"), "Caixa geral");
+    EXPECT_EQ(descricoes(1).at("1.1"), " Cash on hand");
+    EXPECT_EQ(descricoes(1).at("4.2"), " Conta 4.2");
     {
         Destino d(s);
         const long codigo = static_cast<long>(d.Campo("4.1", P::Codigo));
@@ -1701,7 +1781,22 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
         EXPECT_EQ(d.Campo("4.1", db::PosicaoMesPlano(4, db::ColunaMes::Previsto)), 77);
     }
     EXPECT_EQ(lancamentos(1), (std::multiset<std::string>{"4.1 1.1 8,00 D 00.000 3,00 D 01.001 5,00",
-                                                           "4.2 1.1 10,00 D 01.001 4,00 D 01.003 6,00"}));
+                                                           "4.2 1.1 10,00 D 01.001 4,00 D 01.003 6,00",
+                                                           "4.4 1.1 6,00"}));
+    // 4.4 keeps no centres in slot 1, and no centre row, as in a fresh slot.
+    {
+        Destino d(s);
+        db::Tabela& t = d.Plano();
+        t.Index("Conta");
+        t.Seek("=", {db::Valor("4.4")});
+        ASSERT_FALSE(t.NoMatch());
+        EXPECT_EQ(t.Campo(P::FlagCentro).ComoTexto(), "N");
+        const long long codigo = t.Campo(P::Codigo).ComoLong();
+        db::Tabela& c = *s.Destino.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        c.Seek(">=", {db::Valor(codigo)});
+        EXPECT_TRUE(c.NoMatch() || c.Eof() || c.Campo(SC::Codigo).ComoLong() != codigo);
+    }
 }
 
 }  // namespace

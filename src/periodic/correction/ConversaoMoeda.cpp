@@ -12,6 +12,7 @@
 
 #include "core/MesFechado.h"
 #include "core/Numeros.h"
+#include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -103,8 +104,14 @@ struct Execucao {
     const ParametrosConversaoMoeda& p;
     CotacoesMes cot;
     long inconsistencias = 0;
-    long naturezas = 0;  // accounts of the other nature in the destination (listed)
     long convertidos = 0;
+    // What the error report tells besides the run's problems, each under a heading of its own once
+    // the run is committed (it says what the slot now holds): the rows converted with an
+    // adjustment in the destination (a centre row added, centres started or stopped there, an
+    // account of the other nature), each line followed by its dashes; and each account whose
+    // description in the destination differs from the source's, which the destination keeps.
+    std::vector<std::string> ajustes;
+    std::vector<std::string> descricoes;
     int m = 0;
     // Batch -> the converted debit total of its entries, by the batch rule ("D" and "A" lines).
     std::map<int, double> debitoLotes;
@@ -136,7 +143,6 @@ struct Execucao {
     // The destination accounts found by their reduced code only, which the run leaves out and the
     // report calls "não alterado": they keep what they held.
     std::set<long> contasMantidas;
-    long centrosIncluidos = 0;  // centre rows the run gave to destination accounts (listed)
 
     // Every destination account and centre row starts from 0 in what the run is about to write:
     // the month's debits, credits and closing (rebuilt from the converted entries), the month's
@@ -317,26 +323,33 @@ struct Execucao {
             const bool inverte = natureza != naturezaDestino && (natureza == "D" || natureza == "C") &&
                                  (naturezaDestino == "D" || naturezaDestino == "C");
             const double sinal = inverte ? -1.0 : 1.0;
-            if (inverte) {
-                ++naturezas;
-                GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " +
-                                       Texto(s, kMsgNaturezaInvertida, conta, natureza, naturezaDestino));
-            }
+            if (inverte) Ajuste(Texto(s, kMsgNaturezaInvertida, conta, natureza, naturezaDestino));
             const double abertura = o.Campo(P::SaldoInicial).ComoDouble();
             const double aberturaConvertida = R2(abertura / cot.inicial) * sinal + 0.0;
             const double previsto = o.Campo(prev).ComoDouble();
             const double previstoConvertido = mensal > 0 ? R2(previsto / mensal) * sinal + 0.0 : 0.0;
             // An account that keeps centres in the source and none here starts keeping them here
-            // too, before its figures are written: its entries' splits must find their rows.
-            if (o.Campo(P::FlagCentro).ComoTexto() == "S" && d.Campo(P::FlagCentro).ComoTexto() != "S") {
-                IniciaCentrosDestino(destino, conta, o.Campo(P::Tipo).ComoTexto() != "S");
+            // too, before its figures are written: its entries' splits must find their rows. And
+            // the other way round: one that no longer keeps them there stops keeping them here,
+            // so that its entries come without a split and its figures reach its parents' "00.000".
+            const bool centrosOrigem = o.Campo(P::FlagCentro).ComoTexto() == "S";
+            const bool centrosDestino = d.Campo(P::FlagCentro).ComoTexto() == "S";
+            if (centrosOrigem != centrosDestino) {
+                if (centrosOrigem) IniciaCentrosDestino(destino, conta, o.Campo(P::Tipo).ComoTexto() != "S");
+                else EncerraCentrosDestino(destino, conta, o.Campo(P::Tipo).ComoTexto() != "S");
                 d.Seek("=", {Valor(destino)});
             }
+            // The description is the destination's own: a chart kept there under other names
+            // keeps them. One that differs from the source's (typed there, or left by a rename at
+            // the source) is listed with both texts, for the person to decide.
+            const std::string descricaoOrigem = TiraEspacos(o.Campo(P::Descricao).ComoTexto());
+            const std::string descricaoDestino = TiraEspacos(d.Campo(P::Descricao).ComoTexto());
+            if (descricaoOrigem != descricaoDestino)
+                descricoes.push_back("Moeda " + std::to_string(p.MoedaDestino) + " " +
+                                     Texto(s, kMensagemDescricaoDiferente, conta, descricaoOrigem, descricaoDestino));
             d.Edit();
             if (p.SaldosIniciais) d.Define(P::SaldoInicial, Valor(aberturaConvertida));
             d.Define(prev, Valor(previstoConvertido));
-            // A renamed account is renamed here as well.
-            d.Define(P::Descricao, o.Campo(P::Descricao));
             d.Update();
             contasEscritas.insert(destino);
             d.Seek("=", {Valor(destino)});
@@ -423,13 +436,14 @@ struct Execucao {
         for (int i = SC::SaldoInicial; i <= db::PosicaoMesSaldoCentros(12, db::ColunaMes::Previsto); ++i)
             ds.Define(i, Valor(0.0));
         ds.Update();
-        if (lista) {
-            GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " +
-                                   Texto(s, kMensagemCentroIncluidoNoDestino, conta, centro));
-            GravaLinhaErros(s, kTracos);
-            ++centrosIncluidos;
-        }
+        if (lista) Ajuste(Texto(s, kMensagemCentroIncluidoNoDestino, conta, centro));
         return LocalizaSaldoCentroDestino(s, 1, destino, centro, true);
+    }
+
+    // A line of the rows converted with an adjustment in the destination.
+    void Ajuste(const std::string& texto) {
+        ajustes.push_back("Moeda " + std::to_string(p.MoedaDestino) + " " + texto);
+        ajustes.push_back(kTracos);
     }
 
     // A destination account without centres whose source account keeps them: it is marked as
@@ -449,12 +463,7 @@ struct Execucao {
         d.Edit();
         d.Define(P::FlagCentro, Valor("S"));
         d.Update();
-        if (lista) {
-            GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " +
-                                   Texto(s, kMensagemContaPassouATerCentros, conta));
-            GravaLinhaErros(s, kTracos);
-            ++centrosIncluidos;
-        }
+        if (lista) Ajuste(Texto(s, kMensagemContaPassouATerCentros, conta));
         if (!LocalizaSaldoCentroDestino(s, 1, destino, kCentroGeral, true) &&
             !IncluiCentroDestino(destino, conta, kCentroGeral, false))
             return;
@@ -462,6 +471,50 @@ struct Execucao {
         ds.Edit();
         for (const auto& [campo, v] : valores) ds.Define(campo, Valor(v));
         ds.Update();
+    }
+
+    // A destination account keeping centres whose source account keeps none (its centres taken off
+    // there): it stops keeping them here too, and its centre rows go, as the source's went and as
+    // a first conversion into a fresh slot has none; the account keeps its own figures, which its
+    // rows only split. Kept, its rows would be set to 0 at each run while the account keeps its
+    // figures, its parents' "00.000" rows would miss them, and its entries would come split to a
+    // "00.000" it may lack. Listed once, when analytic, instead of its rows (5641).
+    void EncerraCentrosDestino(long destino, const std::string& conta, bool lista) {
+        db::Tabela& d = DPlano();
+        d.Index("PrimaryKey");
+        d.Seek("=", {Valor(destino)});
+        if (d.NoMatch()) return;
+        d.Edit();
+        d.Define(P::FlagCentro, Valor("N"));
+        d.Update();
+        db::Tabela& ds = DSaldos();
+        ds.Index("PrimaryKey");
+        for (;;) {
+            ds.Seek("=", {Valor(destino)});
+            if (ds.NoMatch()) break;
+            centrosAnteriores.erase({destino, ds.Campo(SC::Centro).ComoTexto()});
+            ds.Delete();
+        }
+        if (lista) Ajuste(Texto(s, kMensagemContaDeixouDeTerCentros, conta));
+    }
+
+    // Writes, after the run's problems, what it adjusted and the descriptions that differ, each
+    // under its heading.
+    void ReportaAjustesEDescricoes() {
+        auto titulo = [&](int mensagem) {
+            GravaLinhaErros(s, Texto(s, 10999));
+            GravaLinhaErros(s, Texto(s, mensagem));
+            GravaLinhaErros(s, Texto(s, 10999));
+        };
+        if (!ajustes.empty()) {
+            titulo(kMensagemTituloAjustes);
+            for (const std::string& l : ajustes) GravaLinhaErros(s, l);
+        }
+        if (!descricoes.empty()) {
+            titulo(kMensagemTituloDescricoes);
+            for (const std::string& l : descricoes) GravaLinhaErros(s, l);
+            GravaLinhaErros(s, kTracos);
+        }
     }
 
     // The accounts left out as "não alterado" get back what the run set to 0 in them and in their
@@ -1301,9 +1354,9 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
         if (x.inconsistencias > 0) {
             GravaLinhaErros(s, Texto(s, 11069));
             GravaLinhaErros(s, Texto(s, 10999));
-            r.mostraErros = true;
         }
-        if (x.naturezas > 0 || x.centrosIncluidos > 0) r.mostraErros = true;
+        x.ReportaAjustesEDescricoes();
+        r.mostraErros = x.inconsistencias > 0 || !x.ajustes.empty() || !x.descricoes.empty();
     } catch (const Interrompe&) {
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), "");

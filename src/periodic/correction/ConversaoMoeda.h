@@ -13,7 +13,10 @@
 // centre taken off an account: listed, 5640 and 5641, with what they held), nor adds its rounding
 // on "00.000" to an earlier run's. What the source gained since reaches the destination: a centre
 // row its account lacks there is added and converted (5710), an account that started keeping
-// centres starts keeping them there (5711), and a renamed account takes the source's description.
+// centres starts keeping them there (5711), and one that stopped keeping them stops there, its
+// centre rows gone (5747); these are listed under a heading of their own, after the run's
+// problems. A description is the destination's own and stays: each account whose description
+// there differs from the source's is listed with both texts under another heading (5749).
 // An account found there by its reduced code only is left out, "não alterado": it keeps what it
 // held. Each copied
 // entry follows the destination chart: a side whose account has cost centres carries its split
@@ -87,6 +90,18 @@ inline constexpr int kMensagemCentroSemOrigem = 5641;
 // the run, which leaves nothing out.
 inline constexpr int kMensagemCentroIncluidoNoDestino = 5710;
 inline constexpr int kMensagemContaPassouATerCentros = 5711;
+// The mirror of 5711: a destination account keeping centres whose source account keeps none, no
+// longer keeping them and its centre rows deleted (the account).
+inline constexpr int kMensagemContaDeixouDeTerCentros = 5747;
+// The heading in the error report of the rows converted with an adjustment in the destination
+// (5710, 5711, 5747 and the accounts of the other nature, 5495), apart from the heading of what
+// was not converted.
+inline constexpr int kMensagemTituloAjustes = 5746;
+// The heading of the accounts whose description in the destination differs from the source's,
+// which the destination keeps; and its line: the account, the source's description and the
+// destination's, as read (blanks at both ends aside).
+inline constexpr int kMensagemTituloDescricoes = 5748;
+inline constexpr int kMensagemDescricaoDiferente = 5749;
 // The opening balances are to be converted and the destination currency has no rate on or before
 // 1 January: the currency and the date.
 inline constexpr int kMensagemSemCotacaoInicial = 5520;

@@ -844,6 +844,13 @@ constexpr DefMensagem kMensagens[] = {
      "Conta %1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o que ela "
      "tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos iniciais, "
      "o saldo inicial) ficou no centro 00.000."},
+    {5746, T::Informacao, B::Ok, "Conversão de moeda: contas e centros de custo convertidos com ajustes no destino"},
+    {5747, T::Informacao, B::Ok,
+     "Conta %1: não tem centros de custo na origem e os tinha no destino; no destino deixou de tê-los, e as suas "
+     "linhas de centro de custo foram excluídas (a conta ficou com os seus próprios saldos e previsões)."},
+    {5748, T::Informacao, B::Ok,
+     "Conversão de moeda: contas com descrição diferente da origem (o destino ficou com a sua)"},
+    {5749, T::Informacao, B::Ok, "Conta %1: na origem \"%2\"; no destino \"%3\"."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

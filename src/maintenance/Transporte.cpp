@@ -256,6 +256,8 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
     Tabela& sc = *s_.Fonte.TabSaldosCentro;
     const std::string anoFonte = "Ano " + std::to_string(s_.AnoAtual) + " ";
     const std::string anoDestino = "Ano " + std::to_string(d.Ano) + " ";
+    // The lines of the accounts found by one key only, written under their own heading at the end.
+    std::vector<std::string> parciais;
     try {
         AbreRelatorioErros(s_);
         db::Transacao t(*s_.Conexao);
@@ -301,18 +303,13 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
                         dc.Update();
                     }
             } else if (porReduzido != porNumero) {
-                if (ContasParciais == 0) {
-                    if (apoio::Mostra(s_, 1212, conta) != RespostaSim) throw Recusa{0, ""};
-                    GravaMensagemErros(s_, 10999);
-                    GravaMensagemErros(s_, 11066);
-                    GravaMensagemErros(s_, 10999);
-                }
+                if (ContasParciais == 0 && apoio::Mostra(s_, 1212, conta) != RespostaSim) throw Recusa{0, ""};
                 ++ContasParciais;
-                GravaLinhaErros(s_, anoFonte + TextoMsg(s_, 11065, conta, Texto(p, C::Plano::Reduzido),
-                                                        Format(p.Campo(C::Plano::SaldoInicial).ComoDouble(), "#,##0.00")));
-                GravaLinhaErros(s_, anoDestino + (porNumero ? TextoMsg(s_, 11065, "igual", "diferente", "transferido")
-                                                            : TextoMsg(s_, 11065, "não existe", "igual", "não alterado")));
-                GravaLinhaErros(s_, std::string(80, '-'));
+                parciais.push_back(anoFonte + TextoMsg(s_, 11065, conta, Texto(p, C::Plano::Reduzido),
+                                                       Format(p.Campo(C::Plano::SaldoInicial).ComoDouble(), "#,##0.00")));
+                parciais.push_back(anoDestino + (porNumero ? TextoMsg(s_, 11065, "igual", "diferente", "transferido")
+                                                           : TextoMsg(s_, 11065, "não existe", "igual", "não alterado")));
+                parciais.push_back(std::string(80, '-'));
                 // Only the reduced code matched: that destination account is another one.
                 if (!porNumero) continue;
             }
@@ -441,6 +438,12 @@ bool Transporte::TransportaSaldos(const DestinoCopia& d, bool incluirPrevisao) {
         ContasSoDestino > 0)
         HouveRelatorio = true;
     if (ContasParciais > 0) {
+        // The accounts found by one key only, together under their heading and its closing line,
+        // after the other lines: the closing line's "contas acima" are these and no other.
+        GravaMensagemErros(s_, 10999);
+        GravaMensagemErros(s_, 11066);
+        GravaMensagemErros(s_, 10999);
+        for (const std::string& linha : parciais) GravaLinhaErros(s_, linha);
         GravaMensagemErros(s_, 11067);
         GravaMensagemErros(s_, 10999);
         HouveRelatorio = true;

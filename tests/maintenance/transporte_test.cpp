@@ -142,8 +142,10 @@ TEST_F(TransporteTest, AccountsFoundByOneKeyAreListedAndOnlyTheNumberCarriesTheB
     const auto depois = Destino();
     EXPECT_EQ(depois.at("3"), "1.1.1 19999 130 0");
     EXPECT_EQ(depois.at("4"), "1.1.9 10004 5 0");
-    // "1.1.9", which this year lacks, keeps its 5 and is listed too.
-    const std::vector<std::string> esperado{"10999|||",
+    // "1.1.9", which this year lacks, keeps its 5 and is listed too, but not under the heading of
+    // the accounts found by one key, whose closing line says their opening was not carried.
+    const std::vector<std::string> esperado{"Ano 2025 5531|1.1.9|5,00|",
+                                            "10999|||",
                                             "11066|||",
                                             "10999|||",
                                             "Ano 2024 11065|1.1.1|10003|100,00",
@@ -152,7 +154,6 @@ TEST_F(TransporteTest, AccountsFoundByOneKeyAreListedAndOnlyTheNumberCarriesTheB
                                             "Ano 2024 11065|1.1.2|10004|10,00",
                                             "Ano 2025 11065|não existe|igual|não alterado",
                                             std::string(80, '-'),
-                                            "Ano 2025 5531|1.1.9|5,00|",
                                             "11067|||",
                                             "10999|||"};
     EXPECT_EQ(Relatorio(), esperado);

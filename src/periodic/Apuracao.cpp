@@ -207,7 +207,8 @@ FalhaApuracao RecusaFaixaDaDesapuracao(Sessao& s, int mes, const std::unordered_
         for (const auto& [codigo, n] : vezes) {
             p->Seek("=", {Valor(codigo)});
             if (p->NoMatch()) continue;
-            contas[codigo] = {p->Campo(P::Conta).ComoTexto(), p->Campo(db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao)).ComoDouble()};
+            contas[codigo] = {p->Campo(P::Conta).ComoTexto(),
+                              p->Campo(db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao)).ComoDouble()};
         }
     }
     auto numero = [&](long codigo) {
@@ -241,8 +242,8 @@ FalhaApuracao RecusaFaixaDaDesapuracao(Sessao& s, int mes, const std::unordered_
         }
     }
     if (!fora) return {};
-    return FalhaApuracao{kMsgDesapuracaoForaDaFaixa, Format(lista.front().dia, "00") + "/" + MesAnoApuracao(s, mes), primeira,
-                         ultima};
+    const std::string data = Format(lista.front().dia, "00") + "/" + MesAnoApuracao(s, mes);
+    return FalhaApuracao{kMsgDesapuracaoForaDaFaixa, data, primeira, ultima};
 }
 
 // ---- writing
@@ -1025,8 +1026,8 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
             }
             // Before the question, so that a yes is not asked for an undo that cannot run; the
             // run judges it again once it holds the company alone.
-            if (const FalhaApuracao f = RecusaFaixaDaDesapuracao(s, m, CodigosAnaliticos(ContasDaFaixa(s, p.ContaInicial, p.ContaFinal)));
-                f.mensagem) {
+            const std::unordered_set<long> faixa = CodigosAnaliticos(ContasDaFaixa(s, p.ContaInicial, p.ContaFinal));
+            if (const FalhaApuracao f = RecusaFaixaDaDesapuracao(s, m, faixa); f.mensagem) {
                 p.CaixaRecusada = 4;
                 apoio::Mostra(s, f.mensagem, f.t1, f.t2, f.t3);
                 return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -61,6 +62,7 @@ struct FalhaApuracao {
     int mensagem = 0;
     std::string t1, t2, t3;
     bool recuperar = false;  // the text tells to recover the year's balances (its closings undone)
+    std::function<void()> mostra;  // a refusal that shows itself (its box and its list), in place of the message
 };
 
 double R2(double v) { return Arredondado(v, 2); }
@@ -133,6 +135,7 @@ struct LancamentoLote {
     long registro = 0;
     long debite = 0, credite = 0;
     long long marcador = 0;
+    int dia = 0;
 };
 
 std::vector<LancamentoLote> LancamentosDoLote(Sessao& s, int mes, int lote) {
@@ -144,7 +147,8 @@ std::vector<LancamentoLote> LancamentosDoLote(Sessao& s, int mes, int lote) {
     for (; !t.Eof(); t.MoveNext()) {
         if (t.Campo(L::Lote).ComoLong() != lote || t.Campo(L::Mes).ComoLong() != mes) break;
         lista.push_back({static_cast<long>(t.Campo(L::Registro).ComoLong()), static_cast<long>(t.Campo(L::Debite).ComoLong()),
-                         static_cast<long>(t.Campo(L::Credite).ComoLong()), t.Bookmark()});
+                         static_cast<long>(t.Campo(L::Credite).ComoLong()), t.Bookmark(),
+                         static_cast<int>(t.Campo(L::Dia).ComoLong())});
     }
     return lista;
 }
@@ -172,6 +176,74 @@ long RemoveLancamentosApuracao(Sessao& s, ExecucaoSaldos& run, int mes, const st
         ProcessaEventos(s);
     }
     return removidos;
+}
+
+// The undo takes out of batch 992 of its month only the entries of the analytic accounts of the
+// range in its window (`codigos`): a closing made over another range would be left in part, and
+// the padlock and every later step read a month's closing as whole. Refused (before anything is
+// changed) while an entry of the month's batch 992 closed an account outside that range; the
+// refusal names the closing and the range its entries cover, from the first account they closed
+// to the last, for the person to type. Each entry moves an account its closing closed and the
+// closing's result account, which takes an entry of every account its closing closed: the side
+// met in more of the month's entries is the result account; where both sides are met as often (a
+// closing of one account), the account closed is the one whose closing column of the month holds
+// what the closing found; should that not tell them apart, both sides count as closed.
+FalhaApuracao RecusaFaixaDaDesapuracao(Sessao& s, int mes, const std::unordered_set<long>& codigos) {
+    const std::vector<LancamentoLote> lista = LancamentosDoLote(s, mes, kLoteApuracao);
+    if (lista.empty()) return {};
+    std::map<long, long> vezes;
+    for (const LancamentoLote& e : lista) {
+        if (e.debite > 0) ++vezes[e.debite];
+        if (e.credite > 0 && e.credite != e.debite) ++vezes[e.credite];
+    }
+    struct Conta {
+        std::string numero;
+        double apuracao = 0;
+    };
+    std::map<long, Conta> contas;
+    {
+        apoio::CursorProprio p(s.Fonte.BancoPlano, P::kCatalogo, "Plano");
+        p->Index("PrimaryKey");
+        for (const auto& [codigo, n] : vezes) {
+            p->Seek("=", {Valor(codigo)});
+            if (p->NoMatch()) continue;
+            contas[codigo] = {p->Campo(P::Conta).ComoTexto(),
+                              p->Campo(db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao)).ComoDouble()};
+        }
+    }
+    auto numero = [&](long codigo) {
+        const auto c = contas.find(codigo);
+        return c == contas.end() ? std::string() : c->second.numero;
+    };
+    auto apurada = [&](long codigo) {
+        const auto c = contas.find(codigo);
+        return c != contas.end() && R2(c->second.apuracao) != 0;
+    };
+    bool fora = false;
+    std::string primeira, ultima;
+    for (const LancamentoLote& e : lista) {
+        std::vector<long> fechadas;
+        if (e.debite <= 0 || e.credite <= 0 || e.debite == e.credite) {
+            fechadas.push_back(e.debite > 0 ? e.debite : e.credite);
+        } else if (vezes[e.debite] != vezes[e.credite]) {
+            fechadas.push_back(vezes[e.debite] < vezes[e.credite] ? e.debite : e.credite);
+        } else if (apurada(e.debite) != apurada(e.credite)) {
+            fechadas.push_back(apurada(e.debite) ? e.debite : e.credite);
+        } else {
+            fechadas = {e.debite, e.credite};
+        }
+        for (long codigo : fechadas) {
+            if (codigo <= 0) continue;
+            if (!codigos.count(codigo)) fora = true;
+            const std::string n = numero(codigo);
+            if (n.empty()) continue;
+            if (primeira.empty() || n < primeira) primeira = n;
+            if (ultima.empty() || n > ultima) ultima = n;
+        }
+    }
+    if (!fora) return {};
+    const std::string data = Format(lista.front().dia, "00") + "/" + MesAnoApuracao(s, mes);
+    return FalhaApuracao{kMsgDesapuracaoForaDaFaixa, data, primeira, ultima};
 }
 
 // ---- writing
@@ -256,7 +328,9 @@ bool Executa(Sessao& s, Corpo&& corpo) {
     }
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);
-    if (falha.mensagem) {
+    if (falha.mostra) {
+        falha.mostra();
+    } else if (falha.mensagem) {
         // The recovery it tells wants the year's closed months open, its closings undone; their
         // undo stops at the entries of batch 995 of a closing's month, named with the way.
         CaminhoDeVolta caminho;
@@ -871,10 +945,10 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
         if (p.Modo == ModoApurar && RecusaApuracaoPosterior(s, p)) return false;
         // An empty box of the range would be sought as an account and answered "not found" with
         // nothing after it: the person is told which box to fill.
-        p.CaixaVazia = 0;
+        p.CaixaRecusada = 0;
         for (const auto& [conta, caixa, numero] : {std::tuple{&p.ContaInicial, "Inicial", 4}, std::tuple{&p.ContaFinal, "Final", 5}})
             if (TiraEspacos(*conta).empty()) {
-                p.CaixaVazia = numero;
+                p.CaixaRecusada = numero;
                 apoio::Mostra(s, kMsgFaixaContaVazia, caixa);
                 return false;
             }
@@ -948,6 +1022,14 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
             if (RecusaApuracaoPosterior(s, p)) return false;
             if (LocalizaLancamento(s, 4, 0, m, 0, kLoteAposApuracao, true)) {
                 RecusaAposApuracao(s, p);
+                return false;
+            }
+            // Before the question, so that a yes is not asked for an undo that cannot run; the
+            // run judges it again once it holds the company alone.
+            const std::unordered_set<long> faixa = CodigosAnaliticos(ContasDaFaixa(s, p.ContaInicial, p.ContaFinal));
+            if (const FalhaApuracao f = RecusaFaixaDaDesapuracao(s, m, faixa); f.mensagem) {
+                p.CaixaRecusada = 4;
+                apoio::Mostra(s, f.mensagem, f.t1, f.t2, f.t3);
                 return false;
             }
         }
@@ -1151,6 +1233,12 @@ bool DesfazApuracao(Sessao& s, const ParametrosApuracao& p) {
         ExecucaoSaldos run(s);
         const int m = p.Mes;
         std::vector<ContaFaixa> contas = ContasDaFaixa(s, p.ContaInicial, p.ContaFinal);
+        // Judged again here, where the company is held alone, before anything is changed: between
+        // the checks and the hold another station may have typed an entry after the closing into
+        // the month (a short write, which takes no writer lock) and left the company.
+        if (LocalizaLancamento(s, 4, 0, m, 0, kLoteAposApuracao, true))
+            throw FalhaApuracao{204, "", "", "", false, [&s, &p] { RecusaAposApuracao(s, p); }};
+        if (const FalhaApuracao f = RecusaFaixaDaDesapuracao(s, m, CodigosAnaliticos(contas)); f.mensagem) throw f;
         db::Tabela& plano = *s.Fonte.TabPlano;
         db::Tabela& saldos = *s.Fonte.TabSaldosCentro;
         const int colPlano = db::PosicaoMesPlano(m, db::ColunaMes::Apuracao);

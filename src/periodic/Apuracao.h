@@ -64,6 +64,11 @@ inline constexpr int kMsgSemApuracaoADesfazer = 5621;
 // batch and date).
 inline constexpr int kMsgApuracaoAntesDoFimDoMes = 5630;
 
+// The undo of a closing whose entries (batch 992 of the month) closed accounts outside the range
+// in the window, which the undo would leave (%1 the closing's date, %2 and %3 the first and last
+// account its entries closed: the range to type).
+inline constexpr int kMsgDesapuracaoForaDaFaixa = 5736;
+
 // The values of the closing window.
 struct ParametrosApuracao {
     int Modo = ModoApurar;
@@ -74,9 +79,10 @@ struct ParametrosApuracao {
     std::string ContaInicial, ContaFinal;
     // Character i "1" when month i has the cover of batch 992 (PeriodosApurados).
     std::string PeriodosApurados;
-    // Set by the checks: the box of the range refused as empty (4 the first account, 5 the last),
-    // where the window puts the focus; 0 for any other outcome.
-    int CaixaVazia = 0;
+    // Set by the checks: the box of the range where the window puts the focus (4 the first
+    // account, 5 the last): the box refused as empty, or the first account when an undo's range
+    // leaves entries of its closing out (kMsgDesapuracaoForaDaFaixa); 0 for any other outcome.
+    int CaixaRecusada = 0;
 };
 
 // "MM/YYYY" of a month of the active year (the window's lblMesAno).

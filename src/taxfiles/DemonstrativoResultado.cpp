@@ -56,8 +56,8 @@ char Letra(int g) { return static_cast<char>(64 + g); }
 std::string Oposto(const std::string& lado) { return lado == "C" ? "D" : "C"; }
 int Digito(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
-// December asks once whether the statement shows the year's closings or the quarter's own
-// movement; in the other months the quarter's.
+// December asks once whether the statement shows the year's own movement or the quarter's; in
+// the other months the quarter's.
 void PerguntaApuracaoAnual(Sessao& s, bool& perguntada, bool& anual) {
     if (s.MesAtual != 12 || perguntada) return;
     const int r = s.Mensagens ? s.Mensagens->MostraTextoFixo("Demonstrar relatório com a apuração ANUAL ?",
@@ -88,11 +88,13 @@ std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) 
     db::Tabela& p = *s.Fonte.TabPlano;
     p.Index("Conta");
     if (p.Vazia()) return r;
-    // The statement's period is the quarter of the session's month, up to that month: the result
-    // accounts' own movement over it, the closings' entries left out, whether the year was closed
-    // by quarters, by months, only in December, or not yet at all.
+    // The statement's period is the quarter of the session's month, up to that month, or with the
+    // annual closing chosen in December the year up to it: the result accounts' own movement over
+    // it, the closings' entries left out, whether the year was closed by quarters, by months, only
+    // in December, part of the way or not yet at all.
     const int mes = std::clamp(s.MesAtual, 1, 12);
     const std::unordered_map<long, double> trimestre = MovimentosSemApuracao(s, (mes - 1) / 3 * 3 + 1, mes);
+    const std::unordered_map<long, double> ano = MovimentosSemApuracao(s, 1, mes);
     for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
         ContaDRE c;
         c.natureza = p.Campo(cp::Plano::Natureza).ComoTexto();
@@ -108,9 +110,10 @@ std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) 
         } else {
             const auto f = trimestre.find(c.codigoInterno);
             c.valor = f == trimestre.end() ? 0 : f->second;
-            // The annual closing chosen in December: every closing of the year up to the month.
-            for (int m = 1; m <= mes; ++m) c.valorAno += p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Apuracao)).ComoDouble();
-            Arredonda(c.valorAno, 2);
+            // Not the closing columns: a year closed only part of the way, or not at all, has a
+            // result beyond what its closings took out.
+            const auto a = ano.find(c.codigoInterno);
+            c.valorAno = a == ano.end() ? 0 : a->second;
         }
         const db::Valor a = p.Campo(cp::Plano::Aglutinacao);
         if (a.Nulo()) nulo = true;
@@ -191,8 +194,8 @@ ResultadoDRE CalculaDRE(Sessao& s, const std::vector<ContaDRE>& contas) {
     std::array<double, 12> totais{};
     std::vector<LinhaDRE>& l = r.linhas;
     int contasLancadas = 0;
-    // The annual question decides the amounts of every row (the year's closings or the quarter's own
-    // movement), so it is asked before the first row is read, and whenever the statement has rows
+    // The annual question decides the amounts of every row (the year's own movement or the
+    // quarter's), so it is asked before the first row is read, and whenever the statement has rows
     // to show: a company closed only on 31/12 whose statement holds no row of the closing group
     // reads its year, too, as it chooses.
     if (std::any_of(contas.begin(), contas.end(), LinhaDeResultado)) PerguntaApuracaoAnual(s, perguntada, r.anual);

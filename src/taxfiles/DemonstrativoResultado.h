@@ -27,16 +27,16 @@ struct ContaDRE {
     std::string natureza, conta, descricao, codigo, tipo, reduzido;
     long codigoInterno = 0;
     double valor = 0;     // the statement amount (see CarregaContasDRE)
-    double valorAno = 0;  // the year's closings, for the annual closing
+    double valorAno = 0;  // the year's, for the annual closing
 };
 
 // The chart in account-number order. The amount is the balance at the end of the session's month
 // for the asset and liability groups; for the others, the account's own movement from the first
 // day of the session month's quarter to that month's last day, the closings' entries (batch 992)
 // left out, a synthetic account's that of the accounts below it (core/MovimentoSemApuracao.h);
-// `valorAno`, for the annual closing chosen in December, what every closing of the year up to the
-// month recorded. A stored code longer than 5 characters is emptied and sets `modificado`; a Null
-// code sets `nulo`.
+// `valorAno`, for the annual closing chosen in December, the same from January on (the year's own
+// result, which equals what the year's closings took out once the year is closed). A stored code
+// longer than 5 characters is emptied and sets `modificado`; a Null code sets `nulo`.
 std::vector<ContaDRE> CarregaContasDRE(Sessao& sessao, bool& nulo, bool& modificado);
 
 // A code typed into the definition sheet: the new code ("" clears), or nothing when it is

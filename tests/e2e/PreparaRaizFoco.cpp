@@ -6,6 +6,11 @@
 //
 //   prepara_raiz_foco RAIZ EMPRESA ANO USUARIO
 //
+// On a root it has prepared, "apurado" after the user posts January's batch and closes January's
+// result over the accounts 3 to 4.1.4 into 2.1.1, as the closing window does:
+//
+//   prepara_raiz_foco RAIZ EMPRESA ANO USUARIO apurado
+//
 // Exit status 0 when the root is ready; 1 with the reason on standard error otherwise.
 #include <cstdio>
 #include <exception>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "core/Contas.h"
+#include "core/Datas.h"
 #include "core/Textos.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -22,11 +28,13 @@
 #include "data/Empresa.h"
 #include "data/Preferencias.h"
 #include "entries/TotaisLote.h"
+#include "periodic/Apuracao.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "posting/Processamento.h"
 
 namespace {
 
@@ -116,7 +124,7 @@ void IncluiLancamento(db::Tabela& t, int dia, long debite, long credite, const s
     t.Update();
 }
 
-void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usuario) {
+void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usuario, bool apurado) {
     ServicoMensagensRoteiro mensagens;
     RegistroErrosMemoria erros;
     TerminadorTeste fim;
@@ -137,6 +145,8 @@ void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usua
     s.AnoAtual = ano;
     s.MesAtual = 1;
     s.MoedaAtual = 0;
+    s.PeriodoAtual = "01/" + Format(ano, "0000");
+    s.DiasMesAtual = UltimoDiaMes(s.PeriodoAtual);
 
     if (!AbreGeral(s, false)) Falha("o banco geral não abriu");
     LeEmpresa(s);
@@ -146,6 +156,32 @@ void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usua
     s.MoedaAtual = 0;
     if (!AbreFonte(s, false)) Falha("os bancos da empresa não abriram");
     Verifica(mensagens, erros, "abertura da empresa");
+
+    if (apurado) {
+        EscolhaProcesso janeiro;
+        janeiro.OpcaoPeriodo = 0;
+        ParametrosProcesso pp;
+        if (ValidaParametros(s, janeiro, pp) != 0 || ContabilizaLancamentos(s, pp, true).Erros != 0)
+            Falha("o lote de janeiro não foi contabilizado");
+        mensagens.Limpa();
+        ParametrosApuracao p;
+        p.Modo = ModoApurar;
+        p.Mes = 1;
+        p.Dia = "31";
+        p.Historico = "APURACAO DO RESULTADO";
+        p.ContaResultado = "2.1.1";
+        p.ContaInicial = "3";
+        p.ContaFinal = "4.1.4";
+        p.PeriodosApurados = PeriodosApurados(s);
+        mensagens.respostaPadrao = RespostaSim;
+        if (!ValidaApuracao(s, p) || !ApuraResultado(s, p)) Falha("janeiro não foi apurado");
+        mensagens.Limpa();  // the question and the closing's message
+        Verifica(mensagens, erros, "apuração de janeiro");
+        FechaFonte(s);
+        FechaGeral(s);
+        s.Conexao.reset();
+        return;
+    }
 
     db::Tabela& plano = *s.Fonte.TabPlano;
     if (plano.RecordCount() != 1) Falha("o plano de contas da empresa não é o de uma empresa nova");
@@ -184,12 +220,12 @@ void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usua
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "uso: prepara_raiz_foco RAIZ EMPRESA ANO USUARIO\n");
+    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "apurado")) {
+        std::fprintf(stderr, "uso: prepara_raiz_foco RAIZ EMPRESA ANO USUARIO [apurado]\n");
         return 1;
     }
     try {
-        Prepara(fs::absolute(argv[1]), std::stoi(argv[2]), std::stoi(argv[3]), argv[4]);
+        Prepara(fs::absolute(argv[1]), std::stoi(argv[2]), std::stoi(argv[3]), argv[4], argc == 6);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "prepara_raiz_foco: %s\n", e.what());
         return 1;

@@ -13,6 +13,7 @@
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
 #include "periodic/ApuracaoTeste.h"
+#include "support/OutraEstacao.h"
 #include "support/RelatorioErrosTeste.h"
 #include "support/SaldosTeste.h"
 #include "periodic/Periodicos.h"
@@ -898,31 +899,166 @@ TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
                   "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1."}));
 }
 
-TEST_F(ApuracaoTeste, DesfazerFaixaMenorRecalculaACapa) {
+// Every row of the company's chart, journal, splits, covers and padlocks, to tell that nothing
+// changed.
+std::vector<std::vector<db::Valor>> FotoDaEmpresa(Sessao& s) {
+    std::vector<std::vector<db::Valor>> r;
+    for (db::Tabela* t : {s.Fonte.TabPlano.get(), s.Fonte.TabSaldosCentro.get(), s.Fonte.TabLancamentos.get(),
+                          s.Fonte.TabCentrosLancamento.get(), s.Fonte.TabCapaLote.get(), s.TabFechamento.get()}) {
+        t->Index("PrimaryKey");
+        if (t->Vazia()) continue;
+        for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
+            std::vector<db::Valor> linha;
+            for (int i = 0; i < t->Campos(); ++i) linha.push_back(t->Campo(i));
+            r.push_back(std::move(linha));
+        }
+    }
+    return r;
+}
+
+// The undo takes out only the entries of the accounts of the range in its window. A closing made
+// over a range wider than the one typed for its undo (the window proposes the last closing's) is
+// refused, by the checks before the question and by the run itself, naming the closing and the
+// range its entries cover, nothing changed; typed with that range, the undo leaves nothing of it.
+// Where the entries' accounts all lie in the range typed, the undo runs though the closing's range
+// was wider. The account a closing closed is told from its result account in a closing of one
+// account too (both met once: the closing column tells them apart), and where an account's centres
+// offset each other (its two entries, its closing column at 0, the result account met in more).
+struct FaixaDaDesapuracao {
+    const char* nome;
+    // March: debit, credit, amount, and the centre of the side of the account with centres
+    std::vector<std::tuple<long, long, double, std::string>> lancamentos;
+    size_t apuracao;                                          // the closing's entries
+    std::string de, ate;                                      // the range typed for the undo
+    std::string primeira, ultima;                             // named: empty when accepted
+};
+void PrintTo(const FaixaDaDesapuracao& c, std::ostream* os) { *os << c.nome; }
+
+class FaixaDaDesapuracaoTeste : public ApuracaoTeste, public ::testing::WithParamInterface<FaixaDaDesapuracao> {
+public:
+    using ApuracaoTeste::kAluguel, ApuracaoTeste::kCaixa, ApuracaoTeste::kSalarios, ApuracaoTeste::kVendas;
+};
+
+TEST_P(FaixaDaDesapuracaoTeste, FaixaQueDeixaLancamentosDaApuracaoRecusada) {
+    const FaixaDaDesapuracao& k = GetParam();
     Sessao& s = *sessao;
-    Posta(3, kSalarios, kCaixa, 150);
-    Posta(3, kCaixa, kVendas, 80);
-    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
-    EXPECT_DOUBLE_EQ(LeCapa(s, 3, kLoteApuracao)->TotalDebito, 230);
-    ParametrosApuracao p = Parametros(3, "4", "4.2");
+    for (const auto& [d, c, v, centro] : k.lancamentos) {
+        if (d == kAluguel) Posta(3, d, c, v, {{centro, v}});
+        else if (c == kAluguel) Posta(3, d, c, v, {}, {{centro, v}});
+        else Posta(3, d, c, v);
+    }
+
+    const auto movimento = MovimentoPostado(12);
+    ParametrosApuracao apura = Parametros(3, "3", "4.2");
+    ASSERT_TRUE(ExecutaApuracao(s, apura));
+    const auto apuracao = Lote(3, kLoteApuracao);
+    ASSERT_EQ(apuracao.size(), k.apuracao);
+    const auto antes = FotoDaEmpresa(s);
+
+    ParametrosApuracao p = Parametros(3, k.de, k.ate);
     p.Modo = ModoDesapurar;
-    ASSERT_TRUE(DesfazApuracao(s, p));
-    const auto capa = LeCapa(s, 3, kLoteApuracao);
-    ASSERT_TRUE(capa);
-    EXPECT_DOUBLE_EQ(capa->TotalDebito, 80);
-    EXPECT_DOUBLE_EQ(capa->TotalCredito, 80);
-    EXPECT_DOUBLE_EQ(capa->Valor, 80);
-    EXPECT_EQ(capa->Situacao, "F");
-    ASSERT_EQ(Lote(3, kLoteApuracao).size(), 1u);
-    EXPECT_DOUBLE_EQ(Saldo(kSalarios, 3), 150);
-    EXPECT_DOUBLE_EQ(Apuracao(kSalarios, 3), 0);
-    EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 80);
+    if (!k.primeira.empty()) {
+        const std::string texto =
+            "A apuração do resultado de 31/03/2024 não pode ser desfeita com essa faixa de contas: ela tem lançamentos "
+            "(lote 992) em contas fora da faixa, que a desapuração deixaria, e desfeita só em parte ela continuaria a "
+            "valer como inteira para o cadeado e para os processos seguintes.\n\nOs lançamentos dessa apuração vão da "
+            "conta " + k.primeira + " à conta " + k.ultima + ": informe em Grupo de Contas Inicial " + k.primeira +
+            " e Final " + k.ultima + " e execute de novo. Nada foi desfeito.";
+        // The window's step: refused before the question, the focus sent to the range's first box.
+        mensagens.Limpa();
+        EXPECT_FALSE(ExecutaApuracao(s, p));
+        ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMsgDesapuracaoForaDaFaixa}));
+        EXPECT_EQ(mensagens.chamadas[0].texto, texto);
+        EXPECT_EQ(p.CaixaRecusada, 4);
+        EXPECT_TRUE(FotoDaEmpresa(s) == antes);
+        EXPECT_FALSE(s.Fonte.BancoPlano->Exclusivo());
+        // The run judges it by itself, inside its transaction, before it changes anything.
+        mensagens.Limpa();
+        EXPECT_FALSE(DesfazApuracao(s, p));
+        ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMsgDesapuracaoForaDaFaixa}));
+        EXPECT_EQ(mensagens.chamadas[0].texto, texto);
+        EXPECT_TRUE(FotoDaEmpresa(s) == antes);
+        // The range named.
+        p = Parametros(3, k.primeira, k.ultima);
+        p.Modo = ModoDesapurar;
+    }
+    // Nothing of the closing is left.
+    mensagens.Limpa();
+    ASSERT_TRUE(ExecutaApuracao(s, p));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1178, 1216}));
+    EXPECT_EQ(mensagens.chamadas[1].textos[0], std::to_string(apuracao.size()));
+    EXPECT_EQ(p.CaixaRecusada, 0);
+    EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
+    EXPECT_FALSE(LeCapa(s, 3, kLoteApuracao));
+    EXPECT_EQ(MovimentoPostado(12), movimento);
+    for (long conta : {kCaixa, kResultado, kReceitas, kVendas, kDespesas, kSalarios, kAluguel})
+        EXPECT_DOUBLE_EQ(Apuracao(conta, 3), 0) << conta;
+    EXPECT_DOUBLE_EQ(Saldo(kResultado, 3), 0);
+}
+
+using T = FaixaDaDesapuracaoTeste;
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FaixaDaDesapuracaoTeste,
+    ::testing::Values(
+        FaixaDaDesapuracao{"VariasContas",
+                           {{T::kSalarios, T::kCaixa, 150, ""}, {T::kCaixa, T::kVendas, 80, ""}, {T::kAluguel, T::kCaixa, 300, "01.001"}},
+                           3, "4", "4.2", "3.1", "4.2"},
+        FaixaDaDesapuracao{"UmaConta", {{T::kCaixa, T::kVendas, 80, ""}}, 1, "4", "4.2", "3.1", "3.1"},
+        FaixaDaDesapuracao{"UmaContaDoOutroLado", {{T::kSalarios, T::kCaixa, 150, ""}}, 1, "3", "3.2", "4.1", "4.1"},
+        FaixaDaDesapuracao{"CentrosQueSeAnulam",
+                           {{T::kAluguel, T::kCaixa, 100, "01.001"}, {T::kCaixa, T::kAluguel, 100, "01.002"}, {T::kCaixa, T::kVendas, 80, ""}},
+                           3, "4", "4.2", "3.1", "4.2"},
+        FaixaDaDesapuracao{"FaixaDosLancamentos", {{T::kCaixa, T::kVendas, 80, ""}, {T::kSalarios, T::kCaixa, 150, ""}}, 2, "3.1", "4.1", "", ""}),
+    [](const ::testing::TestParamInfo<FaixaDaDesapuracao>& i) { return std::string(i.param.nome); });
+
+// Between the undo's checks and the company held alone, another station may type an entry after
+// the closing into the month (a short write, without the writer lock) and leave the company: the
+// run finds it before it changes anything, and refuses as the checks do (204, the entry listed).
+TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesapuracao) {
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 10);
+    ParametrosApuracao apura = Parametros(3);
+    ASSERT_TRUE(ExecutaApuracao(s, apura));
+    const auto antes = FotoDaEmpresa(s);
+    MensagensComAcao<> pergunta;
+    pergunta.respostaPadrao = RespostaSim;
+    long digitado = 0;
+    pergunta.aoMostrar = [&](int numero) {
+        if (numero == 1178) digitado = IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    };
+    s.Mensagens = &pergunta;
+    ParametrosApuracao p = Parametros(3);
+    p.Modo = ModoDesapurar;
+    EXPECT_FALSE(ExecutaApuracao(s, p));
+    s.Mensagens = &mensagens;
+    ASSERT_EQ(pergunta.Numeros(), (std::vector<int>{1178, 204}));
+    EXPECT_EQ(pergunta.chamadas[1].texto,
+              "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes o lançamento do lote 995 (após "
+              "apuração) de 03/2024, listado no relatório de erros: escolha 03/2024 em Seleção > Período de "
+              "lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), "
+              "descontabilize-o e marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca "
+              "para Deleção) e elimine-o em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo); depois "
+              "desfaça a apuração de 31/03/2024 (Processo > Apuração de resultado > Desapuração); quando a fizer de "
+              "novo, digite de novo no lote 995 o lançamento listado.");
+    EXPECT_EQ(LinhasRelatorioErros(s),
+              (std::vector<std::string>{
+                  "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
+                  "digite-os de novo no lote 995 depois de feitas de novo as apurações:",
+                  "31/03/2024, lançamento " + Format(digitado, "000000") +
+                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1."}));
+    // Nothing of the closing undone: the world as it stood at the question, with the entry typed.
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    t.Seek("=", {db::Valor(digitado)});
+    ASSERT_FALSE(t.NoMatch());
+    t.Delete();
+    EXPECT_TRUE(FotoDaEmpresa(s) == antes);
 }
 
 // The closing amount of a group is the signed sum, by its nature, of its analytic accounts': a
 // range typed from analytic accounts gives the groups above it theirs (and their centre rows);
-// two closings of one month over two ranges add up in their common group, and an undo takes off
-// only its own.
+// two closings of one month over two ranges add up in their common group; the undo of one of them
+// alone would leave the other's entries, and is refused; undone together, the groups are back at 0.
 TEST_F(ApuracaoTeste, GruposAcimaDaFaixaSomamAsApuracoesDosFilhos) {
     Sessao& s = *sessao;
     for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kDespesas, c);
@@ -962,13 +1098,16 @@ TEST_F(ApuracaoTeste, GruposAcimaDaFaixaSomamAsApuracoesDosFilhos) {
     }
     ParametrosApuracao p = Parametros(3, "3.1", "3.1");
     p.Modo = ModoDesapurar;
-    ASSERT_TRUE(DesfazApuracao(s, p));
+    mensagens.Limpa();
+    EXPECT_FALSE(DesfazApuracao(s, p));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMsgDesapuracaoForaDaFaixa}));
+    EXPECT_EQ(mensagens.chamadas[0].textos, (V{"31/03/2024", "3.1", "4.2"}));
     {
-        SCOPED_TRACE("desfeita 3.1");
-        EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 0);
-        confere({-40, 450, 150, 120, 180});
+        SCOPED_TRACE("recusada 3.1");
+        EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 500);
+        confere({460, 450, 150, 120, 180});
     }
-    p = Parametros(3, "3.2", "4.2");
+    p = Parametros(3, "3.1", "4.2");
     p.Modo = ModoDesapurar;
     ASSERT_TRUE(DesfazApuracao(s, p));
     {

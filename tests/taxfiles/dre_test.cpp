@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "data/CamposTabelas.h"
+#include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -243,11 +246,13 @@ TEST_F(DRECodigos, TrimestreDoMesSemOsLancamentosDaApuracao) {
     EXPECT_DOUBLE_EQ(lucros->valor, 2090);
 }
 
-// The demo company closed once or more in the year: the statement of December takes every
-// closing of the year when the annual closing is chosen; when it is not, and in any other month,
-// what the result accounts moved from the first day of the session month's quarter to that
-// month's end, the closings' entries left out, whichever closings the year holds (a synthetic
-// account, what the accounts below it moved). Each read from the posted lines.
+// The demo company closed in the year, only up to 30/09, or never: the statement of December shows
+// the year's own result when the annual closing is chosen (what the result accounts moved from
+// January to December, the closings' entries left out), which equals what the year's closings took
+// out of them once the year is closed; when it is not, and in any other month, what the result
+// accounts moved from the first day of the session month's quarter to that month's end, the
+// closings' entries left out, whichever closings the year holds (a synthetic account, what the
+// accounts below it moved). Each read from the posted lines.
 TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
     struct Caso {
         const char* nome;
@@ -264,7 +269,13 @@ TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
                           Caso{"trimestral, anual", {3, 6, 9, 12}, RespostaSim, 1},
                           Caso{"trimestral, do trimestre", {3, 6, 9, 12}, RespostaNao, 10},
                           Caso{"trimestral sem linha da apuração, anual", {3, 6, 9, 12}, RespostaSim, 1, false},
-                          Caso{"mensal, anual", mensais, RespostaSim, 1}, Caso{"mensal, do trimestre", mensais, RespostaNao, 10}}) {
+                          Caso{"mensal, anual", mensais, RespostaSim, 1}, Caso{"mensal, do trimestre", mensais, RespostaNao, 10},
+                          Caso{"fechado até 30/09, anual", {3, 6, 9}, RespostaSim, 1},
+                          Caso{"fechado até 30/09, do trimestre", {3, 6, 9}, RespostaNao, 10},
+                          Caso{"fechado até 30/09 sem linha da apuração, anual", {3, 6, 9}, RespostaSim, 1, false},
+                          Caso{"nunca fechado, anual", {}, RespostaSim, 1},
+                          Caso{"nunca fechado, do trimestre", {}, RespostaNao, 10},
+                          Caso{"nunca fechado sem linha da apuração, anual", {}, RespostaSim, 1, false}}) {
         SCOPED_TRACE(k.nome);
         SessaoDemo demo(12, 300);
         Sessao& s = demo.S();
@@ -275,13 +286,27 @@ TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
         const auto trecho = demo.MovimentoSemApuracao(k.de, 12);
         const auto quarto = demo.MovimentoSemApuracao(10, 12);
 
+        // what the year's closings took out of each account
+        std::map<std::string, double> apurado;
+        {
+            db::Tabela& p = *s.Fonte.TabPlano;
+            p.Index("Conta");
+            for (p.MoveFirst(); !p.Eof(); p.MoveNext())
+                for (int m = 1; m <= 12; ++m)
+                    apurado[p.Campo(db::campos::Plano::Conta).ComoTexto()] +=
+                        p.Campo(db::PosicaoMesPlano(m, db::ColunaMes::Apuracao)).ComoDouble();
+        }
+        const bool anoFechado = !k.apuracoes.empty() && k.apuracoes.back() == 12;
+
         bool nulo = false, modificado = false;
         std::vector<ContaDRE> contas = CarregaContasDRE(s, nulo, modificado);
         double esperado = 0;
-        int resultado = 0;
+        int resultado = 0, apuradas = 0;
         for (ContaDRE& c : contas) {
             if (c.tipo != "A" || c.conta.empty() || c.conta[0] < '3') continue;
             EXPECT_NEAR(c.valorAno, ano.at(c.conta), 0.005) << c.conta;
+            if (anoFechado) EXPECT_NEAR(c.valorAno, apurado.at(c.conta), 0.005) << c.conta;
+            if (apurado.at(c.conta) != 0) ++apuradas;
             EXPECT_NEAR(c.valor, quarto.at(c.conta), 0.005) << c.conta;
             // revenue in the gross revenue, expenses in the operating expenses
             c.codigo = c.natureza == "C" ? "ROB1" : "DOP1";
@@ -289,6 +314,7 @@ TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
             if (trecho.at(c.conta) != 0) ++resultado;
         }
         ASSERT_GT(resultado, 3);
+        if (anoFechado) EXPECT_GT(apuradas, 3);
         // a closing row after every other: December asks the annual question before the first
         // row; without one, December asks it all the same
         if (k.linhaApuracao) {

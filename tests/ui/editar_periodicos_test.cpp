@@ -28,7 +28,9 @@
 #include <QTest>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -224,6 +226,84 @@ private slots:
             QVERIFY(LeCapa(S(), 12, kLoteApuracao));
             j.close();
         }
+    }
+
+    // The undo with the range the window proposes (the last closing's settings), narrower than the
+    // range December was closed over: refused with the range its entries cover, and the focus in
+    // the first account's box with its text selected, so that the person types that range over it
+    // (Enter takes the last account's box); then the undo leaves nothing of the closing.
+    void DesapuracaoComFaixaMenorFocaAContaInicial() {
+        const auto [resultado, ultima] = Contas();
+        QVERIFY(demo_->ApuraExercicio());
+        // What the closing's entries closed: every side but the result account.
+        namespace L = db::campos::Lancamentos;
+        namespace P = db::campos::Plano;
+        std::map<long, std::string> numeros;
+        long codigoResultado = 0;
+        db::Tabela& pl = *S().Fonte.TabPlano;
+        pl.Index("Conta");
+        for (pl.MoveFirst(); !pl.Eof(); pl.MoveNext()) {
+            numeros[static_cast<long>(pl.Campo(P::Codigo).ComoLong())] = pl.Campo(P::Conta).ComoTexto();
+            if (pl.Campo(P::Conta).ComoTexto() == resultado) codigoResultado = static_cast<long>(pl.Campo(P::Codigo).ComoLong());
+        }
+        std::string primeira, ultimaFechada;
+        long lancamentos = 0;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            if (t.Campo(L::Lote).ComoLong() != kLoteApuracao || t.Campo(L::Mes).ComoLong() != 12) continue;
+            ++lancamentos;
+            for (int lado : {L::Debite, L::Credite}) {
+                const long codigo = static_cast<long>(t.Campo(lado).ComoLong());
+                if (codigo == codigoResultado) continue;
+                const std::string n = numeros[codigo];
+                if (primeira.empty() || n < primeira) primeira = n;
+                if (n > ultimaFechada) ultimaFechada = n;
+            }
+        }
+        QVERIFY(lancamentos > 3);
+        QVERIFY(primeira < "4");
+        QVERIFY(GravaConfiguracaoProcesso(S(), "Apuracao", {resultado, "4", ultima, "Apuração do Resultado"}));
+
+        pcsApuracao j(S());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.Abas()->setCurrentIndex(1);
+        QCOMPARE(j.Modo(), 2);
+        QCOMPARE(j.Texto(4)->text(), QStringLiteral("4"));
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{kMsgDesapuracaoForaDaFaixa});
+        QCOMPARE(demo_->mensagens.chamadas[0].texto,
+                 "A apuração do resultado de 31/12/" + std::to_string(demo_->Ano()) +
+                     " não pode ser desfeita com essa faixa de contas: ela tem lançamentos (lote 992) em contas fora "
+                     "da faixa, que a desapuração deixaria, e desfeita só em parte ela continuaria a valer como "
+                     "inteira para o cadeado e para os processos seguintes.\n\nOs lançamentos dessa apuração vão da "
+                     "conta " + primeira + " à conta " + ultimaFechada + ": informe em Grupo de Contas Inicial " +
+                     primeira + " e Final " + ultimaFechada + " e execute de novo. Nada foi desfeito.");
+        QVERIFY(LeCapa(S(), 12, kLoteApuracao));
+        QTRY_VERIFY(j.Texto(4)->hasFocus());
+        QTRY_COMPARE(j.Texto(4)->selectedText(), j.Texto(4)->text());
+        // typed over, as a person does after the box
+        QTest::keyClicks(j.Texto(4), QString::fromStdString(primeira));
+        QTest::keyClick(j.Texto(4), Qt::Key_Return);
+        QTRY_VERIFY(j.Texto(5)->hasFocus());
+        QTRY_COMPARE(j.Texto(5)->selectedText(), j.Texto(5)->text());
+        QTest::keyClicks(j.Texto(5), QString::fromStdString(ultimaFechada));
+        QTest::keyClick(j.Texto(5), Qt::Key_Return);
+        QCOMPARE(j.Texto(4)->text().toStdString(), primeira);
+        QCOMPARE(j.Texto(5)->text().toStdString(), ultimaFechada);
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(j.Executar(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), (std::vector<int>{1178, 1216}));
+        QCOMPARE(demo_->mensagens.chamadas[1].textos[0], std::to_string(lancamentos));
+        QVERIFY(!LeCapa(S(), 12, kLoteApuracao));
+        // the run opened the company again: its tables anew
+        db::Tabela& depois = *S().Fonte.TabLancamentos;
+        depois.Index("LoteMêsDia");
+        depois.Seek("=", {db::Valor(kLoteApuracao), db::Valor(12)});
+        QVERIFY(depois.NoMatch());
+        j.close();
     }
 
     void ConsultaNaoGravaERecusaSemAcesso() {

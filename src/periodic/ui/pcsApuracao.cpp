@@ -246,7 +246,7 @@ void pcsApuracao::Executa() {
     const bool ok = ExecutaApuracao(s_, p);
     txt_[4]->setText(Q(p.ContaInicial));
     txt_[5]->setText(Q(p.ContaFinal));
-    if (p.CaixaVazia == 4 || p.CaixaVazia == 5) txt_[static_cast<size_t>(p.CaixaVazia)]->setFocus(Qt::OtherFocusReason);
+    if (p.CaixaRecusada == 4 || p.CaixaRecusada == 5) txt_[static_cast<size_t>(p.CaixaRecusada)]->setFocus(Qt::OtherFocusReason);
     if (!ok) return;
     if (p.Modo == ModoApurar) {
         QDialog::accept();

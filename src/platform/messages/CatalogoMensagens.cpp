@@ -844,6 +844,11 @@ constexpr DefMensagem kMensagens[] = {
      "Conta %1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o que ela "
      "tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos iniciais, "
      "o saldo inicial) ficou no centro 00.000."},
+    {5736, T::Aviso, B::Ok,
+     "A apuração do resultado de %1 não pode ser desfeita com essa faixa de contas: ela tem lançamentos (lote 992) em "
+     "contas fora da faixa, que a desapuração deixaria, e desfeita só em parte ela continuaria a valer como inteira "
+     "para o cadeado e para os processos seguintes.\n\nOs lançamentos dessa apuração vão da conta %2 à conta %3: "
+     "informe em Grupo de Contas Inicial %2 e Final %3 e execute de novo. Nada foi desfeito."},
     {5746, T::Informacao, B::Ok, "Conversão de moeda: contas e centros de custo convertidos com ajustes no destino"},
     {5747, T::Informacao, B::Ok,
      "Conta %1: não tem centros de custo na origem e os tinha no destino; no destino deixou de tê-los, e as suas "

@@ -934,7 +934,8 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                            !apuradas.empty()) {
                     // The undo of each refuses while its month holds entries of batch 995.
                     lista = TirarAposApuracao(s, kMsgSemApuracaoADesfazer, s.AnoAtual, apuradas);
-                    const std::string tirar = lista.AposApuracao ? "; " + lista.Texto : std::string();
+                    const std::string tirar =
+                        lista.AposApuracao ? "; " + lista.Texto + DigitarDeNovo(lista, s.AnoAtual) : std::string();
                     caminho = "\n\nApurações do ano, da última para a primeira: " +
                               DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
                               (apuradas.size() == 1 ? std::string(": escolha o seu mês para desfazê-la")

@@ -883,7 +883,8 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
 }
 
 // The undo of a month without a closing, nothing closed from it on: the year's closings are named
-// to undo, and the entries of batch 995 of their months to take out before.
+// to undo, and the entries of batch 995 of their months to take out before and to type again, each
+// month's after its closing is made again.
 TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
     Sessao& s = *sessao;
     s.RelogioSistema = RelogioParado();
@@ -908,7 +909,9 @@ TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
               "sob 05/03/2025 14:22:07: para cada um desses meses, escolha-o em Seleção > Período de lançamento, abra "
               "o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
               "descontabilize-os e marque-os para exclusão (ferramentas Contabilizar e Deleção) e elimine-os em "
-              "Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo).");
+              "Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo); digite de novo "
+              "no lote 995 os lançamentos listados de cada mês logo depois de feita de novo a apuração desse mês, "
+              "antes da seguinte.");
     EXPECT_EQ(LinhasListaAposApuracao(s),
               (std::vector<std::string>{
                   "05/03/2025 14:22:07, mensagem 5621: apurações de 30/06/2024 e 31/03/2024.",

@@ -1023,6 +1023,10 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
                   "listado de 05/2024.");
     ASSERT_TRUE(ListouUmLancamento(visor, "31/05/2024, lançamento "));
     EXPECT_NE(BlocosLista(visor.vistos[0]).back()[2].find("valor 7,00"), std::string::npos);
+    // The block names the slot its closing is in.
+    EXPECT_EQ(BlocosLista(visor.vistos[0]).back()[0], "05/03/2025 14:22:07, mensagem " +
+                                                          std::to_string(kMensagemDestinoFechado) +
+                                                          ": apuração de 31/05/2024, moeda 1.");
     // An earlier month closed: the month's conversion leaves it as it is, but converted openings
     // would change every month of the slot.
     db::Tabela& f = *s.TabFechamento;

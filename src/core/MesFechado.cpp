@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <ctime>
 #include <tuple>
 
 #include "core/Datas.h"
@@ -178,22 +179,31 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
         t.Seek(">=", {kLoteAposApuracao});
         for (; !t.NoMatch() && !t.Eof() && t.Campo(L::Lote).ComoLong() == kLoteAposApuracao; t.MoveNext()) {
             Lido d;
-            d.l.Registro = static_cast<long>(t.Campo(L::Registro).ComoLong());
-            d.l.Mes = static_cast<int>(t.Campo(L::Mes).ComoLong());
-            d.l.Dia = static_cast<int>(t.Campo(L::Dia).ComoLong());
-            d.l.Valor = t.Campo(L::Valor).ComoDouble();
-            d.debite = static_cast<long>(t.Campo(L::Debite).ComoLong());
-            d.credite = static_cast<long>(t.Campo(L::Credite).ComoLong());
-            auto historico = [&](int h1, int h2) {
-                std::string h = TiraEspacos(t.Campo(h1).ComoTexto());
-                const std::string c = TiraEspacos(t.Campo(h2).ComoTexto());
-                if (!c.empty()) h += (h.empty() ? "" : " ") + c;
-                return h;
+            auto texto = [&](int campo) {
+                const db::Valor v = t.Campo(campo);
+                return v.Nulo() ? std::string() : TiraEspacos(v.ComoTexto());
             };
-            const std::string hd = d.debite ? historico(L::HstDebi1, L::HstDebi2) : std::string();
-            const std::string hc = d.credite ? historico(L::HstCred1, L::HstCred2) : std::string();
-            d.l.Historico = hd.empty() ? hc : hc.empty() || hc == hd ? hd : hd + " / " + hc;
-            d.dividido = t.Campo(L::CentroDebi).ComoTexto() == "S" || t.Campo(L::CentroCred).ComoTexto() == "S";
+            auto numero = [&](int campo) {
+                const db::Valor v = t.Campo(campo);
+                return v.Nulo() ? 0L : static_cast<long>(v.ComoLong());
+            };
+            d.l.Registro = numero(L::Registro);
+            d.l.Mes = static_cast<int>(numero(L::Mes));
+            d.l.Dia = static_cast<int>(numero(L::Dia));
+            d.l.Valor = t.Campo(L::Valor).Nulo() ? 0 : t.Campo(L::Valor).ComoDouble();
+            d.l.Documento = texto(L::Documento);
+            d.debite = numero(L::Debite);
+            d.credite = numero(L::Credite);
+            if (d.debite) {
+                d.l.Historico[1] = texto(L::HstDebi1);
+                d.l.Historico[2] = texto(L::HstDebi2);
+            }
+            if (d.credite) {
+                d.l.Historico[3] = texto(L::HstCred1);
+                d.l.Historico[4] = texto(L::HstCred2);
+            }
+            d.l.Participante = numero(L::Participante);
+            d.dividido = texto(L::CentroDebi) == "S" || texto(L::CentroCred) == "S";
             lidos.push_back(std::move(d));
         }
     });
@@ -208,11 +218,15 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
             std::vector<std::string> debito, credito;
             for (; !c.Eof() && c.Campo(CL::Lancamento).ComoLong() == d.l.Registro; c.MoveNext())
                 (c.Campo(CL::Lado).ComoTexto() == "D" ? debito : credito)
-                    .push_back(c.Campo(CL::Centro).ComoTexto() + " " + Format(c.Campo(CL::Valor).ComoDouble(), "#,##0.00"));
-            std::vector<std::string> partes;
-            if (!debito.empty()) partes.push_back("débito: " + ListaComE(debito));
-            if (!credito.empty()) partes.push_back("crédito: " + ListaComE(credito));
-            d.l.Divisao = partes.empty() ? std::string() : partes.size() == 1 ? partes[0] : partes[0] + "; " + partes[1];
+                    .push_back(TiraEspacos(c.Campo(CL::Centro).ComoTexto()) + " " +
+                               Format(c.Campo(CL::Valor).ComoDouble(), "#,##0.00"));
+            auto junta = [](const std::vector<std::string>& partes) {
+                std::string r;
+                for (const std::string& p : partes) r += (r.empty() ? "" : "; ") + p;
+                return r;
+            };
+            d.l.CentrosDebito = junta(debito);
+            d.l.CentrosCredito = junta(credito);
         }
     });
     // The accounts, by their codes, from the chart of the same year.
@@ -237,7 +251,7 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
-std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, bool listados) {
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& sob) {
     const bool um = quantidade == 1;
     const std::string o = um ? "o" : "os";
     const std::string lista = ListaMesesAno(meses, ano);
@@ -245,51 +259,83 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
     const std::string mes = meses.size() == 1 ? "escolha " + lista + " em Seleção > Período de lançamento, "
                                               : "para cada um desses meses, escolha-o em Seleção > Período de "
                                                 "lançamento, ";
-    const std::string onde = listados ? std::string(", listado") + (um ? "" : "s") + " no relatório de erros" : "";
+    const std::string onde = sob.empty() ? std::string()
+                                         : std::string(um ? ", listado" : ", listados") + " em " +
+                                               kArquivoListaAposApuracao + ", sob " + sob;
+    // The batch window opens read-only: its tools are grey until "Editar" is pressed.
     return "tire antes " + quais + " do lote 995 (após apuração) de " + lista + onde + ": " + mes +
-           "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-" + o +
-           " e marque-" + o + " para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para "
-           "Deleção) e elimine-" + o + " em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo)";
-}
-
-void GravaRelatorioAposApuracao(Sessao& s, int ano, const std::vector<LancamentoAposApuracao>& lancamentos) {
-    // A run whose own report is open (a diagnosis that words the way back among its findings)
-    // gets the entries among its lines: opening the report afresh would take its lines away.
-    const bool daExecucao = s.ArquivoErros && s.ArquivoErros->Aberto();
-    if (!daExecucao) AbreRelatorioErros(s);
-    try {
-        GravaMensagemErros(s, kMsgRelatorioAposApuracao);
-        for (const LancamentoAposApuracao& l : lancamentos) {
-            std::string contas;
-            if (!l.Debito.empty()) contas = "débito " + l.Debito;
-            if (!l.Credito.empty()) contas += (contas.empty() ? "crédito " : ", crédito ") + l.Credito;
-            std::string resto = contas;
-            if (!l.Historico.empty()) resto += "; histórico: " + l.Historico;
-            if (!l.Divisao.empty()) resto += "; centros de custo do " + l.Divisao;
-            const std::string data = Format(l.Dia, "00") + "/" + MesAno(l.Mes, ano);
-            GravaMensagemErros(s, kMsgLinhaAposApuracao, data + ", lançamento " + Format(l.Registro, "000000"),
-                               Format(l.Valor, "#,##0.00"), resto);
-        }
-    } catch (...) {
-        if (!daExecucao) FechaRelatorioErros(s);
-        throw;
-    }
-    if (!daExecucao) FechaRelatorioErros(s);
-}
-
-void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
-    if (caminho.AposApuracao > 0 && caminho.Listados) MostraRelatorioErros(s);
+           "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
+           "descontabilize-" + o + " e marque-" + o + " para exclusão (ferramentas Contabilizar e Deleção) e elimine-" +
+           o + " em Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo)";
 }
 
 namespace {
 
-// The entries of batch 995 in the months of `apuracoes`, written to the error report (`listados`
-// false when that failed: the failure is reported); none when they cannot be read (the undo's own
-// refusal then names them).
-std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int empresa, int ano, int moeda,
-                                                         const std::vector<ApuracaoLote992>& apuracoes, bool& listados) {
-    listados = false;
-    std::vector<LancamentoAposApuracao> todos, r;
+// The computer's clock (or the session's, in tests) to the second, as a block's heading gives it.
+std::string MomentoAgora(const Sessao& s) {
+    double serial = 0;
+    if (s.RelogioSistema) {
+        serial = s.RelogioSistema();
+    } else {
+        const std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        serial = static_cast<double>(SerialDeDia(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)) +
+                 (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
+    }
+    return FormatDataHora(serial, "dd/mm/yyyy hh:nn:ss");
+}
+
+std::string TextoLista(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
+                       const std::string& t3 = "") {
+    return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2, t3) : MontaTextoMensagem(numero, t1, t2, t3);
+}
+
+}  // namespace
+
+std::string GravaListaAposApuracao(Sessao& s, int mensagem, int empresa, int ano, int moeda,
+                                   const std::vector<ApuracaoLote992>& apuracoes,
+                                   const std::vector<LancamentoAposApuracao>& lancamentos) {
+    const std::string sob = MomentoAgora(s);
+    std::string quais = (apuracoes.size() == 1 ? "apuração de " : "apurações de ") + DatasApuracoesADesfazer(apuracoes, ano);
+    if (moeda != 0) quais += ", moeda " + std::to_string(moeda);
+    std::vector<std::string> linhas{TextoLista(s, kMsgBlocoAposApuracao, sob, std::to_string(mensagem), quais),
+                                    TextoLista(s, kMsgRelatorioAposApuracao)};
+    for (const LancamentoAposApuracao& l : lancamentos) {
+        std::string contas;
+        if (!l.Debito.empty()) contas = "débito " + l.Debito;
+        if (!l.Credito.empty()) contas += (contas.empty() ? "crédito " : ", crédito ") + l.Credito;
+        const std::string data = Format(l.Dia, "00") + "/" + MesAno(l.Mes, ano);
+        linhas.push_back(TextoLista(s, kMsgLinhaAposApuracao, data + ", lançamento " + Format(l.Registro, "000000"),
+                                    Format(l.Valor, "#,##0.00"), contas));
+        if (!l.Documento.empty()) linhas.push_back(TextoLista(s, kMsgDocumentoAposApuracao, l.Documento));
+        for (int h = 1; h <= 4; ++h)
+            if (!l.Historico[static_cast<size_t>(h)].empty())
+                linhas.push_back(TextoLista(s, kMsgHistoricoAposApuracao, h <= 2 ? "débito" : "crédito",
+                                            std::to_string(h <= 2 ? h : h - 2), l.Historico[static_cast<size_t>(h)]));
+        if (l.Participante) linhas.push_back(TextoLista(s, kMsgParticipanteAposApuracao, std::to_string(l.Participante)));
+        if (!l.CentrosDebito.empty()) linhas.push_back(TextoLista(s, kMsgCentrosAposApuracao, "débito", l.CentrosDebito));
+        if (!l.CentrosCredito.empty())
+            linhas.push_back(TextoLista(s, kMsgCentrosAposApuracao, "crédito", l.CentrosCredito));
+    }
+    AcrescentaBloco(CaminhoListaAposApuracao(s, empresa), linhas);
+    return sob;
+}
+
+void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
+    if (caminho.AposApuracao > 0 && caminho.Listados) MostraRelatorioErros(s, caminho.Arquivo);
+}
+
+namespace {
+
+// The entries of batch 995 in the months of `apuracoes`, listed under a block of message
+// `mensagem` (`r.Listados` false when that failed: the failure is reported); none when they
+// cannot be read (the undo's own refusal then names them).
+std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moeda,
+                                                         const std::vector<ApuracaoLote992>& apuracoes,
+                                                         CaminhoDeVolta& r) {
+    r.Listados = false;
+    std::vector<LancamentoAposApuracao> todos, apos;
     try {
         todos = LancamentosAposApuracao(s, empresa, ano, moeda);
     } catch (const std::exception&) {
@@ -297,76 +343,122 @@ std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int empresa,
     }
     for (const LancamentoAposApuracao& l : todos)
         if (std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == l.Mes; }))
-            r.push_back(l);
-    if (r.empty()) return r;
+            apos.push_back(l);
+    if (apos.empty()) return apos;
+    for (const LancamentoAposApuracao& l : apos)
+        if (r.PorMes.empty() || r.PorMes.back().first != l.Mes) r.PorMes.emplace_back(l.Mes, 1);
+        else ++r.PorMes.back().second;
     try {
-        GravaRelatorioAposApuracao(s, ano, r);
-        listados = true;
+        r.Sob = GravaListaAposApuracao(s, mensagem, empresa, ano, moeda, apuracoes, apos);
+        r.Arquivo = CaminhoListaAposApuracao(s, empresa).string();
+        r.Listados = true;
     } catch (const std::exception& e) {
+        r.Sob.clear();
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
-    return r;
+    return apos;
 }
 
-std::vector<int> MesesDe(const std::vector<LancamentoAposApuracao>& lancamentos) {
-    std::vector<int> meses;
-    for (const LancamentoAposApuracao& l : lancamentos)
-        if (meses.empty() || meses.back() != l.Mes) meses.push_back(l.Mes);
-    return meses;
+// "o lançamento listado", "os 2 lançamentos tirados".
+std::string QuaisLancamentos(long n, bool listados) {
+    if (n == 1) return listados ? "o lançamento listado" : "o lançamento tirado";
+    return "os " + std::to_string(n) + (listados ? " lançamentos listados" : " lançamentos tirados");
 }
+
+std::string DataApuracao(const ApuracaoLote992& a, int ano) { return DatasApuracoesADesfazer({a}, ano); }
 
 }  // namespace
 
-CaminhoDeVolta TirarAposApuracao(Sessao& s, int ano, const std::vector<ApuracaoLote992>& apuracoes) {
-    return TirarAposApuracao(s, s.FonteAtual, ano, s.MoedaAtual, apuracoes);
+CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int ano, const std::vector<ApuracaoLote992>& apuracoes) {
+    return TirarAposApuracao(s, mensagem, s.FonteAtual, ano, s.MoedaAtual, apuracoes);
 }
 
-CaminhoDeVolta TirarAposApuracao(Sessao& s, int empresa, int ano, int moeda, const std::vector<ApuracaoLote992>& apuracoes) {
+CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int empresa, int ano, int moeda,
+                                 const std::vector<ApuracaoLote992>& apuracoes) {
     CaminhoDeVolta r;
-    const std::vector<LancamentoAposApuracao> apos = AposApuracaoDosMeses(s, empresa, ano, moeda, apuracoes, r.Listados);
+    const std::vector<LancamentoAposApuracao> apos = AposApuracaoDosMeses(s, mensagem, empresa, ano, moeda, apuracoes, r);
     if (apos.empty()) return r;
     r.AposApuracao = static_cast<long>(apos.size());
-    r.Texto = TextoTirarAposApuracao(r.AposApuracao, MesesDe(apos), ano, r.Listados);
+    std::vector<int> meses;
+    for (const auto& [mes, n] : r.PorMes) meses.push_back(mes);
+    r.Texto = TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Sob);
     return r;
 }
 
-CaminhoDeVolta DesfazerApuracoes(Sessao& s, int ano, const std::vector<ApuracaoLote992>& desfazer, const std::string& menu) {
-    return DesfazerApuracoes(s, s.FonteAtual, ano, s.MoedaAtual, desfazer, menu);
+CaminhoDeVolta DesfazerApuracoes(Sessao& s, int mensagem, int ano, const std::vector<ApuracaoLote992>& desfazer,
+                                 const std::string& menu) {
+    return DesfazerApuracoes(s, mensagem, s.FonteAtual, ano, s.MoedaAtual, desfazer, menu);
 }
 
-CaminhoDeVolta DesfazerApuracoes(Sessao& s, int empresa, int ano, int moeda, const std::vector<ApuracaoLote992>& desfazer,
-                                 const std::string& menu) {
+CaminhoDeVolta DesfazerApuracoes(Sessao& s, int mensagem, int empresa, int ano, int moeda,
+                                 const std::vector<ApuracaoLote992>& desfazer, const std::string& menu) {
     if (desfazer.empty()) return {};
-    CaminhoDeVolta r = TirarAposApuracao(s, empresa, ano, moeda, desfazer);
+    CaminhoDeVolta r = TirarAposApuracao(s, mensagem, empresa, ano, moeda, desfazer);
     const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
     const std::string lista = desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas;
     r.Texto = (r.AposApuracao ? r.Texto + "; depois desfaça" : std::string("desfaça antes")) + lista + " (" + menu + ")";
     return r;
 }
 
-std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano) {
-    std::vector<ApuracaoLote992> invertidas(refazer.rbegin(), refazer.rend());
-    const std::string datas = DatasApuracoesADesfazer(invertidas, ano);
-    const std::string quais = refazer.size() == 1 ? "faça de novo a apuração de " : "faça de novo, nesta ordem, as apurações de ";
-    return quais + datas + " (Processo > Apuração de resultado)";
+std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, const CaminhoDeVolta& c) {
+    auto quantos = [&](int mes) -> long {
+        if (c.AposApuracao <= 0) return 0;
+        for (const auto& [m, n] : c.PorMes)
+            if (m == mes) return n;
+        return 0;
+    };
+    auto faca = [&](const std::vector<ApuracaoLote992>& grupo) {
+        const std::vector<ApuracaoLote992> invertidas(grupo.rbegin(), grupo.rend());
+        return (grupo.size() == 1 ? std::string("faça de novo a apuração de ")
+                                  : std::string("faça de novo, nesta ordem, as apurações de ")) +
+               DatasApuracoesADesfazer(invertidas, ano) + " (Processo > Apuração de resultado)";
+    };
+    // The closings in runs, each run ending at a closing whose month had entries of batch 995:
+    // those go back before the next closing, which would otherwise leave them unclosed.
+    std::string r;
+    std::vector<ApuracaoLote992> grupo;
+    std::vector<int> devolvidos;
+    for (size_t i = 0; i < refazer.size(); ++i) {
+        grupo.push_back(refazer[i]);
+        const long n = quantos(refazer[i].Mes);
+        const bool ultima = i + 1 == refazer.size();
+        if (n == 0 && !ultima) continue;
+        r += (r.empty() ? "" : "; depois ") + faca(grupo);
+        grupo.clear();
+        if (n == 0) continue;
+        devolvidos.push_back(refazer[i].Mes);
+        r += "; logo depois da apuração de " + DataApuracao(refazer[i], ano) + (ultima ? "" : " e antes da seguinte") +
+             ", digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(refazer[i].Mes, ano);
+    }
+    // Entries of a month that has no closing to make again go back once the closings are made.
+    for (const auto& [mes, n] : c.AposApuracao > 0 ? c.PorMes : std::vector<std::pair<int, long>>{})
+        if (std::find(devolvidos.begin(), devolvidos.end(), mes) == devolvidos.end())
+            r += "; depois digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano);
+    return r;
 }
 
-std::string DigitarDeNovo(const CaminhoDeVolta& c) {
-    if (c.AposApuracao <= 0) return {};
-    const bool um = c.AposApuracao == 1;
-    return std::string("; por fim, digite de novo no lote 995 ") + (um ? "o lançamento" : "os lançamentos") +
-           (c.Listados ? (um ? " listado" : " listados") : (um ? " tirado" : " tirados"));
+std::string DigitarDeNovo(const CaminhoDeVolta& c, int ano) {
+    if (c.AposApuracao <= 0 || c.PorMes.empty()) return {};
+    if (c.PorMes.size() == 1) {
+        const auto& [mes, n] = c.PorMes.front();
+        return "; digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano) +
+               " logo depois de feita de novo a apuração desse mês" + (mes < 12 ? ", antes da seguinte" : "");
+    }
+    return "; digite de novo no lote 995 " + std::string(c.Listados ? "os lançamentos listados" : "os lançamentos tirados") +
+           " de cada mês logo depois de feita de novo a apuração desse mês, antes da seguinte";
 }
 
-CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int ano, const std::array<bool, 13>& fechados,
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int ano, const std::array<bool, 13>& fechados,
                                    const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
                                    const std::string& quais, const std::string& feito, const ApuracaoLote992* aFazer) {
-    return MontaCaminhoDeVolta(s, s.FonteAtual, ano, s.MoedaAtual, fechados, apuracoes, abrir, quais, feito, aFazer);
+    return MontaCaminhoDeVolta(s, mensagem, s.FonteAtual, ano, s.MoedaAtual, fechados, apuracoes, abrir, quais, feito,
+                               aFazer);
 }
 
-CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int empresa, int ano, int moeda, const std::array<bool, 13>& fechados,
-                                   const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
-                                   const std::string& quais, const std::string& feito, const ApuracaoLote992* aFazer) {
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano, int moeda,
+                                   const std::array<bool, 13>& fechados, const std::vector<ApuracaoLote992>& apuracoes,
+                                   const std::vector<int>& abrir, const std::string& quais, const std::string& feito,
+                                   const ApuracaoLote992* aFazer) {
     CaminhoDeVolta r;
     const std::string cadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
     if (abrir.empty()) {
@@ -379,7 +471,7 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int empresa, int ano, int moeda, c
         r.Texto = "abra " + quais + cadeado;
         return r;
     }
-    r = DesfazerApuracoes(s, empresa, ano, moeda, prendem, "Processo > Apuração de resultado > Desapuração");
+    r = DesfazerApuracoes(s, mensagem, empresa, ano, moeda, prendem, kMenuDesapuracao);
     // Made again, the earliest first: the closings undone, and the one asked for in its month.
     std::vector<ApuracaoLote992> refazer = prendem;
     if (aFazer) {
@@ -400,22 +492,18 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int empresa, int ano, int moeda, c
     const std::string nomeados = meses == pedidos ? quais
                                  : meses.size() == 1 ? "o mês " + ListaMesesAno(meses, ano)
                                                      : "os meses " + ListaMesesAno(meses, ano);
-    r.Texto += "; depois abra " + nomeados + cadeado + " e" + feito + " " + FazerDeNovo(refazer, ano) +
-               DigitarDeNovo(r);
+    r.Texto += "; depois abra " + nomeados + cadeado + " e" + feito + " " + FazerDeNovo(refazer, ano, r);
     return r;
 }
 
-CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& s, const std::vector<int>& abrir, const std::string& quais,
+CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& s, int mensagem, const std::vector<int>& abrir, const std::string& quais,
                                     const std::string& feito, const ApuracaoLote992* aFazer) {
-    return MontaCaminhoDeVolta(s, s.AnoAtual, s.MesesFechados, ApuracoesDaSessao(s), abrir, quais, feito, aFazer);
+    return MontaCaminhoDeVolta(s, mensagem, s.AnoAtual, s.MesesFechados, ApuracoesDaSessao(s), abrir, quais, feito,
+                               aFazer);
 }
 
-std::string CaminhoMesesFechados(Sessao& s, const std::vector<int>& abrir, const std::string& quais) {
-    return CaminhoDeVoltaSessao(s, abrir, quais).Texto;
-}
-
-CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int empresa, int ano, int moeda, const std::vector<int>& fechados,
-                                     const std::string& feito) {
+CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int mensagem, int empresa, int ano, int moeda,
+                                     const std::vector<int>& fechados, const std::string& feito) {
     std::vector<ApuracaoLote992> apuracoes;
     try {
         apuracoes = ApuracoesLote992(s, empresa, ano, moeda);
@@ -430,7 +518,7 @@ CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int empresa, int ano, int moeda,
             abrir.push_back(m);
         }
     const std::string quais = abrir.size() == 1 ? "o mês " + ListaMesesAno(abrir, ano) : "os meses " + ListaMesesAno(abrir, ano);
-    CaminhoDeVolta c = MontaCaminhoDeVolta(s, empresa, ano, moeda, padlocks, apuracoes, abrir, quais, feito);
+    CaminhoDeVolta c = MontaCaminhoDeVolta(s, mensagem, empresa, ano, moeda, padlocks, apuracoes, abrir, quais, feito);
     if (c.AposApuracao <= 0) return {};
     return c;
 }
@@ -487,7 +575,8 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
     if (mensagem == 1460) {
         // The later closed months: the change carries into them.
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);
-        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
+        const CaminhoDeVolta c =
+            CaminhoDeVoltaSessao(s, mensagem, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
         return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c};
     }
     if (mensagem == 1461) {
@@ -495,7 +584,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         std::vector<int> abrir = soEsteMes ? std::vector<int>{mes} : FechadosDe(s, mes, 12);
         if (abrir.empty()) abrir.push_back(mes);
         const std::string quais = abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
-        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, abrir, quais);
+        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, mensagem, abrir, quais);
         return {{mesAno, c.Texto, ""}, c};
     }
     return {};
@@ -521,7 +610,7 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEste
 void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     std::vector<int> fechados = mes >= 1 && mes <= 12 ? FechadosDe(s, mes, mes) : FechadosDe(s, 1, 12);
     if (fechados.empty() && mes >= 1 && mes <= 12) fechados.push_back(mes);
-    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
+    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, 1463, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
                                                   ", executado o processo,");
     apoio::Mostra(s, 1463, fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual), c.Texto);
     MostraRelatorioAposApuracao(s, c);

@@ -5,6 +5,7 @@
 // by date and in the order the closing window takes them, then the period's padlock.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ledra {
@@ -77,17 +78,29 @@ std::string ListaMesesAno(const std::vector<int>& meses, int ano);
 
 // ---- the entries made after a closing (batch 995)
 
-inline constexpr int kMsgRelatorioAposApuracao = 5704;  // the error report's heading
-inline constexpr int kMsgLinhaAposApuracao = 5705;      // one entry of the report
+inline constexpr int kMsgRelatorioAposApuracao = 5704;  // the list's heading, under each block's own
+inline constexpr int kMsgLinhaAposApuracao = 5705;      // an entry: date, number, amount, accounts
+inline constexpr int kMsgBlocoAposApuracao = 5730;      // a block's heading: moment, message, closings
+inline constexpr int kMsgDocumentoAposApuracao = 5731;  // an entry's document
+inline constexpr int kMsgHistoricoAposApuracao = 5732;  // a line of an entry's history, by side
+inline constexpr int kMsgParticipanteAposApuracao = 5733;  // an entry's participant
+inline constexpr int kMsgCentrosAposApuracao = 5734;    // a side's cost-centre split
 
-// An entry of batch 995 as the error report lists it, so that it can be typed again.
+// Where the closing window undoes a closing, as a text names it.
+inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de resultado, aba Desapuração";
+
+// An entry of batch 995 as the list gives it, with what the entry card takes to type it again.
 struct LancamentoAposApuracao {
     long Registro = 0;
     int Mes = 0, Dia = 0;
     double Valor = 0;
+    std::string Documento;
     std::string Debito, Credito;  // "2.1 Lucros acumulados"; empty for a side without account
-    std::string Historico;
-    std::string Divisao;  // the split rows, "débito: 01.001 100,00; crédito: ..."; empty without
+    // The history lines as the card has them: 1 and 2 of the debit, 3 and 4 of the credit (0 unused).
+    std::array<std::string, 5> Historico{};
+    long Participante = 0;
+    // A side's split rows, "01.001 100,00; 01.002 50,00"; empty without.
+    std::string CentrosDebito, CentrosCredito;
 };
 // The entries of batch 995 of the journal of the company, year and currency slot, posted or not,
 // in month, day and number order, their accounts read from the chart of the same year. The files
@@ -98,75 +111,89 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int 
 // The undo of a closing refuses while its month holds any entry of batch 995, posted or not: the
 // entries have to be unposted, marked for deletion and eliminated first. The clause that says so,
 // after "Para alterar 02/2026, " or at the head of the undo's own refusal: "tire antes o
-// lançamento do lote 995 (após apuração) de 12/2026, listado no relatório de erros: ..." with the
-// way the program accepts, one month or several. `quantidade` above 0; `meses` in month order.
-// Without `listados` (the report could not be written) the list is not mentioned.
-std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, bool listados = true);
-// Writes `lancamentos` into the company's error report, opened afresh (or, while a run has its own
-// report open, among that run's lines): a heading, then one line an entry (date, amount, debit and
-// credit accounts, history, split). Errors reach the caller.
-void GravaRelatorioAposApuracao(Sessao& sessao, int ano, const std::vector<LancamentoAposApuracao>& lancamentos);
-// The way back through the closings: the text, and how many entries of batch 995 it names (written
-// to the error report, to be shown after the box with MostraRelatorioAposApuracao; `Listados` false
-// when the report could not be written, the failure reported and the text silent about the list).
+// lançamento do lote 995 (após apuração) de 12/2026, listado em Lote 995 a digitar de novo.Txt,
+// sob 05/03/2027 14:22:07: ..." with the way the program accepts, one month or several.
+// `quantidade` above 0; `meses` in month order; `sob` the heading of the block that lists them
+// (empty when the list could not be written: the list is then not mentioned).
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& sob);
+// Adds to the list file of company `empresa` (CaminhoListaAposApuracao) a block for the box of
+// message `mensagem` that names the closings `apuracoes` of year `ano`, slot `moeda`: its heading
+// (the moment to the second, the message's number, the closings), the list's heading, then each
+// entry with what the card takes (date, amount, accounts; document, each history line, participant
+// and each side's split when it has them). Answers the moment as the heading gives it ("dd/mm/yyyy
+// hh:mm:ss"), by which the text names the block. Errors reach the caller.
+std::string GravaListaAposApuracao(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
+                                   const std::vector<ApuracaoLote992>& apuracoes,
+                                   const std::vector<LancamentoAposApuracao>& lancamentos);
+// The way back through the closings: the text, and the entries of batch 995 it names (listed in
+// the block `Sob` of the list file `Arquivo`, to be shown after the box with
+// MostraRelatorioAposApuracao; `Listados` false when the list could not be written, the failure
+// reported and the text silent about the list).
 struct CaminhoDeVolta {
     std::string Texto;
     long AposApuracao = 0;
     bool Listados = false;
+    std::string Arquivo;
+    std::string Sob;
+    std::vector<std::pair<int, long>> PorMes;  // how many entries each month, in month order
 };
-// Shows the company's error report after a box whose text named entries of batch 995 as listed
-// there (nothing when it named none, or the list could not be written), as the posting window
-// shows its own.
+// Shows the list file after a box whose text named entries of batch 995 as listed there (nothing
+// when it named none, or the list could not be written), as the posting window shows its report.
 void MostraRelatorioAposApuracao(Sessao& sessao, const CaminhoDeVolta& caminho);
 
 // The way into the closed months `abrir` of year `ano` whose padlocks are `fechados` (1 to 12), as
-// a clause that follows "Para alterar 02/2026, ": the entries of batch 995 of the months of the
-// closings to undo to take out first (TextoTirarAposApuracao; listed in the error report), the
-// closings to undo (ApuracoesQuePrendem of `apuracoes` for the latest month of `abrir`, the latest
-// first), then "abra `quais` pelo cadeado do período (Seleção > Período de lançamento)", and the
-// closings undone to make again, the earliest first, with `aFazer` (the closing being asked for,
-// when there is one) among them. A closing needs its month and every later one open, so the months
-// named to open start at the earliest closing named to make again: when that adds months to
-// `abrir`, they are named instead of `quais`. `feito` goes between the padlock and the closings to
-// make again (", feita a alteração,"). The entries of batch 995 are typed again last.
-CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int ano, const std::array<bool, 13>& fechados,
+// a clause that follows "Para alterar 02/2026, " in the box of message `mensagem`: the entries of
+// batch 995 of the months of the closings to undo to take out first (TextoTirarAposApuracao;
+// listed under a block of that message), the closings to undo (ApuracoesQuePrendem of `apuracoes`
+// for the latest month of `abrir`, the latest first), then "abra `quais` pelo cadeado do período
+// (Seleção > Período de lançamento)", and the closings undone to make again, the earliest first,
+// with `aFazer` (the closing being asked for, when there is one) among them; each month's entries
+// of batch 995 are typed again right after that month's closing is made again, before the next
+// one (FazerDeNovo). A closing needs its month and every later one open, so the months named to
+// open start at the earliest closing named to make again: when that adds months to `abrir`, they
+// are named instead of `quais`. `feito` goes between the padlock and the closings to make again
+// (", feita a alteração,").
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int ano, const std::array<bool, 13>& fechados,
                                    const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
                                    const std::string& quais, const std::string& feito,
                                    const ApuracaoLote992* aFazer = nullptr);
 // The same for the session's year, padlocks and journal (a journal that cannot be read leaves the
 // closings out: the padlock then names them itself).
-CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& sessao, const std::vector<int>& abrir, const std::string& quais,
-                                    const std::string& feito = ", feita a alteração,",
+CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& sessao, int mensagem, const std::vector<int>& abrir,
+                                    const std::string& quais, const std::string& feito = ", feita a alteração,",
                                     const ApuracaoLote992* aFazer = nullptr);
 // The entries of batch 995 of the months of `apuracoes` (of year `ano`), to take out before their
 // undo: the clause TextoTirarAposApuracao names them by ("tire antes ..."), and how many; they are
-// written to the error report. An empty text and 0 when there are none (or they cannot be read).
-CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int ano, const std::vector<ApuracaoLote992>& apuracoes);
+// listed under a block of message `mensagem` naming `apuracoes`. An empty text and 0 when there are
+// none (or they cannot be read).
+CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int mensagem, int ano, const std::vector<ApuracaoLote992>& apuracoes);
 // The closings `desfazer` (in month order) to undo, the latest first, as a clause after "Para
 // alterar 02/2026, ": "desfaça antes, nesta ordem, as apurações de 30/06/2026 e 31/03/2026 (`menu`)",
 // or, when their months hold entries of batch 995, "tire antes ... (TextoTirarAposApuracao); depois
-// desfaça, ...", those entries written to the error report.
-CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int ano, const std::vector<ApuracaoLote992>& desfazer,
+// desfaça, ...", those entries listed under a block of message `mensagem`.
+CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int mensagem, int ano, const std::vector<ApuracaoLote992>& desfazer,
                                  const std::string& menu);
 // "faça de novo, nesta ordem, as apurações de 31/03/2026 e 30/06/2026 (Processo > Apuração de
-// resultado)" for `refazer` in month order, the earliest first.
-std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano);
-// "; por fim, digite de novo no lote 995 o lançamento listado" (or "os lançamentos listados") for
-// a way that took out entries of batch 995; empty for none.
-std::string DigitarDeNovo(const CaminhoDeVolta& caminho);
-// Its text alone.
-std::string CaminhoMesesFechados(Sessao& sessao, const std::vector<int>& abrir, const std::string& quais);
+// resultado)" for `refazer` in month order, the earliest first. The entries of batch 995 that
+// `caminho` took out go back each right after its month's closing and before the next: "faça de
+// novo a apuração de 31/03/2026 (...); logo depois da apuração de 31/03/2026 e antes da seguinte,
+// digite de novo no lote 995 o lançamento listado de 03/2026; depois faça de novo ...".
+std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, const CaminhoDeVolta& caminho = {});
+// For a text that names making the closings again without their dates: "; digite de novo no lote
+// 995 o lançamento listado de 12/2026 logo depois de feita de novo a apuração desse mês" (or "os
+// lançamentos listados de cada mês ..., antes da seguinte") for a way that took out entries of
+// batch 995; empty for none.
+std::string DigitarDeNovo(const CaminhoDeVolta& caminho, int ano);
 
 // The same parts for the journal of another company, year or currency slot `empresa`, `ano`,
-// `moeda` (the closings read from it; the entries of batch 995 listed in the session's error
-// report).
-CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int empresa, int ano, int moeda,
+// `moeda` (the closings read from it; the entries of batch 995 listed in that company's list file).
+CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
                                  const std::vector<ApuracaoLote992>& apuracoes);
-CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int empresa, int ano, int moeda,
+CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
                                  const std::vector<ApuracaoLote992>& desfazer, const std::string& menu);
-CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int empresa, int ano, int moeda, const std::array<bool, 13>& fechados,
-                                   const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
-                                   const std::string& quais, const std::string& feito,
+CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
+                                   const std::array<bool, 13>& fechados, const std::vector<ApuracaoLote992>& apuracoes,
+                                   const std::vector<int>& abrir, const std::string& quais, const std::string& feito,
                                    const ApuracaoLote992* aFazer = nullptr);
 
 // ---- refusals whose own text names undoing the closings of a year (another company, year or
@@ -177,17 +204,18 @@ inline constexpr int kMsgAposApuracaoBloqueia = 5707;   // the entries of batch 
 
 // The way back into the closed months `fechados` of the journal of `empresa`, `ano`, `moeda`
 // (MontaCaminhoDeVolta: the entries of batch 995 to take out, the closings to undo, the padlock,
-// `feito`, the closings to make again in order, the entries typed again), but only when the
-// closings to undo have entries of batch 995 in their months (written to the error report):
+// `feito`, the closings to make again in order, each with its entries typed again), but only when
+// the closings to undo have entries of batch 995 in their months (listed under a block of refusal
+// `mensagem` in that company's list file):
 // otherwise empty, with AposApuracao 0, and the refusal's own text stands alone. A journal that
 // cannot be read gives empty too.
-CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& sessao, int empresa, int ano, int moeda, const std::vector<int>& fechados,
-                                     const std::string& feito);
+CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
+                                     const std::vector<int>& fechados, const std::string& feito);
 // The paragraph (5707) that says the undo stops at the entries of batch 995 and gives `caminho`,
 // after `onde` ("com a moeda 2 escolhida (Seleção > Moeda de trabalho), "; empty for the session's).
 std::string TextoAposApuracaoBloqueia(const std::string& onde, const std::string& caminho);
 // Shows refusal `numero` with its texts; when `caminho` names entries of batch 995, the refusal's
-// text followed by that paragraph (5706), and the error report with them after the box.
+// text followed by that paragraph (5706), and the list with them after the box.
 void MostraRecusaComCaminho(Sessao& sessao, int numero, const std::string& t1, const std::string& t2,
                             const std::string& t3, const std::string& onde, const CaminhoDeVolta& caminho);
 

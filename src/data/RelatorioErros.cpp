@@ -1,7 +1,13 @@
 #include "data/RelatorioErros.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
+
+#include "core/Textos.h"
+#include "data/Abertura.h"
 
 #include "platform/Caminhos.h"
 #include "platform/Sessao.h"
@@ -73,6 +79,71 @@ void FechaRelatorioErros(Sessao& sessao) {
 void MostraRelatorioErros(Sessao& sessao, const std::string& caminho) {
     sessao.RetornoSelecao = caminho.empty() ? CaminhoRelatorioErros(sessao).string() : caminho;
     if (sessao.VisorErros) sessao.VisorErros->MostraVerErros(sessao);
+}
+
+// ---------------------------------------------------------------- the list of batch 995
+
+fs::path CaminhoListaAposApuracao(const Sessao& sessao, int empresa) {
+    return ResolveCaminho(PastaEmpresa(sessao, empresa), kArquivoListaAposApuracao);
+}
+
+namespace {
+
+// Closes the descriptor whatever happens after it was opened.
+struct Descritor {
+    int fd;
+    ~Descritor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+void AcrescentaBloco(const fs::path& caminho, const std::vector<std::string>& linhas) {
+    Descritor d{::open(caminho.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
+    if (d.fd < 0) throw std::system_error(errno, std::generic_category(), caminho.string());
+    std::string bytes;
+    // What the file ends with: nothing (a new file), a line end, or a line without one.
+    const off_t fim = ::lseek(d.fd, 0, SEEK_END);
+    if (fim < 0) throw std::system_error(errno, std::generic_category(), caminho.string());
+    if (fim > 0) {
+        char ultimo = 0;
+        if (::pread(d.fd, &ultimo, 1, fim - 1) != 1) throw std::system_error(errno ? errno : EIO, std::generic_category(), caminho.string());
+        if (ultimo != '\n') bytes += "\r\n";
+        bytes += "\r\n";
+    }
+    for (const std::string& l : linhas) {
+        std::string linha = l;
+        for (char& c : linha)
+            if (c == '\r' || c == '\n') c = ' ';
+        bytes += texto::ParaWindows1252(linha);
+        bytes += "\r\n";
+    }
+    // One write: with O_APPEND the block lands whole at the end, after any other station's.
+    const char* p = bytes.data();
+    std::size_t resta = bytes.size();
+    while (resta > 0) {
+        const ssize_t n = ::write(d.fd, p, resta);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), caminho.string());
+        }
+        p += n;
+        resta -= static_cast<std::size_t>(n);
+    }
+    if (::close(d.fd) != 0) {
+        d.fd = -1;
+        throw std::system_error(errno, std::generic_category(), caminho.string());
+    }
+    d.fd = -1;
+}
+
+std::size_t PrimeiraLinhaVisivel(const fs::path& caminho, const std::vector<std::string>& linhas) {
+    if (texto::Minusculas(caminho.filename().string()) != texto::Minusculas(kArquivoListaAposApuracao)) return 0;
+    // The blocks are apart by a blank line, and no line of a block is blank.
+    for (std::size_t i = linhas.size(); i > 0; --i)
+        if (TiraEspacos(linhas[i - 1]).empty() && i < linhas.size()) return i;
+    return 0;
 }
 
 }  // namespace ledra

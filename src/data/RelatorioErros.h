@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ledra {
 
@@ -64,5 +65,29 @@ void FechaRelatorioErros(Sessao& sessao);
 // Shows a report in the error viewer (the active company's when `caminho` is empty): the path
 // goes into `Sessao::RetornoSelecao` and the viewer is shown modally; returns when it closes.
 void MostraRelatorioErros(Sessao& sessao, const std::string& caminho = "");
+
+// ---- the list of the entries of batch 995 to type again
+
+// The entries a way back through the closings has the person take out of batch 995 are listed
+// in a file of their own in the company's folder, which no run starts afresh: each list is added
+// at its end, so an elimination, a diagnosis or a later list leaves every earlier list readable
+// until the person types those entries again.
+inline constexpr const char* kArquivoListaAposApuracao = "Lote 995 a digitar de novo.Txt";
+
+// The list file of company `empresa` (found in its folder without regard to case).
+std::filesystem::path CaminhoListaAposApuracao(const Sessao& sessao, int empresa);
+
+// Adds `linhas` at the end of the text file `caminho` as one block: Windows-1252, each line ending
+// in CR LF (line breaks inside a line become blanks), after a blank line when the file already
+// holds text (and after a line end, when its last line has none, as an editor may leave it). The
+// block goes in one write, so the block of another station adding at the same time does not cut
+// into it. The file is made when it does not exist; nothing in it is ever replaced. Throws
+// std::system_error on failure.
+void AcrescentaBloco(const std::filesystem::path& caminho, const std::vector<std::string>& linhas);
+
+// The line (from 0) the viewer shows first of `linhas`, the lines of the file `caminho`: the first
+// line of the last block of a list of entries to type again (the block the box just named), the
+// first line of any other file.
+std::size_t PrimeiraLinhaVisivel(const std::filesystem::path& caminho, const std::vector<std::string>& linhas);
 
 }  // namespace ledra

@@ -522,7 +522,8 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
     if (n > 0) Mostra(s, 1485, std::to_string(n));
     if (fechados > 0) {
         const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
-        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, meses, meses.size() == 1 ? "esse mês" : "esses meses");
+        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, MSG_MES_FECHADO_PARTICIPANTE, meses,
+                                                      meses.size() == 1 ? "esse mês" : "esses meses");
         Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual), c.Texto);
         MostraRelatorioAposApuracao(s, c);
     }

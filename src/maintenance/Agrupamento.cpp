@@ -68,7 +68,7 @@ struct Parada {
 void AvisaMesFechado(Sessao& s, int destino, const std::vector<int>& fechados) {
     const std::string empresa = Format(destino, "000"), ano = std::to_string(s.AnoAtual);
     const CaminhoDeVolta caminho =
-        CaminhoDeVoltaDestino(s, destino, s.AnoAtual, s.MoedaAtual, fechados, ", feito o agrupamento,");
+        CaminhoDeVoltaDestino(s, kMsgMesFechado, destino, s.AnoAtual, s.MoedaAtual, fechados, ", feito o agrupamento,");
     MostraRecusaComCaminho(s, kMsgMesFechado, empresa, ano, TextoMesesFechados(fechados),
                            "com a empresa " + empresa + " e o ano " + ano + " selecionados, ", caminho);
 }

@@ -1004,7 +1004,8 @@ void Diagnostico::ComparaCentrosContas() {
         if (s_.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
     if (fechados.empty()) return;
     const CaminhoDeVolta caminho =
-        CaminhoDeVoltaSessao(s_, fechados, "os meses fechados", ", feitas a recuperação e a contabilização,");
+        CaminhoDeVoltaSessao(s_, kMsgAposApuracaoBloqueia, fechados, "os meses fechados",
+                             ", feitas a recuperação e a contabilização,");
     if (caminho.AposApuracao > 0) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho.Texto));
 }
 

@@ -339,7 +339,8 @@ bool Executa(Sessao& s, Corpo&& corpo) {
             for (int m = 1; m <= 12; ++m)
                 if (s.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
             if (!fechados.empty()) {
-                caminho = CaminhoDeVoltaSessao(s, fechados, "os meses fechados", ", feitas a recuperação e a contabilização,");
+                caminho = CaminhoDeVoltaSessao(s, falha.mensagem, fechados, "os meses fechados",
+                                               ", feitas a recuperação e a contabilização,");
                 if (caminho.AposApuracao > 0) falha.t2 += "\n\n" + TextoAposApuracaoBloqueia("", caminho.Texto);
             }
         }
@@ -802,7 +803,8 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
     const std::string meses = TextoMesesFechados(fechados);
     const ApuracaoLote992 esta{mes, DiaDe(p)};
     const CaminhoDeVolta c =
-        CaminhoDeVoltaSessao(s, fechados, fechados.size() == 1 ? "esse mês" : "esses meses", "", &esta);
+        CaminhoDeVoltaSessao(s, kMsgMesesFechadosApuracao, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
+                             "", &esta);
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes),
                   fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados", c.Texto);
     MostraRelatorioAposApuracao(s, c);
@@ -841,12 +843,12 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
         apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), "desfaça antes as apurações dos meses seguintes");
         return true;
     }
-    const CaminhoDeVolta c = DesfazerApuracoes(
-        s, s.AnoAtual, posteriores, "Processo > Apuração de resultado > Desapuração, escolhendo o mês de cada uma");
+    const CaminhoDeVolta c = DesfazerApuracoes(s, 1472, s.AnoAtual, posteriores,
+                                               std::string(kMenuDesapuracao) + ", escolhendo o mês de cada uma");
     const std::string esta = "a apuração de " + MesAnoApuracao(s, p.Mes);
     const std::string depois = p.Modo == ModoApurar ? "; feita " + esta + ", " : "; quando " + esta + " estiver feita de novo, ";
     apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes),
-                  c.Texto + depois + FazerDeNovo(posteriores, s.AnoAtual) + DigitarDeNovo(c));
+                  c.Texto + depois + FazerDeNovo(posteriores, s.AnoAtual, c));
     MostraRelatorioAposApuracao(s, c);
     return true;
 }
@@ -860,7 +862,7 @@ void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
     for (const ApuracaoLote992& a : ApuracoesDoAno(s, p.PeriodosApurados))
         if (a.Mes == p.Mes) essa.push_back(a);
     if (essa.empty()) essa.push_back({p.Mes, 0});
-    const CaminhoDeVolta c = DesfazerApuracoes(s, s.AnoAtual, essa, "Processo > Apuração de resultado > Desapuração");
+    const CaminhoDeVolta c = DesfazerApuracoes(s, 204, s.AnoAtual, essa, kMenuDesapuracao);
     if (c.AposApuracao == 0) {
         apoio::Mostra(s, 204, base);
         return;
@@ -999,14 +1001,15 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                     const std::string quais = fechados.size() > 1 ? "os meses " + ListaMesesAno(fechados, s.AnoAtual)
                                               : fechados.front() == m ? std::string("o mês")
                                                                       : "o mês " + MesAnoApuracao(s, fechados.front());
-                    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, fechados, quais);
+                    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, kMsgSemApuracaoADesfazer, fechados, quais);
                     caminho = "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + c.Texto + ".";
                     lista = c;
                 } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
                            !apuradas.empty()) {
                     // The undo of each refuses while its month holds entries of batch 995.
-                    lista = TirarAposApuracao(s, s.AnoAtual, apuradas);
-                    const std::string tirar = lista.AposApuracao ? "; " + lista.Texto : std::string();
+                    lista = TirarAposApuracao(s, kMsgSemApuracaoADesfazer, s.AnoAtual, apuradas);
+                    const std::string tirar =
+                        lista.AposApuracao ? "; " + lista.Texto + DigitarDeNovo(lista, s.AnoAtual) : std::string();
                     caminho = "\n\nApurações do ano, da última para a primeira: " +
                               DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
                               (apuradas.size() == 1 ? std::string(": escolha o seu mês para desfazê-la")

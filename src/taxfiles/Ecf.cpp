@@ -244,12 +244,12 @@ private:
             apuracoes = ApuracoesLote992(s_, s_.FonteAtual, s_.AnoAtual, s_.MoedaAtual);
         } catch (const std::exception&) {
         }
-        CaminhoDeVolta c = TirarAposApuracao(s_, s_.AnoAtual, apuracoes);
+        CaminhoDeVolta c = TirarAposApuracao(s_, kMensagemTrimestresSemApuracao, s_.AnoAtual, apuracoes);
         if (c.AposApuracao <= 0) {
             Mostra(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
             return;
         }
-        c.Texto += DigitarDeNovo(c) + ", feitas as apurações";
+        c.Texto += DigitarDeNovo(c, s_.AnoAtual);
         Mostra(kMsgRecusaComAposApuracao, MontaTextoMensagem(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno()),
                TextoAposApuracaoBloqueia("", c.Texto));
         if (s_.Mensagens) MostraRelatorioAposApuracao(s_, c);

@@ -572,11 +572,12 @@ TEST_F(AgrupamentoTest, AClosedMonthOfTheDestinationsYearRefusesTheGrouping) {
 
 // The destination's April is closed by a closing of 30/04 whose month holds an entry of batch 995
 // (made after the closing): the text that tells to undo that closing names the entry, its way and
-// making the closing again, and the error report that lists it is shown after the box; without
-// the entry, 5533 stands as it is.
+// making the closing again, and the list of the destination company that gives it is shown after
+// the box, a block each box; without the entry, 5533 stands as it is.
 TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
     VisorRelatorioGuardado visor;
     sessao->VisorErros = &visor;
+    sessao->RelogioSistema = RelogioParado();
     auto fecha = [&](const std::string& meses) { FechaMesesDoDestino(meses); };
     Em(kDestino, [&] { IncluiLancamento(4, 30, 992, 9, 8, 5.0); });
     const std::string recusa = MontaTextoMensagem(5533, "020", "2024", "mês 04");
@@ -621,25 +622,31 @@ TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
             EXPECT_EQ(MontaTextoMensagem(kMsgRecusaComAposApuracao, catalogo.chamadas[0].textos[0],
                                          catalogo.chamadas[0].textos[1]),
                       recusa +
-                          "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração "
-                          "não se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a empresa "
-                          "020 e o ano 2024 selecionados, tire antes o lançamento do lote 995 (após apuração) de "
-                          "04/2024, listado no relatório de erros: escolha 04/2024 em Seleção > Período de lançamento, "
-                          "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), "
-                          "descontabilize-o e marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e "
-                          "Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar registros (aba "
-                          "Lançamentos, Mês ativo); depois desfaça a apuração de 30/04/2024 (Processo > Apuração de "
-                          "resultado > Desapuração); depois abra o mês 04/2024 pelo cadeado do período (Seleção > "
-                          "Período de lançamento) e, feito o agrupamento, faça de novo a apuração de 30/04/2024 "
-                          "(Processo > Apuração de resultado); por fim, digite de novo no lote 995 o lançamento "
-                          "listado.");
+                          "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a "
+                          "desapuração não se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: "
+                          "com a empresa 020 e o ano 2024 selecionados, tire antes o lançamento do lote 995 (após "
+                          "apuração) de 04/2024, listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: "
+                          "escolha 04/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
+                          "Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
+                          "descontabilize-o e marque-o para exclusão (ferramentas Contabilizar e Deleção) e "
+                          "elimine-o em Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, "
+                          "Mês ativo); depois desfaça a apuração de 30/04/2024 (Processo > Apuração de resultado, "
+                          "aba Desapuração); depois abra o mês 04/2024 pelo cadeado do período (Seleção > Período de "
+                          "lançamento) e, feito o agrupamento, faça de novo a apuração de 30/04/2024 (Processo > "
+                          "Apuração de resultado); logo depois da apuração de 30/04/2024, digite de novo no lote 995 "
+                          "o lançamento listado de 04/2024.");
             ASSERT_EQ(visor.vistos.size(), vistos + 1);
-            ASSERT_EQ(visor.vistos.back().size(), 2u);
-            // The report's lines as this test's catalogue writes them: number and texts.
-            EXPECT_EQ(visor.vistos.back()[1], "5705|30/04/2024, lançamento 000003|2,00|débito 9.9 Sem par, crédito 1.3 Antiga");
+            EXPECT_EQ(visor.arquivos.back(), CaminhoListaAposApuracao(*sessao, kDestino).string());
+            // The list's lines as this test's catalogue writes them: number and texts.
+            const auto blocos = BlocosLista(visor.vistos.back());
+            EXPECT_EQ(blocos.size(), naEscrita ? 2u : 1u);
+            EXPECT_EQ(blocos.back(), (std::vector<std::string>{"5730|05/03/2025 14:22:07|5533|apuração de 30/04/2024", "5704|||",
+                                                               "5705|30/04/2024, lançamento 000003|2,00|débito 9.9 Sem "
+                                                               "par, crédito 1.3 Antiga"}));
         }
     }
     sessao->VisorErros = nullptr;
+    sessao->RelogioSistema = nullptr;
 }
 
 TEST(NovoReduzido, TheLowestFreeCodeOfTheGroup) {
@@ -758,7 +765,7 @@ TEST_F(AgrupamentoTest, ASourceWithPendingSumsIsRefusedAndNothingIsWritten) {
     EXPECT_TRUE(Bytes() == antes);
     EXPECT_FALSE(SobrouTrabalho());
     EXPECT_NE(MontaTextoMensagem(5535, "012", "2024")
-                  .find("(Edição > Plano de contas > Soma sintética, com o plano aberto em Editar)"),
+                  .find("(Edição > Plano de contas, ferramenta Soma sintética, com o plano aberto em Editar)"),
               std::string::npos);
 
     // Another year of the source pending does not stop this year's grouping.

@@ -11,6 +11,7 @@
 #include "data/Localiza.h"
 #include "maintenance/DiagnosticoTeste.h"
 #include "maintenance/ManutencaoTeste.h"
+#include "support/RelatorioErrosTeste.h"
 #include "platform/text/Formato.h"
 #include "support/SaldosTeste.h"
 
@@ -612,28 +613,38 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
     EXPECT_FALSE(sessao->SomatoriaPendente);
 
     // March closed by a closing of 31/03 whose month holds an entry of batch 995: the recovery
-    // wants that closing undone, which stops at the entry; it is listed in the report, with the way.
+    // wants that closing undone, which stops at the entry; the report gives the way, and the entry
+    // is listed in the list file (which the next run's report, opened afresh, leaves as it is).
     IncluiLancamento(3, 31, 992, 3, 4, 5.0);
     const long apos = IncluiLancamento(3, 31, 995, 4, 3, 2.0);
     for (int m = 1; m <= 3; ++m) sessao->MesesFechados[static_cast<size_t>(m)] = true;
+    sessao->RelogioSistema = RelogioParado();
     Checa(6);
+    sessao->RelogioSistema = nullptr;
     const std::string ano = std::to_string(sessao->AnoAtual);
     EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"),
               (std::vector<std::string>{
                   "5493|1.1.1|saldo inicial|conta 120,00; centros 100,00",
-                  "5529|1.1.1|débitos de março|conta 0,00; centros 5,00", "5704|||",
-                  "5705|31/03/" + ano + ", lançamento " + Format(apos, "000000") + "|2,00|débito 1.1.2 BANCOS, crédito 1.1.1 CAIXA",
+                  "5529|1.1.1|débitos de março|conta 0,00; centros 5,00",
                   "Há lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se "
                   "faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o lançamento do "
-                  "lote 995 (após apuração) de 03/" + ano + ", listado no relatório de erros: escolha 03/" + ano +
-                      " em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha "
-                      "do lote 995, Abrir lote), descontabilize-o e marque-o para exclusão (ferramentas "
-                      "Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar "
-                      "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/" + ano +
-                      " (Processo > Apuração de resultado > Desapuração); depois abra os meses fechados pelo cadeado do "
-                      "período (Seleção > Período de lançamento) e, feitas a recuperação e a contabilização, faça de "
-                      "novo a apuração de 31/03/" + ano + " (Processo > Apuração de resultado); por fim, digite de novo "
-                      "no lote 995 o lançamento listado."}));
+                  "lote 995 (após apuração) de 03/" + ano + ", listado em Lote 995 a digitar de novo.Txt, sob "
+                  "05/03/2025 14:22:07: escolha 03/" + ano +
+                      " em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
+                      "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
+                      "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > "
+                      "Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/" + ano +
+                      " (Processo > Apuração de resultado, aba Desapuração); depois abra os meses fechados pelo "
+                      "cadeado do período (Seleção > Período de lançamento) e, feitas a recuperação e a "
+                      "contabilização, faça de novo a apuração de 31/03/" + ano +
+                      " (Processo > Apuração de resultado); logo depois da apuração de 31/03/" + ano +
+                      ", digite de novo no lote 995 o lançamento listado de 03/" + ano + "."}));
+    const auto blocos = BlocosLista(LinhasListaAposApuracao(*sessao));
+    ASSERT_EQ(blocos.size(), 1u);
+    EXPECT_EQ(blocos[0], (std::vector<std::string>{
+                             "5730|05/03/2025 14:22:07|5707|apuração de 31/03/" + ano, "5704|||",
+                             "5705|31/03/" + ano + ", lançamento " + Format(apos, "000000") +
+                                 "|2,00|débito 1.1.2 BANCOS, crédito 1.1.1 CAIXA"}));
 }
 
 // The centre flag of an account reset behind the program while it keeps its centre rows and its

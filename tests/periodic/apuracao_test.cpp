@@ -199,7 +199,7 @@ TEST_F(ApuracaoTeste, CentrosQueNaoSomamAContaRecusamAApuracao) {
     const std::string texto =
         MontaTextoMensagem(kMensagemCentrosNaoSomam, "4.2", MontaTextoMensagem(kFiguraSaldoInicial, "0,00", "40,00"));
     for (const char* parte : {"4.2", "Saldo inicial", "0,00", "40,00", "não foi feita",
-                              "Edição > Plano de contas > Soma sintética, com o plano aberto em Editar"})
+                              "Edição > Plano de contas, ferramenta Soma sintética, com o plano aberto em Editar"})
         EXPECT_NE(texto.find(parte), std::string::npos) << parte;
 }
 
@@ -478,9 +478,11 @@ TEST_F(ApuracaoTeste, ContaMarcadaParaExclusaoComSaldoRecusada) {
 }
 
 // The undo of a closing whose month holds entries of batch 995 (posted or not): 204 says how many,
-// how to take them out and that they are listed in the error report, which holds one line each.
+// how to take them out and that they are listed in the list file, under a block of its own headed
+// by the moment, the message and the closing, one entry after the other with what the card takes.
 TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     Sessao& s = *sessao;
+    s.RelogioSistema = RelogioParado();
     Posta(3, kSalarios, kCaixa, 10);
     ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
     const long um = IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
@@ -491,9 +493,11 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
         t.Seek("=", {db::Valor(dois)});
         t.Edit();
         t.Define(L::DebCred, db::Valor("D"));
+        t.Define(L::Documento, db::Valor("15"));
         t.Define(L::HstDebi1, db::Valor("Ajuste de rateio"));
         t.Define(L::HstDebi2, db::Valor("nota 15"));
         t.Define(L::CentroDebi, db::Valor("S"));
+        t.Define(L::Participante, db::Valor(3));
         t.Update();
     }
     Insere(*s.Fonte.TabCentrosLancamento, {{CL::Lancamento, db::Valor(dois)}, {CL::Lado, db::Valor("D")},
@@ -507,31 +511,45 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes os 2 lançamentos do lote 995 "
-              "(após apuração) de 03/2024, listados no relatório de erros: escolha 03/2024 em Seleção > Período de "
-              "lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-os e marque-os para exclusão "
-              "(ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-os em Ferramentas > "
-              "Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > "
-              "Apuração de resultado > Desapuração); quando a fizer de novo, digite de novo no lote 995 os lançamentos "
+              "(após apuração) de 03/2024, listados em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: "
+              "escolha 03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após "
+              "apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-os e marque-os para exclusão "
+              "(ferramentas Contabilizar e Deleção) e elimine-os em Ferramentas > Manutenção de arquivos > Eliminar "
+              "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > Apuração de "
+              "resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 os lançamentos "
               "listados.");
-    EXPECT_EQ(LinhasRelatorioErros(s),
+    EXPECT_EQ(LinhasListaAposApuracao(s),
               (std::vector<std::string>{
+                  "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
                   "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
-                  "digite-os de novo no lote 995 depois de feitas de novo as apurações:",
-                  "30/03/2024, lançamento " + Format(dois, "000000") +
-                      ": valor 1.234,50; débito 4.2 Conta 4.2; histórico: Ajuste de rateio nota 15; centros de custo "
-                      "do débito: 01.001 1.000,00 e 01.002 234,50.",
+                  "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
+                  "da seguinte:",
+                  "30/03/2024, lançamento " + Format(dois, "000000") + ": valor 1.234,50; débito 4.2 Conta 4.2.",
+                  "    Documento: 15",
+                  "    Histórico do débito, linha 1: Ajuste de rateio",
+                  "    Histórico do débito, linha 2: nota 15",
+                  "    Participante: 3",
+                  "    Centros de custo do débito: 01.001 1.000,00; 01.002 234,50",
                   "31/03/2024, lançamento " + Format(um, "000000") +
                       ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1."}));
+    // A second box adds a block of its own after the first, which stays as it was.
+    mensagens.Limpa();
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    const std::vector<std::string> lista = LinhasListaAposApuracao(s);
+    ASSERT_EQ(lista.size(), 19u);
+    EXPECT_EQ(lista[9], "");
+    EXPECT_EQ(std::vector<std::string>(lista.begin() + 10, lista.end()), std::vector<std::string>(lista.begin(), lista.begin() + 9));
+    s.RelogioSistema = nullptr;
 }
 
-// The report that cannot be written (a folder in its place): the failure is reported, and the
+// The list that cannot be written (a folder in its place): the failure is reported, and the
 // refusal still names the entry and the way out, without pointing at a list that is not there.
 TEST_F(ApuracaoTeste, DesfazerComLancamentoAposApuracaoSemRelatorio) {
     Sessao& s = *sessao;
     Posta(3, kSalarios, kCaixa, 10);
     ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
     IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
-    std::filesystem::create_directories(CaminhoRelatorioErros(s));
+    std::filesystem::create_directories(CaminhoListaAposApuracao(s, s.FonteAtual));
     ParametrosApuracao p = Parametros(3);
     p.Modo = ModoDesapurar;
     mensagens.Limpa();
@@ -541,10 +559,10 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentoAposApuracaoSemRelatorio) {
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes o lançamento do lote 995 (após "
               "apuração) de 03/2024: escolha 03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
-              "Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-o e marque-o para exclusão "
-              "(ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o em Ferramentas > "
-              "Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > "
-              "Apuração de resultado > Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento "
+              "Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o "
+              "para exclusão (ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos "
+              "> Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > "
+              "Apuração de resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento "
               "tirado.");
     EXPECT_EQ(erros.registros.size(), 1u);
 }
@@ -568,7 +586,7 @@ TEST_F(ApuracaoTeste, DesfazerAntesDaUltimaApuracaoRecusaPelasPosterioresAntesDo
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1472}));
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Existe apuração do resultado em mês posterior a 03/2024: desfaça antes a apuração de 30/06/2024 "
-              "(Processo > Apuração de resultado > Desapuração, escolhendo o mês de cada uma); quando a apuração de "
+              "(Processo > Apuração de resultado, aba Desapuração, escolhendo o mês de cada uma); quando a apuração de "
               "03/2024 estiver feita de novo, faça de novo a apuração de 30/06/2024 (Processo > Apuração de "
               "resultado).");
 }
@@ -842,7 +860,7 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "A apuração do resultado de 03/2024 não pode ser feita: os meses 03, 04, 05 e 06 estão fechados.\n\nA "
               "apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, desfaça antes, nesta ordem, as "
-              "apurações de 30/06/2024 e 31/03/2024 (Processo > Apuração de resultado > Desapuração); depois abra esses "
+              "apurações de 30/06/2024 e 31/03/2024 (Processo > Apuração de resultado, aba Desapuração); depois abra esses "
               "meses pelo cadeado do período (Seleção > Período de lançamento) e faça de novo, nesta ordem, as "
               "apurações de 31/03/2024 e 30/06/2024 (Processo > Apuração de resultado).");
 
@@ -866,9 +884,11 @@ TEST_F(ApuracaoTeste, VariasApuracoesNomeiamOQueFaltaDesfazerOuAbrir) {
 }
 
 // The undo of a month without a closing, nothing closed from it on: the year's closings are named
-// to undo, and the entries of batch 995 of their months to take out before.
+// to undo, and the entries of batch 995 of their months to take out before and to type again, each
+// month's after its closing is made again.
 TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
     Sessao& s = *sessao;
+    s.RelogioSistema = RelogioParado();
     Posta(3, kSalarios, kCaixa, 10);
     Posta(6, kSalarios, kCaixa, 20);
     ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
@@ -886,17 +906,22 @@ TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
               "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma; tire antes os 2 "
-              "lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados no relatório de erros: para cada um "
-              "desses meses, escolha-o em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após "
-              "apuração, linha do lote 995, Abrir lote), descontabilize-os e marque-os para exclusão (ferramentas "
-              "Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-os em Ferramentas > Eliminar "
-              "registros (aba Lançamentos, Mês ativo).");
-    EXPECT_EQ(LinhasRelatorioErros(s),
+              "lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados em Lote 995 a digitar de novo.Txt, "
+              "sob 05/03/2025 14:22:07: para cada um desses meses, escolha-o em Seleção > Período de lançamento, abra "
+              "o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
+              "descontabilize-os e marque-os para exclusão (ferramentas Contabilizar e Deleção) e elimine-os em "
+              "Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo); digite de novo "
+              "no lote 995 os lançamentos listados de cada mês logo depois de feita de novo a apuração desse mês, "
+              "antes da seguinte.");
+    EXPECT_EQ(LinhasListaAposApuracao(s),
               (std::vector<std::string>{
+                  "05/03/2025 14:22:07, mensagem 5621: apurações de 30/06/2024 e 31/03/2024.",
                   "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
-                  "digite-os de novo no lote 995 depois de feitas de novo as apurações:",
+                  "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
+                  "da seguinte:",
                   "31/03/2024, lançamento " + Format(r2, "000000") + ": valor 15,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
                   "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1."}));
+    s.RelogioSistema = nullptr;
 }
 
 // Every row of the company's chart, journal, splits, covers and padlocks, to tell that nothing

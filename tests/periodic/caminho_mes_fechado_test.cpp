@@ -2,13 +2,20 @@
 // a year closed by quarters, an entry of February to correct, later one of May. Every step is
 // what the person does next, the message it meets (the whole text read) and whether it works;
 // every refusal names the next step the program accepts, by date and in that order (the entries made
-// after a closing taken out first, the closings undone made again, the earliest first), and
-// following the texts word by word ends with the entry changed and the four closings made again.
+// after a closing taken out first, the closings undone made again, the earliest first, each month's
+// entries made after its closing typed again right after that closing), and following the texts
+// word by word ends with the entry changed, the closings made again and every entry typed again
+// from the list the texts name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Contabiliza.h"
@@ -17,6 +24,8 @@
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "entries/ComandosGrade.h"
+#include "entries/ConfiguracaoUsuario.h"
+#include "entries/Ficha.h"
 #include "entries/GradeLancamentos.h"
 #include "maintenance/Eliminacao.h"
 #include "periodic/Apuracao.h"
@@ -31,6 +40,18 @@ namespace {
 
 using namespace ledra::grade;
 
+// An entry of batch 995 as the list gives it, field by field as the card and the batch window
+// take it: the date, the amount and the accounts as typed ("1.500,00", "2.1"), the document,
+// the history lines (1 and 2 of the debit, 3 and 4 of the credit), the participant's code and
+// each side's split ("01.001" and its amount typed).
+struct Digitado {
+    int mes = 0, dia = 0;
+    std::string valor, debito, credito, documento;
+    std::array<std::string, 5> historico{};
+    long participante = 0;
+    std::array<std::vector<std::pair<std::string, std::string>>, 3> centros{};
+};
+
 class CaminhoMesFechadoTeste : public ApuracaoTeste {
 protected:
     void SetUp() override {
@@ -43,20 +64,36 @@ protected:
         s.DiasMesAtual = 31;
         visor.teste = this;
         s.VisorErros = &visor;
+        // Each reading of the clock a second after the last: each box's list has a heading of its own.
+        s.RelogioSistema = [this] {
+            return static_cast<double>(SerialDeDia(2025, 3, 5)) + (14 * 3600 + 22 * 60 + segundos_++) / 86400.0;
+        };
+        // The card as a person sets it to type entries of batch 995 again: the document and the
+        // centre boxes open, the texts kept as typed.
+        OpcoesFicha& o = ConfiguracaoDoUsuario(s).Opcoes;
+        o.DesativaDocumento = false;
+        o.DesativaCentros = false;
+        o.FormatoTexto = 0;
+        for (const char* c : {"01.001", "01.002"}) IncluiCentro(c);
+        Insere(*s.Fonte.TabParticipa, {{db::campos::Participa::Codigo, db::Valor(12)},
+                                       {db::campos::Participa::Reduzido, db::Valor("ACIONISTA")}});
     }
     void TearDown() override {
         sessao->VisorErros = nullptr;
+        sessao->RelogioSistema = nullptr;
         ApuracaoTeste::TearDown();
     }
+    int segundos_ = 7;
 
-    // The error report's viewer: what it showed, and after how many boxes of the step.
+    // The viewer: the file it showed, as it stood, and after how many boxes of the step.
     struct Visor : VisorRelatorioErros {
         CaminhoMesFechadoTeste* teste = nullptr;
+        std::vector<std::string> arquivos;
         std::vector<std::vector<std::string>> vistos;
         std::vector<size_t> depoisDe;
         void MostraVerErros(Sessao& s) override {
-            EXPECT_EQ(s.RetornoSelecao, CaminhoRelatorioErros(s).string());
-            vistos.push_back(LinhasRelatorioErros(s));
+            arquivos.push_back(s.RetornoSelecao);
+            vistos.push_back(LinhasArquivo(s.RetornoSelecao));
             depoisDe.push_back(teste->mensagens.chamadas.size());
         }
     } visor;
@@ -68,22 +105,187 @@ protected:
         s.PeriodoAtual = MesAnoApuracao(s, mes);
         s.DiasMesAtual = UltimoDiaMes(s.PeriodoAtual);
     }
-    // An entry of batch 995 typed and posted in month `mes`, with its history.
-    long PostaAposApuracao(int mes, int dia, long deb, long cred, double valor, const std::string& historico) {
+    // Types `d` into the insertion card of batch 995 of its month, saved and posted, and relates
+    // its participant through the batch window's tool. Answers the entry's number.
+    long DigitaAposApuracao(const Digitado& d) {
         Sessao& s = *sessao;
-        const long r = IncluiLancamento(mes, dia, kLoteAposApuracao, deb, cred, valor);
-        db::Tabela& t = *s.Fonte.TabLancamentos;
-        t.Index("PrimaryKey");
-        t.Seek("=", {db::Valor(r)});
-        t.Edit();
-        t.Define(L::HstDebi1, db::Valor(historico));
-        t.Define(L::HstCred1, db::Valor(historico));
-        t.Update();
-        t.Seek("=", {db::Valor(r)});
-        FalhaSaldos falha;
-        EXPECT_TRUE(ContabilizaLancamento(s, true, ModoSaldos::Silencioso, &falha)) << falha.texto;
+        Periodo(d.mes);
+        Ficha f(s, kLoteAposApuracao, true);
+        f.PrimeiraAtivacao();
+        f.NovoLancamentoFicha();
+        f.SaiDia(std::to_string(d.dia), FormataDiaFicha(f.Dados.Dia));
+        f.SaiDocumento(d.documento, f.Dados.Documento);
+        f.SaiValor(d.valor, "");
+        const std::array<std::string, 3> contas{"", d.debito, d.credito};
+        for (int lado : {1, 2}) {
+            if (contas[static_cast<size_t>(lado)].empty()) {
+                f.MarcaLado(lado, false);
+                continue;
+            }
+            EXPECT_TRUE(f.ValidaContaFicha(lado, 1, contas[static_cast<size_t>(lado)])) << contas[static_cast<size_t>(lado)];
+        }
+        for (int h = 1; h <= 4; ++h)
+            f.SaiHistorico(h, d.historico[static_cast<size_t>(h)], f.Dados.Historico[static_cast<size_t>(h)], nullptr);
+        for (int lado : {1, 2}) {
+            const auto& centros = d.centros[static_cast<size_t>(lado)];
+            if (centros.empty()) continue;
+            // The split dialog: the centres picked, each amount typed on its row, OK.
+            EXPECT_TRUE(f.VerificaCentro(lado));
+            DistribuicaoLado& dist = f.Distribuicao(lado);
+            dist.Ativa(s, f.Entrada());
+            for (const auto& [centro, valor] : centros) {
+                EXPECT_EQ(dist.Inserir(s, f.Dados.Codigo[static_cast<size_t>(lado)], {centro + "Centro " + centro}), 1)
+                    << centro;
+                EXPECT_TRUE(dist.EditaValor(dist.PrimeiraInserida, valor)) << valor;
+            }
+            EXPECT_TRUE(dist.Ok());
+        }
+        CampoFicha foco;
+        EXPECT_EQ(f.ConfirmaFicha(foco), ResultadoConfirmacao::Gravado) << ::testing::PrintToString(mensagens.Numeros());
+        const long registro = f.Dados.Registro;
+        if (d.participante) {
+            mensagens.textosDigitados = {std::to_string(d.participante)};
+            GradeLancamentos g(TipoGrade::Lote);
+            EXPECT_TRUE(g.CarregaLote(s, kLoteAposApuracao));
+            const long linha = Linha(g, registro);
+            EXPECT_EQ(RelacionaParticipante(s, g, 1, {{linha, linha}}), 1);
+        }
+        return registro;
+    }
+
+    // The entries of the block of the list file whose heading begins with `sob`, read from its lines
+    // as a person reads them to type them again.
+    std::vector<Digitado> ListadosSob(const std::string& sob) {
+        std::vector<Digitado> r;
+        const auto blocos = BlocosLista(LinhasListaAposApuracao(*sessao));
+        auto bloco = std::find_if(blocos.begin(), blocos.end(),
+                                  [&](const std::vector<std::string>& b) { return b[0].rfind(sob + ", mensagem ", 0) == 0; });
+        EXPECT_NE(bloco, blocos.end()) << "bloco " << sob;
+        if (bloco == blocos.end()) return r;
+        auto depois = [](const std::string& l, const std::string& marca) {
+            const size_t i = l.find(marca);
+            return i == std::string::npos ? std::string() : l.substr(i + marca.size());
+        };
+        auto ate = [](const std::string& t, const std::string& fim) { return t.substr(0, t.find(fim)); };
+        for (size_t i = 2; i < bloco->size(); ++i) {
+            const std::string& l = (*bloco)[i];
+            if (l.rfind("    ", 0) != 0) {
+                // "31/12/2024, lançamento 000123: valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1."
+                Digitado d;
+                d.dia = std::stoi(l.substr(0, 2));
+                d.mes = std::stoi(l.substr(3, 2));
+                d.valor = ate(depois(l, ": valor "), ";");
+                d.debito = ate(depois(l, "; débito "), " ");
+                d.credito = ate(depois(l, "crédito "), " ");
+                r.push_back(d);
+                continue;
+            }
+            Digitado& d = r.back();
+            const std::string valor = depois(l, ": ");
+            if (l.rfind("    Documento: ", 0) == 0) {
+                d.documento = valor;
+            } else if (l.rfind("    Histórico do ", 0) == 0) {
+                const bool debito = l.rfind("    Histórico do débito", 0) == 0;
+                const int linha = std::stoi(depois(l, ", linha ").substr(0, 1));
+                d.historico[static_cast<size_t>((debito ? 0 : 2) + linha)] = valor;
+            } else if (l.rfind("    Participante: ", 0) == 0) {
+                d.participante = std::stol(valor);
+            } else if (l.rfind("    Centros de custo do ", 0) == 0) {
+                auto& centros = d.centros[l.rfind("    Centros de custo do débito", 0) == 0 ? 1 : 2];
+                for (std::string resto = valor; !resto.empty();) {
+                    const std::string parte = ate(resto, "; ");
+                    centros.emplace_back(parte.substr(0, 6), parte.substr(7));
+                    resto = parte.size() == resto.size() ? "" : resto.substr(parte.size() + 2);
+                }
+            } else {
+                ADD_FAILURE() << "linha não lida: " << l;
+            }
+        }
         return r;
     }
+
+    // An entry of batch 995 as stored, without its number, for comparing the entries typed again
+    // with the ones taken out.
+    using Guardado = std::tuple<int, int, std::string, std::string, long, long, double, std::string, std::string,
+                                std::string, std::string, long, std::string, std::vector<std::string>>;
+    std::vector<Guardado> LoteAposApuracao() {
+        std::vector<Guardado> r;
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        if (t.Vazia()) return r;
+        std::vector<std::pair<long, Guardado>> lidos;
+        for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+            if (t.Campo(L::Lote).ComoLong() != kLoteAposApuracao) continue;
+            lidos.emplace_back(
+                static_cast<long>(t.Campo(L::Registro).ComoLong()),
+                Guardado{static_cast<int>(t.Campo(L::Mes).ComoLong()), static_cast<int>(t.Campo(L::Dia).ComoLong()),
+                         t.Campo(L::Documento).ComoTexto(), t.Campo(L::DebCred).ComoTexto(),
+                         static_cast<long>(t.Campo(L::Debite).ComoLong()),
+                         static_cast<long>(t.Campo(L::Credite).ComoLong()), t.Campo(L::Valor).ComoDouble(),
+                         t.Campo(L::HstDebi1).ComoTexto(), t.Campo(L::HstDebi2).ComoTexto(),
+                         t.Campo(L::HstCred1).ComoTexto(), t.Campo(L::HstCred2).ComoTexto(),
+                         static_cast<long>(t.Campo(L::Participante).ComoLong()), t.Campo(L::Contabilizado).ComoTexto(),
+                         std::vector<std::string>{}});
+        }
+        for (auto& [registro, g] : lidos) {
+            std::get<13>(g) = Divisoes(registro);
+            r.push_back(g);
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+
+    // The chart's and the centres' figures: the opening and each month's debits, credits, closing
+    // and budget of every row, by account (and centre).
+    using Figuras = std::map<std::pair<long, std::string>, std::vector<double>>;
+    Figuras FigurasDoAno() {
+        Figuras r;
+        db::Tabela& p = Plano();
+        p.Index("PrimaryKey");
+        for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+            std::vector<double>& f = r[{static_cast<long>(p.Campo(P::Codigo).ComoLong()), ""}];
+            f.push_back(p.Campo(P::SaldoInicial).ComoDouble());
+            for (int m = 1; m <= 12; ++m)
+                for (db::ColunaMes c : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao,
+                                        db::ColunaMes::Previsto})
+                    f.push_back(p.Campo(db::PosicaoMesPlano(m, c)).ComoDouble());
+        }
+        db::Tabela& c = *sessao->Fonte.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
+            std::vector<double>& f =
+                r[{static_cast<long>(c.Campo(SC::Codigo).ComoLong()), c.Campo(SC::Centro).ComoTexto()}];
+            f.push_back(c.Campo(SC::SaldoInicial).ComoDouble());
+            for (int m = 1; m <= 12; ++m)
+                for (db::ColunaMes k : {db::ColunaMes::Debito, db::ColunaMes::Credito, db::ColunaMes::Apuracao,
+                                        db::ColunaMes::Previsto})
+                    f.push_back(c.Campo(db::PosicaoMesSaldoCentros(m, k)).ComoDouble());
+        }
+        return r;
+    }
+    // The position of a month's figure in a row of FigurasDoAno.
+    static size_t Figura(int mes, db::ColunaMes coluna) { return 1 + 4 * static_cast<size_t>(mes - 1) + static_cast<size_t>(coluna); }
+    // The figures of `depois` that differ from `antes`, one a line, as a person compares them.
+    static std::string Diferencas(const Figuras& antes, const Figuras& depois) {
+        static const char* const colunas[] = {"débitos", "créditos", "apuração", "previsto"};
+        std::string r;
+        for (const auto& [chave, figuras] : depois) {
+            const auto a = antes.find(chave);
+            for (size_t i = 0; i < figuras.size(); ++i) {
+                const double era = a == antes.end() || i >= a->second.size() ? 0 : a->second[i];
+                if (std::abs(era - figuras[i]) < 1e-9) continue;
+                r += "conta " + std::to_string(chave.first) + (chave.second.empty() ? "" : " centro " + chave.second) +
+                     (i == 0 ? std::string(", saldo inicial") : ", mês " + std::to_string((i - 1) / 4 + 1) + ", " + colunas[(i - 1) % 4]) +
+                     ": " + Format(era, "0.00") + " -> " + Format(figuras[i], "0.00") + "\n";
+            }
+        }
+        for (const auto& [chave, figuras] : antes)
+            if (!depois.count(chave)) r += "conta " + std::to_string(chave.first) + " " + chave.second + " sumiu\n";
+        return r;
+    }
+    // A split entry of January on the rent, as the year's first: the expense groups keep centre rows
+    // from the first closing on, as a company that splits its expenses has them.
+    void AluguelDeJaneiro() { Posta(1, kAluguel, kCaixa, 100, {{"01.001", 60}, {"01.002", 40}}); }
 
     // The closing of month `mes` on its last day, or its undo, through the window's "Executar".
     bool Executa(int mes, int modo) {
@@ -155,10 +357,13 @@ protected:
         std::string nome;
         std::function<bool()> faz;
         int mensagem;       // the refusal met (0: none, and the step works)
-        std::string texto;  // its whole text
+        std::string texto;  // its whole text; "{sob}" stands for the moment of the list's block it names
     };
+    std::string sob;    // the moment of the block of the list the last refusal named
+    std::string texto;  // the last refusal's text
     // Runs the steps in order: a refusal shows its text once and the step does nothing; a step
-    // without one works and meets no refusal on the way into a closed month.
+    // without one works and meets no refusal on the way into a closed month. A refusal that names
+    // a block of the list names the last one, headed by its moment and its number.
     void Percorre(const std::vector<Passo>& passos) {
         static const std::vector<int> recusas{204, 1459, 1460, 1461, 1463, 1472, 5620, 5621, kMsgApuracaoAntesDoFimDoMes};
         for (const Passo& p : passos) {
@@ -176,19 +381,68 @@ protected:
             EXPECT_FALSE(funcionou);
             ASSERT_EQ(vistas.size(), 1u) << ::testing::PrintToString(mensagens.Numeros());
             EXPECT_EQ(vistas[0]->numero, p.mensagem);
-            EXPECT_EQ(vistas[0]->texto, p.texto);
+            std::string esperado = p.texto;
+            if (esperado.find("{sob}") != std::string::npos) {
+                const std::string& texto = vistas[0]->texto;
+                const size_t i = texto.find(", sob ");
+                ASSERT_NE(i, std::string::npos) << texto;
+                sob = texto.substr(i + 6, 19);
+                for (size_t k; (k = esperado.find("{sob}")) != std::string::npos;) esperado.replace(k, 5, sob);
+                const auto blocos = BlocosLista(LinhasListaAposApuracao(*sessao));
+                ASSERT_FALSE(blocos.empty());
+                EXPECT_EQ(blocos.back()[0].rfind(sob + ", mensagem " + std::to_string(p.mensagem) + ": ", 0), 0u)
+                    << blocos.back()[0];
+            }
+            EXPECT_EQ(vistas[0]->texto, esperado);
+            texto = vistas[0]->texto;
+        }
+    }
+
+    // The end of a way back as `caminho` words it, followed word by word from its first "faça de
+    // novo": each closing it names made again in the order it names them, and each entry of batch
+    // 995 it names typed again from the lines of the list's block `bloco`, where the text puts it
+    // (those of the month it names, or all of them where it names none).
+    void SegueFazerDeNovo(const std::string& caminho, const std::string& bloco) {
+        const size_t inicio = caminho.find("faça de novo");
+        ASSERT_NE(inicio, std::string::npos) << caminho;
+        const std::vector<Digitado> listados = ListadosSob(bloco);
+        std::string resto = caminho.substr(inicio);
+        while (!resto.empty()) {
+            const size_t fim = resto.find("; ");
+            const std::string clausula = resto.substr(0, fim);
+            resto = fim == std::string::npos ? "" : resto.substr(fim + 2);
+            SCOPED_TRACE(clausula);
+            if (clausula.find("digite de novo no lote 995") != std::string::npos) {
+                const std::regex mes(R"(de (\d\d)/\d{4}\.?$)");
+                std::smatch m;
+                const int deQual = std::regex_search(clausula, m, mes) ? std::stoi(m[1]) : 0;
+                for (const Digitado& d : listados)
+                    if (!deQual || d.mes == deQual) DigitaAposApuracao(d);
+            } else if (clausula.find("faça de novo") != std::string::npos) {
+                const std::regex data(R"(\d\d/(\d\d)/\d{4})");
+                for (auto i = std::sregex_iterator(clausula.begin(), clausula.end(), data); i != std::sregex_iterator(); ++i)
+                    EXPECT_TRUE(Executa(std::stoi((*i)[1]), ModoApurar)) << (*i)[0];
+            }
         }
     }
 };
 
-const std::string kDesapuracao = " (Processo > Apuração de resultado > Desapuração)";
+const std::string kDesapuracao = " (Processo > Apuração de resultado, aba Desapuração)";
 const std::string kCadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
 const std::string kQuatro = "31/12/2024, 30/09/2024, 30/06/2024 e 31/03/2024";
 const std::string kRefazerQuatro =
     " e, feita a alteração, faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024, 30/09/2024 e "
     "31/12/2024 (Processo > Apuração de resultado)";
 const std::string kDeMarco = "03, 04, 05, 06, 07, 08, 09, 10, 11 e 12/2024";
-const std::string kPorMes = "Processo > Apuração de resultado > Desapuração, escolhendo o mês de cada uma";
+const std::string kPorMes = "Processo > Apuração de resultado, aba Desapuração, escolhendo o mês de cada uma";
+// The way the program accepts to take entries of batch 995 out of a month, after "escolha 12/2024
+// em Seleção > Período de lançamento, " or "para cada um desses meses, escolha-o ...".
+std::string Tirar(const std::string& o) {
+    return "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
+           "descontabilize-" + o + " e marque-" + o + " para exclusão (ferramentas Contabilizar e Deleção) e elimine-" +
+           o + " em Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo)";
+}
+const std::string kLista = "Lote 995 a digitar de novo.Txt";
 // The undo of 30/06 while the closings of 30/09 and 31/12 stand.
 const std::string kPosterioresAJunho =
     "Existe apuração do resultado em mês posterior a 06/2024: desfaça antes, nesta ordem, as apurações de "
@@ -300,70 +554,135 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroEDepoisDeMaio) {
     EXPECT_TRUE(erros.registros.empty());
 }
 
-// A company that moved the year's result after the closing of 31/12 (batch 995, posted) corrects
-// an entry of February. The undo of 31/12 refuses while December holds any entry of batch 995,
-// posted or not: every text that names that closing to undo says first how to take the entry out
-// (unpost, mark, eliminate), lists it in the error report shown after the box, and ends with it
-// typed again after the closings are made again.
+// Two entries made after the closing of 31/12 (batch 995, posted): the dividends out of the
+// year's result, with a document, both history lines of each side and the shareholder as
+// participant, and an expense split between two centres.
+Digitado Dividendos() {
+    Digitado d;
+    d.mes = 12;
+    d.dia = 31;
+    d.valor = "1.500,00";
+    d.debito = "2.1";
+    d.credito = "1.1";
+    d.documento = "ATA 7";
+    d.historico = {"", "Dividendos distribuídos", "ata da assembleia de 20/12", "Dividendos distribuídos",
+                   "pagos em dinheiro"};
+    d.participante = 12;
+    return d;
+}
+Digitado AluguelRateado(int mes, int dia) {
+    Digitado d;
+    d.mes = mes;
+    d.dia = dia;
+    d.valor = "1.000,00";
+    d.debito = "4.2";
+    d.credito = "1.1";
+    d.documento = "NF 881";
+    d.historico = {"", "Aluguel do depósito", "rateio por área", "Aluguel do depósito", ""};
+    d.centros[1] = {{"01.001", "600,00"}, {"01.002", "400,00"}};
+    return d;
+}
+
+// A company that moved the year's result after the closing of 31/12 (batch 995, posted) and
+// split an expense there corrects an entry of February. The undo of 31/12 refuses while December
+// holds any entry of batch 995, posted or not: every text that names that closing to undo says
+// first how to take the entries out (unpost, mark, eliminate), lists them in a block of the list
+// file shown after the box, and ends with them typed again right after 31/12 is made again. The
+// elimination the text names rewrites the error report, and the list is still whole: typed again
+// from its lines, every entry is back with its document, histories, participant and split.
 TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDezembro) {
     Sessao& s = *sessao;
     for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
     const long aluguelFevereiro = Posta(2, kSalarios, kCaixa, 300);
     for (int m : {3, 6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
-    long dividendos = PostaAposApuracao(12, 31, kResultado, kCaixa, 1500, "Dividendos distribuídos");
+    const long dividendos = DigitaAposApuracao(Dividendos());
+    const long aluguel = DigitaAposApuracao(AluguelRateado(12, 31));
+    const std::vector<Guardado> lote995 = LoteAposApuracao();
+    ASSERT_EQ(lote995.size(), 2u);
+    ASSERT_EQ(std::get<13>(lote995[1]), (std::vector<std::string>{"D 01.001 600.00", "D 01.002 400.00"}));
     ASSERT_EQ(Meses(), "SSSSSSSSSSSS");
 
     auto desfaz = [&](int mes) { return [this, mes] { return Executa(mes, ModoDesapurar); }; };
-    auto apura = [&](int mes) { return [this, mes] { return Executa(mes, ModoApurar); }; };
     auto cadeado = [&](int de, int ate) { return [this, de, ate] { return Cadeado(de, ate); }; };
     auto contabiliza = [&](int mes, long registro, int lote) {
         return [this, mes, registro, lote] { return ContabilizaNaGrade(mes, registro, lote); };
     };
 
-    const std::string tirar =
-        "tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado no relatório de erros: escolha "
-        "12/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-o e "
-        "marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o "
-        "em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo)";
-    const std::string redigitar = "; por fim, digite de novo no lote 995 o lançamento listado.";
+    const std::string tirar = "tire antes os 2 lançamentos do lote 995 (após apuração) de 12/2024, listados em " + kLista +
+                              ", sob {sob}: escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("os");
+    const std::string redigitar = "; logo depois da apuração de 31/12/2024, digite de novo no lote 995 os 2 lançamentos "
+                                  "listados de 12/2024.";
     const std::string ate204 =
         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
-        "; depois desfaça a apuração de 31/12/2024 (Processo > Apuração de resultado > Desapuração); quando a fizer "
-        "de novo, digite de novo no lote 995 o lançamento listado.";
-    const std::vector<std::string> relatorio{
-        "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite-os de "
-        "novo no lote 995 depois de feitas de novo as apurações:",
-        "31/12/2024, lançamento " + Format(dividendos, "000000") +
-            ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1; histórico: Dividendos distribuídos."};
-
-    size_t vistos = 0;
-    auto relatorioDepoisDaCaixa = [&] {
-        ASSERT_EQ(visor.vistos.size(), vistos + 1) << "o relatório de erros não foi mostrado";
-        EXPECT_EQ(visor.vistos[vistos], relatorio);
-        EXPECT_EQ(visor.depoisDe[vistos], mensagens.chamadas.size()) << "mostrado antes da caixa";
-        vistos = visor.vistos.size();
+        "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
+        "; quando a fizer de novo, digite de novo no lote 995 os lançamentos listados.";
+    // The block the box names: its heading, the list's, each entry with what the card takes.
+    auto bloco = [&](int mensagem, const std::string& apuracoes) {
+        return std::vector<std::string>{
+            sob + ", mensagem " + std::to_string(mensagem) + ": " + apuracoes + ".",
+            "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de "
+            "cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:",
+            "31/12/2024, lançamento " + Format(dividendos, "000000") +
+                ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
+            "    Documento: ATA 7",
+            "    Histórico do débito, linha 1: Dividendos distribuídos",
+            "    Histórico do débito, linha 2: ata da assembleia de 20/12",
+            "    Histórico do crédito, linha 1: Dividendos distribuídos",
+            "    Histórico do crédito, linha 2: pagos em dinheiro",
+            "    Participante: 12",
+            "31/12/2024, lançamento " + Format(aluguel, "000000") +
+                ": valor 1.000,00; débito 4.2 Conta 4.2, crédito 1.1 Conta 1.1.",
+            "    Documento: NF 881",
+            "    Histórico do débito, linha 1: Aluguel do depósito",
+            "    Histórico do débito, linha 2: rateio por área",
+            "    Histórico do crédito, linha 1: Aluguel do depósito",
+            "    Centros de custo do débito: 01.001 600,00; 01.002 400,00"};
     };
-    auto semRelatorio = [&] { EXPECT_EQ(visor.vistos.size(), vistos); };
+    const std::string quatro = "apurações de " + kQuatro;
+    size_t vistos = 0, blocos = 0;
+    auto listaDepoisDaCaixa = [&](int mensagem, const std::string& apuracoes) {
+        ASSERT_EQ(visor.vistos.size(), vistos + 1) << "a lista não foi mostrada";
+        EXPECT_EQ(visor.arquivos[vistos], CaminhoListaAposApuracao(s, s.FonteAtual).string());
+        // Each box adds a block of its own; the earlier ones stay as they were.
+        const auto b = BlocosLista(visor.vistos[vistos]);
+        ASSERT_EQ(b.size(), blocos + 1);
+        EXPECT_EQ(b.back(), bloco(mensagem, apuracoes));
+        EXPECT_EQ(visor.depoisDe[vistos], mensagens.chamadas.size()) << "mostrada antes da caixa";
+        vistos = visor.vistos.size();
+        blocos = b.size();
+    };
+    auto semLista = [&] { EXPECT_EQ(visor.vistos.size(), vistos); };
 
     // The first text the person meets names the whole way.
     Percorre({{"descontabilizar fevereiro", contabiliza(2, aluguelFevereiro, 1), 1461,
                "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + tirar +
                    "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
                    "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro + redigitar}});
-    relatorioDepoisDaCaixa();
-    // The undo of 31/12 met first says the same, and unposting the entry is not enough.
+    listaDepoisDaCaixa(1461, quatro);
+    const std::string sobDoCaminho = sob, caminho = texto;
+    // The undo of 31/12 met first says the same, and unposting the entries is not enough.
     Percorre({{"desfazer 31/12", desfaz(12), 204, ate204}});
-    relatorioDepoisDaCaixa();
+    listaDepoisDaCaixa(204, "apuração de 31/12/2024");
     Percorre({
         {"escolher dezembro", [&] { Periodo(12); return true; }, 0, ""},
-        {"descontabilizar o lote 995", contabiliza(12, dividendos, kLoteAposApuracao), 0, ""},
-        {"desfazer 31/12 com o lançamento descontabilizado", desfaz(12), 204, ate204},
+        {"descontabilizar os dividendos", contabiliza(12, dividendos, kLoteAposApuracao), 0, ""},
+        {"descontabilizar o aluguel", contabiliza(12, aluguel, kLoteAposApuracao), 0, ""},
+        {"desfazer 31/12 com os lançamentos descontabilizados", desfaz(12), 204, ate204},
     });
-    relatorioDepoisDaCaixa();
-    // The rest of the way, as the texts name it.
+    listaDepoisDaCaixa(204, "apuração de 31/12/2024");
+    // The rest of the way, as the first text names it. The elimination opens the error report
+    // afresh: the list, a file of its own, keeps every block.
+    std::filesystem::remove(CaminhoRelatorioErros(s));
     Percorre({
-        {"marcar para exclusão", [&] { return MarcaNaGrade(12, dividendos, kLoteAposApuracao); }, 0, ""},
+        {"marcar os dividendos para exclusão", [&] { return MarcaNaGrade(12, dividendos, kLoteAposApuracao); }, 0, ""},
+        {"marcar o aluguel para exclusão", [&] { return MarcaNaGrade(12, aluguel, kLoteAposApuracao); }, 0, ""},
         {"eliminar registros do mês ativo", [&] { return EliminaMesAtivo(); }, 0, ""},
+    });
+    EXPECT_TRUE(std::filesystem::exists(CaminhoRelatorioErros(s)));
+    EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 3u);
+    EXPECT_FALSE(Existe(dividendos));
+    EXPECT_FALSE(Existe(aluguel));
+    Percorre({
         {"desfazer 31/12", desfaz(12), 0, ""},
         {"desfazer 30/09", desfaz(9), 0, ""},
         {"desfazer 30/06", desfaz(6), 0, ""},
@@ -372,21 +691,17 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         {"descontabilizar fevereiro liberado", contabiliza(2, aluguelFevereiro, 1), 0, ""},
         {"corrigir o valor", [&] { return EditaValor(2, aluguelFevereiro, "350,00"); }, 0, ""},
         {"contabilizar de novo", contabiliza(2, aluguelFevereiro, 1), 0, ""},
-        {"apurar 31/03", apura(3), 0, ""},
-        {"apurar 30/06", apura(6), 0, ""},
-        {"apurar 30/09", apura(9), 0, ""},
-        {"apurar 31/12", apura(12), 0, ""},
     });
-    semRelatorio();
-    EXPECT_FALSE(Existe(dividendos));
-    // Typed again from the listed line, in December's batch 995 (never held by a closed month).
-    Periodo(12);
-    dividendos = IncluiLancamento(12, 31, kLoteAposApuracao, kResultado, kCaixa, 1500);
-    Percorre({{"contabilizar o lançamento digitado de novo", contabiliza(12, dividendos, kLoteAposApuracao), 0, ""}});
+    // The closings made again and the entries typed again from the lines of the block the first
+    // text named, as that text orders them.
+    ASSERT_EQ(ListadosSob(sobDoCaminho).size(), 2u);
+    mensagens.Limpa();
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sobDoCaminho));
+    semLista();
 
+    EXPECT_EQ(LoteAposApuracao(), lote995);
     EXPECT_EQ(ValorDe(aluguelFevereiro), 350);
     EXPECT_EQ(ContabilizadoDe(aluguelFevereiro), "S");
-    EXPECT_EQ(ContabilizadoDe(dividendos), "S");
     EXPECT_EQ(PeriodosApurados(s), "001001001001");
     EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
     const std::vector<ApuracaoLote992> datas = ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
@@ -397,19 +712,18 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
 }
 
 // Every text that names the closing of 31/12 to undo, while December holds an entry of batch 995,
-// names it first the same way, and the error report that lists it is shown after its box.
+// names it first the same way, lists it in a block of its own of the list file (the earlier blocks
+// kept), shown after its box, and has it typed again right after 31/12 is made again.
 TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
     for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
     const long aluguelFevereiro = Posta(2, kSalarios, kCaixa, 300);
     for (int m : {3, 6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
-    PostaAposApuracao(12, 31, kResultado, kCaixa, 1500, "Dividendos distribuídos");
-    const std::string tirar =
-        "tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado no relatório de erros: escolha "
-        "12/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do "
-        "lote 995, Abrir lote), descontabilize-o e marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e "
-        "Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo)";
+    DigitaAposApuracao(Dividendos());
+    const std::string tirar = "tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado em " + kLista +
+                              ", sob {sob}: escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o");
     const std::string quatro = tirar + "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao;
-    const std::string redigitar = "; por fim, digite de novo no lote 995 o lançamento listado.";
+    const std::string redigitar =
+        "; logo depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024.";
     const std::vector<Passo> passos{
         {"cadeado de março", [&] { return Cadeado(3, 3); }, 1459,
          "Existe apuração do resultado (lote 992) em mês fechado: a alteração não é permitida.\n\nO cadeado não abre um "
@@ -437,14 +751,22 @@ TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
          "Existe mês posterior fechado (" + kDeMarco + "): a alteração não é permitida.\n\nPara alterar 02/2024, " +
              quatro + "; depois abra esses meses" + kCadeado + kRefazerQuatro + redigitar},
     };
+    std::vector<std::string> sobs;
     for (const Passo& p : passos) {
         const size_t antes = visor.vistos.size();
         Percorre({p});
         SCOPED_TRACE(p.nome);
         ASSERT_EQ(visor.vistos.size(), antes + 1);
         EXPECT_EQ(visor.depoisDe.back(), mensagens.chamadas.size());
-        ASSERT_EQ(visor.vistos.back().size(), 2u);
-        EXPECT_EQ(visor.vistos.back()[1].rfind("31/12/2024, lançamento ", 0), 0u) << visor.vistos.back()[1];
+        const auto blocos = BlocosLista(visor.vistos.back());
+        ASSERT_EQ(blocos.size(), sobs.size() + 1);
+        ASSERT_EQ(blocos.back().size(), 9u);
+        EXPECT_EQ(blocos.back()[0].rfind(sob + ", mensagem " + std::to_string(p.mensagem) + ": ", 0), 0u);
+        EXPECT_EQ(blocos.back()[2].rfind("31/12/2024, lançamento ", 0), 0u) << blocos.back()[2];
+        // Every box's moment is its own, and the earlier blocks stay.
+        EXPECT_EQ(std::find(sobs.begin(), sobs.end(), sob), sobs.end()) << sob;
+        for (size_t i = 0; i < sobs.size(); ++i) EXPECT_EQ(blocos[i][0].rfind(sobs[i] + ", ", 0), 0u);
+        sobs.push_back(sob);
     }
     EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
     EXPECT_TRUE(erros.registros.empty());
@@ -499,6 +821,215 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovo) {
     EXPECT_TRUE(erros.registros.empty());
 }
 
+// The same road on a year whose closings of 31/03, 30/06 and 31/12 have entries of batch 995 in
+// their months, the one of June with a split. Each text on the way lists the entries of the closing
+// it has undone in a block of its own (1472 December's, 204 June's, 5620 March's); none takes the
+// place of another, and each is typed again from its block right after its month's closing is made
+// again. The year ends as it began: the same entries of batch 995 and every figure of every account
+// and centre as it was.
+TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
+    Sessao& s = *sessao;
+    for (int m = 1; m <= 12; ++m) {
+        Posta(m, kCaixa, kVendas, 1000 + m);
+        Posta(m, kSalarios, kCaixa, 200 + m);
+    }
+    AluguelDeJaneiro();
+    // Each entry of batch 995 typed after its month's closing, before the next one.
+    Digitado marco = Dividendos();
+    marco.mes = 3;
+    marco.valor = "500,00";
+    ASSERT_TRUE(Executa(3, ModoApurar));
+    const long emMarco = DigitaAposApuracao(marco);
+    ASSERT_TRUE(Executa(6, ModoApurar));
+    const long emJunho = DigitaAposApuracao(AluguelRateado(6, 30));
+    ASSERT_TRUE(Executa(9, ModoApurar));
+    ASSERT_TRUE(Executa(12, ModoApurar));
+    const long emDezembro = DigitaAposApuracao(Dividendos());
+    const std::vector<Guardado> lote995 = LoteAposApuracao();
+    const Figuras antes = FigurasDoAno();
+
+    auto desfaz = [&](int mes) { return [this, mes] { return Executa(mes, ModoDesapurar); }; };
+    auto apura = [&](int mes) { return [this, mes] { return Executa(mes, ModoApurar); }; };
+    auto tira = [&](int mes, long registro) {
+        return std::vector<Passo>{
+            {"escolher o mês", [this, mes] { Periodo(mes); return true; }, 0, ""},
+            {"descontabilizar", [this, mes, registro] { return ContabilizaNaGrade(mes, registro, kLoteAposApuracao); }, 0, ""},
+            {"marcar para exclusão", [this, mes, registro] { return MarcaNaGrade(mes, registro, kLoteAposApuracao); }, 0, ""},
+            {"eliminar registros do mês ativo", [this] { return EliminaMesAtivo(); }, 0, ""},
+        };
+    };
+    auto digita = [&](const std::string& bloco) {
+        return Passo{"digitar de novo o listado", [this, bloco] {
+                         const std::vector<Digitado> listados = ListadosSob(bloco);
+                         for (const Digitado& d : listados) DigitaAposApuracao(d);
+                         return listados.size() == 1;
+                     },
+                     0, ""};
+    };
+    auto tirar = [&](const std::string& mes) {
+        return "tire antes o lançamento do lote 995 (após apuração) de " + mes + ", listado em " + kLista +
+               ", sob {sob}: escolha " + mes + " em Seleção > Período de lançamento, " + Tirar("o");
+    };
+
+    Percorre({{"desfazer 30/06", desfaz(6), 1472,
+               "Existe apuração do resultado em mês posterior a 06/2024: " + tirar("12/2024") +
+                   "; depois desfaça, nesta ordem, as apurações de 31/12/2024 e 30/09/2024 (" + kPorMes +
+                   "); quando a apuração de 06/2024 estiver feita de novo, faça de novo, nesta ordem, as apurações de "
+                   "30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de 31/12/2024, "
+                   "digite de novo no lote 995 o lançamento listado de 12/2024."}});
+    const std::string sobDezembro = sob;
+    Percorre(tira(12, emDezembro));
+    Percorre({
+        {"desfazer 31/12", desfaz(12), 0, ""},
+        {"desfazer 30/09", desfaz(9), 0, ""},
+        {"desfazer 30/06 depois", desfaz(6), 204,
+         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Junho: " + tirar("06/2024") +
+             "; depois desfaça a apuração de 30/06/2024" + kDesapuracao +
+             "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado."},
+    });
+    const std::string sobJunho = sob;
+    Percorre(tira(6, emJunho));
+    Percorre({
+        {"desfazer 30/06 por fim", desfaz(6), 0, ""},
+        {"apurar 30/06", apura(6), kMsgMesesFechadosApuracao,
+         "A apuração do resultado de 06/2024 não pode ser feita: os meses 06, 07, 08, 09, 10, 11 e 12 estão "
+         "fechados.\n\nA apuração pede aberto o seu mês e cada mês seguinte do ano. Para fazê-la, " + tirar("03/2024") +
+             "; depois desfaça a apuração de 31/03/2024" + kDesapuracao + "; depois abra os meses " + kDeMarco + kCadeado +
+             " e faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+             "31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois faça "
+             "de novo a apuração de 30/06/2024 (Processo > Apuração de resultado)."},
+    });
+    const std::string sobMarco = sob;
+    Percorre(tira(3, emMarco));
+    // Three blocks, one a box, none written over.
+    EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 3u);
+    Percorre({
+        {"desfazer 31/03", desfaz(3), 0, ""},
+        {"cadeado de março a dezembro", [this] { return Cadeado(3, 12); }, 0, ""},
+        {"apurar 31/03", apura(3), 0, ""},
+        digita(sobMarco),
+        {"apurar 30/06", apura(6), 0, ""},
+        digita(sobJunho),
+        {"apurar 30/09", apura(9), 0, ""},
+        {"apurar 31/12", apura(12), 0, ""},
+        digita(sobDezembro),
+    });
+    EXPECT_EQ(PeriodosApurados(s), "001001001001");
+    EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+    EXPECT_EQ(LoteAposApuracao(), lote995);
+    EXPECT_EQ(Diferencas(antes, FigurasDoAno()), "");
+    EXPECT_TRUE(erros.registros.empty());
+}
+
+// A correction of February (a salary of 300,00 made 350,00) on a year with entries of batch 995
+// before its last closing, followed as the first text names it: each month's entries go back
+// right after that month's closing is made again, so every later closing takes them as it did.
+// Every figure of every account and centre ends as it was, but for the correction's own: the
+// salary's and the cash's February, and what the closing of 31/03 took of it.
+class CorrecaoComLote995 : public CaminhoMesFechadoTeste, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CorrecaoComLote995, CadaApuracaoLevaOQueLevavaAntes) {
+    Digitado despesa;
+    despesa.dia = 31;
+    despesa.valor = "1.000,00";
+    despesa.debito = "4.1";
+    despesa.credito = "1.1";
+    despesa.historico = {"", "Gratificação", "", "Gratificação", ""};
+    struct Caso {
+        const char* nome;
+        std::vector<int> apuracoes;
+        std::vector<Digitado> apos;
+        std::string texto;  // 1461's way, after "Para alterar 02/2024, "
+    };
+    Digitado marcoSalarios = despesa, junhoSalarios = despesa;
+    marcoSalarios.mes = 3;
+    junhoSalarios.mes = 6;
+    junhoSalarios.dia = 30;
+    const std::vector<Caso> casos{
+        {"apurações de 31/03 e 31/12, despesa no lote 995 de março",
+         {3, 12},
+         {marcoSalarios},
+         "tire antes o lançamento do lote 995 (após apuração) de 03/2024, listado em " + kLista +
+             ", sob {sob}: escolha 03/2024 em Seleção > Período de lançamento, " + Tirar("o") +
+             "; depois desfaça, nesta ordem, as apurações de 31/12/2024 e 31/03/2024" + kDesapuracao +
+             "; depois abra os meses 02, " + kDeMarco + kCadeado +
+             " e, feita a alteração, faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo "
+             "depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de "
+             "03/2024; depois faça de novo a apuração de 31/12/2024 (Processo > Apuração de resultado)."},
+        {"trimestral, rateio no lote 995 de março e despesa no de junho",
+         {3, 6, 9, 12},
+         {AluguelRateado(3, 31), junhoSalarios},
+         "tire antes os 2 lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados em " + kLista +
+             ", sob {sob}: para cada um desses meses, escolha-o em Seleção > Período de lançamento, " + Tirar("os") +
+             "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao + "; depois abra os meses 02, " +
+             kDeMarco + kCadeado +
+             " e, feita a alteração, faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo "
+             "depois da apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de "
+             "03/2024; depois faça de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo depois da "
+             "apuração de 30/06/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; "
+             "depois faça de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de "
+             "resultado)."},
+    };
+    {
+        const Caso& caso = casos[static_cast<size_t>(GetParam())];
+        SCOPED_TRACE(caso.nome);
+        for (int m = 1; m <= 12; ++m) {
+            Posta(m, kCaixa, kVendas, 1000 + m);
+            Posta(m, kSalarios, kCaixa, 200 + m);
+        }
+        const long fevereiro = Posta(2, kSalarios, kCaixa, 300);
+        AluguelDeJaneiro();
+        std::map<int, std::vector<long>> apos;
+        for (int m : caso.apuracoes) {
+            ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+            for (const Digitado& d : caso.apos)
+                if (d.mes == m) apos[m].push_back(DigitaAposApuracao(d));
+        }
+        const std::vector<Guardado> lote995 = LoteAposApuracao();
+        Figuras esperadas = FigurasDoAno();
+        // The correction's own figures, each 50,00 more: the salary's debit of February and the
+        // cash's credit (and their groups', the expenses' catch-all centre row with them); the
+        // closing of 31/03 crediting it out of the salaries and debiting it to the result.
+        using C = db::ColunaMes;
+        const std::tuple<long, const char*, int, C> correcao[] = {
+            {kSalarios, "", 2, C::Debito},          {kDespesas, "", 2, C::Debito},
+            {kDespesas, "00.000", 2, C::Debito},    {kCaixa, "", 2, C::Credito},
+            {kAtivo, "", 2, C::Credito},            {kSalarios, "", 3, C::Credito},
+            {kSalarios, "", 3, C::Apuracao},        {kDespesas, "", 3, C::Credito},
+            {kDespesas, "", 3, C::Apuracao},        {kDespesas, "00.000", 3, C::Credito},
+            {kDespesas, "00.000", 3, C::Apuracao},  {kResultado, "", 3, C::Debito},
+            {kPassivo, "", 3, C::Debito},
+        };
+        for (const auto& [conta, centro, mes, coluna] : correcao) esperadas[{conta, centro}][Figura(mes, coluna)] += 50;
+
+        Percorre({{"descontabilizar fevereiro", [&] { return ContabilizaNaGrade(2, fevereiro); }, 1461,
+                   "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + caso.texto}});
+        const std::string bloco = sob, caminho = texto;
+        // The way, as the text names it.
+        for (const auto& [mes, registros] : apos) {
+            Periodo(mes);
+            for (long r : registros) ASSERT_TRUE(ContabilizaNaGrade(mes, r, kLoteAposApuracao)) << mes;
+            for (long r : registros) ASSERT_TRUE(MarcaNaGrade(mes, r, kLoteAposApuracao)) << mes;
+            ASSERT_TRUE(EliminaMesAtivo()) << mes;
+        }
+        for (auto m = caso.apuracoes.rbegin(); m != caso.apuracoes.rend(); ++m)
+            ASSERT_TRUE(Executa(*m, ModoDesapurar)) << *m;
+        ASSERT_TRUE(Cadeado(2, 12));
+        ASSERT_TRUE(ContabilizaNaGrade(2, fevereiro));
+        ASSERT_TRUE(EditaValor(2, fevereiro, "350,00"));
+        ASSERT_TRUE(ContabilizaNaGrade(2, fevereiro));
+        ASSERT_EQ(ListadosSob(bloco).size(), caso.apos.size());
+        ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, bloco));
+
+        EXPECT_EQ(LoteAposApuracao(), lote995);
+        EXPECT_EQ(Diferencas(esperadas, FigurasDoAno()), "");
+        EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        EXPECT_TRUE(erros.registros.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DuasApuracoesETrimestral, CorrecaoComLote995, ::testing::Values(0, 1));
+
 // A closing refused because a centre row's June debits drifted from its account's tells to recover
 // the year's balances, which wants the closed months open and the closing of 31/03 undone: with an
 // entry of batch 995 in March, that undo stops at it, so the text names it with its way and the
@@ -513,13 +1044,20 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
     ASSERT_NO_FATAL_FAILURE(AumentaDebitoDoCentro(kAluguel, "01.001", 6, 50));
     for (const bool comAposApuracao : {false, true}) {
         SCOPED_TRACE(comAposApuracao ? "com lote 995 em março" : "sem lote 995");
-        if (comAposApuracao) PostaAposApuracao(3, 31, kResultado, kCaixa, 200, "Dividendos distribuídos");
+        if (comAposApuracao) {
+            Digitado d = Dividendos();
+            d.mes = 3;
+            d.valor = "200,00";
+            DigitaAposApuracao(d);
+        }
         Periodo(6);
         mensagens.Limpa();
         const size_t vistos = visor.vistos.size();
         EXPECT_FALSE(ApuraResultado(s, Parametros(6, "4.2", "4.2")));
         ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
         const std::string figura = MontaTextoMensagem(kFiguraDebitosMes, "junho", "100,00", "150,00");
+        const auto naLista = BlocosLista(LinhasListaAposApuracao(s));
+        const std::string sobDoBloco = naLista.empty() ? "" : naLista.back()[0].substr(0, 19);
         if (!comAposApuracao) {
             EXPECT_EQ(mensagens.chamadas[0].texto, MontaTextoMensagem(kMensagemCentrosNaoSomam, "4.2", figura));
             EXPECT_EQ(visor.vistos.size(), vistos);
@@ -531,18 +1069,20 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
                       figura +
                           "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração "
                           "não se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o "
-                          "lançamento do lote 995 (após apuração) de 03/2024, listado no relatório de erros: escolha "
-                          "03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após "
-                          "apuração, linha do lote 995, Abrir lote), descontabilize-o e marque-o para exclusão "
-                          "(ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o em "
-                          "Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de "
-                          "31/03/2024" + kDesapuracao + "; depois abra os meses fechados" + kCadeado +
+                          "lançamento do lote 995 (após apuração) de 03/2024, listado em " + kLista + ", sob " +
+                          sobDoBloco + ": escolha 03/2024 em Seleção > Período de lançamento, " + Tirar("o") +
+                          "; depois desfaça a apuração de 31/03/2024" + kDesapuracao + "; depois abra os meses fechados" +
+                          kCadeado +
                           " e, feitas a recuperação e a contabilização, faça de novo a apuração de 31/03/2024 (Processo "
-                          "> Apuração de resultado); por fim, digite de novo no lote 995 o lançamento listado."));
+                          "> Apuração de resultado); logo depois da apuração de 31/03/2024, digite de novo no lote 995 o "
+                          "lançamento listado de 03/2024."));
         ASSERT_EQ(visor.vistos.size(), vistos + 1);
         EXPECT_EQ(visor.depoisDe.back(), mensagens.chamadas.size());
-        ASSERT_EQ(visor.vistos.back().size(), 2u);
-        EXPECT_EQ(visor.vistos.back()[1].rfind("31/03/2024, lançamento ", 0), 0u) << visor.vistos.back()[1];
+        const auto blocos = BlocosLista(visor.vistos.back());
+        ASSERT_EQ(blocos.size(), 1u);
+        EXPECT_EQ(blocos[0][0], sobDoBloco + ", mensagem " + std::to_string(kMensagemCentrosNaoSomam) +
+                                    ": apuração de 31/03/2024.");
+        EXPECT_EQ(blocos[0][2].rfind("31/03/2024, lançamento ", 0), 0u) << blocos[0][2];
     }
 }
 

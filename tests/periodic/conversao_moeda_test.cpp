@@ -981,14 +981,15 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMensagemDestinoFechado}));
     EXPECT_EQ(mensagens.chamadas.back().texto,
-              "Mês fechado na moeda 1 (mês 05) que a conversão alteraria (o mês ativo e os posteriores; com \"Converter "
-              "saldos iniciais\", todos os meses do ano): a conversão não é permitida.\n\nPara converter: se o mês foi "
-              "fechado por uma apuração do resultado, desfaça-a primeiro na moeda 1 (Processo > Apuração de resultado > "
-              "Desapuração); depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a "
-              "moeda 1 escolhida (Seleção > Moeda de trabalho).\n\nNada foi convertido.");
+              "Mês fechado na moeda 1 (mês 05) que a conversão alteraria (o mês ativo e os posteriores; com "
+              "\"Converter saldos iniciais\", todos os meses do ano): a conversão não é permitida.\n\nPara "
+              "converter: se o mês foi fechado por uma apuração do resultado, desfaça-a primeiro na moeda 1 "
+              "(Processo > Apuração de resultado, aba Desapuração); depois abra os meses pelo cadeado do período "
+              "(Seleção > Período de lançamento), com a moeda 1 escolhida (Seleção > Moeda de trabalho).\n\nNada foi "
+              "convertido.");
     // The slot's May closed by a closing of 31/05 whose month holds an entry of batch 995: the text
     // that tells to undo it names the entry with its way and making the closing again, and the
-    // report that lists it is shown after the box.
+    // list that gives it is shown after the box.
     const std::string recusa = mensagens.chamadas.back().texto;
     {
         Destino d(s);
@@ -1007,25 +1008,32 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
     }
     VisorRelatorioGuardado visor;
     s.VisorErros = &visor;
+    s.RelogioSistema = RelogioParado();
     mensagens.Limpa();
     EXPECT_FALSE(ConverteMoeda(s, p).concluida);
     s.VisorErros = nullptr;
+    s.RelogioSistema = nullptr;
     EXPECT_EQ(Mensagens(), (std::vector<int>{1199, kMsgRecusaComAposApuracao}));
     EXPECT_EQ(mensagens.chamadas.back().texto,
               recusa +
-                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se "
-                  "faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a moeda 1 escolhida "
+                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
+                  "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a moeda 1 escolhida "
                   "(Seleção > Moeda de trabalho), tire antes o lançamento do lote 995 (após apuração) de 05/2024, "
-                  "listado no relatório de erros: escolha 05/2024 em Seleção > Período de lançamento, abra o lote 995 "
-                  "(Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), descontabilize-o e marque-o "
-                  "para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o "
-                  "em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de "
-                  "31/05/2024 (Processo > Apuração de resultado > Desapuração); depois abra o mês 05/2024 pelo cadeado "
-                  "do período (Seleção > Período de lançamento) e, feita a conversão, faça de novo a apuração de "
-                  "31/05/2024 (Processo > Apuração de resultado); por fim, digite de novo no lote 995 o lançamento "
-                  "listado.");
+                  "listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: escolha 05/2024 em Seleção > "
+                  "Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, "
+                  "Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão (ferramentas "
+                  "Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar registros "
+                  "(aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/05/2024 (Processo > Apuração de "
+                  "resultado, aba Desapuração); depois abra o mês 05/2024 pelo cadeado do período (Seleção > Período "
+                  "de lançamento) e, feita a conversão, faça de novo a apuração de 31/05/2024 (Processo > Apuração "
+                  "de resultado); logo depois da apuração de 31/05/2024, digite de novo no lote 995 o lançamento "
+                  "listado de 05/2024.");
     ASSERT_TRUE(ListouUmLancamento(visor, "31/05/2024, lançamento "));
-    EXPECT_NE(visor.vistos[0][1].find("valor 7,00"), std::string::npos) << visor.vistos[0][1];
+    EXPECT_NE(BlocosLista(visor.vistos[0]).back()[2].find("valor 7,00"), std::string::npos);
+    // The block names the slot its closing is in.
+    EXPECT_EQ(BlocosLista(visor.vistos[0]).back()[0], "05/03/2025 14:22:07, mensagem " +
+                                                          std::to_string(kMensagemDestinoFechado) +
+                                                          ": apuração de 31/05/2024, moeda 1.");
     // An earlier month closed: the month's conversion leaves it as it is, but converted openings
     // would change every month of the slot.
     db::Tabela& f = *s.TabFechamento;

@@ -196,10 +196,10 @@ TEST_F(SelecaoPeriodoTeste, Lote992NomeiaAsApuracoesQuePrendemOMes) {
                   "não abre um mês fechado que tenha apuração do resultado nele ou antes dele. Para abrir " +
                       mesAno +
                       ", desfaça antes, nesta ordem, as apurações de 30/09/2024, 30/06/2024 e 31/03/2024 (Processo > "
-                      "Apuração de resultado > Desapuração); depois abra os meses 03, 04, 05, 06, 07, 08, 09, 10, 11 e "
-                      "12/2024 pelo cadeado do período (Seleção > Período de lançamento) e, feita a alteração, faça de "
-                      "novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024 e 30/09/2024 (Processo > Apuração de "
-                      "resultado).");
+                      "Apuração de resultado, aba Desapuração); depois abra os meses 03, 04, 05, 06, 07, 08, 09, 10, "
+                      "11 e 12/2024 pelo cadeado do período (Seleção > Período de lançamento) e, feita a alteração, "
+                      "faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024 e 30/09/2024 (Processo > "
+                      "Apuração de resultado).");
         EXPECT_EQ(MesesGravados(kAno), "SSSSSSSSSSSS");
     }
 }

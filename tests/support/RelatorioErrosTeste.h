@@ -1,19 +1,23 @@
 #pragma once
-// The error report of a test's session, read back as a person reads it: one text per line, in
-// UTF-8, without the file's CR.
+// The error report of a test's session and the list of entries of batch 995 to type again, read
+// back as a person reads them: one text per line, in UTF-8, without the file's CR.
 #include "data/RelatorioErros.h"
+#include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/text/Formato.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace ledra::teste {
 
-inline std::vector<std::string> LinhasRelatorioErros(const Sessao& sessao) {
-    std::ifstream f(CaminhoRelatorioErros(sessao), std::ios::binary);
+inline std::vector<std::string> LinhasArquivo(const std::filesystem::path& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
     std::vector<std::string> linhas;
     std::string l;
     while (std::getline(f, l)) {
@@ -23,20 +27,65 @@ inline std::vector<std::string> LinhasRelatorioErros(const Sessao& sessao) {
     return linhas;
 }
 
-// An error-report viewer that keeps what each showing of the report listed.
+inline std::vector<std::string> LinhasRelatorioErros(const Sessao& sessao) {
+    return LinhasArquivo(CaminhoRelatorioErros(sessao));
+}
+
+// The list file of the session's company.
+inline std::vector<std::string> LinhasListaAposApuracao(const Sessao& sessao) {
+    return LinhasArquivo(CaminhoListaAposApuracao(sessao, sessao.FonteAtual));
+}
+
+// The blocks of a list file, each its lines, in the file's order (blank lines part them).
+inline std::vector<std::vector<std::string>> BlocosLista(const std::vector<std::string>& linhas) {
+    std::vector<std::vector<std::string>> blocos;
+    bool novo = true;
+    for (const std::string& l : linhas) {
+        if (l.empty()) {
+            novo = true;
+            continue;
+        }
+        if (novo) blocos.emplace_back();
+        novo = false;
+        blocos.back().push_back(l);
+    }
+    return blocos;
+}
+
+// A clock stopped at 05/03/2025 14:22:07, the moment the list's blocks are headed by in tests.
+inline std::function<double()> RelogioParado() {
+    return [] { return static_cast<double>(SerialDeDia(2025, 3, 5)) + (14 * 3600 + 22 * 60 + 7) / 86400.0; };
+}
+inline constexpr const char* kMomentoParado = "05/03/2025 14:22:07";
+
+// A viewer that keeps what each showing listed: the file it was given, as it stood.
 struct VisorRelatorioGuardado : VisorRelatorioErros {
+    std::vector<std::string> arquivos;
     std::vector<std::vector<std::string>> vistos;
-    void MostraVerErros(Sessao& s) override { vistos.push_back(LinhasRelatorioErros(s)); }
+    void MostraVerErros(Sessao& s) override {
+        arquivos.push_back(s.RetornoSelecao);
+        vistos.push_back(LinhasArquivo(s.RetornoSelecao));
+    }
 };
 
-// The report of a refusal that names one entry in the way: shown once, its heading and one line,
-// the line beginning with `inicio`.
-inline ::testing::AssertionResult ListouUmLancamento(const VisorRelatorioGuardado& visor, const std::string& inicio) {
+// The list of a refusal that names one entry in the way: shown once, in the company's list file,
+// its last block a heading, the list's heading and one entry, whose line begins with `inicio`.
+inline ::testing::AssertionResult ListouUmLancamento(const VisorRelatorioGuardado& visor, const std::string& inicio,
+                                                     int empresa = 0) {
     if (visor.vistos.size() != 1u)
-        return ::testing::AssertionFailure() << "relatório mostrado " << visor.vistos.size() << " vezes";
-    if (visor.vistos[0].size() != 2u)
-        return ::testing::AssertionFailure() << "relatório com " << visor.vistos[0].size() << " linhas";
-    if (visor.vistos[0][1].rfind(inicio, 0) != 0u) return ::testing::AssertionFailure() << visor.vistos[0][1];
+        return ::testing::AssertionFailure() << "lista mostrada " << visor.vistos.size() << " vezes";
+    const std::string arquivo = std::filesystem::path(visor.arquivos[0]).filename().string();
+    if (arquivo != kArquivoListaAposApuracao) return ::testing::AssertionFailure() << "mostrado " << visor.arquivos[0];
+    if (empresa && std::filesystem::path(visor.arquivos[0]).parent_path().filename().string() !=
+                       "Fonte" + std::string(3 - std::to_string(empresa).size(), '0') + std::to_string(empresa))
+        return ::testing::AssertionFailure() << "lista de outra empresa: " << visor.arquivos[0];
+    const auto blocos = BlocosLista(visor.vistos[0]);
+    if (blocos.empty()) return ::testing::AssertionFailure() << "lista vazia";
+    const std::vector<std::string>& b = blocos.back();
+    if (b.size() < 3u) return ::testing::AssertionFailure() << "bloco com " << b.size() << " linhas";
+    if (b[2].rfind(inicio, 0) != 0u) return ::testing::AssertionFailure() << b[2];
+    for (size_t i = 3; i < b.size(); ++i)
+        if (b[i].rfind(inicio, 0) == 0u) return ::testing::AssertionFailure() << "outro lançamento: " << b[i];
     return ::testing::AssertionSuccess();
 }
 

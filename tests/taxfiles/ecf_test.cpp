@@ -870,7 +870,7 @@ std::map<std::string, double> K355DoPeriodo(const std::string& arquivo, const st
 // The demo company closed on 31/12 only (the road its first ECD teaches), with the quarterly ECF
 // its settings choose: refused naming T01 to T03, and no file. The way the message gives,
 // followed through the routines of the windows it names: December's closing undone (Processo >
-// Apuração de resultado > Desapuração), the months opened by the period's padlock, the result
+// Apuração de resultado, aba Desapuração), the months opened by the period's padlock, the result
 // closed at each quarter's end; the ECF is then written, and each quarter's K355 lines are what
 // that quarter's closing took out of each result account.
 TEST(EcfDemo, TrimestralDoAnoApuradoSoEmDezembro) {

@@ -342,7 +342,8 @@ TEST_F(RecusasSped, SomatoriaPendenteRecusaOsArquivosQueLevamAsSinteticas) {
     EXPECT_EQ(Gera(Configuracao('G'), &r), "");
     EXPECT_EQ(r.Mensagem, kMensagemSomatoriaPendenteSped);
     EXPECT_EQ(mensagens.Numeros().back(), kMensagemSomatoriaPendenteSped);
-    EXPECT_NE(mensagens.chamadas.back().texto.find("(Edição > Plano de contas > Soma sintética, com o plano aberto em Editar)"),
+    EXPECT_NE(mensagens.chamadas.back().texto.find("(Edição > Plano de contas, ferramenta Soma sintética, com o "
+                                                   "plano aberto em Editar)"),
               std::string::npos);
     EXPECT_EQ(LeArquivo(destino), "anterior");
     // the IN 86 chart file lists the synthetic accounts that moved
@@ -517,25 +518,28 @@ TEST_F(K355DoPeriodo, TrimestresSemApuracaoNomeiamAsApuracoesADesfazer) {
                                                                   "28/01 e 28/12"));
 
     // An entry of batch 995 in December stops the undo of 31/12 that the text names: it is named
-    // with its way and typed again after the closings, and the report that lists it is shown
-    // after the box.
+    // with its way and typed again right after December's closing, and the list that gives it is
+    // shown after the box.
     Lancamento(12, 30, 995, "A", kLucros, kCaixa, 50.0);
     VisorRelatorioGuardado visor;
     sessao->VisorErros = &visor;
+    sessao->RelogioSistema = RelogioParado();
     mensagens.Limpa();
     EXPECT_EQ(GeraEcf(*sessao, c).Mensagem, kMensagemTrimestresSemApuracao);
     sessao->VisorErros = nullptr;
     ASSERT_EQ(mensagens.chamadas.back().numero, kMsgRecusaComAposApuracao);
     EXPECT_EQ(mensagens.chamadas.back().texto,
               MontaTextoMensagem(kMensagemTrimestresSemApuracao, "T01, T02 e T03", "28/01 e 28/12") +
-                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se "
-                  "faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o lançamento do lote "
-                  "995 (após apuração) de 12/2018, listado no relatório de erros: escolha 12/2018 em Seleção > Período "
-                  "de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir "
-                  "lote), descontabilize-o e marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e "
-                  "Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar registros (aba Lançamentos, Mês "
-                  "ativo); por fim, digite de novo no lote 995 o lançamento listado, feitas as apurações.");
+                  "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
+                  "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o lançamento "
+                  "do lote 995 (após apuração) de 12/2018, listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 "
+                  "14:22:07: escolha 12/2018 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
+                  "Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e "
+                  "marque-o para exclusão (ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > "
+                  "Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo); digite de novo no lote "
+                  "995 o lançamento listado de 12/2018 logo depois de feita de novo a apuração desse mês.");
     EXPECT_TRUE(ListouUmLancamento(visor, "30/12/2018, lançamento "));
+    sessao->RelogioSistema = nullptr;
     EXPECT_EQ(LeArquivo(destino), "anterior");
 }
 

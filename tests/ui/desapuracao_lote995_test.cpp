@@ -1,8 +1,10 @@
 // The undo of December's closing from the closing window while December holds an entry made after
-// the closing (batch 995): the box says how to take it out and that it is listed in the error
-// report, and once the box is closed the error-report viewer shows that list, one line an entry,
-// as the posting window shows its own. Nothing is undone.
+// the closing (batch 995): the box says how to take it out and under which heading of the list
+// file it is listed, and once the box is closed the viewer shows that file, as the posting window
+// shows its report, with the block the box named (the last) at the top and the earlier lists kept
+// above it. Nothing is undone.
 #include "data/CamposTabelas.h"
+#include "data/RelatorioErros.h"
 #include "data/Localiza.h"
 #include "entries/CapasLote.h"
 #include "periodic/Apuracao.h"
@@ -20,10 +22,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 #include <string>
 
 using namespace ledra;
@@ -78,6 +83,15 @@ private slots:
         t.Update();
         const long registro = static_cast<long>(t.UltimoContador());
 
+        // A long list an earlier box left in the file.
+        const std::filesystem::path arquivo = CaminhoListaAposApuracao(S(), S().FonteAtual);
+        std::vector<std::string> anterior{"04/03/2025 09:00:00, mensagem 1461: apuração de 31/12/2023.", "Lançamentos..."};
+        for (int n = 1; n <= 60; ++n) anterior.push_back("31/12/2023, lançamento " + Format(n, "000000") + ": valor 1,00.");
+        AcrescentaBloco(arquivo, anterior);
+        S().RelogioSistema = [] {
+            return static_cast<double>(SerialDeDia(2025, 3, 5)) + (14 * 3600 + 22 * 60 + 7) / 86400.0;
+        };
+
         VisorErrosQt visor(nullptr);
         S().VisorErros = &visor;
         pcsApuracao j(S());
@@ -90,16 +104,26 @@ private slots:
         demo_->mensagens.Limpa();
 
         // The viewer is modal: read it and close it when it shows.
-        QString lista;
+        QString lista, titulo;
+        int linhaDoCursor = -1, primeiraVisivel = -1;
+        bool cabecalhoVisivel = false, fimVisivel = false;
         size_t caixasAntes = 0;
         bool visto = false;
         QTimer espia;
         espia.setInterval(20);
         connect(&espia, &QTimer::timeout, this, [&] {
             auto* v = qobject_cast<verErros*>(QApplication::activeModalWidget());
-            if (!v || visto) return;
+            if (!v || visto || v->TX()->toPlainText().isEmpty()) return;
             visto = true;
             lista = v->TX()->toPlainText();
+            titulo = v->windowTitle();
+            linhaDoCursor = v->TX()->textCursor().blockNumber();
+            primeiraVisivel = v->TX()->cursorForPosition(QPoint(2, 2)).blockNumber();
+            const QRect janela = v->TX()->viewport()->rect();
+            cabecalhoVisivel = janela.contains(v->TX()->cursorRect());
+            QTextCursor fim(v->TX()->document());
+            fim.movePosition(QTextCursor::End);
+            fimVisivel = janela.contains(v->TX()->cursorRect(fim));
             caixasAntes = demo_->mensagens.chamadas.size();
             v->close();
         });
@@ -108,25 +132,47 @@ private slots:
         QTRY_VERIFY(visto);
         espia.stop();
         S().VisorErros = nullptr;
+        S().RelogioSistema = nullptr;
 
         QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{204});
         QCOMPARE(caixasAntes, size_t{1});
         const std::string ano = std::to_string(S().AnoAtual);
         QCOMPARE(demo_->mensagens.chamadas.front().texto,
                  "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote 995 "
-                 "(após apuração) de 12/" + ano + ", listado no relatório de erros: escolha 12/" + ano +
-                     " em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha "
-                     "do lote 995, Abrir lote), descontabilize-o e marque-o para exclusão (ferramentas "
-                     "Contabilizar/Descontabilizar e Marca/Desmarca para Deleção) e elimine-o em Ferramentas > Eliminar "
-                     "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/12/" + ano +
-                     " (Processo > Apuração de resultado > Desapuração); quando a fizer de novo, digite de novo no lote "
-                     "995 o lançamento listado.");
-        const QString linha = QString::fromStdString("31/12/" + ano + ", lançamento " + Format(registro, "000000") +
-                                                     ": valor 2.500,00; débito " + resultado + " ");
-        QVERIFY2(lista.contains(linha), qPrintable(lista));
-        QVERIFY2(lista.endsWith(QStringLiteral("; histórico: Dividendos propostos.\n")) ||
-                     lista.endsWith(QStringLiteral("; histórico: Dividendos propostos.")),
-                 qPrintable(lista));
+                 "(após apuração) de 12/" + ano + ", listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 "
+                 "14:22:07: escolha 12/" + ano +
+                     " em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
+                     "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
+                     "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > "
+                     "Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/12/" + ano +
+                     " (Processo > Apuração de resultado, aba Desapuração); quando a fizer de novo, digite de novo "
+                     "no lote 995 o lançamento listado.");
+        QCOMPARE(titulo, QString::fromStdString(arquivo.string()));
+        // The earlier list kept, then the block the box named.
+        const QStringList linhas = lista.split(QLatin1Char('\n'));
+        QCOMPARE(linhas.size(), 62 + 1 + 4);
+        QCOMPARE(linhas.mid(0, 62), QStringList([&] {
+                     QStringList r;
+                     for (const std::string& l : anterior) r << QString::fromStdString(l);
+                     return r;
+                 }()));
+        const QStringList esperadas{
+            QString(),
+            QString::fromStdString("05/03/2025 14:22:07, mensagem 204: apuração de 31/12/" + ano + "."),
+            QStringLiteral("Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do "
+                           "resultado; digite os de cada mês de novo no lote 995 logo depois de feita de novo a "
+                           "apuração desse mês, antes da seguinte:"),
+            QString::fromStdString("31/12/" + ano + ", lançamento " + Format(registro, "000000") +
+                                   ": valor 2.500,00; débito " + resultado + " Resultado do exercício."),
+            QStringLiteral("    Histórico do débito, linha 1: Dividendos propostos"),
+        };
+        QCOMPARE(linhas.mid(62), esperadas);
+        // The block the box named at the top, the cursor on its heading, its end in sight; the
+        // earlier list above it.
+        QCOMPARE(linhaDoCursor, 63);
+        QCOMPARE(primeiraVisivel, 63);
+        QVERIFY(cabecalhoVisivel);
+        QVERIFY(fimVisivel);
         // Nothing was undone.
         QVERIFY(LeCapa(S(), 12, kLoteApuracao));
         j.close();

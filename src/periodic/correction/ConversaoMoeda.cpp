@@ -1222,7 +1222,8 @@ bool DestinoFechado(Sessao& s, const ParametrosConversaoMoeda& p) {
     // The undo of a closing there stops at its month's entries of batch 995: named with the way.
     const std::string moeda = std::to_string(p.MoedaDestino);
     const CaminhoDeVolta caminho =
-        CaminhoDeVoltaDestino(s, s.FonteAtual, s.AnoAtual, p.MoedaDestino, fechados, ", feita a conversão,");
+        CaminhoDeVoltaDestino(s, kMensagemDestinoFechado, s.FonteAtual, s.AnoAtual, p.MoedaDestino, fechados,
+                              ", feita a conversão,");
     MostraRecusaComCaminho(s, kMensagemDestinoFechado, moeda, TextoMesesFechados(fechados), "",
                            "com a moeda " + moeda + " escolhida (Seleção > Moeda de trabalho), ", caminho);
     return true;

@@ -69,8 +69,9 @@ constexpr DefMensagem kMensagens[] = {
         "disponível."},
     {152, T::Aviso, B::Ok, "Moeda não cadastrada."},
     {153, T::Aviso, B::Ok, "Você não tem permissão para esta alteração."},
-    {157, T::Aviso, B::Ok, "A somatória das contas sintéticas%2 está pendente. Execute a somatória (Edição > Plano de "
-        "contas > Soma sintética, com o plano aberto em Editar) antes de emitir relatórios.%1"},
+    {157, T::Aviso, B::Ok,
+     "A somatória das contas sintéticas%2 está pendente. Execute a somatória (Edição > Plano de contas, ferramenta "
+     "Soma sintética, com o plano aberto em Editar) antes de emitir relatórios.%1"},
     {158, T::Erro, B::Ok, "Conta marcada para exclusão: %1"},
     {188, T::Pergunta, B::SimNao, "Confirma a eliminação definitiva dos registros marcados para exclusão?"},
     {201, T::Erro, B::Ok, "Não foi possível copiar a seleção."},
@@ -407,9 +408,9 @@ constexpr DefMensagem kMensagens[] = {
     {5171, T::Aviso, B::Ok,
      "Mês fechado na moeda %1 (%2) que a conversão alteraria (o mês ativo e os posteriores; com \"Converter saldos "
      "iniciais\", todos os meses do ano): a conversão não é permitida.\n\nPara converter: se o mês foi fechado por uma "
-     "apuração do resultado, desfaça-a primeiro na moeda %1 (Processo > Apuração de resultado > Desapuração); depois "
-     "abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a moeda %1 escolhida (Seleção > "
-     "Moeda de trabalho).\n\nNada foi convertido."},
+     "apuração do resultado, desfaça-a primeiro na moeda %1 (Processo > Apuração de resultado, aba Desapuração); "
+     "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a moeda %1 escolhida "
+     "(Seleção > Moeda de trabalho).\n\nNada foi convertido."},
     {5172, T::Pergunta, B::SimNao, "O mês de destino tem lotes acima de 990 (apuração, provisão, correção...), que a conversão vai excluir. Deseja continuar?"},
     {5173, T::Informacao, B::Ok, "Lançamento não convertido: a conta %1 não pode receber lançamentos na moeda de destino (inexistente, sintética, marcada para exclusão ou sem o centro de custo)."},
     {5180, T::Erro, B::Ok, "O arquivo %1 não é um arquivo de texto no padrão Windows (ANSI): tem marca de UTF-8, caracteres nulos ou acentos gravados em UTF-8.\n\nNenhuma linha foi importada."},
@@ -548,8 +549,8 @@ constexpr DefMensagem kMensagens[] = {
      "antes: com eles as contas de resultado ficam zeradas e a janela de apuração nada encontra a apurar (\"Zero\"). "
      "Pelo mesmo motivo, se nada foi lançado nas contas de resultado depois da última apuração do período, elas estão "
      "zeradas dessa apuração até %1 e a janela de apuração nada encontra a apurar nessa data: desfaça então a última "
-     "apuração (Processo > Apuração de resultado > Desapuração) e apure o resultado em %1, que leva também o que ela "
-     "apurava. Corrija a data da aba I030 somente se ela estiver errada."},
+     "apuração (Processo > Apuração de resultado, aba Desapuração) e apure o resultado em %1, que leva também o que "
+     "ela apurava. Corrija a data da aba I030 somente se ela estiver errada."},
     {5361, T::Aviso, B::Ok,
      "O livro escolhido (%1) não combina com o \"Indicador Tipo de ECD\" da aba Ad. 1 (%2): a escrituração \"S. "
      "Escrituração SCP\" exige \"2 = ECD da SCP\", e \"2 = ECD da SCP\" só vale para a escrituração SCP.\n\nO arquivo da "
@@ -630,7 +631,7 @@ constexpr DefMensagem kMensagens[] = {
      "trimestre de uma apuração posterior.\n\nO arquivo da ECF não foi gerado. Se a empresa apura o IRPJ anualmente, "
      "escolha \"A = Anual\" em \"Período de Apuração do IRPJ\" (aba 0010). Se apura trimestralmente: desfaça todas as "
      "apurações do ano, da última para a primeira (apurações do ano: %2), pela janela de apuração (Processo > Apuração "
-     "de resultado > Desapuração), pois o cadeado não abre um mês fechado com apuração nele ou antes dele; abra os "
+     "de resultado, aba Desapuração), pois o cadeado não abre um mês fechado com apuração nele ou antes dele; abra os "
      "meses pelo cadeado do período (Seleção > Período de lançamento) e apure o resultado no último dia de cada "
      "trimestre (31/03, 30/06, 30/09 e 31/12) pela janela de apuração (Processo > Apuração de resultado)."},
     {5476, T::Aviso, B::Ok,
@@ -647,9 +648,8 @@ constexpr DefMensagem kMensagens[] = {
     {5483, T::Aviso, B::Ok, "A apuração não foi feita: os centros de custo da conta %1 não somam o que a conta tem.\n\n%2"},
     {5490, T::Aviso, B::Ok,
      "A somatória das contas sintéticas deste ano está pendente: os saldos finais das contas sintéticas não estão "
-     "atualizados. Execute a somatória (Edição > Plano de contas > Soma sintética, com o plano aberto em Editar) "
-     "antes de transportar os saldos."
-     "\n\nNada foi transportado."},
+     "atualizados. Execute a somatória (Edição > Plano de contas, ferramenta Soma sintética, com o plano aberto em "
+     "Editar) antes de transportar os saldos.\n\nNada foi transportado."},
     {5491, T::Informacao, B::Ok,
      "Conta %1: natureza %2 neste ano e %3 no destino. O saldo final foi transportado com o sinal invertido, que é o "
      "mesmo saldo na natureza do destino; assim também os saldos dos seus centros de custo e a previsão de janeiro."},
@@ -658,9 +658,9 @@ constexpr DefMensagem kMensagens[] = {
      "conta %3."},
     {5493, T::Informacao, B::Ok,
      "Conta %1, %2: os saldos dos centros de custo não somam o valor da conta (%3). A próxima somatória das contas "
-     "sintéticas (Edição > Plano de contas > Soma sintética, com o plano aberto em Editar) dará à conta, e com ela às "
-     "contas acima, o valor dos centros. Nada foi corrigido: confira os valores e corrija o que estiver errado antes "
-     "da somatória."},
+     "sintéticas (Edição > Plano de contas, ferramenta Soma sintética, com o plano aberto em Editar) dará à conta, e "
+     "com ela às contas acima, o valor dos centros. Nada foi corrigido: confira os valores e corrija o que estiver "
+     "errado antes da somatória."},
     {5494, T::Informacao, B::Ok,
      "A verificação foi interrompida por um erro e desfeita: as correções relatadas acima não foram gravadas."},
     {5495, T::Informacao, B::Ok,
@@ -674,8 +674,8 @@ constexpr DefMensagem kMensagens[] = {
     {5513, T::Informacao, B::Ok, "Participante %1, campo \"%2\" do cadastro de participantes (Configuração > Participantes): %3"},
     {5514, T::Aviso, B::Ok,
      "A somatória das contas sintéticas deste ano está pendente: os saldos das contas sintéticas, que %1 leva, não "
-     "estão atualizados. Execute a somatória (Edição > Plano de contas > Soma sintética, com o plano aberto em Editar) "
-     "antes de gerar o arquivo.\n\nNenhum arquivo foi gerado."},
+     "estão atualizados. Execute a somatória (Edição > Plano de contas, ferramenta Soma sintética, com o plano aberto "
+     "em Editar) antes de gerar o arquivo.\n\nNenhum arquivo foi gerado."},
     {5515, T::Informacao, B::Ok, "Campo vazio, que o arquivo exige: %1"},
     {5516, T::Informacao, B::Ok, "Campo que o arquivo não aceita como está: %1"},
     {5520, T::Aviso, B::Ok,
@@ -683,27 +683,25 @@ constexpr DefMensagem kMensagens[] = {
      "convertidos pela cotação de 1º de janeiro ou, sem ela, pela última cotação anterior).\n\nNada foi convertido. "
      "Inclua a cotação ou desmarque \"Converter saldos iniciais\" e execute de novo."},
     {5525, T::Informacao, B::Ok,
-     "Saldo inicial: a conta tem %1, e os seus centros de custo somam %2.\n\nA somatória das contas sintéticas leva "
-     "à conta o saldo inicial dos seus centros: confira-os e execute a somatória (Edição > Plano de contas > Soma "
-     "sintética, com o plano aberto em Editar); depois apure de novo."},
+     "Saldo inicial: a conta tem %1, e os seus centros de custo somam %2.\n\nA somatória das contas sintéticas leva à "
+     "conta o saldo inicial dos seus centros: confira-os e execute a somatória (Edição > Plano de contas, ferramenta "
+     "Soma sintética, com o plano aberto em Editar); depois apure de novo."},
     {5526, T::Informacao, B::Ok,
-     "Débitos de %1: a conta tem %2, e os seus centros de custo somam %3.\n\n"
-     "Os saldos gravados do mês não conferem com os lançamentos, e a somatória das contas sintéticas não os "
-     "acerta: recupere os saldos e contabilize o ano de novo (Processo > Processar lançamentos, \"Recuperar saldos\" e "
-     "depois \"Contabilizar\", com o período do ano); depois apure de novo.\n\n"
-     "A recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo cadeado do período "
-     "(Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça primeiro as apurações do "
-     "ano, da última para a primeira (Processo > Apuração de resultado > Desapuração), pois o cadeado não abre um mês "
-     "fechado com apuração nele ou antes dele, e refaça-as depois."},
+     "Débitos de %1: a conta tem %2, e os seus centros de custo somam %3.\n\nOs saldos gravados do mês não conferem "
+     "com os lançamentos, e a somatória das contas sintéticas não os acerta: recupere os saldos e contabilize o ano de "
+     "novo (Processo > Processar lançamentos, \"Recuperar saldos\" e depois \"Contabilizar\", com o período do ano); "
+     "depois apure de novo.\n\nA recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo "
+     "cadeado do período (Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça "
+     "primeiro as apurações do ano, da última para a primeira (Processo > Apuração de resultado, aba Desapuração), "
+     "pois o cadeado não abre um mês fechado com apuração nele ou antes dele, e refaça-as depois."},
     {5527, T::Informacao, B::Ok,
-     "Créditos de %1: a conta tem %2, e os seus centros de custo somam %3.\n\n"
-     "Os saldos gravados do mês não conferem com os lançamentos, e a somatória das contas sintéticas não os "
-     "acerta: recupere os saldos e contabilize o ano de novo (Processo > Processar lançamentos, \"Recuperar saldos\" e "
-     "depois \"Contabilizar\", com o período do ano); depois apure de novo.\n\n"
-     "A recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo cadeado do período "
-     "(Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça primeiro as apurações do "
-     "ano, da última para a primeira (Processo > Apuração de resultado > Desapuração), pois o cadeado não abre um mês "
-     "fechado com apuração nele ou antes dele, e refaça-as depois."},
+     "Créditos de %1: a conta tem %2, e os seus centros de custo somam %3.\n\nOs saldos gravados do mês não conferem "
+     "com os lançamentos, e a somatória das contas sintéticas não os acerta: recupere os saldos e contabilize o ano de "
+     "novo (Processo > Processar lançamentos, \"Recuperar saldos\" e depois \"Contabilizar\", com o período do ano); "
+     "depois apure de novo.\n\nA recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo "
+     "cadeado do período (Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça "
+     "primeiro as apurações do ano, da última para a primeira (Processo > Apuração de resultado, aba Desapuração), "
+     "pois o cadeado não abre um mês fechado com apuração nele ou antes dele, e refaça-as depois."},
     {5528, T::Aviso, B::Ok,
      "Os lançamentos foram reposicionados, mas o lote %1 não tinha, dentro do limite de registros, um ponto em que os "
      "débitos igualassem os créditos: foi dividido pela quantidade de registros, e ficaram com débito diferente do "
@@ -712,16 +710,16 @@ constexpr DefMensagem kMensagens[] = {
      "Conta %1, %2: os saldos dos centros de custo não somam o valor da conta (%3). A somatória das contas sintéticas "
      "não acerta os débitos e créditos de um mês: ela leva às contas acima os da própria conta, e os centros ficam "
      "como estão. Nada foi corrigido: recupere os saldos e contabilize o ano de novo (Processo > Processar "
-     "lançamentos, \"Recuperar saldos\" e depois \"Contabilizar\", com o período do ano). "
-     "A recuperação não se faz com mês fechado no ano: abra antes os meses fechados pelo cadeado do período "
-     "(Seleção > Período de lançamento); se uma apuração do resultado fechou algum, desfaça primeiro as apurações do "
-     "ano, da última para a primeira (Processo > Apuração de resultado > Desapuração), pois o cadeado não abre um mês "
-     "fechado com apuração nele ou antes dele, e refaça-as depois."},
+     "lançamentos, \"Recuperar saldos\" e depois \"Contabilizar\", com o período do ano). A recuperação não se faz com "
+     "mês fechado no ano: abra antes os meses fechados pelo cadeado do período (Seleção > Período de lançamento); se "
+     "uma apuração do resultado fechou algum, desfaça primeiro as apurações do ano, da última para a primeira "
+     "(Processo > Apuração de resultado, aba Desapuração), pois o cadeado não abre um mês fechado com apuração nele ou "
+     "antes dele, e refaça-as depois."},
     {5530, T::Aviso, B::Ok,
      "Mês fechado no ano %1 (%2): o transporte não é permitido, pois reescreveria os saldos iniciais desse ano e, com "
      "eles, os saldos dos meses fechados.\n\nPara transportar os saldos: se o mês foi fechado por uma apuração do "
-     "resultado, desfaça-a primeiro no ano %1 (Processo > Apuração de resultado > Desapuração); depois abra os meses "
-     "pelo cadeado do período (Seleção > Período de lançamento), com o ano %1 marcado.\n\nNada foi transportado."},
+     "resultado, desfaça-a primeiro no ano %1 (Processo > Apuração de resultado, aba Desapuração); depois abra os "
+     "meses pelo cadeado do período (Seleção > Período de lançamento), com o ano %1 marcado.\n\nNada foi transportado."},
     {5531, T::Informacao, B::Ok,
      "Conta %1: não existe neste ano e manteve no destino o saldo inicial %2 que já tinha, que não veio deste ano. "
      "Confira se ele deve ficar lá; se não, corrija-o no destino."},
@@ -729,25 +727,25 @@ constexpr DefMensagem kMensagens[] = {
     {5533, T::Aviso, B::Ok,
      "Mês fechado na empresa %1, ano %2 (%3): o agrupamento não é permitido, pois refaria o plano de contas e os "
      "lançamentos desse ano e, com eles, os saldos dos meses fechados.\n\nPara agrupar: se o mês foi fechado por uma "
-     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado > Desapuração); "
+     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado, aba Desapuração); "
      "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a empresa %1 e o ano %2 "
      "selecionados.\n\nNada foi agrupado."},
     {5534, T::Aviso, B::Ok,
      "Mês fechado na empresa %1, ano %2 (%3): a cópia do plano de contas não é permitida, pois substituiria o plano "
      "desse ano e, com ele, os saldos dos meses fechados.\n\nPara copiar o plano: se o mês foi fechado por uma "
-     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado > Desapuração); "
+     "apuração do resultado, desfaça-a primeiro na empresa %1 (Processo > Apuração de resultado, aba Desapuração); "
      "depois abra os meses pelo cadeado do período (Seleção > Período de lançamento), com a empresa %1 e o ano %2 "
      "selecionados.\n\nNada foi copiado."},
     {5535, T::Aviso, B::Ok,
      "A somatória das contas sintéticas da empresa %1 em %2 está pendente: os saldos das suas contas sintéticas não "
-     "estão atualizados e seriam somados assim no grupo. Abra a empresa %1 em %2 e execute a somatória (Edição > "
-     "Plano de contas > Soma sintética, com o plano aberto em Editar) antes de agrupar as empresas.\n\nNada foi "
+     "estão atualizados e seriam somados assim no grupo. Abra a empresa %1 em %2 e execute a somatória (Edição > Plano "
+     "de contas, ferramenta Soma sintética, com o plano aberto em Editar) antes de agrupar as empresas.\n\nNada foi "
      "agrupado."},
     {5536, T::Aviso, B::Ok,
      "A somatória das contas sintéticas da empresa %1 em %2 está pendente: os saldos das contas sintéticas não estão "
-     "atualizados e seriam copiados assim. Execute a somatória (Edição > Plano de contas > Soma sintética, com o "
-     "plano aberto em Editar) antes de copiar o plano com valores, ou marque as opções que zeram os movimentos, os "
-     "valores previstos e os saldos iniciais.\n\nNada foi copiado."},
+     "atualizados e seriam copiados assim. Execute a somatória (Edição > Plano de contas, ferramenta Soma sintética, "
+     "com o plano aberto em Editar) antes de copiar o plano com valores, ou marque as opções que zeram os movimentos, "
+     "os valores previstos e os saldos iniciais.\n\nNada foi copiado."},
     {5545, T::Aviso, B::Ok,
      "O lançamento %1 está contabilizado e não foi marcado para exclusão. Para excluí-lo, desfaça antes a sua "
      "contabilização."},
@@ -831,8 +829,8 @@ constexpr DefMensagem kMensagens[] = {
      "O modelo %1 não pode ser o padrão: o seu caminho tem o caractere \"%2\", que o arquivo de preferências não "
      "guarda (ele o gravaria como \"?\"). Renomeie o arquivo ou a pasta sem esse caractere."},
     {5704, T::Informacao, B::Ok,
-     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite-os de novo "
-     "no lote 995 depois de feitas de novo as apurações:"},
+     "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de cada "
+     "mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:"},
     {5705, T::Informacao, B::Ok, "%1: valor %2; %3."},
     {5706, T::Aviso, B::Ok, "%1\n\n%2"},
     {5707, T::Aviso, B::Ok,
@@ -844,6 +842,11 @@ constexpr DefMensagem kMensagens[] = {
      "Conta %1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o que ela "
      "tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos iniciais, "
      "o saldo inicial) ficou no centro 00.000."},
+    {5730, T::Informacao, B::Ok, "%1, mensagem %2: %3."},
+    {5731, T::Informacao, B::Ok, "    Documento: %1"},
+    {5732, T::Informacao, B::Ok, "    Histórico do %1, linha %2: %3"},
+    {5733, T::Informacao, B::Ok, "    Participante: %1"},
+    {5734, T::Informacao, B::Ok, "    Centros de custo do %1: %2"},
     {5736, T::Aviso, B::Ok,
      "A apuração do resultado de %1 não pode ser desfeita com essa faixa de contas: ela tem lançamentos (lote 992) em "
      "contas fora da faixa, que a desapuração deixaria, e desfeita só em parte ela continuaria a valer como inteira "

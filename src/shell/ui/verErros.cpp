@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
@@ -141,6 +143,15 @@ void verErros::CarregaArquivo() {
     }
     tx_->setPlainText(conteudo);
     tx_->moveCursor(QTextCursor::Start);
+    // A list of entries to type again grows by a block per box: the one the box named, the last,
+    // is shown at the top, the cursor on its heading (the view may scroll past the file's end for
+    // that, as the earlier lists above it stay where they were).
+    const std::size_t primeira = PrimeiraLinhaVisivel(caminho_, l.linhas);
+    if (primeira > 0) {
+        tx_->setCenterOnScroll(true);
+        tx_->setTextCursor(QTextCursor(tx_->document()->findBlockByNumber(static_cast<int>(primeira))));
+        tx_->verticalScrollBar()->setValue(static_cast<int>(primeira));
+    }
 }
 
 void verErros::Clique(const std::string& id) {

@@ -1041,6 +1041,7 @@ INSTANTIATE_TEST_SUITE_P(
 // run finds it before it changes anything, and refuses as the checks do (204, the entry listed).
 TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesapuracao) {
     Sessao& s = *sessao;
+    s.RelogioSistema = RelogioParado();
     Posta(3, kSalarios, kCaixa, 10);
     ParametrosApuracao apura = Parametros(3);
     ASSERT_TRUE(ExecutaApuracao(s, apura));
@@ -1056,19 +1057,22 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
     p.Modo = ModoDesapurar;
     EXPECT_FALSE(ExecutaApuracao(s, p));
     s.Mensagens = &mensagens;
+    s.RelogioSistema = nullptr;
     ASSERT_EQ(pergunta.Numeros(), (std::vector<int>{1178, 204}));
     EXPECT_EQ(pergunta.chamadas[1].texto,
               "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes o lançamento do lote 995 (após "
-              "apuração) de 03/2024, listado no relatório de erros: escolha 03/2024 em Seleção > Período de "
-              "lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), "
-              "descontabilize-o e marque-o para exclusão (ferramentas Contabilizar/Descontabilizar e Marca/Desmarca "
-              "para Deleção) e elimine-o em Ferramentas > Eliminar registros (aba Lançamentos, Mês ativo); depois "
-              "desfaça a apuração de 31/03/2024 (Processo > Apuração de resultado > Desapuração); quando a fizer de "
-              "novo, digite de novo no lote 995 o lançamento listado.");
-    EXPECT_EQ(LinhasRelatorioErros(s),
+              "apuração) de 03/2024, listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: escolha "
+              "03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
+              "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
+              "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar "
+              "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > Apuração de "
+              "resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento listado.");
+    EXPECT_EQ(LinhasListaAposApuracao(s),
               (std::vector<std::string>{
+                  "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
                   "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
-                  "digite-os de novo no lote 995 depois de feitas de novo as apurações:",
+                  "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
+                  "da seguinte:",
                   "31/03/2024, lançamento " + Format(digitado, "000000") +
                       ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1."}));
     // Nothing of the closing undone: the world as it stood at the question, with the entry typed.

@@ -66,6 +66,13 @@ long Inteiro(double x) { return static_cast<long>(std::floor(x + 0.5)); }
 
 bool ContemBranco(const std::string& s) { return s.find('@') != std::string::npos || s.find('#') != std::string::npos; }
 
+// The stored fields of the journal's current row that the card compares (all but the number).
+std::vector<Valor> CamposLancamento(const db::Tabela& t) {
+    std::vector<Valor> v;
+    for (int i = lan::Mes; i <= lan::Texto19; ++i) v.push_back(t.Campo(i));
+    return v;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- texts
@@ -214,11 +221,7 @@ void Ficha::ResetCaixa(int lado) {
     c.Cor = 255;
 }
 
-void Ficha::LembraGravado() {
-    gravado_.clear();
-    db::Tabela& t = *S.Fonte.TabLancamentos;
-    for (int i = lan::Mes; i <= lan::Texto19; ++i) gravado_.push_back(t.Campo(i));
-}
+void Ficha::LembraGravado() { gravado_ = CamposLancamento(*S.Fonte.TabLancamentos); }
 
 bool Ficha::GravadoMudou() {
     if (gravado_.empty()) return false;
@@ -624,9 +627,21 @@ int Ficha::ValidaLancamentoFicha(CampoFicha& foco) {
 }
 
 ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
+    // A change another station stored while this save waited for the company is never judged
+    // inside the write: the write is undone and the confirmation starts again from its first check,
+    // which refuses, reloads or asks as it does for any change made since the card read the entry.
+    for (;;) {
+        if (const std::optional<ResultadoConfirmacao> r = ConfirmaUmaVez(foco)) return *r;
+    }
+}
+
+std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
     foco = CampoFicha::Nenhum;
     db::Tabela& t = *S.Fonte.TabLancamentos;
     const bool novo = Dados.Registro <= 0;
+    // The stored entry as this check read it (and, when it asked 5050, as the person agreed to
+    // write over): the write goes on only over this very entry.
+    std::vector<Valor> visto;
     try {
         if (!novo) {
             // The card's changes can outlive a switch to another window: the stored entry is read
@@ -640,6 +655,7 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
                 Alterado = false;
                 return ResultadoConfirmacao::Recarregado;
             }
+            visto = CamposLancamento(t);
             if (GravadoMudou() && Mostra(S, MsgFichaAlteradaFora, ComZeros(Dados.Registro, 6)) != RespostaSim)
                 return ResultadoConfirmacao::Cancelado;
         }
@@ -661,7 +677,16 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
     }
     const double usuario = static_cast<double>(NumeroUsuario(S.CodigoUsuario));
     db::Conexao& con = *S.Conexao;
+    db::Tabela& c = *S.Fonte.TabCentrosLancamento;
     long registro = Dados.Registro;
+    const int nivel = con.NivelTransacao();
+    // Undoes this save's transaction (and whatever was begun inside it), the recordsets' pending
+    // edits dropped first.
+    const auto desfaz = [&] {
+        if (t.EditMode()) t.CancelUpdate();
+        if (c.EditMode()) c.CancelUpdate();
+        while (con.NivelTransacao() > nivel) con.Rollback();
+    };
     // Another station holding the company's write past the wait refuses the start: a failed save
     // like any other, the card kept as typed, and the person told to confirm again.
     if (ComecaEscrita(S, con, MsgFichaOutraEstacaoGravando, MsgFichaGravacaoFalhou) != 0) return ResultadoConfirmacao::Falhou;
@@ -669,7 +694,7 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
         // Judged again once the transaction holds the company: another station may have closed
         // the month since the check above, or while the transaction waited for its write.
         if (const int recusa = Lote != 995 ? MesFechadoNaEscrita(S, false, 0) : 0) {
-            con.Rollback();
+            desfaz();
             MostraMensagemMesFechado(S, recusa, 0);
             return ResultadoConfirmacao::Recusado;
         }
@@ -678,9 +703,11 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
             t.Define(lan::Participante, Valor(0));
             t.Define(lan::Texto19, Valor(""));
         } else {
-            if (!LocalizaLancamento(S, 1, registro, 0, 0, -1, false)) {
-                con.Rollback();
-                return ResultadoConfirmacao::Falhou;
+            // The entry found again now that nobody else can change it: one another station
+            // posted, marked, deleted or changed while this save waited is not written over.
+            if (!LocalizaLancamento(S, 1, registro, 0, 0, -1, true) || CamposLancamento(t) != visto) {
+                desfaz();
+                return std::nullopt;
             }
             t.Edit();
         }
@@ -703,8 +730,8 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
         t.Define(lan::Deletado, Valor("N"));
         t.Update();
         if (novo) registro = static_cast<long>(t.UltimoContador());
+        if (AposGravarLancamento) AposGravarLancamento();
 
-        db::Tabela& c = *S.Fonte.TabCentrosLancamento;
         if (!novo && LocalizaCentroLancamento(S, 1, registro, "", "", true)) {
             while (!c.Eof() && c.Campo(clan::Lancamento).ComoLong() == registro) {
                 c.Delete();
@@ -725,21 +752,37 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
             }
         }
         if (!LocalizaLancamento(S, 1, registro, 0, 0, -1, true)) throw db::ErroBanco(db::ERRO_GERAL, "");
-        if (contabilizar && !ContabilizaLancamento(S, true, ModoSaldos::Interativo)) {
-            con.Rollback();
+        // The posting's failure is told once the transaction is undone (no box while it is open).
+        FalhaSaldos falha;
+        if (contabilizar && !ContabilizaLancamento(S, true, ModoSaldos::Silencioso, &falha)) {
+            desfaz();
             LocalizaLancamento(S, 1, novo ? 0 : registro, 0, 0, -1, true);
+            if (falha.mensagem) {
+                if (S.Mensagens) S.Mensagens->MostraMensagem(falha.mensagem, falha.texto1, falha.texto2, "");
+            } else if (falha.numero && S.Erros) {
+                S.Erros->RegistraErro(falha.numero, falha.texto);
+            }
             Mostra(S, MsgFichaPostagemFalhou);
             return ResultadoConfirmacao::Falhou;
         }
         con.CommitTrans();
     } catch (const db::ErroBanco& e) {
         try {
-            if (con.NivelTransacao() > 0) con.Rollback();
+            desfaz();
         } catch (const db::ErroBanco&) {
         }
         if (S.Erros) S.Erros->RegistraErro(e.numero, "");
         Mostra(S, MsgFichaGravacaoFalhou);
         return ResultadoConfirmacao::Falhou;
+    } catch (...) {
+        // Any other failure leaves no transaction open behind it: every later save of this
+        // station would go into it and never be committed, and every other station's write
+        // would wait for it. The failure goes on to whoever reports it.
+        try {
+            desfaz();
+        } catch (...) {
+        }
+        throw;
     }
     Dados.Registro = registro;
     Dados.Contabilizado = contabilizar;

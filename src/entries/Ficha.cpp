@@ -66,6 +66,23 @@ long Inteiro(double x) { return static_cast<long>(std::floor(x + 0.5)); }
 
 bool ContemBranco(const std::string& s) { return s.find('@') != std::string::npos || s.find('#') != std::string::npos; }
 
+// What the check judges of the accounts of the two sides, as stored: for each side with an account,
+// whether it exists, its type, its deletion mark and whether it takes cost centres.
+std::vector<Valor> EstadoContas(Sessao& s, const std::array<long, 3>& codigos) {
+    std::vector<Valor> v;
+    for (size_t lado = 1; lado <= 2; ++lado) {
+        if (codigos[lado] < 1) continue;
+        if (!LocalizaConta(s, Valor(codigos[lado]), 3, true)) {
+            v.emplace_back();
+            continue;
+        }
+        v.push_back(s.Fonte.TabPlano->Campo(plano::Tipo));
+        v.push_back(s.Fonte.TabPlano->Campo(plano::Deletado));
+        v.push_back(s.Fonte.TabPlano->Campo(plano::FlagCentro));
+    }
+    return v;
+}
+
 // The stored fields of the journal's current row that the card compares (all but the number).
 std::vector<Valor> CamposLancamento(const db::Tabela& t) {
     std::vector<Valor> v;
@@ -591,6 +608,16 @@ int Ficha::ValidaLancamentoFicha(CampoFicha& foco) {
         return numero;
     };
     try {
+        // The accounts as stored now: another station may have made one synthetic, marked it or
+        // given it cost centres since it was typed.
+        for (int lado = 1; lado <= 2; ++lado) {
+            const auto i = static_cast<size_t>(lado);
+            if (Dados.Codigo[i] < 1 || !LocalizaConta(S, Valor(Dados.Codigo[i]), 3, true)) continue;
+            const db::Tabela& p = *S.Fonte.TabPlano;
+            Dados.ContaSintetica[i] = p.Campo(plano::Tipo).ComoTexto() == "S";
+            Dados.ContaMarcada[i] = p.Campo(plano::Deletado).ComoTexto() == "S";
+            Dados.FlagCentro[i] = p.Campo(plano::FlagCentro).ComoTexto() == "S";
+        }
         const DadosFicha& d = Dados;
         if (d.Dia < 1 || d.Dia > S.DiasMesAtual) return falha(84, CampoFicha::Dia);
         if (d.ValorInvalido) return falha(85, CampoFicha::Valor);
@@ -668,6 +695,13 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
     // The card may have stayed open while another station closed the month: the padlocks as
     // stored are judged before anything is written (batch 995 is the one a closed month takes).
     if (Lote != 995 && VerificaMesFechado(S, false, 0, false)) return ResultadoConfirmacao::Recusado;
+    std::vector<Valor> contasVistas;
+    try {
+        contasVistas = EstadoContas(S, Dados.Codigo);
+    } catch (const db::ErroBanco& e) {
+        if (S.Erros) S.Erros->RegistraErro(e.numero, "");
+        return ResultadoConfirmacao::Falhou;
+    }
 
     const bool contabilizar = Opcoes().ContabilizaInsercao;
     std::array<bool, 3> emUso{}, divide{};
@@ -698,17 +732,20 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
             MostraMensagemMesFechado(S, recusa, 0);
             return ResultadoConfirmacao::Recusado;
         }
+        // The entry and its accounts found again now that nobody else can change them: an entry
+        // another station posted, marked, deleted or changed while this save waited is not written
+        // over, nor is an entry written on an account made synthetic or marked meanwhile.
+        if ((!novo && (!LocalizaLancamento(S, 1, registro, 0, 0, -1, true) || CamposLancamento(t) != visto)) ||
+            EstadoContas(S, Dados.Codigo) != contasVistas) {
+            desfaz();
+            return std::nullopt;
+        }
         if (novo) {
             t.AddNew();
             t.Define(lan::Participante, Valor(0));
             t.Define(lan::Texto19, Valor(""));
         } else {
-            // The entry found again now that nobody else can change it: one another station
-            // posted, marked, deleted or changed while this save waited is not written over.
-            if (!LocalizaLancamento(S, 1, registro, 0, 0, -1, true) || CamposLancamento(t) != visto) {
-                desfaz();
-                return std::nullopt;
-            }
+            LocalizaLancamento(S, 1, registro, 0, 0, -1, true);
             t.Edit();
         }
         t.Define(lan::Mes, Valor(Dados.Mes));

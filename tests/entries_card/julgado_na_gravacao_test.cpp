@@ -274,7 +274,7 @@ TEST_F(JulgadoNaGravacao, AnEntryTheOtherStationWroteWhileTheSaveWaitedIsNeverWr
             // The entry and the balances as the other station left them; the balances are the posted
             // entries.
             EXPECT_EQ(LeLancamento(*sessao, registro), deixado.lancamento);
-            EXPECT_EQ(FotografaSaldos(*sessao), deixado.saldos);
+            EXPECT_TRUE(FotografaSaldos(*sessao) == deixado.saldos) << "the balance rows differ";
             SaldosSaoOsLancamentosContabilizados();
 
             // The card shows the entry as stored, or keeps what was typed; the grid's row is drawn
@@ -301,6 +301,75 @@ TEST_F(JulgadoNaGravacao, AnEntryTheOtherStationWroteWhileTheSaveWaitedIsNeverWr
             }
             if (HasFatalFailure()) return;
         }
+    }
+}
+
+// The accounts the card's entry goes to, judged at the write as well: the other station makes the
+// debit account synthetic, marks it for deletion or gives it cost centres inside its write, while
+// the save of a new entry (posted on saving) waits. The card refuses as its check does, with
+// nothing written and the balances as they were.
+TEST_F(JulgadoNaGravacao, AnAccountTheOtherStationChangedWhileTheSaveWaitedTakesNoEntry) {
+    struct Caso {
+        const char* nome;
+        int campo;
+        int mensagem;
+        const char* texto;
+    };
+    const std::vector<Caso> casos = {
+        {"made synthetic", db::campos::Plano::Tipo, 1125, "Conta sintética não pode ser selecionada."},
+        {"marked for deletion", db::campos::Plano::Deletado, 1407,
+         "Conta marcada para exclusão não pode receber lançamentos."},
+        {"given cost centres", db::campos::Plano::FlagCentro, 1336,
+         "O valor não pode ficar todo no centro de custo 00.000."},
+    };
+    Config().Opcoes.ContabilizaInsercao = true;
+    Config().Opcoes.SoCentroZero = false;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = std::make_unique<Ficha>(*sessao, 7, true);
+        f->PrimeiraAtivacao();
+        f->Dados.Dia = 9;
+        f->Dados.Valor = 25;
+        ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
+        ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
+        f->Dados.Historico[1] = "Deb";
+        f->Dados.Historico[3] = "Cred";
+        const long antes = ContaLancamentos();
+        FotoSaldos saldos;  // as the other station leaves them
+        sessao->Conexao->LiberaLeituras();
+        caixas.Limpa();
+        abertas.clear();
+        ResultadoConfirmacao r = ResultadoConfirmacao::Gravado;
+        CampoFicha foco;
+        bool naEspera = false;
+        EXPECT_FALSE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& b) {
+                if (!LocalizaConta(b, Valor(kCaixa), 3, true)) return false;
+                b.Fonte.TabPlano->Edit();
+                b.Fonte.TabPlano->Define(c.campo, Valor("S"));
+                b.Fonte.TabPlano->Update();
+                saldos = FotografaSaldos(b);
+                return true;
+            },
+            [&] {
+                r = f->ConfirmaFicha(foco);
+                return r == ResultadoConfirmacao::Gravado;
+            },
+            &naEspera));
+        EXPECT_TRUE(naEspera);
+        EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
+        EXPECT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
+        if (!caixas.chamadas.empty()) EXPECT_EQ(caixas.chamadas.back().texto, c.texto);
+        EXPECT_TRUE(abertas.empty());
+        EXPECT_EQ(ContaLancamentos(), antes);
+        EXPECT_TRUE(FotografaSaldos(*sessao) == saldos) << "the balance rows differ";
+        EXPECT_LE(f->Dados.Registro, 0);
+        // The account as it was, for the next case.
+        ASSERT_TRUE(LocalizaConta(*sessao, Valor(kCaixa), 3, true));
+        Plano().Edit();
+        Plano().Define(c.campo, Valor(c.campo == db::campos::Plano::Tipo ? "A" : "N"));
+        Plano().Update();
     }
 }
 

@@ -10,7 +10,9 @@
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/GravacaoNaEspera.h"
 #include "support/MesFechadoTeste.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -433,6 +435,121 @@ TEST_F(EditorPlanoTeste, InverteTipoDeSinteticaComContasAbaixoRecusado) {
     EXPECT_EQ(CampoConta(8, campos::Plano::ContaPai), "1.1.");  // the order key follows the type
     EXPECT_EQ(editor->linhas[Row(8) - 1].tipo, "");
     EXPECT_TRUE(sessao->SomatoriaPendente);
+}
+
+// The inversion of the type checks the accounts, then waits for the company while another station
+// stores, inside its own write, what the check would have refused: an entry on the analytic
+// account to be made synthetic, or an account below the synthetic one to be made analytic. The
+// inversion judges the accounts again inside its transaction and refuses as its check does, once
+// the transaction is undone; nothing changes.
+TEST_F(EditorPlanoTeste, InverteTipoJulgaAsContasNaGravacao) {
+    IncluiConta(8, "10060", "1.1.2", "Outro", "S");
+    ASSERT_TRUE(editor->Carrega());
+    struct Caso {
+        const char* nome;
+        long conta;
+        std::function<bool(Sessao&)> acao;
+        int mensagem;
+        std::string texto;
+        const char* tipo;  // the account's type, unchanged
+    };
+    const std::vector<Caso> casos = {
+        {"analytic account given an entry", 5,
+         [](Sessao& b) {
+             IncluiLancamento(b, 3, 5, 12, 7, 5);
+             return true;
+         },
+         1113, "", "A"},
+        {"synthetic account given an account below it", 8,
+         [](Sessao& b) {
+             IncluiConta(b, 9, "10070", "1.1.2.01", "Abaixo", "S");
+             return true;
+         },
+         kMsgSinteticaComContas, "A conta 1.1.2 tem contas abaixo dela e não pode ser alterada para analítica.", "S"},
+    };
+    MensagensComAcao<> caixas;
+    std::vector<int> niveis;
+    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    sessao->Mensagens = &caixas;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.Limpa();
+        niveis.clear();
+        sessao->Conexao->LiberaLeituras();
+        bool naEspera = false;
+        EXPECT_FALSE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0, c.acao, [&] { return editor->InverteTipo({{Row(c.conta), Row(c.conta)}}, false); },
+            &naEspera));
+        EXPECT_TRUE(naEspera);
+        ASSERT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
+        const std::string texto =
+            c.texto.empty() ? "A conta 1.1.1.01.0001 tem lançamentos e não pode ser alterada para sintética.\nLançamento " +
+                                  caixas.chamadas[0].textos[1] + " em 05/03/2024 - Lote 012"
+                            : c.texto;
+        EXPECT_EQ(caixas.chamadas[0].texto, texto);
+        EXPECT_EQ(niveis, std::vector<int>{0});
+        EXPECT_EQ(CampoConta(c.conta, campos::Plano::Tipo), c.tipo);
+        EXPECT_EQ(SomaPendenteGravada(), "N");
+        EXPECT_FALSE(sessao->SomatoriaPendente);
+    }
+    sessao->Mensagens = &mensagens;
+}
+
+// A budget or an opening typed while another station, inside its write, makes the account
+// synthetic or gives it cost centres: the value is judged with the account as stored inside its
+// transaction and refused as the start of the edit refuses it (1098, 1106); nothing is written.
+TEST_F(EditorPlanoTeste, ValorDigitadoJulgaAContaNaGravacao) {
+    struct Caso {
+        const char* nome;
+        int modo;
+        int campo;
+        int mensagem;
+        const char* texto;
+    };
+    const std::vector<Caso> casos = {
+        {"budget, the account made synthetic", 2, campos::Plano::Tipo, 1098,
+         "Conta sintética: os valores são calculados pela somatória e não podem ser digitados."},
+        {"opening, the account given cost centres", 3, campos::Plano::FlagCentro, 1106,
+         "Esta conta não aceita valor digitado nesta coluna."},
+    };
+    MensagensComAcao<> caixas;
+    std::vector<int> niveis;
+    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    sessao->Mensagens = &caixas;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        editor->MudaModo(c.modo);
+        editor->AlternaModoEdicao(true);
+        editor->SelecaoMudou(Row(5), kColValor);
+        ASSERT_EQ(editor->IniciaEdicao(Row(5), kColValor), EditorPlano::Inicio::Permite);
+        caixas.Limpa();
+        niveis.clear();
+        sessao->Conexao->LiberaLeituras();
+        std::string texto = "500";
+        bool naEspera = false;
+        EXPECT_FALSE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& b) {
+                db::Tabela& t = *b.Fonte.TabPlano;
+                t.Index("PrimaryKey");
+                t.Seek("=", {db::Valor(5L)});
+                if (t.NoMatch()) return false;
+                t.Edit();
+                t.Define(c.campo, db::Valor("S"));
+                t.Update();
+                return true;
+            },
+            [&] { return editor->TerminaEdicao(kColValor, texto); }, &naEspera));
+        EXPECT_TRUE(naEspera);
+        ASSERT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
+        EXPECT_EQ(caixas.chamadas[0].texto, c.texto);
+        EXPECT_EQ(niveis, std::vector<int>{0});
+        EXPECT_DOUBLE_EQ(Numero(5, db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), 0.0);
+        EXPECT_DOUBLE_EQ(Numero(5, campos::Plano::SaldoInicial), 0.0);
+        EXPECT_EQ(SomaPendenteGravada(), "N");
+        DefinePlano(5, c.campo, db::Valor(c.campo == campos::Plano::Tipo ? "A" : "N"));
+    }
+    sessao->Mensagens = &mensagens;
 }
 
 TEST_F(EditorPlanoTeste, RaizesMantemOTipoMasInvertemANatureza) {

@@ -1,6 +1,7 @@
 #include "chart/CentrosConta.h"
 
 #include <array>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -272,6 +273,8 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
         // An opening judged again inside the transaction: another station may have closed a
         // month since the check above, or while the transaction waited for its write.
         if (folha == FolhaCcuInicial) recusa = MesFechadoNaEscrita(sessao, false, 1);
+        // So is the row: another station may have deleted the account's centre meanwhile.
+        if (recusa == 0 && !LocalizaSaldoCentro(sessao, 1, conta, centro, true)) recusa = -1;
         if (recusa == 0) {
             try {
                 sc.Edit();
@@ -286,6 +289,11 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
             transacao.Confirma();
         }
     }
+    if (recusa == -1) {
+        Mensagem(sessao, 1129);
+        exibido = "0";
+        return false;
+    }
     if (recusa) {
         MostraMensagemMesFechado(sessao, recusa, 1);
         return false;
@@ -295,24 +303,48 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
     return true;
 }
 
-bool RecusaPrimeirosCentros(Sessao& sessao, long conta) {
+namespace {
+
+// A refusal found by a check: the message and its texts.
+struct Recusa {
+    int numero = 0;
+    std::string t1, t2, t3;
+};
+
+// The check before an account's first centres, quiet: the refusal, or nothing.
+std::optional<Recusa> JulgaPrimeirosCentros(Sessao& sessao, long conta) {
     if (LocalizaConta(sessao, db::Valor(conta), 3, true) && sessao.Fonte.TabPlano->Campo(plano::FlagCentro).ComoTexto() == "S")
-        return false;
+        return std::nullopt;
     for (int tipo = 1; tipo <= 2; ++tipo)
         if (LocalizaLancamentoConta(sessao, tipo, conta, 0, 0, true)) {
-            std::string numero, data, lote;
-            CodigoLancamento(sessao, numero);
-            DataLancamento(sessao, data);
-            LoteLancamento(sessao, lote);
-            Mensagem(sessao, 1232, numero, data, lote);
-            return true;
+            Recusa r{1232, "", "", ""};
+            CodigoLancamento(sessao, r.t1);
+            DataLancamento(sessao, r.t2);
+            LoteLancamento(sessao, r.t3);
+            return r;
         }
     for (int tipo = 2; tipo <= 3; ++tipo)
-        if (LocalizaLancaPad(sessao, tipo, conta, true)) {
-            Mensagem(sessao, 1237, sessao.Fonte.TabLancaPad->Campo(pad::Registro).ComoTexto());
-            return true;
-        }
-    return false;
+        if (LocalizaLancaPad(sessao, tipo, conta, true))
+            return Recusa{1237, sessao.Fonte.TabLancaPad->Campo(pad::Registro).ComoTexto(), "", ""};
+    return std::nullopt;
+}
+
+// The first centres' check judged again inside the transaction: another station may have stored
+// an entry or a standard entry on the account since the check before it, or while the transaction
+// waited for its write. The refusal leaves the transaction (undone), and is shown after it.
+struct RecusaNaGravacao {
+    Recusa recusa;
+};
+void JulgaPrimeirosCentrosNaGravacao(Sessao& sessao, long conta) {
+    if (auto r = JulgaPrimeirosCentros(sessao, conta)) throw RecusaNaGravacao{*r};
+}
+
+}  // namespace
+
+bool RecusaPrimeirosCentros(Sessao& sessao, long conta) {
+    const std::optional<Recusa> r = JulgaPrimeirosCentros(sessao, conta);
+    if (r) Mensagem(sessao, r->numero, r->t1, r->t2, r->t3);
+    return r.has_value();
 }
 
 ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vector<std::string>& centros) {
@@ -322,8 +354,12 @@ ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vecto
         return r;
     }
     bool limite = false;
-    const bool ok = EmTransacao(sessao, [&] {
+    std::optional<Recusa> naGravacao;
+    bool ok = false;
+    try {
+    ok = EmTransacao(sessao, [&] {
         r.Incluidas = 0;
+        JulgaPrimeirosCentrosNaGravacao(sessao, conta);
         const bool tinhaCentros = ContaPlano(sessao, conta).Campo(plano::FlagCentro).ComoTexto() == "S";
         const std::vector<std::string> existentes = CentrosDaConta(sessao, conta);
         std::set<std::string> tem(existentes.begin(), existentes.end());
@@ -350,6 +386,15 @@ ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vecto
         r.PossuiCentros = r.Incluidas > 0 || tinhaCentros;
         GravaSomatoriaPendenteNaTransacao(sessao);
     });
+    } catch (const RecusaNaGravacao& g) {
+        naGravacao = g.recusa;
+    }
+    if (naGravacao) {
+        Mensagem(sessao, naGravacao->numero, naGravacao->t1, naGravacao->t2, naGravacao->t3);
+        r = ResultadoCentros{};
+        r.Recusado = true;
+        return r;
+    }
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;
@@ -366,8 +411,12 @@ ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
         r.Recusado = true;
         return r;
     }
-    const bool ok = EmTransacao(sessao, [&] {
+    std::optional<Recusa> naGravacao;
+    bool ok = false;
+    try {
+    ok = EmTransacao(sessao, [&] {
         r.Incluidas = 0;
+        JulgaPrimeirosCentrosNaGravacao(sessao, alvo);
         const bool tinhaCentros = ContaPlano(sessao, alvo).Campo(plano::FlagCentro).ComoTexto() == "S";
         const std::vector<std::string> fonte = CentrosDaConta(sessao, origem);
         const std::vector<std::string> existentes = CentrosDaConta(sessao, alvo);
@@ -390,6 +439,15 @@ ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
         r.PossuiCentros = true;
         GravaSomatoriaPendenteNaTransacao(sessao);
     });
+    } catch (const RecusaNaGravacao& g) {
+        naGravacao = g.recusa;
+    }
+    if (naGravacao) {
+        Mensagem(sessao, naGravacao->numero, naGravacao->t1, naGravacao->t2, naGravacao->t3);
+        r = ResultadoCentros{};
+        r.Recusado = true;
+        return r;
+    }
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;
@@ -467,8 +525,24 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
         r.Recusado = true;
         return r;
     }
-    const bool ok = EmTransacao(sessao, [&] {
+    // The uses judged again inside the transaction: another station may have split an entry, a
+    // standard entry or a draft to one of the centres, or related it to the account, while the
+    // questions were open or while the transaction waited for its write.
+    struct UsadoNaGravacao {};
+    bool usado = false;
+    bool ok = false;
+    try {
+    ok = EmTransacao(sessao, [&] {
         r.Excluidas = 0;
+        {
+            VerificadorUso uso(sessao, conta);
+            for (const auto& c : centros) {
+                if (c == CentroGeral) continue;
+                uso.Verifica(c, [](int, const std::string&, const std::string&, const std::string&) {
+                    throw UsadoNaGravacao{};
+                });
+            }
+        }
         const bool tinhaCentros = ContaPlano(sessao, conta).Campo(plano::FlagCentro).ComoTexto() == "S";
         db::Tabela& sc = SaldosCentro(sessao);
         std::set<std::string> resta;
@@ -518,6 +592,28 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
         }
         GravaSomatoriaPendenteNaTransacao(sessao);
     });
+    } catch (const UsadoNaGravacao&) {
+        usado = true;
+    }
+    if (usado) {
+        // Undone: the uses found are listed as the check lists them, with no transaction open.
+        AbreProgresso(sessao, 10931, "");
+        try {
+            linhas = VerificaUsoCentros(sessao, conta, centros);
+        } catch (const std::exception& e) {
+            FechaProgresso(sessao);
+            Reporta(sessao, e);
+            r = ResultadoCentros{};
+            r.Falhou = true;
+            return r;
+        }
+        FechaProgresso(sessao);
+        Mensagem(sessao, 1309, "Foram encontradas " + std::to_string(linhas) + " inconsistência(s).");
+        MostraRelatorioErros(sessao);
+        r = ResultadoCentros{};
+        r.Recusado = true;
+        return r;
+    }
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;

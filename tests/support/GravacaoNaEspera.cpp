@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <exception>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -79,7 +80,11 @@ bool OutraGravaNaEspera(const RaizTemporaria& raiz, int empresa, int ano, int mo
     bool r = false;
     if (agiu) {
         comecou = true;
-        r = mudanca();
+        try {
+            r = mudanca();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the change threw: " << e.what();
+        }
     }
     terminou = true;
     outra.join();

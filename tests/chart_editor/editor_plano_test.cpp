@@ -552,6 +552,40 @@ TEST_F(EditorPlanoTeste, ValorDigitadoJulgaAContaNaGravacao) {
     sessao->Mensagens = &mensagens;
 }
 
+// A reduced code typed while another station, inside its write, gives the same code to another
+// account: judged again inside the write's transaction and refused with 1707 once it is undone.
+TEST_F(EditorPlanoTeste, ReduzidoDadoAOutraContaNaEsperaRecusado) {
+    editor->edicao = true;
+    editor->SelecaoMudou(Row(5), kColReduzido);
+    ASSERT_EQ(editor->IniciaEdicao(Row(5), kColReduzido), EditorPlano::Inicio::Permite);
+    MensagensComAcao<> caixas;
+    std::vector<int> niveis;
+    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    sessao->Mensagens = &caixas;
+    sessao->Conexao->LiberaLeituras();
+    std::string texto = "10099";
+    bool naEspera = false;
+    EXPECT_FALSE(OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [](Sessao& b) {
+            db::Tabela& t = *b.Fonte.TabPlano;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(6L)});
+            if (t.NoMatch()) return false;
+            t.Edit();
+            t.Define(campos::Plano::Reduzido, db::Valor("10099"));
+            t.Update();
+            return true;
+        },
+        [&] { return editor->TerminaEdicao(kColReduzido, texto); }, &naEspera));
+    EXPECT_TRUE(naEspera);
+    ASSERT_EQ(caixas.Numeros(), std::vector<int>{1707});
+    EXPECT_EQ(caixas.chamadas[0].texto, "Conta não disponível: 10099 (não encontrada ou já utilizada por outra conta).");
+    EXPECT_EQ(niveis, std::vector<int>{0});
+    EXPECT_EQ(CampoConta(5, campos::Plano::Reduzido), "10040");
+    sessao->Mensagens = &mensagens;
+}
+
 TEST_F(EditorPlanoTeste, RaizesMantemOTipoMasInvertemANatureza) {
     // Question 1110 with the type words.
     sessao->Opcionais[8] = true;

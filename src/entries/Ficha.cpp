@@ -695,19 +695,32 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
     // The card may have stayed open while another station closed the month: the padlocks as
     // stored are judged before anything is written (batch 995 is the one a closed month takes).
     if (Lote != 995 && VerificaMesFechado(S, false, 0, false)) return ResultadoConfirmacao::Recusado;
-    std::vector<Valor> contasVistas;
-    try {
-        contasVistas = EstadoContas(S, Dados.Codigo);
-    } catch (const db::ErroBanco& e) {
-        if (S.Erros) S.Erros->RegistraErro(e.numero, "");
-        return ResultadoConfirmacao::Falhou;
-    }
-
     const bool contabilizar = Opcoes().ContabilizaInsercao;
     std::array<bool, 3> emUso{}, divide{};
     for (size_t l = 1; l <= 2; ++l) {
         emUso[l] = LadoMarcado[l] && Dados.Codigo[l] > 0;
         divide[l] = emUso[l] && !Caixa(static_cast<int>(l)).Itens.empty();
+    }
+    // What the check read of the accounts and of the split's centres (each registered, and with
+    // its balance row of the side's account), as stored.
+    const auto estadoContas = [&] {
+        std::vector<Valor> v = EstadoContas(S, Dados.Codigo);
+        for (int lado = 1; lado <= 2; ++lado) {
+            if (!divide[static_cast<size_t>(lado)]) continue;
+            for (const auto& l : Distribuicao(lado).Linhas()) {
+                if (l.Centro.empty()) continue;
+                v.emplace_back(LocalizaCentro(S, l.Centro, true) ? 1L : 0L);
+                v.emplace_back(LocalizaSaldoCentro(S, 1, Dados.Codigo[static_cast<size_t>(lado)], l.Centro, true) ? 1L : 0L);
+            }
+        }
+        return v;
+    };
+    std::vector<Valor> contasVistas;
+    try {
+        contasVistas = estadoContas();
+    } catch (const db::ErroBanco& e) {
+        if (S.Erros) S.Erros->RegistraErro(e.numero, "");
+        return ResultadoConfirmacao::Falhou;
     }
     const double usuario = static_cast<double>(NumeroUsuario(S.CodigoUsuario));
     db::Conexao& con = *S.Conexao;
@@ -734,9 +747,10 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
         }
         // The entry and its accounts found again now that nobody else can change them: an entry
         // another station posted, marked, deleted or changed while this save waited is not written
-        // over, nor is an entry written on an account made synthetic or marked meanwhile.
+        // over, nor is an entry written on an account made synthetic or marked meanwhile, nor split
+        // to a centre whose balance row is gone.
         if ((!novo && (!LocalizaLancamento(S, 1, registro, 0, 0, -1, true) || CamposLancamento(t) != visto)) ||
-            EstadoContas(S, Dados.Codigo) != contasVistas) {
+            estadoContas() != contasVistas) {
             desfaz();
             return std::nullopt;
         }

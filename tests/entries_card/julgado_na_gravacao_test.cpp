@@ -373,6 +373,48 @@ TEST_F(JulgadoNaGravacao, AnAccountTheOtherStationChangedWhileTheSaveWaitedTakes
     }
 }
 
+// The card's entry split to a centre whose balance row of the account another station deletes
+// inside its write while the save waits: the split's check refuses it (1129) once the write is
+// undone; nothing is written.
+TEST_F(JulgadoNaGravacao, ASplitToACentreWhoseRowWentMeanwhileIsRefused) {
+    Config().Opcoes.ContabilizaInsercao = true;
+    auto f = std::make_unique<Ficha>(*sessao, 7, true);
+    f->PrimeiraAtivacao();
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 100;
+    ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10030"));
+    ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
+    f->Dados.Historico[1] = "Deb";
+    f->Dados.Historico[3] = "Cred";
+    ASSERT_EQ(f->EnterCentro(1, "01001"), AcaoCentro::Proximo);
+    const long antes = ContaLancamentos();
+    FotoSaldos saldos;
+    sessao->Conexao->LiberaLeituras();
+    ResultadoConfirmacao r = ResultadoConfirmacao::Gravado;
+    CampoFicha foco;
+    bool naEspera = false;
+    EXPECT_FALSE(OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [&](Sessao& b) {
+            if (!LocalizaSaldoCentro(b, 1, kBancos, "01.001", true)) return false;
+            b.Fonte.TabSaldosCentro->Delete();
+            saldos = FotografaSaldos(b);
+            return true;
+        },
+        [&] {
+            r = f->ConfirmaFicha(foco);
+            return r == ResultadoConfirmacao::Gravado;
+        },
+        &naEspera));
+    EXPECT_TRUE(naEspera);
+    EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
+    ASSERT_EQ(caixas.Numeros(), std::vector<int>{1129});
+    EXPECT_EQ(caixas.chamadas.back().texto, "Registro não encontrado.");
+    EXPECT_TRUE(abertas.empty());
+    EXPECT_EQ(ContaLancamentos(), antes);
+    EXPECT_TRUE(FotografaSaldos(*sessao) == saldos) << "the balance rows differ";
+}
+
 // The card's save meets another station's change of the entry while it waits, and the person,
 // asked 5050 once the write is undone, chooses to write over it: the card's entry is stored, posted
 // once, as typed.

@@ -329,14 +329,32 @@ std::optional<Recusa> JulgaPrimeirosCentros(Sessao& sessao, long conta) {
     return std::nullopt;
 }
 
-// The first centres' check judged again inside the transaction: another station may have stored
-// an entry or a standard entry on the account since the check before it, or while the transaction
-// waited for its write. The refusal leaves the transaction (undone), and is shown after it.
-struct RecusaNaGravacao {
-    Recusa recusa;
-};
-void JulgaPrimeirosCentrosNaGravacao(Sessao& sessao, long conta) {
-    if (auto r = JulgaPrimeirosCentros(sessao, conta)) throw RecusaNaGravacao{*r};
+// Runs `corpo` (the writing of the account's first centres) in one transaction, the check before
+// the first centres judged again inside it: another station may have stored an entry or a standard
+// entry on `conta` since the check before it, or while the transaction waited for its write. A
+// refusal found there undoes the transaction, is shown after it, and makes `r` a refusal. Answers
+// whether the transaction was committed.
+template <class F>
+bool EmTransacaoPrimeirosCentros(Sessao& sessao, long conta, ResultadoCentros& r, F&& corpo) {
+    struct RecusaNaGravacao {
+        Recusa recusa;
+    };
+    std::optional<Recusa> naGravacao;
+    bool ok = false;
+    try {
+        ok = EmTransacao(sessao, [&] {
+            if (auto recusa = JulgaPrimeirosCentros(sessao, conta)) throw RecusaNaGravacao{*recusa};
+            corpo();
+        });
+    } catch (const RecusaNaGravacao& g) {
+        naGravacao = g.recusa;
+    }
+    if (naGravacao) {
+        Mensagem(sessao, naGravacao->numero, naGravacao->t1, naGravacao->t2, naGravacao->t3);
+        r = ResultadoCentros{};
+        r.Recusado = true;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -354,12 +372,8 @@ ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vecto
         return r;
     }
     bool limite = false;
-    std::optional<Recusa> naGravacao;
-    bool ok = false;
-    try {
-    ok = EmTransacao(sessao, [&] {
+    const bool ok = EmTransacaoPrimeirosCentros(sessao, conta, r, [&] {
         r.Incluidas = 0;
-        JulgaPrimeirosCentrosNaGravacao(sessao, conta);
         const bool tinhaCentros = ContaPlano(sessao, conta).Campo(plano::FlagCentro).ComoTexto() == "S";
         const std::vector<std::string> existentes = CentrosDaConta(sessao, conta);
         std::set<std::string> tem(existentes.begin(), existentes.end());
@@ -386,15 +400,7 @@ ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vecto
         r.PossuiCentros = r.Incluidas > 0 || tinhaCentros;
         GravaSomatoriaPendenteNaTransacao(sessao);
     });
-    } catch (const RecusaNaGravacao& g) {
-        naGravacao = g.recusa;
-    }
-    if (naGravacao) {
-        Mensagem(sessao, naGravacao->numero, naGravacao->t1, naGravacao->t2, naGravacao->t3);
-        r = ResultadoCentros{};
-        r.Recusado = true;
-        return r;
-    }
+    if (r.Recusado) return r;
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;
@@ -411,12 +417,8 @@ ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
         r.Recusado = true;
         return r;
     }
-    std::optional<Recusa> naGravacao;
-    bool ok = false;
-    try {
-    ok = EmTransacao(sessao, [&] {
+    const bool ok = EmTransacaoPrimeirosCentros(sessao, alvo, r, [&] {
         r.Incluidas = 0;
-        JulgaPrimeirosCentrosNaGravacao(sessao, alvo);
         const bool tinhaCentros = ContaPlano(sessao, alvo).Campo(plano::FlagCentro).ComoTexto() == "S";
         const std::vector<std::string> fonte = CentrosDaConta(sessao, origem);
         const std::vector<std::string> existentes = CentrosDaConta(sessao, alvo);
@@ -439,15 +441,7 @@ ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
         r.PossuiCentros = true;
         GravaSomatoriaPendenteNaTransacao(sessao);
     });
-    } catch (const RecusaNaGravacao& g) {
-        naGravacao = g.recusa;
-    }
-    if (naGravacao) {
-        Mensagem(sessao, naGravacao->numero, naGravacao->t1, naGravacao->t2, naGravacao->t3);
-        r = ResultadoCentros{};
-        r.Recusado = true;
-        return r;
-    }
+    if (r.Recusado) return r;
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;
@@ -529,10 +523,7 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
     // standard entry or a draft to one of the centres, or related it to the account, while the
     // questions were open or while the transaction waited for its write.
     struct UsadoNaGravacao {};
-    bool usado = false;
-    bool ok = false;
-    try {
-    ok = EmTransacao(sessao, [&] {
+    const auto exclui = [&] {
         r.Excluidas = 0;
         {
             VerificadorUso uso(sessao, conta);
@@ -591,7 +582,11 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
             r.PossuiCentros = tinhaCentros;
         }
         GravaSomatoriaPendenteNaTransacao(sessao);
-    });
+    };
+    bool usado = false;
+    bool ok = false;
+    try {
+        ok = EmTransacao(sessao, exclui);
     } catch (const UsadoNaGravacao&) {
         usado = true;
     }

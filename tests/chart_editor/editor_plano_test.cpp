@@ -9,6 +9,7 @@
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/GravacaoNaEspera.h"
 #include "support/MesFechadoTeste.h"
@@ -256,15 +257,7 @@ TEST_F(EditorPlanoTeste, NumeroDeOutroGrupoRecebeReduzidoDoGrupo) {
 // no free reduced code (1703) is refused before the transaction that writes it opens: no message
 // is shown while it holds the company's files, and nothing is written.
 TEST_F(EditorPlanoTeste, NumeroRecusadoSemTransacaoAberta) {
-    struct Mensagens : ServicoMensagensRoteiro {
-        db::Conexao* conexao = nullptr;
-        std::vector<int> niveis;
-        int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
-            niveis.push_back(conexao->NivelTransacao());
-            return ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
-        }
-    } vigia;
-    vigia.conexao = sessao->Conexao.get();
+    CaixasNaTransacao vigia(sessao.get());
     sessao->Mensagens = &vigia;
     // Group 1's accounts with codes of group 5: none sorts before the end of group 1.
     for (long codigo = 1; codigo <= 6; ++codigo)
@@ -467,14 +460,11 @@ TEST_F(EditorPlanoTeste, InverteTipoJulgaAsContasNaGravacao) {
          },
          kMsgSinteticaComContas, "A conta 1.1.2 tem contas abaixo dela e não pode ser alterada para analítica.", "S"},
     };
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     sessao->Mensagens = &caixas;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         caixas.Limpa();
-        niveis.clear();
         sessao->Conexao->LiberaLeituras();
         bool naEspera = false;
         EXPECT_FALSE(OutraGravaNaEspera(
@@ -487,7 +477,7 @@ TEST_F(EditorPlanoTeste, InverteTipoJulgaAsContasNaGravacao) {
                                   caixas.chamadas[0].textos[1] + " em 05/03/2024 - Lote 012"
                             : c.texto;
         EXPECT_EQ(caixas.chamadas[0].texto, texto);
-        EXPECT_EQ(niveis, std::vector<int>{0});
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
         EXPECT_EQ(CampoConta(c.conta, campos::Plano::Tipo), c.tipo);
         EXPECT_EQ(SomaPendenteGravada(), "N");
         EXPECT_FALSE(sessao->SomatoriaPendente);
@@ -512,9 +502,7 @@ TEST_F(EditorPlanoTeste, ValorDigitadoJulgaAContaNaGravacao) {
         {"opening, the account given cost centres", 3, campos::Plano::FlagCentro, 1106,
          "Esta conta não aceita valor digitado nesta coluna."},
     };
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     sessao->Mensagens = &caixas;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -523,7 +511,6 @@ TEST_F(EditorPlanoTeste, ValorDigitadoJulgaAContaNaGravacao) {
         editor->SelecaoMudou(Row(5), kColValor);
         ASSERT_EQ(editor->IniciaEdicao(Row(5), kColValor), EditorPlano::Inicio::Permite);
         caixas.Limpa();
-        niveis.clear();
         sessao->Conexao->LiberaLeituras();
         std::string texto = "500";
         bool naEspera = false;
@@ -543,7 +530,7 @@ TEST_F(EditorPlanoTeste, ValorDigitadoJulgaAContaNaGravacao) {
         EXPECT_TRUE(naEspera);
         ASSERT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
         EXPECT_EQ(caixas.chamadas[0].texto, c.texto);
-        EXPECT_EQ(niveis, std::vector<int>{0});
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
         EXPECT_DOUBLE_EQ(Numero(5, db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), 0.0);
         EXPECT_DOUBLE_EQ(Numero(5, campos::Plano::SaldoInicial), 0.0);
         EXPECT_EQ(SomaPendenteGravada(), "N");
@@ -558,9 +545,7 @@ TEST_F(EditorPlanoTeste, ReduzidoDadoAOutraContaNaEsperaRecusado) {
     editor->edicao = true;
     editor->SelecaoMudou(Row(5), kColReduzido);
     ASSERT_EQ(editor->IniciaEdicao(Row(5), kColReduzido), EditorPlano::Inicio::Permite);
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     sessao->Mensagens = &caixas;
     sessao->Conexao->LiberaLeituras();
     std::string texto = "10099";
@@ -581,7 +566,7 @@ TEST_F(EditorPlanoTeste, ReduzidoDadoAOutraContaNaEsperaRecusado) {
     EXPECT_TRUE(naEspera);
     ASSERT_EQ(caixas.Numeros(), std::vector<int>{1707});
     EXPECT_EQ(caixas.chamadas[0].texto, "Conta não disponível: 10099 (não encontrada ou já utilizada por outra conta).");
-    EXPECT_EQ(niveis, std::vector<int>{0});
+    EXPECT_EQ(caixas.niveis, std::vector<int>{0});
     EXPECT_EQ(CampoConta(5, campos::Plano::Reduzido), "10040");
     sessao->Mensagens = &mensagens;
 }

@@ -5,6 +5,7 @@
 #include "chart/InsercaoConta.h"
 #include "data/CamposTabelas.h"
 #include "platform/db/Db.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/GravacaoNaEspera.h"
 #include "support/OutraEstacao.h"
@@ -192,15 +193,12 @@ TEST_F(InsercaoContaTeste, ContaInseridaNaEsperaComOMesmoCodigoRecusada) {
         {"reduced code", "1.1.1.01.0009", "10020", 1081, "Código reduzido já existe no plano de contas."},
         {"number", "1.1.1.01.0001", "10090", 1082, "Número de conta já existe no plano de contas."},
     };
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     sessao->Mensagens = &caixas;
     long codigo = 50;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         caixas.Limpa();
-        niveis.clear();
         const long antes = static_cast<long>(Plano().RecordCount());
         sessao->Conexao->LiberaLeituras();
         PropostaConta p{"1.1.1.01.0001", "10020", "Caixa", true, true};
@@ -216,7 +214,7 @@ TEST_F(InsercaoContaTeste, ContaInseridaNaEsperaComOMesmoCodigoRecusada) {
         EXPECT_TRUE(naEspera);
         ASSERT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
         EXPECT_EQ(caixas.chamadas[0].texto, c.texto);
-        EXPECT_EQ(niveis, std::vector<int>{0});
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
         EXPECT_EQ(Plano().RecordCount(), antes + 1);
         // The other station's account goes, for the next case.
         Plano().Index("PrimaryKey");

@@ -15,6 +15,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/GravacaoNaEspera.h"
 #include "support/MesFechadoTeste.h"
@@ -179,9 +180,7 @@ TEST_F(CentrosContaTeste, AStandardEntryRefusesInsertionAndCopy) {
 // undone); the account keeps no centre.
 TEST_F(CentrosContaTeste, AnEntryStoredWhileTheFirstCentresWaitRefusesThem) {
     LinhaCentro(4, "00.000");
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     sessao->Mensagens = &caixas;
     struct Caso {
         const char* nome;
@@ -194,7 +193,6 @@ TEST_F(CentrosContaTeste, AnEntryStoredWhileTheFirstCentresWaitRefusesThem) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         caixas.Limpa();
-        niveis.clear();
         sessao->Conexao->LiberaLeituras();
         long registro = 0;
         ResultadoCentros r;
@@ -217,7 +215,7 @@ TEST_F(CentrosContaTeste, AnEntryStoredWhileTheFirstCentresWaitRefusesThem) {
         ASSERT_EQ(caixas.Numeros(), std::vector<int>{1232});
         EXPECT_EQ(caixas.chamadas[0].texto, "A conta já tem lançamento no ano e não pode receber centros de custo.\n"
                                             "Lançamento " + std::string(numero) + " de 03/05/2024, lote 012.");
-        EXPECT_EQ(niveis, std::vector<int>{0});
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
         EXPECT_TRUE(Centros(3).empty());
         EXPECT_EQ(LePlano(3, campos::Plano::FlagCentro).ComoTexto(), "N");
         // The entry goes, for the next case.
@@ -301,9 +299,7 @@ TEST_F(CentrosContaTeste, AUseStoredWhileTheDeletionWaitsKeepsTheCentre) {
     DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
     LinhaCentro(3, "00.000");
     LinhaCentro(3, "01.001");
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     caixas.respostaPadrao = RespostaSim;
     sessao->Mensagens = &caixas;
     sessao->Conexao->LiberaLeituras();
@@ -329,7 +325,7 @@ TEST_F(CentrosContaTeste, AUseStoredWhileTheDeletionWaitsKeepsTheCentre) {
     EXPECT_TRUE(r.Recusado);
     ASSERT_EQ(caixas.Numeros(), (std::vector<int>{1332, 1333, 1309}));
     EXPECT_EQ(caixas.chamadas[2].texto, "Foram encontradas 1 inconsistência(s).");
-    EXPECT_EQ(niveis, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(caixas.niveis, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.001"}));
     const auto linhas = Relatorio();
     ASSERT_EQ(linhas.size(), 4u);
@@ -346,9 +342,7 @@ TEST_F(CentrosContaTeste, ARowDeletedWhileTheValueWaitsIsNotFound) {
     DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
     LinhaCentro(3, "00.000");
     LinhaCentro(3, "01.001");
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     sessao->Mensagens = &caixas;
     sessao->Conexao->LiberaLeituras();
     std::string exibido;
@@ -367,7 +361,7 @@ TEST_F(CentrosContaTeste, ARowDeletedWhileTheValueWaitsIsNotFound) {
     EXPECT_TRUE(naEspera);
     ASSERT_EQ(caixas.Numeros(), std::vector<int>{1129});
     EXPECT_EQ(caixas.chamadas[0].texto, "Registro não encontrado.");
-    EXPECT_EQ(niveis, std::vector<int>{0});
+    EXPECT_EQ(caixas.niveis, std::vector<int>{0});
     EXPECT_EQ(exibido, "0");
     EXPECT_EQ(Centros(3), std::vector<std::string>{"00.000"});
     EXPECT_FALSE(sessao->SomatoriaPendente);

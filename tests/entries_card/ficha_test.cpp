@@ -14,6 +14,7 @@
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/MesFechadoTeste.h"
 #include "support/OutraEstacao.h"
 
@@ -420,15 +421,13 @@ TEST_F(Card, AFailingPostLeavesNothing) {
     Lado(*f, 2, "10050");
     ASSERT_EQ(f->EnterCentro(1, "01001"), AcaoCentro::Proximo);
     // The posting's refusal is shown once the save's transaction is undone.
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     sessao->Mensagens = &caixas;
     CampoFicha foco;
     EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Falhou);
     sessao->Mensagens = &mensagens;
     mensagens.chamadas = caixas.chamadas;
-    EXPECT_EQ(niveis, std::vector<int>(2, 0));
+    EXPECT_EQ(caixas.niveis, std::vector<int>(2, 0));
     EXPECT_TRUE(mensagens.Mostrou(1390));
     EXPECT_EQ(mensagens.chamadas.front().texto, "Conta 1.1.1: DEVERIA ser do TIPO sintética.");
     EXPECT_EQ(Mensagens().back(), MsgFichaPostagemFalhou);

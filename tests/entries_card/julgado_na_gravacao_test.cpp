@@ -22,6 +22,7 @@
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/GravacaoNaEspera.h"
 #include "support/OutraEstacao.h"
 #include "support/SaldosTeste.h"
@@ -90,11 +91,8 @@ class JulgadoNaGravacao : public FichaTeste {
 protected:
     void SetUp() override {
         FichaTeste::SetUp();
+        caixas.sessao = sessao.get();
         sessao->Mensagens = &caixas;
-        // Every box is shown with no transaction of this station open.
-        caixas.aoMostrar = [this](int numero) {
-            if (sessao->Conexao->NivelTransacao() != 0) abertas.push_back(numero);
-        };
     }
 
     // The other station's act on entry `registro`, inside its write; what it leaves is kept in
@@ -145,6 +143,19 @@ protected:
         for (long pai : {kSintetica, 2L}) EXPECT_DOUBLE_EQ(DebitoMarco(pai), debitoCaixa) << pai;
     }
 
+    // A new entry typed on the insertion card of batch 7, debit and credit by reduced code.
+    std::unique_ptr<Ficha> FichaNova(const std::string& debito, const std::string& credito, double valor) {
+        auto f = std::make_unique<Ficha>(*sessao, 7, true);
+        f->PrimeiraAtivacao();
+        f->Dados.Dia = 9;
+        f->Dados.Valor = valor;
+        EXPECT_TRUE(f->ValidaContaFicha(1, 2, debito));
+        EXPECT_TRUE(f->ValidaContaFicha(2, 2, credito));
+        f->Dados.Historico[1] = "Deb";
+        f->Dados.Historico[3] = "Cred";
+        return f;
+    }
+
     std::unique_ptr<Ficha> FichaDe(long registro) {
         auto f = std::make_unique<Ficha>(*sessao, 7, false);
         f->PrimeiraAtivacao();
@@ -153,8 +164,7 @@ protected:
         return f;
     }
 
-    MensagensComAcao<> caixas;
-    std::vector<int> abertas;  // boxes shown while a transaction of this station was open
+    CaixasNaTransacao caixas;
     Estado deixado;
 };
 
@@ -200,7 +210,6 @@ TEST_F(JulgadoNaGravacao, AnEntryTheOtherStationWroteWhileTheSaveWaitedIsNeverWr
             sessao->Conexao->LiberaLeituras();
             caixas.Limpa();
             caixas.respostas = {RespostaNao};  // 5050: do not write over the other station's change
-            abertas.clear();
             erros.registros.clear();
             ResultadoConfirmacao resultado = ResultadoConfirmacao::Gravado;
             CampoFicha foco;
@@ -267,7 +276,7 @@ TEST_F(JulgadoNaGravacao, AnEntryTheOtherStationWroteWhileTheSaveWaitedIsNeverWr
             }
             EXPECT_EQ(caixas.Numeros(), std::vector<int>{numero});
             if (!caixas.chamadas.empty()) EXPECT_EQ(caixas.chamadas.back().texto, texto);
-            EXPECT_TRUE(abertas.empty()) << "a box was shown inside the write's transaction";
+            EXPECT_TRUE(caixas.ForaDeTransacao()) << "a box was shown inside the write's transaction";
             EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
             EXPECT_TRUE(erros.registros.empty());
 
@@ -326,19 +335,11 @@ TEST_F(JulgadoNaGravacao, AnAccountTheOtherStationChangedWhileTheSaveWaitedTakes
     Config().Opcoes.SoCentroZero = false;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        auto f = std::make_unique<Ficha>(*sessao, 7, true);
-        f->PrimeiraAtivacao();
-        f->Dados.Dia = 9;
-        f->Dados.Valor = 25;
-        ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
-        ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
-        f->Dados.Historico[1] = "Deb";
-        f->Dados.Historico[3] = "Cred";
+        auto f = FichaNova("10020", "10050", 25);
         const long antes = ContaLancamentos();
         FotoSaldos saldos;  // as the other station leaves them
         sessao->Conexao->LiberaLeituras();
         caixas.Limpa();
-        abertas.clear();
         ResultadoConfirmacao r = ResultadoConfirmacao::Gravado;
         CampoFicha foco;
         bool naEspera = false;
@@ -361,7 +362,7 @@ TEST_F(JulgadoNaGravacao, AnAccountTheOtherStationChangedWhileTheSaveWaitedTakes
         EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
         EXPECT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
         if (!caixas.chamadas.empty()) EXPECT_EQ(caixas.chamadas.back().texto, c.texto);
-        EXPECT_TRUE(abertas.empty());
+        EXPECT_TRUE(caixas.ForaDeTransacao());
         EXPECT_EQ(ContaLancamentos(), antes);
         EXPECT_TRUE(FotografaSaldos(*sessao) == saldos) << "the balance rows differ";
         EXPECT_LE(f->Dados.Registro, 0);
@@ -378,14 +379,7 @@ TEST_F(JulgadoNaGravacao, AnAccountTheOtherStationChangedWhileTheSaveWaitedTakes
 // undone; nothing is written.
 TEST_F(JulgadoNaGravacao, ASplitToACentreWhoseRowWentMeanwhileIsRefused) {
     Config().Opcoes.ContabilizaInsercao = true;
-    auto f = std::make_unique<Ficha>(*sessao, 7, true);
-    f->PrimeiraAtivacao();
-    f->Dados.Dia = 9;
-    f->Dados.Valor = 100;
-    ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10030"));
-    ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
-    f->Dados.Historico[1] = "Deb";
-    f->Dados.Historico[3] = "Cred";
+    auto f = FichaNova("10030", "10050", 100);
     ASSERT_EQ(f->EnterCentro(1, "01001"), AcaoCentro::Proximo);
     const long antes = ContaLancamentos();
     FotoSaldos saldos;
@@ -410,7 +404,7 @@ TEST_F(JulgadoNaGravacao, ASplitToACentreWhoseRowWentMeanwhileIsRefused) {
     EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
     ASSERT_EQ(caixas.Numeros(), std::vector<int>{1129});
     EXPECT_EQ(caixas.chamadas.back().texto, "Registro não encontrado.");
-    EXPECT_TRUE(abertas.empty());
+    EXPECT_TRUE(caixas.ForaDeTransacao());
     EXPECT_EQ(ContaLancamentos(), antes);
     EXPECT_TRUE(FotografaSaldos(*sessao) == saldos) << "the balance rows differ";
 }
@@ -442,7 +436,7 @@ TEST_F(JulgadoNaGravacao, TheCardAskedAgainAfterAChangeMeanwhileWritesWhatThePer
     EXPECT_EQ(r, ResultadoConfirmacao::Gravado);
     ASSERT_EQ(caixas.Numeros(), std::vector<int>{MsgFichaAlteradaFora});
     EXPECT_EQ(caixas.chamadas.back().texto, Texto5050(registro));
-    EXPECT_TRUE(abertas.empty());
+    EXPECT_TRUE(caixas.ForaDeTransacao());
     const auto gravado = LeLancamento(*sessao, registro);
     EXPECT_EQ(Campo(gravado, "Valor"), Valor(25.0).ComoTexto());
     EXPECT_EQ(Campo(gravado, "Documento"), "");

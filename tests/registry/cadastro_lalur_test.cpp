@@ -8,6 +8,7 @@
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
 #include "data/CamposTabelas.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/GravacaoNaEspera.h"
 #include "support/OutraEstacao.h"
@@ -188,15 +189,12 @@ TEST_F(CadastroLalurTeste, DataDuplicadaNaEsperaRecusadaCom226) {
          },
          [&](std::string& t) { return c.AlteraDataMovimento(a, mov, t); }},
     };
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     sessao->Mensagens = &caixas;
     long data = livre;
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
         caixas.Limpa();
-        niveis.clear();
         erros.registros.clear();
         sessao->Conexao->LiberaLeituras();
         const std::string digitado = DataDeSerial(data++);
@@ -218,7 +216,7 @@ TEST_F(CadastroLalurTeste, DataDuplicadaNaEsperaRecusadaCom226) {
         EXPECT_EQ(r, CadastroLalur::Resultado::Cancelado);
         ASSERT_EQ(caixas.Numeros(), std::vector<int>{226});
         EXPECT_EQ(caixas.chamadas[0].texto, "Data duplicada: " + digitado);
-        EXPECT_EQ(niveis, std::vector<int>{0});
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
         EXPECT_TRUE(erros.registros.empty());
     }
     ContaLalur conta;

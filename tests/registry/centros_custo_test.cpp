@@ -14,6 +14,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "registry/CentrosCusto.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
 #include "support/GravacaoNaEspera.h"
 #include "support/OutraEstacao.h"
@@ -147,9 +148,7 @@ TEST_F(CentrosCustoTeste, InsereComCamposVaziosERecusaCodigoExistente) {
 // code waits for the company: the insertion judges the register inside its transaction and refuses
 // with 1115 once the transaction is undone; the other station's centre stays as it wrote it.
 TEST_F(CentrosCustoTeste, CodigoInseridoNaEsperaRecusadoCom1115) {
-    MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+    CaixasNaTransacao caixas(sessao.get());
     sessao->Mensagens = &caixas;
     sessao->Conexao->LiberaLeituras();
     bool naEspera = false;
@@ -164,7 +163,7 @@ TEST_F(CentrosCustoTeste, CodigoInseridoNaEsperaRecusadoCom1115) {
     EXPECT_TRUE(naEspera);
     ASSERT_EQ(caixas.Numeros(), std::vector<int>{1115});
     EXPECT_EQ(caixas.chamadas[0].texto, "Código já cadastrado.");
-    EXPECT_EQ(niveis, std::vector<int>{0});
+    EXPECT_EQ(caixas.niveis, std::vector<int>{0});
     ASSERT_TRUE(Existe("05.007"));
     EXPECT_EQ(Centros().Campo(campos::Centros::Descricao).ComoTexto(), "Da outra estação");
     sessao->Mensagens = &mensagens;

@@ -6,6 +6,7 @@
 
 #include "core/Contabiliza.h"
 #include "data/CamposTabelas.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/ContabilTeste.h"
 #include "support/MesFechadoTeste.h"
 
@@ -173,9 +174,7 @@ TEST_F(RedefinicaoTeste, LinhaDeSaldoExcluidaNaEsperaRecusada) {
     ASSERT_TRUE(Posta(e));
     RedefinicaoCentro00 r(s, {e});
     ASSERT_EQ(r.Proximo(), 1);
-    teste::MensagensComAcao<> caixas;
-    std::vector<int> niveis;
-    caixas.aoMostrar = [&](int) { niveis.push_back(s.Conexao->NivelTransacao()); };
+    teste::CaixasNaTransacao caixas(&s);
     s.Mensagens = &caixas;
     s.Conexao->LiberaLeituras();
 
@@ -219,7 +218,7 @@ TEST_F(RedefinicaoTeste, LinhaDeSaldoExcluidaNaEsperaRecusada) {
     EXPECT_EQ(resultado, RedefinicaoCentro00::Resultado::Recusado1);
     ASSERT_EQ(caixas.Numeros(), std::vector<int>{1338});
     EXPECT_EQ(caixas.chamadas[0].texto, "A conta 1.1 (DEBITE) não tem saldo para este centro de custo.");
-    EXPECT_EQ(niveis, std::vector<int>{0});
+    EXPECT_EQ(caixas.niveis, std::vector<int>{0});
     EXPECT_EQ(Flag(e), "S");
     EXPECT_EQ(ClassificaLadosCentro00(s, e), 1);
     EXPECT_DOUBLE_EQ(CentroValor(a11, "00.000", DebCentro(3)), 120.35);

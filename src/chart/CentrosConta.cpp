@@ -498,23 +498,28 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
         r.Recusado = true;
         return r;
     }
-    int linhas = 0;
-    AbreProgresso(sessao, 10931, "");
-    try {
-        linhas = VerificaUsoCentros(sessao, conta, centros);
-    } catch (const std::exception& e) {
+    // The use check with its progress window; the uses found are reported and refuse the deletion.
+    // Nothing when no centre is used.
+    const auto recusaPorUso = [&]() -> std::optional<ResultadoCentros> {
+        ResultadoCentros recusa;
+        int linhas = 0;
+        AbreProgresso(sessao, 10931, "");
+        try {
+            linhas = VerificaUsoCentros(sessao, conta, centros);
+        } catch (const std::exception& e) {
+            FechaProgresso(sessao);
+            Reporta(sessao, e);
+            recusa.Falhou = true;
+            return recusa;
+        }
         FechaProgresso(sessao);
-        Reporta(sessao, e);
-        r.Falhou = true;
-        return r;
-    }
-    FechaProgresso(sessao);
-    if (linhas > 0) {
+        if (linhas == 0) return std::nullopt;
         Mensagem(sessao, 1309, "Foram encontradas " + std::to_string(linhas) + " inconsistência(s).");
         MostraRelatorioErros(sessao);
-        r.Recusado = true;
-        return r;
-    }
+        recusa.Recusado = true;
+        return recusa;
+    };
+    if (const auto recusa = recusaPorUso()) return *recusa;
     if (Mensagem(sessao, 1333) != RespostaSim) {
         r.Recusado = true;
         return r;
@@ -592,19 +597,7 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
     }
     if (usado) {
         // Undone: the uses found are listed as the check lists them, with no transaction open.
-        AbreProgresso(sessao, 10931, "");
-        try {
-            linhas = VerificaUsoCentros(sessao, conta, centros);
-        } catch (const std::exception& e) {
-            FechaProgresso(sessao);
-            Reporta(sessao, e);
-            r = ResultadoCentros{};
-            r.Falhou = true;
-            return r;
-        }
-        FechaProgresso(sessao);
-        Mensagem(sessao, 1309, "Foram encontradas " + std::to_string(linhas) + " inconsistência(s).");
-        MostraRelatorioErros(sessao);
+        if (const auto recusa = recusaPorUso()) return *recusa;
         r = ResultadoCentros{};
         r.Recusado = true;
         return r;

@@ -156,6 +156,24 @@ protected:
         return f;
     }
 
+    // The card confirmed while the other station does `acao` inside its write and commits it as the
+    // save waits for the company (which the test checks).
+    ResultadoConfirmacao ConfirmaNaEspera(Ficha& f, const std::function<bool(Sessao&)>& acao) {
+        sessao->Conexao->LiberaLeituras();
+        ResultadoConfirmacao r = ResultadoConfirmacao::Falhou;
+        CampoFicha foco;
+        bool naEspera = false;
+        OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0, acao,
+            [&] {
+                r = f.ConfirmaFicha(foco);
+                return r == ResultadoConfirmacao::Gravado;
+            },
+            &naEspera);
+        EXPECT_TRUE(naEspera) << "the other station's write did not come while the save waited";
+        return r;
+    }
+
     std::unique_ptr<Ficha> FichaDe(long registro) {
         auto f = std::make_unique<Ficha>(*sessao, 7, false);
         f->PrimeiraAtivacao();
@@ -338,27 +356,15 @@ TEST_F(JulgadoNaGravacao, AnAccountTheOtherStationChangedWhileTheSaveWaitedTakes
         auto f = FichaNova("10020", "10050", 25);
         const long antes = ContaLancamentos();
         FotoSaldos saldos;  // as the other station leaves them
-        sessao->Conexao->LiberaLeituras();
         caixas.Limpa();
-        ResultadoConfirmacao r = ResultadoConfirmacao::Gravado;
-        CampoFicha foco;
-        bool naEspera = false;
-        EXPECT_FALSE(OutraGravaNaEspera(
-            raiz, kEmpresa, kAno, 0,
-            [&](Sessao& b) {
-                if (!LocalizaConta(b, Valor(kCaixa), 3, true)) return false;
-                b.Fonte.TabPlano->Edit();
-                b.Fonte.TabPlano->Define(c.campo, Valor("S"));
-                b.Fonte.TabPlano->Update();
-                saldos = FotografaSaldos(b);
-                return true;
-            },
-            [&] {
-                r = f->ConfirmaFicha(foco);
-                return r == ResultadoConfirmacao::Gravado;
-            },
-            &naEspera));
-        EXPECT_TRUE(naEspera);
+        const ResultadoConfirmacao r = ConfirmaNaEspera(*f, [&](Sessao& b) {
+            if (!LocalizaConta(b, Valor(kCaixa), 3, true)) return false;
+            b.Fonte.TabPlano->Edit();
+            b.Fonte.TabPlano->Define(c.campo, Valor("S"));
+            b.Fonte.TabPlano->Update();
+            saldos = FotografaSaldos(b);
+            return true;
+        });
         EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
         EXPECT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
         if (!caixas.chamadas.empty()) EXPECT_EQ(caixas.chamadas.back().texto, c.texto);
@@ -383,24 +389,12 @@ TEST_F(JulgadoNaGravacao, ASplitToACentreWhoseRowWentMeanwhileIsRefused) {
     ASSERT_EQ(f->EnterCentro(1, "01001"), AcaoCentro::Proximo);
     const long antes = ContaLancamentos();
     FotoSaldos saldos;
-    sessao->Conexao->LiberaLeituras();
-    ResultadoConfirmacao r = ResultadoConfirmacao::Gravado;
-    CampoFicha foco;
-    bool naEspera = false;
-    EXPECT_FALSE(OutraGravaNaEspera(
-        raiz, kEmpresa, kAno, 0,
-        [&](Sessao& b) {
-            if (!LocalizaSaldoCentro(b, 1, kBancos, "01.001", true)) return false;
-            b.Fonte.TabSaldosCentro->Delete();
-            saldos = FotografaSaldos(b);
-            return true;
-        },
-        [&] {
-            r = f->ConfirmaFicha(foco);
-            return r == ResultadoConfirmacao::Gravado;
-        },
-        &naEspera));
-    EXPECT_TRUE(naEspera);
+    const ResultadoConfirmacao r = ConfirmaNaEspera(*f, [&](Sessao& b) {
+        if (!LocalizaSaldoCentro(b, 1, kBancos, "01.001", true)) return false;
+        b.Fonte.TabSaldosCentro->Delete();
+        saldos = FotografaSaldos(b);
+        return true;
+    });
     EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
     ASSERT_EQ(caixas.Numeros(), std::vector<int>{1129});
     EXPECT_EQ(caixas.chamadas.back().texto, "Registro não encontrado.");
@@ -420,19 +414,8 @@ TEST_F(JulgadoNaGravacao, TheCardAskedAgainAfterAChangeMeanwhileWritesWhatThePer
     f->Dados.Historico[1] = "Deb";
     f->Dados.Historico[3] = "Cred";
     f->Alterado = true;
-    sessao->Conexao->LiberaLeituras();
     caixas.respostas = {RespostaSim};
-    CampoFicha foco;
-    ResultadoConfirmacao r = ResultadoConfirmacao::Falhou;
-    bool naEspera = false;
-    EXPECT_TRUE(OutraGravaNaEspera(
-        raiz, kEmpresa, kAno, 0, Age(Acao::Altera, registro, lan::Documento, Valor("NF 7")),
-        [&] {
-            r = f->ConfirmaFicha(foco);
-            return r == ResultadoConfirmacao::Gravado;
-        },
-        &naEspera));
-    EXPECT_TRUE(naEspera);
+    const ResultadoConfirmacao r = ConfirmaNaEspera(*f, Age(Acao::Altera, registro, lan::Documento, Valor("NF 7")));
     EXPECT_EQ(r, ResultadoConfirmacao::Gravado);
     ASSERT_EQ(caixas.Numeros(), std::vector<int>{MsgFichaAlteradaFora});
     EXPECT_EQ(caixas.chamadas.back().texto, Texto5050(registro));

@@ -1,6 +1,7 @@
 #include "chart/CentrosConta.h"
 
 #include <array>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -272,6 +273,8 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
         // An opening judged again inside the transaction: another station may have closed a
         // month since the check above, or while the transaction waited for its write.
         if (folha == FolhaCcuInicial) recusa = MesFechadoNaEscrita(sessao, false, 1);
+        // So is the row: another station may have deleted the account's centre meanwhile.
+        if (recusa == 0 && !LocalizaSaldoCentro(sessao, 1, conta, centro, true)) recusa = -1;
         if (recusa == 0) {
             try {
                 sc.Edit();
@@ -286,6 +289,11 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
             transacao.Confirma();
         }
     }
+    if (recusa == -1) {
+        Mensagem(sessao, 1129);
+        exibido = "0";
+        return false;
+    }
     if (recusa) {
         MostraMensagemMesFechado(sessao, recusa, 1);
         return false;
@@ -295,24 +303,66 @@ bool GravaValorCentro(Sessao& sessao, long conta, const std::string& centro, int
     return true;
 }
 
-bool RecusaPrimeirosCentros(Sessao& sessao, long conta) {
+namespace {
+
+// A refusal found by a check: the message and its texts.
+struct Recusa {
+    int numero = 0;
+    std::string t1, t2, t3;
+};
+
+// The check before an account's first centres, quiet: the refusal, or nothing.
+std::optional<Recusa> JulgaPrimeirosCentros(Sessao& sessao, long conta) {
     if (LocalizaConta(sessao, db::Valor(conta), 3, true) && sessao.Fonte.TabPlano->Campo(plano::FlagCentro).ComoTexto() == "S")
-        return false;
+        return std::nullopt;
     for (int tipo = 1; tipo <= 2; ++tipo)
         if (LocalizaLancamentoConta(sessao, tipo, conta, 0, 0, true)) {
-            std::string numero, data, lote;
-            CodigoLancamento(sessao, numero);
-            DataLancamento(sessao, data);
-            LoteLancamento(sessao, lote);
-            Mensagem(sessao, 1232, numero, data, lote);
-            return true;
+            Recusa r{1232, "", "", ""};
+            CodigoLancamento(sessao, r.t1);
+            DataLancamento(sessao, r.t2);
+            LoteLancamento(sessao, r.t3);
+            return r;
         }
     for (int tipo = 2; tipo <= 3; ++tipo)
-        if (LocalizaLancaPad(sessao, tipo, conta, true)) {
-            Mensagem(sessao, 1237, sessao.Fonte.TabLancaPad->Campo(pad::Registro).ComoTexto());
-            return true;
-        }
-    return false;
+        if (LocalizaLancaPad(sessao, tipo, conta, true))
+            return Recusa{1237, sessao.Fonte.TabLancaPad->Campo(pad::Registro).ComoTexto(), "", ""};
+    return std::nullopt;
+}
+
+// Runs `corpo` (the writing of the account's first centres) in one transaction, the check before
+// the first centres judged again inside it: another station may have stored an entry or a standard
+// entry on `conta` since the check before it, or while the transaction waited for its write. A
+// refusal found there undoes the transaction, is shown after it, and makes `r` a refusal. Answers
+// whether the transaction was committed.
+template <class F>
+bool EmTransacaoPrimeirosCentros(Sessao& sessao, long conta, ResultadoCentros& r, F&& corpo) {
+    struct RecusaNaGravacao {
+        Recusa recusa;
+    };
+    std::optional<Recusa> naGravacao;
+    bool ok = false;
+    try {
+        ok = EmTransacao(sessao, [&] {
+            if (auto recusa = JulgaPrimeirosCentros(sessao, conta)) throw RecusaNaGravacao{*recusa};
+            corpo();
+        });
+    } catch (const RecusaNaGravacao& g) {
+        naGravacao = g.recusa;
+    }
+    if (naGravacao) {
+        Mensagem(sessao, naGravacao->numero, naGravacao->t1, naGravacao->t2, naGravacao->t3);
+        r = ResultadoCentros{};
+        r.Recusado = true;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool RecusaPrimeirosCentros(Sessao& sessao, long conta) {
+    const std::optional<Recusa> r = JulgaPrimeirosCentros(sessao, conta);
+    if (r) Mensagem(sessao, r->numero, r->t1, r->t2, r->t3);
+    return r.has_value();
 }
 
 ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vector<std::string>& centros) {
@@ -322,7 +372,7 @@ ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vecto
         return r;
     }
     bool limite = false;
-    const bool ok = EmTransacao(sessao, [&] {
+    const bool ok = EmTransacaoPrimeirosCentros(sessao, conta, r, [&] {
         r.Incluidas = 0;
         const bool tinhaCentros = ContaPlano(sessao, conta).Campo(plano::FlagCentro).ComoTexto() == "S";
         const std::vector<std::string> existentes = CentrosDaConta(sessao, conta);
@@ -350,6 +400,7 @@ ResultadoCentros InsereCentrosConta(Sessao& sessao, long conta, const std::vecto
         r.PossuiCentros = r.Incluidas > 0 || tinhaCentros;
         GravaSomatoriaPendenteNaTransacao(sessao);
     });
+    if (r.Recusado) return r;
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;
@@ -366,7 +417,7 @@ ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
         r.Recusado = true;
         return r;
     }
-    const bool ok = EmTransacao(sessao, [&] {
+    const bool ok = EmTransacaoPrimeirosCentros(sessao, alvo, r, [&] {
         r.Incluidas = 0;
         const bool tinhaCentros = ContaPlano(sessao, alvo).Campo(plano::FlagCentro).ComoTexto() == "S";
         const std::vector<std::string> fonte = CentrosDaConta(sessao, origem);
@@ -390,6 +441,7 @@ ResultadoCentros CopiaCentrosConta(Sessao& sessao, long alvo, long origem) {
         r.PossuiCentros = true;
         GravaSomatoriaPendenteNaTransacao(sessao);
     });
+    if (r.Recusado) return r;
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;
@@ -446,29 +498,47 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
         r.Recusado = true;
         return r;
     }
-    int linhas = 0;
-    AbreProgresso(sessao, 10931, "");
-    try {
-        linhas = VerificaUsoCentros(sessao, conta, centros);
-    } catch (const std::exception& e) {
+    // The use check with its progress window; the uses found are reported and refuse the deletion.
+    // Nothing when no centre is used.
+    const auto recusaPorUso = [&]() -> std::optional<ResultadoCentros> {
+        ResultadoCentros recusa;
+        int linhas = 0;
+        AbreProgresso(sessao, 10931, "");
+        try {
+            linhas = VerificaUsoCentros(sessao, conta, centros);
+        } catch (const std::exception& e) {
+            FechaProgresso(sessao);
+            Reporta(sessao, e);
+            recusa.Falhou = true;
+            return recusa;
+        }
         FechaProgresso(sessao);
-        Reporta(sessao, e);
-        r.Falhou = true;
-        return r;
-    }
-    FechaProgresso(sessao);
-    if (linhas > 0) {
+        if (linhas == 0) return std::nullopt;
         Mensagem(sessao, 1309, "Foram encontradas " + std::to_string(linhas) + " inconsistência(s).");
         MostraRelatorioErros(sessao);
-        r.Recusado = true;
-        return r;
-    }
+        recusa.Recusado = true;
+        return recusa;
+    };
+    if (const auto recusa = recusaPorUso()) return *recusa;
     if (Mensagem(sessao, 1333) != RespostaSim) {
         r.Recusado = true;
         return r;
     }
-    const bool ok = EmTransacao(sessao, [&] {
+    // The uses judged again inside the transaction: another station may have split an entry, a
+    // standard entry or a draft to one of the centres, or related it to the account, while the
+    // questions were open or while the transaction waited for its write.
+    struct UsadoNaGravacao {};
+    const auto exclui = [&] {
         r.Excluidas = 0;
+        {
+            VerificadorUso uso(sessao, conta);
+            for (const auto& c : centros) {
+                if (c == CentroGeral) continue;
+                uso.Verifica(c, [](int, const std::string&, const std::string&, const std::string&) {
+                    throw UsadoNaGravacao{};
+                });
+            }
+        }
         const bool tinhaCentros = ContaPlano(sessao, conta).Campo(plano::FlagCentro).ComoTexto() == "S";
         db::Tabela& sc = SaldosCentro(sessao);
         std::set<std::string> resta;
@@ -517,7 +587,21 @@ ResultadoCentros ExcluiCentrosConta(Sessao& sessao, long conta, const std::vecto
             r.PossuiCentros = tinhaCentros;
         }
         GravaSomatoriaPendenteNaTransacao(sessao);
-    });
+    };
+    bool usado = false;
+    bool ok = false;
+    try {
+        ok = EmTransacao(sessao, exclui);
+    } catch (const UsadoNaGravacao&) {
+        usado = true;
+    }
+    if (usado) {
+        // Undone: the uses found are listed as the check lists them, with no transaction open.
+        if (const auto recusa = recusaPorUso()) return *recusa;
+        r = ResultadoCentros{};
+        r.Recusado = true;
+        return r;
+    }
     if (!ok) {
         r = ResultadoCentros{};
         r.Falhou = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "chart/InsercaoConta.h"
@@ -462,15 +463,26 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
             if (modo == 3 && VerificaMesFechado(sessao, false, 1, false)) return false;
             // A text that is no amount is refused (85) before the transaction.
             if (!ValorDigitadoAceito(texto)) return AlteraValorConta(sessao, texto, modo);
-            int recusa = 0;
+            int recusa = 0, recusaConta = 0;
             escrito = ComMarcaSomatoria(sessao, [&] {
                 // An opening judged again inside the transaction: another station may have
                 // closed a month since the check above, or while the transaction waited.
                 if (modo == 3 && (recusa = MesFechadoNaEscrita(sessao, false, 1)) != 0) return false;
+                // So is the account, as the start of the edit judged it: another station may have
+                // made it synthetic or given it cost centres meanwhile, and then the amount is the
+                // summing's or its centres'.
+                if (!LocalizaConta(sessao, Valor(l->codigo), 3, true)) return false;
+                if (t.Campo(plano::Tipo).ComoTexto() == "S") recusaConta = 1098;
+                else if (t.Campo(plano::FlagCentro).ComoTexto() == "S") recusaConta = 1106;
+                if (recusaConta) return false;
                 return AlteraValorConta(sessao, texto, modo);
             });
             if (recusa) {
                 MostraMensagemMesFechado(sessao, recusa, 1);
+                return false;
+            }
+            if (recusaConta) {
+                apoio::Mostra(sessao, recusaConta);
                 return false;
             }
             if (escrito) {
@@ -569,6 +581,46 @@ bool EditorPlano::TemContasAbaixo(const std::string& conta) {
     return t.Campo(plano::Conta).ComoTexto().compare(0, prefixo.size(), prefixo) == 0;
 }
 
+std::optional<EditorPlano::RecusaInversao> EditorPlano::JulgaInversaoTipo(const std::vector<long>& sel,
+                                                                          const std::string& novo, bool progresso) {
+    db::Tabela& t = Plano(sessao);
+    if (novo == "S") {
+        // An account with entries would leave them on a synthetic account, whose amounts are the
+        // summing's.
+        for (int lado = 1; lado <= 2; ++lado) {
+            if (progresso) AbreProgresso(sessao, 10920, "");
+            for (size_t i = 0; i < sel.size(); ++i) {
+                const LinhaPlano& l = linhas[static_cast<size_t>(sel[i] - 1)];
+                if (progresso)
+                    AtualizaProgresso(sessao, static_cast<double>(i) * 100.0 / static_cast<double>(sel.size()),
+                                      sessao.Mensagens
+                                          ? sessao.Mensagens->TextoMensagem(10920, lado == 1 ? "Débito" : "Crédito")
+                                          : "");
+                std::string numero, quando;
+                if (TemLancamento(l.codigo, lado, numero, quando)) {
+                    if (progresso) FechaProgresso(sessao);
+                    // The number as stored now (the row may have been drawn before it changed).
+                    std::string conta = l.conta;
+                    if (LocalizaConta(sessao, Valor(l.codigo), 3, true)) conta = t.Campo(plano::Conta).ComoTexto();
+                    return RecusaInversao{1113, conta, numero, quando};
+                }
+            }
+            if (progresso) FechaProgresso(sessao);
+        }
+        return std::nullopt;
+    }
+    // A synthetic account with accounts below it cannot become analytic: every summing would count
+    // their amounts twice.
+    for (long n : sel) {
+        const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
+        if (!LocalizaConta(sessao, Valor(l.codigo), 3, true)) continue;
+        const std::string conta = t.Campo(plano::Conta).ComoTexto();
+        if (t.Campo(plano::Tipo).ComoTexto() != "S" || texto::Comprimento(conta) <= 2) continue;
+        if (TemContasAbaixo(conta)) return RecusaInversao{kMsgSinteticaComContas, conta, "", ""};
+    }
+    return std::nullopt;
+}
+
 bool EditorPlano::InverteTipo(const Faixas& faixas, bool pergunta) {
     const std::vector<long> sel = LinhasSelecionadas(faixas);
     if (sel.empty()) return false;
@@ -577,57 +629,43 @@ bool EditorPlano::InverteTipo(const Faixas& faixas, bool pergunta) {
     if (pergunta && apoio::Mostra(sessao, 1110, eraSintetica ? "Sintética" : "Analítica",
                                   eraSintetica ? "Analítica" : "Sintética", "") != RespostaSim)
         return false;
+    auto mostra = [&](const RecusaInversao& r) { apoio::Mostra(sessao, r.mensagem, r.texto1, r.texto2, r.texto3); };
     try {
         db::Tabela& t = Plano(sessao);
-        if (novo == "S") {
-            const bool progresso = sel.size() > 20;
-            for (int lado = 1; lado <= 2; ++lado) {
-                if (progresso) AbreProgresso(sessao, 10920, "");
-                for (size_t i = 0; i < sel.size(); ++i) {
-                    const LinhaPlano& l = linhas[static_cast<size_t>(sel[i] - 1)];
-                    std::string numero, quando;
-                    if (progresso)
-                        AtualizaProgresso(sessao, static_cast<double>(i) * 100.0 / static_cast<double>(sel.size()),
-                                          sessao.Mensagens ? sessao.Mensagens->TextoMensagem(
-                                                                 10920, lado == 1 ? "Débito" : "Crédito")
-                                                           : "");
-                    if (TemLancamento(l.codigo, lado, numero, quando)) {
-                        if (progresso) FechaProgresso(sessao);
-                        apoio::Mostra(sessao, 1113, l.conta, numero, quando);
-                        return false;
-                    }
-                }
-                if (progresso) FechaProgresso(sessao);
-            }
-        } else {
-            // A synthetic account with accounts below it cannot become analytic: every summing
-            // would count their amounts twice.
-            for (long n : sel) {
-                const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
-                if (!l.Sintetica() || texto::Comprimento(l.conta) <= 2) continue;
-                if (TemContasAbaixo(l.conta)) {
-                    apoio::Mostra(sessao, kMsgSinteticaComContas, l.conta);
-                    return false;
-                }
-            }
+        if (const auto recusa = JulgaInversaoTipo(sel, novo, novo == "S" && sel.size() > 20)) {
+            mostra(*recusa);
+            return false;
         }
-        db::Transacao tr(ConexaoDe(sessao));
         std::vector<long> mudadas;
-        for (long n : sel) {
-            const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
-            if (!LocalizaConta(sessao, Valor(l.codigo), 3, true)) continue;
-            const std::string conta = t.Campo(plano::Conta).ComoTexto();
-            if (t.Campo(plano::Tipo).ComoTexto() == novo || texto::Comprimento(conta) <= 2) continue;
-            t.Edit();
-            t.Define(plano::Tipo, Valor(novo));
-            // The order key follows the type (a synthetic account sorts under its own number).
-            t.Define(plano::ContaPai, Valor(ChaveOrdemConta(conta, novo)));
-            t.Update();
-            mudadas.push_back(n);
+        std::optional<RecusaInversao> naGravacao;
+        {
+            db::Transacao tr(ConexaoDe(sessao));
+            // Judged again once the transaction holds the company: another station may have
+            // stored an entry on an account, or an account below one, since the check above or
+            // while the transaction waited for its write. The refusal is shown once it is undone.
+            naGravacao = JulgaInversaoTipo(sel, novo, false);
+            if (!naGravacao) {
+                for (long n : sel) {
+                    const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
+                    if (!LocalizaConta(sessao, Valor(l.codigo), 3, true)) continue;
+                    const std::string conta = t.Campo(plano::Conta).ComoTexto();
+                    if (t.Campo(plano::Tipo).ComoTexto() == novo || texto::Comprimento(conta) <= 2) continue;
+                    t.Edit();
+                    t.Define(plano::Tipo, Valor(novo));
+                    // The order key follows the type (a synthetic account sorts under its own number).
+                    t.Define(plano::ContaPai, Valor(ChaveOrdemConta(conta, novo)));
+                    t.Update();
+                    mudadas.push_back(n);
+                }
+                // The mark goes with the change, or neither does.
+                if (!mudadas.empty()) GravaSomatoriaPendenteNaTransacao(sessao);
+                tr.Confirma();
+            }
         }
-        // The mark goes with the change, or neither does.
-        if (!mudadas.empty()) GravaSomatoriaPendenteNaTransacao(sessao);
-        tr.Confirma();
+        if (naGravacao) {
+            mostra(*naGravacao);
+            return false;
+        }
         for (long n : mudadas) linhas[static_cast<size_t>(n - 1)].tipo = novo == "S" ? "S" : "";
         if (!mudadas.empty()) sessao.SomatoriaPendente = true;
         return true;

@@ -9,6 +9,7 @@
 // or writes lives in this class. Rows are numbered from 1 as in the grid: row n is linhas[n - 1].
 // Messages go through the session's message service.
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,6 +163,16 @@ public:
     bool AcrescentaConta(long codigo);
 
 private:
+    // A refusal of the type's inversion: the message and its texts.
+    struct RecusaInversao {
+        int mensagem = 0;
+        std::string texto1, texto2, texto3;
+    };
+    // The check of the inversion of the selected rows to `novo` ("S" or "A") as the accounts are
+    // stored: an account with entries cannot become synthetic (1113), a synthetic one with accounts
+    // below it cannot become analytic (5011). `progresso`: the progress window over the entries.
+    std::optional<RecusaInversao> JulgaInversaoTipo(const std::vector<long>& sel, const std::string& novo,
+                                                    bool progresso);
     std::vector<long> LinhasSelecionadas(const Faixas& faixas) const;
     bool TemLancamento(long codigo, int lado, std::string& numero, std::string& quando);
     bool TemContasAbaixo(const std::string& conta);

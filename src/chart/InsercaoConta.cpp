@@ -9,6 +9,7 @@
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
@@ -162,40 +163,60 @@ long InsereConta(Sessao& sessao, PropostaConta& p, long linhasGrade) {
             return 0;
         }
 
-        t.Index("PrimaryKey");
+        // The codes judged again, and the next internal code taken, inside the write's
+        // transaction: another station may have inserted an account with the same reduced code or
+        // number (the indexes let two accounts share them) while this write waited for the company.
+        // A refusal is shown once the transaction is undone.
+        if (!sessao.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Plano");
+        int recusa = 0;
         long codigo = 1;
-        if (!t.Vazia()) {
-            t.MoveLast();
-            codigo = static_cast<long>(t.Campo(plano::Codigo).ComoLong()) + 1;
-        }
-        int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[plano::Descricao].tamanho;
-        if (tamanho <= 0) tamanho = 255;
-        const std::string aparado = TiraEspacos(p.descricao);
-        const std::string descricao =
-            aparado.empty() ? std::string()
-                            : texto::Esquerda(std::string(static_cast<size_t>(ContaCaracter(p.conta, ".")), ' ') + aparado,
-                                              tamanho);
-        const std::string tipo = p.analitica ? "A" : "S";
+        std::string descricao;
+        {
+            TransacaoEscrita transacao(*sessao.Conexao);
+            if (LocalizaConta(sessao, Valor(p.reduzido), 2, true)) recusa = 1081;
+            else if (LocalizaConta(sessao, Valor(p.conta), 1, true)) recusa = 1082;
+            if (!recusa) {
+                t.Index("PrimaryKey");
+                if (!t.Vazia()) {
+                    t.MoveLast();
+                    codigo = static_cast<long>(t.Campo(plano::Codigo).ComoLong()) + 1;
+                }
+                int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[plano::Descricao].tamanho;
+                if (tamanho <= 0) tamanho = 255;
+                const std::string aparado = TiraEspacos(p.descricao);
+                descricao = aparado.empty()
+                                ? std::string()
+                                : texto::Esquerda(
+                                      std::string(static_cast<size_t>(ContaCaracter(p.conta, ".")), ' ') + aparado,
+                                      tamanho);
+                const std::string tipo = p.analitica ? "A" : "S";
 
-        t.AddNew();
-        for (int i = plano::Codigo; i < t.Campos(); ++i) {
-            switch (i) {
-                case plano::Codigo: t.Define(i, Valor(codigo)); break;
-                case plano::Reduzido: t.Define(i, Valor(p.reduzido)); break;
-                case plano::Conta: t.Define(i, Valor(p.conta)); break;
-                case plano::Descricao: t.Define(i, Valor(descricao)); break;
-                case plano::Tipo: t.Define(i, Valor(tipo)); break;
-                case plano::Natureza: t.Define(i, Valor(p.debito ? "D" : "C")); break;
-                case plano::FlagCentro: t.Define(i, Valor("N")); break;
-                case plano::ContaPai: t.Define(i, Valor(ChaveOrdemConta(p.conta, tipo))); break;
-                case plano::Selecionado: t.Define(i, Valor("N")); break;
-                case plano::Deletado: t.Define(i, Valor("N")); break;
-                default:
-                    if (i <= plano::NaturezaSped) t.Define(i, Valor(0.0));
-                    else t.Define(i, Valor(""));
+                t.AddNew();
+                for (int i = plano::Codigo; i < t.Campos(); ++i) {
+                    switch (i) {
+                        case plano::Codigo: t.Define(i, Valor(codigo)); break;
+                        case plano::Reduzido: t.Define(i, Valor(p.reduzido)); break;
+                        case plano::Conta: t.Define(i, Valor(p.conta)); break;
+                        case plano::Descricao: t.Define(i, Valor(descricao)); break;
+                        case plano::Tipo: t.Define(i, Valor(tipo)); break;
+                        case plano::Natureza: t.Define(i, Valor(p.debito ? "D" : "C")); break;
+                        case plano::FlagCentro: t.Define(i, Valor("N")); break;
+                        case plano::ContaPai: t.Define(i, Valor(ChaveOrdemConta(p.conta, tipo))); break;
+                        case plano::Selecionado: t.Define(i, Valor("N")); break;
+                        case plano::Deletado: t.Define(i, Valor("N")); break;
+                        default:
+                            if (i <= plano::NaturezaSped) t.Define(i, Valor(0.0));
+                            else t.Define(i, Valor(""));
+                    }
+                }
+                t.Update();
+                transacao.Confirma();
             }
         }
-        t.Update();
+        if (recusa) {
+            apoio::Mostra(sessao, recusa);
+            return 0;
+        }
         p.descricao = descricao;
         sessao.RetornoSelecao = p.conta;
         // The new record by its own code, not the last one of the table: another station may

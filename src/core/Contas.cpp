@@ -12,6 +12,7 @@
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Empresa.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -321,11 +322,24 @@ bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo) {
             apoio::Mostra(sessao, 1707, reduzido);
             return false;
         }
-        if (!LocalizaConta(sessao, Valor(codigo), 3, false)) return false;
-        t.Edit();
-        t.Define(plano::Reduzido, Valor(reduzido));
-        t.Update();
-        return true;
+        // Judged again inside the write's transaction: another station may have given the code to
+        // another account while this write waited for the company (the index lets two accounts
+        // share a code). A refusal is shown once the transaction is undone.
+        bool usado = false, achou = false;
+        {
+            TransacaoEscrita transacao(*sessao.Conexao);
+            usado = LocalizaConta(sessao, Valor(reduzido), 2, true);
+            achou = !usado && LocalizaConta(sessao, Valor(codigo), 3, true);
+            if (achou) {
+                t.Edit();
+                t.Define(plano::Reduzido, Valor(reduzido));
+                t.Update();
+                transacao.Confirma();
+            }
+        }
+        if (usado) apoio::Mostra(sessao, 1707, reduzido);
+        else if (!achou) LocalizaConta(sessao, Valor(codigo), 3, false);  // its message
+        return achou;
     } catch (const std::exception& e) {
         CancelaEdicao(sessao.Fonte.TabPlano);
         apoio::Registra(sessao, apoio::NumeroErro(e));

@@ -146,14 +146,16 @@ std::optional<std::vector<RegistroCapa>> SomatoriaCapas(Sessao& sessao, const st
     if (recusaMesFechado && VerificaMesFechado(sessao, true, mes, false)) return std::nullopt;
     std::vector<RegistroCapa> r;
     try {
-        // One batch is summed by itself; several share one walk of the month.
-        std::map<int, TotaisLote> doMes;
-        const bool porMes = lotes.size() > 1;
-        if (porMes) doMes = SomaLotesMes(sessao, mes);
         EmTransacao(sessao, [&] {
             // Judged again inside the transaction: another station may have closed the month
             // since the check above, or while the transaction waited for its write.
             if (recusaMesFechado) JulgaMesFechado(sessao, true, mes);
+            // The entries summed once the transaction holds the company: the totals written are
+            // those of the entries as stored, also of one another station saved while this waited.
+            // One batch is summed by itself; several share one walk of the month.
+            std::map<int, TotaisLote> doMes;
+            const bool porMes = lotes.size() > 1;
+            if (porMes) doMes = SomaLotesMes(sessao, mes);
             for (int lote : lotes) {
                 if (!PosicionaCapa(sessao, mes, lote)) continue;
                 TotaisLote totais;
@@ -292,16 +294,24 @@ double SituacaoLoteCalculada::Diferenca() const { return std::fabs(RestaDebitar(
 SituacaoLoteCalculada CalculaSituacaoLote(Sessao& sessao, int lote, bool gravar) {
     SituacaoLoteCalculada r;
     const int mes = sessao.MesAtual;
-    try {
+    auto calcula = [&] {
         r.Totais = SomaLote(sessao, mes, lote);
-        r.CapaEncontrada = LocalizaCapaLote(sessao, 1, mes, lote, false);
+        r.CapaEncontrada = LocalizaCapaLote(sessao, 1, mes, lote, true);
         if (r.CapaEncontrada) r.Controle = Arredondado(sessao.Fonte.TabCapaLote->Campo(capa::Valor).ComoDouble(), 2);
         const std::string situacao = SituacaoLote(sessao, r.Totais, r.Controle);
         r.Fechado = situacao == "F";
         if (gravar && r.CapaEncontrada) GravaTotais(*sessao.Fonte.TabCapaLote, r.Totais, situacao);
+    };
+    try {
+        // The totals stored are summed inside the write's transaction, from the entries as stored
+        // once it holds the company.
+        if (gravar) EmTransacao(sessao, calcula);
+        else calcula();
     } catch (const std::exception& e) {
         Reporta(sessao, e);
+        return SituacaoLoteCalculada{};
     }
+    if (!r.CapaEncontrada) Mostra(sessao, 1118);
     return r;
 }
 

@@ -386,24 +386,48 @@ int IniciaEdicao(Sessao& s, const GradeLancamentos& grade, long linha, int colun
     return coluna == 3 || coluna == 5 || coluna == 9 ? 0 : -1;
 }
 
+namespace {
+
+// A refusal of the cell's edit found inside its transaction: the transaction undone, then shown.
+struct EdicaoRecusada {
+    int mensagem;
+};
+
+// The entry as stored (the journal's current row) judged for the edit of `coluna` typed over the
+// row `mostrada`: 0 when it may be written, else the refusal, in this order: 1393 marked, 1141
+// posted, 1394 split with a value edit, MSG_LANCAMENTO_ALTERADO_GRADE when it is no longer the entry
+// the cell was typed over (moved to another month or batch, or the cell's own field changed).
+int JulgaEdicao(const db::Tabela& t, const LinhaLancamento& mostrada, int coluna) {
+    const LinhaLancamento l = LeLinhaLancamento(t);
+    if (l.Marcada()) return 1393;
+    if (l.Contabilizada()) return 1141;
+    if (l.Dividida() && coluna == 9) return 1394;
+    const bool mesmoCampo = coluna == 3   ? l.Dia == mostrada.Dia
+                            : coluna == 5 ? l.Documento == mostrada.Documento
+                                          : l.Valor == mostrada.Valor;
+    if (l.Mes != mostrada.Mes || l.Lote != mostrada.Lote || !mesmoCampo) return MSG_LANCAMENTO_ALTERADO_GRADE;
+    return 0;
+}
+
+}  // namespace
+
 bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, const std::string& texto, int lote) {
     if (coluna != 3 && coluna != 5 && coluna != 9) return false;
     if (linha < 1 || linha > grade.LinhasPagina(1)) return false;
     const long registro = grade.Linha(1, linha).Registro;
+    // A refusal shows the row as the entry is stored now.
+    auto recusa = [&](int msg) {
+        Mostra(s, msg, msg == MSG_LANCAMENTO_ALTERADO_GRADE ? ComZeros(registro, 6) : std::string());
+        if (msg == 1147 || !LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) return false;
+        grade.AtualizaDados(s, 1, linha);
+        grade.Linha(1, linha).Estilo = EstiloDesenho(grade.Linha(1, linha));
+        return false;
+    };
     try {
         if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, false)) return false;
         db::Tabela& t = Lan(s);
-        const bool dividido = Texto(t.Campo(lan::CentroDebi)) == "S" || Texto(t.Campo(lan::CentroCred)) == "S";
-        int msg = 0;
-        if (Texto(t.Campo(lan::Deletado)) == "S") msg = 1393;
-        else if (Texto(t.Campo(lan::Contabilizado)) == "S") msg = 1141;
-        else if (dividido && coluna == 9) msg = 1394;
-        if (msg) {
-            Mostra(s, msg);
-            grade.AtualizaDados(s, 1, linha);
-            grade.Linha(1, linha).Estilo = EstiloDesenho(grade.Linha(1, linha));
-            return false;
-        }
+        const LinhaLancamento mostrada = grade.Linha(1, linha);
+        if (const int msg = JulgaEdicao(t, mostrada, coluna)) return recusa(msg);
         if (lote != 995 && VerificaMesFechado(s, false, 0, false)) return false;
         db::Valor novo;
         int campo = 0;
@@ -429,9 +453,12 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
         }
         PorLancamento(s, [&] {
             // Judged again inside the write's transaction: another station may have closed the
-            // month since the check above, or while the transaction waited for its write.
+            // month, or posted, marked, deleted or changed the entry, since the check above or
+            // while the transaction waited for its write.
             if (lote != 995)
                 if (const int recusa = MesFechadoNaEscrita(s, false, 0)) throw MesFechadoNaGravacao{recusa};
+            if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) throw EdicaoRecusada{1147};
+            if (const int msg = JulgaEdicao(t, mostrada, coluna)) throw EdicaoRecusada{msg};
             t.Edit();
             PreencheNulos(s);
             t.Define(campo, novo);
@@ -442,6 +469,13 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
     } catch (const MesFechadoNaGravacao& m) {
         MostraMensagemMesFechado(s, m.mensagem, m.mes, m.soEsteMes);
         return false;
+    } catch (const EdicaoRecusada& r) {
+        try {
+            return recusa(r.mensagem);
+        } catch (const std::exception& e) {
+            Registra(s, e);
+            return false;
+        }
     } catch (const std::exception& e) {
         Registra(s, e);
         return false;

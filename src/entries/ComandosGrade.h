@@ -41,6 +41,9 @@ inline constexpr int MSG_MES_FECHADO_PARTICIPANTE = 5071;
 // Posted entries passed over by the marking for deletion: one (its number) or several (their count).
 inline constexpr int MSG_CONTABILIZADO_NAO_MARCADO = 5545;
 inline constexpr int MSG_CONTABILIZADOS_NAO_MARCADOS = 5546;
+// An in-grid edit refused because the entry is no longer the one its row showed (moved to another
+// month or batch, or the edited field changed in another window or station): nothing written.
+inline constexpr int MSG_LANCAMENTO_ALTERADO_GRADE = 5720;
 
 // ---- marking for deletion
 // Batch window (`lote` its batch): the direction comes from the mark of row `linhaAtual`; marking
@@ -70,10 +73,14 @@ long ContabilizaLinhas(Sessao& sessao, GradeLancamentos& grade, int pagina, cons
 // shown, in this order: 1395 out of edit mode, 1393 marked row, 1141 posted row, 1394 split row on
 // the value; -1 (nothing shown) for a column that is not edited.
 int IniciaEdicao(Sessao& sessao, const GradeLancamentos& grade, long linha, int coluna, bool modoEdicao);
-// Stores the typed text into the entry of the row. The entry is judged as stored: marked 1393,
-// posted 1141, split with a value edit 1394, the active or a later month closed 1460 (batch 995
-// excepted); then the day must be 1 to DiasMesAtual (84), the value above 0 and at most
-// 1,000,000,000 (85); the document keeps the characters its field holds. The save also gives the
+// Stores the typed text into the entry of the row. The entry is judged as stored: not found 1147,
+// marked 1393, posted 1141, split with a value edit 1394, moved to another month or batch or the
+// edited field no longer what the row showed 5720, the active or a later month closed 1460 (batch
+// 995 excepted); then the day must be 1 to DiasMesAtual (84), the value above 0 and at most
+// 1,000,000,000 (85); the document keeps the characters its field holds. The entry is judged again
+// inside the write's transaction, once it holds the company (another station may have changed it
+// while the write waited): a refusal found there undoes the transaction before it is shown. A
+// refusal of the entry's state draws the row again from the journal. The save also gives the
 // entry's empty (Null) fields their defaults. True when stored (the row then shows the stored
 // entry); false when refused (message shown) or not found, and the entry is unchanged.
 bool GravaEdicao(Sessao& sessao, GradeLancamentos& grade, long linha, int coluna, const std::string& texto, int lote);

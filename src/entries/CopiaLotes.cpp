@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <optional>
 
 #include "core/Datas.h"
 #include "core/MesFechado.h"
@@ -88,6 +89,51 @@ std::vector<int> MesesDestino(int mesAtual) {
 
 int MesDestinoInicial(int mesAtual) { return mesAtual >= 12 ? 1 : mesAtual + 1; }
 
+namespace {
+
+// The check's refusal: its message, the marker it carries, and whether the lookup's 1147 comes
+// first (an origin batch without entries).
+struct RecusaCopia {
+    int numero = 0;
+    std::string marca;
+    bool semLancamentos = false;
+};
+
+void MostraRecusa(Sessao& s, const RecusaCopia& r) {
+    if (r.semLancamentos) Mostra(s, 1147);
+    MostraVerificacao(s, r.numero, r.marca);
+}
+
+// The part of the check that reads what is stored (the destination covers, the origin batches'
+// entries), quiet: the refusal, or nothing. Status markers are written into `linhas`.
+std::optional<RecusaCopia> JulgaArmazenado(Sessao& sessao, int mesDestino, bool somenteCapas,
+                                           std::vector<LinhaCopia>& linhas) {
+    for (LinhaCopia& l : linhas) {
+        if (LocalizaCapaLote(sessao, 1, mesDestino, l.Destino, true)) {
+            l.Status = "Igual";
+            return RecusaCopia{1379, "", false};
+        }
+    }
+    if (somenteCapas) return std::nullopt;
+    db::Tabela& t = *sessao.Fonte.TabLancamentos;
+    const int mes = sessao.MesAtual;
+    for (LinhaCopia& l : linhas) {
+        if (!PrimeiroLancamento(t, l.Origem, mes)) {
+            l.Status = "Vazio";
+            return RecusaCopia{1380, "", true};
+        }
+        for (; MesmoLote(t, l.Origem, mes); t.MoveNext()) {
+            if (t.Campo(lan::Deletado).ComoTexto() == "S") {
+                l.Status = "DEL";
+                return RecusaCopia{1380, "", false};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool VerificaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, std::vector<LinhaCopia>& linhas) {
     if (mesDestino < 1 || mesDestino > 12) return false;
     if (VerificaMesFechado(sessao, false, mesDestino, false)) return false;
@@ -112,31 +158,9 @@ bool VerificaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, std::vecto
             return false;
         }
     }
-    for (LinhaCopia& l : linhas) {
-        if (LocalizaCapaLote(sessao, 1, mesDestino, l.Destino, true)) {
-            l.Status = "Igual";
-            MostraVerificacao(sessao, 1379);
-            return false;
-        }
-    }
-    if (!somenteCapas) {
-        db::Tabela& t = *sessao.Fonte.TabLancamentos;
-        const int mes = sessao.MesAtual;
-        for (LinhaCopia& l : linhas) {
-            if (!LocalizaLancamento(sessao, 4, 0, mes, 0, l.Origem, false)) {
-                l.Status = "Vazio";
-                MostraVerificacao(sessao, 1380);
-                return false;
-            }
-            PrimeiroLancamento(t, l.Origem, mes);
-            for (; MesmoLote(t, l.Origem, mes); t.MoveNext()) {
-                if (t.Campo(lan::Deletado).ComoTexto() == "S") {
-                    l.Status = "DEL";
-                    MostraVerificacao(sessao, 1380);
-                    return false;
-                }
-            }
-        }
+    if (const auto recusa = JulgaArmazenado(sessao, mesDestino, somenteCapas, linhas)) {
+        MostraRecusa(sessao, *recusa);
+        return false;
     }
     return true;
 }
@@ -160,77 +184,20 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
         if (progresso) progresso(percentual, texto);
     };
 
-    // Reading: everything into memory; the journal is not touched.
-    std::vector<CapaCopia> capas;
-    long contagem = 0;
-    try {
-        db::Tabela& lan = *sessao.Fonte.TabLancamentos;
-        db::Tabela& div = *sessao.Fonte.TabCentrosLancamento;
-        div.Index("PrimaryKey");
-        const int n = static_cast<int>(linhas.size());
-        for (int i = 0; i < n; ++i) {
-            LinhaCopia& l = linhas[static_cast<size_t>(i)];
-            avisa((i + 1) * 100 / std::max(n, 1), "Lendo Lote Número " + Tres(l.Origem));
-            if (l.Destino <= 0) continue;
-            std::optional<RegistroCapa> origem = LeCapa(sessao, mes, l.Origem);
-            if (!origem) {
-                l.Status = "Sem Cpl";
-                continue;
-            }
-            CapaCopia c;
-            c.destino = l.Destino;
-            c.capa = *origem;
-            c.capa.Mes = mesDestino;
-            c.capa.Lote = l.Destino;
-            c.capa.Dia = std::min(c.capa.Dia, ultimoDia);
-            c.capa.Situacao = "A";
-            ++contagem;
-            if (!somenteCapas) {
-                if (!PrimeiroLancamento(lan, l.Origem, mes)) {
-                    l.Status = "Sem Lan";
-                } else {
-                    for (; MesmoLote(lan, l.Origem, mes); lan.MoveNext()) {
-                        LancamentoCopia e;
-                        e.dia = std::min(static_cast<int>(lan.Campo(lan::Dia).ComoLong()), ultimoDia);
-                        for (int f = lan::Documento; f <= lan::Usuario; ++f) e.campos.push_back(lan.Campo(f));
-                        const long registro = static_cast<long>(lan.Campo(lan::Registro).ComoLong());
-                        ++contagem;
-                        div.Seek("=", {db::Valor(registro)});
-                        if (!div.NoMatch()) {
-                            for (; !div.Eof() && div.Campo(clan::Lancamento).ComoLong() == registro; div.MoveNext()) {
-                                e.divisao.push_back({div.Campo(clan::Lado), div.Campo(clan::Centro), div.Campo(clan::Valor)});
-                                ++contagem;
-                            }
-                        }
-                        c.lancamentos.push_back(std::move(e));
-                    }
-                }
-            }
-            capas.push_back(std::move(c));
-        }
-    } catch (const std::exception& e) {
-        if (sessao.Erros) sessao.Erros->RegistraErro(0, e.what());
-        Mostra(sessao, kMensagemFalhaCopia);
-        return r;
-    }
-    if (capas.empty()) {
-        Mostra(sessao, kMensagemNadaCopiado);
-        return r;
-    }
-
-    // Writing: destination batches in ascending number, entries by day, in one transaction.
-    std::stable_sort(capas.begin(), capas.end(), [](const CapaCopia& a, const CapaCopia& b) { return a.destino < b.destino; });
-    for (CapaCopia& c : capas)
-        std::stable_sort(c.lancamentos.begin(), c.lancamentos.end(),
-                         [](const LancamentoCopia& a, const LancamentoCopia& b) { return a.dia < b.dia; });
     db::Conexao& con = *sessao.Conexao;
+    // What stops the copy inside its transaction, shown once the transaction is undone.
     struct MesFechadoNaCopia {};
+    struct RecusadaNaCopia {
+        RecusaCopia recusa;
+    };
+    struct NadaACopiar {};
+    struct FalhaNaLeitura {};
     int recusa = 0;
+    long contagem = 0;
     try {
         db::Tabela& cap = *sessao.Fonte.TabCapaLote;
         db::Tabela& lan = *sessao.Fonte.TabLancamentos;
         db::Tabela& div = *sessao.Fonte.TabCentrosLancamento;
-        long restantes = contagem;
         r.Lotes = r.Lancamentos = 0;
         con.BeginTrans();
         try {
@@ -238,6 +205,68 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
             // station may have closed it (or a later month) while the question was open, or while
             // the transaction waited for its write.
             if ((recusa = MesFechadoNaEscrita(sessao, false, mesDestino)) != 0) throw MesFechadoNaCopia{};
+            // So are the covers and the batches, and the batches are read now: another station
+            // may have made a destination cover, or marked or changed an origin entry, meanwhile.
+            if (auto r2 = JulgaArmazenado(sessao, mesDestino, somenteCapas, linhas)) throw RecusadaNaCopia{*r2};
+
+            // Reading: everything into memory first; then the writing.
+            std::vector<CapaCopia> capas;
+            try {
+                div.Index("PrimaryKey");
+                const int n = static_cast<int>(linhas.size());
+                for (int i = 0; i < n; ++i) {
+                    LinhaCopia& l = linhas[static_cast<size_t>(i)];
+                    avisa((i + 1) * 100 / std::max(n, 1), "Lendo Lote Número " + Tres(l.Origem));
+                    if (l.Destino <= 0) continue;
+                    std::optional<RegistroCapa> origem = LeCapa(sessao, mes, l.Origem);
+                    if (!origem) {
+                        l.Status = "Sem Cpl";
+                        continue;
+                    }
+                    CapaCopia c;
+                    c.destino = l.Destino;
+                    c.capa = *origem;
+                    c.capa.Mes = mesDestino;
+                    c.capa.Lote = l.Destino;
+                    c.capa.Dia = std::min(c.capa.Dia, ultimoDia);
+                    c.capa.Situacao = "A";
+                    ++contagem;
+                    if (!somenteCapas) {
+                        if (!PrimeiroLancamento(lan, l.Origem, mes)) {
+                            l.Status = "Sem Lan";
+                        } else {
+                            for (; MesmoLote(lan, l.Origem, mes); lan.MoveNext()) {
+                                LancamentoCopia e;
+                                e.dia = std::min(static_cast<int>(lan.Campo(lan::Dia).ComoLong()), ultimoDia);
+                                for (int f = lan::Documento; f <= lan::Usuario; ++f) e.campos.push_back(lan.Campo(f));
+                                const long registro = static_cast<long>(lan.Campo(lan::Registro).ComoLong());
+                                ++contagem;
+                                div.Seek("=", {db::Valor(registro)});
+                                if (!div.NoMatch()) {
+                                    for (; !div.Eof() && div.Campo(clan::Lancamento).ComoLong() == registro; div.MoveNext()) {
+                                        e.divisao.push_back({div.Campo(clan::Lado), div.Campo(clan::Centro), div.Campo(clan::Valor)});
+                                        ++contagem;
+                                    }
+                                }
+                                c.lancamentos.push_back(std::move(e));
+                            }
+                        }
+                    }
+                    capas.push_back(std::move(c));
+                }
+            } catch (const std::exception& e) {
+                if (sessao.Erros) sessao.Erros->RegistraErro(0, e.what());
+                throw FalhaNaLeitura{};
+            }
+            if (capas.empty()) throw NadaACopiar{};
+
+            // Writing: destination batches in ascending number, entries by day.
+            std::stable_sort(capas.begin(), capas.end(),
+                             [](const CapaCopia& a, const CapaCopia& b) { return a.destino < b.destino; });
+            for (CapaCopia& c : capas)
+                std::stable_sort(c.lancamentos.begin(), c.lancamentos.end(),
+                                 [](const LancamentoCopia& a, const LancamentoCopia& b) { return a.dia < b.dia; });
+            long restantes = contagem;
             for (const CapaCopia& c : capas) {
                 const std::string texto = "Gravando Lote número " + Tres(c.destino);
                 const RegistroCapa& k = c.capa;
@@ -282,12 +311,23 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
             }
             con.CommitTrans();
         } catch (...) {
+            for (db::Tabela* t : {&cap, &lan, &div})
+                if (t->EditMode()) t->CancelUpdate();
             con.Rollback();
             r.Lotes = r.Lancamentos = 0;
             throw;
         }
     } catch (const MesFechadoNaCopia&) {
         MostraMensagemMesFechado(sessao, recusa, mesDestino);
+        return r;
+    } catch (const RecusadaNaCopia& rc) {
+        MostraRecusa(sessao, rc.recusa);
+        return r;
+    } catch (const NadaACopiar&) {
+        Mostra(sessao, kMensagemNadaCopiado);
+        return r;
+    } catch (const FalhaNaLeitura&) {
+        Mostra(sessao, kMensagemFalhaCopia);
         return r;
     } catch (const std::exception& e) {
         int numero = 0;

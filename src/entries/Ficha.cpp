@@ -66,6 +66,30 @@ long Inteiro(double x) { return static_cast<long>(std::floor(x + 0.5)); }
 
 bool ContemBranco(const std::string& s) { return s.find('@') != std::string::npos || s.find('#') != std::string::npos; }
 
+// What the check judges of the accounts of the two sides, as stored: for each side with an account,
+// whether it exists, its type, its deletion mark and whether it takes cost centres.
+std::vector<Valor> EstadoContas(Sessao& s, const std::array<long, 3>& codigos) {
+    std::vector<Valor> v;
+    for (size_t lado = 1; lado <= 2; ++lado) {
+        if (codigos[lado] < 1) continue;
+        if (!LocalizaConta(s, Valor(codigos[lado]), 3, true)) {
+            v.emplace_back();
+            continue;
+        }
+        v.push_back(s.Fonte.TabPlano->Campo(plano::Tipo));
+        v.push_back(s.Fonte.TabPlano->Campo(plano::Deletado));
+        v.push_back(s.Fonte.TabPlano->Campo(plano::FlagCentro));
+    }
+    return v;
+}
+
+// The stored fields of the journal's current row that the card compares (all but the number).
+std::vector<Valor> CamposLancamento(const db::Tabela& t) {
+    std::vector<Valor> v;
+    for (int i = lan::Mes; i <= lan::Texto19; ++i) v.push_back(t.Campo(i));
+    return v;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- texts
@@ -214,11 +238,7 @@ void Ficha::ResetCaixa(int lado) {
     c.Cor = 255;
 }
 
-void Ficha::LembraGravado() {
-    gravado_.clear();
-    db::Tabela& t = *S.Fonte.TabLancamentos;
-    for (int i = lan::Mes; i <= lan::Texto19; ++i) gravado_.push_back(t.Campo(i));
-}
+void Ficha::LembraGravado() { gravado_ = CamposLancamento(*S.Fonte.TabLancamentos); }
 
 bool Ficha::GravadoMudou() {
     if (gravado_.empty()) return false;
@@ -588,6 +608,16 @@ int Ficha::ValidaLancamentoFicha(CampoFicha& foco) {
         return numero;
     };
     try {
+        // The accounts as stored now: another station may have made one synthetic, marked it or
+        // given it cost centres since it was typed.
+        for (int lado = 1; lado <= 2; ++lado) {
+            const auto i = static_cast<size_t>(lado);
+            if (Dados.Codigo[i] < 1 || !LocalizaConta(S, Valor(Dados.Codigo[i]), 3, true)) continue;
+            const db::Tabela& p = *S.Fonte.TabPlano;
+            Dados.ContaSintetica[i] = p.Campo(plano::Tipo).ComoTexto() == "S";
+            Dados.ContaMarcada[i] = p.Campo(plano::Deletado).ComoTexto() == "S";
+            Dados.FlagCentro[i] = p.Campo(plano::FlagCentro).ComoTexto() == "S";
+        }
         const DadosFicha& d = Dados;
         if (d.Dia < 1 || d.Dia > S.DiasMesAtual) return falha(84, CampoFicha::Dia);
         if (d.ValorInvalido) return falha(85, CampoFicha::Valor);
@@ -624,9 +654,21 @@ int Ficha::ValidaLancamentoFicha(CampoFicha& foco) {
 }
 
 ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
+    // A change another station stored while this save waited for the company is never judged
+    // inside the write: the write is undone and the confirmation starts again from its first check,
+    // which refuses, reloads or asks as it does for any change made since the card read the entry.
+    for (;;) {
+        if (const std::optional<ResultadoConfirmacao> r = ConfirmaUmaVez(foco)) return *r;
+    }
+}
+
+std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
     foco = CampoFicha::Nenhum;
     db::Tabela& t = *S.Fonte.TabLancamentos;
     const bool novo = Dados.Registro <= 0;
+    // The stored entry as this check read it (and, when it asked 5050, as the person agreed to
+    // write over): the write goes on only over this very entry.
+    std::vector<Valor> visto;
     try {
         if (!novo) {
             // The card's changes can outlive a switch to another window: the stored entry is read
@@ -640,6 +682,7 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
                 Alterado = false;
                 return ResultadoConfirmacao::Recarregado;
             }
+            visto = CamposLancamento(t);
             if (GravadoMudou() && Mostra(S, MsgFichaAlteradaFora, ComZeros(Dados.Registro, 6)) != RespostaSim)
                 return ResultadoConfirmacao::Cancelado;
         }
@@ -652,16 +695,45 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
     // The card may have stayed open while another station closed the month: the padlocks as
     // stored are judged before anything is written (batch 995 is the one a closed month takes).
     if (Lote != 995 && VerificaMesFechado(S, false, 0, false)) return ResultadoConfirmacao::Recusado;
-
     const bool contabilizar = Opcoes().ContabilizaInsercao;
     std::array<bool, 3> emUso{}, divide{};
     for (size_t l = 1; l <= 2; ++l) {
         emUso[l] = LadoMarcado[l] && Dados.Codigo[l] > 0;
         divide[l] = emUso[l] && !Caixa(static_cast<int>(l)).Itens.empty();
     }
+    // What the check read of the accounts and of the split's centres (each registered, and with
+    // its balance row of the side's account), as stored.
+    const auto estadoContas = [&] {
+        std::vector<Valor> v = EstadoContas(S, Dados.Codigo);
+        for (int lado = 1; lado <= 2; ++lado) {
+            if (!divide[static_cast<size_t>(lado)]) continue;
+            for (const auto& l : Distribuicao(lado).Linhas()) {
+                if (l.Centro.empty()) continue;
+                v.emplace_back(LocalizaCentro(S, l.Centro, true) ? 1L : 0L);
+                v.emplace_back(LocalizaSaldoCentro(S, 1, Dados.Codigo[static_cast<size_t>(lado)], l.Centro, true) ? 1L : 0L);
+            }
+        }
+        return v;
+    };
+    std::vector<Valor> contasVistas;
+    try {
+        contasVistas = estadoContas();
+    } catch (const db::ErroBanco& e) {
+        if (S.Erros) S.Erros->RegistraErro(e.numero, "");
+        return ResultadoConfirmacao::Falhou;
+    }
     const double usuario = static_cast<double>(NumeroUsuario(S.CodigoUsuario));
     db::Conexao& con = *S.Conexao;
+    db::Tabela& c = *S.Fonte.TabCentrosLancamento;
     long registro = Dados.Registro;
+    const int nivel = con.NivelTransacao();
+    // Undoes this save's transaction (and whatever was begun inside it), the recordsets' pending
+    // edits dropped first.
+    const auto desfaz = [&] {
+        if (t.EditMode()) t.CancelUpdate();
+        if (c.EditMode()) c.CancelUpdate();
+        while (con.NivelTransacao() > nivel) con.Rollback();
+    };
     // Another station holding the company's write past the wait refuses the start: a failed save
     // like any other, the card kept as typed, and the person told to confirm again.
     if (ComecaEscrita(S, con, MsgFichaOutraEstacaoGravando, MsgFichaGravacaoFalhou) != 0) return ResultadoConfirmacao::Falhou;
@@ -669,19 +741,25 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
         // Judged again once the transaction holds the company: another station may have closed
         // the month since the check above, or while the transaction waited for its write.
         if (const int recusa = Lote != 995 ? MesFechadoNaEscrita(S, false, 0) : 0) {
-            con.Rollback();
+            desfaz();
             MostraMensagemMesFechado(S, recusa, 0);
             return ResultadoConfirmacao::Recusado;
+        }
+        // The entry and its accounts found again now that nobody else can change them: an entry
+        // another station posted, marked, deleted or changed while this save waited is not written
+        // over, nor is an entry written on an account made synthetic or marked meanwhile, nor split
+        // to a centre whose balance row is gone.
+        if ((!novo && (!LocalizaLancamento(S, 1, registro, 0, 0, -1, true) || CamposLancamento(t) != visto)) ||
+            estadoContas() != contasVistas) {
+            desfaz();
+            return std::nullopt;
         }
         if (novo) {
             t.AddNew();
             t.Define(lan::Participante, Valor(0));
             t.Define(lan::Texto19, Valor(""));
         } else {
-            if (!LocalizaLancamento(S, 1, registro, 0, 0, -1, false)) {
-                con.Rollback();
-                return ResultadoConfirmacao::Falhou;
-            }
+            LocalizaLancamento(S, 1, registro, 0, 0, -1, true);
             t.Edit();
         }
         t.Define(lan::Mes, Valor(Dados.Mes));
@@ -703,8 +781,8 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
         t.Define(lan::Deletado, Valor("N"));
         t.Update();
         if (novo) registro = static_cast<long>(t.UltimoContador());
+        if (AposGravarLancamento) AposGravarLancamento();
 
-        db::Tabela& c = *S.Fonte.TabCentrosLancamento;
         if (!novo && LocalizaCentroLancamento(S, 1, registro, "", "", true)) {
             while (!c.Eof() && c.Campo(clan::Lancamento).ComoLong() == registro) {
                 c.Delete();
@@ -725,21 +803,37 @@ ResultadoConfirmacao Ficha::ConfirmaFicha(CampoFicha& foco) {
             }
         }
         if (!LocalizaLancamento(S, 1, registro, 0, 0, -1, true)) throw db::ErroBanco(db::ERRO_GERAL, "");
-        if (contabilizar && !ContabilizaLancamento(S, true, ModoSaldos::Interativo)) {
-            con.Rollback();
+        // The posting's failure is told once the transaction is undone (no box while it is open).
+        FalhaSaldos falha;
+        if (contabilizar && !ContabilizaLancamento(S, true, ModoSaldos::Silencioso, &falha)) {
+            desfaz();
             LocalizaLancamento(S, 1, novo ? 0 : registro, 0, 0, -1, true);
+            if (falha.mensagem) {
+                if (S.Mensagens) S.Mensagens->MostraMensagem(falha.mensagem, falha.texto1, falha.texto2, "");
+            } else if (falha.numero && S.Erros) {
+                S.Erros->RegistraErro(falha.numero, falha.texto);
+            }
             Mostra(S, MsgFichaPostagemFalhou);
             return ResultadoConfirmacao::Falhou;
         }
         con.CommitTrans();
     } catch (const db::ErroBanco& e) {
         try {
-            if (con.NivelTransacao() > 0) con.Rollback();
+            desfaz();
         } catch (const db::ErroBanco&) {
         }
         if (S.Erros) S.Erros->RegistraErro(e.numero, "");
         Mostra(S, MsgFichaGravacaoFalhou);
         return ResultadoConfirmacao::Falhou;
+    } catch (...) {
+        // Any other failure leaves no transaction open behind it: every later save of this
+        // station would go into it and never be committed, and every other station's write
+        // would wait for it. The failure goes on to whoever reports it.
+        try {
+            desfaz();
+        } catch (...) {
+        }
+        throw;
     }
     Dados.Registro = registro;
     Dados.Contabilizado = contabilizar;

@@ -213,7 +213,14 @@ public:
     // shown (the split check's own included) and the field that takes the focus.
     int ValidaLancamentoFicha(CampoFicha& foco);
     // ConfirmaFicha: the check, then the entry, its split rows and its posting in one transaction.
+    // Inside the transaction the stored entry is found again: when another station posted,
+    // marked, deleted or changed it since the check read it (the save waited for that station's
+    // write), the write is undone and the confirmation starts again from its first check, with no
+    // transaction open (5051 and the entry reloaded, 1147, or 5050 asked). Any failure inside
+    // undoes the transaction; a failure other than a database error then goes on to the caller.
     ResultadoConfirmacao ConfirmaFicha(CampoFicha& foco);
+    // For the tests: called inside the save's transaction right after the entry's row is written.
+    std::function<void()> AposGravarLancamento;
 
     // ---- options, kept fields, the next new entry
     void AplicaOpcoesFicha();
@@ -243,6 +250,9 @@ private:
     void ResetCaixa(int lado);
     int cicloCaixa_ = 0;  // the last case of the Ctrl + keypad plus cycle, 0 when none
     bool ContaDaGrade(int lado, long& codigo);
+    // One pass of ConfirmaFicha: nullopt when the stored entry changed while the save waited for
+    // the company (the write undone: the confirmation starts again).
+    std::optional<ResultadoConfirmacao> ConfirmaUmaVez(CampoFicha& foco);
     std::vector<db::Valor> gravado_;  // the stored entry's fields as loaded (for the save)
     void LembraGravado();
     bool GravadoMudou();

@@ -9,6 +9,7 @@
 #include "data/ApoioRotinas.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/db/Conexao.h"
@@ -158,20 +159,35 @@ bool CadastroLalur::DataDigitada(std::string& texto) const {
 
 std::string CadastroLalur::Corta(const std::string& texto) const { return texto::Esquerda(TiraEspacos(texto), kTamanhoTexto); }
 
+CadastroLalur::Resultado CadastroLalur::DataSemDuplicata(const std::string& texto, const std::function<bool()>& duplicada,
+                                                          const std::function<void()>& grava) {
+    bool recusada = false;
+    const Resultado r = Protegido([&] {
+        if (!s_.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Banco não está aberto");
+        // The date judged inside the write's transaction: another station may have given it to
+        // another row while this write waited for the company. The refusal is shown once the
+        // transaction is undone.
+        TransacaoEscrita transacao(*s_.Conexao);
+        if (duplicada()) {
+            recusada = true;
+            return Resultado::Cancelado;
+        }
+        grava();
+        transacao.Confirma();
+        return Resultado::Gravado;
+    });
+    if (recusada && s_.Mensagens) s_.Mensagens->MostraMensagem(226, "Data duplicada: " + texto);
+    return r;
+}
+
 CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::string& texto) {
     if (!DataDigitada(texto)) return Resultado::Cancelado;
     const long serial = DataSerial(texto);
-    return Protegido([&] {
-        if (LocalizaLalur(s_, 2, 0, livro_, serial, true)) {
-            if (s_.Mensagens) s_.Mensagens->MostraMensagem(226, "Data duplicada: " + texto);
-            return Resultado::Cancelado;
-        }
-        if (AchaConta(registro)) {
-            db::Tabela& t = Lalur();
-            DefineCampo(t, lal::Data, db::Valor(serial));
-        }
-        return Resultado::Gravado;
-    });
+    return DataSemDuplicata(
+        texto, [&] { return LocalizaLalur(s_, 2, 0, livro_, serial, true); },
+        [&] {
+            if (AchaConta(registro)) DefineCampo(Lalur(), lal::Data, db::Valor(serial));
+        });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraValorConta(long registro, const std::string& texto, double& valor) {
@@ -204,17 +220,16 @@ CadastroLalur::Resultado CadastroLalur::AlteraDescricaoConta(long registro, std:
 CadastroLalur::Resultado CadastroLalur::AlteraDataMovimento(long registro, long dataAnterior, std::string& texto) {
     if (!DataDigitada(texto)) return Resultado::Cancelado;
     const long serial = DataSerial(texto);
-    return Protegido([&] {
-        if (AchaMovimento(registro, serial)) {
-            if (s_.Mensagens) s_.Mensagens->MostraMensagem(226, "Data duplicada: " + texto);
-            return Resultado::Cancelado;
-        }
-        if (LocalizaPeriodo(s_, registro, dataAnterior, false)) {
-            db::Tabela& t = Periodos();
-            DefineCampo(t, per::Data, db::Valor(serial));
-        }
-        return Resultado::Gravado;
-    });
+    bool achou = true;
+    const Resultado r = DataSemDuplicata(
+        texto, [&] { return AchaMovimento(registro, serial); },
+        [&] {
+            achou = AchaMovimento(registro, dataAnterior);
+            if (achou) DefineCampo(Periodos(), per::Data, db::Valor(serial));
+        });
+    // A movement no longer there is told as its lookup tells it, once the transaction is over.
+    if (!achou) LocalizaPeriodo(s_, registro, dataAnterior, false);
+    return r;
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraHistorico(long registro, long data, std::string& texto) {

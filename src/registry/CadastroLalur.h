@@ -2,6 +2,7 @@
 // The rules of the part B control accounts of the LALUR (book "L") and of the CSLL book (book
 // "C"): the book's accounts, each account's ledger with its running balance, the printed layout,
 // and every change written to the tables at once.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,10 @@ private:
         }
     }
     bool DataDigitada(std::string& texto) const;
+    // A date's change in one write transaction: `duplicada` judged inside it (226 "Data duplicada"
+    // shown once it is undone), else `grava`.
+    Resultado DataSemDuplicata(const std::string& texto, const std::function<bool()>& duplicada,
+                               const std::function<void()>& grava);
     std::string Corta(const std::string& texto) const;
 
     Sessao& s_;

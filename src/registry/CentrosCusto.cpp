@@ -182,20 +182,34 @@ std::string ProximoCentroApos(std::string_view inserido) {
 bool InsereCentro(Sessao& sessao, const std::string& codigo, const std::string& nome) {
     if (codigo.empty()) return false;
     db::Tabela& t = Centros(sessao);
-    t.Index("PrimaryKey");
-    if (t.RecordCount() >= kMaximoCentros) {
-        if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(kMensagemLimite);
+    int recusa = 0;
+    {
+        // The register judged inside the write's transaction: another station may have inserted
+        // the code, or filled the register, while this write waited for the company. The refusal
+        // is shown once the transaction is undone.
+        TransacaoEscrita transacao(*sessao.Conexao);
+        t.Index("PrimaryKey");
+        if (t.RecordCount() >= kMaximoCentros) recusa = kMensagemLimite;
+        else if (Achou(t, codigo)) recusa = kMensagemExiste;
+        if (!recusa) {
+            try {
+                t.AddNew();
+                t.Define(ccu::Centro, Valor(codigo));
+                t.Define(ccu::Descricao, Valor(nome));
+                for (int i = ccu::Logradouro; i <= ccu::CodigoRecolhimento && i < t.Campos(); ++i)
+                    t.Define(i, Valor(std::string()));
+                t.Update();
+            } catch (...) {
+                if (t.EditMode() != 0) t.CancelUpdate();
+                throw;
+            }
+            transacao.Confirma();
+        }
+    }
+    if (recusa) {
+        if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(recusa);
         return false;
     }
-    if (Achou(t, codigo)) {
-        if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(kMensagemExiste);
-        return false;
-    }
-    t.AddNew();
-    t.Define(ccu::Centro, Valor(codigo));
-    t.Define(ccu::Descricao, Valor(nome));
-    for (int i = ccu::Logradouro; i <= ccu::CodigoRecolhimento && i < t.Campos(); ++i) t.Define(i, Valor(std::string()));
-    t.Update();
     t.Seek("=", {Valor(codigo)});
     sessao.RetornoSelecao = codigo;
     return true;

@@ -131,16 +131,22 @@ RedefinicaoCentro00::Resultado RedefinicaoCentro00::Grava(const std::array<std::
             s_.Mensagens->MostraMensagem(1363, kLados[i]) != RespostaSim)
             return i == 0 ? Resultado::Recusado1 : Resultado::Recusado2;
     db::Tabela& saldos = *s_.Fonte.TabSaldosCentro;
-    for (int i = 0; i < 2; ++i) {
-        if (!ativo[i]) continue;
-        const LadoRedefinicao& lado = atual_.lados[static_cast<size_t>(i)];
-        saldos.Index("PrimaryKey");
-        saldos.Seek("=", {db::Valor(lado.conta), db::Valor(centros[static_cast<size_t>(i)])});
-        if (saldos.NoMatch()) {
-            if (s_.Mensagens) s_.Mensagens->MostraMensagem(1338, kLados[i], lado.numero);
-            return i == 0 ? Resultado::Recusado1 : Resultado::Recusado2;
+    // The first active side whose account has no balance row for its centre (-1: none).
+    auto semSaldo = [&] {
+        for (int i = 0; i < 2; ++i) {
+            if (!ativo[i]) continue;
+            const LadoRedefinicao& lado = atual_.lados[static_cast<size_t>(i)];
+            saldos.Index("PrimaryKey");
+            saldos.Seek("=", {db::Valor(lado.conta), db::Valor(centros[static_cast<size_t>(i)])});
+            if (saldos.NoMatch()) return i;
         }
-    }
+        return -1;
+    };
+    auto recusaSemSaldo = [&](int i) {
+        if (s_.Mensagens) s_.Mensagens->MostraMensagem(1338, kLados[i], atual_.lados[static_cast<size_t>(i)].numero);
+        return i == 0 ? Resultado::Recusado1 : Resultado::Recusado2;
+    };
+    if (const int i = semSaldo(); i >= 0) return recusaSemSaldo(i);
     db::Conexao& con = *s_.Conexao;
     db::Tabela& l = *s_.Fonte.TabLancamentos;
     db::Tabela& c = *s_.Fonte.TabCentrosLancamento;
@@ -153,6 +159,12 @@ RedefinicaoCentro00::Resultado RedefinicaoCentro00::Grava(const std::array<std::
                 con.Rollback();
                 MostraMensagemMesFechado(s_, recusa, s_.MesAtual);
                 return Resultado::MesFechado;
+            }
+            // So are the centres' balance rows: another station may have deleted one since the
+            // check above, or while this transaction waited.
+            if (const int i = semSaldo(); i >= 0) {
+                con.Rollback();
+                return recusaSemSaldo(i);
             }
             // Looked up again by its number: nothing else decides which entry is written.
             l.Index("PrimaryKey");

@@ -9,8 +9,11 @@
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "platform/db/Db.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/GravacaoNaEspera.h"
 #include "support/MesFechadoTeste.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -254,15 +257,7 @@ TEST_F(EditorPlanoTeste, NumeroDeOutroGrupoRecebeReduzidoDoGrupo) {
 // no free reduced code (1703) is refused before the transaction that writes it opens: no message
 // is shown while it holds the company's files, and nothing is written.
 TEST_F(EditorPlanoTeste, NumeroRecusadoSemTransacaoAberta) {
-    struct Mensagens : ServicoMensagensRoteiro {
-        db::Conexao* conexao = nullptr;
-        std::vector<int> niveis;
-        int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
-            niveis.push_back(conexao->NivelTransacao());
-            return ServicoMensagensRoteiro::MostraMensagem(numero, t1, t2, t3);
-        }
-    } vigia;
-    vigia.conexao = sessao->Conexao.get();
+    CaixasNaTransacao vigia(sessao.get());
     sessao->Mensagens = &vigia;
     // Group 1's accounts with codes of group 5: none sorts before the end of group 1.
     for (long codigo = 1; codigo <= 6; ++codigo)
@@ -433,6 +428,147 @@ TEST_F(EditorPlanoTeste, InverteTipoDeSinteticaComContasAbaixoRecusado) {
     EXPECT_EQ(CampoConta(8, campos::Plano::ContaPai), "1.1.");  // the order key follows the type
     EXPECT_EQ(editor->linhas[Row(8) - 1].tipo, "");
     EXPECT_TRUE(sessao->SomatoriaPendente);
+}
+
+// The inversion of the type checks the accounts, then waits for the company while another station
+// stores, inside its own write, what the check would have refused: an entry on the analytic
+// account to be made synthetic, or an account below the synthetic one to be made analytic. The
+// inversion judges the accounts again inside its transaction and refuses as its check does, once
+// the transaction is undone; nothing changes.
+TEST_F(EditorPlanoTeste, InverteTipoJulgaAsContasNaGravacao) {
+    IncluiConta(8, "10060", "1.1.2", "Outro", "S");
+    ASSERT_TRUE(editor->Carrega());
+    struct Caso {
+        const char* nome;
+        long conta;
+        std::function<bool(Sessao&)> acao;
+        int mensagem;
+        std::string texto;
+        const char* tipo;  // the account's type, unchanged
+    };
+    const std::vector<Caso> casos = {
+        {"analytic account given an entry", 5,
+         [](Sessao& b) {
+             IncluiLancamento(b, 3, 5, 12, 7, 5);
+             return true;
+         },
+         1113, "", "A"},
+        {"synthetic account given an account below it", 8,
+         [](Sessao& b) {
+             IncluiConta(b, 9, "10070", "1.1.2.01", "Abaixo", "S");
+             return true;
+         },
+         kMsgSinteticaComContas, "A conta 1.1.2 tem contas abaixo dela e não pode ser alterada para analítica.", "S"},
+    };
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.Limpa();
+        sessao->Conexao->LiberaLeituras();
+        bool naEspera = false;
+        EXPECT_FALSE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0, c.acao, [&] { return editor->InverteTipo({{Row(c.conta), Row(c.conta)}}, false); },
+            &naEspera));
+        EXPECT_TRUE(naEspera);
+        ASSERT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
+        const std::string texto =
+            c.texto.empty() ? "A conta 1.1.1.01.0001 tem lançamentos e não pode ser alterada para sintética.\nLançamento " +
+                                  caixas.chamadas[0].textos[1] + " em 05/03/2024 - Lote 012"
+                            : c.texto;
+        EXPECT_EQ(caixas.chamadas[0].texto, texto);
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+        EXPECT_EQ(CampoConta(c.conta, campos::Plano::Tipo), c.tipo);
+        EXPECT_EQ(SomaPendenteGravada(), "N");
+        EXPECT_FALSE(sessao->SomatoriaPendente);
+    }
+    sessao->Mensagens = &mensagens;
+}
+
+// A budget or an opening typed while another station, inside its write, makes the account
+// synthetic or gives it cost centres: the value is judged with the account as stored inside its
+// transaction and refused as the start of the edit refuses it (1098, 1106); nothing is written.
+TEST_F(EditorPlanoTeste, ValorDigitadoJulgaAContaNaGravacao) {
+    struct Caso {
+        const char* nome;
+        int modo;
+        int campo;
+        int mensagem;
+        const char* texto;
+    };
+    const std::vector<Caso> casos = {
+        {"budget, the account made synthetic", 2, campos::Plano::Tipo, 1098,
+         "Conta sintética: os valores são calculados pela somatória e não podem ser digitados."},
+        {"opening, the account given cost centres", 3, campos::Plano::FlagCentro, 1106,
+         "Esta conta não aceita valor digitado nesta coluna."},
+    };
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        editor->MudaModo(c.modo);
+        editor->AlternaModoEdicao(true);
+        editor->SelecaoMudou(Row(5), kColValor);
+        ASSERT_EQ(editor->IniciaEdicao(Row(5), kColValor), EditorPlano::Inicio::Permite);
+        caixas.Limpa();
+        sessao->Conexao->LiberaLeituras();
+        std::string texto = "500";
+        bool naEspera = false;
+        EXPECT_FALSE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& b) {
+                db::Tabela& t = *b.Fonte.TabPlano;
+                t.Index("PrimaryKey");
+                t.Seek("=", {db::Valor(5L)});
+                if (t.NoMatch()) return false;
+                t.Edit();
+                t.Define(c.campo, db::Valor("S"));
+                t.Update();
+                return true;
+            },
+            [&] { return editor->TerminaEdicao(kColValor, texto); }, &naEspera));
+        EXPECT_TRUE(naEspera);
+        ASSERT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
+        EXPECT_EQ(caixas.chamadas[0].texto, c.texto);
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+        EXPECT_DOUBLE_EQ(Numero(5, db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), 0.0);
+        EXPECT_DOUBLE_EQ(Numero(5, campos::Plano::SaldoInicial), 0.0);
+        EXPECT_EQ(SomaPendenteGravada(), "N");
+        DefinePlano(5, c.campo, db::Valor(c.campo == campos::Plano::Tipo ? "A" : "N"));
+    }
+    sessao->Mensagens = &mensagens;
+}
+
+// A reduced code typed while another station, inside its write, gives the same code to another
+// account: judged again inside the write's transaction and refused with 1707 once it is undone.
+TEST_F(EditorPlanoTeste, ReduzidoDadoAOutraContaNaEsperaRecusado) {
+    editor->edicao = true;
+    editor->SelecaoMudou(Row(5), kColReduzido);
+    ASSERT_EQ(editor->IniciaEdicao(Row(5), kColReduzido), EditorPlano::Inicio::Permite);
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    sessao->Conexao->LiberaLeituras();
+    std::string texto = "10099";
+    bool naEspera = false;
+    EXPECT_FALSE(OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [](Sessao& b) {
+            db::Tabela& t = *b.Fonte.TabPlano;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(6L)});
+            if (t.NoMatch()) return false;
+            t.Edit();
+            t.Define(campos::Plano::Reduzido, db::Valor("10099"));
+            t.Update();
+            return true;
+        },
+        [&] { return editor->TerminaEdicao(kColReduzido, texto); }, &naEspera));
+    EXPECT_TRUE(naEspera);
+    ASSERT_EQ(caixas.Numeros(), std::vector<int>{1707});
+    EXPECT_EQ(caixas.chamadas[0].texto, "Conta não disponível: 10099 (não encontrada ou já utilizada por outra conta).");
+    EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+    EXPECT_EQ(CampoConta(5, campos::Plano::Reduzido), "10040");
+    sessao->Mensagens = &mensagens;
 }
 
 TEST_F(EditorPlanoTeste, RaizesMantemOTipoMasInvertemANatureza) {

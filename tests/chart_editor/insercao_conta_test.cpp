@@ -5,7 +5,10 @@
 #include "chart/InsercaoConta.h"
 #include "data/CamposTabelas.h"
 #include "platform/db/Db.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/GravacaoNaEspera.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -171,6 +174,55 @@ TEST_F(InsercaoContaTeste, GravaORegistroComOTipoPeloComprimentoEADescricaoRecua
     EXPECT_EQ(t.Campo(campos::Plano::SaldoInicial).Tipo(), db::TipoValor::Real);
     EXPECT_EQ(t.Campo(campos::Plano::Valor60).Tipo(), db::TipoValor::Real);
     EXPECT_EQ(t.Campo(campos::Plano::ReferenciaPLC).ComoTexto(), "");
+}
+
+// The insertion waits for the company while another station, inside its write, inserts an account
+// with the same reduced code, or the same number: the codes are judged again inside the insertion's
+// transaction (the indexes would let two accounts share them), and the insertion refuses as its
+// check does, once the transaction is undone; the chart holds the other station's account alone.
+TEST_F(InsercaoContaTeste, ContaInseridaNaEsperaComOMesmoCodigoRecusada) {
+    IncluiConta(2, "10010", "1.1", "Circulante", "S");
+    struct Caso {
+        const char* nome;
+        const char* conta;     // the other station's
+        const char* reduzido;
+        int mensagem;
+        const char* texto;
+    };
+    const std::vector<Caso> casos = {
+        {"reduced code", "1.1.1.01.0009", "10020", 1081, "Código reduzido já existe no plano de contas."},
+        {"number", "1.1.1.01.0001", "10090", 1082, "Número de conta já existe no plano de contas."},
+    };
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    long codigo = 50;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.Limpa();
+        const long antes = static_cast<long>(Plano().RecordCount());
+        sessao->Conexao->LiberaLeituras();
+        PropostaConta p{"1.1.1.01.0001", "10020", "Caixa", true, true};
+        bool naEspera = false;
+        const long outra = ++codigo;
+        EXPECT_FALSE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& b) {
+                IncluiConta(b, outra, c.reduzido, c.conta, "Da outra estação", "A");
+                return true;
+            },
+            [&] { return InsereConta(*sessao, p, 1) != 0; }, &naEspera));
+        EXPECT_TRUE(naEspera);
+        ASSERT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
+        EXPECT_EQ(caixas.chamadas[0].texto, c.texto);
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+        EXPECT_EQ(Plano().RecordCount(), antes + 1);
+        // The other station's account goes, for the next case.
+        Plano().Index("PrimaryKey");
+        Plano().Seek("=", {db::Valor(outra)});
+        ASSERT_FALSE(Plano().NoMatch());
+        Plano().Delete();
+    }
+    sessao->Mensagens = &mensagens;
 }
 
 TEST_F(InsercaoContaTeste, Recusas) {

@@ -15,8 +15,11 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/GravacaoNaEspera.h"
 #include "support/MesFechadoTeste.h"
+#include "support/OutraEstacao.h"
 #include "support/SaldosTeste.h"
 
 namespace campos = ledra::db::campos;
@@ -171,6 +174,60 @@ TEST_F(CentrosContaTeste, AStandardEntryRefusesInsertionAndCopy) {
     EXPECT_TRUE(Centros(3).empty());
 }
 
+// The first centres of an account, inserted or copied, while another station stores an entry on
+// the account inside its write: the write waits for the company after the check passed, finds the
+// entry inside its transaction and refuses as the check does (1232, once the transaction is
+// undone); the account keeps no centre.
+TEST_F(CentrosContaTeste, AnEntryStoredWhileTheFirstCentresWaitRefusesThem) {
+    LinhaCentro(4, "00.000");
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    struct Caso {
+        const char* nome;
+        std::function<ResultadoCentros()> escreve;
+    };
+    const std::vector<Caso> casos = {
+        {"insertion", [&] { return InsereCentrosConta(*sessao, 3, {"01.001"}); }},
+        {"copy", [&] { return CopiaCentrosConta(*sessao, 3, 4); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.Limpa();
+        sessao->Conexao->LiberaLeituras();
+        long registro = 0;
+        ResultadoCentros r;
+        bool naEspera = false;
+        OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& b) {
+                registro = IncluiLancamento(b, 5, 3, 12, 4, 3);  // the account on the credit side
+                return true;
+            },
+            [&] {
+                r = c.escreve();
+                return !r.Recusado;
+            },
+            &naEspera);
+        EXPECT_TRUE(naEspera);
+        EXPECT_TRUE(r.Recusado);
+        char numero[8];
+        std::snprintf(numero, sizeof numero, "%06ld", registro);
+        ASSERT_EQ(caixas.Numeros(), std::vector<int>{1232});
+        EXPECT_EQ(caixas.chamadas[0].texto, "A conta já tem lançamento no ano e não pode receber centros de custo.\n"
+                                            "Lançamento " + std::string(numero) + " de 03/05/2024, lote 012.");
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+        EXPECT_TRUE(Centros(3).empty());
+        EXPECT_EQ(LePlano(3, campos::Plano::FlagCentro).ComoTexto(), "N");
+        // The entry goes, for the next case.
+        db::Tabela& l = *sessao->Fonte.TabLancamentos;
+        l.Index("PrimaryKey");
+        l.Seek("=", {db::Valor(registro)});
+        ASSERT_FALSE(l.NoMatch());
+        l.Delete();
+    }
+    sessao->Mensagens = &mensagens;
+}
+
 TEST_F(CentrosContaTeste, CopyKeepsTheTargetsOpeningBalanceOnItsCatchAll) {
     for (const char* c : {"00.000", "01.001", "01.002", "01.003"}) LinhaCentro(4, c, 11.0);
     DefinePlano(4, campos::Plano::FlagCentro, db::Valor("S"));
@@ -232,6 +289,83 @@ TEST_F(CentrosContaTeste, UsedCentreIsReportedAndNothingIsDeleted) {
     std::snprintf(esperado, sizeof esperado, "Lançamento %06ld do lote 004 em 09/03/2024 - a Débito", lan);
     EXPECT_EQ(linhas[3], esperado);
     EXPECT_EQ(linhas[4], "Rascunho 000015 do lote 002 em 20/06/2024 - a Crédito");
+}
+
+// The deletion of a centre of the account while another station, inside its write, splits an entry
+// of the account to it: the deletion passed its check and its questions, waits for the company,
+// finds the use inside its transaction and lists it as the check does, once the transaction is
+// undone (1309 and the report); the centre row stays.
+TEST_F(CentrosContaTeste, AUseStoredWhileTheDeletionWaitsKeepsTheCentre) {
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
+    LinhaCentro(3, "00.000");
+    LinhaCentro(3, "01.001");
+    CaixasNaTransacao caixas(sessao.get());
+    caixas.respostaPadrao = RespostaSim;
+    sessao->Mensagens = &caixas;
+    sessao->Conexao->LiberaLeituras();
+    long registro = 0;
+    ResultadoCentros r;
+    bool naEspera = false;
+    OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [&](Sessao& b) {
+            registro = IncluiLancamento(b, 3, 9, 4, 3, 4);  // the account on the debit side
+            Insere(*b.Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, db::Valor(registro)},
+                                                   {campos::CentrosLan::Lado, db::Valor("D")},
+                                                   {campos::CentrosLan::Centro, db::Valor("01.001")},
+                                                   {campos::CentrosLan::Valor, db::Valor(100.0)}});
+            return true;
+        },
+        [&] {
+            r = ExcluiCentrosConta(*sessao, 3, {"01.001"});
+            return !r.Recusado;
+        },
+        &naEspera);
+    EXPECT_TRUE(naEspera);
+    EXPECT_TRUE(r.Recusado);
+    ASSERT_EQ(caixas.Numeros(), (std::vector<int>{1332, 1333, 1309}));
+    EXPECT_EQ(caixas.chamadas[2].texto, "Foram encontradas 1 inconsistência(s).");
+    EXPECT_EQ(caixas.niveis, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Centros(3), (std::vector<std::string>{"00.000", "01.001"}));
+    const auto linhas = Relatorio();
+    ASSERT_EQ(linhas.size(), 4u);
+    EXPECT_EQ(linhas[1], "Centro de custo: 01.001");
+    char esperado[80];
+    std::snprintf(esperado, sizeof esperado, "Lançamento %06ld do lote 004 em 09/03/2024 - a Débito", registro);
+    EXPECT_EQ(linhas[3], esperado);
+    sessao->Mensagens = &mensagens;
+}
+
+// A value typed into a centre row that another station deletes while the write waits: 1129, as
+// the lookup before the write says it, once the transaction is undone; nothing is written.
+TEST_F(CentrosContaTeste, ARowDeletedWhileTheValueWaitsIsNotFound) {
+    DefinePlano(3, campos::Plano::FlagCentro, db::Valor("S"));
+    LinhaCentro(3, "00.000");
+    LinhaCentro(3, "01.001");
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    sessao->Conexao->LiberaLeituras();
+    std::string exibido;
+    bool naEspera = false;
+    EXPECT_FALSE(OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [&](Sessao& b) {
+            db::Tabela& sc = *b.Fonte.TabSaldosCentro;
+            sc.Index("PrimaryKey");
+            sc.Seek("=", {db::Valor(3L), db::Valor("01.001")});
+            if (sc.NoMatch()) return false;
+            sc.Delete();
+            return true;
+        },
+        [&] { return GravaValorCentro(*sessao, 3, "01.001", FolhaCcuPrevisao, "7", exibido); }, &naEspera));
+    EXPECT_TRUE(naEspera);
+    ASSERT_EQ(caixas.Numeros(), std::vector<int>{1129});
+    EXPECT_EQ(caixas.chamadas[0].texto, "Registro não encontrado.");
+    EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+    EXPECT_EQ(exibido, "0");
+    EXPECT_EQ(Centros(3), std::vector<std::string>{"00.000"});
+    EXPECT_FALSE(sessao->SomatoriaPendente);
+    sessao->Mensagens = &mensagens;
 }
 
 TEST_F(CentrosContaTeste, StandardEntryAndRelationAreUsesToo) {

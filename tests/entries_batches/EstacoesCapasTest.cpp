@@ -11,6 +11,8 @@
 #include "data/CamposTabelas.h"
 #include "entries/CapasLote.h"
 #include "entries/CopiaLotes.h"
+#include "platform/db/Db.h"
+#include "support/GravacaoNaEspera.h"
 #include "support/MesFechadoTeste.h"
 #include "support/OutraEstacao.h"
 
@@ -138,6 +140,113 @@ TEST_F(EstacoesCapasTest, AMonthClosedWhileTheWriteWaitsForTheCompanyRefusesIt) 
         EXPECT_TRUE(esperava);
         Recusou(1461, e.mes, e.mes);
         ComoEstava();
+    }
+}
+
+// The totals a write stores are summed inside its transaction: another station saves an entry of
+// batch 5 inside its write while the Somatória of several covers, or the status window, waits for
+// the company, and the totals stored hold it.
+TEST_F(EstacoesCapasTest, TheTotalsStoredHoldAnEntrySavedWhileTheWriteWaited) {
+    Capa(3, 6);
+    const std::vector<std::pair<const char*, std::function<bool()>>> escritas = {
+        {"somatória de várias capas", [this] { return SomatoriaCapas(*sessao, {5, 6}, true).has_value(); }},
+        {"situação do lote", [this] { return CalculaSituacaoLote(*sessao, 5, true).CapaEncontrada; }},
+    };
+    double esperado = 120.0;
+    for (const auto& [nome, grava] : escritas) {
+        SCOPED_TRACE(nome);
+        sessao->Conexao->LiberaLeituras();
+        perguntas.Limpa();
+        bool naEspera = false;
+        EXPECT_TRUE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [](Sessao& b) {
+                IncluiLancamento(b, 3, 4, 5, 11, 12, 30.0);
+                return true;
+            },
+            grava, &naEspera));
+        EXPECT_TRUE(naEspera);
+        esperado += 30.0;
+        EXPECT_TRUE(perguntas.chamadas.empty());
+        EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::TotalDebito).ComoDouble(), esperado);
+        EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::TotalCredito).ComoDouble(), esperado);
+    }
+}
+
+// The copy of batch 5 to April checks the covers and the batch, asks, and waits for the company
+// while another station, inside its write, makes the destination cover, marks the batch's entry or
+// adds an entry to the batch. The copy judges them inside its transaction and reads the batch
+// there: it refuses as its check does (1379, 1380) once the transaction is undone, or copies the
+// batch as stored.
+TEST_F(EstacoesCapasTest, TheCopyJudgesAndReadsTheBatchesInsideItsWrite) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Sessao&)> acao;
+        int mensagem;  // 0: copied
+        const char* texto;
+        long lancamentos;  // April's entries of batch 5 afterwards
+    };
+    const std::vector<Caso> casos = {
+        {"destination cover made", [](Sessao& b) {
+             Insere(*b.Fonte.TabCapaLote, {{campos::CapaLote::Mes, db::Valor(4)},
+                                           {campos::CapaLote::Lote, db::Valor(5)},
+                                           {campos::CapaLote::Descricao, db::Valor("Outra")},
+                                           {campos::CapaLote::Dia, db::Valor(1)},
+                                           {campos::CapaLote::Situacao, db::Valor("A")},
+                                           {campos::CapaLote::Deletado, db::Valor("N")},
+                                           {campos::CapaLote::Partida, db::Valor("M")}});
+         },
+         1379, "A capa de lote já existe no mês.", 0},
+        {"origin entry marked", [](Sessao& b) {
+             db::Tabela& t = *b.Fonte.TabLancamentos;
+             t.Index("LoteMêsDia");
+             t.Seek("=", {db::Valor(5), db::Valor(3)});
+             t.Edit();
+             t.Define(campos::Lancamentos::Deletado, db::Valor("S"));
+             t.Update();
+         },
+         1380, "Lote de origem sem lançamentos ou com lançamento marcado para exclusão.", 0},
+        {"origin entry added", [](Sessao& b) { IncluiLancamento(b, 3, 4, 5, 11, 12, 30.0); }, 0, "", 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sessao->Conexao->LiberaLeituras();
+        perguntas.Limpa();
+        std::vector<LinhaCopia> linhas = LinhasCopia({{5, "N"}});
+        ResultadoCopia r;
+        bool naEspera = false;
+        OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& b) {
+                c.acao(b);
+                return true;
+            },
+            [&] {
+                r = ExecutaCopia(*sessao, 4, false, linhas);
+                return r.Copiou;
+            },
+            &naEspera);
+        EXPECT_TRUE(naEspera);
+        EXPECT_EQ(r.Copiou, c.mensagem == 0);
+        ASSERT_FALSE(perguntas.chamadas.empty());
+        EXPECT_EQ(perguntas.chamadas.front().numero, 1381);
+        EXPECT_EQ(perguntas.chamadas.back().numero, c.mensagem ? c.mensagem : 1382);
+        EXPECT_EQ(perguntas.chamadas.back().texto, c.mensagem ? std::string(c.texto)
+                                                              : "Cópia concluída. Lotes copiados: 1; lançamentos: 2.");
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+        long abril = 0;
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("LoteMêsDia");
+        t.Seek("=", {db::Valor(5), db::Valor(4)});
+        for (; !t.NoMatch() && !t.Eof() && t.Campo(campos::Lancamentos::Mes).ComoLong() == 4; t.MoveNext()) ++abril;
+        EXPECT_EQ(abril, c.lancamentos);
+        // Back as it was for the next case: no April cover or entries, the entry unmarked.
+        sessao->Conexao->Executa("DELETE FROM " + sessao->Fonte.BancoLancamentos->NomeQualificado("CapaLote") +
+                                 " WHERE \"Mês\" = 4");
+        sessao->Conexao->Executa("DELETE FROM " + sessao->Fonte.BancoLancamentos->NomeQualificado("Lançamentos") +
+                                 " WHERE \"Mês\" = 4 OR \"Dia\" = 4");
+        sessao->Conexao->Executa("UPDATE " + sessao->Fonte.BancoLancamentos->NomeQualificado("Lançamentos") +
+                                 " SET \"Deletado\" = 'N'");
     }
 }
 

@@ -4,14 +4,17 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "core/Textos.h"
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/MesFechadoTeste.h"
 #include "support/OutraEstacao.h"
 
@@ -250,6 +253,56 @@ TEST_F(Card, AMonthClosedWhileTheSaveWaitsForTheCompanyRefusesTheEntry) {
     EXPECT_EQ(DebitoMarco(kCaixa), 0);
 }
 
+// A failure that is no database error inside the card's save (thrown here right after the entry's
+// row is written) undoes the save's transaction and goes on to whoever reports it: nothing of that
+// save stays, and the station's next ordinary save is committed, as another station reads it.
+TEST_F(Card, APlainFailureInsideTheSaveLeavesNoTransactionOpen) {
+    Config().Opcoes.ContabilizaInsercao = true;
+    for (const bool reescrita : {false, true}) {
+        SCOPED_TRACE(reescrita ? "stored entry rewritten" : "new entry");
+        const long existente = reescrita ? IncluiLancamento(3, 2, 7, kCaixa, kFornecedores, 10) : 0;
+        const long antes = ContaLancamentos();
+        auto f = Abre(7, !reescrita);
+        if (reescrita) f->CarregaLoteFicha(existente);
+        f->Dados.Dia = 9;
+        f->Dados.Valor = 25;
+        Lado(*f, 1, "10020");
+        Lado(*f, 2, "10050");
+        f->Alterado = true;
+        f->AposGravarLancamento = [] { throw std::runtime_error("falha inesperada"); };
+        CampoFicha foco;
+        EXPECT_THROW(f->ConfirmaFicha(foco), std::runtime_error);
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+        EXPECT_EQ(ContaLancamentos(), antes);
+        EXPECT_DOUBLE_EQ(DebitoMarco(kCaixa), reescrita ? 33 : 0);  // the first case's ordinary save
+
+        // The next ordinary save, on a card of its own.
+        auto g = Abre(7, true);
+        g->Dados.Dia = 10;
+        g->Dados.Valor = 33;
+        Lado(*g, 1, "10020");
+        Lado(*g, 2, "10050");
+        ASSERT_EQ(g->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+        sessao->Conexao->LiberaLeituras();
+
+        OutraEstacao b(raiz, kEmpresa, kAno);
+        ASSERT_TRUE(b.Aberta());
+        ASSERT_TRUE(AbreFonte(b.s, false));
+        ASSERT_TRUE(LocalizaLancamento(b.s, 1, g->Dados.Registro, 0, 0, -1, true));
+        EXPECT_DOUBLE_EQ(b.s.Fonte.TabLancamentos->Campo(campos::Lancamentos::Valor).ComoDouble(), 33);
+        EXPECT_EQ(b.s.Fonte.TabLancamentos->Campo(campos::Lancamentos::Contabilizado).ComoTexto(), "S");
+        EXPECT_EQ(b.s.Fonte.TabLancamentos->RecordCount(), antes + 1);
+        if (reescrita) {
+            ASSERT_TRUE(LocalizaLancamento(b.s, 1, existente, 0, 0, -1, true));
+            EXPECT_DOUBLE_EQ(b.s.Fonte.TabLancamentos->Campo(campos::Lancamentos::Valor).ComoDouble(), 10);
+        }
+        ASSERT_TRUE(LocalizaConta(b.s, Valor(kCaixa), 3, true));
+        EXPECT_DOUBLE_EQ(b.s.Fonte.TabPlano->Campo(db::PosicaoMesPlano(3, db::ColunaMes::Debito)).ComoDouble(),
+                         reescrita ? 66 : 33);
+    }
+}
+
 TEST_F(Card, ANewEntryTakesTheNumberTheInsertGaveAndIsPostedWithItsParents) {
     // An older entry with a higher number than any other must not be taken for the new one.
     const long antigo = IncluiLancamento(3, 2, 7, kCaixa, kFornecedores, 1);
@@ -367,10 +420,20 @@ TEST_F(Card, AFailingPostLeavesNothing) {
     Lado(*f, 1, "10030");
     Lado(*f, 2, "10050");
     ASSERT_EQ(f->EnterCentro(1, "01001"), AcaoCentro::Proximo);
+    // The posting's refusal is shown once the save's transaction is undone.
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
     CampoFicha foco;
     EXPECT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Falhou);
+    sessao->Mensagens = &mensagens;
+    mensagens.chamadas = caixas.chamadas;
+    EXPECT_EQ(caixas.niveis, std::vector<int>(2, 0));
     EXPECT_TRUE(mensagens.Mostrou(1390));
+    EXPECT_EQ(mensagens.chamadas.front().texto, "Conta 1.1.1: DEVERIA ser do TIPO sintética.");
     EXPECT_EQ(Mensagens().back(), MsgFichaPostagemFalhou);
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "O lançamento não pôde ser contabilizado e por isso não foi gravado. A ficha continua com o que foi "
+              "digitado.");
     EXPECT_EQ(f->Dados.Registro, 0);
     EXPECT_EQ(ContaLancamentos(), 0);
     EXPECT_TRUE(sessao->Fonte.TabCentrosLancamento->Vazia());

@@ -581,6 +581,61 @@ TEST_F(GradeTeste, EdicaoJulgaORegistroNaHoraDeGravar) {
     EXPECT_EQ(g.Texto(1, 1, 2), "S");
 }
 
+// The row no longer shows the entry the cell is typed over: the entry moved to another batch or
+// month, or the cell's own field changed, since the row was drawn. Nothing is written, 5720 says
+// so, and the row shows the entry as stored. A change of another field does not stand in the way.
+TEST_F(GradeTeste, EdicaoSobreLinhaQueJaNaoMostraOLancamento) {
+    namespace lan = db::campos::Lancamentos;
+    struct Caso {
+        const char* nome;
+        int campo;
+        Valor gravado;  // what the stored entry became after the row was drawn
+        int coluna;
+        const char* texto;
+        bool aceito;
+    } casos[] = {
+        {"valor alterado", lan::Valor, Valor(7.0), 9, "99", false},
+        {"dia alterado", lan::Dia, Valor(8), 3, "9", false},
+        {"documento alterado", lan::Documento, Valor("NF 8"), 5, "NF 9", false},
+        {"transferido de lote", lan::Lote, Valor(2), 9, "99", false},
+        {"transferido de mês", lan::Mes, Valor(4), 3, "9", false},
+        {"outro campo alterado", lan::Documento, Valor("NF 8"), 9, "99", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long r = Entrada(1, 5, "A", a1, a2, 5);
+        GradeLancamentos g(TipoGrade::Lote);
+        ASSERT_TRUE(g.CarregaLote(s, 1));
+        const long linha = g.LinhaDoRegistro(1, r);
+        ASSERT_EQ(IniciaEdicao(s, g, linha, c.coluna, true), 0);
+        const std::string documento = Le(r, lan::Documento).ComoTexto();
+        Define(r, c.campo, c.gravado);
+        mensagens.Limpa();
+        EXPECT_EQ(GravaEdicao(s, g, linha, c.coluna, c.texto, 1), c.aceito);
+        if (c.aceito) {
+            EXPECT_TRUE(mensagens.Numeros().empty());
+            EXPECT_EQ(Le(r, lan::Valor).ComoDouble(), 99);
+            EXPECT_EQ(Le(r, c.campo), c.gravado);
+        } else {
+            ASSERT_EQ(mensagens.Numeros(), std::vector<int>{MSG_LANCAMENTO_ALTERADO_GRADE});
+            EXPECT_EQ(mensagens.chamadas.back().texto,
+                      "O lançamento " + ComZeros(r, 6) +
+                          " foi alterado em outra janela ou estação depois de aparecer na grade.\nNada foi gravado: a "
+                          "linha mostra o lançamento como está gravado.");
+            EXPECT_EQ(Le(r, lan::Valor).ComoDouble(), c.campo == lan::Valor ? 7 : 5);
+            EXPECT_EQ(Le(r, lan::Dia).ComoLong(), c.campo == lan::Dia ? 8 : 5);
+            EXPECT_EQ(Le(r, lan::Documento).ComoTexto(), c.campo == lan::Documento ? "NF 8" : documento);
+        }
+        // The row as stored.
+        const LinhaLancamento& l = g.Linha(1, linha);
+        EXPECT_EQ(l.Valor, Le(r, lan::Valor).ComoDouble());
+        EXPECT_EQ(l.Dia, Le(r, lan::Dia).ComoLong());
+        EXPECT_EQ(l.Documento, Le(r, lan::Documento).ComoTexto());
+        EXPECT_EQ(l.Lote, Le(r, lan::Lote).ComoLong());
+        EXPECT_EQ(l.Mes, Le(r, lan::Mes).ComoLong());
+    }
+}
+
 TEST_F(GradeTeste, EdicaoPreencheOsNulosDoRegistro) {
     const long r = Entrada(1, 5, "A", a1, a2, 5);
     Define(r, db::campos::Lancamentos::Texto19, Valor());

@@ -7,7 +7,11 @@
 #include "core/Datas.h"
 #include "platform/db/Db.h"
 #include "platform/text/Formato.h"
+#include "data/CamposTabelas.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/GravacaoNaEspera.h"
+#include "support/OutraEstacao.h"
 
 namespace ledra::teste {
 namespace {
@@ -149,6 +153,79 @@ TEST_F(CadastroLalurTeste, DataDuplicadaRecusadaComMensagem226) {
     const auto lista = c.CarregaLista();
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(lista[1].data, hoje + 10);
+}
+
+// A date typed while another station, inside its write, gives that date to another account of the
+// book or to another movement of the account: the change waits for the company, judges the date
+// inside its transaction and refuses it with 226 once the transaction is undone; nothing changes.
+TEST_F(CadastroLalurTeste, DataDuplicadaNaEsperaRecusadaCom226) {
+    CadastroLalur c(*sessao, 46);
+    const long a = c.IncluiConta();
+    const long b = c.IncluiConta();
+    const long mov = c.IncluiMovimento(a);
+    const long livre = hoje + 20;
+    struct Caso {
+        const char* nome;
+        std::function<void(Sessao&)> acao;
+        std::function<CadastroLalur::Resultado(std::string&)> altera;
+    };
+    const std::vector<Caso> casos = {
+        {"conta",
+         [&](Sessao& o) {
+             db::Tabela& t = *o.Fonte.TabLalur;
+             t.Index("PrimaryKey");
+             t.Seek("=", {db::Valor(b)});
+             t.Edit();
+             t.Define(db::campos::Lalur::Data, db::Valor(livre));
+             t.Update();
+         },
+         [&](std::string& t) { return c.AlteraDataConta(a, t); }},
+        {"movimento",
+         [&](Sessao& o) {
+             Insere(*o.Fonte.TabPeriodos, {{db::campos::Periodos::Registro, db::Valor(a)},
+                                           {db::campos::Periodos::Data, db::Valor(livre + 1)},
+                                           {db::campos::Periodos::Historico, db::Valor("Outra")},
+                                           {db::campos::Periodos::Valor, db::Valor(0.0)}});
+         },
+         [&](std::string& t) { return c.AlteraDataMovimento(a, mov, t); }},
+    };
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    long data = livre;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        caixas.Limpa();
+        erros.registros.clear();
+        sessao->Conexao->LiberaLeituras();
+        const std::string digitado = DataDeSerial(data++);
+        CadastroLalur::Resultado r = CadastroLalur::Resultado::Gravado;
+        bool naEspera = false;
+        OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& o) {
+                k.acao(o);
+                return true;
+            },
+            [&] {
+                std::string texto = digitado;
+                r = k.altera(texto);
+                return r == CadastroLalur::Resultado::Gravado;
+            },
+            &naEspera);
+        EXPECT_TRUE(naEspera);
+        EXPECT_EQ(r, CadastroLalur::Resultado::Cancelado);
+        ASSERT_EQ(caixas.Numeros(), std::vector<int>{226});
+        EXPECT_EQ(caixas.chamadas[0].texto, "Data duplicada: " + digitado);
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+        EXPECT_TRUE(erros.registros.empty());
+    }
+    ContaLalur conta;
+    std::vector<MovimentoLalur> movs;
+    ASSERT_TRUE(c.CarregaRazao(a, conta, movs));
+    EXPECT_EQ(conta.data, hoje);
+    ASSERT_EQ(movs.size(), 2u);
+    EXPECT_EQ(movs[0].data, mov);
+    sessao->Mensagens = &mensagens;
 }
 
 TEST_F(CadastroLalurTeste, ValoresDigitados) {

@@ -14,7 +14,9 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "registry/CentrosCusto.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/GravacaoNaEspera.h"
 #include "support/OutraEstacao.h"
 #include "support/SaldosTeste.h"
 
@@ -140,6 +142,31 @@ TEST_F(CentrosCustoTeste, InsereComCamposVaziosERecusaCodigoExistente) {
     mensagens.Limpa();
     EXPECT_FALSE(InsereCentro(*sessao, "", "Nada"));
     EXPECT_TRUE(Mensagens().empty());
+}
+
+// A code another station inserts, inside its write, while this station's insertion of the same
+// code waits for the company: the insertion judges the register inside its transaction and refuses
+// with 1115 once the transaction is undone; the other station's centre stays as it wrote it.
+TEST_F(CentrosCustoTeste, CodigoInseridoNaEsperaRecusadoCom1115) {
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    sessao->Conexao->LiberaLeituras();
+    bool naEspera = false;
+    EXPECT_FALSE(OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [](Sessao& b) {
+            Insere(*b.Fonte.TabCentros, {{campos::Centros::Centro, db::Valor("05.007")},
+                                         {campos::Centros::Descricao, db::Valor("Da outra estação")}});
+            return true;
+        },
+        [&] { return InsereCentro(*sessao, "05.007", "Filial"); }, &naEspera));
+    EXPECT_TRUE(naEspera);
+    ASSERT_EQ(caixas.Numeros(), std::vector<int>{1115});
+    EXPECT_EQ(caixas.chamadas[0].texto, "Código já cadastrado.");
+    EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+    ASSERT_TRUE(Existe("05.007"));
+    EXPECT_EQ(Centros().Campo(campos::Centros::Descricao).ComoTexto(), "Da outra estação");
+    sessao->Mensagens = &mensagens;
 }
 
 TEST_F(CentrosCustoTeste, GravaCamposComApostrofoCorteEEstado) {

@@ -6,10 +6,20 @@
 
 #include "core/Contabiliza.h"
 #include "data/CamposTabelas.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/ContabilTeste.h"
 #include "support/MesFechadoTeste.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "platform/db/Db.h"
+#include "support/OutraEstacao.h"
 
 namespace ledra {
 namespace {
@@ -153,6 +163,67 @@ TEST_F(RedefinicaoTeste, RepostagemQueFalhaNaoMudaNada) {
     ASSERT_FALSE(c.NoMatch());
     EXPECT_DOUBLE_EQ(c.Campo(db::campos::CentrosLan::Valor).ComoDouble(), 120.35);
     EXPECT_DOUBLE_EQ(CentroValor(a11, "01.001", DebCentro(3)), 120.35);
+}
+
+// Another station (a connection of its own on the same files) deletes the new centre's balance row
+// inside its write, begun before the save checks the rows; it commits while the save waits for the
+// files. The save judges the rows again inside its transaction and refuses with 1338 once it is
+// undone: the entry stays posted on "00.000", nothing moves.
+TEST_F(RedefinicaoTeste, LinhaDeSaldoExcluidaNaEsperaRecusada) {
+    const long e = Lancamento(3, "D", a11, 0, 120.35, {{"00.000", 120.35}});
+    ASSERT_TRUE(Posta(e));
+    RedefinicaoCentro00 r(s, {e});
+    ASSERT_EQ(r.Proximo(), 1);
+    teste::CaixasNaTransacao caixas(&s);
+    s.Mensagens = &caixas;
+    s.Conexao->LiberaLeituras();
+
+    std::promise<bool> pronta;
+    std::atomic<bool> comecou{false}, terminou{false};
+    bool esperava = false;
+    std::thread outra([&] {
+        db::Conexao b(raiz.Base());
+        bool ok = false;
+        try {
+            auto banco = b.AbreBanco(raiz.Base() / "Fonte001" / "P_0_2024.Mdb", false);
+            auto centros = banco->AbreTabela(db::CAT_SALDOCENTROS, db::CatalogoTabelas(db::CAT_SALDOCENTROS)->nome);
+            b.BeginTrans();
+            centros->Index("PrimaryKey");
+            centros->Seek("=", {db::Valor(a11), db::Valor("01.001")});
+            ok = !centros->NoMatch();
+            if (ok) centros->Delete();
+            b.LiberaLeituras();
+        } catch (...) {
+            ok = false;
+        }
+        pronta.set_value(ok);
+        if (!ok) return;
+        while (!comecou) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // By now the save has checked the rows and waits for the files.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        esperava = !terminou;
+        try {
+            b.CommitTrans();
+        } catch (...) {
+            esperava = false;
+        }
+    });
+    ASSERT_TRUE(pronta.get_future().get());
+    comecou = true;
+    const RedefinicaoCentro00::Resultado resultado = r.Grava({"01.001", ""});
+    terminou = true;
+    outra.join();
+    s.Mensagens = &mensagens;
+    EXPECT_TRUE(esperava);
+    EXPECT_EQ(resultado, RedefinicaoCentro00::Resultado::Recusado1);
+    ASSERT_EQ(caixas.Numeros(), std::vector<int>{1338});
+    EXPECT_EQ(caixas.chamadas[0].texto, "A conta 1.1 (DEBITE) não tem saldo para este centro de custo.");
+    EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+    EXPECT_EQ(Flag(e), "S");
+    EXPECT_EQ(ClassificaLadosCentro00(s, e), 1);
+    EXPECT_DOUBLE_EQ(CentroValor(a11, "00.000", DebCentro(3)), 120.35);
+    EXPECT_FALSE(TemCentro(a11, "01.001"));
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
 }
 
 TEST_F(RedefinicaoTeste, LancamentoNaoContabilizadoMudaSoADivisao) {

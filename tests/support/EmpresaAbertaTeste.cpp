@@ -68,6 +68,11 @@ void EmpresaAbertaTeste::Insere(db::Tabela& t, const std::vector<std::pair<int, 
 
 void EmpresaAbertaTeste::IncluiConta(long codigo, const std::string& reduzido, const std::string& conta,
                                      const std::string& descricao, const std::string& tipo) {
+    IncluiConta(*sessao, codigo, reduzido, conta, descricao, tipo);
+}
+
+void EmpresaAbertaTeste::IncluiConta(Sessao& s, long codigo, const std::string& reduzido, const std::string& conta,
+                                     const std::string& descricao, const std::string& tipo) {
     std::vector<std::pair<int, db::Valor>> linha{
         {campos::Plano::Codigo, db::Valor(codigo)},
         {campos::Plano::Reduzido, db::Valor(reduzido)},
@@ -83,7 +88,7 @@ void EmpresaAbertaTeste::IncluiConta(long codigo, const std::string& reduzido, c
     };
     for (int i = campos::Plano::SaldoInicial; i <= db::PosicaoMesPlano(12, db::ColunaMes::Previsto); ++i)
         linha.emplace_back(i, db::Valor(0.0));
-    Insere(Plano(), linha);
+    Insere(*s.Fonte.TabPlano, linha);
 }
 
 void EmpresaAbertaTeste::IncluiCapa(int mes, int lote) {
@@ -102,7 +107,12 @@ void EmpresaAbertaTeste::IncluiCentro(const std::string& centro) {
 }
 
 long EmpresaAbertaTeste::IncluiLancamento(int mes, int dia, int lote, long debite, long credite, double valor) {
-    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    return IncluiLancamento(*sessao, mes, dia, lote, debite, credite, valor);
+}
+
+long EmpresaAbertaTeste::IncluiLancamento(Sessao& s, int mes, int dia, int lote, long debite, long credite,
+                                          double valor) {
+    db::Tabela& t = *s.Fonte.TabLancamentos;
     Insere(t, {{campos::Lancamentos::Mes, db::Valor(mes)},
                {campos::Lancamentos::Dia, db::Valor(dia)},
                {campos::Lancamentos::Lote, db::Valor(lote)},

@@ -45,6 +45,11 @@ protected:
     void IncluiCentro(const std::string& centro);
     // A journal line; answers its entry number.
     long IncluiLancamento(int mes, int dia, int lote, long debite, long credite, double valor = 100.0);
+    // The same two on the tables of another session (another station's, inside its write).
+    static void IncluiConta(Sessao& s, long codigo, const std::string& reduzido, const std::string& conta,
+                            const std::string& descricao, const std::string& tipo);
+    static long IncluiLancamento(Sessao& s, int mes, int dia, int lote, long debite, long credite,
+                                 double valor = 100.0);
 
     // For a child process after a fork: a session of its own on the same root and company (2024,
     // slot 0), every question answered Yes by `m`, with the general set and the company's files

@@ -842,6 +842,9 @@ constexpr DefMensagem kMensagens[] = {
      "Conta %1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o que ela "
      "tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos iniciais, "
      "o saldo inicial) ficou no centro 00.000."},
+    {5720, T::Aviso, B::Ok,
+     "O lançamento %1 foi alterado em outra janela ou estação depois de aparecer na grade.\nNada foi gravado: a "
+     "linha mostra o lançamento como está gravado."},
     {5730, T::Informacao, B::Ok, "%1, mensagem %2: %3."},
     {5731, T::Informacao, B::Ok, "    Documento: %1"},
     {5732, T::Informacao, B::Ok, "    Histórico do %1, linha %2: %3"},

@@ -537,6 +537,9 @@ bool EditorPlano::MarcaDelecao(const Faixas& faixas) {
     const bool marca = !linhas[static_cast<size_t>(sel.front() - 1)].deletado;
     if (sessao.Opcionais[3] && apoio::Mostra(sessao, marca ? 88 : 89) != RespostaSim) return false;
     const std::string novo = marca ? "S" : "N";
+    // The accounts no longer in the chart (another station deleted them), told once the
+    // transaction has ended: a box shown inside it would keep every other station's write waiting.
+    std::vector<long> ausentes;
     try {
         db::Tabela& t = Plano(sessao);
         // Every selected account or none: the rows follow only once the marks are stored.
@@ -544,7 +547,10 @@ bool EditorPlano::MarcaDelecao(const Faixas& faixas) {
         std::vector<long> marcadas;
         for (long n : sel) {
             const LinhaPlano& l = linhas[static_cast<size_t>(n - 1)];
-            if (!LocalizaConta(sessao, Valor(l.codigo), 3, false)) continue;
+            if (!LocalizaConta(sessao, Valor(l.codigo), 3, true)) {
+                ausentes.push_back(l.codigo);
+                continue;
+            }
             if (t.Campo(plano::Deletado).ComoTexto() != novo) {
                 t.Edit();
                 t.Define(plano::Deletado, Valor(novo));
@@ -554,12 +560,17 @@ bool EditorPlano::MarcaDelecao(const Faixas& faixas) {
         }
         tr.Confirma();
         for (long n : marcadas) linhas[static_cast<size_t>(n - 1)].deletado = marca;
-        return true;
     } catch (const std::exception& e) {
         Cancela(sessao);
         apoio::Registra(sessao, apoio::NumeroErro(e));
         return false;
     }
+    try {
+        for (long codigo : ausentes) LocalizaConta(sessao, Valor(codigo), 3, false);
+    } catch (const std::exception& e) {
+        apoio::Registra(sessao, apoio::NumeroErro(e));
+    }
+    return true;
 }
 
 bool EditorPlano::TemLancamento(long codigo, int lado, std::string& numero, std::string& quando) {

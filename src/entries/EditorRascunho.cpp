@@ -46,6 +46,11 @@ constexpr int MaxDocumento = 7;
 
 double R2(double v) { return Arredondado(v, 2); }
 
+// A draft missed by a lookup made inside a write's transaction (another station deleted it).
+struct RascunhoAusente {
+    long id;
+};
+
 struct ContaPlano {
     std::string Conta, Nome;
     bool ComCentros = false;
@@ -234,6 +239,14 @@ int EditorRascunho::InsereRascunhosVazios() {
 bool EditorRascunho::Falha(const std::exception& e) {
     apoio::Registra(s_, apoio::NumeroErro(e), e.what());
     return false;
+}
+
+void EditorRascunho::AvisaRascunhoAusente(long id) {
+    try {
+        LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, false);
+    } catch (const std::exception& e) {
+        Falha(e);
+    }
 }
 
 bool EditorRascunho::CarregaRascunho(bool paraOFim, long linha) {
@@ -510,15 +523,20 @@ void EditorRascunho::VerificaConta(long linha, int lado, const std::string& text
     auto it = orfaos_.find(id);
     if (it != orfaos_.end()) it->second[size_t(lado)] = LadoOrfao{};
     LinhaAlterada = true;
+    bool ausente = false;
     try {
         db::Transacao tr(*s_.Conexao);
         if (id > 0) ApagaCentrosRascunho(s_, id, LetraLadoRascunho(lado));
-        if (id >= 1 && LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, false)) GravaRegistro(RegistroDaLinha(linha), false);
+        if (id >= 1) {
+            if (LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, true)) GravaRegistro(RegistroDaLinha(linha), false);
+            else ausente = true;
+        }
         tr.Confirma();
         LinhaAlterada = false;
     } catch (const std::exception& e) {
         Falha(e);
     }
+    if (ausente) AvisaRascunhoAusente(id);
 }
 
 void EditorRascunho::VerificaHistorico(long linha, int coluna, const std::string& texto) {
@@ -603,20 +621,23 @@ bool EditorRascunho::DistribuirCentros(double valor) {
     const long linha = LinhaAtual;
     const long id = Id(linha);
     if (id < 1) return true;
+    bool ausente = false;
     try {
         db::Transacao tr(*s_.Conexao);
         const auto linhas = ReescalaCentrosRascunho(s_, id, valor);
-        if (LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, false)) GravaRegistro(RegistroDaLinha(linha), false);
+        if (LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, true)) GravaRegistro(RegistroDaLinha(linha), false);
+        else ausente = true;
         tr.Confirma();
         // A catch-all row added counts at once, or the next write would store a stale flag.
         for (int lado = 1; lado <= 2; ++lado)
             if (!Vazia(linha, ColCentros(lado)) && linhas[size_t(lado)] > 0)
                 EscreveNumero(linha, ColCentros(lado), linhas[size_t(lado)]);
         LinhaAlterada = false;
-        return true;
     } catch (const std::exception& e) {
         return Falha(e);
     }
+    if (ausente) AvisaRascunhoAusente(id);
+    return true;
 }
 
 // ---------------------------------------------------------------- selections
@@ -757,7 +778,9 @@ bool EditorRascunho::LePadraoRascunho(long codigo) {
                                   R2(v * c.Campo(cp::Valor).ComoDouble() / 100)});
 
         db::Transacao tr(*s_.Conexao);
-        if (!LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, false)) return false;
+        // Found again, quietly: a draft another station deleted meanwhile is told once this
+        // transaction is undone.
+        if (!LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, true)) throw RascunhoAusente{id};
         GravaRegistro(r, false);
         ApagaCentrosRascunho(s_, id, "");
         for (const char* lado : {"D", "C"}) {
@@ -786,6 +809,9 @@ bool EditorRascunho::LePadraoRascunho(long codigo) {
             if (novoGeral > 0) IncluiCentroRascunho(s_, id, lado, CentroGeral, static_cast<double>(novoGeral) / 100.0);
         }
         tr.Confirma();
+    } catch (const RascunhoAusente& a) {
+        AvisaRascunhoAusente(a.id);
+        return false;
     } catch (const std::exception& e) {
         Falha(e);
         return false;

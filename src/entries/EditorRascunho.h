@@ -197,6 +197,9 @@ private:
     long ProximoId();
     void GravaRegistro(const RegistroRascunho& r, bool novo);
     bool Falha(const std::exception& e);
+    // The draft's miss (message 105) for a lookup made quietly inside a write's transaction, told
+    // once that transaction has ended.
+    void AvisaRascunhoAusente(long id);
     std::vector<long> LinhasDasFaixas(const std::vector<planilha::Faixa>& faixas) const;
 
     Sessao& s_;

@@ -26,6 +26,8 @@ namespace clan = db::campos::CentrosLan;
 
 std::string Minusculas(const std::string& s) { return ConverteCaixa(s, 2); }
 
+void (*g_aposGravarPadrao)() = nullptr;
+
 void ApagaDivisao(Sessao& s, long codigo) {
     if (!LocalizaCentroPadrao(s, 1, codigo, "", "", true)) return;
     db::Tabela& t = *s.Fonte.TabCentrosPad;
@@ -126,10 +128,26 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
     }
 
     db::Conexao& con = *s.Conexao;
+    db::Tabela& p = *s.Fonte.TabLancaPad;
+    db::Tabela& c = *s.Fonte.TabCentrosPad;
+    // Whatever ends the write early, its transaction is undone (and only it): a failure of any
+    // kind never leaves it open for the saves that follow.
+    const int nivel = con.NivelTransacao();
+    auto desfaz = [&] {
+        try {
+            if (p.EditMode() != 0) p.CancelUpdate();
+            if (c.EditMode() != 0) c.CancelUpdate();
+        } catch (...) {
+        }
+        try {
+            con.DesfazAte(nivel);
+        } catch (...) {
+            // the failure that brought us here is the one worth reporting
+        }
+    };
     // A start refused by another station's write is this save's failure, the card kept.
     if (const int n = ComecaEscrita(s, con)) return n;
     try {
-        db::Tabela& p = *s.Fonte.TabLancaPad;
         if (LocalizaLancaPad(s, 1, codigo, true)) {
             p.Edit();
         } else {
@@ -149,7 +167,6 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
         p.Define(pad::Valor, Valor(d.Valor));
         p.Update();
         ApagaDivisao(s, codigo);
-        db::Tabela& c = *s.Fonte.TabCentrosPad;
         for (int lado = 1; lado <= 2; ++lado) {
             for (const auto& [centro, pct] : divisao[static_cast<size_t>(lado)]) {
                 c.AddNew();
@@ -160,18 +177,21 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
                 c.Update();
             }
         }
+        if (g_aposGravarPadrao) g_aposGravarPadrao();
         con.CommitTrans();
     } catch (const db::ErroBanco& e) {
-        try {
-            if (con.NivelTransacao() > 0) con.Rollback();
-        } catch (const db::ErroBanco&) {
-        }
+        desfaz();
         if (s.Erros) s.Erros->RegistraErro(e.numero, "");
         return e.numero ? e.numero : db::ERRO_GERAL;
+    } catch (...) {
+        desfaz();
+        throw;
     }
     LocalizaLancaPad(s, 1, codigo, true);
     return 0;
 }
+
+void DefineAposGravarPadrao(void (*gancho)()) { g_aposGravarPadrao = gancho; }
 
 std::vector<long> ApagaLancamentosPadrao(Sessao& s, const std::vector<long>& codigos) {
     std::vector<long> apagados;
@@ -181,6 +201,12 @@ std::vector<long> ApagaLancamentosPadrao(Sessao& s, const std::vector<long>& cod
             if (!LocalizaLancaPad(s, 1, codigo, true)) continue;
             IniciaEscrita(con);
             try {
+                // Found again once the transaction holds the company: another station may have
+                // deleted the code, or saved it anew, while the start waited for its write.
+                if (!LocalizaLancaPad(s, 1, codigo, true)) {
+                    con.Rollback();
+                    continue;
+                }
                 s.Fonte.TabLancaPad->Delete();
                 ApagaDivisao(s, codigo);
                 con.CommitTrans();

@@ -39,11 +39,16 @@ long CodigoPadraoDigitado(const std::string& texto, long atual);
 // (code "000"). 0 saved; 1236 the card stores no account; 6/7-like answers other than Yes give
 // -1 (nothing asked further, nothing written); db::ERRO_BLOQUEADO when another station held the
 // company's write past the wait (message 5295, nothing written); any other number is a failure
-// reported through RegistraErro, with nothing written.
+// reported through RegistraErro, with nothing written. A failure that is not the database's is
+// passed on with nothing written and no transaction left open.
 int SalvaLancamentoPadrao(Ficha& ficha, long codigo);
+// For the tests of a failure inside the save: `gancho` runs once the standard entry and its split
+// are written, before their commit. Null: nothing runs.
+void DefineAposGravarPadrao(void (*gancho)());
 
 // "&Apagar" (after the question 88, which is the window's): deletes every code listed that has a
-// standard entry, each with its split in one transaction; codes without one are passed over.
+// standard entry, each with its split in one transaction; codes without one are passed over,
+// judged once the transaction holds the company (another station may have deleted one meanwhile).
 // Answers the codes deleted. A code whose deletion fails is reported and left whole; a deletion
 // whose transaction cannot start ends the run there, told once (5295 when another station is
 // writing).

@@ -60,16 +60,18 @@ int ContasDirf::Inclui(const std::vector<std::string>& itens) {
     if (!PodeGravar()) return 0;
     db::Tabela& t = *s_.Fonte.TabCentrosCta;
     db::Tabela& saldos = *s_.Fonte.TabSaldosCentro;
+    // The accounts without a balance row for the centre, told in their order once the transaction
+    // has ended: a box shown while it is open would keep every other station's write waiting.
+    std::vector<std::string> semSaldo;
+    int incluidas = 0;
     // The whole drop is stored or none of it: a failure part-way takes back the pairs already added.
     try {
         db::Transacao transacao(*s_.Conexao);
-        int incluidas = 0;
         for (const std::string& item : itens) {
             const long codigo = item.size() > 4 ? std::atol(item.substr(4, 6).c_str()) : 0;
             if (codigo <= 0 || AchaPar(t, centro_, codigo)) continue;
             if (!TemSaldoCentro(saldos, codigo, centro_)) {
-                const std::string conta = TiraEspacos(item.size() > 15 ? item.substr(15, 18) : std::string());
-                if (s_.Mensagens) s_.Mensagens->MostraMensagem(1345, centro_, conta);
+                semSaldo.push_back(TiraEspacos(item.size() > 15 ? item.substr(15, 18) : std::string()));
                 continue;
             }
             t.AddNew();
@@ -78,13 +80,16 @@ int ContasDirf::Inclui(const std::vector<std::string>& itens) {
             t.Update();
             ++incluidas;
         }
-        transacao.Confirma();
-        return incluidas;
+        // Nothing added: the transaction is undone as the guard goes.
+        if (incluidas > 0) transacao.Confirma();
     } catch (const db::ErroBanco& e) {
         if (t.EditMode() != 0) t.CancelUpdate();
         if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
         return 0;
     }
+    if (s_.Mensagens)
+        for (const std::string& conta : semSaldo) s_.Mensagens->MostraMensagem(1345, centro_, conta);
+    return incluidas;
 }
 
 int ContasDirf::Remove(const std::vector<long>& codigos) {

@@ -30,8 +30,10 @@ public:
 
     // Adds the picked accounts (items of the account picker: internal code at characters 5 to
     // 10, account number at 16 to 33). A listed account is passed over silently; one without a
-    // balance row for the centre shows message 1345 (centre, account number) and the next is
-    // taken. Answers how many rows were added.
+    // balance row for the centre gets message 1345 (centre, account number) and the next is
+    // taken. The boxes come in the order picked, once the transaction has ended (confirmed, or
+    // undone when nothing was added), so that no other station's write waits for them. Answers
+    // how many rows were added.
     int Inclui(const std::vector<std::string>& itens);
 
     // Removes the listed accounts whose internal codes are given (a code met twice is simply not

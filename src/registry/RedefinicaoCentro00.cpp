@@ -171,7 +171,11 @@ RedefinicaoCentro00::Resultado RedefinicaoCentro00::Grava(const std::array<std::
             l.Seek("=", {db::Valor(atual_.registro)});
             if (l.NoMatch()) throw db::ErroBanco(db::ERRO_SEM_REGISTRO, "Lançamento não encontrado.");
             const bool contabilizado = l.Campo("Contabilizado").ComoTexto() == "S";
-            if (contabilizado && !ContabilizaLancamento(s_, false)) throw db::ErroBanco(db::ERRO_GERAL, "");
+            // The posting unit tells nothing while the transaction is open: its failure is shown
+            // once the transaction is undone (a box up meanwhile would keep every other
+            // station's write waiting).
+            FalhaSaldos falha;
+            if (contabilizado && !ContabilizaLancamento(s_, false, ModoSaldos::Silencioso, &falha)) throw falha;
             for (int i = 0; i < 2; ++i) {
                 if (!ativo[i]) continue;
                 c.Index("PrimaryKey");
@@ -184,7 +188,7 @@ RedefinicaoCentro00::Resultado RedefinicaoCentro00::Grava(const std::array<std::
             if (contabilizado) {
                 l.Index("PrimaryKey");
                 l.Seek("=", {db::Valor(atual_.registro)});
-                if (!ContabilizaLancamento(s_, true)) throw db::ErroBanco(db::ERRO_GERAL, "");
+                if (!ContabilizaLancamento(s_, true, ModoSaldos::Silencioso, &falha)) throw falha;
             }
             con.CommitTrans();
         } catch (...) {
@@ -195,9 +199,16 @@ RedefinicaoCentro00::Resultado RedefinicaoCentro00::Grava(const std::array<std::
             con.Rollback();
             throw;
         }
+    } catch (const FalhaSaldos& f) {
+        // As the posting unit shows it when it may: its message (1390, 1391), or the error report.
+        if (f.mensagem) {
+            if (s_.Mensagens) s_.Mensagens->MostraMensagem(f.mensagem, f.texto1, f.texto2);
+        } else if (s_.Erros) {
+            s_.Erros->RegistraErro(f.numero ? f.numero : db::ERRO_GERAL, f.texto);
+        }
+        return Resultado::Falhou;
     } catch (const db::ErroBanco& e) {
-        // The posting unit has shown its own message; other failures go to the error report.
-        if (s_.Erros && !std::string(e.what()).empty()) s_.Erros->RegistraErro(e.numero, e.what());
+        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
         return Resultado::Falhou;
     } catch (const std::exception& e) {
         if (s_.Erros) s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());

@@ -5,6 +5,7 @@
 
 #include "chart/EditorPlano.h"
 #include "chart/SomatoriaPendente.h"
+#include "data/Abertura.h"
 #include "core/Previsto.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
@@ -401,6 +402,50 @@ TEST_F(EditorPlanoTeste, MarcaDelecaoPelaPrimeiraLinha) {
     EXPECT_EQ(Mensagens(), std::vector<int>{88});
     EXPECT_EQ(CampoConta(5, campos::Plano::Deletado), "N");
     EXPECT_FALSE(sessao->SomatoriaPendente);
+}
+
+// An account of the selection deleted by another station since the editor loaded: the others are
+// marked, and the account's miss is told once the marking's transaction has ended, so that while
+// its box is up the other station writes the chart at once.
+TEST_F(EditorPlanoTeste, MarcaDelecaoAvisaContaAusenteDepoisDaTransacao) {
+    sessao->Conexao->LiberaLeituras();
+    OutraEstacao outra(raiz, kEmpresa, kAno);
+    ASSERT_TRUE(outra.Aberta() && AbreFonte(outra.s, false));
+    db::Tabela& p = *outra.s.Fonte.TabPlano;
+    p.Index("PrimaryKey");
+    p.Seek("=", {db::Valor(5)});
+    ASSERT_FALSE(p.NoMatch());
+    p.Delete();
+    outra.s.Conexao->LiberaLeituras();
+    bool gravou = false;
+    std::string falha;
+    MensagensComAcao<> caixa;
+    caixa.aoMostrar = [&](int) {
+        // The window lets its reads go while a box waits for the person.
+        sessao->Conexao->LiberaLeituras();
+        try {
+            p.Seek("=", {db::Valor(7)});
+            p.Edit();
+            p.Define(campos::Plano::Descricao, db::Valor("RECEITAS DA OUTRA"));
+            p.Update();
+            outra.s.Conexao->LiberaLeituras();
+            gravou = true;
+        } catch (const std::exception& e) {
+            falha = e.what();
+        }
+    };
+    sessao->Mensagens = &caixa;
+    const bool ok = editor->MarcaDelecao({{Row(6), Row(6)}, {Row(5), Row(5)}});
+    sessao->Mensagens = &mensagens;
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(caixa.Numeros(), std::vector<int>{1704});
+    EXPECT_EQ(caixa.chamadas[0].texto, "Conta não encontrada: Código = 00005");
+    EXPECT_TRUE(gravou) << falha;
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    EXPECT_EQ(CampoConta(6, campos::Plano::Deletado), "S");
+    EXPECT_TRUE(editor->linhas[Row(6) - 1].deletado);
+    EXPECT_FALSE(editor->linhas[Row(5) - 1].deletado);
+    EXPECT_EQ(CampoConta(7, campos::Plano::Descricao), "RECEITAS DA OUTRA");
 }
 
 TEST_F(EditorPlanoTeste, InverteTipoRecusadoPorLancamento) {

@@ -1,6 +1,9 @@
 // Standard entries: saving the card's entry as one, deleting codes with their split, the row texts.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
@@ -8,6 +11,7 @@
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -117,6 +121,98 @@ TEST_F(Padrao, DeletingCodesTakesTheirSplitAlong) {
     EXPECT_FALSE(LocalizaLancaPad(*sessao, 1, 2, true));
     EXPECT_EQ(Split(2), "");
     EXPECT_NE(Split(5), "");
+}
+
+// A failure that is not the database's, thrown once the standard entry is written: it is passed on
+// (to the window's event handling, which reports it) with the save's transaction undone. The saves
+// that follow are committed: another station reads them, and writes meanwhile.
+TEST_F(Padrao, APlainFailureInsideTheSaveLeavesNoTransactionOpenForTheSavesAfterIt) {
+    struct Gancho {
+        Gancho() {
+            DefineAposGravarPadrao([] { throw std::runtime_error("falha simulada"); });
+        }
+        ~Gancho() { DefineAposGravarPadrao(nullptr); }
+    };
+    {
+        const Gancho gancho;
+        auto f = Card();
+        mensagens.respostas = {RespostaSim};
+        EXPECT_THROW(SalvaLancamentoPadrao(*f, 7), std::runtime_error);
+    }
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    EXPECT_TRUE(erros.registros.empty());
+
+    // The ordinary saves after it: a standard entry, and an entry of the card.
+    auto g = Card();
+    mensagens.respostas = {RespostaSim};
+    ASSERT_EQ(SalvaLancamentoPadrao(*g, 8), 0);
+    auto f = std::make_unique<Ficha>(*sessao, 7, true);
+    f->PrimeiraAtivacao();
+    f->Dados.Dia = 9;
+    f->Dados.Valor = 25;
+    f->Dados.Documento = "NF 12";
+    ASSERT_TRUE(f->ValidaContaFicha(1, 2, "10020"));
+    ASSERT_TRUE(f->ValidaContaFicha(2, 2, "10050"));
+    f->Dados.Historico[1] = "Deb";
+    f->Dados.Historico[3] = "Cred";
+    f->Alterado = true;
+    CampoFicha foco = CampoFicha::Dia;
+    ASSERT_EQ(f->ConfirmaFicha(foco), ResultadoConfirmacao::Gravado);
+    const long registro = f->Dados.Registro;
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    sessao->Conexao->LiberaLeituras();
+
+    OutraEstacao outra(raiz, kEmpresa, kAno);
+    ASSERT_TRUE(outra.Aberta() && AbreFonte(outra.s, false));
+    EXPECT_FALSE(LocalizaLancaPad(outra.s, 1, 7, true));
+    ASSERT_TRUE(LocalizaLancaPad(outra.s, 1, 8, true));
+    EXPECT_EQ(outra.s.Fonte.TabLancaPad->Campo(campos::LancaPad::Documento).ComoTexto(), "NF");
+    ASSERT_TRUE(LocalizaLancamento(outra.s, 1, registro, 0, 0, -1, true));
+    EXPECT_DOUBLE_EQ(outra.s.Fonte.TabLancamentos->Campo(campos::Lancamentos::Valor).ComoDouble(), 25);
+    // The other station writes at once: nothing of this station holds the company.
+    Insere(*outra.s.Fonte.TabLancaPad, {{campos::LancaPad::Registro, Valor(9)},
+                                        {campos::LancaPad::DebCred, Valor("D")},
+                                        {campos::LancaPad::Debite, Valor(kCaixa)},
+                                        {campos::LancaPad::Valor, Valor(1.0)}});
+    outra.s.Conexao->LiberaLeituras();
+    EXPECT_TRUE(LocalizaLancaPad(*sessao, 1, 9, true));
+}
+
+// Another station deletes a code, or deletes it and saves it anew, while this station's deletion
+// waits for the company: the code is judged again once the transaction holds the company. A code
+// gone is passed over with no error; a code saved anew is the one deleted, with its split.
+TEST_F(Padrao, DeletingCodesJudgesEachOnceTheTransactionHoldsTheCompany) {
+    for (long codigo : {4L, 5L, 6L}) {
+        auto f = Card();
+        for (const char* c : {"01001", "01002"}) f->EnterCentro(1, c);
+        mensagens.respostas = {RespostaSim};
+        ASSERT_EQ(SalvaLancamentoPadrao(*f, codigo), 0);
+    }
+    sessao->Conexao->LiberaLeituras();
+    std::vector<long> apagados;
+    // Code 4 deleted with its split; code 5 deleted and saved anew without one.
+    OutraEstacaoGravaNaEspera(
+        raiz, kEmpresa, kAno,
+        [&](Sessao& outra) {
+            for (long codigo : {4L, 5L}) {
+                ASSERT_TRUE(LocalizaLancaPad(outra, 1, codigo, true));
+                outra.Fonte.TabLancaPad->Delete();
+                while (LocalizaCentroPadrao(outra, 1, codigo, "", "", true)) outra.Fonte.TabCentrosPad->Delete();
+            }
+            Insere(*outra.Fonte.TabLancaPad, {{campos::LancaPad::Registro, Valor(5)},
+                                              {campos::LancaPad::Documento, Valor("NOVO")},
+                                              {campos::LancaPad::DebCred, Valor("D")},
+                                              {campos::LancaPad::Debite, Valor(kCaixa)},
+                                              {campos::LancaPad::Valor, Valor(2.0)}});
+        },
+        [&] { apagados = ApagaLancamentosPadrao(*sessao, {4, 5, 6}); });
+    EXPECT_EQ(apagados, (std::vector<long>{5, 6}));
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    for (long codigo : {4L, 5L, 6L}) {
+        EXPECT_FALSE(LocalizaLancaPad(*sessao, 1, codigo, true)) << codigo;
+        EXPECT_EQ(Split(codigo), "") << codigo;
+    }
 }
 
 TEST_F(Padrao, RowTexts) {

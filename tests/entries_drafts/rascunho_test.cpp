@@ -17,6 +17,7 @@
 #include "entries/EscolhaMeses.h"
 #include "posting/PostingTeste.h"
 #include "support/DireitosTeste.h"
+#include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -533,6 +534,63 @@ TEST_F(RascunhoTeste, LancamentoPadraoComDivisao) {
     EXPECT_DOUBLE_EQ(CampoRascunho(r, ra::Valor).ComoDouble(), 12.5);
     EXPECT_EQ(QuantosCentros(), 0);
     EXPECT_EQ(CampoRascunho(r, ra::CentroDebi).ComoTexto(), "S");
+}
+
+// A draft another station deleted while the editor shows it: a write that finds it missing inside
+// its transaction tells so (105) once that transaction has ended, never while it holds the
+// company. Deleted before the write, or while the write waits for the company.
+TEST_F(RascunhoTeste, RascunhoApagadoPorOutraEstacaoEAvisadoDepoisDaTransacao) {
+    Insere(*sessao->Fonte.TabLancaPad, {{campos::LancaPad::Registro, db::Valor(1)},
+                                        {campos::LancaPad::Documento, db::Valor("PAD")},
+                                        {campos::LancaPad::DebCred, db::Valor("A")},
+                                        {campos::LancaPad::Debite, db::Valor(kCaixa)},
+                                        {campos::LancaPad::Credite, db::Valor(kFornecedor)},
+                                        {campos::LancaPad::Valor, db::Valor(5.0)}});
+    struct Caso {
+        const char* qual;
+        bool naEspera;  // deleted while the write waits for the company
+        std::function<void(EditorRascunho&)> escreve;
+    };
+    const Caso casos[] = {
+        {"account typed", false, [&](EditorRascunho& e) { Digita(e, 1, ColConta(1), "1.2"); }},
+        {"split scaled to the value", false, [&](EditorRascunho& e) { e.DistribuirCentros(20); }},
+        {"standard entry read", true, [&](EditorRascunho& e) { EXPECT_FALSE(e.LePadraoRascunho(1)); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.qual);
+        Esvazia(*sessao->Fonte.TabRascunho);
+        Esvazia(*sessao->Fonte.TabCentroRas);
+        const long r = Rascunho(3, 1, 0, kCaixa, kFornecedor, 10);
+        Rascunho(3, 2, 0, kCaixa, kFornecedor, 10);
+        auto e = Editor();
+        e->SelecaoAlterada(1, ColDocumento, {});
+        ASSERT_EQ(e->Grade().NumberRC(1, ColRegistro), r);
+        auto apaga = [r](Sessao& s) {
+            db::Tabela& t = *s.Fonte.TabRascunho;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(r)});
+            ASSERT_FALSE(t.NoMatch());
+            t.Delete();
+        };
+        MensagensComAcao<> caixa;
+        std::vector<int> niveis;
+        caixa.aoMostrar = [&](int) { niveis.push_back(sessao->Conexao->NivelTransacao()); };
+        sessao->Mensagens = &caixa;
+        erros.registros.clear();
+        if (c.naEspera) {
+            sessao->Conexao->LiberaLeituras();
+            OutraEstacaoGravaNaEspera(raiz, kEmpresa, kAno, apaga, [&] { c.escreve(*e); });
+        } else {
+            apaga(*sessao);
+            c.escreve(*e);
+        }
+        sessao->Mensagens = &mensagens;
+        ASSERT_EQ(caixa.Numeros(), std::vector<int>{105});
+        EXPECT_EQ(caixa.chamadas[0].texto, "Registro não encontrado: Lançamento Rascunho");
+        EXPECT_EQ(niveis, std::vector<int>{0});
+        EXPECT_TRUE(erros.registros.empty());
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    }
 }
 
 // ---------------------------------------------------------------- block tools

@@ -7,6 +7,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "shell/SelecaoConta.h"
+#include "support/OutraEstacao.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,12 @@ protected:
         c.reduzido = plano.Campo("Reduzido").ComoTexto();
         c.conta = plano.Campo("Conta").ComoTexto();
         return TextoEscolhaConta(c);
+    }
+    std::string Numero(long codigo) {
+        db::Tabela& plano = *s.Fonte.TabPlano;
+        plano.Index("PrimaryKey");
+        plano.Seek("=", {db::Valor(codigo)});
+        return plano.Campo("Conta").ComoTexto();
     }
     std::string centro = "01.001";
 };
@@ -112,6 +119,59 @@ TEST_F(ContasDirfTeste, FalhaNoMeioNaoGravaNenhumPar) {
     EXPECT_EQ(d.Carrega().size(), 2u);
     EXPECT_EQ(demo.erros.registros.size(), 2u);
     s.Conexao->Executa("DROP TRIGGER recusa_remocao");
+}
+
+// Message 1345 comes once the drop's transaction has ended, one box per account without a balance
+// row, in the order picked: while each box is up another station writes the company at once. The
+// pairs added are stored; a drop that adds nothing tells the same.
+TEST_F(ContasDirfTeste, ABoxOfAnAccountWithoutBalanceLetsAnotherStationWrite) {
+    const auto com = Contas(centro, true, 2);
+    const auto sem = Contas(centro, false, 2);
+    ASSERT_EQ(com.size(), 2u);
+    ASSERT_EQ(sem.size(), 2u);
+    // The other station: a connection of its own to the company's file of the pairs.
+    db::Conexao outra(demo.raiz);
+    const auto banco = outra.AbreBanco(s.Fonte.BancoFonte->Caminho(), false);
+    const std::string tabela = banco->NomeQualificado(s.Fonte.TabCentrosCta->Nome());
+    int gravadas = 0;
+    std::string falha;
+    teste::MensagensComAcao<> caixa;
+    caixa.aoMostrar = [&](int numero) {
+        if (numero != 1345) return;
+        // The window lets its reads go while a box waits for the person.
+        s.Conexao->LiberaLeituras();
+        try {
+            outra.Executa("INSERT INTO " + tabela + " (\"Centro\", \"Código\") VALUES (?1, ?2)",
+                          {db::Valor("01.002"), db::Valor(900001 + gravadas)});
+            ++gravadas;
+        } catch (const std::exception& e) {
+            falha = e.what();
+        }
+    };
+    s.Mensagens = &caixa;
+    ContasDirf d(s, centro);
+    const int incluidas = d.Inclui({Item(com[1]), Item(sem[1]), Item(com[0]), Item(sem[0])});
+    const auto boxes = caixa.chamadas;
+    caixa.Limpa();
+    const int nenhuma = d.Inclui({Item(sem[0]), Item(com[0])});
+    s.Mensagens = &demo.mensagens;
+
+    EXPECT_EQ(incluidas, 2);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].texto, "A conta " + Numero(sem[1]) + " não tem saldo no centro de custo 01.001.");
+    EXPECT_EQ(boxes[1].texto, "A conta " + Numero(sem[0]) + " não tem saldo no centro de custo 01.001.");
+    EXPECT_EQ(nenhuma, 0);
+    ASSERT_EQ(caixa.chamadas.size(), 1u);
+    EXPECT_EQ(caixa.chamadas[0].texto, "A conta " + Numero(sem[0]) + " não tem saldo no centro de custo 01.001.");
+    EXPECT_EQ(gravadas, 3) << falha;
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+    EXPECT_TRUE(demo.erros.registros.empty());
+    auto linhas = d.Carrega();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0].codigo, com[0]);
+    EXPECT_EQ(linhas[1].codigo, com[1]);
+    const auto daOutra = outra.Executa("SELECT count(*) FROM " + tabela + " WHERE \"Centro\" = ?1", {db::Valor("01.002")});
+    EXPECT_EQ(daOutra.at(0).at(0).ComoLong(), 3);
 }
 
 TEST_F(ContasDirfTeste, SemDireitoCompletoNadaEGravado) {

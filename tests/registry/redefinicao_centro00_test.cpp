@@ -9,6 +9,7 @@
 #include "support/CaixasNaTransacao.h"
 #include "support/ContabilTeste.h"
 #include "support/MesFechadoTeste.h"
+#include "support/OutraEstacao.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,46 @@ TEST_F(RedefinicaoTeste, LinhaDeSaldoExcluidaNaEsperaRecusada) {
     EXPECT_DOUBLE_EQ(CentroValor(a11, "00.000", DebCentro(3)), 120.35);
     EXPECT_FALSE(TemCentro(a11, "01.001"));
     EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+}
+
+// The unposting refused by the chart (the account's group made analytic since the entry was
+// posted): message 1390 comes once the transaction is undone, and while it is up another station
+// writes the company at once. Nothing of the entry changes.
+TEST_F(RedefinicaoTeste, FalhaDaContabilizacaoEMostradaDepoisDaTransacao) {
+    const long e = Lancamento(3, "A", a11, a21, 250, {{"00.000", 250}}, {{"00.000", 250}});
+    ASSERT_TRUE(Posta(e));
+    DefinePlano(g1, db::campos::Plano::Tipo, db::Valor("A"));
+    const auto antes = Fotografa();
+    db::Conexao outra(raiz.Base());
+    const auto banco = outra.AbreBanco(s.Fonte.BancoLancamentos->Caminho(), false);
+    const std::string tabela = banco->NomeQualificado(s.Fonte.TabLancamentos->Nome());
+    bool gravou = false;
+    std::string falha;
+    teste::MensagensComAcao<> caixa;
+    caixa.aoMostrar = [&](int numero) {
+        if (numero != 1390) return;
+        try {
+            outra.Executa("UPDATE " + tabela + " SET \"Documento\" = ?1 WHERE \"Registro\" = ?2",
+                          {db::Valor("DA OUTRA"), db::Valor(e)});
+            gravou = true;
+        } catch (const std::exception& x) {
+            falha = x.what();
+        }
+    };
+    s.Mensagens = &caixa;
+    RedefinicaoCentro00 r(s, {e});
+    ASSERT_EQ(r.Proximo(), 3);
+    const auto resultado = r.Grava({"01.001", "01.002"});
+    s.Mensagens = &mensagens;
+    EXPECT_EQ(resultado, RedefinicaoCentro00::Resultado::Falhou);
+    ASSERT_EQ(caixa.Numeros(), std::vector<int>{1390});
+    EXPECT_EQ(caixa.chamadas[0].textos.at(1), "DEVERIA ser do TIPO sintética.");
+    EXPECT_TRUE(gravou) << falha;
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+    EXPECT_EQ(Flag(e), "S");
+    EXPECT_EQ(ClassificaLadosCentro00(s, e), 3);
+    EXPECT_EQ(Fotografa(), antes);
 }
 
 TEST_F(RedefinicaoTeste, LancamentoNaoContabilizadoMudaSoADivisao) {

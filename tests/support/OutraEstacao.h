@@ -41,6 +41,13 @@ void GravaMesesOutraEstacao(const RaizTemporaria& raiz, int empresa, int ano, in
 // fork.
 int EmFilhoSemEscrita(const std::function<bool()>& prepara, const std::function<int()>& corpo);
 
+// Another station holds the write of company `empresa`, year `ano` (slot 0) while `mudanca` runs
+// on this thread: once `mudanca` has had the time to reach its wait for the company, the other
+// station does `acao` on its own session inside that write and commits, so that `mudanca` meets
+// what it did as soon as its own transaction holds the company. A failure of `acao` fails the test.
+void OutraEstacaoGravaNaEspera(const RaizTemporaria& raiz, int empresa, int ano,
+                               const std::function<void(Sessao&)>& acao, const std::function<void()>& mudanca);
+
 // A message service that does `aoMostrar` with the number of each message before it is shown:
 // another station acting while a question is open.
 template <class Base = ServicoMensagensRoteiro>

@@ -692,6 +692,10 @@ void Conexao::Rollback() {
     if (nivel_ == 0) DesanexaPendentes();
 }
 
+void Conexao::DesfazAte(int nivel) {
+    while (nivel_ > std::max(nivel, 0)) Rollback();
+}
+
 void Conexao::LiberaLeituras() { MaterializaTodas(); }
 
 unsigned Conexao::PaginasLidas() const {

@@ -99,6 +99,10 @@ public:
     void CommitTrans();
     void Rollback();
     int NivelTransacao() const { return nivel_; }
+    // Undoes every transaction begun above `nivel`, the innermost first, and leaves the ones up to
+    // it open: what a failed write began is undone whatever it left open, and the transaction of
+    // a caller around it stays. Nothing to do at or below that level.
+    void DesfazAte(int nivel);
     // A read transaction, for a run that reads the books in many statements and must read one
     // state of them: the files of the reserved folder (every attached file when none is set) keep
     // their read locks from BeginLeitura until the matching CommitTrans, so other stations'

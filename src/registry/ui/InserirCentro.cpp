@@ -15,6 +15,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "registry/CentrosCusto.h"
 #include "shell/ui/JanelaSeletor.h"
 
@@ -76,8 +77,10 @@ InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     principal->addLayout(grade);
     principal->addLayout(botoes);
 
-    txtCta_->installEventFilter(this);
-    txtDes_->installEventFilter(this);
+    for (QLineEdit* caixa : {txtCta_, txtDes_}) {
+        SelecionaAoEntrar(caixa);
+        caixa->installEventFilter(this);
+    }
 
     connect(ssOk_, &QPushButton::clicked, this, [this] {
         FormataCodigo();
@@ -162,9 +165,7 @@ bool InserirCentro::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         } else if (e->type() == QEvent::FocusIn) {
-            auto* caixa = static_cast<QLineEdit*>(o);
             if (o == txtCta_) lblTipo_->clear();
-            QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
         } else if (e->type() == QEvent::FocusOut && o == txtCta_) {
             FormataCodigo();
         }

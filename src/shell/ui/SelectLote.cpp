@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 
 namespace ledra::ui {
@@ -40,6 +41,7 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     registro_ = new QLineEdit(QString::fromStdString(sel_.TextoRegistro()), this);
     registro_->setMaxLength(3);
     registro_->setFixedWidth(60);
+    SelecionaAoEntrar(registro_, {.caracteres = 3});
     rotuloRegistro_->setBuddy(registro_);
     moldura_->AtalhoZ(grade_->Visao());
 
@@ -123,8 +125,6 @@ bool SelectLote::eventFilter(QObject* o, QEvent* e) {
         registro_->setFocus(Qt::MouseFocusReason);
         return true;
     }
-    if (o == registro_ && e->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, registro_, [this] { registro_->setSelection(0, 3); });
     if (e->type() == QEvent::KeyPress && isVisible())
         if (Tecla(o, static_cast<QKeyEvent*>(e))) return true;
     return QDialog::eventFilter(o, e);

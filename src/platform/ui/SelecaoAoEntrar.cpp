@@ -1,6 +1,7 @@
 #include "platform/ui/SelecaoAoEntrar.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -19,6 +20,13 @@ QLineEdit* Linha(QWidget* caixa) {
     if (auto* c = qobject_cast<QComboBox*>(caixa)) return c->lineEdit();
     if (qobject_cast<QAbstractSpinBox*>(caixa)) return caixa->findChild<QLineEdit*>();
     return nullptr;
+}
+
+// A focus-out that lends the focus: to another window, a pop-up, the menu bar.
+bool Emprestimo(const QEvent* e) {
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(e)->reason();
+    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason ||
+           motivo == Qt::MenuBarFocusReason;
 }
 
 // The person's own ways into a box; any other arrival (the window's activation, a pop-up closing,
@@ -57,7 +65,7 @@ protected:
                 // focus it had is still lent
                 if (!e->spontaneous()) emprestado_ = false;
                 break;
-            case QEvent::FocusOut: emprestado_ = FocoEmprestado(e); break;
+            case QEvent::FocusOut: emprestado_ = Emprestimo(e); break;
             case QEvent::FocusIn:
                 if (FocoDeVolta(caixa_, e)) Restaura();
                 else Seleciona();
@@ -126,11 +134,8 @@ void SelecionaAoEntrar(QWidget* caixa, FormaSelecao forma) {
     else new Selecao(caixa, forma);
 }
 
-bool FocoEmprestado(const QEvent* e) {
-    if (!e || e->type() != QEvent::FocusOut) return false;
-    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(e)->reason();
-    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason ||
-           motivo == Qt::MenuBarFocusReason;
+bool FocoEmprestado(const QWidget* caixa) {
+    return caixa && (!caixa->isActiveWindow() || QApplication::activePopupWidget());
 }
 
 bool FocoDeVolta(const QWidget* caixa, const QEvent* e) {

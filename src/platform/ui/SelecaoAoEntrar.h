@@ -35,10 +35,11 @@ struct FormaSelecao {
 // the window installs that handling, so that the selection comes after the change.
 void SelecionaAoEntrar(QWidget* caixa, FormaSelecao forma = {});
 
-// Whether the focus-out event `e` only lends the focus: to another window (one of the program's
-// boxes or tools, another program, the window minimised) or to a pop-up, the box keeping its
-// place as the one the focus comes back to.
-bool FocoEmprestado(const QEvent* e);
+// Whether the focus of `caixa`'s window is, right now, only lent: the window is not the active one
+// (one of the program's boxes or tools, another program, the window minimised) or a pop-up is up.
+// A box losing the focus then is not left: the focus comes back to it. What the window does as the
+// person leaves the box (what selects its text or moves the focus on) waits for the person.
+bool FocoEmprestado(const QWidget* caixa);
 
 // Whether the focus-in event `e` of a box marked by `SelecionaAoEntrar` brings back the focus the
 // box had lent (see above), not the person entering it.

@@ -75,8 +75,10 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     connect(localizar_, &QPushButton::clicked, this, &SelectLote::Localiza);
     connect(imprimir_, &QPushButton::clicked, this, &SelectLote::Imprime);
     connect(fechar_, &QPushButton::clicked, this, &SelectLote::Fecha);
+    // Leaving the box takes the batch and goes to the grid; the focus only lent (a box, another
+    // program) leaves it as typed, the focus coming back to it.
     connect(registro_, &QLineEdit::editingFinished, this, [this] {
-        if (registro_->isModified()) ValidaRegistro();
+        if (registro_->isModified() && !FocoEmprestado(registro_)) ValidaRegistro();
     });
     connect(grade_, &GradePlanilha::SelChange, this, &SelectLote::AoMudarSelecao);
     connect(grade_, &GradePlanilha::MouseDownEvent, this, &SelectLote::AoPressionarMouse);

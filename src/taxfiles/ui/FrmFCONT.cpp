@@ -95,7 +95,7 @@ bool FrmFCONT::eventFilter(QObject* o, QEvent* e) {
             if (papel == 1) caixa->setText(QString::fromStdString(EditaValorM30(caixa->text().toStdString())));
             if (papel == 2) sinalAnterior_ = caixa->text();
         } else if (e->type() == QEvent::FocusOut) {
-            if (papel == 1 && !FocoEmprestado(e))
+            if (papel == 1 && !FocoEmprestado(caixa))
                 caixa->setText(QString::fromStdString(MostraValorM30(caixa->text().toStdString())));
             if (papel == 2) {
                 const std::string letra = LetraM30(caixa->text().toStdString());

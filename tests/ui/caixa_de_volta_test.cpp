@@ -1,9 +1,9 @@
 // A box's text and the focus that comes back to it, in every window whose boxes select their text
 // as the person enters them: text typed into the box, then the focus taken by one of the program's
 // message boxes (answered as a person does) and given back, and by a pop-up menu: the box's text
-// is not selected and the key typed next goes on after what the box holds. Backtab out of the box
-// and Tab back into it select its text (its code's first characters where the box selects those),
-// as entering it always did.
+// is not selected and the key typed next goes on after what the box holds. Tab into the box from
+// the control before it selects its text (its code's first characters where the box selects
+// those), as entering it always did.
 #include "chart/ui/InserirConta.h"
 #include "core/Contabiliza.h"
 #include "data/CamposTabelas.h"
@@ -43,7 +43,6 @@
 #include "taxfiles/ui/FrmFCONT.h"
 #include "taxfiles/ui/pcsMagnetico_ECF.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,50 +156,50 @@ class TesteCaixaDeVolta : public QObject {
     std::vector<Caso> Casos() {
         const QString conta = QString::fromStdString(demo_->ContaDoPlano(""));
         return {
-            {"apuração: histórico", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsApuracao(s)); },
+            {"apuração: histórico", [](Sessao& s, GradePlanilha*) { return Janela(new pcsApuracao(s)); },
              [](QWidget* j) { return static_cast<pcsApuracao*>(j)->Texto(3); }, "Venda", " 2"},
-            {"provisão: histórico", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsProvisaoI(s)); },
+            {"provisão: histórico", [](Sessao& s, GradePlanilha*) { return Janela(new pcsProvisaoI(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsProvisaoI*>(j);
                  p->SelecionaNo("B");
                  return p->Conta(2);
              },
              "Provisao", " 2"},
-            {"resultados: conta", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsResultados(s)); },
+            {"resultados: conta", [](Sessao& s, GradePlanilha*) { return Janela(new pcsResultados(s)); },
              // every text other than an account of the chart is cleared as the focus leaves
              [](QWidget* j) { return static_cast<pcsResultados*>(j)->Conta(); }, conta, ""},
-            {"correção do patrimônio: histórico", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsPatrimonio(s)); },
+            {"correção do patrimônio: histórico", [](Sessao& s, GradePlanilha*) { return Janela(new pcsPatrimonio(s)); },
              [](QWidget* j) { return static_cast<pcsPatrimonio*>(j)->Conta(4); }, "Correcao", " 2"},
-            {"reposicionar: limite", [this](Sessao& s, GradePlanilha*) { return Janela(new frmReposicionar(s)); },
+            {"reposicionar: limite", [](Sessao& s, GradePlanilha*) { return Janela(new frmReposicionar(s)); },
              [](QWidget* j) { return static_cast<frmReposicionar*>(j)->Limite(); }, "12000", "0"},
-            {"conversão por divisor: histórico", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsMoedaFator(s)); },
+            {"conversão por divisor: histórico", [](Sessao& s, GradePlanilha*) { return Janela(new pcsMoedaFator(s)); },
              [](QWidget* j) { return static_cast<pcsMoedaFator*>(j)->Caixa(3); }, "Conversao", " 2"},
-            {"indicador D/C: período", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsIndicadorDC(s)); },
+            {"indicador D/C: período", [](Sessao& s, GradePlanilha*) { return Janela(new pcsIndicadorDC(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsIndicadorDC*>(j);
                  QTest::mouseClick(p->findChildren<QRadioButton*>().at(2), Qt::LeftButton);
                  return p->TextoPeriodo(0);
              },
              "05/04", "/"},
-            {"contabilização: período", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsProcessar(s)); },
+            {"contabilização: período", [](Sessao& s, GradePlanilha*) { return Janela(new pcsProcessar(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsProcessar*>(j);
                  QTest::mouseClick(p->findChildren<QRadioButton*>().at(2), Qt::LeftButton);
                  return p->TextoPeriodo(0);
              },
              "05/04", "/"},
-            {"contabilização: lote", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsProcessar(s)); },
+            {"contabilização: lote", [](Sessao& s, GradePlanilha*) { return Janela(new pcsProcessar(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsProcessar*>(j);
                  QTest::mouseClick(p->findChildren<QRadioButton*>().at(4), Qt::LeftButton);
                  return p->TextoLote(1);
              },
              "00", "1", 3},
-            {"configurar página: margem", [this](Sessao& s, GradePlanilha*) { return Janela(new SelectPrinter(s)); },
+            {"configurar página: margem", [](Sessao& s, GradePlanilha*) { return Janela(new SelectPrinter(s)); },
              [](QWidget* j) { return static_cast<SelectPrinter*>(j)->Margem(0); }, "2", "5"},
-            {"localizar: palavra", [this](Sessao& s, GradePlanilha* g) { return Janela(new frmLocalizar(s, g, 38)); },
+            {"localizar: palavra", [](Sessao& s, GradePlanilha* g) { return Janela(new frmLocalizar(s, g, 38)); },
              [](QWidget* j) { return static_cast<frmLocalizar*>(j)->CampoPalavra(); }, "Caixa", " g"},
-            {"procurar: documento", [this](Sessao& s, GradePlanilha* g) { return Janela(new frmProcurar(s, "SSSSS", 40, g)); },
+            {"procurar: documento", [](Sessao& s, GradePlanilha* g) { return Janela(new frmProcurar(s, "SSSSS", 40, g)); },
              [](QWidget* j) {
                  auto* p = static_cast<frmProcurar*>(j);
                  QCheckBox* m = p->Marca(Procurar::Documento);
@@ -209,13 +208,13 @@ class TesteCaixaDeVolta : public QObject {
                  return p->Campo(Procurar::Documento);
              },
              "D", "2"},
-            {"seleção de período: período", [this](Sessao& s, GradePlanilha*) { return Janela(new SelectPeriodo(s)); },
+            {"seleção de período: período", [](Sessao& s, GradePlanilha*) { return Janela(new SelectPeriodo(s)); },
              [](QWidget* j) { return static_cast<SelectPeriodo*>(j)->CaixaPeriodo(); }, "04/", "2"},
-            {"seleção de empresa: registro", [this](Sessao& s, GradePlanilha*) { return Janela(new SelectEmpresa(s)); },
+            {"seleção de empresa: registro", [](Sessao& s, GradePlanilha*) { return Janela(new SelectEmpresa(s)); },
              [](QWidget* j) { return static_cast<SelectEmpresa*>(j)->CaixaCodigo(); }, "00", "1", 3},
-            {"seleção de lote: registro", [this](Sessao& s, GradePlanilha*) { return Janela(new SelectLote(s)); },
+            {"seleção de lote: registro", [](Sessao& s, GradePlanilha*) { return Janela(new SelectLote(s)); },
              [](QWidget* j) { return static_cast<SelectLote*>(j)->CaixaRegistro(); }, "00", "1", 3},
-            {"ECF: nome do signatário", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsMagnetico_ECF(s)); },
+            {"ECF: nome do signatário", [](Sessao& s, GradePlanilha*) { return Janela(new pcsMagnetico_ECF(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsMagnetico_ECF*>(j);
                  for (int k = 0; k < p->Abas()->count(); ++k)
@@ -223,9 +222,9 @@ class TesteCaixaDeVolta : public QObject {
                  return p->J930(0);
              },
              "MARIA", " SILVA"},
-            {"FCONT: valor", [this](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },
+            {"FCONT: valor", [](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },
              [](QWidget* j) { return static_cast<FrmFCONT*>(j)->M30(2); }, "1234,5", "0"},
-            {"FCONT: arquivo", [this](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },
+            {"FCONT: arquivo", [](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },
              [](QWidget* j) { return static_cast<FrmFCONT*>(j)->Nome(1); }, "fcont", "x"},
             {"centro 00.000: centro", [this](Sessao& s, GradePlanilha*) {
                  return Janela(new frmCentro00(s, {semCentro_}, [](size_t) {}));
@@ -237,7 +236,7 @@ class TesteCaixaDeVolta : public QObject {
              },
              "10", "0"},
             // boxes that take their code (and select it) as the focus leaves them
-            {"históricos: registro", [this](Sessao& s, GradePlanilha*) {
+            {"históricos: registro", [](Sessao& s, GradePlanilha*) {
                  s.ModoFormulario = 42;
                  s.AbertoParaEdicao = false;
                  s.AbertoParaImpressao = false;
@@ -252,52 +251,52 @@ class TesteCaixaDeVolta : public QObject {
                  return Janela(new LanPadrao(s, ficha_.get()));
              },
              [](QWidget* j) { return static_cast<LanPadrao*>(j)->Registro(); }, "00", "1"},
-            {"inserir centro: descrição", [this](Sessao& s, GradePlanilha*) { return Janela(new InserirCentro(s)); },
+            {"inserir centro: descrição", [](Sessao& s, GradePlanilha*) { return Janela(new InserirCentro(s)); },
              [](QWidget* j) { return static_cast<InserirCentro*>(j)->Descricao(); }, "Vendas", " 2"},
-            {"fórmulas: registro", [this](Sessao& s, GradePlanilha*) { return Janela(new CadastroFma(s)); },
+            {"fórmulas: registro", [](Sessao& s, GradePlanilha*) { return Janela(new CadastroFma(s)); },
              [](QWidget* j) { return static_cast<CadastroFma*>(j)->CaixaRegistro(); }, "0", "0"},
-            {"diretivas: linhas", [this](Sessao& s, GradePlanilha*) { return Janela(new frmDiretivas(s)); },
+            {"diretivas: linhas", [](Sessao& s, GradePlanilha*) { return Janela(new frmDiretivas(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<frmDiretivas*>(j);
                  QTest::keyClick(p, Qt::Key_R, Qt::AltModifier);  // "&Restrições"
                  return p->CaixaLinhas();
              },
              "1200", "0"},
-            {"organizar: passo", [this](Sessao& s, GradePlanilha*) { return Janela(new frmOrganizar(s)); },
+            {"organizar: passo", [](Sessao& s, GradePlanilha*) { return Janela(new frmOrganizar(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<frmOrganizar*>(j);
                  QTest::mouseClick(p->ssTabs(), Qt::LeftButton, {}, p->ssTabs()->tabRect(1).center());
                  return p->txtPasso();
              },
              "1", "0", 2},
-            {"copiar: exercício", [this](Sessao& s, GradePlanilha*) {
+            {"copiar: exercício", [](Sessao& s, GradePlanilha*) {
                  s.IndiceSelecao = 3;
                  return Janela(new frmCopiar(s));
              },
              [](QWidget* j) { return static_cast<frmCopiar*>(j)->txtPara(1); }, "20", "0"},
-            {"eliminar: período", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsDeletar(s)); },
+            {"eliminar: período", [](Sessao& s, GradePlanilha*) { return Janela(new pcsDeletar(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsDeletar*>(j);
                  QTest::mouseClick(p->optOpcoes(5), Qt::LeftButton, {}, QPoint(8, p->optOpcoes(5)->height() / 2));
                  return p->txtPeriodo(1);
              },
              "05/04", "/"},
-            {"relacionar centros: arquivo", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsRelacionar(s)); },
+            {"relacionar centros: arquivo", [](Sessao& s, GradePlanilha*) { return Janela(new pcsRelacionar(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsRelacionar*>(j);
                  QTest::mouseClick(p->optSelecao(2), Qt::LeftButton, {}, QPoint(8, p->optSelecao(2)->height() / 2));
                  return p->txtDados(13);
              },
              "centros", "x"},
-            {"agrupar: empresa", [this](Sessao& s, GradePlanilha*) { return Janela(new pcsAgrupar(s)); },
+            {"agrupar: empresa", [](Sessao& s, GradePlanilha*) { return Janela(new pcsAgrupar(s)); },
              [](QWidget* j) { return static_cast<pcsAgrupar*>(j)->txtAgrupar(); }, "2", "1"},
-            {"opções do relatório: data inicial", [this](Sessao& s, GradePlanilha*) {
+            {"opções do relatório: data inicial", [](Sessao& s, GradePlanilha*) {
                  s.ParametrosRelatorio.Relatorio = 112;
                  s.ParametrosRelatorio.Modo = 2;
                  return Janela(new prnOpcionais(s));
              },
              [](QWidget* j) { return static_cast<prnOpcionais*>(j)->Campo(CampoDataInicial); }, "05", "0"},
-            {"inserir conta: descrição", [this](Sessao& s, GradePlanilha*) {
+            {"inserir conta: descrição", [](Sessao& s, GradePlanilha*) {
                  return Janela(new InserirConta(s, [] { return 0L; }, [](long) {}));
              },
              [](QWidget* j) { return static_cast<InserirConta*>(j)->Descricao(); }, "Caixa", " 2"},

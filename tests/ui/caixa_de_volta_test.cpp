@@ -251,6 +251,8 @@ class TesteCaixaDeVolta : public QObject {
                  return Janela(new LanPadrao(s, ficha_.get()));
              },
              [](QWidget* j) { return static_cast<LanPadrao*>(j)->Registro(); }, "00", "1"},
+            {"inserir centro: código", [](Sessao& s, GradePlanilha*) { return Janela(new InserirCentro(s)); },
+             [](QWidget* j) { return static_cast<InserirCentro*>(j)->Codigo(); }, "09", "."},
             {"inserir centro: descrição", [](Sessao& s, GradePlanilha*) { return Janela(new InserirCentro(s)); },
              [](QWidget* j) { return static_cast<InserirCentro*>(j)->Descricao(); }, "Vendas", " 2"},
             {"fórmulas: registro", [](Sessao& s, GradePlanilha*) { return Janela(new CadastroFma(s)); },

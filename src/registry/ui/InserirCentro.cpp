@@ -102,12 +102,10 @@ InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
 
 void InserirCentro::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    Ativacao();
-}
-
-void InserirCentro::changeEvent(QEvent* e) {
-    QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) txtDes_->setFocus();
+    // The dialog opening puts the name first. Its activation again (a box of the program, F10's
+    // calculator or another program closed, the dialog restored) gives the focus back to the box
+    // that had it, the cursor where it was.
+    if (!e->spontaneous()) Ativacao();
 }
 
 void InserirCentro::Ativacao() {

@@ -49,6 +49,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -449,6 +451,27 @@ private slots:
         QCOMPARE(valor->text(), QStringLiteral("1234,51"));
         QTest::keyClick(valor, Qt::Key_Tab);
         QCOMPARE(valor->text(), QStringLiteral("1.234,51"));
+    }
+
+    // The centre insertion puts the name first as it opens; shown again by the window system (a
+    // restore after a minimise), it leaves the focus in the code being typed.
+    void InserirCentroRestauradoGuardaOFoco() {
+        InserirCentro j(S());
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QTRY_VERIFY(j.Descricao()->hasFocus());
+        QTest::mouseClick(j.Codigo(), Qt::LeftButton);
+        QTRY_VERIFY(j.Codigo()->hasFocus());
+        QApplication::processEvents();
+        QTest::keyClicks(j.Codigo(), QStringLiteral("09"));
+        QShowEvent restaurada;
+        QSpontaneKeyEvent::setSpontaneous(&restaurada);
+        qApp->notify(&j, &restaurada);  // as the window system sends it (sendEvent would make it the program's)
+        QApplication::processEvents();
+        QVERIFY(j.Codigo()->hasFocus());
+        QTest::keyClicks(j.Codigo(), QStringLiteral(".1"));
+        QCOMPARE(j.Codigo()->text(), QStringLiteral("09.1"));
     }
 
     // The find window's word is an editable combo box, which has the focus for its line edit:

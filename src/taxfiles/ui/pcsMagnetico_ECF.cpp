@@ -27,6 +27,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectVts.h"
@@ -170,6 +171,7 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
         auto* h = new QHBoxLayout(q);
         txtCdgMuni_[static_cast<size_t>(i)] = new QLineEdit;
         txtCdgMuni_[static_cast<size_t>(i)]->setMaxLength(static_cast<int>(kLarguras[i]));
+        SelecionaAoEntrar(txtCdgMuni_[static_cast<size_t>(i)], {.logo = true});
         txtCdgMuni_[static_cast<size_t>(i)]->installEventFilter(this);
         lblCdgMuni_[static_cast<size_t>(i)] = new QLabel;
         lblCdgMuni_[static_cast<size_t>(i)]->setFrameShape(QFrame::Box);
@@ -199,8 +201,14 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
     f5->addWidget(ind);
     ssTabs_->addTab(t5, QStringLiteral("Adicional &1"));
 
-    for (QLineEdit* e : {text1_, text2_, text3_, txtCSCP_}) e->installEventFilter(this);
-    for (QLineEdit* e : txtJ930_) e->installEventFilter(this);
+    for (QLineEdit* e : {text1_, text2_, text3_, txtCSCP_}) {
+        SelecionaAoEntrar(e, {.logo = true});
+        e->installEventFilter(this);
+    }
+    for (QLineEdit* e : txtJ930_) {
+        SelecionaAoEntrar(e, {.logo = true});
+        e->installEventFilter(this);
+    }
 
     ssSalvar_ = new QPushButton(QStringLiteral("&Salvar"));
     ssExecutar_ = new QPushButton(QStringLiteral("&Executar"));
@@ -368,10 +376,8 @@ bool pcsMagnetico_ECF::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         }
-        if (e->type() == QEvent::FocusIn) txtCdgMuni_[i]->selectAll();
     }
     if (auto* caixa = qobject_cast<QLineEdit*>(o)) {
-        if (e->type() == QEvent::FocusIn) caixa->selectAll();
         if (e->type() == QEvent::FocusIn && caixa == text1_) text1Anterior_ = caixa->text();
         if (e->type() == QEvent::FocusOut && !carregando_) {
             // a refused text keeps the focus in its box

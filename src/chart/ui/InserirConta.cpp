@@ -183,11 +183,11 @@ void InserirConta::EscolheDescricao() {
 
 bool InserirConta::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
-        if (o == txtCta_) guardadoCta_ = txtCta_->text().toStdString();
-        else if (o == txtRed_) guardadoRed_ = txtRed_->text().toStdString();
+        if (o == txtCta_ && !FocoDeVolta(txtCta_, e)) guardadoCta_ = txtCta_->text().toStdString();
+        else if (o == txtRed_ && !FocoDeVolta(txtRed_, e)) guardadoRed_ = txtRed_->text().toStdString();
     } else if (e->type() == QEvent::FocusOut) {
-        if (o == txtCta_) SaiConta();
-        else if (o == txtRed_) SaiReduzido();
+        if (o == txtCta_ && CaixaDeixada(txtCta_, e)) SaiConta();
+        else if (o == txtRed_ && CaixaDeixada(txtRed_, e)) SaiReduzido();
     } else if (e->type() == QEvent::ShortcutOverride) {
         // The access keys are taken here as plain keys, so that they act as the buttons do.
         auto* k = static_cast<QKeyEvent*>(e);

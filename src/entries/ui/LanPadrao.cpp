@@ -222,7 +222,7 @@ bool LanPadrao::eventFilter(QObject* o, QEvent* e) {
             BotaoCopiar();
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && o == txtRegistro_ && !FocoEmprestado(txtRegistro_)) {
+    } else if (o == txtRegistro_ && CaixaDeixada(txtRegistro_, e)) {
         // leaving the box takes the code, its text selected; the focus only lent (a box, another
         // program) leaves it as typed
         CodigoDigitado();

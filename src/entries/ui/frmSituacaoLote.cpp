@@ -85,7 +85,9 @@ frmSituacaoLote::frmSituacaoLote(int lote, const SituacaoLoteCalculada& f, QWidg
 
 void frmSituacaoLote::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    ssFechar_->setFocus();
+    // As the window opens; shown again by the window system (restored), the focus stays where the
+    // person left it.
+    if (!e->spontaneous()) ssFechar_->setFocus();
 }
 
 void frmSituacaoLote::keyPressEvent(QKeyEvent* e) {

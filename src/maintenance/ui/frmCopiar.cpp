@@ -360,9 +360,10 @@ bool frmCopiar::eventFilter(QObject* o, QEvent* e) {
     }
     for (int i = 0; i < 2; ++i)
         if (o == txtPara_[static_cast<size_t>(i)]) {
-            if (e->type() == QEvent::FocusIn) {
-                anterior_[static_cast<size_t>(i)] = txtPara_[static_cast<size_t>(i)]->text();
-            } else if (e->type() == QEvent::FocusOut && txtPara_[static_cast<size_t>(i)]->isEnabled()) {
+            QLineEdit* campo = txtPara_[static_cast<size_t>(i)];
+            if (e->type() == QEvent::FocusIn && !FocoDeVolta(campo, e)) {
+                anterior_[static_cast<size_t>(i)] = campo->text();
+            } else if (campo->isEnabled() && CaixaDeixada(campo, e)) {
                 SaiDoCampo(i);
             }
         }

@@ -111,9 +111,9 @@ void frmOrganizar::DesenhaAviso() {
 
 bool frmOrganizar::eventFilter(QObject* o, QEvent* e) {
     if (o == txtPasso_) {
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn && !FocoDeVolta(txtPasso_, e)) {
             anteriorPasso_ = txtPasso_->text();
-        } else if (e->type() == QEvent::FocusOut) {
+        } else if (CaixaDeixada(txtPasso_, e)) {
             txtPasso_->setText(QString::fromStdString(
                 SaiDoPasso(txtPasso_->text().toStdString(), anteriorPasso_.toStdString())));
         }

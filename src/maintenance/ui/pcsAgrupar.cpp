@@ -285,9 +285,9 @@ bool pcsAgrupar::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     if (o == txtAgrupar_) {
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn && !FocoDeVolta(txtAgrupar_, e)) {
             anterior_ = txtAgrupar_->text();
-        } else if (e->type() == QEvent::FocusOut) {
+        } else if (CaixaDeixada(txtAgrupar_, e)) {
             txtAgrupar_->setText(Q(SaiDoDestinoAgrupamento(S(txtAgrupar_->text()), S(anterior_))));
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

@@ -208,10 +208,10 @@ bool pcsDeletar::eventFilter(QObject* o, QEvent* e) {
     if (const int i = IndiceCampo(o)) {
         auto* campo = static_cast<QLineEdit*>(o);
         const size_t k = static_cast<size_t>(i);
-        if (e->type() == QEvent::FocusIn && !saindo_) {
+        if (e->type() == QEvent::FocusIn && !saindo_ && !FocoDeVolta(campo, e)) {
             if (campo == txtPeriodo_[k]) periodo_.anteriores[k - 1] = campo->text();
             else (campo == txtLote_[k] ? anteriorLote_ : anteriorConta_)[k] = campo->text();
-        } else if (e->type() == QEvent::FocusOut && campo->isEnabled() && campo->isVisible()) {
+        } else if (campo->isEnabled() && campo->isVisible() && CaixaDeixada(campo, e)) {
             SaiDoCampo(campo);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k2 = static_cast<QKeyEvent*>(e);

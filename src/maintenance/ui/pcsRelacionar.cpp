@@ -278,9 +278,9 @@ bool pcsRelacionar::eventFilter(QObject* o, QEvent* e) {
     for (int i : {1, 2, 3, 13, 14, 15})
         if (o == txtDados_[static_cast<size_t>(i)]) {
             QLineEdit* t = txtDados_[static_cast<size_t>(i)];
-            if (e->type() == QEvent::FocusIn) {
+            if (e->type() == QEvent::FocusIn && !FocoDeVolta(t, e)) {
                 anterior_[static_cast<size_t>(i)] = t->text();
-            } else if (e->type() == QEvent::FocusOut && t->text() != anterior_[static_cast<size_t>(i)]) {
+            } else if (t->text() != anterior_[static_cast<size_t>(i)] && CaixaDeixada(t, e)) {
                 // a refused account keeps the focus in its box
                 const ConferenciaCaixa conferencia(t);
                 SaiDoCampo(i);

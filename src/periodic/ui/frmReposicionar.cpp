@@ -217,9 +217,9 @@ void frmReposicionar::Descarta() {
 bool frmReposicionar::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && TeclaDaJanela(static_cast<QKeyEvent*>(e))) return true;
     if (o == txtRegistros_) {
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn && !FocoDeVolta(txtRegistros_, e)) {
             limiteLembrado_ = txtRegistros_->text().toStdString();
-        } else if (e->type() == QEvent::FocusOut) {
+        } else if (CaixaDeixada(txtRegistros_, e)) {
             txtRegistros_->setText(Q(FormataLimiteReposicao(txtRegistros_->text().toStdString(), limiteLembrado_)));
         }
     }

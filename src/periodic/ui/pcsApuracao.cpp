@@ -307,12 +307,13 @@ void pcsApuracao::SaiDoMes() {
 bool pcsApuracao::eventFilter(QObject* o, QEvent* e) {
     for (int i = 1; i <= 5; ++i) {
         if (o != txt_[static_cast<size_t>(i)]) continue;
-        if (e->type() == QEvent::FocusIn) {
+        QLineEdit* t = txt_[static_cast<size_t>(i)];
+        if (e->type() == QEvent::FocusIn && !FocoDeVolta(t, e)) {
             comFoco_[static_cast<size_t>(i)] = true;
-            lembrado_[static_cast<size_t>(i)] = S(txt_[static_cast<size_t>(i)]->text());
-        } else if (e->type() == QEvent::FocusOut && comFoco_[static_cast<size_t>(i)]) {
+            lembrado_[static_cast<size_t>(i)] = S(t->text());
+        } else if (comFoco_[static_cast<size_t>(i)] && CaixaDeixada(t, e)) {
             // a refused text keeps the focus in its box
-            const ConferenciaCaixa conferencia(txt_[static_cast<size_t>(i)]);
+            const ConferenciaCaixa conferencia(t);
             SaiDoCampo(i);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

@@ -147,9 +147,9 @@ void pcsMoedaFator::SaiDoCampo(QLineEdit* campo) {
 bool pcsMoedaFator::eventFilter(QObject* o, QEvent* e) {
     auto* campo = qobject_cast<QLineEdit*>(o);
     if (campo) {
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn && !FocoDeVolta(campo, e)) {
             lembrado_ = S(campo->text());
-        } else if (e->type() == QEvent::FocusOut) {
+        } else if (CaixaDeixada(campo, e)) {
             // a refused text keeps the focus in its box
             const ConferenciaCaixa conferencia(campo);
             SaiDoCampo(campo);

@@ -164,9 +164,9 @@ void pcsResultados::EscolheContaResultado() {
 
 bool pcsResultados::eventFilter(QObject* o, QEvent* e) {
     if (o == txtConta_) {
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn && !FocoDeVolta(txtConta_, e)) {
             verificado_ = txtConta_->text().toStdString();
-        } else if (e->type() == QEvent::FocusOut) {
+        } else if (CaixaDeixada(txtConta_, e)) {
             VerificaConta();
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
 namespace ledra::ui {
 
 namespace {
@@ -36,10 +39,11 @@ bool PelaPessoa(Qt::FocusReason motivo) {
            motivo == Qt::ShortcutFocusReason;
 }
 
-// Kept by the box: whether its focus is lent, and where its cursor stood while it had the focus.
+// Kept by the box: whether its focus is lent, and, for a box whose text is selected as the person
+// enters it, where its cursor stood while it had the focus.
 class Selecao : public QObject {
 public:
-    Selecao(QWidget* caixa, FormaSelecao forma) : QObject(caixa), caixa_(caixa), forma_(forma) {
+    Selecao(QWidget* caixa, std::optional<FormaSelecao> forma) : QObject(caixa), caixa_(caixa), forma_(forma) {
         setObjectName(QString::fromLatin1(kSelecao));
         caixa->installEventFilter(this);
         linha_ = Linha(caixa);
@@ -65,8 +69,9 @@ protected:
                 // focus it had is still lent
                 if (!e->spontaneous()) emprestado_ = false;
                 break;
-            case QEvent::FocusOut: emprestado_ = Emprestimo(e); break;
+            case QEvent::FocusOut: emprestado_ = !CaixaDeixada(caixa_, e); break;
             case QEvent::FocusIn:
+                if (!forma_) break;
                 if (FocoDeVolta(caixa_, e)) Restaura();
                 else Seleciona();
                 Guarda();
@@ -78,7 +83,7 @@ protected:
 
 private:
     void Guarda() {
-        if (!caixa_->hasFocus()) return;
+        if (!forma_ || !caixa_->hasFocus()) return;
         texto_ = linha_->text();
         cursor_ = linha_->cursorPosition();
         inicio_ = linha_->selectionStart();
@@ -99,20 +104,20 @@ private:
     }
 
     void Seleciona() {
-        const auto seleciona = [caixa = QPointer<QWidget>(caixa_), forma = forma_] {
+        const auto seleciona = [caixa = QPointer<QWidget>(caixa_), forma = *forma_] {
             // gone on meanwhile (a Tab typed at once): that box is the one entered
             if (!caixa || caixa->window()->focusWidget() != caixa) return;
             QLineEdit* linha = forma.caracteres > 0 ? Linha(caixa) : nullptr;
             if (linha) linha->setSelection(0, forma.caracteres);
             else SelecionaTexto(caixa);
         };
-        if (forma_.logo) seleciona();
+        if (forma_->logo) seleciona();
         else QTimer::singleShot(0, caixa_, seleciona);
     }
 
     QWidget* caixa_;
     QLineEdit* linha_ = nullptr;
-    FormaSelecao forma_;
+    std::optional<FormaSelecao> forma_;  // none: the box's text is not selected as it is entered
     bool emprestado_ = false;
     QString texto_;
     int cursor_ = 0;
@@ -134,8 +139,16 @@ void SelecionaAoEntrar(QWidget* caixa, FormaSelecao forma) {
     else new Selecao(caixa, forma);
 }
 
+void ConfereAoDeixar(QWidget* caixa) {
+    if (caixa && !SelecaoDa(caixa)) new Selecao(caixa, std::nullopt);
+}
+
 bool FocoEmprestado(const QWidget* caixa) {
     return caixa && (!caixa->isActiveWindow() || QApplication::activePopupWidget());
+}
+
+bool CaixaDeixada(const QWidget* caixa, const QEvent* e) {
+    return e && e->type() == QEvent::FocusOut && !Emprestimo(e) && !FocoEmprestado(caixa);
 }
 
 bool FocoDeVolta(const QWidget* caixa, const QEvent* e) {
@@ -148,6 +161,99 @@ void SelecionaTexto(QWidget* caixa) {
     if (auto* l = qobject_cast<QLineEdit*>(caixa)) l->selectAll();
     else if (auto* c = qobject_cast<QComboBox*>(caixa); c && c->lineEdit()) c->lineEdit()->selectAll();
     else if (auto* n = qobject_cast<QAbstractSpinBox*>(caixa)) n->selectAll();
+}
+
+namespace {
+
+// Kept by a line edit checked as it is left: whether text was typed since it was last left or
+// Enter was pressed in it.
+class Deixar : public QObject {
+public:
+    Deixar(QLineEdit* caixa, std::function<void()> confere)
+        : QObject(caixa), caixa_(caixa), confere_(std::move(confere)) {
+        caixa->installEventFilter(this);
+        connect(caixa, &QLineEdit::textEdited, this, [this] { editado_ = true; });
+        connect(caixa, &QLineEdit::returnPressed, this, [this] { editado_ = false; });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == caixa_ && editado_ && CaixaDeixada(caixa_, e)) {
+            editado_ = false;
+            confere_();
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* caixa_;
+    std::function<void()> confere_;
+    bool editado_ = false;
+};
+
+}  // namespace
+
+void AoDeixar(QLineEdit* caixa, std::function<void()> confere) {
+    if (!caixa) return;
+    ConfereAoDeixar(caixa);
+    new Deixar(caixa, std::move(confere));
+}
+
+namespace {
+
+constexpr char kAtivacao[] = "ledraAtivacao";
+
+// Kept by a window: whether it lost the activation to outside the program (another program, the
+// window minimised), and whether its last activation brought it back from there.
+class Ativacao : public QObject {
+public:
+    explicit Ativacao(QWidget* janela) : QObject(janela), janela_(janela) {
+        setObjectName(QString::fromLatin1(kAtivacao));
+        janela->installEventFilter(this);
+    }
+    bool VoltaDeFora() const { return volta_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != janela_) return false;
+        switch (e->type()) {
+            case QEvent::WindowDeactivate:
+                // no window of the program active: another program has it, or the window went
+                // down with the program's windows
+                if (!QApplication::activeWindow() || janela_->isMinimized()) fora_ = true;
+                break;
+            case QEvent::Hide:
+                if (e->spontaneous()) fora_ = true;  // minimised
+                break;
+            case QEvent::WindowActivate:
+                volta_ = std::exchange(fora_, false);
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* janela_;
+    bool fora_ = false;
+    bool volta_ = false;
+};
+
+Ativacao* AtivacaoDa(const QWidget* janela) {
+    return janela ? static_cast<Ativacao*>(
+                        janela->findChild<QObject*>(QString::fromLatin1(kAtivacao), Qt::FindDirectChildrenOnly))
+                  : nullptr;
+}
+
+}  // namespace
+
+void AcompanhaAtivacao(QWidget* janela) {
+    if (janela && !AtivacaoDa(janela)) new Ativacao(janela);
+}
+
+bool VoltaDeFora(const QWidget* janela) {
+    const Ativacao* a = AtivacaoDa(janela);
+    return a && a->VoltaDeFora();
 }
 
 }  // namespace ledra::ui

@@ -6,15 +6,20 @@
 // The focus that comes back to a box is no entering: the box had only lent it, to one of the
 // program's boxes or tools (F10's calculator, a message, a picker), to a context menu or a list's
 // pop-up, to another program, or while its window was minimised. Then nothing is selected and the
-// cursor stays where it was, so that the keys typed next go on after what was typed (a check that
-// rewrote the text meanwhile leaves the cursor at its end). Only the person's own Tab, Backtab,
+// cursor stays where it was, so that the keys typed next go on after what was typed; nor does the
+// window check the box meanwhile (see "leaving a box" below). Only the person's own Tab, Backtab,
 // click or access key enter it again. A text its check refused is selected by the refusal itself
 // (`VoltaACaixaRecusada`), whichever way the focus came back.
 //
 // One rule for every window: a window marks its boxes with `SelecionaAoEntrar` as it makes them,
-// and keeps no selection of its own on the focus's arrival.
+// keeps no selection of its own on the focus's arrival, and checks a box as it is left only when
+// `CaixaDeixada` says so.
 #include <QEvent>
 #include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
 
 namespace ledra::ui {
 
@@ -37,15 +42,58 @@ void SelecionaAoEntrar(QWidget* caixa, FormaSelecao forma = {});
 
 // Whether the focus of `caixa`'s window is, right now, only lent: the window is not the active one
 // (one of the program's boxes or tools, another program, the window minimised) or a pop-up is up.
-// A box losing the focus then is not left: the focus comes back to it. What the window does as the
-// person leaves the box (what selects its text or moves the focus on) waits for the person.
+// A box losing the focus then is not left: the focus comes back to it.
 bool FocoEmprestado(const QWidget* caixa);
 
-// Whether the focus-in event `e` of a box marked by `SelecionaAoEntrar` brings back the focus the
-// box had lent (see above), not the person entering it.
+// Whether the focus-in event `e` of a box marked by `SelecionaAoEntrar` or `ConfereAoDeixar`
+// brings back the focus the box had lent (see above), not the person entering it.
 bool FocoDeVolta(const QWidget* caixa, const QEvent* e);
 
 // Selects the whole text of a box of any of the kinds above.
 void SelecionaTexto(QWidget* caixa);
+
+// ------------------------------------------------------------------ leaving a box
+//
+// What a window does as the person leaves one of its boxes (the check of what was typed, which
+// completes it, clears it, gives back the text it had or refuses it with a box; taking a code and
+// moving on) runs when the box is left: by the person's Tab or Backtab, a click elsewhere in the
+// window or an access key, or by the program moving the focus on in the window for the person
+// (Executar taking it, so that the box's check runs before the boxes are read). The focus only
+// lent (one of the program's boxes or tools, a context menu or a list's pop-up, the menu bar,
+// another program, the window minimised) leaves nothing: what the person typed stays as it is,
+// no box pops up over where the person went, and the check runs when the person comes back and
+// leaves the box. What the window notes as the person enters the box (the text to compare with,
+// or to give back) is not noted again as the focus comes back (`FocoDeVolta`).
+
+// Whether the focus-out event `e` of `caixa` leaves the box (see above).
+bool CaixaDeixada(const QWidget* caixa, const QEvent* e);
+
+// Marks `caixa` as a box that its window checks as it is left, so that `FocoDeVolta` tells the
+// focus coming back to it. Called once, as the window makes the box; a box marked by
+// `SelecionaAoEntrar` is marked already.
+void ConfereAoDeixar(QWidget* caixa);
+
+// In place of a line edit's editingFinished as it loses the focus, which also comes as the focus
+// is lent and, once it came, not again for the same text: `confere` runs as `caixa` is left (see
+// above) with text typed into it since it was last left or Enter was pressed in it. Enter stays
+// the window's own to handle.
+void AoDeixar(QLineEdit* caixa, std::function<void()> confere);
+
+// ------------------------------------------------------------------ a window coming back
+//
+// A window the person left for another program, or minimised, comes back as the person left it:
+// the focus in the control that had it, a grid's cursor where it was. What a window does as it
+// opens (the focus given to a control, a grid's cursor put on its first cell), or again each time
+// one of the program's own windows (a box, a picker, F10's calculator) hands the activation back,
+// it does not do as it comes back from another program or from being minimised: a show of the
+// window by the window system (its restore) is no opening, and `VoltaDeFora` tells such an
+// activation.
+
+// Marks `janela` as a window whose activations `VoltaDeFora` tells; called once, as it is made.
+void AcompanhaAtivacao(QWidget* janela);
+
+// Whether the last activation of `janela` (marked by `AcompanhaAtivacao`) brought it back from
+// another program or from being minimised, not from one of the program's own windows.
+bool VoltaDeFora(const QWidget* janela);
 
 }  // namespace ledra::ui

@@ -223,9 +223,9 @@ void pcsIndicadorDC::Salva() {
 bool pcsIndicadorDC::eventFilter(QObject* o, QEvent* e) {
     for (int i = 0; i < 2; ++i)
         if (o == txtPeriodo_[i]) {
-            if (e->type() == QEvent::FocusIn) {
+            if (e->type() == QEvent::FocusIn && !FocoDeVolta(txtPeriodo_[i], e)) {
                 periodo_.anteriores[static_cast<size_t>(i)] = txtPeriodo_[i]->text();
-            } else if (e->type() == QEvent::FocusOut && txtPeriodo_[i]->isEnabled()) {
+            } else if (txtPeriodo_[i]->isEnabled() && CaixaDeixada(txtPeriodo_[i], e)) {
                 SaiDoPeriodo(i);
             }
         }

@@ -367,17 +367,17 @@ void pcsProcessar::MostraLotesAbertos(const ParametrosProcesso& p) {
 bool pcsProcessar::eventFilter(QObject* o, QEvent* e) {
     for (int i = 0; i < 2; ++i)
         if (o == txtPeriodo_[i]) {
-            if (e->type() == QEvent::FocusIn) {
+            if (e->type() == QEvent::FocusIn && !FocoDeVolta(txtPeriodo_[i], e)) {
                 periodo_.anteriores[static_cast<size_t>(i)] = txtPeriodo_[i]->text();
-            } else if (e->type() == QEvent::FocusOut && txtPeriodo_[i]->isEnabled()) {
+            } else if (txtPeriodo_[i]->isEnabled() && CaixaDeixada(txtPeriodo_[i], e)) {
                 SaiDoPeriodo(i);
             }
         }
     for (int i = 1; i <= 2; ++i)
         if (o == txtLote_[i]) {
-            if (e->type() == QEvent::FocusIn) {
+            if (e->type() == QEvent::FocusIn && !FocoDeVolta(txtLote_[i], e)) {
                 tagLote_[i] = txtLote_[i]->text();
-            } else if (e->type() == QEvent::FocusOut) {
+            } else if (CaixaDeixada(txtLote_[i], e)) {
                 SaiDoLote(i);
             }
         }

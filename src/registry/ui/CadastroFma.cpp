@@ -87,9 +87,7 @@ CadastroFma::CadastroFma(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
         s_.RetornoSelecao.clear();
         close();
     });
-    connect(registro_, &QLineEdit::editingFinished, this, [this] {
-        if (!registro_->hasFocus()) ValidaRegistro();
-    });
+    AoDeixar(registro_, [this] { ValidaRegistro(); });
     connect(grade_, &GradePlanilha::StartEditEvent, this, &CadastroFma::AoIniciarEdicao);
     connect(grade_, &GradePlanilha::EndEditEvent, this, &CadastroFma::AoTerminarEdicao);
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { emEdicao_ = false; });

@@ -24,6 +24,7 @@
 #include "platform/workbook/ui/AjudantesGrade.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 
 namespace ledra::ui {
 
@@ -77,9 +78,7 @@ CadastroSis::CadastroSis(Sessao& sessao, QWidget* pai)
     connect(ordenar_, &QPushButton::clicked, this, &CadastroSis::Ordena);
     connect(imprimir_, &QPushButton::clicked, this, &CadastroSis::Imprime);
     connect(fechar_, &QPushButton::clicked, this, &CadastroSis::Fecha);
-    connect(registro_, &QLineEdit::editingFinished, this, [this] {
-        if (!registro_->hasFocus()) ValidaRegistro();
-    });
+    AoDeixar(registro_, [this] { ValidaRegistro(); });
     connect(grade_, &GradePlanilha::StartEditEvent, this, &CadastroSis::AoIniciarEdicao);
     connect(grade_, &GradePlanilha::EndEditEvent, this, &CadastroSis::AoTerminarEdicao);
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { emEdicao_ = false; });

@@ -164,7 +164,7 @@ bool InserirCentro::eventFilter(QObject* o, QEvent* e) {
             }
         } else if (e->type() == QEvent::FocusIn) {
             if (o == txtCta_) lblTipo_->clear();
-        } else if (e->type() == QEvent::FocusOut && o == txtCta_) {
+        } else if (o == txtCta_ && CaixaDeixada(txtCta_, e)) {
             FormataCodigo();
         }
     }

@@ -84,7 +84,7 @@ frmCentro00::frmCentro00(Sessao& sessao, std::vector<long> registros, std::funct
         g->addWidget(pasta_[static_cast<size_t>(i)], 4, 2);
         raiz->addWidget(q);
         connect(pasta_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] { EscolheCentro(i); });
-        connect(centro_[static_cast<size_t>(i)], &QLineEdit::editingFinished, this, [this, i] {
+        AoDeixar(centro_[static_cast<size_t>(i)], [this, i] {
             QLineEdit* e = centro_[static_cast<size_t>(i)];
             if (e->isEnabled()) e->setText(QString::fromStdString(NormalizaCentro00(e->text().toStdString())));
         });

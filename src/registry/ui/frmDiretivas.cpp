@@ -249,11 +249,16 @@ void frmDiretivas::Ok() {
 bool frmDiretivas::eventFilter(QObject* o, QEvent* e) {
     const int grupo = IndiceGrupo(o);
     if (e->type() == QEvent::FocusIn) {
-        if (grupo >= 0) antigo_ = grupos_[static_cast<size_t>(grupo)]->text().toStdString();
+        if (grupo >= 0 && !FocoDeVolta(grupos_[static_cast<size_t>(grupo)], e))
+            antigo_ = grupos_[static_cast<size_t>(grupo)]->text().toStdString();
     } else if (e->type() == QEvent::FocusOut) {
-        if (grupo >= 0) SaiGrupo(grupo);
-        else if (o == linhas_) SaiLinhas();
-        else if (o == arvore_) editandoRotulo_ = false;
+        if (grupo >= 0) {
+            if (CaixaDeixada(grupos_[static_cast<size_t>(grupo)], e)) SaiGrupo(grupo);
+        } else if (o == linhas_) {
+            if (CaixaDeixada(linhas_, e)) SaiLinhas();
+        } else if (o == arvore_) {
+            editandoRotulo_ = false;
+        }
     } else if (e->type() == QEvent::KeyPress && isVisible()) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;

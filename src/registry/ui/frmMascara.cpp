@@ -3,6 +3,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 
@@ -70,6 +71,7 @@ frmMascara::frmMascara(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
         Grava();
     });
     FiltraTeclas();
+    AcompanhaAtivacao(this);
 }
 
 void frmMascara::Preenche() {
@@ -80,8 +82,9 @@ void frmMascara::Preenche() {
 }
 
 bool frmMascara::event(QEvent* e) {
-    // Every activation shows the stored masks again (back from the calculator, say).
-    if (e->type() == QEvent::WindowActivate && !grade_->EmEdicao()) {
+    // Every activation shows the stored masks again (back from the calculator, say); back from
+    // another program or a restore, the grid stays as the person left it.
+    if (e->type() == QEvent::WindowActivate && !grade_->EmEdicao() && !VoltaDeFora(this)) {
         if (!mascaras_.Alterado()) {
             try {
                 mascaras_.Carrega();

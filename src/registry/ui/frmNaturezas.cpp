@@ -18,6 +18,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -121,6 +122,7 @@ frmNaturezas::frmNaturezas(Sessao& sessao, QWidget* pai)
     connect(grade_, &GradePlanilha::SelChange, this, [this] { grade_->GetActiveCell(linhaAtual_, colunaAtual_); });
     Carrega();
     FiltraTeclas();
+    AcompanhaAtivacao(this);
 }
 
 void frmNaturezas::Carrega() {
@@ -174,7 +176,9 @@ void frmNaturezas::Carrega() {
 }
 
 bool frmNaturezas::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) QTimer::singleShot(0, this, &frmNaturezas::Ativa);
+    // Back from another program or a restore, the grid's cursor and the focus stay where the
+    // person left them.
+    if (e->type() == QEvent::WindowActivate && !VoltaDeFora(this)) QTimer::singleShot(0, this, &frmNaturezas::Ativa);
     return JanelaSeletor::event(e);
 }
 

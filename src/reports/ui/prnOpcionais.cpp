@@ -129,6 +129,7 @@ prnOpcionais::prnOpcionais(Sessao& sessao, QWidget* pai)
                 e->setObjectName(QStringLiteral("txtGrau%1").arg(k));
                 e->setMaxLength(1);
                 e->setFixedWidth(24);
+                ConfereAoDeixar(e);
                 e->installEventFilter(this);
                 graus_[static_cast<size_t>(k)] = e;
                 lgr->addWidget(e, k == g ? 0 : 1, g);
@@ -437,15 +438,13 @@ bool prnOpcionais::eventFilter(QObject* o, QEvent* e) {
     int grau = -1;
     for (size_t i = 1; i < graus_.size(); ++i)
         if (graus_[i] == o) grau = static_cast<int>(i);
-    if (e->type() == QEvent::FocusIn) {
-        if (indice > 0) tags_[static_cast<size_t>(indice)] = campos_[static_cast<size_t>(indice)]->text();
-        if (grau > 0) tagsGrau_[static_cast<size_t>(grau)] = graus_[static_cast<size_t>(grau)]->text();
-    } else if (e->type() == QEvent::FocusOut) {
+    QLineEdit* caixa = indice > 0 ? campos_[static_cast<size_t>(indice)] : grau > 0 ? graus_[static_cast<size_t>(grau)] : nullptr;
+    if (caixa && e->type() == QEvent::FocusIn && !FocoDeVolta(caixa, e)) {
+        if (indice > 0) tags_[static_cast<size_t>(indice)] = caixa->text();
+        else tagsGrau_[static_cast<size_t>(grau)] = caixa->text();
+    } else if (caixa && CaixaDeixada(caixa, e)) {
         if (indice > 0) SaiCampo(indice);
-        if (grau > 0) {
-            QLineEdit* g = graus_[static_cast<size_t>(grau)];
-            g->setText(Q(estado_->SaiGrau(grau, S(g->text()), S(tagsGrau_[static_cast<size_t>(grau)]))));
-        }
+        else caixa->setText(Q(estado_->SaiGrau(grau, S(caixa->text()), S(tagsGrau_[static_cast<size_t>(grau)]))));
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool semModificador = (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;

@@ -39,6 +39,9 @@ MascaraBruvi::MascaraBruvi(Sessao& sessao, QWidget* pai)
 
 void MascaraBruvi::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // As the box opens; shown again by the window system (restored), the cursor stays where the
+    // person left it.
+    if (e->spontaneous()) return;
     if (entrada_.centrado) {
         if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
     }

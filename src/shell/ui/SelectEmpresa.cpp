@@ -69,8 +69,8 @@ SelectEmpresa::SelectEmpresa(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai),
     connect(fechar_, &QPushButton::clicked, this, &SelectEmpresa::Fecha);
     connect(registro_, &QLineEdit::returnPressed, this, &SelectEmpresa::ValidaCodigo);
     // Leaving the box takes the code; the focus only lent (a box, another program) leaves it as typed.
-    connect(registro_, &QLineEdit::editingFinished, this, [this] {
-        if (registro_->isModified() && !FocoEmprestado(registro_)) ValidaCodigo();
+    AoDeixar(registro_, [this] {
+        if (registro_->isModified()) ValidaCodigo();
     });
     connect(grade_, &GradePlanilha::SelChange, this, &SelectEmpresa::AoMudarSelecao);
     connect(grade_, &GradePlanilha::KeyDownEvent, this, &SelectEmpresa::TeclaGrade);

@@ -77,8 +77,8 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     connect(fechar_, &QPushButton::clicked, this, &SelectLote::Fecha);
     // Leaving the box takes the batch and goes to the grid; the focus only lent (a box, another
     // program) leaves it as typed, the focus coming back to it.
-    connect(registro_, &QLineEdit::editingFinished, this, [this] {
-        if (registro_->isModified() && !FocoEmprestado(registro_)) ValidaRegistro();
+    AoDeixar(registro_, [this] {
+        if (registro_->isModified()) ValidaRegistro();
     });
     connect(grade_, &GradePlanilha::SelChange, this, &SelectLote::AoMudarSelecao);
     connect(grade_, &GradePlanilha::MouseDownEvent, this, &SelectLote::AoPressionarMouse);

@@ -134,7 +134,7 @@ SelectPeriodo::SelectPeriodo(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     connect(fechar_, &QPushButton::clicked, this, &SelectPeriodo::Fecha);
     connect(cadeado_, &QToolButton::clicked, this, &SelectPeriodo::Cadeado);
     connect(calendario_, &QToolButton::clicked, this, &SelectPeriodo::Calendario);
-    connect(periodo_, &QLineEdit::editingFinished, this, [this] {
+    AoDeixar(periodo_, [this] {
         // a period refused as the box is left (215) takes the focus back, its text selected, so
         // that the keys typed next go into it and not into the control the Tab went on to
         const ConferenciaCaixa conferencia(periodo_);
@@ -222,7 +222,7 @@ void SelectPeriodo::keyPressEvent(QKeyEvent* e) {
 
 bool SelectPeriodo::eventFilter(QObject* o, QEvent* e) {
     if (o == periodo_) {
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn && !FocoDeVolta(periodo_, e)) {
             textoAoEntrar_ = periodo_->text();
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

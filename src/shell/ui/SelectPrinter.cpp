@@ -114,9 +114,9 @@ SelectPrinter::SelectPrinter(Sessao& sessao, QWidget* pai, int medida) : QDialog
 bool SelectPrinter::eventFilter(QObject* o, QEvent* e) {
     for (int i = 0; i < 4; ++i) {
         if (o != margem_[i]) continue;
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn && !FocoDeVolta(margem_[i], e)) {
             lembrado_[i] = margem_[i]->text();
-        } else if (e->type() == QEvent::FocusOut) {
+        } else if (CaixaDeixada(margem_[i], e)) {
             margem_[i]->setText(QString::fromStdString(
                 SaidaMargem(margem_[i]->text().toStdString(), lembrado_[i].toStdString())));
         }

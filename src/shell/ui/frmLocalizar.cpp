@@ -117,12 +117,11 @@ void frmLocalizar::showEvent(QShowEvent* e) {
 
 bool frmLocalizar::eventFilter(QObject* o, QEvent* e) {
     if (o == palavra_->lineEdit() || o == palavra_) {
-        if (e->type() == QEvent::FocusIn && o == palavra_) {
+        if (e->type() == QEvent::FocusIn && o == palavra_ && !FocoDeVolta(palavra_, e)) {
             loc_->EntraCampo(Texto());
-        } else if (e->type() == QEvent::FocusOut && o == palavra_) {
-            // A pop-up of the box's own list is not leaving it.
-            auto* fe = static_cast<QFocusEvent*>(e);
-            if (fe->reason() != Qt::PopupFocusReason && ativado_) SaiCampo();
+        } else if (o == palavra_ && CaixaDeixada(palavra_, e)) {
+            // the word left is searched (the pop-up of the box's own list only lends the focus)
+            if (ativado_) SaiCampo();
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&

@@ -207,7 +207,7 @@ bool frmProcurar::eventFilter(QObject* o, QEvent* e) {
             campos_[size_t(n)]->setFocus(Qt::MouseFocusReason);
             return true;
         }
-        if (o == campos_[size_t(n)] && e->type() == QEvent::FocusOut && ativado_ && !fechado_) SaiCampo(n);
+        if (o == campos_[size_t(n)] && ativado_ && !fechado_ && CaixaDeixada(campos_[size_t(n)], e)) SaiCampo(n);
     }
     return QDialog::eventFilter(o, e);
 }

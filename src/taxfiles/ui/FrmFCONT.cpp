@@ -89,14 +89,14 @@ bool FrmFCONT::eventFilter(QObject* o, QEvent* e) {
         QLineEdit* caixa = txtM30_[static_cast<size_t>(i)];
         if (o != caixa) continue;
         const int papel = (i - 1) % 3;
-        // A value is shown formatted and edited plain; while the focus is only lent (a box, a
-        // pop-up, another program) it stays as typed, the cursor where it was.
+        // A value is shown formatted and edited plain, and a sign is judged, as the box is left;
+        // while the focus is only lent (a box, a pop-up, another program) it stays as typed, the
+        // cursor where it was.
         if (e->type() == QEvent::FocusIn && !FocoDeVolta(caixa, e)) {
             if (papel == 1) caixa->setText(QString::fromStdString(EditaValorM30(caixa->text().toStdString())));
             if (papel == 2) sinalAnterior_ = caixa->text();
-        } else if (e->type() == QEvent::FocusOut) {
-            if (papel == 1 && !FocoEmprestado(caixa))
-                caixa->setText(QString::fromStdString(MostraValorM30(caixa->text().toStdString())));
+        } else if (CaixaDeixada(caixa, e)) {
+            if (papel == 1) caixa->setText(QString::fromStdString(MostraValorM30(caixa->text().toStdString())));
             if (papel == 2) {
                 const std::string letra = LetraM30(caixa->text().toStdString());
                 if (letra.empty()) {

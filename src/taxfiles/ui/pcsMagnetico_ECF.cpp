@@ -378,8 +378,8 @@ bool pcsMagnetico_ECF::eventFilter(QObject* o, QEvent* e) {
         }
     }
     if (auto* caixa = qobject_cast<QLineEdit*>(o)) {
-        if (e->type() == QEvent::FocusIn && caixa == text1_) text1Anterior_ = caixa->text();
-        if (e->type() == QEvent::FocusOut && !carregando_) {
+        if (e->type() == QEvent::FocusIn && caixa == text1_ && !FocoDeVolta(caixa, e)) text1Anterior_ = caixa->text();
+        if (!carregando_ && CaixaDeixada(caixa, e)) {
             // a refused text keeps the focus in its box
             const ConferenciaCaixa conferencia(caixa);
             SaiDaCaixa(caixa);

@@ -30,6 +30,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "platform/ui/ServicoMensagensQt.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/MDISistema.h"
 #include "shell/ui/SelectVts.h"
@@ -604,7 +605,7 @@ void pcsMagnetico_RFB787::Executa() {
 
 bool pcsMagnetico_RFB787::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut)
-        if (auto* caixa = qobject_cast<QLineEdit*>(o); caixa && !carregando_) {
+        if (auto* caixa = qobject_cast<QLineEdit*>(o); caixa && !carregando_ && CaixaDeixada(caixa, e)) {
             // a refused text keeps the focus in its box
             const ConferenciaCaixa conferencia(caixa);
             SaiDaCaixa(caixa);

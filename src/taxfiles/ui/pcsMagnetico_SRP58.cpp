@@ -23,6 +23,7 @@
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "taxfiles/Manad.h"
 #include "taxfiles/ManadMescla.h"
 #include "taxfiles/ui/ProgressoEcd.h"
@@ -213,7 +214,7 @@ void pcsMagnetico_SRP58::Executa() {
 }
 
 bool pcsMagnetico_SRP58::eventFilter(QObject* o, QEvent* e) {
-    if ((o == cmbMes_[1] || o == cmbMes_[2]) && e->type() == QEvent::FocusOut) MontaNomesManad();
+    if ((o == cmbMes_[1] || o == cmbMes_[2]) && CaixaDeixada(static_cast<QWidget*>(o), e)) MontaNomesManad();
     return QDialog::eventFilter(o, e);
 }
 

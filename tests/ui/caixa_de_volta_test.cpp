@@ -4,10 +4,17 @@
 // is not selected and the key typed next goes on after what the box holds. Tab into the box from
 // the control before it selects its text (its code's first characters where the box selects
 // those), as entering it always did.
+//
+// And every window that checks a box as the person leaves it: a text its check would change
+// (complete, clear, give back the previous one or refuse) typed into the box, then the focus lent
+// (a message box, a pop-up menu, F10's calculator, another program) and given back: the text is as
+// typed and no box came; Tab out of the box runs the check as it always did.
 #include "chart/ui/InserirConta.h"
 #include "core/Contabiliza.h"
 #include "data/CamposTabelas.h"
+#include "entries/CapasLote.h"
 #include "entries/Ficha.h"
+#include "entries/ui/frmSituacaoLote.h"
 #include "entries/ui/LanPadrao.h"
 #include "maintenance/ui/frmCopiar.h"
 #include "maintenance/ui/frmOrganizar.h"
@@ -30,6 +37,8 @@
 #include "registry/ui/InserirCentro.h"
 #include "registry/ui/frmCentro00.h"
 #include "registry/ui/frmDiretivas.h"
+#include "registry/ui/frmMascara.h"
+#include "registry/ui/frmNaturezas.h"
 #include "reports/Opcionais.h"
 #include "reports/ui/prnOpcionais.h"
 #include "shell/ui/SelectEmpresa.h"
@@ -40,19 +49,29 @@
 #include "shell/ui/frmProcurar.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
+#include "shell/ui/JanelaSeletor.h"
+#include "shell/ui/MascaraBruvi.h"
 #include "taxfiles/ui/FrmFCONT.h"
 #include "taxfiles/ui/pcsMagnetico_ECF.h"
+#include "taxfiles/ui/pcsMagnetico_RFB787.h"
+#include "taxfiles/ui/pcsMagnetico_SRP58.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHideEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
 #include <QTabBar>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -82,6 +101,36 @@ QWidget* Janela(T* janela) {
     return janela;
 }
 
+// A window hidden and shown again by the window system, as it is minimised and restored (sent as
+// the window system sends them: sendEvent would make them the program's).
+void MinimizaERestaura(QWidget* janela) {
+    QHideEvent minimizada;
+    QSpontaneKeyEvent::setSpontaneous(&minimizada);
+    qApp->notify(janela, &minimizada);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+    QShowEvent restaurada;
+    QSpontaneKeyEvent::setSpontaneous(&restaurada);
+    qApp->notify(janela, &restaurada);
+    QApplication::setActiveWindow(janela);
+    QApplication::processEvents();
+}
+
+// Another program takes the activation, and gives it back.
+void OutroPrograma(QWidget* janela) {
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(janela);
+    QApplication::processEvents();
+}
+
+// The grid's cursor, as "row,column".
+QString Cursor(const GradePlanilha* grade) {
+    int linha = 0, coluna = 0;
+    grade->GetActiveCell(linha, coluna);
+    return QStringLiteral("%1,%2").arg(linha).arg(coluna);
+}
+
 // What the box reads after `tecla` is typed at the end of `antes`: what it holds cannot grow past
 // its length.
 QString Seguido(const QLineEdit* linha, const QString& antes, const QString& tecla) {
@@ -97,6 +146,7 @@ class TesteCaixaDeVolta : public QObject {
     std::unique_ptr<Ficha> ficha_;          // the card the standard entries are opened from
 
     long semCentro_ = 0;  // a posted entry whose debit side is on "00.000" alone
+    int calculadoras_ = 0;  // the times F10 showed the program's calculator
 
     Sessao& S() { return demo_->S(); }
 
@@ -307,6 +357,197 @@ class TesteCaixaDeVolta : public QObject {
         };
     }
 
+    // A box its window checks as the person leaves it.
+    struct Saida {
+        const char* nome;
+        std::function<QWidget*(Sessao&, GradePlanilha*)> abre;
+        // the box, made ready to be typed into
+        std::function<QWidget*(QWidget*)> caixa;
+        // typed into the box over what it held (empty: what it held deleted); a list box's item
+        // chosen by the keys
+        QString digitado;
+        QString conferido;  // what the box holds once its check ran, the box left by Tab
+        QStringList caixas = {};  // the boxes the check shows then, answered with Enter
+        // what else the check changes (a label, the window's caption), and what it reads after
+        std::function<QString(QWidget*)> estado = {};
+        QString estadoConferido = {};
+    };
+
+    std::vector<Saida> Saidas() {
+        return {
+            {"resultados: conta", [](Sessao& s, GradePlanilha*) { return Janela(new pcsResultados(s)); },
+             [](QWidget* j) { return static_cast<pcsResultados*>(j)->Conta(); }, "9.9.9", "", {},
+             [](QWidget* j) { return static_cast<pcsResultados*>(j)->Descricao()->text(); },
+             "Conta Inexistente..."},
+            {"apuração: conta", [](Sessao& s, GradePlanilha*) { return Janela(new pcsApuracao(s)); },
+             [](QWidget* j) { return static_cast<pcsApuracao*>(j)->Texto(1); }, "9.9.9", "",
+             {QStringLiteral("Conta não encontrada: 9.9.9")}},
+            {"apuração: histórico", [](Sessao& s, GradePlanilha*) { return Janela(new pcsApuracao(s)); },
+             [](QWidget* j) { return static_cast<pcsApuracao*>(j)->Texto(3); }, "", "Apuração do Resultado",
+             {QStringLiteral("O histórico não pode ficar em branco.")}},
+            {"provisão: conta", [](Sessao& s, GradePlanilha*) { return Janela(new pcsProvisaoI(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsProvisaoI*>(j);
+                 p->SelecionaNo("B");
+                 return p->Conta(1);
+             },
+             "9.9.9", "", {QStringLiteral("Conta não encontrada: 9.9.9")}},
+            {"correção do patrimônio: conta", [](Sessao& s, GradePlanilha*) { return Janela(new pcsPatrimonio(s)); },
+             [](QWidget* j) { return static_cast<pcsPatrimonio*>(j)->Conta(1); }, "9.9.9", "",
+             {QStringLiteral("Conta não encontrada: 9.9.9")}},
+            {"conversão por divisor: divisor", [](Sessao& s, GradePlanilha*) { return Janela(new pcsMoedaFator(s)); },
+             [](QWidget* j) { return static_cast<pcsMoedaFator*>(j)->Caixa(4); }, "2,5", "2,500000"},
+            {"reposicionar: limite", [](Sessao& s, GradePlanilha*) { return Janela(new frmReposicionar(s)); },
+             [](QWidget* j) { return static_cast<frmReposicionar*>(j)->Limite(); }, "12000", "12.000"},
+            {"indicador D/C: período", [](Sessao& s, GradePlanilha*) { return Janela(new pcsIndicadorDC(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsIndicadorDC*>(j);
+                 QTest::mouseClick(p->findChildren<QRadioButton*>().at(2), Qt::LeftButton);
+                 return p->TextoPeriodo(0);
+             },
+             "05/04", "05/04/2025"},
+            {"contabilização: lote", [](Sessao& s, GradePlanilha*) { return Janela(new pcsProcessar(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsProcessar*>(j);
+                 QTest::mouseClick(p->findChildren<QRadioButton*>().at(4), Qt::LeftButton);
+                 return p->TextoLote(1);
+             },
+             "1", "001"},
+            {"configurar página: margem", [](Sessao& s, GradePlanilha*) { return Janela(new SelectPrinter(s)); },
+             [](QWidget* j) { return static_cast<SelectPrinter*>(j)->Margem(0); }, "2", "2,00"},
+            {"localizar: palavra", [](Sessao& s, GradePlanilha* g) { return Janela(new frmLocalizar(s, g, 38)); },
+             [](QWidget* j) { return static_cast<frmLocalizar*>(j)->CampoPalavra(); }, "geral", "geral", {},
+             [](QWidget* j) { return j->windowTitle(); }, "Localizar: geral = 1"},
+            {"procurar: dia", [](Sessao& s, GradePlanilha* g) { return Janela(new frmProcurar(s, "SSSSS", 40, g)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<frmProcurar*>(j);
+                 QCheckBox* m = p->Marca(Procurar::Dia);
+                 m->setFocus();
+                 QTest::keyClick(m, Qt::Key_Space);
+                 return p->Campo(Procurar::Dia);
+             },
+             "5", "05"},
+            {"seleção de período: período", [](Sessao& s, GradePlanilha*) { return Janela(new SelectPeriodo(s)); },
+             [](QWidget* j) { return static_cast<SelectPeriodo*>(j)->CaixaPeriodo(); }, "04/", "04/2025"},
+            {"seleção de empresa: registro", [](Sessao& s, GradePlanilha*) { return Janela(new SelectEmpresa(s)); },
+             [](QWidget* j) { return static_cast<SelectEmpresa*>(j)->CaixaCodigo(); }, "9", "001",
+             {QStringLiteral("Empresa não encontrada.")}},
+            {"seleção de lote: registro", [](Sessao& s, GradePlanilha*) { return Janela(new SelectLote(s)); },
+             [](QWidget* j) { return static_cast<SelectLote*>(j)->CaixaRegistro(); }, "1", "000"},
+            {"históricos: registro", [](Sessao& s, GradePlanilha*) {
+                 s.ModoFormulario = 42;
+                 s.AbertoParaEdicao = false;
+                 s.AbertoParaImpressao = false;
+                 return Janela(new CadastroSis(s));
+             },
+             [](QWidget* j) { return static_cast<CadastroSis*>(j)->CaixaRegistro(); }, "5", "005"},
+            {"fórmulas: registro", [](Sessao& s, GradePlanilha*) { return Janela(new CadastroFma(s)); },
+             [](QWidget* j) { return static_cast<CadastroFma*>(j)->CaixaRegistro(); }, "5", "005"},
+            {"centro 00.000: centro", [this](Sessao& s, GradePlanilha*) {
+                 return Janela(new frmCentro00(s, {semCentro_}, [](size_t) {}));
+             },
+             [](QWidget* j) {
+                 auto* p = static_cast<frmCentro00*>(j);
+                 (void)QTest::qWaitFor([p] { return p->CaixaCentro(0)->isEnabled(); });
+                 return p->CaixaCentro(0);
+             },
+             "10", "10.000"},
+            {"lançamentos padrão: registro", [this](Sessao& s, GradePlanilha*) {
+                 s.AbertoParaImpressao = false;
+                 s.RetornoSelecao.clear();
+                 ficha_ = std::make_unique<Ficha>(s, 1, true);
+                 return Janela(new LanPadrao(s, ficha_.get()));
+             },
+             [](QWidget* j) { return static_cast<LanPadrao*>(j)->Registro(); }, "2", "002"},
+            {"inserir centro: código", [](Sessao& s, GradePlanilha*) { return Janela(new InserirCentro(s)); },
+             [](QWidget* j) { return static_cast<InserirCentro*>(j)->Codigo(); }, "09", "09", {},
+             [](QWidget* j) { return static_cast<InserirCentro*>(j)->Tipo()->text(); }, "Título"},
+            {"diretivas: linhas", [](Sessao& s, GradePlanilha*) { return Janela(new frmDiretivas(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<frmDiretivas*>(j);
+                 QTest::keyClick(p, Qt::Key_R, Qt::AltModifier);  // "&Restrições"
+                 return p->CaixaLinhas();
+             },
+             "12", "8.000"},
+            {"diretivas: grupo", [](Sessao& s, GradePlanilha*) { return Janela(new frmDiretivas(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<frmDiretivas*>(j);
+                 QTest::keyClick(p, Qt::Key_R, Qt::AltModifier);  // "&Restrições"
+                 return p->CaixaGrupo(1);
+             },
+             "x", "1"},
+            {"organizar: passo", [](Sessao& s, GradePlanilha*) { return Janela(new frmOrganizar(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<frmOrganizar*>(j);
+                 QTest::mouseClick(p->ssTabs(), Qt::LeftButton, {}, p->ssTabs()->tabRect(1).center());
+                 return p->txtPasso();
+             },
+             "1", "01"},
+            {"copiar: exercício", [](Sessao& s, GradePlanilha*) {
+                 s.IndiceSelecao = 3;
+                 return Janela(new frmCopiar(s));
+             },
+             [](QWidget* j) { return static_cast<frmCopiar*>(j)->txtPara(1); }, "20", "1920"},
+            {"eliminar: período", [](Sessao& s, GradePlanilha*) { return Janela(new pcsDeletar(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsDeletar*>(j);
+                 QTest::mouseClick(p->optOpcoes(5), Qt::LeftButton, {}, QPoint(8, p->optOpcoes(5)->height() / 2));
+                 return p->txtPeriodo(1);
+             },
+             "05/04", "05/04/2025"},
+            {"relacionar centros: centro", [](Sessao& s, GradePlanilha*) { return Janela(new pcsRelacionar(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsRelacionar*>(j);
+                 QTest::mouseClick(p->optSelecao(3), Qt::LeftButton, {}, QPoint(8, p->optSelecao(3)->height() / 2));
+                 return p->txtDados(14);
+             },
+             "1", "01.000"},
+            {"agrupar: empresa", [](Sessao& s, GradePlanilha*) { return Janela(new pcsAgrupar(s)); },
+             [](QWidget* j) { return static_cast<pcsAgrupar*>(j)->txtAgrupar(); }, "0", ""},
+            {"opções do relatório: data inicial", [](Sessao& s, GradePlanilha*) {
+                 s.ParametrosRelatorio.Relatorio = 112;
+                 s.ParametrosRelatorio.Modo = 2;
+                 return Janela(new prnOpcionais(s));
+             },
+             [](QWidget* j) { return static_cast<prnOpcionais*>(j)->Campo(CampoDataInicial); }, "05", "05/04/2025"},
+            {"inserir conta: conta", [](Sessao& s, GradePlanilha*) {
+                 return Janela(new InserirConta(s, [] { return 0L; }, [](long) {}));
+             },
+             [](QWidget* j) { return static_cast<InserirConta*>(j)->Conta(); }, "9", "9", {},
+             [](QWidget* j) { return static_cast<InserirConta*>(j)->Reduzido()->text(); }, "90000"},
+            {"FCONT: valor", [](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },
+             [](QWidget* j) { return static_cast<FrmFCONT*>(j)->M30(2); }, "1234,5", "1.234,50"},
+            {"FCONT: sinal", [](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },
+             [](QWidget* j) { return static_cast<FrmFCONT*>(j)->M30(3); }, "x", "C"},
+            {"ECF: percentual", [](Sessao& s, GradePlanilha*) { return Janela(new pcsMagnetico_ECF(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsMagnetico_ECF*>(j);
+                 for (int k = 0; k < p->Abas()->count(); ++k)
+                     if (p->Abas()->widget(k)->isAncestorOf(p->Texto(1))) p->Abas()->setCurrentIndex(k);
+                 return p->Texto(1);
+             },
+             "abc", "00,00", {QStringLiteral("Valor inválido.")}},
+            {"ECD: SCP", [](Sessao& s, GradePlanilha*) { return Janela(new pcsMagnetico_RFB787(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsMagnetico_RFB787*>(j);
+                 for (int k = 0; k < p->Abas()->count(); ++k)
+                     if (p->Abas()->widget(k)->isAncestorOf(p->CSCP())) p->Abas()->setCurrentIndex(k);
+                 return p->CSCP();
+             },
+             "abc", "ABC"},
+            // the month list, left, names the files after the months chosen
+            {"MANAD: mês inicial", [](Sessao& s, GradePlanilha*) { return Janela(new pcsMagnetico_SRP58(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsMagnetico_SRP58*>(j);
+                 p->Nome(2)->setText(QStringLiteral("meu.txt"));
+                 return p->Mes(1);
+             },
+             "Fevereiro", "Fevereiro", {},
+             [](QWidget* j) { return QFileInfo(static_cast<pcsMagnetico_SRP58*>(j)->Nome(2)->text()).fileName(); },
+             "Manad_LedraFolha_FevAbr2025.TXT"},
+        };
+    }
+
 private slots:
     void initTestCase() {
         demo_ = std::make_unique<teste::SessaoDemo>(4);
@@ -316,6 +557,15 @@ private slots:
         grade_->SS().SetTextRC(3, 2, "Caixa geral");
         semCentro_ = LancamentoSemCentro();
         QVERIFY(semCentro_ > 0);
+        // The program's calculator: a window of the program over the box, shown modally and closed
+        // with Esc as soon as it is up.
+        JanelaSeletor::DefineCalculadora([this](QWidget* dono) {
+            ++calculadoras_;
+            QDialog calculadora(dono);
+            calculadora.setWindowTitle(QStringLiteral("Calculadora"));
+            QTimer::singleShot(20, &calculadora, [&calculadora] { QTest::keyClick(&calculadora, Qt::Key_Escape); });
+            calculadora.exec();
+        });
     }
     void cleanupTestCase() {
         ficha_.reset();
@@ -492,6 +742,191 @@ private slots:
         QTRY_VERIFY(palavra->hasFocus());
         QApplication::processEvents();
         QCOMPARE(palavra->lineEdit()->selectedText(), QStringLiteral("geral"));
+    }
+
+    // The natures window puts its grid's cursor on the indicator column of its row at each
+    // activation from one of the program's windows (a box answered); back from another program or
+    // a restore, the cursor stays where the person left it.
+    void NaturezasVoltamComoForamDeixadas() {
+        S().ParametroForm = 2;
+        S().ModoFormulario = 175;
+        frmNaturezas j(S());
+        teste::CaixasRespondidas caixas(S(), &j);
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        GradePlanilha* grade = j.Grade();
+        QTRY_VERIFY(grade->Visao()->hasFocus());
+        QTRY_COMPARE(Cursor(grade).section(',', 1), QStringLiteral("4"));
+        grade->SetActiveCell(3, 2);  // the person moves to the account column
+        OutroPrograma(&j);
+        QApplication::processEvents();
+        QCOMPARE(Cursor(grade), QStringLiteral("3,2"));
+        MinimizaERestaura(&j);
+        QApplication::processEvents();
+        QCOMPARE(Cursor(grade), QStringLiteral("3,2"));
+        S().Mensagens->MostraTextoFixo("Aviso");
+        QCOMPARE(caixas.textos, QStringList{QStringLiteral("Aviso")});
+        QTRY_COMPARE(Cursor(grade), QStringLiteral("3,4"));
+    }
+
+    // The masks window shows the stored masks again, its cursor on the first, at each activation
+    // from one of the program's windows; back from another program or a restore, the cursor stays
+    // where the person left it.
+    void MascarasVoltamComoForamDeixadas() {
+        frmMascara j(S());
+        teste::CaixasRespondidas caixas(S(), &j);
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        GradePlanilha* grade = j.Grade();
+        QTRY_COMPARE(Cursor(grade), QStringLiteral("1,2"));
+        grade->SetActiveCell(5, 2);
+        OutroPrograma(&j);
+        QCOMPARE(Cursor(grade), QStringLiteral("5,2"));
+        MinimizaERestaura(&j);
+        QCOMPARE(Cursor(grade), QStringLiteral("5,2"));
+        S().Mensagens->MostraTextoFixo("Aviso");
+        QCOMPARE(caixas.textos, QStringList{QStringLiteral("Aviso")});
+        QTRY_COMPARE(Cursor(grade), QStringLiteral("1,2"));
+    }
+
+    // The batch status window gives its close button the focus as it opens; restored, the focus
+    // stays in the grid the person went to.
+    void SituacaoDoLoteRestauradaGuardaOFoco() {
+        frmSituacaoLote j(1, SituacaoLoteCalculada{});
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QTRY_VERIFY(j.Fechar()->hasFocus());
+        QTest::keyClick(j.Fechar(), Qt::Key_Tab);
+        QTRY_VERIFY(j.Grade()->isAncestorOf(QApplication::focusWidget()));
+        MinimizaERestaura(&j);
+        QVERIFY(j.Grade()->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // The masked input box puts its cursor on the mask's first place as it opens; restored, the
+    // cursor stays after what was typed.
+    void MascaraDeEntradaRestauradaGuardaOCursor() {
+        S().RetornoSelecao = "#.#.##.####";
+        MascaraBruvi j(S());
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QTRY_VERIFY(j.Caixa()->hasFocus());
+        QTest::keyClicks(j.Caixa(), QStringLiteral("12"));
+        const int cursor = j.Caixa()->cursorPosition();
+        QVERIFY(cursor > 0);
+        MinimizaERestaura(&j);
+        QCOMPARE(j.Caixa()->cursorPosition(), cursor);
+        QTest::keyClicks(j.Caixa(), QStringLiteral("34"));
+        QCOMPARE(j.Caixa()->text(), QStringLiteral("1.2.34."));
+    }
+
+    void ConferenciaEsperaASaida_data() {
+        QTest::addColumn<int>("caso");
+        const std::vector<Saida> casos = Saidas();
+        for (size_t i = 0; i < casos.size(); ++i) QTest::newRow(casos[i].nome) << static_cast<int>(i);
+    }
+
+    // Each road lends the focus and gives it back: the box holds what was typed, no box came, and
+    // what else the check changes is as it was; then Tab leaves the box and its check runs.
+    void ConferenciaEsperaASaida() {
+        QFETCH(int, caso);
+        const std::vector<Saida> casos = Saidas();
+        const Saida& c = casos[static_cast<size_t>(caso)];
+        std::unique_ptr<QWidget> j(c.abre(S(), grade_.get()));
+        teste::CaixasRespondidas caixas(S(), j.get());
+        j->show();
+        j->activateWindow();
+        QVERIFY2(QTest::qWaitForWindowActive(j.get()), c.nome);
+        QWidget* caixa = c.caixa(j.get());
+        QVERIFY2(caixa && caixa->isVisible() && caixa->isEnabled(), c.nome);
+        QLineEdit* linha = Linha(caixa);
+        auto* lista = qobject_cast<QComboBox*>(caixa);
+        const auto texto = [&] { return linha ? linha->text() : lista->currentText(); };
+
+        if (linha) {
+            QTest::mouseClick(linha, Qt::LeftButton);
+            QTRY_VERIFY2(caixa->hasFocus(), c.nome);
+            QApplication::processEvents();
+            linha->selectAll();
+            if (c.digitado.isEmpty()) QTest::keyClick(caixa, Qt::Key_Delete);
+            else QTest::keyClicks(caixa, c.digitado.left(1));
+        } else {
+            caixa->setFocus(Qt::ShortcutFocusReason);  // by its label's access key
+            QTRY_VERIFY2(caixa->hasFocus(), c.nome);
+        }
+        QTest::keyClicks(caixa, linha ? c.digitado.mid(1) : c.digitado.left(1));
+        QVERIFY2(texto() == c.digitado, qPrintable(QStringLiteral("%1: digitado \"%2\"").arg(c.nome, texto())));
+        const QString estado = c.estado ? c.estado(j.get()) : QString();
+        QStringList vistas;
+        const auto confere = [&](const QString& caminho) -> QString {
+            if (!QTest::qWaitFor([caixa] { return caixa->hasFocus(); }))
+                return QStringLiteral("%1: a caixa não recebeu o foco de volta").arg(caminho);
+            QApplication::processEvents();
+            if (texto() != c.digitado) return QStringLiteral("%1: \"%2\" virou \"%3\"").arg(caminho, c.digitado, texto());
+            if (caixas.textos != vistas)
+                return QStringLiteral("%1: caixas %2").arg(caminho, caixas.textos.join(" | "));
+            if (c.estado && c.estado(j.get()) != estado)
+                return QStringLiteral("%1: \"%2\" virou \"%3\"").arg(caminho, estado, c.estado(j.get()));
+            return {};
+        };
+
+        // One of the program's boxes.
+        S().Mensagens->MostraTextoFixo("Aviso");
+        vistas << QStringLiteral("Aviso");
+        QString falha = confere(QStringLiteral("caixa"));
+        QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(c.nome, falha)));
+
+        // A pop-up menu, closed with Esc.
+        {
+            QMenu menu(j.get());
+            menu.addAction(QStringLiteral("Copiar"));
+            QTimer esc;
+            esc.setInterval(10);
+            connect(&esc, &QTimer::timeout, &menu, [&] {
+                if (QApplication::activePopupWidget() != &menu) return;
+                esc.stop();
+                QTest::keyClick(&menu, Qt::Key_Escape);
+            });
+            esc.start();
+            menu.exec(caixa->mapToGlobal(QPoint(4, 4)));
+        }
+        falha = confere(QStringLiteral("menu"));
+        QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(c.nome, falha)));
+
+        // F10: the program's calculator, where the window has it, closed with Esc.
+        const int calculadoras = calculadoras_;
+        QTest::keyClick(caixa, Qt::Key_F10);
+        if (calculadoras_ > calculadoras) {
+            j->activateWindow();  // as the window system does once the calculator is gone
+            QVERIFY2(QTest::qWaitForWindowActive(j.get()), c.nome);
+            falha = confere(QStringLiteral("F10"));
+            QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(c.nome, falha)));
+        }
+
+        // Another program, and back.
+        QApplication::setActiveWindow(nullptr);
+        QTRY_VERIFY2(!caixa->hasFocus(), c.nome);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(j.get());
+        falha = confere(QStringLiteral("outro programa"));
+        QVERIFY2(falha.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(c.nome, falha)));
+
+        // Tab: the person leaves the box, and its check runs as it always did (on the text the
+        // person typed, the box's text as the person entered it the one given back).
+        QTest::keyClick(caixa, Qt::Key_Tab);
+        vistas << c.caixas;
+        QTRY_VERIFY2(caixas.textos.size() >= vistas.size(), qPrintable(QStringLiteral("%1: caixas %2").arg(c.nome, caixas.textos.join(" | "))));
+        QApplication::processEvents();
+        QVERIFY2(caixas.textos == vistas, qPrintable(QStringLiteral("%1, Tab: caixas %2").arg(c.nome, caixas.textos.join(" | "))));
+        QVERIFY2(texto() == c.conferido,
+                 qPrintable(QStringLiteral("%1, Tab: \"%2\" virou \"%3\"").arg(c.nome, c.digitado, texto())));
+        if (c.estado)
+            QVERIFY2(c.estado(j.get()) == c.estadoConferido,
+                     qPrintable(QStringLiteral("%1, Tab: \"%2\"").arg(c.nome, c.estado(j.get()))));
+        j->close();
     }
 };
 

@@ -17,6 +17,9 @@
 #     closed with Esc; the window minimised and restored), the rest typed: the whole account is
 #     there each time (the check of the part typed cleared the box, "Conta Inexistente...");
 #     an account unknown left by Tab is cleared, as it always was.
+#  3. "Impressão > Balancete periódico", its "Página": a margin ("2," then "5") and the scale ("5"
+#     then "0") typed around another program: the spin boxes keep the part typed ("2,5", "50"),
+#     where they used to take it back to their value or its full form ("2,00", "100").
 # The box's text is read through the clipboard.
 #
 #   caixa_emprestada.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA OUTRO_PROGRAMA
@@ -164,9 +167,47 @@ teclas End
 digita "x"
 confere "2e (conta inexistente, Tab)" "x"
 
+teclas Escape
+ate 100 sumiu '^Resultado da apuração$' || aborta "os resultados não fecharam com Esc"
+ate 100 ativa_e "$principal" || aborta "a janela principal não voltou a ficar ativa"
+
+# ---------------------------------------------------------------- 3. a report's page setup
+
+teclas alt+i o                       # Impressão > Balancete periódico
+barreira
+xdotool mousemove --window "$principal" 555 97   # the report window's "Página"
+sleep 0.2
+xdotool click 1
+pagina=$(janela '^Configurar página$') || aborta "a configuração da página não apareceu"
+ate 100 ativa_e "$pagina" || aborta "a configuração da página não ficou ativa"
+sleep 0.5
+
+xdotool mousemove --window "$pagina" 303 77       # "Margem esquerda"
+sleep 0.2
+xdotool click 1
+sleep 0.3
+teclas ctrl+a
+digita "2,"
+outro_programa "3a (margem, outro programa)" "$pagina"
+digita "5"
+confere "3a (margem, outro programa)" "2,5"
+
+xdotool mousemove --window "$pagina" 443 307      # the scale, "Ajustar a"
+sleep 0.2
+xdotool click 1
+sleep 0.3
+teclas ctrl+a
+digita "5"
+outro_programa "3b (escala, outro programa)" "$pagina"
+digita "0"
+confere "3b (escala, outro programa)" "50"
+
+teclas Escape                        # Cancelar
+ate 100 sumiu '^Configurar página$' || aborta "a configuração da página não fechou com Esc"
+
 vivo
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2
   exit 1
 fi
-echo "ok: o que foi digitado ficou, sem caixa, com o foco emprestado (outro programa, calculadora, menu de contexto, janela minimizada); Tab conferiu a caixa"
+echo "ok: o que foi digitado ficou, sem caixa, com o foco emprestado (outro programa, calculadora, menu de contexto, janela minimizada); Tab conferiu a caixa; as caixas de número da página guardaram o que foi digitado"

@@ -29,6 +29,8 @@
 #include "periodic/ui/pcsResultados.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/workbook/ui/DialogoConfiguraPagina.h"
+#include "platform/workbook/ui/DialogoFonte.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "posting/ui/pcsIndicadorDC.h"
 #include "posting/ui/pcsProcessar.h"
@@ -60,9 +62,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -147,6 +151,8 @@ class TesteCaixaDeVolta : public QObject {
 
     long semCentro_ = 0;  // a posted entry whose debit side is on "00.000" alone
     int calculadoras_ = 0;  // the times F10 showed the program's calculator
+    planilha::ConfiguracaoImpressao impressao_;  // what the grid's page setup edits
+    EscolhaFonte fonte_;                          // what the grid's font dialog edits
 
     Sessao& S() { return demo_->S(); }
 
@@ -371,6 +377,7 @@ class TesteCaixaDeVolta : public QObject {
         // what else the check changes (a label, the window's caption), and what it reads after
         std::function<QString(QWidget*)> estado = {};
         QString estadoConferido = {};
+        QString mostrado = {};  // what the box shows once typed into, where not `digitado` (a spin box's unit)
     };
 
     std::vector<Saida> Saidas() {
@@ -545,6 +552,19 @@ class TesteCaixaDeVolta : public QObject {
              "Fevereiro", "Fevereiro", {},
              [](QWidget* j) { return QFileInfo(static_cast<pcsMagnetico_SRP58*>(j)->Nome(2)->text()).fileName(); },
              "Manad_LedraFolha_FevAbr2025.TXT"},
+            // spin boxes: a value half typed becomes the one they held, or its full form, as they
+            // are left
+            {"configurar página da grade: margem", [this](Sessao&, GradePlanilha*) {
+                 impressao_ = {};
+                 return Janela(new DialogoConfiguraPagina(impressao_));
+             },
+             [](QWidget* j) { return static_cast<DialogoConfiguraPagina*>(j)->Margem(0); }, "2",
+             QLocale().toString(2.0, 'f', 2) + QStringLiteral(" cm"), {}, {}, {}, QStringLiteral("2 cm")},
+            {"fonte da grade: tamanho", [this](Sessao&, GradePlanilha*) {
+                 fonte_ = {};
+                 return Janela(new DialogoFonte(fonte_));
+             },
+             [](QWidget* j) { return static_cast<DialogoFonte*>(j)->Tamanho(); }, "12", QLocale().toString(12.0, 'f', 1)},
         };
     }
 
@@ -858,14 +878,15 @@ private slots:
             QTRY_VERIFY2(caixa->hasFocus(), c.nome);
         }
         QTest::keyClicks(caixa, linha ? c.digitado.mid(1) : c.digitado.left(1));
-        QVERIFY2(texto() == c.digitado, qPrintable(QStringLiteral("%1: digitado \"%2\"").arg(c.nome, texto())));
+        const QString mostrado = c.mostrado.isNull() ? c.digitado : c.mostrado;
+        QVERIFY2(texto() == mostrado, qPrintable(QStringLiteral("%1: digitado \"%2\"").arg(c.nome, texto())));
         const QString estado = c.estado ? c.estado(j.get()) : QString();
         QStringList vistas;
         const auto confere = [&](const QString& caminho) -> QString {
             if (!QTest::qWaitFor([caixa] { return caixa->hasFocus(); }))
                 return QStringLiteral("%1: a caixa não recebeu o foco de volta").arg(caminho);
             QApplication::processEvents();
-            if (texto() != c.digitado) return QStringLiteral("%1: \"%2\" virou \"%3\"").arg(caminho, c.digitado, texto());
+            if (texto() != mostrado) return QStringLiteral("%1: \"%2\" virou \"%3\"").arg(caminho, mostrado, texto());
             if (caixas.textos != vistas)
                 return QStringLiteral("%1: caixas %2").arg(caminho, caixas.textos.join(" | "));
             if (c.estado && c.estado(j.get()) != estado)

@@ -69,8 +69,20 @@ protected:
                 // focus it had is still lent
                 if (!e->spontaneous()) emprestado_ = false;
                 break;
-            case QEvent::FocusOut: emprestado_ = !CaixaDeixada(caixa_, e); break;
+            case QEvent::FocusOut:
+                emprestado_ = !CaixaDeixada(caixa_, e);
+                // A spin box rewrites a value half typed from the one it holds as it loses the
+                // focus: what was typed is kept for the focus's return.
+                if (emprestado_ && linha_ && qobject_cast<QAbstractSpinBox*>(caixa_))
+                    emprestimo_ = {linha_->text(), linha_->cursorPosition()};
+                else emprestimo_.reset();
+                break;
             case QEvent::FocusIn:
+                if (emprestimo_ && FocoDeVolta(caixa_, e) && linha_->text() != emprestimo_->first) {
+                    linha_->setText(emprestimo_->first);
+                    linha_->setCursorPosition(emprestimo_->second);
+                }
+                emprestimo_.reset();
                 if (!forma_) break;
                 if (FocoDeVolta(caixa_, e)) Restaura();
                 else Seleciona();
@@ -119,6 +131,7 @@ private:
     QLineEdit* linha_ = nullptr;
     std::optional<FormaSelecao> forma_;  // none: the box's text is not selected as it is entered
     bool emprestado_ = false;
+    std::optional<std::pair<QString, int>> emprestimo_;  // a spin box's text and cursor as the focus was lent
     QString texto_;
     int cursor_ = 0;
     int inicio_ = -1;

@@ -70,7 +70,9 @@ bool CaixaDeixada(const QWidget* caixa, const QEvent* e);
 
 // Marks `caixa` as a box that its window checks as it is left, so that `FocoDeVolta` tells the
 // focus coming back to it. Called once, as the window makes the box; a box marked by
-// `SelecionaAoEntrar` is marked already.
+// `SelecionaAoEntrar` is marked already. A spin box, which checks itself as it loses the focus
+// (a value half typed becomes the one it held, or takes its full form), gets back what was typed
+// as the lent focus comes back.
 void ConfereAoDeixar(QWidget* caixa);
 
 // In place of a line edit's editingFinished as it loses the focus, which also comes as the focus

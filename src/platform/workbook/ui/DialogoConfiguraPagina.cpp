@@ -1,5 +1,7 @@
 #include "platform/workbook/ui/DialogoConfiguraPagina.h"
 
+#include "platform/ui/SelecaoAoEntrar.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -46,6 +48,7 @@ DialogoConfiguraPagina::DialogoConfiguraPagina(planilha::ConfiguracaoImpressao& 
         margens_[m]->setSingleStep(0.1);
         margens_[m]->setSuffix(QStringLiteral(" cm"));
         margens_[m]->setValue(valores[m] * CmPorPolegada);
+        ConfereAoDeixar(margens_[m]);
     }
     cabecalho_ = new QLineEdit(QString::fromStdString(cfg.cabecalho), this);
     rodape_ = new QLineEdit(QString::fromStdString(cfg.rodape), this);
@@ -68,6 +71,7 @@ DialogoConfiguraPagina::DialogoConfiguraPagina(planilha::ConfiguracaoImpressao& 
     altura_ = new QSpinBox(this);
     altura_->setRange(0, 32767);
     altura_->setValue(cfg.paginasAltura);
+    for (QSpinBox* caixa : {escala_, largura_, altura_}) ConfereAoDeixar(caixa);
 
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Pap&el:"), papel_);

@@ -1,5 +1,6 @@
 #include "platform/workbook/ui/DialogoFonte.h"
 
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/ui/BotaoCor.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@ void DialogoFonte::Monta(const EscolhaFonte& e) {
     tamanho_->setRange(1, 409);
     tamanho_->setDecimals(1);
     tamanho_->setValue(e.tamanho);
+    ConfereAoDeixar(tamanho_);
     negrito_ = new QCheckBox(QStringLiteral("&Negrito"), this);
     negrito_->setChecked(e.negrito);
     italico_ = new QCheckBox(QStringLiteral("&Itálico"), this);

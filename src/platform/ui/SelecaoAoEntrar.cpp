@@ -39,8 +39,8 @@ bool PelaPessoa(Qt::FocusReason motivo) {
            motivo == Qt::ShortcutFocusReason;
 }
 
-// Kept by the box: whether its focus is lent, and, for a box whose text is selected as the person
-// enters it, where its cursor stood while it had the focus.
+// Kept by the box: whether its focus is lent (and a spin box's text as it was lent), and, for a box
+// whose text is selected as the person enters it, where its cursor stood while it had the focus.
 class Selecao : public QObject {
 public:
     Selecao(QWidget* caixa, std::optional<FormaSelecao> forma) : QObject(caixa), caixa_(caixa), forma_(forma) {

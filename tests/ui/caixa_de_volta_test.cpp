@@ -23,6 +23,7 @@
 #include "maintenance/ui/pcsRelacionar.h"
 #include "periodic/ui/frmReposicionar.h"
 #include "periodic/ui/pcsApuracao.h"
+#include "periodic/ui/pcsLote995.h"
 #include "periodic/ui/pcsMoedaFator.h"
 #include "periodic/ui/pcsPatrimonio.h"
 #include "periodic/ui/pcsProvisaoI.h"
@@ -841,6 +842,30 @@ private slots:
         QCOMPARE(j.Caixa()->cursorPosition(), cursor);
         QTest::keyClicks(j.Caixa(), QStringLiteral("34"));
         QCOMPARE(j.Caixa()->text(), QStringLiteral("1.2.34."));
+    }
+
+    // The batch 995 cover puts its grid's cursor on the day as it opens; restored, the cursor stays
+    // on the row the person went to, and an edit open there keeps its text and takes the next keys.
+    void CapaDoLote995RestauradaGuardaOCursor() {
+        pcsLote995 j(S());
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        GradePlanilha* grade = j.Grade();
+        QTRY_VERIFY(grade->Visao()->hasFocus());
+        QCOMPARE(Cursor(grade), QStringLiteral("3,2"));
+        QTest::keyClick(grade->Visao(), Qt::Key_Down);  // to the control value
+        QCOMPARE(Cursor(grade), QStringLiteral("4,2"));
+        MinimizaERestaura(&j);
+        QCOMPARE(Cursor(grade), QStringLiteral("4,2"));
+        QVERIFY(grade->Visao()->hasFocus());
+        QTest::keyClick(grade->Visao(), Qt::Key_1);  // opens the cell's edit
+        QTRY_VERIFY(grade->EditorAtivo());
+        QTest::keyClick(grade->EditorAtivo(), Qt::Key_2);
+        MinimizaERestaura(&j);
+        QCOMPARE(Cursor(grade), QStringLiteral("4,2"));
+        QVERIFY(grade->EditorAtivo());
+        QCOMPARE(grade->EditorAtivo()->text(), QStringLiteral("12"));
     }
 
     void ConferenciaEsperaASaida_data() {

@@ -106,6 +106,9 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
 void pcsLote995::showEvent(QShowEvent* e) {
     JanelaSeletor::showEvent(e);
     if (acesso_.FechaSeRecusada(this)) return;
+    // As the window opens; shown again by the window system (restored), the cursor and the focus
+    // stay where the person left them.
+    if (e->spontaneous()) return;
     grade_->SS().SetSelection(3, 2, 3, 2);
     grade_->SetActiveCell(3, 2);
     grade_->ShowActiveCell();

@@ -468,7 +468,7 @@ class TesteCaixaDeVolta : public QObject {
              },
              [](QWidget* j) { return static_cast<LanPadrao*>(j)->Registro(); }, "2", "002"},
             {"inserir centro: código", [](Sessao& s, GradePlanilha*) { return Janela(new InserirCentro(s)); },
-             [](QWidget* j) { return static_cast<InserirCentro*>(j)->Codigo(); }, "09", "09", {},
+             [](QWidget* j) { return static_cast<InserirCentro*>(j)->Codigo(); }, "9", "09", {},
              [](QWidget* j) { return static_cast<InserirCentro*>(j)->Tipo()->text(); }, "Título"},
             {"diretivas: linhas", [](Sessao& s, GradePlanilha*) { return Janela(new frmDiretivas(s)); },
              [](QWidget* j) {

@@ -364,6 +364,9 @@ class TesteCaixaDeVolta : public QObject {
         };
     }
 
+    // The text a box held before it was typed into: what its check gives back for a text it refuses.
+    static inline const QString kComoEstava = QStringLiteral("<o texto que a caixa tinha>");
+
     // A box its window checks as the person leaves it.
     struct Saida {
         const char* nome;
@@ -373,7 +376,9 @@ class TesteCaixaDeVolta : public QObject {
         // typed into the box over what it held (empty: what it held deleted); a list box's item
         // chosen by the keys
         QString digitado;
-        QString conferido;  // what the box holds once its check ran, the box left by Tab
+        // what the box holds once its check ran, the box left by Tab (`kComoEstava`: the text it
+        // held before it was typed into, given back)
+        QString conferido;
         QStringList caixas = {};  // the boxes the check shows then, answered with Enter
         // what else the check changes (a label, the window's caption), and what it reads after
         std::function<QString(QWidget*)> estado = {};
@@ -407,6 +412,10 @@ class TesteCaixaDeVolta : public QObject {
              [](QWidget* j) { return static_cast<pcsMoedaFator*>(j)->Caixa(4); }, "2,5", "2,500000"},
             {"reposicionar: limite", [](Sessao& s, GradePlanilha*) { return Janela(new frmReposicionar(s)); },
              [](QWidget* j) { return static_cast<frmReposicionar*>(j)->Limite(); }, "12000", "12.000"},
+            // a text refused gives back the one the box held as the person entered it, not one
+            // noted again as the focus came back
+            {"reposicionar: limite recusado", [](Sessao& s, GradePlanilha*) { return Janela(new frmReposicionar(s)); },
+             [](QWidget* j) { return static_cast<frmReposicionar*>(j)->Limite(); }, "0", kComoEstava},
             {"indicador D/C: período", [](Sessao& s, GradePlanilha*) { return Janela(new pcsIndicadorDC(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsIndicadorDC*>(j);
@@ -414,6 +423,27 @@ class TesteCaixaDeVolta : public QObject {
                  return p->TextoPeriodo(0);
              },
              "05/04", "05/04/2025"},
+            {"indicador D/C: período de outro ano", [](Sessao& s, GradePlanilha*) { return Janela(new pcsIndicadorDC(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsIndicadorDC*>(j);
+                 QTest::mouseClick(p->findChildren<QRadioButton*>().at(2), Qt::LeftButton);
+                 return p->TextoPeriodo(0);
+             },
+             "05/04/24", kComoEstava, {QStringLiteral("A data deve estar dentro do ano ativo.")}},
+            {"contabilização: período de outro ano", [](Sessao& s, GradePlanilha*) { return Janela(new pcsProcessar(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsProcessar*>(j);
+                 QTest::mouseClick(p->findChildren<QRadioButton*>().at(2), Qt::LeftButton);
+                 return p->TextoPeriodo(0);
+             },
+             "05/04/24", kComoEstava, {QStringLiteral("A data deve estar dentro do ano ativo.")}},
+            {"contabilização: lote recusado", [](Sessao& s, GradePlanilha*) { return Janela(new pcsProcessar(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsProcessar*>(j);
+                 QTest::mouseClick(p->findChildren<QRadioButton*>().at(4), Qt::LeftButton);
+                 return p->TextoLote(1);
+             },
+             "-5", kComoEstava},
             {"contabilização: lote", [](Sessao& s, GradePlanilha*) { return Janela(new pcsProcessar(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsProcessar*>(j);
@@ -423,6 +453,8 @@ class TesteCaixaDeVolta : public QObject {
              "1", "001"},
             {"configurar página: margem", [](Sessao& s, GradePlanilha*) { return Janela(new SelectPrinter(s)); },
              [](QWidget* j) { return static_cast<SelectPrinter*>(j)->Margem(0); }, "2", "2,00"},
+            {"configurar página: margem recusada", [](Sessao& s, GradePlanilha*) { return Janela(new SelectPrinter(s)); },
+             [](QWidget* j) { return static_cast<SelectPrinter*>(j)->Margem(0); }, "x", kComoEstava},
             {"localizar: palavra", [](Sessao& s, GradePlanilha* g) { return Janela(new frmLocalizar(s, g, 38)); },
              [](QWidget* j) { return static_cast<frmLocalizar*>(j)->CampoPalavra(); }, "geral", "geral", {},
              [](QWidget* j) { return j->windowTitle(); }, "Localizar: geral = 1"},
@@ -491,11 +523,23 @@ class TesteCaixaDeVolta : public QObject {
                  return p->txtPasso();
              },
              "1", "01"},
+            {"organizar: passo recusado", [](Sessao& s, GradePlanilha*) { return Janela(new frmOrganizar(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<frmOrganizar*>(j);
+                 QTest::mouseClick(p->ssTabs(), Qt::LeftButton, {}, p->ssTabs()->tabRect(1).center());
+                 return p->txtPasso();
+             },
+             "99", kComoEstava},
             {"copiar: exercício", [](Sessao& s, GradePlanilha*) {
                  s.IndiceSelecao = 3;
                  return Janela(new frmCopiar(s));
              },
              [](QWidget* j) { return static_cast<frmCopiar*>(j)->txtPara(1); }, "20", "1920"},
+            {"copiar: exercício recusado", [](Sessao& s, GradePlanilha*) {
+                 s.IndiceSelecao = 3;
+                 return Janela(new frmCopiar(s));
+             },
+             [](QWidget* j) { return static_cast<frmCopiar*>(j)->txtPara(1); }, "9999", kComoEstava},
             {"eliminar: período", [](Sessao& s, GradePlanilha*) { return Janela(new pcsDeletar(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsDeletar*>(j);
@@ -503,6 +547,13 @@ class TesteCaixaDeVolta : public QObject {
                  return p->txtPeriodo(1);
              },
              "05/04", "05/04/2025"},
+            {"eliminar: período de outro ano", [](Sessao& s, GradePlanilha*) { return Janela(new pcsDeletar(s)); },
+             [](QWidget* j) {
+                 auto* p = static_cast<pcsDeletar*>(j);
+                 QTest::mouseClick(p->optOpcoes(5), Qt::LeftButton, {}, QPoint(8, p->optOpcoes(5)->height() / 2));
+                 return p->txtPeriodo(1);
+             },
+             "05/04/24", kComoEstava, {QStringLiteral("A data deve estar dentro do ano ativo.")}},
             {"relacionar centros: centro", [](Sessao& s, GradePlanilha*) { return Janela(new pcsRelacionar(s)); },
              [](QWidget* j) {
                  auto* p = static_cast<pcsRelacionar*>(j);
@@ -523,6 +574,10 @@ class TesteCaixaDeVolta : public QObject {
              },
              [](QWidget* j) { return static_cast<InserirConta*>(j)->Conta(); }, "9", "9", {},
              [](QWidget* j) { return static_cast<InserirConta*>(j)->Reduzido()->text(); }, "90000"},
+            {"inserir conta: conta sem grupo", [](Sessao& s, GradePlanilha*) {
+                 return Janela(new InserirConta(s, [] { return 0L; }, [](long) {}));
+             },
+             [](QWidget* j) { return static_cast<InserirConta*>(j)->Conta(); }, "x", kComoEstava},
             {"FCONT: valor", [](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },
              [](QWidget* j) { return static_cast<FrmFCONT*>(j)->M30(2); }, "1234,5", "1.234,50"},
             {"FCONT: sinal", [](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },
@@ -890,6 +945,7 @@ private slots:
         QLineEdit* linha = Linha(caixa);
         auto* lista = qobject_cast<QComboBox*>(caixa);
         const auto texto = [&] { return linha ? linha->text() : lista->currentText(); };
+        const QString conferido = c.conferido == kComoEstava ? texto() : c.conferido;
 
         if (linha) {
             QTest::mouseClick(linha, Qt::LeftButton);
@@ -967,7 +1023,7 @@ private slots:
         QTRY_VERIFY2(caixas.textos.size() >= vistas.size(), qPrintable(QStringLiteral("%1: caixas %2").arg(c.nome, caixas.textos.join(" | "))));
         QApplication::processEvents();
         QVERIFY2(caixas.textos == vistas, qPrintable(QStringLiteral("%1, Tab: caixas %2").arg(c.nome, caixas.textos.join(" | "))));
-        QVERIFY2(texto() == c.conferido,
+        QVERIFY2(texto() == conferido,
                  qPrintable(QStringLiteral("%1, Tab: \"%2\" virou \"%3\"").arg(c.nome, c.digitado, texto())));
         if (c.estado)
             QVERIFY2(c.estado(j.get()) == c.estadoConferido,

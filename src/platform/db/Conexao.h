@@ -153,6 +153,8 @@ public:
 private:
     friend class Banco;
     friend class Tabela;
+    friend class LeituraDaCopia;
+    friend void CopiaBanco(Banco&, const std::filesystem::path&);
 
     EstadoTabela* RegistraTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
     void RemoveTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
@@ -258,6 +260,8 @@ public:
 private:
     friend class Conexao;
     friend class Tabela;
+    friend class LeituraDaCopia;
+    friend void CopiaBanco(Banco&, const std::filesystem::path&);
     Banco() = default;
     void VerificaAberto() const;
     std::string NomeReal(const std::string& tabela) const;  // "" when the table does not exist

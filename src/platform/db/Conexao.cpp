@@ -705,6 +705,12 @@ unsigned Conexao::PaginasLidas() const {
     return n;
 }
 
+long long Conexao::BytesEmCache() const {
+    int atual = 0, maior = 0;
+    if (sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &atual, &maior, 0) != SQLITE_OK) return 0;
+    return atual;
+}
+
 void Conexao::AntesDeEscrever() {
     if (nivel_ == 0) MaterializaTodas();
 }

@@ -371,14 +371,17 @@ public:
         if (!r.Gerado) ADD_FAILURE() << "ECD: " << r.Mensagem << Relatorio();
         return a;
     }
-    std::string Ecf(const sped::AcompanhamentoSped&) {
+    static ConfiguracaoEcf ConfiguracaoDaEcf() {
         ConfiguracaoEcf c;
         c.J930 = {"JOSE DA SILVA", "123.456.789-09", "DIRETOR", "205", "", "MARIA", "98765432100", "CONTADOR", "900",
                   "SP123456", "jose@x.com", "(11) 5555-1234", "SP", "", "", "maria@x.com", "1155551235", "SP", "", ""};
         c.CodigoMunicipio = {"3550308", "2062", "4712100"};
         c.Cmb10[0] = 0;  // form 1: block K, the period balances
         c.Cmb10[1] = 1;  // one yearly period: the company closes its result in December only
-        const ResultadoEcf r = GeraEcf(*sessao, c);
+        return c;
+    }
+    std::string Ecf(const sped::AcompanhamentoSped&) {
+        const ResultadoEcf r = GeraEcf(*sessao, ConfiguracaoDaEcf());
         if (!r.Gerado) ADD_FAILURE() << "ECF: " << r.Mensagem;
         return r.Gerado ? LeArquivo(r.Arquivo) : std::string();
     }
@@ -500,6 +503,74 @@ TEST_F(TaxFileWhileAnotherStationSaves, EverySaveGoesInAndTheFileIsTheBooksAsThe
         AbreSessao();
         EXPECT_EQ(LancamentosDaEstacao(), antes);
         EXPECT_EQ(Diferenca((this->*c.gera)({}), arquivo), "");
+    }
+}
+
+// However a run ends, stopped by the person or broken off by a failure in the middle of its reading,
+// the session is back on the books: the copy's folder is gone, and an entry this station writes
+// goes into the journal, where another station reads it.
+TEST_F(TaxFileWhileAnotherStationSaves, AStoppedOrBrokenRunLeavesTheSessionOnTheBooks) {
+    struct Caso {
+        const char* nome;
+        const char* parada;
+        bool quebra;  // a failure; otherwise the stop
+        int mensagem;  // what the run ends with
+        std::function<int(Sessao&, ControleExecucao&)> gera;
+    };
+    const Caso casos[] = {
+        {"ECD parada", "Lote ", false, 2319,
+         [this](Sessao& s, ControleExecucao& c) { return GeraEcd(s, Configuracao('G'), &c).Mensagem; }},
+        {"ECF parada", "BLOCO K", false, 2319,
+         [](Sessao& s, ControleExecucao& c) { return GeraEcf(s, ConfiguracaoDaEcf(), &c).Mensagem; }},
+        {"ECF com falha", "BLOCO K", true, 0,
+         [](Sessao& s, ControleExecucao& c) { return GeraEcf(s, ConfiguracaoDaEcf(), &c).Mensagem; }},
+        {"MANAD com falha", "I200|", true, -1,
+         [](Sessao& s, ControleExecucao&) {
+             PedidoManad p;
+             p.MesInicial = 1;
+             p.MesFinal = 12;
+             return GeraManad(s, p).Mensagem;
+         }},
+        {"IN 86 com falha", "mês ", true, -1,
+         [](Sessao& s, ControleExecucao&) { return GeraArquivosIn86(s, OpcoesIn86()).Mensagem; }},
+    };
+    std::unique_ptr<Sessao> outra = OutraEstacao();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ControleExecucao controle;
+        ProgressoComTexto barra;
+        bool chegou = false;
+        barra.aoAtualizar = [&](std::string_view texto) {
+            if (chegou || texto.rfind(c.parada, 0) != 0) return;
+            chegou = true;
+            if (c.quebra) throw db::ErroBanco(db::ERRO_DISCO, "falha de leitura");
+            controle.Parar = true;
+        };
+        sessao->BarraProgresso = &barra;
+        erros.registros.clear();
+        const int mensagem = c.gera(*sessao, controle);
+        sessao->BarraProgresso = nullptr;
+        EXPECT_TRUE(chegou);
+        EXPECT_EQ(mensagem, c.mensagem);
+        if (c.quebra) {
+            ASSERT_EQ(erros.registros.size(), 1u);
+            EXPECT_EQ(erros.registros[0].descricao, "falha de leitura");
+        }
+        EXPECT_EQ(CopiasDesteProcesso(), 0);
+        const long antes = LancamentosDaEstacao();
+        {
+            db::Transacao t(*sessao->Conexao);
+            const long r = Lancamento(kMesEstacao, 3, kLoteEstacao, "A", kCaixa, kFornecedor, 5);
+            DefineLancamento(r, cp::Lancamentos::HstDebi1, db::Valor(kHistoricoEstacao));
+            DefineLancamento(r, cp::Lancamentos::Contabilizado, db::Valor("S"));
+            t.Confirma();
+        }
+        EXPECT_EQ(LancamentosDaEstacao(), antes + 1);
+        const auto l = outra->Conexao->Executa("SELECT COUNT(*) FROM " +
+                                                   outra->Fonte.BancoLancamentos->NomeQualificado("Lançamentos") +
+                                                   " WHERE \"HstDebi1\" = ?1",
+                                               {db::Valor(kHistoricoEstacao)});
+        EXPECT_EQ(l.at(0).at(0).ComoLong(), antes + 1);
     }
 }
 

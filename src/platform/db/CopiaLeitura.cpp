@@ -18,9 +18,10 @@ using interno::Aspas;
 
 namespace {
 
-// A file's absolute path as a URI name that attaches it read-only and without locks: nobody else
-// opens the copy, and nothing may write it.
-std::string UriSomenteLeitura(const fs::path& arquivo) {
+// A file's absolute path as a URI name with its parameters: "immutable=1" attaches the copy
+// read-only and without locks (nobody else opens it, and nothing may write it); "mode=rw" attaches
+// the file itself again without making an empty one where it went missing.
+std::string Uri(const fs::path& arquivo, const char* parametros) {
     std::error_code ec;
     const std::string caminho = fs::absolute(arquivo, ec).lexically_normal().string();
     std::string uri = "file:";
@@ -33,7 +34,7 @@ std::string UriSomenteLeitura(const fs::path& arquivo) {
             uri += c;
         }
     }
-    return uri + "?immutable=1";
+    return uri + "?" + parametros;
 }
 
 void Anexa(sqlite3* db, const std::string& arquivo, const std::string& esquema) {
@@ -99,7 +100,7 @@ LeituraDaCopia::LeituraDaCopia(std::shared_ptr<Banco> banco, const fs::path& cop
     cache_ = cache.empty() || cache[0].empty() ? std::string() : cache[0][0].ComoTexto();
     interno::Executa(con.db_, "DETACH DATABASE " + Aspas(esquema));
     try {
-        Anexa(con.db_, UriSomenteLeitura(copia), esquema);
+        Anexa(con.db_, Uri(copia, "immutable=1"), esquema);
         if (!cache_.empty()) interno::Executa(con.db_, "PRAGMA " + Aspas(esquema) + ".cache_size=" + cache_);
     } catch (...) {
         try {
@@ -142,7 +143,12 @@ void LeituraDaCopia::AnexaArquivo() {
     // The file is opened again: the rule for a journal a cut-short write left beside it holds here
     // as at any opening.
     VerificaGravacaoInterrompida(banco_->caminho_, con.arquivo_.parent_path());
-    Anexa(con.db_, banco_->caminho_.string(), esquema);
+    try {
+        Anexa(con.db_, Uri(banco_->caminho_, "mode=rw"), esquema);
+    } catch (const ErroBanco& e) {
+        throw ErroBanco(e.numero, "Não foi possível abrir de novo o banco de dados " + banco_->caminho_.string() +
+                                      " depois da leitura da sua cópia (" + e.what() + ")");
+    }
     interno::Consulta(con.db_, "PRAGMA " + Aspas(esquema) + ".journal_mode=DELETE");
     if (!cache_.empty()) interno::Executa(con.db_, "PRAGMA " + Aspas(esquema) + ".cache_size=" + cache_);
     con.AvancaGeracoes();

@@ -77,10 +77,11 @@ CopiaEmpresa::CopiaEmpresa(Sessao& s, TravaEscrita& trava) : s_(s) {
     pasta_ = NovaPasta(base);
     try {
         std::vector<std::pair<BancoPtr, fs::path>> copias;
-        for (const BancoPtr& b : {s.Fonte.BancoFonte, s.Fonte.BancoPlano, s.Fonte.BancoLancamentos})
+        for (const BancoPtr& b :
+             {s.Fonte.BancoFonte, s.Fonte.BancoPlano, s.Fonte.BancoLancamentos, s.BancoBasico, s.BancoGeral})
             if (b && b->Aberto()) copias.emplace_back(b, pasta_ / (b->Caminho().filename().string() + ".copia"));
         {
-            // One read of the three files: the copies are of one moment of the books.
+            // One read of the files: the copies are of one moment of the books.
             const db::TransacaoLeitura leitura(con);
             if (DuranteCopia()) DuranteCopia()();
             for (const auto& [banco, copia] : copias) db::CopiaBanco(*banco, copia);

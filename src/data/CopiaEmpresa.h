@@ -3,13 +3,16 @@
 // files: ECD, ECF, FCONT, MANAD, IN 86).
 //
 // A file is one state of the books, and writing it takes long; reading the books themselves for
-// that long would keep every other station's save waiting and failing. So the run copies the
-// company's files (the management database, the chart and the journal of the open year and
-// currency slot) at its start, in one read of them: the only time it holds the books read, and
-// another station's save that meets it waits for the copy and goes in. From then on the session
-// reads the copies (db::LeituraDaCopia: every recordset and lookup of the company set, under the
-// same names) and holds nothing of the books; the writer lock the run took so as to copy a state
-// no other long run is half-way through is let go once the copy is taken.
+// that long would keep every other station's save waiting and failing. So the run copies the files
+// it reads at its start, in one read of them: the company's (the management database, the chart
+// and the journal of the open year and currency slot) and the general and basic databases (the
+// company's register, its padlocks and sums marks, which the run reads as it goes). That is the
+// only time it holds them read, and another station's save that meets it waits for the copy and
+// goes in. From then on the session reads the copies (db::LeituraDaCopia: every recordset and
+// lookup, under the same names) and holds nothing of the files; the writer lock the run took so as
+// to copy a state no other long run is half-way through is let go once the copy is taken. A write
+// the run would make meanwhile fails (the copies are read-only): what it writes of the books, it
+// writes before.
 //
 // The copies live in a folder of their own in the system's temporary folder
 // ("Ledra-Copia-<process>-<random>", readable by this user only), under names that are not the

@@ -121,7 +121,8 @@ TEST_F(CopiaEmpresaTeste, TheSessionReadsTheCopyAndHoldsNothingOfTheBooksUntilIt
             std::vector<std::string> nomes;
             for (const auto& e : fs::directory_iterator(pastas[0])) nomes.push_back(e.path().filename().string());
             std::sort(nomes.begin(), nomes.end());
-            EXPECT_EQ(nomes, (std::vector<std::string>{"L_0_2024.Mdb.copia", "LedraGer.Mdb.copia", "P_0_2024.Mdb.copia"}));
+            EXPECT_EQ(nomes, (std::vector<std::string>{"GeralDbe.Mdb.copia", "L_0_2024.Mdb.copia", "LedraDbe.Mdb.copia",
+                                                       "LedraGer.Mdb.copia", "P_0_2024.Mdb.copia"}));
             EXPECT_EQ(Anexados(), anexados);
 
             // a walk of the journal under way

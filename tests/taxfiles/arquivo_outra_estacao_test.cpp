@@ -1,7 +1,8 @@
-// Another station saves entries through the entry card while this station writes a tax file (ECD,
-// ECF, FCONT, MANAD, IN 86): two processes on one company. The file is one state of the books,
-// the books as they stood when the run took them; the other station's saves all go in meanwhile,
-// the one started while the run takes its copy of the books included.
+// Another station saves entries through the entry card (and stores padlocks and the company's
+// register) while this station writes a tax file (ECD, ECF, FCONT, MANAD, IN 86): two processes on
+// one company. The file is one state of the books, the books as they stood when the run took them;
+// the other station's saves all go in meanwhile, the one started while the run takes its copy of
+// the books included.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -31,6 +32,8 @@
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "posting/Processamento.h"
+#include "registry/CadastroEmpresa.h"
+#include "shell/SelecaoPeriodo.h"
 #include "taxfiles/ArquivosSped.h"
 #include "taxfiles/ConfiguracaoEcf.h"
 #include "taxfiles/EcdTeste.h"
@@ -73,9 +76,10 @@ std::string SalvaPelaFicha(Sessao& s, ServicoMensagensRoteiro& m, int n) {
 }
 
 // The other station: a child process with a session of its own on the company. Told 'S' it saves
-// an entry through the card every 100 ms until told 'P'; told 'U' it copies the company's files
-// `arquivos` into the folder `copia`, says "I" and saves one entry at once; told 'F' it ends. Each
-// save is reported as a line "R <stored> <ms> <messages...>".
+// every 100 ms until told 'P'; told 'U' it copies the files `arquivos` into the folder `copia`,
+// says "I" and saves once at once; told 'F' it ends. A save is an entry through the card, reported
+// as a line "R <stored> <ms> <messages...>", then January's padlock of the next year ("C <stored>
+// <ms> <failure>") and the company's register ("E ..."), each as its window stores it.
 class EstacaoQueSalva {
 public:
     struct Gravacao {
@@ -129,12 +133,12 @@ public:
             if (const size_t fim = buffer_.find('\n'); fim != std::string::npos) {
                 std::string l = buffer_.substr(0, fim);
                 buffer_.erase(0, fim + 1);
-                if (l.rfind("R ", 0) == 0) {
+                if (l.size() > 4 && (l[0] == 'R' || l[0] == 'C' || l[0] == 'E') && l[1] == ' ') {
                     Gravacao g;
                     g.linha = l;
-                    g.gravada = l.size() > 2 && l[2] == '1';
+                    g.gravada = l[2] == '1';
                     g.ms = std::strtol(l.c_str() + 4, nullptr, 10);
-                    gravacoes.push_back(g);
+                    (l[0] == 'R' ? gravacoes : l[0] == 'C' ? cadeados : cadastros).push_back(g);
                 }
                 return l;
             }
@@ -161,7 +165,9 @@ public:
     }
     int Saida() const { return saida_; }
 
-    std::vector<Gravacao> gravacoes;
+    std::vector<Gravacao> gravacoes;  // the entries saved through the card
+    std::vector<Gravacao> cadeados;   // the padlocks stored
+    std::vector<Gravacao> cadastros;  // the company's register saved
 
 private:
     static void Escreve(int fd, const std::string& l) {
@@ -189,16 +195,45 @@ private:
         s.NomeUsuario = "Beatriz";
         if (!AbreGeral(s, false) || !AbreFonte(s, false)) return 1;
         LeEmpresa(s);
+        PosicionaFonte(s);
         s.Conexao->LiberaLeituras();
         Escreve(respostas, "P");
         bool salvando = false;
         int n = 0;
         Relogio::time_point proxima = Relogio::now();
         auto salva = [&] {
-            const Relogio::time_point t0 = Relogio::now();
+            Relogio::time_point t0 = Relogio::now();
             const std::string r = SalvaPelaFicha(s, m, ++n);
-            const long ms = static_cast<long>(std::chrono::duration_cast<milliseconds>(Relogio::now() - t0).count());
+            long ms = static_cast<long>(std::chrono::duration_cast<milliseconds>(Relogio::now() - t0).count());
             Escreve(respostas, "R " + r.substr(0, 1) + " " + std::to_string(ms) + r.substr(1));
+            // January's padlock of the next year, closed and opened again in turns, stored as the
+            // period picker stores it (the basic database).
+            t0 = Relogio::now();
+            std::string falha;
+            try {
+                s.MesesFechados[1] = n % 2 == 1;
+                GravaFechamento(s, ano + 1);
+            } catch (const std::exception& e) {
+                falha = std::string(" ") + e.what();
+            }
+            s.Conexao->LiberaLeituras();
+            ms = static_cast<long>(std::chrono::duration_cast<milliseconds>(Relogio::now() - t0).count());
+            Escreve(respostas, std::string("C ") + (falha.empty() ? "1" : "0") + " " + std::to_string(ms) + falha);
+            // The company's register with another e-mail, saved as its window saves it (the general
+            // and the basic databases).
+            t0 = Relogio::now();
+            falha.clear();
+            cadastro::ValoresEmpresa valores;
+            if (!cadastro::CarregaEmpresa(s, valores)) {
+                falha = " não carregou";
+            } else {
+                valores[cadastro::LINHA_EMAIL] = "estacao" + std::to_string(n) + "@exemplo.com.br";
+                std::string erro;
+                if (cadastro::GravaEmpresa(s, valores, erro) != cadastro::ResultadoGravacao::Gravado) falha = " " + erro;
+            }
+            s.Conexao->LiberaLeituras();
+            ms = static_cast<long>(std::chrono::duration_cast<milliseconds>(Relogio::now() - t0).count());
+            Escreve(respostas, std::string("E ") + (falha.empty() ? "1" : "0") + " " + std::to_string(ms) + falha);
         };
         for (;;) {
             int espera = -1;
@@ -343,9 +378,11 @@ public:
         PosicionaFonte(s);
         s.Conexao->LiberaLeituras();
     }
-    std::vector<fs::path> ArquivosEmpresa() const {
+    // The files the runs read: the company's, and the general and basic databases.
+    std::vector<fs::path> ArquivosLidos() const {
         return {sessao->Fonte.BancoFonte->Caminho(), sessao->Fonte.BancoPlano->Caminho(),
-                sessao->Fonte.BancoLancamentos->Caminho()};
+                sessao->Fonte.BancoLancamentos->Caminho(), sessao->BancoBasico->Caminho(),
+                sessao->BancoGeral->Caminho()};
     }
     long LancamentosDaEstacao() {
         sessao->Conexao->LiberaLeituras();
@@ -410,11 +447,12 @@ public:
     fs::path origemFcont;
 };
 
-// Each file, written while the other station saves an entry through the card every 100 ms (the
-// run stopped a while in the middle of its reading, a walk of the journal under way where it has
-// one) and one more started while the run copies the books: every save goes in, none is told
-// anything; the file equals the file written afterwards from the books as the copy took them
-// (while the books themselves, the saves in, give another file); no copy is left behind.
+// Each file, written while the other station saves every 100 ms (an entry through the card, a
+// padlock, the company's register; the run stopped a while in the middle of its reading, a walk of
+// the journal under way where it has one) and once more as the run copies the books: every save
+// goes in, none is told anything; the file equals the file written afterwards from the books as
+// the copy took them (while the books themselves, the saves in, give another file); no copy is
+// left behind.
 TEST_F(TaxFileWhileAnotherStationSaves, EverySaveGoesInAndTheFileIsTheBooksAsTheRunTookThem) {
     using Gera = std::string (TaxFileWhileAnotherStationSaves::*)(const sped::AcompanhamentoSped&);
     struct Caso {
@@ -435,7 +473,7 @@ TEST_F(TaxFileWhileAnotherStationSaves, EverySaveGoesInAndTheFileIsTheBooksAsThe
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const long antes = LancamentosDaEstacao();
-        const std::vector<fs::path> arquivos = ArquivosEmpresa();
+        const std::vector<fs::path> arquivos = ArquivosLidos();
         FechaSessao();
         EstacaoQueSalva estacao(*raiz, ano, arquivos, referencia);
         ASSERT_TRUE(estacao.Pronta());
@@ -491,6 +529,10 @@ TEST_F(TaxFileWhileAnotherStationSaves, EverySaveGoesInAndTheFileIsTheBooksAsThe
             if (g.gravada) ++gravadas;
         }
         EXPECT_EQ(LancamentosDaEstacao(), antes + gravadas);
+        for (const auto* v : {&estacao.cadeados, &estacao.cadastros}) {
+            EXPECT_EQ(v->size(), estacao.gravacoes.size());
+            for (const auto& g : *v) EXPECT_TRUE(g.gravada) << g.linha;
+        }
         EXPECT_EQ(CopiasDesteProcesso(), 0);
         ASSERT_FALSE(arquivo.empty());
         if (c.mudaComAsGravacoes) EXPECT_NE(Diferenca((this->*c.gera)({}), arquivo), "") << "the saves would not show in the file";

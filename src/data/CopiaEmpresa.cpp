@@ -50,8 +50,9 @@ void RemoveCopiasAbandonadas(const fs::path& pasta) {
 fs::path NovaPasta(const fs::path& base) {
     std::string modelo = (base / (std::string(kPrefixoCopiaEmpresa) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(modelo.data()))
-        throw db::ErroBanco(db::ERRO_CAMINHO, "Não foi possível criar a pasta da cópia da empresa em " + base.string() +
-                                                  ": " + std::strerror(errno));
+        throw db::ErroBanco(db::ERRO_CAMINHO,
+                            "Não foi possível criar a pasta da cópia da empresa em " + base.string() + ": " +
+                                std::strerror(errno));
     return modelo;
 }
 
@@ -86,7 +87,8 @@ CopiaEmpresa::CopiaEmpresa(Sessao& s, TravaEscrita& trava) : s_(s) {
             if (DuranteCopia()) DuranteCopia()();
             for (const auto& [banco, copia] : copias) db::CopiaBanco(*banco, copia);
         }
-        for (const auto& [banco, copia] : copias) leituras_.push_back(std::make_unique<db::LeituraDaCopia>(banco, copia));
+        for (const auto& [banco, copia] : copias)
+            leituras_.push_back(std::make_unique<db::LeituraDaCopia>(banco, copia));
     } catch (...) {
         Desfaz();
         throw;

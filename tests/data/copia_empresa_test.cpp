@@ -57,7 +57,8 @@ protected:
     }
 
     static long Conta(Sessao& s) {
-        const auto l = s.Conexao->Executa("SELECT COUNT(*) FROM " + s.Fonte.BancoLancamentos->NomeQualificado("Lançamentos"));
+        const auto l =
+            s.Conexao->Executa("SELECT COUNT(*) FROM " + s.Fonte.BancoLancamentos->NomeQualificado("Lançamentos"));
         return static_cast<long>(l.at(0).at(0).ComoLong());
     }
     // An entry written by `s` in a transaction of its own: 0 when it went in, else the failure's

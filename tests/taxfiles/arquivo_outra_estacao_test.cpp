@@ -229,7 +229,8 @@ private:
             } else {
                 valores[cadastro::LINHA_EMAIL] = "estacao" + std::to_string(n) + "@exemplo.com.br";
                 std::string erro;
-                if (cadastro::GravaEmpresa(s, valores, erro) != cadastro::ResultadoGravacao::Gravado) falha = " " + erro;
+                if (cadastro::GravaEmpresa(s, valores, erro) != cadastro::ResultadoGravacao::Gravado)
+                    falha = " " + erro;
             }
             s.Conexao->LiberaLeituras();
             ms = static_cast<long>(std::chrono::duration_cast<milliseconds>(Relogio::now() - t0).count());
@@ -499,7 +500,8 @@ TEST_F(TaxFileWhileAnotherStationSaves, EverySaveGoesInAndTheFileIsTheBooksAsThe
             const size_t inicio = estacao.gravacoes.size();
             estacao.Manda('S');
             const Relogio::time_point limite = Relogio::now() + std::chrono::seconds(6);
-            while (estacao.gravacoes.size() < inicio + 10 && Relogio::now() < limite) estacao.Linha(limite - Relogio::now());
+            while (estacao.gravacoes.size() < inicio + 10 && Relogio::now() < limite)
+                estacao.Linha(limite - Relogio::now());
             estacao.Manda('P');
             salvasNaParada = estacao.gravacoes.size() - inicio;
         };
@@ -535,13 +537,15 @@ TEST_F(TaxFileWhileAnotherStationSaves, EverySaveGoesInAndTheFileIsTheBooksAsThe
         }
         EXPECT_EQ(CopiasDesteProcesso(), 0);
         ASSERT_FALSE(arquivo.empty());
-        if (c.mudaComAsGravacoes) EXPECT_NE(Diferenca((this->*c.gera)({}), arquivo), "") << "the saves would not show in the file";
+        if (c.mudaComAsGravacoes)
+            EXPECT_NE(Diferenca((this->*c.gera)({}), arquivo), "") << "the saves would not show in the file";
 
         // The file written from the books as the copy took them.
         EXPECT_EQ(copias, 1);
         if (copias != 1) continue;
         FechaSessao();
-        for (const fs::path& a : arquivos) fs::copy_file(referencia / a.filename(), a, fs::copy_options::overwrite_existing);
+        for (const fs::path& a : arquivos)
+            fs::copy_file(referencia / a.filename(), a, fs::copy_options::overwrite_existing);
         AbreSessao();
         EXPECT_EQ(LancamentosDaEstacao(), antes);
         EXPECT_EQ(Diferenca((this->*c.gera)({}), arquivo), "");

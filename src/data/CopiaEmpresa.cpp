@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -16,7 +17,6 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/CopiaLeitura.h"
 #include "platform/db/ErroBanco.h"
-#include "platform/db/Transacao.h"
 
 namespace ledra {
 
@@ -77,16 +77,15 @@ CopiaEmpresa::CopiaEmpresa(Sessao& s, TravaEscrita& trava) : s_(s) {
     RemoveCopiasAbandonadas(base);
     pasta_ = NovaPasta(base);
     try {
-        std::vector<std::pair<BancoPtr, fs::path>> copias;
-        for (const BancoPtr& b :
-             {s.Fonte.BancoFonte, s.Fonte.BancoPlano, s.Fonte.BancoLancamentos, s.BancoBasico, s.BancoGeral})
-            if (b && b->Aberto()) copias.emplace_back(b, pasta_ / (b->Caminho().filename().string() + ".copia"));
-        {
-            // One read of the files: the copies are of one moment of the books.
-            const db::TransacaoLeitura leitura(con);
-            if (DuranteCopia()) DuranteCopia()();
-            for (const auto& [banco, copia] : copias) db::CopiaBanco(*banco, copia);
-        }
+        // The files in the order the connection attached them (db::CopiaBancos).
+        std::vector<db::CopiaDeBanco> copias;
+        for (const BancoPtr& b : con.Bancos())
+            for (const BancoPtr& lido :
+                 {s.Fonte.BancoFonte, s.Fonte.BancoPlano, s.Fonte.BancoLancamentos, s.BancoBasico, s.BancoGeral})
+                if (lido == b && b->Aberto())
+                    copias.emplace_back(b, pasta_ / (b->Caminho().filename().string() + ".copia"));
+        // One read of the files: the copies are of one moment of the books.
+        db::CopiaBancos(copias, DuranteCopia());
         for (const auto& [banco, copia] : copias)
             leituras_.push_back(std::make_unique<db::LeituraDaCopia>(banco, copia));
     } catch (...) {
@@ -99,7 +98,9 @@ CopiaEmpresa::CopiaEmpresa(Sessao& s, TravaEscrita& trava) : s_(s) {
 CopiaEmpresa::~CopiaEmpresa() { Desfaz(); }
 
 void CopiaEmpresa::Desfaz() noexcept {
-    // The last pointed first, each back at its own file, before the copies go.
+    // Each back at its own file in the order they were pointed at the copies, which is the order
+    // the connection attached them and keeps them in, before the copies go.
+    std::reverse(leituras_.begin(), leituras_.end());
     while (!leituras_.empty()) {
         int numero = 0;
         std::string falha;

@@ -10,16 +10,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "data/CatalogoTabelas.h"
 #include "data/CopiaEmpresa.h"
+#include "data/InicioEscrita.h"
+#include "data/Localiza.h"
+#include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -77,7 +83,13 @@ protected:
         s.Conexao->LiberaLeituras();
         return 0;
     }
-    size_t Anexados() { return sessao->Conexao->Executa("PRAGMA database_list").size(); }
+    // The names of the files the connection has attached, in the engine's order (the order in
+    // which a commit takes them).
+    std::vector<std::string> Anexados() {
+        std::vector<std::string> r;
+        for (const auto& l : sessao->Conexao->Executa("PRAGMA database_list")) r.push_back(l.at(1).ComoTexto());
+        return r;
+    }
     std::vector<fs::path> Pastas() const {
         std::vector<fs::path> r;
         for (const auto& e : fs::directory_iterator(temporaria_)) r.push_back(e.path());
@@ -94,14 +106,15 @@ private:
 // While the copy lives the session reads it, in the middle of a walk of the journal too, and the
 // other station writes the books and takes the writer lock at once; the session's own write fails
 // and reaches neither the copy nor the books. The copy lies in a folder of its own that only this
-// user reads, under names that are not the books'; the attached files stay as many. Afterwards the
-// session reads and writes the books, and the folder is gone, whether the run ended or broke off.
+// user reads, under names that are not the books'; the attached files stay as many, and afterwards
+// in the order they had. Afterwards the session reads and writes the books, and the folder is
+// gone, whether the run ended or broke off.
 TEST_F(CopiaEmpresaTeste, TheSessionReadsTheCopyAndHoldsNothingOfTheBooksUntilItGoes) {
     for (const bool quebra : {false, true}) {
         SCOPED_TRACE(quebra ? "the run breaks off" : "the run ends");
         Sessao& s = *sessao;
         const long antes = Conta(s);
-        const size_t anexados = Anexados();
+        const std::vector<std::string> anexados = Anexados();
         TravaEscrita trava = TomaTravaEscrita(s);
         ASSERT_TRUE(trava);
         try {
@@ -148,6 +161,50 @@ TEST_F(CopiaEmpresaTeste, TheSessionReadsTheCopyAndHoldsNothingOfTheBooksUntilIt
         EXPECT_EQ(Conta(outra_->s), antes + 2);
         EXPECT_TRUE(erros.registros.empty());
     }
+}
+
+// Another station's save over the chart and the basic database together (a budget and the year's
+// sums mark, as the budget's copy writes them), committing while the copy is taken: it waits for
+// the copy and goes in, and the copy is taken. (The copy took the basic database's read after the
+// chart's: the save held the basic database's write for its commit and waited for the chart's
+// read, the copy waited for the basic database, until one of them gave up.)
+TEST_F(CopiaEmpresaTeste, ASaveOverTheChartAndTheBasicDatabaseDuringTheCopyGoesIn) {
+    Sessao& s = *sessao;
+    Sessao& b = outra_->s;
+    int falha = -1;
+    std::thread estacao;
+    DefineDuranteCopiaEmpresa([&] {
+        estacao = std::thread([&] {
+            try {
+                TransacaoEscrita t(*b.Conexao);
+                ASSERT_TRUE(LocalizaConta(b, db::Valor(1), 3, true));
+                db::Tabela& plano = *b.Fonte.TabPlano;
+                plano.Edit();
+                plano.Define(db::PosicaoMesPlano(3, db::ColunaMes::Previsto), db::Valor(123.0));
+                plano.Update();
+                GravaMarcaSomatoriaAno(b, kEmpresa, kAno + 1, 0, true);
+                t.Confirma();
+                falha = 0;
+            } catch (const db::ErroBanco& e) {
+                falha = e.numero;
+            }
+            b.Conexao->LiberaLeituras();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its commit waits now
+    });
+    TravaEscrita trava = TomaTravaEscrita(s);
+    try {
+        CopiaEmpresa copia(s, trava);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the copy was not taken: " << e.what();
+    }
+    DefineDuranteCopiaEmpresa({});
+    ASSERT_TRUE(estacao.joinable());
+    estacao.join();
+    EXPECT_EQ(falha, 0);
+    ASSERT_TRUE(LocalizaConta(s, db::Valor(1), 3, true));
+    EXPECT_EQ(Plano().Campo(db::PosicaoMesPlano(3, db::ColunaMes::Previsto)).ComoDouble(), 123.0);
+    EXPECT_TRUE(SomatoriaPendenteAno(s, kEmpresa, kAno + 1, 0));
 }
 
 // A copy that cannot be taken (it fails half-way; a transaction is open) leaves nothing: the

@@ -455,6 +455,8 @@ public:
 // the copy took them (while the books themselves, the saves in, give another file); no copy is
 // left behind.
 TEST_F(TaxFileWhileAnotherStationSaves, EverySaveGoesInAndTheFileIsTheBooksAsTheRunTookThem) {
+    // A station gone reads no command from its pipe: the test says so instead of ending.
+    const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
     using Gera = std::string (TaxFileWhileAnotherStationSaves::*)(const sped::AcompanhamentoSped&);
     struct Caso {
         const char* nome;
@@ -550,6 +552,7 @@ TEST_F(TaxFileWhileAnotherStationSaves, EverySaveGoesInAndTheFileIsTheBooksAsThe
         EXPECT_EQ(LancamentosDaEstacao(), antes);
         EXPECT_EQ(Diferenca((this->*c.gera)({}), arquivo), "");
     }
+    ::signal(SIGPIPE, sigpipe);
 }
 
 // However a run ends, stopped by the person or broken off by a failure in the middle of its reading,

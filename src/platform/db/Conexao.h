@@ -157,7 +157,7 @@ private:
     friend class Banco;
     friend class Tabela;
     friend class LeituraDaCopia;
-    friend void CopiaBanco(Banco&, const std::filesystem::path&);
+    friend struct AcessoCopia;
 
     EstadoTabela* RegistraTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
     void RemoveTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
@@ -264,7 +264,7 @@ private:
     friend class Conexao;
     friend class Tabela;
     friend class LeituraDaCopia;
-    friend void CopiaBanco(Banco&, const std::filesystem::path&);
+    friend struct AcessoCopia;
     Banco() = default;
     void VerificaAberto() const;
     std::string NomeReal(const std::string& tabela) const;  // "" when the table does not exist

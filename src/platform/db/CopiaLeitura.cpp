@@ -49,9 +49,22 @@ bool Anexado(sqlite3* db, const std::string& esquema) {
 
 }  // namespace
 
+// What the copies reach of the connection and of its databases.
+struct AcessoCopia {
+    static Conexao& Con(Banco& b) {
+        b.VerificaAberto();
+        return *b.con_;
+    }
+    static sqlite3* Db(Conexao& c) { return c.db_; }
+    static int Nivel(const Conexao& c) { return c.nivel_; }
+    static const std::vector<std::shared_ptr<Banco>>& Bancos(const Conexao& c) { return c.bancos_; }
+    static void SoltaLeituras(Conexao& c) { c.MaterializaTodas(); }
+    static const std::string& Esquema(const Banco& b) { return b.esquema_; }
+    static const fs::path& Caminho(const Banco& b) { return b.caminho_; }
+};
+
 void CopiaBanco(Banco& banco, const fs::path& destino) {
-    banco.VerificaAberto();
-    Conexao& con = *banco.con_;
+    Conexao& con = AcessoCopia::Con(banco);
     std::error_code ec;
     if (fs::exists(destino, ec))
         throw ErroBanco(ERRO_ARGUMENTO, "A cópia " + destino.string() + " já existe");
@@ -62,7 +75,8 @@ void CopiaBanco(Banco& banco, const fs::path& destino) {
         std::error_code e;
         fs::remove(destino, e);
     };
-    const std::string contexto = "Não foi possível copiar " + banco.caminho_.string() + " para " + destino.string();
+    const std::string contexto =
+        "Não foi possível copiar " + AcessoCopia::Caminho(banco).string() + " para " + destino.string();
     int rc = sqlite3_open_v2(destino.c_str(), &alvo,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
                              nullptr);
@@ -75,7 +89,8 @@ void CopiaBanco(Banco& banco, const fs::path& destino) {
         // A file of the run's own that nobody else opens and that is thrown away after a crash:
         // nothing to undo and nothing to flush while it is written.
         interno::Executa(alvo, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
-        sqlite3_backup* copia = sqlite3_backup_init(alvo, "main", con.db_, banco.esquema_.c_str());
+        sqlite3_backup* copia =
+            sqlite3_backup_init(alvo, "main", AcessoCopia::Db(con), AcessoCopia::Esquema(banco).c_str());
         if (!copia) interno::Lanca(alvo, sqlite3_errcode(alvo), contexto);
         rc = sqlite3_backup_step(copia, -1);
         const int fim = sqlite3_backup_finish(copia);
@@ -88,6 +103,43 @@ void CopiaBanco(Banco& banco, const fs::path& destino) {
         desfaz();
         throw;
     }
+}
+
+void CopiaBancos(const std::vector<CopiaDeBanco>& copias, const std::function<void()>& durante) {
+    if (copias.empty()) return;
+    Conexao& con = AcessoCopia::Con(*copias.front().first);
+    for (const auto& [banco, destino] : copias)
+        if (&AcessoCopia::Con(*banco) != &con)
+            throw ErroBanco(ERRO_ARGUMENTO, "Cópias de bancos de conexões diferentes");
+    if (AcessoCopia::Nivel(con) > 0) throw ErroBanco(ERRO_ARGUMENTO, "Cópia de bancos dentro de uma transação");
+    sqlite3* db = AcessoCopia::Db(con);
+    std::vector<Banco*> ordem;
+    for (const auto& b : AcessoCopia::Bancos(con))
+        for (const auto& [banco, destino] : copias)
+            if (banco == b) ordem.push_back(b.get());
+    AcessoCopia::SoltaLeituras(con);
+    interno::Executa(db, "BEGIN");
+    std::vector<fs::path> feitas;
+    try {
+        for (Banco* b : ordem)
+            interno::Consulta(db, "SELECT count(*) FROM " + Aspas(AcessoCopia::Esquema(*b)) + ".sqlite_schema");
+        if (durante) durante();
+        for (const auto& [banco, destino] : copias) {
+            CopiaBanco(*banco, destino);
+            feitas.push_back(destino);
+        }
+    } catch (...) {
+        try {
+            interno::Executa(db, "ROLLBACK");
+        } catch (...) {
+        }
+        for (const fs::path& f : feitas) {
+            std::error_code e;
+            fs::remove(f, e);
+        }
+        throw;
+    }
+    interno::Executa(db, "COMMIT");
 }
 
 LeituraDaCopia::LeituraDaCopia(std::shared_ptr<Banco> banco, const fs::path& copia) : banco_(std::move(banco)) {

@@ -15,8 +15,11 @@
 // unlocked: a write reaching it fails (ERRO_SOMENTE_LEITURA) instead of going into a file that is
 // thrown away.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ledra::db {
 
@@ -28,9 +31,21 @@ class Banco;
 // ErroBanco (ERRO_BLOQUEADO when another station held the file past the engine's wait).
 void CopiaBanco(Banco& banco, const std::filesystem::path& destino);
 
+// Copies each database of `copias` (open on one connection, no transaction open: ERRO_ARGUMENTO)
+// into its file, all of one moment: one read of them, whose read locks are taken first, one file
+// after the other in the order the connection attached them, which is the order in which a commit
+// of any station takes its files (so a commit of another station that holds one of them never
+// waits for this read while this read waits for it); then `durante` (tests: another station acting
+// while the files are held), then each copy (CopiaBanco). The reads are let go at the end, however
+// it ends; a failure removes the copies made and throws.
+using CopiaDeBanco = std::pair<std::shared_ptr<Banco>, std::filesystem::path>;
+void CopiaBancos(const std::vector<CopiaDeBanco>& copias, const std::function<void()>& durante = {});
+
 // While it lives, the session reads `banco` from `copia` (see above). Refused (ERRO_ARGUMENTO)
 // inside a transaction. The reads kept open are let go first, here and when it ends, and what the
-// session derived from the tables (Tabela::Geracao) counts as changed both times.
+// session derived from the tables (Tabela::Geracao) counts as changed both times. The engine puts
+// a file attached again after the others: several databases pointed at copies and back in the
+// order the connection attached them keep that order (see CopiaBancos).
 class LeituraDaCopia {
 public:
     LeituraDaCopia(std::shared_ptr<Banco> banco, const std::filesystem::path& copia);

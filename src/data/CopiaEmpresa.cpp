@@ -69,10 +69,6 @@ void DefineDuranteCopiaEmpresa(std::function<void()> gancho) { DuranteCopia() = 
 CopiaEmpresa::CopiaEmpresa(Sessao& s, TravaEscrita& trava) : s_(s) {
     if (!s.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "A empresa não está aberta");
     db::Conexao& con = *s.Conexao;
-    // The copy's reads begin a transaction of their own, and the session reads the copy only
-    // outside any: what a transaction wrote would be read from neither.
-    if (con.NivelTransacao() > 0)
-        throw db::ErroBanco(db::ERRO_ARGUMENTO, "Cópia da empresa dentro de uma transação");
     const fs::path base = PastaCopiasEmpresa();
     RemoveCopiasAbandonadas(base);
     pasta_ = NovaPasta(base);

@@ -111,6 +111,8 @@ void CopiaBancos(const std::vector<CopiaDeBanco>& copias, const std::function<vo
     for (const auto& [banco, destino] : copias)
         if (&AcessoCopia::Con(*banco) != &con)
             throw ErroBanco(ERRO_ARGUMENTO, "Cópias de bancos de conexões diferentes");
+    // The copy's read is a transaction of its own, and a session reads copies only outside any:
+    // what an open transaction wrote would be read from neither.
     if (AcessoCopia::Nivel(con) > 0) throw ErroBanco(ERRO_ARGUMENTO, "Cópia de bancos dentro de uma transação");
     sqlite3* db = AcessoCopia::Db(con);
     std::vector<Banco*> ordem;

@@ -1,6 +1,6 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 
-#include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/EdicaoDeItens.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/DesenhoPlanilha.h"
@@ -24,8 +24,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -826,11 +824,7 @@ bool GradePlanilha::JanelaEmDestruicao() const {
 // back when they close. An open edit stays open under any of them, its text whole, for the window
 // to end when the program asks it (or for the person to go on typing once they are gone).
 bool GradePlanilha::FocoEmprestado(QWidget* antigo, QWidget* novo) const {
-    if (qobject_cast<QMenuBar*>(novo) || qobject_cast<QMenu*>(novo)) return true;
-    if (FocoEmprestadoAFerramenta(antigo, novo)) return true;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == window()) return false;  // the grid's own dialog: another of its controls
-    return !novo || novo->window() == modal;
+    return FocoSoEmprestado(this, antigo, novo);  // the judgement the item views' edits share
 }
 
 void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {

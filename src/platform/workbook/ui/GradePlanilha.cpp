@@ -220,6 +220,13 @@ void GradePlanilha::SetShowTabs(bool b) {
 
 QTableView* GradePlanilha::Visao() const { return visao_; }
 
+int GradePlanilha::LarguraDasColunas() const {
+    int largura = visao_->horizontalHeader()->length() + 2 * visao_->frameWidth();
+    if (visao_->verticalHeader()->isVisible()) largura += visao_->verticalHeader()->width();
+    if (visao_->verticalScrollBar()->isVisible()) largura += visao_->verticalScrollBar()->width();
+    return largura;
+}
+
 // ------------------------------------------------------------------ keeping up with the workbook
 
 void GradePlanilha::CelulasAlteradas(int folha, const Faixa& faixa) {

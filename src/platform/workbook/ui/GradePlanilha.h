@@ -178,6 +178,9 @@ public:
     QTabBar* Abas() const { return abas_; }
     // The rectangle of a cell in the table's viewport (empty when it is not laid out).
     QRect RetanguloCelula(int linha, int coluna);
+    // The width the table needs to show every column of the sheet side by side, nothing scrolled
+    // sideways: the row headings, the columns, its frame and the vertical scroll bar when shown.
+    int LarguraDasColunas() const;
 
     // ---- used by the view
     void PintaCelulaVisao(QPainter& p, const QRect& r, int linha, int coluna);

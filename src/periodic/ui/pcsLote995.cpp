@@ -106,9 +106,14 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
 void pcsLote995::showEvent(QShowEvent* e) {
     JanelaSeletor::showEvent(e);
     if (acesso_.FechaSeRecusada(this)) return;
-    // As the window opens; shown again by the window system (restored), the cursor and the focus
-    // stay where the person left them.
+    // As the window opens; shown again by the window system (restored), its size, the cursor and
+    // the focus stay as the person left them.
     if (e->spontaneous()) return;
+    // As wide as the table's two columns with its row headings: the labels whole beside the
+    // values (in a narrower table the cursor's column scrolls the labels partly out of sight).
+    grade_->Refresh();  // the columns at the widths the grid draws them
+    if (const int falta = grade_->LarguraDasColunas() - grade_->Visao()->width(); falta > 0)
+        resize(width() + falta, height());
     grade_->SS().SetSelection(3, 2, 3, 2);
     grade_->SetActiveCell(3, 2);
     grade_->ShowActiveCell();

@@ -12,6 +12,10 @@
 #     the window minimised and restored), then "7" and Enter typed and "Gravar": an account's
 #     number takes no typing, so account 1 keeps the indicator proposed for it (1), which the store
 #     writes (the cursor moved back to the indicator would have written 7).
+#  3. The batch 995 cover ("Após apuração" of "Funções periódicas", on a company whose January was
+#     posted and closed) opens with its cursor on the day; Down to the control value, "1" typed (the
+#     cell's edit opens), the window minimised and restored, "5" typed: the cell's edit reads "15"
+#     (the opening done again put the cursor back on the day).
 #
 #   janela_de_volta.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA OUTRO_PROGRAMA
 #
@@ -21,6 +25,8 @@ set -uo pipefail
 ledra_e2e=janela
 outro=${6:?falta o outro programa (outro_programa)}
 source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
+
+"$prepara" "$raiz" 7 2025 0001 apurado || aborta "janeiro não foi contabilizado e apurado"
 
 inicia_programa
 
@@ -121,9 +127,40 @@ for passo in "2a (outro programa)" "2b (minimizada e restaurada)"; do
   sleep 0.3
 done
 
+# ---------------------------------------------------------------- 3. the batch 995 cover
+
+teclas Escape                        # the natures closed
+ate 100 sumiu '^Indicador de natureza' || aborta "3: as naturezas não fecharam com Esc"
+ate 100 ativa_e "$principal" || aborta "3: a janela principal não voltou a ficar ativa"
+teclas alt+p Home Return             # Processo > Apuração de resultado, over "Funções periódicas"
+apuracao=$(janela '^Apuração do Resultado$') || aborta "3: a apuração do resultado não apareceu"
+ate 100 ativa_e "$apuracao" || aborta "3: a apuração do resultado não ficou ativa"
+sleep 0.5
+teclas Escape
+ate 100 sumiu '^Apuração do Resultado$' || aborta "3: a apuração do resultado não fechou com Esc"
+ate 100 ativa_e "$principal" || aborta "3: a janela principal não voltou a ficar ativa"
+sleep 0.5
+xdotool mousemove --window "$principal" 134 97   # the periodic functions' "Após apuração"
+sleep 0.2
+xdotool click 1
+capa995=$(janela '^Lote 995 - Lançamentos após apuração$') || aborta "3: a capa do lote 995 não apareceu"
+ate 100 ativa_e "$capa995" || aborta "3: a capa do lote 995 não ficou ativa"
+sleep 0.5
+teclas Down                          # from the day to the control value
+digita "1"
+sleep 0.3
+minimiza_e_restaura "3 (minimizada e restaurada)" "$capa995"
+digita "5"
+lido=$(texto_digitado)
+[ "$lido" = 15 ] || erro "3 (minimizada e restaurada): a célula em edição tem \"$lido\", esperado \"15\""
+teclas Escape                        # the cell's edit dropped
+sleep 0.5
+teclas Escape                        # Cancelar
+ate 100 sumiu '^Lote 995' || aborta "3: a capa do lote 995 não fechou com Esc"
+
 vivo
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2
   exit 1
 fi
-echo "ok: a situação do lote e as naturezas voltaram de outro programa e da janela restaurada como foram deixadas"
+echo "ok: a situação do lote, as naturezas e a capa do lote 995 voltaram de outro programa e da janela restaurada como foram deixadas"

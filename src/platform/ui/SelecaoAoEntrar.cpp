@@ -60,6 +60,17 @@ public:
     void DefineForma(FormaSelecao forma) { forma_ = forma; }
     bool Emprestado() const { return emprestado_; }
 
+    // Whether the focus-out `e` left the box, as told while it was being delivered: the window's
+    // check runs before this box's own filter sees the event, and a refusal's box, answered and
+    // gone, leaves the window not yet active again by then.
+    std::optional<bool> Deixada(const QEvent* e) const {
+        return e == saida_ ? std::optional<bool>(deixada_) : std::nullopt;
+    }
+    void AnotaSaida(const QEvent* e, bool deixada) {
+        saida_ = e;
+        deixada_ = deixada;
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != caixa_) return false;
@@ -71,6 +82,7 @@ protected:
                 break;
             case QEvent::FocusOut:
                 emprestado_ = !CaixaDeixada(caixa_, e);
+                saida_ = nullptr;
                 // A spin box rewrites a value half typed from the one it holds as it loses the
                 // focus: what was typed is kept for the focus's return.
                 if (emprestado_ && linha_ && qobject_cast<QAbstractSpinBox*>(caixa_))
@@ -78,6 +90,7 @@ protected:
                 else emprestimo_.reset();
                 break;
             case QEvent::FocusIn:
+                saida_ = nullptr;  // one the window's filter took for itself
                 if (emprestimo_ && FocoDeVolta(caixa_, e) && linha_->text() != emprestimo_->first) {
                     linha_->setText(emprestimo_->first);
                     linha_->setCursorPosition(emprestimo_->second);
@@ -131,6 +144,8 @@ private:
     QLineEdit* linha_ = nullptr;
     std::optional<FormaSelecao> forma_;  // none: the box's text is not selected as it is entered
     bool emprestado_ = false;
+    const QEvent* saida_ = nullptr;  // the focus-out being delivered, once told whether it left the box
+    bool deixada_ = false;
     std::optional<std::pair<QString, int>> emprestimo_;  // a spin box's text and cursor as the focus was lent
     QString texto_;
     int cursor_ = 0;
@@ -161,7 +176,15 @@ bool FocoEmprestado(const QWidget* caixa) {
 }
 
 bool CaixaDeixada(const QWidget* caixa, const QEvent* e) {
-    return e && e->type() == QEvent::FocusOut && !Emprestimo(e) && !FocoEmprestado(caixa);
+    if (!e || e->type() != QEvent::FocusOut) return false;
+    // told once per focus-out, as it happens: what the check does meanwhile (a box shown and
+    // answered) changes nothing of how the box was left
+    Selecao* s = SelecaoDa(caixa);
+    if (s)
+        if (const std::optional<bool> dita = s->Deixada(e)) return *dita;
+    const bool deixada = !Emprestimo(e) && !FocoEmprestado(caixa);
+    if (s) s->AnotaSaida(e, deixada);
+    return deixada;
 }
 
 bool FocoDeVolta(const QWidget* caixa, const QEvent* e) {

@@ -4,7 +4,14 @@
 // (batch 777 of June, posting on saving), as a person at another station does. Each benchmark is
 // one read: its time, and the other station's saves meanwhile: how many, how many failed (after
 // the engine's wait), and the longest one in milliseconds. A read that holds the books for its
-// whole length fails every save that meets it past the engine's 5 s.
+// whole length fails every save that meets it past the engine's 5 s; one that reads a copy of
+// them, or lets its reads go between parts that stand alone, fails none.
+//
+// The reports run with the preference's row limit (LEDRA_BENCH_LEITURA_LINHAS changes it), which
+// ends most of them long before they have read the year; the ones measured here beside them read
+// much and print little: the centre ledger of a centre no entry is split to, the entries and the
+// result by centre of one day, the analytic journal of one small batch, the withholding report
+// over every centre, the export of every entry.
 //
 // LEDRA_BENCH_LEITURA_RAIZ names a demo data root to start from (copied, never changed); without
 // it the root is made (about a minute for 1,000,000 entries). LEDRA_BENCH_LEITURA_PASTA keeps the
@@ -21,14 +28,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "chart/ResumoSaldos.h"
-#include "chart/VisorSaldos.h"
 #include "core/Datas.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
@@ -61,6 +65,7 @@ using Relogio = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr int kLoteEstacao = 777, kMesEstacao = 6;
+constexpr const char* kCentroNovo = "99.999";
 
 long Lancamentos() {
     const char* v = getenv("LEDRA_BENCH_LANCAMENTOS");
@@ -329,6 +334,16 @@ struct Bancada {
                 e.s.Conexao->CommitTrans();
                 relacoes->Fecha();
             }
+            // A centre of the register that no entry is split to (a centre just opened): the
+            // centre ledger of it reads every entry of each account with centres and prints none.
+            {
+                ledra::db::Tabela& centros = *e.s.Fonte.TabCentros;
+                centros.AddNew();
+                for (int f = 0; f < centros.Campos(); ++f) centros.Define(f, ledra::db::Valor(""));
+                centros.Define(cp::Centros::Centro, ledra::db::Valor(kCentroNovo));
+                centros.Define(cp::Centros::Descricao, ledra::db::Valor("Centro novo"));
+                centros.Update();
+            }
             ledra::db::Tabela& plano = *e.s.Fonte.TabPlano;
             plano.Index("Conta");
             for (plano.MoveFirst(); !plano.Eof() && credito.empty(); plano.MoveNext()) {
@@ -448,6 +463,39 @@ CENTRO(CcuRazao, 128, ModeloInternoCcuRazao, MontaCcuRazao);
 CENTRO(CcuDemonstra, 129, ModeloInternoCcuDemonstra, MontaCcuDemonstra);
 CENTRO(CcuGerencial, 131, ModeloInternoCcuGerencial, MontaCcuGerencial);
 CENTRO(CcuLancamento, 132, ModeloInternoCcuLancamento, MontaCcuLancamento);
+
+// The centre ledger of a centre no entry is split to, the whole year, every account.
+void CcuRazaoCentroNovo(benchmark::State& e) {
+    Relatorio(e, 128, ledra::ModeloInternoCcuRazao, ledra::MontaCcuRazao, [](ledra::Sessao&, ledra::ParametrosRelatorio& p) {
+        p.SelecaoCentros = 3;
+        p.CentroInicial = p.CentroFinal = kCentroNovo;
+    });
+}
+BENCHMARK(CcuRazaoCentroNovo)->Name("CcuRazao/CentroSemDivisoes")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The entries and the result by centre of one day (the year's last), every centre: each centre
+// reads all its split rows of the year and prints the day's.
+void UmDia(benchmark::State& e, int id, std::shared_ptr<ledra::planilha::Pasta> (*modelo)(),
+           void (*construtor)(ledra::ShellRelatorio&, long&)) {
+    Relatorio(e, id, modelo, construtor, [](ledra::Sessao& s, ledra::ParametrosRelatorio& p) {
+        p.DataInicial = "31/12/" + std::to_string(s.AnoAtual);
+    });
+}
+#define UM_DIA(nome, id, modelo, construtor) \
+    void nome##UmDia(benchmark::State& e) { UmDia(e, id, ledra::modelo, ledra::construtor); } \
+    BENCHMARK(nome##UmDia)->Name(#nome "/UmDia")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+UM_DIA(CcuResultado, 119, ModeloInternoCcuResultado, MontaCcuResultado);
+UM_DIA(CcuLancamento, 132, ModeloInternoCcuLancamento, MontaCcuLancamento);
+
+// The analytic journal of the year filtered to one batch that holds few entries (the other
+// station's): the selection walks every entry of the period and keeps few.
+void AnaliticoUmLote(benchmark::State& e) {
+    Relatorio(e, 121, ledra::ModeloInternoAnalitico, ledra::MontaAnalitico, [](ledra::Sessao&, ledra::ParametrosRelatorio& p) {
+        p.SelecaoLotes = 3;
+        p.LoteInicial = p.LoteFinal = kLoteEstacao;
+    });
+}
+BENCHMARK(AnaliticoUmLote)->Name("Analitico/UmLote")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The export of every entry of the year, one field per column.
 void ExportacaoLancamentos(benchmark::State& e) {

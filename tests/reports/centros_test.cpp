@@ -62,6 +62,7 @@ protected:
         b.s.Conexao->LiberaLeituras();
         std::string falha = "the save did not run";
         bool vista = false, salvou = false;
+        gancho.passos.clear();
         gancho.aoBombear = [&] {
             if (salvou) return;
             for (const auto& p : gancho.passos) vista = vista || (p.tipo == 'U' && p.texto == depois);
@@ -225,6 +226,45 @@ TEST_F(ResultadoTeste, ResultadoPorCentroLinhaPorDivisao) {
     EXPECT_DOUBLE_EQ(N(9, 9), -40);
     EXPECT_EQ(linhas, 10);
     for (int r = 1; r <= 12; ++r) EXPECT_EQ(T(r, 20), "");
+}
+
+// The entries and the result by centre read a centre's split rows whole after the pass of the
+// event pump that precedes it: another station's save made there goes in, and the centre read
+// after it shows the saved split.
+TEST_F(ResultadoTeste, OutraEstacaoGravaEntreDoisCentros) {
+    // Despesas' debit split to 02.002, saved once 01.001 was read
+    const char* depois = "Enviando lançamentos para o relatório: Centro: 01.001";
+    std::string falha = SalvaDuranteORelatorio(depois, 30, 20, "D", "02.002", 5, [&] {
+        Roda(132, ModeloInternoCcuLancamento(), MontaCcuLancamento,
+             [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
+    });
+    EXPECT_EQ(falha, "");
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(T(8, 9), "Totais do Período ======>");
+    EXPECT_DOUBLE_EQ(N(8, 12), 195);
+    EXPECT_EQ(T(9, 3), "02.002");
+    EXPECT_DOUBLE_EQ(N(10, 10), 40);
+    EXPECT_DOUBLE_EQ(N(11, 10), 5);
+    EXPECT_EQ(T(12, 9), "Totais do Período ======>");
+    EXPECT_DOUBLE_EQ(N(12, 10), 45);
+    EXPECT_DOUBLE_EQ(N(12, 12), 45);
+    EXPECT_EQ(linhas, 12);
+
+    // another 7 to 02.002, in the result by centre
+    falha = SalvaDuranteORelatorio(depois, 30, 20, "D", "02.002", 7,
+                                   [&] { Roda(119, ModeloInternoCcuResultado(), MontaCcuResultado, TodosOsGrupos); });
+    EXPECT_EQ(falha, "");
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(T(7, 5), "Totais do Centro 01.001 ======>");
+    EXPECT_DOUBLE_EQ(N(7, 9), 30);
+    EXPECT_EQ(T(8, 4), "02.002");
+    EXPECT_DOUBLE_EQ(N(9, 6), 40);
+    EXPECT_DOUBLE_EQ(N(10, 6), 5);
+    EXPECT_DOUBLE_EQ(N(11, 6), 7);
+    EXPECT_EQ(T(12, 5), "Totais do Centro 02.002 ======>");
+    EXPECT_DOUBLE_EQ(N(12, 6), 52);
+    EXPECT_DOUBLE_EQ(N(12, 9), -52);
+    EXPECT_EQ(linhas, 12);
 }
 
 TEST_F(ResultadoTeste, Opcao14SomaNaLinhaDaMesmaContaEGruposMarcados) {

@@ -184,13 +184,14 @@ ResultadoExportacao Exportador::Executa(const std::function<bool()>& continua) {
         // another station's save waits for the books: the run reads a copy of them taken here, so
         // that the file is one state of the books (every row of a batch, each entry's centre lines)
         // and other stations save meanwhile. The copy cannot be written: a selection by batches
-        // meets the cover of batch 0 of each month of the period first, so the cover a month still
-        // lacks is made now, on the books, as the selection would make it. No writer lock is taken:
-        // the export never waited for other stations' long runs, and it reads a state between two
-        // of their chunks as it always did.
+        // looks up the chosen batches' covers month by month, and that lookup makes the cover of
+        // batch 0 a month still lacks; when batch 0 may be among the chosen (a list, or a range
+        // from 0), those covers are made now, on the books. No writer lock is taken: the export
+        // never waited for other stations' long runs, and it reads a state between two of their
+        // chunks as it always did.
         std::unique_ptr<CopiaEmpresa> copia;
         if (tipo_ == 3) {
-            if (p_.SelecaoLotes > 1) {
+            if (p_.SelecaoLotes == 2 || (p_.SelecaoLotes == 3 && p_.LoteInicial <= 0 && p_.LoteFinal >= 0)) {
                 int ano = 0, mes1 = 0, mes2 = 0, dia = 0;
                 DiaDeSerial(p_.SerialInicial, ano, mes1, dia);
                 DiaDeSerial(p_.SerialFinal, ano, mes2, dia);

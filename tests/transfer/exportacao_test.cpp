@@ -250,6 +250,27 @@ TEST_F(ExportacaoTeste, OutraEstacaoGravaNoMeioDaExportacaoDeLancamentos) {
     EXPECT_EQ(agora, esperadas);
 }
 
+// The copy it reads cannot be written: the covers of batch 0 that a selection by batches makes
+// for the months that lack one are made on the books before the copy is taken, so an export of
+// batches 0 to 5 over the year ends with every line, and every month has its batch 0.
+TEST_F(ExportacaoTeste, SelecaoDeLotesComOZeroNosMesesSemCapa) {
+    IncluiCapa(4, 5);
+    for (int i = 0; i < 4; ++i) IncluiLancamento(4, 1 + i, 5, kCaixa, kFornecedores, 10.0 + i);
+    ParametrosRelatorio p = Parametros({});
+    p.SelecaoLotes = 3;
+    p.LoteInicial = 0;
+    p.LoteFinal = 5;
+    const ResultadoExportacao r = MontaLinhasExportacao(*sessao, 3, {{"{L028}", 14}}, p);
+    EXPECT_TRUE(erros.registros.empty());
+    ASSERT_EQ(r.Fim, FimExportacao::Concluida);
+    EXPECT_EQ(r.Linhas.size(), 4u);
+    sessao->Conexao->LiberaLeituras();
+    const auto zeros = sessao->Conexao->Executa(
+        "SELECT COUNT(DISTINCT \"Mês\") FROM " + sessao->Fonte.BancoLancamentos->NomeQualificado("CapaLote") +
+        " WHERE \"Lote\" = 0");
+    EXPECT_EQ(zeros.at(0).at(0).ComoLong(), 12);
+}
+
 // ---------------------------------------------------------------- round trip
 
 struct Foto {

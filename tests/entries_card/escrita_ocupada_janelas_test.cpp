@@ -159,6 +159,23 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
          },
          {},
          db::ERRO_BLOQUEADO},
+        {"grid: a value typed into a cell",
+         [&] { registro = IncluiLancamento(3, 2, 7, kCaixa, kFornecedores, 10); },
+         [&] {
+             grade::GradeLancamentos g(grade::TipoGrade::Lote);
+             ASSERT_TRUE(g.CarregaLote(*sessao, 7));
+             long linha = 0;
+             for (long i = 1; i <= g.LinhasPagina(1); ++i)
+                 if (g.Linha(1, i).Registro == registro) linha = i;
+             ASSERT_GT(linha, 0);
+             r = grade::GravaEdicao(*sessao, g, linha, 9, "30,00", 7) ? 1 : 0;
+         },
+         [&] {
+             EXPECT_EQ(r, 0);
+             ASSERT_TRUE(LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true));
+             EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Valor).ComoDouble(), 10.0);
+         },
+         {MsgEmpresaOcupada}},
         {"batch covers marked for deletion",
          [] {},
          [&] { capas = MarcaCapasDelecao(*sessao, {8}, "N"); },

@@ -176,6 +176,15 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
              EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Valor).ComoDouble(), 10.0);
          },
          {MsgEmpresaOcupada}},
+        {"batch cover: a description typed into a cell",
+         [] {},
+         [&] { r = GravaCelulaCapa(*sessao, 8, 2, "Outra").has_value() ? 1 : 0; },
+         [&] {
+             EXPECT_EQ(r, 0);
+             ASSERT_TRUE(LocalizaCapaLote(*sessao, 1, 3, 8, true));
+             EXPECT_EQ(sessao->Fonte.TabCapaLote->Campo(campos::CapaLote::Descricao).ComoTexto(), "Lote 8");
+         },
+         {MsgEmpresaOcupada}},
         {"batch covers marked for deletion",
          [] {},
          [&] { capas = MarcaCapasDelecao(*sessao, {8}, "N"); },

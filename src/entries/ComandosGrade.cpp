@@ -148,6 +148,14 @@ void Recusa(Sessao& s, Transacao& tr, const MesFechadoNaGravacao& m) {
     MostraMensagemMesFechado(s, m.mensagem, m.mes, m.soEsteMes);
 }
 
+// Whether the journal's current entry, of month `mes`, stands in a closed month for a change of
+// its participant: the entries after the closing (batch 995) are typed and changed in a closed
+// month, as their batch's grid does.
+bool NoMesFechado(Sessao& s, long long mes) {
+    return mes >= 1 && mes <= 12 && s.MesesFechados[static_cast<size_t>(mes)] &&
+           Lan(s).Campo(lan::Lote).ComoLong() != 995;
+}
+
 // One entry's writes, as a savepoint of the command's transaction.
 template <typename F>
 void PorLancamento(Sessao& s, F&& f) {
@@ -616,7 +624,7 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
             PorLinha(grade, pagina, faixas, [&](long r) {
                 if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
                 const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
-                if (mes >= 1 && mes <= 12 && s.MesesFechados[static_cast<size_t>(mes)]) {
+                if (NoMesFechado(s, mes)) {
                     ++fechados;
                     mesesFechados.insert(static_cast<int>(mes));
                     return true;
@@ -665,7 +673,7 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
         PorLinha(grade, pagina, faixas, [&](long r) {
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
             const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
-            if (mes >= 1 && mes <= 12 && s.MesesFechados[static_cast<size_t>(mes)]) {
+            if (NoMesFechado(s, mes)) {
                 ++fechados;
                 mesesFechados.insert(static_cast<int>(mes));
                 return true;

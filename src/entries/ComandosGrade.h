@@ -102,14 +102,15 @@ void PreencheNulos(Sessao& sessao);
 // the entries of the selected rows to it, in one transaction; ends with 1482 (count) or, when none
 // was related nor passed over, 204. The participant is found again inside the transaction (106
 // once it is undone when another station deleted it meanwhile). Entries of closed months, judged
-// by the padlocks as stored, keep their participant and are counted, as the removal does: 5071.
+// by the padlocks as stored, keep their participant and are counted, as the removal does: 5071
+// (the entries after the closing, batch 995, are changed in a closed month, as their grid does).
 // On a failure the transaction is rolled back and the failure reported: answers -1. Answers the
 // count otherwise.
 long RelacionaParticipante(Sessao& sessao, const GradeLancamentos& grade, int pagina,
                            const std::vector<FaixaLinhas>& faixas);
 // Asks 1484 and takes the participant off the entries of the selected rows (a row in two ranges
-// counts twice), in one transaction; 1485 with the count. Entries of closed months are passed
-// over and counted: 5071 with that count. On a failure the transaction is rolled
+// counts twice), in one transaction; 1485 with the count. Entries of closed months (batch 995
+// excepted) are passed over and counted: 5071 with that count. On a failure the transaction is rolled
 // back and the failure reported: answers -1 (the caller reloads). Answers the count otherwise.
 long RemoveParticipante(Sessao& sessao, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas);
 

@@ -392,6 +392,35 @@ TEST_F(EstacoesGradeTeste, RelatingAParticipantPassesOverTheMonthsClosedMeanwhil
     EXPECT_EQ(t.Campo(lan::Participante).ComoLong(), 0);
 }
 
+// The entries after the closing (batch 995) are typed and changed in a closed month: relating them
+// to a participant from their batch's grid, and taking it off from the participant's, pass no
+// entry over for March closed.
+TEST_F(EstacoesGradeTeste, AnEntryAfterTheClosingTakesAndLosesItsParticipantInAClosedMonth) {
+    IncluiCapa(3, 995);
+    const long apos = IncluiLancamento(3, 31, 995, 10, 11, 15.0);
+    OutraFechaMarco();
+    perguntas.textosDigitados = {"9"};
+    GradeLancamentos g(TipoGrade::Lote);
+    ASSERT_TRUE(g.CarregaLote(*sessao, 995));
+    ASSERT_EQ(g.LinhasPagina(1), 1);
+    EXPECT_EQ(RelacionaParticipante(*sessao, g, 1, {{1, 1}}), 1);
+    EXPECT_EQ(perguntas.Numeros(), (std::vector<int>{1480, 1481, 1482}));
+    EXPECT_EQ(perguntas.chamadas.back().texto, "Lançamentos relacionados: 1");
+    db::Tabela& t = *sessao->Fonte.TabLancamentos;
+    t.Index("PrimaryKey");
+    t.Seek("=", {Valor(apos)});
+    EXPECT_EQ(t.Campo(lan::Participante).ComoLong(), 9);
+    perguntas.Limpa();
+    GradeLancamentos par(TipoGrade::Participante);
+    ASSERT_TRUE(par.CarregaParticipante(*sessao, 9));
+    ASSERT_EQ(par.LinhasPagina(1), 1);
+    EXPECT_EQ(RemoveParticipante(*sessao, par, 1, {{1, 1}}), 1);
+    EXPECT_EQ(perguntas.Numeros(), (std::vector<int>{1484, 1485}));
+    t.Index("PrimaryKey");
+    t.Seek("=", {Valor(apos)});
+    EXPECT_EQ(t.Campo(lan::Participante).ComoLong(), 0);
+}
+
 // The participant found again inside the command's transaction: deleted by another station while
 // question 1481 is open, the entries are not related to a code the register no longer has.
 TEST_F(EstacoesGradeTeste, AParticipantDeletedWhileTheQuestionIsOpenIsNotRelated) {

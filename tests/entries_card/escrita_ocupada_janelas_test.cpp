@@ -14,6 +14,7 @@
 #include "data/Localiza.h"
 #include "entries/CapasLote.h"
 #include "entries/ComandosGrade.h"
+#include "entries/CopiaLotes.h"
 #include "entries/Ficha.h"
 #include "entries/GradeLancamentos.h"
 #include "entries/LancamentosPadrao.h"
@@ -185,6 +186,17 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
              EXPECT_EQ(sessao->Fonte.TabCapaLote->Campo(campos::CapaLote::Descricao).ComoTexto(), "Lote 8");
          },
          {MsgEmpresaOcupada}},
+        {"batches copied to another month",
+         [] {},
+         [&] {
+             std::vector<LinhaCopia> linhas = LinhasCopia({{7, "N"}});
+             r = ExecutaCopia(*sessao, 4, false, linhas).Copiou ? 1 : 0;
+         },
+         [&] {
+             EXPECT_EQ(r, 0);
+             EXPECT_FALSE(LocalizaCapaLote(*sessao, 1, 4, 7, true));
+         },
+         {1381, MsgEmpresaOcupada}},
         {"batch covers marked for deletion",
          [] {},
          [&] { capas = MarcaCapasDelecao(*sessao, {8}, "N"); },

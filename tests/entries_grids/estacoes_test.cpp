@@ -314,6 +314,28 @@ TEST_F(EstacoesGradeTeste, ACommitKeptOutByAnotherStationsReadLeavesNoTransactio
     }
 }
 
+// A failure inside a command's transaction (the database refuses the entry's write) is reported
+// once the transaction is over: the marking commits the entries before it and reports it then;
+// the participant's relation is undone whole, then reported. The reporter's box never shows while
+// the command holds the company.
+TEST_F(EstacoesGradeTeste, AFailureInsideACommandIsReportedOnceItsTransactionIsOver) {
+    const std::string tabela = sessao->Fonte.BancoLancamentos->NomeQualificado("Lançamentos");
+    sessao->Conexao->Executa("CREATE TEMP TRIGGER recusa_lancamento BEFORE UPDATE ON " + tabela +
+                             " BEGIN SELECT RAISE(ABORT, 'gravação recusada'); END");
+    ErrosNaTransacao relator(sessao.get());
+    sessao->Erros = &relator;
+    perguntas.textosDigitados = {"9"};
+    GradeLancamentos g = Lote5();
+    EXPECT_EQ(MarcaLinhasDelecao(*sessao, g, 1, {{1, 1}}, 1, 5), 0);
+    EXPECT_EQ(RelacionaParticipante(*sessao, g, 1, {{1, 1}}), -1);
+    sessao->Conexao->Executa("DROP TRIGGER recusa_lancamento");
+    sessao->Erros = &erros;
+    ASSERT_EQ(relator.registros.size(), 2u);
+    EXPECT_EQ(relator.niveis, (std::vector<int>{0, 0}));
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    ComoEstava();
+}
+
 // Entries the posting refuses (a split flag with no split: 1391) are told once the run's
 // transaction is over, so that another station writes while the box is up; the entries before
 // the refused one stay posted, and the answer says whether the next ones are posted (Ok) or the

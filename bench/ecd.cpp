@@ -6,6 +6,8 @@
 // Each reports the run's time, the file's size and lines, and the time of writing the same bytes
 // with a plain buffered write (std::ofstream) beside it: `razao` is the run over that write.
 //
+// "CopiaEmpresa" takes the copy of the company's files the runs read, and lets it go.
+//
 // "In86" writes the four IN 86 files of the same year (chart, balances, entries, cost centres):
 // its time, the records of each file, and the bytes written.
 //
@@ -23,6 +25,8 @@
 
 #include "DadosPostagem.h"
 #include "EmpresaSped.h"
+#include "data/CopiaEmpresa.h"
+#include "data/TravaEscrita.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "taxfiles/Ecd.h"
@@ -141,8 +145,37 @@ void In86(benchmark::State& estado) {
     estado.counters["lancamentos"] = static_cast<double>(e.dados.lancamentos);
 }
 
+// The copy of the company's books the files are read from (data/CopiaEmpresa.h): the time it takes
+// (the only time a run holds the books read, and so the longest a save of another station waits
+// for a file being written: well inside the engine's 5 s), the time of pointing the session back
+// and removing it, and the size of the files copied.
+void Copia(benchmark::State& estado) {
+    Empresa& e = Base();
+    e.s.Conexao->LiberaLeituras();
+    for (auto _ : estado) {
+        ledra::TravaEscrita trava = ledra::TomaTravaEscrita(e.s);
+        if (!trava) {
+            estado.SkipWithError("writer lock not obtained");
+            break;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        auto copia = std::make_unique<ledra::CopiaEmpresa>(e.s, trava);
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double bytes = 0;
+        for (const auto& f : fs::directory_iterator(copia->Pasta())) bytes += static_cast<double>(f.file_size());
+        const auto t1 = std::chrono::steady_clock::now();
+        copia.reset();
+        estado.SetIterationTime(segundos);
+        estado.counters["segundos"] = segundos;
+        estado.counters["volta_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+        estado.counters["MiB"] = bytes / (1024.0 * 1024.0);
+    }
+    estado.counters["lancamentos"] = static_cast<double>(e.dados.lancamentos);
+}
+
 }  // namespace
 
+BENCHMARK(Copia)->Name("CopiaEmpresa")->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(In86)->Name("In86")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(EcdG)->Name("Ecd/G")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(EcdB)->Name("Ecd/B")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -105,7 +105,13 @@ std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) 
         c.reduzido = p.Campo(cp::Plano::Reduzido).ComoTexto();
         CarregaMesesConta(s, s.MesAtual);
         const char g = c.conta.empty() ? ' ' : c.conta[0];
-        if (grupos.size() >= 2 && (g == grupos[0] || g == grupos[1])) {
+        // A balance-sheet account by the company's asset and liability groups or, outside them, by
+        // the nature it declared (asset, liability or equity), as equity kept as a group of its own:
+        // its balance, not a result's movement.
+        const db::Valor sped = p.Campo(cp::Plano::NaturezaSped);
+        const double natureza = sped.Nulo() ? 0 : sped.ComoDouble();
+        const bool declaradaBalanco = natureza == 1 || natureza == 2 || natureza == 3;
+        if ((grupos.size() >= 2 && (g == grupos[0] || g == grupos[1])) || declaradaBalanco) {
             c.valor = c.valorAno = s.SaldoAcumuladoMes[static_cast<size_t>(s.MesAtual)];
         } else {
             const auto f = trimestre.find(c.codigoInterno);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +22,7 @@
 #include "data/Abertura.h"
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
+#include "data/CopiaEmpresa.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/SomatoriasAno.h"
@@ -29,7 +31,6 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
-#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -1304,26 +1305,28 @@ ResultadoEcd ExecucaoEcd::Executa() {
     PosicionaFonte(s_);
     grupos_ = TiraEspacos(s_.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto());
 
-    // One state of the books for the whole file: the company's writer lock keeps other long runs
-    // out, and the read transaction keeps other stations' writes waiting until the file is read.
-    // The closings are read inside it too: the station the run waited for may have posted or
-    // unposted the closing batch meanwhile, and I350 must match the "E" entries of the same file.
-    const TravaEscrita trava = TomaTravaEscrita(s_, controle_ ? &controle_->Parar : nullptr, controle_ != nullptr);
+    // One state of the books for the whole file: the run reads a copy of the company's files taken
+    // here (data/CopiaEmpresa.h), under the company's writer lock so that no other long run is
+    // half-way through them; the lock goes once the copy is taken, and other stations save on
+    // meanwhile. The closings are read from the copy too: the station the run waited for may have
+    // posted or unposted the closing batch, and I350 must match the "E" entries of the same file.
+    TravaEscrita trava = TomaTravaEscrita(s_, controle_ ? &controle_->Parar : nullptr, controle_ != nullptr);
     if (!trava) {
         r.Mensagem = trava.Mensagem();
         return r;
     }
-    // The year's sums-pending mark as stored, read now that no other long run can change it (its
-    // first reading may write the company's marks, which a read transaction would hold up).
+    // The year's sums-pending mark as stored, read now that no other long run can change it, and
+    // before the copy (its first reading may write the company's marks).
     bool somatoriaPendente = false;
+    std::unique_ptr<CopiaEmpresa> copia;
     try {
         somatoriaPendente = SomatoriaPendenteAno(s_, s_.FonteAtual, ano_, s_.MoedaAtual);
+        copia = std::make_unique<CopiaEmpresa>(s_, trava);
     } catch (const std::exception& e) {
         if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
         r.Mensagem = -1;
         return r;
     }
-    const db::TransacaoLeitura leitura(*s_.Conexao);
     existeApuracao_ = ExisteApuracaoEcd(s_, c_.MesFinal);
     ApuracoesDoPeriodo();
     // The balance sheet and the income statement (J100, J150) take the synthetic accounts' stored

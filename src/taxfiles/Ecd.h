@@ -151,9 +151,9 @@ inline constexpr const char* kPerguntaMoedaFuncional = "Identificação de Moeda
 // (24/5196), the pre-check (5191), the months without balances (5195), the functional-currency
 // question (5410 after Yes), and the file (5315 when it cannot be written). `controle` (may be
 // null) is the window's stop request, read at every record. The file is one state of the books:
-// after the questions the run holds the company's writer lock (waiting with the progress window
+// after the questions the run takes the company's writer lock (waiting with the progress window
 // when it has a stop request, refused at once with 5293 otherwise; 5294 when the wait is given
-// up) and reads in one read transaction.
+// up), copies the company's files (data/CopiaEmpresa.h), lets the lock go and reads the copy.
 ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <unordered_set>
 
@@ -14,6 +15,7 @@
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/CopiaEmpresa.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/TravaEscrita.h"
@@ -21,7 +23,6 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
-#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -144,12 +145,19 @@ public:
             Mostra(5211);
             return Fim(5211);
         }
-        // One state of the books for the whole file: the company's writer lock keeps other long
-        // runs out, and the read transaction keeps other stations' writes waiting until the file
-        // is read.
-        const TravaEscrita trava = TomaTravaEscrita(s_, ctl_ ? &ctl_->Parar : nullptr, ctl_ != nullptr);
+        // One state of the books for the whole file: the run reads a copy of the company's files
+        // taken here (data/CopiaEmpresa.h), under the company's writer lock so that no other long
+        // run is half-way through them; the lock goes once the copy is taken, and other stations
+        // save on meanwhile.
+        TravaEscrita trava = TomaTravaEscrita(s_, ctl_ ? &ctl_->Parar : nullptr, ctl_ != nullptr);
         if (!trava) return Fim(trava.Mensagem());
-        const db::TransacaoLeitura leitura(*s_.Conexao);
+        std::unique_ptr<CopiaEmpresa> copia;
+        try {
+            copia = std::make_unique<CopiaEmpresa>(s_, trava);
+        } catch (const std::exception& e) {
+            if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+            return Fim(0);
+        }
         // J050 comes from the same chart as the ECD's I050, and the authority's program refuses a
         // chart with a missing or analytic parent or a nature that differs from the parent's.
         {

@@ -60,8 +60,8 @@ struct ResultadoEcf {
 // the chart check of the ECD (parents, natures) and the cash book's lines without a history (each
 // problem a line of the error report, 5214 and no file; the accounts without a referential
 // account, lines of the same report that do not stop the file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
-// check on, the run holds the company's writer lock (as the ECD's run does) and reads in one read
-// transaction.
+// check on, the run reads a copy of the company's files taken under the company's writer lock (as
+// the ECD's run does; data/CopiaEmpresa.h).
 ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

@@ -6,18 +6,20 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "core/Numeros.h"
 #include "core/Textos.h"
+#include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/CopiaEmpresa.h"
 #include "data/Localiza.h"
 #include "data/TravaEscrita.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
-#include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
@@ -482,16 +484,23 @@ private:
 
 ResultadoSped GeraFcont(Sessao& sessao, const std::filesystem::path& origem, const std::filesystem::path& destino,
                         const OpcoesFcont& opcoes, const sped::AcompanhamentoSped& acompanha) {
-    // One state of the books for the whole file: the company's writer lock keeps other long runs
-    // out (refused at once: the window has no stop for a wait), and the read transaction keeps
-    // other stations' writes waiting until the file is written.
-    const TravaEscrita trava = TomaTravaEscrita(sessao, nullptr, false);
+    // One state of the books for the whole file: the run reads a copy of the company's files taken
+    // here (data/CopiaEmpresa.h), under the company's writer lock so that no other long run is
+    // half-way through them (refused at once: the window has no stop for a wait); the lock goes
+    // once the copy is taken, and other stations save on meanwhile.
+    TravaEscrita trava = TomaTravaEscrita(sessao, nullptr, false);
     if (!trava) {
         ResultadoSped r;
         r.Mensagem = trava.Mensagem();
         return r;
     }
-    const db::TransacaoLeitura leitura(*sessao.Conexao);
+    std::unique_ptr<CopiaEmpresa> copia;
+    try {
+        copia = std::make_unique<CopiaEmpresa>(sessao, trava);
+    } catch (const std::exception& e) {
+        apoio::Registra(sessao, apoio::NumeroErro(e), e.what());
+        return ResultadoSped();
+    }
     ExecucaoFcont e(sessao, opcoes, acompanha);
     return e.Executa(origem, destino);
 }

@@ -44,8 +44,9 @@ std::string MostraValorM30(const std::string& digitado);
 std::string EditaValorM30(const std::string& mostrado);
 std::string LetraM30(const std::string& digitado);
 
-// The derivation holds the company's writer lock (5293 in `Mensagem` at once while another
-// station's process holds it, nothing written) and reads the company in one read transaction.
+// The derivation takes the company's writer lock (5293 in `Mensagem` at once while another
+// station's process holds it, nothing written) and reads a copy of the company's files taken under
+// it (data/CopiaEmpresa.h).
 ResultadoSped GeraFcont(Sessao& sessao, const std::filesystem::path& origem, const std::filesystem::path& destino,
                         const OpcoesFcont& opcoes, const sped::AcompanhamentoSped& acompanha = {});
 

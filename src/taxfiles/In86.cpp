@@ -20,6 +20,7 @@
 #include "data/Abertura.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/CopiaEmpresa.h"
 #include "data/Localiza.h"
 #include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
@@ -388,21 +389,28 @@ ResultadoIn86 GeraArquivosIn86(Sessao& s, const OpcoesIn86& o) {
     if (apoio::Mostra(s, 1219) != RespostaSim) return r;
 
     AbreProgresso(s, 0, " ");
-    const TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
+    // One state of the books for the four files: the run reads a copy of the company's files taken
+    // here (data/CopiaEmpresa.h), under the company's writer lock so that no other long run is
+    // half-way through them; the lock goes once the copy is taken, and other stations save on
+    // meanwhile.
+    TravaEscrita trava = TomaTravaEscrita(s, nullptr, false);
     if (!trava) {
         FechaProgresso(s);
         r.Mensagem = trava.Mensagem();
         return r;
     }
     ExecucaoIn86 e(s, r);
+    std::unique_ptr<CopiaEmpresa> copia;
     try {
-        // The chart file lists the synthetic accounts that moved, by their stored figures.
+        // The chart file lists the synthetic accounts that moved, by their stored figures. The
+        // mark is read before the copy (its first reading may write the company's marks).
         if (o.Marcado[kIn86Plano] && SomatoriaPendenteAno(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual)) {
             FechaProgresso(s);
             r.Mensagem = kMensagemSomatoriaPendenteSped;
             apoio::Mostra(s, r.Mensagem, "o arquivo do plano de contas (as contas sintéticas com movimento no ano)");
             return r;
         }
+        copia = std::make_unique<CopiaEmpresa>(s, trava);
         if (const std::vector<std::string> faltas = e.SemDescricao(o); !faltas.empty()) {
             FechaProgresso(s);
             r.Mensagem = kMensagemDescricoesIn86;

@@ -57,9 +57,10 @@ inline constexpr int kMensagemDescricoesIn86 = 5512;
 // when the run may start; shows the message itself.
 int VerificaArquivosIn86(Sessao& sessao, const OpcoesIn86& opcoes);
 
-// The window's "Executar": the check, question 1219, the company's writer lock, the refusals
-// above (5514, 5512), the passes of the ticked kinds in the order chart, balances, entries, cost centres, and the end message (1309
-// with the counts, or 202).
+// The window's "Executar": the check, question 1219, the company's writer lock and the copy of the
+// company's files read from then on (data/CopiaEmpresa.h), the refusals above (5514, 5512), the
+// passes of the ticked kinds in the order chart, balances, entries, cost centres, and the end
+// message (1309 with the counts, or 202).
 ResultadoIn86 GeraArquivosIn86(Sessao& sessao, const OpcoesIn86& opcoes);
 
 }  // namespace ledra

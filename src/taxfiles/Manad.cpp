@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/Textos.h"
 #include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
+#include "data/CopiaEmpresa.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/TravaEscrita.h"
@@ -476,11 +478,23 @@ ResultadoManad ExecucaoManad::Executa() {
 
     AbreProgresso(s_, 0, "Verificando lançamentos e plano de contas");
     ProcessaEventos(s_);
-    // The books stay as they are while the file is read from them.
-    const TravaEscrita trava = TomaTravaEscrita(s_);
+    // One state of the books for the whole file: the run reads a copy of the company's files taken
+    // here (data/CopiaEmpresa.h), under the company's writer lock so that no other long run is
+    // half-way through them; the lock goes once the copy is taken, and other stations save on
+    // meanwhile.
+    TravaEscrita trava = TomaTravaEscrita(s_);
     if (!trava) {
         FechaProgresso(s_);
         r.Mensagem = trava.Mensagem();
+        return r;
+    }
+    std::unique_ptr<CopiaEmpresa> copia;
+    try {
+        copia = std::make_unique<CopiaEmpresa>(s_, trava);
+    } catch (const std::exception& e) {
+        FechaProgresso(s_);
+        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+        r.Mensagem = -1;
         return r;
     }
     RelatorioProcesso relatorio(s_);

@@ -57,7 +57,8 @@ struct ResultadoManad {
 // The run of the window's "&Executar": the checks (1167; with the merge 204 for an empty payroll
 // box, 24 for a missing payroll file, 5319 for a damaged one (FolhaManadCompleta), 5220 for a
 // merged file that is one of the other two, 204 for one that cannot be written), question 1219,
-// the company (114), the writer lock, the pre-check (5223), the file (204 when it cannot be
+// the company (114), the writer lock and the copy of the company's files read from then on
+// (data/CopiaEmpresa.h), the pre-check (5223), the file (204 when it cannot be
 // written), the merge (its own message when it fails: the MANAD file stays), and the end message
 // 1309.
 ResultadoManad GeraManad(Sessao& sessao, const PedidoManad& pedido);

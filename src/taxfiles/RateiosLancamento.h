@@ -8,7 +8,7 @@
 // from the one read up to that row's has a row: such an entry is answered without a query, and
 // the entry of that row is read from where the cursor stands. A journal numbered in date order
 // costs about one query per entry that has rows. The table stays as it is while a run reads it:
-// the run holds the company's writer lock.
+// the run reads its copy of the books (data/CopiaEmpresa.h).
 #include <string>
 #include <vector>
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 // the sanitizer's runtime (its header is not installed with every compiler)
@@ -26,9 +28,12 @@ inline long long MemoriaEmUso() {
 
 // The largest growth of the heap over its size at construction, sampled at `Amostra`, which a run
 // calls as it goes (every call of a long run costs little: one in `intervalo` reads the heap).
+// `fora`, when given, is what not to count of the heap at each reading (the database engine's page
+// caches, bounded per file, when the run's own holdings are measured).
 class PicoMemoriaEmUso {
 public:
-    explicit PicoMemoriaEmUso(int intervalo = 256) : intervalo_(intervalo), inicio_(MemoriaEmUso()) {}
+    explicit PicoMemoriaEmUso(int intervalo = 256, std::function<long long()> fora = {})
+        : intervalo_(intervalo), fora_(std::move(fora)), inicio_(Agora()) {}
     void Amostra() {
         if (++chamadas_ % intervalo_ == 0) Le();
     }
@@ -39,8 +44,10 @@ public:
     }
 
 private:
-    void Le() { pico_ = std::max(pico_, MemoriaEmUso() - inicio_); }
+    long long Agora() const { return MemoriaEmUso() - (fora_ ? fora_() : 0); }
+    void Le() { pico_ = std::max(pico_, Agora() - inicio_); }
     int intervalo_;
+    std::function<long long()> fora_;
     long long chamadas_ = 0;
     long long inicio_;
     long long pico_ = 0;

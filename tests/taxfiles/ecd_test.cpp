@@ -440,20 +440,17 @@ TEST_F(Ecd, OutraEstacaoComATravaRecusaOuEspera) {
 }
 
 // The file is one state of the books: an entry posted by another station while the file is being
-// written (after the run has read the chart's balances, and once the window layer's idle turn has
-// let go of the run's reads) does not reach the journal items of that file, so each account's
-// I155 movement of a month is the sum of its I250 items.
+// written (after the run has read the chart's balances) goes in, and does not reach the journal
+// items of that file, so each account's I155 movement of a month is the sum of its I250 items.
 TEST_F(Ecd, LancamentoDeOutraEstacaoNoMeioDoArquivo) {
     MontaEmpresa(2018);
     std::unique_ptr<Sessao> outra = OutraEstacao();
-    outra->Conexao->Executa("PRAGMA busy_timeout = 200");
     ProgressoComPasso barra;
     sessao->BarraProgresso = &barra;
     bool tentou = false, gravou = false;
     barra.aoAtualizar = [&](std::string_view texto) {
         if (tentou || texto != "BLOCO I150 - Saldos Periódicos") return;
         tentou = true;
-        sessao->Conexao->LiberaLeituras();
         std::swap(sessao, outra);
         try {
             db::Transacao tr(*sessao->Conexao);
@@ -475,7 +472,8 @@ TEST_F(Ecd, LancamentoDeOutraEstacaoNoMeioDoArquivo) {
     sessao->BarraProgresso = nullptr;
     ASSERT_TRUE(tentou);
     ASSERT_TRUE(r.Gerado) << r.Mensagem;
-    EXPECT_FALSE(gravou);
+    EXPECT_TRUE(gravou);
+    EXPECT_EQ(a.find("|777,00|"), std::string::npos);
     // (account, centre, month) -> debits and credits, from the I155 lines and from the I250 items.
     using Chave = std::tuple<std::string, std::string, int>;
     std::map<Chave, std::pair<double, double>> saldos, itens;

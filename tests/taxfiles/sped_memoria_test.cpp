@@ -155,7 +155,9 @@ protected:
 // The MANAD of the year and of January alone, the ECD as a complete diary and as daily balances,
 // each over that year: besides the file writer's block of lines (2 MiB once a file passes its
 // first MiB), the heap held at once stays below a quarter of what the year's split rows take
-// (120,000 rows of a side, a centre and an amount, 48 bytes each at the least).
+// (120,000 rows of a side, a centre and an amount, 48 bytes each at the least). The pages the
+// database engine caches of the files read are its own (bounded per file) and not counted: each
+// run reads a copy of the books, whose cache starts empty.
 TEST_F(RateiosMemoria, ManadEEcdNaoGuardamOsRateiosDoAno) {
     const long long rateios = static_cast<long long>(kLancamentos) * kLinhas * 48;
     const long long escritor = 2 << 20;
@@ -170,7 +172,7 @@ TEST_F(RateiosMemoria, ManadEEcdNaoGuardamOsRateiosDoAno) {
         {"ECD B", [this](Sessao& s) { return GeraEcd(s, Configuracao('B')).Gerado; }},
     };
     for (const Caso& c : casos) {
-        PicoMemoriaEmUso pico(16);
+        PicoMemoriaEmUso pico(16, [this] { return sessao->Conexao->BytesEmCache(); });
         ProgressoQueMede progresso(pico);
         sessao->BarraProgresso = &progresso;
         const bool gerado = c.gera(*sessao);

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "chart/InsercaoConta.h"
 #include "core/Textos.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "shell/Comandos.h"
 #include "shell/JanelaPrincipal.h"
@@ -102,6 +102,7 @@ InserirConta::InserirConta(Sessao& sessao, std::function<long()> linhasGrade, st
     });
     connect(ssFechar_, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdDes_, &QPushButton::clicked, this, &InserirConta::EscolheDescricao);
+    for (QLineEdit* caixa : {txtCta_, txtRed_, txtDes_}) SelecionaAoEntrar(caixa);
     for (QWidget* w : {static_cast<QWidget*>(txtCta_), static_cast<QWidget*>(txtRed_), static_cast<QWidget*>(txtDes_),
                        static_cast<QWidget*>(optAS_[0]), static_cast<QWidget*>(optAS_[1]),
                        static_cast<QWidget*>(optDC_[0]), static_cast<QWidget*>(optDC_[1])})
@@ -182,15 +183,8 @@ void InserirConta::EscolheDescricao() {
 
 bool InserirConta::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
-        if (o == txtCta_) {
-            guardadoCta_ = txtCta_->text().toStdString();
-            QTimer::singleShot(0, txtCta_, &QLineEdit::selectAll);
-        } else if (o == txtRed_) {
-            guardadoRed_ = txtRed_->text().toStdString();
-            QTimer::singleShot(0, txtRed_, &QLineEdit::selectAll);
-        } else if (o == txtDes_) {
-            QTimer::singleShot(0, txtDes_, &QLineEdit::selectAll);
-        }
+        if (o == txtCta_) guardadoCta_ = txtCta_->text().toStdString();
+        else if (o == txtRed_) guardadoRed_ = txtRed_->text().toStdString();
     } else if (e->type() == QEvent::FocusOut) {
         if (o == txtCta_) SaiConta();
         else if (o == txtRed_) SaiReduzido();

@@ -20,6 +20,7 @@
 #include "entries/LancamentosPadrao.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -221,7 +222,9 @@ bool LanPadrao::eventFilter(QObject* o, QEvent* e) {
             BotaoCopiar();
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && o == txtRegistro_) {
+    } else if (e->type() == QEvent::FocusOut && o == txtRegistro_ && !FocoEmprestado(txtRegistro_)) {
+        // leaving the box takes the code, its text selected; the focus only lent (a box, another
+        // program) leaves it as typed
         CodigoDigitado();
     }
     return QDialog::eventFilter(o, e);

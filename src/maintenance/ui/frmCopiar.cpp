@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +25,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectEmpresa.h"
 
@@ -130,6 +130,7 @@ frmCopiar::frmCopiar(Sessao& sessao, QWidget* dono)
         txtPara_[static_cast<size_t>(i)] = new QLineEdit(dePara);
         txtPara_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("txtPara%1").arg(i));
         txtPara_[static_cast<size_t>(i)]->setMaxLength(i == 0 ? 3 : 4);
+        SelecionaAoEntrar(txtPara_[static_cast<size_t>(i)]);
         txtPara_[static_cast<size_t>(i)]->installEventFilter(this);
     }
     txtPara_[0]->setAlignment(Qt::AlignCenter);
@@ -361,7 +362,6 @@ bool frmCopiar::eventFilter(QObject* o, QEvent* e) {
         if (o == txtPara_[static_cast<size_t>(i)]) {
             if (e->type() == QEvent::FocusIn) {
                 anterior_[static_cast<size_t>(i)] = txtPara_[static_cast<size_t>(i)]->text();
-                QTimer::singleShot(0, txtPara_[static_cast<size_t>(i)], [c = txtPara_[static_cast<size_t>(i)]] { c->selectAll(); });
             } else if (e->type() == QEvent::FocusOut && txtPara_[static_cast<size_t>(i)]->isEnabled()) {
                 SaiDoCampo(i);
             }

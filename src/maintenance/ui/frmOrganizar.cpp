@@ -10,12 +10,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "maintenance/ui/FechaJanelas.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 
 namespace ledra::ui {
 
@@ -57,6 +57,7 @@ frmOrganizar::frmOrganizar(Sessao& sessao, QWidget* dono)
     txtPasso_ = new QLineEdit(QStringLiteral("10"), this);
     txtPasso_->setObjectName(QStringLiteral("txtPasso"));
     txtPasso_->setMaximumWidth(50);
+    SelecionaAoEntrar(txtPasso_, {.caracteres = 2});
     txtPasso_->installEventFilter(this);
     lblPasso_->setBuddy(txtPasso_);
     passo->addWidget(lblPasso_);
@@ -112,7 +113,6 @@ bool frmOrganizar::eventFilter(QObject* o, QEvent* e) {
     if (o == txtPasso_) {
         if (e->type() == QEvent::FocusIn) {
             anteriorPasso_ = txtPasso_->text();
-            QTimer::singleShot(0, txtPasso_, [this] { txtPasso_->setSelection(0, 2); });
         } else if (e->type() == QEvent::FocusOut) {
             txtPasso_->setText(QString::fromStdString(
                 SaiDoPasso(txtPasso_->text().toStdString(), anteriorPasso_.toStdString())));

@@ -13,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,8 +27,10 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "shell/ui/SelectEmpresa.h"
 #include "platform/ui/MolduraFoco.h"
+#include "platform/ui/EdicaoDeItens.h"
 
 namespace ledra::ui {
 
@@ -82,6 +83,7 @@ pcsAgrupar::pcsAgrupar(Sessao& sessao, QWidget* dono) : JanelaManutencao(dono), 
     txtAgrupar_ = new QLineEdit(frmDestino);
     txtAgrupar_->setObjectName(QStringLiteral("txtAgrupar1"));
     txtAgrupar_->setMaxLength(3);
+    SelecionaAoEntrar(txtAgrupar_);
     txtAgrupar_->installEventFilter(this);
     lblFonte->setBuddy(txtAgrupar_);
     cmdDestino_ = BotaoPasta(frmDestino, QStringLiteral("cmdPasta2"), "Seleciona a Empresa Destino  [F3]");
@@ -125,6 +127,7 @@ pcsAgrupar::pcsAgrupar(Sessao& sessao, QWidget* dono) : JanelaManutencao(dono), 
     grade_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
+    MantemEdicaoDeItens(grade_);
     grade_->installEventFilter(this);
     // The end of an edit keeps a number 0 to 999 written as plain digits.
     connect(grade_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -286,7 +289,6 @@ bool pcsAgrupar::eventFilter(QObject* o, QEvent* e) {
     if (o == txtAgrupar_) {
         if (e->type() == QEvent::FocusIn) {
             anterior_ = txtAgrupar_->text();
-            QTimer::singleShot(0, txtAgrupar_, [t = txtAgrupar_] { t->selectAll(); });
         } else if (e->type() == QEvent::FocusOut) {
             txtAgrupar_->setText(Q(SaiDoDestinoAgrupamento(S(txtAgrupar_->text()), S(anterior_))));
         } else if (e->type() == QEvent::KeyPress) {

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,6 +23,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
@@ -101,7 +101,10 @@ pcsDeletar::pcsDeletar(Sessao& sessao, QWidget* dono)
         linha->addWidget(cmdPasta_[k]);
         grade->addWidget(lblDeAte_[k], 2 + i, 1);
         grade->addLayout(linha, 2 + i, 2, 1, 2);
-        for (QLineEdit* campo : {txtPeriodo_[k], txtLote_[k], txtConta_[k]}) campo->installEventFilter(this);
+        for (QLineEdit* campo : {txtPeriodo_[k], txtLote_[k], txtConta_[k]}) {
+            SelecionaAoEntrar(campo, {.caracteres = campo == txtLote_[k] ? 3 : 0});
+            campo->installEventFilter(this);
+        }
     }
     geral->addWidget(frmOpcoes_);
 
@@ -208,8 +211,6 @@ bool pcsDeletar::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::FocusIn && !saindo_) {
             if (campo == txtPeriodo_[k]) periodo_.anteriores[k - 1] = campo->text();
             else (campo == txtLote_[k] ? anteriorLote_ : anteriorConta_)[k] = campo->text();
-            if (campo == txtLote_[k]) QTimer::singleShot(0, campo, [campo] { campo->setSelection(0, 3); });
-            else QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
         } else if (e->type() == QEvent::FocusOut && campo->isEnabled() && campo->isVisible()) {
             SaiDoCampo(campo);
         } else if (e->type() == QEvent::KeyPress) {

@@ -28,6 +28,7 @@
 #include "maintenance/ui/FechaJanelas.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "registry/RedefinicaoCentro00.h"
 #include "registry/ui/CadastroCcu.h"
@@ -51,6 +52,7 @@ pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(d
         t->setObjectName(QStringLiteral("txtDados%1").arg(i));
         if (tamanho) t->setMaxLength(tamanho);
         t->setEnabled(false);
+        SelecionaAoEntrar(t);
         t->installEventFilter(this);
         txtDados_[static_cast<size_t>(i)] = t;
         return t;
@@ -278,7 +280,6 @@ bool pcsRelacionar::eventFilter(QObject* o, QEvent* e) {
             QLineEdit* t = txtDados_[static_cast<size_t>(i)];
             if (e->type() == QEvent::FocusIn) {
                 anterior_[static_cast<size_t>(i)] = t->text();
-                QTimer::singleShot(0, t, [t] { t->selectAll(); });
             } else if (e->type() == QEvent::FocusOut && t->text() != anterior_[static_cast<size_t>(i)]) {
                 // a refused account keeps the focus in its box
                 const ConferenciaCaixa conferencia(t);

@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Numeros.h"
@@ -22,6 +21,7 @@
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -53,6 +53,7 @@ frmReposicionar::frmReposicionar(Sessao& sessao, QWidget* pai) : JanelaSeletor(p
     txtRegistros_ = new QLineEdit(QStringLiteral("16.000"), this);
     txtRegistros_->setObjectName(QStringLiteral("txtRegistros"));
     txtRegistros_->setMaximumWidth(80);
+    SelecionaAoEntrar(txtRegistros_);
     txtRegistros_->installEventFilter(this);
     linhaLimite->addWidget(txtRegistros_);
     linhaLimite->addWidget(new QLabel(QStringLiteral("registros. ( 5.000 a 16.000 )"), this));
@@ -218,7 +219,6 @@ bool frmReposicionar::eventFilter(QObject* o, QEvent* e) {
     if (o == txtRegistros_) {
         if (e->type() == QEvent::FocusIn) {
             limiteLembrado_ = txtRegistros_->text().toStdString();
-            QTimer::singleShot(0, txtRegistros_, &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut) {
             txtRegistros_->setText(Q(FormataLimiteReposicao(txtRegistros_->text().toStdString(), limiteLembrado_)));
         }

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,6 +22,7 @@
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/ui/CaixaDesenho.h"
 
@@ -51,6 +51,7 @@ pcsApuracao::pcsApuracao(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     for (int i = 1; i <= 5; ++i) {
         txt_[static_cast<size_t>(i)] = new QLineEdit(this);
         txt_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("txtResultado%1").arg(i));
+        SelecionaAoEntrar(txt_[static_cast<size_t>(i)]);
         txt_[static_cast<size_t>(i)]->installEventFilter(this);
     }
     for (int i : {1, 4, 5}) {
@@ -309,7 +310,6 @@ bool pcsApuracao::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::FocusIn) {
             comFoco_[static_cast<size_t>(i)] = true;
             lembrado_[static_cast<size_t>(i)] = S(txt_[static_cast<size_t>(i)]->text());
-            QTimer::singleShot(0, txt_[static_cast<size_t>(i)], &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut && comFoco_[static_cast<size_t>(i)]) {
             // a refused text keeps the focus in its box
             const ConferenciaCaixa conferencia(txt_[static_cast<size_t>(i)]);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,6 +19,7 @@
 #include "periodic/correction/Correcao.h"
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 
 namespace ledra::ui {
@@ -52,6 +52,7 @@ pcsMoedaFator::pcsMoedaFator(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
         auto* t = new QLineEdit(frmResultado_);
         t->setObjectName(QStringLiteral("txtResultado%1").arg(i));
         t->setMaxLength(tamanhos[i]);
+        SelecionaAoEntrar(t);
         t->installEventFilter(this);
         txt_[static_cast<size_t>(i)] = t;
         auto* l = new QLabel(QString::fromUtf8(rotulos[i]), frmResultado_);
@@ -148,7 +149,6 @@ bool pcsMoedaFator::eventFilter(QObject* o, QEvent* e) {
     if (campo) {
         if (e->type() == QEvent::FocusIn) {
             lembrado_ = S(campo->text());
-            QTimer::singleShot(0, campo, &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut) {
             // a refused text keeps the focus in its box
             const ConferenciaCaixa conferencia(campo);

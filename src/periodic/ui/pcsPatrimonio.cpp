@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,6 +22,7 @@
 #include "periodic/ui/NotasProcesso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 
 namespace ledra::ui {
@@ -51,6 +51,7 @@ pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
         auto* t = new QLineEdit(this);
         t->setObjectName(nome);
         t->setMaxLength(tamanho);
+        SelecionaAoEntrar(t);
         t->installEventFilter(this);
         return t;
     };
@@ -234,7 +235,6 @@ bool pcsPatrimonio::eventFilter(QObject* o, QEvent* e) {
     if (campo) {
         if (e->type() == QEvent::FocusIn) {
             lembrado_ = S(campo->text());
-            QTimer::singleShot(0, campo, &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut) {
             // a refused text keeps the focus in its box
             const ConferenciaCaixa conferencia(campo);

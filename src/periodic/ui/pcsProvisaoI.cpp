@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -36,6 +35,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/ui/ImpressaoPlanilha.h"
 #include "registry/ui/CadastroSis.h"
@@ -89,6 +89,7 @@ pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
         t->setObjectName(QStringLiteral("txtPorcento%1").arg(i));
         t->setMaxLength(i == 0 ? 14 : 9);
         t->setAlignment(Qt::AlignRight);
+        SelecionaAoEntrar(t);
         t->installEventFilter(this);
         txtPorcento_[static_cast<size_t>(i)] = t;
     }
@@ -282,6 +283,7 @@ pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
             auto* t = new QLineEdit(picContas_);
             t->setObjectName(QStringLiteral("txtConta%1").arg(i));
             t->setMaxLength(i == 1 ? 18 : 50);
+            SelecionaAoEntrar(t);
             t->installEventFilter(this);
             txtConta_[static_cast<size_t>(i)] = t;
             auto* l = new QLabel(QString::fromUtf8(rotulos[i]), picContas_);
@@ -653,7 +655,6 @@ bool pcsProvisaoI::eventFilter(QObject* o, QEvent* e) {
     if (campo) {
         if (e->type() == QEvent::FocusIn) {
             lembrado_ = S(campo->text());
-            QTimer::singleShot(0, campo, &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut) {
             // a refused text keeps the focus in its box
             const ConferenciaCaixa conferencia(campo);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,6 +16,7 @@
 #include "periodic/LotesReservados.h"
 #include "platform/Sessao.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -42,6 +42,7 @@ pcsResultados::pcsResultados(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai),
     g->addWidget(new QLabel(QStringLiteral("Número :"), this), 0, 0);
     txtConta_ = new QLineEdit(this);
     txtConta_->setObjectName(QStringLiteral("txtConta"));
+    SelecionaAoEntrar(txtConta_);
     txtConta_->installEventFilter(this);
     g->addWidget(txtConta_, 0, 1);
     cmdPasta_ = new QToolButton(this);
@@ -165,7 +166,6 @@ bool pcsResultados::eventFilter(QObject* o, QEvent* e) {
     if (o == txtConta_) {
         if (e->type() == QEvent::FocusIn) {
             verificado_ = txtConta_->text().toStdString();
-            QTimer::singleShot(0, txtConta_, &QLineEdit::selectAll);
         } else if (e->type() == QEvent::FocusOut) {
             VerificaConta();
         } else if (e->type() == QEvent::KeyPress) {

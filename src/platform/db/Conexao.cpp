@@ -229,9 +229,11 @@ Conexao::Conexao(const fs::path& pastaTrabalho) {
                 std::to_string(++contador) + ".db");
     fs::remove(arquivo_, ec);
     fs::remove(fs::path(arquivo_.string() + "-journal"), ec);
+    // URI names let a copy be attached read-only (CopiaLeitura.h); the files themselves are always
+    // attached by their absolute paths, which are never taken for one.
     const int rc = sqlite3_open_v2(arquivo_.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                                       SQLITE_OPEN_EXRESCODE,
+                                       SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_URI,
                                    nullptr);
     if (rc != SQLITE_OK) {
         std::string texto = "Não foi possível abrir a conexão em " + arquivo_.string();
@@ -705,6 +707,12 @@ unsigned Conexao::PaginasLidas() const {
         if (sqlite3_db_status(db_, contagem, &atual, &maior, 0) == SQLITE_OK) n += static_cast<unsigned>(atual);
     }
     return n;
+}
+
+long long Conexao::BytesEmCache() const {
+    int atual = 0, maior = 0;
+    if (sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &atual, &maior, 0) != SQLITE_OK) return 0;
+    return atual;
 }
 
 void Conexao::AntesDeEscrever() {

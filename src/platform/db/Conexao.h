@@ -153,10 +153,15 @@ public:
     // (found in its cache or read from the file): what a run reads, for the tests of how much a
     // run reads. Only a difference over a run means anything (the count wraps at 2^32).
     unsigned PaginasLidas() const;
+    // The bytes the page caches of its files hold now (each bounded by its file's cache size): the
+    // engine's, for the tests of what a run itself keeps in memory.
+    long long BytesEmCache() const;
 
 private:
     friend class Banco;
     friend class Tabela;
+    friend class LeituraDaCopia;
+    friend struct AcessoCopia;
 
     EstadoTabela* RegistraTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
     void RemoveTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
@@ -262,6 +267,8 @@ public:
 private:
     friend class Conexao;
     friend class Tabela;
+    friend class LeituraDaCopia;
+    friend struct AcessoCopia;
     Banco() = default;
     void VerificaAberto() const;
     std::string NomeReal(const std::string& tabela) const;  // "" when the table does not exist

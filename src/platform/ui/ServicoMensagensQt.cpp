@@ -1,10 +1,9 @@
 #include "platform/ui/ServicoMensagensQt.h"
 
 #include "platform/messages/CatalogoMensagens.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -91,13 +90,6 @@ namespace {
 QPointer<QWidget> caixaEmConferencia;
 QPointer<QWidget> caixaRecusada;
 int passosPendentes = 0;
-
-// A refused box shows its text selected, so that what is typed next replaces it.
-void SelecionaTexto(QWidget* w) {
-    if (auto* l = qobject_cast<QLineEdit*>(w)) l->selectAll();
-    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->selectAll();
-    else if (auto* n = qobject_cast<QAbstractSpinBox*>(w)) n->selectAll();
-}
 
 // The child window of the main window's area that holds `w`; none for a top-level window.
 QMdiSubWindow* Moldura(QWidget* w) {
@@ -269,7 +261,7 @@ private:
             if (area && area->activeSubWindow() != filha_) area->setActiveSubWindow(filha_);
         }
         if (janela_->focusWidget() != destino) destino->setFocus(Qt::OtherFocusReason);
-        if (destino == recusada_) SelecionaTexto(destino);
+        if (destino == recusada_) ui::SelecionaTexto(destino);  // a refused box shows its text selected
         reafirmando_ = false;
         lembrado_ = destino;
     }
@@ -356,7 +348,7 @@ void VoltaACaixaRecusada(QWidget* caixa) {
     QTimer::singleShot(0, caixa, [caixa] {
         if (!caixa->isVisible()) return;
         caixa->setFocus(Qt::OtherFocusReason);
-        SelecionaTexto(caixa);
+        ui::SelecionaTexto(caixa);
     });
 }
 

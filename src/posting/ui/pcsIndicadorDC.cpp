@@ -24,6 +24,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectData.h"
 
@@ -83,6 +84,7 @@ pcsIndicadorDC::pcsIndicadorDC(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
         txtPeriodo_[i] = new QLineEdit(frmPeriodo);
         txtPeriodo_[i]->setMaxLength(10);
         periodo_.caixas[static_cast<size_t>(i)] = txtPeriodo_[i];
+        SelecionaAoEntrar(txtPeriodo_[i], {.logo = true});
         txtPeriodo_[i]->installEventFilter(this);
         lblPeriodo_[i]->setBuddy(txtPeriodo_[i]);
         cmdPeriodo_[i] = new QToolButton(frmPeriodo);
@@ -223,7 +225,6 @@ bool pcsIndicadorDC::eventFilter(QObject* o, QEvent* e) {
         if (o == txtPeriodo_[i]) {
             if (e->type() == QEvent::FocusIn) {
                 periodo_.anteriores[static_cast<size_t>(i)] = txtPeriodo_[i]->text();
-                txtPeriodo_[i]->selectAll();
             } else if (e->type() == QEvent::FocusOut && txtPeriodo_[i]->isEnabled()) {
                 SaiDoPeriodo(i);
             }

@@ -25,6 +25,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "posting/Contagem.h"
 #include "posting/Rascunhos.h"
@@ -107,6 +108,7 @@ pcsProcessar::pcsProcessar(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
         // The whole date must show: a box cut to its layout's share hides the day.
         txtPeriodo_[i]->setMinimumWidth(txtPeriodo_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
         periodo_.caixas[static_cast<size_t>(i)] = txtPeriodo_[i];
+        SelecionaAoEntrar(txtPeriodo_[i], {.logo = true});
         txtPeriodo_[i]->installEventFilter(this);
         lblPeriodo_[i]->setBuddy(txtPeriodo_[i]);
         cmdPeriodo_[i] = new QToolButton(frmPeriodo_);
@@ -131,6 +133,7 @@ pcsProcessar::pcsProcessar(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
         lblLote_[i] = new QLabel(i == 1 ? QStringLiteral("&De :") : QStringLiteral("&Até :"), frmLotes_);
         txtLote_[i] = new QLineEdit(i == 1 ? QStringLiteral("000") : QStringLiteral("999"), frmLotes_);
         txtLote_[i]->setMaxLength(3);
+        SelecionaAoEntrar(txtLote_[i], {.caracteres = 3, .logo = true});
         txtLote_[i]->installEventFilter(this);
         lblLote_[i]->setBuddy(txtLote_[i]);
         cmdLote_[i] = new QToolButton(frmLotes_);
@@ -366,7 +369,6 @@ bool pcsProcessar::eventFilter(QObject* o, QEvent* e) {
         if (o == txtPeriodo_[i]) {
             if (e->type() == QEvent::FocusIn) {
                 periodo_.anteriores[static_cast<size_t>(i)] = txtPeriodo_[i]->text();
-                txtPeriodo_[i]->selectAll();
             } else if (e->type() == QEvent::FocusOut && txtPeriodo_[i]->isEnabled()) {
                 SaiDoPeriodo(i);
             }
@@ -375,7 +377,6 @@ bool pcsProcessar::eventFilter(QObject* o, QEvent* e) {
         if (o == txtLote_[i]) {
             if (e->type() == QEvent::FocusIn) {
                 tagLote_[i] = txtLote_[i]->text();
-                txtLote_[i]->setSelection(0, 3);
             } else if (e->type() == QEvent::FocusOut) {
                 SaiDoLote(i);
             }

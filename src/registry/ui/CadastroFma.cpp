@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -103,6 +103,7 @@ CadastroFma::CadastroFma(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
 
     Carrega();
     FiltraTeclas();
+    SelecionaAoEntrar(registro_);
     registro_->installEventFilter(this);
 }
 
@@ -335,10 +336,7 @@ bool CadastroFma::eventFilter(QObject* o, QEvent* e) {
         }
         if (TeclaDaJanela(k)) return true;
     }
-    if (o == registro_ && e->type() == QEvent::FocusIn) {
-        grade_->EndEdit();
-        QTimer::singleShot(0, registro_, &QLineEdit::selectAll);
-    }
+    if (o == registro_ && e->type() == QEvent::FocusIn) grade_->EndEdit();
     return JanelaSeletor::eventFilter(o, e);
 }
 

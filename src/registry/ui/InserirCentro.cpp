@@ -15,6 +15,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/ErroBanco.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "registry/CentrosCusto.h"
 #include "shell/ui/JanelaSeletor.h"
 
@@ -76,8 +77,10 @@ InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     principal->addLayout(grade);
     principal->addLayout(botoes);
 
-    txtCta_->installEventFilter(this);
-    txtDes_->installEventFilter(this);
+    for (QLineEdit* caixa : {txtCta_, txtDes_}) {
+        SelecionaAoEntrar(caixa);
+        caixa->installEventFilter(this);
+    }
 
     connect(ssOk_, &QPushButton::clicked, this, [this] {
         FormataCodigo();
@@ -99,12 +102,10 @@ InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
 
 void InserirCentro::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    Ativacao();
-}
-
-void InserirCentro::changeEvent(QEvent* e) {
-    QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) txtDes_->setFocus();
+    // The dialog opening puts the name first. Its activation again (a box of the program, F10's
+    // calculator or another program closed, the dialog restored) gives the focus back to the box
+    // that had it, the cursor where it was.
+    if (!e->spontaneous()) Ativacao();
 }
 
 void InserirCentro::Ativacao() {
@@ -162,9 +163,7 @@ bool InserirCentro::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         } else if (e->type() == QEvent::FocusIn) {
-            auto* caixa = static_cast<QLineEdit*>(o);
             if (o == txtCta_) lblTipo_->clear();
-            QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
         } else if (e->type() == QEvent::FocusOut && o == txtCta_) {
             FormataCodigo();
         }

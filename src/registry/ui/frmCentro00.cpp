@@ -20,6 +20,7 @@
 #include "core/Numeros.h"
 #include "platform/Sessao.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "registry/ui/CadastroCcu.h"
 
 namespace ledra::ui {
@@ -65,6 +66,7 @@ frmCentro00::frmCentro00(Sessao& sessao, std::vector<long> registros, std::funct
         c.rotulo = new QLabel(QStringLiteral("Centro de Custo"), q);
         centro_[static_cast<size_t>(i)] = new QLineEdit(q);
         centro_[static_cast<size_t>(i)]->setMaxLength(6);
+        SelecionaAoEntrar(centro_[static_cast<size_t>(i)]);
         centro_[static_cast<size_t>(i)]->installEventFilter(this);
         pasta_[static_cast<size_t>(i)] = new QToolButton(q);
         pasta_[static_cast<size_t>(i)]->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -221,9 +223,6 @@ void frmCentro00::EscolheCentro(int lado) {
 }
 
 bool frmCentro00::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn)
-        for (QLineEdit* c : centro_)
-            if (o == c) QTimer::singleShot(0, c, &QLineEdit::selectAll);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const auto m = k->modifiers() & ~Qt::KeypadModifier;

@@ -19,9 +19,11 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectDiretorio.h"
 #include "shell/ui/JanelaSeletor.h"
+#include "platform/ui/EdicaoDeItens.h"
 
 namespace ledra::ui {
 
@@ -62,6 +64,7 @@ frmDiretivas::frmDiretivas(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sess
     arvore_->setObjectName(QStringLiteral("Tree"));
     arvore_->setHeaderHidden(true);
     arvore_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MantemEdicaoDeItens(arvore_);  // its folders are edited in place
     l1->addWidget(arvore_, 1);
     abas_->addTab(pagina1, QStringLiteral("&Diretivas"));
 
@@ -76,6 +79,7 @@ frmDiretivas::frmDiretivas(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sess
         caixa->setObjectName(QStringLiteral("txtGrupo%1").arg(i + 1));
         caixa->setMaxLength(1);
         caixa->setFixedWidth(28);
+        SelecionaAoEntrar(caixa);
         auto* rotulo = new QLabel(QString::fromUtf8(rotulos[i]), quadroGrupos);
         rotulo->setBuddy(caixa);
         g->addWidget(rotulo, i, 0);
@@ -94,6 +98,7 @@ frmDiretivas::frmDiretivas(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sess
     linhas_->setObjectName(QStringLiteral("txtLinhas"));
     linhas_->setMaxLength(6);
     linhas_->setFixedWidth(80);
+    SelecionaAoEntrar(linhas_);
     hl->addWidget(linhas_);
     hl->addWidget(new QLabel(QStringLiteral("entre 8.000 e 16.000. Valores acima de 12.000 podem\n"
                                             "tornar a emissão lenta (função da memória disponíve)."),
@@ -246,12 +251,7 @@ void frmDiretivas::Ok() {
 bool frmDiretivas::eventFilter(QObject* o, QEvent* e) {
     const int grupo = IndiceGrupo(o);
     if (e->type() == QEvent::FocusIn) {
-        if (grupo >= 0) {
-            antigo_ = grupos_[static_cast<size_t>(grupo)]->text().toStdString();
-            QTimer::singleShot(0, grupos_[static_cast<size_t>(grupo)], &QLineEdit::selectAll);
-        } else if (o == linhas_) {
-            QTimer::singleShot(0, linhas_, &QLineEdit::selectAll);
-        }
+        if (grupo >= 0) antigo_ = grupos_[static_cast<size_t>(grupo)]->text().toStdString();
     } else if (e->type() == QEvent::FocusOut) {
         if (grupo >= 0) SaiGrupo(grupo);
         else if (o == linhas_) SaiLinhas();

@@ -15,12 +15,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "data/Arquivos.h"
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "registry/ui/CadastroCcu.h"
 #include "shell/ui/JanelaSeletor.h"
@@ -65,6 +65,7 @@ prnOpcionais::prnOpcionais(Sessao& sessao, QWidget* pai)
         auto* e = new QLineEdit(pai);
         e->setObjectName(QStringLiteral("txtDados%1").arg(indice));
         if (tamanho > 0) e->setMaxLength(tamanho);
+        SelecionaAoEntrar(e, {.logo = true});
         e->installEventFilter(this);
         campos_[static_cast<size_t>(indice)] = e;
         return e;
@@ -437,10 +438,7 @@ bool prnOpcionais::eventFilter(QObject* o, QEvent* e) {
     for (size_t i = 1; i < graus_.size(); ++i)
         if (graus_[i] == o) grau = static_cast<int>(i);
     if (e->type() == QEvent::FocusIn) {
-        if (indice > 0) {
-            tags_[static_cast<size_t>(indice)] = campos_[static_cast<size_t>(indice)]->text();
-            campos_[static_cast<size_t>(indice)]->selectAll();
-        }
+        if (indice > 0) tags_[static_cast<size_t>(indice)] = campos_[static_cast<size_t>(indice)]->text();
         if (grau > 0) tagsGrau_[static_cast<size_t>(grau)] = graus_[static_cast<size_t>(grau)]->text();
     } else if (e->type() == QEvent::FocusOut) {
         if (indice > 0) SaiCampo(indice);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
 
@@ -43,6 +44,7 @@ SelectEmpresa::SelectEmpresa(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai),
     registro_->setFixedWidth(60);
     rotuloRegistro_->setBuddy(registro_);
     rotuloRegistro_->installEventFilter(this);
+    SelecionaAoEntrar(registro_, {.caracteres = 3});
     registro_->installEventFilter(this);
 
     ok_ = Botao(QStringLiteral("&Selecionar"));
@@ -66,8 +68,9 @@ SelectEmpresa::SelectEmpresa(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai),
     connect(localizar_, &QPushButton::clicked, this, &SelectEmpresa::Localiza);
     connect(fechar_, &QPushButton::clicked, this, &SelectEmpresa::Fecha);
     connect(registro_, &QLineEdit::returnPressed, this, &SelectEmpresa::ValidaCodigo);
+    // Leaving the box takes the code; the focus only lent (a box, another program) leaves it as typed.
     connect(registro_, &QLineEdit::editingFinished, this, [this] {
-        if (registro_->isModified()) ValidaCodigo();
+        if (registro_->isModified() && !FocoEmprestado(registro_)) ValidaCodigo();
     });
     connect(grade_, &GradePlanilha::SelChange, this, &SelectEmpresa::AoMudarSelecao);
     connect(grade_, &GradePlanilha::KeyDownEvent, this, &SelectEmpresa::TeclaGrade);
@@ -95,9 +98,6 @@ bool SelectEmpresa::eventFilter(QObject* o, QEvent* e) {
     if (o == rotuloRegistro_ && e->type() == QEvent::MouseButtonPress) {
         registro_->setFocus(Qt::MouseFocusReason);
         return true;
-    }
-    if (o == registro_ && e->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, registro_, [this] { registro_->setSelection(0, 3); });
     }
     return QDialog::eventFilter(o, e);
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 
 namespace ledra::ui {
@@ -40,6 +41,7 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     registro_ = new QLineEdit(QString::fromStdString(sel_.TextoRegistro()), this);
     registro_->setMaxLength(3);
     registro_->setFixedWidth(60);
+    SelecionaAoEntrar(registro_, {.caracteres = 3});
     rotuloRegistro_->setBuddy(registro_);
     moldura_->AtalhoZ(grade_->Visao());
 
@@ -73,8 +75,10 @@ SelectLote::SelectLote(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
     connect(localizar_, &QPushButton::clicked, this, &SelectLote::Localiza);
     connect(imprimir_, &QPushButton::clicked, this, &SelectLote::Imprime);
     connect(fechar_, &QPushButton::clicked, this, &SelectLote::Fecha);
+    // Leaving the box takes the batch and goes to the grid; the focus only lent (a box, another
+    // program) leaves it as typed, the focus coming back to it.
     connect(registro_, &QLineEdit::editingFinished, this, [this] {
-        if (registro_->isModified()) ValidaRegistro();
+        if (registro_->isModified() && !FocoEmprestado(registro_)) ValidaRegistro();
     });
     connect(grade_, &GradePlanilha::SelChange, this, &SelectLote::AoMudarSelecao);
     connect(grade_, &GradePlanilha::MouseDownEvent, this, &SelectLote::AoPressionarMouse);
@@ -123,8 +127,6 @@ bool SelectLote::eventFilter(QObject* o, QEvent* e) {
         registro_->setFocus(Qt::MouseFocusReason);
         return true;
     }
-    if (o == registro_ && e->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, registro_, [this] { registro_->setSelection(0, 3); });
     if (e->type() == QEvent::KeyPress && isVisible())
         if (Tecla(o, static_cast<QKeyEvent*>(e))) return true;
     return QDialog::eventFilter(o, e);

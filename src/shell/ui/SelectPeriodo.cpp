@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -96,6 +97,7 @@ SelectPeriodo::SelectPeriodo(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     periodo_ = new QLineEdit(QString::fromStdString(sel_.TextoPeriodo()), this);
     periodo_->setMaxLength(7);
     rotuloPeriodo_->setBuddy(periodo_);
+    SelecionaAoEntrar(periodo_);
     periodo_->installEventFilter(this);
     ok_ = new QPushButton(QStringLiteral("&Selecionar"), this);
     fechar_ = new QPushButton(QStringLiteral("Fechar"), this);
@@ -222,7 +224,6 @@ bool SelectPeriodo::eventFilter(QObject* o, QEvent* e) {
     if (o == periodo_) {
         if (e->type() == QEvent::FocusIn) {
             textoAoEntrar_ = periodo_->text();
-            QMetaObject::invokeMethod(periodo_, &QLineEdit::selectAll, Qt::QueuedConnection);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 
 namespace ledra::ui {
 
@@ -57,6 +57,7 @@ SelectPrinter::SelectPrinter(Sessao& sessao, QWidget* pai, int medida) : QDialog
         margem_[i]->setObjectName(QStringLiteral("txtMargem%1").arg(i));
         margem_[i]->setText(QString::fromStdString(t.margens[i]));
         margem_[i]->setMaximumWidth(70);
+        SelecionaAoEntrar(margem_[i]);
         margem_[i]->installEventFilter(this);
         unidade_[i] = new QLabel(QString::fromStdString(t.unidade), frmMargem);
         lm->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), frmMargem), i, 0);
@@ -115,7 +116,6 @@ bool SelectPrinter::eventFilter(QObject* o, QEvent* e) {
         if (o != margem_[i]) continue;
         if (e->type() == QEvent::FocusIn) {
             lembrado_[i] = margem_[i]->text();
-            QTimer::singleShot(0, margem_[i], [c = margem_[i]] { c->selectAll(); });
         } else if (e->type() == QEvent::FocusOut) {
             margem_[i]->setText(QString::fromStdString(
                 SaidaMargem(margem_[i]->text().toStdString(), lembrado_[i].toStdString())));

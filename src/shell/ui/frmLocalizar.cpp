@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 
 namespace ledra::ui {
@@ -34,6 +34,8 @@ frmLocalizar::frmLocalizar(Sessao& sessao, GradePlanilha* grade, long idJanela, 
     rotulo->setBuddy(palavra_);
     for (const auto& p : loc_->Palavras()) palavra_->addItem(QString::fromStdString(p));
     palavra_->setEditText(QString::fromStdString(loc_->PalavraInicial()));
+    // The combo box itself takes the focus for its line edit, and the line edit the keys.
+    SelecionaAoEntrar(palavra_);
     palavra_->lineEdit()->installEventFilter(this);
     palavra_->installEventFilter(this);
 
@@ -111,15 +113,13 @@ void frmLocalizar::showEvent(QShowEvent* e) {
     Atualiza();
     palavra_->setFocus(Qt::OtherFocusReason);
     loc_->EntraCampo(Texto());
-    palavra_->lineEdit()->selectAll();
 }
 
 bool frmLocalizar::eventFilter(QObject* o, QEvent* e) {
     if (o == palavra_->lineEdit() || o == palavra_) {
-        if (e->type() == QEvent::FocusIn && o == palavra_->lineEdit()) {
+        if (e->type() == QEvent::FocusIn && o == palavra_) {
             loc_->EntraCampo(Texto());
-            QTimer::singleShot(0, palavra_->lineEdit(), [this] { palavra_->lineEdit()->selectAll(); });
-        } else if (e->type() == QEvent::FocusOut && o == palavra_->lineEdit()) {
+        } else if (e->type() == QEvent::FocusOut && o == palavra_) {
             // A pop-up of the box's own list is not leaving it.
             auto* fe = static_cast<QFocusEvent*>(e);
             if (fe->reason() != Qt::PopupFocusReason && ativado_) SaiCampo();

@@ -1,7 +1,6 @@
 #include "shell/ui/frmProcurar.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,11 +8,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectData.h"
@@ -57,6 +56,7 @@ frmProcurar::frmProcurar(Sessao& sessao, const std::string& mascara, long idJane
         const int largura = n == Procurar::Dia ? 32 : 120;
         campo->setGeometry(17, 1, largura, AlturaSlot - 4);
         if (n == Procurar::Dia) campo->setMaxLength(2);
+        SelecionaAoEntrar(campo);
         campo->installEventFilter(this);
         campos_[size_t(n)] = campo;
         connect(campo, &QLineEdit::textEdited, this,
@@ -207,18 +207,7 @@ bool frmProcurar::eventFilter(QObject* o, QEvent* e) {
             campos_[size_t(n)]->setFocus(Qt::MouseFocusReason);
             return true;
         }
-        if (o == campos_[size_t(n)]) {
-            QLineEdit* campo = campos_[size_t(n)];
-            if (e->type() == QEvent::FocusIn) {
-                // The person entering the field finds its text selected; the focus given back by
-                // the program's box or calculator (F10) or a pop-up leaves the cursor where it was.
-                const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-                    QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
-            } else if (e->type() == QEvent::FocusOut && ativado_ && !fechado_) {
-                SaiCampo(n);
-            }
-        }
+        if (o == campos_[size_t(n)] && e->type() == QEvent::FocusOut && ativado_ && !fechado_) SaiCampo(n);
     }
     return QDialog::eventFilter(o, e);
 }

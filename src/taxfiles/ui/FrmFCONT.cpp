@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "taxfiles/Fcont.h"
 
@@ -55,6 +56,8 @@ FrmFCONT::FrmFCONT(Sessao& sessao, QWidget* pai) : JanelaArquivosSped(sessao, sp
         if (papel == 1) caixa->setAlignment(Qt::AlignRight);
         if (papel == 2) caixa->setAlignment(Qt::AlignCenter);
         caixa->setEnabled(i == 2 || i == 3);
+        // selected after the window's own handling below has put the value in its edited form
+        SelecionaAoEntrar(caixa, {.logo = true});
         caixa->installEventFilter(this);
         txtM30_[static_cast<size_t>(i)] = caixa;
         resultados->addWidget(caixa, (i - 1) / 3, papel);
@@ -86,13 +89,14 @@ bool FrmFCONT::eventFilter(QObject* o, QEvent* e) {
         QLineEdit* caixa = txtM30_[static_cast<size_t>(i)];
         if (o != caixa) continue;
         const int papel = (i - 1) % 3;
-        if (e->type() == QEvent::FocusIn) {
+        // A value is shown formatted and edited plain; while the focus is only lent (a box, a
+        // pop-up, another program) it stays as typed, the cursor where it was.
+        if (e->type() == QEvent::FocusIn && !FocoDeVolta(caixa, e)) {
             if (papel == 1) caixa->setText(QString::fromStdString(EditaValorM30(caixa->text().toStdString())));
             if (papel == 2) sinalAnterior_ = caixa->text();
-            caixa->setCursorPosition(0);
-            caixa->selectAll();
         } else if (e->type() == QEvent::FocusOut) {
-            if (papel == 1) caixa->setText(QString::fromStdString(MostraValorM30(caixa->text().toStdString())));
+            if (papel == 1 && !FocoEmprestado(caixa))
+                caixa->setText(QString::fromStdString(MostraValorM30(caixa->text().toStdString())));
             if (papel == 2) {
                 const std::string letra = LetraM30(caixa->text().toStdString());
                 if (letra.empty()) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Sessao.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "shell/ui/JanelaSeletor.h"
 
 namespace ledra::ui {
@@ -59,6 +60,7 @@ JanelaArquivosSped::JanelaArquivosSped(Sessao& sessao, sped::JanelaSped janela, 
         botao->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         botao->setToolTip(QStringLiteral("Seleciona Arquivo a Importar [F3]"));
         auto* caixa = new QLineEdit(prompts[i - 1], frame0_);
+        SelecionaAoEntrar(caixa, {.logo = true});
         caixa->installEventFilter(this);
         grade->addWidget(rotulo, 2 * (i - 1), 0, 1, 2);
         grade->addWidget(botao, 2 * (i - 1) + 1, 0);
@@ -180,9 +182,6 @@ bool JanelaArquivosSped::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
             cmdNomeArq_[static_cast<size_t>(i)]->setChecked(true);
             return true;
-        }
-        if (e->type() == QEvent::FocusIn) {
-            txtNome_[static_cast<size_t>(i)]->selectAll();
         }
     }
     return QDialog::eventFilter(o, e);

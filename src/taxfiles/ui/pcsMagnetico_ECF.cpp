@@ -12,12 +12,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -27,6 +29,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/JanelaSeletor.h"
 #include "shell/ui/SelectVts.h"
@@ -170,6 +173,7 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
         auto* h = new QHBoxLayout(q);
         txtCdgMuni_[static_cast<size_t>(i)] = new QLineEdit;
         txtCdgMuni_[static_cast<size_t>(i)]->setMaxLength(static_cast<int>(kLarguras[i]));
+        SelecionaAoEntrar(txtCdgMuni_[static_cast<size_t>(i)], {.logo = true});
         txtCdgMuni_[static_cast<size_t>(i)]->installEventFilter(this);
         lblCdgMuni_[static_cast<size_t>(i)] = new QLabel;
         lblCdgMuni_[static_cast<size_t>(i)]->setFrameShape(QFrame::Box);
@@ -199,8 +203,14 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
     f5->addWidget(ind);
     ssTabs_->addTab(t5, QStringLiteral("Adicional &1"));
 
-    for (QLineEdit* e : {text1_, text2_, text3_, txtCSCP_}) e->installEventFilter(this);
-    for (QLineEdit* e : txtJ930_) e->installEventFilter(this);
+    for (QLineEdit* e : {text1_, text2_, text3_, txtCSCP_}) {
+        SelecionaAoEntrar(e, {.logo = true});
+        e->installEventFilter(this);
+    }
+    for (QLineEdit* e : txtJ930_) {
+        SelecionaAoEntrar(e, {.logo = true});
+        e->installEventFilter(this);
+    }
 
     ssSalvar_ = new QPushButton(QStringLiteral("&Salvar"));
     ssExecutar_ = new QPushButton(QStringLiteral("&Executar"));
@@ -327,8 +337,33 @@ void pcsMagnetico_ECF::SaiDaCaixa(QLineEdit* e) {
     }
     if (e == text3_) e->setText(Q(NormalizaQuantidadeScp(S(e->text()))));
     else if (e == txtCSCP_) e->setText(Q(NormalizaScp(S(e->text()))));
-    for (size_t i = 0; i < 20; ++i)
-        if (e == txtJ930_[i]) e->setText(Q(ConfereJ930Ecf(s_, static_cast<int>(i), S(e->text()))));
+    for (size_t i = 0; i < 20; ++i) {
+        if (e != txtJ930_[i]) continue;
+        if (!e->isVisible()) {
+            // Left by another tab's access key: its tab is already out of sight, and the switch
+            // is still under way. The box is checked once it is done.
+            QPointer<QLineEdit> caixa = e;
+            QTimer::singleShot(0, this, [this, caixa, i] {
+                if (!caixa) return;
+                const ConferenciaCaixa conferencia(caixa);
+                ConfereJ930(caixa, i);
+            });
+            return;
+        }
+        ConfereJ930(e, i);
+    }
+}
+
+void pcsMagnetico_ECF::ConfereJ930(QLineEdit* e, size_t i) {
+    bool recusado = false;
+    e->setText(Q(ConfereJ930Ecf(s_, static_cast<int>(i), S(e->text()), &recusado)));
+    if (!recusado || e->isVisible()) return;
+    // The refused box takes the keys back on its own tab, shown again (the other person's CPF box,
+    // on the tab the person went to, looks the same): the refusal's own return of the focus then
+    // finds it in sight.
+    for (int k = 0; k < ssTabs_->count(); ++k)
+        if (ssTabs_->widget(k)->isAncestorOf(e)) ssTabs_->setCurrentIndex(k);
+    VoltaACaixaRecusada(e);
 }
 
 void pcsMagnetico_ECF::Executa() {
@@ -368,10 +403,8 @@ bool pcsMagnetico_ECF::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         }
-        if (e->type() == QEvent::FocusIn) txtCdgMuni_[i]->selectAll();
     }
     if (auto* caixa = qobject_cast<QLineEdit*>(o)) {
-        if (e->type() == QEvent::FocusIn) caixa->selectAll();
         if (e->type() == QEvent::FocusIn && caixa == text1_) text1Anterior_ = caixa->text();
         if (e->type() == QEvent::FocusOut && !carregando_) {
             // a refused text keeps the focus in its box

@@ -279,10 +279,6 @@ TEST_F(CentrosCustoTeste, UsoGravadoDuranteAVerificacaoImpedeADelecao) {
     EXPECT_TRUE(TemRelacao("01.001"));
 }
 
-// Another station stores a use between the two looks (as the first look reports its end): the
-// second look, made once the transaction holds the company, finds it, and the "in use" box comes
-// up only after that transaction is undone. While the box is up the other station's write goes
-// through at once, and nothing is deleted.
 // A field of the registration sheet typed while another station, inside its write, deletes the
 // centre and commits as the edit waits for the company: the centre is found again inside the
 // edit's write, and the edit is refused with the lookup's 1129 once it is undone (no database
@@ -317,6 +313,10 @@ TEST_F(CentrosCustoTeste, ACentreDeletedWhileItsFieldWaitsIsRefusedAsMissing) {
     EXPECT_FALSE(Existe("01.001"));
 }
 
+// Another station stores a use between the two looks (as the first look reports its end): the
+// second look, made once the transaction holds the company, finds it, and the "in use" box comes
+// up only after that transaction is undone. While the box is up the other station's write goes
+// through at once, and nothing is deleted.
 TEST_F(CentrosCustoTeste, ABoxOfAUseFoundInsideTheDeletionLetsAnotherStationWrite) {
     IncluiCentro("01.001");
     IncluiRelacao("01.001", 1);

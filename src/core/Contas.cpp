@@ -360,15 +360,31 @@ bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo) {
 bool AlteraDescricaoConta(Sessao& sessao, std::string& descricao) {
     try {
         db::Tabela& t = Aberta(sessao.Fonte.TabPlano, "Plano");
+        const long codigo = static_cast<long>(t.Campo(plano::Codigo).ComoLong());
         int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[plano::Descricao].tamanho;
         if (tamanho <= 0) tamanho = 255;
-        const std::string texto =
-            texto::Esquerda(std::string(static_cast<size_t>(Pontos(t.Campo(plano::Conta).ComoTexto())), ' ') +
-                                TiraEspacos(descricao),
-                            tamanho);
-        t.Edit();
-        t.Define(plano::Descricao, Valor(texto));
-        t.Update();
+        // Found again inside the write's transaction: another station may have deleted the account
+        // since it was shown, or while this write waited for the company. Its lookup tells it once
+        // the transaction is undone.
+        bool achou = false;
+        std::string texto;
+        {
+            TransacaoEscrita transacao(*sessao.Conexao);
+            achou = LocalizaConta(sessao, Valor(codigo), 3, true);
+            if (achou) {
+                texto = texto::Esquerda(
+                    std::string(static_cast<size_t>(Pontos(t.Campo(plano::Conta).ComoTexto())), ' ') + TiraEspacos(descricao),
+                    tamanho);
+                t.Edit();
+                t.Define(plano::Descricao, Valor(texto));
+                t.Update();
+                transacao.Confirma();
+            }
+        }
+        if (!achou) {
+            LocalizaConta(sessao, Valor(codigo), 3, false);  // its message
+            return false;
+        }
         descricao = texto;
         return true;
     } catch (const std::exception& e) {

@@ -89,7 +89,9 @@ bool ReduzidoNoNovoGrupo(Sessao& sessao, const std::string& conta, const std::st
 bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo);
 
 // Stores the typed description of the current account: one blank per "." of its number followed
-// by the trimmed text, cut to the field's size; `descricao` comes back as stored.
+// by the trimmed text, cut to the field's size; `descricao` comes back as stored. The account is
+// found again inside the write: one another station deleted meanwhile is told by its lookup once
+// the write is over, nothing written.
 bool AlteraDescricaoConta(Sessao& sessao, std::string& descricao);
 
 // Stores a typed amount (2 decimals) on the current account: mode 2 the budget of MesAtual, any

@@ -616,8 +616,8 @@ TEST_F(EditorPlanoTeste, ReduzidoDadoAOutraContaNaEsperaRecusado) {
     sessao->Mensagens = &mensagens;
 }
 
-// A number, a reduced code or an amount typed while another station, inside its write, gives the
-// number to another account or deletes the edited account: judged inside the write's transaction
+// A number, a reduced code, a description or an amount typed while another station, inside its
+// write, gives the number to another account or deletes the edited account: judged inside the write's transaction
 // and refused once it is undone, no box shown while it holds the company, nothing written.
 TEST_F(EditorPlanoTeste, CelulaJulgadaNaGravacaoRecusadaDepoisDaTransacao) {
     struct Caso {
@@ -644,6 +644,8 @@ TEST_F(EditorPlanoTeste, CelulaJulgadaNaGravacaoRecusadaDepoisDaTransacao) {
         {"reduced code, the account deleted", 1, kColReduzido, "10099", apaga, 1704,
          "Conta não encontrada: Código = 00005"},
         {"budget, the account deleted", 2, kColValor, "500", apaga, 1704, "Conta não encontrada: Código = 00005"},
+        {"description, the account deleted", 1, kColDescricao, "Caixa geral", apaga, 1704,
+         "Conta não encontrada: Código = 00005"},
     };
     CaixasNaTransacao caixas(sessao.get());
     for (const Caso& c : casos) {

@@ -297,27 +297,38 @@ long CadastroLalur::IncluiConta() {
 long CadastroLalur::IncluiMovimento(long registro) {
     long data = Hoje();
     db::Tabela* t = nullptr;
+    bool achou = true;
     try {
         t = &Periodos();
-        for (int i = 0; i < kMaxTentativas; ++i, ++data) {
-            t->AddNew();
-            t->Define(per::Registro, db::Valor(registro));
-            t->Define(per::Data, db::Valor(data));
-            t->Define(per::Historico, db::Valor("Compensação do prejuízo"));
-            t->Define(per::Valor, db::Valor(0.0));
-            try {
-                t->Update();
-                return data;
-            } catch (const db::ErroBanco& e) {
-                if (e.numero != db::ERRO_DUPLICADO) throw;
-                if (t->EditMode() != 0) t->CancelUpdate();
+        if (!s_.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Banco não está aberto");
+        // The account found again inside the write: another station may have deleted it (and its
+        // movements) since it was shown, or while this write waited for the company; a movement is
+        // not added to an account that is gone. Its lookup tells it once the write is undone.
+        TransacaoEscrita transacao(*s_.Conexao);
+        achou = AchaConta(registro);
+        if (achou) {
+            for (int i = 0; i < kMaxTentativas; ++i, ++data) {
+                t->AddNew();
+                t->Define(per::Registro, db::Valor(registro));
+                t->Define(per::Data, db::Valor(data));
+                t->Define(per::Historico, db::Valor("Compensação do prejuízo"));
+                t->Define(per::Valor, db::Valor(0.0));
+                try {
+                    t->Update();
+                    transacao.Confirma();
+                    return data;
+                } catch (const db::ErroBanco& e) {
+                    if (e.numero != db::ERRO_DUPLICADO) throw;
+                    if (t->EditMode() != 0) t->CancelUpdate();
+                }
             }
+            throw db::ErroBanco(db::ERRO_DUPLICADO, "Nenhuma data livre");
         }
-        throw db::ErroBanco(db::ERRO_DUPLICADO, "Nenhuma data livre");
     } catch (const db::ErroBanco& e) {
         if (t && t->EditMode() != 0) t->CancelUpdate();
         Reporta(e.numero, e.what());
     }
+    if (!achou) LocalizaLalur(s_, 1, registro, "", 0, false);  // its message
     return 0;
 }
 

@@ -300,7 +300,9 @@ TEST_F(CadastroLalurTeste, LinhaApagadaNaEsperaRecusadaCom112) {
         EXPECT_TRUE(naEspera);
         EXPECT_EQ(r, CadastroLalur::Resultado::Cancelado);
         EXPECT_EQ(caixas.Numeros(), std::vector<int>{112});
-        if (!caixas.chamadas.empty()) EXPECT_EQ(caixas.chamadas[0].texto, "Registro não encontrado.");
+        if (!caixas.chamadas.empty()) {
+            EXPECT_EQ(caixas.chamadas[0].texto, "Registro não encontrado.");
+        }
         EXPECT_TRUE(caixas.ForaDeTransacao());
         EXPECT_TRUE(erros.registros.empty());
         EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
@@ -310,6 +312,50 @@ TEST_F(CadastroLalurTeste, LinhaApagadaNaEsperaRecusadaCom112) {
         EXPECT_TRUE(movs.empty());
     }
     sessao->Mensagens = &mensagens;
+}
+
+// A movement added to an account another station deletes (with its movements) inside its write,
+// committed while the addition waits for the company: the account is found again inside the
+// addition's write, and the addition is refused with the lookup's 112 once it is undone; no
+// movement of a gone account is left behind, no box up while it held the company, no error.
+TEST_F(CadastroLalurTeste, MovimentoDeContaApagadaNaEsperaRecusadoCom112) {
+    CadastroLalur c(*sessao, 46);
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    const long conta = c.IncluiConta();
+    ASSERT_GT(conta, 0);
+    sessao->Conexao->LiberaLeituras();
+    long mov = -1;
+    bool naEspera = false;
+    OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [&](Sessao& o) {
+            db::Tabela& t = *o.Fonte.TabLalur;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(conta)});
+            if (t.NoMatch()) return false;
+            t.Delete();
+            return true;
+        },
+        [&] {
+            mov = c.IncluiMovimento(conta);
+            return mov > 0;
+        },
+        &naEspera);
+    sessao->Mensagens = &mensagens;
+    EXPECT_TRUE(naEspera);
+    EXPECT_EQ(mov, 0);
+    EXPECT_EQ(caixas.Numeros(), std::vector<int>{112});
+    if (!caixas.chamadas.empty()) {
+        EXPECT_EQ(caixas.chamadas[0].texto, "Registro não encontrado.");
+    }
+    EXPECT_TRUE(caixas.ForaDeTransacao());
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    db::Tabela& p = *sessao->Fonte.TabPeriodos;
+    p.Index("PrimaryKey");
+    p.Seek(">=", {db::Valor(conta), db::Valor(0L)});
+    EXPECT_TRUE(p.NoMatch() || p.Eof() || p.Campo(db::campos::Periodos::Registro).ComoLong() != conta);
 }
 
 TEST_F(CadastroLalurTeste, ValoresDigitados) {

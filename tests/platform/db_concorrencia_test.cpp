@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "db_Apoio.h"
@@ -182,6 +183,200 @@ TEST_F(DbConcorrencia, ALongRunGivesWayBetweenChunksOnlyToAWaitingWrite) {
         estacaoB.join();
     }
     EXPECT_EQ(diarioA->RecordCount(), 8);
+}
+
+// Two stations on one company with the files of a session: the basic database every company
+// shares (outside the company's folder, attached first as the program attaches it) and the
+// company's chart and journal. B's write covers the basic database and the chart; its commit
+// takes its files in the order they were attached, the basic database first.
+class DbArquivosCompartilhados : public ::testing::Test {
+protected:
+    struct Estacao {
+        std::unique_ptr<Conexao> con;
+        std::shared_ptr<Tabela> basico, plano, diario;
+    };
+    void SetUp() override {
+        fs::create_directories(pasta.caminho / "Empresa");
+        fs::create_directories(pasta.caminho / "Basico");
+        for (Estacao* e : {&a, &b}) {
+            e->con = std::make_unique<Conexao>(pasta.caminho);
+            e->basico = e->con->AbreBanco(pasta.caminho / "Basico" / "LedraDbe.Mdb", false)->AbreTabela(Plano("Marcas"));
+            e->plano = e->con->AbreBanco(pasta.caminho / "Empresa" / "P_0_2012.Mdb", false)->AbreTabela(Plano());
+            e->diario = e->con->AbreBanco(pasta.caminho / "Empresa" / "L_0_2012.Mdb", false)->AbreTabela(Diario());
+            e->con->DefinePastaReservada(pasta.caminho / "Empresa");
+        }
+        for (int i = 1; i <= 3; ++i) {
+            Conta(*a.basico, i);
+            Conta(*a.plano, i);
+        }
+        for (Estacao* e : {&a, &b}) {
+            e->basico->Index("PrimaryKey");
+            e->plano->Index("PrimaryKey");
+        }
+    }
+    static void Conta(Tabela& t, int codigo) {
+        t.AddNew();
+        t.Define("Código", codigo);
+        t.Define("Conta", std::to_string(codigo));
+        t.Update();
+    }
+    static void Soma(Tabela& t, int codigo, double valor) {
+        t.Seek("=", {Valor(codigo)});
+        ASSERT_FALSE(t.NoMatch());
+        t.Edit();
+        t.Define("Saldo", t.Campo("Saldo").ComoDouble() + valor);
+        t.Update();
+    }
+    // B's save over the basic database and the chart, whose commit comes from a thread once `A`
+    // has done what the test stages; the time the commit took, and its failure.
+    struct Gravacao {
+        std::thread t;
+        std::string falha;
+        std::chrono::steady_clock::duration duracao{};
+    };
+    void ConfirmaB(Gravacao& g) {
+        g.t = std::thread([this, &g] {
+            const auto inicio = std::chrono::steady_clock::now();
+            try {
+                b.con->CommitTrans();
+            } catch (const std::exception& e) {
+                g.falha = e.what();
+                b.con->Rollback();
+            }
+            g.duracao = std::chrono::steady_clock::now() - inicio;
+        });
+    }
+    double Saldo(Tabela& t, int codigo) {
+        t.Seek("=", {Valor(codigo)});
+        return t.NoMatch() ? -1 : t.Campo("Saldo").ComoDouble();
+    }
+
+    PastaTemporaria pasta;
+    Estacao a, b;
+};
+
+// A reads the chart outside a transaction (its walk keeps the read) while B's save commits: B
+// holds the basic database and waits for A's read of the chart; A then reads the basic database.
+// A's read lets go of its chart read before it waits, so B's commit ends and A reads what B wrote;
+// neither waits out the engine's wait. (A kept its chart read while it waited for the basic
+// database: each waited for the other, and one gave up at 5 s.)
+TEST_F(DbArquivosCompartilhados, AReadInTheOtherOrderThanACommitLetsItsFilesGoBeforeItWaits) {
+    a.plano->MoveFirst();  // A's check reads the chart and keeps the read
+    b.con->BeginTrans();
+    Soma(*b.basico, 1, 5.0);
+    Soma(*b.plano, 1, 5.0);
+    Gravacao g;
+    ConfirmaB(g);
+    std::this_thread::sleep_for(300ms);  // B's commit holds the basic database, waits for the chart
+    const auto inicio = std::chrono::steady_clock::now();
+    double lido = 0;
+    const int erro = NumeroErro([&] { lido = Saldo(*a.basico, 1); });
+    const auto espera = std::chrono::steady_clock::now() - inicio;
+    g.t.join();
+    EXPECT_EQ(erro, 0);
+    EXPECT_EQ(g.falha, "");
+    EXPECT_EQ(lido, 5.0);
+    EXPECT_LT(espera, 1s);
+    EXPECT_LT(g.duracao, 1500ms);
+    // The walk goes on from where it was.
+    EXPECT_EQ(a.plano->Campo("Código").ComoLong(), 1);
+    a.plano->MoveNext();
+    EXPECT_EQ(a.plano->Campo("Código").ComoLong(), 2);
+}
+
+// A's write transaction reads the basic database and then writes it, while another station holds
+// the basic database's write: B, a write of the basic database alone outside a transaction
+// (a padlock) whose commit waits for A's read, or B's own transaction over the basic database
+// committing a moment later. The engine refuses at once a write asked by a transaction that has
+// read the file while another holds its write, so A's read takes the file's write first: A waits
+// for B (or B for A) and both go in.
+TEST_F(DbArquivosCompartilhados, AWriteThatReadsAFileBeforeWritingItWaitsForTheOtherStationsWrite) {
+    struct Caso {
+        const char* nome;
+        bool bEmTransacao;
+    };
+    for (const Caso& c : {Caso{"B's write outside a transaction, while A reads", false},
+                          Caso{"B's transaction holds the file first", true}}) {
+        SCOPED_TRACE(c.nome);
+        const double antesA = Saldo(*a.basico, 2), antesB = Saldo(*a.basico, 3);
+        a.con->LiberaLeituras();
+        std::string falhaB;
+        std::thread estacaoB;
+        if (c.bEmTransacao) {
+            b.con->BeginTrans();
+            Soma(*b.basico, 3, 1.0);
+            estacaoB = std::thread([&] {
+                std::this_thread::sleep_for(300ms);
+                try {
+                    b.con->CommitTrans();
+                } catch (const std::exception& e) {
+                    falhaB = e.what();
+                    b.con->Rollback();
+                }
+            });
+        }
+        const auto inicio = std::chrono::steady_clock::now();
+        const int erro = NumeroErro([&] {
+            a.con->BeginTrans();
+            const double lido = Saldo(*a.basico, 2);  // the read before the write
+            if (!c.bEmTransacao) {
+                estacaoB = std::thread([&] {
+                    const int e = NumeroErro([&] { Soma(*b.basico, 3, 1.0); });
+                    if (e) falhaB = "erro " + std::to_string(e);
+                });
+                std::this_thread::sleep_for(300ms);  // B's write waits
+            }
+            Soma(*a.plano, 2, 1.0);
+            a.basico->Seek("=", {Valor(2)});
+            a.basico->Edit();
+            a.basico->Define("Saldo", lido + 1.0);
+            a.basico->Update();
+            a.con->CommitTrans();
+        });
+        if (a.con->NivelTransacao() > 0) a.con->Rollback();
+        estacaoB.join();
+        EXPECT_EQ(erro, 0);
+        EXPECT_EQ(falhaB, "");
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, 1500ms);
+        b.con->LiberaLeituras();
+        EXPECT_EQ(Saldo(*a.basico, 2), antesA + 1.0);
+        EXPECT_EQ(Saldo(*a.basico, 3), antesB + 1.0);
+        a.con->LiberaLeituras();
+    }
+}
+
+// A station of another company (its own folder) writes the basic database while A's long run
+// holds it within a chunk (the chunk read it: its padlocks): between two chunks the run gives way
+// to that write as it gives way to a write waiting for the company's files, so the write goes in
+// before the next chunk takes the basic database again.
+TEST_F(DbArquivosCompartilhados, ALongRunGivesWayToAWriteWaitingForAFileOutsideTheCompany) {
+    fs::create_directories(pasta.caminho / "Outra");
+    b.con->DefinePastaReservada(pasta.caminho / "Outra");
+    a.con->BeginTrans();
+    Saldo(*a.basico, 1);  // the chunk reads the basic database (its padlocks)
+    Soma(*a.plano, 1, 1.0);
+    std::atomic<bool> gravou{false};
+    std::string falha;
+    std::thread estacaoB([&] {
+        const int e = NumeroErro([&] {
+            b.con->BeginTrans();
+            Soma(*b.basico, 1, 2.0);
+            b.con->CommitTrans();
+        });
+        if (e) falha = "erro " + std::to_string(e);
+        gravou = true;
+    });
+    std::this_thread::sleep_for(200ms);  // B waits for A's chunk
+    a.con->CommitTrans();
+    // (B may take the file between the commit and the look, under load: then it needs no way.)
+    a.con->CedeAEscritasEmEspera();
+    a.con->BeginTrans();
+    EXPECT_EQ(Saldo(*a.basico, 1), 2.0) << "the next chunk began before the waiting write";
+    a.con->CommitTrans();
+    estacaoB.join();
+    EXPECT_TRUE(gravou);
+    EXPECT_EQ(falha, "");
+    EXPECT_FALSE(a.con->CedeAEscritasEmEspera());
 }
 
 // A short write that gave up tells the person the company is busy and nothing was saved, not the

@@ -348,35 +348,42 @@ TEST_F(DbArquivosCompartilhados, AWriteThatReadsAFileBeforeWritingItWaitsForTheO
 // A station of another company (its own folder) writes the basic database while A's long run
 // holds it within a chunk (the chunk read it: its padlocks): between two chunks the run gives way
 // to that write as it gives way to a write waiting for the company's files, so the write goes in
-// before the next chunk takes the basic database again.
+// before the next chunk takes the basic database again. Several rounds: the write may take the
+// file by itself between the chunk's commit and the run's look (then it needs no way), but not in
+// every round; without the look the next chunk, begun at once, takes the file first in most.
 TEST_F(DbArquivosCompartilhados, ALongRunGivesWayToAWriteWaitingForAFileOutsideTheCompany) {
     fs::create_directories(pasta.caminho / "Outra");
     b.con->DefinePastaReservada(pasta.caminho / "Outra");
-    a.con->BeginTrans();
-    Saldo(*a.basico, 1);  // the chunk reads the basic database (its padlocks)
-    Soma(*a.plano, 1, 1.0);
-    std::atomic<bool> gravou{false};
-    std::string falha;
-    std::thread estacaoB([&] {
-        const int e = NumeroErro([&] {
-            b.con->BeginTrans();
-            Soma(*b.basico, 1, 2.0);
-            b.con->CommitTrans();
+    int cedeu = 0;
+    for (int rodada = 1; rodada <= 5; ++rodada) {
+        SCOPED_TRACE("round " + std::to_string(rodada));
+        a.con->BeginTrans();
+        const double antes = Saldo(*a.basico, 1);  // the chunk reads the basic database (its padlocks)
+        Soma(*a.plano, 1, 1.0);
+        std::atomic<bool> gravou{false};
+        std::string falha;
+        std::thread estacaoB([&] {
+            const int e = NumeroErro([&] {
+                b.con->BeginTrans();
+                Soma(*b.basico, 1, 2.0);
+                b.con->CommitTrans();
+            });
+            if (e) falha = "erro " + std::to_string(e);
+            b.con->LiberaLeituras();
+            gravou = true;
         });
-        if (e) falha = "erro " + std::to_string(e);
-        gravou = true;
-    });
-    std::this_thread::sleep_for(200ms);  // B waits for A's chunk
-    a.con->CommitTrans();
-    // (B may take the file between the commit and the look, under load: then it needs no way.)
-    a.con->CedeAEscritasEmEspera();
-    a.con->BeginTrans();
-    EXPECT_EQ(Saldo(*a.basico, 1), 2.0) << "the next chunk began before the waiting write";
-    a.con->CommitTrans();
-    estacaoB.join();
-    EXPECT_TRUE(gravou);
-    EXPECT_EQ(falha, "");
-    EXPECT_FALSE(a.con->CedeAEscritasEmEspera());
+        std::this_thread::sleep_for(150ms);  // B waits for A's chunk
+        a.con->CommitTrans();
+        if (a.con->CedeAEscritasEmEspera()) ++cedeu;
+        a.con->BeginTrans();
+        EXPECT_EQ(Saldo(*a.basico, 1), antes + 2.0) << "the next chunk began before the waiting write";
+        a.con->CommitTrans();
+        estacaoB.join();
+        EXPECT_TRUE(gravou);
+        EXPECT_EQ(falha, "");
+        EXPECT_FALSE(a.con->CedeAEscritasEmEspera());
+    }
+    EXPECT_GT(cedeu, 0) << "the run never gave way";
 }
 
 // A short write that gave up tells the person the company is busy and nothing was saved, not the

@@ -54,33 +54,32 @@ bool DocumentoFederalValido(std::string_view texto) {
     return digitos.substr(digitos.size() - 2) == VerificadoresCertos(digitos);
 }
 
-void ValidaCNPJ(ServicoMensagens& mensagens, std::string& texto) {
+bool ValidaCNPJ(ServicoMensagens& mensagens, std::string& texto, const std::string& nomeCnpj,
+                const std::string& nomeCpf) {
     const std::string digitos = TiraPontuacao(texto);
-    if (digitos.empty()) return;
+    if (digitos.empty()) return true;
     if (!SoAlgarismos(digitos) || (digitos.size() != 11 && digitos.size() != 14)) {
-        mensagens.MostraMensagem(MensagemNumeroInvalido, "CNPJ", "", "");
-        return;
+        mensagens.MostraMensagem(MensagemNumeroInvalido, nomeCnpj, "", "");
+        return false;
     }
-    if (digitos.size() == 11) {
-        ValidaCPF(mensagens, texto);
-        return;
-    }
+    if (digitos.size() == 11) return ValidaCPF(mensagens, texto, nomeCpf);
 
     texto = digitos.substr(0, 2) + "." + digitos.substr(2, 3) + "." + digitos.substr(5, 3) + "/" +
             digitos.substr(8, 4) + "-" + digitos.substr(12, 2);
 
     const std::string verificadores = VerificadoresCertos(digitos);
 
-    if (texto.substr(texto.size() - 2) != verificadores)
-        mensagens.MostraMensagem(MensagemDigitoErrado, "CNPJ", texto, texto.substr(0, 16) + verificadores);
+    if (texto.substr(texto.size() - 2) == verificadores) return true;
+    mensagens.MostraMensagem(MensagemDigitoErrado, nomeCnpj, texto, texto.substr(0, 16) + verificadores);
+    return false;
 }
 
-void ValidaCPF(ServicoMensagens& mensagens, std::string& texto) {
+bool ValidaCPF(ServicoMensagens& mensagens, std::string& texto, const std::string& nome) {
     const std::string digitos = TiraPontuacao(texto);
-    if (digitos.empty()) return;
+    if (digitos.empty()) return true;
     if (!SoAlgarismos(digitos) || digitos.size() != 11) {
-        mensagens.MostraMensagem(MensagemNumeroInvalido, "CPF", "", "");
-        return;
+        mensagens.MostraMensagem(MensagemNumeroInvalido, nome, "", "");
+        return false;
     }
 
     texto = digitos.substr(0, 3) + "." + digitos.substr(3, 3) + "." + digitos.substr(6, 3) + "-" +
@@ -88,8 +87,9 @@ void ValidaCPF(ServicoMensagens& mensagens, std::string& texto) {
 
     const std::string verificadores = VerificadoresCertos(digitos);
 
-    if (texto.substr(texto.size() - 2) != verificadores)
-        mensagens.MostraMensagem(MensagemDigitoErrado, "CPF", texto, texto.substr(0, 12) + verificadores);
+    if (texto.substr(texto.size() - 2) == verificadores) return true;
+    mensagens.MostraMensagem(MensagemDigitoErrado, nome, texto, texto.substr(0, 12) + verificadores);
+    return false;
 }
 
 }  // namespace ledra

@@ -258,14 +258,16 @@ const CaixaJ930Ecf& CaixaJ930(int i) {
     return kCaixasJ930Ecf[static_cast<size_t>(std::clamp(k, 0, 9))];
 }
 
-std::string Confere(Sessao& s, ServicoMensagens* mensagens, int i, const std::string& t) {
+std::string Confere(Sessao& s, ServicoMensagens* mensagens, int i, const std::string& t, bool& recusado) {
     switch (CaixaJ930(i).tipo) {
         case TipoJ930Ecf::Documento: {
-            // a CPF of 11 digits, a CNPJ of 14, each with its check digits
+            // a CPF of 11 digits, a CNPJ of 14, each with its check digits; the refusal says which
+            // of the window's two CPF boxes it is
             std::string d = TiraPontuacao(t);
             if (!d.empty() && mensagens) {
-                if (d.size() > 11) ValidaCNPJ(*mensagens, d);
-                else ValidaCPF(*mensagens, d);
+                const std::string cpf = NomeDocumentoJ930Ecf(i, false);
+                if (d.size() > 11) recusado = !ValidaCNPJ(*mensagens, d, NomeDocumentoJ930Ecf(i, true), cpf);
+                else recusado = !ValidaCPF(*mensagens, d, cpf);
             }
             return TiraPontuacao(d);
         }
@@ -293,15 +295,25 @@ bool CabeNaCaixaJ930Ecf(int i, const std::string& t) {
     return std::count_if(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) <= kDigitosCnpj;
 }
 
-std::string ConfereJ930Ecf(Sessao& s, int i, const std::string& t) {
+std::string ConfereJ930Ecf(Sessao& s, int i, const std::string& t, bool* recusado) {
     // a line break or a tab pasted into the box is kept as the file writes it, a blank
-    return Confere(s, s.Mensagens, i, texto::UmaLinha(t));
+    bool r = false;
+    std::string conferido = Confere(s, s.Mensagens, i, texto::UmaLinha(t), r);
+    if (recusado) *recusado = r;
+    return conferido;
+}
+
+std::string NomeDocumentoJ930Ecf(int i, bool cnpj) {
+    // boxes 0 to 4 are the signatory's tab, 5 to 9 the accountant's (10 to 19 their second halves)
+    const bool contador = (i >= 10 ? (i - 10) / 5 : i / 5) == 1;
+    return std::string(cnpj ? "CNPJ" : "CPF") + (contador ? " do Contador (aba J0930-C)" : " do Signatário (aba J0930-S)");
 }
 
 std::string LeJ930Ecf(Sessao& s, int i, const std::string& t) {
     if (texto::Comprimento(t) > static_cast<size_t>(TamanhoJ930Ecf(i))) return {};
     MensagensContadas contadas;
-    const std::string r = Confere(s, &contadas, i, t);
+    bool recusado = false;
+    const std::string r = Confere(s, &contadas, i, t, recusado);
     return contadas.n ? std::string() : r;
 }
 

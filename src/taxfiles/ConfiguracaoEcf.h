@@ -65,8 +65,12 @@ int TamanhoJ930Ecf(int indice);
 bool CabeNaCaixaJ930Ecf(int indice, const std::string& texto);
 // A box when it is left (CR, LF and tab as blanks): the CPF or CNPJ checked (its own messages) and kept as digits, codes
 // without punctuation, the e-mail as typed, telephone, state and sequential number without
-// punctuation in capitals, the CRC date as ddmmyyyy (empty when it is no date).
-std::string ConfereJ930Ecf(Sessao& sessao, int indice, const std::string& texto);
+// punctuation in capitals, the CRC date as ddmmyyyy (empty when it is no date). The two CPF
+// boxes' refusals name the box and its tab ("CPF do Signatário (aba J0930-S)", "CPF do Contador
+// (aba J0930-C)"); `recusado`, when given, tells whether the box's text was refused.
+std::string ConfereJ930Ecf(Sessao& sessao, int indice, const std::string& texto, bool* recusado = nullptr);
+// The name of a J930 box's CPF (or CNPJ, `cnpj`) in a refusal: the person and the tab.
+std::string NomeDocumentoJ930Ecf(int indice, bool cnpj);
 // A value read from a settings file into a box: the same cap and check, without messages; what
 // the box would refuse (longer than its cap, a CPF or CNPJ whose check shows a message) is empty.
 std::string LeJ930Ecf(Sessao& sessao, int indice, const std::string& texto);

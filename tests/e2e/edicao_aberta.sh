@@ -22,7 +22,9 @@
 #   f) the toolbar's calculator clicked (a window of its own), then Esc, which closes it;
 #   g) the same with the toolbar's calendar;
 #   h) the exit through the menu by the keyboard, Alt+S, F ("Fim de execução do sistema"), "Sim":
-#      the model's save question comes, "Não" to it, and the program ends.
+#      the model's save question comes, and "Cancelar" (Esc) to it keeps the program as it was:
+#      the cell still in edit with the note, the cursor after it;
+#   i) the same exit again, "Sim", then "Não" to the model's question: the program ends.
 #
 #   edicao_aberta.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -123,19 +125,30 @@ ferramenta() {
 ferramenta "f (calculadora)" 510 '^Calculadora$' " K"
 ferramenta "g (calendário)" 477 '^Calendário$' " C"
 
-# h) the exit by the keyboard through the menu bar: the note counts, the model's question comes.
+# h) the exit by the keyboard through the menu bar: the note counts, the model's question comes;
+# "Cancelar" to it leaves the cell in edit as it was.
 teclas alt+s f                       # Seleção > Fim de execução do sistema
 pergunta h-encerrar alt+s
 sleep 2
+fim && aborta "h: o programa terminou sem perguntar se salva o modelo: a nota digitada se perdeu no menu"
+pergunta h-salvar-cancelar Escape
+sleep 1
+fim && aborta "h: o programa terminou depois de \"Cancelar\" à pergunta do modelo"
+continua "h (Cancelar à pergunta do modelo)" " H"
+
+# i) the exit again: "Sim", "Não" to the model's question, and the program ends.
+teclas alt+s f
+pergunta i-encerrar alt+s
+sleep 2
 if fim; then
-  erro "h: o programa terminou sem perguntar se salva o modelo: a nota digitada se perdeu no menu"
+  erro "i: o programa terminou sem perguntar se salva o modelo"
 else
-  pergunta h-salvar-modelo alt+n
-  ate 300 fim || erro "h: o programa não terminou depois de \"Não\" à pergunta do modelo"
+  pergunta i-salvar-modelo alt+n
+  ate 300 fim || erro "i: o programa não terminou depois de \"Não\" à pergunta do modelo"
 fi
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas falha(s)" >&2
   exit 1
 fi
-echo "ok: a nota em edição sobreviveu à pergunta da saída, aos menus pelo teclado e às ferramentas, e o modelo alterado foi perguntado"
+echo "ok: a nota em edição sobreviveu à pergunta da saída, aos menus pelo teclado, às ferramentas e a \"Cancelar\" à pergunta do modelo, e o modelo alterado foi perguntado"

@@ -159,9 +159,52 @@ private slots:
         QCOMPARE(Celula(), celulaAntes);
     }
 
+    // "Cancelar" to the model's question at the exit leaves everything as it was: the cell in edit
+    // with the note, the cursor where it was (here at its start), the cell's own entry and the
+    // model's change mark as before the note; the keys typed next go into the note, Esc drops it as
+    // it would have. The command over, an edit it ended is not opened again by a later "Cancelar":
+    // after "Não" to 1002 the note is the model's, and the window's own close, cancelled, leaves it
+    // so.
+    void CancelarNaPerguntaDoModeloDeixaACelulaEmEdicao() {
+        GradePlanilha* g = balancete->Grade();
+        QTest::keyClick(g->EditorAtivo(), Qt::Key_Home);  // the arrows would end the edit
+        respondedor->respostas = {QStringLiteral("&Sim"), QStringLiteral("Cancelar")};
+        const QString pergunta = Pergunta49();
+        QVERIFY(!m->close());
+        QCOMPARE(respondedor->textos, (QStringList{Texto(1002), pergunta}));
+        QVERIFY(!m->Encerrado());
+        QVERIFY(g->EmEdicao());
+        QCOMPARE(g->EditorAtivo()->text(), kNota);
+        QCOMPARE(g->EditorAtivo()->cursorPosition(), 0);
+        QVERIFY(!g->EditorAtivo()->hasSelectedText());
+        QCOMPARE(Celula(), celulaAntes);
+        QVERIFY(!balancete->Modelo().ModeloAlterado);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g->EditorAtivo()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+        QCOMPARE(g->EditorAtivo()->text(), QStringLiteral("X") + kNota);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!g->EmEdicao());
+        QCOMPARE(Celula(), celulaAntes);
+
+        // "Não" to 1002: the note is stored; once the exit is over, "Cancelar" to the question of
+        // the window's own close leaves it stored, the cell not in edit
+        QVERIFY(DigitaSemEnter(*balancete, kNota));
+        respondedor->textos.clear();
+        respondedor->respostas = {QStringLiteral("&Não")};
+        QVERIFY(!m->close());
+        QCOMPARE(Celula(), kNota.toStdString());
+        QTest::qWait(200);
+        respondedor->respostas = {QStringLiteral("Cancelar")};
+        QVERIFY(!balancete->parentWidget()->close());
+        QCOMPARE(respondedor->textos, (QStringList{Texto(1002), pergunta}));
+        QVERIFY(!g->EmEdicao());
+        QCOMPARE(Celula(), kNota.toStdString());
+        QVERIFY(balancete->Modelo().ModeloAlterado);
+    }
+
     // Seleção > Período with the cell in edit: the picker (a modal window) cancelled leaves the
     // text in the cell; a period picked asks the model's question, and "Cancelar" keeps the window
-    // and the session's period.
+    // and the session's period, the cell in edit as it was.
     void SeletorDePeriodoComACelulaEmEdicao() {
         const int ano = demo->Ano();
         bool escolhe = false;
@@ -193,13 +236,15 @@ private slots:
         m->Ferramenta("ID_002")->trigger();
         QCOMPARE(respondedor->textos, QStringList{pergunta});
         QVERIFY(balancete && m->JanelaFilha(kBalancete));
-        QCOMPARE(Celula(), kNota.toStdString());
+        QVERIFY(balancete->Grade()->EmEdicao());
+        QCOMPARE(balancete->Grade()->EditorAtivo()->text(), kNota);
+        QCOMPARE(Celula(), celulaAntes);
         QCOMPARE(S().MesAtual, 3);
     }
 
     // A run's modal window opened over the cell in edit, whose search closes the child windows:
-    // the model's question comes (the text typed counts), and "Cancelar" keeps the window and
-    // stops the search.
+    // the model's question comes (the text typed counts), and "Cancelar" keeps the window, its
+    // cell in edit as it was, and stops the search.
     void ExecucaoQueFechaAsJanelasComACelulaEmEdicao() {
         frmReposicionar r(S(), m.get());
         r.setWindowModality(Qt::ApplicationModal);
@@ -217,7 +262,9 @@ private slots:
         r.Verifica();
         QCOMPARE(respondedor->textos, QStringList{pergunta});
         QVERIFY(balancete && m->JanelaFilha(kBalancete));
-        QCOMPARE(Celula(), kNota.toStdString());
+        QVERIFY(balancete->Grade()->EmEdicao());
+        QCOMPARE(balancete->Grade()->EditorAtivo()->text(), kNota);
+        QCOMPARE(Celula(), celulaAntes);
         r.close();
     }
 

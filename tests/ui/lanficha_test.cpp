@@ -2,6 +2,7 @@
 // split typed as a person would, saved posted; the journal, the split rows and the balances of the
 // account, its parents and its centres hold it. A posting that fails leaves nothing.
 #include "core/Contas.h"
+#include "data/Arquivos.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
@@ -16,6 +17,7 @@
 #include "support/LoteFichaFalso.h"
 #include "support/SessaoDemoTeste.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTableWidget>
@@ -24,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -34,6 +37,26 @@ using namespace ledra::ui;
 using db::Valor;
 
 using LoteFalso = teste::LoteFichaFalso;
+
+namespace {
+
+// The account picker answering with one account (its code in IndiceSelecao, as the card reads it).
+class SeletorFixo : public SeletorConta {
+public:
+    std::string conta, reduzido;
+    long codigo = 0;
+    void MostraSelectConta(Sessao& s) override {
+        s.RetornoSelecao = conta;
+        std::string linha = "    " + std::string(6 - std::to_string(codigo).size(), '0') + std::to_string(codigo);
+        linha += std::string(5 - std::min<size_t>(5, reduzido.size()), ' ') + reduzido;
+        std::string numero = conta;
+        numero.resize(18, ' ');
+        s.ItensSelecionados = {linha + numero + "Conta"};
+        s.IndiceSelecao = codigo;
+    }
+};
+
+}  // namespace
 
 class TesteLanFicha : public QObject {
     Q_OBJECT
@@ -309,6 +332,114 @@ private slots:
         }
     }
 
+    // The card drawn again from the engine while the person is still in a field: a credit history
+    // typed (not left by Tab), then the credit side unticked and ticked again by its access key
+    // (Alt+2: the tick takes the focus as the program moves it, not as a Tab or a click does) or by
+    // the mouse, the debit side unticked and ticked again by Alt+1, the history's own mark clicked
+    // twice or its key Alt+F pressed twice (the mark takes no focus), or an account picked for the
+    // debit side through its "..." (which takes no focus). The history is taken first, as leaving
+    // it by Tab would: it stays on the card, and the keys typed next go on after it (in the
+    // history, or once the person is back in it).
+    void RedesenhoGuardaOCampoEmDigitacao_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<bool>("continuaNoCampo");  // the focus stayed in the history
+        QTest::newRow("Alt+2 twice") << QStringLiteral("alt2") << false;
+        QTest::newRow("credit side clicked twice") << QStringLiteral("clique") << false;
+        QTest::newRow("Alt+1 twice") << QStringLiteral("alt1") << false;
+        QTest::newRow("the history's mark clicked twice") << QStringLiteral("marca") << true;
+        QTest::newRow("Alt+F twice") << QStringLiteral("altF") << true;
+        QTest::newRow("debit account picked by its \"...\"") << QStringLiteral("conta") << false;
+    }
+    void RedesenhoGuardaOCampoEmDigitacao() {
+        QFETCH(QString, caminho);
+        QFETCH(bool, continuaNoCampo);
+        const QString historico = QStringLiteral("Venda a prazo");
+        // a batch of multiple entries, whose card ticks the sides
+        constexpr int kLoteMultiplo = 78;
+        if (!LocalizaCapaLote(S(), 1, kMes, kLoteMultiplo, true)) {
+            db::Tabela& capas = *S().Fonte.TabCapaLote;
+            capas.AddNew();
+            capas.Define(campos::CapaLote::Mes, Valor(kMes));
+            capas.Define(campos::CapaLote::Lote, Valor(kLoteMultiplo));
+            capas.Define(campos::CapaLote::Descricao, Valor("VENDAS A PRAZO"));
+            capas.Define(campos::CapaLote::Dia, Valor(5));
+            capas.Define(campos::CapaLote::Deletado, Valor("N"));
+            capas.Define(campos::CapaLote::Partida, Valor("M"));
+            capas.Update();
+        }
+        LoteFalso lote;
+        SeletorFixo seletor;  // the account picker answers with the account with centres
+        seletor.conta = comCentros_.numero;
+        seletor.reduzido = comCentros_.reduzido;
+        seletor.codigo = comCentros_.codigo;
+        S().Seletor = &seletor;
+        bool feito = false;
+        QString depois, digitado;
+        teste::QuandoModal([&](QWidget* w) {
+            auto* f = qobject_cast<LanFichaJanela*>(w);
+            QVERIFY(f);
+            teste::FechaAoSair fecha{f};
+            QLineEdit* h = f->Historico(3);
+            teste::DigitaEmFoco(h, historico);
+            QVERIFY(h->hasFocus());
+            // keys through the window, as the window system delivers them, so that access keys work
+            const auto alt = [f](Qt::Key k) { QTest::keyClick(f->windowHandle(), k, Qt::AltModifier); };
+            if (caminho == QStringLiteral("alt2") || caminho == QStringLiteral("alt1")) {
+                const Qt::Key k = caminho == QStringLiteral("alt2") ? Qt::Key_2 : Qt::Key_1;
+                QCheckBox* lado = f->LadoDC(k == Qt::Key_2 ? 2 : 1);
+                alt(k);
+                QTRY_VERIFY(!lado->isChecked());
+                alt(k);
+                QTRY_VERIFY(lado->isChecked());
+            } else if (caminho == QStringLiteral("clique")) {
+                const QPoint caixa(8, f->LadoDC(2)->height() / 2);  // on the tick's square
+                QTest::mouseClick(f->LadoDC(2), Qt::LeftButton, {}, caixa);
+                QVERIFY(!f->LadoDC(2)->isChecked());
+                QTest::mouseClick(f->LadoDC(2), Qt::LeftButton, {}, caixa);
+                QVERIFY(f->LadoDC(2)->isChecked());
+            } else if (caminho == QStringLiteral("marca")) {
+                // the 8 x 8 square on the history's row
+                QWidget* marca = nullptr;
+                for (QWidget* m : h->parentWidget()->findChildren<QWidget*>())
+                    if (m->size() == QSize(8, 8) && m->isVisible() &&
+                        std::abs(m->geometry().center().y() - h->geometry().center().y()) < h->height() / 2)
+                        marca = m;
+                QVERIFY(marca);
+                QTest::mouseClick(marca, Qt::LeftButton);
+                QTest::mouseClick(marca, Qt::LeftButton);
+            } else if (caminho == QStringLiteral("altF")) {
+                alt(Qt::Key_F);
+                alt(Qt::Key_F);
+            } else {
+                QPushButton* reticencias = nullptr;
+                for (QPushButton* b : f->findChildren<QPushButton*>())
+                    if (b->toolTip().startsWith(QStringLiteral("Selecionar a conta")) &&
+                        f->Conta(1)->parentWidget()->isAncestorOf(b))
+                        reticencias = b;
+                QVERIFY(reticencias);
+                QTest::mouseClick(reticencias, Qt::LeftButton);
+                QCOMPARE(f->Reduzido(1)->text(), QString::fromStdString(comCentros_.reduzido));
+            }
+            QCoreApplication::processEvents();
+            depois = h->text();
+            if (!continuaNoCampo) {
+                h->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+                h->deselect();
+                h->end(false);
+            }
+            QTRY_VERIFY(h->hasFocus());
+            QTest::keyClicks(h, QStringLiteral(" 2"));
+            digitado = h->text();
+            feito = true;
+        });
+        AbreFichaInsercao(S(), kLoteMultiplo, &lote, nullptr);
+        S().Seletor = nullptr;
+        QVERIFY(feito);
+        QCOMPARE(depois, historico);
+        QCOMPARE(digitado, historico + QStringLiteral(" 2"));
+    }
+
     void PadraoSalvoDaFichaEAplicado() {
         // An empty register opened from the card: only "&Salvar" works, on code 001.
         db::Tabela& lp = *S().Fonte.TabLancaPad;
@@ -419,6 +550,48 @@ private slots:
         FechaFicha(kLote);
         QVERIFY(!FichaAberta(kLote));
         QVERIFY(!lote.novo);  // "ID_01" follows the edit mode, which is off
+    }
+
+    // The companion card follows the batch window's cursor while a history is still being typed
+    // in it (the person clicked another row: the card lost the activation, not the field). What
+    // the field holds counts as a change: 5052 asks before the other entry is drawn over it.
+    void FichaCompanheiraPerguntaPeloCampoEmDigitacao() {
+        LoteFalso lote;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        // two entries the card may change: shown as not posted while the card is open (the card
+        // saves nothing here: "Não" to its question)
+        const auto marcaContabilizado = [&](const char* flag) {
+            for (long registro : lote.linhas) {
+                QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
+                t.Edit();
+                t.Define(campos::Lancamentos::Contabilizado, Valor(flag));
+                t.Update();
+            }
+        };
+        for (t.MoveFirst(); !t.Eof() && lote.linhas.size() < 2; t.MoveNext())
+            if (t.Campo(campos::Lancamentos::Deletado).ComoTexto() != "S")
+                lote.linhas.push_back(static_cast<long>(t.Campo(campos::Lancamentos::Registro).ComoLong()));
+        QCOMPARE(lote.linhas.size(), size_t(2));
+        marcaContabilizado("N");
+        lote.atual = 1;
+        lote.edicao = true;
+        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        LanFichaJanela* f = FichaDoLote(kLote);
+        QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(f->Historico(1)->isEnabled());
+        teste::DigitaEmFoco(f->Historico(1), QStringLiteral("Historico mudado"));
+        demo_->mensagens.Limpa();
+        demo_->mensagens.respostas = {RespostaNao};
+        lote.atual = 2;
+        AtualizaFicha(kLote);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgFichaDescartar});
+        QCOMPARE(f->Motor().Dados.Registro, lote.linhas[1]);
+        FechaFicha(kLote);
+        QVERIFY(!FichaAberta(kLote));
+        marcaContabilizado("S");
     }
 
     void PostagemQueFalhaNaoDeixaNada() {

@@ -79,6 +79,63 @@ private slots:
         teste::CpfRecusadoTomaOFocoDeVolta(j.J930(1), j.J930(2), caixas);
     }
 
+    // The two CPF boxes (the signatory's, tab "J0930-S", and the accountant's, tab "J0930-C") look
+    // the same: each refusal names its box and tab, and the keys go back into that box, also when
+    // the person left it by the other tab's access key (the refused box's tab is shown again).
+    // Under real message boxes; the whole text of each refusal.
+    void CpfRecusadoNomeiaACaixaEVoltaAEla_data() {
+        QTest::addColumn<int>("caixa");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("saida");  // Tab, or the other tab's access key
+        QTest::addColumn<QString>("texto");
+        const QString invalido = QStringLiteral(" inválido: informe somente os dígitos, com o tamanho correto.");
+        QTest::newRow("signatory, Tab") << 1 << QStringLiteral("111.444.777-36") << QStringLiteral("Tab")
+                                        << QStringLiteral("CPF do Signatário (aba J0930-S) com dígito verificador "
+                                                          "incorreto: 111.444.777-36\nO número correto seria 111.444.777-35.");
+        QTest::newRow("signatory, Alt+C") << 1 << QStringLiteral("1234") << QStringLiteral("C")
+                                          << QStringLiteral("CPF do Signatário (aba J0930-S)") + invalido;
+        QTest::newRow("accountant, Tab") << 6 << QStringLiteral("1234") << QStringLiteral("Tab")
+                                         << QStringLiteral("CPF do Contador (aba J0930-C)") + invalido;
+        QTest::newRow("accountant, Alt+S") << 6 << QStringLiteral("111.444.777-36") << QStringLiteral("S")
+                                           << QStringLiteral("CPF do Contador (aba J0930-C) com dígito verificador "
+                                                             "incorreto: 111.444.777-36\nO número correto seria 111.444.777-35.");
+        QTest::newRow("signatory's CNPJ, Alt+C") << 1 << QStringLiteral("12.345.678/0001") << QStringLiteral("C")
+                                                 << QStringLiteral("CNPJ do Signatário (aba J0930-S)") + invalido;
+    }
+    void CpfRecusadoNomeiaACaixaEVoltaAEla() {
+        QFETCH(int, caixa);
+        QFETCH(QString, digitado);
+        QFETCH(QString, saida);
+        QFETCH(QString, texto);
+        pcsMagnetico_ECF j(demo_->S());
+        teste::FechaAoSair guarda{&j};
+        teste::CaixasRespondidas caixas(demo_->S(), &j);
+        j.show();
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QLineEdit* cpf = j.J930(caixa);
+        int aba = -1;
+        for (int k = 0; k < j.Abas()->count(); ++k)
+            if (j.Abas()->widget(k)->isAncestorOf(cpf)) aba = k;
+        QVERIFY(aba >= 0);
+        j.Abas()->setCurrentIndex(aba);
+        cpf->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cpf->hasFocus());
+        cpf->selectAll();
+        QTest::keyClicks(cpf, digitado);
+        if (saida == QStringLiteral("Tab")) QTest::keyClick(cpf, Qt::Key_Tab);
+        else QTest::keyClick(j.windowHandle(), saida.at(0).toLatin1(), Qt::AltModifier);  // the other tab
+        QTRY_VERIFY(!caixas.textos.isEmpty());
+        QTest::qWait(200);  // one refusal, not one more as the focus comes back
+        QCOMPARE(caixas.textos, QStringList{texto});
+        QTRY_VERIFY(cpf->hasFocus());
+        QCOMPARE(j.Abas()->currentIndex(), aba);
+        QCOMPARE(cpf->selectedText(), cpf->text());
+        // the number typed again lands in the refused box
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("111.444.777-35"));
+        QCOMPARE(cpf->text(), QStringLiteral("111.444.777-35"));
+    }
+
     void PercentualRecusadoVoltaAoAnterior() {
         pcsMagnetico_ECF j(demo_->S());
         teste::FechaAoSair guarda{&j};

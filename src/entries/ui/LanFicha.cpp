@@ -127,11 +127,17 @@ void LanFichaJanela::Monta() {
     auto novaMarca = [this](int n, QWidget* pai) {
         auto* m = new MarcaFicha(n, pai);
         m->clique = [this](int k) {
+            // The mark takes no focus: the field being typed in keeps it, and what it holds is
+            // taken before the marks are drawn again with the rest of the card.
+            const CampoFicha campo = CampoDaMarca(k);
+            const bool mesmo = Campo(campo) == atual_;
+            SaiCampoAtual();
             const bool mudou = f_->ClicaMarca(k);
-            Foco(k == 1 ? CampoFicha::Dia : k == 2 ? CampoFicha::Documento : k == 3 ? CampoFicha::Valor
-                 : k == 4 || k == 8 ? (Reduzido(k / 4)->isVisible() ? CampoReduzido(k / 4) : CampoConta(k / 4))
-                 : k == 5 ? CampoFicha::Centro1 : k == 9 ? CampoFicha::Centro2
-                 : CampoHistorico(k <= 7 ? k - 5 : k - 7));
+            if (mesmo) {
+                if (mudou) MostraNoCampo();
+                return;
+            }
+            Foco(campo);
             if (mudou) Mostra();
         };
         marcas_[static_cast<size_t>(n)] = m;
@@ -334,6 +340,19 @@ bool LanFichaJanela::Sai(QWidget* w) {
     return true;
 }
 
+CampoFicha LanFichaJanela::CampoDaMarca(int n) const {
+    switch (n) {
+        case 1: return CampoFicha::Dia;
+        case 2: return CampoFicha::Documento;
+        case 3: return CampoFicha::Valor;
+        case 4:
+        case 8: return Reduzido(n / 4)->isVisible() ? CampoReduzido(n / 4) : CampoConta(n / 4);
+        case 5: return CampoFicha::Centro1;
+        case 9: return CampoFicha::Centro2;
+        default: return CampoHistorico(n <= 7 ? n - 5 : n - 7);
+    }
+}
+
 void LanFichaJanela::SaiCampoAtual() {
     if (!atual_) return;
     QWidget* w = atual_;
@@ -412,6 +431,11 @@ bool LanFichaJanela::eventFilter(QObject* o, QEvent* e) {
             focusNextChild();
             return true;
         }
+        if (k->key() == Qt::Key_F && k->modifiers() == Qt::AltModifier && insercao_) {
+            // the field's mark (a line edit would type the letter)
+            ClicaMarcaDoCampo();
+            return true;
+        }
         if (k->key() == Qt::Key_Plus && k->modifiers() == (Qt::ControlModifier | Qt::KeypadModifier)) {
             // Ctrl + keypad plus cycles the letter case of the document or a history line.
             auto* e = qobject_cast<QLineEdit*>(w);
@@ -460,14 +484,20 @@ void LanFichaJanela::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_F && insercao_) {
-        for (int n = 1; n <= 11; ++n)
-            if (marcas_[static_cast<size_t>(n)] && Campo(n == 1 ? CampoFicha::Dia : n == 2 ? CampoFicha::Documento : n == 3 ? CampoFicha::Valor : n == 4 ? CampoFicha::Reduzido1 : n == 8 ? CampoFicha::Reduzido2 : n == 5 ? CampoFicha::Centro1 : n == 9 ? CampoFicha::Centro2 : CampoHistorico(n <= 7 ? n - 5 : n - 7)) == atual_) {
-                marcas_[static_cast<size_t>(n)]->clique(n);
-                return;
-            }
+        ClicaMarcaDoCampo();
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void LanFichaJanela::ClicaMarcaDoCampo() {
+    for (int n = 1; n <= 11; ++n) {
+        MarcaFicha* m = marcas_[static_cast<size_t>(n)];
+        if (m && atual_ && Campo(CampoDaMarca(n)) == atual_) {
+            m->clique(n);
+            return;
+        }
+    }
 }
 
 void LanFichaJanela::showEvent(QShowEvent* e) {
@@ -495,7 +525,10 @@ void LanFichaJanela::PrimeiraAtivacao() {
 
 void LanFichaJanela::AtualizaFicha() {
     if (insercao_) return;
-    // Changes typed on the card are not dropped by a move of the batch cursor without asking.
+    // Changes typed on the card are not dropped by a move of the batch cursor without asking: the
+    // field still being typed in counts (the click on the batch window took the activation from
+    // the card, which does not leave the field).
+    SaiCampoAtual();
     if (f_->SalvarAntesDeTrocar() && !Salva()) return;
     linhaFicha_ = janela_ ? janela_->LinhaAtual() : 0;
     f_->CarregaLoteFicha(janela_ ? janela_->RegistroAtual() : 0);
@@ -595,10 +628,26 @@ void LanFichaJanela::Mostra() {
     carregando_ = false;
 }
 
+// A side's tick redraws the card: the field being typed in is taken first, as leaving it would.
+// Its access key (Alt+1, Alt+2) ticks it without the person leaving the field by Tab or a click
+// (the focus goes to the tick as the program moves it, which the field's own leave handling does
+// not count), so without that the redraw would put back what the engine held before the typing.
 void LanFichaJanela::LadoMudou(int lado, bool marcado) {
     if (carregando_) return;
+    SaiCampoAtual();
     f_->MarcaLado(lado, marcado);
+    MostraNoCampo();
+}
+
+void LanFichaJanela::MostraNoCampo() {
+    auto* e = qobject_cast<QLineEdit*>(atual_);
+    const QString antes = e ? e->text() : QString();
+    const int cursor = e ? e->cursorPosition() : 0;
     Mostra();
+    if (e && e == atual_) {
+        e->deselect();
+        e->setCursorPosition(e->text() == antes ? cursor : static_cast<int>(e->text().size()));
+    }
 }
 
 void LanFichaJanela::EnterCentro(int lado) {
@@ -633,6 +682,10 @@ void LanFichaJanela::EnterPadrao() {
 }
 
 void LanFichaJanela::EscolheConta(int lado) {
+    // The account picked redraws the card: another field being typed in ("..." takes no focus) is
+    // taken first; the side's own account box is what the picker answers.
+    const auto i = static_cast<size_t>(lado);
+    if (atual_ != txtConta_[i] && atual_ != txtReduzido_[i]) SaiCampoAtual();
     s_.IndiceSelecao = 0;
     if (ledra::EscolheConta(s_, true, false, false, false, false, true) && f_->ContaEscolhida(lado, s_.IndiceSelecao)) {
         f_->VerificaCentro(lado, picDC_[static_cast<size_t>(lado)]->isEnabled());

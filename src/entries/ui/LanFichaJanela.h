@@ -76,6 +76,12 @@ private:
     // shown), so that the field takes the focus back.
     bool Sai(QWidget* w);
     void SaiCampoAtual();
+    // Mostra while the person stays in the field being typed in (taken already): the cursor stays
+    // where it was, nothing selected, so that the keys typed next go on after what it holds.
+    void MostraNoCampo();
+    CampoFicha CampoDaMarca(int n) const;
+    // Alt+F: the mark of the field being typed in.
+    void ClicaMarcaDoCampo();
     bool Salva();            // ConfirmaFicha with the batch window's row
     bool Fica();             // the card stays after its close question: made active again; false
     void BotaoOk();

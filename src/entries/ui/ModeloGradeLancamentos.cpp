@@ -15,6 +15,7 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "shell/ui/frmLocalizar.h"
 #include "shell/ui/frmProcurar.h"
+#include "platform/ui/EdicaoDeItens.h"
 
 namespace ledra::ui {
 
@@ -127,6 +128,7 @@ bool ModeloGradeLancamentos::setData(const QModelIndex& indice, const QVariant& 
 VisaoLancamentos::VisaoLancamentos(QWidget* pai) : QTableView(pai) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    MantemEdicaoDeItens(this);
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() * 2 + 6);

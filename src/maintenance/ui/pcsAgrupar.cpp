@@ -30,6 +30,7 @@
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "shell/ui/SelectEmpresa.h"
 #include "platform/ui/MolduraFoco.h"
+#include "platform/ui/EdicaoDeItens.h"
 
 namespace ledra::ui {
 
@@ -126,6 +127,7 @@ pcsAgrupar::pcsAgrupar(Sessao& sessao, QWidget* dono) : JanelaManutencao(dono), 
     grade_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
+    MantemEdicaoDeItens(grade_);
     grade_->installEventFilter(this);
     // The end of an edit keeps a number 0 to 999 written as plain digits.
     connect(grade_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {

@@ -67,6 +67,7 @@
 #include "shell/ui/SelectPrinter.h"
 #include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/MolduraFoco.h"
+#include "platform/ui/EdicaoDeItens.h"
 
 namespace ledra::ui {
 
@@ -1037,6 +1038,7 @@ frmGrafico::frmGrafico(ModeloGraficoMotor& janela, QWidget* pai)
     grade_->setObjectName("F1Book1");
     grade_->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("Descrição do Usuário")});
     grade_->horizontalHeader()->setStretchLastSection(true);
+    MantemEdicaoDeItens(grade_);  // an account being typed survives another program and the program's boxes
     auto* lblZ = new MolduraFoco(grade_, abaContas);
     lblZ->AtalhoZ(grade_);
     lc->addWidget(lblZ, 1);

@@ -106,6 +106,11 @@ pcsLote995::pcsLote995(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
 void pcsLote995::showEvent(QShowEvent* e) {
     JanelaSeletor::showEvent(e);
     if (acesso_.FechaSeRecusada(this)) return;
+    // As wide as the table's two columns with its row headings: the labels whole beside the
+    // values (in a narrower table the cursor's column scrolls the labels partly out of sight).
+    grade_->Refresh();  // the columns at the widths the grid draws them
+    if (const int falta = grade_->LarguraDasColunas() - grade_->Visao()->width(); falta > 0)
+        resize(width() + falta, height());
     grade_->SS().SetSelection(3, 2, 3, 2);
     grade_->SetActiveCell(3, 2);
     grade_->ShowActiveCell();

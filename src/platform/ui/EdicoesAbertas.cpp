@@ -57,7 +57,7 @@ bool EncerraEdicoesAbertas(QWidget* janela) {
     if (!janela) return true;
     for (const QPointer<GradePlanilha>& g : DaJanela<GradePlanilha>(janela)) {
         if (!g || !g->EmEdicao()) continue;
-        g->EndEdit();
+        g->EncerraParaComando();
         if (g && g->EmEdicao()) return false;
     }
     for (const QPointer<QAbstractItemView>& v : DaJanela<QAbstractItemView>(janela)) {

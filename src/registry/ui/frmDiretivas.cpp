@@ -23,6 +23,7 @@
 #include "platform/ui/ServicoMensagensQt.h"
 #include "shell/ui/SelectDiretorio.h"
 #include "shell/ui/JanelaSeletor.h"
+#include "platform/ui/EdicaoDeItens.h"
 
 namespace ledra::ui {
 
@@ -63,6 +64,7 @@ frmDiretivas::frmDiretivas(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sess
     arvore_->setObjectName(QStringLiteral("Tree"));
     arvore_->setHeaderHidden(true);
     arvore_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MantemEdicaoDeItens(arvore_);  // its folders are edited in place
     l1->addWidget(arvore_, 1);
     abas_->addTab(pagina1, QStringLiteral("&Diretivas"));
 

@@ -51,10 +51,18 @@ frmDirf::frmDirf(Sessao& sessao, const std::string& centro, QWidget* pai)
     raiz->addWidget(vazio_);
     Dispoe(raiz, botoes);
     resize(560, 360);
-    // At the lower right of the screen, clear of the register it was opened from.
+    // At the lower right of the screen, clear of the register it was opened from. The position is
+    // the frame's: the frame (caption and borders, as the window manager drew the owner's, or as
+    // it draws them) stays on the screen too.
     if (QScreen* tela = QGuiApplication::primaryScreen()) {
         const QRect r = tela->availableGeometry();
-        move(r.right() - width(), r.bottom() - height() - 40);
+        QMargins m(4, 28, 4, 4);
+        if (const QWidget* dono = pai ? pai->window() : nullptr; dono && dono->frameGeometry() != dono->geometry()) {
+            const QRect f = dono->frameGeometry(), g = dono->geometry();
+            m = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        }
+        const QSize moldura = size().grownBy(m);
+        move(r.right() - moldura.width() + 1, r.bottom() - moldura.height() + 1 - 40);
     }
 
     planilha::Pasta& p = grade_->SS();

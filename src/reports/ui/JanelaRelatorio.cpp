@@ -115,6 +115,7 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
         else texto = QString::fromStdString(t);
     });
     connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool& cancela) {
+        alteradoAntesDaEdicao_ = modelo_->ModeloAlterado;
         std::string t = texto.toStdString();
         if (shell_->FimEdicao(&t)) cancela = true;
         else texto = QString::fromStdString(t);
@@ -314,7 +315,14 @@ void JanelaRelatorio::showEvent(QShowEvent* e) {
     grade_->Refresh();
 }
 
-bool JanelaRelatorio::PerguntaAoFechar() { return shell_->PedeFechamento(); }
+bool JanelaRelatorio::PerguntaAoFechar() {
+    if (shell_->PedeFechamento()) return true;
+    // The command that asked (the exit, a change of period, a run) ended the cell's edit so that
+    // what was typed counted; given up, the edit is open again with its text, and the model's
+    // change mark is what it was while the text was only being typed.
+    if (grade_->RetomaEdicao()) modelo_->ModeloAlterado = alteradoAntesDaEdicao_;
+    return false;
+}
 
 void JanelaRelatorio::closeEvent(QCloseEvent* e) {
     if (!ConsenteFechamento()) {

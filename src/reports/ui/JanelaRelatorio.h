@@ -78,7 +78,8 @@ public:
     void AbreEdicao() override;
 
 protected:
-    // No close while a report runs; a changed model asks to be saved.
+    // No close while a report runs; a changed model asks to be saved. "Cancelar" leaves the
+    // window as it was: a cell's edit that the command ended for the question is open again.
     bool PerguntaAoFechar() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -103,6 +104,7 @@ private:
     QScrollBar* rolagem_ = nullptr;
     bool recolhido_ = false;
     bool mostrada_ = false;
+    bool alteradoAntesDaEdicao_ = false;  // the model's change mark before the last edit ended
 };
 
 }  // namespace ledra::ui

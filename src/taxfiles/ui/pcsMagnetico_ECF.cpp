@@ -12,12 +12,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -335,8 +337,33 @@ void pcsMagnetico_ECF::SaiDaCaixa(QLineEdit* e) {
     }
     if (e == text3_) e->setText(Q(NormalizaQuantidadeScp(S(e->text()))));
     else if (e == txtCSCP_) e->setText(Q(NormalizaScp(S(e->text()))));
-    for (size_t i = 0; i < 20; ++i)
-        if (e == txtJ930_[i]) e->setText(Q(ConfereJ930Ecf(s_, static_cast<int>(i), S(e->text()))));
+    for (size_t i = 0; i < 20; ++i) {
+        if (e != txtJ930_[i]) continue;
+        if (!e->isVisible()) {
+            // Left by another tab's access key: its tab is already out of sight, and the switch
+            // is still under way. The box is checked once it is done.
+            QPointer<QLineEdit> caixa = e;
+            QTimer::singleShot(0, this, [this, caixa, i] {
+                if (!caixa) return;
+                const ConferenciaCaixa conferencia(caixa);
+                ConfereJ930(caixa, i);
+            });
+            return;
+        }
+        ConfereJ930(e, i);
+    }
+}
+
+void pcsMagnetico_ECF::ConfereJ930(QLineEdit* e, size_t i) {
+    bool recusado = false;
+    e->setText(Q(ConfereJ930Ecf(s_, static_cast<int>(i), S(e->text()), &recusado)));
+    if (!recusado || e->isVisible()) return;
+    // The refused box takes the keys back on its own tab, shown again (the other person's CPF box,
+    // on the tab the person went to, looks the same): the refusal's own return of the focus then
+    // finds it in sight.
+    for (int k = 0; k < ssTabs_->count(); ++k)
+        if (ssTabs_->widget(k)->isAncestorOf(e)) ssTabs_->setCurrentIndex(k);
+    VoltaACaixaRecusada(e);
 }
 
 void pcsMagnetico_ECF::Executa() {

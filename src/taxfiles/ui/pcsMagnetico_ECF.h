@@ -64,6 +64,8 @@ private:
     void EscolheListaCaixa();
     void Executa();
     void SaiDaCaixa(QLineEdit* e);
+    // A signatory's or accountant's box checked as it is left (`i` its index).
+    void ConfereJ930(QLineEdit* e, size_t i);
 
     Sessao& s_;
     std::array<QComboBox*, 20> cmb10_{};

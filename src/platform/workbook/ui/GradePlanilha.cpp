@@ -1,6 +1,6 @@
 #include "platform/workbook/ui/GradePlanilha.h"
 
-#include "platform/ui/FerramentaPropria.h"
+#include "platform/ui/EdicaoDeItens.h"
 #include "platform/ui/ServicoMensagensQt.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/DesenhoPlanilha.h"
@@ -24,14 +24,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -220,6 +219,13 @@ void GradePlanilha::SetShowTabs(bool b) {
 }
 
 QTableView* GradePlanilha::Visao() const { return visao_; }
+
+int GradePlanilha::LarguraDasColunas() const {
+    int largura = visao_->horizontalHeader()->length() + 2 * visao_->frameWidth();
+    if (visao_->verticalHeader()->isVisible()) largura += visao_->verticalHeader()->width();
+    if (visao_->verticalScrollBar()->isVisible()) largura += visao_->verticalScrollBar()->width();
+    return largura;
+}
 
 // ------------------------------------------------------------------ keeping up with the workbook
 
@@ -825,11 +831,7 @@ bool GradePlanilha::JanelaEmDestruicao() const {
 // back when they close. An open edit stays open under any of them, its text whole, for the window
 // to end when the program asks it (or for the person to go on typing once they are gone).
 bool GradePlanilha::FocoEmprestado(QWidget* antigo, QWidget* novo) const {
-    if (qobject_cast<QMenuBar*>(novo) || qobject_cast<QMenu*>(novo)) return true;
-    if (FocoEmprestadoAFerramenta(antigo, novo)) return true;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == window()) return false;  // the grid's own dialog: another of its controls
-    return !novo || novo->window() == modal;
+    return FocoSoEmprestado(this, antigo, novo);  // the judgement the item views' edits share
 }
 
 void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
@@ -869,6 +871,7 @@ QLineEdit* GradePlanilha::EditorAtivo() const {
 
 bool GradePlanilha::StartEdit(bool limpa, bool naBarra, bool setasEncerram) {
     if (edicao_.aberta || encerrando_) return false;
+    encerrada_.valida = false;  // a new edit: the one a command ended is not taken up again
     Sincroniza();
     int r, c;
     pasta_->GetActiveCell(r, c);
@@ -960,6 +963,67 @@ void GradePlanilha::CancelEdit() {
     if (!edicao_.aberta) return;
     FechaEditor();
     emit CancelEditEvent();
+}
+
+void GradePlanilha::EncerraParaComando() {
+    if (!edicao_.aberta || encerrando_) return;
+    QLineEdit* ed = EditorAtivo();
+    EdicaoEncerrada e;
+    e.edicao = edicao_;
+    e.texto = ed->text();
+    e.cursor = ed->cursorPosition();
+    if (ed->hasSelectedText()) {
+        e.inicioSelecao = ed->selectionStart();
+        e.tamanhoSelecao = static_cast<int>(ed->selectedText().size());
+    }
+    e.anterior = pasta_->EntrySRC(edicao_.folha, edicao_.linha, edicao_.coluna);
+    EndEdit();
+    if (edicao_.aberta) return;  // refused: the edit stays open
+    e.gravada = pasta_->EntrySRC(e.edicao.folha, e.edicao.linha, e.edicao.coluna);
+    e.valida = true;
+    // The command runs from the event loop of this moment (its boxes in loops of their own): back
+    // in that loop, the command is over, and the edit is not taken up again.
+    e.nivelLaco = QThread::currentThread()->loopLevel();
+    encerrada_ = e;
+    if (!fimComando_) {
+        fimComando_ = new QTimer(this);
+        fimComando_->setInterval(50);
+        connect(fimComando_, &QTimer::timeout, this, [this] {
+            if (QThread::currentThread()->loopLevel() > encerrada_.nivelLaco) return;
+            encerrada_.valida = false;
+            fimComando_->stop();
+        });
+    }
+    fimComando_->start();
+}
+
+bool GradePlanilha::RetomaEdicao() {
+    EdicaoEncerrada e = std::exchange(encerrada_, EdicaoEncerrada{});
+    if (fimComando_) fimComando_->stop();
+    if (!e.valida || edicao_.aberta || !isEnabled()) return false;
+    const Edicao& onde = e.edicao;
+    int r = 0, c = 0;
+    pasta_->GetActiveCell(r, c);
+    if (pasta_->Sheet() != onde.folha || r != onde.linha || c != onde.coluna) return false;
+    if (pasta_->EntrySRC(onde.folha, onde.linha, onde.coluna) != e.gravada) return false;
+    // the cell as it was while the edit was open, then the edit over it
+    const auto poe = [&](const std::string& entrada) {
+        try {
+            pasta_->SetEntrySRC(onde.folha, onde.linha, onde.coluna, entrada);
+        } catch (const std::exception&) {
+        }
+    };
+    poe(e.anterior);
+    if (!StartEdit(false, onde.naBarra, onde.setasEncerram)) {
+        poe(e.gravada);  // the window refused the edit now: what was typed stays stored
+        return false;
+    }
+    QLineEdit* ed = EditorAtivo();
+    ed->setText(e.texto);
+    if (!edicao_.naBarra) barra_->setText(e.texto);
+    if (e.inicioSelecao >= 0) ed->setSelection(e.inicioSelecao, e.tamanhoSelecao);
+    else ed->setCursorPosition(e.cursor);
+    return true;
 }
 
 // ------------------------------------------------------------------ clipboard

@@ -46,6 +46,7 @@
 class QLabel;
 class QTabBar;
 class QTableView;
+class QTimer;
 class QPrinter;
 
 namespace ledra::planilha::ui {
@@ -113,6 +114,15 @@ public:
     void EndEdit();
     // Drops the open edit and raises CancelEditEvent; nothing when none is open.
     void CancelEdit();
+    // Ends the open edit as EndEdit does, for a command of the program that is about to ask its
+    // windows something (the exit, a change of period, a run that closes windows): what was typed
+    // counts. Until that command is over, RetomaEdicao can put the edit back as it was.
+    void EncerraParaComando();
+    // The command that ended the edit was given up ("Cancelar" to the window's question): the
+    // cell gets back the entry it had, and the edit opens again with the text typed and the cursor
+    // (or the selection) where they were. False when there is none, or the command is over, or the
+    // cell, the sheet or the cursor changed since.
+    bool RetomaEdicao();
     bool EmEdicao() const { return edicao_.aberta; }
     // The widget the open edit types into (the cell editor or the edit bar); null when none.
     QLineEdit* EditorAtivo() const;
@@ -168,6 +178,9 @@ public:
     QTabBar* Abas() const { return abas_; }
     // The rectangle of a cell in the table's viewport (empty when it is not laid out).
     QRect RetanguloCelula(int linha, int coluna);
+    // The width the table needs to show every column of the sheet side by side, nothing scrolled
+    // sideways: the row headings, the columns, its frame and the vertical scroll bar when shown.
+    int LarguraDasColunas() const;
 
     // ---- used by the view
     void PintaCelulaVisao(QPainter& p, const QRect& r, int linha, int coluna);
@@ -249,6 +262,17 @@ private:
         bool setasEncerram = false;
         int folha = 0, linha = 0, coluna = 0;
     } edicao_;
+    // The edit a command ended (EncerraParaComando), kept until the command is over: where it was,
+    // what was typed and where the cursor stood, the cell's entry before it and the one stored.
+    struct EdicaoEncerrada {
+        bool valida = false;
+        Edicao edicao;
+        QString texto;
+        int cursor = 0, inicioSelecao = -1, tamanhoSelecao = 0;
+        std::string anterior, gravada;
+        int nivelLaco = 0;  // the event loop the command runs in
+    } encerrada_;
+    QTimer* fimComando_ = nullptr;
     // The classes of the grid's ancestors when the focus came in (see JanelaEmDestruicao).
     std::vector<std::pair<const QWidget*, const QMetaObject*>> classesAncestrais_;
     bool encerrando_ = false;   // inside EndEditEvent

@@ -1,0 +1,56 @@
+#include "platform/ui/EdicaoDeItens.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/ui/FerramentaPropria.h"
+
+namespace ledra::ui {
+
+bool FocoSoEmprestado(const QWidget* dono, const QWidget* antigo, const QWidget* novo) {
+    if (!novo) return false;
+    if (qobject_cast<const QMenuBar*>(novo) || qobject_cast<const QMenu*>(novo)) return true;
+    if (FocoEmprestadoAFerramenta(antigo, novo)) return true;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == dono->window()) return false;  // the edit's own dialog: another of its controls
+    return novo->window() == modal;
+}
+
+DelegadoEdicaoRetida::DelegadoEdicaoRetida(QObject* pai) : QStyledItemDelegate(pai) {
+    connect(qApp, &QApplication::focusChanged, this, &DelegadoEdicaoRetida::MudaFoco);
+}
+
+bool DelegadoEdicaoRetida::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && o->isWidgetType()) {
+        auto* editor = static_cast<QWidget*>(o);
+        // Qt's focus change has already put the focus where it goes (nowhere: another program)
+        QWidget* novo = QApplication::focusWidget();
+        const bool dentro = novo && (novo == editor || editor->isAncestorOf(novo));
+        if (!dentro && (!novo || FocoSoEmprestado(editor->parentWidget(), editor, novo))) {
+            emprestado_ = editor;
+            return false;  // the editor's own focus-out runs; the edit stays open
+        }
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
+}
+
+void DelegadoEdicaoRetida::MudaFoco(QWidget* antigo, QWidget* novo) {
+    QWidget* editor = emprestado_;
+    if (!editor || !novo) return;  // nothing lent, or still nowhere
+    if (novo == editor || editor->isAncestorOf(novo)) {
+        emprestado_ = nullptr;  // back in the edit
+        return;
+    }
+    if (FocoSoEmprestado(editor->parentWidget(), antigo, novo)) return;  // lent on
+    // the person left the edit: it ends as Qt ends an edit whose editor loses the focus
+    emprestado_ = nullptr;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void MantemEdicaoDeItens(QAbstractItemView* visao) { visao->setItemDelegate(new DelegadoEdicaoRetida(visao)); }
+
+}  // namespace ledra::ui

@@ -1,0 +1,48 @@
+#pragma once
+// An edit open in a cell (a workbook grid's, an item view's: a list, a table, a tree) is not left
+// when the focus is only lent: to the menu bar taking the keys (Alt alone, Alt+letter) and the
+// menus it opens, to one of the program's own tools with a window of its own (FerramentaPropria.h),
+// to a box, question, picker or run's dialog of the program shown over the edit's window, or to
+// another program the person goes to (the focus goes nowhere in the program). The edit stays open
+// under them, its text whole, and the keys go on in it once the focus comes back. The focus landing
+// anywhere else (another control or window of the program) is the person leaving the edit.
+//
+// One judgement for every grid and list: the workbook grid (GradePlanilha) asks it for its cell's
+// editor, and every item view whose items are edited keeps its editors by it
+// (MantemEdicaoDeItens).
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+
+namespace ledra::ui {
+
+// Whether the focus that went from `antigo` (the edit's editor, or a widget that had it lent) to
+// `novo` leaves the edit of `dono` (the grid or the list) open: the menu bar or a menu took it, a
+// tool of the program, or a modal window of the program over `dono`'s window. False for `novo`
+// null (nowhere, as on going to another program): where the focus lands next decides.
+bool FocoSoEmprestado(const QWidget* dono, const QWidget* antigo, const QWidget* novo);
+
+// The delegate of an item view whose editors follow the judgement above. Qt's own delegate ends
+// the edit (commits it, as Enter does, and closes the editor) whenever its editor loses the focus,
+// to another program too: the keys typed on coming back then start a new edit over what was typed
+// ("1.01" typed, another program and back, "2" typed: the cell took "2"). This one keeps the
+// editor open while the focus is lent or gone to another program, and ends it as Qt does once the
+// focus lands on anything else.
+class DelegadoEdicaoRetida : public QStyledItemDelegate {
+public:
+    explicit DelegadoEdicaoRetida(QObject* pai = nullptr);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void MudaFoco(QWidget* antigo, QWidget* novo);
+
+    QPointer<QWidget> emprestado_;  // the editor whose focus is lent, while it is
+};
+
+// Puts the item view's editors on that rule (its delegate becomes a DelegadoEdicaoRetida).
+void MantemEdicaoDeItens(QAbstractItemView* visao);
+
+}  // namespace ledra::ui

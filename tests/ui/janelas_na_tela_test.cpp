@@ -1,0 +1,435 @@
+// Every window the program opens, on a 1366 x 768 screen: its whole frame (the window manager's
+// caption and borders included) lies on the screen's free area, so nothing of it (a button, a
+// label, a row) is out of sight. The windows were found by their classes: every class of src/*/ui
+// that is a window of its own (QDialog, QMainWindow and the program's dialog bases JanelaSeletor,
+// JanelaExecucao, JanelaManutencao), each made here as the program makes it, over the main window
+// as it opens (MDISistema); the grid's own dialogs; a message box with the catalogue's longest
+// text; and every child window of the command table, opened by its command, whole inside the main
+// window's area. (frmSomaSintetica is left out: a progress window that runs and closes as it
+// shows.)
+//
+// Offscreen the screen is made 1366 x 768 and a window's frame is counted as a caption and thin
+// borders (no window manager draws one there); e2e.janelas_na_tela runs this same test on Xvfb
+// with the openbox window manager, where the frame is the one openbox drew.
+//
+// Then the cover of batch 995, its labels whole in their column, and the error-report viewer over
+// the main window maximised.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "chart/ui/frmPLC787.h"
+#include "chart/ui/frmResumoSaldos.h"
+#include "chart/ui/frmSomaSintetica.h"
+#include "entries/CapasLote.h"
+#include "entries/ui/InserirLote.h"
+#include "entries/ui/LanOpcionais.h"
+#include "entries/ui/LanPadrao.h"
+#include "entries/ui/RasCentro.h"
+#include "entries/ui/frmMultiplicar.h"
+#include "entries/ui/frmSituacaoLote.h"
+#include "entries/ui/verParLan.h"
+#include "maintenance/ui/frmCopiar.h"
+#include "maintenance/ui/frmDiagnostico.h"
+#include "maintenance/ui/frmOrganizar.h"
+#include "maintenance/ui/pcsAgrupar.h"
+#include "maintenance/ui/pcsDeletar.h"
+#include "maintenance/ui/pcsRelacionar.h"
+#include "periodic/ui/frmReposicionar.h"
+#include "periodic/ui/pcsApuracao.h"
+#include "periodic/ui/pcsLote995.h"
+#include "periodic/ui/pcsMoedaFator.h"
+#include "periodic/ui/pcsMoedaTabela.h"
+#include "periodic/ui/pcsPatrimonio.h"
+#include "periodic/ui/pcsProvisaoI.h"
+#include "periodic/ui/pcsResultados.h"
+#include "platform/Sessao.h"
+#include "platform/messages/CatalogoMensagens.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/workbook/Pasta.h"
+#include "platform/workbook/ui/DesenhoPlanilha.h"
+#include "platform/workbook/ui/GradePlanilha.h"
+#include "platform/workbook/ui/DialogoAlinhamento.h"
+#include "platform/workbook/ui/DialogoBorda.h"
+#include "platform/workbook/ui/DialogoConfiguraPagina.h"
+#include "platform/workbook/ui/DialogoFonte.h"
+#include "platform/workbook/ui/DialogoFormatoNumero.h"
+#include "platform/workbook/ui/DialogoLocalizar.h"
+#include "platform/workbook/ui/DialogoPadrao.h"
+#include "platform/workbook/ui/VisualizacaoImpressao.h"
+#include "posting/ui/frmContarLan.h"
+#include "posting/ui/pcsIndicadorDC.h"
+#include "posting/ui/pcsProcessar.h"
+#include "registry/ui/CadastroCcu.h"
+#include "registry/ui/CadastroEmp.h"
+#include "registry/ui/CadastroFma.h"
+#include "registry/ui/CadastroLur.h"
+#include "registry/ui/CadastroPar.h"
+#include "registry/ui/CadastroSis.h"
+#include "registry/ui/InserirCentro.h"
+#include "registry/ui/frmDiretivas.h"
+#include "registry/ui/frmDirf.h"
+#include "registry/ui/frmMascara.h"
+#include "registry/ui/frmNaturezas.h"
+#include "registry/ui/frmOpcionais.h"
+#include "reports/ui/prnOpcionais.h"
+#include "shell/Comandos.h"
+#include "shell/TabelasAuxiliares.h"
+#include "shell/ui/MDISistema.h"
+#include "shell/ui/MascaraBruvi.h"
+#include "shell/ui/SelectCodigo.h"
+#include "shell/ui/SelectConta.h"
+#include "shell/ui/SelectData.h"
+#include "shell/ui/SelectDiretorio.h"
+#include "shell/ui/SelectEmpresa.h"
+#include "shell/ui/SelectLote.h"
+#include "shell/ui/SelectMoeda.h"
+#include "shell/ui/SelectPeriodo.h"
+#include "shell/ui/SelectPrinter.h"
+#include "shell/ui/SelectUF.h"
+#include "shell/ui/SelectVts.h"
+#include "shell/ui/frmAbout.h"
+#include "shell/ui/frmStatus.h"
+#include "shell/ui/frmLocalizar.h"
+#include "shell/ui/frmProcurar.h"
+#include "shell/ui/frmVersao6.h"
+#include "shell/ui/verAjuda.h"
+#include "shell/ui/verErros.h"
+#include "support/DialogoRoteiro.h"
+#include "support/JanelaTeste.h"
+#include "support/SessaoDemoTeste.h"
+#include "taxfiles/ui/FrmAgrupaSped.h"
+#include "taxfiles/ui/FrmFCONT.h"
+#include "taxfiles/ui/frmDRE.h"
+#include "taxfiles/ui/pcsMagnetico_ECF.h"
+#include "taxfiles/ui/pcsMagnetico_RFB787.h"
+#include "taxfiles/ui/pcsMagnetico_SRF86.h"
+#include "taxfiles/ui/pcsMagnetico_SRP58.h"
+#include "tools/ui/HP.h"
+#include "tools/ui/frmCalendario.h"
+
+using namespace ledra;
+using namespace ledra::ui;
+
+namespace {
+
+using Cria = std::function<QWidget*(Sessao&, QWidget* principal)>;
+
+// The frame of a top-level window: the one the window manager drew, or, where none is drawn (no
+// window manager), a caption and borders as a window manager draws them.
+QRect Moldura(const QWidget* w) {
+    const QRect moldura = w->frameGeometry();
+    if (moldura != w->geometry() || (w->windowFlags() & Qt::FramelessWindowHint) ||
+        w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        return moldura;
+    return w->geometry().marginsAdded(QMargins(4, 28, 4, 4));
+}
+
+}  // namespace
+
+class TesteJanelasNaTela : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<teste::SessaoDemo> demo_;
+    teste::DialogoRoteiro dialogo_;  // every file dialog cancelled
+    std::unique_ptr<MDISistema> principal_;
+    Sessao& S() { return demo_->S(); }
+
+private slots:
+    void initTestCase() {
+        demo_ = std::make_unique<teste::SessaoDemo>(3, 60);
+        S().Dialogo = &dialogo_;
+        principal_ = std::make_unique<MDISistema>(S());
+        principal_->MostraJanela();
+        QVERIFY(QTest::qWaitForWindowExposed(principal_.get()));
+        const QRect tela = principal_->screen()->availableGeometry();
+        QVERIFY2(tela.width() <= 1366 && tela.height() <= 768,
+                 qPrintable(QStringLiteral("tela de %1 x %2").arg(tela.width()).arg(tela.height())));
+    }
+    void cleanupTestCase() {
+        principal_.reset();
+        demo_.reset();
+    }
+
+    void CadaJanelaInteiraNaTela_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<Cria>("cria");
+        const auto linha = [](const char* nome, Cria cria) { QTest::newRow(nome) << QString::fromUtf8(nome) << cria; };
+#define JANELA(Classe) linha(#Classe, [](Sessao& s, QWidget* p) -> QWidget* { return new Classe(s, p); })
+        JANELA(CadastroCcu);
+        JANELA(CadastroEmp);
+        JANELA(CadastroFma);
+        JANELA(CadastroLur);
+        JANELA(CadastroPar);
+        linha("CadastroSis", [](Sessao& s, QWidget* p) -> QWidget* {
+            s.ModoFormulario = 41;  // Edição > Mensagens
+            return new CadastroSis(s, p);
+        });
+        JANELA(InserirCentro);
+        JANELA(MascaraBruvi);
+        JANELA(RasCentro);
+        JANELA(SelectCodigo);
+        JANELA(SelectConta);
+        JANELA(SelectDiretorio);
+        JANELA(SelectEmpresa);
+        JANELA(SelectLote);
+        JANELA(SelectMoeda);
+        JANELA(SelectPeriodo);
+        JANELA(SelectPrinter);
+        JANELA(SelectUF);
+        linha("SelectVts", [](Sessao& s, QWidget* p) -> QWidget* {
+            InstalaTabelasReferencia(s);
+            s.RetornoSelecao = "CNAE";  // the widest of the tables
+            return new SelectVts(s, p);
+        });
+        JANELA(frmAbout);
+        JANELA(frmCopiar);
+        JANELA(frmDRE);
+        JANELA(frmDiagnostico);
+        JANELA(frmDiretivas);
+        JANELA(frmMascara);
+        JANELA(frmMultiplicar);
+        JANELA(frmNaturezas);
+        JANELA(frmOpcionais);
+        JANELA(frmOrganizar);
+        JANELA(frmPLC787);
+        JANELA(frmReposicionar);
+        JANELA(frmResumoSaldos);
+        JANELA(frmStatus);
+        JANELA(pcsAgrupar);
+        JANELA(pcsApuracao);
+        JANELA(pcsDeletar);
+        JANELA(pcsIndicadorDC);
+        JANELA(pcsLote995);
+        JANELA(pcsMagnetico_ECF);
+        JANELA(pcsMagnetico_RFB787);
+        JANELA(pcsMagnetico_SRF86);
+        JANELA(pcsMagnetico_SRP58);
+        JANELA(pcsMoedaFator);
+        JANELA(pcsMoedaTabela);
+        JANELA(pcsPatrimonio);
+        JANELA(pcsProcessar);
+        JANELA(pcsProvisaoI);
+        JANELA(pcsRelacionar);
+        JANELA(pcsResultados);
+        JANELA(prnOpcionais);
+        JANELA(FrmAgrupaSped);
+        JANELA(FrmFCONT);
+        JANELA(verErros);
+#undef JANELA
+        linha("SelectData", [](Sessao& s, QWidget* p) -> QWidget* { return new SelectData(s, 1, p); });
+        linha("InserirLote", [](Sessao& s, QWidget* p) -> QWidget* { return new InserirLote(s, {1, 2, 3}, p); });
+        linha("LanPadrao", [](Sessao& s, QWidget* p) -> QWidget* { return new LanPadrao(s, nullptr, p); });
+        linha("LanOpcionais", [](Sessao& s, QWidget* p) -> QWidget* {
+            static OpcoesFicha opcoes;
+            return new LanOpcionais(s, opcoes, {}, p);
+        });
+        linha("frmSituacaoLote", [](Sessao&, QWidget* p) -> QWidget* {
+            static SituacaoLoteCalculada figuras;
+            return new frmSituacaoLote(1, figuras, p);
+        });
+        linha("frmVersao6", [](Sessao&, QWidget* p) -> QWidget* { return new frmVersao6(p); });
+        linha("frmCalendario", [](Sessao& s, QWidget* p) -> QWidget* { return new frmCalendario(s, p); });
+        linha("HP", [](Sessao& s, QWidget* p) -> QWidget* { return new HP(EstadoHP(), s.Mensagens, p); });
+        linha("frmContarLan", [](Sessao&, QWidget* p) -> QWidget* { return new frmContarLan(1, p); });
+        linha("verAjuda", [](Sessao&, QWidget* p) -> QWidget* { return new verAjuda(p); });
+        linha("verParLan", [](Sessao& s, QWidget* p) -> QWidget* { return new verParLan(s, 1, "", p); });
+        linha("frmDirf", [](Sessao& s, QWidget* p) -> QWidget* { return new frmDirf(s, "", p); });
+        // the grid's own dialogs, over a grid of the main window
+        const auto grade = [](QWidget* p) {
+            static QPointer<GradePlanilha> g;
+            if (!g) g = new GradePlanilha(p);
+            return g.data();
+        };
+        linha("VisualizacaoImpressao", [grade](Sessao&, QWidget* p) -> QWidget* {
+            return new VisualizacaoImpressao(grade(p)->SS(), 1, p);
+        });
+        linha("DialogoFonte", [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoFonte(grade(p)->SS(), p); });
+        linha("DialogoPadrao", [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoPadrao(grade(p)->SS(), p); });
+        linha("DialogoBorda", [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoBorda(grade(p)->SS(), p); });
+        linha("DialogoAlinhamento",
+              [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoAlinhamento(grade(p)->SS(), p); });
+        linha("DialogoFormatoNumero",
+              [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoFormatoNumero(grade(p)->SS(), p); });
+        linha("DialogoConfiguraPagina", [grade](Sessao&, QWidget* p) -> QWidget* {
+            return new DialogoConfiguraPagina(grade(p)->SS().Impressao(), p);
+        });
+        linha("DialogoLocalizar",
+              [grade](Sessao&, QWidget* p) -> QWidget* { return new DialogoLocalizar(*grade(p), true, p); });
+        linha("frmLocalizar", [grade](Sessao& s, QWidget* p) -> QWidget* { return new frmLocalizar(s, grade(p), 33, p); });
+        linha("frmProcurar",
+              [grade](Sessao& s, QWidget* p) -> QWidget* { return new frmProcurar(s, "SSSSS", 37, grade(p), p); });
+        // a box of the program with the longest text of the catalogue
+        linha("caixa de mensagem", [](Sessao&, QWidget* p) -> QWidget* {
+            const DefMensagem* maior = nullptr;
+            for (const DefMensagem& m : ListaMensagens())
+                if (!maior || std::string_view(m.texto).size() > std::string_view(maior->texto).size()) maior = &m;
+            auto* caixa = new QMessageBox(QMessageBox::Warning, QStringLiteral("Ledra"),
+                                          QString::fromStdString(MontaTextoMensagem(maior->numero, "X", "Y", "Z")),
+                                          QMessageBox::Ok, p);
+            return caixa;
+        });
+    }
+    void CadaJanelaInteiraNaTela() {
+        QFETCH(QString, nome);
+        QFETCH(Cria, cria);
+        // a box or picker that a window opens on its own as it shows is answered at once
+        bool seguir = true;
+        std::function<void()> vigia = [&] {
+            if (!seguir) return;
+            if (QWidget* m = QApplication::activeModalWidget(); m && m->inherits("QMessageBox") && nome != "caixa de mensagem")
+                m->close();
+            QTimer::singleShot(200, vigia);
+        };
+        QTimer::singleShot(200, vigia);
+        std::unique_ptr<QWidget> w(cria(S(), principal_.get()));
+        QVERIFY(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // the window manager draws the frame once the window is up
+        QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 1000);
+        QApplication::processEvents();
+        seguir = false;
+        const QRect tela = w->screen()->availableGeometry();
+        const QRect moldura = Moldura(w.get());
+        QVERIFY2(tela.contains(moldura),
+                 qPrintable(QStringLiteral("%1: moldura (%2, %3) %4 x %5 fora da tela %6 x %7")
+                                .arg(nome)
+                                .arg(moldura.x())
+                                .arg(moldura.y())
+                                .arg(moldura.width())
+                                .arg(moldura.height())
+                                .arg(tela.width())
+                                .arg(tela.height())));
+        w->hide();
+    }
+
+    // The cover of batch 995: its five labels ("Partida" ... "Descritivo") whole in their column as
+    // the window opens with the cursor on the day (the column of values beside them wholly shown
+    // too, nothing scrolled sideways).
+    void RotulosDaCapaDoLote995Inteiros() {
+        pcsLote995 j(S(), principal_.get());
+        QVERIFY(!j.Recusada());
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QApplication::processEvents();
+        QTableView* v = j.Grade()->Visao();
+        QCOMPARE(v->horizontalScrollBar()->value(), 0);
+        const QRect vista = v->viewport()->rect();
+        for (int r = 1; r <= 5; ++r) {
+            const QString rotulo = QString::fromStdString(j.Grade()->SS().TextRC(r, 1));
+            const QRect celula = v->visualRect(v->model()->index(r - 1, 0));
+            const QRect valor = v->visualRect(v->model()->index(r - 1, 1));
+            QVERIFY2(vista.contains(celula) && vista.contains(valor), qPrintable(rotulo));
+            const QFontMetrics m(planilha::ui::FonteQt(j.Grade()->SS().EstiloSRC(1, r, 1)));
+            QVERIFY2(m.horizontalAdvance(rotulo) < celula.width(), qPrintable(rotulo));
+        }
+        j.Cancelar()->click();
+    }
+
+    // The child windows open inside the main window's area: each whole in it, as the command
+    // opens it.
+    void CadaJanelaFilhaInteiraNaArea() {
+        // a dialog that a child window opens over itself as it comes (a run's window) is closed:
+        // its own frame is measured by the rows above
+        QTimer fecha;
+        connect(&fecha, &QTimer::timeout, this, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        });
+        fecha.start(100);
+        int abertas = 0;
+        for (const Comando& c : Comandos()) {
+            if (c.abertura != TipoAbertura::Filha) continue;
+            QAction* acao = principal_->Ferramenta(c.id);
+            QVERIFY2(acao, c.id);
+            acao->trigger();
+            QApplication::processEvents();
+            QMdiSubWindow* filha = principal_->Area()->activeSubWindow();
+            if (!filha) continue;  // refused here (a batch of its own, say)
+            ++abertas;
+            const QRect area = principal_->Area()->viewport()->rect();
+            QVERIFY2(area.contains(filha->geometry()),
+                     qPrintable(QStringLiteral("%1 (%2): (%3, %4) %5 x %6 fora da área %7 x %8")
+                                    .arg(QString::fromUtf8(c.legenda), QString::fromUtf8(c.id))
+                                    .arg(filha->x())
+                                    .arg(filha->y())
+                                    .arg(filha->width())
+                                    .arg(filha->height())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+            principal_->UnloadTudo();
+        }
+        QVERIFY(abertas > 20);
+    }
+
+    // The error-report viewer goes at the bottom left of the main window: over the main window as
+    // it opens (the rows above) and maximised, shown as the program shows it (modally).
+    void ListaDeErrosSobreAJanelaMaximizada() {
+        principal_->showMaximized();
+        QTest::qWaitFor([&] { return principal_->isMaximized(); }, 2000);
+        QTest::qWait(200);
+        QRect moldura, tela;
+        {
+            verErros v(S(), principal_.get());
+            QTimer::singleShot(0, &v, [&] {
+                QVERIFY(QTest::qWaitForWindowExposed(&v));
+                QTest::qWaitFor([&] { return v.frameGeometry() != v.geometry(); }, 1000);
+                QApplication::processEvents();
+                moldura = Moldura(&v);
+                tela = v.screen()->availableGeometry();
+                v.close();
+            });
+            v.exec();
+        }
+        principal_->showNormal();
+        QVERIFY2(tela.contains(moldura), qPrintable(QStringLiteral("moldura (%1, %2) %3 x %4")
+                                                        .arg(moldura.x())
+                                                        .arg(moldura.y())
+                                                        .arg(moldura.width())
+                                                        .arg(moldura.height())));
+    }
+};
+
+int main(int argc, char** argv) {
+    // Offscreen, the screen of 1366 x 768 the windows have to fit.
+    QTemporaryDir pasta;
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("offscreen") && pasta.isValid()) {
+        const QString arquivo = pasta.filePath(QStringLiteral("tela.json"));
+        QFile f(arquivo);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768,
+                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + arquivo.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TesteJanelasNaTela t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "janelas_na_tela_test.moc"

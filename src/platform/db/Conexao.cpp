@@ -270,7 +270,6 @@ Conexao::~Conexao() {
     } catch (...) {
     }
     nivel_ = 0;
-    LimpaReservas();
     while (!bancos_.empty()) {
         auto b = bancos_.back();
         try {
@@ -359,7 +358,6 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
 
     const int fd = TravaDoBanco(*this, caminho, exclusivo);
     const std::string esquema = "b" + std::to_string(proximoEsquema_++);
-    std::string tabelaReserva;
     try {
         interno::Consulta(db_, "ATTACH DATABASE ?1 AS " + Aspas(esquema), {Valor(caminho.string())});
     } catch (ErroBanco& e) {
@@ -368,12 +366,8 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
                                       e.what() + ")");
     }
     try {
-        // Reading the schema refuses a file that is not a database, before anything is written;
-        // a table it names is what a transaction takes the file's write lock with (ReservaArquivo).
-        const auto tabelas = interno::Consulta(db_, "SELECT name FROM " + Aspas(esquema) +
-                                                        ".sqlite_schema WHERE type='table' AND name NOT LIKE "
-                                                        "'sqlite\\_%' ESCAPE '\\' LIMIT 1");
-        if (!tabelas.empty()) tabelaReserva = tabelas[0][0].ComoTexto();
+        // Reading the schema refuses a file that is not a database, before anything is written.
+        interno::Consulta(db_, "SELECT count(*) FROM " + Aspas(esquema) + ".sqlite_schema");
         interno::Consulta(db_, "PRAGMA " + Aspas(esquema) + ".journal_mode=DELETE");
         interno::Executa(db_, "PRAGMA " + Aspas(esquema) + ".cache_size=" + std::to_string(kCacheArquivo));
     } catch (ErroBanco& e) {
@@ -398,7 +392,6 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
     b->fdTrava_ = fd;
     b->dispositivo_ = static_cast<unsigned long long>(depois.st_dev);
     b->inode_ = static_cast<unsigned long long>(depois.st_ino);
-    b->tabelaReserva_ = std::move(tabelaReserva);
     bancos_.push_back(b);
     return b;
 }
@@ -509,7 +502,6 @@ void Conexao::BeginLeitura() {
     }
     MaterializaTodas();
     interno::Executa(db_, "BEGIN");
-    transacaoLeitura_ = true;
     try {
         // Each file is read once now, so the state read is the one of this moment, not of each
         // file's first read later on.
@@ -528,12 +520,9 @@ void Conexao::BeginLeitura() {
 void Conexao::ReservaEscrita() {
     // A read kept open would make the engine refuse the write lock at once instead of waiting.
     MaterializaTodas();
-    transacaoLeitura_ = false;
-    LimpaReservas();
     if (pastaReservada_.empty()) {
         try {
             interno::Executa(db_, "BEGIN IMMEDIATE");
-            for (auto& b : bancos_) b->reservado_ = true;
             return;
         } catch (const ErroBanco& e) {
             // A database that cannot be written (a read-only copy) fails at its first write.
@@ -545,16 +534,13 @@ void Conexao::ReservaEscrita() {
     // The tables to name are read before the transaction: a read inside it would keep the file's
     // read lock, and the write lock would then be refused at once.
     std::vector<std::string> escritas;
-    const std::vector<Banco*> reservados = BancosReservados();
-    for (Banco* b : reservados) {
+    for (Banco* b : BancosReservados()) {
         auto tabelas = interno::Consulta(db_, "SELECT name FROM " + Aspas(b->esquema_) +
                                                   ".sqlite_schema WHERE type='table' AND name NOT LIKE "
                                                   "'sqlite\\_%' ESCAPE '\\' LIMIT 1");
         // A write that changes nothing takes the file's write lock, waiting like any write.
-        if (!tabelas.empty()) {
-            b->tabelaReserva_ = tabelas[0][0].ComoTexto();
-            escritas.push_back("DELETE FROM " + b->NomeQualificado(b->tabelaReserva_) + " WHERE 0");
-        }
+        if (!tabelas.empty())
+            escritas.push_back("DELETE FROM " + b->NomeQualificado(tabelas[0][0].ComoTexto()) + " WHERE 0");
     }
     // While it waits for them, the other stations' runs see that a write is waiting.
     const int aviso = TomaAvisoEspera();
@@ -570,77 +556,11 @@ void Conexao::ReservaEscrita() {
         throw;
     }
     SoltaAvisoEspera(aviso);
-    for (Banco* b : reservados) b->reservado_ = true;
-}
-
-bool Conexao::NaPastaReservada(const Banco& b) const {
-    if (pastaReservada_.empty()) return false;
-    std::error_code ec;
-    fs::path pasta = fs::absolute(pastaReservada_, ec).lexically_normal();
-    if (!pasta.has_filename()) pasta = pasta.parent_path();
-    return b.caminho_.parent_path() == pasta;
-}
-
-void Conexao::AntesDeUsar(Banco& b) {
-    if (nivel_ == 0 || transacaoLeitura_ || b.reservado_ || sqlite3_get_autocommit(db_)) return;
-    // The files outside the reserved folder are taken in the order the connection attached them,
-    // the same on every station (the general and basic databases at the start of the program),
-    // so that two transactions never hold one each while waiting for the other's.
-    for (auto& outro : bancos_) {
-        if (outro.get() == &b) break;
-        if (!outro->reservado_ && !NaPastaReservada(*outro)) ReservaArquivo(*outro);
-    }
-    ReservaArquivo(b);
-}
-
-void Conexao::ReservaArquivo(Banco& b) {
-    if (b.reservado_) return;
-    std::string tabela = b.tabelaReserva_;
-    if (tabela.empty())
-        for (const auto& t : b.tabelas_)
-            if (t->Aberta()) {
-                tabela = t->Nome();
-                break;
-            }
-    if (tabela.empty()) {
-        b.reservado_ = true;  // a file without tables: nothing of it is read before it is written
-        return;
-    }
-    // While it waits, the runs of the stations that hold the file see that a write is waiting.
-    const int aviso = TomaAvisoEspera(b);
-    try {
-        interno::Executa(db_, "DELETE FROM " + b.NomeQualificado(tabela) + " WHERE 0");
-    } catch (const ErroBanco& e) {
-        SoltaAvisoEspera(aviso);
-        // A read-only copy is never written; a table gone meanwhile leaves the file to its first
-        // write, as before. Another station's write held past the wait is this write's failure.
-        if (e.numero == ERRO_SOMENTE_LEITURA || e.numero == ERRO_GERAL) {
-            if (e.numero == ERRO_GERAL) b.tabelaReserva_.clear();
-            b.reservado_ = true;
-            return;
-        }
-        throw;
-    }
-    SoltaAvisoEspera(aviso);
-    b.reservado_ = true;
-}
-
-void Conexao::LimpaReservas() {
-    for (auto& b : bancos_) b->reservado_ = false;
 }
 
 int Conexao::TomaAvisoEspera() {
     if (pastaReservada_.empty()) return -1;
-    return TomaAvisoEspera(pastaReservada_);
-}
-
-int Conexao::TomaAvisoEspera(const Banco& b) {
-    if (pastaReservada_.empty()) return -1;
-    return NaPastaReservada(b) ? TomaAvisoEspera() : TomaAvisoEspera(b.caminho_.parent_path());
-}
-
-int Conexao::TomaAvisoEspera(const fs::path& pasta) {
-    const fs::path arquivo = pasta / kArquivoAvisoEspera;
+    const fs::path arquivo = pastaReservada_ / kArquivoAvisoEspera;
     const int fd = ::open(arquivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return -1;  // a folder that cannot be written: the write goes on without the signal
     // A run's look holds the lock alone for an instant only.
@@ -657,39 +577,21 @@ void Conexao::SoltaAvisoEspera(int fd) {
     if (fd >= 0) ::close(fd);  // the only descriptor: closing it lets go of the lock
 }
 
-std::vector<fs::path> Conexao::PastasDeAviso() const {
-    std::vector<fs::path> pastas{pastaReservada_};
-    for (const auto& b : bancos_) {
-        if (NaPastaReservada(*b)) continue;
-        const fs::path pasta = b->caminho_.parent_path();
-        if (std::find(pastas.begin(), pastas.end(), pasta) == pastas.end()) pastas.push_back(pasta);
-    }
-    return pastas;
-}
-
 bool Conexao::CedeAEscritasEmEspera() {
     if (nivel_ > 0 || pastaReservada_.empty()) return false;
-    std::vector<int> esperando;
-    for (const fs::path& pasta : PastasDeAviso()) {
-        const fs::path arquivo = pasta / kArquivoAvisoEspera;
-        // A folder where the signal was never made: nobody waits there (nothing is made here).
-        const int fd = ::open(arquivo.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            ::close(fd);
-            continue;
-        }
-        esperando.push_back(fd);
+    const fs::path arquivo = pastaReservada_ / kArquivoAvisoEspera;
+    const int fd = ::open(arquivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::close(fd);
+        return false;
     }
-    if (esperando.empty()) return false;
     // A write is waiting: its commit would wait for this session's reads.
     MaterializaTodas();
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaOutraEstacao);
-    for (const int fd : esperando) {
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < limite)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPassoCede));
-        ::close(fd);
-    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPassoCede));
+    ::close(fd);
     return true;
 }
 
@@ -719,7 +621,6 @@ void Conexao::CommitTrans() {
         // The engine undid the transaction after a failure (disk full, I/O error): nothing of it
         // was written, and saying otherwise would report a failure as success.
         nivel_ = 0;
-        LimpaReservas();
         DesanexaPendentes();
         throw ErroBanco(ERRO_SEM_TRANSACAO,
                         "A transação foi desfeita pelo banco de dados depois de uma falha; nada foi gravado");
@@ -735,7 +636,6 @@ void Conexao::CommitTrans() {
         // statements of the walks it made): other stations' commits would wait for this session
         // to go idle.
         MaterializaTodas();
-        LimpaReservas();
         DesanexaPendentes();
     }
 }
@@ -792,10 +692,7 @@ void Conexao::Rollback() {
         }
     }
     --nivel_;
-    if (nivel_ == 0) {
-        LimpaReservas();
-        DesanexaPendentes();
-    }
+    if (nivel_ == 0) DesanexaPendentes();
 }
 
 void Conexao::DesfazAte(int nivel) {
@@ -830,13 +727,6 @@ void Conexao::DescarregaCache() {
 
 std::vector<std::vector<Valor>> Conexao::Executa(const std::string& sql, const std::vector<Valor>& parametros) {
     MaterializaTodas();
-    // Inside a write transaction the files the statement names (Banco::NomeQualificado) are taken
-    // before it reads them, as a recordset's first read takes them.
-    if (nivel_ > 0 && !transacaoLeitura_)
-        for (size_t i = 0; i < bancos_.size(); ++i) {
-            Banco& b = *bancos_[i];
-            if (!b.reservado_ && sql.find(Aspas(b.esquema_) + ".") != std::string::npos) AntesDeUsar(b);
-        }
     AvancaGeracoes();
     return interno::Consulta(db_, sql, parametros);
 }
@@ -870,8 +760,6 @@ void Conexao::MaterializaTodas() {
 }
 
 void Conexao::ArmaAncora(Banco& b) {
-    // The first read of the file in this session since its reads were let go.
-    if (nivel_ > 0) AntesDeUsar(b);
     if (!b.ancora_) {
         const std::string sql = "SELECT count(*) FROM " + Aspas(b.esquema_) + ".sqlite_schema";
         if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &b.ancora_, nullptr) != SQLITE_OK)
@@ -993,8 +881,6 @@ std::string Banco::NomeQualificado(const std::string& tabela) const {
 
 std::string Banco::NomeReal(const std::string& tabela) const {
     VerificaAberto();
-    // A read of the file's schema inside a write transaction is a read like any other.
-    con_->AntesDeUsar(const_cast<Banco&>(*this));
     const std::string alvo = interno::DobraNome(tabela);
     auto linhas = interno::Consulta(con_->db_, "SELECT name FROM " + Aspas(esquema_) +
                                                    ".sqlite_schema WHERE type='table'");
@@ -1058,7 +944,6 @@ void Banco::ApagaTabela(const std::string& nome) {
     if (real.empty()) return;
     FechaRecordsetsDe(real);
     con_->Executa("DROP TABLE " + NomeQualificado(real));
-    if (interno::DobraNome(tabelaReserva_) == interno::DobraNome(real)) tabelaReserva_.clear();
 }
 
 void Banco::RenomeiaTabela(const std::string& antigo, const std::string& novo) {
@@ -1066,7 +951,6 @@ void Banco::RenomeiaTabela(const std::string& antigo, const std::string& novo) {
     if (real.empty()) throw ErroBanco(ERRO_TABELA_INEXISTENTE, "A tabela " + antigo + " não existe");
     FechaRecordsetsDe(real);
     con_->Executa("ALTER TABLE " + NomeQualificado(real) + " RENAME TO " + Aspas(novo));
-    if (interno::DobraNome(tabelaReserva_) == interno::DobraNome(real)) tabelaReserva_ = novo;
 }
 
 std::shared_ptr<Tabela> Banco::AbreTabela(int catalogo, const std::string& nome) {
@@ -1143,7 +1027,6 @@ std::shared_ptr<Tabela> Banco::AbreTabela(const DefTabela& estrutura, const std:
         }
         t.reset(new Tabela(con_, this, real));
         t->Carrega(estrutura);
-        if (tabelaReserva_.empty()) tabelaReserva_ = real;
         interno::Executa(db, "RELEASE ledra_abre");
         con_->MaterializaTodas();  // opening a table keeps no read lock
     } catch (...) {

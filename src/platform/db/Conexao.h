@@ -32,23 +32,17 @@
 //   connection that keeps reading the file), and the outermost transaction takes the write locks
 //   of its files when it begins, waiting up to 5 s for each (then ERRO_BLOQUEADO, nothing
 //   written): the files in the folder set by DefinePastaReservada (the active company's, set when
-//   the company is opened), or every attached file when none is set. The files outside that
-//   folder (the general and basic databases, which every company's stations share) are taken by
-//   a write transaction only when it first reads or writes one of them, before that read, waiting
-//   like the start (with the files outside the folder attached before it, so that every station
-//   takes them in one order): a transaction never reads a file and asks later to write it, which
-//   the engine refuses at once while another station holds that file's write lock. A transaction
-//   that never touches them holds none of them, so a long run keeps no station of another company
-//   waiting but for its chunks that read them. A write that waits polls every few milliseconds,
-//   so that it finds the files as soon as the holder lets them go.
+//   the company is opened), or every attached file when none is set. The general and basic
+//   databases are thus not held by a company's transactions, so a long run keeps no station of
+//   another company waiting. A write that waits polls every few milliseconds, so that it finds
+//   the files as soon as the holder lets them go.
 // - A write of the company's files (a transaction's start, a recordset's write outside one)
 //   holds, while it waits for the write locks, a shared lock on a file of its own in the company's
-//   folder ("EsperaGravacao.lock"): the signal that a station is waiting to write; a write that
-//   waits for a file outside that folder holds the signal in that file's folder. A long run that
-//   writes the company in chunks looks at the signals of the folders of its files between two
-//   chunks (CedeAEscritasEmEspera) and, only when a station is waiting, lets it take the files
-//   before its next chunk; so another station's short write waits about one chunk, never the
-//   whole run, and a run alone pays one look per folder and chunk.
+//   folder ("EsperaGravacao.lock"): the signal that a station is waiting to write. A long run
+//   that writes the company in chunks looks at it between two chunks (CedeAEscritasEmEspera) and,
+//   only when a station is waiting, lets it take the files before its next chunk; so another
+//   station's short write waits about one chunk, never the whole run, and a run alone pays one
+//   look per chunk.
 // - A commit waits for other stations' reads of its files (up to 5 s, then ERRO_BLOQUEADO, the
 //   transaction still open for the caller's rollback). A long run sets a wait of its own
 //   (DefineEsperaLeitores): the commit then tries in short steps, and goes on trying while that
@@ -134,8 +128,7 @@ public:
     void LiberaLeituras();
 
     // Between two chunks of a long run that writes the company (no transaction open): when a
-    // write of another station waits for the company's files or for a file outside the company's
-    // folder that this session has open (see above), lets go of this
+    // write of another station waits for the company's files (see above), lets go of this
     // session's reads and waits until every such write holds its files, at most the engine's
     // wait; the next chunk's transaction then waits for those writes to end, as any write waits.
     // Answers whether it gave way. Nobody waiting: one look at the signal, nothing else.
@@ -193,28 +186,13 @@ private:
     void Desanexa(const std::string& esquema, int fdTrava);
 
     void ReservaEscrita();  // the write locks of the transaction that begins (see above)
-    // Before a read or a write of `b` inside a write transaction: the write lock of `b`, and of the
-    // files outside the reserved folder attached before it, when the transaction does not hold
-    // them yet (see above).
-    void AntesDeUsar(Banco& b);
-    // The write lock of one file inside the open transaction, waiting as the start of a write
-    // waits. A file that cannot be written (a read-only copy) or whose table to name is unknown
-    // is passed over: its first write takes the lock then.
-    void ReservaArquivo(Banco& b);
-    bool NaPastaReservada(const Banco& b) const;
-    void LimpaReservas();  // the outermost transaction ended
     void Confirma();        // the outermost commit, with the wait for readers (see above)
     std::vector<Banco*> BancosReservados();  // the files ReservaEscrita and BeginLeitura lock
     void AntesDeEscrever();  // a recordset's write outside a transaction lets go of the reads first
     // The signal of a waiting write (see above): taken for a write of the company's files, its
     // descriptor (-1 when not taken: no reserved folder, or the file could not be made).
     int TomaAvisoEspera();
-    static int TomaAvisoEspera(const std::filesystem::path& pasta);
-    int TomaAvisoEspera(const Banco& b);  // for a write of `b`: in its own folder when outside
     static void SoltaAvisoEspera(int fd);
-    // The folders whose waiting signals a run looks at between chunks: the reserved folder and
-    // those of the files outside it.
-    std::vector<std::filesystem::path> PastasDeAviso() const;
     // How long a statement waits for another station's lock (ms), and the engine's call while it
     // waits (see above).
     void DefineEsperaOcupado(int ms);
@@ -224,7 +202,6 @@ private:
     std::filesystem::path arquivo_;
     std::filesystem::path pastaReservada_;
     int nivel_ = 0;
-    bool transacaoLeitura_ = false;  // the outermost transaction is a read transaction
     // A read outside a transaction that keeps other files read tries once without waiting (see
     // above): the engine's wait answers at once while this is set.
     bool semEspera_ = false;
@@ -314,10 +291,6 @@ private:
     std::vector<std::shared_ptr<Tabela>> tabelas_;
     sqlite3_stmt* ancora_ = nullptr;  // keeps the read lock between calls (see Conexao)
     bool ancoraArmada_ = false;
-    // The open write transaction holds this file's write lock (or cannot take it: a read-only
-    // copy), and a table of the file to take it with.
-    bool reservado_ = false;
-    std::string tabelaReserva_;
 };
 
 // Deletes a database file together with its rollback journal (a stale journal must never be

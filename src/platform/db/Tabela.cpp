@@ -995,7 +995,7 @@ void Tabela::CancelUpdate() {
 void Tabela::Escreve(sqlite3_stmt* s) {
     // A write outside a transaction waits for the company's files in its own step: while it
     // waits, the other stations' runs see that a write is waiting (Conexao.h).
-    const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera(*banco_) : -1;
+    const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
     const int rc = sqlite3_step(s);
     Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);
@@ -1012,8 +1012,6 @@ void Tabela::Escreve(sqlite3_stmt* s) {
 void Tabela::Update() {
     VerificaAberta();
     if (modo_ == Modo::Nenhum) throw ErroBanco(ERRO_SEM_EDICAO, "Update em " + nome_ + " sem AddNew ou Edit");
-    // Inside a write transaction the file is taken before anything of it is read or written.
-    con_->AntesDeUsar(*banco_);
     const size_t n = colunas_.size();
     auto obrigatorio = [&](size_t i) {
         if (buffer_[i].Nulo() && colunas_[i].obrigatorio && !colunas_[i].contador && static_cast<int>(i) != contadorManual_)
@@ -1126,7 +1124,6 @@ void Tabela::Update() {
 void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcelas, size_t n, int decimais) {
     VerificaAberta();
     if (n == 0) return;
-    con_->AntesDeUsar(*banco_);
     const size_t campos = colunas_.size();
     // One statement per set of fields added, kept with the update statements under a mask of its
     // own ('2' for a field added).
@@ -1178,7 +1175,7 @@ void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcel
                 }
     sqlite3_bind_int(s, static_cast<int>(n) + 1, decimais);
     sqlite3_bind_int64(s, static_cast<int>(n) + 2, marcador);
-    const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera(*banco_) : -1;
+    const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
     const int rc = sqlite3_step(s);
     Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);
@@ -1200,7 +1197,6 @@ void Tabela::Delete() {
     VerificaAberta();
     AbandonaEdicao();
     if (situacao_ != Estado::Linha) throw ErroBanco(ERRO_SEM_REGISTRO, "Não há registro atual em " + nome_);
-    con_->AntesDeUsar(*banco_);
     // The deleted row's key is where a walk in another direction or order goes on from.
     auto fixa = [&](int c) {
         const size_t p = static_cast<size_t>(c);
@@ -1236,7 +1232,6 @@ unsigned long long Tabela::Geracao() const { return estado_ ? estado_->geracao :
 
 unsigned long long Tabela::VersaoExterna() const {
     VerificaAberta();
-    con_->AntesDeUsar(*banco_);
     const auto l = interno::Consulta(Db(), "PRAGMA " + Aspas(banco_->esquema_) + ".data_version");
     return l.empty() || l[0].empty() ? 0 : static_cast<unsigned long long>(l[0][0].ComoLong());
 }

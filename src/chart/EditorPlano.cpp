@@ -66,9 +66,10 @@ std::string Zeros(long long v, int digitos) {
 // Runs `escreve` (true when it wrote) in one transaction with the year's sums-pending mark, which
 // is written when `marca` then says so: the change and its mark are committed together or not at
 // all. The session flag is set once they are; a failure rolls both back, leaves the flag as it was
-// and reaches the caller. The transaction holds the company's files: the refusals a person sees
-// are made before it, so that `escreve` shows no message unless another station took the number
-// or the free reduced code in between (1706, 1703).
+// and reaches the caller. The transaction holds the company's files: `escreve` shows nothing; the
+// refusals a person sees are made before it, and those it meets inside (another station took the
+// number or the free reduced code, or deleted the account, meanwhile) are kept for the caller to
+// show once the transaction is over.
 template <class Escreve, class Marca>
 bool ComMarcaSomatoria(Sessao& s, Escreve&& escreve, Marca&& marca) {
     const bool antes = s.SomatoriaPendente;
@@ -92,6 +93,13 @@ bool ComMarcaSomatoria(Sessao& s, Escreve&& escreve, Marca&& marca) {
 template <class Escreve>
 bool ComMarcaSomatoria(Sessao& s, Escreve&& escreve) {
     return ComMarcaSomatoria(s, std::forward<Escreve>(escreve), [] { return true; });
+}
+
+// A refusal kept inside a write's transaction, shown once it is over; an account no longer in the
+// chart (1704) is told by its lookup.
+void MostraRecusa(Sessao& s, const RecusaConta& r, long codigo) {
+    if (r.mensagem == 1704) LocalizaConta(s, Valor(codigo), 3, false);
+    else apoio::Mostra(s, r.mensagem, r.texto);
 }
 
 }  // namespace
@@ -441,15 +449,20 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
                 // An account moved under other parents leaves their sums stale: GravaConta sets
                 // the session flag then.
                 bool mudouPais = false;
+                RecusaConta recusa;
                 escrito = ComMarcaSomatoria(
                     sessao,
                     [&] {
                         sessao.SomatoriaPendente = false;
-                        const bool ok = GravaConta(sessao, texto, l->reduzido, l->codigo);
+                        const bool ok = GravaConta(sessao, texto, l->reduzido, l->codigo, &recusa);
                         mudouPais = sessao.SomatoriaPendente;
                         return ok;
                     },
                     [&] { return mudouPais; });
+                if (recusa.mensagem) {
+                    MostraRecusa(sessao, recusa, l->codigo);
+                    return false;
+                }
                 if (escrito) {
                     l->conta = t.Campo(plano::Conta).ComoTexto();
                     l->reduzido = t.Campo(plano::Reduzido).ComoTexto();
@@ -463,26 +476,27 @@ bool EditorPlano::TerminaEdicao(long coluna, std::string& texto) {
             if (modo == 3 && VerificaMesFechado(sessao, false, 1, false)) return false;
             // A text that is no amount is refused (85) before the transaction.
             if (!ValorDigitadoAceito(texto)) return AlteraValorConta(sessao, texto, modo);
-            int recusa = 0, recusaConta = 0;
+            int recusa = 0;
+            RecusaConta recusaConta;
             escrito = ComMarcaSomatoria(sessao, [&] {
                 // An opening judged again inside the transaction: another station may have
                 // closed a month since the check above, or while the transaction waited.
                 if (modo == 3 && (recusa = MesFechadoNaEscrita(sessao, false, 1)) != 0) return false;
                 // So is the account, as the start of the edit judged it: another station may have
-                // made it synthetic or given it cost centres meanwhile, and then the amount is the
-                // summing's or its centres'.
-                if (!LocalizaConta(sessao, Valor(l->codigo), 3, true)) return false;
-                if (t.Campo(plano::Tipo).ComoTexto() == "S") recusaConta = 1098;
-                else if (t.Campo(plano::FlagCentro).ComoTexto() == "S") recusaConta = 1106;
-                if (recusaConta) return false;
-                return AlteraValorConta(sessao, texto, modo);
+                // deleted it, made it synthetic or given it cost centres meanwhile, and then the
+                // amount is the summing's or its centres'.
+                if (!LocalizaConta(sessao, Valor(l->codigo), 3, true)) recusaConta = {1704, ""};
+                else if (t.Campo(plano::Tipo).ComoTexto() == "S") recusaConta = {1098, ""};
+                else if (t.Campo(plano::FlagCentro).ComoTexto() == "S") recusaConta = {1106, ""};
+                if (recusaConta.mensagem) return false;
+                return AlteraValorConta(sessao, texto, modo, &recusaConta);
             });
             if (recusa) {
                 MostraMensagemMesFechado(sessao, recusa, 1);
                 return false;
             }
-            if (recusaConta) {
-                apoio::Mostra(sessao, recusaConta);
+            if (recusaConta.mensagem) {
+                MostraRecusa(sessao, recusaConta, l->codigo);
                 return false;
             }
             if (escrito) {

@@ -245,7 +245,7 @@ void DefinePassoReduzido(Sessao& sessao) {
 // ---------------------------------------------------------------- saving what was typed
 
 bool ReduzidoNoNovoGrupo(Sessao& sessao, const std::string& conta, const std::string& reduzidoAtual,
-                         std::string& reduzido) {
+                         std::string& reduzido, bool semMensagem) {
     reduzido.clear();
     const std::string atual = texto::Maiusculas(reduzidoAtual);
     if (conta.empty() || (!atual.empty() && atual[0] == conta[0])) return true;
@@ -256,31 +256,40 @@ bool ReduzidoNoNovoGrupo(Sessao& sessao, const std::string& conta, const std::st
     t.Index("Reduzido");
     t.Seek("<", {Valor(grupo + "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF")});  // four "ÿ"
     if (t.NoMatch()) {
-        apoio::Mostra(sessao, 1703);
+        if (!semMensagem) apoio::Mostra(sessao, 1703);
         return false;
     }
     const std::string achado = t.Campo(plano::Reduzido).ComoTexto();
-    reduzido = ProximoReduzido(sessao, grupo + texto::Direita(achado, 4), -1);
+    reduzido = ProximoReduzido(sessao, grupo + texto::Direita(achado, 4), -1, semMensagem);
     if (LocalizaConta(sessao, Valor(reduzido), 2, true)) {
-        apoio::Mostra(sessao, 1703);
+        if (!semMensagem) apoio::Mostra(sessao, 1703);
         reduzido.clear();
         return false;
     }
     return true;
 }
 
-bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoAtual, long codigo) {
+bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoAtual, long codigo, RecusaConta* recusa) {
+    // Told at once, or kept for the caller (see the header).
+    auto recusada = [&](int mensagem, const std::string& texto) {
+        if (recusa) *recusa = {mensagem, texto};
+        else apoio::Mostra(sessao, mensagem, texto);
+        return false;
+    };
     try {
         conta = MascaraConta(sessao, conta);
         if (conta.empty()) return false;
-        if (LocalizaConta(sessao, Valor(conta), 1, true)) {
-            apoio::Mostra(sessao, 1706, conta);
-            return false;
-        }
+        if (LocalizaConta(sessao, Valor(conta), 1, true)) return recusada(1706, conta);
         db::Tabela& t = Aberta(sessao.Fonte.TabPlano, "Plano");
         std::string reduzido;  // empty: the account keeps its own
-        if (!ReduzidoNoNovoGrupo(sessao, conta, reduzidoAtual, reduzido)) return false;
-        if (!LocalizaConta(sessao, Valor(codigo), 3, false)) return false;
+        if (!ReduzidoNoNovoGrupo(sessao, conta, reduzidoAtual, reduzido, recusa != nullptr)) {
+            if (recusa) *recusa = {1703, ""};
+            return false;
+        }
+        if (!LocalizaConta(sessao, Valor(codigo), 3, recusa != nullptr)) {
+            if (recusa) *recusa = {1704, ""};
+            return false;
+        }
 
         const std::string contaAnterior = t.Campo(plano::Conta).ComoTexto();
         const std::string tipo = t.Campo(plano::Tipo).ComoTexto();
@@ -299,6 +308,7 @@ bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoA
         return true;
     } catch (const std::exception& e) {
         CancelaEdicao(sessao.Fonte.TabPlano);
+        if (recusa) throw;
         apoio::Registra(sessao, apoio::NumeroErro(e));
         return false;
     }
@@ -350,15 +360,31 @@ bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo) {
 bool AlteraDescricaoConta(Sessao& sessao, std::string& descricao) {
     try {
         db::Tabela& t = Aberta(sessao.Fonte.TabPlano, "Plano");
+        const long codigo = static_cast<long>(t.Campo(plano::Codigo).ComoLong());
         int tamanho = db::CatalogoTabelas(db::CAT_PLANO)->campos[plano::Descricao].tamanho;
         if (tamanho <= 0) tamanho = 255;
-        const std::string texto =
-            texto::Esquerda(std::string(static_cast<size_t>(Pontos(t.Campo(plano::Conta).ComoTexto())), ' ') +
-                                TiraEspacos(descricao),
-                            tamanho);
-        t.Edit();
-        t.Define(plano::Descricao, Valor(texto));
-        t.Update();
+        // Found again inside the write's transaction: another station may have deleted the account
+        // since it was shown, or while this write waited for the company. Its lookup tells it once
+        // the transaction is undone.
+        bool achou = false;
+        std::string texto;
+        {
+            TransacaoEscrita transacao(*sessao.Conexao);
+            achou = LocalizaConta(sessao, Valor(codigo), 3, true);
+            if (achou) {
+                texto = texto::Esquerda(
+                    std::string(static_cast<size_t>(Pontos(t.Campo(plano::Conta).ComoTexto())), ' ') + TiraEspacos(descricao),
+                    tamanho);
+                t.Edit();
+                t.Define(plano::Descricao, Valor(texto));
+                t.Update();
+                transacao.Confirma();
+            }
+        }
+        if (!achou) {
+            LocalizaConta(sessao, Valor(codigo), 3, false);  // its message
+            return false;
+        }
         descricao = texto;
         return true;
     } catch (const std::exception& e) {
@@ -368,9 +394,10 @@ bool AlteraDescricaoConta(Sessao& sessao, std::string& descricao) {
     }
 }
 
-bool AlteraValorConta(Sessao& sessao, std::string& valor, int modo) {
+bool AlteraValorConta(Sessao& sessao, std::string& valor, int modo, RecusaConta* recusa) {
     if (!ValorDigitadoAceito(valor)) {
-        apoio::Mostra(sessao, 85);
+        if (recusa) *recusa = {85, ""};
+        else apoio::Mostra(sessao, 85);
         return false;
     }
     try {
@@ -385,6 +412,7 @@ bool AlteraValorConta(Sessao& sessao, std::string& valor, int modo) {
         return true;
     } catch (const std::exception& e) {
         CancelaEdicao(sessao.Fonte.TabPlano);
+        if (recusa) throw;
         apoio::Registra(sessao, apoio::NumeroErro(e));
         return false;
     }

@@ -63,15 +63,25 @@ void DefinePassoReduzido(Sessao& sessao);
 // (one blank per "." of the new number) and the sort key recomputed. When the new number's chain
 // of parents differs from the old one, the sums of the synthetic accounts are marked pending
 // (SomatoriaPendente). Other failures go to the error reporter and answer no, nothing written.
-bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoAtual, long codigo);
+//
+// With `recusa`, for a caller that writes in a transaction of its own: nothing is shown while it
+// is open. A refusal (1706 with the number, 1703, or 1704 when the account is no longer in the
+// chart, which the caller tells through the account's lookup) is kept there for the caller to show
+// once its transaction is over, and any other failure is thrown to it instead of reported.
+struct RecusaConta {
+    int mensagem = 0;  // 0: none
+    std::string texto;
+};
+bool GravaConta(Sessao& sessao, std::string& conta, const std::string& reduzidoAtual, long codigo,
+                RecusaConta* recusa = nullptr);
 
 // The reduced code GravaConta gives an account of reduced code `reduzidoAtual` renumbered to
 // `conta` (laid out by MascaraConta): empty when the group digit stays and the account keeps its
 // own. No with 1703 when the new group has no free code. Moves TabPlano; throws on a failure to
 // read. A caller that writes in a transaction asks it first, so that 1703 is not shown while the
-// transaction holds the company's files.
+// transaction holds the company's files, and again inside it `semMensagem`.
 bool ReduzidoNoNovoGrupo(Sessao& sessao, const std::string& conta, const std::string& reduzidoAtual,
-                         std::string& reduzido);
+                         std::string& reduzido, bool semMensagem = false);
 
 // Gives the current account (internal code `codigo`) the reduced code `reduzido`, put into
 // capitals and handed back so. Refused, in this order: a first character other than the account's
@@ -79,13 +89,16 @@ bool ReduzidoNoNovoGrupo(Sessao& sessao, const std::string& conta, const std::st
 bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo);
 
 // Stores the typed description of the current account: one blank per "." of its number followed
-// by the trimmed text, cut to the field's size; `descricao` comes back as stored.
+// by the trimmed text, cut to the field's size; `descricao` comes back as stored. The account is
+// found again inside the write: one another station deleted meanwhile is told by its lookup once
+// the write is over, nothing written.
 bool AlteraDescricaoConta(Sessao& sessao, std::string& descricao);
 
 // Stores a typed amount (2 decimals) on the current account: mode 2 the budget of MesAtual, any
 // other mode the opening balance. `valor` comes back formatted "#,##0.00"; the sums of the
-// synthetic accounts are marked pending.
-bool AlteraValorConta(Sessao& sessao, std::string& valor, int modo);
+// synthetic accounts are marked pending. With `recusa` (a caller writing in its own transaction):
+// 85 is kept there, not shown, and a failure is thrown to the caller instead of reported.
+bool AlteraValorConta(Sessao& sessao, std::string& valor, int modo, RecusaConta* recusa = nullptr);
 
 // ---- cost centres
 

@@ -14,6 +14,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "data/InicioEscrita.h"
 #include "platform/db/Transacao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
@@ -242,22 +243,32 @@ std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna
             valor = ValorDigitado(texto, 2);
             break;
     }
+    // The cover found and written in one write: another station may have deleted it since the row
+    // was drawn, or while the write waited for the company. A missing cover is told once the
+    // write is over.
+    db::Tabela& t = *sessao.Fonte.TabCapaLote;
+    bool achou = false;
     try {
-        if (!PosicionaCapa(sessao, mes, lote)) {
-            Mostra(sessao, 1377);
-            return std::nullopt;
+        TransacaoEscrita transacao(*sessao.Conexao);
+        achou = PosicionaCapa(sessao, mes, lote);
+        if (achou) {
+            t.Edit();
+            if (coluna == 2) t.Define(capa::Descricao, db::Valor(descricao));
+            else if (coluna == 3) t.Define(capa::Dia, db::Valor(dia));
+            else t.Define(capa::Valor, db::Valor(valor));
+            t.Update();
+            transacao.Confirma();
         }
-        db::Tabela& t = *sessao.Fonte.TabCapaLote;
-        t.Edit();
-        if (coluna == 2) t.Define(capa::Descricao, db::Valor(descricao));
-        else if (coluna == 3) t.Define(capa::Dia, db::Valor(dia));
-        else t.Define(capa::Valor, db::Valor(valor));
-        t.Update();
-        return LeCapaAtual(sessao);
     } catch (const std::exception& e) {
-        Reporta(sessao, e);
+        if (t.EditMode() != 0) t.CancelUpdate();
+        RelataFalhaEscrita(sessao, e);
         return std::nullopt;
     }
+    if (!achou) {
+        Mostra(sessao, 1377);
+        return std::nullopt;
+    }
+    return LeCapaAtual(sessao);
 }
 
 std::optional<RegistroCapa> AplicaDescritivoCapa(Sessao& sessao, int lote, std::string_view retorno) {
@@ -265,17 +276,28 @@ std::optional<RegistroCapa> AplicaDescritivoCapa(Sessao& sessao, int lote, std::
     const std::string escolha = TiraEspacos(retorno);
     if (texto::Comprimento(escolha) <= 4) return std::nullopt;
     const std::string descricao = Corta40(texto::Meio(escolha, 5));
+    // As the cell's edit: the cover found and written in one write, a missing one told after it.
+    db::Tabela& t = *sessao.Fonte.TabCapaLote;
+    bool achou = false;
     try {
-        if (!LocalizaCapaLote(sessao, 1, sessao.MesAtual, lote, false)) return std::nullopt;
-        db::Tabela& t = *sessao.Fonte.TabCapaLote;
-        t.Edit();
-        t.Define(capa::Descricao, db::Valor(descricao));
-        t.Update();
-        return LeCapaAtual(sessao);
+        TransacaoEscrita transacao(*sessao.Conexao);
+        achou = LocalizaCapaLote(sessao, 1, sessao.MesAtual, lote, true);
+        if (achou) {
+            t.Edit();
+            t.Define(capa::Descricao, db::Valor(descricao));
+            t.Update();
+            transacao.Confirma();
+        }
     } catch (const std::exception& e) {
-        Reporta(sessao, e);
+        if (t.EditMode() != 0) t.CancelUpdate();
+        RelataFalhaEscrita(sessao, e);
         return std::nullopt;
     }
+    if (!achou) {
+        Mostra(sessao, 1118);
+        return std::nullopt;
+    }
+    return LeCapaAtual(sessao);
 }
 
 bool AbreLancamentosLote(Sessao& sessao, int lote) {

@@ -73,9 +73,11 @@ std::optional<std::vector<RegistroCapa>> MarcaCapasDelecao(Sessao& sessao, const
 
 // The end of a cell edit of the editor: column 2 description (trimmed, cut to 40), 3 day (the
 // whole number of its first two characters, 1 to DiasMesAtual; outside: abandoned without a
-// message), 4 control value (two decimals, any sign). A missing cover: message 1377. Batches
-// above 990 and other columns are refused. Answers the cover as written, or nothing when nothing
-// was stored. Totals and status are not recomputed.
+// message), 4 control value (two decimals, any sign). The cover is found and written in one
+// write transaction (another station may delete it while the write waits for the company); a
+// missing cover: message 1377 once the transaction is over. Batches above 990 and other columns
+// are refused. Answers the cover as written, or nothing when nothing was stored. Totals and
+// status are not recomputed.
 // `reservados`: the periodic functions window, which edits the covers above 990 (and only those)
 // by the same rules.
 std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna, std::string_view texto,
@@ -83,8 +85,8 @@ std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna
 
 // "Descritivos": `retorno` is the pick of the descriptions register ("D", the three-digit code,
 // the text). The text from its fifth character, cut to 40, becomes the description of the cover
-// (active month, lote); 1118 when the cover is missing. A pick of 4 characters or fewer changes
-// nothing.
+// (active month, lote), found and written as the cell's edit; 1118 when the cover is missing. A
+// pick of 4 characters or fewer changes nothing.
 std::optional<RegistroCapa> AplicaDescritivoCapa(Sessao& sessao, int lote, std::string_view retorno);
 
 // The entries window of batch `lote` of the active month, opened through the main window (the

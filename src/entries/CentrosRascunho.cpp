@@ -232,15 +232,26 @@ int DistribuicaoRascunho::Ok(Sessao& sessao) {
         return MsgCodigoRepetido;
     }
     Verifica(sessao);
+    bool achou = false;
     try {
         db::Transacao tr(*sessao.Conexao);
-        const std::string letra = LetraLadoRascunho(Lado);
-        ApagaCentrosRascunho(sessao, Registro, letra);
-        for (const auto& l : Folha.Linhas()) IncluiCentroRascunho(sessao, Registro, letra, l.Centro, l.Valor);
-        tr.Confirma();
+        // The draft found again once the transaction holds the company: another station may have
+        // deleted it while the dialog was open, or while the transaction waited for its write; a
+        // split is not written for a draft that is gone.
+        achou = LocalizaRascunho(sessao, 1, Registro, 0, -1, 0, 0, 0, true);
+        if (achou) {
+            const std::string letra = LetraLadoRascunho(Lado);
+            ApagaCentrosRascunho(sessao, Registro, letra);
+            for (const auto& l : Folha.Linhas()) IncluiCentroRascunho(sessao, Registro, letra, l.Centro, l.Valor);
+            tr.Confirma();
+        }
     } catch (const std::exception& e) {
         apoio::Registra(sessao, apoio::NumeroErro(e), e.what());
         return -1;
+    }
+    if (!achou) {
+        LocalizaRascunho(sessao, 1, Registro, 0, -1, 0, 0, 0, false);  // its message, once undone
+        return 105;
     }
     Alterado = false;
     Folha.Alterado = false;

@@ -58,7 +58,8 @@ public:
     void Excluir(const std::vector<planilha::Faixa>& faixas);
     // A code listed twice on the sheet (the first one found), or "".
     std::string CodigoRepetido() const;
-    // OK: when `Alterado`, normalises and replaces the side's stored rows in one transaction.
+    // OK: when `Alterado`, normalises and replaces the side's stored rows in one transaction,
+    // which finds the draft again first (105 once it is undone when another station deleted it).
     // Returns 0 (stored or nothing to store), the message of a refusal (shown; nothing written),
     // or -1 after a failure reported through RegistraErro (nothing written).
     int Ok(Sessao& sessao);

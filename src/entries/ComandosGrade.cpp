@@ -55,6 +55,9 @@ void Registra(Sessao& s, const std::exception& e) {
     if (s.Erros) s.Erros->RegistraErro(numero, e.what());
 }
 
+// The target cover of a transfer not found inside its transaction: undone, then told.
+struct CapaNaoEncontrada {};
+
 // A closed month met inside a command's transaction (MesFechadoNaEscrita): the transaction is
 // undone, and the message shown once it is.
 struct MesFechadoNaGravacao {
@@ -65,42 +68,92 @@ struct MesFechadoNaGravacao {
 
 // The command's transaction: rolled back unless committed. A start refused (another station
 // holding the company's write past the wait) is told here and leaves it not begun: the command
-// then ends as a failed write, nothing changed.
+// then ends as a failed write, nothing changed. A commit that fails (another station still reading
+// the company past the wait) leaves the transaction open: it is still this guard's to undo, or
+// every later write of this station would go into it and never be committed, and every other
+// station's write would wait for it.
 class Transacao {
 public:
-    explicit Transacao(Sessao& s) : con_(*s.Conexao), aberta_(ComecaEscrita(s, con_) == 0) {}
+    explicit Transacao(Sessao& s)
+        : con_(*s.Conexao), nivel_(con_.NivelTransacao()), aberta_(ComecaEscrita(s, con_) == 0) {}
     bool Iniciada() const { return aberta_; }
     ~Transacao() {
         if (aberta_) {
             try {
-                con_.Rollback();
+                con_.DesfazAte(nivel_);
             } catch (...) {
             }
         }
     }
     void Confirma() {
-        aberta_ = false;
         con_.CommitTrans();
-    }
-    void Desfaz() {
         aberta_ = false;
-        con_.Rollback();
+    }
+    // Undoes the transaction (and whatever was begun inside it) when it is still open.
+    void Desfaz() {
+        if (!aberta_) return;
+        aberta_ = false;
+        con_.DesfazAte(nivel_);
     }
 
 private:
     db::Conexao& con_;
+    int nivel_;  // the connection's level before the command began
     bool aberta_;
 };
+
+// A failure of a command, remembered while its transaction is open and reported once it is over:
+// the error reporter's box would keep every other station's write waiting while it is up.
+class FalhaLembrada {
+public:
+    void Lembra(const std::exception& e) {
+        if (houve_) return;
+        houve_ = true;
+        const auto* eb = dynamic_cast<const db::ErroBanco*>(&e);
+        numero_ = eb ? eb->numero : 0;
+        texto_ = e.what();
+    }
+    bool Houve() const { return houve_; }
+    void Relata(Sessao& s) const {
+        if (houve_ && s.Erros) s.Erros->RegistraErro(numero_, texto_);
+    }
+
+private:
+    bool houve_ = false;
+    int numero_ = 0;
+    std::string texto_;
+};
+
+// A command's failure: its transaction undone first, then reported.
+void Falha(Sessao& s, Transacao& tr, const std::exception& e) {
+    if (Lan(s).EditMode()) Lan(s).CancelUpdate();
+    try {
+        tr.Desfaz();
+    } catch (...) {
+        // the failure that brought us here is the one worth reporting
+    }
+    Registra(s, e);
+}
 
 // A closed month met inside a command's transaction: the transaction undone first, then the refusal
 // shown, so that no box stays open while the company's files are held.
 void Recusa(Sessao& s, Transacao& tr, const MesFechadoNaGravacao& m) {
+    FalhaLembrada falha;
     try {
         tr.Desfaz();
     } catch (const std::exception& e) {
-        Registra(s, e);
+        falha.Lembra(e);
     }
+    falha.Relata(s);
     MostraMensagemMesFechado(s, m.mensagem, m.mes, m.soEsteMes);
+}
+
+// Whether the journal's current entry, of month `mes`, stands in a closed month for a change of
+// its participant: the entries after the closing (batch 995) are typed and changed in a closed
+// month, as their batch's grid does.
+bool NoMesFechado(Sessao& s, long long mes) {
+    return mes >= 1 && mes <= 12 && s.MesesFechados[static_cast<size_t>(mes)] &&
+           Lan(s).Campo(lan::Lote).ComoLong() != 995;
 }
 
 // One entry's writes, as a savepoint of the command's transaction.
@@ -220,13 +273,16 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
         if (mes) recusa = MesFechadoNaEscrita(s, true, 0);
         else if (lote != 995) recusa = MesFechadoNaEscrita(s, false, 0);
     } catch (const std::exception& e) {
-        Registra(s, e);
+        Falha(s, tr, e);
         return 0;
     }
     if (recusa) {
         Recusa(s, tr, {recusa, 0, mes});
         return 0;
     }
+    // An entry that cannot be written ends the loop; the entries marked before it stay, and its
+    // failure is told once they are committed.
+    FalhaLembrada falha;
     try {
         PorLinha(grade, pagina, faixas, [&](long r) {
             bomba.Passo();
@@ -256,14 +312,15 @@ long MarcaLinhasDelecao(Sessao& s, GradeLancamentos& grade, int pagina, const st
             return true;
         });
     } catch (const std::exception& e) {
-        Registra(s, e);
+        falha.Lembra(e);
     }
     try {
         tr.Confirma();
     } catch (const std::exception& e) {
-        Registra(s, e);
+        Falha(s, tr, e);
         return -2;
     }
+    falha.Relata(s);
     ProcessaEventos(s);
     if (contabilizados == 1) Mostra(s, MSG_CONTABILIZADO_NAO_MARCADO, ComZeros(umContabilizado, 6));
     else if (contabilizados > 1) Mostra(s, MSG_CONTABILIZADOS_NAO_MARCADOS, std::to_string(contabilizados));
@@ -290,6 +347,11 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     }
     if (!(lote == 995 && !mes) && VerificaMesFechado(s, false, 0, false)) return -1;
     if (s.Opcionais[4] && !Sim(s, contabilizar ? 1145 : 1146)) return -1;
+    std::vector<long> linhas;  // the selection's rows, in order
+    PorLinha(grade, pagina, faixas, [&](long r) {
+        linhas.push_back(r);
+        return true;
+    });
     long alterados = 0;
     Bomba bomba(s);
     // The command's transaction is one posting run, as the processing window's, in a single chunk:
@@ -297,73 +359,109 @@ long ContabilizaLinhas(Sessao& s, GradeLancamentos& grade, int pagina, const std
     // amounts of every entry go into the balances once per row when the loop ends. A run that
     // cannot write them is over with nothing of it kept, and so is the command. (A savepoint of
     // its own inside another transaction would copy every page it touches once more.)
+    // The posting tells nothing while the run's transaction is open: an entry it refuses (1390,
+    // 1391, or another failure) ends the run, which is committed with the entries before it; the
+    // refusal is told then, and a new run goes on with the next row (Cancel to 1391 ends the
+    // command there, as it would have ended the run).
     // The lookups of the chart are the session's, kept for the next command (the next page).
-    std::unique_ptr<ExecucaoSaldos> execucao;
-    try {
-        execucao = std::make_unique<ExecucaoSaldos>(s, std::numeric_limits<long>::max(), true);
-    } catch (const std::exception& e) {
-        // The run's transaction did not start (another station holding the company's write past
-        // the wait): nothing changed, the command is over.
-        RelataFalhaEscrita(s, e);
-        return -2;
+    for (size_t proxima = 0;;) {
+        const bool primeira = proxima == 0;
+        const float nivelErro = s.NivelErroSaldos;  // the answer to the last 1391, which a new run clears
+        std::unique_ptr<ExecucaoSaldos> execucao;
+        try {
+            execucao = std::make_unique<ExecucaoSaldos>(s, std::numeric_limits<long>::max(), true);
+            if (!primeira) s.NivelErroSaldos = nivelErro;
+        } catch (const std::exception& e) {
+            // The run's transaction did not start (another station holding the company's write
+            // past the wait): nothing more changed, the command is over.
+            RelataFalhaEscrita(s, e);
+            return -2;
+        }
+        // Judged again once the run's transaction holds the company: another station may have
+        // closed the month while the question was open, while the transaction waited for its
+        // write, or while the refusal of an earlier run was shown.
+        int recusa = 0;
+        FalhaLembrada falha;
+        try {
+            if (!(lote == 995 && !mes)) recusa = MesFechadoNaEscrita(s, false, 0);
+        } catch (const std::exception& e) {
+            falha.Lembra(e);
+        }
+        if (recusa || falha.Houve()) {
+            execucao.reset();  // undone: nothing of this run was written
+            falha.Relata(s);
+            if (recusa) MostraMensagemMesFechado(s, recusa, 0);
+            return !primeira ? alterados : recusa ? -1 : -2;
+        }
+        // The check's accounts: each read once by its key, or the whole chart at once when the
+        // selection could name about as many accounts as the chart holds.
+        std::unique_ptr<ConsultaContas> contas;
+        bool execucaoPerdida = false;
+        FalhaSaldos recusada;  // the entry the posting refused (numero 0: none)
+        try {
+            if (s.Fonte.TabPlano && 2 * static_cast<long>(linhas.size()) >= s.Fonte.TabPlano->RecordCount())
+                contas = std::make_unique<ContasEmMemoria>(s);
+            else
+                contas = std::make_unique<ContasLembradas>(s);
+            for (; proxima < linhas.size(); ++proxima) {
+                const long r = linhas[proxima];
+                bomba.Passo();
+                if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) continue;
+                db::Tabela& t = Lan(s);
+                if (t.Campo(lan::Mes).ComoLong() != s.MesAtual) continue;
+                const bool contabilizado = Texto(t.Campo(lan::Contabilizado)) == "S";
+                if (contabilizado == contabilizar) continue;
+                // The check moves only the chart: the journal stays on the entry.
+                if (VerificaLancamento(LeLancamentoVerificado(t), contabilizar, *contas) != 0) continue;
+                execucaoPerdida = true;  // the run raises only when it is over
+                FalhaSaldos f;
+                const bool ok = execucao->Contabiliza(contabilizar, ModoSaldos::Silencioso, &f);
+                execucaoPerdida = false;
+                if (!ok) {
+                    recusada = f;
+                    if (!recusada.numero) recusada.numero = db::ERRO_GERAL;
+                    ++proxima;
+                    break;
+                }
+                grade.AtualizaDados(s, pagina, r);
+                EstiloLinha& e = grade.Linha(pagina, r).Estilo;
+                const long cor = contabilizar ? COR_PRETA : COR_AZUL;
+                for (int c = 1; c <= (mes ? 10 : 9); ++c) e.Cor[c] = cor;
+                if (!mes) e.NegritoValor = contabilizar;
+                ++alterados;
+            }
+        } catch (const std::exception& e) {
+            falha.Lembra(e);
+        }
+        if (execucaoPerdida) {
+            // The run undid its chunk before it raised: nothing of it is kept.
+            falha.Relata(s);
+            return -2;
+        }
+        try {
+            execucao->Conclui();
+        } catch (const std::exception& e) {
+            execucao.reset();
+            falha.Relata(s);
+            Registra(s, e);
+            return -2;
+        }
+        execucao.reset();
+        ProcessaEventos(s);
+        falha.Relata(s);
+        if (falha.Houve() || !recusada.numero) break;
+        // As the posting unit tells it when it may: its message (1390, 1391), or the error report.
+        if (recusada.mensagem) {
+            const int resposta = s.Mensagens ? s.Mensagens->MostraMensagem(recusada.mensagem, recusada.texto1,
+                                                                           recusada.texto2, "")
+                                             : RespostaOk;
+            if (recusada.mensagem == 1391) s.NivelErroSaldos = static_cast<float>(resposta);
+            if (recusada.mensagem == 1391 && resposta == 2) break;
+        } else if (s.Erros) {
+            s.Erros->RegistraErro(recusada.numero, recusada.texto);
+        }
+        if (proxima >= linhas.size()) break;
     }
-    // Judged again once the run's transaction holds the company: another station may have closed
-    // the month while the question was open, or while the transaction waited for its write.
-    int recusa = 0;
-    try {
-        if (!(lote == 995 && !mes)) recusa = MesFechadoNaEscrita(s, false, 0);
-    } catch (const std::exception& e) {
-        Registra(s, e);
-        return -2;
-    }
-    if (recusa) {
-        execucao.reset();  // undone: nothing of the run was written
-        MostraMensagemMesFechado(s, recusa, 0);
-        return -1;
-    }
-    // The check's accounts: each read once by its key, or the whole chart at once when the
-    // selection could name about as many accounts as the chart holds.
-    long linhas = 0;
-    PorLinha(grade, pagina, faixas, [&](long) { return ++linhas > 0; });
-    std::unique_ptr<ConsultaContas> contas;
-    bool execucaoPerdida = false;
-    try {
-        if (s.Fonte.TabPlano && 2 * linhas >= s.Fonte.TabPlano->RecordCount())
-            contas = std::make_unique<ContasEmMemoria>(s);
-        else
-            contas = std::make_unique<ContasLembradas>(s);
-        PorLinha(grade, pagina, faixas, [&](long r) {
-            bomba.Passo();
-            if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
-            db::Tabela& t = Lan(s);
-            if (t.Campo(lan::Mes).ComoLong() != s.MesAtual) return true;
-            const bool contabilizado = Texto(t.Campo(lan::Contabilizado)) == "S";
-            if (contabilizado == contabilizar) return true;
-            // The check moves only the chart: the journal stays on the entry.
-            if (VerificaLancamento(LeLancamentoVerificado(t), contabilizar, *contas) != 0) return true;
-            execucaoPerdida = true;  // the run raises only when it is over
-            const bool ok = execucao->Contabiliza(contabilizar, ModoSaldos::Interativo);
-            execucaoPerdida = false;
-            if (!ok) return s.NivelErroSaldos != 2;
-            grade.AtualizaDados(s, pagina, r);
-            EstiloLinha& e = grade.Linha(pagina, r).Estilo;
-            const long cor = contabilizar ? COR_PRETA : COR_AZUL;
-            for (int c = 1; c <= (mes ? 10 : 9); ++c) e.Cor[c] = cor;
-            if (!mes) e.NegritoValor = contabilizar;
-            ++alterados;
-            return true;
-        });
-    } catch (const std::exception& e) {
-        Registra(s, e);
-    }
-    if (execucaoPerdida) return -2;
-    try {
-        execucao->Conclui();
-    } catch (const std::exception& e) {
-        Registra(s, e);
-        return -2;
-    }
-    ProcessaEventos(s);
     return alterados;
 }
 
@@ -451,7 +549,12 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
             novo = db::Valor(v);
             campo = lan::Valor;
         }
-        PorLancamento(s, [&] {
+        // The write starts as every window's write does: another station holding the company's
+        // write past the wait is told so (5295), nothing written, the row as it was.
+        db::Conexao& con = *s.Conexao;
+        const int nivel = con.NivelTransacao();
+        if (ComecaEscrita(s, con) != 0) return false;
+        try {
             // Judged again inside the write's transaction: another station may have closed the
             // month, or posted, marked, deleted or changed the entry, since the check above or
             // while the transaction waited for its write.
@@ -463,7 +566,16 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
             PreencheNulos(s);
             t.Define(campo, novo);
             t.Update();
-        });
+            con.CommitTrans();
+        } catch (...) {
+            if (t.EditMode()) t.CancelUpdate();
+            try {
+                con.DesfazAte(nivel);
+            } catch (...) {
+                // the failure that brought us here is the one worth reporting
+            }
+            throw;
+        }
         grade.AtualizaDados(s, 1, linha);
         return true;
     } catch (const MesFechadoNaGravacao& m) {
@@ -493,28 +605,58 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
     if (!LocalizaParticipante(s, 1, participante, "", false)) return 0;
     const std::string reduzido = Texto(s.Fonte.TabParticipa->Campo("Reduzido"));
     if (!Sim(s, 1481, reduzido)) return 0;
-    long n = 0;
+    long n = 0, fechados = 0;
+    std::set<int> mesesFechados;  // the closed months met, named in the count's message
+    bool semParticipante = false;
     Transacao tr(s);
     if (!tr.Iniciada()) return 0;
     try {
-        PorLinha(grade, pagina, faixas, [&](long r) {
-            if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
-            PorLancamento(s, [&] {
-                Lan(s).Edit();
-                PreencheNulos(s);
-                Lan(s).Define(lan::Participante, db::Valor(participante));
-                Lan(s).Update();
+        // The participant found again once the transaction holds the company: another station may
+        // have deleted it while the question was open, or while the transaction waited for its
+        // write; the entries are not related to a code the register no longer has.
+        if (!LocalizaParticipante(s, 1, participante, "", true)) {
+            semParticipante = true;
+            tr.Desfaz();
+        } else {
+            // As the removal of a participant: the entries of closed months keep theirs, judged by
+            // the padlocks as stored once the transaction holds the company.
+            AcrescentaMesesFechadosGravados(s);
+            PorLinha(grade, pagina, faixas, [&](long r) {
+                if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
+                const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
+                if (NoMesFechado(s, mes)) {
+                    ++fechados;
+                    mesesFechados.insert(static_cast<int>(mes));
+                    return true;
+                }
+                PorLancamento(s, [&] {
+                    Lan(s).Edit();
+                    PreencheNulos(s);
+                    Lan(s).Define(lan::Participante, db::Valor(participante));
+                    Lan(s).Update();
+                });
+                ++n;
+                return true;
             });
-            ++n;
-            return true;
-        });
-        tr.Confirma();
+            tr.Confirma();
+        }
     } catch (const std::exception& e) {
-        Registra(s, e);
-        return n;
+        Falha(s, tr, e);
+        return -1;
     }
-    if (n == 0) Mostra(s, 204, "Nenhum relacionamento executado. Verifique informações digitadas.");
-    else Mostra(s, 1482, std::to_string(n));
+    if (semParticipante) {
+        LocalizaParticipante(s, 1, participante, "", false);  // its message
+        return 0;
+    }
+    if (n > 0) Mostra(s, 1482, std::to_string(n));
+    else if (fechados == 0) Mostra(s, 204, "Nenhum relacionamento executado. Verifique informações digitadas.");
+    if (fechados > 0) {
+        const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
+        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, MSG_MES_FECHADO_PARTICIPANTE, meses,
+                                                      meses.size() == 1 ? "esse mês" : "esses meses");
+        Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual), c.Texto);
+        MostraRelatorioAposApuracao(s, c);
+    }
     return n;
 }
 
@@ -531,7 +673,7 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
         PorLinha(grade, pagina, faixas, [&](long r) {
             if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
             const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
-            if (mes >= 1 && mes <= 12 && s.MesesFechados[static_cast<size_t>(mes)]) {
+            if (NoMesFechado(s, mes)) {
                 ++fechados;
                 mesesFechados.insert(static_cast<int>(mes));
                 return true;
@@ -545,12 +687,7 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
         });
         tr.Confirma();
     } catch (const std::exception& e) {
-        if (Lan(s).EditMode()) Lan(s).CancelUpdate();
-        try {
-            tr.Desfaz();
-        } catch (...) {
-        }
-        Registra(s, e);
+        Falha(s, tr, e);
         return -1;
     }
     if (n > 0) Mostra(s, 1485, std::to_string(n));
@@ -688,13 +825,8 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
         Recusa(s, tr, m);
         return r;
     } catch (const std::exception& e) {
-        if (Lan(s).EditMode()) Lan(s).CancelUpdate();
         if (s.Fonte.TabCapaLote->EditMode()) s.Fonte.TabCapaLote->CancelUpdate();
-        try {
-            tr.Desfaz();
-        } catch (...) {
-        }
-        Registra(s, e);
+        Falha(s, tr, e);
         return ResultadoTransferencia{};
     }
     r.Executada = true;
@@ -712,7 +844,6 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
     if (!LocalizaCapaLote(s, 1, s.MesAtual, escolhido, false)) return r;
     db::Tabela& capa = *s.Fonte.TabCapaLote;
     const int destino = static_cast<int>(capa.Campo("Lote").ComoLong());
-    const bool simples = Texto(capa.Campo("Partida")) != "M";
     if (destino > 990) {
         Mostra(s, MSG_LOTE_SISTEMA, std::to_string(destino));
         return r;
@@ -728,6 +859,10 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
         // Judged again once the transaction holds the company: another station may have closed
         // the month while the question was open, or while the transaction waited for its write.
         if (int recusa = MesFechadoNaEscrita(s, true, 0)) throw MesFechadoNaGravacao{recusa, 0, true};
+        // So is the target's cover, which says whether its batch takes one-sided lines: another
+        // station may have deleted it, or changed it, meanwhile.
+        if (!LocalizaCapaLote(s, 1, s.MesAtual, destino, true)) throw CapaNaoEncontrada{};
+        const bool simples = Texto(capa.Campo("Partida")) != "M";
         for (long registro : registros) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
             db::Tabela& t = Lan(s);
@@ -754,13 +889,16 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
     } catch (const MesFechadoNaGravacao& m) {
         Recusa(s, tr, m);
         return r;
-    } catch (const std::exception& e) {
-        if (Lan(s).EditMode()) Lan(s).CancelUpdate();
+    } catch (const CapaNaoEncontrada&) {
         try {
             tr.Desfaz();
-        } catch (...) {
+            LocalizaCapaLote(s, 1, s.MesAtual, destino, false);  // its message
+        } catch (const std::exception& e) {
+            Registra(s, e);
         }
-        Registra(s, e);
+        return r;
+    } catch (const std::exception& e) {
+        Falha(s, tr, e);
         return ResultadoTransferencia{};
     }
     char nome[16];

@@ -13,7 +13,13 @@
 // passed, and the amounts of all the entries go into the balances, each row once, when the loop
 // ends, in the same transaction, so each entry is still whole (and the command is taken back
 // whole when the amounts cannot be written); a row is redrawn only when the run answered yes for
-// it, and Cancel to its message 1391 ends the command.
+// it. An entry the posting refuses ends the run, which is committed with the entries before it;
+// its message (1390, 1391) is shown then, and a new run goes on from the next row, unless the
+// answer to 1391 was Cancel.
+//
+// No box is shown while a command's transaction is open (another station's write would wait for
+// it): a refusal or failure met inside is remembered, the transaction committed or undone, and
+// only then is it shown. A commit that fails leaves no transaction open behind it.
 //
 // Ranges come in selection order and are never merged: a row covered by two ranges is visited
 // twice. Rows outside 1 to the page's last row are clipped.
@@ -93,12 +99,18 @@ void PreencheNulos(Sessao& sessao);
 
 // ---- participants
 // Asks the participant's code (1480), finds it (106), asks 1481 with its short name, and relates
-// the entries of the selected rows to it; ends with 1482 (count) or 204. Answers the count.
+// the entries of the selected rows to it, in one transaction; ends with 1482 (count) or, when none
+// was related nor passed over, 204. The participant is found again inside the transaction (106
+// once it is undone when another station deleted it meanwhile). Entries of closed months, judged
+// by the padlocks as stored, keep their participant and are counted, as the removal does: 5071
+// (the entries after the closing, batch 995, are changed in a closed month, as their grid does).
+// On a failure the transaction is rolled back and the failure reported: answers -1. Answers the
+// count otherwise.
 long RelacionaParticipante(Sessao& sessao, const GradeLancamentos& grade, int pagina,
                            const std::vector<FaixaLinhas>& faixas);
 // Asks 1484 and takes the participant off the entries of the selected rows (a row in two ranges
-// counts twice), in one transaction; 1485 with the count. Entries of closed months are passed
-// over and counted: 5071 with that count. On a failure the transaction is rolled
+// counts twice), in one transaction; 1485 with the count. Entries of closed months (batch 995
+// excepted) are passed over and counted: 5071 with that count. On a failure the transaction is rolled
 // back and the failure reported: answers -1 (the caller reloads). Answers the count otherwise.
 long RemoveParticipante(Sessao& sessao, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas);
 
@@ -124,7 +136,9 @@ ResultadoTransferencia TransferePeriodo(Sessao& sessao, const std::vector<long>&
 // Moves the entries to batch `escolheLote()` of the active month (-1: the person closed the
 // picker). Refusals: active month closed 1461, empty journal 1193, no cover 1118, target above 990
 // 5070, 1397 answered other than Yes, more than 16,000 rows 1398. A target other than "M" is
-// simple. Entries already in the target batch are neither moved nor counted.
+// simple, judged by the cover as stored once the transaction holds the company (a cover another
+// station deleted meanwhile: 1118 once the transaction is undone, nothing moved). Entries already
+// in the target batch are neither moved nor counted.
 ResultadoTransferencia TransfereLote(Sessao& sessao, const std::vector<long>& registros,
                                      const std::function<int()>& escolheLote);
 

@@ -12,6 +12,7 @@
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "entries/CapasLote.h"
 #include "platform/RegistroErros.h"
@@ -191,7 +192,11 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
         RecusaCopia recusa;
     };
     struct NadaACopiar {};
-    struct FalhaNaLeitura {};
+    // A failure while the batches are read: reported once the transaction is undone, as a box up
+    // meanwhile would keep every other station's write waiting.
+    struct FalhaNaLeitura {
+        std::string texto;
+    };
     int recusa = 0;
     long contagem = 0;
     try {
@@ -199,7 +204,9 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
         db::Tabela& lan = *sessao.Fonte.TabLancamentos;
         db::Tabela& div = *sessao.Fonte.TabCentrosLancamento;
         r.Lotes = r.Lancamentos = 0;
-        con.BeginTrans();
+        // The write starts as every window's write does: another station holding the company's
+        // write past the wait is told so (5295), nothing written.
+        if (ComecaEscrita(sessao, con, MsgEmpresaOcupada, kMensagemFalhaCopia) != 0) return r;
         try {
             // The destination judged again once the transaction holds the company: another
             // station may have closed it (or a later month) while the question was open, or while
@@ -255,8 +262,7 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
                     capas.push_back(std::move(c));
                 }
             } catch (const std::exception& e) {
-                if (sessao.Erros) sessao.Erros->RegistraErro(0, e.what());
-                throw FalhaNaLeitura{};
+                throw FalhaNaLeitura{e.what()};
             }
             if (capas.empty()) throw NadaACopiar{};
 
@@ -326,7 +332,8 @@ ResultadoCopia ExecutaCopia(Sessao& sessao, int mesDestino, bool somenteCapas, s
     } catch (const NadaACopiar&) {
         Mostra(sessao, kMensagemNadaCopiado);
         return r;
-    } catch (const FalhaNaLeitura&) {
+    } catch (const FalhaNaLeitura& f) {
+        if (sessao.Erros) sessao.Erros->RegistraErro(0, f.texto);
         Mostra(sessao, kMensagemFalhaCopia);
         return r;
     } catch (const std::exception& e) {

@@ -407,12 +407,25 @@ RegistroRascunho EditorRascunho::RegistroDaLinha(long linha) const {
 }
 
 bool EditorRascunho::GravaLinhaRascunho(long linha) {
+    const long id = Id(linha);
+    bool ausente = false;
     try {
-        const long id = Id(linha);
-        if (id >= 1 && LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, false)) GravaRegistro(RegistroDaLinha(linha), false);
+        // Found again inside the write's transaction: another station may have deleted the draft
+        // since it was shown, or while this write waited for the company. Told once it is undone.
+        if (id >= 1) {
+            db::Transacao tr(*s_.Conexao);
+            if (LocalizaRascunho(s_, 1, id, 0, -1, 0, 0, 0, true)) {
+                GravaRegistro(RegistroDaLinha(linha), false);
+                tr.Confirma();
+            } else {
+                ausente = true;
+            }
+        }
     } catch (const std::exception& e) {
+        if (s_.Fonte.TabRascunho && s_.Fonte.TabRascunho->EditMode()) s_.Fonte.TabRascunho->CancelUpdate();
         return Falha(e);
     }
+    if (ausente) AvisaRascunhoAusente(id);
     LinhaAlterada = false;
     ProcessaEventos(s_);
     return true;

@@ -99,33 +99,39 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
     const long credite = f.LadoMarcado[2] ? d.Codigo[2] : 0;
     const std::string debCred = debite > 0 && credite > 0 ? "A" : debite > 0 ? "D" : credite > 0 ? "C" : "";
 
-    // The split of each side, as percentages.
+    // The split of each side, as percentages: the card's own (its split window, or an equal split
+    // of the centres it lists), else the split stored with the card's entry, read once the save's
+    // transaction holds the company (another station may have changed or deleted the entry's
+    // split since the card read it, or while the save waited for its write).
     std::array<std::vector<std::pair<std::string, double>>, 3> divisao;
     std::array<bool, 3> flag{};
-    for (int lado = 1; lado <= 2; ++lado) {
-        const auto i = static_cast<size_t>(lado);
-        const long conta = lado == 1 ? debite : credite;
-        const CaixaCentro& c = f.Caixa(lado);
-        if (conta <= 0 || !d.FlagCentro[i] || c.Itens.empty()) continue;
-        const auto n = static_cast<double>(c.Itens.size());
-        if (c.DistribuicaoConfirmada) {
-            for (const auto& l : f.Distribuicao(lado).Linhas())
-                if (!l.Centro.empty() && l.Percentual > 0) divisao[i].emplace_back(l.Centro, l.Percentual);
-            flag[i] = true;
-        } else if (c.Tag == "Sim") {
-            for (const auto& centro : c.Itens) divisao[i].emplace_back(centro, Arredondado(100.0 / n, 10));
-            flag[i] = true;
-        } else if (d.Registro > 0 && LocalizaCentroLancamento(s, 1, d.Registro, LetraLado(lado), "", true)) {
-            db::Tabela& t = *s.Fonte.TabCentrosLancamento;
-            for (; !t.Eof(); t.MoveNext()) {
-                if (t.Campo(clan::Lancamento).ComoLong() != d.Registro || t.Campo(clan::Lado).ComoTexto() != LetraLado(lado)) break;
-                const double v = t.Campo(clan::Valor).ComoDouble();
-                const double p = d.Valor > 0 && v > 0 ? v / d.Valor * 100.0 : 100.0 / n;
-                divisao[i].emplace_back(t.Campo(clan::Centro).ComoTexto(), Arredondado(p, 10));
+    auto leDivisao = [&] {
+        for (int lado = 1; lado <= 2; ++lado) {
+            const auto i = static_cast<size_t>(lado);
+            const long conta = lado == 1 ? debite : credite;
+            const CaixaCentro& c = f.Caixa(lado);
+            if (conta <= 0 || !d.FlagCentro[i] || c.Itens.empty()) continue;
+            const auto n = static_cast<double>(c.Itens.size());
+            if (c.DistribuicaoConfirmada) {
+                for (const auto& l : f.Distribuicao(lado).Linhas())
+                    if (!l.Centro.empty() && l.Percentual > 0) divisao[i].emplace_back(l.Centro, l.Percentual);
+                flag[i] = true;
+            } else if (c.Tag == "Sim") {
+                for (const auto& centro : c.Itens) divisao[i].emplace_back(centro, Arredondado(100.0 / n, 10));
+                flag[i] = true;
+            } else if (d.Registro > 0 && LocalizaCentroLancamento(s, 1, d.Registro, LetraLado(lado), "", true)) {
+                db::Tabela& t = *s.Fonte.TabCentrosLancamento;
+                for (; !t.Eof(); t.MoveNext()) {
+                    if (t.Campo(clan::Lancamento).ComoLong() != d.Registro || t.Campo(clan::Lado).ComoTexto() != LetraLado(lado))
+                        break;
+                    const double v = t.Campo(clan::Valor).ComoDouble();
+                    const double p = d.Valor > 0 && v > 0 ? v / d.Valor * 100.0 : 100.0 / n;
+                    divisao[i].emplace_back(t.Campo(clan::Centro).ComoTexto(), Arredondado(p, 10));
+                }
+                flag[i] = true;
             }
-            flag[i] = true;
         }
-    }
+    };
 
     db::Conexao& con = *s.Conexao;
     db::Tabela& p = *s.Fonte.TabLancaPad;
@@ -148,6 +154,7 @@ int SalvaLancamentoPadrao(Ficha& f, long codigo) {
     // A start refused by another station's write is this save's failure, the card kept.
     if (const int n = ComecaEscrita(s, con)) return n;
     try {
+        leDivisao();
         if (LocalizaLancaPad(s, 1, codigo, true)) {
             p.Edit();
         } else {

@@ -656,7 +656,8 @@ std::string GravaMesesApurados(Sessao& s, int mes) {
 }
 
 long CodigoResultado(Sessao& s, const std::string& conta, std::string& flag) {
-    if (!LocalizaConta(s, Valor(conta), 1, true)) throw FalhaApuracao{};
+    // Refused as the check refuses an account the chart does not have.
+    if (!LocalizaConta(s, Valor(conta), 1, true)) throw FalhaApuracao{1704, conta};
     flag = s.Fonte.TabPlano->Campo(P::FlagCentro).ComoTexto();
     return static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
 }
@@ -699,6 +700,94 @@ FalhaApuracao RecusaDiaAntesDoFimDoMes(Sessao& s, const ParametrosApuracao& p, c
                              : std::to_string(quantidade) +
                                    " lançamentos contabilizados depois desse dia, no mesmo mês, movem contas da faixa",
                          (quantidade == 1 ? "no lote " : "o primeiro no lote ") + lote};
+}
+
+// The result account as its check found it.
+struct ContaResultadoApuracao {
+    long codigo = 0;
+    std::string flag;
+};
+
+// The closing's checks of what the chart and the centre rows hold, each answering its refusal
+// (mensagem 0: none) for the caller to show: the checks before question 1177 show it, and the run
+// judges them again once the company is held alone, before it writes anything (between the two,
+// another station may have changed them with short writes, which take no writer lock).
+
+// The range's first and last accounts: in the chart, not marked for deletion.
+FalhaApuracao RecusaLimitesDaFaixa(Sessao& s, const ParametrosApuracao& p) {
+    for (const std::string* conta : {&p.ContaInicial, &p.ContaFinal}) {
+        if (!LocalizaConta(s, Valor(*conta), 1, true)) return FalhaApuracao{1704, *conta};
+        if (s.Fonte.TabPlano->Campo(P::Deletado).ComoTexto() != "N") return FalhaApuracao{158, *conta};
+    }
+    return {};
+}
+
+// The result account: in the chart, outside the range's groups, without centres unless option 12
+// is on, analytic, not marked for deletion; then the day and the history.
+FalhaApuracao RecusaContaResultado(Sessao& s, const ParametrosApuracao& p, ContaResultadoApuracao& resultado) {
+    const std::string& r = p.ContaResultado;
+    if (!LocalizaConta(s, Valor(r), 1, true)) return FalhaApuracao{1704, r};
+    db::Tabela& t = *s.Fonte.TabPlano;
+    resultado.codigo = static_cast<long>(t.Campo(P::Codigo).ComoLong());
+    resultado.flag = t.Campo(P::FlagCentro).ComoTexto();
+    auto grupo = [](const std::string& c) { return c.empty() ? 0.0 : NumeroInicial(c.substr(0, 1)); };
+    const double j = grupo(r), a = grupo(p.ContaInicial), b = grupo(p.ContaFinal);
+    if (a <= j && j <= b) return FalhaApuracao{1176, r};
+    if (resultado.flag == "S" && !s.Opcionais[kOpcaoCentros]) return FalhaApuracao{1181, r};
+    if (t.Campo(P::Tipo).ComoTexto() != "A") return FalhaApuracao{118, r};
+    if (t.Campo(P::Deletado).ComoTexto() != "N") return FalhaApuracao{158, r};
+    const int d = static_cast<int>(std::lround(NumeroInicial(p.Dia)));
+    if (d < 1 || d > UltimoDiaMes(MesAnoApuracao(s, p.Mes))) return FalhaApuracao{84, r};
+    if (TiraEspacos(p.Historico).empty()) return FalhaApuracao{1132, ""};
+    return {};
+}
+
+// The range: accounts marked for deletion that still hold a balance (their closing entry would be
+// refused when the entries are posted again), and with option 12 the centres the result account
+// must have and the "00.000" row of each synthetic parent of a result account with centres.
+FalhaApuracao RecusaContasDaFaixa(Sessao& s, const ParametrosApuracao& p, const ContaResultadoApuracao& resultado) {
+    const int m = p.Mes;
+    const bool centros = s.Opcionais[kOpcaoCentros];
+    const std::set<std::string> doResultado = centros ? CentrosDaConta(s, resultado.codigo) : std::set<std::string>{};
+    for (const ContaFaixa& c : ContasDaFaixa(s, p.ContaInicial, p.ContaFinal)) {
+        if (!c.Analitica()) continue;
+        if (c.deletado != "N") {
+            s.Fonte.TabPlano->IrPara(c.marcador);
+            CarregaMesesConta(s, m);
+            if (R2(s.SaldoAcumuladoMes[static_cast<size_t>(m)]) != 0) return FalhaApuracao{158, c.conta};
+        }
+        if (!centros) continue;
+        if (c.ComCentros()) {
+            ProcessaEventos(s);
+            std::string falta;
+            for (const std::string& centro : CentrosDaConta(s, c.codigo))
+                if (!doResultado.count(centro)) falta = centro;
+            if (!falta.empty()) return FalhaApuracao{1471, falta};
+        } else if (resultado.flag == "S" && !doResultado.count(kCentroGeral)) {
+            return FalhaApuracao{1471, kCentroGeral};
+        }
+    }
+    // A synthetic parent of a result account with centres needs its "00.000" row before the
+    // closing: one the posting added mid-run would hold only the closing's amounts, not what the
+    // parent had moved so far. The summing gives every such parent its rows.
+    if (centros && resultado.flag == "S") {
+        std::string pai = p.ContaResultado;
+        for (size_t ponto; (ponto = pai.rfind('.')) != std::string::npos;) {
+            pai.erase(ponto);
+            if (!LocalizaConta(s, Valor(pai), 1, true)) continue;
+            const long codigo = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
+            if (!CentrosDaConta(s, codigo).count(kCentroGeral)) return FalhaApuracao{kMensagemPaiSemCentros, pai};
+        }
+    }
+    return {};
+}
+
+// The closing's checks of the chart and the centre rows, in the order the checks make them.
+FalhaApuracao RecusaPlanoDaApuracao(Sessao& s, const ParametrosApuracao& p) {
+    if (FalhaApuracao f = RecusaLimitesDaFaixa(s, p); f.mensagem) return f;
+    ContaResultadoApuracao resultado;
+    if (FalhaApuracao f = RecusaContaResultado(s, p, resultado); f.mensagem) return f;
+    return RecusaContasDaFaixa(s, p, resultado);
 }
 
 // The run of a closing, with the entries of one account written by `entradas`.
@@ -955,34 +1044,14 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                 return false;
             }
         if (p.ContaInicial > p.ContaFinal) std::swap(p.ContaInicial, p.ContaFinal);
-        for (const std::string* conta : {&p.ContaInicial, &p.ContaFinal}) {
-            if (!LocalizaConta(s, Valor(*conta), 1, false)) return false;
-            if (s.Fonte.TabPlano->Campo(P::Deletado).ComoTexto() != "N") {
-                apoio::Mostra(s, 158, *conta);
-                return false;
-            }
-        }
-        long resultado = 0;
-        std::string flagResultado;
+        auto mostra = [&](const FalhaApuracao& f) {
+            apoio::Mostra(s, f.mensagem, f.t1, f.t2, f.t3);
+            return false;
+        };
+        if (const FalhaApuracao f = RecusaLimitesDaFaixa(s, p); f.mensagem) return mostra(f);
+        ContaResultadoApuracao resultado;
         if (p.Modo == ModoApurar) {
-            const std::string& r = p.ContaResultado;
-            if (!LocalizaConta(s, Valor(r), 1, false)) return false;
-            db::Tabela& t = *s.Fonte.TabPlano;
-            resultado = static_cast<long>(t.Campo(P::Codigo).ComoLong());
-            flagResultado = t.Campo(P::FlagCentro).ComoTexto();
-            auto grupo = [](const std::string& c) { return c.empty() ? 0.0 : NumeroInicial(c.substr(0, 1)); };
-            const double j = grupo(r), a = grupo(p.ContaInicial), b = grupo(p.ContaFinal);
-            auto recusa = [&](int n, const std::string& texto) {
-                apoio::Mostra(s, n, texto);
-                return false;
-            };
-            if (a <= j && j <= b) return recusa(1176, r);
-            if (flagResultado == "S" && !s.Opcionais[kOpcaoCentros]) return recusa(1181, r);
-            if (t.Campo(P::Tipo).ComoTexto() != "A") return recusa(118, r);
-            if (t.Campo(P::Deletado).ComoTexto() != "N") return recusa(158, r);
-            const int d = static_cast<int>(std::lround(NumeroInicial(p.Dia)));
-            if (d < 1 || d > UltimoDiaMes(MesAnoApuracao(s, m))) return recusa(84, r);
-            if (TiraEspacos(p.Historico).empty()) return recusa(1132, "");
+            if (const FalhaApuracao f = RecusaContaResultado(s, p, resultado); f.mensagem) return mostra(f);
         } else {
             if (p.PeriodosApurados.find('1') == std::string::npos) {
                 apoio::Mostra(s, 1188, p.PeriodosApurados);
@@ -1037,51 +1106,8 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
             }
         }
         if (p.Modo == ModoApurar) {
-            // The range: accounts marked for deletion that still hold a balance (their closing
-            // entry would be refused when the entries are posted again), and with option 12 the
-            // centres the result account must have.
+            if (const FalhaApuracao f = RecusaContasDaFaixa(s, p, resultado); f.mensagem) return mostra(f);
             const bool centros = s.Opcionais[kOpcaoCentros];
-            const std::set<std::string> doResultado = centros ? CentrosDaConta(s, resultado) : std::set<std::string>{};
-            for (const ContaFaixa& c : ContasDaFaixa(s, p.ContaInicial, p.ContaFinal)) {
-                if (!c.Analitica()) continue;
-                if (c.deletado != "N") {
-                    s.Fonte.TabPlano->IrPara(c.marcador);
-                    CarregaMesesConta(s, m);
-                    if (R2(s.SaldoAcumuladoMes[static_cast<size_t>(m)]) != 0) {
-                        apoio::Mostra(s, 158, c.conta);
-                        return false;
-                    }
-                }
-                if (!centros) continue;
-                if (c.ComCentros()) {
-                    ProcessaEventos(s);
-                    std::string falta;
-                    for (const std::string& centro : CentrosDaConta(s, c.codigo))
-                        if (!doResultado.count(centro)) falta = centro;
-                    if (!falta.empty()) {
-                        apoio::Mostra(s, 1471, falta);
-                        return false;
-                    }
-                } else if (flagResultado == "S" && !doResultado.count(kCentroGeral)) {
-                    apoio::Mostra(s, 1471, kCentroGeral);
-                    return false;
-                }
-            }
-            // A synthetic parent of a result account with centres needs its "00.000" row before
-            // the closing: one the posting added mid-run would hold only the closing's amounts,
-            // not what the parent had moved so far. The summing gives every such parent its rows.
-            if (centros && flagResultado == "S") {
-                std::string pai = p.ContaResultado;
-                for (size_t ponto; (ponto = pai.rfind('.')) != std::string::npos;) {
-                    pai.erase(ponto);
-                    if (!LocalizaConta(s, Valor(pai), 1, true)) continue;
-                    const long codigo = static_cast<long>(s.Fonte.TabPlano->Campo(P::Codigo).ComoLong());
-                    if (!CentrosDaConta(s, codigo).count(kCentroGeral)) {
-                        apoio::Mostra(s, kMensagemPaiSemCentros, pai);
-                        return false;
-                    }
-                }
-            }
             // With centres the closing takes the result account's parents' centre rows as the
             // sums left them: while the sums are pending those rows may lack what the accounts
             // below them moved (a posting adds a missing row empty), and the trial balance by
@@ -1301,6 +1327,25 @@ bool ExecutaApuracao(Sessao& s, ParametrosApuracao& p) {
         ReabreFonte(s);
         apoio::Mostra(s, 5376, "");
         return false;
+    }
+    // So may the chart and the centre rows the checks read (an account of the range or the result
+    // account marked, deleted or changed, a centre row added or taken away): short writes of
+    // another station take no writer lock. Judged again now that nothing else can write them,
+    // before anything is written, and refused as the checks refuse.
+    if (p.Modo == ModoApurar) {
+        FalhaApuracao f;
+        try {
+            f = RecusaPlanoDaApuracao(s, p);
+        } catch (const std::exception& e) {
+            ReabreFonte(s);
+            apoio::Registra(s, apoio::NumeroErro(e), "");
+            return false;
+        }
+        if (f.mensagem) {
+            ReabreFonte(s);
+            apoio::Mostra(s, f.mensagem, f.t1, f.t2, f.t3);
+            return false;
+        }
     }
     bool ok = false;
     if (p.Modo == ModoApurar) {

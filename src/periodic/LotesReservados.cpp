@@ -4,6 +4,7 @@
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "periodic/Periodicos.h"
 #include "platform/Sessao.h"
@@ -81,6 +82,9 @@ CapaLote995 LeCapaLote995(Sessao& s) {
 bool GravaCapaLote995(Sessao& s, const CapaLote995& c) {
     try {
         db::Tabela& t = *s.Fonte.TabCapaLote;
+        // The cover looked for inside the write's transaction: another station may have made it or
+        // taken it away since the window read it, or while this write waited for the company.
+        TransacaoEscrita transacao(*s.Conexao);
         const bool existe = PosicionaCapa(s, s.MesAtual, kLoteAposApuracao);
         if (existe) {
             t.Edit();
@@ -98,8 +102,10 @@ bool GravaCapaLote995(Sessao& s, const CapaLote995& c) {
         t.Define(CP::Dia, Valor(c.Dia));
         t.Define(CP::Valor, Valor(c.Valor));
         t.Update();
+        transacao.Confirma();
         return true;
     } catch (const std::exception& e) {
+        if (s.Fonte.TabCapaLote && s.Fonte.TabCapaLote->EditMode()) s.Fonte.TabCapaLote->CancelUpdate();
         apoio::Registra(s, apoio::NumeroErro(e), "");
         return false;
     }

@@ -403,8 +403,10 @@ ResultadoProcesso GeraLotesRascunho(Sessao& s, const ParametrosProcesso& p, cons
             }
         }
         if (emBloco) {
-            emBloco = false;
+            // Cleared only once committed: a commit that fails leaves the chunk open, and the
+            // failure's handler below must still end it.
             con.CommitTrans();
+            emBloco = false;
         }
         concluido = true;
     } catch (const std::exception& e) {

@@ -160,8 +160,9 @@ bool CadastroLalur::DataDigitada(std::string& texto) const {
 std::string CadastroLalur::Corta(const std::string& texto) const { return texto::Esquerda(TiraEspacos(texto), kTamanhoTexto); }
 
 CadastroLalur::Resultado CadastroLalur::DataSemDuplicata(const std::string& texto, const std::function<bool()>& duplicada,
-                                                          const std::function<void()>& grava) {
-    bool recusada = false;
+                                                          const std::function<bool()>& grava,
+                                                          const std::function<void()>& ausente) {
+    bool recusada = false, achou = true;
     const Resultado r = Protegido([&] {
         if (!s_.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Banco não está aberto");
         // The date judged inside the write's transaction: another station may have given it to
@@ -172,11 +173,29 @@ CadastroLalur::Resultado CadastroLalur::DataSemDuplicata(const std::string& text
             recusada = true;
             return Resultado::Cancelado;
         }
-        grava();
+        achou = grava();
+        if (!achou) return Resultado::Cancelado;
         transacao.Confirma();
         return Resultado::Gravado;
     });
     if (recusada && s_.Mensagens) s_.Mensagens->MostraMensagem(226, "Data duplicada: " + texto);
+    if (!achou) ausente();
+    return r;
+}
+
+CadastroLalur::Resultado CadastroLalur::GravaCampo(const std::function<bool()>& acha, const std::function<void()>& grava,
+                                                    const std::function<void()>& ausente) {
+    bool achou = true;
+    const Resultado r = Protegido([&] {
+        if (!s_.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Banco não está aberto");
+        TransacaoEscrita transacao(*s_.Conexao);
+        achou = acha();
+        if (!achou) return Resultado::Cancelado;
+        grava();
+        transacao.Confirma();
+        return Resultado::Gravado;
+    });
+    if (!achou) ausente();
     return r;
 }
 
@@ -186,8 +205,11 @@ CadastroLalur::Resultado CadastroLalur::AlteraDataConta(long registro, std::stri
     return DataSemDuplicata(
         texto, [&] { return LocalizaLalur(s_, 2, 0, livro_, serial, true); },
         [&] {
-            if (AchaConta(registro)) DefineCampo(Lalur(), lal::Data, db::Valor(serial));
-        });
+            if (!AchaConta(registro)) return false;
+            DefineCampo(Lalur(), lal::Data, db::Valor(serial));
+            return true;
+        },
+        [&] { LocalizaLalur(s_, 1, registro, "", 0, false); });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraValorConta(long registro, const std::string& texto, double& valor) {
@@ -197,49 +219,36 @@ CadastroLalur::Resultado CadastroLalur::AlteraValorConta(long registro, const st
     }
     valor = ValorDigitado(TiraEspacos(texto), 2);
     if (valor < 0) return Resultado::Cancelado;
-    return Protegido([&] {
-        if (AchaConta(registro)) {
-            db::Tabela& t = Lalur();
-            DefineCampo(t, lal::Saldo, db::Valor(valor));
-        }
-        return Resultado::Gravado;
-    });
+    return GravaCampo([&] { return AchaConta(registro); }, [&] { DefineCampo(Lalur(), lal::Saldo, db::Valor(valor)); },
+                      [&] { LocalizaLalur(s_, 1, registro, "", 0, false); });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraDescricaoConta(long registro, std::string& texto) {
     texto = Corta(texto);
-    return Protegido([&] {
-        if (AchaConta(registro)) {
-            db::Tabela& t = Lalur();
-            DefineCampo(t, lal::Descricao, db::Valor(texto));
-        }
-        return Resultado::Gravado;
-    });
+    return GravaCampo([&] { return AchaConta(registro); },
+                      [&] { DefineCampo(Lalur(), lal::Descricao, db::Valor(texto)); },
+                      [&] { LocalizaLalur(s_, 1, registro, "", 0, false); });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraDataMovimento(long registro, long dataAnterior, std::string& texto) {
     if (!DataDigitada(texto)) return Resultado::Cancelado;
     const long serial = DataSerial(texto);
-    bool achou = true;
-    const Resultado r = DataSemDuplicata(
+    // A movement no longer there is told as its lookup tells it, once the transaction is over.
+    return DataSemDuplicata(
         texto, [&] { return AchaMovimento(registro, serial); },
         [&] {
-            achou = AchaMovimento(registro, dataAnterior);
-            if (achou) DefineCampo(Periodos(), per::Data, db::Valor(serial));
-        });
-    // A movement no longer there is told as its lookup tells it, once the transaction is over.
-    if (!achou) LocalizaPeriodo(s_, registro, dataAnterior, false);
-    return r;
+            if (!AchaMovimento(registro, dataAnterior)) return false;
+            DefineCampo(Periodos(), per::Data, db::Valor(serial));
+            return true;
+        },
+        [&] { LocalizaPeriodo(s_, registro, dataAnterior, false); });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraHistorico(long registro, long data, std::string& texto) {
     texto = Corta(texto);
-    return Protegido([&] {
-        db::Tabela& t = Periodos();
-        if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
-        DefineCampo(t, per::Historico, db::Valor(texto));
-        return Resultado::Gravado;
-    });
+    return GravaCampo([&] { return AchaMovimento(registro, data); },
+                      [&] { DefineCampo(Periodos(), per::Historico, db::Valor(texto)); },
+                      [&] { LocalizaPeriodo(s_, registro, data, false); });
 }
 
 CadastroLalur::Resultado CadastroLalur::AlteraValorMovimento(long registro, long data, const std::string& texto,
@@ -250,12 +259,9 @@ CadastroLalur::Resultado CadastroLalur::AlteraValorMovimento(long registro, long
     }
     valor = ValorDigitado(TiraEspacos(texto), 2);
     if (valor < 0) return Resultado::Cancelado;
-    return Protegido([&] {
-        db::Tabela& t = Periodos();
-        if (!LocalizaPeriodo(s_, registro, data, false)) return Resultado::Cancelado;
-        DefineCampo(t, per::Valor, db::Valor(valor));
-        return Resultado::Gravado;
-    });
+    return GravaCampo([&] { return AchaMovimento(registro, data); },
+                      [&] { DefineCampo(Periodos(), per::Valor, db::Valor(valor)); },
+                      [&] { LocalizaPeriodo(s_, registro, data, false); });
 }
 
 long CadastroLalur::IncluiConta() {
@@ -291,27 +297,38 @@ long CadastroLalur::IncluiConta() {
 long CadastroLalur::IncluiMovimento(long registro) {
     long data = Hoje();
     db::Tabela* t = nullptr;
+    bool achou = true;
     try {
         t = &Periodos();
-        for (int i = 0; i < kMaxTentativas; ++i, ++data) {
-            t->AddNew();
-            t->Define(per::Registro, db::Valor(registro));
-            t->Define(per::Data, db::Valor(data));
-            t->Define(per::Historico, db::Valor("Compensação do prejuízo"));
-            t->Define(per::Valor, db::Valor(0.0));
-            try {
-                t->Update();
-                return data;
-            } catch (const db::ErroBanco& e) {
-                if (e.numero != db::ERRO_DUPLICADO) throw;
-                if (t->EditMode() != 0) t->CancelUpdate();
+        if (!s_.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Banco não está aberto");
+        // The account found again inside the write: another station may have deleted it (and its
+        // movements) since it was shown, or while this write waited for the company; a movement is
+        // not added to an account that is gone. Its lookup tells it once the write is undone.
+        TransacaoEscrita transacao(*s_.Conexao);
+        achou = AchaConta(registro);
+        if (achou) {
+            for (int i = 0; i < kMaxTentativas; ++i, ++data) {
+                t->AddNew();
+                t->Define(per::Registro, db::Valor(registro));
+                t->Define(per::Data, db::Valor(data));
+                t->Define(per::Historico, db::Valor("Compensação do prejuízo"));
+                t->Define(per::Valor, db::Valor(0.0));
+                try {
+                    t->Update();
+                    transacao.Confirma();
+                    return data;
+                } catch (const db::ErroBanco& e) {
+                    if (e.numero != db::ERRO_DUPLICADO) throw;
+                    if (t->EditMode() != 0) t->CancelUpdate();
+                }
             }
+            throw db::ErroBanco(db::ERRO_DUPLICADO, "Nenhuma data livre");
         }
-        throw db::ErroBanco(db::ERRO_DUPLICADO, "Nenhuma data livre");
     } catch (const db::ErroBanco& e) {
         if (t && t->EditMode() != 0) t->CancelUpdate();
         Reporta(e.numero, e.what());
     }
+    if (!achou) LocalizaLalur(s_, 1, registro, "", 0, false);  // its message
     return 0;
 }
 

@@ -64,7 +64,10 @@ public:
     std::string NomeEmpresaImpressao();
 
     // ---- edits: each trims and checks the typed text and, when it is accepted, writes it and
-    // gives the cell's final text back through `texto` (dates "dd/mm/yyyy").
+    // gives the cell's final text back through `texto` (dates "dd/mm/yyyy"). The row is found
+    // again inside the write's transaction: one another station deleted since it was shown, or
+    // while the write waited for the company, cancels the edit with its lookup's message 112
+    // once the transaction is undone, nothing written.
     // The account's date: an invalid date cancels quietly; a date that an account of the book
     // already has (its own included) shows message 226 "Data duplicada: " + date and cancels.
     Resultado AlteraDataConta(long registro, std::string& texto);
@@ -112,9 +115,14 @@ private:
     }
     bool DataDigitada(std::string& texto) const;
     // A date's change in one write transaction: `duplicada` judged inside it (226 "Data duplicada"
-    // shown once it is undone), else `grava`.
+    // shown once it is undone), else `grava`, which answers whether it found its row (no: the
+    // transaction undone and the edit cancelled, `ausente` telling it once it is).
     Resultado DataSemDuplicata(const std::string& texto, const std::function<bool()>& duplicada,
-                               const std::function<void()>& grava);
+                               const std::function<bool()>& grava, const std::function<void()>& ausente);
+    // One field of a row in one write transaction: `acha` finds the row inside it, then `grava`
+    // writes; a row not found cancels the edit, `ausente` telling it once the transaction is over.
+    Resultado GravaCampo(const std::function<bool()>& acha, const std::function<void()>& grava,
+                         const std::function<void()>& ausente);
     std::string Corta(const std::string& texto) const;
 
     Sessao& s_;

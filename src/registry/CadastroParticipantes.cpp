@@ -7,6 +7,7 @@
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Conversoes.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -174,11 +175,26 @@ std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std:
 
     try {
         if (!LocalizaParticipante(s_, 1, codigo, "", false)) return "";
-        db::Tabela& t = Participa(s_);
-        t.Edit();
-        if (EhData(campo)) t.Define(campo, db::Valor(serial));
-        else t.Define(campo, db::Valor(valor));
-        t.Update();
+        // Found again inside the write: another station may have deleted the participant since it
+        // was shown, or while the write waited for the company. Its lookup tells it once the
+        // write is over.
+        bool achou = false;
+        {
+            TransacaoEscrita transacao(*s_.Conexao);
+            achou = LocalizaParticipante(s_, 1, codigo, "", true);
+            if (achou) {
+                db::Tabela& t = Participa(s_);
+                t.Edit();
+                if (EhData(campo)) t.Define(campo, db::Valor(serial));
+                else t.Define(campo, db::Valor(valor));
+                t.Update();
+                transacao.Confirma();
+            }
+        }
+        if (!achou) {
+            LocalizaParticipante(s_, 1, codigo, "", false);  // its message
+            return "";
+        }
         return EhData(campo) ? DataDeSerial(serial) : valor;
     } catch (const db::ErroBanco& e) {
         Reporta(e.numero, e.what());

@@ -266,13 +266,27 @@ std::optional<std::string> GravaCampoCentro(Sessao& sessao, const std::string& c
         valor = texto::Esquerda(limpo, TamanhoCampoCentro(posicao));
         mostrado = valor;
     }
-    t.Edit();
-    try {
-        t.Define(posicao, Valor(valor));
-        t.Update();
-    } catch (...) {
-        t.CancelUpdate();
-        throw;
+    // The centre found again inside the write: another station may have deleted it since it was
+    // shown, or while the write waited for the company. Its lookup tells it once the write is over.
+    bool achou = false;
+    {
+        TransacaoEscrita transacao(*sessao.Conexao);
+        achou = LocalizaCentro(sessao, centro, true);
+        if (achou) {
+            t.Edit();
+            try {
+                t.Define(posicao, Valor(valor));
+                t.Update();
+            } catch (...) {
+                t.CancelUpdate();
+                throw;
+            }
+            transacao.Confirma();
+        }
+    }
+    if (!achou) {
+        LocalizaCentro(sessao, centro, false);  // its message
+        return std::nullopt;
     }
     return mostrado;
 }

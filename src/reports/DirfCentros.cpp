@@ -80,7 +80,12 @@ void MontaCcuDirf(ShellRelatorio& shell, long& linhas) {
             ultimaConta = conta.codigo;
         };
         const long m = static_cast<long>(centros.size());
+        // Each centre's block stands alone: its accounts' lines and their totals are read and
+        // summed within it. A centre reads every line of each related account, so the whole run
+        // grows with the centres times the accounts' lines: it lets its reads go between centres
+        // (before the pass of the event pump, so that a save waiting for them goes in then).
         for (long k = 1; k <= m; ++k) {
+            q.CedeLeituras();
             q.ProximaLinhaSelecao();
             q.TestaLimite(2);
             const std::string& codigo = centros[static_cast<size_t>(k - 1)];

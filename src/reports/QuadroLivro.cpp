@@ -42,6 +42,10 @@ void QuadroLivro::ProximaLinhaSelecao() {
     if (!shell_.ContinuaExecucao()) throw ParadaLivro{0};
 }
 
+void QuadroLivro::CedeLeituras() {
+    if (s_.Conexao) s_.Conexao->LiberaLeituras();
+}
+
 bool QuadroLivro::NoLimite(long acrescimo) const { return linha + acrescimo > s_.MaxLinhasRelatorio; }
 
 void QuadroLivro::TestaLimite(long acrescimo) {

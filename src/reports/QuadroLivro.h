@@ -61,6 +61,12 @@ public:
     void Inicia(long linhasModelo, long colunas);
     // Once per selected row: one pass of the event pump, then the stop test.
     void ProximaLinhaSelecao();
+    // Between two parts of a book that stand alone (no figure of one is read with another's: the
+    // centres of the withholding report, of the entries and of the result by centre, the centre
+    // ledger's accounts): lets go of the run's reads of the books, so that another
+    // station's save waiting for them goes in now instead of failing after the engine's wait. Each
+    // part is read whole, one state of the books; a long run is many short reads.
+    void CedeLeituras();
     // The row limit: stops with 65 when the next row would pass it.
     void TestaLimite(long acrescimo = 1);
     bool NoLimite(long acrescimo = 1) const;

@@ -74,7 +74,12 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
         saldos->Index("PrimaryKey");
         divisoes->Index("PrimaryKey");
         const long n = contas.Quantidade();
+        // Each account's block stands alone: its openings, its lines and its totals are read and
+        // summed within it. Every account reads all its entries of the period however few of them
+        // a centre has, so the run grows with the year's entries while it may print few rows: it
+        // lets its reads go between accounts (before the pass of the event pump).
         for (long k = 1; k <= n; ++k) {
+            q.CedeLeituras();
             q.ProximaLinhaSelecao();
             q.TestaLimite();
             const long codigo = contas.Codigos[static_cast<size_t>(k - 1)];

@@ -37,7 +37,12 @@ void MontaCcuResultado(ShellRelatorio& shell, long& linhas) {
         const long alturaLinha = alturas.size() > 3 ? alturas[3] : 0;
         std::string anterior;  // the centre of the last heading written
         const long m = static_cast<long>(centros.size());
+        // Each centre's block stands alone: its lines and totals are read and summed within it.
+        // A centre reads all its split rows of the year whatever the period or the accounts
+        // chosen, so a short period or a few accounts over many centres read long and print
+        // little: the run lets its reads go between centres (before the event pump's pass).
         for (long c = 1; c <= m; ++c) {
+            q.CedeLeituras();
             q.ProximaLinhaSelecao();
             q.TestaLimite();
             const std::string& codigo = centros[static_cast<size_t>(c - 1)];

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 #include "core/CamposFixos.h"
@@ -20,7 +21,9 @@
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
+#include "data/CopiaEmpresa.h"
 #include "data/Localiza.h"
+#include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -177,6 +180,26 @@ ResultadoExportacao Exportador::Executa(const std::function<bool()>& continua) {
     try {
         if (arquivo_ && !arquivo_->Abre(s_.PastaDados))
             throw std::system_error(arquivo_->Erro(), "arquivo de trabalho da exportação");
+        // An export of entries reads the period entry by entry, and a large year takes longer than
+        // another station's save waits for the books: the run reads a copy of them taken here, so
+        // that the file is one state of the books (every row of a batch, each entry's centre lines)
+        // and other stations save meanwhile. The copy cannot be written: a selection by batches
+        // looks up the chosen batches' covers month by month, and that lookup makes the cover of
+        // batch 0 a month still lacks; when batch 0 may be among the chosen (a list, or a range
+        // from 0), those covers are made now, on the books. No writer lock is taken: the export
+        // never waited for other stations' long runs, and it reads a state between two of their
+        // chunks as it always did.
+        std::unique_ptr<CopiaEmpresa> copia;
+        if (tipo_ == 3) {
+            if (p_.SelecaoLotes == 2 || (p_.SelecaoLotes == 3 && p_.LoteInicial <= 0 && p_.LoteFinal >= 0)) {
+                int ano = 0, mes1 = 0, mes2 = 0, dia = 0;
+                DiaDeSerial(p_.SerialInicial, ano, mes1, dia);
+                DiaDeSerial(p_.SerialFinal, ano, mes2, dia);
+                for (int mes = std::max(mes1, 1); mes <= std::min(mes2, 12); ++mes) LocalizaCapaLote(s_, 1, mes, 0, true);
+            }
+            TravaEscrita semTrava;
+            copia = std::make_unique<CopiaEmpresa>(s_, semTrava);
+        }
         // the records
         ContasRelatorio contas;
         std::vector<long> registros;

@@ -616,6 +616,87 @@ TEST_F(EditorPlanoTeste, ReduzidoDadoAOutraContaNaEsperaRecusado) {
     sessao->Mensagens = &mensagens;
 }
 
+// A number, a reduced code, a description or an amount typed while another station, inside its
+// write, gives the number to another account or deletes the edited account: judged inside the write's transaction
+// and refused once it is undone, no box shown while it holds the company, nothing written.
+TEST_F(EditorPlanoTeste, CelulaJulgadaNaGravacaoRecusadaDepoisDaTransacao) {
+    struct Caso {
+        const char* nome;
+        int modo;
+        int coluna;
+        const char* digitado;
+        std::function<void(db::Tabela&)> outra;  // on the other station's chart, on account 5
+        int mensagem;
+        const char* texto;
+    };
+    const auto apaga = [](db::Tabela& t) { t.Delete(); };
+    const std::vector<Caso> casos = {
+        {"number given to another account", 1, kColConta, "1.1.1.01.0003",
+         [](db::Tabela& t) {
+             t.Seek("=", {db::Valor(6L)});
+             t.Edit();
+             t.Define(campos::Plano::Conta, db::Valor("1.1.1.01.0003"));
+             t.Update();
+         },
+         1706, "Já existe conta com o número 1.1.1.01.0003."},
+        {"number, the account deleted", 1, kColConta, "1.1.1.01.0003", apaga, 1704,
+         "Conta não encontrada: Código = 00005"},
+        {"reduced code, the account deleted", 1, kColReduzido, "10099", apaga, 1704,
+         "Conta não encontrada: Código = 00005"},
+        {"budget, the account deleted", 2, kColValor, "500", apaga, 1704, "Conta não encontrada: Código = 00005"},
+        {"description, the account deleted", 1, kColDescricao, "Caixa geral", apaga, 1704,
+         "Conta não encontrada: Código = 00005"},
+    };
+    CaixasNaTransacao caixas(sessao.get());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (long codigo : {5L, 6L}) {
+            db::Tabela& t = Plano();
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(codigo)});
+            if (!t.NoMatch()) t.Delete();
+        }
+        IncluiConta(5, "10040", "1.1.1.01.0001", "Caixa", "A");
+        IncluiConta(6, "10050", "1.1.1.01.0002", "Banco", "A");
+        sessao->Mensagens = &mensagens;
+        editor->MudaModo(c.modo);
+        editor->AlternaModoEdicao(true);
+        ASSERT_TRUE(editor->Carrega());
+        editor->SelecaoMudou(Row(5), c.coluna);
+        ASSERT_EQ(editor->IniciaEdicao(Row(5), c.coluna), EditorPlano::Inicio::Permite);
+        sessao->Mensagens = &caixas;
+        caixas.Limpa();
+        sessao->Conexao->LiberaLeituras();
+        std::string texto = c.digitado;
+        bool naEspera = false;
+        EXPECT_FALSE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& b) {
+                db::Tabela& t = *b.Fonte.TabPlano;
+                t.Index("PrimaryKey");
+                t.Seek("=", {db::Valor(5L)});
+                if (t.NoMatch()) return false;
+                c.outra(t);
+                return true;
+            },
+            [&] { return editor->TerminaEdicao(c.coluna, texto); }, &naEspera));
+        EXPECT_TRUE(naEspera);
+        ASSERT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
+        EXPECT_EQ(caixas.chamadas[0].texto, c.texto);
+        EXPECT_EQ(caixas.niveis, std::vector<int>{0});
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+        EXPECT_EQ(SomaPendenteGravada(), "N");
+        // nothing of the edit written, on any account
+        for (long codigo : {5L, 6L}) {
+            if (CampoConta(codigo, campos::Plano::Conta) == "?") continue;
+            EXPECT_NE(CampoConta(codigo, campos::Plano::Reduzido), "10099");
+            EXPECT_DOUBLE_EQ(Numero(codigo, db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), 0.0);
+        }
+        if (CampoConta(5, campos::Plano::Conta) != "?") EXPECT_EQ(CampoConta(5, campos::Plano::Conta), "1.1.1.01.0001");
+        sessao->Mensagens = &mensagens;
+    }
+}
+
 TEST_F(EditorPlanoTeste, RaizesMantemOTipoMasInvertemANatureza) {
     // Question 1110 with the type words.
     sessao->Opcionais[8] = true;

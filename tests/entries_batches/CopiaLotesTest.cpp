@@ -3,6 +3,9 @@
 #include "LotesTeste.h"
 #include "data/CamposTabelas.h"
 #include "entries/CopiaLotes.h"
+#include "support/CaixasNaTransacao.h"
+
+#include <stdexcept>
 
 namespace campos = ledra::db::campos;
 
@@ -267,6 +270,36 @@ TEST_F(CopiaLotesTest, FailureWhileWritingLeavesTheDestinationUntouched) {
     EXPECT_FALSE(ExisteCapa(7, 1));  // batch 1 was written before the failure and undone
     EXPECT_TRUE(Entradas(7, 1).empty());
     EXPECT_TRUE(Entradas(7, 2).empty());
+}
+
+// A failure while the batches are read, inside the copy's transaction: reported once the
+// transaction is undone (the reporter's box would keep every other station's write waiting), then
+// 5060; nothing written.
+TEST_F(CopiaLotesTest, AFailureWhileReadingIsReportedOnceUndone) {
+    Capa(1, 1);
+    Lanca(1, 1, 1, "D", 1.0);
+    std::vector<LinhaCopia> linhas = LinhasCopia({{1, "N"}});
+    CaixasNaTransacao caixas(sessao.get());
+    caixas.respostaPadrao = RespostaSim;
+    ErrosNaTransacao relator(sessao.get());
+    sessao->Mensagens = &caixas;
+    sessao->Erros = &relator;
+    const ProgressoCopia progresso = [&](int, const std::string& texto) {
+        if (texto.rfind("Lendo", 0) == 0) throw std::runtime_error("falha simulada na leitura");
+    };
+    const ResultadoCopia r = ExecutaCopia(*sessao, 7, false, linhas, progresso);
+    sessao->Mensagens = &mensagens;
+    sessao->Erros = &erros;
+    EXPECT_FALSE(r.Copiou);
+    EXPECT_EQ(caixas.Numeros(), std::vector<int>({1381, 5060}));
+    EXPECT_EQ(caixas.chamadas.back().texto, "A cópia dos lotes falhou e nada foi gravado no mês de destino.");
+    EXPECT_TRUE(caixas.ForaDeTransacao());
+    ASSERT_EQ(relator.registros.size(), 1u);
+    EXPECT_EQ(relator.registros[0].descricao, "falha simulada na leitura");
+    EXPECT_EQ(relator.niveis, std::vector<int>{0});
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    EXPECT_FALSE(ExisteCapa(7, 1));
+    EXPECT_TRUE(Entradas(7, 1).empty());
 }
 
 }  // namespace

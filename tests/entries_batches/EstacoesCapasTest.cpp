@@ -12,6 +12,7 @@
 #include "entries/CapasLote.h"
 #include "entries/CopiaLotes.h"
 #include "platform/db/Db.h"
+#include "support/CaixasNaTransacao.h"
 #include "support/GravacaoNaEspera.h"
 #include "support/MesFechadoTeste.h"
 #include "support/OutraEstacao.h"
@@ -171,6 +172,56 @@ TEST_F(EstacoesCapasTest, TheTotalsStoredHoldAnEntrySavedWhileTheWriteWaited) {
         EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::TotalDebito).ComoDouble(), esperado);
         EXPECT_EQ(CampoCapa(3, 5, campos::CapaLote::TotalCredito).ComoDouble(), esperado);
     }
+}
+
+// A cover's cell edit or standard description while another station, inside its write, deletes
+// the cover and commits as the edit waits for the company: the cover is found again inside the
+// edit's write, and the edit is refused with the cover's own message once the write is over, no
+// box up while it held the company, nothing written (no cover made again) and no error.
+TEST_F(EstacoesCapasTest, ACoverDeletedWhileItsEditWaitsIsRefusedAsMissing) {
+    struct Caso {
+        const char* nome;
+        std::function<bool()> edita;
+        int mensagem;
+        const char* texto;
+    };
+    const std::vector<Caso> casos = {
+        {"descrição na célula", [this] { return GravaCelulaCapa(*sessao, 5, 2, "Nova", false).has_value(); }, 1377,
+         "A capa de lote não foi encontrada; a alteração não foi gravada."},
+        {"valor na célula", [this] { return GravaCelulaCapa(*sessao, 5, 4, "10,00", false).has_value(); }, 1377,
+         "A capa de lote não foi encontrada; a alteração não foi gravada."},
+        {"descritivo", [this] { return AplicaDescritivoCapa(*sessao, 5, "D001 Descritivo padrão").has_value(); },
+         1118, "Capa de lote não encontrada."},
+    };
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (!ExisteCapa(3, 5)) Capa(3, 5);
+        caixas.Limpa();
+        erros.registros.clear();
+        sessao->Conexao->LiberaLeituras();
+        bool naEspera = false;
+        EXPECT_FALSE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [](Sessao& b) {
+                db::Tabela& t = *b.Fonte.TabCapaLote;
+                t.Index("PrimaryKey");
+                t.Seek("=", {db::Valor(3), db::Valor(5)});
+                if (t.NoMatch()) return false;
+                t.Delete();
+                return true;
+            },
+            c.edita, &naEspera));
+        EXPECT_TRUE(naEspera);
+        EXPECT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
+        if (!caixas.chamadas.empty()) EXPECT_EQ(caixas.chamadas[0].texto, c.texto);
+        EXPECT_TRUE(caixas.ForaDeTransacao());
+        EXPECT_TRUE(erros.registros.empty());
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+        EXPECT_FALSE(ExisteCapa(3, 5));
+    }
+    sessao->Mensagens = &perguntas;
 }
 
 // The copy of batch 5 to April checks the covers and the batch, asks, and waits for the company

@@ -14,6 +14,7 @@
 #include "data/Localiza.h"
 #include "entries/CapasLote.h"
 #include "entries/ComandosGrade.h"
+#include "entries/CopiaLotes.h"
 #include "entries/Ficha.h"
 #include "entries/GradeLancamentos.h"
 #include "entries/LancamentosPadrao.h"
@@ -159,6 +160,43 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
          },
          {},
          db::ERRO_BLOQUEADO},
+        {"grid: a value typed into a cell",
+         [&] { registro = IncluiLancamento(3, 2, 7, kCaixa, kFornecedores, 10); },
+         [&] {
+             grade::GradeLancamentos g(grade::TipoGrade::Lote);
+             ASSERT_TRUE(g.CarregaLote(*sessao, 7));
+             long linha = 0;
+             for (long i = 1; i <= g.LinhasPagina(1); ++i)
+                 if (g.Linha(1, i).Registro == registro) linha = i;
+             ASSERT_GT(linha, 0);
+             r = grade::GravaEdicao(*sessao, g, linha, 9, "30,00", 7) ? 1 : 0;
+         },
+         [&] {
+             EXPECT_EQ(r, 0);
+             ASSERT_TRUE(LocalizaLancamento(*sessao, 1, registro, 0, 0, -1, true));
+             EXPECT_EQ(sessao->Fonte.TabLancamentos->Campo(campos::Lancamentos::Valor).ComoDouble(), 10.0);
+         },
+         {MsgEmpresaOcupada}},
+        {"batch cover: a description typed into a cell",
+         [] {},
+         [&] { r = GravaCelulaCapa(*sessao, 8, 2, "Outra").has_value() ? 1 : 0; },
+         [&] {
+             EXPECT_EQ(r, 0);
+             ASSERT_TRUE(LocalizaCapaLote(*sessao, 1, 3, 8, true));
+             EXPECT_EQ(sessao->Fonte.TabCapaLote->Campo(campos::CapaLote::Descricao).ComoTexto(), "Lote 8");
+         },
+         {MsgEmpresaOcupada}},
+        {"batches copied to another month",
+         [] {},
+         [&] {
+             std::vector<LinhaCopia> linhas = LinhasCopia({{7, "N"}});
+             r = ExecutaCopia(*sessao, 4, false, linhas).Copiou ? 1 : 0;
+         },
+         [&] {
+             EXPECT_EQ(r, 0);
+             EXPECT_FALSE(LocalizaCapaLote(*sessao, 1, 4, 7, true));
+         },
+         {1381, MsgEmpresaOcupada}},
         {"batch covers marked for deletion",
          [] {},
          [&] { capas = MarcaCapasDelecao(*sessao, {8}, "N"); },

@@ -11,6 +11,7 @@
 #include "entries_card/FichaTeste.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/GravacaoNaEspera.h"
 #include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
@@ -213,6 +214,57 @@ TEST_F(Padrao, DeletingCodesJudgesEachOnceTheTransactionHoldsTheCompany) {
         EXPECT_FALSE(LocalizaLancaPad(*sessao, 1, codigo, true)) << codigo;
         EXPECT_EQ(Split(codigo), "") << codigo;
     }
+}
+
+// A card that shows a stored entry takes the entry's split as stored: read inside the save's
+// transaction, once it holds the company. Another station changes the entry's split (60/40 to
+// 30/70) inside its write and commits while the save waits for the company: the standard entry
+// takes the split the entry has, not the one the card's entry had before.
+TEST_F(Padrao, TheStoredSplitIsReadInsideTheSave) {
+    const long registro = IncluiLancamento(3, 9, 7, kBancos, kFornecedores, 100.0);
+    db::Tabela& l = *sessao->Fonte.TabLancamentos;
+    l.Index("PrimaryKey");
+    l.Seek("=", {Valor(registro)});
+    l.Edit();
+    l.Define(campos::Lancamentos::CentroDebi, Valor("S"));
+    l.Update();
+    for (const auto& [centro, valor] : {std::pair{"01.001", 60.0}, std::pair{"01.002", 40.0}})
+        Insere(*sessao->Fonte.TabCentrosLancamento, {{campos::CentrosLan::Lancamento, Valor(registro)},
+                                                     {campos::CentrosLan::Lado, Valor("D")},
+                                                     {campos::CentrosLan::Centro, Valor(centro)},
+                                                     {campos::CentrosLan::Valor, Valor(valor)}});
+    auto f = std::make_unique<Ficha>(*sessao, 7, false);
+    f->PrimeiraAtivacao();
+    f->CarregaLoteFicha(registro);
+    f->MostraLancamentoFicha();
+    ASSERT_EQ(f->Caixa(1).Itens, (std::vector<std::string>{"01.001", "01.002"}));
+    mensagens.respostaPadrao = RespostaSim;
+    sessao->Conexao->LiberaLeituras();
+    int r = -99;
+    bool naEspera = false;
+    OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [&](Sessao& outra) {
+            db::Tabela& c = *outra.Fonte.TabCentrosLancamento;
+            if (!LocalizaCentroLancamento(outra, 1, registro, "D", "", true)) return false;
+            for (; !c.Eof() && c.Campo(campos::CentrosLan::Lancamento).ComoLong() == registro; c.MoveNext()) {
+                c.Edit();
+                c.Define(campos::CentrosLan::Valor,
+                         Valor(c.Campo(campos::CentrosLan::Centro).ComoTexto() == "01.001" ? 30.0 : 70.0));
+                c.Update();
+            }
+            return true;
+        },
+        [&] {
+            r = SalvaLancamentoPadrao(*f, 3);
+            return r == 0;
+        },
+        &naEspera);
+    EXPECT_TRUE(naEspera) << "the other station's write did not come while the save waited";
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(Split(3), "D:01.001=30.0000000000;D:01.002=70.0000000000;");
+    ASSERT_TRUE(LocalizaLancaPad(*sessao, 1, 3, true));
+    EXPECT_EQ(sessao->Fonte.TabLancaPad->Campo(campos::LancaPad::CentroDebi).ComoTexto(), "S");
 }
 
 TEST_F(Padrao, RowTexts) {

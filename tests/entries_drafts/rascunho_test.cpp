@@ -555,6 +555,22 @@ TEST_F(RascunhoTeste, RascunhoApagadoPorOutraEstacaoEAvisadoDepoisDaTransacao) {
         {"account typed", false, [&](EditorRascunho& e) { Digita(e, 1, ColConta(1), "1.2"); }},
         {"split scaled to the value", false, [&](EditorRascunho& e) { e.DistribuirCentros(20); }},
         {"standard entry read", true, [&](EditorRascunho& e) { EXPECT_FALSE(e.LePadraoRascunho(1)); }},
+        {"row saved as it is left", true,
+         [&](EditorRascunho& e) {
+             e.Grade().SetTextRC(1, ColDocumento, "NF 9");
+             e.LinhaAlterada = true;
+             EXPECT_TRUE(e.GravaLinhaRascunho(1));
+             EXPECT_FALSE(e.LinhaAlterada);
+         }},
+        {"split dialog confirmed", true,
+         [&](EditorRascunho& e) {
+             const long r = static_cast<long>(e.Grade().NumberRC(1, ColRegistro));
+             DistribuicaoRascunho d;
+             d.Ativa(*sessao, r, 1, 10);
+             d.Alterado = true;
+             EXPECT_EQ(d.Ok(*sessao), 105);
+             EXPECT_TRUE(Centros(r, "D").empty());  // no split rows of a draft that is gone
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.qual);

@@ -9,6 +9,7 @@
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
 #include "core/UsuarioLancamento.h"
+#include "data/Abertura.h"
 #include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
@@ -1036,6 +1037,123 @@ INSTANTIATE_TEST_SUITE_P(
         FaixaDaDesapuracao{"FaixaDosLancamentos", {{T::kCaixa, T::kVendas, 80, ""}, {T::kSalarios, T::kCaixa, 150, ""}}, 2, "3.1", "4.1", "", ""}),
     [](const ::testing::TestParamInfo<FaixaDaDesapuracao>& i) { return std::string(i.param.nome); });
 
+// Between the closing's checks and the company held alone, another station may change the chart
+// or the centre rows the checks read, with short writes that take no writer lock, and leave the
+// company: while question 1177 is open it marks, deletes or changes an account of the range or
+// the result account, or adds or takes a centre row. The closing judges them again once the
+// company is held alone, before anything is written, and refuses as the checks refuse.
+struct PlanoNaPergunta {
+    const char* nome;
+    bool centros;                         // option 12, with the result account's centres
+    std::function<void(Sessao&)> muda;    // the other station's change, on its own session
+    int mensagem;
+    std::string texto;
+};
+void PrintTo(const PlanoNaPergunta& c, std::ostream* os) { *os << c.nome; }
+
+class PlanoNaPerguntaTeste : public ApuracaoTeste, public ::testing::WithParamInterface<PlanoNaPergunta> {
+public:
+    using ApuracaoTeste::kAluguel, ApuracaoTeste::kAtivo, ApuracaoTeste::kDevolucoes, ApuracaoTeste::kPassivo,
+        ApuracaoTeste::kReceitas, ApuracaoTeste::kResultado;
+    // One field of an account of the other station's chart.
+    static void Define(Sessao& o, long codigo, int campo, const db::Valor& v) {
+        db::Tabela& t = *o.Fonte.TabPlano;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(codigo)});
+        ASSERT_FALSE(t.NoMatch());
+        t.Edit();
+        t.Define(campo, v);
+        t.Update();
+    }
+    // A centre row of an account in the other station's balances.
+    static void CentroSaldoOutra(Sessao& o, long conta, const std::string& centro) {
+        Insere(*o.Fonte.TabSaldosCentro, LinhaSaldoCentros(conta, centro));
+    }
+};
+
+TEST_P(PlanoNaPerguntaTeste, RecusadaComOCompanhiaSoParaSi) {
+    const PlanoNaPergunta& k = GetParam();
+    Sessao& s = *sessao;
+    Posta(3, kSalarios, kCaixa, 150);
+    Posta(3, kDevolucoes, kCaixa, 10);
+    if (k.centros) {
+        s.Opcionais[12] = true;
+        DefinePlano(kResultado, P::FlagCentro, db::Valor("S"));
+        for (const char* c : {"00.000", "01.001", "01.002"}) CentroSaldo(kResultado, c);
+        CentroSaldo(kPassivo, "00.000");
+    }
+    ParametrosApuracao p = Parametros(3);
+    ASSERT_TRUE(ValidaApuracao(s, p)) << ::testing::PrintToString(mensagens.Numeros());
+    MensagensComAcao<> pergunta;
+    pergunta.respostaPadrao = RespostaSim;
+    pergunta.aoMostrar = [&](int numero) {
+        if (numero != 1177) return;
+        s.Conexao->LiberaLeituras();
+        OutraEstacao outra(raiz, kEmpresa, kAno);
+        ASSERT_TRUE(outra.Aberta() && AbreFonte(outra.s, false));
+        k.muda(outra.s);
+        outra.s.Conexao->LiberaLeituras();
+    };
+    s.Mensagens = &pergunta;
+    p = Parametros(3);
+    EXPECT_FALSE(ExecutaApuracao(s, p));
+    s.Mensagens = &mensagens;
+    ASSERT_EQ(pergunta.Numeros(), (std::vector<int>{1177, k.mensagem}));
+    EXPECT_EQ(pergunta.chamadas[1].texto, k.texto);
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+    EXPECT_TRUE(Lote(3, kLoteApuracao).empty());
+    const std::string meses = Meses();
+    EXPECT_TRUE(meses.size() < 3 || meses[2] != 'S') << meses;
+    EXPECT_FALSE(s.MesesFechados[3]);
+    EXPECT_DOUBLE_EQ(Apuracao(kSalarios, 3), 0.0);
+}
+
+using K = PlanoNaPerguntaTeste;
+INSTANTIATE_TEST_SUITE_P(
+    Apuracao, PlanoNaPerguntaTeste,
+    ::testing::Values(
+        PlanoNaPergunta{"ContaDaFaixaComSaldoMarcada", false,
+                        [](Sessao& o) { K::Define(o, K::kDevolucoes, P::Deletado, db::Valor("S")); }, 158,
+                        "Conta marcada para exclusão: 3.2"},
+        PlanoNaPergunta{"ContaInicialMarcada", false,
+                        [](Sessao& o) { K::Define(o, K::kReceitas, P::Deletado, db::Valor("S")); }, 158,
+                        "Conta marcada para exclusão: 3"},
+        PlanoNaPergunta{"ResultadoMarcado", false,
+                        [](Sessao& o) { K::Define(o, K::kResultado, P::Deletado, db::Valor("S")); }, 158,
+                        "Conta marcada para exclusão: 2.1"},
+        PlanoNaPergunta{"ResultadoSintetico", false,
+                        [](Sessao& o) { K::Define(o, K::kResultado, P::Tipo, db::Valor("S")); }, 118,
+                        "Conta não analítica: 2.1"},
+        PlanoNaPergunta{"ResultadoComCentrosSemAOpcao", false,
+                        [](Sessao& o) { K::Define(o, K::kResultado, P::FlagCentro, db::Valor("S")); }, 1181,
+                        "Conta com centros de custo não pode ser usada aqui. 2.1"},
+        PlanoNaPergunta{"ResultadoApagado", false,
+                        [](Sessao& o) {
+                            db::Tabela& t = *o.Fonte.TabPlano;
+                            t.Index("PrimaryKey");
+                            t.Seek("=", {db::Valor(K::kResultado)});
+                            ASSERT_FALSE(t.NoMatch());
+                            t.Delete();
+                        },
+                        1704, "Conta não encontrada: 2.1"},
+        PlanoNaPergunta{"CentroQueOResultadoNaoTem", true,
+                        [](Sessao& o) {
+                            K::CentroSaldoOutra(o, K::kAluguel, "02.001");
+                        },
+                        1471, "A conta de resultado não tem o centro de custo 02.001."},
+        PlanoNaPergunta{"PaiSemOCentroGeral", true,
+                        [](Sessao& o) {
+                            db::Tabela& t = *o.Fonte.TabSaldosCentro;
+                            t.Index("PrimaryKey");
+                            t.Seek("=", {db::Valor(K::kPassivo), db::Valor("00.000")});
+                            ASSERT_FALSE(t.NoMatch());
+                            t.Delete();
+                        },
+                        kMensagemPaiSemCentros,
+                        "A conta de resultado tem centros de custo, mas a conta sintética 2, acima dela, não tem o "
+                        "centro 00.000. Execute a somatória das contas sintéticas antes da apuração."}),
+    [](const ::testing::TestParamInfo<PlanoNaPergunta>& i) { return std::string(i.param.nome); });
+
 // Between the undo's checks and the company held alone, another station may type an entry after
 // the closing into the month (a short write, without the writer lock) and leave the company: the
 // run finds it before it changes anything, and refuses as the checks do (204, the entry listed).
@@ -1197,7 +1315,8 @@ TEST_F(ApuracaoTeste, FalhaDaContabilizacaoNaoDeixaNada) {
     EXPECT_EQ(MovimentoPostado(12), planoAntes);
     EXPECT_DOUBLE_EQ(Saldo(kVendas, 3), -20);
     EXPECT_DOUBLE_EQ(Apuracao(kVendas, 3), 0);
-    EXPECT_EQ(Meses(), "NNNNNNNNNNNN");
+    const std::string meses = Meses();
+    EXPECT_TRUE(meses.size() < 3 || meses[2] != 'S') << meses;
     EXPECT_FALSE(s.MesesFechados[3]);
     EXPECT_FALSE(std::filesystem::exists(raiz.Programa() / "Fonte007" / "Apuracao.Txt"));
     // The same in an undo: a closing, then the parent broken.

@@ -13,6 +13,7 @@
 #include "periodic/Periodicos.h"
 #include "periodic/Reposicionamento.h"
 #include "platform/db/Transacao.h"
+#include "support/GravacaoNaEspera.h"
 
 namespace ledra::teste {
 namespace {
@@ -364,6 +365,68 @@ TEST_F(ReposicionamentoTeste, JanelaDoLote995) {
     EXPECT_EQ(capa->Descricao, std::string(40, 'x'));
     EXPECT_EQ(capa->Situacao, "A");
     EXPECT_DOUBLE_EQ(capa->TotalDebito, 7);
+}
+
+// The window of batch 995's cover saved while another station, inside its write, takes the cover
+// away or makes it, and commits as the save waits for the company: the cover is looked for inside
+// the save's write, and the save goes in as the cover then stands (made again, or written over),
+// with no database error.
+TEST_F(ReposicionamentoTeste, JanelaDoLote995GravadaComoACapaEstaNaGravacao) {
+    Sessao& s = *sessao;
+    s.DiasMesAtual = 31;
+    for (const bool existia : {true, false}) {
+        SCOPED_TRACE(existia ? "the cover taken away" : "the cover made");
+        db::Tabela& t = *s.Fonte.TabCapaLote;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(3), db::Valor(995)});
+        if (!t.NoMatch()) t.Delete();
+        if (existia) {
+            CapaLote995 antes = LeCapaLote995(s);
+            ASSERT_TRUE(GravaCapaLote995(s, antes));
+        }
+        CapaLote995 c = LeCapaLote995(s);
+        ASSERT_EQ(c.Existe, existia);
+        c.Dia = 7;
+        c.Valor = 12;
+        s.Conexao->LiberaLeituras();
+        bool naEspera = false;
+        EXPECT_TRUE(OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& o) {
+                db::Tabela& capa = *o.Fonte.TabCapaLote;
+                capa.Index("PrimaryKey");
+                capa.Seek("=", {db::Valor(3), db::Valor(995)});
+                if (existia) {
+                    if (capa.NoMatch()) return false;
+                    capa.Delete();
+                    return true;
+                }
+                if (!capa.NoMatch()) return false;
+                capa.AddNew();
+                capa.Define(CP::Mes, db::Valor(3));
+                capa.Define(CP::Lote, db::Valor(995));
+                capa.Define(CP::Descricao, db::Valor("Da outra estação"));
+                capa.Define(CP::Dia, db::Valor(2));
+                capa.Define(CP::Valor, db::Valor(1.0));
+                capa.Define(CP::TotalDebito, db::Valor(0.0));
+                capa.Define(CP::TotalCredito, db::Valor(0.0));
+                capa.Define(CP::Situacao, db::Valor("F"));
+                capa.Define(CP::Deletado, db::Valor("N"));
+                capa.Define(CP::Partida, db::Valor("M"));
+                capa.Update();
+                return true;
+            },
+            [&] { return GravaCapaLote995(s, c); }, &naEspera));
+        EXPECT_TRUE(naEspera);
+        EXPECT_TRUE(erros.registros.empty());
+        erros.registros.clear();
+        EXPECT_EQ(s.Conexao->NivelTransacao(), 0);
+        const auto capa = LeCapa(s, 3, 995);
+        ASSERT_TRUE(capa);
+        EXPECT_EQ(capa->Dia, 7);
+        EXPECT_DOUBLE_EQ(capa->Valor, 12);
+        EXPECT_EQ(capa->Descricao, c.Descricao);
+    }
 }
 
 TEST_F(ReposicionamentoTeste, ResultadosDoAno) {

@@ -3,6 +3,8 @@
 
 #include "support/OutraEstacao.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
 #include "platform/text/Codificacao.h"
@@ -304,6 +306,36 @@ TEST_F(RascunhosTeste, FalhaNoMeioNuncaGravaDuasVezes) {
     EXPECT_EQ(Conta("CentroRas"), 0);
     // Numbers never come back.
     EXPECT_LT(l[1][0].ComoLong(), l[2][0].ComoLong());
+}
+
+// The run's last commit fails (a read of the journal's file that the company held alone cannot
+// keep out, as a disk that fails at the commit): the run ends with no transaction left open
+// behind it (every later write of this station would go into it and never be committed), nothing
+// of the chunk written and its drafts kept, the failure reported.
+TEST_F(RascunhosTeste, UltimaConfirmacaoQueFalhaNaoDeixaTransacaoAberta) {
+    Rascunho(3, 5, 7, kCaixa, kFornecedor, 10);
+    const long lancamentos = Conta("Lançamentos");
+    const std::filesystem::path diario = sessao->Fonte.BancoLancamentos->Caminho();
+    sqlite3* leitor = nullptr;
+    ASSERT_EQ(sqlite3_open(diario.string().c_str(), &leitor), SQLITE_OK);
+    // The reader begins its read once the run has written the draft's entry: it keeps the run's
+    // commit from its file past the commit's wait.
+    Gera(Periodo("01/03/2024", "31/03/2024"), [&] {
+        ASSERT_EQ(sqlite3_exec(leitor, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr), SQLITE_OK);
+    });
+    sqlite3_exec(leitor, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(leitor);
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    ASSERT_EQ(erros.registros.size(), 1u);
+    EXPECT_EQ(erros.registros[0].numero, db::ERRO_BLOQUEADO);
+    EXPECT_EQ(Conta("Lançamentos"), lancamentos);
+    EXPECT_EQ(Conta("Rascunho"), 1);
+    // and the next run writes it
+    erros.registros.clear();
+    EXPECT_EQ(Gera(Periodo("01/03/2024", "31/03/2024")).Processados, 1);
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(Conta("Lançamentos"), lancamentos + 1);
+    EXPECT_EQ(Conta("Rascunho"), 0);
 }
 
 }  // namespace

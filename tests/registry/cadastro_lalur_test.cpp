@@ -228,6 +228,136 @@ TEST_F(CadastroLalurTeste, DataDuplicadaNaEsperaRecusadaCom226) {
     sessao->Mensagens = &mensagens;
 }
 
+// A field typed while another station, inside its write, deletes the row (the account or the
+// movement) and commits as the edit waits for the company: the row is found again inside the
+// edit's write, and the edit is cancelled with the lookup's 112 once it is undone, no box up while
+// it held the company, no error, nothing made again.
+TEST_F(CadastroLalurTeste, LinhaApagadaNaEsperaRecusadaCom112) {
+    CadastroLalur c(*sessao, 46);
+    struct Caso {
+        const char* nome;
+        bool movimento;  // the other station deletes the movement (else the account and its movements)
+        std::function<CadastroLalur::Resultado(long conta, long mov)> altera;
+    };
+    double valor = 0;
+    const std::vector<Caso> casos = {
+        {"data da conta", false,
+         [&](long conta, long) {
+             std::string t = DataDeSerial(hoje + 40);
+             return c.AlteraDataConta(conta, t);
+         }},
+        {"valor da conta", false, [&](long conta, long) { return c.AlteraValorConta(conta, "12,50", valor); }},
+        {"descrição da conta", false,
+         [&](long conta, long) {
+             std::string t = "Outra";
+             return c.AlteraDescricaoConta(conta, t);
+         }},
+        {"data do movimento", true,
+         [&](long conta, long mov) {
+             std::string t = DataDeSerial(hoje + 41);
+             return c.AlteraDataMovimento(conta, mov, t);
+         }},
+        {"histórico do movimento", true,
+         [&](long conta, long mov) {
+             std::string t = "Outro";
+             return c.AlteraHistorico(conta, mov, t);
+         }},
+        {"valor do movimento", true, [&](long conta, long mov) { return c.AlteraValorMovimento(conta, mov, "3,00", valor); }},
+    };
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const long conta = c.IncluiConta();
+        const long mov = c.IncluiMovimento(conta);
+        ASSERT_GT(mov, 0);
+        caixas.Limpa();
+        erros.registros.clear();
+        sessao->Conexao->LiberaLeituras();
+        CadastroLalur::Resultado r = CadastroLalur::Resultado::Gravado;
+        bool naEspera = false;
+        OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [&](Sessao& o) {
+                db::Tabela& p = *o.Fonte.TabPeriodos;
+                p.Index("PrimaryKey");
+                p.Seek("=", {db::Valor(conta), db::Valor(mov)});
+                if (p.NoMatch()) return false;
+                p.Delete();
+                if (k.movimento) return true;
+                db::Tabela& t = *o.Fonte.TabLalur;
+                t.Index("PrimaryKey");
+                t.Seek("=", {db::Valor(conta)});
+                if (t.NoMatch()) return false;
+                t.Delete();
+                return true;
+            },
+            [&] {
+                r = k.altera(conta, mov);
+                return r == CadastroLalur::Resultado::Gravado;
+            },
+            &naEspera);
+        EXPECT_TRUE(naEspera);
+        EXPECT_EQ(r, CadastroLalur::Resultado::Cancelado);
+        EXPECT_EQ(caixas.Numeros(), std::vector<int>{112});
+        if (!caixas.chamadas.empty()) {
+            EXPECT_EQ(caixas.chamadas[0].texto, "Registro não encontrado.");
+        }
+        EXPECT_TRUE(caixas.ForaDeTransacao());
+        EXPECT_TRUE(erros.registros.empty());
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+        ContaLalur lida;
+        std::vector<MovimentoLalur> movs;
+        EXPECT_EQ(c.CarregaRazao(conta, lida, movs), k.movimento);
+        EXPECT_TRUE(movs.empty());
+    }
+    sessao->Mensagens = &mensagens;
+}
+
+// A movement added to an account another station deletes (with its movements) inside its write,
+// committed while the addition waits for the company: the account is found again inside the
+// addition's write, and the addition is refused with the lookup's 112 once it is undone; no
+// movement of a gone account is left behind, no box up while it held the company, no error.
+TEST_F(CadastroLalurTeste, MovimentoDeContaApagadaNaEsperaRecusadoCom112) {
+    CadastroLalur c(*sessao, 46);
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    const long conta = c.IncluiConta();
+    ASSERT_GT(conta, 0);
+    sessao->Conexao->LiberaLeituras();
+    long mov = -1;
+    bool naEspera = false;
+    OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [&](Sessao& o) {
+            db::Tabela& t = *o.Fonte.TabLalur;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(conta)});
+            if (t.NoMatch()) return false;
+            t.Delete();
+            return true;
+        },
+        [&] {
+            mov = c.IncluiMovimento(conta);
+            return mov > 0;
+        },
+        &naEspera);
+    sessao->Mensagens = &mensagens;
+    EXPECT_TRUE(naEspera);
+    EXPECT_EQ(mov, 0);
+    EXPECT_EQ(caixas.Numeros(), std::vector<int>{112});
+    if (!caixas.chamadas.empty()) {
+        EXPECT_EQ(caixas.chamadas[0].texto, "Registro não encontrado.");
+    }
+    EXPECT_TRUE(caixas.ForaDeTransacao());
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    db::Tabela& p = *sessao->Fonte.TabPeriodos;
+    p.Index("PrimaryKey");
+    p.Seek(">=", {db::Valor(conta), db::Valor(0L)});
+    EXPECT_TRUE(p.NoMatch() || p.Eof() || p.Campo(db::campos::Periodos::Registro).ComoLong() != conta);
+}
+
 TEST_F(CadastroLalurTeste, ValoresDigitados) {
     CadastroLalur c(*sessao, 46);
     const long reg = c.IncluiConta();

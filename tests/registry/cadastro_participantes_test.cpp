@@ -8,6 +8,10 @@
 #include "data/CamposTabelas.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "data/Localiza.h"
+#include "support/CaixasNaTransacao.h"
+#include "support/EmpresaAbertaTeste.h"
+#include "support/GravacaoNaEspera.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +163,44 @@ TEST_F(CadastroParticipantesTeste, GravacaoRecusadaReportaEMostraOValorGuardado)
     demo.mensagens.Limpa();
     EXPECT_EQ(c.GravaCampo(p + 99, campos::Participa::Cidade, "Santos"), "");
     EXPECT_TRUE(demo.mensagens.Mostrou(106));
+}
+
+// A field typed while another station, inside its write, deletes the participant and commits as
+// the edit waits for the company: the participant is found again inside the edit's write, and the
+// edit is refused with the lookup's 106 once it is undone (no database error), no box up while it
+// held the company, nothing made again.
+class ParticipanteEntreEstacoes : public teste::EmpresaAbertaTeste {};
+
+TEST_F(ParticipanteEntreEstacoes, ApagadoNaEsperaRecusadoCom106) {
+    Insere(*sessao->Fonte.TabParticipa,
+           {{campos::Participa::Codigo, db::Valor(9)}, {campos::Participa::Reduzido, db::Valor("Nove")}});
+    CadastroParticipantes c{*sessao};
+    teste::CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    sessao->Conexao->LiberaLeituras();
+    std::string mostrado = "?";
+    bool naEspera = false;
+    teste::OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [](Sessao& o) {
+            if (!LocalizaParticipante(o, 1, 9, "", true)) return false;
+            o.Fonte.TabParticipa->Delete();
+            return true;
+        },
+        [&] {
+            mostrado = c.GravaCampo(9, campos::Participa::Cidade, "Campinas");
+            return !mostrado.empty();
+        },
+        &naEspera);
+    sessao->Mensagens = &mensagens;
+    EXPECT_TRUE(naEspera);
+    EXPECT_EQ(mostrado, "");
+    ASSERT_EQ(caixas.Numeros(), std::vector<int>{106});
+    EXPECT_EQ(caixas.chamadas[0].texto, "Registro não encontrado: Participante 9");
+    EXPECT_TRUE(caixas.ForaDeTransacao());
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    EXPECT_FALSE(LocalizaParticipante(*sessao, 1, 9, "", true));
 }
 
 TEST_F(CadastroParticipantesTeste, LancamentosDoParticipante) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -276,6 +277,40 @@ TEST_F(CentrosCustoTeste, UsoGravadoDuranteAVerificacaoImpedeADelecao) {
     EXPECT_EQ(Mensagens(), std::vector<int>{1322});
     EXPECT_TRUE(Existe("01.001"));
     EXPECT_TRUE(TemRelacao("01.001"));
+}
+
+// A field of the registration sheet typed while another station, inside its write, deletes the
+// centre and commits as the edit waits for the company: the centre is found again inside the
+// edit's write, and the edit is refused with the lookup's 1129 once it is undone (no database
+// error), no box up while it held the company, nothing made again.
+TEST_F(CentrosCustoTeste, ACentreDeletedWhileItsFieldWaitsIsRefusedAsMissing) {
+    IncluiCentro("01.001");
+    CaixasNaTransacao caixas(sessao.get());
+    sessao->Mensagens = &caixas;
+    sessao->Conexao->LiberaLeituras();
+    std::optional<std::string> mostrado = "?";
+    bool naEspera = false;
+    OutraGravaNaEspera(
+        raiz, kEmpresa, kAno, 0,
+        [](Sessao& o) {
+            if (!LocalizaCentro(o, "01.001", true)) return false;
+            o.Fonte.TabCentros->Delete();
+            return true;
+        },
+        [&] {
+            mostrado = GravaCampoCentro(*sessao, "01.001", 1, "Matriz");
+            return mostrado.has_value();
+        },
+        &naEspera);
+    sessao->Mensagens = &mensagens;
+    EXPECT_TRUE(naEspera);
+    EXPECT_EQ(mostrado, std::nullopt);
+    ASSERT_EQ(caixas.Numeros(), std::vector<int>{1129});
+    EXPECT_EQ(caixas.chamadas[0].texto, "Registro não encontrado.");
+    EXPECT_TRUE(caixas.ForaDeTransacao());
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+    EXPECT_FALSE(Existe("01.001"));
 }
 
 // Another station stores a use between the two looks (as the first look reports its end): the

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "data/Abertura.h"
 #include "data/CamposTabelas.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/Livros.h"
 #include "support/LivrosTeste.h"
+#include "support/OutraEstacao.h"
 #include "support/SaldosTeste.h"
 
 namespace ledra {
@@ -44,6 +49,62 @@ protected:
         Divisao(Lanc(4, 1, 1, 10, 20, 7), "D", "01.001", 7);
     }
     long dois = 0, historico = 0, credito = 0, semConta = 0;
+
+    // Another station saves while the report reads: at the first pass of the run's event pump
+    // after the progress showed `depois`, a posted entry of 09/03 (batch 1) with one side split to
+    // a centre, in a write of its own. What the save ended with: "" stored, else its failure. A
+    // run that still held the books read would keep that write waiting past the engine's wait.
+    std::string SalvaDuranteORelatorio(const std::string& depois, long debite, long credite, const std::string& lado,
+                                       const std::string& centro, double valor,
+                                       const std::function<void()>& relatorio) {
+        teste::OutraEstacao b(raiz, kEmpresa, kAno);
+        if (!b.Aberta() || !AbreFonte(b.s, false)) return "the other station did not open";
+        b.s.Conexao->LiberaLeituras();
+        std::string falha = "the save did not run";
+        bool vista = false, salvou = false;
+        gancho.passos.clear();
+        gancho.aoBombear = [&] {
+            if (salvou) return;
+            for (const auto& p : gancho.passos) vista = vista || (p.tipo == 'U' && p.texto == depois);
+            if (!vista) return;
+            salvou = true;
+            try {
+                db::Transacao t(*b.s.Conexao);
+                const long r = IncluiLancamento(b.s, 3, 9, 1, debite, credite, valor);
+                db::Tabela& l = *b.s.Fonte.TabLancamentos;
+                l.Index("PrimaryKey");
+                l.Seek("=", {db::Valor(r)});
+                l.Edit();
+                l.Define(db::campos::Lancamentos::Contabilizado, db::Valor("S"));
+                l.Update();
+                Insere(*b.s.Fonte.TabCentrosLancamento, {{db::campos::CentrosLan::Lancamento, db::Valor(r)},
+                                                         {db::campos::CentrosLan::Lado, db::Valor(lado)},
+                                                         {db::campos::CentrosLan::Centro, db::Valor(centro)},
+                                                         {db::campos::CentrosLan::Valor, db::Valor(valor)}});
+                t.Confirma();
+                falha.clear();
+            } catch (const std::exception& e) {
+                falha = e.what();
+            }
+            b.s.Conexao->LiberaLeituras();
+        };
+        sessao->BarraProgresso = &gancho;
+        relatorio();
+        sessao->BarraProgresso = &progresso;
+        gancho.aoBombear = {};
+        return falha;
+    }
+
+    // The run's event pump with another station acting at a pass.
+    class ProgressoComGancho : public ProgressoRoteiro {
+    public:
+        std::function<void()> aoBombear;
+        void ProcessaEventos() override {
+            ProgressoRoteiro::ProcessaEventos();
+            if (aoBombear) aoBombear();
+        }
+    };
+    ProgressoComGancho gancho;
 };
 
 TEST_F(CentrosTeste, LancamentosPorCentroComTotaisDoDia) {
@@ -165,6 +226,45 @@ TEST_F(ResultadoTeste, ResultadoPorCentroLinhaPorDivisao) {
     EXPECT_DOUBLE_EQ(N(9, 9), -40);
     EXPECT_EQ(linhas, 10);
     for (int r = 1; r <= 12; ++r) EXPECT_EQ(T(r, 20), "");
+}
+
+// The entries and the result by centre read a centre's split rows whole after the pass of the
+// event pump that precedes it: another station's save made there goes in, and the centre read
+// after it shows the saved split.
+TEST_F(ResultadoTeste, OutraEstacaoGravaEntreDoisCentros) {
+    // Despesas' debit split to 02.002, saved once 01.001 was read
+    const char* depois = "Enviando lançamentos para o relatório: Centro: 01.001";
+    std::string falha = SalvaDuranteORelatorio(depois, 30, 20, "D", "02.002", 5, [&] {
+        Roda(132, ModeloInternoCcuLancamento(), MontaCcuLancamento,
+             [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
+    });
+    EXPECT_EQ(falha, "");
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(T(8, 9), "Totais do Período ======>");
+    EXPECT_DOUBLE_EQ(N(8, 12), 195);
+    EXPECT_EQ(T(9, 3), "02.002");
+    EXPECT_DOUBLE_EQ(N(10, 10), 40);
+    EXPECT_DOUBLE_EQ(N(11, 10), 5);
+    EXPECT_EQ(T(12, 9), "Totais do Período ======>");
+    EXPECT_DOUBLE_EQ(N(12, 10), 45);
+    EXPECT_DOUBLE_EQ(N(12, 12), 45);
+    EXPECT_EQ(linhas, 12);
+
+    // another 7 to 02.002, in the result by centre
+    falha = SalvaDuranteORelatorio(depois, 30, 20, "D", "02.002", 7,
+                                   [&] { Roda(119, ModeloInternoCcuResultado(), MontaCcuResultado, TodosOsGrupos); });
+    EXPECT_EQ(falha, "");
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(T(7, 5), "Totais do Centro 01.001 ======>");
+    EXPECT_DOUBLE_EQ(N(7, 9), 30);
+    EXPECT_EQ(T(8, 4), "02.002");
+    EXPECT_DOUBLE_EQ(N(9, 6), 40);
+    EXPECT_DOUBLE_EQ(N(10, 6), 5);
+    EXPECT_DOUBLE_EQ(N(11, 6), 7);
+    EXPECT_EQ(T(12, 5), "Totais do Centro 02.002 ======>");
+    EXPECT_DOUBLE_EQ(N(12, 6), 52);
+    EXPECT_DOUBLE_EQ(N(12, 9), -52);
+    EXPECT_EQ(linhas, 12);
 }
 
 TEST_F(ResultadoTeste, Opcao14SomaNaLinhaDaMesmaContaEGruposMarcados) {
@@ -326,6 +426,38 @@ TEST_F(RazaoCentrosTeste, RazaoCentroNaoSelecionadoFicaDeFora) {
 
 namespace ledra {
 namespace {
+
+// The ledger reads all of each account's entries of the period however few of them a centre has,
+// so on a large year it reads long while it may print few rows: another station's save made while
+// it runs goes in between two accounts, and the account read after it shows the saved entry.
+TEST_F(RazaoCentrosTeste, OutraEstacaoGravaEntreDuasContas) {
+    // Fornecedores' credit split to 02.002, saved once Caixa was read
+    const std::string falha = SalvaDuranteORelatorio("Enviando centros: Conta: 1.01", 30, 20, "C", "02.002", 5, [&] {
+        Roda(128, ModeloInternoCcuRazao(), MontaCcuRazao, [](ParametrosRelatorio& p) {
+            Periodo(p, "06/03/2024", "31/03/2024");
+            p.OpcoesRelatorio[37] = 1;
+        });
+    });
+    EXPECT_EQ(falha, "");
+    EXPECT_TRUE(Mensagens().empty());
+    // Caixa as the books stood before the save
+    EXPECT_EQ(T(2, 2), "1.01");
+    EXPECT_EQ(T(11, 8), "Totais do Período ======>");
+    EXPECT_DOUBLE_EQ(N(11, 9), 100);
+    EXPECT_DOUBLE_EQ(N(11, 10), 70);
+    EXPECT_DOUBLE_EQ(N(11, 11), 1280);
+    // Fornecedores with the saved entry: its opening (days 1 to 5), the line, the totals
+    EXPECT_EQ(T(12, 2), "2.01");
+    EXPECT_DOUBLE_EQ(N(12, 11), 150);
+    EXPECT_EQ(T(13, 2), "02.002");
+    EXPECT_DOUBLE_EQ(N(14, 4), DataSerial("09/03/2024"));
+    EXPECT_DOUBLE_EQ(N(14, 10), 5);
+    EXPECT_DOUBLE_EQ(N(14, 11), 5);
+    EXPECT_EQ(T(16, 8), "Totais do Período ======>");
+    EXPECT_DOUBLE_EQ(N(16, 10), 5);
+    EXPECT_DOUBLE_EQ(N(16, 11), 155);
+    EXPECT_EQ(linhas, 16);
+}
 
 class DemonstraTeste : public CentrosTeste {
 protected:
@@ -563,6 +695,30 @@ TEST_F(DirfTeste, InformePorCentroComTotais) {
     EXPECT_DOUBLE_EQ(N(26, 3), 40);
     EXPECT_DOUBLE_EQ(N(28, 3), 40);
     EXPECT_EQ(linhas, 28);
+}
+
+// Each centre is read whole after the pass of the event pump that precedes it: another station's
+// save made there goes in, and the centre read after it shows the saved entry.
+TEST_F(DirfTeste, OutraEstacaoGravaEntreDoisCentros) {
+    // Despesas' debit split to 02.002, saved once 01.001 was read
+    const std::string falha = SalvaDuranteORelatorio("Lendo o Centro: 01.001", 30, 20, "D", "02.002", 5, [&] {
+        Roda(127, ModeloInternoCcuDirf(), MontaCcuDirf, [](ParametrosRelatorio& p) {
+            Periodo(p, "01/03/2024", "31/03/2024");
+            p.OpcoesRelatorio[37] = p.OpcoesRelatorio[38] = 1;
+        });
+    });
+    EXPECT_EQ(falha, "");
+    EXPECT_TRUE(Mensagens().empty());
+    // 01.001 as in InformePorCentroComTotais; 02.002 with the saved line in its totals
+    EXPECT_DOUBLE_EQ(N(17, 3), 110);
+    EXPECT_EQ(T(19, 2), "Centro 02.002");
+    EXPECT_DOUBLE_EQ(N(26, 3), 40);
+    EXPECT_DOUBLE_EQ(N(27, 1), DataSerial("09/03/2024"));
+    EXPECT_DOUBLE_EQ(N(27, 3), 5);
+    EXPECT_DOUBLE_EQ(N(28, 3), 45);
+    EXPECT_EQ(T(29, 2), "TOTAL  DO  RECOLHIMENTO  >>>");
+    EXPECT_DOUBLE_EQ(N(29, 3), 45);
+    EXPECT_EQ(linhas, 29);
 }
 
 TEST_F(DirfTeste, Opcoes15E1) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/OutraEstacao.h"
@@ -33,6 +34,19 @@ public:
             if (n != 0) return false;
         return true;
     }
+};
+
+// An error reporter that notes, as each error is reported, the transaction level of a session's
+// connection: the program's reporter shows a box for each.
+class ErrosNaTransacao : public RegistroErrosMemoria {
+public:
+    explicit ErrosNaTransacao(const Sessao* sessao = nullptr) : sessao(sessao) {}
+    void RegistraErro(int numero, const std::string& descricao = "") override {
+        niveis.push_back(sessao && sessao->Conexao ? sessao->Conexao->NivelTransacao() : 0);
+        RegistroErrosMemoria::RegistraErro(numero, descricao);
+    }
+    const Sessao* sessao;
+    std::vector<int> niveis;
 };
 
 }  // namespace ledra::teste

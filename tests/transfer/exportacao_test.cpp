@@ -1,12 +1,20 @@
 // The export: the amount format, the separators, the pages and the file, and a round trip of
 // every kind through an import into an empty company.
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
+#include <stdexcept>
 
 #include "TransferenciaTeste.h"
 #include "data/Abertura.h"
+#include "data/CopiaEmpresa.h"
 #include "data/Empresa.h"
 #include "data/Localiza.h"
+#include "platform/db/Transacao.h"
+#include "platform/text/Formato.h"
 #include "platform/workbook/Pasta.h"
+#include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
 #include "transfer/Exportacao.h"
 
@@ -165,6 +173,102 @@ TEST_F(ExportacaoTeste, ExecucaoGuardaSoAsPaginasEOArquivoTodasAsLinhas) {
     EXPECT_TRUE(parada.Linhas.empty());
     EXPECT_EQ(guardadas.Linhas(), 0);
     EXPECT_FALSE(guardadas.Aberto());
+}
+
+// An export of entries reads the period entry by entry, longer on a large year than another
+// station's save waits for the books: it reads a copy taken at its start. Another station's save
+// made while the run is in the middle of its entries goes in at once, and the file is the books
+// as the run started (every entry once, as it was then: the changed entry with its old amount,
+// the added one absent); the next export has them both.
+TEST_F(ExportacaoTeste, OutraEstacaoGravaNoMeioDaExportacaoDeLancamentos) {
+    std::vector<long> registros;
+    for (int i = 0; i < 30; ++i) registros.push_back(IncluiLancamento(4, 1 + i % 28, 5, kCaixa, kFornecedores, 10.0 + i));
+    sessao->Conexao->LiberaLeituras();
+    OutraEstacao outra(raiz, kEmpresa, kAno);
+    ASSERT_TRUE(outra.Aberta());
+    ASSERT_TRUE(AbreFonte(outra.s, false));
+    outra.s.Conexao->LiberaLeituras();
+    const std::vector<ColunaExportacao> colunas = {{"{L001}", 7}, {"{L028}", 14}};
+    std::string falha = "the save did not run";
+    int perguntas = 0;
+    ArquivoExportacao guardadas;
+    const ResultadoExportacao r = MontaLinhasExportacao(
+        *sessao, 3, colunas, Parametros({}),
+        [&] {
+            if (++perguntas != 10) return true;
+            // the other station changes the amount of the last entry and adds one
+            try {
+                db::Transacao t(*outra.s.Conexao);
+                db::Tabela& l = *outra.s.Fonte.TabLancamentos;
+                l.Index("PrimaryKey");
+                l.Seek("=", {db::Valor(registros.back())});
+                if (l.NoMatch()) throw std::runtime_error("no entry");
+                l.Edit();
+                l.Define(L::Valor, db::Valor(777.0));
+                l.Update();
+                IncluiLancamento(outra.s, 4, 2, 5, kCaixa, kFornecedores, 999.0);
+                t.Confirma();
+                falha.clear();
+            } catch (const std::exception& e) {
+                falha = e.what();
+            }
+            outra.s.Conexao->LiberaLeituras();
+            return true;
+        },
+        &guardadas);
+    EXPECT_EQ(falha, "");
+    ASSERT_EQ(r.Fim, FimExportacao::Concluida);
+    // each line: the entry's number in 7 columns, its amount in cents in 14
+    const auto porRegistro = [](const ResultadoExportacao& x) {
+        std::map<long, std::string> m;
+        for (const LinhaExportacao& l : x.Linhas) {
+            const std::string t = TextoLinhaExportacao(l);
+            m[std::stol(t.substr(0, 7))] = t.substr(7);
+        }
+        return m;
+    };
+    std::map<long, std::string> esperadas;
+    for (int i = 0; i < 30; ++i)
+        esperadas[registros[static_cast<size_t>(i)]] = Format(static_cast<double>(1000 + 100 * i), "00000000000000");
+    EXPECT_EQ(r.Linhas.size(), 30u);
+    EXPECT_EQ(porRegistro(r), esperadas);
+    // no copy of the books is left, and the session reads the books again
+    for (const auto& e : std::filesystem::directory_iterator(PastaCopiasEmpresa()))
+        EXPECT_NE(e.path().filename().string().rfind(std::string(kPrefixoCopiaEmpresa) + std::to_string(::getpid()) + "-", 0), 0u)
+            << e.path();
+    const ResultadoExportacao depois = MontaLinhasExportacao(*sessao, 3, colunas, Parametros({}));
+    ASSERT_EQ(depois.Fim, FimExportacao::Concluida);
+    EXPECT_EQ(depois.Linhas.size(), 31u);
+    std::map<long, std::string> agora = porRegistro(depois);
+    esperadas[registros.back()] = "00000000077700";
+    for (auto it = agora.begin(); it != agora.end(); ++it) {
+        if (esperadas.count(it->first)) continue;
+        EXPECT_EQ(it->second, "00000000099900");  // the added entry
+        agora.erase(it);
+        break;
+    }
+    EXPECT_EQ(agora, esperadas);
+}
+
+// The copy it reads cannot be written: the covers of batch 0 that a selection by batches makes
+// for the months that lack one are made on the books before the copy is taken, so an export of
+// batches 0 to 5 over the year ends with every line, and every month has its batch 0.
+TEST_F(ExportacaoTeste, SelecaoDeLotesComOZeroNosMesesSemCapa) {
+    IncluiCapa(4, 5);
+    for (int i = 0; i < 4; ++i) IncluiLancamento(4, 1 + i, 5, kCaixa, kFornecedores, 10.0 + i);
+    ParametrosRelatorio p = Parametros({});
+    p.SelecaoLotes = 3;
+    p.LoteInicial = 0;
+    p.LoteFinal = 5;
+    const ResultadoExportacao r = MontaLinhasExportacao(*sessao, 3, {{"{L028}", 14}}, p);
+    EXPECT_TRUE(erros.registros.empty());
+    ASSERT_EQ(r.Fim, FimExportacao::Concluida);
+    EXPECT_EQ(r.Linhas.size(), 4u);
+    sessao->Conexao->LiberaLeituras();
+    const auto zeros = sessao->Conexao->Executa(
+        "SELECT COUNT(DISTINCT \"Mês\") FROM " + sessao->Fonte.BancoLancamentos->NomeQualificado("CapaLote") +
+        " WHERE \"Lote\" = 0");
+    EXPECT_EQ(zeros.at(0).at(0).ComoLong(), 12);
 }
 
 // ---------------------------------------------------------------- round trip

@@ -14,6 +14,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/JanelaTeste.h"
+#include "support/SeletorContaFixo.h"
 #include "support/LoteFichaFalso.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -37,26 +38,6 @@ using namespace ledra::ui;
 using db::Valor;
 
 using LoteFalso = teste::LoteFichaFalso;
-
-namespace {
-
-// The account picker answering with one account (its code in IndiceSelecao, as the card reads it).
-class SeletorFixo : public SeletorConta {
-public:
-    std::string conta, reduzido;
-    long codigo = 0;
-    void MostraSelectConta(Sessao& s) override {
-        s.RetornoSelecao = conta;
-        std::string linha = "    " + std::string(6 - std::to_string(codigo).size(), '0') + std::to_string(codigo);
-        linha += std::string(5 - std::min<size_t>(5, reduzido.size()), ' ') + reduzido;
-        std::string numero = conta;
-        numero.resize(18, ' ');
-        s.ItensSelecionados = {linha + numero + "Conta"};
-        s.IndiceSelecao = codigo;
-    }
-};
-
-}  // namespace
 
 class TesteLanFicha : public QObject {
     Q_OBJECT
@@ -368,7 +349,7 @@ private slots:
             capas.Update();
         }
         LoteFalso lote;
-        SeletorFixo seletor;  // the account picker answers with the account with centres
+        teste::SeletorContaFixo seletor;  // the account picker answers with the account with centres
         seletor.conta = comCentros_.numero;
         seletor.reduzido = comCentros_.reduzido;
         seletor.codigo = comCentros_.codigo;

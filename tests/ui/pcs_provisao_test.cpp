@@ -12,6 +12,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "support/JanelaTeste.h"
+#include "support/SeletorContaFixo.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QCheckBox>
@@ -30,25 +31,6 @@ using namespace ledra;
 using namespace ledra::ui;
 namespace P = ledra::db::campos::Plano;
 namespace L = ledra::db::campos::Lancamentos;
-
-namespace {
-
-// The account picker answering with one account.
-class SeletorFixo : public SeletorConta {
-public:
-    std::string conta, reduzido;
-    long codigo = 0;
-    void MostraSelectConta(Sessao& s) override {
-        s.RetornoSelecao = conta;
-        std::string linha = "    " + std::string(6 - std::to_string(codigo).size(), '0') + std::to_string(codigo);
-        linha += std::string(5 - std::min<size_t>(5, reduzido.size()), ' ') + reduzido;
-        std::string numero = conta;
-        numero.resize(18, ' ');
-        s.ItensSelecionados = {linha + numero + "Conta"};
-    }
-};
-
-}  // namespace
 
 class TestePcsProvisao : public QObject {
     Q_OBJECT
@@ -112,7 +94,7 @@ private slots:
     void MontaCalculaELanca() {
         const auto [base, contra, provisao] = Contas();
         QVERIFY(!base.numero.empty() && !provisao.numero.empty());
-        SeletorFixo seletor;
+        teste::SeletorContaFixo seletor;
         seletor.conta = base.numero;
         seletor.reduzido = base.reduzido;
         seletor.codigo = base.codigo;

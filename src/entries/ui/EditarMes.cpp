@@ -221,8 +221,12 @@ void EditarMes::Ferramenta(const QString& id) {
     const int pagina = modelo_->Pagina();
     try {
         if (id == "ID_05") {
-            MarcaLinhasDelecao(s_, grade_, pagina, visao_->Faixas(), visao_->LinhaAtual(), -1);
-            modelo_->LinhasAlteradas(1, grade_.LinhasPagina(pagina));
+            // -2: the command's commit failed and nothing of it was kept: the rows drawn as
+            // changed are read again.
+            if (MarcaLinhasDelecao(s_, grade_, pagina, visao_->Faixas(), visao_->LinhaAtual(), -1) == -2)
+                CarregaLancamentosMes();
+            else
+                modelo_->LinhasAlteradas(1, grade_.LinhasPagina(pagina));
         } else if (id == "ID_06") {
             const long r = ContabilizaLinhas(s_, grade_, pagina, visao_->Faixas(), visao_->LinhaAtual(), -1, false);
             if (r == -2) CarregaLancamentosMes();

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "chart/AparenciaConta.h"
+#include "models/Parametros.h"
 
 namespace ledra {
 
@@ -35,9 +36,7 @@ namespace planilha {
 class Pasta;
 }
 
-inline constexpr int kFolhaEstrutura = 1;
-inline constexpr int kFolhaRelatorio = 2;
-inline constexpr int kFolhaAuxiliar = 3;
+// The first three sheets are every model's (models/Parametros.h); a provision model has two more.
 inline constexpr int kFolhaCalculo = 4;
 inline constexpr int kFolhaModelo = 5;
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "db_Apoio.h"
@@ -182,6 +183,105 @@ TEST_F(DbConcorrencia, ALongRunGivesWayBetweenChunksOnlyToAWaitingWrite) {
         estacaoB.join();
     }
     EXPECT_EQ(diarioA->RecordCount(), 8);
+}
+
+// Two stations on one company with the files of a session: the basic database every company
+// shares (outside the company's folder, attached first as the program attaches it) and the
+// company's chart and journal. B's write covers the basic database and the chart; its commit
+// takes its files in the order they were attached, the basic database first.
+class DbArquivosCompartilhados : public ::testing::Test {
+protected:
+    struct Estacao {
+        std::unique_ptr<Conexao> con;
+        std::shared_ptr<Tabela> basico, plano, diario;
+    };
+    void SetUp() override {
+        fs::create_directories(pasta.caminho / "Empresa");
+        fs::create_directories(pasta.caminho / "Basico");
+        for (Estacao* e : {&a, &b}) {
+            e->con = std::make_unique<Conexao>(pasta.caminho);
+            e->basico = e->con->AbreBanco(pasta.caminho / "Basico" / "LedraDbe.Mdb", false)->AbreTabela(Plano("Marcas"));
+            e->plano = e->con->AbreBanco(pasta.caminho / "Empresa" / "P_0_2012.Mdb", false)->AbreTabela(Plano());
+            e->diario = e->con->AbreBanco(pasta.caminho / "Empresa" / "L_0_2012.Mdb", false)->AbreTabela(Diario());
+            e->con->DefinePastaReservada(pasta.caminho / "Empresa");
+        }
+        for (int i = 1; i <= 3; ++i) {
+            Conta(*a.basico, i);
+            Conta(*a.plano, i);
+        }
+        for (Estacao* e : {&a, &b}) {
+            e->basico->Index("PrimaryKey");
+            e->plano->Index("PrimaryKey");
+        }
+    }
+    static void Conta(Tabela& t, int codigo) {
+        t.AddNew();
+        t.Define("Código", codigo);
+        t.Define("Conta", std::to_string(codigo));
+        t.Update();
+    }
+    static void Soma(Tabela& t, int codigo, double valor) {
+        t.Seek("=", {Valor(codigo)});
+        ASSERT_FALSE(t.NoMatch());
+        t.Edit();
+        t.Define("Saldo", t.Campo("Saldo").ComoDouble() + valor);
+        t.Update();
+    }
+    // B's save over the basic database and the chart, whose commit comes from a thread once `A`
+    // has done what the test stages; the time the commit took, and its failure.
+    struct Gravacao {
+        std::thread t;
+        std::string falha;
+        std::chrono::steady_clock::duration duracao{};
+    };
+    void ConfirmaB(Gravacao& g) {
+        g.t = std::thread([this, &g] {
+            const auto inicio = std::chrono::steady_clock::now();
+            try {
+                b.con->CommitTrans();
+            } catch (const std::exception& e) {
+                g.falha = e.what();
+                b.con->Rollback();
+            }
+            g.duracao = std::chrono::steady_clock::now() - inicio;
+        });
+    }
+    double Saldo(Tabela& t, int codigo) {
+        t.Seek("=", {Valor(codigo)});
+        return t.NoMatch() ? -1 : t.Campo("Saldo").ComoDouble();
+    }
+
+    PastaTemporaria pasta;
+    Estacao a, b;
+};
+
+// A reads the chart outside a transaction (its walk keeps the read) while B's save commits: B
+// holds the basic database and waits for A's read of the chart; A then reads the basic database.
+// A's read lets go of its chart read before it waits, so B's commit ends and A reads what B wrote;
+// neither waits out the engine's wait. (A kept its chart read while it waited for the basic
+// database: each waited for the other, and one gave up at 5 s.)
+TEST_F(DbArquivosCompartilhados, AReadInTheOtherOrderThanACommitLetsItsFilesGoBeforeItWaits) {
+    a.plano->MoveFirst();  // A's check reads the chart and keeps the read
+    b.con->BeginTrans();
+    Soma(*b.basico, 1, 5.0);
+    Soma(*b.plano, 1, 5.0);
+    Gravacao g;
+    ConfirmaB(g);
+    std::this_thread::sleep_for(300ms);  // B's commit holds the basic database, waits for the chart
+    const auto inicio = std::chrono::steady_clock::now();
+    double lido = 0;
+    const int erro = NumeroErro([&] { lido = Saldo(*a.basico, 1); });
+    const auto espera = std::chrono::steady_clock::now() - inicio;
+    g.t.join();
+    EXPECT_EQ(erro, 0);
+    EXPECT_EQ(g.falha, "");
+    EXPECT_EQ(lido, 5.0);
+    EXPECT_LT(espera, 1s);
+    EXPECT_LT(g.duracao, 1500ms);
+    // The walk goes on from where it was.
+    EXPECT_EQ(a.plano->Campo("Código").ComoLong(), 1);
+    a.plano->MoveNext();
+    EXPECT_EQ(a.plano->Campo("Código").ComoLong(), 2);
 }
 
 // A short write that gave up tells the person the company is busy and nothing was saved, not the

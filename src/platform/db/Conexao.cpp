@@ -602,6 +602,7 @@ void Conexao::DefineEsperaOcupado(int ms) {
 
 int Conexao::Ocupado(void* p, int vez) {
     Conexao& c = *static_cast<Conexao*>(p);
+    if (c.semEspera_) return 0;
     const auto agora = std::chrono::steady_clock::now();
     if (vez == 0) c.inicioOcupado_ = agora;
     const long long passado =
@@ -764,7 +765,21 @@ void Conexao::ArmaAncora(Banco& b) {
         if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &b.ancora_, nullptr) != SQLITE_OK)
             interno::Lanca(db_, sqlite3_errcode(db_), "Falha ao ler " + b.caminho_.string());
     }
-    const int rc = sqlite3_step(b.ancora_);
+    // Outside a transaction, with other files kept read: a try without waiting, and when the file
+    // must be waited for, the other reads are let go before the wait (see Conexao.h). Nothing of
+    // this file is read now (its anchor is the first read after any letting go).
+    bool outras = false;
+    if (nivel_ == 0 && sqlite3_get_autocommit(db_))
+        for (const auto& o : bancos_)
+            if (o.get() != &b && o->ancoraArmada_) outras = true;
+    semEspera_ = outras;
+    int rc = sqlite3_step(b.ancora_);
+    semEspera_ = false;
+    if (outras && (rc & 0xFF) == SQLITE_BUSY) {
+        sqlite3_reset(b.ancora_);
+        MaterializaTodas();
+        rc = sqlite3_step(b.ancora_);
+    }
     if (rc != SQLITE_ROW) {
         sqlite3_reset(b.ancora_);
         interno::Lanca(db_, rc, "Falha ao ler " + b.caminho_.string());

@@ -23,6 +23,10 @@
 //   most of a seek's time). While this session holds the lock, other sessions' commits wait (up to
 //   5 s, then fail with ERRO_BLOQUEADO): the window layer calls LiberaLeituras() whenever the
 //   session goes idle. Current rows stay as they were.
+// - A read outside a transaction that has to wait for a file (another station is committing it)
+//   lets go of this session's reads of the other files first, then waits: a commit takes its
+//   files one after the other, and one that holds this file while it waits for a file this session
+//   keeps read would otherwise wait for this session while this session waits for it.
 // - Writes wait for another station's write instead of failing at once: a write lets go of this
 //   session's reads first (the engine refuses at once, without waiting, a write lock asked by a
 //   connection that keeps reading the file), and the outermost transaction takes the write locks
@@ -198,6 +202,9 @@ private:
     std::filesystem::path arquivo_;
     std::filesystem::path pastaReservada_;
     int nivel_ = 0;
+    // A read outside a transaction that keeps other files read tries once without waiting (see
+    // above): the engine's wait answers at once while this is set.
+    bool semEspera_ = false;
     int proximoEsquema_ = 1;
     std::vector<std::shared_ptr<Banco>> bancos_;
     std::vector<Pendente> pendentes_;

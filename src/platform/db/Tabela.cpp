@@ -1024,6 +1024,8 @@ void Tabela::Update() {
     if (modo_ == Modo::Inclusao) {
         for (size_t i = 0; i < n; ++i) obrigatorio(i);
         if (contadorManual_ >= 0 && buffer_[static_cast<size_t>(contadorManual_)].Nulo()) {
+            // Outside a transaction the reads kept open go before this read, as before the write.
+            if (con_->NivelTransacao() == 0) con_->AntesDeEscrever();
             sqlite3_stmt* s = Cmd(cmdMaximo_, "SELECT max(" + Aspas(colunas_[static_cast<size_t>(contadorManual_)].nome) +
                                                   ") FROM " + qualificado_);
             const int rc = sqlite3_step(s);

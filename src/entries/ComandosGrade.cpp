@@ -596,6 +596,50 @@ bool GravaEdicao(Sessao& s, GradeLancamentos& grade, long linha, int coluna, con
 
 // ---- participants
 
+namespace {
+
+// The selected entries take `participante` (0: none) inside the caller's transaction; entries of
+// months closed (by the padlocks as stored, read now that the transaction holds the company) keep
+// theirs and are counted in `fechados` and `meses`. `aParte`: each entry in a nested transaction
+// of its own. Returns how many entries took it.
+long DefineParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas,
+                        long participante, bool aParte, long& fechados, std::set<int>& meses) {
+    long n = 0;
+    AcrescentaMesesFechadosGravados(s);
+    PorLinha(grade, pagina, faixas, [&](long r) {
+        if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
+        const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
+        if (NoMesFechado(s, mes)) {
+            ++fechados;
+            meses.insert(static_cast<int>(mes));
+            return true;
+        }
+        const auto grava = [&] {
+            Lan(s).Edit();
+            PreencheNulos(s);
+            Lan(s).Define(lan::Participante, db::Valor(participante));
+            Lan(s).Update();
+        };
+        if (aParte) PorLancamento(s, grava);
+        else grava();
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+// The closed months' entries that kept their participant, once the command's transaction is over.
+void MostraMesesFechadosParticipante(Sessao& s, long fechados, const std::set<int>& mesesFechados) {
+    if (fechados <= 0) return;
+    const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
+    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, MSG_MES_FECHADO_PARTICIPANTE, meses,
+                                                  meses.size() == 1 ? "esse mês" : "esses meses");
+    Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual), c.Texto);
+    MostraRelatorioAposApuracao(s, c);
+}
+
+}  // namespace
+
 long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, const std::vector<FaixaLinhas>& faixas) {
     if (!s.Mensagens) return 0;
     const std::string resposta = s.Mensagens->PedeTexto(1480, "");
@@ -620,24 +664,7 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
         } else {
             // As the removal of a participant: the entries of closed months keep theirs, judged by
             // the padlocks as stored once the transaction holds the company.
-            AcrescentaMesesFechadosGravados(s);
-            PorLinha(grade, pagina, faixas, [&](long r) {
-                if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
-                const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
-                if (NoMesFechado(s, mes)) {
-                    ++fechados;
-                    mesesFechados.insert(static_cast<int>(mes));
-                    return true;
-                }
-                PorLancamento(s, [&] {
-                    Lan(s).Edit();
-                    PreencheNulos(s);
-                    Lan(s).Define(lan::Participante, db::Valor(participante));
-                    Lan(s).Update();
-                });
-                ++n;
-                return true;
-            });
+            n = DefineParticipante(s, grade, pagina, faixas, participante, true, fechados, mesesFechados);
             tr.Confirma();
         }
     } catch (const std::exception& e) {
@@ -650,13 +677,7 @@ long RelacionaParticipante(Sessao& s, const GradeLancamentos& grade, int pagina,
     }
     if (n > 0) Mostra(s, 1482, std::to_string(n));
     else if (fechados == 0) Mostra(s, 204, "Nenhum relacionamento executado. Verifique informações digitadas.");
-    if (fechados > 0) {
-        const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
-        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, MSG_MES_FECHADO_PARTICIPANTE, meses,
-                                                      meses.size() == 1 ? "esse mês" : "esses meses");
-        Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual), c.Texto);
-        MostraRelatorioAposApuracao(s, c);
-    }
+    MostraMesesFechadosParticipante(s, fechados, mesesFechados);
     return n;
 }
 
@@ -669,35 +690,14 @@ long RemoveParticipante(Sessao& s, const GradeLancamentos& grade, int pagina, co
     try {
         // The padlocks another station may have closed since the period was loaded, read once
         // the transaction holds the company: none can close a month before the commit now.
-        AcrescentaMesesFechadosGravados(s);
-        PorLinha(grade, pagina, faixas, [&](long r) {
-            if (!LocalizaLancamento(s, 1, grade.Linha(pagina, r).Registro, 0, 0, 0, true)) return true;
-            const long long mes = Lan(s).Campo(lan::Mes).ComoLong();
-            if (NoMesFechado(s, mes)) {
-                ++fechados;
-                mesesFechados.insert(static_cast<int>(mes));
-                return true;
-            }
-            Lan(s).Edit();
-            PreencheNulos(s);
-            Lan(s).Define(lan::Participante, db::Valor(0));
-            Lan(s).Update();
-            ++n;
-            return true;
-        });
+        n = DefineParticipante(s, grade, pagina, faixas, 0, false, fechados, mesesFechados);
         tr.Confirma();
     } catch (const std::exception& e) {
         Falha(s, tr, e);
         return -1;
     }
     if (n > 0) Mostra(s, 1485, std::to_string(n));
-    if (fechados > 0) {
-        const std::vector<int> meses(mesesFechados.begin(), mesesFechados.end());
-        const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, MSG_MES_FECHADO_PARTICIPANTE, meses,
-                                                      meses.size() == 1 ? "esse mês" : "esses meses");
-        Mostra(s, MSG_MES_FECHADO_PARTICIPANTE, std::to_string(fechados), ListaMesesAno(meses, s.AnoAtual), c.Texto);
-        MostraRelatorioAposApuracao(s, c);
-    }
+    MostraMesesFechadosParticipante(s, fechados, mesesFechados);
     return n;
 }
 

@@ -80,6 +80,12 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 if [[ "${ASAN_OPTIONS:-}" == *strict_string_checks=1* ]]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
 fi
+# On a real display Qt reaches the session bus through the system's D-Bus library, which keeps an
+# allocation of its own until the process ends; the leak check is kept for everything else.
+if [[ -n "${ASAN_OPTIONS:-}" ]]; then
+  printf 'leak:libdbus-1.so\n' >"$trabalho/lsan.supp"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$trabalho/lsan.supp"
+fi
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$trabalho/tela" 2>"$trabalho/xvfb.log" &
 pids+=($!)
 tela_pronta() { grep -q '^[0-9][0-9]*$' "$trabalho/tela" 2>/dev/null; }

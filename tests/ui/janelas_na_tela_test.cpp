@@ -295,15 +295,17 @@ private slots:
     void CadaJanelaInteiraNaTela() {
         QFETCH(QString, nome);
         QFETCH(Cria, cria);
-        // a box or picker that a window opens on its own as it shows is answered at once
+        // a box or picker that a window opens on its own as it shows is answered at once; the
+        // look still pending when the row ends goes with `guarda` (it reads this row's locals)
+        QObject guarda;
         bool seguir = true;
         std::function<void()> vigia = [&] {
             if (!seguir) return;
             if (QWidget* m = QApplication::activeModalWidget(); m && m->inherits("QMessageBox") && nome != "caixa de mensagem")
                 m->close();
-            QTimer::singleShot(200, vigia);
+            QTimer::singleShot(200, &guarda, vigia);
         };
-        QTimer::singleShot(200, vigia);
+        QTimer::singleShot(200, &guarda, vigia);
         std::unique_ptr<QWidget> w(cria(S(), principal_.get()));
         QVERIFY(w);
         w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -117,9 +117,15 @@ campo() {  # banco, consulta: the one value it answers
 vivo() { kill -0 "$pid_programa" 2>/dev/null || aborta "o programa terminou"; }
 # The first visible top-level window whose title matches, waited for (a minute at most).
 janela() {
-  local id
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
-  [ -n "$id" ] && echo "$id"
+  # xdotool's search gives up at once when a window it walks goes away under it (a box closing
+  # while another opens, on a loaded machine): it is asked again until the minute is over.
+  local id fim=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$fim" ]; do
+    id=$(timeout $((fim - SECONDS)) xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
 }
 visivel() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 sumiu() { ! visivel "$1"; }

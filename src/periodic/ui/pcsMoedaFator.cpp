@@ -114,6 +114,8 @@ void pcsMoedaFator::showEvent(QShowEvent* e) {
     tabs_->setTabEnabled(2 - aba, false);
     SelecionaAba(aba);
     txt_[3]->setMaxLength(s_.Opcionais[kOpcaoMesAno] ? 42 : 50);
+    // the keys typed at once go to the result account, not to the tabs (the removal has no box)
+    if (aba == 1) txt_[1]->setFocus();
 }
 
 void pcsMoedaFator::SelecionaAba(int aba) {

@@ -174,6 +174,8 @@ void pcsPatrimonio::showEvent(QShowEvent* e) {
     optContas_[2]->setChecked(true);
     SelecionaModo(2);
     txtConta_[4]->setMaxLength(s_.Opcionais[kOpcaoMesAno] ? 42 : 50);
+    // the keys typed at once go to the first account, not to the tabs
+    txtConta_[1]->setFocus();
 }
 
 void pcsPatrimonio::SelecionaAba(int aba) {

@@ -112,6 +112,23 @@ protected:
 // A child window still open (pAtivo): loaded and not closed.
 bool Aberta(const QMdiSubWindow* filha) { return filha && !filha->property(kPropriedadeFechada).toBool(); }
 
+bool TomaTeclado(const QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
+
+// Where the keys go as a command (its menu item, its tool, the "Janelas" list) brings a child
+// window forward, so that what the person types at once lands where the window's work starts: the
+// control that had them when the window was last used, or that the window gave them to as it
+// opened; else the window itself when it takes them (or hands them on); else the first control
+// that Tab reaches in it (a model's grid at its current cell, a register's grid, a process's first
+// box). The window's container and its frame take no keys: what is typed there is lost.
+QWidget* InicioDoTrabalho(QWidget* conteudo) {
+    if (QWidget* antes = conteudo->focusWidget(); antes && conteudo->isAncestorOf(antes) && TomaTeclado(antes))
+        return antes;
+    if (conteudo->focusProxy() || conteudo->focusPolicy() != Qt::NoFocus) return conteudo;
+    for (QWidget* w = conteudo->nextInFocusChain(); w && w != conteudo; w = w->nextInFocusChain())
+        if (conteudo->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && TomaTeclado(w)) return w;
+    return conteudo;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -622,7 +639,7 @@ void MDISistema::TrazParaFrente(QMdiSubWindow* filha) {
     if (filha->isMinimized()) filha->showNormal();
     if (!filha->isVisible()) filha->show();
     area_->setActiveSubWindow(filha);
-    if (QWidget* conteudo = filha->widget()) conteudo->setFocus(Qt::OtherFocusReason);
+    if (QWidget* conteudo = filha->widget()) InicioDoTrabalho(conteudo)->setFocus(Qt::OtherFocusReason);
 }
 
 bool MDISistema::AbreFilha(const std::string& nome, int idJanela, int n) {

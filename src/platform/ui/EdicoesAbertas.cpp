@@ -68,6 +68,13 @@ bool EncerraEdicoesAbertas(QWidget* janela) {
     return true;
 }
 
+QWidget* EdicaoDeVolta(QWidget* janela) {
+    if (!janela) return nullptr;
+    for (GradePlanilha* g : DaJanela<GradePlanilha>(janela))
+        if (QLineEdit* editor = g->EmEdicao() ? g->EditorAtivo() : nullptr) return editor;
+    return nullptr;
+}
+
 QWidget* EncerraEdicoes(const std::vector<QPointer<QWidget>>& janelas) {
     for (const QPointer<QWidget>& j : janelas) {
         // a refusal's box may have closed another window of the list

@@ -20,4 +20,9 @@ bool EncerraEdicoesAbertas(QWidget* janela);
 // made the active one, the focus in its edit, and is answered; null when every edit ended.
 QWidget* EncerraEdicoes(const std::vector<QPointer<QWidget>>& janelas);
 
+// The editor of an edit left open in the window's grids (the person went to another window of the
+// program with a cell in edit, and its window keeps it): where the keys go back when the window is
+// brought forward again. Null when none is open.
+QWidget* EdicaoDeVolta(QWidget* janela);
+
 }  // namespace ledra::ui

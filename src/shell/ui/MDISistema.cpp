@@ -622,7 +622,11 @@ void MDISistema::TrazParaFrente(QMdiSubWindow* filha) {
     if (filha->isMinimized()) filha->showNormal();
     if (!filha->isVisible()) filha->show();
     area_->setActiveSubWindow(filha);
-    if (QWidget* conteudo = filha->widget()) conteudo->setFocus(Qt::OtherFocusReason);
+    if (QWidget* conteudo = filha->widget()) {
+        // a cell left in edit there when the person went to another window takes the keys again
+        QWidget* edicao = EdicaoDeVolta(conteudo);
+        (edicao ? edicao : conteudo)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool MDISistema::AbreFilha(const std::string& nome, int idJanela, int n) {

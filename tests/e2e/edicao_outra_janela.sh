@@ -9,9 +9,11 @@
 #   a) Ctrl+Tab: the other model's window has the keys (Ctrl+C there copies its own cell); Ctrl+Tab
 #      again: the balance's cell is still in edit with the note, the cursor after it;
 #   b) the Janelas menu by the keyboard (Alt+J, the other window's item), then the menu again to
-#      the balance's item: the same, with the keys given back to the cell's editor;
-#   c) " X" typed goes on after the note, and Enter stores it: the cell reads "Nota B X".
-# The cell's editor and the cells are read through the clipboard.
+#      the balance's item: the keys are back in the cell's editor, " X" typed goes on after the
+#      note;
+#   c) Enter stores it: the cell reads "Nota B X".
+# The cell's editor and the cells are read through the clipboard (each read after keys that change
+# what it would hold, so that a read of nothing is not taken for the text).
 #
 #   edicao_outra_janela.sh LEDRA LEDRA-LAUNCHER LEDRA-EMPRESA PREPARA_RAIZ_FOCO LE_TELA
 #
@@ -60,11 +62,11 @@ teclas alt+j Up Up Return            # Lucros ou prejuízos
 sleep 1
 foto "b (na outra janela)"
 teclas alt+j Up Return               # Balancete periódico
-confere "b (menu Janelas e de volta)" "Nota B"
-
-# c) the keys go on after the note, and Enter stores it in the cell.
+sleep 0.5
 digita " X"
-confere "c (digitado depois)" "Nota B X"
+confere "b (menu Janelas e de volta)" "Nota B X"
+
+# c) Enter stores the note in the cell.
 teclas Return
 sleep 0.5
 clica 70 221

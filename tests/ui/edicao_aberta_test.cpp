@@ -272,8 +272,16 @@ private slots:
 
     // The balance viewer beside the chart drops an open edit when the person leaves its grid: a
     // centre's initial balance still being typed at the exit is stored before the question, and
-    // "Não" keeps it.
+    // "Não" keeps it. The person going to a child window of the main window (a click in the
+    // report's grid) and back leaves it in edit, its text whole: the keys go on in it, and Enter
+    // stores what was typed before and after.
+    void VisorDeSaldosComACelulaEmEdicao_data() {
+        QTest::addColumn<bool>("outraJanela");
+        QTest::newRow("the exit") << false;
+        QTest::newRow("another window and back") << true;
+    }
     void VisorDeSaldosComACelulaEmEdicao() {
+        QFETCH(bool, outraJanela);
         namespace campos = db::campos;
         balancete->Grade()->CancelEdit();
         long codigo = 0;
@@ -306,6 +314,26 @@ private slots:
         QTest::keyClick(v->Grade()->Visao(), '1');
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("234,5"));
         QVERIFY(v->Grade()->EmEdicao());
+        if (outraJanela) {
+            QPointer<QLineEdit> editor = v->Grade()->EditorAtivo();
+            m->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m.get()));
+            const QRect celula = balancete->Grade()->RetanguloCelula(3, 2);
+            QTest::mouseClick(balancete->Grade()->Visao()->viewport(), Qt::LeftButton, {}, celula.center());
+            QTRY_VERIFY(balancete->Grade()->Visao()->hasFocus());
+            QVERIFY(v && v->Grade()->EmEdicao());
+            v->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(v));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+            QCOMPARE(editor->text(), QStringLiteral("1234,56"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!v->Grade()->EmEdicao());
+            QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
+            QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), 1234.56);
+            v->close();
+            return;
+        }
         respondedor->respostas = {QStringLiteral("&Não")};
         QVERIFY(!m->close());
         QCOMPARE(respondedor->textos, QStringList{Texto(1002)});

@@ -6,7 +6,8 @@
 // The window's own "Fechar" still abandons the edit. Nor are the menu bar taking the keys (Alt, then
 // a letter) and the program's own tools with a window of their own (the calculator, the calendar)
 // the person leaving: the edit stays open under them, the keys go back to it when they close, and
-// the command chosen ends it as Enter.
+// the command chosen ends it as Enter. Nor, for the report's grid, is another child window the
+// person goes to and comes back from; a window that stores its edit stores it there.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
 #include "data/Localiza.h"
+#include "periodic/ui/EditarPeriodicos.h"
 #include "periodic/ui/frmReposicionar.h"
 #include "platform/db/Db.h"
 #include "platform/Sessao.h"
@@ -270,8 +272,16 @@ private slots:
 
     // The balance viewer beside the chart drops an open edit when the person leaves its grid: a
     // centre's initial balance still being typed at the exit is stored before the question, and
-    // "Não" keeps it.
+    // "Não" keeps it. The person going to a child window of the main window (a click in the
+    // report's grid) and back leaves it in edit, its text whole: the keys go on in it, and Enter
+    // stores what was typed before and after.
+    void VisorDeSaldosComACelulaEmEdicao_data() {
+        QTest::addColumn<bool>("outraJanela");
+        QTest::newRow("the exit") << false;
+        QTest::newRow("another window and back") << true;
+    }
     void VisorDeSaldosComACelulaEmEdicao() {
+        QFETCH(bool, outraJanela);
         namespace campos = db::campos;
         balancete->Grade()->CancelEdit();
         long codigo = 0;
@@ -304,6 +314,26 @@ private slots:
         QTest::keyClick(v->Grade()->Visao(), '1');
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("234,5"));
         QVERIFY(v->Grade()->EmEdicao());
+        if (outraJanela) {
+            QPointer<QLineEdit> editor = v->Grade()->EditorAtivo();
+            m->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m.get()));
+            const QRect celula = balancete->Grade()->RetanguloCelula(3, 2);
+            QTest::mouseClick(balancete->Grade()->Visao()->viewport(), Qt::LeftButton, {}, celula.center());
+            QTRY_VERIFY(balancete->Grade()->Visao()->hasFocus());
+            QVERIFY(v && v->Grade()->EmEdicao());
+            v->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(v));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+            QCOMPARE(editor->text(), QStringLiteral("1234,56"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!v->Grade()->EmEdicao());
+            QVERIFY(LocalizaSaldoCentro(S(), 1, codigo, centro, true));
+            QCOMPARE(S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble(), 1234.56);
+            v->close();
+            return;
+        }
         respondedor->respostas = {QStringLiteral("&Não")};
         QVERIFY(!m->close());
         QCOMPARE(respondedor->textos, QStringList{Texto(1002)});
@@ -389,6 +419,109 @@ private slots:
         QVERIFY(m->close());
         QCOMPARE(respondedor->textos, (QStringList{Texto(1002), pergunta}));
         QVERIFY(m->Encerrado());
+    }
+
+    // Another child window of the main window and back, by Ctrl+Tab or by the Janelas menu (Alt+J
+    // and the window's item), with a cell in edit. The report model's grid, whose window drops an
+    // edit when the grid is left: the cell is still in edit with the note when the person is back,
+    // the keys go on after it, and Enter stores it. The periodic functions' grid, whose window
+    // stores an edit when the grid is left: a reserved batch's description typed is stored as the
+    // person goes, so the other window reads it.
+    void OutraJanelaFilhaEVolta_data() {
+        QTest::addColumn<bool>("relatorio");
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("report model, Ctrl+Tab") << true << QStringLiteral("ctrl+tab");
+        QTest::newRow("report model, Janelas menu") << true << QStringLiteral("menu");
+        QTest::newRow("periodic functions, Ctrl+Tab") << false << QStringLiteral("ctrl+tab");
+    }
+    void OutraJanelaFilhaEVolta() {
+        QFETCH(bool, relatorio);
+        QFETCH(QString, caminho);
+        constexpr int kPeriodicos = 50, kLote = 993;
+        balancete->Grade()->CancelEdit();
+        db::Tabela& capas = *S().Fonte.TabCapaLote;
+        capas.AddNew();
+        capas.Define(db::campos::CapaLote::Mes, db::Valor(S().MesAtual));
+        capas.Define(db::campos::CapaLote::Lote, db::Valor(kLote));
+        capas.Define(db::campos::CapaLote::Descricao, db::Valor(""));
+        capas.Define(db::campos::CapaLote::Partida, db::Valor("M"));
+        capas.Update();
+        S().ModoFormulario = kPeriodicos;
+        QVERIFY(m->AbreEditor(kPeriodicos));
+        QMdiSubWindow* periodicos = m->JanelaFilha(kPeriodicos);
+        QMdiSubWindow* modelo = m->JanelaFilha(kBalancete);
+        QVERIFY(periodicos && modelo);
+        auto* p = qobject_cast<EditarPeriodicos*>(periodicos->widget());
+        QVERIFY(p);
+        QTRY_VERIFY(!p->PrimeiraAtivacao());
+        QTRY_COMPARE(m->Area()->activeSubWindow(), periodicos);
+
+        QMdiSubWindow* propria = relatorio ? modelo : periodicos;
+        QMdiSubWindow* outra = relatorio ? periodicos : modelo;
+        GradePlanilha* g = relatorio ? balancete->Grade() : p->Grade();
+        if (relatorio) {
+            m->Area()->setActiveSubWindow(modelo);
+            QVERIFY(DigitaSemEnter(*balancete, kNota));
+        } else {
+            QCOMPARE(p->LoteDaLinha(1), kLote);
+            g->SS().SetActiveCell(1, 2);
+            g->Visao()->setFocus();
+            QTest::keyClicks(g->Visao(), QStringLiteral("R"));
+            QVERIFY(g->EditorAtivo());
+            QTest::keyClicks(g->EditorAtivo(), QStringLiteral("ateio"));
+        }
+        QPointer<QLineEdit> editor = g->EditorAtivo();
+        QVERIFY(editor && editor->hasFocus());
+
+        // to `janela` by the road of the row, as a person goes
+        const auto vai = [&](QMdiSubWindow* janela) {
+            if (caminho == QStringLiteral("ctrl+tab")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::AltModifier);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu && menu->title() == QStringLiteral("&Janelas"));
+                // the window's item in the list at the menu's end (named by the window's id + 500)
+                const int id = (janela == modelo ? kBalancete : kPeriodicos) + 500;
+                const QString nome = QStringLiteral("ID_%1").arg(id, 3, 10, QLatin1Char('0'));
+                QAction* item = nullptr;
+                for (QAction* a : menu->actions())
+                    if (a->objectName() == nome) item = a;
+                QVERIFY2(item, qPrintable(nome));
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            }
+            QTRY_COMPARE(m->Area()->activeSubWindow(), janela);
+            // the window system gives the activation back to the main window as the menu closes
+            // (the offscreen one does not)
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            if (QApplication::activeWindow() != m.get()) m->activateWindow();
+            QTRY_VERIFY(janela->isAncestorOf(QApplication::focusWidget()));
+        };
+        vai(outra);
+        if (!relatorio) {
+            // the other window reads what was typed: it is the cover's
+            QVERIFY(!g->EmEdicao());
+            QVERIFY(LocalizaCapaLote(S(), 1, S().MesAtual, kLote, true));
+            QCOMPARE(capas.Campo(db::campos::CapaLote::Descricao).ComoTexto(), std::string("Rateio"));
+        }
+        vai(propria);
+        if (!relatorio) {
+            QVERIFY(!g->EmEdicao());
+            QCOMPARE(g->SS().TextRC(1, 2), std::string("Rateio"));
+            return;
+        }
+        QVERIFY(g->EmEdicao());
+        QVERIFY(editor && g->EditorAtivo() == editor);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QCOMPARE(editor->text(), kNota);
+        QCOMPARE(editor->cursorPosition(), static_cast<int>(kNota.size()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" X"));
+        QCOMPARE(editor->text(), kNota + QStringLiteral(" X"));
+        QCOMPARE(Celula(), celulaAntes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!g->EmEdicao());
+        QCOMPARE(Celula(), (kNota + QStringLiteral(" X")).toStdString());
+        QVERIFY(balancete->Modelo().ModeloAlterado);
     }
 
     // The window's own "Fechar" abandons the edit, as ever: no question for the text typed.

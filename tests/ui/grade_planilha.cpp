@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 using namespace ledra;
 using namespace ledra::ui;
@@ -304,9 +305,12 @@ private slots:
     // The ways the focus leaves the grid's window while the person stays in the cell: the menu bar
     // taking the keys (Alt+letter opens its menu; Esc out of the menu and of the bar), a popup
     // menu, a tooltip, a progress window, a tool of the program with a window of its own (closed
-    // with Esc), another program the person goes to and comes back from. None is a leave: the edit
-    // stays open under them, its text whole, and the keys go on in it once they are gone. Another window of the program is the person leaving: the
-    // window (here as the report windows do) drops the edit.
+    // with Esc), another program the person goes to and comes back from; and, for a grid whose
+    // window drops an open edit when it is left (here as the report windows do), another child
+    // window of the main window (Ctrl+Tab there and back) or another window of the program. None is
+    // a leave: the edit stays open under them, its text whole, and the keys go on in it once the
+    // person is back. Another control of the grid's own window is the person leaving: the window
+    // drops the edit.
     void FocoEmprestadoNaoESaidaDaGrade_data() {
         QTest::addColumn<QString>("caminho");
         QTest::addColumn<bool>("saida");
@@ -316,7 +320,9 @@ private slots:
         QTest::newRow("progress window") << QStringLiteral("progresso") << false;
         QTest::newRow("the program's own tool") << QStringLiteral("ferramenta") << false;
         QTest::newRow("another program") << QStringLiteral("outro programa") << false;
-        QTest::newRow("another window") << QStringLiteral("outra") << true;
+        QTest::newRow("another child window by Ctrl+Tab") << QStringLiteral("filha") << false;
+        QTest::newRow("another window of the program") << QStringLiteral("outra") << false;
+        QTest::newRow("another control of its window") << QStringLiteral("controle") << true;
     }
     void FocoEmprestadoNaoESaidaDaGrade() {
         QFETCH(QString, caminho);
@@ -325,16 +331,29 @@ private slots:
         QMainWindow principal;
         QMenu* selecao = principal.menuBar()->addMenu(QStringLiteral("&Seleção"));
         selecao->addAction(QStringLiteral("&Fim"));
-        auto* grade = new GradePlanilha;
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        // the grid's child window, with a box of its own beside the grid, and another child window
+        auto* propria = new QWidget;
+        auto* grade = new GradePlanilha(propria);
+        auto* caixa = new QLineEdit(propria);
+        auto* leiaute = new QVBoxLayout(propria);
+        leiaute->addWidget(grade, 1);
+        leiaute->addWidget(caixa);
         grade->SS().SetMaxRow(20);
         grade->SS().SetMaxCol(8);
         grade->Refresh();
-        principal.setCentralWidget(grade);
+        grade->MantemEdicaoEntreJanelas(true);
         connect(grade, &GradePlanilha::LostFocus, grade, [grade] { grade->CancelEdit(); });
+        auto* outraFilha = new QLineEdit;
+        area->addSubWindow(outraFilha)->resize(300, 100);
+        QMdiSubWindow* filha = area->addSubWindow(propria);
+        filha->resize(600, 400);
         principal.resize(800, 600);
         principal.show();
         principal.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&principal));
+        area->setActiveSubWindow(filha);
         grade->SetFocus();
         QTest::keyClick(grade->Visao(), 'N');
         QLineEdit* editor = grade->EditorAtivo();
@@ -364,6 +383,14 @@ private slots:
             QApplication::setActiveWindow(nullptr);
             QTRY_VERIFY(!QApplication::focusWidget());
             QApplication::setActiveWindow(&principal);
+        } else if (caminho == QStringLiteral("filha")) {
+            QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(outraFilha));
+            QTest::keyClicks(outraFilha, QStringLiteral("fora"));
+            QTest::keyClick(outraFilha, Qt::Key_Tab, Qt::ControlModifier);
+            QTRY_COMPARE(area->activeSubWindow(), filha);
+        } else if (caminho == QStringLiteral("controle")) {
+            caixa->setFocus(Qt::MouseFocusReason);
         } else if (caminho == QStringLiteral("progresso")) {
             JanelaProgresso progresso(&principal);
             progresso.show();
@@ -379,12 +406,11 @@ private slots:
             janela.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&janela));
             QTRY_VERIFY(janela.isAncestorOf(QApplication::focusWidget()));
+            if (caminho == QStringLiteral("outra")) QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("fora"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QTRY_VERIFY(!janela.isVisible());
-            if (saida) {
-                // the window system gives the activation back to the window
-                principal.activateWindow();
-            }
+            // the window system gives the activation back to the window
+            if (caminho == QStringLiteral("outra")) principal.activateWindow();
         }
 
         if (saida) {

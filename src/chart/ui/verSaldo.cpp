@@ -113,6 +113,7 @@ verSaldo::verSaldo(Sessao& sessao, QWidget* dono) : QWidget(dono, Qt::Tool), s_(
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString& t, bool& c) { InicioEdicao(t, c); });
     connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& t, bool& c) { FimEdicao(t, c); });
     connect(grade_, &GradePlanilha::CancelEditEvent, this, [this] { emEdicao_ = false; });
+    grade_->MantemEdicaoEntreJanelas(true);  // not while the person is only in another window
     connect(grade_, &GradePlanilha::LostFocus, this, [this] {
         // leaving the grid abandons an open edit: the typed text is not written
         if (grade_->EmEdicao()) grade_->CancelEdit();

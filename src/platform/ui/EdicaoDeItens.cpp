@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 #include "platform/ui/FerramentaPropria.h"
@@ -17,6 +18,24 @@ bool FocoSoEmprestado(const QWidget* dono, const QWidget* antigo, const QWidget*
     const QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == dono->window()) return false;  // the edit's own dialog: another of its controls
     return novo->window() == modal;
+}
+
+namespace {
+
+// The window the person works in that holds `w`: its child window of the main window's area, or
+// else its own top-level window.
+const QWidget* JanelaDeTrabalho(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+bool FocoEmOutraJanela(const QWidget* dono, const QWidget* novo) {
+    if (!dono || !novo) return false;
+    const QWidget* para = JanelaDeTrabalho(novo);
+    return para && para != JanelaDeTrabalho(dono) && para != dono->window();
 }
 
 DelegadoEdicaoRetida::DelegadoEdicaoRetida(QObject* pai) : QStyledItemDelegate(pai) {

@@ -5,11 +5,19 @@
 // to a box, question, picker or run's dialog of the program shown over the edit's window, or to
 // another program the person goes to (the focus goes nowhere in the program). The edit stays open
 // under them, its text whole, and the keys go on in it once the focus comes back. The focus landing
-// anywhere else (another control or window of the program) is the person leaving the edit.
+// on another control of the edit's own window is the person leaving the edit.
+//
+// The focus landing in another window of the program (another child window of the main window, by
+// the Janelas menu, Ctrl+Tab or a click, or another window of its own such as the balance viewer)
+// is the person leaving the edit for a while: where the edit's window stores an open edit when it
+// is left, the switch stores it, so the other window reads what was typed; where the window drops
+// an open edit when it is left (the report windows but those that store it, the balance viewer),
+// the edit stays open instead, its text and cursor whole, and the keys go on in it once the person
+// comes back (the program's own questions end it meanwhile as they end any edit left open).
 //
 // One judgement for every grid and list: the workbook grid (GradePlanilha) asks it for its cell's
 // editor, and every item view whose items are edited keeps its editors by it
-// (MantemEdicaoDeItens).
+// (MantemEdicaoDeItens); an item view's edit is stored on that switch.
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -22,6 +30,12 @@ namespace ledra::ui {
 // tool of the program, or a modal window of the program over `dono`'s window. False for `novo`
 // null (nowhere, as on going to another program): where the focus lands next decides.
 bool FocoSoEmprestado(const QWidget* dono, const QWidget* antigo, const QWidget* novo);
+
+// Whether `novo`, where the focus landed, is in another window of the program than `dono`'s: a
+// child window of the main window's area other than `dono`'s own, or another top-level window (a
+// modal one only lends the focus: see above). The main window's own controls around its child
+// windows are not another window. False for `novo` null.
+bool FocoEmOutraJanela(const QWidget* dono, const QWidget* novo);
 
 // The delegate of an item view whose editors follow the judgement above. Qt's own delegate ends
 // the edit (commits it, as Enter does, and closes the editor) whenever its editor loses the focus,

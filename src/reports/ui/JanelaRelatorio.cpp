@@ -131,6 +131,9 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
     connect(grade_, &GradePlanilha::MouseUpEvent, this, [this](int& botao, int, long, long) {
         if (botao == 2) AbrePopUp();
     });
+    // A window that drops an open edit as its grid is left keeps it while the person is only in
+    // another window of the program; one that stores it stores it there too.
+    grade_->MantemEdicaoEntreJanelas(!shell_->Tipo().gravaEdicaoAoSair);
     connect(grade_, &GradePlanilha::LostFocus, this, [this] {
         if (shell_->Tipo().gravaEdicaoAoSair) grade_->EndEdit();
         else grade_->CancelEdit();

@@ -850,6 +850,9 @@ void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
     // for another program (the person comes back to the cell as it was). Where it lands next says
     // whether the grid was left.
     if (!novo) return;
+    // Another window of the program with an edit open, in a window that would drop it: the edit
+    // waits for the person to come back (the window's focus goes back to its editor).
+    if (mantemEntreJanelas_ && edicao_.aberta && FocoEmOutraJanela(this, novo)) return;
     // The focus left the grid, or went from the program's box somewhere else than back.
     focoDentro_ = false;
     if (JanelaEmDestruicao()) return;

@@ -31,7 +31,10 @@
 //                                     menus, or one of the program's own tools (FerramentaPropria.h):
 //                                     the focus comes back when they go; gone somewhere else then,
 //                                     the grid is left. LostFocus comes with the edit still open:
-//                                     the window drops or commits it.
+//                                     the window drops or commits it. A grid whose window drops
+//                                     it (MantemEdicaoEntreJanelas) is not left either while an
+//                                     edit is open and the person goes to another window of the
+//                                     program (EdicaoDeItens.h).
 #include "platform/workbook/Pasta.h"
 
 #include <QLineEdit>
@@ -124,6 +127,12 @@ public:
     // cell, the sheet or the cursor changed since.
     bool RetomaEdicao();
     bool EmEdicao() const { return edicao_.aberta; }
+    // Set by a window that drops an open edit when its grid is left: the person going to another
+    // window of the program with an edit open (another child window, by the Janelas menu, Ctrl+Tab
+    // or a click) leaves the edit open, its text and cursor whole, to go on in it on coming back;
+    // the program's own questions end it meanwhile (EdicoesAbertas.h). Off, that switch is a leave
+    // (LostFocus), and a window that stores the edit on leaving stores it there.
+    void MantemEdicaoEntreJanelas(bool b) { mantemEntreJanelas_ = b; }
     // The widget the open edit types into (the cell editor or the edit bar); null when none.
     QLineEdit* EditorAtivo() const;
     QLineEdit* BarraEdicao() const { return barra_; }
@@ -282,6 +291,7 @@ private:
     bool atualizandoAbas_ = false;
     bool arrastando_ = false;
     bool focoDentro_ = false;
+    bool mantemEntreJanelas_ = false;
     bool mostraAbas_ = false;
     bool doSelChange_ = true;
     bool flag72_ = false;

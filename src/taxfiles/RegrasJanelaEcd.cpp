@@ -4,6 +4,7 @@
 
 #include "core/Datas.h"
 #include "core/Documentos.h"
+#include "core/Numeros.h"
 #include "core/Textos.h"
 #include "platform/text/Codificacao.h"
 #include "data/Arquivos.h"
@@ -43,6 +44,23 @@ std::string Documento(ServicoMensagens* mensagens, const std::string& t) {
         else ValidaCPF(*mensagens, d);
     }
     return TiraPontuacao(d);
+}
+
+// A date typed into a box: the date rule, but a day or a month typed that no date has ("31/13/2026",
+// "32/01/2026", "31/02/2026") is refused with 215 and the box emptied, where the completion of a
+// partial date would put the session's month in its place.
+std::string DataDigitada(Sessao& s, const std::string& t) {
+    const std::string digitos = TiraPontuacao(t);
+    if (digitos.empty()) return {};
+    bool impossivel = false;
+    if (digitos.size() >= 4) {
+        const double dia = NumeroInicial(digitos.substr(0, 2));
+        const double mes = NumeroInicial(digitos.substr(2, 2));
+        impossivel = dia < 1 || mes < 1 || mes > 12;
+    }
+    const std::string d = impossivel ? std::string() : RegraData(s, t);
+    if (d.empty() && s.Mensagens) s.Mensagens->MostraMensagem(215);
+    return d;
 }
 
 bool CaixaDocumento(CaixaEcd caixa, int i) {
@@ -118,7 +136,7 @@ std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string&
         case CaixaEcd::I030:
             switch (i) {
                 case 0: case 2: return TiraPontuacao(t);
-                case 3: case 4: case 7: return RegraData(s, t);
+                case 3: case 4: case 7: return DataDigitada(s, t);
                 case 8: case 9: return Maiusculas(TiraPontuacao(t));
                 case 5: return Maiusculas(t);
                 default: return t;
@@ -134,7 +152,7 @@ std::string ConfereCaixaEcd(Sessao& s, CaixaEcd caixa, int i, const std::string&
                 case 13: case 18: case 23: return Maiusculas(t);
                 case 10: case 15: case 20: return t;  // an e-mail address keeps its case
                 case 11: case 12: case 16: case 17: case 21: case 22: return Maiusculas(TiraPontuacao(t));
-                case 14: case 19: case 24: return RegraData(s, t);
+                case 14: case 19: case 24: return DataDigitada(s, t);
                 default: return t;
             }
     }

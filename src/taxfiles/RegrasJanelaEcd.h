@@ -34,8 +34,9 @@ RegraCaixaEcd RegraDaCaixaEcd(CaixaEcd caixa, int indice);
 int TamanhoCaixaEcd(CaixaEcd caixa, int indice);
 // The text as the box keeps it after the check (CR, LF and tab as blanks, punctuation removed,
 // capitals, the date rule, the CPF or CNPJ validated with its own messages, a code of the wrong
-// number of digits emptied with message 5362, the municipality as "NN-NNNNN"), by the box and its
-// index.
+// number of digits emptied with message 5362, a date that is none (a day or a month typed that no
+// date has included) emptied with message 215, the municipality as "NN-NNNNN"), by the box and
+// its index.
 std::string ConfereCaixaEcd(Sessao& sessao, CaixaEcd caixa, int indice, const std::string& texto);
 // A value read from a settings file into a box: the same cap and check, without messages. What
 // the box would refuse (longer than its cap, a date that is none, a CPF or CNPJ whose check shows

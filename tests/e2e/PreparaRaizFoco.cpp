@@ -11,6 +11,8 @@
 //
 //   prepara_raiz_foco RAIZ EMPRESA ANO USUARIO apurado
 //
+// and "contabilizado" after the user only posts January's batch (the month stays open).
+//
 // Exit status 0 when the root is ready; 1 with the reason on standard error otherwise.
 #include <cstdio>
 #include <exception>
@@ -124,7 +126,11 @@ void IncluiLancamento(db::Tabela& t, int dia, long debite, long credite, const s
     t.Update();
 }
 
-void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usuario, bool apurado) {
+// What is done on a root already prepared: nothing (the root is made), January posted, or posted and
+// closed.
+enum class Passo { Prepara, Contabiliza, Apura };
+
+void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usuario, Passo passo) {
     ServicoMensagensRoteiro mensagens;
     RegistroErrosMemoria erros;
     TerminadorTeste fim;
@@ -157,13 +163,20 @@ void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usua
     if (!AbreFonte(s, false)) Falha("os bancos da empresa não abriram");
     Verifica(mensagens, erros, "abertura da empresa");
 
-    if (apurado) {
+    if (passo != Passo::Prepara) {
         EscolhaProcesso janeiro;
         janeiro.OpcaoPeriodo = 0;
         ParametrosProcesso pp;
         if (ValidaParametros(s, janeiro, pp) != 0 || ContabilizaLancamentos(s, pp, true).Erros != 0)
             Falha("o lote de janeiro não foi contabilizado");
         mensagens.Limpa();
+        if (passo == Passo::Contabiliza) {
+            Verifica(mensagens, erros, "contabilização de janeiro");
+            FechaFonte(s);
+            FechaGeral(s);
+            s.Conexao.reset();
+            return;
+        }
         ParametrosApuracao p;
         p.Modo = ModoApurar;
         p.Mes = 1;
@@ -220,12 +233,14 @@ void Prepara(const fs::path& raiz, int empresa, int ano, const std::string& usua
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "apurado")) {
-        std::fprintf(stderr, "uso: prepara_raiz_foco RAIZ EMPRESA ANO USUARIO [apurado]\n");
+    const std::string modo = argc == 6 ? argv[5] : "";
+    if ((argc != 5 && argc != 6) || (argc == 6 && modo != "apurado" && modo != "contabilizado")) {
+        std::fprintf(stderr, "uso: prepara_raiz_foco RAIZ EMPRESA ANO USUARIO [apurado|contabilizado]\n");
         return 1;
     }
+    const Passo passo = modo == "apurado" ? Passo::Apura : modo == "contabilizado" ? Passo::Contabiliza : Passo::Prepara;
     try {
-        Prepara(fs::absolute(argv[1]), std::stoi(argv[2]), std::stoi(argv[3]), argv[4], argc == 6);
+        Prepara(fs::absolute(argv[1]), std::stoi(argv[2]), std::stoi(argv[3]), argv[4], passo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "prepara_raiz_foco: %s\n", e.what());
         return 1;

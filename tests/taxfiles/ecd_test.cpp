@@ -1556,6 +1556,33 @@ TEST_F(Ecd, CaixasDeCodigoConferemOsDigitos) {
     for (int i : {3, 8, 28}) EXPECT_EQ(TamanhoCaixaEcd(CaixaEcd::J930, i), 3) << i;
 }
 
+// The date boxes when they are left: a date completed as every date box completes it; a day or a
+// month typed that no date has is refused with 215 and empties the box, where the completion would
+// have put the session's month in its place ("31/13/2018" is no 31st of December).
+TEST_F(Ecd, CaixasDeDataRecusamADataImpossivel) {
+    Abre(2018);
+    struct Caso {
+        CaixaEcd caixa;
+        int indice;
+        const char* digitado;
+        const char* fica;
+    };
+    for (const Caso& k : {Caso{CaixaEcd::I030, 7, "31/12/2018", "31122018"}, Caso{CaixaEcd::I030, 7, "311218", "31122018"},
+                          Caso{CaixaEcd::I030, 7, "", ""}, Caso{CaixaEcd::I030, 7, "31/13/2018", ""},
+                          Caso{CaixaEcd::I030, 7, "32/12/2018", ""}, Caso{CaixaEcd::I030, 7, "31/02/2018", ""},
+                          Caso{CaixaEcd::I030, 3, "15/00/2018", ""}, Caso{CaixaEcd::J930, 14, "00/05/2018", ""},
+                          Caso{CaixaEcd::J930, 14, "15/05/2018", "15052018"}}) {
+        SCOPED_TRACE(k.digitado);
+        mensagens.Limpa();
+        EXPECT_EQ(ConfereCaixaEcd(*sessao, k.caixa, k.indice, k.digitado), k.fica);
+        EXPECT_EQ(mensagens.Numeros(), *k.fica == 0 && *k.digitado != 0 ? std::vector<int>{215} : std::vector<int>{});
+    }
+    // a stored date is read as it stands, without a word
+    mensagens.Limpa();
+    EXPECT_EQ(LeCaixaEcd(*sessao, CaixaEcd::I030, 7, "31122018"), "31122018");
+    EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
 TEST(EcdDemo, ArquivoDaEmpresaDemonstracao) {
     SessaoDemo demo(12, 300);
     Sessao& s = demo.S();

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QMenu>
 #include <QTest>
 
 #include <filesystem>
@@ -144,6 +145,10 @@ private slots:
         QVERIFY(p);
         QTRY_VERIFY(!p->PrimeiraAtivacao());
         QCOMPARE(p->Grade()->SS().RowHeight(1), 0);
+        // the context menu names the entries after the closing as the tool's tip does
+        auto* menu = p->findChild<QMenu*>(QStringLiteral("ID_mnuPopUp"));
+        QVERIFY(menu && menu->actions().contains(p->Ferramenta("ID_13")));
+        QCOMPARE(p->Ferramenta("ID_13")->text(), QStringLiteral("&Lançamentos após apuração"));
         for (const char* id : {"ID_03", "ID_04", "ID_05", "ID_06", "ID_09", "ID_19", "ID_21", "ID_22", "ID_13"})
             QVERIFY2(!p->Ferramenta(id)->isEnabled(), id);
         for (const char* id : {"ID_01", "ID_02", "ID_10", "ID_11", "ID_12", "ID_20"}) QVERIFY2(p->Ferramenta(id)->isEnabled(), id);

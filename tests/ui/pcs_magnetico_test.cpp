@@ -291,7 +291,7 @@ private slots:
     // Started with Alt+E while a box holds the focus (the access key takes no focus from it): that
     // box's own check runs first, as leaving it would have run it. A CPF or CNPJ typed with its
     // punctuation is written as its digits in J930, J932 and J935, the filing date of I030 as
-    // ddmmyyyy; a NIRE of ten digits is refused by its box (5362) and the run then stops (5312).
+    // ddmmyyyy; a NIRE of ten digits is refused by its box (5362) and the run does not start.
     void ExecutarComOFocoNumaCaixa() {
         struct Caso {
             const char* nome;
@@ -337,9 +337,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!demo->mensagens.chamadas.empty(), 20000);
             QVERIFY2(!j.Executando(), k.nome);
             if (k.gravado.empty()) {
-                QVERIFY2(demo->mensagens.Mostrou(5362), k.nome);
+                QTest::qWait(150);
+                QCOMPARE(demo->mensagens.Numeros(), std::vector<int>{5362});
                 QVERIFY2(caixa->text().isEmpty(), k.nome);
-                QVERIFY2(demo->mensagens.Mostrou(5312), k.nome);
                 QVERIFY2(!std::filesystem::exists(caminho), k.nome);
                 continue;
             }
@@ -365,8 +365,8 @@ private slots:
     }
 
     // A CPF with a wrong check digit in the box that holds the focus when Alt+E is pressed: the
-    // box's check tells it once (94) and keeps its digits, and the run refuses the file naming the
-    // box with the digits it kept (5411).
+    // box's check tells it (94) and keeps its digits, and the run does not start, the box back in
+    // focus; Alt+E again leaves the box again and is refused again, as a click on "Executar" is.
     void ExecutarComOFocoNumCpfRecusado() {
         pcsMagnetico_RFB787 j(demo->S());
         j.show();
@@ -378,9 +378,15 @@ private slots:
         demo->mensagens.Limpa();
         QTest::keyClick(j.J930(1), Qt::Key_E, Qt::AltModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!demo->mensagens.chamadas.empty(), 20000);
-        QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{94, 5411}));
-        QCOMPARE(demo->mensagens.chamadas.back().textos.at(0),
-                 MontaTextoMensagem(5314, "J930-S", "CPF ou CNPJ:") + " (52998224724)");
+        QTest::qWait(150);
+        QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{94}));
+        QTRY_VERIFY(j.J930(1)->hasFocus());
+        QVERIFY(!std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 11)));
+        demo->mensagens.Limpa();
+        QTest::keyClick(j.J930(1), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!demo->mensagens.chamadas.empty(), 20000);
+        QTest::qWait(150);
+        QCOMPARE(demo->mensagens.Numeros(), (std::vector<int>{94}));
         QCOMPARE(j.J930(1)->text(), QStringLiteral("52998224724"));
         QVERIFY(!std::filesystem::exists(CaminhoArquivoEcd(demo->S(), 'G', 11)));
     }

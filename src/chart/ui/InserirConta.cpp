@@ -92,11 +92,14 @@ InserirConta::InserirConta(Sessao& sessao, std::function<long()> linhasGrade, st
     layout->addLayout(opcoes);
     layout->addLayout(botoes);
 
+    // Alt+I and Alt+1 leave the box being typed in as a click does: the account its check laid out
+    // (or refused) is the one inserted.
     connect(ssOk_, &QPushButton::clicked, this, [this] {
+        if (RecusaAoDeixar(s_, ssOk_)) return;
         if (InsereConta()) accept();
     });
     connect(ssOkMais_, &QPushButton::clicked, this, [this] {
-        if (!InsereConta()) return;
+        if (RecusaAoDeixar(s_, ssOkMais_) || !InsereConta()) return;
         FormaNovaConta();
         txtCta_->setFocus();
     });

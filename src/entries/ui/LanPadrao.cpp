@@ -86,6 +86,7 @@ LanPadrao::LanPadrao(Sessao& sessao, Ficha* ficha, QWidget* pai) : QDialog(pai),
     txtRegistro_ = new QLineEdit;
     txtRegistro_->setMaxLength(3);
     txtRegistro_->setAlignment(Qt::AlignCenter);
+    ConfereAoDeixar(txtRegistro_);  // its code is taken as it is left
     txtRegistro_->installEventFilter(this);
     lbl->setBuddy(txtRegistro_);
     ssSalvar_ = new QPushButton("&Salvar");
@@ -239,13 +240,15 @@ void LanPadrao::resizeEvent(QResizeEvent* e) {
 void LanPadrao::AjustaHistorico() { EstendeColuna(*grade_, kColunaHistorico, s_.LarguraRolagem, 30, 150); }
 
 void LanPadrao::BotaoCopiar() {
+    // An access key or Enter leaves the code box as a click does: the code typed is gone to first.
+    if (RecusaAoDeixar(s_, ssCopiar_)) return;
     if (!LocalizaLancaPad(s_, 1, Atual(), false)) return;
     escolhido_ = Atual();
     accept();
 }
 
 void LanPadrao::BotaoSalvar() {
-    if (!ficha_ || !ssSalvar_->isEnabled()) return;
+    if (!ficha_ || !ssSalvar_->isEnabled() || RecusaAoDeixar(s_, ssSalvar_)) return;
     const long codigo = CodigoPadraoDigitado(txtRegistro_->text().toStdString(), Atual());
     VaiPara(codigo);
     if (SalvaLancamentoPadrao(*ficha_, codigo) != 0) return;
@@ -260,7 +263,7 @@ void LanPadrao::BotaoSalvar() {
 }
 
 void LanPadrao::BotaoApagar() {
-    if (!ssDeletar_->isEnabled()) return;
+    if (!ssDeletar_->isEnabled() || RecusaAoDeixar(s_, ssDeletar_)) return;
     if (!s_.Mensagens || s_.Mensagens->MostraMensagem(88) != RespostaSim) return;
     planilha::Pasta& g = grade_->SS();
     // The selected ranges in selection order; a row in two ranges is asked for twice.

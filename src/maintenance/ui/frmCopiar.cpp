@@ -418,7 +418,8 @@ void frmCopiar::DepoisDaExecucao(bool iniciou) {
 
 void frmCopiar::Processa() {
     if (Executando()) return;
-    if (QWidget* f = focusWidget(); f == txtPara_[0] || f == txtPara_[1]) ssProcessar_->setFocus();
+    // The box being typed in is left as a click on "Processar" leaves it.
+    if (RecusaAoDeixar(s_, ssProcessar_)) return;
     const DestinoCopia d = Destino();
     bool aceito = false;
     int recusa = 0;

@@ -123,6 +123,8 @@ bool frmOrganizar::eventFilter(QObject* o, QEvent* e) {
 
 void frmOrganizar::Executa() {
     if (motor_->EmExecucao() || !motor_->PodeExecutar()) return;
+    // Alt+E leaves the step box as a click does: the run reads the step its check left.
+    if (RecusaAoDeixar(s_, ssExecutar_)) return;
     const int passo = txtPasso_->text().toInt();
     bool iniciou = false;
     motor_->FechaJanelas = [this, &iniciou] {

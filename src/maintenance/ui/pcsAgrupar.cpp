@@ -252,7 +252,8 @@ bool pcsAgrupar::AntesDaExecucao() {
 void pcsAgrupar::Processa() {
     if (Executando() || !ssProcesso_->isEnabled()) return;
     if (auto* grade = static_cast<GradeFontes*>(grade_); grade->Editando()) grade->setFocus();
-    ssProcesso_->setFocus();
+    // The box being typed in is left as a click on the button leaves it.
+    if (RecusaAoDeixar(s_, ssProcesso_)) return;
     PedidoAgrupamento p;
     p.Destino = static_cast<int>(std::nearbyint(NumeroInicial(S(txtAgrupar_->text()))));
     p.Fontes = Fontes();

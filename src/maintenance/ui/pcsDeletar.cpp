@@ -274,6 +274,8 @@ void pcsDeletar::EscolheDataIndicada(int i) {
 
 void pcsDeletar::Executa() {
     if (motor_->EmExecucao() || !motor_->PodeExecutar()) return;
+    // Alt+E leaves the box being typed in as a click does: its check runs before the question.
+    if (RecusaAoDeixar(s_, ssExecutar_)) return;
     EscopoEliminacao e;
     e.Opcao = opcao_;
     e.DataDe = S(txtPeriodo_[1]->text());

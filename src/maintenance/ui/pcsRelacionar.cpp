@@ -313,6 +313,8 @@ bool pcsRelacionar::eventFilter(QObject* o, QEvent* e) {
 
 void pcsRelacionar::Executa() {
     if (Executando()) return;
+    // Alt+E leaves the box being typed in as a click does: its check runs before the run.
+    if (RecusaAoDeixar(s_, ssExecutar_)) return;
     EscolhaRelacao e;
     e.OpcaoCentros = selecao_;
     e.ListaCentros = S(txtDados_[13]->text());

@@ -89,7 +89,7 @@ EditarPeriodicos::EditarPeriodicos(Sessao& sessao, QWidget* pai) : QWidget(pai),
     };
     const Def defs[] = {
         {"ID_01", "&Apuração do resultado", "Apuração do resultado", true},
-        {"ID_13", "&Lançamentos aós apuração", "Lançamentos após apuração", true},
+        {"ID_13", "&Lançamentos após apuração", "Lançamentos após apuração", true},
         {nullptr, nullptr, nullptr, true},
         {"ID_10", "&Provisão de impostos", "&Provisão de impostos", true},
         {nullptr, nullptr, nullptr, true},

@@ -152,6 +152,8 @@ void frmReposicionar::EstadoProposta(bool proposta) {
 void frmReposicionar::Verifica() {
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida() || acesso_.Consulta()) return;
+    // Alt+V leaves the limit box as a click does: the search reads the limit as its check left it.
+    if (RecusaAoDeixar(s_, ssVerificar_)) return;
     if (s_.BancoConvertido) {
         apoio::Mostra(s_, 204, "É necessário diagnosticar o Banco de Dados primeiro.");
         return;
@@ -195,6 +197,7 @@ void frmReposicionar::Reposiciona() {
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida() || acesso_.Consulta()) return;
     if (grade_->EmEdicao()) grade_->EndEdit();
+    if (RecusaAoDeixar(s_, ssReposicionar_)) return;
     const int mes = static_cast<int>(NumeroInicial(lblMes_->text().toStdString()));
     const int lote = static_cast<int>(NumeroInicial(lblLote_->text().toStdString()));
     const planilha::Pasta& g = grade_->SS();

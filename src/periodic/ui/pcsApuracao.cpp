@@ -231,12 +231,12 @@ ParametrosApuracao pcsApuracao::Parametros() const {
 }
 
 void pcsApuracao::Executa() {
-    if (acesso_.Consulta()) return;
+    if (acesso_.Consulta() || executando_) return;
+    // A field still being typed is left first, as a click on "Executar" leaves it: a refusal
+    // stops the run before its question.
+    if (RecusaAoDeixar(s_, ssExecutar_)) return;
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida()) return;
-    // A field still being typed is checked first, as when the focus leaves it.
-    for (int i = 1; i <= 5; ++i)
-        if (comFoco_[static_cast<size_t>(i)]) SaiDoCampo(i);
     // The closing keeps these boxes in its settings file for the next one.
     if (modo_ == ModoApurar && RecusaCaixasConfiguracao(s_, {{"Conta", txt_[1]},
                                                              {"Histórico", txt_[3]},

@@ -171,7 +171,9 @@ bool pcsMoedaFator::eventFilter(QObject* o, QEvent* e) {
 }
 
 void pcsMoedaFator::Executa() {
-    if (acesso_.Consulta()) return;
+    if (acesso_.Consulta() || executando_) return;
+    // Alt+E leaves the box being typed in as a click does: its check runs before the run.
+    if (RecusaAoDeixar(s_, ssExecutar_)) return;
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida()) return;
     ParametrosDivisor p;

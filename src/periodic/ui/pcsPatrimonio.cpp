@@ -259,7 +259,9 @@ bool pcsPatrimonio::eventFilter(QObject* o, QEvent* e) {
 }
 
 void pcsPatrimonio::Executa() {
-    if (acesso_.Consulta()) return;
+    if (acesso_.Consulta() || executando_) return;
+    // Alt+E leaves the rate box being typed in as a click does: the factor is computed first.
+    if (RecusaAoDeixar(s_, ssExecutar_)) return;
     ExecucaoEmCurso vez(executando_);
     if (!vez.Obtida()) return;
     ParametrosCorrecao p;

@@ -326,8 +326,15 @@ pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
     raiz->addWidget(picContas_);
     raiz->addLayout(botoes);
 
-    // The commands.
-    auto liga = [this](const char* nome, auto f) { connect(Botao(nome), &QPushButton::clicked, this, f); };
+    // The commands. Each leaves the box being typed in first, as a click on its button does, so that
+    // an access key reaches the model with the exemption, the account or the history as typed;
+    // a refusal of that box stops the command.
+    auto liga = [this](const char* nome, auto f) {
+        QPushButton* b = Botao(nome);
+        connect(b, &QPushButton::clicked, this, [this, b, f] {
+            if (!RecusaAoDeixar(s_, b)) f();
+        });
+    };
     liga("cmdA_Periodo", [this] {
         if (modelo_.DefinePeriodo(ChaveSelecionada())) AtualizaTextos();
     });

@@ -1,5 +1,9 @@
 #include "platform/ui/SelecaoAoEntrar.h"
 
+#include "platform/Sessao.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/ServicoMensagensQt.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -233,6 +237,81 @@ void AoDeixar(QLineEdit* caixa, std::function<void()> confere) {
     if (!caixa) return;
     ConfereAoDeixar(caixa);
     new Deixar(caixa, std::move(confere));
+}
+
+namespace {
+
+// The session's message service while a box is left before a command: every box goes on to the
+// service as ever, and is counted.
+class MensagensContadas : public ServicoMensagens {
+public:
+    explicit MensagensContadas(Sessao& sessao) : sessao_(sessao), servico_(sessao.Mensagens) {
+        if (servico_) sessao_.Mensagens = this;
+    }
+    ~MensagensContadas() override {
+        if (servico_) sessao_.Mensagens = servico_;
+    }
+    MensagensContadas(const MensagensContadas&) = delete;
+    MensagensContadas& operator=(const MensagensContadas&) = delete;
+
+    int Mostradas() const { return mostradas_; }
+
+    int MostraMensagem(int numero, const std::string& t1, const std::string& t2, const std::string& t3) override {
+        ++mostradas_;
+        return servico_->MostraMensagem(numero, t1, t2, t3);
+    }
+    std::string TextoMensagem(int numero, const std::string& t1, const std::string& t2,
+                              const std::string& t3) override {
+        return servico_->TextoMensagem(numero, t1, t2, t3);
+    }
+    std::string PedeTexto(int numero, const std::string& padrao, const std::string& t1, const std::string& t2,
+                          const std::string& t3, int tamanhoMaximo) override {
+        ++mostradas_;
+        return servico_->PedeTexto(numero, padrao, t1, t2, t3, tamanhoMaximo);
+    }
+    int MostraTextoFixo(const std::string& texto, TipoMensagem tipo, BotoesMensagem botoes, const std::string& titulo,
+                        int padrao) override {
+        ++mostradas_;
+        return servico_->MostraTextoFixo(texto, tipo, botoes, titulo, padrao);
+    }
+
+private:
+    Sessao& sessao_;
+    ServicoMensagens* servico_;
+    int mostradas_ = 0;
+};
+
+}  // namespace
+
+bool RecusaAoDeixar(Sessao& sessao, QWidget* comando) {
+    QWidget* janela = comando ? comando->window() : QApplication::activeWindow();
+    QPointer<QWidget> caixa = janela ? janela->focusWidget() : nullptr;
+    // Only a box on the rule above is left (a click on the command left it already; a list or a
+    // grid keeps what it had).
+    if (!caixa || caixa == comando || !SelecaoDa(caixa) || !caixa->hasFocus()) return false;
+    const int recusas = RecusasDevolvidas();
+    int mostradas = 0;
+    {
+        MensagensContadas contadas(sessao);
+        const ConferenciaCaixa conferencia(caixa);
+        if (comando && comando->isEnabled() && comando->isVisible() && (comando->focusPolicy() & Qt::ClickFocus)) {
+            comando->setFocus(Qt::MouseFocusReason);
+        } else {
+            // A command that takes no focus: the box is left where it stands, and keeps the focus.
+            QFocusEvent saida(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(caixa, &saida);
+            if (caixa && caixa->hasFocus()) {
+                QFocusEvent volta(QEvent::FocusIn, Qt::OtherFocusReason);
+                QApplication::sendEvent(caixa, &volta);
+            }
+        }
+        mostradas = contadas.Mostradas();
+    }
+    if (mostradas == 0 && RecusasDevolvidas() == recusas) return false;
+    // refused: the box takes the focus back with its text selected (a refusal that named another
+    // box has already sent it there)
+    if (RecusasDevolvidas() == recusas && caixa) VoltaACaixaRecusada(caixa);
+    return true;
 }
 
 namespace {

@@ -21,6 +21,10 @@
 
 class QLineEdit;
 
+namespace ledra {
+class Sessao;
+}
+
 namespace ledra::ui {
 
 // How a box's text is selected when the person enters it.
@@ -80,6 +84,30 @@ void ConfereAoDeixar(QWidget* caixa);
 // above) with text typed into it since it was last left or Enter was pressed in it. Enter stays
 // the window's own to handle.
 void AoDeixar(QLineEdit* caixa, std::function<void()> confere);
+
+// ------------------------------------------------------------------ a command started by a key
+//
+// A run, a save or an Ok started without a click leaves the box being typed in first, as a click
+// on the command does, so that the command reads what the box's check or computation leaves in
+// it, or does not start when the check refuses it. Without a click the box would keep the focus:
+// a push button's access key presses the button without moving the focus, Enter presses a
+// default button, and a window's own shortcut, a tool button or a menu item take no focus.
+//
+// `RecusaAoDeixar` is called by the command's slot (or the window's key handling) before anything
+// else. When the focus is in a box on the rule above (marked by `SelecionaAoEntrar`,
+// `ConfereAoDeixar` or `AoDeixar`), that box is left as a click on `comando` (the button the
+// command belongs to; none for a shortcut, tool button or menu item without one) leaves it:
+// `comando` takes the focus, or, when it takes none, the box gets the same focus-out (and keeps
+// the focus). The box's check or computation then runs by the rule above.
+// A click on the command, which left the box already, or a closing key ("Fechar", Esc) leave
+// nothing more; nor does a focus only lent: the key that starts the command is what leaves the
+// box.
+//
+// Yes when that leave refused anything: a box shown by the session's message service while it ran
+// (any box, a question answered included: the person presses the key again once it is answered)
+// or `VoltaACaixaRecusada` called. The command then does not start, and the refused box has the
+// focus back with its text selected.
+bool RecusaAoDeixar(Sessao& sessao, QWidget* comando);
 
 // ------------------------------------------------------------------ a window coming back
 //

@@ -90,6 +90,7 @@ namespace {
 QPointer<QWidget> caixaEmConferencia;
 QPointer<QWidget> caixaRecusada;
 int passosPendentes = 0;
+int recusasDevolvidas = 0;
 
 // The child window of the main window's area that holds `w`; none for a top-level window.
 QMdiSubWindow* Moldura(QWidget* w) {
@@ -336,8 +337,11 @@ ConferenciaCaixa::ConferenciaCaixa(QWidget* caixa) : anterior_(caixaEmConferenci
 
 ConferenciaCaixa::~ConferenciaCaixa() { caixaEmConferencia = anterior_; }
 
+int RecusasDevolvidas() { return recusasDevolvidas; }
+
 void VoltaACaixaRecusada(QWidget* caixa) {
     if (!caixa) return;
+    ++recusasDevolvidas;
     // A message box that told the refusal has closed and its focus step is still to run: that
     // step gives the focus to the box.
     if (passosPendentes > 0) {

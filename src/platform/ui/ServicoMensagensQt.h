@@ -50,4 +50,8 @@ private:
 // selected, after the focus change under way and the message box's own focus step.
 void VoltaACaixaRecusada(QWidget* caixa);
 
+// How many times `VoltaACaixaRecusada` was called so far: a command started by a key tells by it
+// whether leaving the box before it refused the box (`ui::RecusaAoDeixar`).
+int RecusasDevolvidas();
+
 }  // namespace ledra

@@ -155,6 +155,9 @@ void pcsIndicadorDC::SeletorData(int i) {
 
 void pcsIndicadorDC::Executa() {
     if (executando_) return;
+    // Enter or Alt+E leaves the date box being typed in as a click does: a date its check refuses
+    // stops the run.
+    if (RecusaAoDeixar(s_, ssOk_)) return;
     const auto [de, ate] = TextosPeriodo(s_, opcao_, txtPeriodo_[0]->text().toStdString(),
                                          txtPeriodo_[1]->text().toStdString());
     const long inicio = DataSerial(de), fim = DataSerial(ate);
@@ -210,7 +213,7 @@ void pcsIndicadorDC::Executa() {
 }
 
 void pcsIndicadorDC::Salva() {
-    if (executando_) return;
+    if (executando_ || RecusaAoDeixar(s_, ssImprimir_)) return;
     const std::string caminho = ArquivoIndicadorDC(s_).string();
     if (!s_.Mensagens ||
         s_.Mensagens->MostraTextoFixo("Confirma salvar resultado no arquivo:\r\n\r\n" + caminho,

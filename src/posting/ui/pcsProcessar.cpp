@@ -270,6 +270,9 @@ bool pcsProcessar::FechaEditores() {
 
 void pcsProcessar::Executa() {
     if (executando_) return;
+    // Enter or Alt+E leaves the box being typed in as a click does: a date its check refuses stops
+    // the run before its question.
+    if (RecusaAoDeixar(s_, ssOk_)) return;
     EscolhaProcesso e;
     e.OpcaoPeriodo = opcaoPeriodo_;
     e.DataDe = txtPeriodo_[0]->text().toStdString();

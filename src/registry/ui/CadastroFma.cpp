@@ -307,6 +307,8 @@ void CadastroFma::Imprime() {
 
 void CadastroFma::Seleciona() {
     grade_->EndEdit();
+    // Alt+S leaves the code box as a click does: the code typed there is gone to first.
+    if (RecusaAoDeixar(s_, selecionar_)) return;
     long quantidade = 0;
     const planilha::SelecaoPlanilha sel = planilha::LeSelecaoPlanilha(grade_->SS(), quantidade);
     std::vector<CadastroFormulas::Linha> linhas;

@@ -290,6 +290,8 @@ void CadastroSis::Imprime() {
 
 void CadastroSis::Seleciona() {
     grade_->EndEdit();
+    // Alt+S leaves the code box as a click does: the code typed there is gone to first.
+    if (RecusaAoDeixar(s_, selecionar_)) return;
     QApplication::processEvents();
     long quantidade = 0;
     const planilha::SelecaoPlanilha sel = planilha::LeSelecaoPlanilha(grade_->SS(), quantidade);

@@ -82,12 +82,15 @@ InserirCentro::InserirCentro(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
         caixa->installEventFilter(this);
     }
 
+    // An access key leaves the box being typed in as a click does, before the code is formatted.
     connect(ssOk_, &QPushButton::clicked, this, [this] {
+        if (RecusaAoDeixar(s_, ssOk_)) return;
         FormataCodigo();
         if (InsereCentro()) accept();
         else txtCta_->setFocus();
     });
     connect(ssOkIns_, &QPushButton::clicked, this, [this] {
+        if (RecusaAoDeixar(s_, ssOkIns_)) return;
         FormataCodigo();
         if (InsereCentro()) {
             txtCta_->setText(QString::fromStdString(ProximoCentroApos(txtCta_->text().toStdString())));

@@ -102,11 +102,13 @@ frmCentro00::frmCentro00(Sessao& sessao, std::vector<long> registros, std::funct
     botoes->addWidget(proximo_);
     botoes->addWidget(cancelar_);
     raiz->addLayout(botoes);
+    // Alt+K and Alt+X leave the centre being typed in as a click does: the centre stored is the
+    // one its check laid out.
     connect(ok_, &QPushButton::clicked, this, [this] {
-        if (Grava()) accept();
+        if (!RecusaAoDeixar(s_, ok_) && Grava()) accept();
     });
     connect(proximo_, &QPushButton::clicked, this, [this] {
-        if (Grava()) Procura();
+        if (!RecusaAoDeixar(s_, proximo_) && Grava()) Procura();
     });
     connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
     HabilitaLados(0);

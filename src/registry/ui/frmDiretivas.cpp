@@ -229,8 +229,8 @@ void frmDiretivas::EscolhePastaModelo() {
 
 void frmDiretivas::Ok() {
     if (nivel_ != 1) return;
-    // The digit box being typed in is judged first, as if it had lost the focus.
-    if (const int i = IndiceGrupo(QApplication::focusWidget()); i >= 0) SaiGrupo(i);
+    // The box being typed in is judged first, as a click on "Ok" leaves it; a refusal stops here.
+    if (RecusaAoDeixar(s_, ok_)) return;
     std::array<std::string, Diretivas::kPastas> pastas;
     for (int i = 1; i <= Diretivas::kPastas; ++i)
         if (QTreeWidgetItem* no = NoPasta(i)) pastas[static_cast<size_t>(i - 1)] = no->text(0).toStdString();

@@ -414,9 +414,8 @@ void prnOpcionais::Picker(int indice) {
 }
 
 void prnOpcionais::Executa() {
-    // Alt+E leaves the field being typed in without taking the focus from it: it is checked first
-    for (size_t i = 1; i < campos_.size(); ++i)
-        if (campos_[i] && campos_[i]->hasFocus() && !SaiCampo(static_cast<int>(i))) return;
+    // Alt+E leaves the field being typed in as a click does: a field or a degree is checked first
+    if (RecusaAoDeixar(s_, executar_)) return;
     for (size_t i = 1; i < campos_.size(); ++i)
         if (campos_[i]) estado_->Campos[i] = S(campos_[i]->text());
     for (size_t i = 1; i < graus_.size(); ++i)

@@ -140,7 +140,11 @@ void SelectEmpresa::Conclui(SelecaoEmpresa::Resultado r) {
     if (r == SelecaoEmpresa::Resultado::Fecha) accept();
 }
 
-void SelectEmpresa::Seleciona() { Conclui(sel_.Seleciona()); }
+void SelectEmpresa::Seleciona() {
+    // Alt+S leaves the code box as a click does: the code typed there is gone to first.
+    if (RecusaAoDeixar(s_, ok_)) return;
+    Conclui(sel_.Seleciona());
+}
 
 void SelectEmpresa::Ordena() {
     sel_.Ordena();

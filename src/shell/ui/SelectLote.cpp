@@ -173,6 +173,8 @@ void SelectLote::Conclui(SelecaoLote::Resultado r) {
 
 void SelectLote::Escolhe() {
     if (!ativado_ || !sel_.PodeEscolher()) return;
+    // Alt+S leaves the code box as a click does: the code typed there is gone to first.
+    if (RecusaAoDeixar(s_, selecionar_)) return;
     Conclui(sel_.Escolhe());
 }
 

@@ -264,7 +264,9 @@ void SelectPeriodo::Calendario() {
 }
 
 void SelectPeriodo::Seleciona() {
-    if (periodo_->hasFocus()) AplicaPeriodo();
+    // The period box being typed in is left as a click on "Selecionar" leaves it: a period it
+    // refuses keeps the window open with the box selected.
+    if (RecusaAoDeixar(s_, ok_)) return;
     QApplication::processEvents();
     sel_.Seleciona();
     accept();

@@ -125,6 +125,8 @@ bool SelectPrinter::eventFilter(QObject* o, QEvent* e) {
 }
 
 void SelectPrinter::Ok() {
+    // Alt+K leaves the margin being typed in as a click on "OK" does: the margin as its check left it.
+    if (RecusaAoDeixar(s_, ok_)) return;
     TelaConfiguraPagina t;
     for (int i = 0; i < 3; ++i)
         if (escala_[i]->isChecked()) t.escala = i;

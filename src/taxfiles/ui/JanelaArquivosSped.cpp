@@ -135,6 +135,8 @@ void JanelaArquivosSped::EscolheArquivo(int i) {
 }
 
 void JanelaArquivosSped::Processa() {
+    // The box being typed in is left first, as a click on "Processar" leaves it.
+    if (RecusaAoDeixar(s_, cmdProcessar_)) return;
     std::vector<std::string> caixas(static_cast<size_t>(n_ + 1));
     for (int i = 1; i <= n_; ++i) caixas[static_cast<size_t>(i)] = txtNome_[static_cast<size_t>(i)]->text().toStdString();
     if (!sped::VerificaNomesArquivos(s_, janela_, caixas, nomes_)) return;

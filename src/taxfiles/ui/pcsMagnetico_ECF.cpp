@@ -212,7 +212,8 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
         e->installEventFilter(this);
     }
 
-    ssSalvar_ = new QPushButton(QStringLiteral("&Salvar"));
+    // S is the signatory's tab ("J0930-&S"): the save takes the L.
+    ssSalvar_ = new QPushButton(QStringLiteral("Sa&lvar"));
     ssExecutar_ = new QPushButton(QStringLiteral("&Executar"));
     ssCancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString());
     for (auto* b : {ssSalvar_, ssExecutar_, ssCancel_}) b->setAutoDefault(false);
@@ -230,7 +231,9 @@ pcsMagnetico_ECF::pcsMagnetico_ECF(Sessao& sessao, QWidget* pai) : JanelaExecuca
     principal->addWidget(picTab_, 1);
     principal->addLayout(botoes);
 
-    connect(ssSalvar_, &QPushButton::clicked, this, [this] { GravaConfiguracaoEcf(s_, Configuracao()); });
+    connect(ssSalvar_, &QPushButton::clicked, this, [this] {
+        if (!RecusaAoDeixar(s_, ssSalvar_)) GravaConfiguracaoEcf(s_, Configuracao());
+    });
     connect(ssExecutar_, &QPushButton::clicked, this, [this] { Executa(); });
     connect(ssCancel_, &QPushButton::clicked, this, [this] { close(); });
     // Consultation: nothing to save or run, the settings only shown.
@@ -368,9 +371,9 @@ void pcsMagnetico_ECF::ConfereJ930(QLineEdit* e, size_t i) {
 
 void pcsMagnetico_ECF::Executa() {
     if (executando_) return;  // one run at a time
-    // Its access key presses the button without the focus a click gives it: the focus goes to the
-    // button here, so that the box being typed in runs its own check before the boxes are read.
-    ssExecutar_->setFocus();
+    // Its access key presses the button without the focus a click gives it: the box being typed
+    // in is left here as the click leaves it, so that its own check runs before the boxes are read.
+    if (RecusaAoDeixar(s_, ssExecutar_)) return;
     const ConfiguracaoEcf c = Configuracao();
     executando_ = true;
     ssExecutar_->setEnabled(false);

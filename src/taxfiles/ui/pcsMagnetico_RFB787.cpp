@@ -80,6 +80,7 @@ void pcsMagnetico_RFB787::Monta() {
     auto caixa = [this](QLineEdit*& e, CaixaEcd tipo, size_t i = 0) {
         e = new QLineEdit(this);
         e->setMaxLength(TamanhoCaixaEcd(tipo, static_cast<int>(i)));
+        ConfereAoDeixar(e);  // checked as it is left
         e->installEventFilter(this);
         return e;
     };
@@ -174,7 +175,7 @@ void pcsMagnetico_RFB787::Monta() {
     auto* t3 = new QGroupBox(QStringLiteral("Registro I012 - Livros Auxiliares ao Diário"));
     auto* f3 = new QFormLayout(t3);
     f3->addRow(QStringLiteral("Número de &ordem associado"), txtI012_[0]);
-    f3->addRow(QStringLiteral("Natureza do &livro associado"), txtI012_[1]);
+    f3->addRow(QStringLiteral("Nature&za do livro associado"), txtI012_[1]);
     f3->addRow(QStringLiteral("&Tipo de escrituração"), txtI012_[2]);
     txtI012_[2]->setToolTip(QStringLiteral("0 = Digital e 1 = Outros"));
     f3->addRow(QStringLiteral("Código Hash"), txtI012_[3]);
@@ -183,7 +184,7 @@ void pcsMagnetico_RFB787::Monta() {
     ssTabs_->addTab(t3, QStringLiteral("I01&2"));
     auto* t4 = new QGroupBox(QStringLiteral("Registro I030 - Termo de Abertura do Livro"));
     auto* f4 = new QFormLayout(t4);
-    const std::pair<int, const char*> i030[] = {{0, "Número de &ordem de escrituração"}, {1, "Natureza do &livro"},
+    const std::pair<int, const char*> i030[] = {{0, "Número de &ordem de escrituração"}, {1, "Nature&za do livro"},
                                                 {2, "&NIRE - Identificação da Empresa"},
                                                 {3, "Data arquivamento: &Atos constitutivos"},
                                                 {4, "&Data arquivamento - Sociedade empresária"},
@@ -308,7 +309,9 @@ void pcsMagnetico_RFB787::Monta() {
     v->addWidget(frmArquivo);
     auto* hb = new QHBoxLayout;
     ssExecutar_ = new QPushButton(QStringLiteral("&Executar"), this);
-    ssSalvar_ = new QPushButton(QStringLiteral("&Salvar"), this);
+    // S is the signatory's tab ("J930-&S"): the save takes the L, which the books' nature boxes
+    // give up for their Z.
+    ssSalvar_ = new QPushButton(QStringLiteral("Sa&lvar"), this);
     ssAgrupar_ = new QPushButton(QStringLiteral("&Agrupar"), this);
     ssAgrupar_->setToolTip(QStringLiteral("Agrupa Txt's de Escrituração"));
     ssFCONT_ = new QPushButton(QStringLiteral("F&CONT"), this);
@@ -573,15 +576,17 @@ void pcsMagnetico_RFB787::Move(int seta) {
 }
 
 void pcsMagnetico_RFB787::Salva() {
+    // Alt+L leaves the box being typed in as a click does: a text its check refuses is not saved.
+    if (RecusaAoDeixar(s_, ssSalvar_)) return;
     ColheTela();
     GravaConfiguracoes(s_, c_);
 }
 
 void pcsMagnetico_RFB787::Executa() {
     if (executando_) return;
-    // Its access key presses the button without the focus a click gives it: the focus goes to the
-    // button here, so that the box being typed in runs its own check before the boxes are read.
-    ssExecutar_->setFocus();
+    // Its access key presses the button without the focus a click gives it: the box being typed
+    // in is left here as the click leaves it, so that its own check runs before the boxes are read.
+    if (RecusaAoDeixar(s_, ssExecutar_)) return;
     ColheTela();
     ssTabs_->setCurrentIndex(0);
     lblErros_->setVisible(false);

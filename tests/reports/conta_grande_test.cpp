@@ -1,0 +1,260 @@
+// The books that list an account day by day (ledger, account statement, cash book) on an account of
+// a hundred thousand lines: a run that stops at the row limit reads no further than the day it
+// stopped on, and another station's saves go in between two accounts of a run.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/Abertura.h"
+#include "data/ApoioRotinas.h"
+#include "data/CamposTabelas.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+#include "platform/text/DatasSerial.h"
+#include "platform/workbook/Pasta.h"
+#include "reports/Livros.h"
+#include "support/LivrosTeste.h"
+#include "support/OutraEstacao.h"
+
+namespace ledra {
+namespace {
+
+namespace lan = db::campos::Lancamentos;
+
+constexpr long kLinhasBanco = 100000;
+
+struct Livro {
+    int id;
+    std::shared_ptr<planilha::Pasta> (*modelo)();
+    void (*construtor)(ShellRelatorio&, long&);
+    const char* nome;
+};
+const Livro kLivros[] = {{112, ModeloInternoRazao, MontaRazao, "razão"},
+                         {114, ModeloInternoExtrato, MontaExtrato, "extrato"},
+                         {113, ModeloInternoLivroCaixa, MontaLivroCaixa, "livro caixa"}};
+
+class ContaGrandeTeste : public teste::LivrosTeste {
+protected:
+    void SetUp() override {
+        LivrosTeste::SetUp();
+        Conta(10, "00010", "1.01", "Banco", "A", "D");
+        Conta(20, "00020", "1.02", "Caixa", "A", "D", 500);
+        Conta(30, "00030", "3.01", "Receitas", "A", "C");
+        // the bank: a year of posted lines of batch 0, every day of every month, in one write
+        {
+            db::Transacao t(*sessao->Conexao);
+            for (long i = 0; i < kLinhasBanco; ++i)
+                Insere(*sessao->Fonte.TabLancamentos,
+                       {{lan::Mes, db::Valor(1 + static_cast<int>(i * 12 / kLinhasBanco))},
+                        {lan::Dia, db::Valor(1 + static_cast<int>(i % 28))},
+                        {lan::Lote, db::Valor(0)},
+                        {lan::DebCred, db::Valor("A")},
+                        {lan::Debite, db::Valor(10L)},
+                        {lan::CentroDebi, db::Valor("N")},
+                        {lan::Credite, db::Valor(30L)},
+                        {lan::CentroCred, db::Valor("N")},
+                        {lan::Valor, db::Valor(static_cast<double>(1 + i % 100))},
+                        {lan::Contabilizado, db::Valor("S")},
+                        {lan::Deletado, db::Valor("N")},
+                        {lan::Participante, db::Valor(0)}});
+            t.Confirma();
+        }
+        IncluiCapa(3, 1);
+        Lanc(3, 10, 1, 10, 30, 250);  // the bank's one line of batch 1
+        Lanc(3, 12, 1, 20, 30, 40);   // the cash's line
+        sessao->Conexao->LiberaLeituras();
+    }
+
+    // The pages the session asks for while `f` runs.
+    unsigned PaginasLidas(const std::function<void()>& f) {
+        sessao->Conexao->LiberaLeituras();
+        const unsigned antes = sessao->Conexao->PaginasLidas();
+        f();
+        return sessao->Conexao->PaginasLidas() - antes;
+    }
+
+    // What the other station's saves met: each one's failure ("" stored), and how many were made
+    // before the cash was read, and between the bank's read and the cash's.
+    struct Gravacoes {
+        std::vector<std::string> falhas;
+        int antesDoCaixa = 0, entreAsContas = 0;
+    };
+    // Runs `roda` while the other station saves a posted line of 20/03 (batch 1, 5 into the cash)
+    // at every pass of the run's event pump, each in a write of its own.
+    Gravacoes GravaACadaPasso(const std::function<void()>& roda) {
+        Gravacoes g;
+        teste::OutraEstacao b(raiz, kEmpresa, kAno);
+        if (!b.Aberta() || !AbreFonte(b.s, false)) {
+            g.falhas.push_back("the other station did not open");
+            return g;
+        }
+        b.s.Conexao->LiberaLeituras();
+        class Gancho : public ProgressoRoteiro {
+        public:
+            std::function<void()> aoBombear;
+            void ProcessaEventos() override {
+                ProgressoRoteiro::ProcessaEventos();
+                if (aoBombear) aoBombear();
+            }
+        } gancho;
+        const auto lida = [&gancho](const std::string& conta) {
+            for (const auto& p : gancho.passos)
+                if (p.tipo == 'U' && p.texto.find(" " + conta) != std::string::npos) return true;
+            return false;
+        };
+        gancho.aoBombear = [&] {
+            // the run's pump passes come between accounts: an account whose progress was shown
+            // has been read
+            const bool caixa = lida("1.02");
+            g.antesDoCaixa += !caixa;
+            g.entreAsContas += !caixa && lida("1.01");
+            try {
+                db::Transacao t(*b.s.Conexao);
+                const long r = IncluiLancamento(b.s, 3, 20, 1, 20, 30, 5);
+                db::Tabela& l = *b.s.Fonte.TabLancamentos;
+                l.Index("PrimaryKey");
+                l.Seek("=", {db::Valor(r)});
+                l.Edit();
+                l.Define(lan::Contabilizado, db::Valor("S"));
+                l.Update();
+                t.Confirma();
+                g.falhas.push_back("");
+            } catch (const std::exception& e) {
+                g.falhas.push_back(e.what());
+            }
+            b.s.Conexao->LiberaLeituras();
+        };
+        sessao->BarraProgresso = &gancho;
+        roda();
+        sessao->BarraProgresso = &progresso;
+        return g;
+    }
+
+    // The other station's lines of 20/03 in the cash, taken away again; how many there were.
+    int ApagaGravadas() {
+        sessao->Conexao->LiberaLeituras();
+        db::Tabela& l = *sessao->Fonte.TabLancamentos;
+        l.Index("DebiMêsDia");
+        int n = 0;
+        l.Seek("=", {db::Valor(20L), db::Valor(3), db::Valor(20)});
+        if (l.NoMatch()) return 0;
+        while (!l.Eof() && l.Campo(lan::Debite).ComoLong() == 20) {
+            ++n;
+            l.Delete();
+            l.MoveNext();
+        }
+        return n;
+    }
+
+    // The cells of rows r1 to r2 of the report sheet, one text per row.
+    std::vector<std::string> Linhas(int r1, int r2) {
+        std::vector<std::string> l;
+        for (int r = r1; r <= r2; ++r) {
+            std::string t;
+            for (int c = 1; c <= 11; ++c) t += T(r, c) + "|";
+            l.push_back(t);
+        }
+        return l;
+    }
+};
+
+// With a row limit of 1,000 a run over the bank's year stops within January: it reads the days it
+// listed, not the account's year, which is what every line of the account read whole costs.
+TEST_F(ContaGrandeTeste, NoLimiteDeLinhasLeSoOsDiasListados) {
+    const unsigned contaInteira = PaginasLidas([&] {
+        apoio::CursorProprio c(sessao->Fonte.BancoLancamentos, lan::kCatalogo, "Lançamentos");
+        c->Index("DebiMêsDia");
+        c->Seek("=", {db::Valor(10L)});
+        long n = 0;
+        for (; !c->Eof() && c->Campo(lan::Debite).ComoLong() == 10; c->MoveNext()) n += c->Campo(lan::Mes).ComoLong() > 0;
+        ASSERT_EQ(n, kLinhasBanco + 1);
+    });
+    sessao->MaxLinhasRelatorio = 1000;
+    for (const Livro& livro : kLivros) {
+        SCOPED_TRACE(livro.nome);
+        const unsigned lidas = PaginasLidas([&] {
+            Roda(livro.id, livro.modelo(), livro.construtor, [](ParametrosRelatorio& p) {
+                Periodo(p, "01/01/2024", "31/12/2024");
+                p.SelecaoContas = 3;
+                p.ContaInicial = p.ContaFinal = "1.01";
+            });
+        });
+        EXPECT_EQ(Mensagens(), std::vector<int>{65});
+        EXPECT_EQ(mensagens.chamadas.back().texto,
+                  "O relatório atingiu o limite de 1000 linhas: ele traz as linhas até esse limite.");
+        EXPECT_EQ(linhas, 1000);
+        EXPECT_LT(lidas * 20, contaInteira) << lidas << " pages against " << contaInteira;
+    }
+    // the LALUR of the bank, marked
+    DefinePlano(10, db::campos::Plano::Selecionado, db::Valor("+"));
+    const unsigned lidas = PaginasLidas([&] {
+        Roda(115, ModeloInternoLalur(), MontaLalur, [](ParametrosRelatorio& p) { Periodo(p, "01/01/2024", "31/12/2024"); });
+    });
+    EXPECT_EQ(Mensagens(), std::vector<int>{65});
+    EXPECT_LT(lidas * 20, contaInteira) << lidas << " pages against " << contaInteira;
+}
+
+// The other station saves a posted line into the cash at every pass of the run's event pump (a
+// save every 300 ms stands there for what a clock would send): before the accounts, between the
+// bank and the cash, and after the run. The bank is read whole (its batch-1 line is the one listed), then
+// the run lets go of its reads: every save is stored, the bank is listed as it was, and the cash,
+// read after the saves made before it, lists them.
+TEST_F(ContaGrandeTeste, OutraEstacaoGravaEntreAsContas) {
+    for (const Livro& livro : {kLivros[0], kLivros[2]}) {
+        SCOPED_TRACE(livro.nome);
+        const auto roda = [&] {
+            Roda(livro.id, livro.modelo(), livro.construtor, [](ParametrosRelatorio& p) {
+                Periodo(p, "01/01/2024", "31/12/2024");
+                p.SelecaoContas = 3;
+                p.ContaInicial = "1.01";
+                p.ContaFinal = "1.02";
+                p.SelecaoLotes = 3;
+                p.LoteInicial = p.LoteFinal = 1;
+            });
+        };
+        roda();
+        ASSERT_TRUE(Mensagens().empty());
+        // the bank's block: its heading(s), its batch-1 line and its closing rows, before the cash's
+        int fimBanco = 2;
+        while (T(fimBanco + 1, 4).find("1.02") == std::string::npos && T(fimBanco + 1, 6).find("1.02") == std::string::npos)
+            ++fimBanco;
+        ASSERT_LT(fimBanco, 12);
+        const std::vector<std::string> banco = Linhas(2, fimBanco);
+
+        const Gravacoes g = GravaACadaPasso(roda);
+        const auto& falhas = g.falhas;
+        const int antesDoCaixa = g.antesDoCaixa;
+        const int entreAsContas = g.entreAsContas;
+
+        EXPECT_EQ(falhas, std::vector<std::string>(falhas.size(), ""));
+        EXPECT_GE(entreAsContas, 1);
+        EXPECT_GT(static_cast<int>(falhas.size()), antesDoCaixa);  // and after the run
+        EXPECT_TRUE(Mensagens().empty());
+        EXPECT_EQ(Linhas(2, fimBanco), banco);
+        // the cash lists the lines saved before its read, each with its amount of 5
+        int salvas = 0;
+        for (int r = fimBanco + 1; r <= linhas; ++r) salvas += N(r, livro.id == 112 ? 9 : 5) == 5;
+        EXPECT_EQ(salvas, antesDoCaixa);
+        // every save stored
+        EXPECT_EQ(ApagaGravadas(), static_cast<int>(falhas.size()));
+    }
+}
+
+// The LALUR's marked accounts stand alone too: the other station's saves go in between them.
+TEST_F(ContaGrandeTeste, LalurDeixaGravarEntreAsContas) {
+    DefinePlano(10, db::campos::Plano::Selecionado, db::Valor("+"));
+    DefinePlano(20, db::campos::Plano::Selecionado, db::Valor("+"));
+    const Gravacoes g = GravaACadaPasso([&] {
+        // the bank's days within the row limit
+        Roda(115, ModeloInternoLalur(), MontaLalur, [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "10/03/2024"); });
+    });
+    EXPECT_EQ(g.falhas, std::vector<std::string>(g.falhas.size(), ""));
+    EXPECT_GE(g.entreAsContas, 1);
+    EXPECT_TRUE(Mensagens().empty());
+    EXPECT_EQ(ApagaGravadas(), static_cast<int>(g.falhas.size()));
+}
+
+}  // namespace
+}  // namespace ledra

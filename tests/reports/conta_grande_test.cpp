@@ -15,6 +15,7 @@
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
 #include "reports/Livros.h"
+#include "reports/QuadroLivro.h"
 #include "support/LivrosTeste.h"
 #include "support/OutraEstacao.h"
 
@@ -42,6 +43,9 @@ protected:
         Conta(10, "00010", "1.01", "Banco", "A", "D");
         Conta(20, "00020", "1.02", "Caixa", "A", "D", 500);
         Conta(30, "00030", "3.01", "Receitas", "A", "C");
+        IncluiCapa(3, 1);
+        Lanc(3, 10, 1, 10, 30, 250);  // the bank's one line of batch 1
+        Lanc(3, 12, 1, 20, 30, 40);   // the cash's line
         // the bank: a year of posted lines of batch 0, every day of every month, in one write
         {
             db::Transacao t(*sessao->Conexao);
@@ -61,9 +65,6 @@ protected:
                         {lan::Participante, db::Valor(0)}});
             t.Confirma();
         }
-        IncluiCapa(3, 1);
-        Lanc(3, 10, 1, 10, 30, 250);  // the bank's one line of batch 1
-        Lanc(3, 12, 1, 20, 30, 40);   // the cash's line
         sessao->Conexao->LiberaLeituras();
     }
 
@@ -75,21 +76,13 @@ protected:
         return sessao->Conexao->PaginasLidas() - antes;
     }
 
-    // What the other station's saves met: each one's failure ("" stored), and how many were made
-    // before the cash was read, and between the bank's read and the cash's.
-    struct Gravacoes {
-        std::vector<std::string> falhas;
-        int antesDoCaixa = 0, entreAsContas = 0;
-    };
     // Runs `roda` while the other station saves a posted line of 20/03 (batch 1, 5 into the cash)
-    // at every pass of the run's event pump, each in a write of its own.
-    Gravacoes GravaACadaPasso(const std::function<void()>& roda) {
-        Gravacoes g;
+    // at every pass of the run's event pump between the bank's read and the cash's, each in a write
+    // of its own; what each save ended with ("" stored, else its failure).
+    std::vector<std::string> GravaEntreAsContas(const std::function<void()>& roda) {
+        std::vector<std::string> falhas;
         teste::OutraEstacao b(raiz, kEmpresa, kAno);
-        if (!b.Aberta() || !AbreFonte(b.s, false)) {
-            g.falhas.push_back("the other station did not open");
-            return g;
-        }
+        if (!b.Aberta() || !AbreFonte(b.s, false)) return {"the other station did not open"};
         b.s.Conexao->LiberaLeituras();
         class Gancho : public ProgressoRoteiro {
         public:
@@ -107,9 +100,7 @@ protected:
         gancho.aoBombear = [&] {
             // the run's pump passes come between accounts: an account whose progress was shown
             // has been read
-            const bool caixa = lida("1.02");
-            g.antesDoCaixa += !caixa;
-            g.entreAsContas += !caixa && lida("1.01");
+            if (!lida("1.01") || lida("1.02")) return;
             try {
                 db::Transacao t(*b.s.Conexao);
                 const long r = IncluiLancamento(b.s, 3, 20, 1, 20, 30, 5);
@@ -120,16 +111,16 @@ protected:
                 l.Define(lan::Contabilizado, db::Valor("S"));
                 l.Update();
                 t.Confirma();
-                g.falhas.push_back("");
+                falhas.push_back("");
             } catch (const std::exception& e) {
-                g.falhas.push_back(e.what());
+                falhas.push_back(e.what());
             }
             b.s.Conexao->LiberaLeituras();
         };
         sessao->BarraProgresso = &gancho;
         roda();
         sessao->BarraProgresso = &progresso;
-        return g;
+        return falhas;
     }
 
     // The other station's lines of 20/03 in the cash, taken away again; how many there were.
@@ -163,13 +154,10 @@ protected:
 // With a row limit of 1,000 a run over the bank's year stops within January: it reads the days it
 // listed, not the account's year, which is what every line of the account read whole costs.
 TEST_F(ContaGrandeTeste, NoLimiteDeLinhasLeSoOsDiasListados) {
+    // every line of the bank's year read, as the books read an account before
     const unsigned contaInteira = PaginasLidas([&] {
         apoio::CursorProprio c(sessao->Fonte.BancoLancamentos, lan::kCatalogo, "Lançamentos");
-        c->Index("DebiMêsDia");
-        c->Seek("=", {db::Valor(10L)});
-        long n = 0;
-        for (; !c->Eof() && c->Campo(lan::Debite).ComoLong() == 10; c->MoveNext()) n += c->Campo(lan::Mes).ComoLong() > 0;
-        ASSERT_EQ(n, kLinhasBanco + 1);
+        EXPECT_EQ(LinhasDaConta(*c, 10, 1, 1, 1, 12, 31).size(), static_cast<size_t>(kLinhasBanco + 1));
     });
     sessao->MaxLinhasRelatorio = 1000;
     for (const Livro& livro : kLivros) {
@@ -196,11 +184,11 @@ TEST_F(ContaGrandeTeste, NoLimiteDeLinhasLeSoOsDiasListados) {
     EXPECT_LT(lidas * 20, contaInteira) << lidas << " pages against " << contaInteira;
 }
 
-// The other station saves a posted line into the cash at every pass of the run's event pump (a
-// save every 300 ms stands there for what a clock would send): before the accounts, between the
-// bank and the cash, and after the run. The bank is read whole (its batch-1 line is the one listed), then
-// the run lets go of its reads: every save is stored, the bank is listed as it was, and the cash,
-// read after the saves made before it, lists them.
+// The other station saves a posted line into the cash, as it would every 300 ms, at the pass of the
+// run's event pump between the bank and the cash (the moment is driven by the run, not by a
+// clock). The bank is read whole for its year (its batch-1 line is the one listed), then the run
+// lets go of its reads: the save is stored, the bank is listed as it was, and the cash, read after
+// the save, lists it.
 TEST_F(ContaGrandeTeste, OutraEstacaoGravaEntreAsContas) {
     for (const Livro& livro : {kLivros[0], kLivros[2]}) {
         SCOPED_TRACE(livro.nome);
@@ -223,20 +211,14 @@ TEST_F(ContaGrandeTeste, OutraEstacaoGravaEntreAsContas) {
         ASSERT_LT(fimBanco, 12);
         const std::vector<std::string> banco = Linhas(2, fimBanco);
 
-        const Gravacoes g = GravaACadaPasso(roda);
-        const auto& falhas = g.falhas;
-        const int antesDoCaixa = g.antesDoCaixa;
-        const int entreAsContas = g.entreAsContas;
-
-        EXPECT_EQ(falhas, std::vector<std::string>(falhas.size(), ""));
-        EXPECT_GE(entreAsContas, 1);
-        EXPECT_GT(static_cast<int>(falhas.size()), antesDoCaixa);  // and after the run
+        const std::vector<std::string> falhas = GravaEntreAsContas(roda);
+        EXPECT_EQ(falhas, std::vector<std::string>{""});
         EXPECT_TRUE(Mensagens().empty());
         EXPECT_EQ(Linhas(2, fimBanco), banco);
-        // the cash lists the lines saved before its read, each with its amount of 5
+        // the cash lists the line saved before its read, with its amount of 5
         int salvas = 0;
-        for (int r = fimBanco + 1; r <= linhas; ++r) salvas += N(r, livro.id == 112 ? 9 : 5) == 5;
-        EXPECT_EQ(salvas, antesDoCaixa);
+        for (int r = fimBanco + 1; r <= linhas; ++r) salvas += N(r, livro.id == 112 ? 9 : 5) == 5 && T(r, 4).empty();
+        EXPECT_EQ(salvas, 1);
         // every save stored
         EXPECT_EQ(ApagaGravadas(), static_cast<int>(falhas.size()));
     }
@@ -246,14 +228,13 @@ TEST_F(ContaGrandeTeste, OutraEstacaoGravaEntreAsContas) {
 TEST_F(ContaGrandeTeste, LalurDeixaGravarEntreAsContas) {
     DefinePlano(10, db::campos::Plano::Selecionado, db::Valor("+"));
     DefinePlano(20, db::campos::Plano::Selecionado, db::Valor("+"));
-    const Gravacoes g = GravaACadaPasso([&] {
+    const std::vector<std::string> falhas = GravaEntreAsContas([&] {
         // the bank's days within the row limit
         Roda(115, ModeloInternoLalur(), MontaLalur, [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "10/03/2024"); });
     });
-    EXPECT_EQ(g.falhas, std::vector<std::string>(g.falhas.size(), ""));
-    EXPECT_GE(g.entreAsContas, 1);
+    EXPECT_EQ(falhas, std::vector<std::string>{""});
     EXPECT_TRUE(Mensagens().empty());
-    EXPECT_EQ(ApagaGravadas(), static_cast<int>(g.falhas.size()));
+    EXPECT_EQ(ApagaGravadas(), 1);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // entries, every second one without a centre split debiting one account (100,000 lines of that
 // account, and its few credits), every entry posted. The ledger of that account over the year:
 // - Razao/ContaGrande/Limite1000: with a row limit of 1,000 rows (the run stops in January);
-// - Razao/ContaGrande/SemLimite: without a limit, every line listed.
+// - Razao/ContaGrande/SemLimite: with no row limit of the person's below the sheet's: as many rows
+//   as a report's sheet holds (16,384; the account's 100,000 lines never fit in one).
 // The counter `paginas` is the pages the run asked for (bench of what is read).
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "DadosPostagem.h"
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "models/ExecucaoRelatorio.h"
 #include "models/JanelaModelo.h"
 #include "models/Parametros.h"
 #include "platform/Sessao.h"
@@ -78,7 +80,7 @@ void RazaoContaGrande(benchmark::State& e, long limite) {
 }
 
 void Limite1000(benchmark::State& e) { RazaoContaGrande(e, 1000); }
-void SemLimite(benchmark::State& e) { RazaoContaGrande(e, 100000000); }
+void SemLimite(benchmark::State& e) { RazaoContaGrande(e, ledra::kUltimaLinhaPlanilha); }
 
 }  // namespace
 

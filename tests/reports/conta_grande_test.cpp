@@ -18,6 +18,7 @@
 #include "reports/QuadroLivro.h"
 #include "support/LivrosTeste.h"
 #include "support/OutraEstacao.h"
+#include "support/SaldosTeste.h"
 
 namespace ledra {
 namespace {
@@ -181,6 +182,43 @@ TEST_F(ContaGrandeTeste, NoLimiteDeLinhasLeSoOsDiasListados) {
         Roda(115, ModeloInternoLalur(), MontaLalur, [](ParametrosRelatorio& p) { Periodo(p, "01/01/2024", "31/12/2024"); });
     });
     EXPECT_EQ(Mensagens(), std::vector<int>{65});
+    EXPECT_LT(lidas * 20, contaInteira) << lidas << " pages against " << contaInteira;
+}
+
+// The withholding report by centres lists an account's lines split to a centre as far as the row
+// limit too: every line of the bank split to 01.001.
+TEST_F(ContaGrandeTeste, DirfNoLimiteLeSoAsLinhasListadas) {
+    Sessao& s = *sessao;
+    Esvazia(*s.Fonte.TabCentros);
+    Esvazia(*s.Fonte.TabCentrosLancamento);
+    Esvazia(*s.Fonte.TabCentrosCta);
+    Esvazia(*s.Fonte.TabSaldosCentro);
+    IncluiCentro("01.001");
+    Insere(*s.Fonte.TabCentrosCta,
+           {{db::campos::CentrosCta::Centro, db::Valor("01.001")}, {db::campos::CentrosCta::Codigo, db::Valor(10L)}});
+    Insere(*s.Fonte.TabSaldosCentro, teste::LinhaSaldoCentros(10, "01.001"));
+    {
+        apoio::CursorProprio c(s.Fonte.BancoLancamentos, lan::kCatalogo, "Lançamentos");
+        std::vector<long> registros;
+        for (const LinhaDiario& l : LinhasDaConta(*c, 10, 1, 1, 1, 12, 31)) registros.push_back(l.registro);
+        db::Transacao t(*s.Conexao);
+        for (long r : registros)
+            Insere(*s.Fonte.TabCentrosLancamento, {{db::campos::CentrosLan::Lancamento, db::Valor(r)},
+                                                   {db::campos::CentrosLan::Lado, db::Valor("D")},
+                                                   {db::campos::CentrosLan::Centro, db::Valor("01.001")},
+                                                   {db::campos::CentrosLan::Valor, db::Valor(1.0)}});
+        t.Confirma();
+    }
+    const unsigned contaInteira = PaginasLidas([&] {
+        apoio::CursorProprio c(s.Fonte.BancoLancamentos, lan::kCatalogo, "Lançamentos");
+        EXPECT_EQ(LinhasDaConta(*c, 10, 1, 1, 1, 12, 31).size(), static_cast<size_t>(kLinhasBanco + 1));
+    });
+    s.MaxLinhasRelatorio = 1000;
+    const unsigned lidas = PaginasLidas([&] {
+        Roda(127, ModeloInternoCcuDirf(), MontaCcuDirf, [](ParametrosRelatorio& p) { Periodo(p, "01/01/2024", "31/12/2024"); });
+    });
+    EXPECT_EQ(Mensagens(), std::vector<int>{65});
+    EXPECT_GT(linhas, 900);
     EXPECT_LT(lidas * 20, contaInteira) << lidas << " pages against " << contaInteira;
 }
 

@@ -1,6 +1,7 @@
 // The ledger of a bank's year: the posting benchmark's company (bench/DadosPostagem.h) with 250,000
-// entries, every second one without a centre split debiting one account (100,000 lines of that
-// account, and its few credits), every entry posted. The ledger of that account over the year:
+// entries (LEDRA_BENCH_LANCAMENTOS says otherwise), every second one without a centre split
+// debiting one account (100,000 lines of that account at 250,000 entries, 400,000 at a million, and
+// its few credits), every entry posted. The ledger of that account over the year:
 // - Razao/ContaGrande/Limite1000: with a row limit of 1,000 rows (the run stops in January);
 // - Razao/ContaGrande/SemLimite: with no row limit of the person's below the sheet's: as many rows
 //   as a report's sheet holds (16,384; the account's 100,000 lines never fit in one).
@@ -32,7 +33,7 @@ using ledra::db::Valor;
 Dados& Base() {
     static std::unique_ptr<Dados> d;
     if (d) return *d;
-    d = std::make_unique<Dados>("razao-conta-grande", 250000, 12, false, 2);
+    d = std::make_unique<Dados>("razao-conta-grande", Lancamentos(250000), 12, false, 2);
     SessaoPostagem b(*d);
     ContabilizaTodos(b.s);
     return *d;

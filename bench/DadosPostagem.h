@@ -60,10 +60,17 @@ struct Dados {
     double segundosCamada = 0;
     double totalCamada = 0;
 
+    // A bank's or a cash account's year: with `umaACada` above 0, every entry whose number (from 0)
+    // is a multiple of it and that has no centre split debits one account, `contaGrande` (the
+    // first analytic account without centres); the other entries are drawn as without it.
+    int umaACada = 0;
+    long contaGrande = 0;
+
     // `prefixo` names the temporary folder of the run ("/tmp/ledra-bench-<prefixo>-XXXXXX"); the
     // `n` entries are spread over the first `quantosMeses` months.
-    explicit Dados(const std::string& prefixo, long n = Lancamentos(), int quantosMeses = 12, bool emOrdem = false)
-        : meses(quantosMeses), diasEmOrdem(emOrdem) {
+    explicit Dados(const std::string& prefixo, long n = Lancamentos(), int quantosMeses = 12, bool emOrdem = false,
+                   int umaACada_ = 0)
+        : meses(quantosMeses), diasEmOrdem(emOrdem), umaACada(umaACada_) {
         std::string modelo = "/tmp/ledra-bench-" + prefixo + "-XXXXXX";
         pasta = mkdtemp(modelo.data());
         plano = pasta / "P_0_2024.Mdb";
@@ -186,7 +193,8 @@ struct Dados {
         // The entries.
         for (long i = 0; i < lancamentos; ++i) {
             const bool divide = i % 5 == 0;
-            const long deb = divide ? comCentros[rng() % comCentros.size()] : semCentros[rng() % semCentros.size()];
+            long deb = divide ? comCentros[rng() % comCentros.size()] : semCentros[rng() % semCentros.size()];
+            if (umaACada > 0 && !divide && i % umaACada == 0) deb = contaGrande = semCentros.front();
             const long cred = semCentros[rng() % semCentros.size()];
             const long centavos = 300 + static_cast<long>(rng() % 1000000);
             tl->AddNew();

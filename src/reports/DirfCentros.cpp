@@ -107,13 +107,14 @@ void MontaCcuDirf(ShellRelatorio& shell, long& linhas) {
                 for (int lado = 1; lado <= 2; ++lado) {
                     const std::string letra = lado == 1 ? "D" : "C";
                     if (op[15] != 0 && letra != conta->natureza) continue;
-                    for (const LinhaDiario& l :
-                         LinhasDaConta(*diario, codigoConta, lado, mes1, dia1, periodo.mes2, periodo.dia2)) {
+                    // read only as far as the row limit
+                    PercorreLinhasDaConta(*diario, codigoConta, lado, mes1, dia1, periodo.mes2, periodo.dia2,
+                                          [&](const LinhaDiario& l) {
                         const long serial = SerialDia(s, l.mes, l.dia);
-                        if (serial == 0 || serial < s.ParametrosRelatorio.SerialInicial) break;
-                        if (!l.contabilizado) continue;
+                        if (serial == 0 || serial < s.ParametrosRelatorio.SerialInicial) return false;
+                        if (!l.contabilizado) return true;
                         divisoes->Seek("=", {db::Valor(l.registro), db::Valor(letra), db::Valor(codigo)});
-                        if (divisoes->NoMatch()) continue;
+                        if (divisoes->NoMatch()) return true;
                         q.TestaLimite(2);
                         if (codigo != ultimoCentro) {
                             if (!ultimoCentro.empty()) q.SeparaCentro(op[16] != 0, true, alturaSeparador);
@@ -143,7 +144,8 @@ void MontaCcuDirf(ShellRelatorio& shell, long& linhas) {
                         q.Numero(3, valor);
                         if (primeiraLinha == 0) primeiraLinha = q.linha;
                         comLinhas = true;
-                    }
+                        return true;
+                    });
                 }
                 if (comLinhas && op[38] != 0) {
                     q.TestaLimite(2);

@@ -91,7 +91,11 @@ void MontaLalur(ShellRelatorio& shell, long& linhas) {
         double adicoes = 0, exclusoes = 0;
         long examinadas = 0;
         const long n = static_cast<long>(marcadas.size());
+        // Each account's lines and total stand alone: the run lets go of its reads before the pass
+        // of the event pump that precedes the next account, and reads an account's lines only as
+        // far as the row limit.
         for (long i = 1; i <= n; ++i) {
+            q.CedeLeituras();
             q.ProximaLinhaSelecao();
             const ContaLivro* c = plano.PorCodigo(marcadas[static_cast<size_t>(i - 1)]);
             if (!c || c->tipo == "S") continue;
@@ -101,16 +105,15 @@ void MontaLalur(ShellRelatorio& shell, long& linhas) {
             bool pendente = true;
             for (int lado = 1; lado <= 2; ++lado) {
                 const std::string par = c->natureza + (lado == 1 ? "D" : "C");
-                const std::vector<LinhaDiario> linhasLado =
-                    LinhasDaConta(*diario, c->codigo, lado, periodo.mes1, 1, periodo.mes2, periodo.dia2);
                 bool primeira = true;
-                for (const LinhaDiario& e : linhasLado) {
+                PercorreLinhasDaConta(*diario, c->codigo, lado, periodo.mes1, 1, periodo.mes2, periodo.dia2,
+                                      [&](const LinhaDiario& e) {
                     if (!primeira && q.linha >= s.MaxLinhasRelatorio) throw ParadaLivro{65};
                     primeira = false;
-                    if (e.lote == 992 || !e.contabilizado) continue;
+                    if (e.lote == 992 || !e.contabilizado) return true;
                     const long data = SerialDia(s, e.mes, e.dia);
-                    if (data == 0) continue;
-                    if (data > serialFinal) break;
+                    if (data == 0) return true;
+                    if (data > serialFinal) return false;
                     if (pendente) {
                         l.Avanca();
                         const std::string grupo = c->conta.substr(0, 1);
@@ -139,7 +142,8 @@ void MontaLalur(ShellRelatorio& shell, long& linhas) {
                     (conta.exclusao ? exclusoes : adicoes) += valor;
                     conta.total += valor;
                     q.ComLinhas();
-                }
+                    return true;
+                });
             }
             if (pendente) continue;
             conta.total = Arredondado(conta.total, 2);

@@ -42,10 +42,14 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
         const int colunas = static_cast<int>(s.ModeloExecucao.ColunasModelo);
         const ContasDoPlano plano(s);
         apoio::CursorProprio planoTab(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
-        apoio::CursorProprio diario(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
+        apoio::CursorProprio debitos(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
+        apoio::CursorProprio creditos(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
         planoTab->Index("PrimaryKey");
         const long n = contas.Quantidade();
+        // Each account stands alone and is read a day at a time: the run lets go of its reads
+        // before the pass of the event pump that precedes the next account.
         for (long k = 1; k <= n; ++k) {
+            q.CedeLeituras();
             q.ProximaLinhaSelecao();
             q.TestaLimite(2);
             const long codigo = contas.Codigos[static_cast<size_t>(k - 1)];
@@ -57,19 +61,19 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
             const bool devedora = conta->natureza == "D";
             double saldo = s.SaldoAcumuladoMes[static_cast<size_t>(std::clamp(mesInicial - 1, 0, 12))];
             if (diaInicial > 1) q.Progresso(k, n, "Definindo saldo dia: Conta: " + conta->conta);
-            std::vector<LinhaDiario> lados[2];
-            for (int lado = 1; lado <= 2; ++lado)
-                lados[lado - 1] = LinhasDaConta(*diario, codigo, lado, mesInicial, 1, periodo.mes2, periodo.dia2);
-            double antes[2] = {0, 0};
-            SeparaAntesDoInicio(s, lados, mesInicial, diaInicial, periodo, antes);
+            DiasDaConta dias(*debitos, *creditos, s, codigo, mesInicial, diaInicial, periodo);
+            const double* antes = dias.antes;
             saldo = devedora ? saldo + antes[0] - antes[1] : saldo - antes[0] + antes[1];
             q.Progresso(k, n, "Enviando lançamentos da Conta: " + conta->conta);
 
             const std::string titulo = conta->conta + " ==> " + TiraEspacos(conta->descricao);
-            PercorreDias(lados[0], lados[1], [&](int mes, int dia, const std::vector<const LinhaDiario*>& doDia) {
+            int mes = 0, dia = 0;
+            std::vector<LinhaDiario> linhasDoDia;
+            while (dias.Proximo(mes, dia, linhasDoDia)) {
                 double entradas = 0, saidas = 0;
                 bool cabecalho = true, comLinhas = false;
-                for (const LinhaDiario* l : doDia) {
+                for (const LinhaDiario& linha : linhasDoDia) {
+                    const LinhaDiario* l = &linha;
                     if (!l->contabilizado || !filtro.Passa(l->lote)) continue;
                     if (cabecalho) {
                         q.NovaLinha(2);
@@ -93,7 +97,7 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
                     q.ComLinhas();
                     comLinhas = true;
                 }
-                if (!comLinhas) return;
+                if (!comLinhas) continue;
                 // the two closing lines are tested together: the second may pass the limit by one
                 q.TestaLimite();
                 q.NovaLinha(4, 1.0, false);
@@ -109,7 +113,7 @@ void MontaLivroCaixa(ShellRelatorio& shell, long& linhas) {
                 q.Numero(5, saldo);
                 q.Numero(6, depois);
                 saldo = depois;
-            });
+            }
         }
     });
 }

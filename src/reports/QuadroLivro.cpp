@@ -261,18 +261,26 @@ LinhaDiario LeLinhaDiario(const db::Tabela& t, int lado) {
 
 std::vector<LinhaDiario> LinhasDaConta(db::Tabela& t, long conta, int lado, int mes1, int dia1, int mes2, int dia2) {
     std::vector<LinhaDiario> linhas;
+    PercorreLinhasDaConta(t, conta, lado, mes1, dia1, mes2, dia2, [&linhas](const LinhaDiario& l) {
+        linhas.push_back(l);
+        return true;
+    });
+    return linhas;
+}
+
+void PercorreLinhasDaConta(db::Tabela& t, long conta, int lado, int mes1, int dia1, int mes2, int dia2,
+                           const std::function<bool(const LinhaDiario&)>& linha) {
     const auto campoConta = lado == 1 ? lan::Debite : lan::Credite;
     t.Index(lado == 1 ? "DebiMêsDia" : "CredMêsDia");
     t.Seek(">=", {db::Valor(conta), db::Valor(mes1), db::Valor(dia1)});
-    if (t.NoMatch()) return linhas;
+    if (t.NoMatch()) return;
     for (; !t.Eof(); t.MoveNext()) {
         if (t.Campo(campoConta).ComoLong() != conta) break;
         const int mes = static_cast<int>(t.Campo(lan::Mes).ComoLong());
         const int dia = static_cast<int>(t.Campo(lan::Dia).ComoLong());
         if (mes > mes2 || (mes == mes2 && dia > dia2)) break;
-        linhas.push_back(LeLinhaDiario(t, lado));
+        if (!linha(LeLinhaDiario(t, lado))) break;
     }
-    return linhas;
 }
 
 namespace {
@@ -336,20 +344,63 @@ bool SelecionaLotesLivro(Sessao& s, FiltroLotesLivro& filtro) {
     return true;
 }
 
-void SeparaAntesDoInicio(const Sessao& s, std::vector<LinhaDiario> lados[2], int mesInicial, int diaInicial,
-                         const PeriodoLivro& periodo, double antes[2]) {
-    for (int lado = 0; lado < 2; ++lado) {
-        std::vector<LinhaDiario> noPeriodo;
-        for (LinhaDiario& l : lados[lado]) {
-            if (l.mes == mesInicial && l.dia < diaInicial) {
-                if (l.contabilizado) antes[lado] += Arredondado(l.valor, 2);
-            } else if (!(l.mes < periodo.mes1 || (l.mes == periodo.mes1 && l.dia < periodo.dia1)) &&
-                       SerialDia(s, l.mes, l.dia) > 0) {
-                noPeriodo.push_back(std::move(l));
-            }
-        }
-        lados[lado] = std::move(noPeriodo);
+DiasDaConta::DiasDaConta(db::Tabela& debitos, db::Tabela& creditos, const Sessao& s, long conta, int mesInicial,
+                         int diaInicial, const PeriodoLivro& periodo)
+    : s_(s), conta_(conta), periodo_(periodo) {
+    lados_[0].t = &debitos;
+    lados_[1].t = &creditos;
+    for (int i = 0; i < 2; ++i) {
+        Lado& l = lados_[i];
+        l.lado = i + 1;
+        l.t->Index(l.lado == 1 ? "DebiMêsDia" : "CredMêsDia");
+        l.t->Seek(">=", {db::Valor(conta), db::Valor(mesInicial), db::Valor(1)});
+        l.fim = l.t->NoMatch();
+        Le(l);
+        // the start month's days before the start day come first in the index: summed, not listed
+        for (; !l.fim && l.mes == mesInicial && l.dia < diaInicial; Avanca(l))
+            if (l.t->Campo(lan::Contabilizado).ComoTexto() == "S")
+                antes[i] += Arredondado(l.t->Campo(lan::Valor).ComoDouble(), 2);
+        PassaFora(l);
     }
+}
+
+void DiasDaConta::Le(Lado& l) {
+    if (l.fim) return;
+    db::Tabela& t = *l.t;
+    if (t.Eof() || t.Campo(l.lado == 1 ? lan::Debite : lan::Credite).ComoLong() != conta_) {
+        l.fim = true;
+        return;
+    }
+    l.mes = static_cast<int>(t.Campo(lan::Mes).ComoLong());
+    l.dia = static_cast<int>(t.Campo(lan::Dia).ComoLong());
+    l.fim = l.mes > periodo_.mes2 || (l.mes == periodo_.mes2 && l.dia > periodo_.dia2);
+}
+
+void DiasDaConta::Avanca(Lado& l) {
+    l.t->MoveNext();
+    Le(l);
+}
+
+void DiasDaConta::PassaFora(Lado& l) {
+    while (!l.fim && ((l.mes < periodo_.mes1 || (l.mes == periodo_.mes1 && l.dia < periodo_.dia1)) ||
+                      SerialDia(s_, l.mes, l.dia) == 0))
+        Avanca(l);
+}
+
+bool DiasDaConta::Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas) {
+    linhas.clear();
+    const Lado& d = lados_[0];
+    const Lado& c = lados_[1];
+    if (d.fim && c.fim) return false;
+    const bool peloDebito = c.fim || (!d.fim && (d.mes < c.mes || (d.mes == c.mes && d.dia <= c.dia)));
+    mes = peloDebito ? d.mes : c.mes;
+    dia = peloDebito ? d.dia : c.dia;
+    for (Lado& l : lados_)
+        for (; !l.fim && l.mes == mes && l.dia == dia; PassaFora(l)) {
+            linhas.push_back(LeLinhaDiario(*l.t, l.lado));
+            Avanca(l);
+        }
+    return true;
 }
 
 std::vector<DivisaoCentro> DivisoesDoCentro(db::Tabela& diario, db::Tabela& divisoes, const std::string& centro,
@@ -380,23 +431,6 @@ std::vector<DivisaoCentro> DivisoesDoCentro(db::Tabela& diario, db::Tabela& divi
         return std::tie(x.mes, x.dia, x.lote, x.registro, y.lado) < std::tie(y.mes, y.dia, y.lote, y.registro, x.lado);
     });
     return linhas;
-}
-
-void PercorreDias(const std::vector<LinhaDiario>& deb, const std::vector<LinhaDiario>& cred,
-                  const std::function<void(int, int, const std::vector<const LinhaDiario*>&)>& f) {
-    size_t i = 0, j = 0;
-    std::vector<const LinhaDiario*> doDia;
-    while (i < deb.size() || j < cred.size()) {
-        const bool peloDebito = j >= cred.size() ||
-                                (i < deb.size() && (deb[i].mes < cred[j].mes ||
-                                                    (deb[i].mes == cred[j].mes && deb[i].dia <= cred[j].dia)));
-        const int mes = peloDebito ? deb[i].mes : cred[j].mes;
-        const int dia = peloDebito ? deb[i].dia : cred[j].dia;
-        doDia.clear();
-        for (; i < deb.size() && deb[i].mes == mes && deb[i].dia == dia; ++i) doDia.push_back(&deb[i]);
-        for (; j < cred.size() && cred[j].mes == mes && cred[j].dia == dia; ++j) doDia.push_back(&cred[j]);
-        f(mes, dia, doDia);
-    }
 }
 
 }  // namespace ledra

@@ -166,6 +166,10 @@ struct LinhaDiario {
 // own on "Lançamentos").
 std::vector<LinhaDiario> LinhasDaConta(db::Tabela& diario, long conta, int lado, int mes1, int dia1, int mes2,
                                        int dia2);
+// The same lines handed to `linha` one at a time as they are read, so that a run that stops (at
+// the row limit, or where `linha` answers false) reads no further.
+void PercorreLinhasDaConta(db::Tabela& diario, long conta, int lado, int mes1, int dia1, int mes2, int dia2,
+                           const std::function<bool(const LinhaDiario&)>& linha);
 // The current line of `diario`.
 LinhaDiario LeLinhaDiario(const db::Tabela& diario, int lado);
 
@@ -192,11 +196,38 @@ struct FiltroLotesLivro {
 // used); false when the selection chose no cover.
 bool SelecionaLotesLivro(Sessao& s, FiltroLotesLivro& filtro);
 
-// Takes out of both sides' lines those of the start month dated before the start day, adding
-// the posted ones (rounded) into antes[0] (debits) and antes[1] (credits), and those dated
-// before the period or on a day that does not exist; the lines of the period stay.
-void SeparaAntesDoInicio(const Sessao& s, std::vector<LinhaDiario> lados[2], int mesInicial, int diaInicial,
-                         const PeriodoLivro& periodo, double antes[2]);
+// One account's lines of a run, a day at a time: each day is read as the walk comes to it, so a
+// run that stops at the row limit has read no further than the day it stopped on. Built on two
+// cursors of the run's own on "Lançamentos" (one per side), it reads the lines of the start month
+// dated before the start day and sums the posted ones (rounded) into antes[0] (debits) and
+// antes[1] (credits); lines dated before the period or on a day that does not exist are passed
+// over. Nothing lets go of the reads between two days: the account is read from one state of the
+// books.
+class DiasDaConta {
+public:
+    DiasDaConta(db::Tabela& debitos, db::Tabela& creditos, const Sessao& s, long conta, int mesInicial,
+                int diaInicial, const PeriodoLivro& periodo);
+    double antes[2] = {0, 0};
+    // The next day with lines up to the period's end: the day's debit lines in the order of the
+    // side's index (entry number), then its credit lines. False after the last day.
+    bool Proximo(int& mes, int& dia, std::vector<LinhaDiario>& linhas);
+
+private:
+    struct Lado {
+        db::Tabela* t = nullptr;
+        int lado = 0;
+        bool fim = true;
+        int mes = 0, dia = 0;  // the current line's day
+    };
+    void Le(Lado& l);        // the current line's day, or the end of the side
+    void Avanca(Lado& l);    // the next line
+    void PassaFora(Lado& l); // past the lines that are not in the period
+    const Sessao& s_;
+    long conta_;
+    PeriodoLivro periodo_;
+    Lado lados_[2];
+};
+
 // One cost-centre split row of a posted entry: the entry (`lado` 1 debit, 2 credit: the split's
 // side) and the amount allotted to the centre, rounded to 2 decimals.
 struct DivisaoCentro {
@@ -211,9 +242,5 @@ struct DivisaoCentro {
 std::vector<DivisaoCentro> DivisoesDoCentro(db::Tabela& diario, db::Tabela& divisoes, const std::string& centro,
                                             const Sessao& s, const PeriodoLivro& periodo,
                                             const std::unordered_set<long>* contas);
-
-// Per day that has lines, in date order: the day's debit lines, then its credit lines.
-void PercorreDias(const std::vector<LinhaDiario>& debitos, const std::vector<LinhaDiario>& creditos,
-                  const std::function<void(int mes, int dia, const std::vector<const LinhaDiario*>& linhas)>& dia);
 
 }  // namespace ledra

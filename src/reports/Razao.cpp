@@ -52,7 +52,7 @@ public:
         diaInicial_ = DiaDaData(s_.ParametrosRelatorio.DataInicial);
     }
 
-    void Conta(long k, long n, db::Tabela& planoTab, db::Tabela& diario, long codigo) {
+    void Conta(long k, long n, db::Tabela& planoTab, db::Tabela& debitos, db::Tabela& creditos, long codigo) {
         conta_ = plano_.PorCodigo(codigo);
         if (!conta_ || conta_->tipo != "A") return;
         planoTab.Index("PrimaryKey");
@@ -64,29 +64,26 @@ public:
         const int m0 = std::clamp(mesInicial_ - 1, 0, 12);
         saldo_ = s_.SaldoAcumuladoMes[static_cast<size_t>(m0)];
 
-        // every line of the account from the first day of the start month to the end
+        // the account's lines from the first day of the start month to the end, a day at a time:
+        // the posted lines of the start month before the start day (every batch) are summed first
         if (diaInicial_ > 1)
             q_.Progresso(k, n, std::string(livro_ == Livro::Razao ? "Definindo saldo inicial: Conta: "
                                                                   : "Definindo saldo do dia: Conta: ") +
                                    conta_->conta);
-        std::vector<LinhaDiario> lados[2];
-        for (int lado = 1; lado <= 2; ++lado)
-            lados[lado - 1] = LinhasDaConta(diario, codigo, lado, mesInicial_, 1, periodo_.mes2, periodo_.dia2);
-        // the posted lines of the start month before the start day (every batch)
-        double antes[2] = {0, 0};
-        SeparaAntesDoInicio(s_, lados, mesInicial_, diaInicial_, periodo_, antes);
-        if (debito) saldo_ = saldo_ + antes[0] - antes[1];
-        else saldo_ = saldo_ - antes[0] + antes[1];
+        DiasDaConta dias(debitos, creditos, s_, codigo, mesInicial_, diaInicial_, periodo_);
+        if (debito) saldo_ = saldo_ + dias.antes[0] - dias.antes[1];
+        else saldo_ = saldo_ - dias.antes[0] + dias.antes[1];
 
         pendente_ = true;
         somenteCabecalho_ = false;
         encontrado_ = false;
-        if (opcao49_) {
-            q_.Progresso(k, n, "Enviando lançamentos da Conta: " + conta_->conta);
-            PorIndiceConta(lados[0], lados[1]);
-        } else {
-            q_.Progresso(k, n, "Enviando lançamentos: Conta: " + conta_->conta);
-            PorDia(lados[0], lados[1]);
+        q_.Progresso(k, n, (opcao49_ ? "Enviando lançamentos da Conta: " : "Enviando lançamentos: Conta: ") +
+                               conta_->conta);
+        int mes = 0, dia = 0;
+        std::vector<LinhaDiario> linhas;
+        while (dias.Proximo(mes, dia, linhas)) {
+            if (opcao49_) DiaPorIndice(mes, dia, linhas);
+            else DiaPorLote(mes, dia, linhas);
         }
         // the idle account: shown when its balance is not 0 (either sign)
         const bool ocioso = livro_ == Livro::Razao ? pendente_ : !encontrado_;
@@ -104,43 +101,33 @@ public:
 
 private:
     // The day's lines in the journal's order: batch, then entry, the debit line first.
-    void PorDia(const std::vector<LinhaDiario>& deb, const std::vector<LinhaDiario>& cred) {
+    void DiaPorLote(int mes, int dia, const std::vector<LinhaDiario>& doDia) {
         std::vector<const LinhaDiario*> todas;
-        for (const auto& l : deb) todas.push_back(&l);
-        for (const auto& l : cred) {
+        for (const auto& l : doDia) {
             // the statement lists an entry with the account on both sides once, as a debit
-            if (livro_ == Livro::Extrato && l.debite == l.credite) continue;
+            if (l.lado == 2 && livro_ == Livro::Extrato && l.debite == l.credite) continue;
             todas.push_back(&l);
         }
         std::stable_sort(todas.begin(), todas.end(), [](const LinhaDiario* a, const LinhaDiario* b) {
-            if (a->mes != b->mes) return a->mes < b->mes;
-            if (a->dia != b->dia) return a->dia < b->dia;
             if (a->lote != b->lote) return a->lote < b->lote;
             if (a->registro != b->registro) return a->registro < b->registro;
             return a->lado < b->lado;
         });
-        size_t i = 0;
-        while (i < todas.size()) {
-            const int mes = todas[i]->mes, dia = todas[i]->dia;
-            bool escreveu = false;
-            for (; i < todas.size() && todas[i]->mes == mes && todas[i]->dia == dia; ++i) {
-                const LinhaDiario& l = *todas[i];
-                if (!l.contabilizado) continue;
-                encontrado_ = true;
-                if (livro_ == Livro::Razao && !filtro_.Passa(l.lote)) continue;
-                escreveu |= Lancamento(l);
-            }
-            if (escreveu && (livro_ == Livro::Extrato || opcao36_)) Total(true, SerialDia(s_, mes, dia));
+        bool escreveu = false;
+        for (const LinhaDiario* l : todas) {
+            if (!l->contabilizado) continue;
+            encontrado_ = true;
+            if (livro_ == Livro::Razao && !filtro_.Passa(l->lote)) continue;
+            escreveu |= Lancamento(*l);
         }
+        if (escreveu && (livro_ == Livro::Extrato || opcao36_)) Total(true, SerialDia(s_, mes, dia));
     }
 
-    // Per day, the account's debit lines, then its credit lines.
-    void PorIndiceConta(const std::vector<LinhaDiario>& deb, const std::vector<LinhaDiario>& cred) {
-        PercorreDias(deb, cred, [this](int mes, int dia, const std::vector<const LinhaDiario*>& linhas) {
-            bool escreveu = false;
-            for (const LinhaDiario* l : linhas) escreveu |= Indice(*l);
-            if (escreveu && livro_ == Livro::Razao && opcao36_) Total(true, SerialDia(s_, mes, dia));
-        });
+    // The day's debit lines, then its credit lines.
+    void DiaPorIndice(int mes, int dia, const std::vector<LinhaDiario>& doDia) {
+        bool escreveu = false;
+        for (const LinhaDiario& l : doDia) escreveu |= Indice(l);
+        if (escreveu && livro_ == Livro::Razao && opcao36_) Total(true, SerialDia(s_, mes, dia));
     }
 
     bool Indice(const LinhaDiario& l) {
@@ -276,13 +263,18 @@ void MontaLivroConta(ShellRelatorio& shell, long& linhas, Livro livro) {
         }
         const ContasDoPlano plano(s);
         apoio::CursorProprio planoTab(s.Fonte.BancoPlano, pl::kCatalogo, "Plano");
-        apoio::CursorProprio diario(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
+        apoio::CursorProprio debitos(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
+        apoio::CursorProprio creditos(s.Fonte.BancoLancamentos, db::campos::Lancamentos::kCatalogo, "Lançamentos");
         ConstrutorConta construtor(q, livro, plano, filtro);
         const long n = contas.Quantidade();
+        // Each account stands alone (its opening, its lines and its totals are read within it), and
+        // a bank's or a cash account's year can hold hundreds of thousands of lines: the run lets go
+        // of its reads before the pass of the event pump that precedes the next account.
         for (long k = 1; k <= n; ++k) {
+            q.CedeLeituras();
             q.ProximaLinhaSelecao();
             q.TestaLimite();  // a row counter at the limit starts no account
-            construtor.Conta(k, n, *planoTab, *diario, contas.Codigos[static_cast<size_t>(k - 1)]);
+            construtor.Conta(k, n, *planoTab, *debitos, *creditos, contas.Codigos[static_cast<size_t>(k - 1)]);
         }
     });
 }

@@ -949,18 +949,25 @@ TEST_F(Ecd, ContaDeResultadoSemApuracaoNoDiaDaApuracao) {
 // A book closed as it should gives no such line: a revenue typed in batch 995 after the closing
 // on its day, into an account the closing zeroed and into one without any movement before it,
 // and two closings on the same day over two ranges (the revenues into the retained earnings,
-// then the expenses).
+// then the expenses); nor does the account the closings bring the result into when the chart
+// keeps it among the result accounts (04): it holds the result at the day's end, and takes the
+// closings' lines.
 TEST_F(Ecd, ApuracaoCompletaSemAviso) {
     MontaEmpresaPatrimonioProprio(2018);
     const long outras = Conta(24, "4.1.01.0002", "OUTRAS RECEITAS", "A", "C", 4);
     Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, kVendasPP, 80);
     Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, outras, 20);
     Contabiliza(12, 12);
-    ResultadoEcd r;
-    Gera(Configuracao('G'), &r);
-    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-    EXPECT_EQ(r.Mensagem, 1220) << texto::DeWindows1252(Relatorio());
-    EXPECT_EQ(r.Problemas, 0);
+    for (bool destinoNoResultado : {false, true}) {
+        SCOPED_TRACE(destinoNoResultado);
+        if (destinoNoResultado)
+            for (long c : {13L, 14L, kLucrosPP}) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
+        ResultadoEcd r;
+        Gera(Configuracao('G'), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        EXPECT_EQ(r.Mensagem, 1220) << texto::DeWindows1252(Relatorio());
+        EXPECT_EQ(r.Problemas, 0);
+    }
 }
 
 // A field the layout requires left empty stops the run before anything is written, naming the

@@ -229,6 +229,7 @@ private slots:
     void RaizDePatrimonioNoGrupoDeReceitas() {
         Abre(2);
         QVERIFY(!janela_->AvisoGrupos()->isVisible());
+        const int largura = janela_->width();
         janela_.reset();
         db::Tabela& t = *S().Fonte.TabPlano;
         t.Index("Conta");
@@ -250,6 +251,10 @@ private slots:
             QCOMPARE(linha->text(), aviso);
             QVERIFY(linha->mapTo(janela_.get(), QPoint(0, 0)).y() <
                     janela_->Grade()->mapTo(janela_.get(), QPoint(0, 0)).y());
+            // the text read whole inside the window, which keeps its width
+            QCOMPARE(janela_->width(), largura);
+            QVERIFY(linha->geometry().right() < janela_->width());
+            QVERIFY(linha->height() >= linha->heightForWidth(linha->width()));
             const planilha::Pasta& p = janela_->Grade()->SS();
             int doGrupo = 0;
             for (int r = 1; r <= p.MaxRow(); ++r) {

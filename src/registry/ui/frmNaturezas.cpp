@@ -100,6 +100,7 @@ frmNaturezas::frmNaturezas(Sessao& sessao, QWidget* pai)
     aviso_ = new QLabel(this);
     aviso_->setObjectName(QStringLiteral("lblAvisoGrupos"));
     aviso_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    aviso_->setWordWrap(true);  // the whole text read, the window as wide as it was
     aviso_->hide();
     raiz->addWidget(aviso_);
     auto* corpo = new QHBoxLayout;
@@ -171,7 +172,6 @@ void frmNaturezas::Carrega() {
         if (grupo) p.SetRowHeight(r, AlturaRaizGrupo(alturaPadrao));
     }
     aviso_->setText(QString::fromStdString(indicadores_.AvisoGrupos()));
-    aviso_->setToolTip(aviso_->text());
     aviso_->setVisible(!aviso_->text().isEmpty());
     linhas_ = static_cast<int>(linhas.size());
     notasPendentes_ = indicadores_.TemNulo();

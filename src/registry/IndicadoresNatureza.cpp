@@ -7,6 +7,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 
@@ -44,11 +45,16 @@ std::vector<IndicadoresNatureza::LinhaLegenda> IndicadoresNatureza::LinhasLegend
 }
 
 bool IndicadoresNatureza::DescrevePatrimonioLiquido(std::string_view descricao) {
-    // compared without any blank, so that "PATRIMÔNIO  LÍQUIDO" and a title that goes on after
-    // it ("Patrimônio Líquido - PL") read the same
+    // Read where the title begins, past the number some charts type before it ("2.3 - "): the
+    // words inside another name ("Juros sobre o patrimônio líquido", "avaliados pelo patrimônio
+    // líquido") name no equity. Compared without any blank, so that "PATRIMÔNIO  LÍQUIDO" and a
+    // title that goes on after it ("Patrimônio Líquido - PL") read the same.
     std::string t = texto::Maiusculas(SemAcentos(descricao));
     std::erase_if(t, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-    return t.find("PATRIMONIOLIQUIDO") != std::string::npos || t.find("PATRIMONIOSOCIAL") != std::string::npos;
+    const size_t inicio = t.find_first_not_of("0123456789.-");
+    if (inicio == std::string::npos) return false;
+    const std::string_view titulo = std::string_view(t).substr(inicio);
+    return titulo.starts_with("PATRIMONIOLIQUIDO") || titulo.starts_with("PATRIMONIOSOCIAL");
 }
 
 std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
@@ -92,6 +98,29 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
         if (declarado || (titulo && DescrevePatrimonioLiquido(l.descricao))) patrimonios.insert(conta);
         linhas.push_back(std::move(l));
     }
+    // A group the company's register calls revenue or expense whose root the chart titles as
+    // equity, or declares so: the register's digit and the chart disagree, and a result proposed
+    // there would file the equity as revenue or expense. Nothing is proposed in it, and the line
+    // above the list names the register's box and the root, for the person to mend one of them.
+    aviso_.clear();
+    std::set<char> divergentes;
+    for (size_t caixa : {size_t{2}, size_t{3}}) {
+        const char g = grupo(caixa);
+        if (g == '\0' || divergentes.count(g)) continue;
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            const std::string conta = TiraEspacos(linhas[i].conta);
+            if (conta.empty() || conta[0] != g) continue;
+            // the group's root: its first account in the chart's order
+            if ((sped[i] && *sped[i] == 3) || DescrevePatrimonioLiquido(linhas[i].descricao)) {
+                divergentes.insert(g);
+                patrimonios.insert(conta);
+                const std::string linha = TextoAvisoGrupos(caixa == 2 ? "RECEITAS: Grupo nº" : "DESPESAS: Grupo nº", conta,
+                                                           TiraEspacos(linhas[i].descricao));
+                aviso_ += (aviso_.empty() ? "" : " ") + linha;
+            }
+            break;
+        }
+    }
     // An account lies under another when that one's number and a "." start its own.
     auto sobPatrimonio = [&](const std::string& conta) {
         for (const std::string& raiz : patrimonios)
@@ -110,11 +139,23 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
         c.patrimonio = sobPatrimonio(conta);
         c.patrimonioNoPlano = !patrimonios.empty();
         // A proposal counts as an unsaved change; with none the stored 0 is shown, for the
-        // person to type.
-        l.indicador = IndicadorProposto(modo_, c, grupos);
+        // person to type. In a group whose digit disagrees with its root only what the company
+        // declared in the SPED column is taken (the MPS/SRP mode's first rule), never a guess.
+        if (!conta.empty() && divergentes.count(conta[0]))
+            l.indicador = modo_ != 2 && sped[i] && (*sped[i] == 1 || *sped[i] == 2 || *sped[i] == 3)
+                              ? static_cast<int>(*sped[i])
+                              : 0;
+        else
+            l.indicador = IndicadorProposto(modo_, c, grupos);
         if (*l.indicador != 0) alterado_ = true;
     }
     return linhas;
+}
+
+std::string IndicadoresNatureza::TextoAvisoGrupos(const std::string& caixa, const std::string& conta,
+                                                  const std::string& titulo) const {
+    return s_.Mensagens ? s_.Mensagens->TextoMensagem(kMensagemGruposDivergem, caixa, conta, titulo)
+                        : MontaTextoMensagem(kMensagemGruposDivergem, caixa, conta, titulo);
 }
 
 int IndicadoresNatureza::IndicadorProposto(int modo, const ContaProposta& c, std::string_view grupos) {

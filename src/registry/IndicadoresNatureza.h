@@ -24,6 +24,11 @@ struct LinhaNatureza {
     std::optional<int> indicador;  // what column 4 shows; none: the stored value is Null
 };
 
+// The line above the natures' list: the register's revenue or expense group (%1 the box of
+// Configuração > Diretivas e restrições) holds a root (%2 its number, %3 its title) that the chart
+// titles or declares as equity.
+inline constexpr int kMensagemGruposDivergem = 5780;
+
 class IndicadoresNatureza {
 public:
     // `modo` 1 or 2 (anything else is taken as 1).
@@ -37,6 +42,10 @@ public:
     // Every account of the chart in account order, marked ones included. Sets the changed flag
     // when a stored 0 got a proposal, and the Null flag when an indicator is Null.
     std::vector<LinhaNatureza> Carrega();
+    // The line above the list when a group the company's register calls revenue or expense has
+    // a root the chart titles or declares as equity (message kMensagemGruposDivergem, one per such
+    // group): nothing is proposed in that group. Empty otherwise.
+    const std::string& AvisoGrupos() const { return aviso_; }
     bool Alterado() const { return alterado_; }
     bool TemNulo() const { return nulo_; }
     // A typed indicator accepted: a change of the person's own.
@@ -72,8 +81,9 @@ public:
     // Outside the four groups: 3 for equity, else nothing.
     // An account whose number does not start with a digit gets 0 in both modes.
     static int IndicadorProposto(int modo, const ContaProposta& conta, std::string_view grupos);
-    // The description reads "patrimônio líquido" or "patrimônio social" anywhere in it, accents,
-    // case and blanks aside.
+    // The description begins, after any leading digits, dots, dashes and blanks, with "patrimônio
+    // líquido" or "patrimônio social", accents, case and blanks aside; the words inside another
+    // name ("Juros sobre o patrimônio líquido") do not read as equity.
     static bool DescrevePatrimonioLiquido(std::string_view descricao);
 
     // The legend of the codes of the mode, in the order shown (headings and codes, at their height
@@ -100,7 +110,10 @@ public:
     bool Grava(const std::vector<std::pair<long, std::optional<int>>>& linhas);
 
 private:
+    std::string TextoAvisoGrupos(const std::string& caixa, const std::string& conta, const std::string& titulo) const;
+
     Sessao& s_;
+    std::string aviso_;
     int modo_;
     bool alterado_ = false;
     bool digitado_ = false;

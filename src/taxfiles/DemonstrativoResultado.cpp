@@ -105,13 +105,14 @@ std::vector<ContaDRE> CarregaContasDRE(Sessao& s, bool& nulo, bool& modificado) 
         c.reduzido = p.Campo(cp::Plano::Reduzido).ComoTexto();
         CarregaMesesConta(s, s.MesAtual);
         const char g = c.conta.empty() ? ' ' : c.conta[0];
-        // A balance-sheet account by the company's asset and liability groups or, outside them, by
-        // the nature it declared (asset, liability or equity), as equity kept as a group of its own:
-        // its balance, not a result's movement.
+        // A result account shows its movement, any other its balance. What the company declared
+        // decides (04 a result; 01 to 03, as equity kept as a group of its own, and 05 and 09 not);
+        // the company's asset and liability groups only where nothing is declared.
         const db::Valor sped = p.Campo(cp::Plano::NaturezaSped);
         const double natureza = sped.Nulo() ? 0 : sped.ComoDouble();
-        const bool declaradaBalanco = natureza == 1 || natureza == 2 || natureza == 3;
-        if ((grupos.size() >= 2 && (g == grupos[0] || g == grupos[1])) || declaradaBalanco) {
+        const bool declarada = natureza == 1 || natureza == 2 || natureza == 3 || natureza == 4 || natureza == 5 || natureza == 9;
+        const bool saldo = declarada ? natureza != 4 : grupos.size() >= 2 && (g == grupos[0] || g == grupos[1]);
+        if (saldo) {
             c.valor = c.valorAno = s.SaldoAcumuladoMes[static_cast<size_t>(s.MesAtual)];
         } else {
             const auto f = trimestre.find(c.codigoInterno);

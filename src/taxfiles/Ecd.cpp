@@ -357,19 +357,30 @@ private:
     void GravaDia(const std::vector<ItemEcd>& itens, int dia, int mes, bool apuracao, int passagem);
     char DigitoAtivo() const { return grupos_.size() > 0 ? grupos_[0] : '1'; }
     char DigitoPassivo() const { return grupos_.size() > 1 ? grupos_[1] : '2'; }
-    // The balance sheet's side of an account, 'A' or 'P', or none for a result account: by the
-    // company's asset and liability groups, and, outside them, by the nature the company declared
-    // (01 the assets, 02 and 03 the liabilities and equity), so that equity kept as a group of
-    // its own stays in the balance sheet.
-    char LadoBalanco(const ContaEcd& c) const {
+    // The statement an account belongs to: 'A' or 'P' the balance sheet's side, 'R' the income
+    // statement, 0 neither. What the company declared decides (01 the assets, 02 and 03 the
+    // liabilities and equity, 04 the result, 05 compensation and 09 others in neither, as equity
+    // kept as a group of its own stays in the balance sheet and a compensation group in no
+    // statement); the company's asset and liability groups only where nothing is declared.
+    char Demonstracao(const ContaEcd& c) const {
+        if (!c.naturezaSpedNula) {
+            if (c.naturezaSped == 1) return 'A';
+            if (c.naturezaSped == 2 || c.naturezaSped == 3) return 'P';
+            if (c.naturezaSped == 4) return 'R';
+            if (c.naturezaSped == 5 || c.naturezaSped == 9) return 0;
+        }
         const char g = c.conta.empty() ? ' ' : c.conta[0];
         if (g == DigitoAtivo()) return 'A';
         if (g == DigitoPassivo()) return 'P';
-        if (c.naturezaSpedNula) return 0;
-        if (c.naturezaSped == 1) return 'A';
-        if (c.naturezaSped == 2 || c.naturezaSped == 3) return 'P';
-        return 0;
+        return 'R';
     }
+    bool NoBalanco(const ContaEcd& c) const {
+        const char d = Demonstracao(c);
+        return d == 'A' || d == 'P';
+    }
+    // The accounts filed as result accounts (04) that hold a balance at the end of a closing's
+    // day without a line in any closing of that day: a line each in the error report.
+    int ResultadosNaoEncerrados();
 
     Sessao& s_;
     const ConfiguracaoEcd& c_;
@@ -388,6 +399,7 @@ private:
     sped::EscritorSped esc_;
     RelatorioProcesso* relatorio_ = nullptr;
     int diasDesiguais_ = 0;
+    int naoEncerradas_ = 0;
     std::array<bool, 3> avisoDia_{true, true, true};
 };
 
@@ -752,9 +764,10 @@ void ExecucaoEcd::PlanoECentros() {
             else esc_.Numero(c_.PlanoReferencial + 1);
             esc_.Campo("").Campo(c.referencia).Termina();
         }
-        if (c_.Livro != 'A' && existeApuracao_ && c.tipo != "S") {
+        // An account of no statement (compensation, others) has no line of block J to point at.
+        if (c_.Livro != 'A' && existeApuracao_ && c.tipo != "S" && Demonstracao(c)) {
             std::string codigo = TrocaTexto(c.Pai(), ".", "");
-            if (!LadoBalanco(c) && c_.DREUsuario && c_.Apuracao && !c.aglutinacao.empty())
+            if (Demonstracao(c) == 'R' && c_.DREUsuario && c_.Apuracao && !c.aglutinacao.empty())
                 codigo = TiraEspacos(c.aglutinacao);
             esc_.Inicia("I052").Campo("").Campo(codigo).Termina();
         }
@@ -974,7 +987,6 @@ void ExecucaoEcd::SaldosResultado() {
         for (const auto& c : plano_.contas) {
             Testa();
             if (c.marcada || c.tipo != "A" || c.conta.empty()) continue;
-            if (c.conta[0] == DigitoAtivo() || c.conta[0] == DigitoPassivo()) continue;
             if (c.naturezaSpedNula || c.naturezaSped != 4) continue;
             auto linha = [&](const std::string& centro, double apur) {
                 const double v = Arredondado(apur, 2);
@@ -1003,6 +1015,63 @@ void ExecucaoEcd::SaldosResultado() {
         }
         anterior = mes;
     }
+}
+
+int ExecucaoEcd::ResultadosNaoEncerrados() {
+    if (c_.Livro == 'A' || apuracoes_.empty() || !relatorio_) return 0;
+    std::unordered_map<long, const ContaEcd*> resultado;
+    for (const auto& c : plano_.contas)
+        if (!c.marcada && c.tipo == "A" && !c.naturezaSpedNula && c.naturezaSped == 4) resultado[c.codigo] = &c;
+    if (resultado.empty()) return 0;
+    db::Tabela& t = *s_.Fonte.TabLancamentos;
+    std::set<long> apontadas;
+    int n = 0;
+    for (std::size_t k = 0; k < apuracoes_.size(); ++k) {
+        const auto [mes, dia] = apuracoes_[k];
+        // Each account's balance at the end of the day, signed by its nature: the month's opening
+        // and the posted entries of the month up to that day, that day's after-closing entries
+        // (batch 995) left out; and the accounts some closing of the day takes a line of.
+        std::unordered_map<long, double> saldo;
+        std::unordered_set<long> naApuracao;
+        t.Index("MêsDiaLote");
+        t.Seek(">=", {db::Valor(mes)});
+        for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+            Testa();
+            // only what the balance needs of the entry: no history is read
+            LancamentoEcd l;
+            l.mes = static_cast<int>(t.Campo(cp::Lancamentos::Mes).ComoLong());
+            l.dia = static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong());
+            if (l.mes != mes || l.dia > dia) break;
+            l.lote = static_cast<int>(t.Campo(cp::Lancamentos::Lote).ComoLong());
+            if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)) ||
+                (l.lote == kLoteAposApuracaoEcd && l.dia == dia))
+                continue;
+            l.debCred = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
+            l.debite = static_cast<long>(t.Campo(cp::Lancamentos::Debite).ComoLong());
+            l.credite = static_cast<long>(t.Campo(cp::Lancamentos::Credite).ComoLong());
+            l.valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
+            for (const char lado : {'D', 'C'}) {
+                if (lado == 'D' ? !TemDebito(l) : !TemCredito(l)) continue;
+                const long codigo = lado == 'D' ? l.debite : l.credite;
+                const auto it = resultado.find(codigo);
+                if (it == resultado.end()) continue;
+                if (l.lote == kLoteApuracaoEcd && l.dia == dia) naApuracao.insert(codigo);
+                saldo[codigo] += (lado == 'D') == (it->second->natureza == "D") ? l.valor : -l.valor;
+            }
+        }
+        for (const auto& c : plano_.contas) {
+            if (!resultado.count(c.codigo) || naApuracao.count(c.codigo) || apontadas.count(c.codigo)) continue;
+            const auto it = saldo.find(c.codigo);
+            const double v = Arredondado(c.m.acum[static_cast<size_t>(mes - 1)] + (it == saldo.end() ? 0 : it->second), 2);
+            if (v == 0) continue;
+            apontadas.insert(c.codigo);
+            relatorio_->Grava(kMensagemResultadoNaoEncerrado, 0, kLoteApuracaoEcd, mes, dia,
+                              TextoMsg(s_, kMensagemResultadoNaoEncerrado, c.conta,
+                                       Quantia(std::fabs(v)) + " " + Indicador(c.natureza, v)));
+            ++n;
+        }
+    }
+    return n;
 }
 
 std::string ExecucaoEcd::EncerramentoSemApuracao() const {
@@ -1049,8 +1118,8 @@ void ExecucaoEcd::BlocoJ() {
         for (const auto& c : plano_.contas) {
             Testa();
             if (c.marcada || c.conta.empty()) continue;
-            const char lado = LadoBalanco(c);
-            if (!lado) continue;
+            if (!NoBalanco(c)) continue;
+            const char lado = Demonstracao(c);
             double t = 0;
             for (int k = mi; k <= mf; ++k) t += std::fabs(c.m.deb[k]) + std::fabs(c.m.cred[k]);
             t += std::fabs(c.m.acum[mf]);
@@ -1099,7 +1168,7 @@ void ExecucaoEcd::BlocoJ() {
         } else {
             for (const auto& c : plano_.contas) {
                 Testa();
-                if (c.marcada || c.tipo == "A" || c.conta.empty() || LadoBalanco(c)) continue;
+                if (c.marcada || c.tipo == "A" || c.conta.empty() || Demonstracao(c) != 'R') continue;
                 // The statement covers J005's period: every closing month of the range, not the last alone.
                 double movimento = 0, v = 0;
                 for (const int mes : mesesApuracao) {
@@ -1405,6 +1474,7 @@ ResultadoEcd ExecucaoEcd::Executa() {
         esc_.FechaBloco('I');
         Progresso(93, "BLOCO J100 - Balanço Patrimonial");
         BlocoJ();
+        naoEncerradas_ = ResultadosNaoEncerrados();
         esc_.GravaBloco9();
         Progresso(97, "BLOCO 9999 - Encerramento");
         if (controle_ && controle_->Parar) throw Parada{};
@@ -1425,13 +1495,18 @@ ResultadoEcd ExecucaoEcd::Executa() {
     const bool ok = esc_.Conclui();
     Progresso(100, "Processo magnético concluído");
     FechaProgresso(s_);
-    r.Problemas += diasDesiguais_;
+    r.Problemas += diasDesiguais_ + naoEncerradas_;
     relatorio.Fecha(true);
     if (!ok) return fim(5315, r.Arquivo.string());
     r.Gerado = true;
-    const int gerado = diasDesiguais_ > 0 ? 5200 : 1220;
-    if (SubstitutaEcd(c_, ano_)) return fim(kMensagemSubstitutaSemTermoEcd, TextoMsg(s_, gerado));
-    return fim(gerado);
+    // the success text says what the error report holds
+    std::string problemas;
+    if (naoEncerradas_ > 0)
+        problemas = std::string(diasDesiguais_ > 0 ? "há dias em que os débitos diferem dos créditos e " : "há ") +
+                    "contas de resultado com saldo no dia de uma apuração que não as encerrou";
+    const int gerado = naoEncerradas_ > 0 ? kMensagemArquivoComProblemasEcd : diasDesiguais_ > 0 ? 5200 : 1220;
+    if (SubstitutaEcd(c_, ano_)) return fim(kMensagemSubstitutaSemTermoEcd, TextoMsg(s_, gerado, problemas));
+    return fim(gerado, problemas);
 }
 
 }  // namespace

@@ -23,8 +23,15 @@ class Sessao;
 class RelatorioProcesso;
 struct ControleExecucao;
 
-// The batch of the result closing.
+// The batch of the result closing, and that of the entries made after it.
 inline constexpr int kLoteApuracaoEcd = 992;
+inline constexpr int kLoteAposApuracaoEcd = 995;
+// A line of the run's error report: an account filed as a result account (04) that holds a
+// balance (%2) at the end of a closing's day, that day's after-closing entries left out, without a
+// line in any closing of that day (%1 the account); the file is still written. The run then ends
+// with kMensagemArquivoComProblemasEcd (%1 what the report holds) in place of 1220 or 5200.
+inline constexpr int kMensagemResultadoNaoEncerrado = 5781;
+inline constexpr int kMensagemArquivoComProblemasEcd = 5782;
 
 // Lines of the error reports of the ECD, the ECF and the MANAD: an account or a centre whose
 // description the file would carry empty; a participant that 0150 would carry against its rules.
@@ -135,7 +142,7 @@ bool NireConfereEcd(const ConfiguracaoEcd& c, int ano);
 struct ResultadoEcd {
     int Mensagem = 0;           // the last message of the run (1220, 5200, or why it ended)
     bool Gerado = false;        // the file was put in place
-    int Problemas = 0;          // lines of the error report (pre-check, unbalanced days)
+    int Problemas = 0;          // lines of the error report (pre-check, unbalanced days, result accounts not closed)
     std::filesystem::path Arquivo;
     long long Linhas = 0;
 };
@@ -154,6 +161,9 @@ inline constexpr const char* kPerguntaMoedaFuncional = "Identificação de Moeda
 // after the questions the run takes the company's writer lock (waiting with the progress window
 // when it has a stop request, refused at once with 5293 otherwise; 5294 when the wait is given
 // up), copies the company's files (data/CopiaEmpresa.h), lets the lock go and reads the copy.
+// A file written with days whose debits and credits differ ends with 5200; with result accounts
+// left with a balance on a closing's day (kMensagemResultadoNaoEncerrado), with
+// kMensagemArquivoComProblemasEcd; both are lines of the error report and counted in Problemas.
 ResultadoEcd GeraEcd(Sessao& sessao, const ConfiguracaoEcd& configuracao, ControleExecucao* controle = nullptr);
 
 }  // namespace ledra

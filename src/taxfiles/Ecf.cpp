@@ -494,8 +494,6 @@ private:
     // Every analytic, unmarked account with its month figures, once for all the periods.
     std::vector<ContaK> CarregaContasK() {
         std::vector<ContaK> r;
-        PosicionaFonte(s_);
-        const std::string grupos = s_.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto();
         db::Tabela& p = *s_.Fonte.TabPlano;
         db::Tabela& sc = *s_.Fonte.TabSaldosCentro;
         p.Index("Conta");
@@ -508,9 +506,9 @@ private:
             k.natureza = Texto(p, cp::Plano::Natureza);
             const double sped = p.Campo(cp::Plano::NaturezaSped).ComoDouble();
             k.saldos = sped < 4;
-            const char g = k.conta.empty() ? ' ' : k.conta[0];
-            k.resultado = sped == 4 && Texto(p, cp::Plano::Deletado) == "N" && !(grupos.size() >= 1 && g == grupos[0]) &&
-                          !(grupos.size() >= 2 && g == grupos[1]);
+            // A result account is one the company declared 04, whatever group its number lies in,
+            // as the ECD's I355 takes it; the register's group digits are no declaration.
+            k.resultado = sped == 4 && Texto(p, cp::Plano::Deletado) == "N";
             if (!k.saldos && !k.resultado) continue;
             if (PorCentro(p)) {
                 const long codigo = p.Campo(cp::Plano::Codigo).ComoLong();

@@ -366,15 +366,16 @@ void ExecucaoManad::Resultado() {
     auto digito = [](char c) { return c >= '0' && c <= '9' ? c - '0' : 0; };
     const int ativo = grupos.size() > 0 ? digito(grupos[0]) : 1;
     const int passivo = grupos.size() > 1 ? digito(grupos[1]) : 2;
-    // The result accounts: outside the asset and liability groups, unless the company declared
-    // the account asset, liability or equity (1, 2 or 3), as an equity kept as a group of its own.
+    // The result accounts: those the company declared expense or revenue (4 or 5), in any group,
+    // and not those it declared asset, liability or equity (1, 2 or 3), as an equity kept as a
+    // group of its own; the asset and liability groups decide only where nothing is declared.
     std::vector<const ContaManad*> contas;
     for (const auto& c : plano_) {
         if (c.marcada || !(c.tipoNulo || c.tipo == "A")) continue;
         const std::string conta = TiraEspacos(c.conta);
         const int grupo = conta.empty() ? 0 : digito(conta[0]);
-        if (grupo == ativo || grupo == passivo) continue;
-        if (!c.naturezaNula && (c.naturezaSRP == 1 || c.naturezaSRP == 2 || c.naturezaSRP == 3)) continue;
+        const bool declarada = !c.naturezaNula && c.naturezaSRP >= 1 && c.naturezaSRP <= 5;
+        if (declarada ? c.naturezaSRP <= 3 : grupo == ativo || grupo == passivo) continue;
         contas.push_back(&c);
     }
     const std::vector<std::pair<int, int>> apuracoes = ApuracoesDoPeriodoEcd(s_, p_.MesInicial, p_.MesFinal);

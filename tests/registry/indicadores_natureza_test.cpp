@@ -128,6 +128,7 @@ struct Leiaute {
     const char* nome;
     const char* grupos;
     std::vector<ContaLeiaute> contas;
+    std::string aviso = "";  // the line above the list
 };
 
 class PropostaPorLeiaute : public teste::EmpresaAbertaTeste {
@@ -160,9 +161,11 @@ protected:
 };
 
 // What each window proposes for a stored 0 on the usual layouts. Equity is told by its title,
-// "patrimônio líquido" or "patrimônio social" anywhere in it, whatever its accents, case or
-// blanks, or by a SPED 3 the company stored, and takes everything below it ("2.31" is not below
-// "2.3"); the MPS/SRP window takes a stored SPED 1, 2 or 3 before anything else, proposes a
+// beginning (past a number typed before it) with "patrimônio líquido" or "patrimônio social",
+// whatever its accents, case or blanks, not where the words stand inside another name, or by a
+// SPED 3 the company stored, and takes everything below it ("2.31" is not below "2.3"); a group
+// the company's register calls revenue or expense whose root is equity gets nothing, and the
+// line above the list says why; the MPS/SRP window takes a stored SPED 1, 2 or 3 before anything else, proposes a
 // revenue (5) only for an account of credit nature and an expense (4) only for one of debit
 // nature; the SPED window's result groups are 4. A chart that says nowhere where its equity is
 // gets 2 on the liability group's root alone, and outside the company's four groups only equity
@@ -244,6 +247,40 @@ TEST_F(PropostaPorLeiaute, CadaJanelaPropoeOQueOPlanoDiz) {
              {"3.1.01.0001", "Resultado de participação no patrimônio líquido", "A", "C", 0, 5, 4},
              {"4", "DESPESAS", "S", "D", 0, 4, 4},
          }},
+        {"patrimônio líquido no nome de um passivo",
+         "1234",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"2.1.9", "JUROS SOBRE O PATRIMÔNIO LÍQUIDO", "S", "C", 0, 2, 2},
+             {"2.1.9.01", "JCP A PAGAR", "S", "C", 0, 2, 2},
+             {"2.1.9.01.0001", "Juros sobre o patrimônio líquido a pagar", "A", "C", 0, 2, 2},
+             {"2.3", "PATRIMÔNIO LÍQUIDO", "S", "C", 0, 3, 3},
+             {"2.3.01", "CAPITAL SOCIAL", "S", "C", 0, 3, 3},
+             {"2.3.01.0001", "Capital subscrito", "A", "C", 0, 3, 3},
+             {"3", "RECEITAS", "S", "C", 0, 5, 4},
+             {"4", "DESPESAS", "S", "D", 0, 4, 4},
+         }},
+        // the register left at "1234" over a chart laid out 1 asset, 2 liability, 3 equity,
+        // 4 revenue, 5 expense
+        {"patrimônio líquido no grupo que o cadastro chama de receitas",
+         "1234",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"1.1.01.0001", "Caixa", "A", "D", 0, 1, 1},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"2.1.01.0001", "Fornecedores", "A", "C", 0, 2, 2},
+             {"3", "PATRIMÔNIO LÍQUIDO", "S", "C", 0, 0, 0},
+             {"3.1.01.0001", "Capital social", "A", "C", 0, 0, 0},
+             {"3.1.01.0002", "Reservas de lucros", "A", "C", 0, 0, 0},
+             {"4", "RECEITAS", "S", "C", 0, 0, 4},
+             {"4.1.01.0001", "Vendas", "A", "C", 0, 0, 4},
+             {"5", "DESPESAS", "S", "D", 0, 0, 0},
+             {"5.1.01.0001", "Aluguéis", "A", "D", 0, 0, 0},
+         },
+         "Os grupos da empresa (Configuração > Diretivas e restrições, aba Restrições, caixa \"RECEITAS: Grupo nº\") "
+         "não conferem com a raiz 3 \"PATRIMÔNIO LÍQUIDO\" do plano, que é de patrimônio líquido: nada foi proposto no "
+         "grupo 3."},
         {"grupos fora dos quatro da empresa",
          "1234",
          {
@@ -262,7 +299,7 @@ TEST_F(PropostaPorLeiaute, CadaJanelaPropoeOQueOPlanoDiz) {
          }},
     };
     // the titles a chart gives its equity, each alone in its chart
-    for (const char* titulo : {"Patrimônio Líquido - PL", "PATRIMÔNIO SOCIAL", "PATRIMÔNIO  LÍQUIDO"})
+    for (const char* titulo : {"Patrimônio Líquido - PL", "PATRIMÔNIO SOCIAL", "PATRIMÔNIO  LÍQUIDO", "2.3 - Patrimônio Líquido"})
         leiautes.push_back({titulo,
                             "1234",
                             {
@@ -280,6 +317,7 @@ TEST_F(PropostaPorLeiaute, CadaJanelaPropoeOQueOPlanoDiz) {
         for (int modo : {1, 2}) {
             IndicadoresNatureza n(*sessao, modo);
             const auto linhas = n.Carrega();
+            EXPECT_EQ(n.AvisoGrupos(), l.aviso) << l.nome << ", modo " << modo;
             ASSERT_EQ(linhas.size(), l.contas.size()) << l.nome;
             for (size_t i = 0; i < linhas.size(); ++i) {
                 const ContaLeiaute& c = l.contas[i];

@@ -9,6 +9,7 @@
 
 #include "data/CamposTabelas.h"
 #include "data/CatalogoTabelas.h"
+#include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
@@ -188,23 +189,32 @@ class DRECodigos : public EcdTeste {};
 
 // Equity kept as a group of its own (groups "1245", equity "3" declared SPED 03): its accounts show
 // their balance in the statement's definition, as the assets and liabilities do, not a result's
-// movement; the result groups 4 and 5 show the year's movement.
+// movement; the result groups 4 and 5 show the year's movement. The register's groups typed
+// against the chart ("1542": the liabilities' digit on the expenses) change nothing: what each
+// account declares decides.
 TEST_F(DRECodigos, PatrimonioDeclaradoNumGrupoProprioMostraOSaldo) {
     MontaEmpresaPatrimonioProprio(2018);
     Sessao& s = *sessao;
     s.MesAtual = 12;
-    bool nulo = false, modificado = false;
-    const auto contas = CarregaContasDRE(s, nulo, modificado);
-    std::map<std::string, std::pair<double, double>> valores;
-    for (const ContaDRE& c : contas) valores[c.conta] = {c.valor, c.valorAno};
-    using V = std::pair<double, double>;
-    EXPECT_EQ(valores.at("1.1.01.0001"), (V{2450, 2450}));
-    EXPECT_EQ(valores.at("2.1.01.0001"), (V{250, 250}));
-    EXPECT_EQ(valores.at("3.1.01.0001"), (V{1000, 1000}));
-    EXPECT_EQ(valores.at("3.2.01.0001"), (V{1200, 1200}));
-    EXPECT_EQ(valores.at("3"), (V{2200, 2200}));
-    EXPECT_EQ(valores.at("4.1.01.0001"), (V{0, 1500}));
-    EXPECT_EQ(valores.at("5.1.01.0001"), (V{0, 300}));
+    for (const char* grupos : {"1245", "1542"}) {
+        SCOPED_TRACE(grupos);
+        PosicionaFonte(s);
+        s.TabFontes->Edit();
+        s.TabFontes->Define(db::campos::Fontes::Grupos, db::Valor(grupos));
+        s.TabFontes->Update();
+        bool nulo = false, modificado = false;
+        const auto contas = CarregaContasDRE(s, nulo, modificado);
+        std::map<std::string, std::pair<double, double>> valores;
+        for (const ContaDRE& c : contas) valores[c.conta] = {c.valor, c.valorAno};
+        using V = std::pair<double, double>;
+        EXPECT_EQ(valores.at("1.1.01.0001"), (V{2450, 2450}));
+        EXPECT_EQ(valores.at("2.1.01.0001"), (V{250, 250}));
+        EXPECT_EQ(valores.at("3.1.01.0001"), (V{1000, 1000}));
+        EXPECT_EQ(valores.at("3.2.01.0001"), (V{1200, 1200}));
+        EXPECT_EQ(valores.at("3"), (V{2200, 2200}));
+        EXPECT_EQ(valores.at("4.1.01.0001"), (V{0, 1500}));
+        EXPECT_EQ(valores.at("5.1.01.0001"), (V{0, 300}));
+    }
 }
 
 TEST_F(DRECodigos, CarregaEGravaOsCodigos) {

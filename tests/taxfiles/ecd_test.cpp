@@ -18,6 +18,7 @@
 #include "core/Saldos.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "data/Localiza.h"
 #include "data/RelatorioErros.h"
 #include "data/TravaEscrita.h"
@@ -816,9 +817,18 @@ TEST_F(Ecd, I355SoDeContasDeNatureza04) {
 // balance sheet (J100) holds the equity under "P", each total marked by its own group's deepest
 // level, and its assets equal its liabilities and equity; the income statement (J150) and the
 // result's closing (I355) hold none of it, and with the user's statement an equity account's
-// I052 is its parent's code, never its aggregation text, as the assets' and liabilities' are.
+// I052 is its parent's code, never its aggregation text, as the assets' and liabilities' are. A
+// group of compensation accounts (7, declared 05) with an opening balance goes to neither
+// statement, and its analytic account has no I052 pointing at them.
 TEST_F(Ecd, PatrimonioLiquidoNumGrupoProprioFicaNoBalanco) {
     MontaEmpresaPatrimonioProprio(2018);
+    Conta(30, "7", "COMPENSACAO", "S", "D", 5);
+    const long compensacao[] = {Conta(31, "7.1", "BENS RECEBIDOS EM COMODATO", "S", "D", 5),
+                                Conta(32, "7.1.01", "MAQUINAS", "S", "D", 5),
+                                Conta(33, "7.1.01.0001", "MAQUINAS EM COMODATO", "A", "D", 5),
+                                Conta(34, "7.2", "COMODANTES", "S", "C", 5), Conta(35, "7.2.01", "MAQUINAS", "S", "C", 5),
+                                Conta(36, "7.2.01.0001", "COMODANTE X", "A", "C", 5)};
+    for (long c : compensacao) DefinePlano(c, cp::Plano::SaldoInicial, db::Valor(500.0));
     ResultadoEcd r;
     std::string a = Gera(Configuracao('G'), &r);
     ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
@@ -879,7 +889,85 @@ TEST_F(Ecd, PatrimonioLiquidoNumGrupoProprioFicaNoBalanco) {
     EXPECT_EQ(i052["3.2.01.0001"], "3201");
     EXPECT_EQ(i052["4.1.01.0001"], "RB01");
     EXPECT_EQ(i052["5.1.01.0001"], "5101");
+    EXPECT_EQ(i052.count("7.1.01.0001"), 0u);
+    EXPECT_EQ(i052.count("7.2.01.0001"), 0u);
     EXPECT_EQ(Registros(a, "J100"), j100);
+}
+
+// The register's groups typed against the chart ("1542": the liabilities' digit on the expenses,
+// the expenses' on the liabilities) while every account declares its nature: the balance sheet,
+// the income statement, the closing's I355 and the I052 codes follow what the company declared,
+// as with the groups that match the chart ("1245").
+TEST_F(Ecd, NaturezaDeclaradaVenceOsGruposDoCadastro) {
+    MontaEmpresaPatrimonioProprio(2018);
+    auto registros = [&](const char* grupos) {
+        PosicionaFonte(*sessao);
+        sessao->TabFontes->Edit();
+        sessao->TabFontes->Define(cp::Fontes::Grupos, db::Valor(grupos));
+        sessao->TabFontes->Update();
+        ResultadoEcd r;
+        const std::string a = Gera(Configuracao('G'), &r);
+        EXPECT_EQ(r.Mensagem, 1220) << grupos << Relatorio();
+        std::vector<std::string> v;
+        for (const auto& l : Linhas(a))
+            for (const char* reg : {"|J100|", "|J150|", "|I355|", "|I052|"})
+                if (l.rfind(reg, 0) == 0) v.push_back(l);
+        return v;
+    };
+    const auto pelosGrupos = registros("1245");
+    EXPECT_EQ(pelosGrupos.size(), 11u + 6u + 2u + 6u);
+    EXPECT_EQ(registros("1542"), pelosGrupos);
+}
+
+// The company's register left at "1234" over a chart whose equity is group 3, the equity's
+// natures typed 04 (the result): the file is written, but every equity account that holds a
+// balance at the end of the closing's day without a line in it is a line of the error report
+// naming both ways out, and the run's last text says the report holds them.
+TEST_F(Ecd, ContaDeResultadoSemApuracaoNoDiaDaApuracao) {
+    MontaEmpresaPatrimonioProprio(2018);
+    PosicionaFonte(*sessao);
+    sessao->TabFontes->Edit();
+    sessao->TabFontes->Define(cp::Fontes::Grupos, db::Valor("1234"));
+    sessao->TabFontes->Update();
+    for (long c = kPatrimonioPP; c <= kLucrosPP; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
+    ResultadoEcd r;
+    Gera(Configuracao('G'), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    const std::string problemas = "há contas de resultado com saldo no dia de uma apuração que não as encerrou";
+    EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
+    EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(kMensagemArquivoComProblemasEcd, problemas));
+    EXPECT_EQ(r.Problemas, 1);
+    // the capital; the retained earnings take the closing's lines
+    const std::string linha =
+        "0\t992\t12\t31\tConta 3.1.01.0001 de resultado (natureza 04) com saldo de 1.000,00 C no fim do dia da apuração, "
+        "sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em Configuração > Naturezas; se é "
+        "de resultado, inclua-a no Grupo de Contas (Inicial e Final) da apuração desse dia, em Processo > Apuração de "
+        "resultado.";
+    EXPECT_NE(texto::DeWindows1252(Relatorio()).find(linha), std::string::npos) << texto::DeWindows1252(Relatorio());
+}
+
+// A book closed as it should gives no such line: a revenue typed in batch 995 after the closing
+// on its day, into an account the closing zeroed and into one without any movement before it,
+// and two closings on the same day over two ranges (the revenues into the retained earnings,
+// then the expenses); nor does the account the closings bring the result into when the chart
+// keeps it among the result accounts (04): it holds the result at the day's end, and takes the
+// closings' lines.
+TEST_F(Ecd, ApuracaoCompletaSemAviso) {
+    MontaEmpresaPatrimonioProprio(2018);
+    const long outras = Conta(24, "4.1.01.0002", "OUTRAS RECEITAS", "A", "C", 4);
+    Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, kVendasPP, 80);
+    Lancamento(12, 31, kLoteAposApuracaoEcd, "A", kCaixaPP, outras, 20);
+    Contabiliza(12, 12);
+    for (bool destinoNoResultado : {false, true}) {
+        SCOPED_TRACE(destinoNoResultado);
+        if (destinoNoResultado)
+            for (long c : {13L, 14L, kLucrosPP}) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
+        ResultadoEcd r;
+        Gera(Configuracao('G'), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        EXPECT_EQ(r.Mensagem, 1220) << texto::DeWindows1252(Relatorio());
+        EXPECT_EQ(r.Problemas, 0);
+    }
 }
 
 // A field the layout requires left empty stops the run before anything is written, naming the

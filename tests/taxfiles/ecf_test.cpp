@@ -16,6 +16,7 @@
 #include "core/Datas.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "data/RelatorioErros.h"
 #include "data/TravaEscrita.h"
 #include "platform/Progresso.h"
@@ -267,6 +268,22 @@ TEST_F(Ecf, SaldosDeContasComCentrosENomesDoEvento) {
     }
     EXPECT_TRUE(centro);
     EXPECT_TRUE(ValidaEcf(a).empty()) << Juntos(ValidaEcf(a));
+}
+
+// K355 takes the accounts the company declared 04 whatever the register's groups say: typed
+// against the chart ("1324": the liabilities' digit on the result group), they change nothing.
+TEST_F(Ecf, K355PelaNaturezaDeclarada) {
+    MontaEmpresa(2018);
+    auto k355 = [&](const char* grupos) {
+        PosicionaFonte(*sessao);
+        sessao->TabFontes->Edit();
+        sessao->TabFontes->Define(cp::Fontes::Grupos, db::Valor(grupos));
+        sessao->TabFontes->Update();
+        return Registros(Gera(Base()), "K355");
+    };
+    const auto pelosGrupos = k355("1234");
+    EXPECT_FALSE(pelosGrupos.empty());
+    EXPECT_EQ(k355("1324"), pelosGrupos);
 }
 
 TEST_F(Ecf, MaisDe32767Linhas) {

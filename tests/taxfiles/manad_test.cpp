@@ -11,6 +11,7 @@
 
 #include "core/Datas.h"
 #include "data/CamposTabelas.h"
+#include "data/Empresa.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
@@ -428,15 +429,24 @@ TEST_F(ManadTeste, LinhasDeResultado) {
 
 // A chart that keeps equity as a group of its own (groups "1245"), its equity declared 3: I250
 // declares the revenues and expenses the closing took out, and no equity account, though the
-// equity group is neither the asset nor the liability group.
+// equity group is neither the asset nor the liability group. The register's groups typed against
+// the chart ("1542": the liabilities' digit on the expenses) change nothing: what each account
+// declares decides.
 TEST_F(ManadTeste, PatrimonioLiquidoNumGrupoProprioNaoEhResultado) {
     MontaEmpresaPatrimonioProprio(2018);
-    ResultadoManad r;
-    const std::string s = GeraM(Pedido(1, 12), &r);
-    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-    EXPECT_EQ(DoTipo(s, "I250"), (std::vector<std::string>{"I250|31122018|4.1.01.0001|1500,00|C",
-                                                           "I250|31122018|5.1.01.0001|300,00|D"}));
-    EXPECT_TRUE(ValidaManad(s, false).empty()) << Juntos(ValidaManad(s, false));
+    for (const char* grupos : {"1245", "1542"}) {
+        PosicionaFonte(*sessao);
+        sessao->TabFontes->Edit();
+        sessao->TabFontes->Define(cp::Fontes::Grupos, db::Valor(grupos));
+        sessao->TabFontes->Update();
+        ResultadoManad r;
+        const std::string s = GeraM(Pedido(1, 12), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        EXPECT_EQ(DoTipo(s, "I250"), (std::vector<std::string>{"I250|31122018|4.1.01.0001|1500,00|C",
+                                                               "I250|31122018|5.1.01.0001|300,00|D"}))
+            << grupos;
+        EXPECT_TRUE(ValidaManad(s, false).empty()) << Juntos(ValidaManad(s, false));
+    }
 }
 
 // The I250 lines of a MANAD file by their date, each account's amount signed as ApuradoNoMes

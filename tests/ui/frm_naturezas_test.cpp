@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
@@ -219,6 +220,54 @@ private slots:
                 declarados += conta.startsWith("2.3");
             }
             QCOMPARE(declarados, patrimonio);
+        }
+    }
+
+    // The demo's group 3, the company's revenue group, titled as equity at its root: each window
+    // proposes nothing in it and says in one line above the list where the groups are set and
+    // which root disagrees; the other groups get their proposals. The demo as it is shows no line.
+    void RaizDePatrimonioNoGrupoDeReceitas() {
+        Abre(2);
+        QVERIFY(!janela_->AvisoGrupos()->isVisible());
+        const int largura = janela_->width();
+        janela_.reset();
+        db::Tabela& t = *S().Fonte.TabPlano;
+        t.Index("Conta");
+        t.Seek("=", {db::Valor("3")});
+        QVERIFY(!t.NoMatch());
+        t.Edit();
+        t.Define(campos::Plano::Descricao, db::Valor("PATRIMÔNIO LÍQUIDO"));
+        t.Update();
+        const QString aviso = QStringLiteral(
+            "Os grupos da empresa (Configuração > Diretivas e restrições, aba Restrições, caixa \"RECEITAS: Grupo nº\") "
+            "não conferem com a raiz 3 \"PATRIMÔNIO LÍQUIDO\" do plano, que é de patrimônio líquido: nada foi proposto no "
+            "grupo 3.");
+        for (int modo : {1, 2}) {
+            Zera(modo == 2 ? campos::Plano::NaturezaSped : campos::Plano::NaturezaSRP);
+            Zera(campos::Plano::NaturezaSped);
+            Abre(modo);
+            QLabel* linha = janela_->AvisoGrupos();
+            QVERIFY(linha->isVisible());
+            QCOMPARE(linha->text(), aviso);
+            QVERIFY(linha->mapTo(janela_.get(), QPoint(0, 0)).y() <
+                    janela_->Grade()->mapTo(janela_.get(), QPoint(0, 0)).y());
+            // the text read whole inside the window, which keeps its width
+            QCOMPARE(janela_->width(), largura);
+            QVERIFY(linha->geometry().right() < janela_->width());
+            QVERIFY(linha->height() >= linha->heightForWidth(linha->width()));
+            const planilha::Pasta& p = janela_->Grade()->SS();
+            int doGrupo = 0;
+            for (int r = 1; r <= p.MaxRow(); ++r) {
+                const char g = p.TextRC(r, 2)[0];
+                if (g == '3') {
+                    QCOMPARE(p.NumberRC(r, 4), 0.0);
+                    ++doGrupo;
+                } else if (g == '1') {
+                    QCOMPARE(p.NumberRC(r, 4), 1.0);
+                }
+            }
+            QVERIFY(doGrupo > 5);
+            janela_.reset();
         }
     }
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -95,6 +96,13 @@ frmNaturezas::frmNaturezas(Sessao& sessao, QWidget* pai)
     botoes->addStretch();
     botoes->addWidget(fechar_);
     auto* raiz = new QVBoxLayout(this);
+    // what the load found of the company's groups against the chart, in one line above the list
+    aviso_ = new QLabel(this);
+    aviso_->setObjectName(QStringLiteral("lblAvisoGrupos"));
+    aviso_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    aviso_->setWordWrap(true);  // the whole text read, the window as wide as it was
+    aviso_->hide();
+    raiz->addWidget(aviso_);
     auto* corpo = new QHBoxLayout;
     corpo->addWidget(legenda_);
     raiz->addLayout(corpo, 1);
@@ -163,6 +171,8 @@ void frmNaturezas::Carrega() {
         });
         if (grupo) p.SetRowHeight(r, AlturaRaizGrupo(alturaPadrao));
     }
+    aviso_->setText(QString::fromStdString(indicadores_.AvisoGrupos()));
+    aviso_->setVisible(!aviso_->text().isEmpty());
     linhas_ = static_cast<int>(linhas.size());
     notasPendentes_ = indicadores_.TemNulo();
     p.SetMaxRow(std::max(linhas_, 1));

@@ -4,6 +4,7 @@
 #include "registry/IndicadoresNatureza.h"
 #include "shell/ui/JanelaSeletor.h"
 
+class QLabel;
 class QPushButton;
 
 namespace ledra::ui {
@@ -23,6 +24,8 @@ public:
     QPushButton* BotaoGravar() const { return gravar_; }
     QPushButton* BotaoFechar() const { return fechar_; }
     QWidget* Legenda() const { return legenda_; }
+    // The line above the list (hidden when the load had nothing to say).
+    QLabel* AvisoGrupos() const { return aviso_; }
 
 protected:
     bool event(QEvent* e) override;
@@ -39,6 +42,7 @@ private:
     Sessao& s_;
     IndicadoresNatureza indicadores_;
     QWidget* legenda_ = nullptr;
+    QLabel* aviso_ = nullptr;
     QPushButton* localizar_ = nullptr;
     QPushButton* gravar_ = nullptr;
     QPushButton* fechar_ = nullptr;

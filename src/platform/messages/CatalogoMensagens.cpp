@@ -862,6 +862,12 @@ constexpr DefMensagem kMensagens[] = {
     {5748, T::Informacao, B::Ok,
      "Conversão de moeda: contas com descrição diferente da origem (o destino ficou com a sua)"},
     {5749, T::Informacao, B::Ok, "Conta %1: na origem \"%2\"; no destino \"%3\"."},
+    {5770, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
+        "continua assim que ela terminar. Cancelar desiste dela: nada é gravado e a janela fica com o que foi "
+        "digitado."},
+    {5771, T::Aviso, B::Ok, "A cópia dos livros da empresa (%1), que o processo lê no lugar deles, não coube na pasta "
+        "temporária do sistema (%2). Nada foi gerado.\n\nLibere espaço nessa pasta, ou indique na variável TMPDIR "
+        "uma pasta com mais espaço, e execute de novo."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -28,6 +28,7 @@
 #include "data/Localiza.h"
 #include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
+#include "platform/EsperaGravacao.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
@@ -208,6 +209,52 @@ TEST_F(CopiaEmpresaTeste, ASaveOverTheChartAndTheBasicDatabaseDuringTheCopyGoesI
     ASSERT_TRUE(LocalizaConta(s, db::Valor(1), 3, true));
     EXPECT_EQ(Plano().Campo(db::PosicaoMesPlano(3, db::ColunaMes::Previsto)).ComoDouble(), 123.0);
     EXPECT_TRUE(SomatoriaPendenteAno(s, kEmpresa, kAno + 1, 0));
+}
+
+// Another station's write outside a transaction (a row written by itself, as a register's field is
+// stored) meets the copy held for 6 s, longer than the engine lets a commit wait: it waits for the
+// copy, the waiting window shown once, and goes in.
+TEST_F(CopiaEmpresaTeste, AWriteOutsideATransactionMeetingTheCopyWaitsForIt) {
+    struct Janela : JanelaEsperaGravacao {
+        int abertas = 0, fechadas = 0;
+        void Abre(std::string_view) override { ++abertas; }
+        bool Cancelada() override { return false; }
+        void Fecha() override { ++fechadas; }
+    } janela;
+    Sessao& s = *sessao;
+    Sessao& b = outra_->s;
+    b.EsperaGravacao = &janela;
+    const long antes = Conta(s);
+    int falha = -1;
+    std::thread estacao;
+    DefineDuranteCopiaEmpresa([&] {
+        estacao = std::thread([&] {
+            try {
+                Insere(*b.Fonte.TabLancamentos, {{lan::Mes, db::Valor(3)},
+                                                 {lan::Dia, db::Valor(22)},
+                                                 {lan::Lote, db::Valor(1)},
+                                                 {lan::Valor, db::Valor(33.0)}});
+                falha = 0;
+            } catch (const db::ErroBanco& e) {
+                falha = e.numero;
+            }
+            b.Conexao->LiberaLeituras();
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+    });
+    TravaEscrita trava = TomaTravaEscrita(s);
+    {
+        CopiaEmpresa copia(s, trava);
+        EXPECT_EQ(Conta(s), antes) << "the copy is of the books before the write";
+    }
+    DefineDuranteCopiaEmpresa({});
+    ASSERT_TRUE(estacao.joinable());
+    estacao.join();
+    b.EsperaGravacao = nullptr;
+    EXPECT_EQ(falha, 0);
+    EXPECT_EQ(janela.abertas, 1);
+    EXPECT_EQ(janela.fechadas, 1);
+    EXPECT_EQ(Conta(s), antes + 1);
 }
 
 // A copy that cannot be taken (it fails half-way; a transaction is open) leaves nothing: the

@@ -23,6 +23,7 @@
 #include "data/CatalogoTabelas.h"
 #include "data/Conversoes.h"
 #include "data/Empresa.h"
+#include "data/EsperaGravacao.h"
 #include "data/Padroes.h"
 #include "data/RelatorioErros.h"
 #include "platform/Caminhos.h"
@@ -63,7 +64,10 @@ struct FalhaAbertura {
 // journal that makes a commit over several files atomic) lives in the data root, so that it
 // survives a restart of the machine together with the databases.
 Conexao& ConexaoSessao(Sessao& s) {
-    if (!s.Conexao) s.Conexao = std::make_shared<Conexao>(s.PastaRaiz);
+    if (!s.Conexao) {
+        s.Conexao = std::make_shared<Conexao>(s.PastaRaiz);
+        InstalaEsperaGravacao(s, *s.Conexao);
+    }
     return *s.Conexao;
 }
 

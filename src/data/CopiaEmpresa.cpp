@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/CopiaLeitura.h"
 #include "platform/db/ErroBanco.h"
+#include "platform/text/Formato.h"
 
 namespace ledra {
 
@@ -50,10 +52,20 @@ void RemoveCopiasAbandonadas(const fs::path& pasta) {
 fs::path NovaPasta(const fs::path& base) {
     std::string modelo = (base / (std::string(kPrefixoCopiaEmpresa) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(modelo.data()))
-        throw db::ErroBanco(db::ERRO_CAMINHO,
+        throw db::ErroBanco(errno == ENOSPC || errno == EDQUOT ? db::ERRO_DISCO_CHEIO : db::ERRO_CAMINHO,
                             "Não foi possível criar a pasta da cópia da empresa em " + base.string() + ": " +
                                 std::strerror(errno));
     return modelo;
+}
+
+// The files a run reads, in the order the connection attached them (db::CopiaBancos).
+std::vector<BancoPtr> BancosCopiados(Sessao& s) {
+    std::vector<BancoPtr> r;
+    for (const BancoPtr& b : s.Conexao->Bancos())
+        for (const BancoPtr& lido :
+             {s.Fonte.BancoFonte, s.Fonte.BancoPlano, s.Fonte.BancoLancamentos, s.BancoBasico, s.BancoGeral})
+            if (lido == b && b->Aberto()) r.push_back(b);
+    return r;
 }
 
 }  // namespace
@@ -68,18 +80,13 @@ void DefineDuranteCopiaEmpresa(std::function<void()> gancho) { DuranteCopia() = 
 
 CopiaEmpresa::CopiaEmpresa(Sessao& s, TravaEscrita& trava) : s_(s) {
     if (!s.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "A empresa não está aberta");
-    db::Conexao& con = *s.Conexao;
     const fs::path base = PastaCopiasEmpresa();
     RemoveCopiasAbandonadas(base);
     pasta_ = NovaPasta(base);
     try {
-        // The files in the order the connection attached them (db::CopiaBancos).
         std::vector<db::CopiaDeBanco> copias;
-        for (const BancoPtr& b : con.Bancos())
-            for (const BancoPtr& lido :
-                 {s.Fonte.BancoFonte, s.Fonte.BancoPlano, s.Fonte.BancoLancamentos, s.BancoBasico, s.BancoGeral})
-                if (lido == b && b->Aberto())
-                    copias.emplace_back(b, pasta_ / (b->Caminho().filename().string() + ".copia"));
+        for (const BancoPtr& b : BancosCopiados(s))
+            copias.emplace_back(b, pasta_ / (b->Caminho().filename().string() + ".copia"));
         // One read of the files: the copies are of one moment of the books.
         db::CopiaBancos(copias, DuranteCopia());
         for (const auto& [banco, copia] : copias)
@@ -92,6 +99,29 @@ CopiaEmpresa::CopiaEmpresa(Sessao& s, TravaEscrita& trava) : s_(s) {
 }
 
 CopiaEmpresa::~CopiaEmpresa() { Desfaz(); }
+
+std::unique_ptr<CopiaEmpresa> TomaCopiaEmpresa(Sessao& s, TravaEscrita& trava) {
+    try {
+        return std::make_unique<CopiaEmpresa>(s, trava);
+    } catch (const std::exception& e) {
+        const auto* banco = dynamic_cast<const db::ErroBanco*>(&e);
+        if (!banco || banco->numero != db::ERRO_DISCO_CHEIO || !s.Conexao) {
+            apoio::Registra(s, apoio::NumeroErro(e), e.what());
+            return nullptr;
+        }
+        // The copy writes nothing but its own files: a full disk is the temporary folder's.
+        std::uintmax_t bytes = 0;
+        for (const BancoPtr& b : BancosCopiados(s)) {
+            std::error_code ec;
+            const std::uintmax_t n = fs::file_size(b->Caminho(), ec);
+            if (!ec) bytes += n;
+        }
+        const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
+        apoio::Mostra(s, MsgCopiaSemEspaco, Format(mb, mb < 10 ? "#,##0.0" : "#,##0") + " MB",
+                      PastaCopiasEmpresa().string());
+        return nullptr;
+    }
+}
 
 void CopiaEmpresa::Desfaz() noexcept {
     // Each back at its own file in the order they were pointed at the copies, which is the order

@@ -14,9 +14,9 @@
 // the run would make meanwhile fails (the copies are read-only): what it writes of the books, it
 // writes before.
 //
-// The copies live in a folder of their own in the system's temporary folder
-// ("Ledra-Copia-<process>-<random>", readable by this user only), under names that are not the
-// books' ("L_0_2024.Mdb.copia"). When the object goes, however the run ends (written, stopped,
+// The copies live in a folder of their own in the system's temporary folder (TMPDIR, "/tmp"
+// when it is not set; "Ledra-Copia-<process>-<random>", readable by this user only), under names
+// that are not the books' ("L_0_2024.Mdb.copia"), and take as much room as the files copied. When the object goes, however the run ends (written, stopped,
 // failed), the session reads the books again and the folder is removed. The folder of a run whose
 // program died is removed by the next copy taken on this computer, once that program is gone; it
 // lies nowhere the system looks for a company's files.
@@ -55,6 +55,14 @@ private:
     std::filesystem::path pasta_;
     std::vector<std::unique_ptr<db::LeituraDaCopia>> leituras_;
 };
+
+// The copy a run takes, the one way every run takes it: a copy that cannot be taken answers empty
+// once the person has been told why (the run then ends with nothing generated, `trava` still
+// held). A temporary folder without room for the copy is message 5771 (the copy's size, the
+// folder, what to do); any other failure goes to the error reporter.
+std::unique_ptr<CopiaEmpresa> TomaCopiaEmpresa(Sessao& sessao, TravaEscrita& trava);
+// The copy did not fit in the temporary folder: %1 its size, %2 the folder.
+inline constexpr int MsgCopiaSemEspaco = 5771;
 
 // The folder the copies' folders are made in: the system's temporary folder.
 std::filesystem::path PastaCopiasEmpresa();

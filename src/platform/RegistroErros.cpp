@@ -16,6 +16,9 @@ RegistroErrosArquivo::RegistroErrosArquivo(std::filesystem::path arquivo, Servic
     : arquivo_(std::move(arquivo)), mensagens_(mensagens) {}
 
 void RegistroErrosArquivo::RegistraErro(int numero, const std::string& descricao) {
+    // A wait the person gave up (a save's Cancelar while other stations read the company): the
+    // save was undone as they asked, nothing to report.
+    if (numero == db::ERRO_CANCELADO) return;
     std::time_t agora = std::time(nullptr);
     std::tm t{};
     localtime_r(&agora, &t);

@@ -27,6 +27,7 @@ struct FormulasExecucao;
 class JanelaPrincipal;
 class Ferramentas;
 class JanelaAguarde;
+class JanelaEsperaGravacao;
 class ConfiguracaoUsuario;
 class CentrosFicha;
 class CacheSaldos;
@@ -90,6 +91,7 @@ public:
     DialogoArquivo* Dialogo = nullptr;        // the open/save file dialog (data/Arquivos.h)
     VisorRelatorioErros* VisorErros = nullptr;  // the error-report viewer (data/RelatorioErros.h)
     Progresso* BarraProgresso = nullptr;      // the progress window and event pump (platform/Progresso.h)
+    JanelaEsperaGravacao* EsperaGravacao = nullptr;  // a save's wait for other stations (platform/EsperaGravacao.h)
     // Window hooks the engine calls; empty in tests and headless runs.
     std::function<void()> MostraNotasConversao;  // the conversion notes window, shown modally
     std::function<void()> PonteiroPadrao;        // puts the mouse pointer back to the default

@@ -1387,12 +1387,15 @@ ResultadoEcd ExecucaoEcd::Executa() {
     // The year's sums-pending mark as stored, read now that no other long run can change it, and
     // before the copy (its first reading may write the company's marks).
     bool somatoriaPendente = false;
-    std::unique_ptr<CopiaEmpresa> copia;
     try {
         somatoriaPendente = SomatoriaPendenteAno(s_, s_.FonteAtual, ano_, s_.MoedaAtual);
-        copia = std::make_unique<CopiaEmpresa>(s_, trava);
     } catch (const std::exception& e) {
         if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+        r.Mensagem = -1;
+        return r;
+    }
+    const std::unique_ptr<CopiaEmpresa> copia = TomaCopiaEmpresa(s_, trava);
+    if (!copia) {
         r.Mensagem = -1;
         return r;
     }

@@ -151,13 +151,8 @@ public:
         // save on meanwhile.
         TravaEscrita trava = TomaTravaEscrita(s_, ctl_ ? &ctl_->Parar : nullptr, ctl_ != nullptr);
         if (!trava) return Fim(trava.Mensagem());
-        std::unique_ptr<CopiaEmpresa> copia;
-        try {
-            copia = std::make_unique<CopiaEmpresa>(s_, trava);
-        } catch (const std::exception& e) {
-            if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
-            return Fim(0);
-        }
+        const std::unique_ptr<CopiaEmpresa> copia = TomaCopiaEmpresa(s_, trava);
+        if (!copia) return Fim(0);
         // J050 comes from the same chart as the ECD's I050, and the authority's program refuses a
         // chart with a missing or analytic parent or a nature that differs from the parent's.
         {

@@ -494,13 +494,8 @@ ResultadoSped GeraFcont(Sessao& sessao, const std::filesystem::path& origem, con
         r.Mensagem = trava.Mensagem();
         return r;
     }
-    std::unique_ptr<CopiaEmpresa> copia;
-    try {
-        copia = std::make_unique<CopiaEmpresa>(sessao, trava);
-    } catch (const std::exception& e) {
-        apoio::Registra(sessao, apoio::NumeroErro(e), e.what());
-        return ResultadoSped();
-    }
+    const std::unique_ptr<CopiaEmpresa> copia = TomaCopiaEmpresa(sessao, trava);
+    if (!copia) return ResultadoSped();
     ExecucaoFcont e(sessao, opcoes, acompanha);
     return e.Executa(origem, destino);
 }

@@ -410,7 +410,12 @@ ResultadoIn86 GeraArquivosIn86(Sessao& s, const OpcoesIn86& o) {
             apoio::Mostra(s, r.Mensagem, "o arquivo do plano de contas (as contas sintéticas com movimento no ano)");
             return r;
         }
-        copia = std::make_unique<CopiaEmpresa>(s, trava);
+        copia = TomaCopiaEmpresa(s, trava);
+        if (!copia) {
+            FechaProgresso(s);
+            r.Mensagem = -1;
+            return r;
+        }
         if (const std::vector<std::string> faltas = e.SemDescricao(o); !faltas.empty()) {
             FechaProgresso(s);
             r.Mensagem = kMensagemDescricoesIn86;

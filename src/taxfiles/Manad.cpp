@@ -489,12 +489,9 @@ ResultadoManad ExecucaoManad::Executa() {
         r.Mensagem = trava.Mensagem();
         return r;
     }
-    std::unique_ptr<CopiaEmpresa> copia;
-    try {
-        copia = std::make_unique<CopiaEmpresa>(s_, trava);
-    } catch (const std::exception& e) {
+    const std::unique_ptr<CopiaEmpresa> copia = TomaCopiaEmpresa(s_, trava);
+    if (!copia) {
         FechaProgresso(s_);
-        if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
         r.Mensagem = -1;
         return r;
     }

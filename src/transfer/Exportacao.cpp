@@ -198,7 +198,12 @@ ResultadoExportacao Exportador::Executa(const std::function<bool()>& continua) {
                 for (int mes = std::max(mes1, 1); mes <= std::min(mes2, 12); ++mes) LocalizaCapaLote(s_, 1, mes, 0, true);
             }
             TravaEscrita semTrava;
-            copia = std::make_unique<CopiaEmpresa>(s_, semTrava);
+            copia = TomaCopiaEmpresa(s_, semTrava);
+            if (!copia) {
+                Descarta();
+                r_.Fim = FimExportacao::Falha;
+                return r_;
+            }
         }
         // the records
         ContasRelatorio contas;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -27,10 +28,13 @@
 #include "data/Localiza.h"
 #include "data/SomatoriasAno.h"
 #include "data/TravaEscrita.h"
+#include "platform/EsperaGravacao.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
+#include "platform/text/Formato.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/LimiteArquivo.h"
 #include "support/OutraEstacao.h"
 
 namespace ledra::teste {
@@ -207,6 +211,52 @@ TEST_F(CopiaEmpresaTeste, ASaveOverTheChartAndTheBasicDatabaseDuringTheCopyGoesI
     EXPECT_TRUE(SomatoriaPendenteAno(s, kEmpresa, kAno + 1, 0));
 }
 
+// Another station's write outside a transaction (a row written by itself, as a register's field is
+// stored) meets the copy held for 6 s, longer than the engine lets a commit wait: it waits for the
+// copy, the waiting window shown once, and goes in.
+TEST_F(CopiaEmpresaTeste, AWriteOutsideATransactionMeetingTheCopyWaitsForIt) {
+    struct Janela : JanelaEsperaGravacao {
+        int abertas = 0, fechadas = 0;
+        void Abre(std::string_view) override { ++abertas; }
+        bool Cancelada() override { return false; }
+        void Fecha() override { ++fechadas; }
+    } janela;
+    Sessao& s = *sessao;
+    Sessao& b = outra_->s;
+    b.EsperaGravacao = &janela;
+    const long antes = Conta(s);
+    int falha = -1;
+    std::thread estacao;
+    DefineDuranteCopiaEmpresa([&] {
+        estacao = std::thread([&] {
+            try {
+                Insere(*b.Fonte.TabLancamentos, {{lan::Mes, db::Valor(3)},
+                                                 {lan::Dia, db::Valor(22)},
+                                                 {lan::Lote, db::Valor(1)},
+                                                 {lan::Valor, db::Valor(33.0)}});
+                falha = 0;
+            } catch (const db::ErroBanco& e) {
+                falha = e.numero;
+            }
+            b.Conexao->LiberaLeituras();
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+    });
+    TravaEscrita trava = TomaTravaEscrita(s);
+    {
+        CopiaEmpresa copia(s, trava);
+        EXPECT_EQ(Conta(s), antes) << "the copy is of the books before the write";
+    }
+    DefineDuranteCopiaEmpresa({});
+    ASSERT_TRUE(estacao.joinable());
+    estacao.join();
+    b.EsperaGravacao = nullptr;
+    EXPECT_EQ(falha, 0);
+    EXPECT_EQ(janela.abertas, 1);
+    EXPECT_EQ(janela.fechadas, 1);
+    EXPECT_EQ(Conta(s), antes + 1);
+}
+
 // A copy that cannot be taken (it fails half-way; a transaction is open) leaves nothing: the
 // writer lock still held, no folder, the session reading and writing the books, its transaction as
 // it was.
@@ -245,6 +295,37 @@ TEST_F(CopiaEmpresaTeste, ACopyThatCannotBeTakenLeavesNothingBehind) {
     t.Confirma();
     outra_->s.Conexao->LiberaLeituras();
     EXPECT_EQ(Conta(outra_->s), antes + 2);
+}
+
+// A temporary folder without room for the copy (its files limited to 20 kB as the copy is
+// written): the person is told the copy's size, the folder and what to do, in the system's words;
+// nothing is left in the folder, the writer lock is still held and the session reads the books.
+TEST_F(CopiaEmpresaTeste, ACopyWithoutRoomSaysWhereAndHowMuchAndLeavesNothing) {
+    Sessao& s = *sessao;
+    const long antes = Conta(s);
+    double bytes = 0;
+    for (const auto& b : {s.Fonte.BancoFonte, s.Fonte.BancoPlano, s.Fonte.BancoLancamentos, s.BancoBasico, s.BancoGeral})
+        bytes += static_cast<double>(fs::file_size(b->Caminho()));
+    TravaEscrita trava = TomaTravaEscrita(s);
+    ASSERT_TRUE(trava);
+    std::optional<LimiteArquivo> limite;
+    DefineDuranteCopiaEmpresa([&] { limite.emplace(20001); });
+    const std::unique_ptr<CopiaEmpresa> copia = TomaCopiaEmpresa(s, trava);
+    limite.reset();
+    DefineDuranteCopiaEmpresa({});
+    EXPECT_FALSE(copia);
+    EXPECT_TRUE(trava);
+    EXPECT_TRUE(Pastas().empty());
+    EXPECT_TRUE(erros.registros.empty());
+    ASSERT_EQ(mensagens.Numeros(), std::vector<int>{MsgCopiaSemEspaco});
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              "A cópia dos livros da empresa (" + Format(bytes / (1024.0 * 1024.0), "#,##0.0") +
+                  " MB), que o processo lê no lugar deles, não coube na pasta temporária do sistema (" +
+                  temporaria_.string() +
+                  "). Nada foi gerado.\n\nLibere espaço nessa pasta, ou indique na variável TMPDIR uma pasta com mais "
+                  "espaço, e execute de novo.");
+    EXPECT_EQ(Grava(s, 44), 0);
+    EXPECT_EQ(Conta(s), antes + 1);
 }
 
 // The books' file gone from under the copy (moved away by hand while the run read its copy): when

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,8 +25,10 @@
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/CopiaEmpresa.h"
+#include "data/EsperaGravacao.h"
 #include "data/Empresa.h"
 #include "entries/Ficha.h"
+#include "platform/EsperaGravacao.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -34,6 +37,7 @@
 #include "posting/Processamento.h"
 #include "registry/CadastroEmpresa.h"
 #include "shell/SelecaoPeriodo.h"
+#include "support/LimiteArquivo.h"
 #include "taxfiles/ArquivosSped.h"
 #include "taxfiles/ConfiguracaoEcf.h"
 #include "taxfiles/EcdTeste.h"
@@ -620,6 +624,148 @@ TEST_F(TaxFileWhileAnotherStationSaves, AStoppedOrBrokenRunLeavesTheSessionOnThe
                                                    " WHERE \"HstDebi1\" = ?1",
                                                {db::Valor(kHistoricoEstacao)});
         EXPECT_EQ(l.at(0).at(0).ComoLong(), antes + 1);
+    }
+}
+
+// What lies in a folder and below it: each file's path and size.
+std::map<std::string, std::uintmax_t> Conteudo(const fs::path& pasta) {
+    std::map<std::string, std::uintmax_t> r;
+    for (const auto& e : fs::recursive_directory_iterator(pasta))
+        if (e.is_regular_file()) r[e.path().string()] = e.file_size();
+    return r;
+}
+
+// Each file run when the system's temporary folder has no room for the copy of the books (its
+// files limited to 20 kB as the copy is written): the person is told so (5771) and nothing else,
+// no file is generated and nothing in the data folder changes.
+TEST_F(TaxFileWhileAnotherStationSaves, EachFileWithoutRoomForTheCopySaysSoAndWritesNothing) {
+    Sessao& s = *sessao;
+    struct Caso {
+        const char* nome;
+        std::function<bool()> gera;  // generated
+    };
+    const Caso casos[] = {
+        {"ECD", [&] { return GeraEcd(s, Configuracao('G')).Gerado; }},
+        {"ECF", [&] { return GeraEcf(s, ConfiguracaoDaEcf()).Gerado; }},
+        {"FCONT", [&] { return GeraFcont(s, origemFcont, s.PastaDados / "FCONT.Txt", OpcoesFcont()).Gerado; }},
+        {"MANAD", [&] { return GeraManad(s, PedidoManad{1, 12}).Gerado; }},
+        {"IN 86", [&] { return GeraArquivosIn86(s, OpcoesIn86()).Mensagem == 1309; }},
+    };
+    std::optional<LimiteArquivo> limite;
+    DefineDuranteCopiaEmpresa([&] { limite.emplace(20001); });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // the ECF's settings, which its run stores as it starts, are not the file
+        const fs::path configuracao = CaminhoConfiguracaoEcf(s);
+        auto conteudo = [&] {
+            auto r = Conteudo(raiz->Raiz());
+            r.erase(configuracao.string());
+            return r;
+        };
+        const auto antes = conteudo();
+        mensagens.Limpa();
+        erros.registros.clear();
+        const bool gerado = c.gera();
+        limite.reset();
+        EXPECT_FALSE(gerado);
+        // after the question whether to generate it (answered yes)
+        std::vector<int> numeros = mensagens.Numeros();
+        numeros.erase(std::remove(numeros.begin(), numeros.end(), 1219), numeros.end());
+        EXPECT_EQ(numeros, std::vector<int>{MsgCopiaSemEspaco});
+        EXPECT_TRUE(erros.registros.empty());
+        EXPECT_EQ(conteudo(), antes);
+        EXPECT_EQ(CopiasDesteProcesso(), 0);
+    }
+    DefineDuranteCopiaEmpresa({});
+}
+
+// The window of a save that waits for other stations' reads: what it was opened with, and its
+// Cancelar pressed once `cancela` says so.
+class EsperaRoteiro : public JanelaEsperaGravacao {
+public:
+    std::vector<std::string> textos;
+    Relogio::time_point abertaEm{};
+    int fechada = 0;
+    std::function<bool()> cancela;
+    void Abre(std::string_view texto) override {
+        textos.emplace_back(texto);
+        abertaEm = Relogio::now();
+    }
+    bool Cancelada() override { return cancela && cancela(); }
+    void Fecha() override { ++fechada; }
+};
+
+// Another station's save through the entry card meets the copy of the books a tax file takes, held
+// for 6 s (longer than the engine lets a commit wait): its commit waits for the copy instead of
+// failing, the waiting window shown after a second, and the entry goes in; given up with the
+// window's Cancelar, nothing is written and the card keeps what was typed. Either way the file is
+// the books as they stood at the copy.
+TEST_F(TaxFileWhileAnotherStationSaves, ACardSaveMeetingTheCopyWaitsForItOrIsGivenUp) {
+    std::unique_ptr<Sessao> outra = OutraEstacao();
+    Sessao& b = *outra;
+    b.MesAtual = kMesEstacao;
+    b.DiasMesAtual = 30;
+    mensagensOutra.respostaPadrao = RespostaSim;
+    EsperaRoteiro janela;
+    b.EsperaGravacao = &janela;
+    for (const bool cancela : {false, true}) {
+        SCOPED_TRACE(cancela ? "Cancelar" : "the wait");
+        const long antes = LancamentosDaEstacao();
+        const std::string livrosAntes = Manad({});
+        janela = EsperaRoteiro();
+        janela.cancela = [&] { return cancela && Relogio::now() - janela.abertaEm >= milliseconds(1000); };
+        mensagensOutra.Limpa();
+        std::optional<Ficha> ficha;
+        std::optional<ResultadoConfirmacao> r;
+        long ms = 0;
+        std::thread estacao;
+        DefineDuranteCopiaEmpresa([&] {
+            estacao = std::thread([&] {
+                ficha.emplace(b, kLoteEstacao, true);
+                Ficha& f = *ficha;
+                f.PrimeiraAtivacao();
+                f.Dados.Dia = 12;
+                f.Dados.Valor = 345.67;
+                f.Dados.Documento = "ESPERA";
+                if (!f.ValidaContaFicha(1, 2, "00004") || !f.ValidaContaFicha(2, 2, "00009")) return;
+                f.Dados.Historico[1] = f.Dados.Historico[3] = kHistoricoEstacao;
+                f.Alterado = true;
+                CampoFicha foco = CampoFicha::Dia;
+                const Relogio::time_point t0 = Relogio::now();
+                r = f.ConfirmaFicha(foco);
+                ms = static_cast<long>(std::chrono::duration_cast<milliseconds>(Relogio::now() - t0).count());
+                b.Conexao->LiberaLeituras();
+            });
+            std::this_thread::sleep_for(std::chrono::seconds(6));
+        });
+        const std::string arquivo = Manad({});
+        DefineDuranteCopiaEmpresa({});
+        ASSERT_TRUE(estacao.joinable());
+        estacao.join();
+        ASSERT_TRUE(r.has_value());
+        std::printf("save %s after %ld ms\n", cancela ? "given up" : "stored", ms);
+        EXPECT_EQ(janela.textos, std::vector<std::string>{mensagensOutra.TextoMensagem(MsgAguardandoGravacao)});
+        EXPECT_EQ(janela.fechada, 1);
+        EXPECT_EQ(arquivo, livrosAntes) << Diferenca(arquivo, livrosAntes);
+        if (!cancela) {
+            EXPECT_EQ(*r, ResultadoConfirmacao::Gravado);
+            EXPECT_TRUE(mensagensOutra.Numeros().empty());
+            EXPECT_EQ(LancamentosDaEstacao(), antes + 1);
+            EXPECT_NE(Diferenca(Manad({}), livrosAntes), "") << "the save would not show in the file";
+        } else {
+            EXPECT_EQ(*r, ResultadoConfirmacao::Falhou);
+            EXPECT_EQ(mensagensOutra.Numeros(), std::vector<int>{MsgFichaGravacaoFalhou});
+            EXPECT_EQ(LancamentosDaEstacao(), antes);
+            EXPECT_EQ(Manad({}), livrosAntes);
+            EXPECT_EQ(b.Conexao->NivelTransacao(), 0);
+            const Ficha& f = *ficha;
+            EXPECT_TRUE(f.Alterado);
+            EXPECT_EQ(f.Dados.Registro, 0);
+            EXPECT_EQ(f.Dados.Dia, 12);
+            EXPECT_EQ(f.Dados.Valor, 345.67);
+            EXPECT_EQ(f.Dados.Documento, "ESPERA");
+            EXPECT_EQ(f.Dados.Historico[1], kHistoricoEstacao);
+        }
     }
 }
 

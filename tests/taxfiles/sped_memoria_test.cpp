@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <filesystem>
 #include <string>
@@ -15,6 +19,7 @@
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/db/Conexao.h"
 #include "support/MemoriaEmUso.h"
 #include "support/RaizTemporaria.h"
 #include "taxfiles/AgrupaSped.h"
@@ -109,6 +114,62 @@ TEST_F(SpedMemoria, FcontNaoGuardaAsLinhasDosLancamentos) {
     ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
     EXPECT_GT(static_cast<long long>(fs::file_size(destino)), origem - 4096);
     EXPECT_LT(pico.Pico(), origem / 2) << "bytes held at once, of " << origem << " bytes of the ECD";
+}
+
+// The heap's largest growth while `corre` runs, read every millisecond by a thread of its own: the
+// copy of the books a run takes is one call, with no report of the run in between.
+long long PicoDurante(const std::function<void()>& corre) {
+    const long long inicio = MemoriaEmUso();
+    std::atomic<bool> fim{false};
+    std::atomic<long long> pico{0};
+    std::thread leitor([&] {
+        while (!fim) {
+            const long long agora = MemoriaEmUso() - inicio;
+            if (agora > pico) pico = agora;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    corre();
+    fim = true;
+    leitor.join();
+    return std::max<long long>(pico, MemoriaEmUso() - inicio);
+}
+
+// What the FCONT holds at its peak does not grow with the books: the run copies the company's
+// files before it reads them (the journal too, which it does not read), page by page through a
+// small cache; with a journal some 40 MB larger the run's peak stays within a few MB.
+TEST_F(SpedMemoria, FcontNaoCresceComOsLivros) {
+    const fs::path ecd = Grava("Ecd.Txt", EcdSintetica(1, 12, 1u << 20));
+    const fs::path destino = sessao->PastaDados / "FCONT.Txt";
+    auto pico = [&] {
+        sessao->Conexao->LiberaLeituras();
+        return PicoDurante([&] {
+            const ResultadoSped r = GeraFcont(*sessao, ecd, destino, OpcoesFcont());
+            EXPECT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        });
+    };
+    pico();  // the first run's own allocations, which stay
+    const long long pequeno = pico();
+
+    // the journal grown by another connection (this session caches nothing of what was written)
+    const fs::path diario = sessao->Fonte.BancoLancamentos->Caminho();
+    const auto antes = fs::file_size(diario);
+    {
+        db::Conexao outra(raiz->Raiz());
+        const auto b = outra.AbreBanco(diario, false);
+        outra.Executa("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80000) INSERT INTO " +
+                      b->NomeQualificado("Lançamentos") +
+                      " (\"Mês\", \"Dia\", \"Lote\", \"Documento\", \"DebCred\", \"Debite\", \"HstDebi1\", "
+                      "\"Credite\", \"HstCred1\", \"Valor\", \"Contabilizado\", \"Deletado\", \"Participante\") "
+                      "SELECT 1 + i % 12, 1 + i % 28, 900, '', 'D', 1, hex(randomblob(120)), 2, hex(randomblob(120)), "
+                      "i, 'N', 'N', 0 FROM n");
+    }
+    ASSERT_GT(fs::file_size(diario), antes + (40u << 20));
+    const long long grande = pico();
+    std::printf("FCONT's peak: %.1f MB, %.1f MB with the journal grown by %.1f MB\n",
+                static_cast<double>(pequeno) / (1 << 20), static_cast<double>(grande) / (1 << 20),
+                static_cast<double>(fs::file_size(diario) - antes) / (1 << 20));
+    EXPECT_LT(grande - pequeno, 6ll << 20);
 }
 
 // The progress bar of a run, reading the heap at each report and each pass of the pump.

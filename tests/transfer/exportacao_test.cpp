@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "TransferenciaTeste.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
 #include "platform/workbook/Pasta.h"
+#include "support/LimiteArquivo.h"
 #include "support/OutraEstacao.h"
 #include "support/RaizTemporaria.h"
 #include "transfer/Exportacao.h"
@@ -107,6 +109,24 @@ TEST_F(ExportacaoTeste, CentrosDoLancamentoSempreComPontoDecimal) {
         ASSERT_EQ(r.Fim, FimExportacao::Concluida);
         EXPECT_EQ(Textos(r), c.linhas) << c.opcoes.size() << " " << c.formato;
     }
+}
+
+// An export of entries when the system's temporary folder has no room for the copy of the books
+// (its files limited to 20 kB as the copy is written): the person is told so (5771) and nothing
+// else, and no line is written to the run's file.
+TEST_F(ExportacaoTeste, SemEspacoParaACopiaDosLivrosDizOndeENadaExporta) {
+    for (int i = 0; i < 5; ++i) IncluiLancamento(4, 1 + i, 5, kCaixa, kFornecedores, 10.0 + i);
+    std::optional<LimiteArquivo> limite;
+    DefineDuranteCopiaEmpresa([&] { limite.emplace(20001); });
+    mensagens.Limpa();
+    ArquivoExportacao guardadas;
+    const ResultadoExportacao r = MontaLinhasExportacao(*sessao, 3, {{"{L028}", 14}}, Parametros({}), {}, &guardadas);
+    limite.reset();
+    DefineDuranteCopiaEmpresa({});
+    EXPECT_EQ(r.Fim, FimExportacao::Falha);
+    EXPECT_TRUE(r.Linhas.empty());
+    EXPECT_EQ(guardadas.Linhas(), 0);
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{MsgCopiaSemEspaco});
 }
 
 TEST_F(ExportacaoTeste, ValorLargoParaTudoComMensagem) {

@@ -31,6 +31,8 @@ namespace ledra::db {
 
 namespace fs = std::filesystem;
 using interno::Aspas;
+using interno::CacheReduzido;
+using interno::kCacheArquivo;
 
 namespace {
 
@@ -47,11 +49,6 @@ constexpr int kPassoOcupado = 5;
 constexpr const char* kArquivoAvisoEspera = "EsperaGravacao.lock";
 // The look of a run between chunks while writes wait: how often it looks again (ms).
 constexpr int kPassoCede = 2;
-// The page cache of every attached file (in KiB when negative): the lookups of a long run read
-// the same pages again and again.
-constexpr int kCacheArquivo = -65536;
-// The page cache of a file while it is checked or compacted (the engine's default).
-constexpr int kCacheCompactacao = -2000;
 
 int ColacaoSemCaixa(void*, int n1, const void* p1, int n2, const void* p2) {
     return interno::ComparaSemCaixa(
@@ -641,13 +638,13 @@ void Conexao::CommitTrans() {
 }
 
 void Conexao::Confirma() {
-    if (!esperaLeitores_) {
+    if (!esperaLeitores_ && !esperaGravacao_) {
         interno::Executa(db_, "COMMIT");
         return;
     }
     // A busy commit changed nothing and keeps the transaction (and the locks it took, which keep
     // new readers out): it is tried again in short steps, the wait shown between them.
-    const EsperaLeitores espera = esperaLeitores_;
+    const EsperaLeitores espera = esperaLeitores_ ? esperaLeitores_ : esperaGravacao_;
     bool esperou = false;
     struct Fim {
         Conexao& con;
@@ -718,6 +715,36 @@ long long Conexao::BytesEmCache() const {
 
 void Conexao::AntesDeEscrever() {
     if (nivel_ == 0) MaterializaTodas();
+}
+
+bool Conexao::ComecaAvulsa() {
+    if (nivel_ > 0 || !esperaGravacao_ || !sqlite3_get_autocommit(db_)) return false;
+    // Deferred, as the write's own would be: it takes the lock of the one file it writes.
+    interno::Executa(db_, "BEGIN");
+    return true;
+}
+
+void Conexao::ConfirmaAvulsa() {
+    // What the wait lets through meanwhile finds a transaction open, as it is.
+    ++nivel_;
+    try {
+        Confirma();
+    } catch (...) {
+        --nivel_;
+        DesfazAvulsa();
+        throw;
+    }
+    --nivel_;
+}
+
+void Conexao::DesfazAvulsa() noexcept {
+    try {
+        if (!sqlite3_get_autocommit(db_)) {
+            MaterializaTodas();
+            interno::Executa(db_, "ROLLBACK");
+        }
+    } catch (...) {
+    }
 }
 
 void Conexao::DescarregaCache() {
@@ -825,34 +852,6 @@ void Banco::RemoveRecordset(Tabela* t) {
             return;
         }
 }
-
-namespace {
-
-// The file's page cache set to the engine's default for a walk that reads every page once (the
-// check and the rewrite of a compaction), and set back however the walk ends.
-class CacheReduzido {
-public:
-    CacheReduzido(sqlite3* db, const std::string& esquema) : db_(db), pragma_("PRAGMA " + Aspas(esquema) + ".cache_size") {
-        const auto antes = interno::Consulta(db_, pragma_);
-        tamanho_ = antes.empty() || antes[0].empty() ? std::to_string(kCacheArquivo) : antes[0][0].ComoTexto();
-        interno::Executa(db_, pragma_ + "=" + std::to_string(kCacheCompactacao));
-    }
-    ~CacheReduzido() {
-        try {
-            interno::Executa(db_, pragma_ + "=" + tamanho_);
-        } catch (...) {
-        }
-    }
-    CacheReduzido(const CacheReduzido&) = delete;
-    CacheReduzido& operator=(const CacheReduzido&) = delete;
-
-private:
-    sqlite3* db_;
-    std::string pragma_;
-    std::string tamanho_;
-};
-
-}  // namespace
 
 std::string Banco::VerificaIntegridade() {
     VerificaAberto();

@@ -45,8 +45,10 @@
 //   look per chunk.
 // - A commit waits for other stations' reads of its files (up to 5 s, then ERRO_BLOQUEADO, the
 //   transaction still open for the caller's rollback). A long run sets a wait of its own
-//   (DefineEsperaLeitores): the commit then tries in short steps, and goes on trying while that
-//   wait answers yes. Meanwhile no new read of those files begins, so the readers there end.
+//   (DefineEsperaLeitores), and the session one for its other commits, the windows' saves
+//   (DefineEsperaGravacao): the commit then tries in short steps, and goes on trying while that
+//   wait answers yes. Meanwhile no new read of those files begins, so the readers there end (a
+//   read another station begins meanwhile waits for the commit, at most the engine's 5 s).
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -66,6 +68,7 @@ namespace ledra::db {
 
 class Banco;
 class Tabela;
+class EscritaAvulsa;
 
 // How long a write waits for another station before it gives up (ms): a transaction's start and a
 // commit for the other's locks, an opening for the name another station is making a file under.
@@ -121,6 +124,10 @@ public:
     using EsperaLeitores = std::function<bool(int tentativa)>;
     void DefineEsperaLeitores(EsperaLeitores espera) { esperaLeitores_ = std::move(espera); }
     bool TemEsperaLeitores() const { return static_cast<bool>(esperaLeitores_); }
+    // The same wait for every other outermost commit (a window's save): the session's, set once
+    // for the life of the connection; a run's wait, while one is set, takes its place. The wait
+    // may throw to give up with its own failure (the transaction still open, as above).
+    void DefineEsperaGravacao(EsperaLeitores espera) { esperaGravacao_ = std::move(espera); }
 
     // Lets go of every read that a walking recordset keeps open (see above). Current rows stay.
     // The outermost commit and rollback let them go too: a write ends holding no read, so no
@@ -166,6 +173,7 @@ private:
     friend class Tabela;
     friend class LeituraDaCopia;
     friend struct AcessoCopia;
+    friend class EscritaAvulsa;
 
     EstadoTabela* RegistraTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
     void RemoveTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
@@ -189,6 +197,13 @@ private:
     void Confirma();        // the outermost commit, with the wait for readers (see above)
     std::vector<Banco*> BancosReservados();  // the files ReservaEscrita and BeginLeitura lock
     void AntesDeEscrever();  // a recordset's write outside a transaction lets go of the reads first
+    // A recordset's write outside a transaction commits by itself; with a wait for readers set
+    // (DefineEsperaGravacao), in a transaction of its own, so that its commit waits as every other
+    // commit does instead of failing after the engine's wait: ComecaAvulsa begins it (answers
+    // whether it did), ConfirmaAvulsa commits it (undone on failure), DesfazAvulsa undoes it.
+    bool ComecaAvulsa();
+    void ConfirmaAvulsa();
+    void DesfazAvulsa() noexcept;
     // The signal of a waiting write (see above): taken for a write of the company's files, its
     // descriptor (-1 when not taken: no reserved folder, or the file could not be made).
     int TomaAvisoEspera();
@@ -210,6 +225,7 @@ private:
     std::vector<Pendente> pendentes_;
     std::unordered_map<std::string, std::unique_ptr<EstadoTabela>> estados_;
     EsperaLeitores esperaLeitores_;
+    EsperaLeitores esperaGravacao_;
     int esperaOcupado_ = kEsperaOutraEstacao;
     std::chrono::steady_clock::time_point inicioOcupado_{};
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 #include <utility>
@@ -89,11 +90,21 @@ void CopiaBanco(Banco& banco, const fs::path& destino) {
         // A file of the run's own that nobody else opens and that is thrown away after a crash:
         // nothing to undo and nothing to flush while it is written.
         interno::Executa(alvo, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
+        // Every page of the file passes through the source's cache once: the large cache the file
+        // has for the lookups would keep the whole file in memory for as long as it stays attached.
+        const interno::CacheReduzido reduzido(AcessoCopia::Db(con), AcessoCopia::Esquema(banco));
         sqlite3_backup* copia =
             sqlite3_backup_init(alvo, "main", AcessoCopia::Db(con), AcessoCopia::Esquema(banco).c_str());
         if (!copia) interno::Lanca(alvo, sqlite3_errcode(alvo), contexto);
         rc = sqlite3_backup_step(copia, -1);
         const int fim = sqlite3_backup_finish(copia);
+        // A copy that did not fit where it is written (no room left, a quota, a file larger than
+        // the folder's file system takes) is told as such, whatever the engine called it.
+        const int sistema = sqlite3_system_errno(alvo);
+        const bool semEspaco = sistema == ENOSPC || sistema == EDQUOT || sistema == EFBIG;
+        const int falha = rc != SQLITE_DONE ? rc : fim;
+        if (falha != SQLITE_OK && ((falha & 0xFF) == SQLITE_FULL || semEspaco))
+            throw ErroBanco(ERRO_DISCO_CHEIO, contexto + ": " + sqlite3_errstr(SQLITE_FULL));
         if (rc != SQLITE_DONE) interno::Lanca(nullptr, rc, contexto);
         if (fim != SQLITE_OK) interno::Lanca(alvo, fim, contexto);
         rc = sqlite3_close_v2(alvo);

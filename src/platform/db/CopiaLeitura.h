@@ -6,7 +6,9 @@
 // CopiaBanco makes the copy through SQLite's online backup, page by page from the session's own
 // connection: inside a transaction that holds several files read, the copies are of one moment.
 // (The file is never opened beside the connection for it: closing any descriptor of a file lets go
-// of every lock the process holds on it, the read that keeps the moment included.)
+// of every lock the process holds on it, the read that keeps the moment included.) Every page
+// passes once through the file's page cache, kept small while the copy runs: the large cache the
+// file has for the lookups would hold the whole file in memory until the file goes.
 // LeituraDaCopia then points the session's reads of that database at the copy, under the same
 // name: the Banco, its recordsets and every lookup of the session read the copy while it lives,
 // and the file itself is attached again when it goes. The database keeps its place among the

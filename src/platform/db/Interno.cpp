@@ -266,4 +266,18 @@ void Executa(sqlite3* db, const std::string& sql) {
     }
 }
 
+CacheReduzido::CacheReduzido(sqlite3* db, const std::string& esquema)
+    : db_(db), pragma_("PRAGMA " + Aspas(esquema) + ".cache_size") {
+    const auto antes = Consulta(db_, pragma_);
+    tamanho_ = antes.empty() || antes[0].empty() ? std::to_string(kCacheArquivo) : antes[0][0].ComoTexto();
+    Executa(db_, pragma_ + "=" + std::to_string(kCachePassagem));
+}
+
+CacheReduzido::~CacheReduzido() {
+    try {
+        Executa(db_, pragma_ + "=" + tamanho_);
+    } catch (...) {
+    }
+}
+
 }  // namespace ledra::db::interno

@@ -67,4 +67,27 @@ std::vector<std::vector<Valor>> Consulta(sqlite3* db, const std::string& sql,
 // Runs SQL without results.
 void Executa(sqlite3* db, const std::string& sql);
 
+// The page cache of every attached file (in KiB when negative): the lookups of a long run read the
+// same pages again and again.
+inline constexpr int kCacheArquivo = -65536;
+// The page cache of a file while a walk reads every page of it once (the engine's default).
+inline constexpr int kCachePassagem = -2000;
+
+// The file's page cache set to kCachePassagem for a walk that reads every page once (the check,
+// the rewrite of a compaction, the copy of a file), and set back however the walk ends: the large
+// cache every file is given for the lookups would only fill with pages read once (the whole file,
+// held in memory until the file goes).
+class CacheReduzido {
+public:
+    CacheReduzido(sqlite3* db, const std::string& esquema);
+    ~CacheReduzido();
+    CacheReduzido(const CacheReduzido&) = delete;
+    CacheReduzido& operator=(const CacheReduzido&) = delete;
+
+private:
+    sqlite3* db_;
+    std::string pragma_;
+    std::string tamanho_;
+};
+
 }  // namespace ledra::db::interno

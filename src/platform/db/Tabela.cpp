@@ -992,10 +992,32 @@ void Tabela::CancelUpdate() {
     modo_ = Modo::Nenhum;
 }
 
+// A write outside a transaction in a transaction of its own when the connection's commits wait
+// for readers (Conexao::ComecaAvulsa), undone unless confirmed.
+class EscritaAvulsa {
+public:
+    explicit EscritaAvulsa(Conexao& con) : con_(con), propria_(con.ComecaAvulsa()) {}
+    ~EscritaAvulsa() {
+        if (propria_) con_.DesfazAvulsa();
+    }
+    void Confirma() {
+        if (!propria_) return;
+        propria_ = false;
+        con_.ConfirmaAvulsa();
+    }
+    EscritaAvulsa(const EscritaAvulsa&) = delete;
+    EscritaAvulsa& operator=(const EscritaAvulsa&) = delete;
+
+private:
+    Conexao& con_;
+    bool propria_;
+};
+
 void Tabela::Escreve(sqlite3_stmt* s) {
     // A write outside a transaction waits for the company's files in its own step: while it
     // waits, the other stations' runs see that a write is waiting (Conexao.h).
     const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
+    EscritaAvulsa avulsa(*con_);
     const int rc = sqlite3_step(s);
     Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);
@@ -1007,6 +1029,7 @@ void Tabela::Escreve(sqlite3_stmt* s) {
                                                 sqlite3_errmsg(Db()));
         interno::Lanca(Db(), rc, "Não foi possível gravar na tabela " + nome_);
     }
+    avulsa.Confirma();
 }
 
 void Tabela::Update() {
@@ -1176,6 +1199,7 @@ void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcel
     sqlite3_bind_int(s, static_cast<int>(n) + 1, decimais);
     sqlite3_bind_int64(s, static_cast<int>(n) + 2, marcador);
     const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
+    EscritaAvulsa avulsa(*con_);
     const int rc = sqlite3_step(s);
     Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);
@@ -1186,6 +1210,7 @@ void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcel
         interno::Lanca(Db(), rc, "Não foi possível gravar na tabela " + nome_);
     }
     if (sqlite3_changes(Db()) == 0) throw ErroBanco(ERRO_MARCADOR, "Marcador inválido em " + nome_);
+    avulsa.Confirma();
     // The current row, when it is the one written, reads the written fields afresh.
     if (linhaAtual)
         for (size_t i = 0; i < campos; ++i)

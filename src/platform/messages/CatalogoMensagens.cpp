@@ -862,6 +862,12 @@ constexpr DefMensagem kMensagens[] = {
     {5748, T::Informacao, B::Ok,
      "Conversão de moeda: contas com descrição diferente da origem (o destino ficou com a sua)"},
     {5749, T::Informacao, B::Ok, "Conta %1: na origem \"%2\"; no destino \"%3\"."},
+    {5770, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está lendo os dados da empresa. A gravação "
+        "continua assim que ela terminar. Cancelar desiste dela: nada é gravado e a janela fica com o que foi "
+        "digitado."},
+    {5771, T::Aviso, B::Ok, "A cópia dos livros da empresa (%1), que o processo lê no lugar deles, não coube na pasta "
+        "temporária do sistema (%2). Nada foi gerado.\n\nLibere espaço nessa pasta, ou indique na variável TMPDIR "
+        "uma pasta com mais espaço, e execute de novo."},
     {5780, T::Informacao, B::Ok,
      "Os grupos da empresa (Configuração > Diretivas e restrições, aba Restrições, caixa \"%1\") não conferem com a raiz %2 \"%3\" do plano, que é de patrimônio líquido: nada foi proposto no grupo %2."},
     {5781, T::Informacao, B::Ok,

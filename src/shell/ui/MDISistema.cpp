@@ -28,6 +28,7 @@
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/EdicoesAbertas.h"
+#include "platform/ui/EsperaGravacaoQt.h"
 #include "platform/ui/FechamentoPerguntado.h"
 #include "platform/ui/FerramentaPropria.h"
 #include "platform/ui/ServicoMensagensQt.h"
@@ -192,6 +193,10 @@ MDISistema::MDISistema(Sessao& sessao, QWidget* pai) : QMainWindow(pai), s_(sess
         aguarde_ = std::make_unique<AguardeQt>(s_, this);
         s_.Aguarde = aguarde_.get();
     }
+    if (!s_.EsperaGravacao) {
+        esperaGravacao_ = std::make_unique<EsperaGravacaoQt>(this);
+        s_.EsperaGravacao = esperaGravacao_.get();
+    }
     if (!s_.MostraNotasConversao) s_.MostraNotasConversao = [this] { MostraNotasConversao(); };
     if (!s_.PonteiroAmpulheta)
         s_.PonteiroAmpulheta = [] {
@@ -224,6 +229,7 @@ MDISistema::~MDISistema() {
         if (s_.Aguarde == aguarde_.get()) s_.Aguarde = nullptr;
     }
     if (progresso_ && s_.BarraProgresso == progresso_.get()) s_.BarraProgresso = nullptr;
+    if (esperaGravacao_ && s_.EsperaGravacao == esperaGravacao_.get()) s_.EsperaGravacao = nullptr;
     if (mensagens_ && s_.Mensagens == mensagens_.get()) s_.Mensagens = nullptr;
     if (erros_ && s_.Erros == erros_.get()) s_.Erros = nullptr;
     if (dialogo_ && s_.Dialogo == dialogo_.get()) s_.Dialogo = nullptr;

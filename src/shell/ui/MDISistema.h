@@ -58,6 +58,7 @@ class VisorRelatorioErros;
 namespace ledra::ui {
 
 class AguardeQt;
+class EsperaGravacaoQt;
 class MsgWaita;
 class ProgressoQt;
 class frmAbout;
@@ -210,6 +211,7 @@ private:
     std::unique_ptr<VisorRelatorioErros> visorErros_;
     std::unique_ptr<ProgressoQt> progresso_;
     std::unique_ptr<AguardeQt> aguarde_;
+    std::unique_ptr<EsperaGravacaoQt> esperaGravacao_;
 
     bool encerrando_ = false;
     bool encerrado_ = false;

@@ -1,0 +1,21 @@
+#pragma once
+// The window a save shows while its commit waits for other stations' reads of the company (when
+// and with which text: data/EsperaGravacao.h): the text, a "Cancelar" button, and the event pump
+// of the wait. The window layer implements it modal over the program's windows, so that nothing
+// else of the program starts while the save's transaction is open; tests replace it.
+#include <string_view>
+
+namespace ledra {
+
+class JanelaEsperaGravacao {
+public:
+    virtual ~JanelaEsperaGravacao() = default;
+    // Shows the window with this text (an open one takes the new text).
+    virtual void Abre(std::string_view texto) = 0;
+    // One pass of the event pump; whether Cancelar was pressed since Abre.
+    virtual bool Cancelada() = 0;
+    // Closes it; harmless when closed.
+    virtual void Fecha() = 0;
+};
+
+}  // namespace ledra

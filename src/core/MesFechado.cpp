@@ -203,6 +203,8 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
                 d.l.Historico[4] = texto(L::HstCred2);
             }
             d.l.Participante = numero(L::Participante);
+            d.l.Contabilizado = texto(L::Contabilizado) == "S";
+            d.l.Deletado = texto(L::Deletado) == "S";
             d.dividido = texto(L::CentroDebi) == "S" || texto(L::CentroCred) == "S";
             lidos.push_back(std::move(d));
         }
@@ -299,15 +301,24 @@ std::string GravaListaAposApuracao(Sessao& s, int mensagem, int empresa, int ano
     const std::string sob = MomentoAgora(s);
     std::string quais = (apuracoes.size() == 1 ? "apuração de " : "apurações de ") + DatasApuracoesADesfazer(apuracoes, ano);
     if (moeda != 0) quais += ", moeda " + std::to_string(moeda);
-    std::vector<std::string> linhas{TextoLista(s, kMsgBlocoAposApuracao, sob, std::to_string(mensagem), quais),
-                                    TextoLista(s, kMsgRelatorioAposApuracao)};
-    for (const LancamentoAposApuracao& l : lancamentos) {
+    std::vector<std::string> linhas{TextoLista(s, kMsgBlocoAposApuracao, sob, std::to_string(mensagem), quais)};
+    auto linha = [&](const LancamentoAposApuracao& l) {
         std::string contas;
         if (!l.Debito.empty()) contas = "débito " + l.Debito;
         if (!l.Credito.empty()) contas += (contas.empty() ? "crédito " : ", crédito ") + l.Credito;
         const std::string data = Format(l.Dia, "00") + "/" + MesAno(l.Mes, ano);
         linhas.push_back(TextoLista(s, kMsgLinhaAposApuracao, data + ", lançamento " + Format(l.Registro, "000000"),
                                     Format(l.Valor, "#,##0.00"), contas));
+    };
+    // The entries to type again, whole; those the person had already marked for deletion apart,
+    // after them: the elimination takes them, and typing them again would bring them back.
+    const bool aDigitar = std::any_of(lancamentos.begin(), lancamentos.end(),
+                                      [](const LancamentoAposApuracao& l) { return !l.Deletado; });
+    if (aDigitar) linhas.push_back(TextoLista(s, kMsgRelatorioAposApuracao));
+    for (const LancamentoAposApuracao& l : lancamentos) {
+        if (l.Deletado) continue;
+        linha(l);
+        if (!l.Contabilizado) linhas.push_back(TextoLista(s, kMsgSemContabilizarAposApuracao));
         if (!l.Documento.empty()) linhas.push_back(TextoLista(s, kMsgDocumentoAposApuracao, l.Documento));
         for (int h = 1; h <= 4; ++h)
             if (!l.Historico[static_cast<size_t>(h)].empty())
@@ -317,6 +328,14 @@ std::string GravaListaAposApuracao(Sessao& s, int mensagem, int empresa, int ano
         if (!l.CentrosDebito.empty()) linhas.push_back(TextoLista(s, kMsgCentrosAposApuracao, "débito", l.CentrosDebito));
         if (!l.CentrosCredito.empty())
             linhas.push_back(TextoLista(s, kMsgCentrosAposApuracao, "crédito", l.CentrosCredito));
+    }
+    bool marcados = false;
+    for (const LancamentoAposApuracao& l : lancamentos) {
+        if (!l.Deletado) continue;
+        if (!marcados) linhas.push_back(TextoLista(s, kMsgMarcadosAposApuracao));
+        marcados = true;
+        linha(l);
+        if (l.Contabilizado) linhas.push_back(TextoLista(s, kMsgMarcadoContabilizado));
     }
     AcrescentaBloco(CaminhoListaAposApuracao(s, empresa), linhas);
     return sob;
@@ -345,9 +364,14 @@ std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int mensagem
         if (std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == l.Mes; }))
             apos.push_back(l);
     if (apos.empty()) return apos;
-    for (const LancamentoAposApuracao& l : apos)
-        if (r.PorMes.empty() || r.PorMes.back().first != l.Mes) r.PorMes.emplace_back(l.Mes, 1);
-        else ++r.PorMes.back().second;
+    auto conta = [](std::vector<std::pair<int, long>>& porMes, int mes) {
+        if (porMes.empty() || porMes.back().first != mes) porMes.emplace_back(mes, 1);
+        else ++porMes.back().second;
+    };
+    for (const LancamentoAposApuracao& l : apos) {
+        conta(r.PorMes, l.Mes);
+        if (!l.Deletado) conta(r.ADigitar, l.Mes);
+    }
     try {
         r.Sob = GravaListaAposApuracao(s, mensagem, empresa, ano, moeda, apuracoes, apos);
         r.Arquivo = CaminhoListaAposApuracao(s, empresa).string();
@@ -400,10 +424,17 @@ CaminhoDeVolta DesfazerApuracoes(Sessao& s, int mensagem, int empresa, int ano, 
     return r;
 }
 
+long LancamentosADigitar(const CaminhoDeVolta& c) {
+    if (c.AposApuracao <= 0) return 0;
+    long n = 0;
+    for (const auto& [mes, quantos] : c.ADigitar) n += quantos;
+    return n;
+}
+
 std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, const CaminhoDeVolta& c) {
     auto quantos = [&](int mes) -> long {
         if (c.AposApuracao <= 0) return 0;
-        for (const auto& [m, n] : c.PorMes)
+        for (const auto& [m, n] : c.ADigitar)
             if (m == mes) return n;
         return 0;
     };
@@ -431,16 +462,16 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, co
              ", digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(refazer[i].Mes, ano);
     }
     // Entries of a month that has no closing to make again go back once the closings are made.
-    for (const auto& [mes, n] : c.AposApuracao > 0 ? c.PorMes : std::vector<std::pair<int, long>>{})
+    for (const auto& [mes, n] : c.AposApuracao > 0 ? c.ADigitar : std::vector<std::pair<int, long>>{})
         if (std::find(devolvidos.begin(), devolvidos.end(), mes) == devolvidos.end())
             r += "; depois digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano);
     return r;
 }
 
 std::string DigitarDeNovo(const CaminhoDeVolta& c, int ano) {
-    if (c.AposApuracao <= 0 || c.PorMes.empty()) return {};
-    if (c.PorMes.size() == 1) {
-        const auto& [mes, n] = c.PorMes.front();
+    if (c.AposApuracao <= 0 || c.ADigitar.empty()) return {};
+    if (c.ADigitar.size() == 1) {
+        const auto& [mes, n] = c.ADigitar.front();
         return "; digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano) +
                " logo depois de feita de novo a apuração desse mês" + (mes < 12 ? ", antes da seguinte" : "");
     }

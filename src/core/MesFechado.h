@@ -85,6 +85,9 @@ inline constexpr int kMsgDocumentoAposApuracao = 5731;  // an entry's document
 inline constexpr int kMsgHistoricoAposApuracao = 5732;  // a line of an entry's history, by side
 inline constexpr int kMsgParticipanteAposApuracao = 5733;  // an entry's participant
 inline constexpr int kMsgCentrosAposApuracao = 5734;    // a side's cost-centre split
+inline constexpr int kMsgSemContabilizarAposApuracao = 5786;  // an entry left unposted when listed
+inline constexpr int kMsgMarcadosAposApuracao = 5787;   // the heading of the entries already marked for deletion
+inline constexpr int kMsgMarcadoContabilizado = 5788;   // a marked entry still posted
 
 // Where the closing window undoes a closing, as a text names it.
 inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de resultado, aba Desapuração";
@@ -101,6 +104,10 @@ struct LancamentoAposApuracao {
     long Participante = 0;
     // A side's split rows, "01.001 100,00; 01.002 50,00"; empty without.
     std::string CentrosDebito, CentrosCredito;
+    // Its state when read: posted, and marked for deletion. One already marked is taken by the
+    // elimination and is not typed again (the person deleted it); one left unposted is listed as such.
+    bool Contabilizado = true;
+    bool Deletado = false;
 };
 // The entries of batch 995 of the journal of the company, year and currency slot, posted or not,
 // in month, day and number order, their accounts read from the chart of the same year. The files
@@ -119,8 +126,10 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
 // Adds to the list file of company `empresa` (CaminhoListaAposApuracao) a block for the box of
 // message `mensagem` that names the closings `apuracoes` of year `ano`, slot `moeda`: its heading
 // (the moment to the second, the message's number, the closings), the list's heading, then each
-// entry with what the card takes (date, amount, accounts; document, each history line, participant
-// and each side's split when it has them). Answers the moment as the heading gives it ("dd/mm/yyyy
+// entry to type again with what the card takes (date, amount, accounts; that it was unposted, when
+// it was; document, each history line, participant and each side's split when it has them); then,
+// under a heading of their own, the entries already marked for deletion, which the elimination
+// takes and which are not typed again (date, amount, accounts; that it is still posted, if so). Answers the moment as the heading gives it ("dd/mm/yyyy
 // hh:mm:ss"), by which the text names the block. Errors reach the caller.
 std::string GravaListaAposApuracao(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
                                    const std::vector<ApuracaoLote992>& apuracoes,
@@ -136,7 +145,12 @@ struct CaminhoDeVolta {
     std::string Arquivo;
     std::string Sob;
     std::vector<std::pair<int, long>> PorMes;  // how many entries each month, in month order
+    // How many of them each month are to be typed again (those not already marked for deletion),
+    // in month order, months without any left out.
+    std::vector<std::pair<int, long>> ADigitar;
 };
+// How many entries `caminho` has typed again (CaminhoDeVolta::ADigitar, every month).
+long LancamentosADigitar(const CaminhoDeVolta& caminho);
 // Shows the list file after a box whose text named entries of batch 995 as listed there (nothing
 // when it named none, or the list could not be written), as the posting window shows its report.
 void MostraRelatorioAposApuracao(Sessao& sessao, const CaminhoDeVolta& caminho);

@@ -956,9 +956,13 @@ void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
         apoio::Mostra(s, 204, base);
         return;
     }
-    const std::string quais = c.AposApuracao == 1 ? (c.Listados ? "o lançamento listado" : "o lançamento tirado")
-                                                  : (c.Listados ? "os lançamentos listados" : "os lançamentos tirados");
-    apoio::Mostra(s, 204, base + ": " + c.Texto + "; quando a fizer de novo, digite de novo no lote 995 " + quais + ".");
+    // Those the person had already marked for deletion are not typed again.
+    const long aDigitar = LancamentosADigitar(c);
+    const std::string quais = aDigitar == 1 ? (c.Listados ? "o lançamento listado" : "o lançamento tirado")
+                                            : (c.Listados ? "os lançamentos listados" : "os lançamentos tirados");
+    apoio::Mostra(s, 204, base + ": " + c.Texto +
+                              (aDigitar ? "; quando a fizer de novo, digite de novo no lote 995 " + quais : std::string()) +
+                              ".");
     MostraRelatorioAposApuracao(s, c);
 }
 

@@ -642,7 +642,8 @@ TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
             EXPECT_EQ(blocos.size(), naEscrita ? 2u : 1u);
             EXPECT_EQ(blocos.back(), (std::vector<std::string>{"5730|05/03/2025 14:22:07|5533|apuração de 30/04/2024", "5704|||",
                                                                "5705|30/04/2024, lançamento 000003|2,00|débito 9.9 Sem "
-                                                               "par, crédito 1.3 Antiga"}));
+                                                               "par, crédito 1.3 Antiga",
+                                                               "5786|||"}));
         }
     }
     sessao->VisorErros = nullptr;

@@ -644,7 +644,8 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
     EXPECT_EQ(blocos[0], (std::vector<std::string>{
                              "5730|05/03/2025 14:22:07|5707|apuração de 31/03/" + ano, "5704|||",
                              "5705|31/03/" + ano + ", lançamento " + Format(apos, "000000") +
-                                 "|2,00|débito 1.1.2 BANCOS, crédito 1.1.1 CAIXA"}));
+                                 "|2,00|débito 1.1.2 BANCOS, crédito 1.1.1 CAIXA",
+                             "5786|||"}));
 }
 
 // The centre flag of an account reset behind the program while it keeps its centre rows and its

@@ -526,20 +526,22 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
                   "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
                   "da seguinte:",
                   "30/03/2024, lançamento " + Format(dois, "000000") + ": valor 1.234,50; débito 4.2 Conta 4.2.",
+                  "    Não estava contabilizado quando listado.",
                   "    Documento: 15",
                   "    Histórico do débito, linha 1: Ajuste de rateio",
                   "    Histórico do débito, linha 2: nota 15",
                   "    Participante: 3",
                   "    Centros de custo do débito: 01.001 1.000,00; 01.002 234,50",
                   "31/03/2024, lançamento " + Format(um, "000000") +
-                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1."}));
+                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
+                  "    Não estava contabilizado quando listado."}));
     // A second box adds a block of its own after the first, which stays as it was.
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
     const std::vector<std::string> lista = LinhasListaAposApuracao(s);
-    ASSERT_EQ(lista.size(), 19u);
-    EXPECT_EQ(lista[9], "");
-    EXPECT_EQ(std::vector<std::string>(lista.begin() + 10, lista.end()), std::vector<std::string>(lista.begin(), lista.begin() + 9));
+    ASSERT_EQ(lista.size(), 23u);
+    EXPECT_EQ(lista[11], "");
+    EXPECT_EQ(std::vector<std::string>(lista.begin() + 12, lista.end()), std::vector<std::string>(lista.begin(), lista.begin() + 11));
     s.RelogioSistema = nullptr;
 }
 
@@ -921,7 +923,9 @@ TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
                   "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
                   "da seguinte:",
                   "31/03/2024, lançamento " + Format(r2, "000000") + ": valor 15,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
-                  "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1."}));
+                  "    Não estava contabilizado quando listado.",
+                  "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
+                  "    Não estava contabilizado quando listado."}));
     s.RelogioSistema = nullptr;
 }
 
@@ -1192,7 +1196,8 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
                   "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
                   "da seguinte:",
                   "31/03/2024, lançamento " + Format(digitado, "000000") +
-                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1."}));
+                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
+                  "    Não estava contabilizado quando listado."}));
     // Nothing of the closing undone: the world as it stood at the question, with the entry typed.
     db::Tabela& t = *s.Fonte.TabLancamentos;
     t.Index("PrimaryKey");

@@ -50,6 +50,7 @@ struct Digitado {
     std::array<std::string, 5> historico{};
     long participante = 0;
     std::array<std::vector<std::pair<std::string, std::string>>, 3> centros{};
+    bool contabilizado = true;  // as the list gives it
 };
 
 class CaminhoMesFechadoTeste : public ApuracaoTeste {
@@ -169,6 +170,8 @@ protected:
         auto ate = [](const std::string& t, const std::string& fim) { return t.substr(0, t.find(fim)); };
         for (size_t i = 2; i < bloco->size(); ++i) {
             const std::string& l = (*bloco)[i];
+            // The entries already marked for deletion come apart, after those to type again.
+            if (l.rfind("Lançamentos do lote 995 (após apuração) já marcados para exclusão", 0) == 0) break;
             if (l.rfind("    ", 0) != 0) {
                 // "31/12/2024, lançamento 000123: valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1."
                 Digitado d;
@@ -188,6 +191,8 @@ protected:
                 const bool debito = l.rfind("    Histórico do débito", 0) == 0;
                 const int linha = std::stoi(depois(l, ", linha ").substr(0, 1));
                 d.historico[static_cast<size_t>((debito ? 0 : 2) + linha)] = valor;
+            } else if (l == "    Não estava contabilizado quando listado.") {
+                d.contabilizado = false;
             } else if (l.rfind("    Participante: ", 0) == 0) {
                 d.participante = std::stol(valor);
             } else if (l.rfind("    Centros de custo do ", 0) == 0) {
@@ -616,9 +621,10 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
         "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
         "; quando a fizer de novo, digite de novo no lote 995 os lançamentos listados.";
-    // The block the box names: its heading, the list's, each entry with what the card takes.
-    auto bloco = [&](int mensagem, const std::string& apuracoes) {
-        return std::vector<std::string>{
+    // The block the box names: its heading, the list's, each entry with what the card takes (and
+    // that it was unposted, when it was).
+    auto bloco = [&](int mensagem, const std::string& apuracoes, bool contabilizados = true) {
+        std::vector<std::string> b{
             sob + ", mensagem " + std::to_string(mensagem) + ": " + apuracoes + ".",
             "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de "
             "cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:",
@@ -637,16 +643,19 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
             "    Histórico do débito, linha 2: rateio por área",
             "    Histórico do crédito, linha 1: Aluguel do depósito",
             "    Centros de custo do débito: 01.001 600,00; 01.002 400,00"};
+        if (!contabilizados)
+            for (size_t linha : {10u, 3u}) b.insert(b.begin() + static_cast<long>(linha), "    Não estava contabilizado quando listado.");
+        return b;
     };
     const std::string quatro = "apurações de " + kQuatro;
     size_t vistos = 0, blocos = 0;
-    auto listaDepoisDaCaixa = [&](int mensagem, const std::string& apuracoes) {
+    auto listaDepoisDaCaixa = [&](int mensagem, const std::string& apuracoes, bool contabilizados = true) {
         ASSERT_EQ(visor.vistos.size(), vistos + 1) << "a lista não foi mostrada";
         EXPECT_EQ(visor.arquivos[vistos], CaminhoListaAposApuracao(s, s.FonteAtual).string());
         // Each box adds a block of its own; the earlier ones stay as they were.
         const auto b = BlocosLista(visor.vistos[vistos]);
         ASSERT_EQ(b.size(), blocos + 1);
-        EXPECT_EQ(b.back(), bloco(mensagem, apuracoes));
+        EXPECT_EQ(b.back(), bloco(mensagem, apuracoes, contabilizados));
         EXPECT_EQ(visor.depoisDe[vistos], mensagens.chamadas.size()) << "mostrada antes da caixa";
         vistos = visor.vistos.size();
         blocos = b.size();
@@ -669,7 +678,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         {"descontabilizar o aluguel", contabiliza(12, aluguel, kLoteAposApuracao), 0, ""},
         {"desfazer 31/12 com os lançamentos descontabilizados", desfaz(12), 204, ate204},
     });
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024");
+    listaDepoisDaCaixa(204, "apuração de 31/12/2024", false);
     // The rest of the way, as the first text names it. The elimination opens the error report
     // afresh: the list, a file of its own, keeps every block.
     std::filesystem::remove(CaminhoRelatorioErros(s));
@@ -708,6 +717,76 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     EXPECT_EQ(DatasApuracoesADesfazer(datas, s.AnoAtual), kQuatro);
     for (int m : {3, 6, 9, 12})
         for (long conta : {kVendas, kSalarios}) EXPECT_NEAR(Saldo(conta, m), 0, 1e-9) << conta << " " << m;
+    EXPECT_TRUE(erros.registros.empty());
+}
+
+// One of December's two entries of batch 995 deleted by the person (unposted and marked for
+// deletion) before a correction of February: the list gives it apart, as one the elimination takes
+// and not to type again, and the text has only the other typed again; the other, unposted on the
+// way, is listed by the next refusal as unposted. Followed, the way ends without the deleted entry
+// and with the other back whole.
+TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar) {
+    for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    const long aluguelFevereiro = Posta(2, kSalarios, kCaixa, 300);
+    for (int m : {3, 6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+    const long dividendos = DigitaAposApuracao(Dividendos());
+    const long aluguel = DigitaAposApuracao(AluguelRateado(12, 31));
+    std::vector<Guardado> soAluguel = LoteAposApuracao();
+    soAluguel.erase(std::remove_if(soAluguel.begin(), soAluguel.end(), [](const Guardado& g) { return std::get<6>(g) != 1000; }),
+                    soAluguel.end());
+    ASSERT_EQ(soAluguel.size(), 1u);
+    ASSERT_TRUE(ContabilizaNaGrade(12, dividendos, kLoteAposApuracao));
+    ASSERT_TRUE(MarcaNaGrade(12, dividendos, kLoteAposApuracao));
+
+    const std::string tirar = "tire antes os 2 lançamentos do lote 995 (após apuração) de 12/2024, listados em " + kLista +
+                              ", sob {sob}: escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("os");
+    const std::string marcados =
+        "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a eliminação os tira; não "
+        "os desmarque nem os digite de novo:";
+    const std::string linhaDividendos = "31/12/2024, lançamento " + Format(dividendos, "000000") +
+                                        ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.";
+    const std::string linhaAluguel = "31/12/2024, lançamento " + Format(aluguel, "000000") +
+                                     ": valor 1.000,00; débito 4.2 Conta 4.2, crédito 1.1 Conta 1.1.";
+    Percorre({{"descontabilizar fevereiro", [&] { return ContabilizaNaGrade(2, aluguelFevereiro); }, 1461,
+               "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + tirar +
+                   "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                   "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro +
+                   "; logo depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de "
+                   "12/2024."}});
+    const std::string sobDoCaminho = sob, caminho = texto;
+    const std::vector<Digitado> listados = ListadosSob(sobDoCaminho);
+    ASSERT_EQ(listados.size(), 1u);
+    EXPECT_EQ(listados[0].valor, "1.000,00");
+    EXPECT_EQ(listados[0].centros[1].size(), 2u);
+    EXPECT_TRUE(listados[0].contabilizado);
+    std::vector<std::string> bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
+    EXPECT_EQ(bloco[2], linhaAluguel);
+    EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
+
+    // The other unposted on the way: the undo's refusal lists it as such, with only it to type again.
+    Percorre({{"descontabilizar o aluguel", [&] { return ContabilizaNaGrade(12, aluguel, kLoteAposApuracao); }, 0, ""},
+              {"desfazer 31/12", [&] { return Executa(12, ModoDesapurar); }, 204,
+               "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
+                   "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
+                   "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado."}});
+    bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
+    ASSERT_GE(bloco.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(bloco.begin() + 2, bloco.begin() + 4),
+              (std::vector<std::string>{linhaAluguel, "    Não estava contabilizado quando listado."}));
+    EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
+
+    // The rest of the way, as the first text names it.
+    ASSERT_TRUE(MarcaNaGrade(12, aluguel, kLoteAposApuracao));
+    ASSERT_TRUE(EliminaMesAtivo());
+    for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
+    ASSERT_TRUE(Cadeado(2, 12));
+    ASSERT_TRUE(ContabilizaNaGrade(2, aluguelFevereiro));
+    ASSERT_TRUE(EditaValor(2, aluguelFevereiro, "350,00"));
+    ASSERT_TRUE(ContabilizaNaGrade(2, aluguelFevereiro));
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sobDoCaminho));
+    EXPECT_EQ(LoteAposApuracao(), soAluguel);
+    EXPECT_FALSE(Existe(dividendos));
+    EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
     EXPECT_TRUE(erros.registros.empty());
 }
 

@@ -862,6 +862,11 @@ constexpr DefMensagem kMensagens[] = {
     {5748, T::Informacao, B::Ok,
      "Conversão de moeda: contas com descrição diferente da origem (o destino ficou com a sua)"},
     {5749, T::Informacao, B::Ok, "Conta %1: na origem \"%2\"; no destino \"%3\"."},
+    {5786, T::Informacao, B::Ok, "    Não estava contabilizado quando listado."},
+    {5787, T::Informacao, B::Ok,
+     "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a eliminação os tira; não "
+     "os desmarque nem os digite de novo:"},
+    {5788, T::Informacao, B::Ok, "    Ainda contabilizado: a eliminação só o tira depois de descontabilizado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

@@ -23,6 +23,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -253,7 +254,8 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
-std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& sob) {
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
+                                   const std::string& sob) {
     const bool um = quantidade == 1;
     const std::string o = um ? "o" : "os";
     const std::string lista = ListaMesesAno(meses, ano);
@@ -262,8 +264,8 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
                                               : "para cada um desses meses, escolha-o em Seleção > Período de "
                                                 "lançamento, ";
     const std::string onde = sob.empty() ? std::string()
-                                         : std::string(um ? ", listado" : ", listados") + " em " +
-                                               kArquivoListaAposApuracao + ", sob " + sob;
+                                         : std::string(um ? ", listado" : ", listados") + " em " + arquivo +
+                                               ", sob " + sob;
     // The batch window opens read-only: its tools are grey until "Editar" is pressed.
     return "tire antes " + quais + " do lote 995 (após apuração) de " + lista + onde + ": " + mes +
            "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
@@ -291,6 +293,51 @@ std::string MomentoAgora(const Sessao& s) {
 std::string TextoLista(Sessao& s, int numero, const std::string& t1 = "", const std::string& t2 = "",
                        const std::string& t3 = "") {
     return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2, t3) : MontaTextoMensagem(numero, t1, t2, t3);
+}
+
+}  // namespace
+
+namespace {
+
+// The last block of the list file `caminho`, its lines as they read (none when there is no file).
+std::vector<std::string> UltimoBlocoLista(const fs::path& caminho) {
+    const texto::LeituraTexto l = texto::LeArquivoTexto(caminho, texto::CodigoPagina::Windows1252);
+    std::vector<std::string> bloco;
+    if (!l.ok()) return bloco;
+    bool novo = true;
+    for (const std::string& linha : l.linhas) {
+        if (TiraEspacos(linha).empty()) {
+            novo = true;
+            continue;
+        }
+        if (novo) bloco.clear();
+        novo = false;
+        bloco.push_back(linha);
+    }
+    return bloco;
+}
+
+// The moment that heads the last block of the list file when that block lists the same entries,
+// in the same state, for the same currency slot as `linhas` would (its heading aside): the block a
+// box names again, rather than a copy of it, which would invite typing the entries twice. Empty
+// otherwise.
+std::string MesmoBlocoNoFim(const fs::path& caminho, const std::vector<std::string>& linhas, int moeda) {
+    const std::vector<std::string> ultimo = UltimoBlocoLista(caminho);
+    if (ultimo.size() != linhas.size() || ultimo.empty()) return {};
+    for (size_t i = 1; i < linhas.size(); ++i) {
+        // As the file keeps it: line breaks as blanks, in Windows-1252.
+        std::string l = linhas[i];
+        for (char& c : l)
+            if (c == '\r' || c == '\n') c = ' ';
+        if (texto::DeWindows1252(texto::ParaWindows1252(l)) != ultimo[i]) return {};
+    }
+    const std::string& cabecalho = ultimo[0];
+    const std::string slot = ", moeda " + std::to_string(moeda) + ".";
+    const bool outraMoeda =
+        moeda != 0 ? cabecalho.size() < slot.size() || cabecalho.compare(cabecalho.size() - slot.size(), slot.size(), slot) != 0
+                   : cabecalho.find(", moeda ") != std::string::npos;
+    if (outraMoeda || cabecalho.size() < 19 || cabecalho.compare(19, 11, ", mensagem ") != 0) return {};
+    return cabecalho.substr(0, 19);
 }
 
 }  // namespace
@@ -337,7 +384,10 @@ std::string GravaListaAposApuracao(Sessao& s, int mensagem, int empresa, int ano
         linha(l);
         if (l.Contabilizado) linhas.push_back(TextoLista(s, kMsgMarcadoContabilizado));
     }
-    AcrescentaBloco(CaminhoListaAposApuracao(s, empresa), linhas);
+    const fs::path arquivo = CaminhoListaAposApuracao(s, empresa);
+    const std::string listado = MesmoBlocoNoFim(arquivo, linhas, moeda);
+    if (!listado.empty()) return listado;
+    AcrescentaBloco(arquivo, linhas);
     return sob;
 }
 
@@ -405,7 +455,7 @@ CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int empresa, int ano, 
     r.AposApuracao = static_cast<long>(apos.size());
     std::vector<int> meses;
     for (const auto& [mes, n] : r.PorMes) meses.push_back(mes);
-    r.Texto = TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Sob);
+    r.Texto = TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob);
     return r;
 }
 

@@ -120,9 +120,11 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int 
 // after "Para alterar 02/2026, " or at the head of the undo's own refusal: "tire antes o
 // lançamento do lote 995 (após apuração) de 12/2026, listado em Lote 995 a digitar de novo.Txt,
 // sob 05/03/2027 14:22:07: ..." with the way the program accepts, one month or several.
-// `quantidade` above 0; `meses` in month order; `sob` the heading of the block that lists them
-// (empty when the list could not be written: the list is then not mentioned).
-std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& sob);
+// `quantidade` above 0; `meses` in month order; `arquivo` the list file with its folder, and `sob`
+// the heading of the block that lists them (empty when the list could not be written: the list is
+// then not mentioned).
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
+                                   const std::string& sob);
 // Adds to the list file of company `empresa` (CaminhoListaAposApuracao) a block for the box of
 // message `mensagem` that names the closings `apuracoes` of year `ano`, slot `moeda`: its heading
 // (the moment to the second, the message's number, the closings), the list's heading, then each

@@ -521,6 +521,7 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     }
 
     ResultadoDiagnostico resultado = ResultadoDiagnostico::Interrompido;
+    ListaAposApuracao = {};
     try {
         AbreRelatorioErros(s_);
         GravaLinhaErros(s_, kCabecalho);
@@ -571,6 +572,7 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     }
     if (s_.PonteiroPadrao) s_.PonteiroPadrao();
     s_.BancoConvertido = false;
+    MostraRelatorioAposApuracao(s_, ListaAposApuracao);
     return resultado;
 }
 
@@ -1007,6 +1009,7 @@ void Diagnostico::ComparaCentrosContas() {
         CaminhoDeVoltaSessao(s_, kMsgAposApuracaoBloqueia, fechados, "os meses fechados",
                              ", feitas a recuperação e a contabilização,");
     if (caminho.AposApuracao > 0) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho.Texto));
+    ListaAposApuracao = caminho;
 }
 
 // A synthetic account holds sums: its centre rows are the summing's to build from the accounts

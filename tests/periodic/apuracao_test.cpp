@@ -512,7 +512,7 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes os 2 lançamentos do lote 995 "
-              "(após apuração) de 03/2024, listados em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: "
+              "(após apuração) de 03/2024, listados em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", sob 05/03/2025 14:22:07: "
               "escolha 03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após "
               "apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-os e marque-os para exclusão "
               "(ferramentas Contabilizar e Deleção) e elimine-os em Ferramentas > Manutenção de arquivos > Eliminar "
@@ -535,13 +535,32 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
                   "31/03/2024, lançamento " + Format(um, "000000") +
                       ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
                   "    Não estava contabilizado quando listado."}));
-    // A second box adds a block of its own after the first, which stays as it was.
+    // A second box with the entries unchanged names the same block, adding none; once one of them
+    // changes, the next adds a block of its own after the first, which stays as it was.
+    const std::vector<std::string> primeira = LinhasListaAposApuracao(s);
+    const std::string texto = mensagens.chamadas[0].texto;
+    mensagens.Limpa();
+    s.RelogioSistema = [] { return static_cast<double>(SerialDeDia(2025, 3, 6)); };
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
+    EXPECT_EQ(mensagens.chamadas[0].texto, texto);
+    EXPECT_EQ(LinhasListaAposApuracao(s), primeira);
+    {
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(um)});
+        t.Edit();
+        t.Define(L::Valor, db::Valor(2.0));
+        t.Update();
+    }
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
     const std::vector<std::string> lista = LinhasListaAposApuracao(s);
     ASSERT_EQ(lista.size(), 23u);
     EXPECT_EQ(lista[11], "");
-    EXPECT_EQ(std::vector<std::string>(lista.begin() + 12, lista.end()), std::vector<std::string>(lista.begin(), lista.begin() + 11));
+    EXPECT_EQ(std::vector<std::string>(lista.begin(), lista.begin() + 11), primeira);
+    EXPECT_EQ(lista[12], "06/03/2025 00:00:00, mensagem 204: apuração de 31/03/2024.");
+    EXPECT_EQ(lista[21].rfind("31/03/2024, lançamento " + Format(um, "000000") + ": valor 2,00;", 0), 0u) << lista[21];
     s.RelogioSistema = nullptr;
 }
 
@@ -909,7 +928,7 @@ TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
               "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma; tire antes os 2 "
-              "lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados em Lote 995 a digitar de novo.Txt, "
+              "lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", "
               "sob 05/03/2025 14:22:07: para cada um desses meses, escolha-o em Seleção > Período de lançamento, abra "
               "o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
               "descontabilize-os e marque-os para exclusão (ferramentas Contabilizar e Deleção) e elimine-os em "
@@ -1183,7 +1202,7 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
     ASSERT_EQ(pergunta.Numeros(), (std::vector<int>{1178, 204}));
     EXPECT_EQ(pergunta.chamadas[1].texto,
               "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes o lançamento do lote 995 (após "
-              "apuração) de 03/2024, listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: escolha "
+              "apuração) de 03/2024, listado em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", sob 05/03/2025 14:22:07: escolha "
               "03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
               "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
               "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar "

@@ -139,7 +139,7 @@ private slots:
         const std::string ano = std::to_string(S().AnoAtual);
         QCOMPARE(demo_->mensagens.chamadas.front().texto,
                  "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote 995 "
-                 "(após apuração) de 12/" + ano + ", listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 "
+                 "(após apuração) de 12/" + ano + ", listado em " + CaminhoListaAposApuracao(S(), S().FonteAtual).string() + ", sob 05/03/2025 "
                  "14:22:07: escolha 12/" + ano +
                      " em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
                      "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "

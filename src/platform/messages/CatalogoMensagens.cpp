@@ -905,7 +905,8 @@ constexpr DefMensagem kMensagens[] = {
     {10967, T::Informacao, B::Ok, "O mês do rascunho, ou um mês posterior, está fechado."},
     {10971, T::Aviso, B::Ok,
      "Os lançamentos marcados para exclusão serão eliminados definitivamente, com os seus centros de custo. "
-     "Lançamentos contabilizados e de meses fechados serão mantidos."},
+     "Lançamentos contabilizados serão mantidos e listados; os de meses fechados também serão mantidos, exceto os do "
+     "lote 995 (após apuração), que são eliminados."},
     {10972, T::Aviso, B::Ok,
      "As contas marcadas para exclusão serão eliminadas definitivamente, com os seus saldos por centro de custo. "
      "Contas com saldos, subcontas ou utilizadas serão mantidas e listadas."},

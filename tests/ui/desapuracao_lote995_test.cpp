@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(titulo, QString::fromStdString(arquivo.string()));
         // The earlier list kept, then the block the box named.
         const QStringList linhas = lista.split(QLatin1Char('\n'));
-        QCOMPARE(linhas.size(), 62 + 1 + 4);
+        QCOMPARE(linhas.size(), 62 + 1 + 5);
         QCOMPARE(linhas.mid(0, 62), QStringList([&] {
                      QStringList r;
                      for (const std::string& l : anterior) r << QString::fromStdString(l);
@@ -164,6 +164,7 @@ private slots:
                            "apuração desse mês, antes da seguinte:"),
             QString::fromStdString("31/12/" + ano + ", lançamento " + Format(registro, "000000") +
                                    ": valor 2.500,00; débito " + resultado + " Resultado do exercício."),
+            QStringLiteral("    Não estava contabilizado quando listado."),
             QStringLiteral("    Histórico do débito, linha 1: Dividendos propostos"),
         };
         QCOMPARE(linhas.mid(62), esperadas);

@@ -342,10 +342,10 @@ std::string MesmoBlocoNoFim(const fs::path& caminho, const std::vector<std::stri
 
 }  // namespace
 
-std::string GravaListaAposApuracao(Sessao& s, int mensagem, int empresa, int ano, int moeda,
-                                   const std::vector<ApuracaoLote992>& apuracoes,
-                                   const std::vector<LancamentoAposApuracao>& lancamentos) {
-    const std::string sob = MomentoAgora(s);
+std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int ano, int moeda,
+                                                 const std::vector<ApuracaoLote992>& apuracoes,
+                                                 const std::vector<LancamentoAposApuracao>& lancamentos,
+                                                 const std::string& sob) {
     std::string quais = (apuracoes.size() == 1 ? "apuração de " : "apurações de ") + DatasApuracoesADesfazer(apuracoes, ano);
     if (moeda != 0) quais += ", moeda " + std::to_string(moeda);
     std::vector<std::string> linhas{TextoLista(s, kMsgBlocoAposApuracao, sob, std::to_string(mensagem), quais)};
@@ -384,11 +384,23 @@ std::string GravaListaAposApuracao(Sessao& s, int mensagem, int empresa, int ano
         linha(l);
         if (l.Contabilizado) linhas.push_back(TextoLista(s, kMsgMarcadoContabilizado));
     }
-    const fs::path arquivo = CaminhoListaAposApuracao(s, empresa);
-    const std::string listado = MesmoBlocoNoFim(arquivo, linhas, moeda);
-    if (!listado.empty()) return listado;
-    AcrescentaBloco(arquivo, linhas);
-    return sob;
+    return linhas;
+}
+
+std::string GravaListaAposApuracao(Sessao& s, CaminhoDeVolta& c) {
+    if (c.AposApuracao <= 0 || !c.Listados) return {};
+    if (c.Escrito) return c.Sob;
+    try {
+        AcrescentaBloco(c.Arquivo, c.Linhas);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        c.Listados = false;
+        c.Sob.clear();
+        c.Texto = c.TextoSemLista;
+        return {};
+    }
+    c.Escrito = true;
+    return c.Sob;
 }
 
 void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
@@ -397,9 +409,10 @@ void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
 
 namespace {
 
-// The entries of batch 995 in the months of `apuracoes`, listed under a block of message
-// `mensagem` (`r.Listados` false when that failed: the failure is reported); none when they
-// cannot be read (the undo's own refusal then names them).
+// The entries of batch 995 in the months of `apuracoes`, and the block of message `mensagem` to
+// list them under (the last block of the list file when it lists them unchanged; `r.Listados`
+// false when the block cannot be made: the failure is reported); none when they cannot be read
+// (the undo's own refusal then names them).
 std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moeda,
                                                          const std::vector<ApuracaoLote992>& apuracoes,
                                                          CaminhoDeVolta& r) {
@@ -423,8 +436,13 @@ std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int mensagem
         if (!l.Deletado) conta(r.ADigitar, l.Mes);
     }
     try {
-        r.Sob = GravaListaAposApuracao(s, mensagem, empresa, ano, moeda, apuracoes, apos);
-        r.Arquivo = CaminhoListaAposApuracao(s, empresa).string();
+        const fs::path arquivo = CaminhoListaAposApuracao(s, empresa);
+        const std::string agora = MomentoAgora(s);
+        r.Linhas = LinhasListaAposApuracao(s, mensagem, ano, moeda, apuracoes, apos, agora);
+        const std::string listado = MesmoBlocoNoFim(arquivo, r.Linhas, moeda);
+        r.Escrito = !listado.empty();
+        r.Sob = r.Escrito ? listado : agora;
+        r.Arquivo = arquivo.string();
         r.Listados = true;
     } catch (const std::exception& e) {
         r.Sob.clear();
@@ -455,7 +473,8 @@ CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int empresa, int ano, 
     r.AposApuracao = static_cast<long>(apos.size());
     std::vector<int> meses;
     for (const auto& [mes, n] : r.PorMes) meses.push_back(mes);
-    r.Texto = TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob);
+    r.TextoSemLista = TextoTirarAposApuracao(r.AposApuracao, meses, ano, "", "");
+    r.Texto = r.Listados ? TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob) : r.TextoSemLista;
     return r;
 }
 
@@ -470,7 +489,11 @@ CaminhoDeVolta DesfazerApuracoes(Sessao& s, int mensagem, int empresa, int ano, 
     CaminhoDeVolta r = TirarAposApuracao(s, mensagem, empresa, ano, moeda, desfazer);
     const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
     const std::string lista = desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas;
-    r.Texto = (r.AposApuracao ? r.Texto + "; depois desfaça" : std::string("desfaça antes")) + lista + " (" + menu + ")";
+    auto junta = [&](const std::string& tirar) {
+        return (r.AposApuracao ? tirar + "; depois desfaça" : std::string("desfaça antes")) + lista + " (" + menu + ")";
+    };
+    r.Texto = junta(r.Texto);
+    r.TextoSemLista = junta(r.TextoSemLista);
     return r;
 }
 
@@ -543,13 +566,13 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
     CaminhoDeVolta r;
     const std::string cadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
     if (abrir.empty()) {
-        r.Texto = "abra " + quais + cadeado;
+        r.Texto = r.TextoSemLista = "abra " + quais + cadeado;
         return r;
     }
     const int ultimo = *std::max_element(abrir.begin(), abrir.end());
     const std::vector<ApuracaoLote992> prendem = ApuracoesQuePrendem(apuracoes, ultimo);
     if (prendem.empty()) {
-        r.Texto = "abra " + quais + cadeado;
+        r.Texto = r.TextoSemLista = "abra " + quais + cadeado;
         return r;
     }
     r = DesfazerApuracoes(s, mensagem, empresa, ano, moeda, prendem, kMenuDesapuracao);
@@ -573,7 +596,11 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
     const std::string nomeados = meses == pedidos ? quais
                                  : meses.size() == 1 ? "o mês " + ListaMesesAno(meses, ano)
                                                      : "os meses " + ListaMesesAno(meses, ano);
-    r.Texto += "; depois abra " + nomeados + cadeado + " e" + feito + " " + FazerDeNovo(refazer, ano, r);
+    const std::string abra = "; depois abra " + nomeados + cadeado + " e" + feito + " ";
+    CaminhoDeVolta semLista = r;
+    semLista.Listados = false;
+    r.TextoSemLista += abra + FazerDeNovo(refazer, ano, semLista);
+    r.Texto += abra + FazerDeNovo(refazer, ano, r);
     return r;
 }
 
@@ -609,7 +636,8 @@ std::string TextoAposApuracaoBloqueia(const std::string& onde, const std::string
 }
 
 void MostraRecusaComCaminho(Sessao& s, int numero, const std::string& t1, const std::string& t2, const std::string& t3,
-                            const std::string& onde, const CaminhoDeVolta& caminho) {
+                            const std::string& onde, CaminhoDeVolta caminho) {
+    GravaListaAposApuracao(s, caminho);
     if (caminho.AposApuracao <= 0) {
         apoio::Mostra(s, numero, t1, t2, t3);
         return;
@@ -647,6 +675,12 @@ namespace {
 struct TextosRecusa {
     std::array<std::string, 3> textos;
     CaminhoDeVolta caminho;
+    size_t caminhoEm = 0;  // the text that gives the way
+    // The list written, and the way's text as it then reads.
+    void Lista(Sessao& s) {
+        GravaListaAposApuracao(s, caminho);
+        if (caminhoEm) textos[caminhoEm] = caminho.Texto;
+    }
 };
 
 TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
@@ -658,7 +692,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);
         const CaminhoDeVolta c =
             CaminhoDeVoltaSessao(s, mensagem, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
-        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c};
+        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c, 2};
     }
     if (mensagem == 1461) {
         // The month itself, and for a change that carries on every closed month after it.
@@ -666,7 +700,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         if (abrir.empty()) abrir.push_back(mes);
         const std::string quais = abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
         const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, mensagem, abrir, quais);
-        return {{mesAno, c.Texto, ""}, c};
+        return {{mesAno, c.Texto, ""}, c, 1};
     }
     return {};
 }
@@ -674,7 +708,9 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
 }  // namespace
 
 std::array<std::string, 3> TextosMensagemMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
-    return MontaTextosMesFechado(s, mensagem, mes, soEsteMes).textos;
+    TextosRecusa t = MontaTextosMesFechado(s, mensagem, mes, soEsteMes);
+    t.Lista(s);
+    return t.textos;
 }
 
 void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes) {
@@ -683,7 +719,8 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes) {
 
 void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEsteMes) {
     if (mensagem == 0) return;
-    const TextosRecusa t = MontaTextosMesFechado(sessao, mensagem, mes, soEsteMes);
+    TextosRecusa t = MontaTextosMesFechado(sessao, mensagem, mes, soEsteMes);
+    t.Lista(sessao);
     apoio::Mostra(sessao, mensagem, t.textos[0], t.textos[1], t.textos[2]);
     MostraRelatorioAposApuracao(sessao, t.caminho);
 }
@@ -691,8 +728,9 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEste
 void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     std::vector<int> fechados = mes >= 1 && mes <= 12 ? FechadosDe(s, mes, mes) : FechadosDe(s, 1, 12);
     if (fechados.empty() && mes >= 1 && mes <= 12) fechados.push_back(mes);
-    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, 1463, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
-                                                  ", executado o processo,");
+    CaminhoDeVolta c = CaminhoDeVoltaSessao(s, 1463, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
+                                            ", executado o processo,");
+    GravaListaAposApuracao(s, c);
     apoio::Mostra(s, 1463, fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual), c.Texto);
     MostraRelatorioAposApuracao(s, c);
 }

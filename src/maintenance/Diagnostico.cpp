@@ -1005,9 +1005,10 @@ void Diagnostico::ComparaCentrosContas() {
     for (int m = 1; m <= 12; ++m)
         if (s_.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
     if (fechados.empty()) return;
-    const CaminhoDeVolta caminho =
+    CaminhoDeVolta caminho =
         CaminhoDeVoltaSessao(s_, kMsgAposApuracaoBloqueia, fechados, "os meses fechados",
                              ", feitas a recuperação e a contabilização,");
+    GravaListaAposApuracao(s_, caminho);
     if (caminho.AposApuracao > 0) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho.Texto));
     ListaAposApuracao = caminho;
 }

@@ -8,6 +8,7 @@
 #include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
+#include "core/MesFechado.h"
 #include "core/UsuarioLancamento.h"
 #include "data/Abertura.h"
 #include "data/SomatoriasAno.h"
@@ -481,6 +482,28 @@ TEST_F(ApuracaoTeste, ContaMarcadaParaExclusaoComSaldoRecusada) {
 // The undo of a closing whose month holds entries of batch 995 (posted or not): 204 says how many,
 // how to take them out and that they are listed in the list file, under a block of its own headed
 // by the moment, the message and the closing, one entry after the other with what the card takes.
+// The way back's builder writes nothing: its text names the block the list will have, and the
+// list step writes it, once, answering that block's heading.
+TEST_F(ApuracaoTeste, CaminhoDeVoltaSoEscreveAListaPeloSeuPasso) {
+    Sessao& s = *sessao;
+    s.RelogioSistema = RelogioParado();
+    Posta(3, kSalarios, kCaixa, 10);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    CaminhoDeVolta c = DesfazerApuracoes(s, 204, s.AnoAtual, ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual),
+                                         kMenuDesapuracao);
+    EXPECT_EQ(c.AposApuracao, 1);
+    EXPECT_NE(c.Texto.find(", sob " + std::string(kMomentoParado) + ": "), std::string::npos) << c.Texto;
+    EXPECT_FALSE(std::filesystem::exists(CaminhoListaAposApuracao(s, s.FonteAtual)));
+    for (int vez = 1; vez <= 2; ++vez) {
+        EXPECT_EQ(GravaListaAposApuracao(s, c), kMomentoParado);
+        const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
+        ASSERT_EQ(blocos.size(), 1u) << vez;
+        EXPECT_EQ(blocos[0][0], std::string(kMomentoParado) + ", mensagem 204: apuração de 31/03/2024.");
+    }
+    s.RelogioSistema = nullptr;
+}
+
 TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     Sessao& s = *sessao;
     s.RelogioSistema = RelogioParado();

@@ -848,7 +848,9 @@ TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
         ASSERT_EQ(blocos.back().size(), 9u);
         EXPECT_EQ(blocos.back()[0].rfind(sob + ", mensagem " + std::to_string(passos[0].mensagem) + ": ", 0), 0u);
         EXPECT_EQ(blocos.back()[2].rfind("31/12/2024, lançamento ", 0), 0u) << blocos.back()[2];
-        if (!sobs.empty()) EXPECT_EQ(sob, sobs.front());
+        if (!sobs.empty()) {
+            EXPECT_EQ(sob, sobs.front());
+        }
         sobs.push_back(sob);
     }
     EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");

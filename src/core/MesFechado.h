@@ -118,8 +118,9 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int 
 // The undo of a closing refuses while its month holds any entry of batch 995, posted or not: the
 // entries have to be unposted, marked for deletion and eliminated first. The clause that says so,
 // after "Para alterar 02/2026, " or at the head of the undo's own refusal: "tire antes o
-// lançamento do lote 995 (após apuração) de 12/2026, listado em Lote 995 a digitar de novo.Txt,
-// sob 05/03/2027 14:22:07: ..." with the way the program accepts, one month or several.
+// lançamento do lote 995 (após apuração) de 12/2026, listado em /dados/Fonte001/Lote 995 a
+// digitar de novo.Txt, sob 05/03/2027 14:22:07: ..." with the way the program accepts, one month
+// or several.
 // `quantidade` above 0; `meses` in month order; `arquivo` the list file with its folder, and `sob`
 // the heading of the block that lists them (empty when the list could not be written: the list is
 // then not mentioned).
@@ -127,8 +128,8 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
                                    const std::string& sob);
 // The block of the list file for the box of message `mensagem` that names the closings
 // `apuracoes` of year `ano`, slot `moeda`, headed by the moment `sob`: its heading (the moment to
-// the second, the message's number, the closings), the list's heading, then each
-// entry to type again with what the card takes (date, amount, accounts; that it was unposted, when
+// the second, the message's number, the closings), the list's heading, then each entry to type
+// again with what the card takes (date, amount, accounts; that it was unposted, when
 // it was; document, each history line, participant and each side's split when it has them); then,
 // under a heading of their own, the entries already marked for deletion, which the elimination
 // takes and which are not typed again (date, amount, accounts; that it is still posted, if so).

@@ -23,6 +23,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
 
 namespace ledra {
@@ -203,6 +204,8 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
                 d.l.Historico[4] = texto(L::HstCred2);
             }
             d.l.Participante = numero(L::Participante);
+            d.l.Contabilizado = texto(L::Contabilizado) == "S";
+            d.l.Deletado = texto(L::Deletado) == "S";
             d.dividido = texto(L::CentroDebi) == "S" || texto(L::CentroCred) == "S";
             lidos.push_back(std::move(d));
         }
@@ -251,7 +254,8 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
-std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& sob) {
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
+                                   const std::string& sob) {
     const bool um = quantidade == 1;
     const std::string o = um ? "o" : "os";
     const std::string lista = ListaMesesAno(meses, ano);
@@ -260,8 +264,8 @@ std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& mese
                                               : "para cada um desses meses, escolha-o em Seleção > Período de "
                                                 "lançamento, ";
     const std::string onde = sob.empty() ? std::string()
-                                         : std::string(um ? ", listado" : ", listados") + " em " +
-                                               kArquivoListaAposApuracao + ", sob " + sob;
+                                         : std::string(um ? ", listado" : ", listados") + " em " + arquivo +
+                                               ", sob " + sob;
     // The batch window opens read-only: its tools are grey until "Editar" is pressed.
     return "tire antes " + quais + " do lote 995 (após apuração) de " + lista + onde + ": " + mes +
            "abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
@@ -293,21 +297,75 @@ std::string TextoLista(Sessao& s, int numero, const std::string& t1 = "", const 
 
 }  // namespace
 
-std::string GravaListaAposApuracao(Sessao& s, int mensagem, int empresa, int ano, int moeda,
-                                   const std::vector<ApuracaoLote992>& apuracoes,
-                                   const std::vector<LancamentoAposApuracao>& lancamentos) {
-    const std::string sob = MomentoAgora(s);
+namespace {
+
+// The last block of the list file `caminho`, its lines as they read (none when there is no file).
+std::vector<std::string> UltimoBlocoLista(const fs::path& caminho) {
+    const texto::LeituraTexto l = texto::LeArquivoTexto(caminho, texto::CodigoPagina::Windows1252);
+    std::vector<std::string> bloco;
+    if (!l.ok()) return bloco;
+    bool novo = true;
+    for (const std::string& linha : l.linhas) {
+        if (TiraEspacos(linha).empty()) {
+            novo = true;
+            continue;
+        }
+        if (novo) bloco.clear();
+        novo = false;
+        bloco.push_back(linha);
+    }
+    return bloco;
+}
+
+// The moment that heads the last block of the list file when that block lists the same entries,
+// in the same state, for the same currency slot as `linhas` would (its heading aside): the block a
+// box names again, rather than a copy of it, which would invite typing the entries twice. Empty
+// otherwise.
+std::string MesmoBlocoNoFim(const fs::path& caminho, const std::vector<std::string>& linhas, int moeda) {
+    const std::vector<std::string> ultimo = UltimoBlocoLista(caminho);
+    if (ultimo.size() != linhas.size() || ultimo.empty()) return {};
+    for (size_t i = 1; i < linhas.size(); ++i) {
+        // As the file keeps it: line breaks as blanks, in Windows-1252.
+        std::string l = linhas[i];
+        for (char& c : l)
+            if (c == '\r' || c == '\n') c = ' ';
+        if (texto::DeWindows1252(texto::ParaWindows1252(l)) != ultimo[i]) return {};
+    }
+    const std::string& cabecalho = ultimo[0];
+    const std::string slot = ", moeda " + std::to_string(moeda) + ".";
+    const bool outraMoeda =
+        moeda != 0 ? cabecalho.size() < slot.size() || cabecalho.compare(cabecalho.size() - slot.size(), slot.size(), slot) != 0
+                   : cabecalho.find(", moeda ") != std::string::npos;
+    if (outraMoeda || cabecalho.size() < 19 || cabecalho.compare(19, 11, ", mensagem ") != 0) return {};
+    return cabecalho.substr(0, 19);
+}
+
+}  // namespace
+
+std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int ano, int moeda,
+                                                 const std::vector<ApuracaoLote992>& apuracoes,
+                                                 const std::vector<LancamentoAposApuracao>& lancamentos,
+                                                 const std::string& sob) {
     std::string quais = (apuracoes.size() == 1 ? "apuração de " : "apurações de ") + DatasApuracoesADesfazer(apuracoes, ano);
     if (moeda != 0) quais += ", moeda " + std::to_string(moeda);
-    std::vector<std::string> linhas{TextoLista(s, kMsgBlocoAposApuracao, sob, std::to_string(mensagem), quais),
-                                    TextoLista(s, kMsgRelatorioAposApuracao)};
-    for (const LancamentoAposApuracao& l : lancamentos) {
+    std::vector<std::string> linhas{TextoLista(s, kMsgBlocoAposApuracao, sob, std::to_string(mensagem), quais)};
+    auto linha = [&](const LancamentoAposApuracao& l) {
         std::string contas;
         if (!l.Debito.empty()) contas = "débito " + l.Debito;
         if (!l.Credito.empty()) contas += (contas.empty() ? "crédito " : ", crédito ") + l.Credito;
         const std::string data = Format(l.Dia, "00") + "/" + MesAno(l.Mes, ano);
         linhas.push_back(TextoLista(s, kMsgLinhaAposApuracao, data + ", lançamento " + Format(l.Registro, "000000"),
                                     Format(l.Valor, "#,##0.00"), contas));
+    };
+    // The entries to type again, whole; those the person had already marked for deletion apart,
+    // after them: the elimination takes them, and typing them again would bring them back.
+    const bool aDigitar = std::any_of(lancamentos.begin(), lancamentos.end(),
+                                      [](const LancamentoAposApuracao& l) { return !l.Deletado; });
+    if (aDigitar) linhas.push_back(TextoLista(s, kMsgRelatorioAposApuracao));
+    for (const LancamentoAposApuracao& l : lancamentos) {
+        if (l.Deletado) continue;
+        linha(l);
+        if (!l.Contabilizado) linhas.push_back(TextoLista(s, kMsgSemContabilizarAposApuracao));
         if (!l.Documento.empty()) linhas.push_back(TextoLista(s, kMsgDocumentoAposApuracao, l.Documento));
         for (int h = 1; h <= 4; ++h)
             if (!l.Historico[static_cast<size_t>(h)].empty())
@@ -318,8 +376,31 @@ std::string GravaListaAposApuracao(Sessao& s, int mensagem, int empresa, int ano
         if (!l.CentrosCredito.empty())
             linhas.push_back(TextoLista(s, kMsgCentrosAposApuracao, "crédito", l.CentrosCredito));
     }
-    AcrescentaBloco(CaminhoListaAposApuracao(s, empresa), linhas);
-    return sob;
+    bool marcados = false;
+    for (const LancamentoAposApuracao& l : lancamentos) {
+        if (!l.Deletado) continue;
+        if (!marcados) linhas.push_back(TextoLista(s, kMsgMarcadosAposApuracao));
+        marcados = true;
+        linha(l);
+        if (l.Contabilizado) linhas.push_back(TextoLista(s, kMsgMarcadoContabilizado));
+    }
+    return linhas;
+}
+
+std::string GravaListaAposApuracao(Sessao& s, CaminhoDeVolta& c) {
+    if (c.AposApuracao <= 0 || !c.Listados) return {};
+    if (c.Escrito) return c.Sob;
+    try {
+        AcrescentaBloco(c.Arquivo, c.Linhas);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+        c.Listados = false;
+        c.Sob.clear();
+        c.Texto = c.TextoSemLista;
+        return {};
+    }
+    c.Escrito = true;
+    return c.Sob;
 }
 
 void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
@@ -328,9 +409,10 @@ void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
 
 namespace {
 
-// The entries of batch 995 in the months of `apuracoes`, listed under a block of message
-// `mensagem` (`r.Listados` false when that failed: the failure is reported); none when they
-// cannot be read (the undo's own refusal then names them).
+// The entries of batch 995 in the months of `apuracoes`, and the block of message `mensagem` to
+// list them under (the last block of the list file when it lists them unchanged; `r.Listados`
+// false when the block cannot be made: the failure is reported); none when they cannot be read
+// (the undo's own refusal then names them).
 std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moeda,
                                                          const std::vector<ApuracaoLote992>& apuracoes,
                                                          CaminhoDeVolta& r) {
@@ -345,12 +427,22 @@ std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int mensagem
         if (std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == l.Mes; }))
             apos.push_back(l);
     if (apos.empty()) return apos;
-    for (const LancamentoAposApuracao& l : apos)
-        if (r.PorMes.empty() || r.PorMes.back().first != l.Mes) r.PorMes.emplace_back(l.Mes, 1);
-        else ++r.PorMes.back().second;
+    auto conta = [](std::vector<std::pair<int, long>>& porMes, int mes) {
+        if (porMes.empty() || porMes.back().first != mes) porMes.emplace_back(mes, 1);
+        else ++porMes.back().second;
+    };
+    for (const LancamentoAposApuracao& l : apos) {
+        conta(r.PorMes, l.Mes);
+        if (!l.Deletado) conta(r.ADigitar, l.Mes);
+    }
     try {
-        r.Sob = GravaListaAposApuracao(s, mensagem, empresa, ano, moeda, apuracoes, apos);
-        r.Arquivo = CaminhoListaAposApuracao(s, empresa).string();
+        const fs::path arquivo = CaminhoListaAposApuracao(s, empresa);
+        const std::string agora = MomentoAgora(s);
+        r.Linhas = LinhasListaAposApuracao(s, mensagem, ano, moeda, apuracoes, apos, agora);
+        const std::string listado = MesmoBlocoNoFim(arquivo, r.Linhas, moeda);
+        r.Escrito = !listado.empty();
+        r.Sob = r.Escrito ? listado : agora;
+        r.Arquivo = arquivo.string();
         r.Listados = true;
     } catch (const std::exception& e) {
         r.Sob.clear();
@@ -381,7 +473,8 @@ CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int empresa, int ano, 
     r.AposApuracao = static_cast<long>(apos.size());
     std::vector<int> meses;
     for (const auto& [mes, n] : r.PorMes) meses.push_back(mes);
-    r.Texto = TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Sob);
+    r.TextoSemLista = TextoTirarAposApuracao(r.AposApuracao, meses, ano, "", "");
+    r.Texto = r.Listados ? TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob) : r.TextoSemLista;
     return r;
 }
 
@@ -396,14 +489,25 @@ CaminhoDeVolta DesfazerApuracoes(Sessao& s, int mensagem, int empresa, int ano, 
     CaminhoDeVolta r = TirarAposApuracao(s, mensagem, empresa, ano, moeda, desfazer);
     const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
     const std::string lista = desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas;
-    r.Texto = (r.AposApuracao ? r.Texto + "; depois desfaça" : std::string("desfaça antes")) + lista + " (" + menu + ")";
+    auto junta = [&](const std::string& tirar) {
+        return (r.AposApuracao ? tirar + "; depois desfaça" : std::string("desfaça antes")) + lista + " (" + menu + ")";
+    };
+    r.Texto = junta(r.Texto);
+    r.TextoSemLista = junta(r.TextoSemLista);
     return r;
+}
+
+long LancamentosADigitar(const CaminhoDeVolta& c) {
+    if (c.AposApuracao <= 0) return 0;
+    long n = 0;
+    for (const auto& [mes, quantos] : c.ADigitar) n += quantos;
+    return n;
 }
 
 std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, const CaminhoDeVolta& c) {
     auto quantos = [&](int mes) -> long {
         if (c.AposApuracao <= 0) return 0;
-        for (const auto& [m, n] : c.PorMes)
+        for (const auto& [m, n] : c.ADigitar)
             if (m == mes) return n;
         return 0;
     };
@@ -431,16 +535,16 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, co
              ", digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(refazer[i].Mes, ano);
     }
     // Entries of a month that has no closing to make again go back once the closings are made.
-    for (const auto& [mes, n] : c.AposApuracao > 0 ? c.PorMes : std::vector<std::pair<int, long>>{})
+    for (const auto& [mes, n] : c.AposApuracao > 0 ? c.ADigitar : std::vector<std::pair<int, long>>{})
         if (std::find(devolvidos.begin(), devolvidos.end(), mes) == devolvidos.end())
             r += "; depois digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano);
     return r;
 }
 
 std::string DigitarDeNovo(const CaminhoDeVolta& c, int ano) {
-    if (c.AposApuracao <= 0 || c.PorMes.empty()) return {};
-    if (c.PorMes.size() == 1) {
-        const auto& [mes, n] = c.PorMes.front();
+    if (c.AposApuracao <= 0 || c.ADigitar.empty()) return {};
+    if (c.ADigitar.size() == 1) {
+        const auto& [mes, n] = c.ADigitar.front();
         return "; digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano) +
                " logo depois de feita de novo a apuração desse mês" + (mes < 12 ? ", antes da seguinte" : "");
     }
@@ -462,13 +566,13 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
     CaminhoDeVolta r;
     const std::string cadeado = " pelo cadeado do período (Seleção > Período de lançamento)";
     if (abrir.empty()) {
-        r.Texto = "abra " + quais + cadeado;
+        r.Texto = r.TextoSemLista = "abra " + quais + cadeado;
         return r;
     }
     const int ultimo = *std::max_element(abrir.begin(), abrir.end());
     const std::vector<ApuracaoLote992> prendem = ApuracoesQuePrendem(apuracoes, ultimo);
     if (prendem.empty()) {
-        r.Texto = "abra " + quais + cadeado;
+        r.Texto = r.TextoSemLista = "abra " + quais + cadeado;
         return r;
     }
     r = DesfazerApuracoes(s, mensagem, empresa, ano, moeda, prendem, kMenuDesapuracao);
@@ -492,7 +596,11 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
     const std::string nomeados = meses == pedidos ? quais
                                  : meses.size() == 1 ? "o mês " + ListaMesesAno(meses, ano)
                                                      : "os meses " + ListaMesesAno(meses, ano);
-    r.Texto += "; depois abra " + nomeados + cadeado + " e" + feito + " " + FazerDeNovo(refazer, ano, r);
+    const std::string abra = "; depois abra " + nomeados + cadeado + " e" + feito + " ";
+    CaminhoDeVolta semLista = r;
+    semLista.Listados = false;
+    r.TextoSemLista += abra + FazerDeNovo(refazer, ano, semLista);
+    r.Texto += abra + FazerDeNovo(refazer, ano, r);
     return r;
 }
 
@@ -528,7 +636,8 @@ std::string TextoAposApuracaoBloqueia(const std::string& onde, const std::string
 }
 
 void MostraRecusaComCaminho(Sessao& s, int numero, const std::string& t1, const std::string& t2, const std::string& t3,
-                            const std::string& onde, const CaminhoDeVolta& caminho) {
+                            const std::string& onde, CaminhoDeVolta caminho) {
+    GravaListaAposApuracao(s, caminho);
     if (caminho.AposApuracao <= 0) {
         apoio::Mostra(s, numero, t1, t2, t3);
         return;
@@ -566,6 +675,12 @@ namespace {
 struct TextosRecusa {
     std::array<std::string, 3> textos;
     CaminhoDeVolta caminho;
+    size_t caminhoEm = 0;  // the text that gives the way
+    // The list written, and the way's text as it then reads.
+    void Lista(Sessao& s) {
+        GravaListaAposApuracao(s, caminho);
+        if (caminhoEm) textos[caminhoEm] = caminho.Texto;
+    }
 };
 
 TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
@@ -577,7 +692,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);
         const CaminhoDeVolta c =
             CaminhoDeVoltaSessao(s, mensagem, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
-        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c};
+        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c, 2};
     }
     if (mensagem == 1461) {
         // The month itself, and for a change that carries on every closed month after it.
@@ -585,7 +700,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         if (abrir.empty()) abrir.push_back(mes);
         const std::string quais = abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
         const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, mensagem, abrir, quais);
-        return {{mesAno, c.Texto, ""}, c};
+        return {{mesAno, c.Texto, ""}, c, 1};
     }
     return {};
 }
@@ -593,7 +708,9 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
 }  // namespace
 
 std::array<std::string, 3> TextosMensagemMesFechado(Sessao& s, int mensagem, int mes, bool soEsteMes) {
-    return MontaTextosMesFechado(s, mensagem, mes, soEsteMes).textos;
+    TextosRecusa t = MontaTextosMesFechado(s, mensagem, mes, soEsteMes);
+    t.Lista(s);
+    return t.textos;
 }
 
 void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes) {
@@ -602,7 +719,8 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes) {
 
 void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEsteMes) {
     if (mensagem == 0) return;
-    const TextosRecusa t = MontaTextosMesFechado(sessao, mensagem, mes, soEsteMes);
+    TextosRecusa t = MontaTextosMesFechado(sessao, mensagem, mes, soEsteMes);
+    t.Lista(sessao);
     apoio::Mostra(sessao, mensagem, t.textos[0], t.textos[1], t.textos[2]);
     MostraRelatorioAposApuracao(sessao, t.caminho);
 }
@@ -610,8 +728,9 @@ void MostraMensagemMesFechado(Sessao& sessao, int mensagem, int mes, bool soEste
 void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     std::vector<int> fechados = mes >= 1 && mes <= 12 ? FechadosDe(s, mes, mes) : FechadosDe(s, 1, 12);
     if (fechados.empty() && mes >= 1 && mes <= 12) fechados.push_back(mes);
-    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, 1463, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
-                                                  ", executado o processo,");
+    CaminhoDeVolta c = CaminhoDeVoltaSessao(s, 1463, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
+                                            ", executado o processo,");
+    GravaListaAposApuracao(s, c);
     apoio::Mostra(s, 1463, fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual), c.Texto);
     MostraRelatorioAposApuracao(s, c);
 }

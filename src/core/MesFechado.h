@@ -85,6 +85,9 @@ inline constexpr int kMsgDocumentoAposApuracao = 5731;  // an entry's document
 inline constexpr int kMsgHistoricoAposApuracao = 5732;  // a line of an entry's history, by side
 inline constexpr int kMsgParticipanteAposApuracao = 5733;  // an entry's participant
 inline constexpr int kMsgCentrosAposApuracao = 5734;    // a side's cost-centre split
+inline constexpr int kMsgSemContabilizarAposApuracao = 5786;  // an entry left unposted when listed
+inline constexpr int kMsgMarcadosAposApuracao = 5787;   // the heading of the entries already marked for deletion
+inline constexpr int kMsgMarcadoContabilizado = 5788;   // a marked entry still posted
 
 // Where the closing window undoes a closing, as a text names it.
 inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de resultado, aba Desapuração";
@@ -101,6 +104,10 @@ struct LancamentoAposApuracao {
     long Participante = 0;
     // A side's split rows, "01.001 100,00; 01.002 50,00"; empty without.
     std::string CentrosDebito, CentrosCredito;
+    // Its state when read: posted, and marked for deletion. One already marked is taken by the
+    // elimination and is not typed again (the person deleted it); one left unposted is listed as such.
+    bool Contabilizado = true;
+    bool Deletado = false;
 };
 // The entries of batch 995 of the journal of the company, year and currency slot, posted or not,
 // in month, day and number order, their accounts read from the chart of the same year. The files
@@ -111,24 +118,32 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int 
 // The undo of a closing refuses while its month holds any entry of batch 995, posted or not: the
 // entries have to be unposted, marked for deletion and eliminated first. The clause that says so,
 // after "Para alterar 02/2026, " or at the head of the undo's own refusal: "tire antes o
-// lançamento do lote 995 (após apuração) de 12/2026, listado em Lote 995 a digitar de novo.Txt,
-// sob 05/03/2027 14:22:07: ..." with the way the program accepts, one month or several.
-// `quantidade` above 0; `meses` in month order; `sob` the heading of the block that lists them
-// (empty when the list could not be written: the list is then not mentioned).
-std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& sob);
-// Adds to the list file of company `empresa` (CaminhoListaAposApuracao) a block for the box of
-// message `mensagem` that names the closings `apuracoes` of year `ano`, slot `moeda`: its heading
-// (the moment to the second, the message's number, the closings), the list's heading, then each
-// entry with what the card takes (date, amount, accounts; document, each history line, participant
-// and each side's split when it has them). Answers the moment as the heading gives it ("dd/mm/yyyy
-// hh:mm:ss"), by which the text names the block. Errors reach the caller.
-std::string GravaListaAposApuracao(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
-                                   const std::vector<ApuracaoLote992>& apuracoes,
-                                   const std::vector<LancamentoAposApuracao>& lancamentos);
-// The way back through the closings: the text, and the entries of batch 995 it names (listed in
-// the block `Sob` of the list file `Arquivo`, to be shown after the box with
-// MostraRelatorioAposApuracao; `Listados` false when the list could not be written, the failure
-// reported and the text silent about the list).
+// lançamento do lote 995 (após apuração) de 12/2026, listado em /dados/Fonte001/Lote 995 a
+// digitar de novo.Txt, sob 05/03/2027 14:22:07: ..." with the way the program accepts, one month
+// or several.
+// `quantidade` above 0; `meses` in month order; `arquivo` the list file with its folder, and `sob`
+// the heading of the block that lists them (empty when the list could not be written: the list is
+// then not mentioned).
+std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
+                                   const std::string& sob);
+// The block of the list file for the box of message `mensagem` that names the closings
+// `apuracoes` of year `ano`, slot `moeda`, headed by the moment `sob`: its heading (the moment to
+// the second, the message's number, the closings), the list's heading, then each entry to type
+// again with what the card takes (date, amount, accounts; that it was unposted, when
+// it was; document, each history line, participant and each side's split when it has them); then,
+// under a heading of their own, the entries already marked for deletion, which the elimination
+// takes and which are not typed again (date, amount, accounts; that it is still posted, if so).
+// Nothing is written.
+std::vector<std::string> LinhasListaAposApuracao(Sessao& sessao, int mensagem, int ano, int moeda,
+                                                 const std::vector<ApuracaoLote992>& apuracoes,
+                                                 const std::vector<LancamentoAposApuracao>& lancamentos,
+                                                 const std::string& sob);
+// The way back through the closings, as its builders answer it: the text, and the entries of
+// batch 995 it names, to be listed in the block `Sob` of the list file `Arquivo` (the block's
+// lines in `Linhas`). The builders write nothing: the place that shows the text first has the list
+// written by GravaListaAposApuracao, then shows the text and, after the box, the list with
+// MostraRelatorioAposApuracao. `Listados` false when the list could not be written (the failure
+// reported, and the text then silent about the list).
 struct CaminhoDeVolta {
     std::string Texto;
     long AposApuracao = 0;
@@ -136,9 +151,27 @@ struct CaminhoDeVolta {
     std::string Arquivo;
     std::string Sob;
     std::vector<std::pair<int, long>> PorMes;  // how many entries each month, in month order
+    // How many of them each month are to be typed again (those not already marked for deletion),
+    // in month order, months without any left out.
+    std::vector<std::pair<int, long>> ADigitar;
+    // The block the list step writes, its heading first; `Escrito` once it stands in the file (the
+    // last block found the same when the text was built, or written by the step).
+    std::vector<std::string> Linhas;
+    bool Escrito = false;
+    // The text as it reads when the list cannot be written.
+    std::string TextoSemLista;
 };
+// The list step of a way back: adds the block of `caminho` to its list file (unless it already
+// stands there) and answers its heading (the moment "dd/mm/yyyy hh:mm:ss" by which the text names
+// it). A list that cannot be written is reported, and `caminho` then has the text that does not
+// name it (`Listados` false): "" is answered. Nothing happens, and "" is answered, for a way that
+// names no entry; a second call changes nothing.
+std::string GravaListaAposApuracao(Sessao& sessao, CaminhoDeVolta& caminho);
+// How many entries `caminho` has typed again (CaminhoDeVolta::ADigitar, every month).
+long LancamentosADigitar(const CaminhoDeVolta& caminho);
 // Shows the list file after a box whose text named entries of batch 995 as listed there (nothing
 // when it named none, or the list could not be written), as the posting window shows its report.
+// The list has been written (GravaListaAposApuracao) before the text was shown.
 void MostraRelatorioAposApuracao(Sessao& sessao, const CaminhoDeVolta& caminho);
 
 // The way into the closed months `abrir` of year `ano` whose padlocks are `fechados` (1 to 12), as
@@ -215,8 +248,9 @@ CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& sessao, int mensagem, int empresa, 
 // after `onde` ("com a moeda 2 escolhida (Seleção > Moeda de trabalho), "; empty for the session's).
 std::string TextoAposApuracaoBloqueia(const std::string& onde, const std::string& caminho);
 // Shows refusal `numero` with its texts; when `caminho` names entries of batch 995, the refusal's
-// text followed by that paragraph (5706), and the list with them after the box.
+// text followed by that paragraph (5706), the list written first (GravaListaAposApuracao) and
+// shown after the box.
 void MostraRecusaComCaminho(Sessao& sessao, int numero, const std::string& t1, const std::string& t2,
-                            const std::string& t3, const std::string& onde, const CaminhoDeVolta& caminho);
+                            const std::string& t3, const std::string& onde, CaminhoDeVolta caminho);
 
 }  // namespace ledra

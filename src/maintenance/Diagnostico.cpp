@@ -521,6 +521,7 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     }
 
     ResultadoDiagnostico resultado = ResultadoDiagnostico::Interrompido;
+    ListaAposApuracao = {};
     try {
         AbreRelatorioErros(s_);
         GravaLinhaErros(s_, kCabecalho);
@@ -571,6 +572,7 @@ ResultadoDiagnostico Diagnostico::ExecutaDiagnostico(int indice) {
     }
     if (s_.PonteiroPadrao) s_.PonteiroPadrao();
     s_.BancoConvertido = false;
+    MostraRelatorioAposApuracao(s_, ListaAposApuracao);
     return resultado;
 }
 
@@ -1003,10 +1005,12 @@ void Diagnostico::ComparaCentrosContas() {
     for (int m = 1; m <= 12; ++m)
         if (s_.MesesFechados[static_cast<size_t>(m)]) fechados.push_back(m);
     if (fechados.empty()) return;
-    const CaminhoDeVolta caminho =
+    CaminhoDeVolta caminho =
         CaminhoDeVoltaSessao(s_, kMsgAposApuracaoBloqueia, fechados, "os meses fechados",
                              ", feitas a recuperação e a contabilização,");
+    GravaListaAposApuracao(s_, caminho);
     if (caminho.AposApuracao > 0) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho.Texto));
+    ListaAposApuracao = caminho;
 }
 
 // A synthetic account holds sums: its centre rows are the summing's to build from the accounts

@@ -341,6 +341,7 @@ bool Executa(Sessao& s, Corpo&& corpo) {
             if (!fechados.empty()) {
                 caminho = CaminhoDeVoltaSessao(s, falha.mensagem, fechados, "os meses fechados",
                                                ", feitas a recuperação e a contabilização,");
+                GravaListaAposApuracao(s, caminho);
                 if (caminho.AposApuracao > 0) falha.t2 += "\n\n" + TextoAposApuracaoBloqueia("", caminho.Texto);
             }
         }
@@ -891,9 +892,10 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
         if (s.MesesFechados[static_cast<size_t>(k)]) fechados.push_back(k);
     const std::string meses = TextoMesesFechados(fechados);
     const ApuracaoLote992 esta{mes, DiaDe(p)};
-    const CaminhoDeVolta c =
+    CaminhoDeVolta c =
         CaminhoDeVoltaSessao(s, kMsgMesesFechadosApuracao, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
                              "", &esta);
+    GravaListaAposApuracao(s, c);
     apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes),
                   fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados", c.Texto);
     MostraRelatorioAposApuracao(s, c);
@@ -932,8 +934,9 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
         apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), "desfaça antes as apurações dos meses seguintes");
         return true;
     }
-    const CaminhoDeVolta c = DesfazerApuracoes(s, 1472, s.AnoAtual, posteriores,
-                                               std::string(kMenuDesapuracao) + ", escolhendo o mês de cada uma");
+    CaminhoDeVolta c = DesfazerApuracoes(s, 1472, s.AnoAtual, posteriores,
+                                         std::string(kMenuDesapuracao) + ", escolhendo o mês de cada uma");
+    GravaListaAposApuracao(s, c);
     const std::string esta = "a apuração de " + MesAnoApuracao(s, p.Mes);
     const std::string depois = p.Modo == ModoApurar ? "; feita " + esta + ", " : "; quando " + esta + " estiver feita de novo, ";
     apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes),
@@ -951,14 +954,19 @@ void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
     for (const ApuracaoLote992& a : ApuracoesDoAno(s, p.PeriodosApurados))
         if (a.Mes == p.Mes) essa.push_back(a);
     if (essa.empty()) essa.push_back({p.Mes, 0});
-    const CaminhoDeVolta c = DesfazerApuracoes(s, 204, s.AnoAtual, essa, kMenuDesapuracao);
+    CaminhoDeVolta c = DesfazerApuracoes(s, 204, s.AnoAtual, essa, kMenuDesapuracao);
+    GravaListaAposApuracao(s, c);
     if (c.AposApuracao == 0) {
         apoio::Mostra(s, 204, base);
         return;
     }
-    const std::string quais = c.AposApuracao == 1 ? (c.Listados ? "o lançamento listado" : "o lançamento tirado")
-                                                  : (c.Listados ? "os lançamentos listados" : "os lançamentos tirados");
-    apoio::Mostra(s, 204, base + ": " + c.Texto + "; quando a fizer de novo, digite de novo no lote 995 " + quais + ".");
+    // Those the person had already marked for deletion are not typed again.
+    const long aDigitar = LancamentosADigitar(c);
+    const std::string quais = aDigitar == 1 ? (c.Listados ? "o lançamento listado" : "o lançamento tirado")
+                                            : (c.Listados ? "os lançamentos listados" : "os lançamentos tirados");
+    apoio::Mostra(s, 204, base + ": " + c.Texto +
+                              (aDigitar ? "; quando a fizer de novo, digite de novo no lote 995 " + quais : std::string()) +
+                              ".");
     MostraRelatorioAposApuracao(s, c);
 }
 
@@ -1070,13 +1078,15 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                     const std::string quais = fechados.size() > 1 ? "os meses " + ListaMesesAno(fechados, s.AnoAtual)
                                               : fechados.front() == m ? std::string("o mês")
                                                                       : "o mês " + MesAnoApuracao(s, fechados.front());
-                    const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, kMsgSemApuracaoADesfazer, fechados, quais);
+                    CaminhoDeVolta c = CaminhoDeVoltaSessao(s, kMsgSemApuracaoADesfazer, fechados, quais);
+                    GravaListaAposApuracao(s, c);
                     caminho = "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + c.Texto + ".";
                     lista = c;
                 } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
                            !apuradas.empty()) {
                     // The undo of each refuses while its month holds entries of batch 995.
                     lista = TirarAposApuracao(s, kMsgSemApuracaoADesfazer, s.AnoAtual, apuradas);
+                    GravaListaAposApuracao(s, lista);
                     const std::string tirar =
                         lista.AposApuracao ? "; " + lista.Texto + DigitarDeNovo(lista, s.AnoAtual) : std::string();
                     caminho = "\n\nApurações do ano, da última para a primeira: " +

@@ -266,10 +266,11 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
             for (int m : meses)
                 if (Fechado(m) && std::find(abrir.begin(), abrir.end(), m) == abrir.end()) abrir.push_back(m);
             std::sort(abrir.begin(), abrir.end());
-            const CaminhoDeVolta c =
+            CaminhoDeVolta c =
                 MontaCaminhoDeVolta(s_, 1459, ano, s_.MesesFechados, apuracoes, abrir,
                                     abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, ano),
                                     ", feita a alteração,");
+            GravaListaAposApuracao(s_, c);
             apoio::Mostra(s_, 1459, Format(maiorFechado, "00") + "/" + std::to_string(ano), c.Texto);
             MostraRelatorioAposApuracao(s_, c);
             return ResultadoCadeado::Lote992;

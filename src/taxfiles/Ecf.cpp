@@ -252,6 +252,7 @@ private:
             Mostra(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
             return;
         }
+        GravaListaAposApuracao(s_, c);
         c.Texto += DigitarDeNovo(c, s_.AnoAtual);
         Mostra(kMsgRecusaComAposApuracao, MontaTextoMensagem(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno()),
                TextoAposApuracaoBloqueia("", c.Texto));

@@ -625,7 +625,7 @@ TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
                           "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a "
                           "desapuração não se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: "
                           "com a empresa 020 e o ano 2024 selecionados, tire antes o lançamento do lote 995 (após "
-                          "apuração) de 04/2024, listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: "
+                          "apuração) de 04/2024, listado em " + CaminhoListaAposApuracao(*sessao, kDestino).string() + ", sob 05/03/2025 14:22:07: "
                           "escolha 04/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
                           "Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
                           "descontabilize-o e marque-o para exclusão (ferramentas Contabilizar e Deleção) e "
@@ -642,7 +642,8 @@ TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
             EXPECT_EQ(blocos.size(), naEscrita ? 2u : 1u);
             EXPECT_EQ(blocos.back(), (std::vector<std::string>{"5730|05/03/2025 14:22:07|5533|apuração de 30/04/2024", "5704|||",
                                                                "5705|30/04/2024, lançamento 000003|2,00|débito 9.9 Sem "
-                                                               "par, crédito 1.3 Antiga"}));
+                                                               "par, crédito 1.3 Antiga",
+                                                               "5786|||"}));
         }
     }
     sessao->VisorErros = nullptr;

@@ -269,7 +269,7 @@ TEST_F(CopiaPlanoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
                   "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
                   "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a empresa 008 e o "
                   "ano 2024 selecionados, tire antes o lançamento do lote 995 (após apuração) de 01/2024, listado em "
-                  "Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: escolha 01/2024 em Seleção > Período de "
+                  "" + CaminhoListaAposApuracao(*sessao, 8).string() + ", sob 05/03/2025 14:22:07: escolha 01/2024 em Seleção > Período de "
                   "lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir "
                   "lote), pressione Editar, descontabilize-o e marque-o para exclusão (ferramentas Contabilizar e "
                   "Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar registros (aba "

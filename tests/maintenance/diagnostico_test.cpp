@@ -614,13 +614,19 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
 
     // March closed by a closing of 31/03 whose month holds an entry of batch 995: the recovery
     // wants that closing undone, which stops at the entry; the report gives the way, and the entry
-    // is listed in the list file (which the next run's report, opened afresh, leaves as it is).
+    // is listed in the list file (which the next run's report, opened afresh, leaves as it is),
+    // shown after the run as after every text that names it.
     IncluiLancamento(3, 31, 992, 3, 4, 5.0);
     const long apos = IncluiLancamento(3, 31, 995, 4, 3, 2.0);
     for (int m = 1; m <= 3; ++m) sessao->MesesFechados[static_cast<size_t>(m)] = true;
     sessao->RelogioSistema = RelogioParado();
-    Checa(6);
+    VisorRelatorioGuardado visor;
+    sessao->VisorErros = &visor;
+    ASSERT_EQ(diag->ExecutaDiagnostico(6), ResultadoDiagnostico::Concluido);
+    sessao->VisorErros = nullptr;
     sessao->RelogioSistema = nullptr;
+    ASSERT_EQ(visor.arquivos.size(), 1u);
+    EXPECT_EQ(visor.arquivos[0], CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string());
     const std::string ano = std::to_string(sessao->AnoAtual);
     EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"),
               (std::vector<std::string>{
@@ -628,7 +634,7 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
                   "5529|1.1.1|débitos de março|conta 0,00; centros 5,00",
                   "Há lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não se "
                   "faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o lançamento do "
-                  "lote 995 (após apuração) de 03/" + ano + ", listado em Lote 995 a digitar de novo.Txt, sob "
+                  "lote 995 (após apuração) de 03/" + ano + ", listado em " + CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string() + ", sob "
                   "05/03/2025 14:22:07: escolha 03/" + ano +
                       " em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
                       "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
@@ -644,7 +650,8 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
     EXPECT_EQ(blocos[0], (std::vector<std::string>{
                              "5730|05/03/2025 14:22:07|5707|apuração de 31/03/" + ano, "5704|||",
                              "5705|31/03/" + ano + ", lançamento " + Format(apos, "000000") +
-                                 "|2,00|débito 1.1.2 BANCOS, crédito 1.1.1 CAIXA"}));
+                                 "|2,00|débito 1.1.2 BANCOS, crédito 1.1.1 CAIXA",
+                             "5786|||"}));
 }
 
 // The centre flag of an account reset behind the program while it keeps its centre rows and its

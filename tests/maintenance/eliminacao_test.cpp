@@ -12,6 +12,7 @@
 #include "data/Localiza.h"
 #include "maintenance/Eliminacao.h"
 #include "maintenance/ManutencaoTeste.h"
+#include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 #include "support/SaldosTeste.h"
 
@@ -91,6 +92,11 @@ TEST_F(EliminacaoTest, EntriesGoWithTheirSplitsWhilePostedAndClosedMonthEntriesS
     EXPECT_EQ(Relatorio(), esperado);
     EXPECT_EQ(FotografaSaldos(*sessao), saldos);
     SaldosConferem();
+    // The note the window shows over the run says what it keeps.
+    EXPECT_EQ(MontaTextoMensagem(10971),
+              "Os lançamentos marcados para exclusão serão eliminados definitivamente, com os seus centros de custo. "
+              "Lançamentos contabilizados serão mantidos e listados; os de meses fechados também serão mantidos, "
+              "exceto os do lote 995 (após apuração), que são eliminados.");
 }
 
 TEST_F(EliminacaoTest, EntryScopes) {

@@ -655,7 +655,7 @@ TEST_F(TransporteTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
                   "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
                   "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com o ano 2025 marcado "
                   "(Seleção > Período de lançamento), tire antes o lançamento do lote 995 (após apuração) de "
-                  "03/2025, listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: escolha 03/2025 em "
+                  "03/2025, listado em " + CaminhoListaAposApuracao(*sessao, kEmpresa).string() + ", sob 05/03/2025 14:22:07: escolha 03/2025 em "
                   "Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do "
                   "lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão (ferramentas "
                   "Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar registros "

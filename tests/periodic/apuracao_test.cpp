@@ -8,6 +8,7 @@
 #include "chart/CentrosConta.h"
 #include "chart/Somatoria.h"
 #include "chart/SomatoriaPendente.h"
+#include "core/MesFechado.h"
 #include "core/UsuarioLancamento.h"
 #include "data/Abertura.h"
 #include "data/SomatoriasAno.h"
@@ -481,6 +482,28 @@ TEST_F(ApuracaoTeste, ContaMarcadaParaExclusaoComSaldoRecusada) {
 // The undo of a closing whose month holds entries of batch 995 (posted or not): 204 says how many,
 // how to take them out and that they are listed in the list file, under a block of its own headed
 // by the moment, the message and the closing, one entry after the other with what the card takes.
+// The way back's builder writes nothing: its text names the block the list will have, and the
+// list step writes it, once, answering that block's heading.
+TEST_F(ApuracaoTeste, CaminhoDeVoltaSoEscreveAListaPeloSeuPasso) {
+    Sessao& s = *sessao;
+    s.RelogioSistema = RelogioParado();
+    Posta(3, kSalarios, kCaixa, 10);
+    ASSERT_TRUE(ApuraResultado(s, Parametros(3)));
+    IncluiLancamento(3, 31, kLoteAposApuracao, kSalarios, kCaixa, 1);
+    CaminhoDeVolta c = DesfazerApuracoes(s, 204, s.AnoAtual, ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual),
+                                         kMenuDesapuracao);
+    EXPECT_EQ(c.AposApuracao, 1);
+    EXPECT_NE(c.Texto.find(", sob " + std::string(kMomentoParado) + ": "), std::string::npos) << c.Texto;
+    EXPECT_FALSE(std::filesystem::exists(CaminhoListaAposApuracao(s, s.FonteAtual)));
+    for (int vez = 1; vez <= 2; ++vez) {
+        EXPECT_EQ(GravaListaAposApuracao(s, c), kMomentoParado);
+        const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
+        ASSERT_EQ(blocos.size(), 1u) << vez;
+        EXPECT_EQ(blocos[0][0], std::string(kMomentoParado) + ", mensagem 204: apuração de 31/03/2024.");
+    }
+    s.RelogioSistema = nullptr;
+}
+
 TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     Sessao& s = *sessao;
     s.RelogioSistema = RelogioParado();
@@ -512,7 +535,7 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes os 2 lançamentos do lote 995 "
-              "(após apuração) de 03/2024, listados em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: "
+              "(após apuração) de 03/2024, listados em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", sob 05/03/2025 14:22:07: "
               "escolha 03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após "
               "apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-os e marque-os para exclusão "
               "(ferramentas Contabilizar e Deleção) e elimine-os em Ferramentas > Manutenção de arquivos > Eliminar "
@@ -526,20 +549,41 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
                   "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
                   "da seguinte:",
                   "30/03/2024, lançamento " + Format(dois, "000000") + ": valor 1.234,50; débito 4.2 Conta 4.2.",
+                  "    Não estava contabilizado quando listado.",
                   "    Documento: 15",
                   "    Histórico do débito, linha 1: Ajuste de rateio",
                   "    Histórico do débito, linha 2: nota 15",
                   "    Participante: 3",
                   "    Centros de custo do débito: 01.001 1.000,00; 01.002 234,50",
                   "31/03/2024, lançamento " + Format(um, "000000") +
-                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1."}));
-    // A second box adds a block of its own after the first, which stays as it was.
+                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
+                  "    Não estava contabilizado quando listado."}));
+    // A second box with the entries unchanged names the same block, adding none; once one of them
+    // changes, the next adds a block of its own after the first, which stays as it was.
+    const std::vector<std::string> primeira = LinhasListaAposApuracao(s);
+    const std::string texto = mensagens.chamadas[0].texto;
+    mensagens.Limpa();
+    s.RelogioSistema = [] { return static_cast<double>(SerialDeDia(2025, 3, 6)); };
+    EXPECT_FALSE(ValidaApuracao(s, p));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{204}));
+    EXPECT_EQ(mensagens.chamadas[0].texto, texto);
+    EXPECT_EQ(LinhasListaAposApuracao(s), primeira);
+    {
+        db::Tabela& t = *s.Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(um)});
+        t.Edit();
+        t.Define(L::Valor, db::Valor(2.0));
+        t.Update();
+    }
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
     const std::vector<std::string> lista = LinhasListaAposApuracao(s);
-    ASSERT_EQ(lista.size(), 19u);
-    EXPECT_EQ(lista[9], "");
-    EXPECT_EQ(std::vector<std::string>(lista.begin() + 10, lista.end()), std::vector<std::string>(lista.begin(), lista.begin() + 9));
+    ASSERT_EQ(lista.size(), 23u);
+    EXPECT_EQ(lista[11], "");
+    EXPECT_EQ(std::vector<std::string>(lista.begin(), lista.begin() + 11), primeira);
+    EXPECT_EQ(lista[12], "06/03/2025 00:00:00, mensagem 204: apuração de 31/03/2024.");
+    EXPECT_EQ(lista[21].rfind("31/03/2024, lançamento " + Format(um, "000000") + ": valor 2,00;", 0), 0u) << lista[21];
     s.RelogioSistema = nullptr;
 }
 
@@ -907,7 +951,7 @@ TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
     EXPECT_EQ(mensagens.chamadas[0].texto,
               "Não há apuração do resultado em 12/2024 para desfazer.\n\nApurações do ano, da última para a primeira: "
               "30/06/2024 e 31/03/2024: desfaça-as nesta ordem, escolhendo o mês de cada uma; tire antes os 2 "
-              "lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados em Lote 995 a digitar de novo.Txt, "
+              "lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", "
               "sob 05/03/2025 14:22:07: para cada um desses meses, escolha-o em Seleção > Período de lançamento, abra "
               "o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, "
               "descontabilize-os e marque-os para exclusão (ferramentas Contabilizar e Deleção) e elimine-os em "
@@ -921,7 +965,9 @@ TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
                   "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
                   "da seguinte:",
                   "31/03/2024, lançamento " + Format(r2, "000000") + ": valor 15,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
-                  "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1."}));
+                  "    Não estava contabilizado quando listado.",
+                  "30/06/2024, lançamento " + Format(r1, "000000") + ": valor 40,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
+                  "    Não estava contabilizado quando listado."}));
     s.RelogioSistema = nullptr;
 }
 
@@ -1179,7 +1225,7 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
     ASSERT_EQ(pergunta.Numeros(), (std::vector<int>{1178, 204}));
     EXPECT_EQ(pergunta.chamadas[1].texto,
               "Necessário remover lançamentos APÓS APURAÇÃO do mês de Março: tire antes o lançamento do lote 995 (após "
-              "apuração) de 03/2024, listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: escolha "
+              "apuração) de 03/2024, listado em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", sob 05/03/2025 14:22:07: escolha "
               "03/2024 em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
               "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
               "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar "
@@ -1192,7 +1238,8 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
                   "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
                   "da seguinte:",
                   "31/03/2024, lançamento " + Format(digitado, "000000") +
-                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1."}));
+                      ": valor 1,00; débito 4.1 Conta 4.1, crédito 1.1 Conta 1.1.",
+                  "    Não estava contabilizado quando listado."}));
     // Nothing of the closing undone: the world as it stood at the question, with the entry typed.
     db::Tabela& t = *s.Fonte.TabLancamentos;
     t.Index("PrimaryKey");

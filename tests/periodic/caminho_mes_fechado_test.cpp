@@ -50,6 +50,7 @@ struct Digitado {
     std::array<std::string, 5> historico{};
     long participante = 0;
     std::array<std::vector<std::pair<std::string, std::string>>, 3> centros{};
+    bool contabilizado = true;  // as the list gives it
 };
 
 class CaminhoMesFechadoTeste : public ApuracaoTeste {
@@ -84,6 +85,8 @@ protected:
         ApuracaoTeste::TearDown();
     }
     int segundos_ = 7;
+    // The list file as the texts name it, with its folder.
+    std::string Lista() const { return CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string(); }
 
     // The viewer: the file it showed, as it stood, and after how many boxes of the step.
     struct Visor : VisorRelatorioErros {
@@ -169,6 +172,8 @@ protected:
         auto ate = [](const std::string& t, const std::string& fim) { return t.substr(0, t.find(fim)); };
         for (size_t i = 2; i < bloco->size(); ++i) {
             const std::string& l = (*bloco)[i];
+            // The entries already marked for deletion come apart, after those to type again.
+            if (l.rfind("Lançamentos do lote 995 (após apuração) já marcados para exclusão", 0) == 0) break;
             if (l.rfind("    ", 0) != 0) {
                 // "31/12/2024, lançamento 000123: valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1."
                 Digitado d;
@@ -188,6 +193,8 @@ protected:
                 const bool debito = l.rfind("    Histórico do débito", 0) == 0;
                 const int linha = std::stoi(depois(l, ", linha ").substr(0, 1));
                 d.historico[static_cast<size_t>((debito ? 0 : 2) + linha)] = valor;
+            } else if (l == "    Não estava contabilizado quando listado.") {
+                d.contabilizado = false;
             } else if (l.rfind("    Participante: ", 0) == 0) {
                 d.participante = std::stol(valor);
             } else if (l.rfind("    Centros de custo do ", 0) == 0) {
@@ -363,7 +370,8 @@ protected:
     std::string texto;  // the last refusal's text
     // Runs the steps in order: a refusal shows its text once and the step does nothing; a step
     // without one works and meets no refusal on the way into a closed month. A refusal that names
-    // a block of the list names the last one, headed by its moment and its number.
+    // a block of the list names the last one, headed by its moment (and by the number of the box
+    // that wrote it: a box whose entries stand listed unchanged there names that block again).
     void Percorre(const std::vector<Passo>& passos) {
         static const std::vector<int> recusas{204, 1459, 1460, 1461, 1463, 1472, 5620, 5621, kMsgApuracaoAntesDoFimDoMes};
         for (const Passo& p : passos) {
@@ -390,8 +398,7 @@ protected:
                 for (size_t k; (k = esperado.find("{sob}")) != std::string::npos;) esperado.replace(k, 5, sob);
                 const auto blocos = BlocosLista(LinhasListaAposApuracao(*sessao));
                 ASSERT_FALSE(blocos.empty());
-                EXPECT_EQ(blocos.back()[0].rfind(sob + ", mensagem " + std::to_string(p.mensagem) + ": ", 0), 0u)
-                    << blocos.back()[0];
+                EXPECT_EQ(blocos.back()[0].rfind(sob + ", mensagem ", 0), 0u) << blocos.back()[0];
             }
             EXPECT_EQ(vistas[0]->texto, esperado);
             texto = vistas[0]->texto;
@@ -442,7 +449,6 @@ std::string Tirar(const std::string& o) {
            "descontabilize-" + o + " e marque-" + o + " para exclusão (ferramentas Contabilizar e Deleção) e elimine-" +
            o + " em Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo)";
 }
-const std::string kLista = "Lote 995 a digitar de novo.Txt";
 // The undo of 30/06 while the closings of 30/09 and 31/12 stand.
 const std::string kPosterioresAJunho =
     "Existe apuração do resultado em mês posterior a 06/2024: desfaça antes, nesta ordem, as apurações de "
@@ -608,7 +614,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         return [this, mes, registro, lote] { return ContabilizaNaGrade(mes, registro, lote); };
     };
 
-    const std::string tirar = "tire antes os 2 lançamentos do lote 995 (após apuração) de 12/2024, listados em " + kLista +
+    const std::string tirar = "tire antes os 2 lançamentos do lote 995 (após apuração) de 12/2024, listados em " + Lista() +
                               ", sob {sob}: escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("os");
     const std::string redigitar = "; logo depois da apuração de 31/12/2024, digite de novo no lote 995 os 2 lançamentos "
                                   "listados de 12/2024.";
@@ -616,9 +622,10 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
         "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
         "; quando a fizer de novo, digite de novo no lote 995 os lançamentos listados.";
-    // The block the box names: its heading, the list's, each entry with what the card takes.
-    auto bloco = [&](int mensagem, const std::string& apuracoes) {
-        return std::vector<std::string>{
+    // The block the box names: its heading, the list's, each entry with what the card takes (and
+    // that it was unposted, when it was).
+    auto bloco = [&](int mensagem, const std::string& apuracoes, bool contabilizados = true) {
+        std::vector<std::string> b{
             sob + ", mensagem " + std::to_string(mensagem) + ": " + apuracoes + ".",
             "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de "
             "cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:",
@@ -637,16 +644,21 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
             "    Histórico do débito, linha 2: rateio por área",
             "    Histórico do crédito, linha 1: Aluguel do depósito",
             "    Centros de custo do débito: 01.001 600,00; 01.002 400,00"};
+        if (!contabilizados)
+            for (size_t linha : {10u, 3u}) b.insert(b.begin() + static_cast<long>(linha), "    Não estava contabilizado quando listado.");
+        return b;
     };
     const std::string quatro = "apurações de " + kQuatro;
     size_t vistos = 0, blocos = 0;
-    auto listaDepoisDaCaixa = [&](int mensagem, const std::string& apuracoes) {
+    auto listaDepoisDaCaixa = [&](int mensagem, const std::string& apuracoes, bool contabilizados = true,
+                                  bool novo = true) {
         ASSERT_EQ(visor.vistos.size(), vistos + 1) << "a lista não foi mostrada";
         EXPECT_EQ(visor.arquivos[vistos], CaminhoListaAposApuracao(s, s.FonteAtual).string());
-        // Each box adds a block of its own; the earlier ones stay as they were.
+        // A box adds a block of its own, the earlier ones staying as they were; one whose entries
+        // stand unchanged in the last block names that block.
         const auto b = BlocosLista(visor.vistos[vistos]);
-        ASSERT_EQ(b.size(), blocos + 1);
-        EXPECT_EQ(b.back(), bloco(mensagem, apuracoes));
+        ASSERT_EQ(b.size(), blocos + (novo ? 1 : 0));
+        EXPECT_EQ(b.back(), bloco(mensagem, apuracoes, contabilizados));
         EXPECT_EQ(visor.depoisDe[vistos], mensagens.chamadas.size()) << "mostrada antes da caixa";
         vistos = visor.vistos.size();
         blocos = b.size();
@@ -660,16 +672,18 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
                    "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro + redigitar}});
     listaDepoisDaCaixa(1461, quatro);
     const std::string sobDoCaminho = sob, caminho = texto;
-    // The undo of 31/12 met first says the same, and unposting the entries is not enough.
+    // The undo of 31/12 met first says the same, naming the same block, and unposting the entries
+    // is not enough: listed again, unposted, in a block of their own.
     Percorre({{"desfazer 31/12", desfaz(12), 204, ate204}});
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024");
+    EXPECT_EQ(sob, sobDoCaminho);
+    listaDepoisDaCaixa(1461, quatro, true, false);
     Percorre({
         {"escolher dezembro", [&] { Periodo(12); return true; }, 0, ""},
         {"descontabilizar os dividendos", contabiliza(12, dividendos, kLoteAposApuracao), 0, ""},
         {"descontabilizar o aluguel", contabiliza(12, aluguel, kLoteAposApuracao), 0, ""},
         {"desfazer 31/12 com os lançamentos descontabilizados", desfaz(12), 204, ate204},
     });
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024");
+    listaDepoisDaCaixa(204, "apuração de 31/12/2024", false);
     // The rest of the way, as the first text names it. The elimination opens the error report
     // afresh: the list, a file of its own, keeps every block.
     std::filesystem::remove(CaminhoRelatorioErros(s));
@@ -679,7 +693,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         {"eliminar registros do mês ativo", [&] { return EliminaMesAtivo(); }, 0, ""},
     });
     EXPECT_TRUE(std::filesystem::exists(CaminhoRelatorioErros(s)));
-    EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 3u);
+    EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 2u);
     EXPECT_FALSE(Existe(dividendos));
     EXPECT_FALSE(Existe(aluguel));
     Percorre({
@@ -711,15 +725,86 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     EXPECT_TRUE(erros.registros.empty());
 }
 
+// One of December's two entries of batch 995 deleted by the person (unposted and marked for
+// deletion) before a correction of February: the list gives it apart, as one the elimination takes
+// and not to type again, and the text has only the other typed again; the other, unposted on the
+// way, is listed by the next refusal as unposted. Followed, the way ends without the deleted entry
+// and with the other back whole.
+TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar) {
+    for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    const long aluguelFevereiro = Posta(2, kSalarios, kCaixa, 300);
+    for (int m : {3, 6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+    const long dividendos = DigitaAposApuracao(Dividendos());
+    const long aluguel = DigitaAposApuracao(AluguelRateado(12, 31));
+    std::vector<Guardado> soAluguel = LoteAposApuracao();
+    soAluguel.erase(std::remove_if(soAluguel.begin(), soAluguel.end(), [](const Guardado& g) { return std::get<6>(g) != 1000; }),
+                    soAluguel.end());
+    ASSERT_EQ(soAluguel.size(), 1u);
+    ASSERT_TRUE(ContabilizaNaGrade(12, dividendos, kLoteAposApuracao));
+    ASSERT_TRUE(MarcaNaGrade(12, dividendos, kLoteAposApuracao));
+
+    const std::string tirar = "tire antes os 2 lançamentos do lote 995 (após apuração) de 12/2024, listados em " + Lista() +
+                              ", sob {sob}: escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("os");
+    const std::string marcados =
+        "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a eliminação os tira; não "
+        "os desmarque nem os digite de novo:";
+    const std::string linhaDividendos = "31/12/2024, lançamento " + Format(dividendos, "000000") +
+                                        ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.";
+    const std::string linhaAluguel = "31/12/2024, lançamento " + Format(aluguel, "000000") +
+                                     ": valor 1.000,00; débito 4.2 Conta 4.2, crédito 1.1 Conta 1.1.";
+    Percorre({{"descontabilizar fevereiro", [&] { return ContabilizaNaGrade(2, aluguelFevereiro); }, 1461,
+               "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + tirar +
+                   "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao +
+                   "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro +
+                   "; logo depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de "
+                   "12/2024."}});
+    const std::string sobDoCaminho = sob, caminho = texto;
+    const std::vector<Digitado> listados = ListadosSob(sobDoCaminho);
+    ASSERT_EQ(listados.size(), 1u);
+    EXPECT_EQ(listados[0].valor, "1.000,00");
+    EXPECT_EQ(listados[0].centros[1].size(), 2u);
+    EXPECT_TRUE(listados[0].contabilizado);
+    std::vector<std::string> bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
+    EXPECT_EQ(bloco[2], linhaAluguel);
+    EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
+
+    // The other unposted on the way: the undo's refusal lists it as such, with only it to type again.
+    Percorre({{"descontabilizar o aluguel", [&] { return ContabilizaNaGrade(12, aluguel, kLoteAposApuracao); }, 0, ""},
+              {"desfazer 31/12", [&] { return Executa(12, ModoDesapurar); }, 204,
+               "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
+                   "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
+                   "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado."}});
+    bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
+    ASSERT_GE(bloco.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(bloco.begin() + 2, bloco.begin() + 4),
+              (std::vector<std::string>{linhaAluguel, "    Não estava contabilizado quando listado."}));
+    EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
+
+    // The rest of the way, as the first text names it.
+    ASSERT_TRUE(MarcaNaGrade(12, aluguel, kLoteAposApuracao));
+    ASSERT_TRUE(EliminaMesAtivo());
+    for (int m : {12, 9, 6, 3}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
+    ASSERT_TRUE(Cadeado(2, 12));
+    ASSERT_TRUE(ContabilizaNaGrade(2, aluguelFevereiro));
+    ASSERT_TRUE(EditaValor(2, aluguelFevereiro, "350,00"));
+    ASSERT_TRUE(ContabilizaNaGrade(2, aluguelFevereiro));
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sobDoCaminho));
+    EXPECT_EQ(LoteAposApuracao(), soAluguel);
+    EXPECT_FALSE(Existe(dividendos));
+    EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
+    EXPECT_TRUE(erros.registros.empty());
+}
+
 // Every text that names the closing of 31/12 to undo, while December holds an entry of batch 995,
-// names it first the same way, lists it in a block of its own of the list file (the earlier blocks
-// kept), shown after its box, and has it typed again right after 31/12 is made again.
+// names it first the same way, listed in the list file shown after its box, and has it typed again
+// right after 31/12 is made again. The entry listed once: every later text names the block of the
+// first, where it stands unchanged, rather than a copy of it to type again.
 TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
     for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
     const long aluguelFevereiro = Posta(2, kSalarios, kCaixa, 300);
     for (int m : {3, 6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
     DigitaAposApuracao(Dividendos());
-    const std::string tirar = "tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado em " + kLista +
+    const std::string tirar = "tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado em " + Lista() +
                               ", sob {sob}: escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o");
     const std::string quatro = tirar + "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao;
     const std::string redigitar =
@@ -759,13 +844,13 @@ TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
         ASSERT_EQ(visor.vistos.size(), antes + 1);
         EXPECT_EQ(visor.depoisDe.back(), mensagens.chamadas.size());
         const auto blocos = BlocosLista(visor.vistos.back());
-        ASSERT_EQ(blocos.size(), sobs.size() + 1);
+        ASSERT_EQ(blocos.size(), 1u);
         ASSERT_EQ(blocos.back().size(), 9u);
-        EXPECT_EQ(blocos.back()[0].rfind(sob + ", mensagem " + std::to_string(p.mensagem) + ": ", 0), 0u);
+        EXPECT_EQ(blocos.back()[0].rfind(sob + ", mensagem " + std::to_string(passos[0].mensagem) + ": ", 0), 0u);
         EXPECT_EQ(blocos.back()[2].rfind("31/12/2024, lançamento ", 0), 0u) << blocos.back()[2];
-        // Every box's moment is its own, and the earlier blocks stay.
-        EXPECT_EQ(std::find(sobs.begin(), sobs.end(), sob), sobs.end()) << sob;
-        for (size_t i = 0; i < sobs.size(); ++i) EXPECT_EQ(blocos[i][0].rfind(sobs[i] + ", ", 0), 0u);
+        if (!sobs.empty()) {
+            EXPECT_EQ(sob, sobs.front());
+        }
         sobs.push_back(sob);
     }
     EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
@@ -867,7 +952,7 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
                      0, ""};
     };
     auto tirar = [&](const std::string& mes) {
-        return "tire antes o lançamento do lote 995 (após apuração) de " + mes + ", listado em " + kLista +
+        return "tire antes o lançamento do lote 995 (após apuração) de " + mes + ", listado em " + Lista() +
                ", sob {sob}: escolha " + mes + " em Seleção > Período de lançamento, " + Tirar("o");
     };
 
@@ -949,7 +1034,7 @@ TEST_P(CorrecaoComLote995, CadaApuracaoLevaOQueLevavaAntes) {
         {"apurações de 31/03 e 31/12, despesa no lote 995 de março",
          {3, 12},
          {marcoSalarios},
-         "tire antes o lançamento do lote 995 (após apuração) de 03/2024, listado em " + kLista +
+         "tire antes o lançamento do lote 995 (após apuração) de 03/2024, listado em " + Lista() +
              ", sob {sob}: escolha 03/2024 em Seleção > Período de lançamento, " + Tirar("o") +
              "; depois desfaça, nesta ordem, as apurações de 31/12/2024 e 31/03/2024" + kDesapuracao +
              "; depois abra os meses 02, " + kDeMarco + kCadeado +
@@ -959,7 +1044,7 @@ TEST_P(CorrecaoComLote995, CadaApuracaoLevaOQueLevavaAntes) {
         {"trimestral, rateio no lote 995 de março e despesa no de junho",
          {3, 6, 9, 12},
          {AluguelRateado(3, 31), junhoSalarios},
-         "tire antes os 2 lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados em " + kLista +
+         "tire antes os 2 lançamentos do lote 995 (após apuração) de 03 e 06/2024, listados em " + Lista() +
              ", sob {sob}: para cada um desses meses, escolha-o em Seleção > Período de lançamento, " + Tirar("os") +
              "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao + "; depois abra os meses 02, " +
              kDeMarco + kCadeado +
@@ -1069,7 +1154,7 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
                       figura +
                           "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração "
                           "não se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o "
-                          "lançamento do lote 995 (após apuração) de 03/2024, listado em " + kLista + ", sob " +
+                          "lançamento do lote 995 (após apuração) de 03/2024, listado em " + Lista() + ", sob " +
                           sobDoBloco + ": escolha 03/2024 em Seleção > Período de lançamento, " + Tirar("o") +
                           "; depois desfaça a apuração de 31/03/2024" + kDesapuracao + "; depois abra os meses fechados" +
                           kCadeado +

@@ -908,12 +908,11 @@ TEST_F(ConversaoMoedaTeste, ContaDeOutraNaturezaNoDestinoRecebeOMesmoSaldoDoSeuL
     EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.001"), -25);
     EXPECT_DOUBLE_EQ(d.AberturaCentro("4.2", "01.002"), -25);
     // Listed under the heading of what was converted with an adjustment, not of what was not
-    // converted (the lines of dashes aside).
+    // converted, which has no heading with nothing under it (the lines of dashes aside).
     V relatorio;
     for (const std::string& l : Relatorio())
         if (l.find_first_not_of('-') != std::string::npos) relatorio.push_back(l);
-    EXPECT_EQ(relatorio, (V{"Conversão de moeda: contas e lançamentos não convertidos",
-                            "Conversão de moeda: contas e centros de custo convertidos com ajustes no destino",
+    EXPECT_EQ(relatorio, (V{"Conversão de moeda: contas e centros de custo convertidos com ajustes no destino",
                             "Moeda 1 " + MontaTextoMensagem(5495, "4.2", "D", "C")}));
 }
 
@@ -1019,7 +1018,7 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
                   "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
                   "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: com a moeda 1 escolhida "
                   "(Seleção > Moeda de trabalho), tire antes o lançamento do lote 995 (após apuração) de 05/2024, "
-                  "listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 14:22:07: escolha 05/2024 em Seleção > "
+                  "listado em " + CaminhoListaAposApuracao(s, s.FonteAtual).string() + ", sob 05/03/2025 14:22:07: escolha 05/2024 em Seleção > "
                   "Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, linha do lote 995, "
                   "Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão (ferramentas "
                   "Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar registros "
@@ -1632,7 +1631,7 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
     const std::string aluguelRenomeado =
         "Moeda 1 Conta 4.2: na origem \"Aluguéis e condomínio\"; no destino \"Conta 4.2\".";
     const std::vector<Caso> casos{
-        {"primeira conversão", [] {}, {naoConvertidos}},
+        {"primeira conversão", [] {}, {}},
         {"conta excluída da origem, sua abertura levada a outra",
          [&] {
              DefinePlano(kCaixa, P::SaldoInicial, db::Valor(1500.0));
@@ -1658,7 +1657,7 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
              centro(kAluguel, "01.003", previstoCentro, 10);
              Posta(3, kAluguel, kCaixa, 50, {{"01.003", 30}, {"01.001", 20}});
          },
-         {naoConvertidos, ajustados,
+         {ajustados,
           "Moeda 1 Conta 4.2, centro de custo 01.003: não existia nessa conta no destino; foi incluído nela e "
           "convertido."}},
         // 4.1, at 0 until now, takes 200,00 of 1.1's opening and a budget of 20,00, and then its
@@ -1688,7 +1687,7 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
              centro(kSalarios, "01.001", previstoCentro, 8);
              Posta(3, kSalarios, kCaixa, 40, {{"01.001", 25}, {"00.000", 15}});
          },
-         {naoConvertidos, ajustados,
+         {ajustados,
           "Moeda 1 Conta 4.1: tem centros de custo na origem e não os tinha no destino; no destino passou a tê-los, e o "
           "que ela tinha ali além do que a conversão traz (as previsões dos outros meses e, sem a conversão dos saldos "
           "iniciais, o saldo inicial) ficou no centro 00.000.",
@@ -1696,7 +1695,7 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
         // Slot 1's 1.1 kept under a name of its own, typed there.
         {"descrição digitada no destino",
          [&] { digitaDescricao(1, "1.1", "Cash on hand"); },
-         {naoConvertidos, descritas, caixaDigitada},
+         {descritas, caixaDigitada},
          0,
          {{"1.1", " Cash on hand"}}},
         // 1.1 and 4.2 renamed at the source: slot 1 keeps its own names and is told of both.
@@ -1705,7 +1704,7 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
              digitaDescricao(0, "1.1", "Caixa geral");
              digitaDescricao(0, "4.2", "Aluguéis e condomínio");
          },
-         {naoConvertidos, descritas, caixaRenomeada, aluguelRenomeado},
+         {descritas, caixaRenomeada, aluguelRenomeado},
          0,
          {{"4.2", " Conta 4.2"}}},
         {"centro retirado da conta",
@@ -1727,11 +1726,11 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
              ASSERT_TRUE(r.FlagMudou);
              Posta(3, kFretes, kCaixa, 30);
          },
-         {naoConvertidos, ajustados,
+         {ajustados,
           "Moeda 1 Conta 4.4: não tem centros de custo na origem e os tinha no destino; no destino deixou de tê-los, e "
           "as suas linhas de centro de custo foram excluídas (a conta ficou com os seus próprios saldos e previsões).",
           descritas, caixaRenomeada, aluguelRenomeado}},
-        {"convertida de novo sem mudança", [] {}, {naoConvertidos, descritas, caixaRenomeada, aluguelRenomeado}},
+        {"convertida de novo sem mudança", [] {}, {descritas, caixaRenomeada, aluguelRenomeado}},
     };
     std::map<std::string, std::string> proprias;
     ParametrosConversaoMoeda p;
@@ -1746,7 +1745,7 @@ TEST_F(ConversaoMoedaTeste, SegundaConversaoNaoDeixaNadaDaPrimeira) {
         ASSERT_TRUE(r.concluida) << ::testing::PrintToString(Mensagens());
         EXPECT_EQ(relatorio(), c.relatorio);
         EXPECT_EQ(r.inconsistencias, c.problemas);
-        EXPECT_EQ(r.mostraErros, c.relatorio.size() > 1);
+        EXPECT_EQ(r.mostraErros, !c.relatorio.empty());
         const std::string convertidos = r.convertidos > 0 ? std::to_string(r.convertidos) : "Zero";
         ASSERT_FALSE(mensagens.chamadas.empty());
         EXPECT_EQ(mensagens.chamadas.back().texto,

@@ -532,7 +532,7 @@ TEST_F(K355DoPeriodo, TrimestresSemApuracaoNomeiamAsApuracoesADesfazer) {
               MontaTextoMensagem(kMensagemTrimestresSemApuracao, "T01, T02 e T03", "28/01 e 28/12") +
                   "\n\nHá lançamentos do lote 995 (após apuração) no mês de apuração a desfazer, e a desapuração não "
                   "se faz enquanto o mês tiver lançamento desse lote, contabilizado ou não: tire antes o lançamento "
-                  "do lote 995 (após apuração) de 12/2018, listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 "
+                  "do lote 995 (após apuração) de 12/2018, listado em " + CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string() + ", sob 05/03/2025 "
                   "14:22:07: escolha 12/2018 em Seleção > Período de lançamento, abra o lote 995 (Processo > "
                   "Lançamentos após apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e "
                   "marque-o para exclusão (ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > "

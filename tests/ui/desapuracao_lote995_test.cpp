@@ -139,7 +139,7 @@ private slots:
         const std::string ano = std::to_string(S().AnoAtual);
         QCOMPARE(demo_->mensagens.chamadas.front().texto,
                  "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote 995 "
-                 "(após apuração) de 12/" + ano + ", listado em Lote 995 a digitar de novo.Txt, sob 05/03/2025 "
+                 "(após apuração) de 12/" + ano + ", listado em " + CaminhoListaAposApuracao(S(), S().FonteAtual).string() + ", sob 05/03/2025 "
                  "14:22:07: escolha 12/" + ano +
                      " em Seleção > Período de lançamento, abra o lote 995 (Processo > Lançamentos após apuração, "
                      "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(titulo, QString::fromStdString(arquivo.string()));
         // The earlier list kept, then the block the box named.
         const QStringList linhas = lista.split(QLatin1Char('\n'));
-        QCOMPARE(linhas.size(), 62 + 1 + 4);
+        QCOMPARE(linhas.size(), 62 + 1 + 5);
         QCOMPARE(linhas.mid(0, 62), QStringList([&] {
                      QStringList r;
                      for (const std::string& l : anterior) r << QString::fromStdString(l);
@@ -164,6 +164,7 @@ private slots:
                            "apuração desse mês, antes da seguinte:"),
             QString::fromStdString("31/12/" + ano + ", lançamento " + Format(registro, "000000") +
                                    ": valor 2.500,00; débito " + resultado + " Resultado do exercício."),
+            QStringLiteral("    Não estava contabilizado quando listado."),
             QStringLiteral("    Histórico do débito, linha 1: Dividendos propostos"),
         };
         QCOMPARE(linhas.mid(62), esperadas);

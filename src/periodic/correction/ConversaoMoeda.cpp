@@ -105,6 +105,16 @@ struct Execucao {
     CotacoesMes cot;
     long inconsistencias = 0;
     long convertidos = 0;
+    // The heading of what the run left out (11068) goes into the report with its first line: a
+    // run that leaves nothing out has no heading with nothing under it.
+    bool cabecalhoNaoConvertidos = false;
+    void NaoConvertidos() {
+        if (cabecalhoNaoConvertidos) return;
+        cabecalhoNaoConvertidos = true;
+        GravaLinhaErros(s, Texto(s, 10999));
+        GravaLinhaErros(s, Texto(s, 11068));
+        GravaLinhaErros(s, Texto(s, 10999));
+    }
     // What the error report tells besides the run's problems, each under a heading of its own once
     // the run is committed (it says what the slot now holds): the rows converted with an
     // adjustment in the destination (a centre row added, centres started or stopped there, an
@@ -218,6 +228,7 @@ struct Execucao {
         std::sort(linhas.begin(), linhas.end(),
                   [](const Linha& a, const Linha& b) { return std::tie(a.conta, a.centro) < std::tie(b.conta, b.centro); });
         for (const Linha& l : linhas) {
+            NaoConvertidos();
             GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " + l.texto);
             GravaLinhaErros(s, kTracos);
             ++inconsistencias;
@@ -266,6 +277,7 @@ struct Execucao {
 
     void ReportaConta(const std::string& conta, const std::string& reduzido, double saldo, const char* a, const char* b,
                       const char* c) {
+        NaoConvertidos();
         GravaLinhaErros(s, "Moeda " + std::to_string(s.MoedaAtual) + " " +
                                Texto(s, 11065, conta, reduzido, Format(saldo, "#,##0.00")));
         GravaLinhaErros(s, "Moeda " + std::to_string(p.MoedaDestino) + " " + Texto(s, 11065, a, b, c));
@@ -766,6 +778,7 @@ struct Execucao {
     }
 
     void ReportaLancamento(const std::string& linha1, long registro, long dia, double valor) {
+        NaoConvertidos();
         GravaLinhaErros(s, linha1);
         GravaLinhaErros(s, std::string(10, ' ') +
                                Texto(s, 10918, Format(registro, "000000"), Format(dia, "00"), Format(valor, "#,##0.00")));
@@ -974,6 +987,7 @@ struct Execucao {
         const bool vazio = lote.escritos == 0 && lote.origem[0] + lote.origem[1] > 0;
         if (mensagem == 0 && !vazio) return;
         const std::string recuo(10, ' ');
+        NaoConvertidos();
         if (mensagem != 0) {
             const int cabecalho = mensagem == kMensagemLadosDoLoteAberto ? kMensagemLoteAberto
                                   : alvo[0] != alvo[1]                   ? kMensagemLoteCotacoesDiferentes
@@ -1168,6 +1182,7 @@ struct Execucao {
                 if (t > 0 || falta == 0) {
                     controle = R2((debito == debitoLotes.end() ? 0.0 : R2(debito->second)) + (t > 0 ? R2(falta / t) : 0.0));
                 } else {
+                    NaoConvertidos();
                     GravaLinhaErros(s, Texto(s, kMensagemCapaSemCotacao, Format(lote, "000"),
                                              Format(capa->second.dia, "00"), Format(falta, "#,##0.00")));
                     GravaLinhaErros(s, kTracos);
@@ -1335,9 +1350,6 @@ ResultadoConversaoMoeda ConverteMoeda(Sessao& s, const ParametrosConversaoMoeda&
         AbreProgresso(s, 0, "Analisando Informações...");
         AbreRelatorioErros(s, "");
         relatorio = true;
-        GravaLinhaErros(s, Texto(s, 10999));
-        GravaLinhaErros(s, Texto(s, 11068));
-        GravaLinhaErros(s, Texto(s, 10999));
         {
             db::Transacao tr(*s.Conexao);
             x.cot = LeCotacoesMes(s, p.MoedaDestino, p.SaldosIniciais);

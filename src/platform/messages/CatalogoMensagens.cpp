@@ -873,6 +873,11 @@ constexpr DefMensagem kMensagens[] = {
     {5781, T::Informacao, B::Ok,
      "Conta %1 de resultado (natureza 04) com saldo de %2 no fim do dia da apuração, sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em Configuração > Naturezas; se é de resultado, inclua-a no Grupo de Contas (Inicial e Final) da apuração desse dia, em Processo > Apuração de resultado."},
     {5782, T::Aviso, B::Ok, "Arquivo gerado, mas %1 (veja a lista de erros).\n\nO arquivo NÃO será validado pelo SPED Contábil."},
+    {5786, T::Informacao, B::Ok, "    Não estava contabilizado quando listado."},
+    {5787, T::Informacao, B::Ok,
+     "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a eliminação os tira; não "
+     "os desmarque nem os digite de novo:"},
+    {5788, T::Informacao, B::Ok, "    Ainda contabilizado: a eliminação só o tira depois de descontabilizado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},
@@ -911,7 +916,8 @@ constexpr DefMensagem kMensagens[] = {
     {10967, T::Informacao, B::Ok, "O mês do rascunho, ou um mês posterior, está fechado."},
     {10971, T::Aviso, B::Ok,
      "Os lançamentos marcados para exclusão serão eliminados definitivamente, com os seus centros de custo. "
-     "Lançamentos contabilizados e de meses fechados serão mantidos."},
+     "Lançamentos contabilizados serão mantidos e listados; os de meses fechados também serão mantidos, exceto os do "
+     "lote 995 (após apuração), que são eliminados."},
     {10972, T::Aviso, B::Ok,
      "As contas marcadas para exclusão serão eliminadas definitivamente, com os seus saldos por centro de custo. "
      "Contas com saldos, subcontas ou utilizadas serão mantidas e listadas."},

@@ -39,8 +39,13 @@ protected:
         Conta(30, "00030", "3.01", "Receitas", "A", "C");
         DefinePlano(10, db::campos::Plano::Selecionado, db::Valor("+"));
         // more posted lines of the bank in March than a sheet has rows
+        LinhasDoBanco(kUltimaLinha + 100);
+    }
+
+    // `quantas` posted lines of the bank in March, in one write.
+    void LinhasDoBanco(long quantas) {
         db::Transacao t(*sessao->Conexao);
-        for (long i = 0; i < kUltimaLinha + 100; ++i)
+        for (long i = 0; i < quantas; ++i)
             Insere(*sessao->Fonte.TabLancamentos, {{lan::Mes, db::Valor(3)},
                                                    {lan::Dia, db::Valor(1 + static_cast<int>(i % 28))},
                                                    {lan::Lote, db::Valor(0)},
@@ -78,10 +83,24 @@ TEST_P(FimDaPlanilhaTeste, LimiteAcimaDaPlanilhaParaNaUltimaLinha) {
     EXPECT_EQ(linhas, kUltimaLinha) << l.nome;
 }
 
+// A selection of more lines than ten sheets' worth: the selection tells the rows the report holds,
+// once, and the report ends at the sheet's last row.
+TEST_F(FimDaPlanilhaTeste, SelecaoAcimaDeDezPlanilhasDizOQueORelatorioTraz) {
+    LinhasDoBanco(10 * kUltimaLinha);
+    sessao->MaxLinhasRelatorio = 32767;
+    Roda(121, ModeloInternoAnalitico(), MontaAnalitico, [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
+    EXPECT_TRUE(erros.registros.empty());
+    ASSERT_EQ(Mensagens(), std::vector<int>{65});
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "O relatório atingiu o limite de 16384 linhas: ele traz as linhas até esse limite.");
+    EXPECT_NE(T(kUltimaLinha, 1), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Livros, FimDaPlanilhaTeste,
                          ::testing::Values(Livro{112, ModeloInternoRazao, MontaRazao, "razão", 3},
                                            Livro{111, ModeloInternoDiario, MontaDiario, "diário", 5},
-                                           Livro{115, ModeloInternoLalur, MontaLalur, "lalur", 4}),
+                                           Livro{115, ModeloInternoLalur, MontaLalur, "lalur", 4},
+                                           Livro{121, ModeloInternoAnalitico, MontaAnalitico, "analítico", 1}),
                          [](const ::testing::TestParamInfo<Livro>& i) { return std::to_string(i.param.id); });
 
 }  // namespace

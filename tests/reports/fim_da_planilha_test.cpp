@@ -31,15 +31,14 @@ struct Livro {
 };
 void PrintTo(const Livro& l, std::ostream* o) { *o << l.nome; }
 
-class FimDaPlanilhaTeste : public teste::LivrosTeste, public ::testing::WithParamInterface<Livro> {
+// The bank, an account marked for the LALUR, and the revenues its lines credit.
+class BancoTeste : public teste::LivrosTeste {
 protected:
     void SetUp() override {
         LivrosTeste::SetUp();
         Conta(10, "00010", "1.01", "Banco", "A", "D");
         Conta(30, "00030", "3.01", "Receitas", "A", "C");
         DefinePlano(10, db::campos::Plano::Selecionado, db::Valor("+"));
-        // more posted lines of the bank in March than a sheet has rows
-        LinhasDoBanco(kUltimaLinha + 100);
     }
 
     // `quantas` posted lines of the bank in March, in one write.
@@ -60,6 +59,15 @@ protected:
                                                    {lan::Participante, db::Valor(0)}});
         t.Confirma();
         sessao->Conexao->LiberaLeituras();
+    }
+};
+
+class FimDaPlanilhaTeste : public BancoTeste, public ::testing::WithParamInterface<Livro> {
+protected:
+    void SetUp() override {
+        BancoTeste::SetUp();
+        // more posted lines of the bank in March than a sheet has rows
+        LinhasDoBanco(kUltimaLinha + 100);
     }
 };
 
@@ -94,6 +102,20 @@ TEST_F(FimDaPlanilhaTeste, SelecaoAcimaDeDezPlanilhasDizOQueORelatorioTraz) {
     EXPECT_EQ(mensagens.chamadas.back().texto,
               "O relatório atingiu o limite de 16384 linhas: ele traz as linhas até esse limite.");
     EXPECT_NE(T(kUltimaLinha, 1), "");
+}
+
+// The LALUR's lines fit on the sheet but its closing block, seven rows below its last line, would
+// pass the sheet's end: the run stops before it, as at the limit.
+TEST_F(BancoTeste, LalurCujoEncerramentoPassariaAUltimaLinha) {
+    LinhasDoBanco(16362);
+    sessao->MaxLinhasRelatorio = 32767;
+    Roda(115, ModeloInternoLalur(), MontaLalur, [](ParametrosRelatorio& p) { Periodo(p, "01/03/2024", "31/03/2024"); });
+    EXPECT_TRUE(erros.registros.empty()) << (erros.registros.empty() ? "" : erros.registros[0].descricao);
+    ASSERT_EQ(Mensagens(), std::vector<int>{65});
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "O relatório atingiu o limite de 16384 linhas: ele traz as linhas até esse limite.");
+    EXPECT_EQ(T(16380, 3), "L U C R O    R E A L");
+    EXPECT_EQ(linhas, 16380);
 }
 
 INSTANTIATE_TEST_SUITE_P(Livros, FimDaPlanilhaTeste,

@@ -121,7 +121,8 @@ int MesDeSerial(long serial) {
     return m;
 }
 
-int Linhas(const Sessao& s) { return std::max(1, s.MaxLinhasRelatorio); }
+// A report holds no more rows than its sheet has, whatever limit the preference file keeps.
+int Linhas(const Sessao& s) { return std::clamp(s.MaxLinhasRelatorio, 1, planilha::MaxLinhas); }
 
 // The level of an account number and its group (the first digit; 0 for another character).
 bool PassaNivel(const ParametrosRelatorio& p, const std::string& conta) {
@@ -386,13 +387,13 @@ long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtr
 // ---------------------------------------------------------------- the auxiliary sheet
 
 int ColunaCodigosContas(long quantidade, int linhas) {
-    linhas = std::max(1, linhas);
+    linhas = std::clamp(linhas, 1, planilha::MaxLinhas);
     const long colunasTexto = (quantidade + linhas - 1) / linhas;
     return kPrimeiraColunaChaves + static_cast<int>(std::max<long>(kDistanciaCodigosContas, colunasTexto));
 }
 
 void GravaChavesAuxiliar(planilha::Pasta& pasta, int linhas, const ContasRelatorio& contas) {
-    linhas = std::max(1, linhas);
+    linhas = std::clamp(linhas, 1, planilha::MaxLinhas);
     const int codigos = ColunaCodigosContas(contas.Quantidade(), linhas);
     for (long k = 0; k < contas.Quantidade(); ++k) {
         const int linha = static_cast<int>(k % linhas) + 1;
@@ -403,14 +404,14 @@ void GravaChavesAuxiliar(planilha::Pasta& pasta, int linhas, const ContasRelator
 }
 
 void GravaChavesAuxiliar(planilha::Pasta& pasta, int linhas, const std::vector<std::string>& chaves) {
-    linhas = std::max(1, linhas);
+    linhas = std::clamp(linhas, 1, planilha::MaxLinhas);
     for (size_t k = 0; k < chaves.size(); ++k)
         pasta.SetTextSRC(kFolhaAuxiliar, static_cast<int>(k % linhas) + 1,
                          kPrimeiraColunaChaves + static_cast<int>(k / linhas), chaves[k]);
 }
 
 void GravaChavesAuxiliar(planilha::Pasta& pasta, int linhas, const std::vector<long>& registros) {
-    linhas = std::max(1, linhas);
+    linhas = std::clamp(linhas, 1, planilha::MaxLinhas);
     for (size_t k = 0; k < registros.size(); ++k)
         pasta.SetNumberSRC(kFolhaAuxiliar, static_cast<int>(k % linhas) + 1,
                            kPrimeiraColunaChaves + static_cast<int>(k / linhas), static_cast<double>(registros[k]));

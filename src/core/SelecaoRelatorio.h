@@ -56,8 +56,9 @@ long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros
 // SelecionaLotesRelatorio, in any month of the period (none: message 1118, 0); with
 // `filtraContas` only lines whose debit or credit account is one chosen by
 // SelecionaContasRelatorio (none: message 115 "Verifique as contas selecionadas.", 0; more than
-// 16,300: message 1341, 0). More than 10 x MaxLinhasRelatorio lines: message 65 with the limit as
-// its text, and the first 10 x MaxLinhasRelatorio keys. `semLimite` (the export, which writes
+// 16,300: message 1341, 0). More than 10 x L lines, L the rows a report may hold
+// (MaxLinhasRelatorio, never more than the sheet's 16,384 rows): message 65 with L as its text,
+// and the first 10 x L keys. `semLimite` (the export, which writes
 // every line to its file) takes every line of the selection.
 long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtraLotes, std::vector<long>& registros,
                                    bool semLimite = false);
@@ -67,7 +68,8 @@ long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtr
 // character).
 bool VerificaNivelConta(Sessao& sessao);
 
-// ---- the keys on the "Auxiliar" sheet (sheet 3), L = MaxLinhasRelatorio rows a column
+// ---- the keys on the "Auxiliar" sheet (sheet 3), L = MaxLinhasRelatorio rows a column (never more
+// than the sheet's 16,384 rows)
 // The k-th key (from 1) goes to row ((k - 1) mod L) + 1 of column 3 + ((k - 1) div L). The
 // accounts' internal codes stand 8 columns to the right of their reduced codes (columns 11 and
 // 12 for the first 2 x L accounts), and further right when the reduced codes need more than 8

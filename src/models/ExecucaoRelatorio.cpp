@@ -110,6 +110,10 @@ void IniciaRelatorio(Sessao& sessao, planilha::Pasta& grade, long linhas, long c
         grade.RemoveRowPageBreak(quebra);
 }
 
+long LimiteLinhasRelatorio(const Sessao& sessao) {
+    return std::clamp<long>(sessao.MaxLinhasRelatorio, 1, kUltimaLinhaPlanilha);
+}
+
 bool CopiaLinhaModelo(Sessao& sessao, planilha::Pasta& grade, long linhaModelo, long linha) {
     const ModeloEmExecucao& m = sessao.ModeloExecucao;
     if (linha < 1 || linha > kUltimaLinhaPlanilha || linhaModelo < 1 || linhaModelo > m.LinhaInicialModelo) return false;

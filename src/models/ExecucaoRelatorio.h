@@ -14,7 +14,8 @@
 //      copies one template row onto the target row, then the builder writes the values, sets
 //      Sessao::ModeloExecucao.RelatorioComLinhas, pumps events once (ProcessaEventos) and tests
 //      EmExecucao (cleared by Esc answered Yes: message 1213, RelatorioComLinhas false, stop);
-//      it stops at MaxLinhasRelatorio rows (message 65) and never writes beyond row 16,384;
+//      it stops at LimiteLinhasRelatorio rows (message 65 with that count) and so never writes
+//      beyond row 16,384;
 //   4. FinalizaRelatorio(sessao, grade, ultimaLinha): expands the header and footer codes, sets
 //      the print area and titles and MaxRow, or shows 2069 and the structure sheet for an empty
 //      report; then switches screen updating on, closes the progress window (FechaProgresso) and
@@ -35,6 +36,11 @@ inline constexpr int kUltimaLinhaPlanilha = 16384;
 inline constexpr int kUltimaColunaPlanilha = 256;
 
 void IniciaRelatorio(Sessao& sessao, planilha::Pasta& grade, long linhas, long colunas, bool semProgresso = false);
+
+// The rows a report may hold: the person's row limit (MaxLinhasRelatorio, at least 1), but never
+// more than the report sheet has. A limit kept in the preference file may be higher than the
+// sheet's last row: the run then stops there, as at the limit.
+long LimiteLinhasRelatorio(const Sessao& sessao);
 
 // Copies template row `linhaModelo` (columns 1..ColunasModelo of the structure sheet) onto row
 // `linha` of the report sheet and gives it the template row's height. False (nothing written)

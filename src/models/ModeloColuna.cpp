@@ -86,7 +86,7 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
     planilha::Pasta& g = janela.Grade();
     ParametrosRelatorio& p = sessao.ParametrosRelatorio;
     ModeloEmExecucao& m = sessao.ModeloExecucao;
-    const long limite = std::max(sessao.MaxLinhasRelatorio, 1);
+    const long limite = LimiteLinhasRelatorio(sessao);
     ultimaLinha = 0;
 
     // Preparation: the previous run's work list goes; the stamp and the parameters stay.

@@ -64,7 +64,7 @@ void RestauraPreEstrutura(planilha::Pasta& g, long ultimaEscrita) {
 void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>& continua, long& contagem) {
     planilha::Pasta& g = janela.Grade();
     ModeloEmExecucao& m = sessao.ModeloExecucao;
-    const long limite = std::max(sessao.MaxLinhasRelatorio, 1);
+    const long limite = LimiteLinhasRelatorio(sessao);
     long linha = 1;
     bool iniciada = false;
     try {
@@ -75,6 +75,11 @@ void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>&
         g.ClearRangeS(kFolhaAuxiliar, 1, 3, 16000, kUltimaColunaPlanilha, planilha::LimpaValores);
         GravaChavesAuxiliar(g, static_cast<int>(limite), contas);
         TrocaOpcoesModelo(sessao, true, g);
+        // The closing block goes 9 rows below the last account (unless option 43): the accounts
+        // stop where it still fits on the sheet.
+        const long ultimaConta = sessao.ParametrosRelatorio.OpcoesRelatorio[43] == 1
+                                     ? limite
+                                     : std::min<long>(limite, kUltimaLinhaPlanilha - 9);
         IniciaRelatorio(sessao, g, 3, kColunasDemonstra);
         iniciada = true;
         g.SetSheet(kFolhaEstrutura);
@@ -84,8 +89,8 @@ void Montagem(Sessao& sessao, JanelaModelo& janela, const std::function<bool()>&
         long k = 0;
         for (long i = 0; i < n; ++i) {
             if (!continua()) throw ParadaDemonstra{1213};
-            if (linha >= limite) {
-                MostraMensagemModelo(sessao, 65, std::to_string(limite));
+            if (linha >= ultimaConta) {
+                MostraMensagemModelo(sessao, 65, std::to_string(ultimaConta));
                 break;
             }
             ++k;
@@ -130,7 +135,7 @@ void Geracao(Sessao& sessao, JanelaModelo& janela, EstadoDemonstra& estado, cons
              long& contagem) {
     planilha::Pasta& g = janela.Grade();
     ModeloEmExecucao& m = sessao.ModeloExecucao;
-    const long limite = std::max(sessao.MaxLinhasRelatorio, 1);
+    const long limite = LimiteLinhasRelatorio(sessao);
     g.SetSheet(kFolhaEstrutura);
     const int n = g.MaxRow();
     estado.LinhasOcultas.clear();

@@ -111,7 +111,7 @@ void MontaAnalitico(ShellRelatorio& shell, long& linhas) {
         const long n = SelecionaLancamentosRelatorio(s, p.SelecaoContas > 1, p.SelecaoLotes > 1, registros);
         if (n < 1) throw ParadaLivro{202};
         // the selection already told of a period longer than 10 times the limit (65)
-        if (n >= 10L * s.MaxLinhasRelatorio) q.limiteAvisado = true;
+        if (n >= 10L * q.Limite()) q.limiteAvisado = true;
         GravaChavesAuxiliar(g, s.MaxLinhasRelatorio, registros);
         // the report sheet keeps only the headings
         g.SetSheet(kFolhaRelatorio);

@@ -47,7 +47,7 @@ public:
 
     // The limit is reached when a line other than the closing one would take the limit row.
     void TestaLimiteDiario() {
-        if (q_.linha + 1 >= s_.MaxLinhasRelatorio) throw ParadaLivro{65};
+        if (q_.linha + 1 >= q_.Limite()) throw ParadaLivro{65};
     }
 
     void Entrada(const LinhaDiario& l, long data) {
@@ -65,7 +65,7 @@ public:
 
     // The accumulated line or the closing line; it may take the limit row itself.
     void Acumulado(bool acumulado) {
-        if (q_.linha + 1 > s_.MaxLinhasRelatorio) return;
+        if (q_.linha + 1 > q_.Limite()) return;
         debTotal = Arredondado(debTotal, 2);
         credTotal = Arredondado(credTotal, 2);
         LinhaDeTotal();

@@ -225,7 +225,7 @@ void MontaLalur(ShellRelatorio& shell, long& linhas) {
 
         // the closing block
         if (op[43] != 1) {
-            if (q.linha + 7 >= s.MaxLinhasRelatorio) throw ParadaLivro{65};
+            if (q.linha + 7 >= q.Limite()) throw ParadaLivro{65};
             const int colunas = static_cast<int>(s.ModeloExecucao.ColunasModelo);
             g.CopyRangeEx(2, static_cast<int>(q.linha + 1), 1, static_cast<int>(q.linha + 7), colunas, g, 1, 4, 1, 10,
                           colunas);

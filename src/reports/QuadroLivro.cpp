@@ -46,7 +46,9 @@ void QuadroLivro::CedeLeituras() {
     if (s_.Conexao) s_.Conexao->LiberaLeituras();
 }
 
-bool QuadroLivro::NoLimite(long acrescimo) const { return linha + acrescimo > s_.MaxLinhasRelatorio; }
+long QuadroLivro::Limite() const { return LimiteLinhasRelatorio(s_); }
+
+bool QuadroLivro::NoLimite(long acrescimo) const { return linha + acrescimo > Limite(); }
 
 void QuadroLivro::TestaLimite(long acrescimo) {
     if (NoLimite(acrescimo)) throw ParadaLivro{65};
@@ -54,6 +56,8 @@ void QuadroLivro::TestaLimite(long acrescimo) {
 
 void QuadroLivro::NovaLinha(long modelo, double fatorAltura, bool testaLimite) {
     if (testaLimite) TestaLimite();
+    // A builder that tests its own limit still finds the sheet's end where the limit would be.
+    else if (linha >= kUltimaLinhaPlanilha) throw ParadaLivro{65};
     ++linha;
     CopiaLinhaModelo(s_, g_, modelo, linha);
     if (fatorAltura != 1.0) {
@@ -113,7 +117,7 @@ void ExecutaLivro(ShellRelatorio& shell, long& linhas, const std::function<void(
             linhas = q.Finaliza();
         } catch (const ParadaLivro& p) {
             if (p.mensagem == 65) {
-                if (!q.limiteAvisado) apoio::Mostra(s, 65, std::to_string(s.MaxLinhasRelatorio));
+                if (!q.limiteAvisado) apoio::Mostra(s, 65, std::to_string(q.Limite()));
                 if (q.noLimite) q.noLimite(q);
                 if (q.finalizaNoLimite) linhas = q.Finaliza();
                 else linhas = 0;

@@ -67,12 +67,16 @@ public:
     // station's save waiting for them goes in now instead of failing after the engine's wait. Each
     // part is read whole, one state of the books; a long run is many short reads.
     void CedeLeituras();
+    // The rows the report may hold (models/ExecucaoRelatorio.h LimiteLinhasRelatorio): the row
+    // limit, or the report sheet's last row when the person's limit is higher. 65 tells this count.
+    long Limite() const;
     // The row limit: stops with 65 when the next row would pass it.
     void TestaLimite(long acrescimo = 1);
     bool NoLimite(long acrescimo = 1) const;
     // A new line from template row `modelo`: limit test, row counter + 1, the template row
     // copied with its height (times `fatorAltura`, rounded, when not 1). A line that goes with
-    // the one before it (tested together) skips the limit test.
+    // the one before it (tested together) skips the limit test; a line past the sheet's last row
+    // stops the run with 65 all the same, as the limit does.
     void NovaLinha(long modelo, double fatorAltura = 1.0, bool testaLimite = true);
     // Values of columns c1..c2 of the current row cleared, formats kept.
     void Limpa(int c1, int c2);

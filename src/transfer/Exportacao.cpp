@@ -359,7 +359,8 @@ ResultadoExportacao MontaLinhasExportacao(Sessao& sessao, int tipo, const std::v
 
 int EscrevePaginasExportacao(Sessao& sessao, planilha::Pasta& pasta, const std::vector<LinhaExportacao>& linhas,
                              int linhasPorPagina, long long total) {
-    linhasPorPagina = std::max(1, linhasPorPagina);
+    // a page is a sheet: it holds no more lines than the sheet has rows, whatever the row limit
+    linhasPorPagina = std::clamp(linhasPorPagina, 1, planilha::MaxLinhas);
     pasta.SetNumSheets(3);  // pages of an earlier run go first
     pasta.ClearRangeS(2, 1, 1, std::max(1, pasta.MaxRowS(2)), 256, planilha::LimpaTudo);
     const size_t porPagina = static_cast<size_t>(linhasPorPagina);

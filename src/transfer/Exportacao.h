@@ -102,9 +102,10 @@ ResultadoExportacao MontaLinhasExportacao(Sessao& sessao, int tipo, const std::v
                                           const std::function<bool()>& continua = {},
                                           ArquivoExportacao* arquivo = nullptr);
 
-// The lines on the report pages: sheet 2 and from sheet 4 on, `linhasPorPagina` rows each; at most
-// ten pages (message 65 when lines are left out of the display: of `total` lines, or of the lines
-// given when it is below 0). Sheets after the third are dropped first. Answers the pages written.
+// The lines on the report pages: sheet 2 and from sheet 4 on, `linhasPorPagina` rows each (never
+// more than a sheet's 16,384 rows); at most ten pages (message 65 with the rows a page holds when
+// lines are left out of the display: of `total` lines, or of the lines given when it is below 0).
+// Sheets after the third are dropped first. Answers the pages written.
 int EscrevePaginasExportacao(Sessao& sessao, planilha::Pasta& pasta, const std::vector<LinhaExportacao>& linhas,
                              int linhasPorPagina, long long total = -1);
 

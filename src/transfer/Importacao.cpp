@@ -29,6 +29,7 @@
 #include "data/Padroes.h"
 #include "data/TravaEscrita.h"
 #include "entries/CapasLote.h"
+#include "models/ExecucaoRelatorio.h"
 #include "periodic/Periodicos.h"
 #include "platform/Progresso.h"
 #include "platform/Sessao.h"
@@ -308,7 +309,8 @@ std::string Importador::CampoAparado(const std::string& linha, int n) const {
 void Importador::Lista(std::vector<CelulaResultado> valores, int mensagem, int coluna, const std::string& textoErro,
                        long linha, const std::string& textoErro2, const std::string& textoErro3) {
     if (copiando_) return;  // the check has listed it already
-    if (static_cast<long>(r_.Linhas.size()) + 1 > std::max(1, s_.MaxLinhasRelatorio)) {
+    // the rejected rows are listed one a row of the result sheet: no more than the report holds
+    if (static_cast<long>(r_.Linhas.size()) + 1 > LimiteLinhasRelatorio(s_)) {
         apoio::Mostra(s_, 75, "Excesso de registros inconsistentes.\nImportação cancelada.");
         throw FimRun{FimImportacao::Excesso};
     }

@@ -143,6 +143,29 @@ TEST_F(ModeloColunaTeste, LimiteDeLinhasTerminaOsRelatorio) {
     EXPECT_TRUE(sessao->ModeloExecucao.RelatorioFinalizado);
 }
 
+// A limit kept in the preference file above the report sheet's rows: the run ends at the sheet's
+// last row as at the limit, and the message tells the rows the report holds.
+TEST_F(ModeloColunaTeste, LimiteAcimaDaPlanilhaTerminaNaUltimaLinha) {
+    {
+        db::Transacao t(*sessao->Conexao);
+        for (int i = 1; i <= 16500; ++i) {
+            const std::string n = std::to_string(10000 + i);
+            IncluiConta(i, n, "1." + n, "CONTA", "A");
+        }
+        t.Confirma();
+    }
+    sessao->MaxLinhasRelatorio = 32767;
+    G().SetTextSRC(1, 2, 1, "{P002}");
+    Parametros(2, {});
+    EXPECT_EQ(Executa(), 16384);
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(Mensagens(), std::vector<int>{65});
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "O relatório atingiu o limite de 16384 linhas: ele traz as linhas até esse limite.");
+    EXPECT_EQ(R(16384, 1), "26383");
+    EXPECT_TRUE(sessao->ModeloExecucao.RelatorioFinalizado);
+}
+
 TEST_F(ModeloColunaTeste, OpcoesDeContasSemMovimento) {
     IncluiConta(1, "00011", "1.1", "COM SALDO", "A");
     DefineConta(1, campos::Plano::SaldoInicial, Valor(100.0));

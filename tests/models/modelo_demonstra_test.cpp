@@ -9,6 +9,7 @@
 #include "models/Parametros.h"
 #include "platform/Progresso.h"
 #include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
 #include "platform/workbook/Pasta.h"
 #include "support/EmpresaAbertaTeste.h"
 
@@ -165,6 +166,30 @@ TEST_F(ModeloDemonstraTeste, CorteNoLimiteDeLinhasTerminaEMarca) {
     EXPECT_EQ(G().MaxRowS(2), 4);
     EXPECT_EQ(LeCarimbo(G()).Gerado, "Sim");
     EXPECT_EQ(LeCarimbo(G()).Linhas, 4);
+}
+
+// A limit kept in the preference file above the sheet's rows: the structure built from more
+// accounts than a sheet has rows ends where its closing block still fits on the sheet, as at the
+// limit, and says how many rows it holds.
+TEST_F(ModeloDemonstraTeste, LimiteAcimaDaPlanilhaTerminaNaUltimaLinha) {
+    {
+        db::Transacao t(*sessao->Conexao);
+        for (int i = 1; i <= 16500; ++i) {
+            const std::string n = std::to_string(10000 + i);
+            IncluiConta(10 + i, n, "1.3." + n, "CONTA", "A");
+        }
+        t.Confirma();
+    }
+    sessao->MaxLinhasRelatorio = 32767;
+    Roda();
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(Mensagens(), std::vector<int>{65});
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "O relatório atingiu o limite de 16375 linhas: ele traz as linhas até esse limite.");
+    EXPECT_EQ(G().TextSRC(1, 16375, 2), "26371");
+    EXPECT_EQ(G().TextSRC(1, 16376, 2), "");
+    EXPECT_EQ(G().TextSRC(1, 16378, 5), "{E010}, {G078}");
+    EXPECT_EQ(G().TextSRC(1, 16384, 5), "{E042}");
 }
 
 TEST_F(ModeloDemonstraTeste, ChavesMalFechadasVaoAoRegistroDeErros) {

@@ -633,5 +633,22 @@ TEST_F(ProvisaoTeste, MemoriaDeCalculo) {
     }
 }
 
+// A row limit kept above the sheet's rows: a memory of more lines than the sheet has rows stops
+// at the sheet's end as at the limit, with the message telling the rows it holds.
+TEST_F(ProvisaoTeste, MemoriaDeCalculoMaiorQueAPlanilha) {
+    Sessao& s = *sessao;
+    s.MaxLinhasRelatorio = 32767;
+    ModeloProvisao m = Modelo(2);
+    m.BaseCalculada = m.DevidoCalculado = true;
+    TabelaCalculo t;
+    t.linhas.assign(16400, LinhaCalculo{"A", "3.1.1.01.0", "3.1.1.01.0001", "Conta", 1.0, {}, {}});
+    planilha::Pasta p = PastaProvisaoPadrao();
+    EXPECT_EQ(MontaMemoriaCalculo(s, m, t, p), 0);
+    EXPECT_TRUE(erros.registros.empty());
+    ASSERT_EQ(Mensagens(), std::vector<int>{65});
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              "O relatório atingiu o limite de 16384 linhas: ele traz as linhas até esse limite.");
+}
+
 }  // namespace
 }  // namespace ledra::teste

@@ -164,6 +164,19 @@ TEST_F(ExportacaoTeste, PaginasLimitadasArquivoCompleto) {
         EXPECT_EQ(a.path().filename().string().rfind(".Exportacao", 0), std::string::npos) << a.path();
 }
 
+// A row limit kept above the sheet's rows: a page holds as many lines as a sheet has rows, the next
+// ones go on the next page, and every line given is shown.
+TEST_F(ExportacaoTeste, PaginaNaoPassaAUltimaLinhaDaPlanilha) {
+    std::vector<LinhaExportacao> linhas;
+    for (int i = 0; i < 16400; ++i) linhas.push_back({"Linha " + std::to_string(i)});
+    planilha::Pasta pasta;
+    EXPECT_EQ(EscrevePaginasExportacao(*sessao, pasta, linhas, 32767), 2);
+    EXPECT_EQ(pasta.MaxRowS(2), 16384);
+    EXPECT_EQ(pasta.TextSRC(2, 16384, 1), "Linha 16383");
+    EXPECT_EQ(pasta.TextSRC(4, 16, 1), "Linha 16399");
+    EXPECT_TRUE(Mensagens().empty());
+}
+
 // A run keeps in memory only the lines its pages show (ten pages of the row limit); every line goes
 // to its file, which "Salvar Como" writes whole. A run that stops leaves no line behind.
 TEST_F(ExportacaoTeste, ExecucaoGuardaSoAsPaginasEOArquivoTodasAsLinhas) {

@@ -994,6 +994,24 @@ TEST_F(TransferenciaTeste, CentrosOpcao46EContaSemCentroGeral) {
     }
 }
 
+// A row limit kept above the sheet's rows: the rejected rows stop where the result sheet ends, as
+// at the limit, and the result is listed without passing the sheet's last row.
+TEST_F(TransferenciaTeste, RecusasAlemDaUltimaLinhaDaPlanilhaCancelam) {
+    sessao->MaxLinhasRelatorio = 32767;
+    const std::vector<std::string> linhas(16400, Linha({{7, "01.006"}, {20, "B"}}));
+    const ResultadoImportacao r = Importa(ModeloCentros(), linhas);
+    EXPECT_EQ(r.Fim, FimImportacao::Excesso);
+    ASSERT_EQ(r.Linhas.size(), 16384u);
+    ASSERT_TRUE(mensagens.Mostrou(75));
+    for (const auto& c : mensagens.chamadas)
+        if (c.numero == 75) EXPECT_EQ(c.texto, "Excesso de registros inconsistentes.\nImportação cancelada.");
+    planilha::Pasta pasta;
+    pasta.SetNumSheets(3);
+    EXPECT_EQ(EscreveResultadoImportacao(pasta, kImportaCentros, r), 16384);
+    // the file's first line went in; the next 16,384 are the rows listed
+    EXPECT_EQ(pasta.TextSRC(2, 16384, 15), "Linha 16385 do arquivo .TXT");
+}
+
 // ---------------------------------------------------------------- the copy
 
 TEST_F(TransferenciaTeste, NaoAoResumoNadaImportadoSemNotaDeArquivoCorreto) {

@@ -312,8 +312,8 @@ long MontaMemoriaCalculo(Sessao& s, const ModeloProvisao& m, const TabelaCalculo
         };
         for (const LinhaCalculo& l : t.linhas) {
             ProcessaEventos(s);
-            if (i + 1 >= s.MaxLinhasRelatorio) {
-                apoio::Mostra(s, 65, std::to_string(s.MaxLinhasRelatorio));
+            if (i + 1 >= LimiteLinhasRelatorio(s)) {
+                apoio::Mostra(s, 65, std::to_string(LimiteLinhasRelatorio(s)));
                 p.SetRepaint(true);
                 return 0;
             }

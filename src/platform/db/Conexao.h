@@ -53,6 +53,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Catalogo.h"
@@ -122,6 +123,17 @@ public:
     void DefineEsperaLeitores(EsperaLeitores espera) { esperaLeitores_ = std::move(espera); }
     bool TemEsperaLeitores() const { return static_cast<bool>(esperaLeitores_); }
 
+    // A run that lets events through while its transaction is open (its event pump) marks the
+    // connection for that time: a write a handler starts meanwhile (another window's save) would
+    // go into the run's transaction, be told saved, and be undone with the run. While marked, a
+    // transaction's start and a recordset's write are refused as a write another station keeps out
+    // (ERRO_BLOQUEADO, nothing begun or written); a read transaction still begins. Answers the mark
+    // it replaces, for the pump to put back.
+    bool MarcaEventosDaExecucao(bool marca) {
+        std::swap(eventosDaExecucao_, marca);
+        return marca;
+    }
+
     // Lets go of every read that a walking recordset keeps open (see above). Current rows stay.
     // The outermost commit and rollback let them go too: a write ends holding no read, so no
     // other station's write or run waits for this session to go idle.
@@ -189,6 +201,7 @@ private:
     void Confirma();        // the outermost commit, with the wait for readers (see above)
     std::vector<Banco*> BancosReservados();  // the files ReservaEscrita and BeginLeitura lock
     void AntesDeEscrever();  // a recordset's write outside a transaction lets go of the reads first
+    [[noreturn]] static void RecusaEscritaDaExecucao();  // see MarcaEventosDaExecucao
     // The signal of a waiting write (see above): taken for a write of the company's files, its
     // descriptor (-1 when not taken: no reserved folder, or the file could not be made).
     int TomaAvisoEspera();
@@ -210,6 +223,7 @@ private:
     std::vector<Pendente> pendentes_;
     std::unordered_map<std::string, std::unique_ptr<EstadoTabela>> estados_;
     EsperaLeitores esperaLeitores_;
+    bool eventosDaExecucao_ = false;  // see MarcaEventosDaExecucao
     int esperaOcupado_ = kEsperaOutraEstacao;
     std::chrono::steady_clock::time_point inicioOcupado_{};
 };

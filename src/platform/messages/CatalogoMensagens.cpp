@@ -862,6 +862,9 @@ constexpr DefMensagem kMensagens[] = {
     {5748, T::Informacao, B::Ok,
      "Conversão de moeda: contas com descrição diferente da origem (o destino ficou com a sua)"},
     {5749, T::Informacao, B::Ok, "Conta %1: na origem \"%2\"; no destino \"%3\"."},
+    {5777, T::Aviso, B::Ok,
+     "A capa do lote %1 foi marcada para exclusão depois que a ficha foi aberta, e o lançamento não foi gravado. "
+     "A ficha continua com o que foi digitado."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

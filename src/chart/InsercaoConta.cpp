@@ -172,7 +172,7 @@ long InsereConta(Sessao& sessao, PropostaConta& p, long linhasGrade) {
         long codigo = 1;
         std::string descricao;
         {
-            TransacaoEscrita transacao(*sessao.Conexao);
+            db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
             if (LocalizaConta(sessao, Valor(p.reduzido), 2, true)) recusa = 1081;
             else if (LocalizaConta(sessao, Valor(p.conta), 1, true)) recusa = 1082;
             if (!recusa) {

@@ -337,7 +337,7 @@ bool AlteraReduzido(Sessao& sessao, std::string& reduzido, long codigo) {
         // share a code). A refusal is shown once the transaction is undone.
         bool usado = false, achou = false;
         {
-            TransacaoEscrita transacao(*sessao.Conexao);
+            db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
             usado = LocalizaConta(sessao, Valor(reduzido), 2, true);
             achou = !usado && LocalizaConta(sessao, Valor(codigo), 3, true);
             if (achou) {
@@ -369,7 +369,7 @@ bool AlteraDescricaoConta(Sessao& sessao, std::string& descricao) {
         bool achou = false;
         std::string texto;
         {
-            TransacaoEscrita transacao(*sessao.Conexao);
+            db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
             achou = LocalizaConta(sessao, Valor(codigo), 3, true);
             if (achou) {
                 texto = texto::Esquerda(

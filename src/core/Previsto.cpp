@@ -9,6 +9,7 @@
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "data/SomatoriasAno.h"
 #include "platform/Progresso.h"
@@ -25,6 +26,9 @@ namespace {
 
 namespace plano = db::campos::Plano;
 namespace sc = db::campos::SaldoCentros;
+
+// The copy's write did not start (ComecaEscrita told the person why): nothing written.
+struct CopiaNaoIniciada {};
 
 int NumeroDe(const std::exception& e) {
     if (const auto* b = dynamic_cast<const db::ErroBanco*>(&e)) return b->numero;
@@ -99,7 +103,8 @@ bool CopiaMesParaPrevisto(Sessao& s, int tipo, SeletorPeriodo& seletor) {
     bool emTransacao = false;
     try {
         AbreProgresso(s, 0, texto);
-        s.Conexao->BeginTrans();
+        // Another station holding the company's write past the wait: told so, nothing written.
+        if (ComecaEscrita(s, *s.Conexao) != 0) throw CopiaNaoIniciada{};
         emTransacao = true;
         const int colPlano = db::PosicaoMesPlano(destino, db::ColunaMes::Previsto);
         const int colCentro = db::PosicaoMesSaldoCentros(destino, db::ColunaMes::Previsto);
@@ -135,6 +140,8 @@ bool CopiaMesParaPrevisto(Sessao& s, int tipo, SeletorPeriodo& seletor) {
         emTransacao = false;
         copiado = true;
         ProcessaEventos(s);
+    } catch (const CopiaNaoIniciada&) {
+        // told by the write's start
     } catch (const std::exception& e) {
         if (emTransacao) {
             try {

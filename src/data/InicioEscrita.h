@@ -4,10 +4,14 @@
 // start fails before anything is written, and the same write confirmed again goes through once
 // that station is done. That failure is the write's own failed save: the window stays with what
 // was typed, and the person is told that another station is writing, not that something broke.
+// Which to use: a window's write takes `db::Transacao t(con, IniciaEscrita);` (its handler reports
+// a failure by RelataFalhaEscrita), or ComecaEscrita to tell the person at once and return; a long
+// run under the writer lock (data/TravaEscrita.h) and a step inside a write begun take `db::Transacao t(con);`.
 #include <exception>
 
 #include "platform/db/Conexao.h"
 #include "platform/db/ErroBanco.h"
+#include "platform/db/Transacao.h"
 
 namespace ledra {
 
@@ -26,33 +30,9 @@ public:
 };
 
 // Begins the write transaction of `con` (a savepoint inside one already open). A start that fails
-// leaves the connection as it was and comes out as EscritaNaoIniciada.
+// leaves the connection as it was and comes out as EscritaNaoIniciada. The start of the scope
+// transaction of a window's write: `db::Transacao t(con, IniciaEscrita);`.
 void IniciaEscrita(db::Conexao& con);
-
-// A write transaction started by IniciaEscrita and undone unless confirmed, as db::Transacao.
-class TransacaoEscrita {
-public:
-    explicit TransacaoEscrita(db::Conexao& con) : con_(con) { IniciaEscrita(con_); }
-    ~TransacaoEscrita() {
-        if (!aberta_) return;
-        try {
-            con_.Rollback();
-        } catch (...) {
-            // the failure that brought us here is the one worth reporting
-        }
-    }
-    TransacaoEscrita(const TransacaoEscrita&) = delete;
-    TransacaoEscrita& operator=(const TransacaoEscrita&) = delete;
-
-    void Confirma() {
-        con_.CommitTrans();
-        aberta_ = false;
-    }
-
-private:
-    db::Conexao& con_;
-    bool aberta_ = true;
-};
 
 // Whether `e` is a write that did not start because another station holds the company's write.
 bool OutraEstacaoGravando(const std::exception& e);

@@ -249,7 +249,7 @@ std::optional<RegistroCapa> GravaCelulaCapa(Sessao& sessao, int lote, int coluna
     db::Tabela& t = *sessao.Fonte.TabCapaLote;
     bool achou = false;
     try {
-        TransacaoEscrita transacao(*sessao.Conexao);
+        db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
         achou = PosicionaCapa(sessao, mes, lote);
         if (achou) {
             t.Edit();
@@ -280,7 +280,7 @@ std::optional<RegistroCapa> AplicaDescritivoCapa(Sessao& sessao, int lote, std::
     db::Tabela& t = *sessao.Fonte.TabCapaLote;
     bool achou = false;
     try {
-        TransacaoEscrita transacao(*sessao.Conexao);
+        db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
         achou = LocalizaCapaLote(sessao, 1, sessao.MesAtual, lote, true);
         if (achou) {
             t.Edit();

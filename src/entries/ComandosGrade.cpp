@@ -778,6 +778,9 @@ ResultadoTransferencia TransferePeriodo(Sessao& s, const std::vector<long>& regi
         for (long registro : registros) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
             db::Tabela& t = Lan(s);
+            // The entry's month as stored now: one another station moved out of the month shown
+            // (into a month closed, or into the target itself) is not the grid's to move.
+            if (t.Campo(lan::Mes).ComoLong() != s.MesAtual) continue;
             if (Texto(t.Campo(lan::Contabilizado)) == "S") {
                 ++r.Contabilizados;
                 continue;
@@ -867,6 +870,9 @@ ResultadoTransferencia TransfereLote(Sessao& s, const std::vector<long>& registr
         for (long registro : registros) {
             if (!LocalizaLancamento(s, 1, registro, 0, 0, 0, true)) continue;
             db::Tabela& t = Lan(s);
+            // Likewise an entry another station moved to another month: its batch there is not
+            // the grid's to change.
+            if (t.Campo(lan::Mes).ComoLong() != s.MesAtual) continue;
             if (Texto(t.Campo(lan::Contabilizado)) == "S") {
                 ++r.Contabilizados;
                 continue;

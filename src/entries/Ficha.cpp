@@ -194,12 +194,15 @@ EntradaDistribuicao Ficha::Entrada() const {
 
 void Ficha::PrimeiraAtivacao() {
     Dados.Partida = "S";
+    capaLida_ = capaMarcada_ = false;
     try {
         if (LocalizaCapaLote(S, 1, S.MesAtual, Lote, true)) {
             db::Tabela& t = *S.Fonte.TabCapaLote;
             const std::string partida = TiraEspacos(t.Campo(capa::Partida).ComoTexto());
             Dados.Partida = partida.empty() ? "S" : partida;
             DiaPadrao = FormataDiaFicha(static_cast<int>(t.Campo(capa::Dia).ComoLong()));
+            capaLida_ = true;
+            capaMarcada_ = t.Campo(capa::Deletado).ComoTexto() == "S";
         }
     } catch (const db::ErroBanco&) {
         // A cover that cannot be read counts as a simple batch, as a cover without a kind does.
@@ -744,6 +747,16 @@ std::optional<ResultadoConfirmacao> Ficha::ConfirmaUmaVez(CampoFicha& foco) {
             desfaz();
             MostraMensagemMesFechado(S, recusa, 0);
             return ResultadoConfirmacao::Recusado;
+        }
+        // So is the batch's cover, for a new entry: another station may have removed it, or
+        // marked it for deletion (its entries go with it), since the card read it.
+        if (novo && capaLida_) {
+            const bool achou = LocalizaCapaLote(S, 1, S.MesAtual, Lote, true);
+            if (!achou || (!capaMarcada_ && S.Fonte.TabCapaLote->Campo(capa::Deletado).ComoTexto() == "S")) {
+                desfaz();
+                Mostra(S, achou ? MsgFichaCapaMarcada : 1118, ComZeros(Lote, 3));
+                return ResultadoConfirmacao::Recusado;
+            }
         }
         // The entry and its accounts found again now that nobody else can change them: an entry
         // another station posted, marked, deleted or changed while this save waited is not written

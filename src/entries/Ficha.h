@@ -43,6 +43,9 @@ inline constexpr int MsgFichaGravacaoFalhou = 5054;
 // Another station is writing to the company: the entry was not saved, the card keeps it; confirm
 // again.
 inline constexpr int MsgFichaOutraEstacaoGravando = 5680;
+// The batch's cover was marked for deletion after the card read it: the new entry was not saved,
+// the card keeps it.
+inline constexpr int MsgFichaCapaMarcada = 5777;
 
 // The card's input fields, numbered as PrimeiroCampoFicha numbers them (1 to 11); the others
 // follow. The check tells by one of them where the focus goes.
@@ -139,7 +142,9 @@ public:
 
     // ---- loading and showing a stored entry
     // First activation: the cover's kind (empty or missing cover: "S") and day, month and batch
-    // into the record, both side boxes ticked.
+    // into the record, both side boxes ticked. The save of a new entry finds that cover again
+    // inside its transaction: one removed since (1118) or marked for deletion since (5777)
+    // refuses the save, the card kept.
     void PrimeiraAtivacao();
     // CarregaLoteFicha: the entry `registro` (0 or missing: an empty entry, day 1).
     void CarregaLoteFicha(long registro);
@@ -254,6 +259,8 @@ private:
     // the company (the write undone: the confirmation starts again).
     std::optional<ResultadoConfirmacao> ConfirmaUmaVez(CampoFicha& foco);
     std::vector<db::Valor> gravado_;  // the stored entry's fields as loaded (for the save)
+    bool capaLida_ = false;     // PrimeiraAtivacao found the batch's cover
+    bool capaMarcada_ = false;  // and it was marked for deletion then
     void LembraGravado();
     bool GravadoMudou();
 };

@@ -84,7 +84,7 @@ bool GravaCapaLote995(Sessao& s, const CapaLote995& c) {
         db::Tabela& t = *s.Fonte.TabCapaLote;
         // The cover looked for inside the write's transaction: another station may have made it or
         // taken it away since the window read it, or while this write waited for the company.
-        TransacaoEscrita transacao(*s.Conexao);
+        db::Transacao transacao(*s.Conexao, IniciaEscrita);
         const bool existe = PosicionaCapa(s, s.MesAtual, kLoteAposApuracao);
         if (existe) {
             t.Edit();

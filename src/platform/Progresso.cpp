@@ -1,6 +1,7 @@
 #include "platform/Progresso.h"
 
 #include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
 
@@ -53,7 +54,18 @@ void FechaProgresso(Sessao& sessao) {
 bool ProgressoAberto(const Sessao& sessao) { return sessao.BarraProgresso && sessao.BarraProgresso->Aberto(); }
 
 void ProcessaEventos(Sessao& sessao) {
-    if (sessao.BarraProgresso) sessao.BarraProgresso->ProcessaEventos();
+    if (!sessao.BarraProgresso) return;
+    // A pass of the pump inside the run's own transaction lets no other window's write into it.
+    db::Conexao* const con = sessao.Conexao.get();
+    struct Marca {
+        db::Conexao* con;
+        bool antes = false;
+        ~Marca() {
+            if (con) con->MarcaEventosDaExecucao(antes);
+        }
+    } marca{con && con->NivelTransacao() > 0 ? con : nullptr};
+    if (marca.con) marca.antes = marca.con->MarcaEventosDaExecucao(true);
+    sessao.BarraProgresso->ProcessaEventos();
 }
 
 void ProgressoRoteiro::Abre(std::string_view texto) {

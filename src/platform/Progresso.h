@@ -42,6 +42,9 @@ void AbreProgresso(Sessao& sessao, int mensagem, std::string_view texto);
 void AtualizaProgresso(Sessao& sessao, double percentual, std::string_view texto);
 void FechaProgresso(Sessao& sessao);
 bool ProgressoAberto(const Sessao& sessao);
+// Inside a transaction of the session's connection, a write that a handler starts during the pass
+// is refused as one kept out by another station (db::Conexao::MarcaEventosDaExecucao): it would
+// otherwise go into the run's transaction and share its fate.
 void ProcessaEventos(Sessao& sessao);
 
 // ---- the arithmetic of the bar

@@ -168,7 +168,7 @@ CadastroLalur::Resultado CadastroLalur::DataSemDuplicata(const std::string& text
         // The date judged inside the write's transaction: another station may have given it to
         // another row while this write waited for the company. The refusal is shown once the
         // transaction is undone.
-        TransacaoEscrita transacao(*s_.Conexao);
+        db::Transacao transacao(*s_.Conexao, IniciaEscrita);
         if (duplicada()) {
             recusada = true;
             return Resultado::Cancelado;
@@ -188,7 +188,7 @@ CadastroLalur::Resultado CadastroLalur::GravaCampo(const std::function<bool()>& 
     bool achou = true;
     const Resultado r = Protegido([&] {
         if (!s_.Conexao) throw db::ErroBanco(db::ERRO_FECHADO, "Banco não está aberto");
-        TransacaoEscrita transacao(*s_.Conexao);
+        db::Transacao transacao(*s_.Conexao, IniciaEscrita);
         achou = acha();
         if (!achou) return Resultado::Cancelado;
         grava();
@@ -304,7 +304,7 @@ long CadastroLalur::IncluiMovimento(long registro) {
         // The account found again inside the write: another station may have deleted it (and its
         // movements) since it was shown, or while this write waited for the company; a movement is
         // not added to an account that is gone. Its lookup tells it once the write is undone.
-        TransacaoEscrita transacao(*s_.Conexao);
+        db::Transacao transacao(*s_.Conexao, IniciaEscrita);
         achou = AchaConta(registro);
         if (achou) {
             for (int i = 0; i < kMaxTentativas; ++i, ++data) {

@@ -180,7 +180,7 @@ std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std:
         // write is over.
         bool achou = false;
         {
-            TransacaoEscrita transacao(*s_.Conexao);
+            db::Transacao transacao(*s_.Conexao, IniciaEscrita);
             achou = LocalizaParticipante(s_, 1, codigo, "", true);
             if (achou) {
                 db::Tabela& t = Participa(s_);

@@ -187,7 +187,7 @@ bool InsereCentro(Sessao& sessao, const std::string& codigo, const std::string& 
         // The register judged inside the write's transaction: another station may have inserted
         // the code, or filled the register, while this write waited for the company. The refusal
         // is shown once the transaction is undone.
-        TransacaoEscrita transacao(*sessao.Conexao);
+        db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
         t.Index("PrimaryKey");
         if (t.RecordCount() >= kMaximoCentros) recusa = kMensagemLimite;
         else if (Achou(t, codigo)) recusa = kMensagemExiste;
@@ -270,7 +270,7 @@ std::optional<std::string> GravaCampoCentro(Sessao& sessao, const std::string& c
     // shown, or while the write waited for the company. Its lookup tells it once the write is over.
     bool achou = false;
     {
-        TransacaoEscrita transacao(*sessao.Conexao);
+        db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
         achou = LocalizaCentro(sessao, centro, true);
         if (achou) {
             t.Edit();
@@ -384,7 +384,7 @@ bool DeletaCentros(Sessao& sessao, const std::vector<std::string>& centros, cons
     db::Tabela& cta = *sessao.Fonte.TabCentrosCta;
     std::optional<UsoCentro> usoNaGravacao;
     {
-        TransacaoEscrita transacao(*sessao.Conexao);
+        db::Transacao transacao(*sessao.Conexao, IniciaEscrita);
         // The files being keyed into now, read again with the deletion: a use stored since the
         // first pass stops it, and nothing is removed.
         usoNaGravacao = ProcuraUso(sessao, centros, nullptr, true);

@@ -3,6 +3,7 @@
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "data/InicioEscrita.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
@@ -221,7 +222,9 @@ bool IndicadoresNatureza::Grava(const std::vector<std::pair<long, std::optional<
     db::Conexao& c = *s_.Conexao;
     try {
         db::Tabela& plano = *s_.Fonte.TabPlano;
-        c.BeginTrans();
+        // Another station holding the company's write past the wait: told so, nothing written,
+        // the window keeps what was typed.
+        if (ComecaEscrita(s_, c) != 0) return false;
         try {
             plano.Index("PrimaryKey");
             for (const auto& [codigo, valor] : linhas) {

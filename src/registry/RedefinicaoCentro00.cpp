@@ -6,6 +6,7 @@
 #include "core/MesFechadoEscrita.h"
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
@@ -151,7 +152,9 @@ RedefinicaoCentro00::Resultado RedefinicaoCentro00::Grava(const std::array<std::
     db::Tabela& l = *s_.Fonte.TabLancamentos;
     db::Tabela& c = *s_.Fonte.TabCentrosLancamento;
     try {
-        con.BeginTrans();
+        // Another station holding the company's write past the wait: told so, nothing written,
+        // the dialog as it was.
+        if (ComecaEscrita(s_, con) != 0) return Resultado::Falhou;
         try {
             // The dialog judged the month when it opened; another station may have closed it (or
             // a later one) while it was open, or while this transaction waited for its write.

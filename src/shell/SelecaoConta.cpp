@@ -7,6 +7,7 @@
 
 #include "core/Textos.h"
 #include "data/CamposTabelas.h"
+#include "data/InicioEscrita.h"
 #include "data/Localiza.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
@@ -282,7 +283,9 @@ void SelecaoConta::GravaMarcasCom(Nova nova) {
     try {
         db::Tabela& t = *sessao_.Fonte.TabPlano;
         if (con) {
-            con->BeginTrans();
+            // Another station holding the company's write past the wait: told so, nothing
+            // written, the marks shown as they are stored.
+            if (ComecaEscrita(sessao_, *con) != 0) return;
             emTransacao = true;
         }
         cadaLinha([&](int r) {

@@ -408,7 +408,7 @@ int GravaCodigosDRE(Sessao& s, const std::vector<ContaDRE>& contas) {
     int faltam = 0;
     db::Tabela& p = *s.Fonte.TabPlano;
     try {
-        TransacaoEscrita t(*s.Conexao);
+        db::Transacao t(*s.Conexao, IniciaEscrita);
         for (const ContaDRE& c : contas) {
             if (!LocalizaConta(s, db::Valor(c.codigoInterno), 3, true)) {
                 ++faltam;

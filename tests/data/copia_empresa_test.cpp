@@ -180,7 +180,7 @@ TEST_F(CopiaEmpresaTeste, ASaveOverTheChartAndTheBasicDatabaseDuringTheCopyGoesI
     DefineDuranteCopiaEmpresa([&] {
         estacao = std::thread([&] {
             try {
-                TransacaoEscrita t(*b.Conexao);
+                db::Transacao t(*b.Conexao, IniciaEscrita);
                 ASSERT_TRUE(LocalizaConta(b, db::Valor(1), 3, true));
                 db::Tabela& plano = *b.Fonte.TabPlano;
                 plano.Edit();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Previsto.h"
 #include "data/CamposTabelas.h"
 #include "data/InicioEscrita.h"
 #include "data/Localiza.h"
@@ -23,6 +24,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "registry/CadastroEmpresa.h"
 #include "registry/CentrosCusto.h"
+#include "registry/IndicadoresNatureza.h"
 #include "support/EscritaOutraEstacao.h"
 #include "taxfiles/DemonstrativoResultado.h"
 
@@ -31,6 +33,12 @@ namespace {
 
 using db::Valor;
 namespace campos = db::campos;
+
+// The budget copy's period picker: April chosen.
+class SeletorAbril : public SeletorPeriodo {
+public:
+    std::string EscolhePeriodo(Sessao&, bool) override { return "04/2024-007"; }
+};
 
 class WritesWhileAnotherStationWrites : public FichaTeste {
 protected:
@@ -207,6 +215,23 @@ TEST_F(WritesWhileAnotherStationWrites, EachEndsAsItsOwnFailedWriteWithNothingSt
          },
          {},
          db::ERRO_BLOQUEADO},
+        {"natures of the chart typed into their window",
+         [&] { DefineConta(kCaixa, campos::Plano::NaturezaSped, Valor(0)); },
+         [&] { r = IndicadoresNatureza(*sessao, 2).Grava({{kCaixa, 1}}) ? 1 : 0; },
+         [&] {
+             EXPECT_EQ(r, 0);
+             ASSERT_TRUE(LocalizaConta(*sessao, Valor(kCaixa), 3, true));
+             EXPECT_EQ(Plano().Campo(campos::Plano::NaturezaSped).ComoDouble(), 0.0);
+         },
+         {MsgEmpresaOcupada}},
+        {"budget copied from another month",
+         [] {},
+         [&] {
+             SeletorAbril abril;
+             r = CopiaMesParaPrevisto(*sessao, kPrevistoSaldos, abril) ? 1 : 0;
+         },
+         [&] { EXPECT_EQ(r, 0); },
+         {1351, MsgEmpresaOcupada}},
         {"cost centre deleted",
          [] {},
          [&] { DeletaCentros(*sessao, {"01.004"}); },

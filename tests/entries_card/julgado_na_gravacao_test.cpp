@@ -449,5 +449,56 @@ TEST_F(JulgadoNaGravacao, AGridEditKeepsTheOtherStationsChangeOfAnotherField) {
     EXPECT_EQ(g.Linha(1, linha).Valor, 300.0);
 }
 
+// The insertion card's cover removed, or marked for deletion, by the other station while the save
+// waits for the company: the save is refused with the cover's text, nothing is written, and the
+// card keeps what was typed.
+TEST_F(JulgadoNaGravacao, ANewEntryIsNotWrittenIntoABatchWhoseCoverWentMeanwhile) {
+    struct Caso {
+        const char* nome;
+        bool remove;  // removes the cover (else marks it for deletion)
+        int mensagem;
+        std::string texto;
+    };
+    const std::vector<Caso> casos = {
+        {"cover removed", true, 1118, "Capa de lote não encontrada."},
+        {"cover marked", false, MsgFichaCapaMarcada,
+         "A capa do lote 007 foi marcada para exclusão depois que a ficha foi aberta, e o lançamento não foi "
+         "gravado. A ficha continua com o que foi digitado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = FichaNova("10020", "10050", 61.0);
+        f->Alterado = true;
+        caixas.Limpa();
+        const long antes = ContaLancamentos();
+        const ResultadoConfirmacao r = ConfirmaNaEspera(*f, [&](Sessao& b) {
+            if (!LocalizaCapaLote(b, 1, 3, 7, true)) return false;
+            db::Tabela& t = *b.Fonte.TabCapaLote;
+            if (c.remove) {
+                t.Delete();
+            } else {
+                t.Edit();
+                t.Define(db::campos::CapaLote::Deletado, Valor("S"));
+                t.Update();
+            }
+            return true;
+        });
+        EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
+        ASSERT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
+        EXPECT_EQ(caixas.chamadas.back().texto, c.texto);
+        EXPECT_TRUE(caixas.ForaDeTransacao());
+        EXPECT_EQ(ContaLancamentos(), antes);
+        EXPECT_EQ(f->Dados.Registro, 0);
+        EXPECT_EQ(f->Dados.Valor, 61.0);
+        EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
+        // the cover as it was, for the next case
+        if (LocalizaCapaLote(*sessao, 1, 3, 7, true)) {
+            db::Tabela& t = *sessao->Fonte.TabCapaLote;
+            t.Delete();
+        }
+        Capa(7, "M");
+    }
+}
+
 }  // namespace
 }  // namespace ledra::teste

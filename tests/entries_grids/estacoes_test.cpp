@@ -18,6 +18,7 @@
 #include "platform/RegistroErros.h"
 #include "support/CaixasNaTransacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/GravacaoNaEspera.h"
 #include "support/MesFechadoTeste.h"
 #include "support/OutraEstacao.h"
 
@@ -494,6 +495,48 @@ TEST_F(EstacoesGradeTeste, ATargetCoverDeletedWhileTheQuestionIsOpenRefusesTheTr
     EXPECT_EQ(caixas.chamadas.back().texto, "Capa de lote não encontrada.");
     EXPECT_TRUE(caixas.ForaDeTransacao());
     ComoEstava();
+}
+
+// Another station moves the entry to June inside its write, and commits while the transfer waits
+// for the company: the transfer judges the entry's month as stored then, and leaves it where the
+// other station put it, in its month and its batch.
+TEST_F(EstacoesGradeTeste, ATransferLeavesAnEntryAnotherStationMovedToAnotherMonthMeanwhile) {
+    struct Caso {
+        const char* nome;
+        std::function<grade::ResultadoTransferencia()> transfere;
+    };
+    const std::vector<Caso> casos = {
+        {"to another month", [this] { return TransferePeriodo(*sessao, {registro}, [] { return 4; }); }},
+        {"to another batch", [this] { return TransfereLote(*sessao, {registro}, [] { return 7; }); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Define(registro, lan::Mes, Valor(3));
+        sessao->Conexao->LiberaLeituras();
+        grade::ResultadoTransferencia r;
+        bool naEspera = false;
+        OutraGravaNaEspera(
+            raiz, kEmpresa, kAno, 0,
+            [this](Sessao& b) {
+                db::Tabela& t = *b.Fonte.TabLancamentos;
+                t.Index("PrimaryKey");
+                t.Seek("=", {Valor(registro)});
+                if (t.NoMatch()) return false;
+                t.Edit();
+                t.Define(lan::Mes, Valor(6));
+                t.Update();
+                return true;
+            },
+            [&] {
+                r = c.transfere();
+                return r.Executada;
+            },
+            &naEspera);
+        EXPECT_TRUE(naEspera);
+        EXPECT_EQ(r.Transferidos, 0);
+        EXPECT_EQ(Le(lan::Mes).ComoLong(), 6);
+        EXPECT_EQ(Le(lan::Lote).ComoLong(), 5);
+    }
 }
 
 }  // namespace

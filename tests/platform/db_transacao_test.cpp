@@ -4,6 +4,12 @@
 
 #include "db_Apoio.h"
 
+#include <functional>
+#include <memory>
+
+#include "platform/Progresso.h"
+#include "platform/Sessao.h"
+
 namespace ledra::db::teste {
 namespace {
 
@@ -249,6 +255,59 @@ TEST_F(DbTransacao, DeletingADatabaseTakesItsStaleJournalAlong) {
     EXPECT_TRUE(novo->AbreTabela(Diario())->Vazia());
     // Deleting a database that is missing is no error.
     EXPECT_EQ(NumeroErro([&] { ApagaBanco(pasta.caminho / "Nada.Mdb"); }), 0);
+}
+
+// A run lets events through while its transaction is open: what a handler writes in that pass
+// (another window's save) is refused as another station's write refuses it, the start and a bare
+// recordset write alike, before anything is written; a read still begins. Outside a transaction the
+// pass marks nothing, and after the pass the run writes as before.
+TEST_F(DbTransacao, AWriteStartedWhileARunLetsEventsThroughIsRefused) {
+    struct Bomba : ProgressoRoteiro {
+        std::function<void()> manipulador;
+        void ProcessaEventos() override {
+            if (manipulador) manipulador();
+        }
+    } bomba;
+    Sessao sessao;
+    sessao.Conexao = std::shared_ptr<Conexao>(con.get(), [](Conexao*) {});
+    sessao.BarraProgresso = &bomba;
+    int inicio = 0, escrita = 0;
+    bool leu = false;
+    bomba.manipulador = [&] {
+        try {
+            con->BeginTrans();
+        } catch (const ErroBanco& e) {
+            inicio = e.numero;
+        }
+        try {
+            contas->Seek("=", {1});
+            contas->Edit();
+            contas->Define("Saldo", 1.0);
+            contas->Update();
+        } catch (const ErroBanco& e) {
+            escrita = e.numero;
+            contas->CancelUpdate();
+        }
+        con->BeginLeitura();
+        contas->Seek("=", {2});
+        leu = !contas->NoMatch();
+        con->CommitTrans();
+    };
+    con->BeginTrans();
+    Lanca(3, 5.0);
+    ProcessaEventos(sessao);
+    EXPECT_EQ(inicio, ERRO_BLOQUEADO);
+    EXPECT_EQ(escrita, ERRO_BLOQUEADO);
+    EXPECT_TRUE(leu);
+    EXPECT_EQ(con->NivelTransacao(), 1);
+    Lanca(4, 7.0);  // the run goes on writing after the pass
+    con->Rollback();
+    EXPECT_EQ(Retrato(), retrato);
+
+    // no transaction open: a handler's write goes in by itself
+    bomba.manipulador = [&] { Lanca(5, 1.0); };
+    ProcessaEventos(sessao);
+    EXPECT_NE(Retrato(), retrato);
 }
 
 }  // namespace

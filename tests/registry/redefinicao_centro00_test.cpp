@@ -166,6 +166,28 @@ TEST_F(RedefinicaoTeste, RepostagemQueFalhaNaoMudaNada) {
     EXPECT_DOUBLE_EQ(CentroValor(a11, "01.001", DebCentro(3)), 120.35);
 }
 
+// The save made while a run of this station lets events through inside its own transaction: it
+// starts as every window's write, refused as when the company is busy (5295, nothing logged), and
+// nothing of it goes into the run's transaction.
+TEST_F(RedefinicaoTeste, GravacaoDuranteOutraExecucaoRecusadaComoEmpresaOcupada) {
+    const long e = Lancamento(3, "D", a11, 0, 120.35, {{"00.000", 120.35}});
+    ASSERT_TRUE(Posta(e));
+    const auto antes = Fotografa();
+    RedefinicaoCentro00 r(s, {e});
+    ASSERT_EQ(r.Proximo(), 1);
+    mensagens.Limpa();
+    erros.registros.clear();
+    s.Conexao->BeginTrans();
+    const bool antesMarca = s.Conexao->MarcaEventosDaExecucao(true);
+    EXPECT_EQ(r.Grava({"01.001", ""}), RedefinicaoCentro00::Resultado::Falhou);
+    s.Conexao->MarcaEventosDaExecucao(antesMarca);
+    EXPECT_EQ(s.Conexao->NivelTransacao(), 1);
+    s.Conexao->Rollback();
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5295});
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(Fotografa(), antes);
+}
+
 // Another station (a connection of its own on the same files) deletes the new centre's balance row
 // inside its write, begun before the save checks the rows; it commits while the save waits for the
 // files. The save judges the rows again inside its transaction and refuses with 1338 once it is

@@ -13,6 +13,7 @@
 #include "platform/workbook/Pasta.h"
 #include "shell/SelecaoConta.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/EscritaOutraEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -499,6 +500,27 @@ TEST_F(SelecaoContaTeste, FalhaAoGravarMarcaDesfazTudoEReporta) {
     EXPECT_EQ(Marca(5), "S");
     EXPECT_EQ(s->Grade().TextRC(caixa + 2, Col::ColMarca), SelecaoConta::kMarcaSelecao);
     EXPECT_EQ(erros.registros.size(), 1u);
+}
+
+// Another station holds the company's write past the wait: the marking starts as every window's
+// write, the person reads that the company is in use (not an error), nothing is written and the
+// grid shows the marks as stored.
+TEST_F(SelecaoContaTeste, MarcaEnquantoOutraEstacaoGravaNaoGravaNemRegistraErro) {
+    auto s = Abre("NSNSNS");
+    const int caixa = Linha(*s, "1.1.01");
+    Seleciona(*s, caixa, caixa + 1);
+    mensagens.Limpa();
+    {
+        teste::EscritaOutraEstacao outra(*sessao);
+        ASSERT_TRUE(outra.Segura());
+        s->Marca();
+    }
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5295});
+    EXPECT_TRUE(erros.registros.empty());
+    EXPECT_EQ(Marca(3), "N");
+    EXPECT_EQ(Marca(4), "N");
+    for (int r = caixa; r <= caixa + 1; ++r) EXPECT_EQ(s->Grade().TextRC(r, Col::ColMarca), "");
+    EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
 }
 
 TEST_F(SelecaoContaTeste, ContaQueSumiuDoPlanoEPassada) {

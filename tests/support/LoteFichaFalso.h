@@ -20,7 +20,9 @@ public:
     bool SemLancamentos() const override { return linhas.empty(); }
     long LinhaAtual() const override { return atual; }
     void MoveLinha(long l) override { atual = l; }
+    std::vector<long> redesenhadas;  // the rows drawn again, in order
     void FormaLinhaLan(long linha, long registro) override {
+        redesenhadas.push_back(linha);
         if (linha > static_cast<long>(linhas.size())) linhas.resize(static_cast<size_t>(linha));
         linhas[static_cast<size_t>(linha - 1)] = registro;
     }

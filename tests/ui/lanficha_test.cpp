@@ -575,6 +575,49 @@ private slots:
         marcaContabilizado("S");
     }
 
+    // The companion card's entry marked for deletion elsewhere while a change is typed on the card:
+    // OK shows 5051 and reloads the card, and the batch window behind it draws that row again from
+    // the journal, so that it shows the mark the card now shows.
+    void FichaRecarregadaRedesenhaALinhaDoLote() {
+        LoteFalso lote;
+        db::Tabela& t = *S().Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        for (t.MoveFirst(); !t.Eof() && lote.linhas.size() < 2; t.MoveNext())
+            if (t.Campo(campos::Lancamentos::Deletado).ComoTexto() != "S")
+                lote.linhas.push_back(static_cast<long>(t.Campo(campos::Lancamentos::Registro).ComoLong()));
+        QCOMPARE(lote.linhas.size(), size_t(2));
+        const long registro = lote.linhas[1];
+        const auto define = [&](int campo, const char* flag) {
+            QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
+            t.Edit();
+            t.Define(campo, Valor(flag));
+            t.Update();
+        };
+        const auto marca = [&](const char* flag) { define(campos::Lancamentos::Deletado, flag); };
+        // shown as not posted while the card is open (the card saves nothing here)
+        QVERIFY(LocalizaLancamento(S(), 1, registro, 0, 0, -1, true));
+        const std::string contabilizado = t.Campo(campos::Lancamentos::Contabilizado).ComoTexto();
+        define(campos::Lancamentos::Contabilizado, "N");
+        lote.atual = 2;
+        lote.edicao = true;
+        AbreFichaCompanheira(S(), kLote, &lote, nullptr);
+        LanFichaJanela* f = FichaDoLote(kLote);
+        QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        teste::DigitaEmFoco(f->Historico(1), QStringLiteral("Historico mudado"));
+        marca("S");
+        demo_->mensagens.Limpa();
+        lote.redesenhadas.clear();
+        QTest::mouseClick(f->Ok(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{MsgFichaBloqueadaFora});
+        QCOMPARE(lote.redesenhadas, std::vector<long>{2});
+        QCOMPARE(lote.linhas[1], registro);
+        FechaFicha(kLote);
+        marca("N");
+        define(campos::Lancamentos::Contabilizado, contabilizado.c_str());
+    }
+
     void PostagemQueFalhaNaoDeixaNada() {
         // The parent of the debit account is made analytic: the posting must refuse the entry.
         const long pai = Pai(comCentros_.codigo);

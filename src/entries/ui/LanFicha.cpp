@@ -750,7 +750,13 @@ bool LanFichaJanela::Salva() {
         return true;
     }
     Mostra();
-    if (r == ResultadoConfirmacao::Recarregado) HabilitaCamposFicha();
+    if (r == ResultadoConfirmacao::Recarregado) {
+        // The entry was posted or marked meanwhile: the batch's row shows it as stored, as the card
+        // does now.
+        if (janela_ && !insercao_) janela_->FormaLinhaLan(linhaFicha_ > 0 ? linhaFicha_ : janela_->LinhaAtual(),
+                                                          f_->Dados.Registro);
+        HabilitaCamposFicha();
+    }
     if (foco != CampoFicha::Nenhum) Foco(foco);
     return false;
 }

@@ -477,6 +477,7 @@ void Conexao::DesanexaPendentes() {
 }
 
 void Conexao::BeginTrans() {
+    if (eventosDaExecucao_) RecusaEscritaDaExecucao();
     if (nivel_ == 0) ReservaEscrita();
     else interno::Executa(db_, "SAVEPOINT ledra_" + std::to_string(nivel_ + 1));
     ++nivel_;
@@ -494,7 +495,9 @@ std::vector<Banco*> Conexao::BancosReservados() {
 
 void Conexao::BeginLeitura() {
     if (nivel_ > 0) {
-        BeginTrans();
+        // one more level of the transaction open, which a read may take while events are let through
+        interno::Executa(db_, "SAVEPOINT ledra_" + std::to_string(nivel_ + 1));
+        ++nivel_;
         return;
     }
     MaterializaTodas();
@@ -714,6 +717,7 @@ long long Conexao::BytesEmCache() const {
 }
 
 void Conexao::AntesDeEscrever() {
+    if (eventosDaExecucao_) RecusaEscritaDaExecucao();
     if (nivel_ == 0) MaterializaTodas();
 }
 
@@ -745,6 +749,11 @@ void Conexao::DesfazAvulsa() noexcept {
         }
     } catch (...) {
     }
+}
+
+void Conexao::RecusaEscritaDaExecucao() {
+    throw ErroBanco(ERRO_BLOQUEADO,
+                    "Outra operação desta estação está em andamento na empresa; a gravação não foi feita");
 }
 
 void Conexao::DescarregaCache() {

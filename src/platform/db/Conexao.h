@@ -55,6 +55,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Catalogo.h"
@@ -128,6 +129,17 @@ public:
     // for the life of the connection; a run's wait, while one is set, takes its place. The wait
     // may throw to give up with its own failure (the transaction still open, as above).
     void DefineEsperaGravacao(EsperaLeitores espera) { esperaGravacao_ = std::move(espera); }
+
+    // A run that lets events through while its transaction is open (its event pump) marks the
+    // connection for that time: a write a handler starts meanwhile (another window's save) would
+    // go into the run's transaction, be told saved, and be undone with the run. While marked, a
+    // transaction's start and a recordset's write are refused as a write another station keeps out
+    // (ERRO_BLOQUEADO, nothing begun or written); a read transaction still begins. Answers the mark
+    // it replaces, for the pump to put back.
+    bool MarcaEventosDaExecucao(bool marca) {
+        std::swap(eventosDaExecucao_, marca);
+        return marca;
+    }
 
     // Lets go of every read that a walking recordset keeps open (see above). Current rows stay.
     // The outermost commit and rollback let them go too: a write ends holding no read, so no
@@ -204,6 +216,7 @@ private:
     bool ComecaAvulsa();
     void ConfirmaAvulsa();
     void DesfazAvulsa() noexcept;
+    [[noreturn]] static void RecusaEscritaDaExecucao();  // see MarcaEventosDaExecucao
     // The signal of a waiting write (see above): taken for a write of the company's files, its
     // descriptor (-1 when not taken: no reserved folder, or the file could not be made).
     int TomaAvisoEspera();
@@ -226,6 +239,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<EstadoTabela>> estados_;
     EsperaLeitores esperaLeitores_;
     EsperaLeitores esperaGravacao_;
+    bool eventosDaExecucao_ = false;  // see MarcaEventosDaExecucao
     int esperaOcupado_ = kEsperaOutraEstacao;
     std::chrono::steady_clock::time_point inicioOcupado_{};
 };

@@ -1,13 +1,20 @@
 #pragma once
 // A transaction undone unless confirmed: whatever leaves the block early, an exception included,
-// rolls back the work done since it began.
+// rolls back the work done since it began. How it begins is its second argument: the connection's
+// own BeginTrans unless told otherwise; a window's write begins through the write start of the
+// data layer (data/InicioEscrita.h), `db::Transacao t(con, IniciaEscrita);`, which says there
+// which start to use when.
 #include "platform/db/Conexao.h"
 
 namespace ledra::db {
 
 class Transacao {
 public:
-    explicit Transacao(Conexao& con) : con_(con) { con_.BeginTrans(); }
+    // Begins the transaction on the connection, or raises with nothing begun.
+    using Inicio = void (*)(Conexao&);
+    static void InicioDireto(Conexao& con) { con.BeginTrans(); }
+
+    explicit Transacao(Conexao& con, Inicio inicio = &InicioDireto) : con_(con) { inicio(con_); }
     ~Transacao() {
         if (!aberta_) return;
         try {

@@ -868,6 +868,9 @@ constexpr DefMensagem kMensagens[] = {
     {5771, T::Aviso, B::Ok, "A cópia dos livros da empresa (%1), que o processo lê no lugar deles, não coube na pasta "
         "temporária do sistema (%2). Nada foi gerado.\n\nLibere espaço nessa pasta, ou indique na variável TMPDIR "
         "uma pasta com mais espaço, e execute de novo."},
+    {5777, T::Aviso, B::Ok,
+     "A capa do lote %1 foi marcada para exclusão depois que a ficha foi aberta, e o lançamento não foi gravado. "
+     "A ficha continua com o que foi digitado."},
     {5780, T::Informacao, B::Ok,
      "Os grupos da empresa (Configuração > Diretivas e restrições, aba Restrições, caixa \"%1\") não conferem com a raiz %2 \"%3\" do plano, que é de patrimônio líquido: nada foi proposto no grupo %2."},
     {5781, T::Informacao, B::Ok,

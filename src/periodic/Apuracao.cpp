@@ -60,9 +60,9 @@ constexpr const char* kArquivoApuracao = "Apuracao";
 // A refusal met inside a run: shown once after the rollback.
 struct FalhaApuracao {
     int mensagem = 0;
-    std::string t1, t2, t3;
+    std::string t1{}, t2{}, t3{};
     bool recuperar = false;  // the text tells to recover the year's balances (its closings undone)
-    std::function<void()> mostra;  // a refusal that shows itself (its box and its list), in place of the message
+    std::function<void()> mostra{};  // a refusal that shows itself (its box and its list), in place of the message
 };
 
 double R2(double v) { return Arredondado(v, 2); }
@@ -260,7 +260,7 @@ struct Escrita {
     int mes = 0, dia = 0;
     std::string historico;
     long resultado = 0;
-    std::string flagResultado;
+    std::string flagResultado{};
     long escritos = 0;
 
     // Writes an entry (posted at once through the unit) with its split rows.

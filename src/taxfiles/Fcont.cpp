@@ -90,7 +90,7 @@ std::string LancamentoFcont(const std::string& linha) {
 // that the memory of a run is bounded by the chart and not by the journal.
 struct Sequencia {
     std::string chave;
-    std::vector<sped::TrechoSped> trechos;
+    std::vector<sped::TrechoSped> trechos{};
     long long linhas = 0, escritas = 0;  // its lines, and of them those the file will carry
 };
 

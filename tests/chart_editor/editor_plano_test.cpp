@@ -692,7 +692,7 @@ TEST_F(EditorPlanoTeste, CelulaJulgadaNaGravacaoRecusadaDepoisDaTransacao) {
             EXPECT_NE(CampoConta(codigo, campos::Plano::Reduzido), "10099");
             EXPECT_DOUBLE_EQ(Numero(codigo, db::PosicaoMesPlano(3, db::ColunaMes::Previsto)), 0.0);
         }
-        if (CampoConta(5, campos::Plano::Conta) != "?") EXPECT_EQ(CampoConta(5, campos::Plano::Conta), "1.1.1.01.0001");
+        if (CampoConta(5, campos::Plano::Conta) != "?") { EXPECT_EQ(CampoConta(5, campos::Plano::Conta), "1.1.1.01.0001"); }
         sessao->Mensagens = &mensagens;
     }
 }

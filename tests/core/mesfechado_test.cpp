@@ -59,7 +59,7 @@ TEST(VerificaMesFechado, ClosedMonthsBlockThisMonthOrTheLaterOnes) {
             const std::vector<int> esperado =
                 quieto || c.mensagem == 0 ? std::vector<int>{} : std::vector<int>{c.mensagem};
             EXPECT_EQ(mensagens.Numeros(), esperado);
-            if (!mensagens.chamadas.empty()) EXPECT_EQ(mensagens.chamadas[0].texto, c.texto);
+            if (!mensagens.chamadas.empty()) { EXPECT_EQ(mensagens.chamadas[0].texto, c.texto); }
             // A routine that judged quietly shows the same text through the one routine.
             if (quieto && c.mensagem != 0) {
                 MostraMensagemMesFechado(s, c.mensagem, c.mes, c.soEsteMes);

@@ -962,8 +962,10 @@ int Reservado(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLo
 int Controle(sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); }
 int Setor(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
 int Caracteristicas(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
-const sqlite3_io_methods metodos = {1, Fecha, Le, Grava, Trunca, Sincroniza, Tamanho, Trava, Destrava, Reservado,
-                                    Controle, Setor, Caracteristicas};
+// Version 1: no shared memory and no memory-mapped pages.
+const sqlite3_io_methods metodos = {1,       Fecha,    Le,       Grava,   Trunca,  Sincroniza, Tamanho,
+                                    Trava,   Destrava, Reservado, Controle, Setor, Caracteristicas,
+                                    nullptr, nullptr,  nullptr,   nullptr,  nullptr, nullptr};
 int Abre(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida) {
     Arquivo* a = reinterpret_cast<Arquivo*>(f);
     a->real = reinterpret_cast<sqlite3_file*>(a + 1);

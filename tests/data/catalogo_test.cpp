@@ -239,7 +239,7 @@ TEST(Catalogo, NamedFieldPositionsAgreeWithTheCatalogue) {
         EXPECT_EQ(nomeados.size() + (meses ? 48 : 0), def->campos.size()) << def->nome;
     }
     for (int n = 1; n <= CAT_MAIOR; ++n)
-        if (CatalogoTabelas(n)) EXPECT_TRUE(vistos.count(n)) << "catálogo " << n << " sem nomes";
+        if (CatalogoTabelas(n)) { EXPECT_TRUE(vistos.count(n)) << "catálogo " << n << " sem nomes"; }
     EXPECT_EQ(PosicaoMesPlano(1, ColunaMes::Debito), campos::Plano::SaldoInicial + 1);
     EXPECT_EQ(PosicaoMesSaldoCentros(1, ColunaMes::Debito), campos::SaldoCentros::SaldoInicial + 1);
 }

@@ -45,7 +45,7 @@ TEST_F(EmpresaTeste, CompanyRowNullsBecomeBlanksAndTheChainCreatesItsRows) {
     db::Tabela& e = *sessao->TabEmpresas;
     ASSERT_TRUE(TemLinha(sessao->TabEmpresas, {teste::kEmpresaTeste}));
     for (int i = campos::Empresas::CodigoLivre; i <= campos::Empresas::Nome80; ++i)
-        if (i != campos::Empresas::Nome) EXPECT_EQ(e.Campo(i), Valor(" ")) << i;
+        if (i != campos::Empresas::Nome) { EXPECT_EQ(e.Campo(i), Valor(" ")) << i; }
     EXPECT_TRUE(TemLinha(sessao->TabFontes, {teste::kEmpresaTeste}));
     EXPECT_TRUE(TemLinha(sessao->TabFechamento, {teste::kEmpresaTeste, 2012, 0}));
     EXPECT_TRUE(servicos.erros.registros.empty());

@@ -215,7 +215,7 @@ TEST_F(LocalizaTest, LancamentoSeeksTheGivenLeadingPartsOfEachIndex) {
             [&](bool q) { return LocalizaLancamento(s, c.tipo, c.registro, c.mes, c.dia, c.lote, q, c.comparacao); },
             1147);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.Fonte.TabLancamentos, campos::Lancamentos::Registro), c.esperado);
+        if (achou) { EXPECT_EQ(Num(s.Fonte.TabLancamentos, campos::Lancamentos::Registro), c.esperado); }
         EXPECT_EQ(s.Fonte.TabLancamentos->Index(), c.indice);
     }
 }
@@ -249,7 +249,7 @@ TEST_F(LocalizaTest, LancamentoContaSeeksAccountThenMonthThenDay) {
         const bool achou = Confere(
             [&](bool q) { return LocalizaLancamentoConta(s, c.tipo, c.conta, c.mes, c.dia, q, c.comparacao); }, 1147);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.Fonte.TabLancamentos, campos::Lancamentos::Registro), c.esperado);
+        if (achou) { EXPECT_EQ(Num(s.Fonte.TabLancamentos, campos::Lancamentos::Registro), c.esperado); }
         EXPECT_EQ(s.Fonte.TabLancamentos->Index(), c.tipo == 1 ? "DebiMêsDia" : "CredMêsDia");
     }
 }
@@ -302,7 +302,7 @@ TEST_F(LocalizaTest, RascunhoTakesMonthBatchDayInItsIndexOrder) {
             },
             105, "Lançamento Rascunho");
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.Fonte.TabRascunho, 0), c.esperado);
+        if (achou) { EXPECT_EQ(Num(s.Fonte.TabRascunho, 0), c.esperado); }
         EXPECT_EQ(s.Fonte.TabRascunho->Index(), c.indice);
     }
 }
@@ -317,7 +317,7 @@ TEST_F(LocalizaTest, LancaPadByCodeDebitOrCredit) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.tipo << " key " << c.chave);
         const bool achou = Confere([&](bool q) { return LocalizaLancaPad(s, c.tipo, c.chave, q); }, 1244);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.Fonte.TabLancaPad, 0), c.esperado);
+        if (achou) { EXPECT_EQ(Num(s.Fonte.TabLancaPad, 0), c.esperado); }
     }
 }
 
@@ -352,7 +352,7 @@ TEST_F(LocalizaTest, ContaByNumberReducedCodeInternalCodeAndSortKey) {
         const bool achou =
             Confere([&](bool q) { return LocalizaConta(s, c.chave, c.tipo, q, c.comparacao); }, c.mensagem, c.texto);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.Fonte.TabPlano, 0), c.esperado);
+        if (achou) { EXPECT_EQ(Num(s.Fonte.TabPlano, 0), c.esperado); }
         EXPECT_EQ(s.Fonte.TabPlano->Index(), indices[c.tipo]);
     }
 }
@@ -384,7 +384,7 @@ TEST_F(LocalizaTest, ContaDestinoWidensReducedCodesOfDigitsToFive) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.tipo << " key '" << c.chave.ComoTexto() << "'");
         const bool achou = Confere([&](bool q) { return LocalizaContaDestino(s, c.chave, c.tipo, q); }, c.mensagem, c.texto);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.Destino.TabPlano, 0), c.esperado);
+        if (achou) { EXPECT_EQ(Num(s.Destino.TabPlano, 0), c.esperado); }
     }
     // The session's own chart is not touched: there "123" is account 4.
     EXPECT_EQ(s.Fonte.TabPlano->Index(), "");
@@ -412,7 +412,7 @@ TEST_F(LocalizaTest, EmpresaByNumberOrText) {
         const bool achou = Confere([&](bool q) { return LocalizaEmpresa(s, c.tipo, c.codigo, c.texto, q); },
                                    c.mensagem, c.mensagemTexto);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.TabEmpresas, 0), c.esperado);
+        if (achou) { EXPECT_EQ(Num(s.TabEmpresas, 0), c.esperado); }
     }
 }
 
@@ -427,7 +427,7 @@ TEST_F(LocalizaTest, EstadoByCodeOrTrimmedCapitalAbbreviation) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.tipo << " '" << c.uf << "'");
         const bool achou = Confere([&](bool q) { return LocalizaEstado(s, c.tipo, c.codigo, c.uf, q); }, 112);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.TabEstados, 0), c.esperado);
+        if (achou) { EXPECT_EQ(Num(s.TabEstados, 0), c.esperado); }
     }
 }
 
@@ -462,7 +462,7 @@ TEST_F(LocalizaTest, LalurByCodeBookAndDate) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.tipo << " '" << c.livro << "' " << c.data);
         const bool achou = Confere([&](bool q) { return LocalizaLalur(s, c.tipo, c.registro, c.livro, c.data, q); }, 112);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(t, campos::Lalur::Registro), c.esperado);
+        if (achou) { EXPECT_EQ(Num(t, campos::Lalur::Registro), c.esperado); }
     }
     // Kind 3 without a date has nothing to seek on the date index: a miss, the row stays.
     ASSERT_TRUE(LocalizaLalur(s, 1, 1, "", 0, true));
@@ -480,7 +480,7 @@ TEST_F(LocalizaTest, PeriodoKeepsTheOpeningIndexAndTakesTheFirstMovement) {
         SCOPED_TRACE(::testing::Message() << c.registro << " " << c.data);
         const bool achou = Confere([&](bool q) { return LocalizaPeriodo(s, c.registro, c.data, q); }, 112);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(t, campos::Periodos::Data), c.esperado);
+        if (achou) { EXPECT_EQ(Num(t, campos::Periodos::Data), c.esperado); }
         EXPECT_EQ(t->Index(), "PrimaryKey");
     }
 }
@@ -500,7 +500,7 @@ TEST_F(LocalizaTest, ParticipanteByCodeOrShortName) {
         const bool achou =
             Confere([&](bool q) { return LocalizaParticipante(s, c.tipo, c.codigo, c.reduzido, q); }, 106, c.texto);
         EXPECT_EQ(achou, c.esperado != 0);
-        if (achou) EXPECT_EQ(Num(s.Fonte.TabParticipa, 0), c.esperado);
+        if (achou) { EXPECT_EQ(Num(s.Fonte.TabParticipa, 0), c.esperado); }
     }
 }
 
@@ -576,9 +576,10 @@ TEST_F(LocalizaTest, SplitsOfEntriesStandardEntriesAndDraftsShareOneRule) {
                                               << "' '" << c.centro << "'");
             const bool achou = Confere([&](bool q) { return tb.rotina(s, c.tipo, c.numero, c.lado, c.centro, q); }, 1129);
             EXPECT_EQ(achou, c.esperado != 0);
-            if (achou)
+            if (achou) {
                 EXPECT_EQ(tb.tabela->Campo(campos::CentrosLan::Valor).ComoDouble(),
                           c.esperado);  // the amount, same place in the three
+            }
             EXPECT_EQ(tb.tabela->Index(), c.tipo == 1 ? "PrimaryKey" : "Centro");
         }
         // The split rows of one side, walked from an "=" lookup on entry and side.
@@ -655,7 +656,7 @@ TEST_F(LocalizaTest, CapaLoteCreatesOnlyTheMissingBatchZeroOfAMonth) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(::testing::Message() << c.mes << "/" << c.lote);
         EXPECT_EQ(Confere([&](bool q) { return LocalizaCapaLote(s, 1, c.mes, c.lote, q); }, 1118), c.esperado);
-        if (c.esperado) EXPECT_EQ(Num(t, campos::CapaLote::Mes), c.mes);
+        if (c.esperado) { EXPECT_EQ(Num(t, campos::CapaLote::Mes), c.mes); }
         EXPECT_EQ(t->RecordCount(), linhas) << "a cover was created";
     }
 

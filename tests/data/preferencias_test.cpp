@@ -25,7 +25,7 @@ std::string HojeChave() {
     std::time_t agora = std::time(nullptr);
     std::tm t{};
     localtime_r(&agora, &t);
-    char buf[16];
+    char buf[32];  // room for any two ints
     std::snprintf(buf, sizeof buf, "%02d/%04d-001", t.tm_mon + 1, t.tm_year + 1900);
     return buf;
 }

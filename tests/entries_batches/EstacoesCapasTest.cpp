@@ -215,7 +215,7 @@ TEST_F(EstacoesCapasTest, ACoverDeletedWhileItsEditWaitsIsRefusedAsMissing) {
             c.edita, &naEspera));
         EXPECT_TRUE(naEspera);
         EXPECT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
-        if (!caixas.chamadas.empty()) EXPECT_EQ(caixas.chamadas[0].texto, c.texto);
+        if (!caixas.chamadas.empty()) { EXPECT_EQ(caixas.chamadas[0].texto, c.texto); }
         EXPECT_TRUE(caixas.ForaDeTransacao());
         EXPECT_TRUE(erros.registros.empty());
         EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);

@@ -921,7 +921,7 @@ TEST_F(Card, TheInsertionCardAsksWhenAFieldDiffersFromWhatItShowed) {
             mensagens.respostas = {resposta};
             EXPECT_EQ(f->PerguntaAoFechar(), c.pergunta ? resposta : RespostaNao);
             EXPECT_EQ(Mensagens(), c.pergunta ? std::vector<int>{MsgFichaFechar} : std::vector<int>{});
-            if (c.pergunta) EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(MsgFichaFechar));
+            if (c.pergunta) { EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(MsgFichaFechar)); }
         }
     }
     // the next entry of the same card is compared with what the card showed for it

@@ -293,7 +293,7 @@ TEST_F(JulgadoNaGravacao, AnEntryTheOtherStationWroteWhileTheSaveWaitedIsNeverWr
                 }
             }
             EXPECT_EQ(caixas.Numeros(), std::vector<int>{numero});
-            if (!caixas.chamadas.empty()) EXPECT_EQ(caixas.chamadas.back().texto, texto);
+            if (!caixas.chamadas.empty()) { EXPECT_EQ(caixas.chamadas.back().texto, texto); }
             EXPECT_TRUE(caixas.ForaDeTransacao()) << "a box was shown inside the write's transaction";
             EXPECT_EQ(sessao->Conexao->NivelTransacao(), 0);
             EXPECT_TRUE(erros.registros.empty());
@@ -367,7 +367,7 @@ TEST_F(JulgadoNaGravacao, AnAccountTheOtherStationChangedWhileTheSaveWaitedTakes
         });
         EXPECT_EQ(r, ResultadoConfirmacao::Recusado);
         EXPECT_EQ(caixas.Numeros(), std::vector<int>{c.mensagem});
-        if (!caixas.chamadas.empty()) EXPECT_EQ(caixas.chamadas.back().texto, c.texto);
+        if (!caixas.chamadas.empty()) { EXPECT_EQ(caixas.chamadas.back().texto, c.texto); }
         EXPECT_TRUE(caixas.ForaDeTransacao());
         EXPECT_EQ(ContaLancamentos(), antes);
         EXPECT_TRUE(FotografaSaldos(*sessao) == saldos) << "the balance rows differ";

@@ -561,7 +561,7 @@ TEST_F(GradeTeste, EdicaoDeDiaDocumentoEValor) {
     for (const Caso& c : casos) {
         mensagens.Limpa();
         EXPECT_EQ(GravaEdicao(s, g, 1, c.coluna, c.texto, 1), c.aceito) << c.texto;
-        if (c.mensagem) EXPECT_TRUE(mensagens.Mostrou(c.mensagem)) << c.texto;
+        if (c.mensagem) { EXPECT_TRUE(mensagens.Mostrou(c.mensagem)) << c.texto; }
         EXPECT_EQ(Le(r, c.campo), c.gravado) << c.texto;
     }
     EXPECT_EQ(g.Texto(1, 1, 3), "07");

@@ -234,7 +234,10 @@ TEST_F(ModeloColunaTeste, CentroSomaAsContasAnaliticas) {
         std::vector<std::pair<int, Valor>> linha{{campos::SaldoCentros::Codigo, Valor(conta)},
                                                  {campos::SaldoCentros::Centro, Valor(centro)},
                                                  {campos::SaldoCentros::SaldoInicial, Valor(inicial)}};
-        for (const auto& [mes, coluna, v] : meses) linha.emplace_back(db::PosicaoMesSaldoCentros(mes, coluna), Valor(v));
+        for (const auto& [mes, coluna, v] : meses) {
+            const Valor valor(v);
+            linha.emplace_back(db::PosicaoMesSaldoCentros(mes, coluna), valor);
+        }
         Insere(*sessao->Fonte.TabSaldosCentro, linha);
     };
     using db::ColunaMes;

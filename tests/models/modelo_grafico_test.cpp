@@ -441,7 +441,7 @@ TEST_F(ModeloGraficoTeste, CancelarOuSalvarNaoFeitoMantemOModelo) {
         EXPECT_EQ(sessao->ConfiguracaoPagina.QuantidadeContas, contas);
         // only the save dialog of Yes was shown, never the open dialog
         ASSERT_EQ(dialogo.pedidos.size(), c.resposta == RespostaSim ? 1u : 0u);
-        if (!dialogo.pedidos.empty()) EXPECT_FALSE(dialogo.pedidos[0].abrir);
+        if (!dialogo.pedidos.empty()) { EXPECT_FALSE(dialogo.pedidos[0].abrir); }
     }
     mensagens.respostas = {RespostaNao};
     EXPECT_TRUE(janela.NovoModeloGrafico(true));

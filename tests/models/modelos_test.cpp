@@ -285,7 +285,7 @@ TEST_F(ModelosTeste, NomeSemExtensaoPerguntaAntesDeSubstituir) {
         EXPECT_EQ(AbreSalvaModelo(s, *janela, false, true, false), c.gravou);
         EXPECT_EQ(Mensagens(), c.mensagens);
         EXPECT_EQ(texto("Outro.Blt"), c.gravou ? "novo" : "antigo");
-        if (!c.mensagens.empty()) EXPECT_EQ(mensagens.chamadas.front().textos.front(), Arquivo("Outro.Blt"));
+        if (!c.mensagens.empty()) { EXPECT_EQ(mensagens.chamadas.front().textos.front(), Arquivo("Outro.Blt")); }
     }
     // a completed name that names no file is saved without a question
     mensagens.Limpa();

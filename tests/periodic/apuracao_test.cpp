@@ -223,8 +223,9 @@ TEST_F(ApuracaoTeste, MovimentoDeUmCentroQueNaoSomaAContaApontaARecuperacao) {
     for (const char* parte : {"Débitos de junho", "Processo > Processar lançamentos", "Recuperar saldos",
                               "Seleção > Período de lançamento", "Desapuração"}) {
         EXPECT_NE(mensagens.chamadas[0].texto.find(parte), std::string::npos) << parte;
-        if (std::string(parte) != "Débitos de junho")
+        if (std::string(parte) != "Débitos de junho") {
             EXPECT_NE(MontaTextoMensagem(kFiguraCreditosMes, "junho", "", "").find(parte), std::string::npos) << parte;
+        }
     }
 
     // The summing: the row keeps its drift, every parent is the sum of its children.

@@ -91,10 +91,12 @@ TEST_P(ConversaoMoedaDemo, LotesCompletosEAEsperarComoNaOrigem) {
     {
         db::Tabela& c = *s.Destino.TabCentrosLancamento;
         c.Index("PrimaryKey");
-        if (!c.Vazia())
-            for (c.MoveFirst(); !c.Eof(); c.MoveNext(), ++divisoes)
+        if (!c.Vazia()) {
+            for (c.MoveFirst(); !c.Eof(); c.MoveNext(), ++divisoes) {
                 EXPECT_GT(c.Campo(db::campos::CentrosLan::Valor).ComoDouble(), 0)
                     << "lançamento " << c.Campo(db::campos::CentrosLan::Lancamento).ComoLong();
+            }
+        }
     }
     EXPECT_GT(divisoes, 0);
     FechaDestino(s);

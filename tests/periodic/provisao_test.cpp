@@ -398,7 +398,7 @@ TEST_F(ProvisaoTeste, ProblemasDoModeloNaoLancamNada) {
         EXPECT_TRUE(Lote(3, kLoteProvisao).empty());
         EXPECT_FALSE(LeCapa(s, 3, kLoteProvisao));
         DefinePlano(kDespesaIR, P::Deletado, db::Valor("N"));
-        if (std::string(c.nome) != "centro geral") EXPECT_EQ(FotografaSaldos(s), antes);
+        if (std::string(c.nome) != "centro geral") { EXPECT_EQ(FotografaSaldos(s), antes); }
     }
 }
 
@@ -544,8 +544,8 @@ TEST_F(ProvisaoTeste, ArquivoDoModeloIdaEVolta) {
         EXPECT_EQ(lido.Nos()[i].texto, n->texto);
         EXPECT_EQ(lido.Nos()[i].pai, n->pai);
         EXPECT_EQ(lido.Nos()[i].sinal, n->sinal);
-        if (!n->Grupo()) EXPECT_EQ(lido.Nos()[i].tag, n->tag) << n->chave;
-        if (n->Grupo()) EXPECT_FALSE(lido.Nos()[i].colorido);
+        if (!n->Grupo()) { EXPECT_EQ(lido.Nos()[i].tag, n->tag) << n->chave; }
+        if (n->Grupo()) { EXPECT_FALSE(lido.Nos()[i].colorido); }
     }
     EXPECT_EQ(lido.No("AA=000009")->tag, "0,00000");
     EXPECT_EQ(lido.Periodo(), 2);

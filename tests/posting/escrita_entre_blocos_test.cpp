@@ -133,7 +133,7 @@ TEST_F(EscritaEntreBlocosTeste, AnotherStationsSavesGoInBetweenTheChunksOfALongR
     };
     for (const Caso& c : {Caso{"contabilização", true, 100}, Caso{"recuperação de saldos", false, 20}}) {
         SCOPED_TRACE(c.nome);
-        if (!c.contabilizar) ASSERT_EQ(Contados("SELECT SUM(\"Contabilizado\" = 'N')"), 0);
+        if (!c.contabilizar) { ASSERT_EQ(Contados("SELECT SUM(\"Contabilizado\" = 'N')"), 0); }
         const long antes = Contados("SELECT COUNT(*)");
         s.Conexao->LiberaLeituras();
         BlocosDoProcesso blocos(s);
@@ -193,7 +193,7 @@ TEST_F(EscritaEntreBlocosTeste, AnotherStationsSavesGoInBetweenTheChunksOfALongR
         EXPECT_EQ(Contados("SELECT SUM(\"Contabilizado\" = 'S' AND \"Debite\" = " + std::to_string(kCaixa) + ")"),
                   c.contabilizar ? kTotal : 0);
         EXPECT_DOUBLE_EQ(Saldo(kBanco, 12, db::ColunaMes::Debito), 2.0 * static_cast<double>(outrasPostadas));
-        if (c.contabilizar) EXPECT_EQ(outrasPostadas, Contados("SELECT SUM(\"Debite\" = " + std::to_string(kBanco) + ")"));
+        if (c.contabilizar) { EXPECT_EQ(outrasPostadas, Contados("SELECT SUM(\"Debite\" = " + std::to_string(kBanco) + ")")); }
     }
 }
 

@@ -205,5 +205,32 @@ TEST_F(LivrosTeste, LivroCaixaDiaADiaPorConta) {
     EXPECT_EQ(linhas, 1);
 }
 
+// A period that starts inside a month: the first day's balance before is the month's opening plus
+// the posted movements of the days before the first day, as the books hold them on that day (and
+// as the same book started on the 1st carries it to that day).
+TEST_F(LivrosTeste, LivroCaixaIniciadoNoMeioDoMesSomaOsDiasAnteriores) {
+    Conta(10, "00010", "1.01", "Caixa", "A", "D", 500);
+    Conta(20, "00020", "2.01", "Fornecedores", "A", "C", 1000);
+    Mes(10, 2, 100, 40);                // February closes at 560
+    Lanc(3, 2, 1, 10, 20, 70);          // before the period: in
+    Lanc(3, 3, 1, 10, 20, 999, false);  // not posted: left out
+    Lanc(3, 4, 1, 20, 10, 30);          // before the period: out
+    Lanc(3, 10, 1, 10, 20, 5);
+    const auto saldoAntesDoDia10 = [this](const std::string& inicio) {
+        Roda(113, ModeloInternoLivroCaixa(), MontaLivroCaixa,
+             [&inicio](ParametrosRelatorio& p) { Periodo(p, inicio, "31/03/2024"); });
+        for (int r = 2; !T(r, 4).empty() || !T(r + 1, 4).empty(); ++r)
+            if (T(r, 4) == "1.01 ==> Caixa" && N(r, 2) == DataSerial("10/03/2024")) {
+                EXPECT_EQ(T(r + 3, 4), "Saldos Anterior e Atual ======>");
+                EXPECT_DOUBLE_EQ(N(r + 3, 6), N(r + 3, 5) + 5);
+                return N(r + 3, 5);
+            }
+        ADD_FAILURE() << "o dia 10 da conta Caixa não saiu no livro que começa em " << inicio;
+        return -1.0;
+    };
+    EXPECT_DOUBLE_EQ(saldoAntesDoDia10("06/03/2024"), 560 + 70 - 30);
+    EXPECT_DOUBLE_EQ(saldoAntesDoDia10("01/03/2024"), 560 + 70 - 30);
+}
+
 }  // namespace
 }  // namespace ledra

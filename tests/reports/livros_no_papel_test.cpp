@@ -102,12 +102,12 @@ TEST(LivrosNoPapel, ModelosInternosNumaPaginaDeLargura) {
         const planilha::ConfiguracaoImpressao& cfg = g->ImpressaoS(kFolhaEstrutura);
         EXPECT_EQ(cfg.paisagem, m.paisagem);
         EXPECT_EQ(cfg.ajustaPaginas, m.paisagem);
-        if (m.paisagem) EXPECT_EQ(cfg.paginasLargura, 1);
+        if (m.paisagem) { EXPECT_EQ(cfg.paginasLargura, 1); }
         // on the paper it takes, every column is on the first page, at full size when portrait
         const planilha::Paginacao paginas(*g, kFolhaEstrutura);
         const planilha::Pagina primeira = paginas.PaginaN(1);
         EXPECT_EQ(static_cast<int>(primeira.colunas.size()), g->FolhaN(kFolhaEstrutura).maxColuna);
-        if (!m.paisagem) EXPECT_DOUBLE_EQ(paginas.Escala(), 1.0);
+        if (!m.paisagem) { EXPECT_DOUBLE_EQ(paginas.Escala(), 1.0); }
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(DespachanteTest, ChildWindowsAndListIdsGoToTheirOpeners) {
         s.LoteAtual = 9;
         TrataMenu(s, c.id);
         EXPECT_EQ(janela.chamadas, std::vector<std::string>{c.chamada}) << c.id;
-        if (std::string(c.id) == "ID_037") EXPECT_EQ(s.LoteAtual, 0);
+        if (std::string(c.id) == "ID_037") { EXPECT_EQ(s.LoteAtual, 0); }
     }
     // Ids that open nothing.
     janela.chamadas.clear();

@@ -184,7 +184,7 @@ TEST_F(EmpresaPropriaTeste, CriaARaizECadastraAEmpresaComoADemonstracao) {
     EXPECT_EQ(row[emp::Sistemas], "11111111");
     EXPECT_EQ(row[emp::Deletado], "N");
     for (int i = emp::Logradouro; i <= emp::CampoLivre4; ++i)
-        if (i != emp::UF && i != emp::CNPJ) EXPECT_EQ(row[static_cast<size_t>(i)], "") << i;
+        if (i != emp::UF && i != emp::CNPJ) { EXPECT_EQ(row[static_cast<size_t>(i)], "") << i; }
 
     // a second company joins the same root
     ASSERT_EQ(Cadastra(12, "Oficina Dois", "12.345.678/0001-95", "MG").saida, 0);

@@ -138,7 +138,7 @@ TEST_F(InicializacaoTest, HandOffFileFailuresEndWithMessage26) {
         EXPECT_EQ(codigoSaida, 1);
         EXPECT_FALSE(janela->Chamou("MostraSobre"));
         EXPECT_EQ(fs::exists(fs::symlink_status(EmUso())), existia && c.fica);
-        if (std::string(c.nome) == "link") EXPECT_TRUE(fs::exists(raiz.Base() / "alvo.txt"));
+        if (std::string(c.nome) == "link") { EXPECT_TRUE(fs::exists(raiz.Base() / "alvo.txt")); }
         sessao.reset();
     }
 }

@@ -117,7 +117,7 @@ TEST_F(SelecaoUFTeste, BotaoDireitoPorLinha) {
         ASSERT_EQ(LinhaAtiva(*s), 3);
         EXPECT_EQ(s->EscolheNaLinha(c.linha), *c.escolha != 0);
         EXPECT_EQ(sessao->RetornoSelecao, c.escolha);
-        if (!*c.escolha) EXPECT_EQ(LinhaAtiva(*s), 3);
+        if (!*c.escolha) { EXPECT_EQ(LinhaAtiva(*s), 3); }
     }
 }
 

@@ -75,9 +75,10 @@ TEST_F(TrocaSessaoTest, CompanyPicksThatChangeNothing) {
         auto banco = sessao->Fonte.BancoFonte;
         SelecionaEmpresa(*sessao, 1);
         EXPECT_EQ(servicos.mensagens.Numeros(), c.mensagens);
-        if (c.textosFixos)
+        if (c.textosFixos) {
             EXPECT_EQ(servicos.mensagens.chamadas[0].texto,
                       "Esta empresa não está liberada para você!!!\n\nPara liberá-la, solicite acesso ao Usuário Mestre.");
+        }
         EXPECT_FALSE(janela->Chamou("UnloadTudo"));
         EXPECT_EQ(sessao->FonteAtual, 7);
         EXPECT_EQ(sessao->ChaveSessao(), "03/2024-007");

@@ -171,7 +171,7 @@ TEST(ApuracaoDiaDemo, ApuracaoAntesDoFimDoMesComLancamentosDepoisRecusada) {
     ASSERT_GT(i355.size(), 10u);
     for (const auto& [conta, valor] : i355) EXPECT_EQ(valor, ate15[conta]) << conta;
     for (long codigo : faixa)
-        if (ate15[numeros[codigo]] != 0 && numeros[codigo].rfind("3", 0) == 0) EXPECT_TRUE(i355.count(numeros[codigo])) << numeros[codigo];
+        if (ate15[numeros[codigo]] != 0 && numeros[codigo].rfind("3", 0) == 0) { EXPECT_TRUE(i355.count(numeros[codigo])) << numeros[codigo]; }
     EXPECT_TRUE(demo.erros.registros.empty());
 }
 

@@ -543,8 +543,9 @@ TEST_F(TaxFileWhileAnotherStationSaves, EverySaveGoesInAndTheFileIsTheBooksAsThe
         }
         EXPECT_EQ(CopiasDesteProcesso(), 0);
         ASSERT_FALSE(arquivo.empty());
-        if (c.mudaComAsGravacoes)
+        if (c.mudaComAsGravacoes) {
             EXPECT_NE(Diferenca((this->*c.gera)({}), arquivo), "") << "the saves would not show in the file";
+        }
 
         // The file written from the books as the copy took them.
         EXPECT_EQ(copias, 1);

@@ -495,7 +495,7 @@ TEST_F(CamposInformados, ConfiguracoesNaoGuardamUmaInterrogacaoQueNinguemDigitou
         mensagens.Limpa();
         EXPECT_EQ(GravaConfiguracoes(*sessao, c), k.guarda);
         EXPECT_EQ(mensagens.Numeros(), k.guarda ? std::vector<int>{} : std::vector<int>{5661});
-        if (!k.guarda) EXPECT_EQ(LeArquivo(ecd), guardado);
+        if (!k.guarda) { EXPECT_EQ(LeArquivo(ecd), guardado); }
     }
     mensagens.Limpa();
     ConfiguracaoEcd c = Configuracao('G');

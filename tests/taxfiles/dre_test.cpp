@@ -336,7 +336,7 @@ TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
         for (ContaDRE& c : contas) {
             if (c.tipo != "A" || c.conta.empty() || c.conta[0] < '3') continue;
             EXPECT_NEAR(c.valorAno, ano.at(c.conta), 0.005) << c.conta;
-            if (anoFechado) EXPECT_NEAR(c.valorAno, apurado.at(c.conta), 0.005) << c.conta;
+            if (anoFechado) { EXPECT_NEAR(c.valorAno, apurado.at(c.conta), 0.005) << c.conta; }
             if (apurado.at(c.conta) != 0) ++apuradas;
             EXPECT_NEAR(c.valor, quarto.at(c.conta), 0.005) << c.conta;
             // revenue in the gross revenue, expenses in the operating expenses
@@ -345,7 +345,7 @@ TEST(DREDemo, ApuracoesDoAnoOuDoTrimestre) {
             if (trecho.at(c.conta) != 0) ++resultado;
         }
         ASSERT_GT(resultado, 3);
-        if (anoFechado) EXPECT_GT(apuradas, 3);
+        if (anoFechado) { EXPECT_GT(apuradas, 3); }
         // a closing row after every other: December asks the annual question before the first
         // row; without one, December asks it all the same
         if (k.linhaApuracao) {

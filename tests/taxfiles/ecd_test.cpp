@@ -316,7 +316,7 @@ TEST_F(Ecd, PreVerificacaoRecusaSemArquivo) {
         EXPECT_NE(rel.find(MontaTextoMensagem(c.mensagem)), std::string::npos) << rel;
         EXPECT_EQ(rel.rfind(MontaTextoMensagem(5190), 0), 0u) << rel;
         // a nature's line says where the natures are set
-        if (c.mensagem == 5194) EXPECT_NE(rel.find("(as naturezas se definem em Configuração > Naturezas)"), std::string::npos) << rel;
+        if (c.mensagem == 5194) { EXPECT_NE(rel.find("(as naturezas se definem em Configuração > Naturezas)"), std::string::npos) << rel; }
     }
 }
 

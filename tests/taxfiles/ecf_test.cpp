@@ -828,7 +828,7 @@ TEST(EcfCaixas, CnaeDigitadoSoPelaForma) {
         mensagens.Limpa();
         EXPECT_EQ(ConfereCnaeEcf(s, k.digitado, "4649-4/99"), k.fica ? k.fica : "4649-4/99");
         EXPECT_EQ(mensagens.Numeros(), k.fica ? std::vector<int>{} : std::vector<int>{5362});
-        if (!k.fica) EXPECT_EQ(mensagens.chamadas.at(0).textos.at(0), "Código da Atividade Econômica (CNAE)");
+        if (!k.fica) { EXPECT_EQ(mensagens.chamadas.at(0).textos.at(0), "Código da Atividade Econômica (CNAE)"); }
     }
 }
 

@@ -629,7 +629,7 @@ TEST_F(ManadTeste, NaturezaAusenteNomeiaAJanela) {
     EXPECT_EQ(r.Problemas, 3) << Relatorio();
     const std::string relatorio = texto::DeWindows1252(Relatorio());
     const std::string tabela = " (1 ativo, 2 passivo, 3 patrimônio líquido, 4 despesa ou custo, 5 receita) ";
-    for (const std::string linha : {
+    for (const std::string& linha : {
              "2.1.01\t\t\t\tNatureza do MANAD ausente ou fora de 1 a 5: 0" + tabela + caminho + "\r\n",
              "1.1.01.0002\t\t\t\tNatureza do MANAD ausente ou fora de 1 a 5" + tabela + caminho + "\r\n",
              "1.1.01.0001\t\t\t\tNatureza do MANAD ausente ou fora de 1 a 5: 6,50" + tabela + caminho + "\r\n"})

@@ -131,7 +131,7 @@ TEST_F(RecusasSped, ContaOuCentroSemDescricaoRecusaCadaArquivo) {
                 ASSERT_FALSE(mensagens.chamadas.empty());
                 EXPECT_EQ(mensagens.chamadas.back().textos.at(0), k.centro ? "Centro de custo 01.001" : "Conta 1.1.01.0001");
                 for (int tipo = 1; tipo <= 4; ++tipo)
-                    if (CaminhoArquivoIn86(*sessao, tipo) != destino) EXPECT_FALSE(fs::exists(CaminhoArquivoIn86(*sessao, tipo)));
+                    if (CaminhoArquivoIn86(*sessao, tipo) != destino) { EXPECT_FALSE(fs::exists(CaminhoArquivoIn86(*sessao, tipo))); }
                 continue;
             }
             EXPECT_EQ(mensagem, arquivo == ECD ? 5191 : arquivo == ECF ? 5214 : 5223) << ::testing::PrintToString(mensagens.Numeros());

@@ -227,8 +227,13 @@ TEST_F(RateiosMemoria, ManadEEcdNaoGuardamOsRateiosDoAno) {
         std::function<bool(Sessao&)> gera;
     };
     const Caso casos[] = {
-        {"MANAD do ano", [](Sessao& s) { return GeraManad(s, PedidoManad{1, 12}).Gerado; }},
-        {"MANAD de janeiro", [](Sessao& s) { return GeraManad(s, PedidoManad{1, 1}).Gerado; }},
+        {"MANAD do ano",
+         [](Sessao& s) {
+             PedidoManad ano;
+             ano.MesFinal = 12;
+             return GeraManad(s, ano).Gerado;
+         }},
+        {"MANAD de janeiro", [](Sessao& s) { return GeraManad(s, PedidoManad{}).Gerado; }},  // January alone by default
         {"ECD G", [this](Sessao& s) { return GeraEcd(s, Configuracao('G')).Gerado; }},
         {"ECD B", [this](Sessao& s) { return GeraEcd(s, Configuracao('B')).Gerado; }},
     };

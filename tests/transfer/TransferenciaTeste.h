@@ -33,14 +33,14 @@ struct CampoModelo {
     std::string codigo;
     int inicio = 0;
     int tamanho = 0;
-    std::string constante;
+    std::string constante{};
 };
 
 inline ModeloImportacao Modelo(int tipo, const std::vector<CampoModelo>& campos) {
     std::vector<ColunaModeloImportacao> colunas;
     for (const CampoModelo& c : campos) {
         ColunaModeloImportacao col;
-        char posicao[16];
+        char posicao[32];  // room for any two ints
         std::snprintf(posicao, sizeof posicao, "'%03d-%03d", c.inicio, c.inicio + c.tamanho - 1);
         col.Posicao = posicao;
         col.Codigos = c.codigo;

@@ -85,7 +85,7 @@ TEST(DemoIdaEVoltaTeste, ExportacaoDaDemoImportadaNumaEmpresaVaziaDaAsMesmasLinh
     std::vector<ColunaExportacao> mCentros = {{"{C001}", 6}, {"{C002}", 40}};
     std::vector<CampoModelo> iCentros = {{"{C001}", 1, 6}, {"{C002}", 7, 40}};
     for (int i = 3; i <= 13; ++i) {
-        char codigo[8];
+        char codigo[16];  // room for any int
         std::snprintf(codigo, sizeof codigo, "{C%03d}", i);
         mCentros.push_back({codigo, 40});
         iCentros.push_back({codigo, 47 + (i - 3) * 40, 40});

@@ -26,7 +26,7 @@ TEST(EstruturaImportacao, PosicaoComprimentoEArquivo) {
                                            {"0", false, ""}, {"1000", false, ""}}) {
         std::string t = c.digitado;
         EXPECT_EQ(TerminaEdicaoImportacao(g, 1, 2, t), c.aceito) << c.digitado;
-        if (c.aceito) EXPECT_EQ(t, c.gravado);
+        if (c.aceito) { EXPECT_EQ(t, c.gravado); }
     }
     // a column without a length: row 1 cannot be edited; the apostrophe is not shown
     std::string t = "'001-002";

@@ -415,7 +415,7 @@ TEST_F(ExportacaoTeste, IdaEVoltaDeTodosOsTiposNumaEmpresaVazia) {
     const std::vector<ColunaExportacao> mCentros = [] {
         std::vector<ColunaExportacao> v = {{"{C001}", 6}, {"{C002}", 40}};
         for (int i = 3; i <= 13; ++i) {
-            char codigo[8];
+            char codigo[16];  // room for any int
             std::snprintf(codigo, sizeof codigo, "{C%03d}", i);
             v.push_back({codigo, 40});
         }
@@ -459,7 +459,7 @@ TEST_F(ExportacaoTeste, IdaEVoltaDeTodosOsTiposNumaEmpresaVazia) {
     };
     std::vector<CampoModelo> campos = {{"{C001}", 1, 6}, {"{C002}", 7, 40}};
     for (int i = 3; i <= 13; ++i) {
-        char codigo[8];
+        char codigo[16];  // room for any int
         std::snprintf(codigo, sizeof codigo, "{C%03d}", i);
         campos.push_back({codigo, 47 + (i - 3) * 40, 40});
     }

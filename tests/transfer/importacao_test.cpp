@@ -92,7 +92,7 @@ TEST(ValoresImportacaoTeste, DuasCasasComLimite) {
         double v = -1;
         const LeituraValor r = LeValor2Decimais(c.texto, c.sinal, c.limite, v);
         EXPECT_EQ(r.Mensagem, c.mensagem) << c.texto;
-        if (c.mensagem == 0) EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+        if (c.mensagem == 0) { EXPECT_DOUBLE_EQ(v, c.valor) << c.texto; }
     }
     double v = 0;
     EXPECT_EQ(LeValor2Decimais("1000000000000000", false, kValor, v).Texto, "999.999.999.999,00");
@@ -157,8 +157,8 @@ TEST(ValoresImportacaoTeste, CentroComMilharesLidoInteiroOuRecusado) {
         double v = -1;
         const LeituraValor r = LeValorCentroLancamento(c.texto, c.opcao46, v);
         EXPECT_EQ(r.Mensagem, c.mensagem) << c.texto;
-        if (c.mensagem == 0) EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
-        if (c.mensagem == 5370) EXPECT_FALSE(r.Texto2.empty()) << c.texto;  // says what is wrong
+        if (c.mensagem == 0) { EXPECT_DOUBLE_EQ(v, c.valor) << c.texto; }
+        if (c.mensagem == 5370) { EXPECT_FALSE(r.Texto2.empty()) << c.texto; }  // says what is wrong
     }
 }
 
@@ -640,7 +640,7 @@ TEST_F(TransferenciaTeste, LancamentosCamposGravadosCapaNovaEUmLado) {
         EXPECT_EQ(t.Campo(L::Texto19).ComoTexto(), "");
         EXPECT_EQ(t.Campo(L::Contabilizado).ComoTexto(), "N");
         EXPECT_EQ(t.Campo(L::Deletado).ComoTexto(), "N");
-        if (i == 1) EXPECT_EQ(t.Campo(L::DebCred).ComoTexto(), "C");
+        if (i == 1) { EXPECT_EQ(t.Campo(L::DebCred).ComoTexto(), "C"); }
         if (i == 2) {
             EXPECT_EQ(t.Campo(L::Mes).ComoLong(), 3);  // MesAtual, day 1, batch 0
             EXPECT_EQ(t.Campo(L::Dia).ComoLong(), 1);
@@ -898,8 +898,8 @@ TEST_F(TransferenciaTeste, CentrosComMilharesSomamOuSaoRecusados) {
         ASSERT_FALSE(r.Linhas.empty());
         EXPECT_EQ(r.Linhas.back().Mensagem, c.mensagem);
         EXPECT_EQ(r.Linhas.back().Coluna, 11);
-        if (c.mensagem == 5370) EXPECT_NE(r.Linhas.back().Erro.find("\"" + c.centros.back().second + "\""), std::string::npos);
-        if (c.mensagem == 5371) EXPECT_NE(r.Linhas.back().Erro.find("999.999.999.999,00"), std::string::npos);
+        if (c.mensagem == 5370) { EXPECT_NE(r.Linhas.back().Erro.find("\"" + c.centros.back().second + "\""), std::string::npos); }
+        if (c.mensagem == 5371) { EXPECT_NE(r.Linhas.back().Erro.find("999.999.999.999,00"), std::string::npos); }
         EXPECT_EQ(Contagens(), antes);
     }
 }

@@ -578,6 +578,11 @@ class TesteCaixaDeVolta : public QObject {
                  return Janela(new InserirConta(s, [] { return 0L; }, [](long) {}));
              },
              [](QWidget* j) { return static_cast<InserirConta*>(j)->Conta(); }, "x", kComoEstava},
+            // the reduced code refused gives back the one noted as the person entered the box
+            {"inserir conta: reduzido recusado", [](Sessao& s, GradePlanilha*) {
+                 return Janela(new InserirConta(s, [] { return 0L; }, [](long) {}));
+             },
+             [](QWidget* j) { return static_cast<InserirConta*>(j)->Reduzido(); }, "x", kComoEstava},
             {"FCONT: valor", [](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },
              [](QWidget* j) { return static_cast<FrmFCONT*>(j)->M30(2); }, "1234,5", "1.234,50"},
             {"FCONT: sinal", [](Sessao& s, GradePlanilha*) { return Janela(new FrmFCONT(s)); },

@@ -87,6 +87,11 @@ class TesteEdicaoDeItens : public QObject {
             editor->selectAll();
             QTest::keyClicks(editor, antes);
         }
+        // the keys are the editor's as the person leaves: a window not active would lend nothing
+        if (!QTest::qWaitFor([&] { return editor && QApplication::focusWidget() == editor; })) {
+            QTest::qFail("as teclas não estavam no editor da célula", __FILE__, __LINE__);
+            return false;
+        }
         OutroPrograma(v->window());
         if (!QTest::qWaitFor([&] { return editor && QApplication::focusWidget() == editor; })) {
             QTest::qFail("as teclas não voltaram ao editor da célula", __FILE__, __LINE__);

@@ -277,7 +277,7 @@ private slots:
     // patch (its figures and two pixels at each side) covers any part of a month's name.
     void RotulosDoRadarNosSeusAneis() {
         for (const double escala : {1.0, 6.0, 60.0})
-            for (const auto [largura, altura] : {std::pair{800, 600}, std::pair{640, 480}, std::pair{600, 420}, std::pair{420, 360}}) {
+            for (const auto& [largura, altura] : {std::pair{800, 600}, std::pair{640, 480}, std::pair{600, 420}, std::pair{420, 360}}) {
                 const QByteArray caso = QByteArray::number(largura) + "x" + QByteArray::number(altura) + " ×" + QByteArray::number(escala);
                 VistaDeGrafico v(DezNomesLongos(18, escala), largura, altura);
                 QAbstractSeries* serie = v.grafico->series().front();
@@ -343,7 +343,7 @@ private slots:
             }
         };
         int cortes = 0;
-        for (const auto [largura, altura] : {std::pair{420, 360}, std::pair{640, 480}, std::pair{800, 600}}) {
+        for (const auto& [largura, altura] : {std::pair{420, 360}, std::pair{640, 480}, std::pair{800, 600}}) {
             const bool grande = largura >= 640 && altura >= 480;
             // "2D Linha", "Radar", "2D Barra", "2D Pizza"
             for (int tipo : {3, 18, 1, 14}) {

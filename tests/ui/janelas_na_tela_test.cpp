@@ -311,8 +311,9 @@ private slots:
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        // the window manager draws the frame once the window is up
-        QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 1000);
+        // the window manager draws the frame once the window is up; offscreen there is none, and
+        // the wait ends by its time
+        (void)QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 1000);
         QApplication::processEvents();
         seguir = false;
         const QRect tela = w->screen()->availableGeometry();
@@ -391,14 +392,15 @@ private slots:
     // it opens (the rows above) and maximised, shown as the program shows it (modally).
     void ListaDeErrosSobreAJanelaMaximizada() {
         principal_->showMaximized();
-        QTest::qWaitFor([&] { return principal_->isMaximized(); }, 2000);
+        // a window manager may take its time to maximise; the frame read below is what is judged
+        (void)QTest::qWaitFor([&] { return principal_->isMaximized(); }, 2000);
         QTest::qWait(200);
         QRect moldura, tela;
         {
             verErros v(S(), principal_.get());
             QTimer::singleShot(0, &v, [&] {
                 QVERIFY(QTest::qWaitForWindowExposed(&v));
-                QTest::qWaitFor([&] { return v.frameGeometry() != v.geometry(); }, 1000);
+                (void)QTest::qWaitFor([&] { return v.frameGeometry() != v.geometry(); }, 1000);  // as above
                 QApplication::processEvents();
                 moldura = Moldura(&v);
                 tela = v.screen()->availableGeometry();

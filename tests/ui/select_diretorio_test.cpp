@@ -95,7 +95,7 @@ private slots:
     }
 
     void RaizesNoLugarDasUnidades() {
-        s->RetornoSelecao = "/";
+        s->RetornoSelecao.assign(1, '/');
         SelectDiretorio j(*s);
         QCOMPARE(j.Unidades()->itemData(0).toString(), QStringLiteral("/"));
         j.show();

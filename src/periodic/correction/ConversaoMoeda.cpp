@@ -100,6 +100,7 @@ const std::string kTracos(80, '-');
 constexpr int kMsgNaturezaInvertida = 5495;
 
 struct Execucao {
+    Execucao(Sessao& sessao, const ParametrosConversaoMoeda& parametros) : s(sessao), p(parametros) {}
     Sessao& s;
     const ParametrosConversaoMoeda& p;
     CotacoesMes cot;

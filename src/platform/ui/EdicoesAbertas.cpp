@@ -55,12 +55,12 @@ void MostraEdicao(QWidget* janela) {
 
 bool EncerraEdicoesAbertas(QWidget* janela) {
     if (!janela) return true;
-    for (const QPointer<GradePlanilha>& g : DaJanela<GradePlanilha>(janela)) {
+    for (QPointer<GradePlanilha> g : DaJanela<GradePlanilha>(janela)) {
         if (!g || !g->EmEdicao()) continue;
         g->EncerraParaComando();
         if (g && g->EmEdicao()) return false;
     }
-    for (const QPointer<QAbstractItemView>& v : DaJanela<QAbstractItemView>(janela)) {
+    for (QPointer<QAbstractItemView> v : DaJanela<QAbstractItemView>(janela)) {
         if (!v || !EstadoVisao::Editando(v)) continue;
         EncerraVisao(v);
         if (v && EstadoVisao::Editando(v)) return false;

@@ -836,8 +836,7 @@ bool GradePlanilha::FocoEmprestado(QWidget* antigo, QWidget* novo) const {
 
 void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
     if (gradeAvisando == this) return;
-    bool antes = Contem(antigo), depois = Contem(novo);
-    if (depois) {
+    if (Contem(novo)) {
         if (focoDentro_) return;  // back from a box, or moving inside the grid
         focoDentro_ = true;
         classesAncestrais_.clear();

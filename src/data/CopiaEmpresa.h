@@ -1,6 +1,6 @@
 #pragma once
 // The copy of the active company's books that a run writing a file from them reads (the electronic
-// files: ECD, ECF, FCONT, MANAD, IN 86).
+// files: ECD, ECF, FCONT, MANAD, IN 86; and the transfer export of entries).
 //
 // A file is one state of the books, and writing it takes long; reading the books themselves for
 // that long would keep every other station's save waiting and failing. So the run copies the files
@@ -16,7 +16,9 @@
 //
 // The copies live in a folder of their own in the system's temporary folder (TMPDIR, "/tmp"
 // when it is not set; "Ledra-Copia-<process>-<random>", readable by this user only), under names
-// that are not the books' ("L_0_2024.Mdb.copia"), and take as much room as the files copied. When the object goes, however the run ends (written, stopped,
+// that are not the books' ("L_0_2024.Mdb.copia"), and take as much room as the files copied (a copy
+// refused for room says so, message 5771: `TomaCopiaEmpresa`). When the object goes, however the
+// run ends (written, stopped,
 // failed), the session reads the books again and the folder is removed. The folder of a run whose
 // program died is removed by the next copy taken on this computer, once that program is gone; it
 // lies nowhere the system looks for a company's files.

@@ -38,8 +38,8 @@ inline constexpr const char* kTextoFolhaManad = "<-- Selecione arquivo TXT da Fo
 struct PedidoManad {
     int MesInicial = 1, MesFinal = 1;
     bool Mescla = false;           // merge with the payroll program's MANAD file
-    std::string ArquivoFolha;      // the payroll box as typed
-    std::string ArquivoMesclado;   // the destination box as typed ("" takes the default name)
+    std::string ArquivoFolha{};     // the payroll box as typed
+    std::string ArquivoMesclado{};  // the destination box as typed ("" takes the default name)
 };
 
 struct ResultadoManad {

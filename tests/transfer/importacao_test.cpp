@@ -1004,7 +1004,7 @@ TEST_F(TransferenciaTeste, RecusasAlemDaUltimaLinhaDaPlanilhaCancelam) {
     ASSERT_EQ(r.Linhas.size(), 16384u);
     ASSERT_TRUE(mensagens.Mostrou(75));
     for (const auto& c : mensagens.chamadas)
-        if (c.numero == 75) EXPECT_EQ(c.texto, "Excesso de registros inconsistentes.\nImportação cancelada.");
+        if (c.numero == 75) { EXPECT_EQ(c.texto, "Excesso de registros inconsistentes.\nImportação cancelada."); }
     planilha::Pasta pasta;
     pasta.SetNumSheets(3);
     EXPECT_EQ(EscreveResultadoImportacao(pasta, kImportaCentros, r), 16384);

@@ -6,8 +6,10 @@
 // card's, a grid cell's, every window's Ok: each outermost commit no run's wait covers, see
 // TravaEscrita.h) then waits for those reads to end instead of failing after the engine's 5 s: it
 // tries again in short steps, and after a second of waiting a window says so (message 5770) with a
-// "Cancelar" button. Cancelar gives up: the commit fails with db::ERRO_CANCELADO, the transaction
-// still open for the save's own rollback, so nothing is written and the window that saved keeps
+// "Cancelar" button. The start of a save met meanwhile (another station's save waiting at its
+// commit keeps new reads out) waits the same way, with the same window. Cancelar gives up: the
+// commit fails with db::ERRO_CANCELADO, the transaction still open for the save's own rollback (a
+// start given up has begun nothing), so nothing is written and the window that saved keeps
 // what was typed (the error reporter passes the failure over: the person chose it). A session
 // without that window (a headless run) keeps the engine's limit: after it the commit fails with
 // db::ERRO_BLOQUEADO, as before.

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/text/Formato.h"
@@ -680,6 +681,25 @@ TEST_F(TaxFileWhileAnotherStationSaves, EachFileWithoutRoomForTheCopySaysSoAndWr
     DefineDuranteCopiaEmpresa({});
 }
 
+// A save through the insertion card of batch 50 of June, kept in `ficha` for a look at what it
+// holds afterwards: the card's answer, or none when an account was refused.
+std::optional<ResultadoConfirmacao> SalvaFichaEsperando(Sessao& s, std::optional<Ficha>& ficha, double valor,
+                                                        const std::string& documento) {
+    ficha.emplace(s, kLoteEstacao, true);
+    Ficha& f = *ficha;
+    f.PrimeiraAtivacao();
+    f.Dados.Dia = 12;
+    f.Dados.Valor = valor;
+    f.Dados.Documento = documento;
+    if (!f.ValidaContaFicha(1, 2, "00004") || !f.ValidaContaFicha(2, 2, "00009")) return std::nullopt;
+    f.Dados.Historico[1] = f.Dados.Historico[3] = kHistoricoEstacao;
+    f.Alterado = true;
+    CampoFicha foco = CampoFicha::Dia;
+    const ResultadoConfirmacao r = f.ConfirmaFicha(foco);
+    s.Conexao->LiberaLeituras();
+    return r;
+}
+
 // The window of a save that waits for other stations' reads: what it was opened with, and its
 // Cancelar pressed once `cancela` says so.
 class EsperaRoteiro : public JanelaEsperaGravacao {
@@ -765,6 +785,135 @@ TEST_F(TaxFileWhileAnotherStationSaves, ACardSaveMeetingTheCopyWaitsForItOrIsGiv
             EXPECT_EQ(f.Dados.Dia, 12);
             EXPECT_EQ(f.Dados.Valor, 345.67);
             EXPECT_EQ(f.Dados.Documento, "ESPERA");
+            EXPECT_EQ(f.Dados.Historico[1], kHistoricoEstacao);
+        }
+    }
+}
+
+// A card's save typed at a third station while the second one's waits at its commit behind the copy
+// of the books (which keeps new reads of the company out until it commits): its start waits too,
+// in the same steps and with the same window, and both entries go in once the copy ends; given up
+// with that window's Cancelar, the third station writes nothing and its card keeps what was typed,
+// the second's entry stored. A fourth station's row written by itself (outside a transaction) meanwhile
+// waits the same way and goes in. Either way the file is the books as they stood at the copy.
+TEST_F(TaxFileWhileAnotherStationSaves, ASaveStartedBehindAnotherWaitingForTheCopyWaitsToo) {
+    std::unique_ptr<Sessao> outra = OutraEstacao();
+    Sessao& b = *outra;
+    ServicoMensagensRoteiro mensagensC, mensagensD;
+    RegistroErrosMemoria errosC, errosD;
+    Sessao terceira, quarta;
+    Sessao& c = terceira;
+    Sessao& d = quarta;
+    for (auto [e, m, r] : {std::tuple{&c, &mensagensC, &errosC}, std::tuple{&d, &mensagensD, &errosD}}) {
+        raiz->Prepara(*e);
+        m->respostaPadrao = RespostaSim;
+        e->Mensagens = m;
+        e->Erros = r;
+        e->Fim = &fim;
+        e->FonteAtual = sessao->FonteAtual;
+        e->AnoAtual = sessao->AnoAtual;
+        e->MoedaAtual = sessao->MoedaAtual;
+        e->CodigoUsuario = "0003";
+        ASSERT_TRUE(AbreGeral(*e, false));
+        ASSERT_TRUE(AbreFonte(*e, false));
+        e->Conexao->LiberaLeituras();
+    }
+    for (Sessao* e : {&b, &c}) {
+        e->MesAtual = kMesEstacao;
+        e->DiasMesAtual = 30;
+    }
+    mensagensOutra.respostaPadrao = RespostaSim;
+    EsperaRoteiro janelaB, janelaC, janelaD;
+    b.EsperaGravacao = &janelaB;
+    c.EsperaGravacao = &janelaC;
+    d.EsperaGravacao = &janelaD;
+    // the fourth station's rows, each written by itself (as a register's field is stored)
+    constexpr const char* kHistoricoAvulso = "LINHA DA QUARTA ESTACAO";
+    auto linhasAvulsas = [&] {
+        sessao->Conexao->LiberaLeituras();
+        const auto l = sessao->Conexao->Executa(
+            "SELECT COUNT(*) FROM " + sessao->Fonte.BancoLancamentos->NomeQualificado("Lançamentos") +
+                " WHERE \"HstDebi1\" = ?1",
+            {db::Valor(kHistoricoAvulso)});
+        return static_cast<long>(l.at(0).at(0).ComoLong());
+    };
+    for (const bool cancela : {false, true}) {
+        SCOPED_TRACE(cancela ? "Cancelar" : "the wait");
+        const long antes = LancamentosDaEstacao(), avulsasAntes = linhasAvulsas();
+        const std::string livrosAntes = Manad({});
+        janelaB = EsperaRoteiro();
+        janelaC = EsperaRoteiro();
+        janelaD = EsperaRoteiro();
+        janelaC.cancela = [&] { return cancela && Relogio::now() - janelaC.abertaEm >= milliseconds(1000); };
+        mensagensOutra.Limpa();
+        mensagensC.Limpa();
+        std::optional<Ficha> fichaB, fichaC;
+        std::optional<ResultadoConfirmacao> rB, rC;
+        long msC = 0;
+        int falhaD = -1;
+        std::thread estacaoB, estacaoC, estacaoD;
+        DefineDuranteCopiaEmpresa([&] {
+            const Relogio::time_point inicio = Relogio::now();
+            estacaoB = std::thread([&] { rB = SalvaFichaEsperando(b, fichaB, 345.67, "ESPERA B"); });
+            // the second station's save is at its commit by now
+            std::this_thread::sleep_for(milliseconds(500));
+            estacaoC = std::thread([&] {
+                const Relogio::time_point t0 = Relogio::now();
+                rC = SalvaFichaEsperando(c, fichaC, 456.78, "ESPERA C");
+                msC = static_cast<long>(std::chrono::duration_cast<milliseconds>(Relogio::now() - t0).count());
+            });
+            estacaoD = std::thread([&] {
+                try {
+                    db::Tabela& t = *d.Fonte.TabLancamentos;
+                    t.AddNew();
+                    t.Define(cp::Lancamentos::Mes, db::Valor(kMesEstacao));
+                    t.Define(cp::Lancamentos::Dia, db::Valor(13));
+                    t.Define(cp::Lancamentos::Lote, db::Valor(kLoteEstacao + 1));
+                    t.Define(cp::Lancamentos::HstDebi1, db::Valor(kHistoricoAvulso));
+                    t.Define(cp::Lancamentos::Valor, db::Valor(1.0));
+                    t.Define(cp::Lancamentos::Contabilizado, db::Valor("N"));
+                    t.Define(cp::Lancamentos::Deletado, db::Valor("N"));
+                    t.Update();
+                    falhaD = 0;
+                } catch (const db::ErroBanco& e) {
+                    falhaD = e.numero;
+                }
+                d.Conexao->LiberaLeituras();
+            });
+            std::this_thread::sleep_until(inicio + std::chrono::seconds(6));
+        });
+        const std::string arquivo = Manad({});
+        DefineDuranteCopiaEmpresa({});
+        ASSERT_TRUE(estacaoB.joinable() && estacaoC.joinable() && estacaoD.joinable());
+        estacaoB.join();
+        estacaoC.join();
+        estacaoD.join();
+        ASSERT_TRUE(rB.has_value() && rC.has_value());
+        std::printf("third station's save %s after %ld ms\n", *rC == ResultadoConfirmacao::Gravado ? "stored" : "not stored",
+                    msC);
+        EXPECT_EQ(arquivo, livrosAntes) << Diferenca(arquivo, livrosAntes);
+        EXPECT_EQ(*rB, ResultadoConfirmacao::Gravado);
+        EXPECT_TRUE(mensagensOutra.Numeros().empty());
+        EXPECT_EQ(janelaC.textos, std::vector<std::string>{mensagensC.TextoMensagem(MsgAguardandoGravacao)});
+        EXPECT_EQ(janelaC.fechada, 1);
+        EXPECT_EQ(falhaD, 0);
+        EXPECT_EQ(janelaD.textos, std::vector<std::string>{mensagensD.TextoMensagem(MsgAguardandoGravacao)});
+        EXPECT_EQ(janelaD.fechada, 1);
+        EXPECT_EQ(linhasAvulsas(), avulsasAntes + 1);
+        if (!cancela) {
+            EXPECT_EQ(*rC, ResultadoConfirmacao::Gravado);
+            EXPECT_TRUE(mensagensC.Numeros().empty());
+            EXPECT_EQ(LancamentosDaEstacao(), antes + 2);
+        } else {
+            EXPECT_EQ(*rC, ResultadoConfirmacao::Falhou);
+            EXPECT_EQ(mensagensC.Numeros(), std::vector<int>{MsgFichaGravacaoFalhou});
+            EXPECT_EQ(LancamentosDaEstacao(), antes + 1);
+            EXPECT_EQ(c.Conexao->NivelTransacao(), 0);
+            const Ficha& f = *fichaC;
+            EXPECT_TRUE(f.Alterado);
+            EXPECT_EQ(f.Dados.Registro, 0);
+            EXPECT_EQ(f.Dados.Valor, 456.78);
+            EXPECT_EQ(f.Dados.Documento, "ESPERA C");
             EXPECT_EQ(f.Dados.Historico[1], kHistoricoEstacao);
         }
     }

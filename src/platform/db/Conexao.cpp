@@ -520,6 +520,26 @@ void Conexao::BeginLeitura() {
 void Conexao::ReservaEscrita() {
     // A read kept open would make the engine refuse the write lock at once instead of waiting.
     MaterializaTodas();
+    if (!esperaGravacao_ || esperaLeitores_) {
+        TentaReservar();
+        return;
+    }
+    // A window's save: another station may keep the files for longer than the engine waits (its
+    // own save waiting at its commit for a long read holds the lock that keeps new reads out), so
+    // the start is tried in short steps with the session's wait, as its commit is. A try that finds
+    // the files busy has begun nothing.
+    TentaEmPassos(esperaGravacao_, [this] {
+        try {
+            TentaReservar();
+            return true;
+        } catch (const ErroBanco& e) {
+            if (e.numero != ERRO_BLOQUEADO) throw;
+            return false;
+        }
+    });
+}
+
+void Conexao::TentaReservar() {
     if (pastaReservada_.empty()) {
         try {
             interno::Executa(db_, "BEGIN IMMEDIATE");
@@ -647,7 +667,18 @@ void Conexao::Confirma() {
     }
     // A busy commit changed nothing and keeps the transaction (and the locks it took, which keep
     // new readers out): it is tried again in short steps, the wait shown between them.
-    const EsperaLeitores espera = esperaLeitores_ ? esperaLeitores_ : esperaGravacao_;
+    TentaEmPassos(esperaLeitores_ ? esperaLeitores_ : esperaGravacao_, [this] {
+        try {
+            interno::Executa(db_, "COMMIT");
+            return true;
+        } catch (const ErroBanco& e) {
+            if (e.numero != ERRO_BLOQUEADO || sqlite3_get_autocommit(db_)) throw;
+            return false;
+        }
+    });
+}
+
+void Conexao::TentaEmPassos(const EsperaLeitores& espera, const std::function<bool()>& tenta) {
     bool esperou = false;
     struct Fim {
         Conexao& con;
@@ -668,14 +699,9 @@ void Conexao::Confirma() {
             esperou = true;
             if (!espera(tentativa))
                 throw ErroBanco(ERRO_CANCELADO,
-                                "Gravação cancelada enquanto outra estação lia a empresa; nada foi gravado");
+                                "Gravação cancelada enquanto outra estação usava a empresa; nada foi gravado");
         }
-        try {
-            interno::Executa(db_, "COMMIT");
-            return;
-        } catch (const ErroBanco& e) {
-            if (e.numero != ERRO_BLOQUEADO || sqlite3_get_autocommit(db_)) throw;
-        }
+        if (tenta()) return;
     }
 }
 
@@ -721,10 +747,27 @@ void Conexao::AntesDeEscrever() {
     if (nivel_ == 0) MaterializaTodas();
 }
 
-bool Conexao::ComecaAvulsa() {
+bool Conexao::ComecaAvulsa(const std::string& tabela) {
     if (nivel_ > 0 || !esperaGravacao_ || !sqlite3_get_autocommit(db_)) return false;
     // Deferred, as the write's own would be: it takes the lock of the one file it writes.
     interno::Executa(db_, "BEGIN");
+    if (esperaLeitores_) return true;
+    // That lock is taken now, in short steps with the session's wait, as a transaction's start
+    // takes its files (ReservaEscrita): a write that changes nothing takes it.
+    try {
+        TentaEmPassos(esperaGravacao_, [this, &tabela] {
+            try {
+                interno::Executa(db_, "DELETE FROM " + tabela + " WHERE 0");
+                return true;
+            } catch (const ErroBanco& e) {
+                if (e.numero != ERRO_BLOQUEADO || sqlite3_get_autocommit(db_)) throw;
+                return false;
+            }
+        });
+    } catch (...) {
+        DesfazAvulsa();
+        throw;
+    }
     return true;
 }
 

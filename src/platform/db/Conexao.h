@@ -35,7 +35,11 @@
 //   the company is opened), or every attached file when none is set. The general and basic
 //   databases are thus not held by a company's transactions, so a long run keeps no station of
 //   another company waiting. A write that waits polls every few milliseconds, so that it finds
-//   the files as soon as the holder lets them go.
+//   the files as soon as the holder lets them go. With the session's wait for its saves set
+//   (DefineEsperaGravacao, no run's wait set), the start takes them in short steps with that wait
+//   instead, as the commit does (below), and so does a recordset's write outside a transaction:
+//   a save started while another station's commit waits for a long read (its lock keeps new
+//   reads out) waits for it, never refused for it.
 // - A write of the company's files (a transaction's start, a recordset's write outside one)
 //   holds, while it waits for the write locks, a shared lock on a file of its own in the company's
 //   folder ("EsperaGravacao.lock"): the signal that a station is waiting to write. A long run
@@ -206,14 +210,21 @@ private:
     void Desanexa(const std::string& esquema, int fdTrava);
 
     void ReservaEscrita();  // the write locks of the transaction that begins (see above)
+    void TentaReservar();   // one try at them: all taken, or nothing begun
     void Confirma();        // the outermost commit, with the wait for readers (see above)
+    // The steps of a wait set with DefineEsperaLeitores or DefineEsperaGravacao: `tenta` (each try
+    // short: the engine's wait is one step meanwhile) until it answers done, the wait asked between
+    // two tries; given up: ERRO_CANCELADO.
+    void TentaEmPassos(const EsperaLeitores& espera, const std::function<bool()>& tenta);
     std::vector<Banco*> BancosReservados();  // the files ReservaEscrita and BeginLeitura lock
     void AntesDeEscrever();  // a recordset's write outside a transaction lets go of the reads first
     // A recordset's write outside a transaction commits by itself; with a wait for readers set
     // (DefineEsperaGravacao), in a transaction of its own, so that its commit waits as every other
-    // commit does instead of failing after the engine's wait: ComecaAvulsa begins it (answers
-    // whether it did), ConfirmaAvulsa commits it (undone on failure), DesfazAvulsa undoes it.
-    bool ComecaAvulsa();
+    // commit does instead of failing after the engine's wait: ComecaAvulsa begins it and takes the
+    // write lock of `tabela`'s file (qualified name) with the same wait (answers whether it began
+    // one; given up: nothing begun), ConfirmaAvulsa commits it (undone on failure), DesfazAvulsa
+    // undoes it.
+    bool ComecaAvulsa(const std::string& tabela);
     void ConfirmaAvulsa();
     void DesfazAvulsa() noexcept;
     [[noreturn]] static void RecusaEscritaDaExecucao();  // see MarcaEventosDaExecucao

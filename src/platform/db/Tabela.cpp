@@ -996,7 +996,15 @@ void Tabela::CancelUpdate() {
 // for readers (Conexao::ComecaAvulsa), undone unless confirmed.
 class EscritaAvulsa {
 public:
-    explicit EscritaAvulsa(Conexao& con) : con_(con), propria_(con.ComecaAvulsa()) {}
+    // `aviso`: the signal of a waiting write this write took (let go here when the start fails).
+    EscritaAvulsa(Conexao& con, const std::string& tabela, int aviso) : con_(con) {
+        try {
+            propria_ = con.ComecaAvulsa(tabela);
+        } catch (...) {
+            Conexao::SoltaAvisoEspera(aviso);
+            throw;
+        }
+    }
     ~EscritaAvulsa() {
         if (propria_) con_.DesfazAvulsa();
     }
@@ -1010,14 +1018,14 @@ public:
 
 private:
     Conexao& con_;
-    bool propria_;
+    bool propria_ = false;
 };
 
 void Tabela::Escreve(sqlite3_stmt* s) {
     // A write outside a transaction waits for the company's files in its own step: while it
     // waits, the other stations' runs see that a write is waiting (Conexao.h).
     const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
-    EscritaAvulsa avulsa(*con_);
+    EscritaAvulsa avulsa(*con_, qualificado_, aviso);
     const int rc = sqlite3_step(s);
     Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);
@@ -1199,7 +1207,7 @@ void Tabela::SomaCampos(long long marcador, const std::pair<int, double>* parcel
     sqlite3_bind_int(s, static_cast<int>(n) + 1, decimais);
     sqlite3_bind_int64(s, static_cast<int>(n) + 2, marcador);
     const int aviso = con_->NivelTransacao() == 0 ? con_->TomaAvisoEspera() : -1;
-    EscritaAvulsa avulsa(*con_);
+    EscritaAvulsa avulsa(*con_, qualificado_, aviso);
     const int rc = sqlite3_step(s);
     Conexao::SoltaAvisoEspera(aviso);
     sqlite3_reset(s);

@@ -40,7 +40,7 @@ public:
 
     // A line of template row t on the current row (which the caller advanced).
     void Linha(long t, double fator = 1.0, bool testa = true) {
-        if (testa && q_.linha >= s_.MaxLinhasRelatorio) throw ParadaLivro{65};
+        if (testa && q_.linha >= q_.Limite()) throw ParadaLivro{65};
         --q_.linha;
         q_.NovaLinha(t, fator, false);
         q_.Limpa(1, static_cast<int>(s_.ModeloExecucao.ColunasModelo));
@@ -108,7 +108,7 @@ void MontaLalur(ShellRelatorio& shell, long& linhas) {
                 bool primeira = true;
                 PercorreLinhasDaConta(*diario, c->codigo, lado, periodo.mes1, 1, periodo.mes2, periodo.dia2,
                                       [&](const LinhaDiario& e) {
-                    if (!primeira && q.linha >= s.MaxLinhasRelatorio) throw ParadaLivro{65};
+                    if (!primeira && q.linha >= q.Limite()) throw ParadaLivro{65};
                     primeira = false;
                     if (e.lote == 992 || !e.contabilizado) return true;
                     const long data = SerialDia(s, e.mes, e.dia);

@@ -232,7 +232,7 @@ private:
         q_.Numero(9, Arredondado(deb, 2));
         q_.Numero(10, Arredondado(cred, 2));
         q_.Numero(11, Arredondado(saldo_, 2));
-        if (livro_ == Livro::Razao && !doDia && opcao4_ && q_.linha < s_.MaxLinhasRelatorio)
+        if (livro_ == Livro::Razao && !doDia && opcao4_ && q_.linha < q_.Limite())
             q_.G().AddRowPageBreak(static_cast<int>(q_.linha + 1));
     }
 

@@ -204,8 +204,10 @@ void ExecutaExportacaoModelo(ShellRelatorio& shell, long& linhas, ArquivoExporta
         guardadas.Limpa();
         return;
     }
-    EscrevePaginasExportacao(s, g, r.Linhas, s.MaxLinhasRelatorio, r.Total);
-    linhas = static_cast<long>(std::min<size_t>(r.Linhas.size(), static_cast<size_t>(std::max(1, s.MaxLinhasRelatorio))));
+    // a page never holds more rows than the sheet has
+    const long porPagina = LimiteLinhasRelatorio(s);
+    EscrevePaginasExportacao(s, g, r.Linhas, static_cast<int>(porPagina), r.Total);
+    linhas = static_cast<long>(std::min<size_t>(r.Linhas.size(), static_cast<size_t>(porPagina)));
     s.ModeloExecucao.RelatorioComLinhas = true;
     s.ModeloExecucao.RelatorioFinalizado = true;
 }

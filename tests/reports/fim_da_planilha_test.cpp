@@ -11,7 +11,10 @@
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "platform/workbook/Pasta.h"
+#include "models/Parametros.h"
 #include "reports/Livros.h"
+#include "transfer/EstruturaTransferencia.h"
+#include "transfer/Exportacao.h"
 #include "support/LivrosTeste.h"
 
 namespace ledra {
@@ -116,6 +119,29 @@ TEST_F(BancoTeste, LalurCujoEncerramentoPassariaAUltimaLinha) {
               "O relatório atingiu o limite de 16384 linhas: ele traz as linhas até esse limite.");
     EXPECT_EQ(T(16380, 3), "L U C R O    R E A L");
     EXPECT_EQ(linhas, 16380);
+}
+
+// The export model of entries with more lines than a sheet has rows: its first page ends at the
+// sheet's last row, and the run counts the rows its page holds, the rows the model keeps as the
+// report's (not the person's higher limit).
+TEST_F(FimDaPlanilhaTeste, ExportacaoContaAsLinhasQueAPaginaTem) {
+    sessao->MaxLinhasRelatorio = 32767;
+    std::shared_ptr<planilha::Pasta> modelo = ModeloInternoExportacao();
+    modelo->SetTextSRC(kFolhaEstrutura, 2, 1, "{L001}");
+    modelo->SetTextSRC(kFolhaEstrutura, 3, 1, "7");
+    ArquivoExportacao guardadas;
+    Roda(159, modelo, [&guardadas](ShellRelatorio& sh, long& l) { ExecutaExportacaoModelo(sh, l, guardadas); },
+         [](ParametrosRelatorio& p) {
+             Periodo(p, "01/03/2024", "31/03/2024");
+             p.Modo = 3;
+             p.Textos[1] = "0";
+             p.Textos[2] = "0";
+         });
+    EXPECT_TRUE(erros.registros.empty()) << (erros.registros.empty() ? "" : erros.registros[0].descricao);
+    EXPECT_EQ(guardadas.Linhas(), kUltimaLinha + 100);
+    EXPECT_NE(T(kUltimaLinha, 1), "");
+    EXPECT_EQ(linhas, kUltimaLinha);
+    EXPECT_EQ(Grade().NumberSRC(kFolhaAuxiliar, 3, 1), kUltimaLinha);
 }
 
 INSTANTIATE_TEST_SUITE_P(Livros, FimDaPlanilhaTeste,

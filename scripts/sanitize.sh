@@ -12,9 +12,14 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$raiz}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+# GCC's flow analysis of the instrumented code reports uninitialised reads and overlapping copies
+# inside the standard library's string, variant, function and regex that the plain build (where
+# CI makes every warning an error) does not: those two kinds are not asked of this build, whose
+# sanitizers check the copies themselves at run time.
+avisos="-Wno-maybe-uninitialized -Wno-restrict"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_CXX_FLAGS="$flags $avisos" -DCMAKE_C_FLAGS="$flags $avisos" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
 fi

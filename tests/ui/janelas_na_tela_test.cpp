@@ -314,9 +314,12 @@ private slots:
         // the window manager draws the frame once the window is up; offscreen there is none, and
         // the wait ends by its time
         (void)QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 1000);
+        const QRect tela = w->screen()->availableGeometry();
+        // and on a loaded machine it may move the framed window into the screen a moment later: a
+        // window it cannot fit stays out however long it is given
+        (void)QTest::qWaitFor([&] { return tela.contains(Moldura(w.get())); }, 5000);
         QApplication::processEvents();
         seguir = false;
-        const QRect tela = w->screen()->availableGeometry();
         const QRect moldura = Moldura(w.get());
         QVERIFY2(tela.contains(moldura),
                  qPrintable(QStringLiteral("%1: moldura (%2, %3) %4 x %5 fora da tela %6 x %7")

@@ -185,8 +185,13 @@ private slots:
         bool processo = false;
         QString falha;
         QObject guarda;
+        // The key is typed once the process window is in front, as a person sees it: the active
+        // window, no menu still open (on a loaded machine both come a moment after it shows).
+        int esperas = 0;
         std::function<void()> vigia = [&] {
-            if (QWidget* d = QApplication::activeModalWidget()) {
+            QWidget* d = QApplication::activeModalWidget();
+            if (d && (QApplication::activeWindow() != d || QApplication::activePopupWidget()) && ++esperas < 100) d = nullptr;
+            if (d) {
                 processo = true;
                 falha = tecla(d);
                 d->close();

@@ -48,25 +48,9 @@ protected:
         Lanc(3, 10, 1, 10, 30, 250);  // the bank's one line of batch 1
         Lanc(3, 12, 1, 20, 30, 40);   // the cash's line
         // the bank: a year of posted lines of batch 0, every day of every month, in one write
-        {
-            db::Transacao t(*sessao->Conexao);
-            for (long i = 0; i < kLinhasBanco; ++i)
-                Insere(*sessao->Fonte.TabLancamentos,
-                       {{lan::Mes, db::Valor(1 + static_cast<int>(i * 12 / kLinhasBanco))},
-                        {lan::Dia, db::Valor(1 + static_cast<int>(i % 28))},
-                        {lan::Lote, db::Valor(0)},
-                        {lan::DebCred, db::Valor("A")},
-                        {lan::Debite, db::Valor(10L)},
-                        {lan::CentroDebi, db::Valor("N")},
-                        {lan::Credite, db::Valor(30L)},
-                        {lan::CentroCred, db::Valor("N")},
-                        {lan::Valor, db::Valor(static_cast<double>(1 + i % 100))},
-                        {lan::Contabilizado, db::Valor("S")},
-                        {lan::Deletado, db::Valor("N")},
-                        {lan::Participante, db::Valor(0)}});
-            t.Confirma();
-        }
-        sessao->Conexao->LiberaLeituras();
+        LinhasPostadas(
+            kLinhasBanco, 10, 30, [](long i) { return 1 + static_cast<int>(i * 12 / kLinhasBanco); },
+            [](long i) { return static_cast<double>(1 + i % 100); });
     }
 
     // The pages the session asks for while `f` runs.

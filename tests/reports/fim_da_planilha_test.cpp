@@ -46,22 +46,7 @@ protected:
 
     // `quantas` posted lines of the bank in March, in one write.
     void LinhasDoBanco(long quantas) {
-        db::Transacao t(*sessao->Conexao);
-        for (long i = 0; i < quantas; ++i)
-            Insere(*sessao->Fonte.TabLancamentos, {{lan::Mes, db::Valor(3)},
-                                                   {lan::Dia, db::Valor(1 + static_cast<int>(i % 28))},
-                                                   {lan::Lote, db::Valor(0)},
-                                                   {lan::DebCred, db::Valor("A")},
-                                                   {lan::Debite, db::Valor(10L)},
-                                                   {lan::CentroDebi, db::Valor("N")},
-                                                   {lan::Credite, db::Valor(30L)},
-                                                   {lan::CentroCred, db::Valor("N")},
-                                                   {lan::Valor, db::Valor(1.0)},
-                                                   {lan::Contabilizado, db::Valor("S")},
-                                                   {lan::Deletado, db::Valor("N")},
-                                                   {lan::Participante, db::Valor(0)}});
-        t.Confirma();
-        sessao->Conexao->LiberaLeituras();
+        LinhasPostadas(quantas, 10, 30, [](long) { return 3; }, [](long) { return 1.0; });
     }
 };
 

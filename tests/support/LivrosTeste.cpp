@@ -1,6 +1,7 @@
 #include "support/LivrosTeste.h"
 
 #include "data/CamposTabelas.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/DatasSerial.h"
 #include "platform/workbook/Pasta.h"
 #include "shell/TiposModelo.h"
@@ -65,6 +66,29 @@ void LivrosTeste::DefineLancamento(long registro, int campo, const db::Valor& va
     t.Edit();
     t.Define(campo, valor);
     t.Update();
+}
+
+void LivrosTeste::LinhasPostadas(long quantas, long debite, long credite, const std::function<int(long)>& mes,
+                                 const std::function<double(long)>& valor) {
+    namespace lan = campos::Lancamentos;
+    {
+        db::Transacao t(*sessao->Conexao);
+        for (long i = 0; i < quantas; ++i)
+            Insere(*sessao->Fonte.TabLancamentos, {{lan::Mes, db::Valor(mes(i))},
+                                                   {lan::Dia, db::Valor(1 + static_cast<int>(i % 28))},
+                                                   {lan::Lote, db::Valor(0)},
+                                                   {lan::DebCred, db::Valor("A")},
+                                                   {lan::Debite, db::Valor(debite)},
+                                                   {lan::CentroDebi, db::Valor("N")},
+                                                   {lan::Credite, db::Valor(credite)},
+                                                   {lan::CentroCred, db::Valor("N")},
+                                                   {lan::Valor, db::Valor(valor(i))},
+                                                   {lan::Contabilizado, db::Valor("S")},
+                                                   {lan::Deletado, db::Valor("N")},
+                                                   {lan::Participante, db::Valor(0)}});
+        t.Confirma();
+    }
+    sessao->Conexao->LiberaLeituras();
 }
 
 void LivrosTeste::Divisao(long registro, const std::string& lado, const std::string& centro, double valor) {

@@ -41,6 +41,10 @@ protected:
               const std::string& historico1 = "", const std::string& historico2 = "");
 
     void DefineLancamento(long registro, int campo, const db::Valor& valor);
+    // `quantas` posted lines of batch 0 from `debite` to `credite`, without centres, in one write
+    // (line i on month mes(i), day 1 + i % 28, of amount valor(i)); the reads let go after.
+    void LinhasPostadas(long quantas, long debite, long credite, const std::function<int(long)>& mes,
+                        const std::function<double(long)>& valor);
     // A cost-centre split row of an entry's side ("D" or "C").
     void Divisao(long registro, const std::string& lado, const std::string& centro, double valor);
 

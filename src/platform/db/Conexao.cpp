@@ -527,7 +527,12 @@ void Conexao::ReservaEscrita() {
     // A window's save: another station may keep the files for longer than the engine waits (its
     // own save waiting at its commit for a long read holds the lock that keeps new reads out), so
     // the start is tried in short steps with the session's wait, as its commit is. A try that finds
-    // the files busy has begun nothing.
+    // the files busy has begun nothing. The signal of a waiting write is held across the steps, so
+    // that a long run's look between two tries still finds the write waiting and lets it in.
+    struct Aviso {
+        int fd;
+        ~Aviso() { SoltaAvisoEspera(fd); }
+    } const aviso{TomaAvisoEspera()};
     TentaEmPassos(esperaGravacao_, [this] {
         try {
             TentaReservar();

@@ -51,6 +51,7 @@ struct Digitado {
     long participante = 0;
     std::array<std::vector<std::pair<std::string, std::string>>, 3> centros{};
     bool contabilizado = true;  // as the list gives it
+    std::string listadoSob;     // the block an entry taken out on an earlier way's word was first listed under
 };
 
 class CaminhoMesFechadoTeste : public ApuracaoTeste {
@@ -170,7 +171,7 @@ protected:
             return i == std::string::npos ? std::string() : l.substr(i + marca.size());
         };
         auto ate = [](const std::string& t, const std::string& fim) { return t.substr(0, t.find(fim)); };
-        for (size_t i = 2; i < bloco->size(); ++i) {
+        for (size_t i = PrimeiraEntradaBloco(*bloco); i < bloco->size(); ++i) {
             const std::string& l = (*bloco)[i];
             // The entries already marked for deletion come apart, after those to type again.
             if (l.rfind("Lançamentos do lote 995 (após apuração) já marcados para exclusão", 0) == 0) break;
@@ -195,6 +196,8 @@ protected:
                 d.historico[static_cast<size_t>((debito ? 0 : 2) + linha)] = valor;
             } else if (l == "    Não estava contabilizado quando listado.") {
                 d.contabilizado = false;
+            } else if (l.rfind("    Listado primeiro sob ", 0) == 0) {
+                d.listadoSob = l.substr(25, 19);
             } else if (l.rfind("    Participante: ", 0) == 0) {
                 d.participante = std::stol(valor);
             } else if (l.rfind("    Centros de custo do ", 0) == 0) {
@@ -621,44 +624,46 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     const std::string ate204 =
         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
         "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-        "; quando a fizer de novo, digite de novo no lote 995 os lançamentos listados.";
-    // The block the box names: its heading, the list's, each entry with what the card takes (and
-    // that it was unposted, when it was).
-    auto bloco = [&](int mensagem, const std::string& apuracoes, bool contabilizados = true) {
-        std::vector<std::string> b{
-            sob + ", mensagem " + std::to_string(mensagem) + ": " + apuracoes + ".",
-            "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de "
-            "cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:",
-            "31/12/2024, lançamento " + Format(dividendos, "000000") +
-                ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
-            "    Documento: ATA 7",
-            "    Histórico do débito, linha 1: Dividendos distribuídos",
-            "    Histórico do débito, linha 2: ata da assembleia de 20/12",
-            "    Histórico do crédito, linha 1: Dividendos distribuídos",
-            "    Histórico do crédito, linha 2: pagos em dinheiro",
-            "    Participante: 12",
-            "31/12/2024, lançamento " + Format(aluguel, "000000") +
-                ": valor 1.000,00; débito 4.2 Conta 4.2, crédito 1.1 Conta 1.1.",
-            "    Documento: NF 881",
-            "    Histórico do débito, linha 1: Aluguel do depósito",
-            "    Histórico do débito, linha 2: rateio por área",
-            "    Histórico do crédito, linha 1: Aluguel do depósito",
-            "    Centros de custo do débito: 01.001 600,00; 01.002 400,00"};
-        if (!contabilizados)
-            for (size_t linha : {10u, 3u}) b.insert(b.begin() + static_cast<long>(linha), "    Não estava contabilizado quando listado.");
+        "; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+    // The block the box names: its heading, the box's whole text, the list's heading, each entry
+    // with what the card takes (and the block it was first listed under, when the person took it
+    // out on that block's word).
+    auto bloco = [&](int mensagem, const std::string& apuracoes, const std::string& caixa,
+                     const std::string& listadoAntes = "") {
+        std::vector<std::string> b{sob + ", mensagem " + std::to_string(mensagem) + ": " + apuracoes + "."};
+        for (const std::string& l : LinhasDaCaixa(caixa)) b.push_back(l);
+        const size_t inicio = b.size();
+        for (const char* l :
+             {"Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de "
+              "cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:",
+              "", "    Documento: ATA 7", "    Histórico do débito, linha 1: Dividendos distribuídos",
+              "    Histórico do débito, linha 2: ata da assembleia de 20/12",
+              "    Histórico do crédito, linha 1: Dividendos distribuídos",
+              "    Histórico do crédito, linha 2: pagos em dinheiro", "    Participante: 12", "",
+              "    Documento: NF 881", "    Histórico do débito, linha 1: Aluguel do depósito",
+              "    Histórico do débito, linha 2: rateio por área", "    Histórico do crédito, linha 1: Aluguel do depósito",
+              "    Centros de custo do débito: 01.001 600,00; 01.002 400,00"})
+            b.push_back(l);
+        b[inicio + 1] = "31/12/2024, lançamento " + Format(dividendos, "000000") +
+                        ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.";
+        b[inicio + 8] = "31/12/2024, lançamento " + Format(aluguel, "000000") +
+                        ": valor 1.000,00; débito 4.2 Conta 4.2, crédito 1.1 Conta 1.1.";
+        if (!listadoAntes.empty())
+            for (size_t linha : {inicio + 9, inicio + 2})
+                b.insert(b.begin() + static_cast<long>(linha),
+                         "    Listado primeiro sob " + listadoAntes +
+                             " e tirado do lote 995 depois disso: digite-o de novo como listado aqui.");
         return b;
     };
     const std::string quatro = "apurações de " + kQuatro;
     size_t vistos = 0, blocos = 0;
-    auto listaDepoisDaCaixa = [&](int mensagem, const std::string& apuracoes, bool contabilizados = true,
-                                  bool novo = true) {
+    auto listaDepoisDaCaixa = [&](int mensagem, const std::string& apuracoes, const std::string& listadoAntes = "") {
         ASSERT_EQ(visor.vistos.size(), vistos + 1) << "a lista não foi mostrada";
         EXPECT_EQ(visor.arquivos[vistos], CaminhoListaAposApuracao(s, s.FonteAtual).string());
-        // A box adds a block of its own, the earlier ones staying as they were; one whose entries
-        // stand unchanged in the last block names that block.
+        // A box adds a block of its own, beginning with its text, the earlier ones staying as they were.
         const auto b = BlocosLista(visor.vistos[vistos]);
-        ASSERT_EQ(b.size(), blocos + (novo ? 1 : 0));
-        EXPECT_EQ(b.back(), bloco(mensagem, apuracoes, contabilizados));
+        ASSERT_EQ(b.size(), blocos + 1);
+        EXPECT_EQ(b.back(), bloco(mensagem, apuracoes, mensagens.chamadas.back().texto, listadoAntes));
         EXPECT_EQ(visor.depoisDe[vistos], mensagens.chamadas.size()) << "mostrada antes da caixa";
         vistos = visor.vistos.size();
         blocos = b.size();
@@ -672,18 +677,20 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
                    "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro + redigitar}});
     listaDepoisDaCaixa(1461, quatro);
     const std::string sobDoCaminho = sob, caminho = texto;
-    // The undo of 31/12 met first says the same, naming the same block, and unposting the entries
-    // is not enough: listed again, unposted, in a block of their own.
+    // The undo of 31/12 met first gives its own way, in a block of its own that begins with it.
     Percorre({{"desfazer 31/12", desfaz(12), 204, ate204}});
-    EXPECT_EQ(sob, sobDoCaminho);
-    listaDepoisDaCaixa(1461, quatro, true, false);
+    EXPECT_NE(sob, sobDoCaminho);
+    listaDepoisDaCaixa(204, "apuração de 31/12/2024");
+    const std::string sob204 = sob;
+    // Unposting the entries is not enough: the next refusal lists them again, as the way that had
+    // them taken out listed them (posted), naming its block.
     Percorre({
         {"escolher dezembro", [&] { Periodo(12); return true; }, 0, ""},
         {"descontabilizar os dividendos", contabiliza(12, dividendos, kLoteAposApuracao), 0, ""},
         {"descontabilizar o aluguel", contabiliza(12, aluguel, kLoteAposApuracao), 0, ""},
         {"desfazer 31/12 com os lançamentos descontabilizados", desfaz(12), 204, ate204},
     });
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024", false);
+    listaDepoisDaCaixa(204, "apuração de 31/12/2024", sob204);
     // The rest of the way, as the first text names it. The elimination opens the error report
     // afresh: the list, a file of its own, keeps every block.
     std::filesystem::remove(CaminhoRelatorioErros(s));
@@ -693,7 +700,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         {"eliminar registros do mês ativo", [&] { return EliminaMesAtivo(); }, 0, ""},
     });
     EXPECT_TRUE(std::filesystem::exists(CaminhoRelatorioErros(s)));
-    EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 2u);
+    EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 3u);
     EXPECT_FALSE(Existe(dividendos));
     EXPECT_FALSE(Existe(aluguel));
     Percorre({
@@ -765,19 +772,26 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
     EXPECT_EQ(listados[0].centros[1].size(), 2u);
     EXPECT_TRUE(listados[0].contabilizado);
     std::vector<std::string> bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
-    EXPECT_EQ(bloco[2], linhaAluguel);
+    ASSERT_LT(PrimeiraEntradaBloco(bloco), bloco.size());
+    EXPECT_EQ(bloco[PrimeiraEntradaBloco(bloco)], linhaAluguel);
     EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
 
-    // The other unposted on the way: the undo's refusal lists it as such, with only it to type again.
+    // The other unposted on the way: the undo's refusal lists it again as the way listed it (posted),
+    // naming that way's block, with only it to type again; the one the person deleted before any
+    // text stays apart.
     Percorre({{"descontabilizar o aluguel", [&] { return ContabilizaNaGrade(12, aluguel, kLoteAposApuracao); }, 0, ""},
               {"desfazer 31/12", [&] { return Executa(12, ModoDesapurar); }, 204,
                "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
                    "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-                   "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado."}});
+                   "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 12/2024."}});
     bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
-    ASSERT_GE(bloco.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(bloco.begin() + 2, bloco.begin() + 4),
-              (std::vector<std::string>{linhaAluguel, "    Não estava contabilizado quando listado."}));
+    const size_t entrada = PrimeiraEntradaBloco(bloco);
+    ASSERT_GE(bloco.size(), entrada + 2);
+    EXPECT_EQ(std::vector<std::string>(bloco.begin() + static_cast<long>(entrada), bloco.begin() + static_cast<long>(entrada) + 3),
+              (std::vector<std::string>{linhaAluguel,
+                                        "    Listado primeiro sob " + sobDoCaminho +
+                                            " e tirado do lote 995 depois disso: digite-o de novo como listado aqui.",
+                                        "    Documento: NF 881"}));
     EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
 
     // The rest of the way, as the first text names it.
@@ -797,8 +811,9 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
 
 // Every text that names the closing of 31/12 to undo, while December holds an entry of batch 995,
 // names it first the same way, listed in the list file shown after its box, and has it typed again
-// right after 31/12 is made again. The entry listed once: every later text names the block of the
-// first, where it stands unchanged, rather than a copy of it to type again.
+// right after 31/12 is made again. Each box writes a block of its own that begins with the box's
+// whole text, so the way can be read again once the box is closed; the same box met again names
+// its block rather than a copy of it.
 TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
     for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
     const long aluguelFevereiro = Posta(2, kSalarios, kCaixa, 300);
@@ -837,22 +852,37 @@ TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
              quatro + "; depois abra esses meses" + kCadeado + kRefazerQuatro + redigitar},
     };
     std::vector<std::string> sobs;
-    for (const Passo& p : passos) {
+    auto bloco = [&](const Passo& p, size_t quantos) {
         const size_t antes = visor.vistos.size();
         Percorre({p});
         SCOPED_TRACE(p.nome);
         ASSERT_EQ(visor.vistos.size(), antes + 1);
         EXPECT_EQ(visor.depoisDe.back(), mensagens.chamadas.size());
         const auto blocos = BlocosLista(visor.vistos.back());
-        ASSERT_EQ(blocos.size(), 1u);
-        ASSERT_EQ(blocos.back().size(), 9u);
-        EXPECT_EQ(blocos.back()[0].rfind(sob + ", mensagem " + std::to_string(passos[0].mensagem) + ": ", 0), 0u);
-        EXPECT_EQ(blocos.back()[2].rfind("31/12/2024, lançamento ", 0), 0u) << blocos.back()[2];
+        ASSERT_EQ(blocos.size(), quantos);
+        // Its heading, the box's whole text as it was shown, then the list.
+        std::vector<std::string> esperado{sob + ", mensagem " + std::to_string(p.mensagem) + ": "};
+        for (const std::string& l : LinhasDaCaixa(texto)) esperado.push_back(l);
+        const std::vector<std::string>& b = blocos.back();
+        ASSERT_EQ(b.size(), esperado.size() + 8u);
+        EXPECT_EQ(b[0].rfind(esperado[0], 0), 0u) << b[0];
+        EXPECT_EQ(std::vector<std::string>(b.begin() + 1, b.begin() + static_cast<long>(esperado.size())),
+                  std::vector<std::string>(esperado.begin() + 1, esperado.end()));
+        EXPECT_EQ(b[esperado.size()].rfind("Lançamentos do lote 995 (após apuração) a tirar antes", 0), 0u);
+        EXPECT_EQ(b[esperado.size() + 1].rfind("31/12/2024, lançamento ", 0), 0u) << b[esperado.size() + 1];
+    };
+    for (const Passo& p : passos) {
+        ASSERT_NO_FATAL_FAILURE(bloco(p, sobs.size() + 1));
         if (!sobs.empty()) {
-            EXPECT_EQ(sob, sobs.front());
+            EXPECT_NE(sob, sobs.back());
         }
         sobs.push_back(sob);
     }
+    // The same box twice in a row: the second names the first's block, text and all.
+    ASSERT_NO_FATAL_FAILURE(bloco(passos[3], sobs.size() + 1));
+    sobs.push_back(sob);
+    ASSERT_NO_FATAL_FAILURE(bloco(passos[3], sobs.size()));
+    EXPECT_EQ(sob, sobs.back());
     EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
     EXPECT_TRUE(erros.registros.empty());
 }
@@ -909,9 +939,10 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovo) {
 // The same road on a year whose closings of 31/03, 30/06 and 31/12 have entries of batch 995 in
 // their months, the one of June with a split. Each text on the way lists the entries of the closing
 // it has undone in a block of its own (1472 December's, 204 June's, 5620 March's); none takes the
-// place of another, and each is typed again from its block right after its month's closing is made
-// again. The year ends as it began: the same entries of batch 995 and every figure of every account
-// and centre as it was.
+// place of another. Each later text also names what the earlier ones had the person take out and
+// undo: the closings to make again in their place and the entries to type again right after their
+// month's closing, listed again in its block. Followed from the last text alone, the year ends as
+// it began: the same entries of batch 995 and every figure of every account and centre as it was.
 TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
     Sessao& s = *sessao;
     for (int m = 1; m <= 12; ++m) {
@@ -943,14 +974,6 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
             {"eliminar registros do mês ativo", [this] { return EliminaMesAtivo(); }, 0, ""},
         };
     };
-    auto digita = [&](const std::string& bloco) {
-        return Passo{"digitar de novo o listado", [this, bloco] {
-                         const std::vector<Digitado> listados = ListadosSob(bloco);
-                         for (const Digitado& d : listados) DigitaAposApuracao(d);
-                         return listados.size() == 1;
-                     },
-                     0, ""};
-    };
     auto tirar = [&](const std::string& mes) {
         return "tire antes o lançamento do lote 995 (após apuração) de " + mes + ", listado em " + Lista() +
                ", sob {sob}: escolha " + mes + " em Seleção > Período de lançamento, " + Tirar("o");
@@ -970,9 +993,19 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
         {"desfazer 30/06 depois", desfaz(6), 204,
          "Necessário remover lançamentos APÓS APURAÇÃO do mês de Junho: " + tirar("06/2024") +
              "; depois desfaça a apuração de 30/06/2024" + kDesapuracao +
-             "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado."},
+             "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de "
+             "novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo "
+             "depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024."},
     });
     const std::string sobJunho = sob;
+    {
+        // December's, taken out on the first text's word, listed again as it listed it.
+        const std::vector<Digitado> listados = ListadosSob(sobJunho);
+        ASSERT_EQ(listados.size(), 2u);
+        EXPECT_EQ(listados[1].mes, 12);
+        EXPECT_EQ(listados[1].listadoSob, sobDezembro);
+        EXPECT_EQ(listados[1].participante, 12);
+    }
     Percorre(tira(6, emJunho));
     Percorre({
         {"desfazer 30/06 por fim", desfaz(6), 0, ""},
@@ -982,23 +1015,21 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
              "; depois desfaça a apuração de 31/03/2024" + kDesapuracao + "; depois abra os meses " + kDeMarco + kCadeado +
              " e faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da apuração de "
              "31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois faça "
-             "de novo a apuração de 30/06/2024 (Processo > Apuração de resultado)."},
+             "de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+             "30/06/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça "
+             "de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo "
+             "depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024."},
     });
-    const std::string sobMarco = sob;
+    const std::string sobMarco = sob, caminho = texto;
+    EXPECT_EQ(ListadosSob(sobMarco).size(), 3u);
     Percorre(tira(3, emMarco));
     // Three blocks, one a box, none written over.
     EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 3u);
     Percorre({
         {"desfazer 31/03", desfaz(3), 0, ""},
         {"cadeado de março a dezembro", [this] { return Cadeado(3, 12); }, 0, ""},
-        {"apurar 31/03", apura(3), 0, ""},
-        digita(sobMarco),
-        {"apurar 30/06", apura(6), 0, ""},
-        digita(sobJunho),
-        {"apurar 30/09", apura(9), 0, ""},
-        {"apurar 31/12", apura(12), 0, ""},
-        digita(sobDezembro),
     });
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sobMarco));
     EXPECT_EQ(PeriodosApurados(s), "001001001001");
     EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
     EXPECT_EQ(LoteAposApuracao(), lote995);
@@ -1167,7 +1198,12 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
         ASSERT_EQ(blocos.size(), 1u);
         EXPECT_EQ(blocos[0][0], sobDoBloco + ", mensagem " + std::to_string(kMensagemCentrosNaoSomam) +
                                     ": apuração de 31/03/2024.");
-        EXPECT_EQ(blocos[0][2].rfind("31/03/2024, lançamento ", 0), 0u) << blocos[0][2];
+        // The box's whole text, then the entry.
+        const std::vector<std::string> caixa = LinhasDaCaixa(mensagens.chamadas[0].texto);
+        ASSERT_EQ(PrimeiraEntradaBloco(blocos[0]), caixa.size() + 2);
+        EXPECT_EQ(std::vector<std::string>(blocos[0].begin() + 1, blocos[0].begin() + 1 + static_cast<long>(caixa.size())),
+                  caixa);
+        EXPECT_EQ(blocos[0][caixa.size() + 2].rfind("31/03/2024, lançamento ", 0), 0u) << blocos[0][caixa.size() + 2];
     }
 }
 

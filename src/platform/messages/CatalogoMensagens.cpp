@@ -881,6 +881,12 @@ constexpr DefMensagem kMensagens[] = {
      "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a eliminação os tira; não "
      "os desmarque nem os digite de novo:"},
     {5788, T::Informacao, B::Ok, "    Ainda contabilizado: a eliminação só o tira depois de descontabilizado."},
+    {5800, T::Informacao, B::Ok,
+     "    Listado primeiro sob %1 e tirado do lote 995 depois disso: digite-o de novo como listado aqui."},
+    {5801, T::Aviso, B::Ok, "Nenhum lançamento marcado para exclusão em %1: nada foi eliminado."},
+    {5802, T::Aviso, B::Ok,
+     "Há lançamentos do lote 995 (após apuração) tirados seguindo um texto anterior e ainda não digitados de novo: "
+     "%1%2."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

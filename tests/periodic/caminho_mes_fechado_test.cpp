@@ -54,6 +54,9 @@ struct Digitado {
     std::string listadoSob;     // the block an entry taken out on an earlier way's word was first listed under
 };
 
+Digitado Dividendos();
+Digitado AluguelRateado(int mes, int dia);
+
 class CaminhoMesFechadoTeste : public ApuracaoTeste {
 protected:
     void SetUp() override {
@@ -434,6 +437,204 @@ protected:
                     EXPECT_TRUE(Executa(std::stoi((*i)[1]), ModoApurar)) << (*i)[0];
             }
         }
+    }
+
+    // ---- a way asked for again
+
+    // The book of a way asked for again: a year closed by quarters, February's salary of
+    // `fevereiro` (the correction makes it 350,00), January's rent split; after each closing and
+    // before the next, its entries of batch 995 typed as a person types them: March's rent with its
+    // document, split over two centres; June's dividends with a document, two history lines and
+    // the shareholder; December's rent and a bonus of 777,77 (this one left out when not `bonus`).
+    struct LivroTrimestral {
+        long fevereiro = 0, marco = 0, junho = 0, dezembro = 0, gratificacao = 0;
+    };
+    static Digitado GratificacaoDeDezembro() {
+        Digitado d;
+        d.mes = 12;
+        d.dia = 31;
+        d.valor = "777,77";
+        d.debito = "4.1";
+        d.credito = "1.1";
+        d.documento = "RPA 12";
+        d.historico = {"", "Gratificação", "de dezembro", "Gratificação", ""};
+        return d;
+    }
+    LivroTrimestral MontaLivroTrimestral(double fevereiro, bool bonus = true) {
+        LivroTrimestral l;
+        AluguelDeJaneiro();
+        for (int m = 1; m <= 12; ++m) {
+            Posta(m, kCaixa, kVendas, 1000 + m);
+            Posta(m, kSalarios, kCaixa, 200 + m);
+        }
+        l.fevereiro = Posta(2, kSalarios, kCaixa, fevereiro);
+        Digitado junho = Dividendos();
+        junho.mes = 6;
+        junho.dia = 30;
+        EXPECT_TRUE(Executa(3, ModoApurar));
+        l.marco = DigitaAposApuracao(AluguelRateado(3, 31));
+        EXPECT_TRUE(Executa(6, ModoApurar));
+        l.junho = DigitaAposApuracao(junho);
+        EXPECT_TRUE(Executa(9, ModoApurar));
+        EXPECT_TRUE(Executa(12, ModoApurar));
+        l.dezembro = DigitaAposApuracao(AluguelRateado(12, 31));
+        if (bonus) l.gratificacao = DigitaAposApuracao(GratificacaoDeDezembro());
+        EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        return l;
+    }
+
+    // What a book ends with: every figure of every account and centre, every entry of batch 995.
+    struct Livro {
+        Figuras figuras;
+        std::vector<Guardado> lote995;
+    };
+    // The book as it ends: the same as `corrigido`, corrected before its closings, to the cent;
+    // its closings and padlocks as they were; February's salary made 350,00.
+    void TerminaComo(const Livro& corrigido, long fevereiro) {
+        EXPECT_EQ(Diferencas(corrigido.figuras, FigurasDoAno()), "");
+        EXPECT_EQ(LoteAposApuracao(), corrigido.lote995);
+        EXPECT_EQ(ValorDe(fevereiro), 350);
+        EXPECT_EQ(ContabilizadoDe(fevereiro), "S");
+        EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
+        EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        EXPECT_TRUE(erros.registros.empty());
+    }
+
+    // The one box among the refusals `faz` met, whose text names a block of the list (its heading
+    // in `sob`, empty when it names none).
+    struct Recusa {
+        int numero = 0;
+        std::string texto, sob;
+    };
+    Recusa Recusada(const std::function<bool()>& faz) {
+        static const std::vector<int> recusas{204, 1459, 1460, 1461, 1463, 1472, 5620, 5621};
+        mensagens.Limpa();
+        Recusa r;
+        EXPECT_FALSE(faz());
+        for (const auto& c : mensagens.chamadas) {
+            if (std::find(recusas.begin(), recusas.end(), c.numero) == recusas.end()) continue;
+            EXPECT_EQ(r.numero, 0) << "duas recusas";
+            r.numero = c.numero;
+            r.texto = c.texto;
+        }
+        const size_t i = r.texto.find(", sob ");
+        if (i != std::string::npos) r.sob = r.texto.substr(i + 6, 19);
+        return r;
+    }
+    // The change of February tried: the batch window's posting tool on its salary.
+    Recusa TentaFevereiro(long fevereiro) {
+        return Recusada([this, fevereiro] { return ContabilizaNaGrade(2, fevereiro); });
+    }
+
+    // The numbers of the entries the block `sob` lists (to type again, or apart as marked), in
+    // its order.
+    std::vector<long> NumerosSob(const std::string& sob) {
+        std::vector<long> r;
+        for (const auto& b : BlocosLista(LinhasListaAposApuracao(*sessao))) {
+            if (b[0].rfind(sob + ", mensagem ", 0) != 0) continue;
+            const std::regex numero(R"(^\d\d/\d\d/\d{4}, lançamento (\d{6}): )");
+            std::smatch m;
+            for (const std::string& l : b)
+                if (std::regex_search(l, m, numero)) r.push_back(std::stol(m[1]));
+        }
+        return r;
+    }
+    // The lines of the block `sob` under the heading of the entries already marked for deletion.
+    std::vector<std::string> MarcadosSob(const std::string& sob) {
+        for (const auto& b : BlocosLista(LinhasListaAposApuracao(*sessao))) {
+            if (b[0].rfind(sob + ", mensagem ", 0) != 0) continue;
+            for (size_t i = 0; i < b.size(); ++i)
+                if (b[i].rfind("Lançamentos do lote 995 (após apuração) já marcados para exclusão", 0) == 0)
+                    return std::vector<std::string>(b.begin() + static_cast<long>(i) + 1, b.end());
+        }
+        return {};
+    }
+    struct Estado {
+        bool existe = false;
+        int mes = 0;
+        bool contabilizado = false, marcado = false;
+    };
+    Estado EstadoDe(long registro) {
+        Estado e;
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(registro)});
+        if (t.NoMatch()) return e;
+        e.existe = true;
+        e.mes = static_cast<int>(t.Campo(L::Mes).ComoLong());
+        e.contabilizado = t.Campo(L::Contabilizado).ComoTexto() == "S";
+        e.marcado = t.Campo(L::Deletado).ComoTexto() == "S";
+        return e;
+    }
+    // The entries of batch 995 of month `mes`, by number.
+    std::vector<long> NumerosDoLote995(int mes) {
+        std::vector<long> r;
+        for (const auto& l : Lote(mes, kLoteAposApuracao)) r.push_back(l.registro);
+        return r;
+    }
+    // The batch window's tools as the way names them, on each entry of `registros` the journal
+    // holds: unposted (when posted) and marked for deletion (when not yet); with `eliminar`, each
+    // month's then eliminated (Ferramentas > Eliminar registros, Mês ativo).
+    void TiraDoLote995(const std::vector<long>& registros, bool eliminar = true) {
+        std::map<int, std::vector<long>> porMes;
+        for (long r : registros)
+            if (const Estado e = EstadoDe(r); e.existe) porMes[e.mes].push_back(r);
+        for (const auto& [mes, deste] : porMes) {
+            Periodo(mes);
+            for (long r : deste) {
+                if (EstadoDe(r).contabilizado) {
+                    ASSERT_TRUE(ContabilizaNaGrade(mes, r, kLoteAposApuracao)) << r;
+                }
+                if (!EstadoDe(r).marcado) {
+                    ASSERT_TRUE(MarcaNaGrade(mes, r, kLoteAposApuracao)) << r;
+                }
+            }
+            if (eliminar) {
+                ASSERT_TRUE(EliminaMesAtivo()) << mes;
+            }
+        }
+    }
+    // The way `caminho` to change February, followed word by word from its block `sob`: the entries
+    // it names taken out, the closings it names undone in its order, the months it names opened by
+    // the padlock, February's salary made 350,00, then the closings made again and the entries
+    // typed again from the block's lines where it puts them.
+    void SegueCaminho(const std::string& caminho, const std::string& sob, long fevereiro) {
+        SCOPED_TRACE(caminho);
+        if (caminho.find("tire antes") != std::string::npos) {
+            ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(sob)));
+        }
+        const std::regex data(R"(\d\d/(\d\d)/\d{4})");
+        std::smatch m;
+        if (std::regex_search(caminho, m, std::regex(R"(desfaça(?: antes)?(?:, nesta ordem,)? (?:a apuração|as apurações) de ([^(]*) \()"))) {
+            const std::string datas = m[1];
+            for (auto i = std::sregex_iterator(datas.begin(), datas.end(), data); i != std::sregex_iterator(); ++i)
+                ASSERT_TRUE(Executa(std::stoi((*i)[1]), ModoDesapurar)) << (*i)[0];
+        }
+        ASSERT_TRUE(std::regex_search(caminho, m, std::regex(R"(abra os meses ([0-9, e]+)/\d{4} pelo cadeado)")));
+        const std::string meses = m[1];
+        ASSERT_TRUE(Cadeado(std::stoi(meses.substr(0, 2)), std::stoi(meses.substr(meses.size() - 2))));
+        ASSERT_TRUE(ContabilizaNaGrade(2, fevereiro));
+        ASSERT_TRUE(EditaValor(2, fevereiro, "350,00"));
+        ASSERT_TRUE(ContabilizaNaGrade(2, fevereiro));
+        ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sob));
+    }
+    void TodosEliminadosPeloPrimeiroTexto(bool desfeitas);
+};
+
+// The book corrected before its closings, built on a company of its own: what every way asked for
+// again must end equal to.
+class LivroCorrigidoAntes : public CaminhoMesFechadoTeste {
+public:
+    void TestBody() override {}
+    Livro Monta(bool bonus) {
+        SetUp();
+        Livro l;
+        if (!HasFatalFailure()) {
+            MontaLivroTrimestral(350, bonus);
+            l = {FigurasDoAno(), LoteAposApuracao()};
+        }
+        TearDown();
+        return l;
     }
 };
 
@@ -1158,13 +1359,14 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
     Periodo(6);
     Posta(6, kAluguel, kCaixa, 100, {{"01.001", 100}});
     ASSERT_NO_FATAL_FAILURE(AumentaDebitoDoCentro(kAluguel, "01.001", 6, 50));
+    long marco = 0;
     for (const bool comAposApuracao : {false, true}) {
         SCOPED_TRACE(comAposApuracao ? "com lote 995 em março" : "sem lote 995");
         if (comAposApuracao) {
             Digitado d = Dividendos();
             d.mes = 3;
             d.valor = "200,00";
-            DigitaAposApuracao(d);
+            marco = DigitaAposApuracao(d);
         }
         Periodo(6);
         mensagens.Limpa();
@@ -1205,6 +1407,394 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
                   caixa);
         EXPECT_EQ(blocos[0][caixa.size() + 2].rfind("31/03/2024, lançamento ", 0), 0u) << blocos[0][caixa.size() + 2];
     }
+    // Taken out on that text's word, the entry is no longer in the month: the recovery's text says
+    // where it is listed to type again and still names the closing to undo and make again.
+    const std::string sobDoPrimeiro = BlocosLista(LinhasListaAposApuracao(s)).back()[0].substr(0, 19);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({marco}));
+    Periodo(6);
+    mensagens.Limpa();
+    EXPECT_FALSE(ApuraResultado(s, Parametros(6, "4.2", "4.2")));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
+    const std::string sobDoSegundo = BlocosLista(LinhasListaAposApuracao(s)).back()[0].substr(0, 19);
+    EXPECT_NE(sobDoSegundo, sobDoPrimeiro);
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              MontaTextoMensagem(
+                  kMensagemCentrosNaoSomam, "4.2",
+                  MontaTextoMensagem(kFiguraDebitosMes, "junho", "100,00", "150,00") +
+                      "\n\nHá lançamentos do lote 995 (após apuração) tirados seguindo um texto anterior e ainda não "
+                      "digitados de novo: o lançamento do lote 995 (após apuração) de 03/2024 já tirado está listado em " +
+                      Lista() + ", sob " + sobDoSegundo + ", para digitar de novo; desfaça antes a apuração de 31/03/2024" +
+                      kDesapuracao + "; depois abra os meses fechados" + kCadeado +
+                      " e, feitas a recuperação e a contabilização, faça de novo a apuração de 31/03/2024 (Processo > "
+                      "Apuração de resultado); logo depois da apuração de 31/03/2024, digite de novo no lote 995 o "
+                      "lançamento listado de 03/2024."));
+    const std::vector<Digitado> listados = ListadosSob(sobDoSegundo);
+    ASSERT_EQ(listados.size(), 1u);
+    EXPECT_EQ(listados[0].listadoSob, sobDoPrimeiro);
+    EXPECT_EQ(listados[0].valor, "200,00");
+}
+
+// ---- a way asked for again
+//
+// The book closed by quarters, with entries of batch 995 in March, June and December; February's
+// salary to correct. The first text (1461) names the whole way; the person does some of its steps,
+// stops, and tries the change again: the second text names what the first had them take out as
+// still to type again (listed again as first listed, naming that block) and every closing it had
+// them undo as still to make again. Followed word by word from the second text and its block, the
+// book ends equal to one corrected before its closings.
+
+// "e, feita a alteração, faça de novo ..." as a way with every closing of the year to make again
+// and every entry to type again ends.
+const std::string kRefazerTudo =
+    " e, feita a alteração, faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da "
+    "apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois "
+    "faça de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo depois da apuração de 30/06/2024 e "
+    "antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de novo, nesta ordem, "
+    "as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+    "31/12/2024, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+const std::string kMesFechadoFevereiro = "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, ";
+
+std::string ComSob(std::string texto, const std::string& sob) {
+    for (size_t k; (k = texto.find("{sob}")) != std::string::npos;) texto.replace(k, 5, sob);
+    return texto;
+}
+
+// (a) March's rent unposted and marked on the first text's word: the second text still has it
+// taken out (it is still in the journal) and typed again, posted, with its document and split.
+TEST_F(CaminhoMesFechadoTeste, MarcadoPeloPrimeiroTextoVoltaPeloSegundo) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    // The record of the way stands beside the list.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Lista()).parent_path() /
+                                        "Lote 995 a digitar de novo - registro 2024.Txt"));
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({l.marco}, false));
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_NE(segunda.sob, primeira.sob);
+    EXPECT_EQ(segunda.texto,
+              ComSob(kMesFechadoFevereiro + "tire antes os 4 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024, "
+                         "listados em " + Lista() + ", sob {sob}: para cada um desses meses, escolha-o em Seleção > "
+                         "Período de lançamento, " + Tirar("os") + "; depois desfaça, nesta ordem, as apurações de " +
+                         kQuatro + kDesapuracao + "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerTudo,
+                     segunda.sob));
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 4u);
+    EXPECT_EQ(listados[0].listadoSob, primeira.sob);
+    EXPECT_TRUE(listados[0].contabilizado);
+    EXPECT_EQ(listados[0].documento, "NF 881");
+    EXPECT_EQ(listados[0].centros[1].size(), 2u);
+    EXPECT_TRUE(MarcadosSob(segunda.sob).empty());
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+// (b) June's dividends only unposted on the first text's word: typed back posted, not as found.
+TEST_F(CaminhoMesFechadoTeste, SoDescontabilizadoPeloPrimeiroTextoVoltaContabilizado) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    Periodo(6);
+    ASSERT_TRUE(ContabilizaNaGrade(6, l.junho, kLoteAposApuracao));
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 4u);
+    EXPECT_EQ(listados[1].mes, 6);
+    EXPECT_TRUE(listados[1].contabilizado);
+    EXPECT_EQ(listados[1].listadoSob, primeira.sob);
+    EXPECT_EQ(listados[1].participante, 12);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+// (c) Every entry eliminated on the first text's word, the months then holding no batch 995: the
+// second text names all four, from the record, to type again; (d) the same with the closings of
+// 31/12 and 30/09 undone too: the second text names them to make again in their place.
+void CaminhoMesFechadoTeste::TodosEliminadosPeloPrimeiroTexto(bool desfeitas) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(primeira.sob)));
+    for (long r : {l.marco, l.junho, l.dezembro, l.gratificacao}) ASSERT_FALSE(Existe(r));
+    if (desfeitas) {
+        for (int m : {12, 9}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
+    }
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_EQ(segunda.texto,
+              ComSob(kMesFechadoFevereiro + "os 4 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já "
+                         "tirados estão listados em " + Lista() + ", sob {sob}, para digitar de novo; desfaça antes, "
+                         "nesta ordem, as apurações de " +
+                         (desfeitas ? std::string("30/06/2024 e 31/03/2024") : kQuatro) + kDesapuracao +
+                         "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerTudo,
+                     segunda.sob));
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 4u);
+    for (const Digitado& d : listados) EXPECT_EQ(d.listadoSob, primeira.sob);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+TEST_F(CaminhoMesFechadoTeste, TodosEliminadosPeloPrimeiroTextoVoltamPeloSegundo) {
+    TodosEliminadosPeloPrimeiroTexto(false);
+}
+
+TEST_F(CaminhoMesFechadoTeste, ApuracoesDesfeitasPeloPrimeiroTextoSaoFeitasDeNovoPeloSegundo) {
+    TodosEliminadosPeloPrimeiroTexto(true);
+}
+
+// (e) December's bonus deleted by the person (unposted and marked) before any text: apart in the
+// first text's block, eliminated with the others on its word, and named by no later text; the
+// other three come back.
+TEST_F(CaminhoMesFechadoTeste, MarcadoPelaPessoaAntesDeQualquerTextoFicaFora) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(false);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({l.gratificacao}, false));
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_EQ(MarcadosSob(primeira.sob).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(primeira.sob)));
+    ASSERT_FALSE(Existe(l.gratificacao));
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_NE(segunda.texto.find("os 3 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já tirados"),
+              std::string::npos)
+        << segunda.texto;
+    EXPECT_NE(segunda.texto.find("digite de novo no lote 995 o lançamento listado de 12/2024."), std::string::npos)
+        << segunda.texto;
+    const std::vector<long> numeros = NumerosSob(segunda.sob);
+    EXPECT_EQ(numeros, (std::vector<long>{l.marco, l.junho, l.dezembro}));
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+// (f) Every entry unposted and marked on the first text's word, none eliminated, and the undo of
+// 31/12 tried: 204 lists December's two among those to type again (not as marked by the person),
+// with the count and month, and each later text on the road keeps the whole way: followed text by
+// text, the book ends corrected.
+TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(primeira.sob), false));
+
+    const Recusa dezembro = Recusada([this] { return Executa(12, ModoDesapurar); });
+    ASSERT_EQ(dezembro.numero, 204);
+    EXPECT_EQ(dezembro.texto,
+              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 2 lançamentos do "
+                     "lote 995 (após apuração) de 12/2024, listados em " + Lista() + ", sob {sob}: escolha 12/2024 em "
+                     "Seleção > Período de lançamento, " + Tirar("os") + "; depois desfaça a apuração de 31/12/2024" +
+                         kDesapuracao + "; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados "
+                         "de 12/2024.",
+                     dezembro.sob));
+    EXPECT_TRUE(MarcadosSob(dezembro.sob).empty());
+    ASSERT_EQ(ListadosSob(dezembro.sob).size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(dezembro.sob)));
+    for (int m : {12, 9}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
+    const Recusa junho = Recusada([this] { return Executa(6, ModoDesapurar); });
+    ASSERT_EQ(junho.numero, 204);
+    EXPECT_NE(junho.texto.find("; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; "
+                               "depois faça de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > "
+                               "Apuração de resultado); logo depois da apuração de 31/12/2024, digite de novo no lote 995 "
+                               "os 2 lançamentos listados de 12/2024."),
+              std::string::npos)
+        << junho.texto;
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(junho.sob)));
+    ASSERT_TRUE(Executa(6, ModoDesapurar));
+    const Recusa marco = Recusada([this] { return Executa(3, ModoDesapurar); });
+    ASSERT_EQ(marco.numero, 204);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(marco.sob)));
+    ASSERT_TRUE(Executa(3, ModoDesapurar));
+    // Every closing undone, the change meets the padlock: its text names every closing to make
+    // again and every entry to type again.
+    const Recusa ultima = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(ultima.numero, 1461);
+    EXPECT_EQ(ultima.texto,
+              ComSob(kMesFechadoFevereiro + "os 4 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já tirados "
+                         "estão listados em " + Lista() + ", sob {sob}, para digitar de novo; abra os meses 02, " +
+                         kDeMarco + kCadeado + kRefazerTudo,
+                     ultima.sob));
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(ultima.texto, ultima.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+// (g) A way followed to its end: March's rent typed again, then the closings after it made again
+// (the program sees it typed again). The person then deletes it on their own (unposted, marked):
+// the change tried again keeps it apart as marked, not listed from the record. December's rent,
+// typed again after the last closing, deleted the same way before the program saw it typed again,
+// is the one case it cannot tell: listed again to type, naming the block it came from.
+TEST_F(CaminhoMesFechadoTeste, DepoisDoFimDoCaminhoOMarcadoPelaPessoaFicaFora) {
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(primeira.texto, primeira.sob, l.fevereiro));
+    const std::vector<long> marco = NumerosDoLote995(3);
+    ASSERT_EQ(marco.size(), 1u);
+    long aluguel = 0;
+    for (const auto& d : Lote(12, kLoteAposApuracao))
+        if (d.valor == 1000) aluguel = d.registro;
+    ASSERT_NE(aluguel, 0);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({marco[0], aluguel}, false));
+
+    // February closed again by the closings: the change meets the padlock and the closings.
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    const std::vector<std::string> marcados = MarcadosSob(segunda.sob);
+    ASSERT_EQ(marcados.size(), 2u);
+    EXPECT_EQ(marcados[0].rfind("31/03/2024, lançamento " + Format(marco[0], "000000") + ": valor 1.000,00;", 0), 0u)
+        << marcados[0];
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 3u);
+    EXPECT_EQ(listados[0].mes, 6);
+    EXPECT_EQ(listados[0].listadoSob, "");
+    EXPECT_EQ(listados[1].valor, "1.000,00");
+    EXPECT_EQ(listados[1].listadoSob, primeira.sob);
+    EXPECT_NE(segunda.texto.find("tire antes os 4 lançamentos"), std::string::npos) << segunda.texto;
+    EXPECT_EQ(segunda.texto.find("lançamento listado de 03/2024"), std::string::npos) << segunda.texto;
+    EXPECT_TRUE(erros.registros.empty());
+}
+
+// (h) The record deleted between the two texts: the second text is built from the journal alone,
+// as before there was a record (March's rent, marked, apart as the person's own), and nothing is
+// refused or reported. A record that cannot be read is reported and does the same.
+TEST_F(CaminhoMesFechadoTeste, SemORegistroOSegundoTextoVemDoDiario) {
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({l.marco}, false));
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, 2024, 0);
+    ASSERT_TRUE(std::filesystem::remove(registro));
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_NE(segunda.texto.find("tire antes os 4 lançamentos"), std::string::npos) << segunda.texto;
+    EXPECT_EQ(segunda.texto.find("lançamento listado de 03/2024"), std::string::npos) << segunda.texto;
+    const std::vector<std::string> marcados = MarcadosSob(segunda.sob);
+    ASSERT_EQ(marcados.size(), 1u);
+    EXPECT_EQ(marcados[0].rfind("31/03/2024, lançamento " + Format(l.marco, "000000"), 0), 0u) << marcados[0];
+    EXPECT_EQ(ListadosSob(segunda.sob).size(), 3u);
+    EXPECT_TRUE(erros.registros.empty());
+
+    // Damaged or edited: refused whole, reported, and the text is the journal's.
+    const std::string texto = segunda.texto;
+    for (const std::string& danificado :
+         {std::string(), std::string("lixo"), std::string("{\"registro\": \"Ledra: caminhos de volta do lote 995\""),
+          std::string("{\"registro\": \"Ledra: caminhos de volta do lote 995\", \"versao\": 1, \"ano\": 2023, "
+                      "\"moeda\": 0, \"blocos\": []}"),
+          std::string("{\"registro\": \"Ledra: caminhos de volta do lote 995\", \"versao\": 1, \"ano\": 2024, "
+                      "\"moeda\": 0, \"blocos\": [{\"sob\": \"05/03/2025 14:22:07\", \"mensagem\": 1461, "
+                      "\"apuracoes\": [], \"lancamentos\": [{\"registro\": \"um\"}]}]}")}) {
+        SCOPED_TRACE(danificado);
+        RaizTemporaria::GravaBytes(registro, danificado);
+        erros.registros.clear();
+        const Recusa outra = TentaFevereiro(l.fevereiro);
+        EXPECT_EQ(outra.texto, texto);
+        ASSERT_EQ(erros.registros.size(), 1u);
+        EXPECT_NE(erros.registros[0].descricao.find("registro dos caminhos de volta ilegível (" + registro.string()),
+                  std::string::npos)
+            << erros.registros[0].descricao;
+    }
+}
+
+// The take-out step of a way run with its first tools skipped: nothing marked in December, the
+// elimination asks its question and then says that nothing was eliminated, so the person sees the
+// step did not happen.
+TEST_F(CaminhoMesFechadoTeste, EliminacaoSemNadaMarcadoDizQueNadaFoiEliminado) {
+    for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    ASSERT_TRUE(Executa(12, ModoApurar));
+    const long dividendos = DigitaAposApuracao(Dividendos());
+    Periodo(12);
+    mensagens.Limpa();
+    Eliminacao e(*sessao);
+    EscopoEliminacao escopo;
+    escopo.Opcao = OpcaoMesAtivo;
+    EXPECT_EQ(e.Executa(EliminarLancamentos, escopo), ResultadoManutencao::Concluido);
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{188, 5801}));
+    EXPECT_EQ(mensagens.chamadas[1].texto, "Nenhum lançamento marcado para exclusão em 12/2024: nada foi eliminado.");
+    EXPECT_TRUE(Existe(dividendos));
+}
+
+// An entry of batch 995 marked for deletion while still posted (as another program or an old
+// version left it, set here through the table): listed apart, as marked, with the line that says
+// the elimination takes it only once unposted; nothing of it to type again.
+TEST_F(CaminhoMesFechadoTeste, MarcadoAindaContabilizadoTemASuaLinha) {
+    for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    ASSERT_TRUE(Executa(12, ModoApurar));
+    const long dividendos = DigitaAposApuracao(Dividendos());
+    {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(dividendos)});
+        ASSERT_FALSE(t.NoMatch());
+        t.Edit();
+        t.Define(L::Deletado, db::Valor("S"));
+        t.Update();
+    }
+    ASSERT_EQ(ContabilizadoDe(dividendos), "S");
+    const Recusa r = Recusada([this] { return Executa(12, ModoDesapurar); });
+    ASSERT_EQ(r.numero, 204);
+    EXPECT_EQ(r.texto,
+              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote 995 "
+                     "(após apuração) de 12/2024, listado em " + Lista() + ", sob {sob}: escolha 12/2024 em Seleção > "
+                     "Período de lançamento, " + Tirar("o") + "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
+                         ".",
+                     r.sob));
+    const auto blocos = BlocosLista(LinhasListaAposApuracao(*sessao));
+    ASSERT_EQ(blocos.size(), 1u);
+    std::vector<std::string> esperado{r.sob + ", mensagem 204: apuração de 31/12/2024.", r.texto,
+                                      "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a "
+                                      "eliminação os tira; não os desmarque nem os digite de novo:",
+                                      "31/12/2024, lançamento " + Format(dividendos, "000000") +
+                                          ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
+                                      "    Ainda contabilizado: a eliminação só o tira depois de descontabilizado."};
+    EXPECT_EQ(blocos[0], esperado);
+}
+
+// A process that needs the year open (the elimination of accounts) refused with 1463 while a closing
+// has an entry of batch 995 in its month: the list is written before the box, its block beginning
+// with the box's text, and shown after it.
+TEST_F(CaminhoMesFechadoTeste, ListaDaRecusaDoProcessoDoAno) {
+    for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    for (int m : {3, 6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+    const long dividendos = DigitaAposApuracao(Dividendos());
+    mensagens.Limpa();
+    Eliminacao e(*sessao);
+    EscopoEliminacao escopo;
+    escopo.Opcao = OpcaoTodasContas;
+    EXPECT_EQ(e.Executa(EliminarContas, escopo), ResultadoManutencao::Recusado);
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1463}));
+    const std::string& texto = mensagens.chamadas[0].texto;
+    const size_t i = texto.find(", sob ");
+    ASSERT_NE(i, std::string::npos) << texto;
+    const std::string sob = texto.substr(i + 6, 19);
+    EXPECT_EQ(texto,
+              "Existe mês fechado no ano (01, 02, " + kDeMarco + "): o processo não pode ser executado.\n\nPara executá-lo, "
+              "tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado em " + Lista() + ", sob " + sob +
+                  ": escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o") +
+                  "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao + "; depois abra esses meses" +
+                  kCadeado +
+                  " e, executado o processo, faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024, "
+                  "30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de 31/12/2024, "
+                  "digite de novo no lote 995 o lançamento listado de 12/2024.");
+    ASSERT_EQ(visor.vistos.size(), 1u);
+    EXPECT_EQ(visor.depoisDe[0], mensagens.chamadas.size());
+    const auto blocos = BlocosLista(visor.vistos[0]);
+    ASSERT_EQ(blocos.size(), 1u);
+    const std::vector<std::string>& b = blocos[0];
+    ASSERT_EQ(b.size(), 11u);
+    EXPECT_EQ(b[0], sob + ", mensagem 1463: apurações de " + kQuatro + ".");
+    EXPECT_EQ(std::vector<std::string>(b.begin() + 1, b.begin() + 3), LinhasDaCaixa(texto));
+    EXPECT_EQ(b[4], "31/12/2024, lançamento " + Format(dividendos, "000000") +
+                        ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.");
 }
 
 }  // namespace

@@ -1615,7 +1615,15 @@ TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
     ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(marco.sob)));
     ASSERT_TRUE(Executa(3, ModoDesapurar));
     // Every closing undone, the change meets the padlock: its text names every closing to make
-    // again and every entry to type again.
+    // again and every entry to type again; a change of February alone, the months those closings
+    // need open with it.
+    mensagens.Limpa();
+    MostraMensagemMesFechado(*sessao, 1461, 2, true);
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1461}));
+    EXPECT_NE(mensagens.chamadas[0].texto.find("para digitar de novo; abra os meses 02, " + kDeMarco + kCadeado +
+                                               kRefazerTudo),
+              std::string::npos)
+        << mensagens.chamadas[0].texto;
     const Recusa ultima = TentaFevereiro(l.fevereiro);
     ASSERT_EQ(ultima.numero, 1461);
     EXPECT_EQ(ultima.texto,

@@ -1322,6 +1322,8 @@ TEST_P(CorrecaoComLote995, CadaApuracaoLevaOQueLevavaAntes) {
         Percorre({{"descontabilizar fevereiro", [&] { return ContabilizaNaGrade(2, fevereiro); }, 1461,
                    "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + caso.texto}});
         const std::string bloco = sob, caminho = texto;
+        const std::filesystem::path registro = CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, 2024, 0);
+        EXPECT_TRUE(std::filesystem::exists(registro));
         // The way, as the text names it.
         for (const auto& [mes, registros] : apos) {
             Periodo(mes);
@@ -1341,6 +1343,9 @@ TEST_P(CorrecaoComLote995, CadaApuracaoLevaOQueLevavaAntes) {
         EXPECT_EQ(LoteAposApuracao(), lote995);
         EXPECT_EQ(Diferencas(esperadas, FigurasDoAno()), "");
         EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        // The last closing made again saw every entry typed again and every closing standing: the
+        // record of the way is gone.
+        EXPECT_FALSE(std::filesystem::exists(registro));
         EXPECT_TRUE(erros.registros.empty());
     }
 }

@@ -274,12 +274,15 @@ void MostraRelatorioAposApuracao(Sessao& sessao, const CaminhoDeVolta& caminho);
 // listed under a block of that message), the closings to undo (ApuracoesQuePrendem of `apuracoes`
 // for the latest month of `abrir`, the latest first), then "abra `quais` pelo cadeado do período
 // (Seleção > Período de lançamento)", and the closings undone to make again, the earliest first,
-// with `aFazer` (the closing being asked for, when there is one) among them; each month's entries
-// of batch 995 are typed again right after that month's closing is made again, before the next
-// one (FazerDeNovo). A closing needs its month and every later one open, so the months named to
-// open start at the earliest closing named to make again: when that adds months to `abrir`, they
-// are named instead of `quais`. `feito` goes between the padlock and the closings to make again
-// (", feita a alteração,").
+// with `aFazer` (the closing being asked for, when there is one) and every closing the record of
+// the ways has undone since a way named it among them; each month's entries of batch 995 (those
+// an earlier way had the person take out among them) are typed again right after that month's
+// closing is made again, before the next one (FazerDeNovo). Without a closing to undo, the record
+// alone may still name closings to make again and entries to type again ("os 4 lançamentos ... já
+// tirados estão listados em ..., para digitar de novo; abra ..."). A closing needs its month and
+// every later one open, so the months named to open start at the earliest closing named to make
+// again: when that adds months to `abrir`, they are named instead of `quais`. `feito` goes between
+// the padlock and the closings to make again (", feita a alteração,").
 CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int ano, const std::array<bool, 13>& fechados,
                                    const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
                                    const std::string& quais, const std::string& feito,
@@ -291,8 +294,12 @@ CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& sessao, int mensagem, const std::vec
                                     const ApuracaoLote992* aFazer = nullptr);
 // The entries of batch 995 of the months of `apuracoes` (of year `ano`), to take out before their
 // undo: the clause TextoTirarAposApuracao names them by ("tire antes ..."), and how many; they are
-// listed under a block of message `mensagem` naming `apuracoes`. An empty text and 0 when there are
-// none (or they cannot be read).
+// listed under a block of message `mensagem` naming `apuracoes`, with those an earlier way had the
+// person take out (the record of the ways, read first) in those months and in the months of the
+// closings it has undone, to type again. When none is left to take out but some are to type again,
+// the clause says where they are listed ("os 2 lançamentos do lote 995 (após apuração) de 12/2026
+// já tirados estão listados em ..., sob ..., para digitar de novo"). An empty text and 0 when there
+// are none (or they cannot be read).
 CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int mensagem, int ano, const std::vector<ApuracaoLote992>& apuracoes);
 // The closings `desfazer` (in month order) to undo, the latest first, as a clause after "Para
 // alterar 02/2026, ": "desfaça antes, nesta ordem, as apurações de 30/06/2026 e 31/03/2026 (`menu`)",

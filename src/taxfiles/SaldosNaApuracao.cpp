@@ -96,8 +96,10 @@ ApuracaoDoDia LeApuracaoDoDia(Sessao& s, int mes, int dia, const std::function<v
             fechada(l.debite > 0 ? l.debite : l.credite);
             continue;
         }
-        // The closing records in the month's column what it found in each account it closed;
-        // the destination's column is left alone. A destination every entry of the day meets.
+        // The closing records in the month's column what it found in each account it closed and
+        // leaves the destination's alone; where both columns or neither hold something, the
+        // destination is the side met in more of the day's entries (it takes one of every
+        // account closed into it); where that ties too, both count as closed.
         std::optional<long> destino;
         if (apurada(l.debite) != apurada(l.credite)) destino = apurada(l.debite) ? l.credite : l.debite;
         else if (vezes[l.debite] != vezes[l.credite]) destino = vezes[l.debite] > vezes[l.credite] ? l.debite : l.credite;

@@ -924,7 +924,8 @@ TEST_F(Ecd, NaturezaDeclaradaVenceOsGruposDoCadastro) {
 // natures typed 04 (the result): the file is written, but every account declared 04 that holds a
 // balance at the end of the closing's day is a line of the error report, and the run's last text
 // says the report holds them: the capital, outside the closing, names both ways out; the retained
-// earnings, which the closing brings the result into, say so and name theirs.
+// earnings, which the closing brings the result into, say so and name theirs, whether or not the
+// closing columns hold what the closing took out.
 TEST_F(Ecd, ContaDeResultadoSemApuracaoNoDiaDaApuracao) {
     MontaEmpresaPatrimonioProprio(2018);
     PosicionaFonte(*sessao);
@@ -932,13 +933,6 @@ TEST_F(Ecd, ContaDeResultadoSemApuracaoNoDiaDaApuracao) {
     sessao->TabFontes->Define(cp::Fontes::Grupos, db::Valor("1234"));
     sessao->TabFontes->Update();
     for (long c = kPatrimonioPP; c <= kLucrosPP; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
-    ResultadoEcd r;
-    Gera(Configuracao('G'), &r);
-    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-    const std::string problemas = "há contas de resultado com saldo no dia de uma apuração que não as encerrou";
-    EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
-    EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(kMensagemArquivoComProblemasEcd, problemas));
-    EXPECT_EQ(r.Problemas, 2);
     const std::string capital =
         "00000000\t992\t12\t31\tConta 3.1.01.0001 de resultado (natureza 04) com saldo de 1.000,00 C no fim do dia da "
         "apuração, "
@@ -950,8 +944,24 @@ TEST_F(Ecd, ContaDeResultadoSemApuracaoNoDiaDaApuracao) {
         "(natureza 04): fica com saldo de 1.200,00 C no fim do dia. Se é de patrimônio líquido, declare-a 03 em "
         "Configuração > Naturezas; se não, escolha como destino da apuração uma conta de patrimônio líquido (Processo > "
         "Apuração de resultado).";
-    const std::string relatorio = texto::DeWindows1252(Relatorio());
-    EXPECT_NE(relatorio.find(capital + "\r\n" + lucros + "\r\n"), std::string::npos) << relatorio;
+    // the closing columns as the closing records them, then empty (books that kept no such
+    // figures): the destination is then the side met in more of the day's closing entries
+    for (bool colunas : {true, false}) {
+        SCOPED_TRACE(colunas);
+        if (!colunas)
+            for (long c : {16L, 17L, 18L, kVendasPP, 20L, 21L, 22L, kAluguelPP})
+                DefinePlano(c, db::PosicaoMesPlano(12, db::ColunaMes::Apuracao), db::Valor(0.0));
+        mensagens.Limpa();
+        ResultadoEcd r;
+        Gera(Configuracao('G'), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        const std::string problemas = "há contas de resultado com saldo no dia de uma apuração que não as encerrou";
+        EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
+        EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(kMensagemArquivoComProblemasEcd, problemas));
+        EXPECT_EQ(r.Problemas, 2);
+        const std::string relatorio = texto::DeWindows1252(Relatorio());
+        EXPECT_NE(relatorio.find(capital + "\r\n" + lucros + "\r\n"), std::string::npos) << relatorio;
+    }
 }
 
 // A book closed as it should gives no such line: a revenue typed in batch 995 after the closing
@@ -993,11 +1003,12 @@ TEST_F(Ecd, ApuracaoCompletaSemAviso) {
 // with the closing's date and its balance at the day's end; a transfer of that balance typed in
 // batch 995 on the closing's day does not clear the line (batch 995 is filed as ordinary entries,
 // after the closing). Each of the line's ways ends in a book the run reports written (1220):
-// the group declared equity (03), or the closing made again into an equity account.
+// the group declared equity (03), or the closing made again into an equity account. A closing
+// of one account names its destination as well.
 TEST_F(Ecd, DestinoDaApuracaoDeclaradoDeResultado) {
     const std::string linha = "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemDestinoDeResultado, "6.1.01.0001",
                                                                      "31/12/2018", "1.200,00 C");
-    auto monta = [&] {
+    auto monta = [&](const std::string& ate) {
         MontaEmpresaPatrimonioProprio(2018);
         Conta(24, "6", "APURACAO DO RESULTADO", "S", "C", 4);
         Conta(25, "6.1", "RESULTADO DO EXERCICIO", "S", "C", 4);
@@ -1005,7 +1016,7 @@ TEST_F(Ecd, DestinoDaApuracaoDeclaradoDeResultado) {
         Conta(27, "6.1.01.0001", "RESULTADO DO EXERCICIO", "A", "C", 4);
         // the year's closing made again into the group's account
         ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
-        ASSERT_TRUE(Apura(12, 31, "6.1.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_TRUE(Apura(12, 31, "6.1.01.0001", "4", ate)) << ::testing::PrintToString(mensagens.Numeros());
         mensagens.Limpa();
     };
     auto gera = [&](int mensagem, const std::string& esperada) {
@@ -1021,7 +1032,7 @@ TEST_F(Ecd, DestinoDaApuracaoDeclaradoDeResultado) {
     };
     {
         SCOPED_TRACE("o destino declarado 04");
-        ASSERT_NO_FATAL_FAILURE(monta());
+        ASSERT_NO_FATAL_FAILURE(monta("5.1.01.0001"));
         gera(kMensagemArquivoComProblemasEcd, linha);
         LancamentoAposApuracao(12, 31, 27, kLucrosPP, 1200);
         gera(kMensagemArquivoComProblemasEcd, linha);
@@ -1031,12 +1042,30 @@ TEST_F(Ecd, DestinoDaApuracaoDeclaradoDeResultado) {
     }
     {
         SCOPED_TRACE("a apuração feita de novo numa conta de patrimônio líquido");
-        ASSERT_NO_FATAL_FAILURE(monta());
+        ASSERT_NO_FATAL_FAILURE(monta("5.1.01.0001"));
         gera(kMensagemArquivoComProblemasEcd, linha);
         ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
         ASSERT_NO_FATAL_FAILURE(AbreMeses(12));
         ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
         gera(1220, "");
+    }
+    {
+        // a closing of one account (its one entry meets each side once): the destination is the
+        // side whose closing column the closing left alone; the expense left out is the line of
+        // an account outside the closing
+        SCOPED_TRACE("uma só conta na apuração");
+        ASSERT_NO_FATAL_FAILURE(monta("4.1.01.0001"));
+        ResultadoEcd r;
+        Gera(Configuracao('G'), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        const std::string relatorio = texto::DeWindows1252(Relatorio());
+        EXPECT_EQ(r.Problemas, 2) << relatorio;
+        EXPECT_NE(relatorio.find("00000000\t992\t12\t31\t" +
+                                 MontaTextoMensagem(kMensagemResultadoNaoEncerrado, "5.1.01.0001", "300,00 D") + "\r\n" +
+                                 "00000000\t992\t12\t31\t" +
+                                 MontaTextoMensagem(kMensagemDestinoDeResultado, "6.1.01.0001", "31/12/2018", "1.500,00 C")),
+                  std::string::npos)
+            << relatorio;
     }
 }
 

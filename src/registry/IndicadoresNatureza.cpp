@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace ledra {
@@ -104,23 +105,44 @@ std::vector<LinhaNatureza> IndicadoresNatureza::Carrega() {
     // there would file the equity as revenue or expense. Nothing is proposed in it, and the line
     // above the list names the register's box and the root, for the person to mend one of them.
     aviso_.clear();
+    // each group's root: its first account in the chart's order
+    std::map<char, size_t> raizes;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const std::string conta = TiraEspacos(linhas[i].conta);
+        if (!conta.empty()) raizes.emplace(conta[0], i);
+    }
+    auto raizPatrimonio = [&](char g) {
+        const auto r = raizes.find(g);
+        return r != raizes.end() &&
+               ((sped[r->second] && *sped[r->second] == 3) || DescrevePatrimonioLiquido(linhas[r->second].descricao));
+    };
+    // Where a box that names an equity root has to go: the chart's first group, outside the
+    // register's asset and liability groups, whose root is not equity and has the box's nature
+    // (revenue credit, expense debit). When that is the other result box's digit, the digits'
+    // swap leaves the equity's digit in the other box, and both have to move.
+    auto destino = [&](size_t caixa) {
+        for (const auto& [g, i] : raizes)
+            if (g != grupo(0) && g != grupo(1) && !raizPatrimonio(g) &&
+                TiraEspacos(linhas[i].natureza) == (caixa == 2 ? "C" : "D"))
+                return g;
+        return '\0';
+    };
+    const char* const kCaixas[] = {"", "", "RECEITAS: Grupo nº", "DESPESAS: Grupo nº"};
     std::set<char> divergentes;
     for (size_t caixa : {size_t{2}, size_t{3}}) {
         const char g = grupo(caixa);
-        if (g == '\0' || divergentes.count(g)) continue;
-        for (size_t i = 0; i < linhas.size(); ++i) {
-            const std::string conta = TiraEspacos(linhas[i].conta);
-            if (conta.empty() || conta[0] != g) continue;
-            // the group's root: its first account in the chart's order
-            if ((sped[i] && *sped[i] == 3) || DescrevePatrimonioLiquido(linhas[i].descricao)) {
-                divergentes.insert(g);
-                patrimonios.insert(conta);
-                const std::string linha = TextoAvisoGrupos(caixa == 2 ? "RECEITAS: Grupo nº" : "DESPESAS: Grupo nº", conta,
-                                                           TiraEspacos(linhas[i].descricao));
-                aviso_ += (aviso_.empty() ? "" : " ") + linha;
-            }
-            break;
-        }
+        if (g == '\0' || divergentes.count(g) || !raizPatrimonio(g)) continue;
+        divergentes.insert(g);
+        const size_t raiz = raizes.at(g);
+        patrimonios.insert(TiraEspacos(linhas[raiz].conta));
+        const size_t outra = caixa == 2 ? 3 : 2;
+        const char d = destino(caixa);
+        const bool ambas = d != '\0' && d == grupo(outra) && !raizPatrimonio(grupo(outra));
+        const std::string caixas =
+            ambas ? std::string("caixas \"") + kCaixas[2] + "\" e \"" + kCaixas[3] + "\""
+                  : std::string("caixa \"") + kCaixas[caixa] + "\"";
+        const std::string linha = TextoAvisoGrupos(caixas, TiraEspacos(linhas[raiz].conta), TiraEspacos(linhas[raiz].descricao));
+        aviso_ += (aviso_.empty() ? "" : " ") + linha;
     }
     // An account lies under another when that one's number and a "." start its own.
     auto sobPatrimonio = [&](const std::string& conta) {

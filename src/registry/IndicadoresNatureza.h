@@ -24,9 +24,10 @@ struct LinhaNatureza {
     std::optional<int> indicador;  // what column 4 shows; none: the stored value is Null
 };
 
-// The line above the natures' list: the register's revenue or expense group (%1 the box of
-// Configuração > Diretivas e restrições) holds a root (%2 its number, %3 its title) that the chart
-// titles or declares as equity.
+// The line above the natures' list: the register's revenue or expense group holds a root (%2 its
+// number, %3 its title) that the chart titles or declares as equity. %1 names the box of
+// Configuração > Diretivas e restrições to mend ("caixa \"RECEITAS: Grupo nº\""), or both result
+// boxes when both must move ("caixas \"RECEITAS: Grupo nº\" e \"DESPESAS: Grupo nº\"").
 inline constexpr int kMensagemGruposDivergem = 5780;
 
 class IndicadoresNatureza {
@@ -44,7 +45,11 @@ public:
     std::vector<LinhaNatureza> Carrega();
     // The line above the list when a group the company's register calls revenue or expense has
     // a root the chart titles or declares as equity (message kMensagemGruposDivergem, one per such
-    // group): nothing is proposed in that group. Empty otherwise.
+    // group): nothing is proposed in that group. The line names both result boxes when the box's
+    // way out is the other box's digit: the chart's first group outside the register's asset and
+    // liability groups whose root is no equity and has the box's nature (revenue credit, expense
+    // debit) is what the other box holds, and the digits' swap would move the equity's digit
+    // there. Empty otherwise.
     const std::string& AvisoGrupos() const { return aviso_; }
     bool Alterado() const { return alterado_; }
     bool TemNulo() const { return nulo_; }

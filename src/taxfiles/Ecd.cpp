@@ -38,6 +38,7 @@
 #include "posting/VerificaLancamento.h"
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/RateiosLancamento.h"
+#include "taxfiles/SaldosNaApuracao.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -379,7 +380,7 @@ private:
         return d == 'A' || d == 'P';
     }
     // The accounts filed as result accounts (04) that hold a balance at the end of a closing's
-    // day without a line in any closing of that day: a line each in the error report.
+    // day (taxfiles/SaldosNaApuracao.h): a line each in the error report.
     int ResultadosNaoEncerrados();
 
     Sessao& s_;
@@ -1019,57 +1020,15 @@ void ExecucaoEcd::SaldosResultado() {
 
 int ExecucaoEcd::ResultadosNaoEncerrados() {
     if (c_.Livro == 'A' || apuracoes_.empty() || !relatorio_) return 0;
-    std::unordered_map<long, const ContaEcd*> resultado;
+    // the accounts I355 files: analytic, unmarked, declared 04
+    std::vector<long> resultado;
     for (const auto& c : plano_.contas)
-        if (!c.marcada && c.tipo == "A" && !c.naturezaSpedNula && c.naturezaSped == 4) resultado[c.codigo] = &c;
-    if (resultado.empty()) return 0;
-    db::Tabela& t = *s_.Fonte.TabLancamentos;
-    std::set<long> apontadas;
+        if (!c.marcada && c.tipo == "A" && !c.naturezaSpedNula && c.naturezaSped == 4) resultado.push_back(c.codigo);
     int n = 0;
-    for (std::size_t k = 0; k < apuracoes_.size(); ++k) {
-        const auto [mes, dia] = apuracoes_[k];
-        // Each account's balance at the end of the day, signed by its nature: the month's opening
-        // and the posted entries of the month up to that day, that day's after-closing entries
-        // (batch 995) left out; and the accounts some closing of the day takes a line of.
-        std::unordered_map<long, double> saldo;
-        std::unordered_set<long> naApuracao;
-        t.Index("MêsDiaLote");
-        t.Seek(">=", {db::Valor(mes)});
-        for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
-            Testa();
-            // only what the balance needs of the entry: no history is read
-            LancamentoEcd l;
-            l.mes = static_cast<int>(t.Campo(cp::Lancamentos::Mes).ComoLong());
-            l.dia = static_cast<int>(t.Campo(cp::Lancamentos::Dia).ComoLong());
-            if (l.mes != mes || l.dia > dia) break;
-            l.lote = static_cast<int>(t.Campo(cp::Lancamentos::Lote).ComoLong());
-            if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)) ||
-                (l.lote == kLoteAposApuracaoEcd && l.dia == dia))
-                continue;
-            l.debCred = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
-            l.debite = static_cast<long>(t.Campo(cp::Lancamentos::Debite).ComoLong());
-            l.credite = static_cast<long>(t.Campo(cp::Lancamentos::Credite).ComoLong());
-            l.valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
-            for (const char lado : {'D', 'C'}) {
-                if (lado == 'D' ? !TemDebito(l) : !TemCredito(l)) continue;
-                const long codigo = lado == 'D' ? l.debite : l.credite;
-                const auto it = resultado.find(codigo);
-                if (it == resultado.end()) continue;
-                if (l.lote == kLoteApuracaoEcd && l.dia == dia) naApuracao.insert(codigo);
-                saldo[codigo] += (lado == 'D') == (it->second->natureza == "D") ? l.valor : -l.valor;
-            }
-        }
-        for (const auto& c : plano_.contas) {
-            if (!resultado.count(c.codigo) || naApuracao.count(c.codigo) || apontadas.count(c.codigo)) continue;
-            const auto it = saldo.find(c.codigo);
-            const double v = Arredondado(c.m.acum[static_cast<size_t>(mes - 1)] + (it == saldo.end() ? 0 : it->second), 2);
-            if (v == 0) continue;
-            apontadas.insert(c.codigo);
-            relatorio_->Grava(kMensagemResultadoNaoEncerrado, 0, kLoteApuracaoEcd, mes, dia,
-                              TextoMsg(s_, kMensagemResultadoNaoEncerrado, c.conta,
-                                       Quantia(std::fabs(v)) + " " + Indicador(c.natureza, v)));
-            ++n;
-        }
+    for (const SaldoNaApuracao& a : SaldosNoDiaDaApuracao(s_, c_.MesInicial, c_.MesFinal, resultado, [this] { Testa(); })) {
+        relatorio_->Grava(MensagemSaldoNaApuracao(a, ArquivoDoSaldo::Ecd), 0, kLoteApuracaoEcd, a.mes, a.dia,
+                          TextoSaldoNaApuracao(s_, a, ArquivoDoSaldo::Ecd));
+        ++n;
     }
     return n;
 }

@@ -27,9 +27,11 @@ struct ControleExecucao;
 inline constexpr int kLoteApuracaoEcd = 992;
 inline constexpr int kLoteAposApuracaoEcd = 995;
 // A line of the run's error report: an account filed as a result account (04) that holds a
-// balance (%2) at the end of a closing's day, that day's after-closing entries left out, without a
-// line in any closing of that day (%1 the account); the file is still written. The run then ends
-// with kMensagemArquivoComProblemasEcd (%1 what the report holds) in place of 1220 or 5200.
+// balance (%2) at the end of a closing's day, that day's closing lines in and its after-closing
+// entries left out, outside every closing of that day (%1 the account); the file is still
+// written. The closing's destination and an account inside its range have lines of their own
+// (taxfiles/SaldosNaApuracao.h). The run then ends with kMensagemArquivoComProblemasEcd (%1 what
+// the report holds) in place of 1220 or 5200.
 inline constexpr int kMensagemResultadoNaoEncerrado = 5781;
 inline constexpr int kMensagemArquivoComProblemasEcd = 5782;
 

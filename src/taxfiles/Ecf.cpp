@@ -29,6 +29,7 @@
 #include "posting/Processamento.h"
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/Ecd.h"
+#include "taxfiles/SaldosNaApuracao.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -96,6 +97,7 @@ struct LinhaK {
     Meses m;
 };
 struct ContaK {
+    long codigo = 0;
     std::string conta, natureza;
     bool saldos = false, resultado = false;  // K155 candidate; K355 candidate
     std::vector<LinhaK> linhas;              // one with an empty centre, or one per centre row
@@ -167,6 +169,19 @@ public:
             // told beside the problems, so that one round of corrections is enough, but they do not
             // stop the file
             if (J050()) semReferencial_ = ContasSemReferencial(relatorio);
+            // K355's accounts that keep a balance at the end of a closing's day, which block K
+            // would file otherwise than the books hold them: told as the ECD tells them, and the
+            // file is still written
+            if (BlocoKComDados()) {
+                try {
+                    contasK_ = CarregaContasK();
+                    naoEncerradas_ = ResultadosComSaldo(relatorio);
+                } catch (const std::exception& e) {
+                    relatorio.Fecha(true);
+                    if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
+                    return Fim(0);
+                }
+            }
             relatorio.Fecha(true);
             if (r_.Problemas > 0) {
                 Mostra(5214, std::to_string(r_.Problemas));
@@ -179,7 +194,6 @@ public:
         if (BlocoKComDados()) {
             std::vector<std::string> periodos;
             try {
-                contasK_ = CarregaContasK();
                 periodos = PeriodosSemApuracao();
             } catch (const std::exception& e) {
                 if (s_.Erros) s_.Erros->RegistraErro(0, e.what());
@@ -226,6 +240,15 @@ public:
         AtualizaProgresso(s_, 100, "Processo magnético concluído");
         FechaProgresso(s_);
         r_.Gerado = true;
+        r_.Problemas += naoEncerradas_;
+        if (naoEncerradas_ > 0) {
+            r_.Problemas += semReferencial_;
+            const std::string referencial =
+                semReferencial_ > 0 ? "\n\n" + TextoMensagemEcf(kMensagemEcfSaldoSemReferencial, std::to_string(semReferencial_))
+                                    : std::string();
+            Mostra(kMensagemEcfResultadoComSaldo, referencial);
+            return Fim(kMensagemEcfResultadoComSaldo);
+        }
         if (semReferencial_ > 0) {
             r_.Problemas += semReferencial_;
             Mostra(kMensagemEcfSemReferencial, std::to_string(semReferencial_));
@@ -238,6 +261,22 @@ public:
 private:
     int Mostra(int n, const std::string& t1 = "", const std::string& t2 = "") {
         return s_.Mensagens ? s_.Mensagens->MostraMensagem(n, t1, t2) : RespostaNao;
+    }
+    std::string TextoMensagemEcf(int n, const std::string& t1) {
+        return s_.Mensagens ? s_.Mensagens->TextoMensagem(n, t1) : MontaTextoMensagem(n, t1);
+    }
+    // The accounts K355 files that keep a balance at the end of a closing's day of the year: a
+    // line each in the report, named as the ECD names them. Answers how many.
+    int ResultadosComSaldo(RelatorioProcesso& relatorio) {
+        std::vector<long> codigos;
+        for (const ContaK& k : contasK_)
+            if (k.resultado) codigos.push_back(k.codigo);
+        int n = 0;
+        for (const SaldoNaApuracao& a : SaldosNoDiaDaApuracao(s_, 1, 12, codigos)) {
+            relatorio.GravaLinha(a.conta + "\t\t\t\t" + TextoSaldoNaApuracao(s_, a, ArquivoDoSaldo::Ecf));
+            ++n;
+        }
+        return n;
     }
     // 5475 tells to undo every closing of the year; the undo stops at the entries of batch 995 of
     // a closing's month, named with their way (and listed) when there are any.
@@ -504,6 +543,7 @@ private:
         for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
             if (Texto(p, cp::Plano::Tipo) == "S" || Marca(p.Campo(cp::Plano::Deletado))) continue;
             ContaK k;
+            k.codigo = static_cast<long>(p.Campo(cp::Plano::Codigo).ComoLong());
             k.conta = TiraEspacos(Texto(p, cp::Plano::Conta));
             k.natureza = Texto(p, cp::Plano::Natureza);
             const double sped = p.Campo(cp::Plano::NaturezaSped).ComoDouble();
@@ -721,6 +761,7 @@ private:
     std::string ano_, inicio_, fim_, data_;
     std::vector<ContaK> contasK_;  // read once, before the file is opened
     int semReferencial_ = 0;       // analytic accounts of natures 01 to 04 without J051
+    int naoEncerradas_ = 0;        // K355's accounts with a balance at the end of a closing's day
 };
 
 }  // namespace

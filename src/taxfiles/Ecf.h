@@ -33,6 +33,14 @@ inline constexpr int kMensagemAnoSemApuracao = 5476;
 inline constexpr int kMensagemEcfSemReferencial = 5566;
 inline constexpr int kMensagemContaSemReferencial = 5567;
 
+// The result accounts that K355 files (declared 04) and that keep a balance at the end of a
+// closing's day of the year, as the ECD names them (taxfiles/SaldosNaApuracao.h): a line each in
+// the run's error report; the file is still written, and the run ends with
+// kMensagemEcfResultadoComSaldo in place of 1220 or 5566 (%1 empty, or, when accounts lack their
+// referential account too, two line breaks and kMensagemEcfSaldoSemReferencial with their number).
+inline constexpr int kMensagemEcfResultadoComSaldo = 5815;
+inline constexpr int kMensagemEcfSaldoSemReferencial = 5816;
+
 // The end date of 0000 for an event date D (ddmmyyyy) of situation 8 or 9: the day before it;
 // "" when D is 1 January (refused by the run, message 5211).
 std::string DiaAnteriorEcf(const std::string& data);
@@ -49,7 +57,9 @@ std::vector<std::string> LeContasCaixa(const std::filesystem::path& lista);
 struct ResultadoEcf {
     int Mensagem = 0;      // the last message of the run (1220, or why it ended)
     bool Gerado = false;
-    int Problemas = 0;     // lines of the error report (the chart check, the cash book's histories)
+    int Problemas = 0;     // lines of the error report (the chart check, the cash book's histories, and
+                           // in a file written, the accounts without a referential account and the
+                           // result accounts with a balance on a closing's day)
     std::filesystem::path Arquivo;
     long long Linhas = 0;
 };
@@ -59,7 +69,8 @@ struct ResultadoEcf {
 // CPF or CNPJ 5416, another form 5471; 1219, the company 114, the year 5212, the event 5211),
 // the chart check of the ECD (parents, natures) and the cash book's lines without a history (each
 // problem a line of the error report, 5214 and no file; the accounts without a referential
-// account, lines of the same report that do not stop the file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
+// account and the result accounts with a balance at the end of a closing's day, lines of the same
+// report that do not stop the file), the closings that block K reports (5475 quarterly, 5476 yearly; no file) and the file. `controle` (may be null) is the window's stop request. From the chart
 // check on, the run reads a copy of the company's files taken under the company's writer lock (as
 // the ECD's run does; data/CopiaEmpresa.h).
 ResultadoEcf GeraEcf(Sessao& sessao, const ConfiguracaoEcf& configuracao, ControleExecucao* controle = nullptr);

@@ -31,6 +31,7 @@
 #include "taxfiles/Ecd.h"
 #include "taxfiles/ManadMescla.h"
 #include "taxfiles/RateiosLancamento.h"
+#include "taxfiles/SaldosNaApuracao.h"
 #include "taxfiles/Sped.h"
 
 namespace ledra {
@@ -150,6 +151,11 @@ private:
         if ((++pulso_ & 255) == 0) ProcessaEventos(s_);
     }
     int VerificaNaturezas(RelatorioProcesso& rel);
+    // The accounts I250 files, in the chart's order.
+    std::vector<const ContaManad*> ContasDeResultado();
+    // Those that keep a balance at the end of a closing's day of the range: a line each in the
+    // report (taxfiles/SaldosNaApuracao.h). Answers how many.
+    int ResultadosComSaldo(RelatorioProcesso& rel);
     void Bloco0();
     void Plano();
     void Centros();
@@ -361,23 +367,7 @@ void ExecucaoManad::Lancamentos() {
 // own closing entries took out of it.
 void ExecucaoManad::Resultado() {
     Progresso(90, "BLOCO I250 - Apuração");
-    PosicionaFonte(s_);
-    const std::string grupos = TiraEspacos(s_.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto());
-    auto digito = [](char c) { return c >= '0' && c <= '9' ? c - '0' : 0; };
-    const int ativo = grupos.size() > 0 ? digito(grupos[0]) : 1;
-    const int passivo = grupos.size() > 1 ? digito(grupos[1]) : 2;
-    // The result accounts: those the company declared expense or revenue (4 or 5), in any group,
-    // and not those it declared asset, liability or equity (1, 2 or 3), as an equity kept as a
-    // group of its own; the asset and liability groups decide only where nothing is declared.
-    std::vector<const ContaManad*> contas;
-    for (const auto& c : plano_) {
-        if (c.marcada || !(c.tipoNulo || c.tipo == "A")) continue;
-        const std::string conta = TiraEspacos(c.conta);
-        const int grupo = conta.empty() ? 0 : digito(conta[0]);
-        const bool declarada = !c.naturezaNula && c.naturezaSRP >= 1 && c.naturezaSRP <= 5;
-        if (declarada ? c.naturezaSRP <= 3 : grupo == ativo || grupo == passivo) continue;
-        contas.push_back(&c);
-    }
+    const std::vector<const ContaManad*> contas = ContasDeResultado();
     const std::vector<std::pair<int, int>> apuracoes = ApuracoesDoPeriodoEcd(s_, p_.MesInicial, p_.MesFinal);
     std::map<int, int> datasDoMes;
     for (const auto& [mes, dia] : apuracoes) ++datasDoMes[mes];
@@ -412,6 +402,39 @@ void ExecucaoManad::Resultado() {
         }
         anterior = mes;
     }
+}
+
+std::vector<const ContaManad*> ExecucaoManad::ContasDeResultado() {
+    PosicionaFonte(s_);
+    const std::string grupos = TiraEspacos(s_.TabFontes->Campo(cp::Fontes::Grupos).ComoTexto());
+    auto digito = [](char c) { return c >= '0' && c <= '9' ? c - '0' : 0; };
+    const int ativo = grupos.size() > 0 ? digito(grupos[0]) : 1;
+    const int passivo = grupos.size() > 1 ? digito(grupos[1]) : 2;
+    // The result accounts: those the company declared expense or revenue (4 or 5), in any group,
+    // and not those it declared asset, liability or equity (1, 2 or 3), as an equity kept as a
+    // group of its own; the asset and liability groups decide only where nothing is declared.
+    std::vector<const ContaManad*> contas;
+    for (const auto& c : plano_) {
+        if (c.marcada || !(c.tipoNulo || c.tipo == "A")) continue;
+        const std::string conta = TiraEspacos(c.conta);
+        const int grupo = conta.empty() ? 0 : digito(conta[0]);
+        const bool declarada = !c.naturezaNula && c.naturezaSRP >= 1 && c.naturezaSRP <= 5;
+        if (declarada ? c.naturezaSRP <= 3 : grupo == ativo || grupo == passivo) continue;
+        contas.push_back(&c);
+    }
+    return contas;
+}
+
+int ExecucaoManad::ResultadosComSaldo(RelatorioProcesso& rel) {
+    std::vector<long> codigos;
+    for (const ContaManad* c : ContasDeResultado()) codigos.push_back(c->codigo);
+    int n = 0;
+    for (const SaldoNaApuracao& a : SaldosNoDiaDaApuracao(s_, p_.MesInicial, p_.MesFinal, codigos, [this] { Pulso(); })) {
+        rel.Grava(MensagemSaldoNaApuracao(a, ArquivoDoSaldo::Manad), 0, kLoteApuracao, a.mes, a.dia,
+                  TextoSaldoNaApuracao(s_, a, ArquivoDoSaldo::Manad));
+        ++n;
+    }
+    return n;
 }
 
 // What the closing entries of one day took out of each account (internal code), signed as the
@@ -496,6 +519,7 @@ ResultadoManad ExecucaoManad::Executa() {
         return r;
     }
     RelatorioProcesso relatorio(s_);
+    int naoEncerradas = 0;
     try {
         relatorio.Abre(5222);
         plano_ = CarregaPlano(s_);
@@ -516,6 +540,9 @@ ResultadoManad ExecucaoManad::Executa() {
         o.RegrasEcd = false;
         o.Historico = HistoricoManad;  // I200 requires the history
         r.Problemas += VerificaEcd(s_, o, relatorio);
+        // told beside the problems, so that one round of corrections is enough; they do not stop
+        // the file
+        naoEncerradas = ResultadosComSaldo(relatorio);
         // The walk moved the chart's recordset; the month arrays are the run's own.
     } catch (const std::exception& e) {
         FechaProgresso(s_);
@@ -527,7 +554,9 @@ ResultadoManad ExecucaoManad::Executa() {
     relatorio.Fecha(true);
     if (r.Problemas > 0) {
         FechaProgresso(s_);
-        return fim(5223, std::to_string(r.Problemas));
+        const int problemas = r.Problemas;
+        r.Problemas += naoEncerradas;
+        return fim(5223, std::to_string(problemas));
     }
     if (!esc_.Abre(r.Arquivo)) {
         FechaProgresso(s_);
@@ -555,6 +584,7 @@ ResultadoManad ExecucaoManad::Executa() {
         return fim(204, TextoNaoAbre(r.Arquivo));
     }
     r.Gerado = true;
+    r.Problemas += naoEncerradas;
     std::string texto = "Arquivo magnético do LEDRA bem sucedido.";
     if (p_.Mescla) {
         const ResultadoMesclaManad m = MesclaManad(r.Arquivo, folha, r.ArquivoMesclado, &s_);
@@ -568,6 +598,9 @@ ResultadoManad ExecucaoManad::Executa() {
     }
     Progresso(100, "Geração de arquivo(s) magnético(s) completado.");
     FechaProgresso(s_);
+    if (naoEncerradas > 0)
+        return fim(kMensagemManadResultadoComSaldo,
+                   p_.Mescla ? "Arquivo magnético e agrupamento gerados" : "Arquivo magnético do LEDRA gerado");
     return fim(1309, texto);
 }
 

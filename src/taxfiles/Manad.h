@@ -42,11 +42,17 @@ struct PedidoManad {
     std::string ArquivoMesclado{};  // the destination box as typed ("" takes the default name)
 };
 
+// The result accounts that I250 files and that keep a balance at the end of a closing's day of the
+// range (taxfiles/SaldosNaApuracao.h): a line each in the run's error report, told beside the
+// problems of the check; the file is still written, and the run ends with this message in place
+// of 1309 (%1 "Arquivo magnético do LEDRA gerado", or "Arquivo magnético e agrupamento gerados").
+inline constexpr int kMensagemManadResultadoComSaldo = 5817;
+
 struct ResultadoManad {
     int Mensagem = 0;        // the last message of the run (1309 when it ended well, or why it stopped)
     bool Gerado = false;     // the MANAD file is in place
     bool Mesclado = false;   // the merged file is in place
-    int Problemas = 0;       // lines of the error report
+    int Problemas = 0;       // lines of the error report (the check's and the result accounts')
     std::filesystem::path Arquivo, ArquivoMesclado;
     long long Linhas = 0;    // lines of the MANAD file
     // The merge frame (1 "Contabilidade :", 2 "Folha de Pagamento :", 3 "Contabilidade+Folha :",
@@ -60,7 +66,7 @@ struct ResultadoManad {
 // the company (114), the writer lock and the copy of the company's files read from then on
 // (data/CopiaEmpresa.h), the pre-check (5223), the file (204 when it cannot be
 // written), the merge (its own message when it fails: the MANAD file stays), and the end message
-// 1309.
+// 1309 (kMensagemManadResultadoComSaldo when the report names result accounts).
 ResultadoManad GeraManad(Sessao& sessao, const PedidoManad& pedido);
 
 }  // namespace ledra

@@ -165,7 +165,9 @@ protected:
 // whatever its accents, case or blanks, not where the words stand inside another name, or by a
 // SPED 3 the company stored, and takes everything below it ("2.31" is not below "2.3"); a group
 // the company's register calls revenue or expense whose root is equity gets nothing, and the
-// line above the list says why; the MPS/SRP window takes a stored SPED 1, 2 or 3 before anything else, proposes a
+// line above the list says why, naming both result boxes when the chart's revenue stands at the
+// expense box's digit (the digits' swap would move the equity there), and none once the register
+// leaves the root out of both; the MPS/SRP window takes a stored SPED 1, 2 or 3 before anything else, proposes a
 // revenue (5) only for an account of credit nature and an expense (4) only for one of debit
 // nature; the SPED window's result groups are 4. A chart that says nowhere where its equity is
 // gets 2 on the liability group's root alone, and outside the company's four groups only equity
@@ -277,6 +279,60 @@ TEST_F(PropostaPorLeiaute, CadaJanelaPropoeOQueOPlanoDiz) {
              {"4.1.01.0001", "Vendas", "A", "C", 0, 0, 4},
              {"5", "DESPESAS", "S", "D", 0, 0, 0},
              {"5.1.01.0001", "Aluguéis", "A", "D", 0, 0, 0},
+         },
+         "Os grupos da empresa (Configuração > Diretivas e restrições, aba Restrições, caixas \"RECEITAS: Grupo nº\" e "
+         "\"DESPESAS: Grupo nº\") não conferem com a raiz 3 \"PATRIMÔNIO LÍQUIDO\" do plano, que é de patrimônio "
+         "líquido: nada foi proposto no grupo 3."},
+        // the same with the root declared SPED 3 under a title that does not say equity: the
+        // declaration alone tells the equity, and each window proposes nothing in its group
+        {"patrimônio líquido declarado SPED 3 no grupo que o cadastro chama de receitas",
+         "1234",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"2.1.01.0001", "Fornecedores", "A", "C", 0, 2, 2},
+             {"3", "CAPITAL E RESERVAS", "S", "C", 3, 3, 3},
+             {"3.1.01.0001", "Capital social", "A", "C", 0, 0, 0},
+             {"3.1.01.0002", "Reservas de lucros", "A", "C", 0, 0, 0},
+             {"3.2.01.0001", "Lucros acumulados", "A", "C", 0, 0, 0},
+             {"4", "RECEITAS", "S", "C", 0, 0, 4},
+             {"4.1.01.0001", "Vendas", "A", "C", 0, 0, 4},
+             {"5", "DESPESAS", "S", "D", 0, 0, 0},
+             {"5.1.01.0001", "Aluguéis", "A", "D", 0, 0, 0},
+         },
+         "Os grupos da empresa (Configuração > Diretivas e restrições, aba Restrições, caixas \"RECEITAS: Grupo nº\" e "
+         "\"DESPESAS: Grupo nº\") não conferem com a raiz 3 \"CAPITAL E RESERVAS\" do plano, que é de patrimônio "
+         "líquido: nada foi proposto no grupo 3."},
+        // ... and with the register mended ("1245"), which leaves the root out of both result
+        // groups: no line, the equity by its declaration, the results by the register
+        {"patrimônio líquido declarado SPED 3 fora dos grupos de resultado do cadastro",
+         "1245",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"2.1.01.0001", "Fornecedores", "A", "C", 0, 2, 2},
+             {"3", "CAPITAL E RESERVAS", "S", "C", 3, 3, 3},
+             {"3.1.01.0001", "Capital social", "A", "C", 0, 3, 3},
+             {"3.1.01.0002", "Reservas de lucros", "A", "C", 0, 3, 3},
+             {"3.2.01.0001", "Lucros acumulados", "A", "C", 0, 3, 3},
+             {"4", "RECEITAS", "S", "C", 0, 5, 4},
+             {"4.1.01.0001", "Vendas", "A", "C", 0, 5, 4},
+             {"5", "DESPESAS", "S", "D", 0, 4, 4},
+             {"5.1.01.0001", "Aluguéis", "A", "D", 0, 4, 4},
+         }},
+        // equity at the register's revenue digit, the chart's revenue in a group the register
+        // holds for no box (5): only the revenue box has to move
+        {"patrimônio líquido no grupo das receitas, receitas num grupo livre",
+         "1234",
+         {
+             {"1", "ATIVO", "S", "D", 0, 1, 1},
+             {"2", "PASSIVO", "S", "C", 0, 2, 2},
+             {"3", "PATRIMÔNIO LÍQUIDO", "S", "C", 0, 0, 0},
+             {"3.1.01.0001", "Capital social", "A", "C", 0, 0, 0},
+             {"4", "DESPESAS", "S", "D", 0, 4, 4},
+             {"4.1.01.0001", "Aluguéis", "A", "D", 0, 4, 4},
+             {"5", "RECEITAS", "S", "C", 0, 0, 0},
+             {"5.1.01.0001", "Vendas", "A", "C", 0, 0, 0},
          },
          "Os grupos da empresa (Configuração > Diretivas e restrições, aba Restrições, caixa \"RECEITAS: Grupo nº\") "
          "não conferem com a raiz 3 \"PATRIMÔNIO LÍQUIDO\" do plano, que é de patrimônio líquido: nada foi proposto no "

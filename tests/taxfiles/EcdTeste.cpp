@@ -1,15 +1,21 @@
 #include "taxfiles/EcdTeste.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "core/Contabiliza.h"
 #include "core/Contas.h"
 #include "core/Datas.h"
 #include "data/Abertura.h"
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
+#include "data/Localiza.h"
 #include "data/RelatorioErros.h"
+#include "periodic/Apuracao.h"
+#include "shell/SelecaoPeriodo.h"
+#include "platform/db/Transacao.h"
 #include "platform/text/Formato.h"
 #include "posting/Processamento.h"
 
@@ -241,6 +247,16 @@ void EcdTeste::DefineLancamento(long registro, int campo, const db::Valor& v) {
     t.Update();
 }
 
+long EcdTeste::LancamentoAposApuracao(int mes, int dia, long debite, long credite, double valor) {
+    const long r = Lancamento(mes, dia, kLoteAposApuracaoEcd, "A", debite, credite, valor);
+    db::Transacao t(*sessao->Conexao);
+    EXPECT_TRUE(LocalizaLancamento(*sessao, 1, r, 0, 0, -1, true));
+    FalhaSaldos falha;
+    EXPECT_TRUE(ContabilizaLancamento(*sessao, true, ModoSaldos::Silencioso, &falha)) << falha.mensagem << falha.texto;
+    t.Confirma();
+    return r;
+}
+
 void EcdTeste::Contabiliza(int mesDe, int mesAte) {
     ParametrosProcesso p;
     p.OpcaoPeriodo = 2;
@@ -394,6 +410,72 @@ void EcdTeste::MontaEmpresaPatrimonioProprio(int a) {
     for (long c : {16L, 17L, 18L, kVendasPP}) DefinePlano(c, apur, db::Valor(1500.0));
     for (long c : {20L, 21L, 22L, kAluguelPP}) DefinePlano(c, apur, db::Valor(300.0));
     mensagens.Limpa();
+}
+
+namespace {
+
+bool ExecutaApuracaoTeste(Sessao& s, ServicoMensagensRoteiro& mensagens, ParametrosApuracao p) {
+    ServicoMensagens* pessoa = s.Mensagens;
+    ServicoMensagensRoteiro roteiro;
+    roteiro.respostaPadrao = RespostaSim;
+    s.Mensagens = &roteiro;
+    bool feita = false;
+    try {
+        feita = ValidaApuracao(s, p) && (p.Modo == ModoApurar ? ApuraResultado(s, p) : DesfazApuracao(s, p));
+    } catch (...) {
+        s.Mensagens = pessoa;
+        throw;
+    }
+    s.Mensagens = pessoa;
+    // the question before the run and the run's own message are the run answering itself
+    for (const auto& c : roteiro.chamadas) {
+        if (c.numero == 1176 + p.Modo || c.numero == 1216) continue;
+        mensagens.MostraMensagem(c.numero, c.textos.size() > 0 ? c.textos[0] : "", c.textos.size() > 1 ? c.textos[1] : "",
+                                 c.textos.size() > 2 ? c.textos[2] : "");
+        feita = false;
+    }
+    return feita;
+}
+
+}  // namespace
+
+bool EcdTeste::Apura(int mes, int dia, const std::string& resultado, const std::string& de, const std::string& ate) {
+    ParametrosApuracao p;
+    p.Modo = ModoApurar;
+    p.Mes = mes;
+    p.Dia = Format(dia, "00");
+    p.Historico = "APURACAO DO RESULTADO";
+    p.ContaResultado = resultado;
+    p.ContaInicial = de;
+    p.ContaFinal = ate;
+    p.PeriodosApurados = PeriodosApurados(*sessao);
+    return ExecutaApuracaoTeste(*sessao, mensagens, p);
+}
+
+bool EcdTeste::Desapura(int mes, const std::string& de, const std::string& ate) {
+    ParametrosApuracao p;
+    p.Modo = ModoDesapurar;
+    p.Mes = mes;
+    p.ContaInicial = de;
+    p.ContaFinal = ate;
+    p.PeriodosApurados = PeriodosApurados(*sessao);
+    return ExecutaApuracaoTeste(*sessao, mensagens, p);
+}
+
+void EcdTeste::AbreMeses(int de) {
+    Sessao& s = *sessao;
+    // a user with full use of the period window's padlock
+    if (s.DireitosUsuario.size() < 200) s.DireitosUsuario.resize(200, '\0');
+    std::fill(s.DireitosUsuario.begin(), s.DireitosUsuario.begin() + 199, 'L');
+    s.RetornoSelecao.clear();
+    SelecaoPeriodo periodo(s);
+    periodo.Carrega();
+    periodo.PrimeiraAtivacao();
+    periodo.Meses().SetSelection(de, 2, 12, 2);
+    mensagens.Limpa();
+    ASSERT_EQ(periodo.AlternaCadeados(), SelecaoPeriodo::ResultadoCadeado::Alterado)
+        << ::testing::PrintToString(mensagens.Numeros());
+    for (int m = de; m <= 12; ++m) ASSERT_FALSE(s.MesesFechados[static_cast<size_t>(m)]) << m;
 }
 
 ConfiguracaoEcd EcdTeste::Configuracao(char livro) const {

@@ -49,6 +49,9 @@ public:
                     const Divisao& divDebito = {}, const Divisao& divCredito = {}, long participante = 0,
                     long registro = 0);  // 0: the next number
     void DefineLancamento(long registro, int campo, const db::Valor& v);
+    // An entry of batch 995 (after the closing) typed and posted as the entry card does in a
+    // closed month; answers its number.
+    long LancamentoAposApuracao(int mes, int dia, long debite, long credite, double valor);
     void Contabiliza(int mesDe = 1, int mesAte = 12);
     // The cover of a closing batch of `mes` on `dia`, as the closing window makes it; December's
     // on 31/12.
@@ -64,6 +67,15 @@ public:
     void MontaEmpresaPatrimonioProprio(int ano);
     static constexpr long kCaixaPP = 4, kFornecedorPP = 8, kPatrimonioPP = 9, kCapitalPP = 12, kLucrosPP = 15,
                           kVendasPP = 19, kAluguelPP = 23;
+
+    // The closing of month `mes` on day `dia`, accounts `de` to `ate` into `resultado`, and its
+    // undo, through the closing window's checks and runs (questions answered yes); a refusal or a
+    // failure is kept in `mensagens` and answers false.
+    bool Apura(int mes, int dia, const std::string& resultado, const std::string& de, const std::string& ate);
+    bool Desapura(int mes, const std::string& de, const std::string& ate);
+    // Months `de` to 12 opened with the padlock of the period window (Seleção > Período de
+    // lançamento), as the closing's undo leaves them closed.
+    void AbreMeses(int de);
 
     // The chart's cash account under the assets, the retained earnings under liabilities and
     // equity, and the result's group with its revenue group ("1" to "3.1"), for a company of a

@@ -35,6 +35,7 @@
 #include "taxfiles/Ecd.h"
 #include "taxfiles/Manad.h"
 #include "taxfiles/RegrasJanelaEcd.h"
+#include "taxfiles/SaldosNaApuracao.h"
 #include "taxfiles/ValidadorSped.h"
 
 namespace ledra::teste {
@@ -920,9 +921,11 @@ TEST_F(Ecd, NaturezaDeclaradaVenceOsGruposDoCadastro) {
 }
 
 // The company's register left at "1234" over a chart whose equity is group 3, the equity's
-// natures typed 04 (the result): the file is written, but every equity account that holds a
-// balance at the end of the closing's day without a line in it is a line of the error report
-// naming both ways out, and the run's last text says the report holds them.
+// natures typed 04 (the result): the file is written, but every account declared 04 that holds a
+// balance at the end of the closing's day is a line of the error report, and the run's last text
+// says the report holds them: the capital, outside the closing, names both ways out; the retained
+// earnings, which the closing brings the result into, say so and name theirs, whether or not the
+// closing columns hold what the closing took out.
 TEST_F(Ecd, ContaDeResultadoSemApuracaoNoDiaDaApuracao) {
     MontaEmpresaPatrimonioProprio(2018);
     PosicionaFonte(*sessao);
@@ -930,28 +933,43 @@ TEST_F(Ecd, ContaDeResultadoSemApuracaoNoDiaDaApuracao) {
     sessao->TabFontes->Define(cp::Fontes::Grupos, db::Valor("1234"));
     sessao->TabFontes->Update();
     for (long c = kPatrimonioPP; c <= kLucrosPP; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
-    ResultadoEcd r;
-    Gera(Configuracao('G'), &r);
-    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-    const std::string problemas = "há contas de resultado com saldo no dia de uma apuração que não as encerrou";
-    EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
-    EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(kMensagemArquivoComProblemasEcd, problemas));
-    EXPECT_EQ(r.Problemas, 1);
-    // the capital; the retained earnings take the closing's lines
-    const std::string linha =
-        "0\t992\t12\t31\tConta 3.1.01.0001 de resultado (natureza 04) com saldo de 1.000,00 C no fim do dia da apuração, "
+    const std::string capital =
+        "00000000\t992\t12\t31\tConta 3.1.01.0001 de resultado (natureza 04) com saldo de 1.000,00 C no fim do dia da "
+        "apuração, "
         "sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em Configuração > Naturezas; se é "
         "de resultado, inclua-a no Grupo de Contas (Inicial e Final) da apuração desse dia, em Processo > Apuração de "
         "resultado.";
-    EXPECT_NE(texto::DeWindows1252(Relatorio()).find(linha), std::string::npos) << texto::DeWindows1252(Relatorio());
+    const std::string lucros =
+        "00000000\t992\t12\t31\tConta 3.2.01.0001 recebe o resultado da apuração de 31/12/2018 e está declarada de resultado "
+        "(natureza 04): fica com saldo de 1.200,00 C no fim do dia. Se é de patrimônio líquido, declare-a 03 em "
+        "Configuração > Naturezas; se não, escolha como destino da apuração uma conta de patrimônio líquido (Processo > "
+        "Apuração de resultado).";
+    // the closing columns as the closing records them, then empty (books that kept no such
+    // figures): the destination is then the side met in more of the day's closing entries
+    for (bool colunas : {true, false}) {
+        SCOPED_TRACE(colunas);
+        if (!colunas)
+            for (long c : {16L, 17L, 18L, kVendasPP, 20L, 21L, 22L, kAluguelPP})
+                DefinePlano(c, db::PosicaoMesPlano(12, db::ColunaMes::Apuracao), db::Valor(0.0));
+        mensagens.Limpa();
+        ResultadoEcd r;
+        Gera(Configuracao('G'), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        const std::string problemas = "há contas de resultado com saldo no dia de uma apuração que não as encerrou";
+        EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
+        EXPECT_EQ(mensagens.chamadas.back().texto, MontaTextoMensagem(kMensagemArquivoComProblemasEcd, problemas));
+        EXPECT_EQ(r.Problemas, 2);
+        const std::string relatorio = texto::DeWindows1252(Relatorio());
+        EXPECT_NE(relatorio.find(capital + "\r\n" + lucros + "\r\n"), std::string::npos) << relatorio;
+    }
 }
 
 // A book closed as it should gives no such line: a revenue typed in batch 995 after the closing
 // on its day, into an account the closing zeroed and into one without any movement before it,
 // and two closings on the same day over two ranges (the revenues into the retained earnings,
-// then the expenses); nor does the account the closings bring the result into when the chart
-// keeps it among the result accounts (04): it holds the result at the day's end, and takes the
-// closings' lines.
+// then the expenses). The account the closings bring the result into, declared among the result
+// accounts (04), holds the result at the day's end: a line names it (it is filed as a result
+// account the day's closing entries did not bring to zero).
 TEST_F(Ecd, ApuracaoCompletaSemAviso) {
     MontaEmpresaPatrimonioProprio(2018);
     const long outras = Conta(24, "4.1.01.0002", "OUTRAS RECEITAS", "A", "C", 4);
@@ -965,8 +983,151 @@ TEST_F(Ecd, ApuracaoCompletaSemAviso) {
         ResultadoEcd r;
         Gera(Configuracao('G'), &r);
         ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
-        EXPECT_EQ(r.Mensagem, 1220) << texto::DeWindows1252(Relatorio());
-        EXPECT_EQ(r.Problemas, 0);
+        const std::string relatorio = texto::DeWindows1252(Relatorio());
+        if (!destinoNoResultado) {
+            EXPECT_EQ(r.Mensagem, 1220) << relatorio;
+            EXPECT_EQ(r.Problemas, 0);
+            continue;
+        }
+        EXPECT_EQ(r.Mensagem, kMensagemArquivoComProblemasEcd);
+        EXPECT_EQ(r.Problemas, 1);
+        EXPECT_NE(relatorio.find("00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemDestinoDeResultado, "3.2.01.0001",
+                                                                         "31/12/2018", "1.200,00 C")),
+                  std::string::npos)
+            << relatorio;
+    }
+}
+
+// The account the closing brings the result into, declared among the result accounts (04): a
+// group "6 APURAÇÃO DO RESULTADO" of its own, the year's result closed into it. The ECD names it
+// with the closing's date and its balance at the day's end; a transfer of that balance typed in
+// batch 995 on the closing's day does not clear the line (batch 995 is filed as ordinary entries,
+// after the closing). Each of the line's ways ends in a book the run reports written (1220):
+// the group declared equity (03), or the closing made again into an equity account. A closing
+// of one account names its destination as well.
+TEST_F(Ecd, DestinoDaApuracaoDeclaradoDeResultado) {
+    const std::string linha = "00000000\t992\t12\t31\t" + MontaTextoMensagem(kMensagemDestinoDeResultado, "6.1.01.0001",
+                                                                     "31/12/2018", "1.200,00 C");
+    auto monta = [&](const std::string& ate) {
+        MontaEmpresaPatrimonioProprio(2018);
+        Conta(24, "6", "APURACAO DO RESULTADO", "S", "C", 4);
+        Conta(25, "6.1", "RESULTADO DO EXERCICIO", "S", "C", 4);
+        Conta(26, "6.1.01", "RESULTADO DO EXERCICIO", "S", "C", 4);
+        Conta(27, "6.1.01.0001", "RESULTADO DO EXERCICIO", "A", "C", 4);
+        // the year's closing made again into the group's account
+        ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_TRUE(Apura(12, 31, "6.1.01.0001", "4", ate)) << ::testing::PrintToString(mensagens.Numeros());
+        mensagens.Limpa();
+    };
+    auto gera = [&](int mensagem, const std::string& esperada) {
+        ResultadoEcd r;
+        Gera(Configuracao('G'), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        const std::string relatorio = texto::DeWindows1252(Relatorio());
+        EXPECT_EQ(r.Mensagem, mensagem) << relatorio;
+        EXPECT_EQ(r.Problemas, esperada.empty() ? 0 : 1) << relatorio;
+        if (!esperada.empty()) {
+            EXPECT_NE(relatorio.find(esperada + "\r\n"), std::string::npos) << relatorio;
+        }
+    };
+    {
+        SCOPED_TRACE("o destino declarado 04");
+        ASSERT_NO_FATAL_FAILURE(monta("5.1.01.0001"));
+        gera(kMensagemArquivoComProblemasEcd, linha);
+        LancamentoAposApuracao(12, 31, 27, kLucrosPP, 1200);
+        gera(kMensagemArquivoComProblemasEcd, linha);
+        // the first way: the group declared equity
+        for (long c = 24; c <= 27; ++c) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(3.0));
+        gera(1220, "");
+    }
+    {
+        SCOPED_TRACE("a apuração feita de novo numa conta de patrimônio líquido");
+        ASSERT_NO_FATAL_FAILURE(monta("5.1.01.0001"));
+        gera(kMensagemArquivoComProblemasEcd, linha);
+        ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_NO_FATAL_FAILURE(AbreMeses(12));
+        ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        gera(1220, "");
+    }
+    {
+        // a closing of one account (its one entry meets each side once): the destination is the
+        // side whose closing column the closing left alone; the expense left out is the line of
+        // an account outside the closing
+        SCOPED_TRACE("uma só conta na apuração");
+        ASSERT_NO_FATAL_FAILURE(monta("4.1.01.0001"));
+        ResultadoEcd r;
+        Gera(Configuracao('G'), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        const std::string relatorio = texto::DeWindows1252(Relatorio());
+        EXPECT_EQ(r.Problemas, 2) << relatorio;
+        EXPECT_NE(relatorio.find("00000000\t992\t12\t31\t" +
+                                 MontaTextoMensagem(kMensagemResultadoNaoEncerrado, "5.1.01.0001", "300,00 D") + "\r\n" +
+                                 "00000000\t992\t12\t31\t" +
+                                 MontaTextoMensagem(kMensagemDestinoDeResultado, "6.1.01.0001", "31/12/2018", "1.500,00 C")),
+                  std::string::npos)
+            << relatorio;
+    }
+}
+
+// Entries of batch 995 dated before the closing's day, into accounts inside the range it closed
+// (one it took a line of, one without any movement before): their balances came after the
+// closing, and each is a line saying so, not the line of an account to include in the range.
+// Each of the line's ways ends in a book the run reports written (1220): the entries dated on
+// the closing's day, or taken out of batch 995, the closing undone, the entries typed in an
+// ordinary batch and the closing made again.
+TEST_F(Ecd, SaldoDoLote995DeDiaAnteriorDentroDaFaixa) {
+    auto monta = [&](std::vector<long>& aposApuracao) {
+        MontaEmpresaPatrimonioProprio(2018);
+        Conta(24, "4.1.01.0002", "OUTRAS RECEITAS", "A", "C", 4);
+        // the year's closing as the closing window makes it, its months closed
+        ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        aposApuracao = {LancamentoAposApuracao(12, 20, kCaixaPP, kVendasPP, 80), LancamentoAposApuracao(12, 20, kCaixaPP, 24, 20)};
+    };
+    auto gera = [&](int mensagem, std::vector<std::string> esperadas) {
+        ResultadoEcd r;
+        Gera(Configuracao('G'), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        const std::string relatorio = texto::DeWindows1252(Relatorio());
+        EXPECT_EQ(r.Mensagem, mensagem) << relatorio;
+        EXPECT_EQ(r.Problemas, static_cast<int>(esperadas.size())) << relatorio;
+        std::string juntas;
+        for (const auto& e : esperadas) juntas += "00000000\t992\t12\t31\t" + e + "\r\n";
+        EXPECT_NE(relatorio.find(juntas), std::string::npos) << relatorio;
+    };
+    const std::vector<std::string> linhas = {
+        "Conta 4.1.01.0001 de resultado (natureza 04), dentro do Grupo de Contas da apuração de 31/12/2018, fica com "
+        "saldo de 80,00 C no fim do dia: o saldo veio depois da apuração, de lançamentos do lote 995 (após apuração) "
+        "com data anterior à dela. Dê a esses lançamentos a data da apuração (31/12/2018), ou desfaça a apuração, "
+        "lance-os num lote comum e faça a apuração de novo (Processo > Apuração de resultado).",
+        MontaTextoMensagem(kMensagemSaldoAposApuracao, "4.1.01.0002", "31/12/2018", "20,00 C"),
+    };
+    std::vector<long> aposApuracao;
+    {
+        SCOPED_TRACE("datados do dia da apuração");
+        ASSERT_NO_FATAL_FAILURE(monta(aposApuracao));
+        gera(kMensagemArquivoComProblemasEcd, linhas);
+        for (long l : aposApuracao) DefineLancamento(l, cp::Lancamentos::Dia, db::Valor(31));
+        gera(1220, {});
+    }
+    {
+        SCOPED_TRACE("a apuração feita de novo");
+        ASSERT_NO_FATAL_FAILURE(monta(aposApuracao));
+        gera(kMensagemArquivoComProblemasEcd, linhas);
+        // out of batch 995 (the undo refuses while it holds the month's entries), unposted as the
+        // entry card unposts them, and into batch 1
+        for (long l : aposApuracao) {
+            db::Transacao t(*sessao->Conexao);
+            ASSERT_TRUE(LocalizaLancamento(*sessao, 1, l, 0, 0, -1, true));
+            ASSERT_TRUE(ContabilizaLancamento(*sessao, false, ModoSaldos::Silencioso));
+            t.Confirma();
+            DefineLancamento(l, cp::Lancamentos::Lote, db::Valor(1));
+        }
+        ASSERT_TRUE(Desapura(12, "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        ASSERT_NO_FATAL_FAILURE(AbreMeses(12));
+        Contabiliza(12, 12);
+        ASSERT_TRUE(Apura(12, 31, "3.2.01.0001", "4", "5.1.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        gera(1220, {});
     }
 }
 

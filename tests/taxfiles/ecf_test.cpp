@@ -35,6 +35,7 @@
 #include "taxfiles/ConfiguracaoEcf.h"
 #include "taxfiles/Ecf.h"
 #include "taxfiles/EcdTeste.h"
+#include "taxfiles/SaldosNaApuracao.h"
 #include "taxfiles/ValidadorSped.h"
 
 namespace ledra::teste {
@@ -55,11 +56,15 @@ protected:
     }
     // An ordinary batch of 31 March that takes every result account of the small company to
     // zero (all its result entries are in the first quarter): each quarter's result accounts then
-    // stand at zero, and a quarterly file needs no closing but December's.
+    // stand at zero, and a quarterly file needs no closing. December's closing, which would take
+    // out again what March took, is undone: a book whose closing leaves its result accounts with
+    // a balance is told as such.
     void ResultadoZeradoEmMarco() {
         Lancamento(3, 31, 1, "A", kVendas, kLucros, 1390, {{"01.001", 944.99}, {"01.002", 450.00}, {"00.000", -4.99}});
         Lancamento(3, 31, 1, "A", kLucros, kAluguel, 300);
         Contabiliza(3, 3);
+        ASSERT_TRUE(Desapura(12, "3", "3.2.01.0001")) << ::testing::PrintToString(mensagens.Numeros());
+        mensagens.Limpa();
     }
     // Every setting away from its default, each box with a text its check keeps as it is.
     static ConfiguracaoEcf Preenchida() {
@@ -151,7 +156,8 @@ TEST_F(Ecf, PeriodoSemApuracaoComResultadoRecusadoSemArquivo) {
     roda({"sem a capa do lote 992, despesa em dezembro", 1, 1, 1, 5476, "A00"});
     roda({"trimestral sem apuração", 1, 0, 1, 5475, "T01, T02, T03 e T04"});
 
-    // the result taken to zero in March by an ordinary batch, December's closing back
+    // December's closing back (its cover), then the result taken to zero in March by an ordinary
+    // batch and that closing undone: no closing is needed
     Lancamento(12, 20, 1, "A", kCaixa, kAluguel, 50);
     Contabiliza(12, 12);
     CapaApuracaoDezembro();
@@ -637,6 +643,77 @@ TEST_F(Ecf, ContasSemContaReferencialNomeadasNoRelatorio) {
                                                   "  01.002>3.01.01.01.00", "3.2.01.0001", "  >3.02.01.03.00",
                                                   "3.2.01.0003", "  >3.02.01.03.00"}))
             << Juntos(mapa);
+    }
+}
+
+// The books of a company whose equity is group 3, the account its closing brings the result
+// into declared 04 (the result) as the natures window proposed it: the ECF files that account in
+// K355 (at the 0,00 the closing recorded) and leaves it out of K155, as it files every account it
+// declares 04. Its error report names the account as the ECD does, the file is written, and the
+// run's last text says there are problems (with the accounts that lack their referential account,
+// when there are any); a capital declared 04 too is named with its closing's date. Declared
+// equity (03), the accounts get no line and the run ends as it did.
+TEST_F(Ecf, ResultadoComSaldoNoDiaDaApuracao) {
+    const std::string destino =
+        "3.2.01.0001\t\t\t\t" + MontaTextoMensagem(kMensagemDestinoDeResultado, "3.2.01.0001", "31/12/2018", "1.200,00 C");
+    const std::string capital =
+        "3.1.01.0001\t\t\t\tConta 3.1.01.0001 de resultado (natureza 04) com saldo de 1.000,00 C no fim do dia da "
+        "apuração de 31/12/2018, sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em "
+        "Configuração > Naturezas; se é de resultado, inclua-a no Grupo de Contas (Inicial e Final) da apuração desse "
+        "dia, em Processo > Apuração de resultado.";
+    const std::string semReferencial =
+        "\n\n" + MontaTextoMensagem(kMensagemEcfSaldoSemReferencial, "6");
+    struct Caso {
+        const char* nome;
+        std::vector<long> resultado;  // the accounts of group 3 declared 04
+        bool mapeado;                 // every account related to the referential chart
+        int mensagem;
+        std::string texto;  // the last text's %1
+        std::vector<std::string> linhas;
+    };
+    const std::vector<Caso> casos{
+        {"destino 04", {13, 14, kLucrosPP}, false, kMensagemEcfResultadoComSaldo, semReferencial, {destino}},
+        {"destino 04, plano mapeado", {13, 14, kLucrosPP}, true, kMensagemEcfResultadoComSaldo, "", {destino}},
+        {"capital e destino 04", {kPatrimonioPP, 10, 11, kCapitalPP, 13, 14, kLucrosPP}, true,
+         kMensagemEcfResultadoComSaldo, "", {capital, destino}},
+        {"patrimônio líquido 03", {}, false, kMensagemEcfSemReferencial, "6", {}},
+        {"patrimônio líquido 03, plano mapeado", {}, true, 1220, "", {}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        MontaEmpresaPatrimonioProprio(2018);
+        for (long c : k.resultado) DefinePlano(c, cp::Plano::NaturezaSped, db::Valor(4.0));
+        if (k.mapeado)
+            for (const auto& [conta, codigo] : std::vector<std::pair<long, const char*>>{
+                     {kCaixaPP, "1.01.01.01.00"}, {kFornecedorPP, "2.01.01.01.00"}, {kCapitalPP, "2.03.01.01.00"},
+                     {kLucrosPP, "2.03.03.01.00"}, {kVendasPP, "3.01.01.01.00"}, {kAluguelPP, "3.02.01.03.00"}})
+                DefinePlano(conta, cp::Plano::ReferenciaPLC, db::Valor(codigo));
+        ResultadoEcf r;
+        const std::string a = Gera(Base(), &r);
+        ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+        EXPECT_EQ(r.Mensagem, k.mensagem);
+        ASSERT_EQ(mensagens.chamadas.back().numero, k.mensagem);
+        EXPECT_EQ(mensagens.chamadas.back().textos.at(0), k.texto);
+        std::vector<std::string> linhas;
+        for (const auto& l : Linhas(texto::DeWindows1252(Relatorio())))
+            if (l.find("apuração") != std::string::npos) linhas.push_back(l);
+        EXPECT_EQ(linhas, k.linhas) << Juntos(linhas);
+        EXPECT_EQ(r.Problemas, static_cast<int>(k.linhas.size()) + (k.mapeado ? 0 : 6));
+        // what the file files is what the accounts declare, as before
+        std::vector<std::string> k355, k155;
+        for (const auto& l : Registros(a, "K355")) k355.push_back(Campos(l).at(1));
+        for (const auto& l : Registros(a, "K155")) k155.push_back(Campos(l).at(1));
+        std::vector<std::string> esperado355, esperado155 = {"1.1.01.0001", "2.1.01.0001"};
+        for (long c : {kCapitalPP, kLucrosPP}) {
+            const bool resultado = std::find(k.resultado.begin(), k.resultado.end(), c) != k.resultado.end();
+            (resultado ? esperado355 : esperado155).push_back(c == kCapitalPP ? "3.1.01.0001" : "3.2.01.0001");
+        }
+        esperado355.insert(esperado355.end(), {"4.1.01.0001", "5.1.01.0001"});
+        EXPECT_EQ(k355, esperado355);
+        EXPECT_EQ(k155, esperado155);
+        if (!k.resultado.empty()) {
+            EXPECT_TRUE(Tem(a, "|K355|3.2.01.0001||0,00|C|"));
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include "taxfiles/CamposInformadosSped.h"
 #include "taxfiles/Ecd.h"
 #include "taxfiles/EcdTeste.h"
+#include "taxfiles/SaldosNaApuracao.h"
 #include "taxfiles/Manad.h"
 #include "taxfiles/ValidadorSped.h"
 
@@ -447,6 +448,49 @@ TEST_F(ManadTeste, PatrimonioLiquidoNumGrupoProprioNaoEhResultado) {
             << grupos;
         EXPECT_TRUE(ValidaManad(s, false).empty()) << Juntos(ValidaManad(s, false));
     }
+}
+
+// The same books with the equity's MPS/SRP natures typed 5 (revenue), as the register's "1234"
+// would have them: I250 files the capital and the retained earnings as it files every result
+// account, and the error report names each, as the ECD names them: the capital outside the
+// closing, the retained earnings as the account the closing brings the result into, each with
+// the way to its window; the file is written and the last text says there are problems.
+// Declared equity (3), the run ends as it did.
+TEST_F(ManadTeste, ResultadoComSaldoNoDiaDaApuracao) {
+    const std::vector<std::string> linhas = {
+        "00000000\t992\t12\t31\tConta 3.1.01.0001 de resultado no MANAD (natureza 4 ou 5) com saldo de 1.000,00 C no fim do dia "
+        "da apuração de 31/12/2018, sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em "
+        "Configuração > Natureza MPS/SRP 58/2005; se é de resultado, inclua-a no Grupo de Contas (Inicial e Final) da "
+        "apuração desse dia, em Processo > Apuração de resultado.",
+        "00000000\t992\t12\t31\tConta 3.2.01.0001 recebe o resultado da apuração de 31/12/2018 e está declarada de resultado no "
+        "MANAD (natureza 4 ou 5): fica com saldo de 1.200,00 C no fim do dia. Se é de patrimônio líquido, declare-a 3 em "
+        "Configuração > Natureza MPS/SRP 58/2005; se não, escolha como destino da apuração uma conta de patrimônio "
+        "líquido (Processo > Apuração de resultado).",
+    };
+    MontaEmpresaPatrimonioProprio(2018);
+    for (long c = kPatrimonioPP; c <= kLucrosPP; ++c) DefinePlano(c, cp::Plano::NaturezaSRP, db::Valor(5.0));
+    ResultadoManad r;
+    const std::string a = GeraM(Pedido(1, 12), &r);
+    ASSERT_TRUE(r.Gerado) << r.Mensagem << Relatorio();
+    EXPECT_EQ(r.Mensagem, kMensagemManadResultadoComSaldo);
+    ASSERT_EQ(mensagens.chamadas.back().numero, kMensagemManadResultadoComSaldo);
+    EXPECT_EQ(mensagens.chamadas.back().texto,
+              MontaTextoMensagem(kMensagemManadResultadoComSaldo, "Arquivo magnético do LEDRA gerado"));
+    std::vector<std::string> relatorio = Linhas(texto::DeWindows1252(Relatorio()));
+    ASSERT_FALSE(relatorio.empty());
+    relatorio.erase(relatorio.begin());
+    EXPECT_EQ(relatorio, linhas) << Juntos(relatorio);
+    EXPECT_EQ(r.Problemas, 2);
+    // I250 files the accounts it chose before
+    EXPECT_EQ(DoTipo(a, "I250"), (std::vector<std::string>{"I250|31122018|3.1.01.0001|0,00|C", "I250|31122018|3.2.01.0001|0,00|C",
+                                                           "I250|31122018|4.1.01.0001|1500,00|C",
+                                                           "I250|31122018|5.1.01.0001|300,00|D"}));
+    for (long c = kPatrimonioPP; c <= kLucrosPP; ++c) DefinePlano(c, cp::Plano::NaturezaSRP, db::Valor(3.0));
+    mensagens.Limpa();
+    GeraM(Pedido(1, 12), &r);
+    ASSERT_TRUE(r.Gerado);
+    EXPECT_EQ(r.Mensagem, 1309);
+    EXPECT_EQ(r.Problemas, 0);
 }
 
 // The I250 lines of a MANAD file by their date, each account's amount signed as ApuradoNoMes

@@ -1,0 +1,220 @@
+#include "taxfiles/SaldosNaApuracao.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/Saldos.h"
+#include "core/Textos.h"
+#include "data/CamposTabelas.h"
+#include "platform/Sessao.h"
+#include "platform/db/Db.h"
+#include "platform/messages/ServicoMensagens.h"
+#include "platform/text/Arredondamento.h"
+#include "platform/text/Formato.h"
+#include "taxfiles/Ecd.h"
+
+namespace ledra {
+
+namespace {
+
+namespace cp = db::campos;
+
+bool Marca(const db::Valor& v) { return !v.Nulo() && v.ComoTexto() != "N"; }
+
+struct Conta {
+    long codigo = 0;
+    std::string conta, natureza;
+    std::array<double, 13> acum{};  // the balance at each month's end, [0] the opening
+};
+
+// An account met in a day's closing entries: its number and whether the month's closing column
+// holds anything.
+struct ContaDaApuracao {
+    std::string conta;
+    bool apurada = false;
+};
+
+// What a day's closing entries say: the accounts they brought a result into, and the range they
+// closed (from the first account closed to the last, by number).
+struct ApuracaoDoDia {
+    std::unordered_set<long> destinos;
+    std::string primeira, ultima;
+};
+
+ApuracaoDoDia LeApuracaoDoDia(Sessao& s, int mes, int dia, const std::function<void()>& pulso) {
+    ApuracaoDoDia r;
+    struct Linha {
+        long debite = 0, credite = 0;
+    };
+    std::vector<Linha> linhas;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    t.Index("LoteMêsDia");
+    t.Seek(">=", {db::Valor(kLoteApuracaoEcd), db::Valor(mes), db::Valor(dia)});
+    for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+        if (pulso) pulso();
+        if (t.Campo(cp::Lancamentos::Lote).ComoLong() != kLoteApuracaoEcd || t.Campo(cp::Lancamentos::Mes).ComoLong() != mes ||
+            t.Campo(cp::Lancamentos::Dia).ComoLong() != dia)
+            break;
+        if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado))) continue;
+        const std::string lado = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
+        Linha l;
+        if (lado == "D" || lado == "A") l.debite = static_cast<long>(t.Campo(cp::Lancamentos::Debite).ComoLong());
+        if (lado == "C" || lado == "A") l.credite = static_cast<long>(t.Campo(cp::Lancamentos::Credite).ComoLong());
+        linhas.push_back(l);
+    }
+    std::map<long, int> vezes;
+    for (const Linha& l : linhas) {
+        if (l.debite > 0) ++vezes[l.debite];
+        if (l.credite > 0 && l.credite != l.debite) ++vezes[l.credite];
+    }
+    std::unordered_map<long, ContaDaApuracao> contas;
+    db::Tabela& p = *s.Fonte.TabPlano;
+    p.Index("PrimaryKey");
+    const int coluna = db::PosicaoMesPlano(mes, db::ColunaMes::Apuracao);
+    for (const auto& [codigo, n] : vezes) {
+        p.Seek("=", {db::Valor(codigo)});
+        if (p.NoMatch()) continue;
+        contas[codigo] = {TiraEspacos(p.Campo(cp::Plano::Conta).ComoTexto()), Arredondado(p.Campo(coluna).ComoDouble(), 2) != 0};
+    }
+    auto apurada = [&](long codigo) {
+        const auto c = contas.find(codigo);
+        return c != contas.end() && c->second.apurada;
+    };
+    auto fechada = [&](long codigo) {
+        const auto c = contas.find(codigo);
+        if (c == contas.end() || c->second.conta.empty()) return;
+        if (r.primeira.empty() || c->second.conta < r.primeira) r.primeira = c->second.conta;
+        if (r.ultima.empty() || c->second.conta > r.ultima) r.ultima = c->second.conta;
+    };
+    for (const Linha& l : linhas) {
+        if (l.debite <= 0 || l.credite <= 0 || l.debite == l.credite) {
+            fechada(l.debite > 0 ? l.debite : l.credite);
+            continue;
+        }
+        // The closing records in the month's column what it found in each account it closed and
+        // leaves the destination's alone; where both columns or neither hold something, the
+        // destination is the side met in more of the day's entries (it takes one of every
+        // account closed into it); where that ties too, both count as closed.
+        std::optional<long> destino;
+        if (apurada(l.debite) != apurada(l.credite)) destino = apurada(l.debite) ? l.credite : l.debite;
+        else if (vezes[l.debite] != vezes[l.credite]) destino = vezes[l.debite] > vezes[l.credite] ? l.debite : l.credite;
+        if (!destino) {
+            fechada(l.debite);
+            fechada(l.credite);
+            continue;
+        }
+        r.destinos.insert(*destino);
+        fechada(*destino == l.debite ? l.credite : l.debite);
+    }
+    return r;
+}
+
+std::string Data(int dia, int mes, int ano) { return Format(dia, "00") + "/" + Format(mes, "00") + "/" + Format(ano, "0000"); }
+
+std::string Texto(Sessao& s, int numero, const std::string& t1, const std::string& t2, const std::string& t3 = "") {
+    return s.Mensagens ? s.Mensagens->TextoMensagem(numero, t1, t2, t3) : MontaTextoMensagem(numero, t1, t2, t3);
+}
+
+}  // namespace
+
+std::vector<SaldoNaApuracao> SaldosNoDiaDaApuracao(Sessao& s, int mesInicial, int mesFinal, const std::vector<long>& codigos,
+                                                   const std::function<void()>& pulso) {
+    std::vector<SaldoNaApuracao> r;
+    if (codigos.empty()) return r;
+    const std::vector<std::pair<int, int>> apuracoes = ApuracoesDoPeriodoEcd(s, mesInicial, mesFinal);
+    if (apuracoes.empty()) return r;
+    std::vector<Conta> contas;
+    std::unordered_map<long, std::size_t> indice;
+    {
+        db::Tabela& p = *s.Fonte.TabPlano;
+        p.Index("PrimaryKey");
+        for (long codigo : codigos) {
+            if (indice.count(codigo)) continue;
+            p.Seek("=", {db::Valor(codigo)});
+            if (p.NoMatch()) continue;
+            Conta c;
+            c.codigo = codigo;
+            c.conta = TiraEspacos(p.Campo(cp::Plano::Conta).ComoTexto());
+            c.natureza = p.Campo(cp::Plano::Natureza).ComoTexto();
+            CarregaMesesConta(s, 12);
+            c.acum = s.SaldoAcumuladoMes;
+            indice[codigo] = contas.size();
+            contas.push_back(std::move(c));
+        }
+    }
+    std::set<long> apontadas;
+    db::Tabela& t = *s.Fonte.TabLancamentos;
+    for (const auto& [mes, dia] : apuracoes) {
+        // Each account's balance at the end of the day, signed by its nature.
+        std::unordered_map<long, double> movimento;
+        t.Index("MêsDiaLote");
+        t.Seek(">=", {db::Valor(mes)});
+        for (; !t.NoMatch() && !t.Eof(); t.MoveNext()) {
+            if (pulso) pulso();
+            // only what the balance needs of the entry: no history is read
+            const long m = t.Campo(cp::Lancamentos::Mes).ComoLong(), d = t.Campo(cp::Lancamentos::Dia).ComoLong();
+            if (m != mes || d > dia) break;
+            const long lote = t.Campo(cp::Lancamentos::Lote).ComoLong();
+            if (t.Campo(cp::Lancamentos::Contabilizado).ComoTexto() != "S" || Marca(t.Campo(cp::Lancamentos::Deletado)) ||
+                (lote == kLoteAposApuracaoEcd && d == dia))
+                continue;
+            const std::string lado = t.Campo(cp::Lancamentos::DebCred).ComoTexto();
+            const double valor = t.Campo(cp::Lancamentos::Valor).ComoDouble();
+            for (const char x : {'D', 'C'}) {
+                if (x == 'D' ? lado != "D" && lado != "A" : lado != "C" && lado != "A") continue;
+                const long codigo =
+                    static_cast<long>(t.Campo(x == 'D' ? cp::Lancamentos::Debite : cp::Lancamentos::Credite).ComoLong());
+                const auto it = indice.find(codigo);
+                if (it == indice.end()) continue;
+                movimento[codigo] += (x == 'D') == (contas[it->second].natureza == "D") ? valor : -valor;
+            }
+        }
+        std::optional<ApuracaoDoDia> apuracao;
+        for (const Conta& c : contas) {
+            if (apontadas.count(c.codigo)) continue;
+            const auto it = movimento.find(c.codigo);
+            const double v = Arredondado(c.acum[static_cast<std::size_t>(mes - 1)] + (it == movimento.end() ? 0 : it->second), 2);
+            if (v == 0) continue;
+            if (!apuracao) apuracao = LeApuracaoDoDia(s, mes, dia, pulso);
+            apontadas.insert(c.codigo);
+            SaldoNaApuracao a;
+            a.codigo = c.codigo;
+            a.conta = c.conta;
+            a.natureza = c.natureza;
+            a.mes = mes;
+            a.dia = dia;
+            a.saldo = v;
+            if (apuracao->destinos.count(c.codigo)) a.posicao = PosicaoNaApuracao::Destino;
+            else if (!apuracao->primeira.empty() && apuracao->primeira <= c.conta && c.conta <= apuracao->ultima)
+                a.posicao = PosicaoNaApuracao::DentroDaFaixa;
+            r.push_back(std::move(a));
+        }
+    }
+    return r;
+}
+
+int MensagemSaldoNaApuracao(const SaldoNaApuracao& a, ArquivoDoSaldo arquivo) {
+    const bool manad = arquivo == ArquivoDoSaldo::Manad;
+    switch (a.posicao) {
+        case PosicaoNaApuracao::Destino: return manad ? kMensagemDestinoDeResultadoManad : kMensagemDestinoDeResultado;
+        case PosicaoNaApuracao::DentroDaFaixa: return manad ? kMensagemSaldoAposApuracaoManad : kMensagemSaldoAposApuracao;
+        case PosicaoNaApuracao::ForaDaFaixa: break;
+    }
+    if (manad) return kMensagemResultadoNaoEncerradoManad;
+    return arquivo == ArquivoDoSaldo::Ecd ? kMensagemResultadoNaoEncerrado : kMensagemResultadoNaoEncerradoData;
+}
+
+std::string TextoSaldoNaApuracao(Sessao& s, const SaldoNaApuracao& a, ArquivoDoSaldo arquivo) {
+    const std::string saldo = Format(std::fabs(a.saldo), "#,##0.00") + " " +
+                              ((a.natureza == "D") == (a.saldo >= 0) ? "D" : "C");
+    const int numero = MensagemSaldoNaApuracao(a, arquivo);
+    if (numero == kMensagemResultadoNaoEncerrado) return Texto(s, numero, a.conta, saldo);
+    return Texto(s, numero, a.conta, Data(a.dia, a.mes, s.AnoAtual), saldo);
+}
+
+}  // namespace ledra

@@ -1,0 +1,75 @@
+#pragma once
+// The result accounts a file declares that keep a balance at the end of a closing's day: the one
+// answer the ECD (its I355 accounts), the ECF (its K355 accounts) and the MANAD (its I250 accounts)
+// give in their error reports. A day's closing entries (batch 992) bring every result account of
+// the day to zero, and the files file them so; an account that keeps a balance is filed wrong,
+// whatever brought the balance there: each file passes its own result accounts as it chooses
+// them, and each line says what fits the account.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ledra {
+
+class Sessao;
+
+// How such an account stands to the closing of its day.
+enum class PosicaoNaApuracao {
+    // no line in the day's closing, outside the range of accounts it closed
+    ForaDaFaixa,
+    // the day's closing brought the result into it (the destination)
+    Destino,
+    // inside the range the day's closing closed (from the first account it closed to the last):
+    // its balance came after the closing
+    DentroDaFaixa,
+};
+
+struct SaldoNaApuracao {
+    long codigo = 0;
+    std::string conta;      // the account number, trimmed
+    std::string natureza;   // "D" or "C"
+    int mes = 0, dia = 0;   // the closing's day
+    double saldo = 0;       // signed by the account's nature, rounded to the cent
+    PosicaoNaApuracao posicao = PosicaoNaApuracao::ForaDaFaixa;
+};
+
+// Of the accounts `codigos` (internal codes, in the order the file lists them), those that hold a
+// balance at the end of the day of a closing of the result from month `mesInicial` to `mesFinal`
+// (each date of a posted, unmarked batch-992 entry): the month's opening and the posted, unmarked
+// entries of the month up to that day, that day's closing lines in and that day's after-closing
+// entries (batch 995) out. Batch 995 of that day is filed as ordinary entries after the closing;
+// a transfer there does not clear the day. Each account once, at the first such closing; in
+// closing order, then in the order of `codigos`.
+// In each entry of the day's closing the account closed is the one whose closing column of the
+// month holds what a closing found (the destination's stays empty); where both or neither do, the
+// side met in fewer of the day's entries; where that ties too, both count as closed.
+// Reads the session's chart and journal (moving their cursors); `pulso`, when given, is called
+// at every entry read (a stop request may throw through it).
+std::vector<SaldoNaApuracao> SaldosNoDiaDaApuracao(Sessao& sessao, int mesInicial, int mesFinal,
+                                                   const std::vector<long>& codigos,
+                                                   const std::function<void()>& pulso = {});
+
+// The file that writes the line: the ECD and the ECF declare their result accounts by the SPED
+// nature (04), the MANAD by the MPS/SRP one (4 or 5); each line names the window where that nature
+// is declared. The ECD's report has the closing's date in its columns, the ECF's names the account
+// alone, and its lines say the date.
+enum class ArquivoDoSaldo { Ecd, Ecf, Manad };
+
+// The lines of the error report. %1 the account, %2 the closing's date, %3 the balance with its
+// side ("1.373.612,88 C"); the ECD's line of an account outside every closing of the day is
+// kMensagemResultadoNaoEncerrado (Ecd.h: %1 the account, %2 the balance).
+// The destination of the closing (SPED 04; MPS/SRP 4 or 5):
+inline constexpr int kMensagemDestinoDeResultado = 5810;
+inline constexpr int kMensagemDestinoDeResultadoManad = 5813;
+// An account inside the closing's range whose balance came after it:
+inline constexpr int kMensagemSaldoAposApuracao = 5811;
+inline constexpr int kMensagemSaldoAposApuracaoManad = 5814;
+// An account outside every closing of the day, with the closing's date (the ECF; the MANAD):
+inline constexpr int kMensagemResultadoNaoEncerradoData = 5818;
+inline constexpr int kMensagemResultadoNaoEncerradoManad = 5812;
+
+// The message of a finding's line in the file's report, and its text.
+int MensagemSaldoNaApuracao(const SaldoNaApuracao& saldo, ArquivoDoSaldo arquivo);
+std::string TextoSaldoNaApuracao(Sessao& sessao, const SaldoNaApuracao& saldo, ArquivoDoSaldo arquivo);
+
+}  // namespace ledra

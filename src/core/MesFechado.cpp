@@ -1,14 +1,21 @@
 #include "core/MesFechado.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <ctime>
 #include <tuple>
+
+#include <nlohmann/json.hpp>
 
 #include "core/Datas.h"
 #include "core/MesFechadoEscrita.h"
@@ -195,6 +202,8 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
             d.l.Documento = texto(L::Documento);
             d.debite = numero(L::Debite);
             d.credite = numero(L::Credite);
+            d.l.CodigoDebito = d.debite;
+            d.l.CodigoCredito = d.credite;
             if (d.debite) {
                 d.l.Historico[1] = texto(L::HstDebi1);
                 d.l.Historico[2] = texto(L::HstDebi2);
@@ -254,6 +263,279 @@ std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& s, int empre
     return r;
 }
 
+// ---------------------------------------------------------------- the record of the ways given
+
+namespace {
+
+using json = nlohmann::json;
+
+// The record's own mark and form: a file that lacks them is not taken for a record.
+constexpr const char* kMarcaRegistro = "Ledra: caminhos de volta do lote 995";
+constexpr int kVersaoRegistro = 1;
+// Far above any record of a year; a bigger file is not read (it is not one of ours).
+constexpr std::uintmax_t kMaiorRegistro = 32u << 20;
+
+std::string R2Texto(double v) { return Format(v, "0.00"); }
+
+// The fields of a record as this program writes them; anything else refuses the whole file.
+struct LeituraRegistro {
+    const fs::path& arquivo;
+    [[noreturn]] void Recusa(const std::string& porque) const {
+        throw std::runtime_error("registro dos caminhos de volta ilegível (" + arquivo.string() + "): " + porque);
+    }
+    const json& Membro(const json& o, const char* nome) const {
+        if (!o.is_object()) Recusa("esperado um objeto");
+        const auto i = o.find(nome);
+        if (i == o.end()) Recusa(std::string("falta \"") + nome + "\"");
+        return *i;
+    }
+    long long Inteiro(const json& o, const char* nome, long long de, long long ate) const {
+        const json& v = Membro(o, nome);
+        if (!v.is_number_integer()) Recusa(std::string("\"") + nome + "\" não é um número inteiro");
+        const long long x = v.get<long long>();
+        if (x < de || x > ate) Recusa(std::string("\"") + nome + "\" fora da faixa");
+        return x;
+    }
+    std::string Texto(const json& o, const char* nome) const {
+        const json& v = Membro(o, nome);
+        if (!v.is_string()) Recusa(std::string("\"") + nome + "\" não é um texto");
+        return v.get<std::string>();
+    }
+    bool Logico(const json& o, const char* nome) const {
+        const json& v = Membro(o, nome);
+        if (!v.is_boolean()) Recusa(std::string("\"") + nome + "\" não é verdadeiro nem falso");
+        return v.get<bool>();
+    }
+    double Valor(const json& o, const char* nome) const {
+        const json& v = Membro(o, nome);
+        if (!v.is_number()) Recusa(std::string("\"") + nome + "\" não é um número");
+        const double x = v.get<double>();
+        if (!std::isfinite(x)) Recusa(std::string("\"") + nome + "\" não é um número");
+        return x;
+    }
+    const json& Lista(const json& o, const char* nome) const {
+        const json& v = Membro(o, nome);
+        if (!v.is_array()) Recusa(std::string("\"") + nome + "\" não é uma lista");
+        return v;
+    }
+    // "dd/mm/yyyy hh:nn:ss", as a block's heading begins.
+    std::string Momento(const json& o, const char* nome) const {
+        const std::string t = Texto(o, nome);
+        static const char forma[] = "00/00/0000 00:00:00";
+        bool ok = t.size() == sizeof forma - 1;
+        for (size_t i = 0; ok && i < t.size(); ++i)
+            ok = forma[i] == '0' ? (t[i] >= '0' && t[i] <= '9') : t[i] == forma[i];
+        if (!ok) Recusa(std::string("\"") + nome + "\" não é um momento");
+        return t;
+    }
+};
+
+json ParaJson(const LancamentoAposApuracao& l) {
+    return json{{"registro", l.Registro},
+                {"mes", l.Mes},
+                {"dia", l.Dia},
+                {"valor", l.Valor},
+                {"documento", l.Documento},
+                {"debito", l.Debito},
+                {"credito", l.Credito},
+                {"codigoDebito", l.CodigoDebito},
+                {"codigoCredito", l.CodigoCredito},
+                {"historico", json::array({l.Historico[1], l.Historico[2], l.Historico[3], l.Historico[4]})},
+                {"participante", l.Participante},
+                {"centrosDebito", l.CentrosDebito},
+                {"centrosCredito", l.CentrosCredito},
+                {"contabilizado", l.Contabilizado}};
+}
+
+}  // namespace
+
+fs::path CaminhoRegistroCaminhos(const Sessao& s, int empresa, int ano, int moeda) {
+    const std::string nome = "Lote 995 a digitar de novo - registro " + std::to_string(ano) +
+                             (moeda != 0 ? " moeda " + std::to_string(moeda) : std::string()) + ".Txt";
+    return ResolveCaminho(PastaEmpresa(s, empresa), nome);
+}
+
+std::optional<RegistroCaminhos> LeRegistroCaminhos(const fs::path& arquivo, int ano, int moeda) {
+    const LeituraRegistro l{arquivo};
+    std::error_code ec;
+    const fs::file_status estado = fs::status(arquivo, ec);
+    if (ec == std::errc::no_such_file_or_directory || (!ec && !fs::exists(estado))) return std::nullopt;
+    if (ec) l.Recusa(ec.message());
+    if (!fs::is_regular_file(estado)) l.Recusa("não é um arquivo");
+    const std::uintmax_t tamanho = fs::file_size(arquivo, ec);
+    if (ec) l.Recusa(ec.message());
+    if (tamanho > kMaiorRegistro) l.Recusa("grande demais");
+    std::ifstream f(arquivo, std::ios::binary);
+    if (!f) l.Recusa("não pôde ser aberto");
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) l.Recusa("não pôde ser lido");
+    const json raiz = json::parse(bytes, nullptr, false);
+    if (raiz.is_discarded()) l.Recusa("não é um registro deste programa");
+    if (l.Texto(raiz, "registro") != kMarcaRegistro) l.Recusa("não é um registro deste programa");
+    if (l.Inteiro(raiz, "versao", 0, 1000) != kVersaoRegistro) l.Recusa("versão desconhecida");
+    RegistroCaminhos r;
+    r.Ano = static_cast<int>(l.Inteiro(raiz, "ano", 1, 9999));
+    r.Moeda = static_cast<int>(l.Inteiro(raiz, "moeda", 0, 99));
+    if (r.Ano != ano || r.Moeda != moeda) l.Recusa("de outro ano ou moeda");
+    for (const json& b : l.Lista(raiz, "blocos")) {
+        BlocoRegistrado bloco;
+        bloco.Sob = l.Momento(b, "sob");
+        bloco.Mensagem = static_cast<int>(l.Inteiro(b, "mensagem", 0, 99999));
+        for (const json& a : l.Lista(b, "apuracoes"))
+            bloco.Apuracoes.push_back({static_cast<int>(l.Inteiro(a, "mes", 1, 12)),
+                                       static_cast<int>(l.Inteiro(a, "dia", 0, 31)), l.Logico(a, "desfeita")});
+        for (const json& e : l.Lista(b, "lancamentos")) {
+            LancamentoAposApuracao x;
+            x.Registro = static_cast<long>(l.Inteiro(e, "registro", 1, 2147483647LL));
+            x.Mes = static_cast<int>(l.Inteiro(e, "mes", 1, 12));
+            x.Dia = static_cast<int>(l.Inteiro(e, "dia", 0, 31));
+            x.Valor = l.Valor(e, "valor");
+            x.Documento = l.Texto(e, "documento");
+            x.Debito = l.Texto(e, "debito");
+            x.Credito = l.Texto(e, "credito");
+            x.CodigoDebito = static_cast<long>(l.Inteiro(e, "codigoDebito", 0, 2147483647LL));
+            x.CodigoCredito = static_cast<long>(l.Inteiro(e, "codigoCredito", 0, 2147483647LL));
+            const json& h = l.Lista(e, "historico");
+            if (h.size() != 4) l.Recusa("\"historico\" sem as suas quatro linhas");
+            for (size_t i = 0; i < 4; ++i) {
+                if (!h[i].is_string()) l.Recusa("\"historico\" com linha que não é texto");
+                x.Historico[i + 1] = h[i].get<std::string>();
+            }
+            x.Participante = static_cast<long>(l.Inteiro(e, "participante", 0, 2147483647LL));
+            x.CentrosDebito = l.Texto(e, "centrosDebito");
+            x.CentrosCredito = l.Texto(e, "centrosCredito");
+            x.Contabilizado = l.Logico(e, "contabilizado");
+            bloco.Lancamentos.push_back(std::move(x));
+        }
+        r.Blocos.push_back(std::move(bloco));
+    }
+    return r;
+}
+
+void GravaRegistroCaminhos(const fs::path& arquivo, const RegistroCaminhos& r) {
+    std::error_code ec;
+    if (r.Blocos.empty()) {
+        fs::remove(arquivo, ec);
+        if (ec) throw std::system_error(ec, arquivo.string());
+        return;
+    }
+    json blocos = json::array();
+    for (const BlocoRegistrado& b : r.Blocos) {
+        json apuracoes = json::array(), lancamentos = json::array();
+        for (const ApuracaoRegistrada& a : b.Apuracoes)
+            apuracoes.push_back({{"mes", a.Mes}, {"dia", a.Dia}, {"desfeita", a.Desfeita}});
+        for (const LancamentoAposApuracao& l : b.Lancamentos) lancamentos.push_back(ParaJson(l));
+        blocos.push_back(
+            {{"sob", b.Sob}, {"mensagem", b.Mensagem}, {"apuracoes", apuracoes}, {"lancamentos", lancamentos}});
+    }
+    const json raiz{{"registro", kMarcaRegistro}, {"versao", kVersaoRegistro}, {"ano", r.Ano},
+                    {"moeda", r.Moeda},           {"blocos", blocos}};
+    // Plain ASCII (every other letter escaped): any editor or code page reads it as written.
+    const std::string bytes = raiz.dump(1, '\t', true, json::error_handler_t::replace) + "\n";
+    const fs::path novo = arquivo.string() + ".novo";
+    {
+        std::ofstream f(novo, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.flush();
+        if (!f) {
+            f.close();
+            fs::remove(novo, ec);
+            throw std::runtime_error("não foi possível gravar " + novo.string());
+        }
+    }
+    fs::rename(novo, arquivo, ec);
+    if (ec) {
+        std::error_code ignorado;
+        fs::remove(novo, ignorado);
+        throw std::system_error(ec, arquivo.string());
+    }
+}
+
+ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
+                                    const std::vector<ApuracaoLote992>& apuracoes) {
+    ConferenciaRegistro c;
+    std::set<long> registrados;
+    for (const BlocoRegistrado& b : registro.Blocos)
+        for (const LancamentoAposApuracao& l : b.Lancamentos) registrados.insert(l.Registro);
+    std::map<long, const LancamentoAposApuracao*> porNumero;
+    for (const LancamentoAposApuracao& l : diario) porNumero[l.Registro] = &l;
+    // The entries that may be one typed again: posted, unmarked, of a number no way listed.
+    std::vector<const LancamentoAposApuracao*> livres;
+    for (const LancamentoAposApuracao& l : diario)
+        if (l.Contabilizado && !l.Deletado && !registrados.count(l.Registro)) livres.push_back(&l);
+    auto redigitado = [&](const LancamentoAposApuracao& l) {
+        for (auto i = livres.begin(); i != livres.end(); ++i) {
+            const LancamentoAposApuracao& d = **i;
+            if (d.Mes == l.Mes && d.Dia == l.Dia && R2Texto(d.Valor) == R2Texto(l.Valor) &&
+                d.CodigoDebito == l.CodigoDebito && d.CodigoCredito == l.CodigoCredito) {
+                livres.erase(i);
+                return true;
+            }
+        }
+        return false;
+    };
+    auto mantida = [&](int mes) {
+        return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
+    };
+    for (BlocoRegistrado& b : registro.Blocos) {
+        std::vector<LancamentoAposApuracao> ficam;
+        for (LancamentoAposApuracao& l : b.Lancamentos) {
+            // Not taken out: in its month, unmarked, posted (or unposted as it was when listed).
+            const auto d = porNumero.find(l.Registro);
+            if (d != porNumero.end() && d->second->Mes == l.Mes && !d->second->Deletado &&
+                (d->second->Contabilizado || !l.Contabilizado)) {
+                ficam.push_back(std::move(l));
+                continue;
+            }
+            if (redigitado(l)) continue;
+            c.Tirados.push_back(l.Registro);
+            ficam.push_back(std::move(l));
+        }
+        b.Lancamentos = std::move(ficam);
+        std::vector<ApuracaoRegistrada> ficamApuracoes;
+        for (ApuracaoRegistrada a : b.Apuracoes) {
+            if (!mantida(a.Mes)) {
+                a.Desfeita = true;
+            } else if (a.Desfeita) {
+                continue;  // made again
+            }
+            ficamApuracoes.push_back(a);
+        }
+        b.Apuracoes = std::move(ficamApuracoes);
+    }
+    std::vector<BlocoRegistrado> blocos;
+    for (BlocoRegistrado& b : registro.Blocos) {
+        const bool desfeita =
+            std::any_of(b.Apuracoes.begin(), b.Apuracoes.end(), [](const ApuracaoRegistrada& a) { return a.Desfeita; });
+        if (b.Lancamentos.empty() && !desfeita) continue;
+        for (const ApuracaoRegistrada& a : b.Apuracoes) {
+            if (!a.Desfeita) continue;
+            if (std::none_of(c.ARefazer.begin(), c.ARefazer.end(), [&](const ApuracaoLote992& x) { return x.Mes == a.Mes; }))
+                c.ARefazer.push_back({a.Mes, a.Dia});
+        }
+        blocos.push_back(std::move(b));
+    }
+    registro.Blocos = std::move(blocos);
+    std::sort(c.ARefazer.begin(), c.ARefazer.end(),
+              [](const ApuracaoLote992& a, const ApuracaoLote992& b) { return a.Mes < b.Mes; });
+    c.Registro = std::move(registro);
+    return c;
+}
+
+void ConfereRegistroCaminhos(Sessao& s) {
+    const fs::path arquivo = CaminhoRegistroCaminhos(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual);
+    try {
+        std::optional<RegistroCaminhos> registro = LeRegistroCaminhos(arquivo, s.AnoAtual, s.MoedaAtual);
+        if (!registro) return;
+        const ConferenciaRegistro c =
+            ConfereRegistro(std::move(*registro), LancamentosAposApuracao(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual),
+                            ApuracoesLote992(s, s.FonteAtual, s.AnoAtual, s.MoedaAtual));
+        GravaRegistroCaminhos(arquivo, c.Registro);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+}
+
 std::string TextoTirarAposApuracao(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
                                    const std::string& sob) {
     const bool um = quantidade == 1;
@@ -297,6 +579,13 @@ std::string TextoLista(Sessao& s, int numero, const std::string& t1 = "", const 
 
 }  // namespace
 
+std::string TextoDaMensagem(Sessao& s, int numero, const std::string& t1, const std::string& t2,
+                            const std::string& t3) {
+    return TextoLista(s, numero, t1, t2, t3);
+}
+
+bool NomeiaAposApuracao(const CaminhoDeVolta& c) { return c.AposApuracao > 0 || !c.ADigitar.empty(); }
+
 namespace {
 
 // The last block of the list file `caminho`, its lines as they read (none when there is no file).
@@ -317,27 +606,95 @@ std::vector<std::string> UltimoBlocoLista(const fs::path& caminho) {
     return bloco;
 }
 
-// The moment that heads the last block of the list file when that block lists the same entries,
-// in the same state, for the same currency slot as `linhas` would (its heading aside): the block a
-// box names again, rather than a copy of it, which would invite typing the entries twice. Empty
-// otherwise.
-std::string MesmoBlocoNoFim(const fs::path& caminho, const std::vector<std::string>& linhas, int moeda) {
-    const std::vector<std::string> ultimo = UltimoBlocoLista(caminho);
-    if (ultimo.size() != linhas.size() || ultimo.empty()) return {};
-    for (size_t i = 1; i < linhas.size(); ++i) {
-        // As the file keeps it: line breaks as blanks, in Windows-1252.
-        std::string l = linhas[i];
-        for (char& c : l)
-            if (c == '\r' || c == '\n') c = ' ';
-        if (texto::DeWindows1252(texto::ParaWindows1252(l)) != ultimo[i]) return {};
+// A line as the list file keeps it: line breaks as blanks, in Windows-1252.
+std::string ComoNoArquivo(std::string l) {
+    for (char& c : l)
+        if (c == '\r' || c == '\n') c = ' ';
+    return texto::DeWindows1252(texto::ParaWindows1252(l));
+}
+
+// The block as the list step writes it: its heading, the whole text the box shows (a line for
+// each of its paragraphs: a blank line would part the block), then the entries.
+std::vector<std::string> BlocoComTexto(const CaminhoDeVolta& c, const std::string& caixa) {
+    std::vector<std::string> linhas;
+    if (c.Linhas.empty()) return linhas;
+    linhas.push_back(c.Linhas[0]);
+    size_t i = 0;
+    while (i <= caixa.size()) {
+        const size_t fim = std::min(caixa.find('\n', i), caixa.size());
+        std::string linha = caixa.substr(i, fim - i);
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        if (!TiraEspacos(linha).empty()) linhas.push_back(linha);
+        i = fim + 1;
     }
+    linhas.insert(linhas.end(), c.Linhas.begin() + 1, c.Linhas.end());
+    return linhas;
+}
+
+// `c` with its block headed by `sob` in place of its own moment: its text names that heading.
+void MudaSob(CaminhoDeVolta& c, const std::string& sob) {
+    if (c.Sob == sob) return;
+    const std::string de = ", sob " + c.Sob, para = ", sob " + sob;
+    for (size_t i = 0; (i = c.Texto.find(de, i)) != std::string::npos; i += para.size()) c.Texto.replace(i, de.size(), para);
+    if (!c.Linhas.empty()) {
+        const size_t i = c.Linhas[0].find(c.Sob);
+        if (i != std::string::npos) c.Linhas[0].replace(i, c.Sob.size(), sob);
+    }
+    c.Sob = sob;
+}
+
+// The heading of the last block of the list file when that block is the one `c` would write under
+// it: the same way (the box's whole text, naming that block), the same message and closings, the
+// same entries in the same state: the block a box names again, rather than a copy of it, which
+// would invite typing the entries twice. Empty otherwise. `mesmo` has the way as it names it.
+std::string MesmoBlocoNoFim(const fs::path& caminho, const CaminhoDeVolta& c, const TextoDaCaixa& caixa,
+                            CaminhoDeVolta& mesmo) {
+    const std::vector<std::string> ultimo = UltimoBlocoLista(caminho);
+    if (ultimo.empty()) return {};
+    // The moment its heading gives ("dd/mm/yyyy hh:nn:ss").
     const std::string& cabecalho = ultimo[0];
-    const std::string slot = ", moeda " + std::to_string(moeda) + ".";
-    const bool outraMoeda =
-        moeda != 0 ? cabecalho.size() < slot.size() || cabecalho.compare(cabecalho.size() - slot.size(), slot.size(), slot) != 0
-                   : cabecalho.find(", moeda ") != std::string::npos;
-    if (outraMoeda || cabecalho.size() < 19 || cabecalho.compare(19, 11, ", mensagem ") != 0) return {};
-    return cabecalho.substr(0, 19);
+    static const char forma[] = "00/00/0000 00:00:00";
+    constexpr size_t n = sizeof forma - 1;
+    size_t em = std::string::npos;
+    for (size_t i = 0; em == std::string::npos && i + n <= cabecalho.size(); ++i) {
+        bool ok = true;
+        for (size_t k = 0; ok && k < n; ++k)
+            ok = forma[k] == '0' ? (cabecalho[i + k] >= '0' && cabecalho[i + k] <= '9') : cabecalho[i + k] == forma[k];
+        if (ok) em = i;
+    }
+    if (em == std::string::npos) return {};
+    mesmo = c;
+    MudaSob(mesmo, cabecalho.substr(em, n));
+    const std::vector<std::string> linhas = BlocoComTexto(mesmo, caixa ? caixa(mesmo.Texto) : mesmo.Texto);
+    if (linhas.size() != ultimo.size()) return {};
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (ComoNoArquivo(linhas[i]) != ultimo[i]) return {};
+    return mesmo.Sob;
+}
+
+// The record of the ways as the look of `c` left it, with `c`'s own block when it stands in the
+// list file. A record that cannot be written is logged: the list still holds the entries.
+void GravaRegistro(Sessao& s, const CaminhoDeVolta& c, bool comBloco) {
+    if (c.ArquivoRegistro.empty()) return;
+    RegistroCaminhos r = c.RegistroMantido;
+    if (comBloco && !c.RegistroNovo.Lancamentos.empty()) {
+        // Nothing was taken out on the word of the ways recorded: this text's own takes their place.
+        if (c.RegistroCedeAoNovo) r.Blocos.clear();
+        auto mesmo = std::find_if(r.Blocos.begin(), r.Blocos.end(), [&](const BlocoRegistrado& b) { return b.Sob == c.Sob; });
+        if (mesmo != r.Blocos.end()) {
+            mesmo->Lancamentos.insert(mesmo->Lancamentos.end(), c.RegistroNovo.Lancamentos.begin(),
+                                      c.RegistroNovo.Lancamentos.end());
+        } else {
+            BlocoRegistrado b = c.RegistroNovo;
+            b.Sob = c.Sob;
+            r.Blocos.push_back(std::move(b));
+        }
+    }
+    try {
+        GravaRegistroCaminhos(c.ArquivoRegistro, r);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
 }
 
 }  // namespace
@@ -365,6 +722,7 @@ std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int an
     for (const LancamentoAposApuracao& l : lancamentos) {
         if (l.Deletado) continue;
         linha(l);
+        if (!l.ListadoSob.empty()) linhas.push_back(TextoLista(s, kMsgListadoAntes, l.ListadoSob));
         if (!l.Contabilizado) linhas.push_back(TextoLista(s, kMsgSemContabilizarAposApuracao));
         if (!l.Documento.empty()) linhas.push_back(TextoLista(s, kMsgDocumentoAposApuracao, l.Documento));
         for (int h = 1; h <= 4; ++h)
@@ -387,11 +745,20 @@ std::vector<std::string> LinhasListaAposApuracao(Sessao& s, int mensagem, int an
     return linhas;
 }
 
-std::string GravaListaAposApuracao(Sessao& s, CaminhoDeVolta& c) {
-    if (c.AposApuracao <= 0 || !c.Listados) return {};
+std::string GravaListaAposApuracao(Sessao& s, CaminhoDeVolta& c, const TextoDaCaixa& caixa) {
+    if (!NomeiaAposApuracao(c)) {
+        GravaRegistro(s, c, false);
+        return {};
+    }
+    if (!c.Listados) return {};
     if (c.Escrito) return c.Sob;
     try {
-        AcrescentaBloco(c.Arquivo, c.Linhas);
+        CaminhoDeVolta mesmo;
+        if (!MesmoBlocoNoFim(c.Arquivo, c, caixa, mesmo).empty()) {
+            c = std::move(mesmo);
+        } else {
+            AcrescentaBloco(c.Arquivo, BlocoComTexto(c, caixa ? caixa(c.Texto) : c.Texto));
+        }
     } catch (const std::exception& e) {
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
         c.Listados = false;
@@ -400,55 +767,120 @@ std::string GravaListaAposApuracao(Sessao& s, CaminhoDeVolta& c) {
         return {};
     }
     c.Escrito = true;
+    GravaRegistro(s, c, true);
     return c.Sob;
 }
 
 void MostraRelatorioAposApuracao(Sessao& s, const CaminhoDeVolta& caminho) {
-    if (caminho.AposApuracao > 0 && caminho.Listados) MostraRelatorioErros(s, caminho.Arquivo);
+    if (NomeiaAposApuracao(caminho) && caminho.Listados) MostraRelatorioErros(s, caminho.Arquivo);
 }
 
 namespace {
 
-// The entries of batch 995 in the months of `apuracoes`, and the block of message `mensagem` to
-// list them under (the last block of the list file when it lists them unchanged; `r.Listados`
-// false when the block cannot be made: the failure is reported); none when they cannot be read
-// (the undo's own refusal then names them).
-std::vector<LancamentoAposApuracao> AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moeda,
-                                                         const std::vector<ApuracaoLote992>& apuracoes,
-                                                         CaminhoDeVolta& r) {
+bool TemMes(const std::vector<ApuracaoLote992>& apuracoes, int mes) {
+    return std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == mes; });
+}
+
+// `pedidas` and `mais` in month order, each month once (`pedidas`' own where both have it).
+std::vector<ApuracaoLote992> Juntas(std::vector<ApuracaoLote992> pedidas, const std::vector<ApuracaoLote992>& mais) {
+    for (const ApuracaoLote992& a : mais)
+        if (!TemMes(pedidas, a.Mes)) pedidas.push_back(a);
+    std::stable_sort(pedidas.begin(), pedidas.end(),
+                     [](const ApuracaoLote992& a, const ApuracaoLote992& b) { return a.Mes < b.Mes; });
+    return pedidas;
+}
+
+// The entries of batch 995 a way through the closings `apuracoes` names, into `r`: those the journal
+// holds in the months of those closings, to take out before their undo (AposApuracao, PorMes),
+// and those a way given before had the person take out (the record of the ways, read first and
+// looked at against the journal), in the months of those closings and of every recorded closing
+// undone since (ARefazer); each to type again unless the person had marked it for deletion on
+// their own (ADigitar); and the block of message `mensagem` to list them under (`r.Listados`
+// false when the block cannot be made: the failure is reported). Nothing when the journal cannot
+// be read (the undo's own refusal then names them); a record that cannot be read is reported and
+// the way is the journal's alone.
+void AposApuracaoDosMeses(Sessao& s, int mensagem, int empresa, int ano, int moeda,
+                          const std::vector<ApuracaoLote992>& apuracoes, CaminhoDeVolta& r) {
     r.Listados = false;
-    std::vector<LancamentoAposApuracao> todos, apos;
+    fs::path arquivoRegistro;
+    std::optional<RegistroCaminhos> registro;
+    try {
+        arquivoRegistro = CaminhoRegistroCaminhos(s, empresa, ano, moeda);
+        registro = LeRegistroCaminhos(arquivoRegistro, ano, moeda);
+    } catch (const std::exception& e) {
+        apoio::Registra(s, apoio::NumeroErro(e), e.what());
+    }
+    if (apuracoes.empty() && !registro) return;
+    std::vector<LancamentoAposApuracao> todos;
+    std::vector<ApuracaoLote992> lote992;
     try {
         todos = LancamentosAposApuracao(s, empresa, ano, moeda);
+        lote992 = ApuracoesLote992(s, empresa, ano, moeda);
     } catch (const std::exception&) {
-        return {};
+        return;
     }
-    for (const LancamentoAposApuracao& l : todos)
-        if (std::any_of(apuracoes.begin(), apuracoes.end(), [&](const ApuracaoLote992& a) { return a.Mes == l.Mes; }))
-            apos.push_back(l);
-    if (apos.empty()) return apos;
+    ConferenciaRegistro conferencia;
+    if (registro) conferencia = ConfereRegistro(std::move(*registro), todos, lote992);
+    r.ARefazer = conferencia.ARefazer;
+    const std::set<long> tirados(conferencia.Tirados.begin(), conferencia.Tirados.end());
+
+    std::vector<LancamentoAposApuracao> apos, lista;
+    for (const LancamentoAposApuracao& l : todos) {
+        if (!TemMes(apuracoes, l.Mes)) continue;
+        apos.push_back(l);
+        if (!tirados.count(l.Registro)) lista.push_back(l);
+    }
+    // Taken out on an earlier way's word: listed again as that way listed them, to type again.
+    for (const BlocoRegistrado& b : conferencia.Registro.Blocos)
+        for (const LancamentoAposApuracao& l : b.Lancamentos) {
+            if (!tirados.count(l.Registro) || (!TemMes(apuracoes, l.Mes) && !TemMes(r.ARefazer, l.Mes))) continue;
+            LancamentoAposApuracao x = l;
+            x.ListadoSob = b.Sob;
+            x.Deletado = false;
+            lista.push_back(std::move(x));
+        }
+    std::stable_sort(lista.begin(), lista.end(), [](const LancamentoAposApuracao& a, const LancamentoAposApuracao& b) {
+        return std::tie(a.Mes, a.Dia, a.Registro) < std::tie(b.Mes, b.Dia, b.Registro);
+    });
     auto conta = [](std::vector<std::pair<int, long>>& porMes, int mes) {
         if (porMes.empty() || porMes.back().first != mes) porMes.emplace_back(mes, 1);
         else ++porMes.back().second;
     };
-    for (const LancamentoAposApuracao& l : apos) {
-        conta(r.PorMes, l.Mes);
+    r.AposApuracao = static_cast<long>(apos.size());
+    for (const LancamentoAposApuracao& l : apos) conta(r.PorMes, l.Mes);
+    for (const LancamentoAposApuracao& l : lista)
         if (!l.Deletado) conta(r.ADigitar, l.Mes);
+
+    // The record as this text leaves it: what was taken out on an earlier way's word stays; a
+    // record of which nothing was taken out gives way to this text's own.
+    if (!arquivoRegistro.empty()) {
+        r.ArquivoRegistro = arquivoRegistro.string();
+        r.RegistroMantido = conferencia.Registro;
+        r.RegistroMantido.Ano = ano;
+        r.RegistroMantido.Moeda = moeda;
+        r.RegistroCedeAoNovo = !conferencia.AlgoTirado();
+        std::set<long> registrados;
+        if (!r.RegistroCedeAoNovo)
+            for (const BlocoRegistrado& b : r.RegistroMantido.Blocos)
+                for (const LancamentoAposApuracao& l : b.Lancamentos) registrados.insert(l.Registro);
+        r.RegistroNovo.Mensagem = mensagem;
+        for (const ApuracaoLote992& a : apuracoes)
+            if (TemMes(lote992, a.Mes)) r.RegistroNovo.Apuracoes.push_back({a.Mes, a.Dia, false});
+        for (const LancamentoAposApuracao& l : lista)
+            if (!l.Deletado && l.ListadoSob.empty() && !registrados.count(l.Registro))
+                r.RegistroNovo.Lancamentos.push_back(l);
     }
+    if (!NomeiaAposApuracao(r)) return;
     try {
         const fs::path arquivo = CaminhoListaAposApuracao(s, empresa);
-        const std::string agora = MomentoAgora(s);
-        r.Linhas = LinhasListaAposApuracao(s, mensagem, ano, moeda, apuracoes, apos, agora);
-        const std::string listado = MesmoBlocoNoFim(arquivo, r.Linhas, moeda);
-        r.Escrito = !listado.empty();
-        r.Sob = r.Escrito ? listado : agora;
+        r.Sob = MomentoAgora(s);
+        r.Linhas = LinhasListaAposApuracao(s, mensagem, ano, moeda, apuracoes.empty() ? r.ARefazer : apuracoes, lista, r.Sob);
         r.Arquivo = arquivo.string();
         r.Listados = true;
     } catch (const std::exception& e) {
         r.Sob.clear();
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
-    return apos;
 }
 
 // "o lançamento listado", "os 2 lançamentos tirados".
@@ -459,6 +891,17 @@ std::string QuaisLancamentos(long n, bool listados) {
 
 std::string DataApuracao(const ApuracaoLote992& a, int ano) { return DatasApuracoesADesfazer({a}, ano); }
 
+// For a way whose entries were all taken out already: where they are listed, to type again.
+std::string TextoJaTirados(long quantidade, const std::vector<int>& meses, int ano, const std::string& arquivo,
+                           const std::string& sob) {
+    const std::string lista = ListaMesesAno(meses, ano);
+    if (quantidade == 1)
+        return "o lançamento do lote 995 (após apuração) de " + lista + " já tirado está listado em " + arquivo +
+               ", sob " + sob + ", para digitar de novo";
+    return "os " + std::to_string(quantidade) + " lançamentos do lote 995 (após apuração) de " + lista +
+           " já tirados estão listados em " + arquivo + ", sob " + sob + ", para digitar de novo";
+}
+
 }  // namespace
 
 CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int ano, const std::vector<ApuracaoLote992>& apuracoes) {
@@ -468,13 +911,20 @@ CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int ano, const std::ve
 CaminhoDeVolta TirarAposApuracao(Sessao& s, int mensagem, int empresa, int ano, int moeda,
                                  const std::vector<ApuracaoLote992>& apuracoes) {
     CaminhoDeVolta r;
-    const std::vector<LancamentoAposApuracao> apos = AposApuracaoDosMeses(s, mensagem, empresa, ano, moeda, apuracoes, r);
-    if (apos.empty()) return r;
-    r.AposApuracao = static_cast<long>(apos.size());
+    AposApuracaoDosMeses(s, mensagem, empresa, ano, moeda, apuracoes, r);
+    if (!NomeiaAposApuracao(r)) return r;
+    if (r.AposApuracao > 0) {
+        std::vector<int> meses;
+        for (const auto& [mes, n] : r.PorMes) meses.push_back(mes);
+        r.TextoSemLista = TextoTirarAposApuracao(r.AposApuracao, meses, ano, "", "");
+        r.Texto = r.Listados ? TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob) : r.TextoSemLista;
+        return r;
+    }
+    // Nothing left to take out: the text names where those to type again are listed.
     std::vector<int> meses;
-    for (const auto& [mes, n] : r.PorMes) meses.push_back(mes);
-    r.TextoSemLista = TextoTirarAposApuracao(r.AposApuracao, meses, ano, "", "");
-    r.Texto = r.Listados ? TextoTirarAposApuracao(r.AposApuracao, meses, ano, r.Arquivo, r.Sob) : r.TextoSemLista;
+    for (const auto& [mes, n] : r.ADigitar) meses.push_back(mes);
+    r.TextoSemLista.clear();
+    r.Texto = r.Listados ? TextoJaTirados(LancamentosADigitar(r), meses, ano, r.Arquivo, r.Sob) : std::string();
     return r;
 }
 
@@ -489,8 +939,9 @@ CaminhoDeVolta DesfazerApuracoes(Sessao& s, int mensagem, int empresa, int ano, 
     CaminhoDeVolta r = TirarAposApuracao(s, mensagem, empresa, ano, moeda, desfazer);
     const std::string datas = DatasApuracoesADesfazer(desfazer, ano);
     const std::string lista = desfazer.size() == 1 ? " a apuração de " + datas : ", nesta ordem, as apurações de " + datas;
-    auto junta = [&](const std::string& tirar) {
-        return (r.AposApuracao ? tirar + "; depois desfaça" : std::string("desfaça antes")) + lista + " (" + menu + ")";
+    auto junta = [&](const std::string& antes) {
+        if (r.AposApuracao > 0) return antes + "; depois desfaça" + lista + " (" + menu + ")";
+        return (antes.empty() ? std::string() : antes + "; ") + "desfaça antes" + lista + " (" + menu + ")";
     };
     r.Texto = junta(r.Texto);
     r.TextoSemLista = junta(r.TextoSemLista);
@@ -498,15 +949,18 @@ CaminhoDeVolta DesfazerApuracoes(Sessao& s, int mensagem, int empresa, int ano, 
 }
 
 long LancamentosADigitar(const CaminhoDeVolta& c) {
-    if (c.AposApuracao <= 0) return 0;
+    if (!NomeiaAposApuracao(c)) return 0;
     long n = 0;
     for (const auto& [mes, quantos] : c.ADigitar) n += quantos;
     return n;
 }
 
-std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, const CaminhoDeVolta& c) {
+std::string FazerDeNovo(const std::vector<ApuracaoLote992>& pedidas, int ano, const CaminhoDeVolta& c) {
+    // The closings a way given before had undone go in their place among those asked for.
+    const std::vector<ApuracaoLote992> refazer = Juntas(pedidas, c.ARefazer);
+    const bool nomeia = NomeiaAposApuracao(c);
     auto quantos = [&](int mes) -> long {
-        if (c.AposApuracao <= 0) return 0;
+        if (!nomeia) return 0;
         for (const auto& [m, n] : c.ADigitar)
             if (m == mes) return n;
         return 0;
@@ -535,14 +989,15 @@ std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, co
              ", digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(refazer[i].Mes, ano);
     }
     // Entries of a month that has no closing to make again go back once the closings are made.
-    for (const auto& [mes, n] : c.AposApuracao > 0 ? c.ADigitar : std::vector<std::pair<int, long>>{})
+    for (const auto& [mes, n] : nomeia ? c.ADigitar : std::vector<std::pair<int, long>>{})
         if (std::find(devolvidos.begin(), devolvidos.end(), mes) == devolvidos.end())
-            r += "; depois digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano);
+            r += std::string(r.empty() ? "" : "; depois ") + "digite de novo no lote 995 " +
+                 QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano);
     return r;
 }
 
 std::string DigitarDeNovo(const CaminhoDeVolta& c, int ano) {
-    if (c.AposApuracao <= 0 || c.ADigitar.empty()) return {};
+    if (!NomeiaAposApuracao(c) || c.ADigitar.empty()) return {};
     if (c.ADigitar.size() == 1) {
         const auto& [mes, n] = c.ADigitar.front();
         return "; digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(mes, ano) +
@@ -550,6 +1005,29 @@ std::string DigitarDeNovo(const CaminhoDeVolta& c, int ano) {
     }
     return "; digite de novo no lote 995 " + std::string(c.Listados ? "os lançamentos listados" : "os lançamentos tirados") +
            " de cada mês logo depois de feita de novo a apuração desse mês, antes da seguinte";
+}
+
+std::string FeitaDeNovo(const ApuracaoLote992& essa, int ano, const CaminhoDeVolta& c) {
+    // This closing's own entries right after it; the rest of the way as every text gives it.
+    CaminhoDeVolta resto = c;
+    long n = 0;
+    resto.ADigitar.clear();
+    for (const auto& [mes, quantos] : NomeiaAposApuracao(c) ? c.ADigitar : std::vector<std::pair<int, long>>{}) {
+        if (mes == essa.Mes) n = quantos;
+        else resto.ADigitar.emplace_back(mes, quantos);
+    }
+    if (resto.ADigitar.empty()) resto.AposApuracao = 0;
+    std::vector<ApuracaoLote992> depois;
+    for (const ApuracaoLote992& a : c.ARefazer)
+        if (a.Mes != essa.Mes) depois.push_back(a);
+    resto.ARefazer = depois;
+    const std::string seguinte = FazerDeNovo({}, ano, resto);
+    if (n == 0 && seguinte.empty()) return {};
+    std::string r = "; quando a fizer de novo, ";
+    if (n > 0)
+        r += "digite de novo no lote 995 " + QuaisLancamentos(n, c.Listados) + " de " + MesAno(essa.Mes, ano) +
+             (seguinte.empty() ? "" : "; depois ");
+    return r + seguinte;
 }
 
 CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int ano, const std::array<bool, 13>& fechados,
@@ -571,13 +1049,17 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
     }
     const int ultimo = *std::max_element(abrir.begin(), abrir.end());
     const std::vector<ApuracaoLote992> prendem = ApuracoesQuePrendem(apuracoes, ultimo);
-    if (prendem.empty()) {
+    // Without a closing to undo, the record alone may still have closings to make again and
+    // entries to type again.
+    r = prendem.empty() ? TirarAposApuracao(s, mensagem, empresa, ano, moeda, {})
+                        : DesfazerApuracoes(s, mensagem, empresa, ano, moeda, prendem, kMenuDesapuracao);
+    if (prendem.empty() && r.ARefazer.empty() && !NomeiaAposApuracao(r)) {
         r.Texto = r.TextoSemLista = "abra " + quais + cadeado;
         return r;
     }
-    r = DesfazerApuracoes(s, mensagem, empresa, ano, moeda, prendem, kMenuDesapuracao);
-    // Made again, the earliest first: the closings undone, and the one asked for in its month.
-    std::vector<ApuracaoLote992> refazer = prendem;
+    // Made again, the earliest first: the closings undone (now, or on a way given before), and the
+    // one asked for in its month.
+    std::vector<ApuracaoLote992> refazer = Juntas(prendem, r.ARefazer);
     if (aFazer) {
         auto mesmo = std::find_if(refazer.begin(), refazer.end(),
                                   [&](const ApuracaoLote992& a) { return a.Mes == aFazer->Mes; });
@@ -588,19 +1070,25 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& s, int mensagem, int empresa, int ano
     }
     // A closing needs its month and every later one open.
     std::vector<int> meses = abrir;
-    for (int m = std::max(refazer.front().Mes, 1); m <= 12; ++m)
-        if (fechados[static_cast<size_t>(m)] && std::find(meses.begin(), meses.end(), m) == meses.end()) meses.push_back(m);
+    if (!refazer.empty())
+        for (int m = std::max(refazer.front().Mes, 1); m <= 12; ++m)
+            if (fechados[static_cast<size_t>(m)] && std::find(meses.begin(), meses.end(), m) == meses.end())
+                meses.push_back(m);
     std::sort(meses.begin(), meses.end());
     std::vector<int> pedidos = abrir;
     std::sort(pedidos.begin(), pedidos.end());
     const std::string nomeados = meses == pedidos ? quais
                                  : meses.size() == 1 ? "o mês " + ListaMesesAno(meses, ano)
                                                      : "os meses " + ListaMesesAno(meses, ano);
-    const std::string abra = "; depois abra " + nomeados + cadeado + " e" + feito + " ";
+    const std::string abra = "abra " + nomeados + cadeado + " e" + feito + " ";
+    auto junta = [&](const std::string& antes) {
+        if (antes.empty()) return abra;
+        return antes + (prendem.empty() ? "; " : "; depois ") + abra;
+    };
     CaminhoDeVolta semLista = r;
     semLista.Listados = false;
-    r.TextoSemLista += abra + FazerDeNovo(refazer, ano, semLista);
-    r.Texto += abra + FazerDeNovo(refazer, ano, r);
+    r.TextoSemLista = junta(r.TextoSemLista) + FazerDeNovo(refazer, ano, semLista);
+    r.Texto = junta(r.Texto) + FazerDeNovo(refazer, ano, r);
     return r;
 }
 
@@ -627,23 +1115,29 @@ CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& s, int mensagem, int empresa, int a
         }
     const std::string quais = abrir.size() == 1 ? "o mês " + ListaMesesAno(abrir, ano) : "os meses " + ListaMesesAno(abrir, ano);
     CaminhoDeVolta c = MontaCaminhoDeVolta(s, mensagem, empresa, ano, moeda, padlocks, apuracoes, abrir, quais, feito);
-    if (c.AposApuracao <= 0) return {};
+    if (!NomeiaAposApuracao(c)) return {};
     return c;
 }
 
-std::string TextoAposApuracaoBloqueia(const std::string& onde, const std::string& caminho) {
-    return MontaTextoMensagem(kMsgAposApuracaoBloqueia, onde, caminho);
+std::string TextoAposApuracaoBloqueia(const std::string& onde, const CaminhoDeVolta& caminho) {
+    return MontaTextoMensagem(caminho.AposApuracao > 0 ? kMsgAposApuracaoBloqueia : kMsgAposApuracaoADigitar, onde,
+                              caminho.Texto);
 }
 
 void MostraRecusaComCaminho(Sessao& s, int numero, const std::string& t1, const std::string& t2, const std::string& t3,
                             const std::string& onde, CaminhoDeVolta caminho) {
-    GravaListaAposApuracao(s, caminho);
-    if (caminho.AposApuracao <= 0) {
+    GravaListaAposApuracao(s, caminho, [&](const std::string& texto) {
+        CaminhoDeVolta c = caminho;
+        c.Texto = texto;
+        return TextoDaMensagem(s, kMsgRecusaComAposApuracao, MontaTextoMensagem(numero, t1, t2, t3),
+                               TextoAposApuracaoBloqueia(onde, c));
+    });
+    if (!NomeiaAposApuracao(caminho)) {
         apoio::Mostra(s, numero, t1, t2, t3);
         return;
     }
     apoio::Mostra(s, kMsgRecusaComAposApuracao, MontaTextoMensagem(numero, t1, t2, t3),
-                  TextoAposApuracaoBloqueia(onde, caminho.Texto));
+                  TextoAposApuracaoBloqueia(onde, caminho));
     MostraRelatorioAposApuracao(s, caminho);
 }
 
@@ -676,9 +1170,14 @@ struct TextosRecusa {
     std::array<std::string, 3> textos;
     CaminhoDeVolta caminho;
     size_t caminhoEm = 0;  // the text that gives the way
-    // The list written, and the way's text as it then reads.
+    int mensagem = 0;
+    // The list written, its block beginning with the box's text, and the way's text as it then reads.
     void Lista(Sessao& s) {
-        GravaListaAposApuracao(s, caminho);
+        GravaListaAposApuracao(s, caminho, [&](const std::string& texto) {
+            std::array<std::string, 3> t = textos;
+            if (caminhoEm) t[caminhoEm] = texto;
+            return TextoDaMensagem(s, mensagem, t[0], t[1], t[2]);
+        });
         if (caminhoEm) textos[caminhoEm] = caminho.Texto;
     }
 };
@@ -692,7 +1191,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         const std::vector<int> fechados = FechadosDe(s, mes + 1, 12);
         const CaminhoDeVolta c =
             CaminhoDeVoltaSessao(s, mensagem, fechados, fechados.size() == 1 ? "esse mês" : "esses meses");
-        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c, 2};
+        return {{ListaMesesAno(fechados, s.AnoAtual), mesAno, c.Texto}, c, 2, mensagem};
     }
     if (mensagem == 1461) {
         // The month itself, and for a change that carries on every closed month after it.
@@ -700,7 +1199,7 @@ TextosRecusa MontaTextosMesFechado(Sessao& s, int mensagem, int mes, bool soEste
         if (abrir.empty()) abrir.push_back(mes);
         const std::string quais = abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, s.AnoAtual);
         const CaminhoDeVolta c = CaminhoDeVoltaSessao(s, mensagem, abrir, quais);
-        return {{mesAno, c.Texto, ""}, c, 1};
+        return {{mesAno, c.Texto, ""}, c, 1, mensagem};
     }
     return {};
 }
@@ -730,8 +1229,9 @@ void MostraMensagemMesesFechadosAno(Sessao& s, int mes) {
     if (fechados.empty() && mes >= 1 && mes <= 12) fechados.push_back(mes);
     CaminhoDeVolta c = CaminhoDeVoltaSessao(s, 1463, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
                                             ", executado o processo,");
-    GravaListaAposApuracao(s, c);
-    apoio::Mostra(s, 1463, fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual), c.Texto);
+    const std::string meses = fechados.empty() ? std::string() : ListaMesesAno(fechados, s.AnoAtual);
+    GravaListaAposApuracao(s, c, [&](const std::string& texto) { return TextoDaMensagem(s, 1463, meses, texto); });
+    apoio::Mostra(s, 1463, meses, c.Texto);
     MostraRelatorioAposApuracao(s, c);
 }
 

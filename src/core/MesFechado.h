@@ -4,6 +4,9 @@
 // back into a closed month that its refusals name: the result closings (batch 992) to undo first,
 // by date and in the order the closing window takes them, then the period's padlock.
 #include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +91,7 @@ inline constexpr int kMsgCentrosAposApuracao = 5734;    // a side's cost-centre 
 inline constexpr int kMsgSemContabilizarAposApuracao = 5786;  // an entry left unposted when listed
 inline constexpr int kMsgMarcadosAposApuracao = 5787;   // the heading of the entries already marked for deletion
 inline constexpr int kMsgMarcadoContabilizado = 5788;   // a marked entry still posted
+inline constexpr int kMsgListadoAntes = 5800;           // an entry taken out on an earlier way's word
 
 // Where the closing window undoes a closing, as a text names it.
 inline constexpr const char* kMenuDesapuracao = "Processo > Apuração de resultado, aba Desapuração";
@@ -108,12 +112,76 @@ struct LancamentoAposApuracao {
     // elimination and is not typed again (the person deleted it); one left unposted is listed as such.
     bool Contabilizado = true;
     bool Deletado = false;
+    // The accounts' internal codes (0 for a side without account): an entry typed again is known
+    // by its day, amount and accounts.
+    long CodigoDebito = 0, CodigoCredito = 0;
+    // For an entry a way listed and the person then took out (or began to): the heading of the
+    // block it was first listed under. It is listed again as it was listed there.
+    std::string ListadoSob;
 };
 // The entries of batch 995 of the journal of the company, year and currency slot, posted or not,
 // in month, day and number order, their accounts read from the chart of the same year. The files
 // are attached only for this look-up, as ApuracoesLote992 does; a journal that does not exist
 // holds none. A file that cannot be read throws.
 std::vector<LancamentoAposApuracao> LancamentosAposApuracao(Sessao& sessao, int empresa, int ano, int moeda);
+
+// ---- the record of the ways given
+
+// Every way back that names entries of batch 995 is recorded, in a file of its own beside the list
+// in the company's folder, one for each year and currency slot: for each block of the list, the
+// block's heading, the closings the way names to undo and the entries it lists to type again,
+// whole as listed. A person who took out some of them on the way's word and asks for the way again
+// reads a text that still names them (from the record: the journal no longer holds them as they
+// were) and every closing undone since, to make again. The list file is never read back for this:
+// the person may edit or delete it.
+struct ApuracaoRegistrada {
+    int Mes = 0;
+    int Dia = 0;
+    bool Desfeita = false;  // seen undone (batch 992 no longer held it) since the way named it
+};
+struct BlocoRegistrado {
+    std::string Sob;  // the heading ("dd/mm/yyyy hh:mm:ss") of its block in the list file
+    int Mensagem = 0;
+    std::vector<ApuracaoRegistrada> Apuracoes;
+    std::vector<LancamentoAposApuracao> Lancamentos;
+};
+struct RegistroCaminhos {
+    int Ano = 0;
+    int Moeda = 0;
+    std::vector<BlocoRegistrado> Blocos;
+};
+// The record file of company `empresa`, year `ano`, slot `moeda` ("Lote 995 a digitar de novo -
+// registro 2024.Txt", " moeda 2" before the extension for another slot), found without regard to
+// case.
+std::filesystem::path CaminhoRegistroCaminhos(const Sessao& sessao, int empresa, int ano, int moeda);
+// The record at `arquivo`; none when the file does not exist. A file that cannot be read, or that
+// is not a record of year `ano` and slot `moeda` as this program writes it (damaged, edited),
+// throws std::runtime_error: it is never taken in part.
+std::optional<RegistroCaminhos> LeRegistroCaminhos(const std::filesystem::path& arquivo, int ano, int moeda);
+// Writes `registro` at `arquivo`, replacing the file whole (a file beside it, then renamed over
+// it); a record without blocks deletes the file. Throws on failure.
+void GravaRegistroCaminhos(const std::filesystem::path& arquivo, const RegistroCaminhos& registro);
+// The record as the journal now stands, and what the texts make of it. An entry of the record
+// whose number batch 995 of its month holds posted and unmarked (or unposted, when it was listed
+// unposted) has not been taken out; one held unposted or marked, or gone, was taken out on the
+// way's word, and is `Tirados` unless batch 995
+// of its month holds a posted, unmarked entry of a number the record does not list, with its day,
+// amount and accounts (each such entry taken once): then it was typed again and leaves the record.
+// A closing that batch 992 (`apuracoes`) does not hold is marked undone and is to make again; one
+// marked undone that batch 992 holds again leaves the record. A block with no entry left and no
+// closing undone leaves it.
+struct ConferenciaRegistro {
+    RegistroCaminhos Registro;
+    std::vector<long> Tirados;                // numbers of the entries taken out, still recorded
+    std::vector<ApuracaoLote992> ARefazer;    // the closings undone, month order
+    bool AlgoTirado() const { return !Tirados.empty() || !ARefazer.empty(); }
+};
+ConferenciaRegistro ConfereRegistro(RegistroCaminhos registro, const std::vector<LancamentoAposApuracao>& diario,
+                                    const std::vector<ApuracaoLote992>& apuracoes);
+// The look at the record of the session's company, year and slot at the end of a closing run:
+// what left it goes, and a record with nothing left is deleted. A record that cannot be read or
+// written is logged and left as it is.
+void ConfereRegistroCaminhos(Sessao& sessao);
 
 // The undo of a closing refuses while its month holds any entry of batch 995, posted or not: the
 // entries have to be unposted, marked for deletion and eliminated first. The clause that says so,
@@ -154,19 +222,45 @@ struct CaminhoDeVolta {
     // How many of them each month are to be typed again (those not already marked for deletion),
     // in month order, months without any left out.
     std::vector<std::pair<int, long>> ADigitar;
-    // The block the list step writes, its heading first; `Escrito` once it stands in the file (the
-    // last block found the same when the text was built, or written by the step).
+    // The block the list step writes, its heading first (the text of the way goes right after it
+    // as the step writes it); `Escrito` once it stands in the file (written by the step, or the
+    // last block found the same, text and all).
     std::vector<std::string> Linhas;
     bool Escrito = false;
     // The text as it reads when the list cannot be written.
     std::string TextoSemLista;
+    // The record of the ways given for the year and slot, as this text's look left it, written by
+    // the list step: `RegistroMantido` what stays of it, `RegistroNovo` this text's own block (its
+    // heading set as the list is written), the entries it lists that no way listed before. When
+    // nothing had been taken out on the recorded ways' word (`RegistroCedeAoNovo`), this text's own
+    // block, if it has one, replaces them. `ArquivoRegistro` empty: no look (none to write).
+    std::string ArquivoRegistro;
+    RegistroCaminhos RegistroMantido;
+    BlocoRegistrado RegistroNovo;
+    bool RegistroCedeAoNovo = false;
+    // The closings of the record that batch 992 no longer holds, month order: made again in their
+    // place whether or not this text needs them undone.
+    std::vector<ApuracaoLote992> ARefazer;
 };
-// The list step of a way back: adds the block of `caminho` to its list file (unless it already
-// stands there) and answers its heading (the moment "dd/mm/yyyy hh:mm:ss" by which the text names
-// it). A list that cannot be written is reported, and `caminho` then has the text that does not
-// name it (`Listados` false): "" is answered. Nothing happens, and "" is answered, for a way that
-// names no entry; a second call changes nothing.
-std::string GravaListaAposApuracao(Sessao& sessao, CaminhoDeVolta& caminho);
+// Whether the way names entries of batch 995: some to take out, or some taken out on an earlier
+// way's word to type again.
+bool NomeiaAposApuracao(const CaminhoDeVolta& caminho);
+// The whole text of the box (or report line) that shows the way, from the way's text as it then
+// reads (the heading of its block in it).
+using TextoDaCaixa = std::function<std::string(const std::string& caminho)>;
+// The text of message `numero` with its texts, as the session's message service words it.
+std::string TextoDaMensagem(Sessao& sessao, int numero, const std::string& t1 = "", const std::string& t2 = "",
+                            const std::string& t3 = "");
+// The list step of a way back: adds the block of `caminho` to its list file and answers its heading
+// (the moment "dd/mm/yyyy hh:mm:ss" by which the text names it). The block begins with the whole
+// text the box shows (`caixa` of the way's text); when the file's last block is the same, text
+// and all, under its own heading, that block is named instead of written again (the way's text
+// then names its heading). The record of the ways is written in the same step (RegistroCaminhos),
+// this block's entries in it. A list that cannot be written is reported, and `caminho` then has the
+// text that does not name it (`Listados` false): "" is answered. For a way that names no entry no
+// block is written and "" is answered (the record is still written as the look left it); a second
+// call changes nothing.
+std::string GravaListaAposApuracao(Sessao& sessao, CaminhoDeVolta& caminho, const TextoDaCaixa& caixa);
 // How many entries `caminho` has typed again (CaminhoDeVolta::ADigitar, every month).
 long LancamentosADigitar(const CaminhoDeVolta& caminho);
 // Shows the list file after a box whose text named entries of batch 995 as listed there (nothing
@@ -180,12 +274,15 @@ void MostraRelatorioAposApuracao(Sessao& sessao, const CaminhoDeVolta& caminho);
 // listed under a block of that message), the closings to undo (ApuracoesQuePrendem of `apuracoes`
 // for the latest month of `abrir`, the latest first), then "abra `quais` pelo cadeado do período
 // (Seleção > Período de lançamento)", and the closings undone to make again, the earliest first,
-// with `aFazer` (the closing being asked for, when there is one) among them; each month's entries
-// of batch 995 are typed again right after that month's closing is made again, before the next
-// one (FazerDeNovo). A closing needs its month and every later one open, so the months named to
-// open start at the earliest closing named to make again: when that adds months to `abrir`, they
-// are named instead of `quais`. `feito` goes between the padlock and the closings to make again
-// (", feita a alteração,").
+// with `aFazer` (the closing being asked for, when there is one) and every closing the record of
+// the ways has undone since a way named it among them; each month's entries of batch 995 (those
+// an earlier way had the person take out among them) are typed again right after that month's
+// closing is made again, before the next one (FazerDeNovo). Without a closing to undo, the record
+// alone may still name closings to make again and entries to type again ("os 4 lançamentos ... já
+// tirados estão listados em ..., para digitar de novo; abra ..."). A closing needs its month and
+// every later one open, so the months named to open start at the earliest closing named to make
+// again: when that adds months to `abrir`, they are named instead of `quais`. `feito` goes between
+// the padlock and the closings to make again (", feita a alteração,").
 CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int ano, const std::array<bool, 13>& fechados,
                                    const std::vector<ApuracaoLote992>& apuracoes, const std::vector<int>& abrir,
                                    const std::string& quais, const std::string& feito,
@@ -197,8 +294,12 @@ CaminhoDeVolta CaminhoDeVoltaSessao(Sessao& sessao, int mensagem, const std::vec
                                     const ApuracaoLote992* aFazer = nullptr);
 // The entries of batch 995 of the months of `apuracoes` (of year `ano`), to take out before their
 // undo: the clause TextoTirarAposApuracao names them by ("tire antes ..."), and how many; they are
-// listed under a block of message `mensagem` naming `apuracoes`. An empty text and 0 when there are
-// none (or they cannot be read).
+// listed under a block of message `mensagem` naming `apuracoes`, with those an earlier way had the
+// person take out (the record of the ways, read first) in those months and in the months of the
+// closings it has undone, to type again. When none is left to take out but some are to type again,
+// the clause says where they are listed ("os 2 lançamentos do lote 995 (após apuração) de 12/2026
+// já tirados estão listados em ..., sob ..., para digitar de novo"). An empty text and 0 when there
+// are none (or they cannot be read).
 CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int mensagem, int ano, const std::vector<ApuracaoLote992>& apuracoes);
 // The closings `desfazer` (in month order) to undo, the latest first, as a clause after "Para
 // alterar 02/2026, ": "desfaça antes, nesta ordem, as apurações de 30/06/2026 e 31/03/2026 (`menu`)",
@@ -207,11 +308,18 @@ CaminhoDeVolta TirarAposApuracao(Sessao& sessao, int mensagem, int ano, const st
 CaminhoDeVolta DesfazerApuracoes(Sessao& sessao, int mensagem, int ano, const std::vector<ApuracaoLote992>& desfazer,
                                  const std::string& menu);
 // "faça de novo, nesta ordem, as apurações de 31/03/2026 e 30/06/2026 (Processo > Apuração de
-// resultado)" for `refazer` in month order, the earliest first. The entries of batch 995 that
+// resultado)" for `refazer` in month order, the earliest first, with the closings the record of the
+// ways has undone since a way named them (CaminhoDeVolta::ARefazer) in their place. The entries of batch 995 that
 // `caminho` took out go back each right after its month's closing and before the next: "faça de
 // novo a apuração de 31/03/2026 (...); logo depois da apuração de 31/03/2026 e antes da seguinte,
 // digite de novo no lote 995 o lançamento listado de 03/2026; depois faça de novo ...".
 std::string FazerDeNovo(const std::vector<ApuracaoLote992>& refazer, int ano, const CaminhoDeVolta& caminho = {});
+// For the undo of the closing `essa` refused by its month's entries of batch 995: what follows
+// "quando a fizer de novo, ": its month's entries typed again, then every closing the record of the
+// ways has undone made again in order, each month's entries right after its closing, as FazerDeNovo
+// gives them ("; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados de
+// 12/2026"); empty when there is nothing to type or make again.
+std::string FeitaDeNovo(const ApuracaoLote992& essa, int ano, const CaminhoDeVolta& caminho);
 // For a text that names making the closings again without their dates: "; digite de novo no lote
 // 995 o lançamento listado de 12/2026 logo depois de feita de novo a apuração desse mês" (or "os
 // lançamentos listados de cada mês ..., antes da seguinte") for a way that took out entries of
@@ -234,6 +342,7 @@ CaminhoDeVolta MontaCaminhoDeVolta(Sessao& sessao, int mensagem, int empresa, in
 
 inline constexpr int kMsgRecusaComAposApuracao = 5706;  // the refusal, then the paragraph below
 inline constexpr int kMsgAposApuracaoBloqueia = 5707;   // the entries of batch 995 and the way
+inline constexpr int kMsgAposApuracaoADigitar = 5802;   // entries taken out already, to type again, and the way
 
 // The way back into the closed months `fechados` of the journal of `empresa`, `ano`, `moeda`
 // (MontaCaminhoDeVolta: the entries of batch 995 to take out, the closings to undo, the padlock,
@@ -244,9 +353,11 @@ inline constexpr int kMsgAposApuracaoBloqueia = 5707;   // the entries of batch 
 // cannot be read gives empty too.
 CaminhoDeVolta CaminhoDeVoltaDestino(Sessao& sessao, int mensagem, int empresa, int ano, int moeda,
                                      const std::vector<int>& fechados, const std::string& feito);
-// The paragraph (5707) that says the undo stops at the entries of batch 995 and gives `caminho`,
-// after `onde` ("com a moeda 2 escolhida (Seleção > Moeda de trabalho), "; empty for the session's).
-std::string TextoAposApuracaoBloqueia(const std::string& onde, const std::string& caminho);
+// The paragraph (5707) that says the undo stops at the entries of batch 995 and gives the way's
+// text, after `onde` ("com a moeda 2 escolhida (Seleção > Moeda de trabalho), "; empty for the
+// session's); for a way whose entries were all taken out already (none left to take out, some to
+// type again), the paragraph that says so (5802).
+std::string TextoAposApuracaoBloqueia(const std::string& onde, const CaminhoDeVolta& caminho);
 // Shows refusal `numero` with its texts; when `caminho` names entries of batch 995, the refusal's
 // text followed by that paragraph (5706), the list written first (GravaListaAposApuracao) and
 // shown after the box.

@@ -1008,8 +1008,12 @@ void Diagnostico::ComparaCentrosContas() {
     CaminhoDeVolta caminho =
         CaminhoDeVoltaSessao(s_, kMsgAposApuracaoBloqueia, fechados, "os meses fechados",
                              ", feitas a recuperação e a contabilização,");
-    GravaListaAposApuracao(s_, caminho);
-    if (caminho.AposApuracao > 0) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho.Texto));
+    GravaListaAposApuracao(s_, caminho, [&](const std::string& texto) {
+        CaminhoDeVolta c = caminho;
+        c.Texto = texto;
+        return TextoAposApuracaoBloqueia("", c);
+    });
+    if (NomeiaAposApuracao(caminho)) GravaLinhaErros(s_, TextoAposApuracaoBloqueia("", caminho));
     ListaAposApuracao = caminho;
 }
 

@@ -34,6 +34,7 @@ namespace {
 constexpr int kMsgCabecalhoContabilizados = 5240;
 constexpr int kMsgLancamentoMantido = 5241;
 constexpr int kMsgNadaAlterado = 5242;
+constexpr int kMsgNadaMarcado = 5801;
 
 constexpr int kLoteAposApuracao = 995;
 constexpr const char* kAvisoFechado =
@@ -203,6 +204,7 @@ bool Eliminacao::EliminaLancamentos(const EscopoEliminacao& e) {
         apoio::Mostra(s_, 202);
         return true;
     }
+    long marcados = 0;  // entries of the scope marked for deletion, eliminated or not
     try {
         db::Transacao t(*s_.Conexao);
         l.Index("MêsDiaLote");
@@ -225,7 +227,9 @@ bool Eliminacao::EliminaLancamentos(const EscopoEliminacao& e) {
                 const long dia = Numero(l, C::Lancamentos::Dia);
                 const long lote = Numero(l, C::Lancamentos::Lote);
                 if (e.Opcao == OpcaoPeriodo && mes == mesAte && dia > diaAte) break;
-                if (e.Opcao == OpcaoLotes && (lote < loteDe || lote > loteAte)) {
+                const bool pedido = e.Opcao != OpcaoLotes || (lote >= loteDe && lote <= loteAte);
+                if (pedido) ++marcados;
+                if (!pedido) {
                     // outside the batches asked for
                 } else if (lote != kLoteAposApuracao && MesFechado(s_, mes)) {
                     if (avisar) {
@@ -264,7 +268,18 @@ bool Eliminacao::EliminaLancamentos(const EscopoEliminacao& e) {
         Falha(ex);
         return false;
     }
-    if (QuantidadeEliminada > 0) apoio::Mostra(s_, 219, std::to_string(QuantidadeEliminada));
+    if (QuantidadeEliminada > 0) {
+        apoio::Mostra(s_, 219, std::to_string(QuantidadeEliminada));
+    } else if (marcados == 0) {
+        // A run that found nothing to eliminate says so: a person taking entries out (unposted,
+        // then marked, then eliminated) sees that a step was left undone.
+        const std::string mes = Format(s_.MesAtual, "00") + "/" + std::to_string(s_.AnoAtual);
+        apoio::Mostra(s_, kMsgNadaMarcado,
+                      e.Opcao == OpcaoAnoAtivo ? std::to_string(s_.AnoAtual)
+                      : e.Opcao == OpcaoPeriodo ? e.DataDe + " a " + e.DataAte
+                      : e.Opcao == OpcaoLotes   ? mes + " (lotes " + std::to_string(loteDe) + " a " + std::to_string(loteAte) + ")"
+                                                : mes);
+    }
     return true;
 }
 

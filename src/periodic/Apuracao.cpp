@@ -328,6 +328,9 @@ bool Executa(Sessao& s, Corpo&& corpo) {
     }
     // Everything below runs after the rollback (or the commit).
     FechaProgresso(s);
+    // The record of the ways back looked at as the closings now stand: a closing a way had undone
+    // and now made again, an entry typed again, leave it.
+    ConfereRegistroCaminhos(s);
     if (falha.mostra) {
         falha.mostra();
     } else if (falha.mensagem) {
@@ -341,8 +344,13 @@ bool Executa(Sessao& s, Corpo&& corpo) {
             if (!fechados.empty()) {
                 caminho = CaminhoDeVoltaSessao(s, falha.mensagem, fechados, "os meses fechados",
                                                ", feitas a recuperação e a contabilização,");
-                GravaListaAposApuracao(s, caminho);
-                if (caminho.AposApuracao > 0) falha.t2 += "\n\n" + TextoAposApuracaoBloqueia("", caminho.Texto);
+                GravaListaAposApuracao(s, caminho, [&](const std::string& texto) {
+                    CaminhoDeVolta c = caminho;
+                    c.Texto = texto;
+                    return TextoDaMensagem(s, falha.mensagem, falha.t1,
+                                           falha.t2 + "\n\n" + TextoAposApuracaoBloqueia("", c), falha.t3);
+                });
+                if (NomeiaAposApuracao(caminho)) falha.t2 += "\n\n" + TextoAposApuracaoBloqueia("", caminho);
             }
         }
         apoio::Mostra(s, falha.mensagem, falha.t1, falha.t2, falha.t3);
@@ -895,9 +903,11 @@ bool RecusaMesesFechados(Sessao& s, const ParametrosApuracao& p) {
     CaminhoDeVolta c =
         CaminhoDeVoltaSessao(s, kMsgMesesFechadosApuracao, fechados, fechados.size() == 1 ? "esse mês" : "esses meses",
                              "", &esta);
-    GravaListaAposApuracao(s, c);
-    apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes),
-                  fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados", c.Texto);
+    const std::string estao = fechados.size() == 1 ? "o " + meses + " está fechado" : "os " + meses + " estão fechados";
+    GravaListaAposApuracao(s, c, [&](const std::string& texto) {
+        return TextoDaMensagem(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes), estao, texto);
+    });
+    apoio::Mostra(s, kMsgMesesFechadosApuracao, MesAnoApuracao(s, mes), estao, c.Texto);
     MostraRelatorioAposApuracao(s, c);
     return true;
 }
@@ -936,11 +946,13 @@ bool RecusaApuracaoPosterior(Sessao& s, const ParametrosApuracao& p) {
     }
     CaminhoDeVolta c = DesfazerApuracoes(s, 1472, s.AnoAtual, posteriores,
                                          std::string(kMenuDesapuracao) + ", escolhendo o mês de cada uma");
-    GravaListaAposApuracao(s, c);
     const std::string esta = "a apuração de " + MesAnoApuracao(s, p.Mes);
     const std::string depois = p.Modo == ModoApurar ? "; feita " + esta + ", " : "; quando " + esta + " estiver feita de novo, ";
-    apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes),
-                  c.Texto + depois + FazerDeNovo(posteriores, s.AnoAtual, c));
+    auto texto = [&](const std::string& caminho) { return caminho + depois + FazerDeNovo(posteriores, s.AnoAtual, c); };
+    GravaListaAposApuracao(s, c, [&](const std::string& caminho) {
+        return TextoDaMensagem(s, 1472, MesAnoApuracao(s, p.Mes), texto(caminho));
+    });
+    apoio::Mostra(s, 1472, MesAnoApuracao(s, p.Mes), texto(c.Texto));
     MostraRelatorioAposApuracao(s, c);
     return true;
 }
@@ -955,18 +967,17 @@ void RecusaAposApuracao(Sessao& s, const ParametrosApuracao& p) {
         if (a.Mes == p.Mes) essa.push_back(a);
     if (essa.empty()) essa.push_back({p.Mes, 0});
     CaminhoDeVolta c = DesfazerApuracoes(s, 204, s.AnoAtual, essa, kMenuDesapuracao);
-    GravaListaAposApuracao(s, c);
-    if (c.AposApuracao == 0) {
+    // Those the person had already marked for deletion are not typed again; those a way given
+    // before had them take out are, and the closings it had them undo are made again after this.
+    auto texto = [&](const std::string& caminho) {
+        return base + ": " + caminho + FeitaDeNovo(essa.front(), s.AnoAtual, c) + ".";
+    };
+    GravaListaAposApuracao(s, c, [&](const std::string& caminho) { return TextoDaMensagem(s, 204, texto(caminho)); });
+    if (!NomeiaAposApuracao(c)) {
         apoio::Mostra(s, 204, base);
         return;
     }
-    // Those the person had already marked for deletion are not typed again.
-    const long aDigitar = LancamentosADigitar(c);
-    const std::string quais = aDigitar == 1 ? (c.Listados ? "o lançamento listado" : "o lançamento tirado")
-                                            : (c.Listados ? "os lançamentos listados" : "os lançamentos tirados");
-    apoio::Mostra(s, 204, base + ": " + c.Texto +
-                              (aDigitar ? "; quando a fizer de novo, digite de novo no lote 995 " + quais : std::string()) +
-                              ".");
+    apoio::Mostra(s, 204, texto(c.Texto));
     MostraRelatorioAposApuracao(s, c);
 }
 
@@ -1079,21 +1090,32 @@ bool ValidaApuracao(Sessao& s, ParametrosApuracao& p) {
                                               : fechados.front() == m ? std::string("o mês")
                                                                       : "o mês " + MesAnoApuracao(s, fechados.front());
                     CaminhoDeVolta c = CaminhoDeVoltaSessao(s, kMsgSemApuracaoADesfazer, fechados, quais);
-                    GravaListaAposApuracao(s, c);
-                    caminho = "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + c.Texto + ".";
+                    auto texto = [&](const std::string& via) {
+                        return "\n\nPara alterar " + MesAnoApuracao(s, m) + ", " + via + ".";
+                    };
+                    GravaListaAposApuracao(s, c, [&](const std::string& via) {
+                        return TextoDaMensagem(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), texto(via));
+                    });
+                    caminho = texto(c.Texto);
                     lista = c;
                 } else if (const std::vector<ApuracaoLote992> apuradas = ApuracoesDoAno(s, p.PeriodosApurados);
                            !apuradas.empty()) {
                     // The undo of each refuses while its month holds entries of batch 995.
                     lista = TirarAposApuracao(s, kMsgSemApuracaoADesfazer, s.AnoAtual, apuradas);
-                    GravaListaAposApuracao(s, lista);
-                    const std::string tirar =
-                        lista.AposApuracao ? "; " + lista.Texto + DigitarDeNovo(lista, s.AnoAtual) : std::string();
-                    caminho = "\n\nApurações do ano, da última para a primeira: " +
-                              DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
-                              (apuradas.size() == 1 ? std::string(": escolha o seu mês para desfazê-la")
-                                                    : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma")) +
-                              tirar + ".";
+                    auto texto = [&](const std::string& via) {
+                        const std::string tirar =
+                            NomeiaAposApuracao(lista) ? "; " + via + DigitarDeNovo(lista, s.AnoAtual) : std::string();
+                        return "\n\nApurações do ano, da última para a primeira: " +
+                               DatasApuracoesADesfazer(apuradas, s.AnoAtual) +
+                               (apuradas.size() == 1
+                                    ? std::string(": escolha o seu mês para desfazê-la")
+                                    : std::string(": desfaça-as nesta ordem, escolhendo o mês de cada uma")) +
+                               tirar + ".";
+                    };
+                    GravaListaAposApuracao(s, lista, [&](const std::string& via) {
+                        return TextoDaMensagem(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), texto(via));
+                    });
+                    caminho = texto(lista.Texto);
                 }
                 apoio::Mostra(s, kMsgSemApuracaoADesfazer, MesAnoApuracao(s, m), caminho);
                 MostraRelatorioAposApuracao(s, lista);

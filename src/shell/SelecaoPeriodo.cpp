@@ -270,8 +270,9 @@ SelecaoPeriodo::ResultadoCadeado SelecaoPeriodo::AlternaCadeados() {
                 MontaCaminhoDeVolta(s_, 1459, ano, s_.MesesFechados, apuracoes, abrir,
                                     abrir.size() == 1 ? "o mês" : "os meses " + ListaMesesAno(abrir, ano),
                                     ", feita a alteração,");
-            GravaListaAposApuracao(s_, c);
-            apoio::Mostra(s_, 1459, Format(maiorFechado, "00") + "/" + std::to_string(ano), c.Texto);
+            const std::string mes = Format(maiorFechado, "00") + "/" + std::to_string(ano);
+            GravaListaAposApuracao(s_, c, [&](const std::string& texto) { return TextoDaMensagem(s_, 1459, mes, texto); });
+            apoio::Mostra(s_, 1459, mes, c.Texto);
             MostraRelatorioAposApuracao(s_, c);
             return ResultadoCadeado::Lote992;
         }

@@ -287,14 +287,20 @@ private:
         } catch (const std::exception&) {
         }
         CaminhoDeVolta c = TirarAposApuracao(s_, kMensagemTrimestresSemApuracao, s_.AnoAtual, apuracoes);
-        if (c.AposApuracao <= 0) {
+        const std::string recusa = MontaTextoMensagem(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
+        auto paragrafo = [&](const std::string& texto) {
+            CaminhoDeVolta x = c;
+            x.Texto = texto + DigitarDeNovo(c, s_.AnoAtual);
+            return TextoAposApuracaoBloqueia("", x);
+        };
+        GravaListaAposApuracao(s_, c, [&](const std::string& texto) {
+            return TextoDaMensagem(s_, kMsgRecusaComAposApuracao, recusa, paragrafo(texto));
+        });
+        if (!NomeiaAposApuracao(c)) {
             Mostra(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno());
             return;
         }
-        GravaListaAposApuracao(s_, c);
-        c.Texto += DigitarDeNovo(c, s_.AnoAtual);
-        Mostra(kMsgRecusaComAposApuracao, MontaTextoMensagem(kMensagemTrimestresSemApuracao, periodos, ApuracoesDoAno()),
-               TextoAposApuracaoBloqueia("", c.Texto));
+        Mostra(kMsgRecusaComAposApuracao, recusa, paragrafo(c.Texto));
         if (s_.Mensagens) MostraRelatorioAposApuracao(s_, c);
     }
     ResultadoEcf Fim(int mensagem) {

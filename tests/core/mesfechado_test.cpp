@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/MesFechado.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "support/RaizTemporaria.h"
 
 namespace ledra {
 namespace {
@@ -94,6 +96,110 @@ TEST(VerificaMesFechado, AMonthAboveTwelveIsRefusedNotRead) {
     Sessao s;
     EXPECT_THROW(VerificaMesFechado(s, true, 13, true), std::out_of_range);
     EXPECT_THROW(VerificaMesFechado(s, false, 13, true), std::out_of_range);
+}
+
+// ---- the record of the ways back
+
+LancamentoAposApuracao Lancamento(long registro, int mes, int dia, double valor, long debito, long credito,
+                                  bool contabilizado = true, bool deletado = false) {
+    LancamentoAposApuracao l;
+    l.Registro = registro;
+    l.Mes = mes;
+    l.Dia = dia;
+    l.Valor = valor;
+    l.CodigoDebito = debito;
+    l.CodigoCredito = credito;
+    l.Debito = "4.2 Aluguel";
+    l.Credito = "1.1 Caixa";
+    l.Contabilizado = contabilizado;
+    l.Deletado = deletado;
+    return l;
+}
+
+// The record looked at against the journal: an entry still in its month posted and unmarked (or
+// unposted as it was listed) stays, not taken out; one unposted, marked or gone was taken out,
+// unless an entry of another number the record does not list stands posted in its place with its
+// day, amount and accounts (each such entry taken for one entry of the record only): it was typed
+// again and leaves. A closing batch 992 no longer holds is marked undone and is to make again; one
+// marked undone that batch 992 holds again leaves; a block left with nothing leaves.
+TEST(RegistroCaminhos, ConferidoComODiario) {
+    RegistroCaminhos r{2024, 0, {}};
+    BlocoRegistrado primeiro{"05/03/2025 14:22:07", 1461, {{3, 31, false}, {6, 30, true}, {12, 31, false}}, {}};
+    primeiro.Lancamentos = {Lancamento(10, 12, 31, 1000, 10, 2), Lancamento(11, 12, 31, 1000, 10, 2),
+                            Lancamento(12, 3, 31, 50, 10, 2, false), Lancamento(13, 6, 30, 20, 9, 2),
+                            Lancamento(14, 6, 30, 30, 9, 2)};
+    BlocoRegistrado feito{"06/03/2025 09:00:00", 204, {{9, 30, true}}, {Lancamento(15, 9, 30, 5, 9, 2)}};
+    r.Blocos = {primeiro, feito};
+    const std::vector<LancamentoAposApuracao> diario{
+        Lancamento(20, 12, 31, 1000.004, 10, 2),       // one of the two alike typed again
+        Lancamento(21, 12, 31, 1000, 10, 3),           // other accounts: not one of them
+        Lancamento(12, 3, 31, 50, 10, 2, false),       // unposted as it was listed
+        Lancamento(13, 6, 30, 20, 9, 2, false, true),  // marked
+        Lancamento(14, 6, 30, 30, 9, 2),               // as it was
+        Lancamento(22, 9, 30, 5, 9, 2),                // typed again
+    };
+    const ConferenciaRegistro c = ConfereRegistro(r, diario, {{3, 31}, {6, 30}, {9, 30}});
+    EXPECT_EQ(c.Tirados, (std::vector<long>{11, 13}));
+    ASSERT_EQ(c.ARefazer.size(), 1u);
+    EXPECT_EQ(c.ARefazer[0].Mes, 12);
+    EXPECT_TRUE(c.AlgoTirado());
+    // The block whose entry was typed again and whose closing was made again is gone.
+    ASSERT_EQ(c.Registro.Blocos.size(), 1u);
+    std::vector<long> ficam;
+    for (const auto& l : c.Registro.Blocos[0].Lancamentos) ficam.push_back(l.Registro);
+    EXPECT_EQ(ficam, (std::vector<long>{11, 12, 13, 14}));
+    std::vector<std::pair<int, bool>> apuracoes;
+    for (const auto& a : c.Registro.Blocos[0].Apuracoes) apuracoes.emplace_back(a.Mes, a.Desfeita);
+    EXPECT_EQ(apuracoes, (std::vector<std::pair<int, bool>>{{3, false}, {12, true}}));
+
+    // Typed again at last and 31/12 made again: nothing is left.
+    std::vector<LancamentoAposApuracao> depois = diario;
+    depois[3] = Lancamento(23, 6, 30, 20, 9, 2);
+    depois.push_back(Lancamento(24, 12, 31, 1000, 10, 2));
+    const ConferenciaRegistro fim = ConfereRegistro(c.Registro, depois, {{3, 31}, {6, 30}, {9, 30}, {12, 31}});
+    EXPECT_FALSE(fim.AlgoTirado());
+    ASSERT_EQ(fim.Registro.Blocos.size(), 1u);  // the entries not taken out still stand in it
+    EXPECT_EQ(fim.Registro.Blocos[0].Lancamentos.size(), 2u);
+    const ConferenciaRegistro nada = ConfereRegistro(fim.Registro, {}, {{3, 31}, {6, 30}, {9, 30}, {12, 31}});
+    EXPECT_EQ(nada.Tirados, (std::vector<long>{12, 14}));
+}
+
+// Written and read back whole, every field as listed (the texts in any letters); without blocks
+// the file goes.
+TEST(RegistroCaminhos, GravadoELidoDeNovo) {
+    teste::RaizTemporaria raiz;
+    const std::filesystem::path arquivo = raiz.Dados() / "Lote 995 a digitar de novo - registro 2024 moeda 2.Txt";
+    LancamentoAposApuracao l = Lancamento(7, 12, 31, 777.77, 9, 2, false);
+    l.Documento = "RPA 12";
+    l.Historico = {"", "Gratificação", "de dezembro 🙂", "Gratificação", ""};
+    l.Participante = 12;
+    l.CentrosDebito = "01.001 600,00; 01.002 177,77";
+    const RegistroCaminhos r{2024, 2, {{"05/03/2025 14:22:07", 1461, {{12, 31, true}}, {l}}}};
+    GravaRegistroCaminhos(arquivo, r);
+    const std::optional<RegistroCaminhos> lido = LeRegistroCaminhos(arquivo, 2024, 2);
+    ASSERT_TRUE(lido);
+    ASSERT_EQ(lido->Blocos.size(), 1u);
+    const BlocoRegistrado& b = lido->Blocos[0];
+    EXPECT_EQ(b.Sob, "05/03/2025 14:22:07");
+    EXPECT_EQ(b.Mensagem, 1461);
+    ASSERT_EQ(b.Apuracoes.size(), 1u);
+    EXPECT_TRUE(b.Apuracoes[0].Desfeita);
+    ASSERT_EQ(b.Lancamentos.size(), 1u);
+    const LancamentoAposApuracao& x = b.Lancamentos[0];
+    EXPECT_EQ(x.Registro, 7);
+    EXPECT_EQ(x.Valor, 777.77);
+    EXPECT_EQ(x.Historico, l.Historico);
+    EXPECT_EQ(x.Documento, "RPA 12");
+    EXPECT_EQ(x.Participante, 12);
+    EXPECT_EQ(x.CentrosDebito, l.CentrosDebito);
+    EXPECT_EQ(x.Debito, l.Debito);
+    EXPECT_FALSE(x.Contabilizado);
+    EXPECT_EQ(x.CodigoDebito, 9);
+    // Another year or slot is not this record.
+    EXPECT_THROW(LeRegistroCaminhos(arquivo, 2024, 0), std::runtime_error);
+    GravaRegistroCaminhos(arquivo, RegistroCaminhos{2024, 2, {}});
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    EXPECT_FALSE(LeRegistroCaminhos(arquivo, 2024, 2));
 }
 
 }  // namespace

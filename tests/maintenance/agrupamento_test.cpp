@@ -637,13 +637,18 @@ TEST_F(AgrupamentoTest, AClosedMonthWhoseClosingHasAnAfterClosingEntryNamesIt) {
                           "o lançamento listado de 04/2024.");
             ASSERT_EQ(visor.vistos.size(), vistos + 1);
             EXPECT_EQ(visor.arquivos.back(), CaminhoListaAposApuracao(*sessao, kDestino).string());
-            // The list's lines as this test's catalogue writes them: number and texts.
+            // The list's lines as this test's catalogue writes them: number and texts, the box's
+            // whole text after the heading. The same box met again in the write names that block.
             const auto blocos = BlocosLista(visor.vistos.back());
-            EXPECT_EQ(blocos.size(), naEscrita ? 2u : 1u);
-            EXPECT_EQ(blocos.back(), (std::vector<std::string>{"5730|05/03/2025 14:22:07|5533|apuração de 30/04/2024", "5704|||",
-                                                               "5705|30/04/2024, lançamento 000003|2,00|débito 9.9 Sem "
-                                                               "par, crédito 1.3 Antiga",
-                                                               "5786|||"}));
+            EXPECT_EQ(blocos.size(), 1u);
+            std::vector<std::string> bloco{"5730|05/03/2025 14:22:07|5533|apuração de 30/04/2024"};
+            for (const std::string& l : LinhasDaCaixa(catalogo.TextoMensagem(kMsgRecusaComAposApuracao, catalogo.chamadas[0].textos[0],
+                                                                             catalogo.chamadas[0].textos[1], "")))
+                bloco.push_back(l);
+            for (const char* l : {"5704|||", "5705|30/04/2024, lançamento 000003|2,00|débito 9.9 Sem par, crédito 1.3 Antiga",
+                                  "5786|||"})
+                bloco.push_back(l);
+            EXPECT_EQ(blocos.back(), bloco);
         }
     }
     sessao->VisorErros = nullptr;

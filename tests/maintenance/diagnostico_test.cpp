@@ -628,7 +628,8 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
     ASSERT_EQ(visor.arquivos.size(), 1u);
     EXPECT_EQ(visor.arquivos[0], CaminhoListaAposApuracao(*sessao, sessao->FonteAtual).string());
     const std::string ano = std::to_string(sessao->AnoAtual);
-    EXPECT_EQ(Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS"),
+    const std::vector<std::string> bloco = Bloco("CENTROS DE CUSTO DO PLANO DE CONTAS");
+    EXPECT_EQ(bloco,
               (std::vector<std::string>{
                   "5493|1.1.1|saldo inicial|conta 120,00; centros 100,00",
                   "5529|1.1.1|débitos de março|conta 0,00; centros 5,00",
@@ -647,8 +648,10 @@ TEST_F(ReparoSaldosTest, CheckSixReportsAFlaggedAccountWhoseRowsNoLongerAddUpAnd
                       ", digite de novo no lote 995 o lançamento listado de 03/" + ano + "."}));
     const auto blocos = BlocosLista(LinhasListaAposApuracao(*sessao));
     ASSERT_EQ(blocos.size(), 1u);
+    // The block begins with the way as the report gives it.
+    ASSERT_EQ(bloco.size(), 3u);
     EXPECT_EQ(blocos[0], (std::vector<std::string>{
-                             "5730|05/03/2025 14:22:07|5707|apuração de 31/03/" + ano, "5704|||",
+                             "5730|05/03/2025 14:22:07|5707|apuração de 31/03/" + ano, bloco[2], "5704|||",
                              "5705|31/03/" + ano + ", lançamento " + Format(apos, "000000") +
                                  "|2,00|débito 1.1.2 BANCOS, crédito 1.1.1 CAIXA",
                              "5786|||"}));

@@ -111,6 +111,7 @@ TEST_F(EliminacaoTest, EntryScopes) {
         EscopoEliminacao escopo;
         std::vector<int> mensagens;
         std::vector<long> removidos;
+        std::string nada = "";  // the scope the run that found nothing marked names
     };
     EscopoEliminacao invertido = Escopo(OpcaoPeriodo);
     invertido.DataDe = "10/03/2024";
@@ -130,16 +131,23 @@ TEST_F(EliminacaoTest, EntryScopes) {
         {lotes, {219}, {dia15}},
         {ateDia15, {219}, {dia10}},
         {Escopo(OpcaoMesAtivo), {219}, {dia16}},
-        {Escopo(OpcaoMesAtivo), {}, {}},  // nothing marked left in March, April has entries
+        // Nothing marked left in the scope (April has an entry marked): the run says so.
+        {Escopo(OpcaoMesAtivo), {5801}, {}, "03/2024"},
+        {ateDia15, {5801}, {}, "01/03/2024 a 15/03/2024"},
+        {lotes, {5801}, {}, "03/2024 (lotes 10 a 20)"},
     };
     for (const Caso& c : casos) {
         catalogo.Limpa();
         EXPECT_TRUE(elim->EliminaLancamentos(c.escopo));
         EXPECT_EQ(catalogo.Numeros(), c.mensagens);
+        if (!c.nada.empty() && !catalogo.chamadas.empty()) {
+            EXPECT_EQ(catalogo.chamadas[0].textos[0], c.nada);
+        }
         EXPECT_EQ(elim->QuantidadeEliminada, static_cast<long>(c.removidos.size()));
         for (long r : c.removidos) EXPECT_FALSE(Existe(r));
     }
     EXPECT_TRUE(Existe(abril));
+    EXPECT_EQ(MontaTextoMensagem(5801, "03/2024"), "Nenhum lançamento marcado para exclusão em 03/2024: nada foi eliminado.");
     // No entry at or after the active month: 202.
     sessao->MesAtual = 5;
     catalogo.Limpa();

@@ -497,7 +497,7 @@ TEST_F(ApuracaoTeste, CaminhoDeVoltaSoEscreveAListaPeloSeuPasso) {
     EXPECT_NE(c.Texto.find(", sob " + std::string(kMomentoParado) + ": "), std::string::npos) << c.Texto;
     EXPECT_FALSE(std::filesystem::exists(CaminhoListaAposApuracao(s, s.FonteAtual)));
     for (int vez = 1; vez <= 2; ++vez) {
-        EXPECT_EQ(GravaListaAposApuracao(s, c), kMomentoParado);
+        EXPECT_EQ(GravaListaAposApuracao(s, c, nullptr), kMomentoParado);
         const auto blocos = BlocosLista(LinhasListaAposApuracao(s));
         ASSERT_EQ(blocos.size(), 1u) << vez;
         EXPECT_EQ(blocos[0][0], std::string(kMomentoParado) + ", mensagem 204: apuração de 31/03/2024.");
@@ -541,11 +541,13 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
               "apuração, linha do lote 995, Abrir lote), pressione Editar, descontabilize-os e marque-os para exclusão "
               "(ferramentas Contabilizar e Deleção) e elimine-os em Ferramentas > Manutenção de arquivos > Eliminar "
               "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > Apuração de "
-              "resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 os lançamentos "
-              "listados.");
+              "resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos "
+              "listados de 03/2024.");
+    // The block begins with the box's whole text.
     EXPECT_EQ(LinhasListaAposApuracao(s),
               (std::vector<std::string>{
                   "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
+                  mensagens.chamadas[0].texto,
                   "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
                   "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
                   "da seguinte:",
@@ -580,11 +582,12 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentosAposApuracao) {
     mensagens.Limpa();
     EXPECT_FALSE(ValidaApuracao(s, p));
     const std::vector<std::string> lista = LinhasListaAposApuracao(s);
-    ASSERT_EQ(lista.size(), 23u);
-    EXPECT_EQ(lista[11], "");
-    EXPECT_EQ(std::vector<std::string>(lista.begin(), lista.begin() + 11), primeira);
-    EXPECT_EQ(lista[12], "06/03/2025 00:00:00, mensagem 204: apuração de 31/03/2024.");
-    EXPECT_EQ(lista[21].rfind("31/03/2024, lançamento " + Format(um, "000000") + ": valor 2,00;", 0), 0u) << lista[21];
+    ASSERT_EQ(lista.size(), 25u);
+    EXPECT_EQ(lista[12], "");
+    EXPECT_EQ(std::vector<std::string>(lista.begin(), lista.begin() + 12), primeira);
+    EXPECT_EQ(lista[13], "06/03/2025 00:00:00, mensagem 204: apuração de 31/03/2024.");
+    EXPECT_EQ(lista[14], mensagens.chamadas[0].texto);
+    EXPECT_EQ(lista[23].rfind("31/03/2024, lançamento " + Format(um, "000000") + ": valor 2,00;", 0), 0u) << lista[23];
     s.RelogioSistema = nullptr;
 }
 
@@ -609,7 +612,7 @@ TEST_F(ApuracaoTeste, DesfazerComLancamentoAposApuracaoSemRelatorio) {
               "para exclusão (ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos "
               "> Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > "
               "Apuração de resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento "
-              "tirado.");
+              "tirado de 03/2024.");
     EXPECT_EQ(erros.registros.size(), 1u);
 }
 
@@ -959,9 +962,16 @@ TEST_F(ApuracaoTeste, SemApuracaoNoMesNomeiaOLote995DasApuracoesDoAno) {
               "Ferramentas > Manutenção de arquivos > Eliminar registros (aba Lançamentos, Mês ativo); digite de novo "
               "no lote 995 os lançamentos listados de cada mês logo depois de feita de novo a apuração desse mês, "
               "antes da seguinte.");
-    EXPECT_EQ(LinhasListaAposApuracao(s),
+    // The block: its heading, the box's text (a line for each paragraph), the entries.
+    std::vector<std::string> bloco{"05/03/2025 14:22:07, mensagem 5621: apurações de 30/06/2024 e 31/03/2024."};
+    for (const std::string& l : LinhasDaCaixa(mensagens.chamadas[0].texto)) bloco.push_back(l);
+    ASSERT_EQ(bloco.size(), 3u);
+    EXPECT_EQ(bloco[1], "Não há apuração do resultado em 12/2024 para desfazer.");
+    const std::vector<std::string> lista = LinhasListaAposApuracao(s);
+    ASSERT_GE(lista.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lista.begin(), lista.begin() + 3), bloco);
+    EXPECT_EQ(std::vector<std::string>(lista.begin() + 3, lista.end()),
               (std::vector<std::string>{
-                  "05/03/2025 14:22:07, mensagem 5621: apurações de 30/06/2024 e 31/03/2024.",
                   "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
                   "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
                   "da seguinte:",
@@ -1231,10 +1241,12 @@ TEST_F(ApuracaoTeste, LancamentoAposApuracaoDigitadoDuranteAPerguntaRecusaADesap
               "linha do lote 995, Abrir lote), pressione Editar, descontabilize-o e marque-o para exclusão "
               "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > Eliminar "
               "registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/03/2024 (Processo > Apuração de "
-              "resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento listado.");
+              "resultado, aba Desapuração); quando a fizer de novo, digite de novo no lote 995 o lançamento listado de "
+              "03/2024.");
     EXPECT_EQ(LinhasListaAposApuracao(s),
               (std::vector<std::string>{
                   "05/03/2025 14:22:07, mensagem 204: apuração de 31/03/2024.",
+                  pergunta.chamadas[1].texto,
                   "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; "
                   "digite os de cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes "
                   "da seguinte:",

@@ -51,7 +51,11 @@ struct Digitado {
     long participante = 0;
     std::array<std::vector<std::pair<std::string, std::string>>, 3> centros{};
     bool contabilizado = true;  // as the list gives it
+    std::string listadoSob;     // the block an entry taken out on an earlier way's word was first listed under
 };
+
+Digitado Dividendos();
+Digitado AluguelRateado(int mes, int dia);
 
 class CaminhoMesFechadoTeste : public ApuracaoTeste {
 protected:
@@ -170,7 +174,7 @@ protected:
             return i == std::string::npos ? std::string() : l.substr(i + marca.size());
         };
         auto ate = [](const std::string& t, const std::string& fim) { return t.substr(0, t.find(fim)); };
-        for (size_t i = 2; i < bloco->size(); ++i) {
+        for (size_t i = PrimeiraEntradaBloco(*bloco); i < bloco->size(); ++i) {
             const std::string& l = (*bloco)[i];
             // The entries already marked for deletion come apart, after those to type again.
             if (l.rfind("Lançamentos do lote 995 (após apuração) já marcados para exclusão", 0) == 0) break;
@@ -195,6 +199,8 @@ protected:
                 d.historico[static_cast<size_t>((debito ? 0 : 2) + linha)] = valor;
             } else if (l == "    Não estava contabilizado quando listado.") {
                 d.contabilizado = false;
+            } else if (l.rfind("    Listado primeiro sob ", 0) == 0) {
+                d.listadoSob = l.substr(25, 19);
             } else if (l.rfind("    Participante: ", 0) == 0) {
                 d.participante = std::stol(valor);
             } else if (l.rfind("    Centros de custo do ", 0) == 0) {
@@ -432,6 +438,204 @@ protected:
             }
         }
     }
+
+    // ---- a way asked for again
+
+    // The book of a way asked for again: a year closed by quarters, February's salary of
+    // `fevereiro` (the correction makes it 350,00), January's rent split; after each closing and
+    // before the next, its entries of batch 995 typed as a person types them: March's rent with its
+    // document, split over two centres; June's dividends with a document, two history lines and
+    // the shareholder; December's rent and a bonus of 777,77 (this one left out when not `bonus`).
+    struct LivroTrimestral {
+        long fevereiro = 0, marco = 0, junho = 0, dezembro = 0, gratificacao = 0;
+    };
+    static Digitado GratificacaoDeDezembro() {
+        Digitado d;
+        d.mes = 12;
+        d.dia = 31;
+        d.valor = "777,77";
+        d.debito = "4.1";
+        d.credito = "1.1";
+        d.documento = "RPA 12";
+        d.historico = {"", "Gratificação", "de dezembro", "Gratificação", ""};
+        return d;
+    }
+    LivroTrimestral MontaLivroTrimestral(double fevereiro, bool bonus = true) {
+        LivroTrimestral l;
+        AluguelDeJaneiro();
+        for (int m = 1; m <= 12; ++m) {
+            Posta(m, kCaixa, kVendas, 1000 + m);
+            Posta(m, kSalarios, kCaixa, 200 + m);
+        }
+        l.fevereiro = Posta(2, kSalarios, kCaixa, fevereiro);
+        Digitado junho = Dividendos();
+        junho.mes = 6;
+        junho.dia = 30;
+        EXPECT_TRUE(Executa(3, ModoApurar));
+        l.marco = DigitaAposApuracao(AluguelRateado(3, 31));
+        EXPECT_TRUE(Executa(6, ModoApurar));
+        l.junho = DigitaAposApuracao(junho);
+        EXPECT_TRUE(Executa(9, ModoApurar));
+        EXPECT_TRUE(Executa(12, ModoApurar));
+        l.dezembro = DigitaAposApuracao(AluguelRateado(12, 31));
+        if (bonus) l.gratificacao = DigitaAposApuracao(GratificacaoDeDezembro());
+        EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        return l;
+    }
+
+    // What a book ends with: every figure of every account and centre, every entry of batch 995.
+    struct Livro {
+        Figuras figuras;
+        std::vector<Guardado> lote995;
+    };
+    // The book as it ends: the same as `corrigido`, corrected before its closings, to the cent;
+    // its closings and padlocks as they were; February's salary made 350,00.
+    void TerminaComo(const Livro& corrigido, long fevereiro) {
+        EXPECT_EQ(Diferencas(corrigido.figuras, FigurasDoAno()), "");
+        EXPECT_EQ(LoteAposApuracao(), corrigido.lote995);
+        EXPECT_EQ(ValorDe(fevereiro), 350);
+        EXPECT_EQ(ContabilizadoDe(fevereiro), "S");
+        EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
+        EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        EXPECT_TRUE(erros.registros.empty());
+    }
+
+    // The one box among the refusals `faz` met, whose text names a block of the list (its heading
+    // in `sob`, empty when it names none).
+    struct Recusa {
+        int numero = 0;
+        std::string texto, sob;
+    };
+    Recusa Recusada(const std::function<bool()>& faz) {
+        static const std::vector<int> recusas{204, 1459, 1460, 1461, 1463, 1472, 5620, 5621};
+        mensagens.Limpa();
+        Recusa r;
+        EXPECT_FALSE(faz());
+        for (const auto& c : mensagens.chamadas) {
+            if (std::find(recusas.begin(), recusas.end(), c.numero) == recusas.end()) continue;
+            EXPECT_EQ(r.numero, 0) << "duas recusas";
+            r.numero = c.numero;
+            r.texto = c.texto;
+        }
+        const size_t i = r.texto.find(", sob ");
+        if (i != std::string::npos) r.sob = r.texto.substr(i + 6, 19);
+        return r;
+    }
+    // The change of February tried: the batch window's posting tool on its salary.
+    Recusa TentaFevereiro(long fevereiro) {
+        return Recusada([this, fevereiro] { return ContabilizaNaGrade(2, fevereiro); });
+    }
+
+    // The numbers of the entries the block `sob` lists (to type again, or apart as marked), in
+    // its order.
+    std::vector<long> NumerosSob(const std::string& sob) {
+        std::vector<long> r;
+        for (const auto& b : BlocosLista(LinhasListaAposApuracao(*sessao))) {
+            if (b[0].rfind(sob + ", mensagem ", 0) != 0) continue;
+            const std::regex numero(R"(^\d\d/\d\d/\d{4}, lançamento (\d{6}): )");
+            std::smatch m;
+            for (const std::string& l : b)
+                if (std::regex_search(l, m, numero)) r.push_back(std::stol(m[1]));
+        }
+        return r;
+    }
+    // The lines of the block `sob` under the heading of the entries already marked for deletion.
+    std::vector<std::string> MarcadosSob(const std::string& sob) {
+        for (const auto& b : BlocosLista(LinhasListaAposApuracao(*sessao))) {
+            if (b[0].rfind(sob + ", mensagem ", 0) != 0) continue;
+            for (size_t i = 0; i < b.size(); ++i)
+                if (b[i].rfind("Lançamentos do lote 995 (após apuração) já marcados para exclusão", 0) == 0)
+                    return std::vector<std::string>(b.begin() + static_cast<long>(i) + 1, b.end());
+        }
+        return {};
+    }
+    struct Estado {
+        bool existe = false;
+        int mes = 0;
+        bool contabilizado = false, marcado = false;
+    };
+    Estado EstadoDe(long registro) {
+        Estado e;
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(registro)});
+        if (t.NoMatch()) return e;
+        e.existe = true;
+        e.mes = static_cast<int>(t.Campo(L::Mes).ComoLong());
+        e.contabilizado = t.Campo(L::Contabilizado).ComoTexto() == "S";
+        e.marcado = t.Campo(L::Deletado).ComoTexto() == "S";
+        return e;
+    }
+    // The entries of batch 995 of month `mes`, by number.
+    std::vector<long> NumerosDoLote995(int mes) {
+        std::vector<long> r;
+        for (const auto& l : Lote(mes, kLoteAposApuracao)) r.push_back(l.registro);
+        return r;
+    }
+    // The batch window's tools as the way names them, on each entry of `registros` the journal
+    // holds: unposted (when posted) and marked for deletion (when not yet); with `eliminar`, each
+    // month's then eliminated (Ferramentas > Eliminar registros, Mês ativo).
+    void TiraDoLote995(const std::vector<long>& registros, bool eliminar = true) {
+        std::map<int, std::vector<long>> porMes;
+        for (long r : registros)
+            if (const Estado e = EstadoDe(r); e.existe) porMes[e.mes].push_back(r);
+        for (const auto& [mes, deste] : porMes) {
+            Periodo(mes);
+            for (long r : deste) {
+                if (EstadoDe(r).contabilizado) {
+                    ASSERT_TRUE(ContabilizaNaGrade(mes, r, kLoteAposApuracao)) << r;
+                }
+                if (!EstadoDe(r).marcado) {
+                    ASSERT_TRUE(MarcaNaGrade(mes, r, kLoteAposApuracao)) << r;
+                }
+            }
+            if (eliminar) {
+                ASSERT_TRUE(EliminaMesAtivo()) << mes;
+            }
+        }
+    }
+    // The way `caminho` to change February, followed word by word from its block `sob`: the entries
+    // it names taken out, the closings it names undone in its order, the months it names opened by
+    // the padlock, February's salary made 350,00, then the closings made again and the entries
+    // typed again from the block's lines where it puts them.
+    void SegueCaminho(const std::string& caminho, const std::string& sob, long fevereiro) {
+        SCOPED_TRACE(caminho);
+        if (caminho.find("tire antes") != std::string::npos) {
+            ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(sob)));
+        }
+        const std::regex data(R"(\d\d/(\d\d)/\d{4})");
+        std::smatch m;
+        if (std::regex_search(caminho, m, std::regex(R"(desfaça(?: antes)?(?:, nesta ordem,)? (?:a apuração|as apurações) de ([^(]*) \()"))) {
+            const std::string datas = m[1];
+            for (auto i = std::sregex_iterator(datas.begin(), datas.end(), data); i != std::sregex_iterator(); ++i)
+                ASSERT_TRUE(Executa(std::stoi((*i)[1]), ModoDesapurar)) << (*i)[0];
+        }
+        ASSERT_TRUE(std::regex_search(caminho, m, std::regex(R"(abra os meses ([0-9, e]+)/\d{4} pelo cadeado)")));
+        const std::string meses = m[1];
+        ASSERT_TRUE(Cadeado(std::stoi(meses.substr(0, 2)), std::stoi(meses.substr(meses.size() - 2))));
+        ASSERT_TRUE(ContabilizaNaGrade(2, fevereiro));
+        ASSERT_TRUE(EditaValor(2, fevereiro, "350,00"));
+        ASSERT_TRUE(ContabilizaNaGrade(2, fevereiro));
+        ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sob));
+    }
+    void TodosEliminadosPeloPrimeiroTexto(bool desfeitas);
+};
+
+// The book corrected before its closings, built on a company of its own: what every way asked for
+// again must end equal to.
+class LivroCorrigidoAntes : public CaminhoMesFechadoTeste {
+public:
+    void TestBody() override {}
+    Livro Monta(bool bonus) {
+        SetUp();
+        Livro l;
+        if (!HasFatalFailure()) {
+            MontaLivroTrimestral(350, bonus);
+            l = {FigurasDoAno(), LoteAposApuracao()};
+        }
+        TearDown();
+        return l;
+    }
 };
 
 const std::string kDesapuracao = " (Processo > Apuração de resultado, aba Desapuração)";
@@ -621,44 +825,46 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
     const std::string ate204 =
         "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
         "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-        "; quando a fizer de novo, digite de novo no lote 995 os lançamentos listados.";
-    // The block the box names: its heading, the list's, each entry with what the card takes (and
-    // that it was unposted, when it was).
-    auto bloco = [&](int mensagem, const std::string& apuracoes, bool contabilizados = true) {
-        std::vector<std::string> b{
-            sob + ", mensagem " + std::to_string(mensagem) + ": " + apuracoes + ".",
-            "Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de "
-            "cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:",
-            "31/12/2024, lançamento " + Format(dividendos, "000000") +
-                ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
-            "    Documento: ATA 7",
-            "    Histórico do débito, linha 1: Dividendos distribuídos",
-            "    Histórico do débito, linha 2: ata da assembleia de 20/12",
-            "    Histórico do crédito, linha 1: Dividendos distribuídos",
-            "    Histórico do crédito, linha 2: pagos em dinheiro",
-            "    Participante: 12",
-            "31/12/2024, lançamento " + Format(aluguel, "000000") +
-                ": valor 1.000,00; débito 4.2 Conta 4.2, crédito 1.1 Conta 1.1.",
-            "    Documento: NF 881",
-            "    Histórico do débito, linha 1: Aluguel do depósito",
-            "    Histórico do débito, linha 2: rateio por área",
-            "    Histórico do crédito, linha 1: Aluguel do depósito",
-            "    Centros de custo do débito: 01.001 600,00; 01.002 400,00"};
-        if (!contabilizados)
-            for (size_t linha : {10u, 3u}) b.insert(b.begin() + static_cast<long>(linha), "    Não estava contabilizado quando listado.");
+        "; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+    // The block the box names: its heading, the box's whole text, the list's heading, each entry
+    // with what the card takes (and the block it was first listed under, when the person took it
+    // out on that block's word).
+    auto bloco = [&](int mensagem, const std::string& apuracoes, const std::string& caixa,
+                     const std::string& listadoAntes = "") {
+        std::vector<std::string> b{sob + ", mensagem " + std::to_string(mensagem) + ": " + apuracoes + "."};
+        for (const std::string& l : LinhasDaCaixa(caixa)) b.push_back(l);
+        const size_t inicio = b.size();
+        for (const char* l :
+             {"Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do resultado; digite os de "
+              "cada mês de novo no lote 995 logo depois de feita de novo a apuração desse mês, antes da seguinte:",
+              "", "    Documento: ATA 7", "    Histórico do débito, linha 1: Dividendos distribuídos",
+              "    Histórico do débito, linha 2: ata da assembleia de 20/12",
+              "    Histórico do crédito, linha 1: Dividendos distribuídos",
+              "    Histórico do crédito, linha 2: pagos em dinheiro", "    Participante: 12", "",
+              "    Documento: NF 881", "    Histórico do débito, linha 1: Aluguel do depósito",
+              "    Histórico do débito, linha 2: rateio por área", "    Histórico do crédito, linha 1: Aluguel do depósito",
+              "    Centros de custo do débito: 01.001 600,00; 01.002 400,00"})
+            b.push_back(l);
+        b[inicio + 1] = "31/12/2024, lançamento " + Format(dividendos, "000000") +
+                        ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.";
+        b[inicio + 8] = "31/12/2024, lançamento " + Format(aluguel, "000000") +
+                        ": valor 1.000,00; débito 4.2 Conta 4.2, crédito 1.1 Conta 1.1.";
+        if (!listadoAntes.empty())
+            for (size_t linha : {inicio + 9, inicio + 2})
+                b.insert(b.begin() + static_cast<long>(linha),
+                         "    Listado primeiro sob " + listadoAntes +
+                             " e tirado do lote 995 depois disso: digite-o de novo como listado aqui.");
         return b;
     };
     const std::string quatro = "apurações de " + kQuatro;
     size_t vistos = 0, blocos = 0;
-    auto listaDepoisDaCaixa = [&](int mensagem, const std::string& apuracoes, bool contabilizados = true,
-                                  bool novo = true) {
+    auto listaDepoisDaCaixa = [&](int mensagem, const std::string& apuracoes, const std::string& listadoAntes = "") {
         ASSERT_EQ(visor.vistos.size(), vistos + 1) << "a lista não foi mostrada";
         EXPECT_EQ(visor.arquivos[vistos], CaminhoListaAposApuracao(s, s.FonteAtual).string());
-        // A box adds a block of its own, the earlier ones staying as they were; one whose entries
-        // stand unchanged in the last block names that block.
+        // A box adds a block of its own, beginning with its text, the earlier ones staying as they were.
         const auto b = BlocosLista(visor.vistos[vistos]);
-        ASSERT_EQ(b.size(), blocos + (novo ? 1 : 0));
-        EXPECT_EQ(b.back(), bloco(mensagem, apuracoes, contabilizados));
+        ASSERT_EQ(b.size(), blocos + 1);
+        EXPECT_EQ(b.back(), bloco(mensagem, apuracoes, mensagens.chamadas.back().texto, listadoAntes));
         EXPECT_EQ(visor.depoisDe[vistos], mensagens.chamadas.size()) << "mostrada antes da caixa";
         vistos = visor.vistos.size();
         blocos = b.size();
@@ -672,18 +878,20 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
                    "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerQuatro + redigitar}});
     listaDepoisDaCaixa(1461, quatro);
     const std::string sobDoCaminho = sob, caminho = texto;
-    // The undo of 31/12 met first says the same, naming the same block, and unposting the entries
-    // is not enough: listed again, unposted, in a block of their own.
+    // The undo of 31/12 met first gives its own way, in a block of its own that begins with it.
     Percorre({{"desfazer 31/12", desfaz(12), 204, ate204}});
-    EXPECT_EQ(sob, sobDoCaminho);
-    listaDepoisDaCaixa(1461, quatro, true, false);
+    EXPECT_NE(sob, sobDoCaminho);
+    listaDepoisDaCaixa(204, "apuração de 31/12/2024");
+    const std::string sob204 = sob;
+    // Unposting the entries is not enough: the next refusal lists them again, as the way that had
+    // them taken out listed them (posted), naming its block.
     Percorre({
         {"escolher dezembro", [&] { Periodo(12); return true; }, 0, ""},
         {"descontabilizar os dividendos", contabiliza(12, dividendos, kLoteAposApuracao), 0, ""},
         {"descontabilizar o aluguel", contabiliza(12, aluguel, kLoteAposApuracao), 0, ""},
         {"desfazer 31/12 com os lançamentos descontabilizados", desfaz(12), 204, ate204},
     });
-    listaDepoisDaCaixa(204, "apuração de 31/12/2024", false);
+    listaDepoisDaCaixa(204, "apuração de 31/12/2024", sob204);
     // The rest of the way, as the first text names it. The elimination opens the error report
     // afresh: the list, a file of its own, keeps every block.
     std::filesystem::remove(CaminhoRelatorioErros(s));
@@ -693,7 +901,7 @@ TEST_F(CaminhoMesFechadoTeste, CorrecaoDeFevereiroComLancamentoAposApuracaoEmDez
         {"eliminar registros do mês ativo", [&] { return EliminaMesAtivo(); }, 0, ""},
     });
     EXPECT_TRUE(std::filesystem::exists(CaminhoRelatorioErros(s)));
-    EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 2u);
+    EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 3u);
     EXPECT_FALSE(Existe(dividendos));
     EXPECT_FALSE(Existe(aluguel));
     Percorre({
@@ -765,19 +973,26 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
     EXPECT_EQ(listados[0].centros[1].size(), 2u);
     EXPECT_TRUE(listados[0].contabilizado);
     std::vector<std::string> bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
-    EXPECT_EQ(bloco[2], linhaAluguel);
+    ASSERT_LT(PrimeiraEntradaBloco(bloco), bloco.size());
+    EXPECT_EQ(bloco[PrimeiraEntradaBloco(bloco)], linhaAluguel);
     EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
 
-    // The other unposted on the way: the undo's refusal lists it as such, with only it to type again.
+    // The other unposted on the way: the undo's refusal lists it again as the way listed it (posted),
+    // naming that way's block, with only it to type again; the one the person deleted before any
+    // text stays apart.
     Percorre({{"descontabilizar o aluguel", [&] { return ContabilizaNaGrade(12, aluguel, kLoteAposApuracao); }, 0, ""},
               {"desfazer 31/12", [&] { return Executa(12, ModoDesapurar); }, 204,
                "Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: " + tirar +
                    "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
-                   "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado."}});
+                   "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 12/2024."}});
     bloco = BlocosLista(LinhasListaAposApuracao(*sessao)).back();
-    ASSERT_GE(bloco.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(bloco.begin() + 2, bloco.begin() + 4),
-              (std::vector<std::string>{linhaAluguel, "    Não estava contabilizado quando listado."}));
+    const size_t entrada = PrimeiraEntradaBloco(bloco);
+    ASSERT_GE(bloco.size(), entrada + 2);
+    EXPECT_EQ(std::vector<std::string>(bloco.begin() + static_cast<long>(entrada), bloco.begin() + static_cast<long>(entrada) + 3),
+              (std::vector<std::string>{linhaAluguel,
+                                        "    Listado primeiro sob " + sobDoCaminho +
+                                            " e tirado do lote 995 depois disso: digite-o de novo como listado aqui.",
+                                        "    Documento: NF 881"}));
     EXPECT_EQ(std::vector<std::string>(bloco.end() - 2, bloco.end()), (std::vector<std::string>{marcados, linhaDividendos}));
 
     // The rest of the way, as the first text names it.
@@ -797,8 +1012,9 @@ TEST_F(CaminhoMesFechadoTeste, LancamentoMarcadoParaExclusaoFicaForaDosADigitar)
 
 // Every text that names the closing of 31/12 to undo, while December holds an entry of batch 995,
 // names it first the same way, listed in the list file shown after its box, and has it typed again
-// right after 31/12 is made again. The entry listed once: every later text names the block of the
-// first, where it stands unchanged, rather than a copy of it to type again.
+// right after 31/12 is made again. Each box writes a block of its own that begins with the box's
+// whole text, so the way can be read again once the box is closed; the same box met again names
+// its block rather than a copy of it.
 TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
     for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
     const long aluguelFevereiro = Posta(2, kSalarios, kCaixa, 300);
@@ -837,22 +1053,37 @@ TEST_F(CaminhoMesFechadoTeste, CadaTextoQueDesfazADeDezembroNomeiaOLote995) {
              quatro + "; depois abra esses meses" + kCadeado + kRefazerQuatro + redigitar},
     };
     std::vector<std::string> sobs;
-    for (const Passo& p : passos) {
+    auto bloco = [&](const Passo& p, size_t quantos) {
         const size_t antes = visor.vistos.size();
         Percorre({p});
         SCOPED_TRACE(p.nome);
         ASSERT_EQ(visor.vistos.size(), antes + 1);
         EXPECT_EQ(visor.depoisDe.back(), mensagens.chamadas.size());
         const auto blocos = BlocosLista(visor.vistos.back());
-        ASSERT_EQ(blocos.size(), 1u);
-        ASSERT_EQ(blocos.back().size(), 9u);
-        EXPECT_EQ(blocos.back()[0].rfind(sob + ", mensagem " + std::to_string(passos[0].mensagem) + ": ", 0), 0u);
-        EXPECT_EQ(blocos.back()[2].rfind("31/12/2024, lançamento ", 0), 0u) << blocos.back()[2];
+        ASSERT_EQ(blocos.size(), quantos);
+        // Its heading, the box's whole text as it was shown, then the list.
+        std::vector<std::string> esperado{sob + ", mensagem " + std::to_string(p.mensagem) + ": "};
+        for (const std::string& l : LinhasDaCaixa(texto)) esperado.push_back(l);
+        const std::vector<std::string>& b = blocos.back();
+        ASSERT_EQ(b.size(), esperado.size() + 8u);
+        EXPECT_EQ(b[0].rfind(esperado[0], 0), 0u) << b[0];
+        EXPECT_EQ(std::vector<std::string>(b.begin() + 1, b.begin() + static_cast<long>(esperado.size())),
+                  std::vector<std::string>(esperado.begin() + 1, esperado.end()));
+        EXPECT_EQ(b[esperado.size()].rfind("Lançamentos do lote 995 (após apuração) a tirar antes", 0), 0u);
+        EXPECT_EQ(b[esperado.size() + 1].rfind("31/12/2024, lançamento ", 0), 0u) << b[esperado.size() + 1];
+    };
+    for (const Passo& p : passos) {
+        ASSERT_NO_FATAL_FAILURE(bloco(p, sobs.size() + 1));
         if (!sobs.empty()) {
-            EXPECT_EQ(sob, sobs.front());
+            EXPECT_NE(sob, sobs.back());
         }
         sobs.push_back(sob);
     }
+    // The same box twice in a row: the second names the first's block, text and all.
+    ASSERT_NO_FATAL_FAILURE(bloco(passos[3], sobs.size() + 1));
+    sobs.push_back(sob);
+    ASSERT_NO_FATAL_FAILURE(bloco(passos[3], sobs.size()));
+    EXPECT_EQ(sob, sobs.back());
     EXPECT_EQ(PeriodosApurados(*sessao), "001001001001");
     EXPECT_TRUE(erros.registros.empty());
 }
@@ -909,9 +1140,10 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovo) {
 // The same road on a year whose closings of 31/03, 30/06 and 31/12 have entries of batch 995 in
 // their months, the one of June with a split. Each text on the way lists the entries of the closing
 // it has undone in a block of its own (1472 December's, 204 June's, 5620 March's); none takes the
-// place of another, and each is typed again from its block right after its month's closing is made
-// again. The year ends as it began: the same entries of batch 995 and every figure of every account
-// and centre as it was.
+// place of another. Each later text also names what the earlier ones had the person take out and
+// undo: the closings to make again in their place and the entries to type again right after their
+// month's closing, listed again in its block. Followed from the last text alone, the year ends as
+// it began: the same entries of batch 995 and every figure of every account and centre as it was.
 TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
     Sessao& s = *sessao;
     for (int m = 1; m <= 12; ++m) {
@@ -943,14 +1175,6 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
             {"eliminar registros do mês ativo", [this] { return EliminaMesAtivo(); }, 0, ""},
         };
     };
-    auto digita = [&](const std::string& bloco) {
-        return Passo{"digitar de novo o listado", [this, bloco] {
-                         const std::vector<Digitado> listados = ListadosSob(bloco);
-                         for (const Digitado& d : listados) DigitaAposApuracao(d);
-                         return listados.size() == 1;
-                     },
-                     0, ""};
-    };
     auto tirar = [&](const std::string& mes) {
         return "tire antes o lançamento do lote 995 (após apuração) de " + mes + ", listado em " + Lista() +
                ", sob {sob}: escolha " + mes + " em Seleção > Período de lançamento, " + Tirar("o");
@@ -970,9 +1194,19 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
         {"desfazer 30/06 depois", desfaz(6), 204,
          "Necessário remover lançamentos APÓS APURAÇÃO do mês de Junho: " + tirar("06/2024") +
              "; depois desfaça a apuração de 30/06/2024" + kDesapuracao +
-             "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado."},
+             "; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de "
+             "novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo "
+             "depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024."},
     });
     const std::string sobJunho = sob;
+    {
+        // December's, taken out on the first text's word, listed again as it listed it.
+        const std::vector<Digitado> listados = ListadosSob(sobJunho);
+        ASSERT_EQ(listados.size(), 2u);
+        EXPECT_EQ(listados[1].mes, 12);
+        EXPECT_EQ(listados[1].listadoSob, sobDezembro);
+        EXPECT_EQ(listados[1].participante, 12);
+    }
     Percorre(tira(6, emJunho));
     Percorre({
         {"desfazer 30/06 por fim", desfaz(6), 0, ""},
@@ -982,23 +1216,21 @@ TEST_F(CaminhoMesFechadoTeste, ApuracaoDeJunhoFeitaDeNovoComLote995) {
              "; depois desfaça a apuração de 31/03/2024" + kDesapuracao + "; depois abra os meses " + kDeMarco + kCadeado +
              " e faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da apuração de "
              "31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois faça "
-             "de novo a apuração de 30/06/2024 (Processo > Apuração de resultado)."},
+             "de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+             "30/06/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça "
+             "de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo "
+             "depois da apuração de 31/12/2024, digite de novo no lote 995 o lançamento listado de 12/2024."},
     });
-    const std::string sobMarco = sob;
+    const std::string sobMarco = sob, caminho = texto;
+    EXPECT_EQ(ListadosSob(sobMarco).size(), 3u);
     Percorre(tira(3, emMarco));
     // Three blocks, one a box, none written over.
     EXPECT_EQ(BlocosLista(LinhasListaAposApuracao(s)).size(), 3u);
     Percorre({
         {"desfazer 31/03", desfaz(3), 0, ""},
         {"cadeado de março a dezembro", [this] { return Cadeado(3, 12); }, 0, ""},
-        {"apurar 31/03", apura(3), 0, ""},
-        digita(sobMarco),
-        {"apurar 30/06", apura(6), 0, ""},
-        digita(sobJunho),
-        {"apurar 30/09", apura(9), 0, ""},
-        {"apurar 31/12", apura(12), 0, ""},
-        digita(sobDezembro),
     });
+    ASSERT_NO_FATAL_FAILURE(SegueFazerDeNovo(caminho, sobMarco));
     EXPECT_EQ(PeriodosApurados(s), "001001001001");
     EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
     EXPECT_EQ(LoteAposApuracao(), lote995);
@@ -1090,6 +1322,8 @@ TEST_P(CorrecaoComLote995, CadaApuracaoLevaOQueLevavaAntes) {
         Percorre({{"descontabilizar fevereiro", [&] { return ContabilizaNaGrade(2, fevereiro); }, 1461,
                    "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, " + caso.texto}});
         const std::string bloco = sob, caminho = texto;
+        const std::filesystem::path registro = CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, 2024, 0);
+        EXPECT_TRUE(std::filesystem::exists(registro));
         // The way, as the text names it.
         for (const auto& [mes, registros] : apos) {
             Periodo(mes);
@@ -1109,6 +1343,9 @@ TEST_P(CorrecaoComLote995, CadaApuracaoLevaOQueLevavaAntes) {
         EXPECT_EQ(LoteAposApuracao(), lote995);
         EXPECT_EQ(Diferencas(esperadas, FigurasDoAno()), "");
         EXPECT_EQ(Meses(), "SSSSSSSSSSSS");
+        // The last closing made again saw every entry typed again and every closing standing: the
+        // record of the way is gone.
+        EXPECT_FALSE(std::filesystem::exists(registro));
         EXPECT_TRUE(erros.registros.empty());
     }
 }
@@ -1127,13 +1364,14 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
     Periodo(6);
     Posta(6, kAluguel, kCaixa, 100, {{"01.001", 100}});
     ASSERT_NO_FATAL_FAILURE(AumentaDebitoDoCentro(kAluguel, "01.001", 6, 50));
+    long marco = 0;
     for (const bool comAposApuracao : {false, true}) {
         SCOPED_TRACE(comAposApuracao ? "com lote 995 em março" : "sem lote 995");
         if (comAposApuracao) {
             Digitado d = Dividendos();
             d.mes = 3;
             d.valor = "200,00";
-            DigitaAposApuracao(d);
+            marco = DigitaAposApuracao(d);
         }
         Periodo(6);
         mensagens.Limpa();
@@ -1167,8 +1405,409 @@ TEST_F(CaminhoMesFechadoTeste, RecuperacaoDosSaldosNomeiaOLote995DaApuracaoADesf
         ASSERT_EQ(blocos.size(), 1u);
         EXPECT_EQ(blocos[0][0], sobDoBloco + ", mensagem " + std::to_string(kMensagemCentrosNaoSomam) +
                                     ": apuração de 31/03/2024.");
-        EXPECT_EQ(blocos[0][2].rfind("31/03/2024, lançamento ", 0), 0u) << blocos[0][2];
+        // The box's whole text, then the entry.
+        const std::vector<std::string> caixa = LinhasDaCaixa(mensagens.chamadas[0].texto);
+        ASSERT_EQ(PrimeiraEntradaBloco(blocos[0]), caixa.size() + 2);
+        EXPECT_EQ(std::vector<std::string>(blocos[0].begin() + 1, blocos[0].begin() + 1 + static_cast<long>(caixa.size())),
+                  caixa);
+        EXPECT_EQ(blocos[0][caixa.size() + 2].rfind("31/03/2024, lançamento ", 0), 0u) << blocos[0][caixa.size() + 2];
     }
+    // Taken out on that text's word, the entry is no longer in the month: the recovery's text says
+    // where it is listed to type again and still names the closing to undo and make again.
+    const std::string sobDoPrimeiro = BlocosLista(LinhasListaAposApuracao(s)).back()[0].substr(0, 19);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({marco}));
+    Periodo(6);
+    mensagens.Limpa();
+    EXPECT_FALSE(ApuraResultado(s, Parametros(6, "4.2", "4.2")));
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{kMensagemCentrosNaoSomam}));
+    const std::string sobDoSegundo = BlocosLista(LinhasListaAposApuracao(s)).back()[0].substr(0, 19);
+    EXPECT_NE(sobDoSegundo, sobDoPrimeiro);
+    EXPECT_EQ(mensagens.chamadas[0].texto,
+              MontaTextoMensagem(
+                  kMensagemCentrosNaoSomam, "4.2",
+                  MontaTextoMensagem(kFiguraDebitosMes, "junho", "100,00", "150,00") +
+                      "\n\nHá lançamentos do lote 995 (após apuração) tirados seguindo um texto anterior e ainda não "
+                      "digitados de novo: o lançamento do lote 995 (após apuração) de 03/2024 já tirado está listado em " +
+                      Lista() + ", sob " + sobDoSegundo + ", para digitar de novo; desfaça antes a apuração de 31/03/2024" +
+                      kDesapuracao + "; depois abra os meses fechados" + kCadeado +
+                      " e, feitas a recuperação e a contabilização, faça de novo a apuração de 31/03/2024 (Processo > "
+                      "Apuração de resultado); logo depois da apuração de 31/03/2024, digite de novo no lote 995 o "
+                      "lançamento listado de 03/2024."));
+    const std::vector<Digitado> listados = ListadosSob(sobDoSegundo);
+    ASSERT_EQ(listados.size(), 1u);
+    EXPECT_EQ(listados[0].listadoSob, sobDoPrimeiro);
+    EXPECT_EQ(listados[0].valor, "200,00");
+}
+
+// ---- a way asked for again
+//
+// The book closed by quarters, with entries of batch 995 in March, June and December; February's
+// salary to correct. The first text (1461) names the whole way; the person does some of its steps,
+// stops, and tries the change again: the second text names what the first had them take out as
+// still to type again (listed again as first listed, naming that block) and every closing it had
+// them undo as still to make again. Followed word by word from the second text and its block, the
+// book ends equal to one corrected before its closings.
+
+// "e, feita a alteração, faça de novo ..." as a way with every closing of the year to make again
+// and every entry to type again ends.
+const std::string kRefazerTudo =
+    " e, feita a alteração, faça de novo a apuração de 31/03/2024 (Processo > Apuração de resultado); logo depois da "
+    "apuração de 31/03/2024 e antes da seguinte, digite de novo no lote 995 o lançamento listado de 03/2024; depois "
+    "faça de novo a apuração de 30/06/2024 (Processo > Apuração de resultado); logo depois da apuração de 30/06/2024 e "
+    "antes da seguinte, digite de novo no lote 995 o lançamento listado de 06/2024; depois faça de novo, nesta ordem, "
+    "as apurações de 30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de "
+    "31/12/2024, digite de novo no lote 995 os 2 lançamentos listados de 12/2024.";
+const std::string kMesFechadoFevereiro = "Mês fechado (02/2024): a alteração não é permitida.\n\nPara alterar 02/2024, ";
+
+std::string ComSob(std::string texto, const std::string& sob) {
+    for (size_t k; (k = texto.find("{sob}")) != std::string::npos;) texto.replace(k, 5, sob);
+    return texto;
+}
+
+// (a) March's rent unposted and marked on the first text's word: the second text still has it
+// taken out (it is still in the journal) and typed again, posted, with its document and split.
+TEST_F(CaminhoMesFechadoTeste, MarcadoPeloPrimeiroTextoVoltaPeloSegundo) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    // The record of the way stands beside the list.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Lista()).parent_path() /
+                                        "Lote 995 a digitar de novo - registro 2024.Txt"));
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({l.marco}, false));
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_NE(segunda.sob, primeira.sob);
+    EXPECT_EQ(segunda.texto,
+              ComSob(kMesFechadoFevereiro + "tire antes os 4 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024, "
+                         "listados em " + Lista() + ", sob {sob}: para cada um desses meses, escolha-o em Seleção > "
+                         "Período de lançamento, " + Tirar("os") + "; depois desfaça, nesta ordem, as apurações de " +
+                         kQuatro + kDesapuracao + "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerTudo,
+                     segunda.sob));
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 4u);
+    EXPECT_EQ(listados[0].listadoSob, primeira.sob);
+    EXPECT_TRUE(listados[0].contabilizado);
+    EXPECT_EQ(listados[0].documento, "NF 881");
+    EXPECT_EQ(listados[0].centros[1].size(), 2u);
+    EXPECT_TRUE(MarcadosSob(segunda.sob).empty());
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+// (b) June's dividends only unposted on the first text's word: typed back posted, not as found.
+TEST_F(CaminhoMesFechadoTeste, SoDescontabilizadoPeloPrimeiroTextoVoltaContabilizado) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    Periodo(6);
+    ASSERT_TRUE(ContabilizaNaGrade(6, l.junho, kLoteAposApuracao));
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 4u);
+    EXPECT_EQ(listados[1].mes, 6);
+    EXPECT_TRUE(listados[1].contabilizado);
+    EXPECT_EQ(listados[1].listadoSob, primeira.sob);
+    EXPECT_EQ(listados[1].participante, 12);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+// (c) Every entry eliminated on the first text's word, the months then holding no batch 995: the
+// second text names all four, from the record, to type again; (d) the same with the closings of
+// 31/12 and 30/09 undone too: the second text names them to make again in their place.
+void CaminhoMesFechadoTeste::TodosEliminadosPeloPrimeiroTexto(bool desfeitas) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(primeira.sob)));
+    for (long r : {l.marco, l.junho, l.dezembro, l.gratificacao}) ASSERT_FALSE(Existe(r));
+    if (desfeitas) {
+        for (int m : {12, 9}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
+    }
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_EQ(segunda.texto,
+              ComSob(kMesFechadoFevereiro + "os 4 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já "
+                         "tirados estão listados em " + Lista() + ", sob {sob}, para digitar de novo; desfaça antes, "
+                         "nesta ordem, as apurações de " +
+                         (desfeitas ? std::string("30/06/2024 e 31/03/2024") : kQuatro) + kDesapuracao +
+                         "; depois abra os meses 02, " + kDeMarco + kCadeado + kRefazerTudo,
+                     segunda.sob));
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 4u);
+    for (const Digitado& d : listados) EXPECT_EQ(d.listadoSob, primeira.sob);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+TEST_F(CaminhoMesFechadoTeste, TodosEliminadosPeloPrimeiroTextoVoltamPeloSegundo) {
+    TodosEliminadosPeloPrimeiroTexto(false);
+}
+
+TEST_F(CaminhoMesFechadoTeste, ApuracoesDesfeitasPeloPrimeiroTextoSaoFeitasDeNovoPeloSegundo) {
+    TodosEliminadosPeloPrimeiroTexto(true);
+}
+
+// (e) December's bonus deleted by the person (unposted and marked) before any text: apart in the
+// first text's block, eliminated with the others on its word, and named by no later text; the
+// other three come back.
+TEST_F(CaminhoMesFechadoTeste, MarcadoPelaPessoaAntesDeQualquerTextoFicaFora) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(false);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({l.gratificacao}, false));
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_EQ(MarcadosSob(primeira.sob).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(primeira.sob)));
+    ASSERT_FALSE(Existe(l.gratificacao));
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_NE(segunda.texto.find("os 3 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já tirados"),
+              std::string::npos)
+        << segunda.texto;
+    EXPECT_NE(segunda.texto.find("digite de novo no lote 995 o lançamento listado de 12/2024."), std::string::npos)
+        << segunda.texto;
+    const std::vector<long> numeros = NumerosSob(segunda.sob);
+    EXPECT_EQ(numeros, (std::vector<long>{l.marco, l.junho, l.dezembro}));
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(segunda.texto, segunda.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+// (f) Every entry unposted and marked on the first text's word, none eliminated, and the undo of
+// 31/12 tried: 204 lists December's two among those to type again (not as marked by the person),
+// with the count and month, and each later text on the road keeps the whole way: followed text by
+// text, the book ends corrected.
+TEST_F(CaminhoMesFechadoTeste, CaminhoDaDesapuracaoDepoisDeMarcarSemEliminar) {
+    const Livro corrigido = LivroCorrigidoAntes().Monta(true);
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(primeira.sob), false));
+
+    const Recusa dezembro = Recusada([this] { return Executa(12, ModoDesapurar); });
+    ASSERT_EQ(dezembro.numero, 204);
+    EXPECT_EQ(dezembro.texto,
+              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes os 2 lançamentos do "
+                     "lote 995 (após apuração) de 12/2024, listados em " + Lista() + ", sob {sob}: escolha 12/2024 em "
+                     "Seleção > Período de lançamento, " + Tirar("os") + "; depois desfaça a apuração de 31/12/2024" +
+                         kDesapuracao + "; quando a fizer de novo, digite de novo no lote 995 os 2 lançamentos listados "
+                         "de 12/2024.",
+                     dezembro.sob));
+    EXPECT_TRUE(MarcadosSob(dezembro.sob).empty());
+    ASSERT_EQ(ListadosSob(dezembro.sob).size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(dezembro.sob)));
+    for (int m : {12, 9}) ASSERT_TRUE(Executa(m, ModoDesapurar)) << m;
+    const Recusa junho = Recusada([this] { return Executa(6, ModoDesapurar); });
+    ASSERT_EQ(junho.numero, 204);
+    EXPECT_NE(junho.texto.find("; quando a fizer de novo, digite de novo no lote 995 o lançamento listado de 06/2024; "
+                               "depois faça de novo, nesta ordem, as apurações de 30/09/2024 e 31/12/2024 (Processo > "
+                               "Apuração de resultado); logo depois da apuração de 31/12/2024, digite de novo no lote 995 "
+                               "os 2 lançamentos listados de 12/2024."),
+              std::string::npos)
+        << junho.texto;
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(junho.sob)));
+    ASSERT_TRUE(Executa(6, ModoDesapurar));
+    const Recusa marco = Recusada([this] { return Executa(3, ModoDesapurar); });
+    ASSERT_EQ(marco.numero, 204);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995(NumerosSob(marco.sob)));
+    ASSERT_TRUE(Executa(3, ModoDesapurar));
+    // Every closing undone, the change meets the padlock: its text names every closing to make
+    // again and every entry to type again; a change of February alone, the months those closings
+    // need open with it.
+    mensagens.Limpa();
+    MostraMensagemMesFechado(*sessao, 1461, 2, true);
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1461}));
+    EXPECT_NE(mensagens.chamadas[0].texto.find("para digitar de novo; abra os meses 02, " + kDeMarco + kCadeado +
+                                               kRefazerTudo),
+              std::string::npos)
+        << mensagens.chamadas[0].texto;
+    const Recusa ultima = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(ultima.numero, 1461);
+    EXPECT_EQ(ultima.texto,
+              ComSob(kMesFechadoFevereiro + "os 4 lançamentos do lote 995 (após apuração) de 03, 06 e 12/2024 já tirados "
+                         "estão listados em " + Lista() + ", sob {sob}, para digitar de novo; abra os meses 02, " +
+                         kDeMarco + kCadeado + kRefazerTudo,
+                     ultima.sob));
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(ultima.texto, ultima.sob, l.fevereiro));
+    TerminaComo(corrigido, l.fevereiro);
+}
+
+// (g) A way followed to its end: March's rent typed again, then the closings after it made again
+// (the program sees it typed again). The person then deletes it on their own (unposted, marked):
+// the change tried again keeps it apart as marked, not listed from the record. December's rent,
+// typed again after the last closing, deleted the same way before the program saw it typed again,
+// is the one case it cannot tell: listed again to type, naming the block it came from.
+TEST_F(CaminhoMesFechadoTeste, DepoisDoFimDoCaminhoOMarcadoPelaPessoaFicaFora) {
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(SegueCaminho(primeira.texto, primeira.sob, l.fevereiro));
+    const std::vector<long> marco = NumerosDoLote995(3);
+    ASSERT_EQ(marco.size(), 1u);
+    long aluguel = 0;
+    for (const auto& d : Lote(12, kLoteAposApuracao))
+        if (d.valor == 1000) aluguel = d.registro;
+    ASSERT_NE(aluguel, 0);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({marco[0], aluguel}, false));
+
+    // February closed again by the closings: the change meets the padlock and the closings.
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    const std::vector<std::string> marcados = MarcadosSob(segunda.sob);
+    ASSERT_EQ(marcados.size(), 2u);
+    EXPECT_EQ(marcados[0].rfind("31/03/2024, lançamento " + Format(marco[0], "000000") + ": valor 1.000,00;", 0), 0u)
+        << marcados[0];
+    const std::vector<Digitado> listados = ListadosSob(segunda.sob);
+    ASSERT_EQ(listados.size(), 3u);
+    EXPECT_EQ(listados[0].mes, 6);
+    EXPECT_EQ(listados[0].listadoSob, "");
+    EXPECT_EQ(listados[1].valor, "1.000,00");
+    EXPECT_EQ(listados[1].listadoSob, primeira.sob);
+    EXPECT_NE(segunda.texto.find("tire antes os 4 lançamentos"), std::string::npos) << segunda.texto;
+    EXPECT_EQ(segunda.texto.find("lançamento listado de 03/2024"), std::string::npos) << segunda.texto;
+    EXPECT_TRUE(erros.registros.empty());
+}
+
+// (h) The record deleted between the two texts: the second text is built from the journal alone,
+// as before there was a record (March's rent, marked, apart as the person's own), and nothing is
+// refused or reported. A record that cannot be read is reported and does the same.
+TEST_F(CaminhoMesFechadoTeste, SemORegistroOSegundoTextoVemDoDiario) {
+    const LivroTrimestral l = MontaLivroTrimestral(300);
+    const Recusa primeira = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(primeira.numero, 1461);
+    ASSERT_NO_FATAL_FAILURE(TiraDoLote995({l.marco}, false));
+    const std::filesystem::path registro = CaminhoRegistroCaminhos(*sessao, sessao->FonteAtual, 2024, 0);
+    ASSERT_TRUE(std::filesystem::remove(registro));
+
+    const Recusa segunda = TentaFevereiro(l.fevereiro);
+    ASSERT_EQ(segunda.numero, 1461);
+    EXPECT_NE(segunda.texto.find("tire antes os 4 lançamentos"), std::string::npos) << segunda.texto;
+    EXPECT_EQ(segunda.texto.find("lançamento listado de 03/2024"), std::string::npos) << segunda.texto;
+    const std::vector<std::string> marcados = MarcadosSob(segunda.sob);
+    ASSERT_EQ(marcados.size(), 1u);
+    EXPECT_EQ(marcados[0].rfind("31/03/2024, lançamento " + Format(l.marco, "000000"), 0), 0u) << marcados[0];
+    EXPECT_EQ(ListadosSob(segunda.sob).size(), 3u);
+    EXPECT_TRUE(erros.registros.empty());
+
+    // Damaged or edited: refused whole, reported, and the text is the journal's.
+    const std::string texto = segunda.texto;
+    for (const std::string& danificado :
+         {std::string(), std::string("lixo"), std::string("{\"registro\": \"Ledra: caminhos de volta do lote 995\""),
+          std::string("{\"registro\": \"Ledra: caminhos de volta do lote 995\", \"versao\": 1, \"ano\": 2023, "
+                      "\"moeda\": 0, \"blocos\": []}"),
+          std::string("{\"registro\": \"Ledra: caminhos de volta do lote 995\", \"versao\": 1, \"ano\": 2024, "
+                      "\"moeda\": 0, \"blocos\": [{\"sob\": \"05/03/2025 14:22:07\", \"mensagem\": 1461, "
+                      "\"apuracoes\": [], \"lancamentos\": [{\"registro\": \"um\"}]}]}")}) {
+        SCOPED_TRACE(danificado);
+        RaizTemporaria::GravaBytes(registro, danificado);
+        erros.registros.clear();
+        const Recusa outra = TentaFevereiro(l.fevereiro);
+        EXPECT_EQ(outra.texto, texto);
+        ASSERT_EQ(erros.registros.size(), 1u);
+        EXPECT_NE(erros.registros[0].descricao.find("registro dos caminhos de volta ilegível (" + registro.string()),
+                  std::string::npos)
+            << erros.registros[0].descricao;
+    }
+}
+
+// The take-out step of a way run with its first tools skipped: nothing marked in December, the
+// elimination asks its question and then says that nothing was eliminated, so the person sees the
+// step did not happen.
+TEST_F(CaminhoMesFechadoTeste, EliminacaoSemNadaMarcadoDizQueNadaFoiEliminado) {
+    for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    ASSERT_TRUE(Executa(12, ModoApurar));
+    const long dividendos = DigitaAposApuracao(Dividendos());
+    Periodo(12);
+    mensagens.Limpa();
+    Eliminacao e(*sessao);
+    EscopoEliminacao escopo;
+    escopo.Opcao = OpcaoMesAtivo;
+    EXPECT_EQ(e.Executa(EliminarLancamentos, escopo), ResultadoManutencao::Concluido);
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{188, 5801}));
+    EXPECT_EQ(mensagens.chamadas[1].texto, "Nenhum lançamento marcado para exclusão em 12/2024: nada foi eliminado.");
+    EXPECT_TRUE(Existe(dividendos));
+}
+
+// An entry of batch 995 marked for deletion while still posted (as another program or an old
+// version left it, set here through the table): listed apart, as marked, with the line that says
+// the elimination takes it only once unposted; nothing of it to type again.
+TEST_F(CaminhoMesFechadoTeste, MarcadoAindaContabilizadoTemASuaLinha) {
+    for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    ASSERT_TRUE(Executa(12, ModoApurar));
+    const long dividendos = DigitaAposApuracao(Dividendos());
+    {
+        db::Tabela& t = *sessao->Fonte.TabLancamentos;
+        t.Index("PrimaryKey");
+        t.Seek("=", {db::Valor(dividendos)});
+        ASSERT_FALSE(t.NoMatch());
+        t.Edit();
+        t.Define(L::Deletado, db::Valor("S"));
+        t.Update();
+    }
+    ASSERT_EQ(ContabilizadoDe(dividendos), "S");
+    const Recusa r = Recusada([this] { return Executa(12, ModoDesapurar); });
+    ASSERT_EQ(r.numero, 204);
+    EXPECT_EQ(r.texto,
+              ComSob("Necessário remover lançamentos APÓS APURAÇÃO do mês de Dezembro: tire antes o lançamento do lote 995 "
+                     "(após apuração) de 12/2024, listado em " + Lista() + ", sob {sob}: escolha 12/2024 em Seleção > "
+                     "Período de lançamento, " + Tirar("o") + "; depois desfaça a apuração de 31/12/2024" + kDesapuracao +
+                         ".",
+                     r.sob));
+    const auto blocos = BlocosLista(LinhasListaAposApuracao(*sessao));
+    ASSERT_EQ(blocos.size(), 1u);
+    std::vector<std::string> esperado{r.sob + ", mensagem 204: apuração de 31/12/2024.", r.texto,
+                                      "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a "
+                                      "eliminação os tira; não os desmarque nem os digite de novo:",
+                                      "31/12/2024, lançamento " + Format(dividendos, "000000") +
+                                          ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.",
+                                      "    Ainda contabilizado: a eliminação só o tira depois de descontabilizado."};
+    EXPECT_EQ(blocos[0], esperado);
+}
+
+// A process that needs the year open (the elimination of accounts) refused with 1463 while a closing
+// has an entry of batch 995 in its month: the list is written before the box, its block beginning
+// with the box's text, and shown after it.
+TEST_F(CaminhoMesFechadoTeste, ListaDaRecusaDoProcessoDoAno) {
+    for (int m = 1; m <= 12; ++m) Posta(m, kCaixa, kVendas, 1000 + m);
+    for (int m : {3, 6, 9, 12}) ASSERT_TRUE(Executa(m, ModoApurar)) << m;
+    const long dividendos = DigitaAposApuracao(Dividendos());
+    mensagens.Limpa();
+    Eliminacao e(*sessao);
+    EscopoEliminacao escopo;
+    escopo.Opcao = OpcaoTodasContas;
+    EXPECT_EQ(e.Executa(EliminarContas, escopo), ResultadoManutencao::Recusado);
+    ASSERT_EQ(mensagens.Numeros(), (std::vector<int>{1463}));
+    const std::string& texto = mensagens.chamadas[0].texto;
+    const size_t i = texto.find(", sob ");
+    ASSERT_NE(i, std::string::npos) << texto;
+    const std::string sob = texto.substr(i + 6, 19);
+    EXPECT_EQ(texto,
+              "Existe mês fechado no ano (01, 02, " + kDeMarco + "): o processo não pode ser executado.\n\nPara executá-lo, "
+              "tire antes o lançamento do lote 995 (após apuração) de 12/2024, listado em " + Lista() + ", sob " + sob +
+                  ": escolha 12/2024 em Seleção > Período de lançamento, " + Tirar("o") +
+                  "; depois desfaça, nesta ordem, as apurações de " + kQuatro + kDesapuracao + "; depois abra esses meses" +
+                  kCadeado +
+                  " e, executado o processo, faça de novo, nesta ordem, as apurações de 31/03/2024, 30/06/2024, "
+                  "30/09/2024 e 31/12/2024 (Processo > Apuração de resultado); logo depois da apuração de 31/12/2024, "
+                  "digite de novo no lote 995 o lançamento listado de 12/2024.");
+    ASSERT_EQ(visor.vistos.size(), 1u);
+    EXPECT_EQ(visor.depoisDe[0], mensagens.chamadas.size());
+    const auto blocos = BlocosLista(visor.vistos[0]);
+    ASSERT_EQ(blocos.size(), 1u);
+    const std::vector<std::string>& b = blocos[0];
+    ASSERT_EQ(b.size(), 11u);
+    EXPECT_EQ(b[0], sob + ", mensagem 1463: apurações de " + kQuatro + ".");
+    EXPECT_EQ(std::vector<std::string>(b.begin() + 1, b.begin() + 3), LinhasDaCaixa(texto));
+    EXPECT_EQ(b[4], "31/12/2024, lançamento " + Format(dividendos, "000000") +
+                        ": valor 1.500,00; débito 2.1 Conta 2.1, crédito 1.1 Conta 1.1.");
 }
 
 }  // namespace

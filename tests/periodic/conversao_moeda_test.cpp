@@ -1028,7 +1028,8 @@ TEST_F(ConversaoMoedaTeste, RecusasNaoMudamNada) {
                   "de resultado); logo depois da apuração de 31/05/2024, digite de novo no lote 995 o lançamento "
                   "listado de 05/2024.");
     ASSERT_TRUE(ListouUmLancamento(visor, "31/05/2024, lançamento "));
-    EXPECT_NE(BlocosLista(visor.vistos[0]).back()[2].find("valor 7,00"), std::string::npos);
+    const std::vector<std::string> bloco = BlocosLista(visor.vistos[0]).back();
+    EXPECT_NE(bloco[PrimeiraEntradaBloco(bloco)].find("valor 7,00"), std::string::npos);
     // The block names the slot its closing is in.
     EXPECT_EQ(BlocosLista(visor.vistos[0]).back()[0], "05/03/2025 14:22:07, mensagem " +
                                                           std::to_string(kMensagemDestinoFechado) +

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,6 +53,31 @@ inline std::vector<std::vector<std::string>> BlocosLista(const std::vector<std::
     return blocos;
 }
 
+// The line of a block of the list file where its entries begin: the one after the list's heading
+// (5704), which follows the block's heading and the text of the box that wrote it. The block's
+// size when it has no such heading.
+inline size_t PrimeiraEntradaBloco(const std::vector<std::string>& bloco) {
+    for (size_t i = 1; i < bloco.size(); ++i)
+        if (bloco[i].rfind("5704|", 0) == 0 || bloco[i].rfind("Lançamentos do lote 995 (após apuração) a tirar antes", 0) == 0)
+            return i + 1;
+    return bloco.size();
+}
+
+// The lines a box's text takes in the block of the list file that follows its heading: a line for
+// each paragraph, blank lines left out.
+inline std::vector<std::string> LinhasDaCaixa(const std::string& texto) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i <= texto.size()) {
+        const size_t fim = std::min(texto.find('\n', i), texto.size());
+        std::string linha = texto.substr(i, fim - i);
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        if (linha.find_first_not_of(' ') != std::string::npos) r.push_back(linha);
+        i = fim + 1;
+    }
+    return r;
+}
+
 // A clock stopped at 05/03/2025 14:22:07, the moment the list's blocks are headed by in tests.
 inline std::function<double()> RelogioParado() {
     return [] { return static_cast<double>(SerialDeDia(2025, 3, 5)) + (14 * 3600 + 22 * 60 + 7) / 86400.0; };
@@ -69,7 +95,8 @@ struct VisorRelatorioGuardado : VisorRelatorioErros {
 };
 
 // The list of a refusal that names one entry in the way: shown once, in the company's list file,
-// its last block a heading, the list's heading and one entry, whose line begins with `inicio`.
+// its last block a heading, the box's text, the list's heading and one entry, whose line begins
+// with `inicio`.
 inline ::testing::AssertionResult ListouUmLancamento(const VisorRelatorioGuardado& visor, const std::string& inicio,
                                                      int empresa = 0) {
     if (visor.vistos.size() != 1u)
@@ -82,9 +109,10 @@ inline ::testing::AssertionResult ListouUmLancamento(const VisorRelatorioGuardad
     const auto blocos = BlocosLista(visor.vistos[0]);
     if (blocos.empty()) return ::testing::AssertionFailure() << "lista vazia";
     const std::vector<std::string>& b = blocos.back();
-    if (b.size() < 3u) return ::testing::AssertionFailure() << "bloco com " << b.size() << " linhas";
-    if (b[2].rfind(inicio, 0) != 0u) return ::testing::AssertionFailure() << b[2];
-    for (size_t i = 3; i < b.size(); ++i)
+    const size_t entrada = PrimeiraEntradaBloco(b);
+    if (entrada < 3u || entrada >= b.size()) return ::testing::AssertionFailure() << "bloco sem texto ou sem lançamento";
+    if (b[entrada].rfind(inicio, 0) != 0u) return ::testing::AssertionFailure() << b[entrada];
+    for (size_t i = entrada + 1; i < b.size(); ++i)
         if (b[i].rfind(inicio, 0) == 0u) return ::testing::AssertionFailure() << "outro lançamento: " << b[i];
     return ::testing::AssertionSuccess();
 }

@@ -146,11 +146,11 @@ private slots:
                      "(ferramentas Contabilizar e Deleção) e elimine-o em Ferramentas > Manutenção de arquivos > "
                      "Eliminar registros (aba Lançamentos, Mês ativo); depois desfaça a apuração de 31/12/" + ano +
                      " (Processo > Apuração de resultado, aba Desapuração); quando a fizer de novo, digite de novo "
-                     "no lote 995 o lançamento listado.");
+                     "no lote 995 o lançamento listado de 12/" + ano + ".");
         QCOMPARE(titulo, QString::fromStdString(arquivo.string()));
-        // The earlier list kept, then the block the box named.
+        // The earlier list kept, then the block the box named, beginning with the box's text.
         const QStringList linhas = lista.split(QLatin1Char('\n'));
-        QCOMPARE(linhas.size(), 62 + 1 + 5);
+        QCOMPARE(linhas.size(), 62 + 1 + 6);
         QCOMPARE(linhas.mid(0, 62), QStringList([&] {
                      QStringList r;
                      for (const std::string& l : anterior) r << QString::fromStdString(l);
@@ -159,6 +159,7 @@ private slots:
         const QStringList esperadas{
             QString(),
             QString::fromStdString("05/03/2025 14:22:07, mensagem 204: apuração de 31/12/" + ano + "."),
+            QString::fromStdString(demo_->mensagens.chamadas.front().texto),
             QStringLiteral("Lançamentos do lote 995 (após apuração) a tirar antes de desfazer as apurações do "
                            "resultado; digite os de cada mês de novo no lote 995 logo depois de feita de novo a "
                            "apuração desse mês, antes da seguinte:"),

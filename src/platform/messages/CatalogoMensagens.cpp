@@ -881,6 +881,12 @@ constexpr DefMensagem kMensagens[] = {
      "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a eliminação os tira; não "
      "os desmarque nem os digite de novo:"},
     {5788, T::Informacao, B::Ok, "    Ainda contabilizado: a eliminação só o tira depois de descontabilizado."},
+    {5800, T::Informacao, B::Ok,
+     "    Listado primeiro sob %1 e tirado do lote 995 depois disso: digite-o de novo como listado aqui."},
+    {5801, T::Aviso, B::Ok, "Nenhum lançamento marcado para exclusão em %1: nada foi eliminado."},
+    {5802, T::Aviso, B::Ok,
+     "Há lançamentos do lote 995 (após apuração) tirados seguindo um texto anterior e ainda não digitados de novo: "
+     "%1%2."},
     {5810, T::Informacao, B::Ok,
      "Conta %1 recebe o resultado da apuração de %2 e está declarada de resultado (natureza 04): fica com saldo de %3 no fim do dia. Se é de patrimônio líquido, declare-a 03 em Configuração > Naturezas; se não, escolha como destino da apuração uma conta de patrimônio líquido (Processo > Apuração de resultado)."},
     {5811, T::Informacao, B::Ok,

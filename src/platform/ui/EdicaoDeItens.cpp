@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "platform/ui/FerramentaPropria.h"
 
@@ -32,6 +33,12 @@ const QWidget* JanelaDeTrabalho(const QWidget* w) {
 
 }  // namespace
 
+bool FocoNaPropriaMoldura(const QWidget* dono, const QWidget* novo) {
+    if (!dono || !novo || !novo->isAncestorOf(dono)) return false;
+    const QWidget* janela = JanelaDeTrabalho(dono);
+    return janela && (novo == janela || janela->isAncestorOf(novo));
+}
+
 bool FocoEmOutraJanela(const QWidget* dono, const QWidget* novo) {
     if (!dono || !novo) return false;
     const QWidget* para = JanelaDeTrabalho(novo);
@@ -48,7 +55,8 @@ bool DelegadoEdicaoRetida::eventFilter(QObject* o, QEvent* e) {
         // Qt's focus change has already put the focus where it goes (nowhere: another program)
         QWidget* novo = QApplication::focusWidget();
         const bool dentro = novo && (novo == editor || editor->isAncestorOf(novo));
-        if (!dentro && (!novo || FocoSoEmprestado(editor->parentWidget(), editor, novo))) {
+        if (!dentro && (!novo || FocoSoEmprestado(editor->parentWidget(), editor, novo) ||
+                        FocoNaPropriaMoldura(editor, novo))) {
             emprestado_ = editor;
             return false;  // the editor's own focus-out runs; the edit stays open
         }
@@ -64,6 +72,15 @@ void DelegadoEdicaoRetida::MudaFoco(QWidget* antigo, QWidget* novo) {
         return;
     }
     if (FocoSoEmprestado(editor->parentWidget(), antigo, novo)) return;  // lent on
+    if (FocoNaPropriaMoldura(editor, novo)) {
+        // the window's own frame: the keys go back to the edit (a child window's frame gives them
+        // back itself; any other container once this focus change is over)
+        QTimer::singleShot(0, this, [editor = QPointer<QWidget>(editor), onde = QPointer<QWidget>(novo)] {
+            if (editor && onde && QApplication::focusWidget() == onde && editor->isVisible())
+                editor->setFocus(Qt::OtherFocusReason);
+        });
+        return;
+    }
     // the person left the edit: it ends as Qt ends an edit whose editor loses the focus
     emprestado_ = nullptr;
     emit commitData(editor);

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QTimer>
 
 #include "platform/ui/FerramentaPropria.h"
 
@@ -72,15 +71,8 @@ void DelegadoEdicaoRetida::MudaFoco(QWidget* antigo, QWidget* novo) {
         return;
     }
     if (FocoSoEmprestado(editor->parentWidget(), antigo, novo)) return;  // lent on
-    if (FocoNaPropriaMoldura(editor, novo)) {
-        // the window's own frame: the keys go back to the edit (a child window's frame gives them
-        // back itself; any other container once this focus change is over)
-        QTimer::singleShot(0, this, [editor = QPointer<QWidget>(editor), onde = QPointer<QWidget>(novo)] {
-            if (editor && onde && QApplication::focusWidget() == onde && editor->isVisible())
-                editor->setFocus(Qt::OtherFocusReason);
-        });
-        return;
-    }
+    // the window's own frame, which gives the keys back to the edit
+    if (FocoNaPropriaMoldura(editor, novo)) return;
     // the person left the edit: it ends as Qt ends an edit whose editor loses the focus
     emprestado_ = nullptr;
     emit commitData(editor);

@@ -15,11 +15,11 @@
 // the edit stays open instead, its text and cursor whole, and the keys go on in it once the person
 // comes back (the program's own questions end it meanwhile as they end any edit left open).
 //
-// The focus landing on the frame or the container of the edit's own window (a click on its title
-// bar, coming back from another window of the program; the window system activating the frame)
-// is no leave either: a frame takes no keys of its own, so the focus goes on to the edit's editor,
-// as a command bringing a child window forward gives the keys to where its work starts, and what
-// is typed next goes on after what was typed.
+// The focus landing on the frame of the edit's own window, or on a container in it (a click on its
+// title bar, coming back from another window of the program, or on a control of the window that
+// takes no focus) is no leave either: a frame takes no keys of its own and gives them back to
+// where they were, as a command bringing a child window forward gives the keys to where its work
+// starts, so the keys go on in the edit's editor after what was typed.
 //
 // A command of the edit's own window that takes no focus (a tool of its tool bar, an item of its
 // menus, a sheet button, a print, its own "Fechar") is not the focus moving at all: the window

@@ -857,19 +857,11 @@ void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
     // for another program (the person comes back to the cell as it was). Where it lands next says
     // whether the grid was left.
     if (!novo) return;
-    // The frame or a container of the grid's own window (its title bar clicked, the person coming
-    // back to it from another window, a click on a control of the window that takes no focus): no
-    // control of its own, and no leave. The keys go on where they were, in the open edit after
-    // what was typed, else in the table: a child window's frame gives them back itself; any other
-    // container, once this focus change is over.
-    if (FocoNaPropriaMoldura(this, novo)) {
-        QTimer::singleShot(0, this, [this, onde = QPointer<QWidget>(novo)] {
-            if (!onde || QApplication::focusWidget() != onde) return;
-            QWidget* alvo = EditorAtivo() ? static_cast<QWidget*>(EditorAtivo()) : visao_;
-            if (alvo->isVisible() && alvo->isEnabled()) alvo->setFocus(Qt::OtherFocusReason);
-        });
-        return;
-    }
+    // The frame of the grid's own window (its title bar clicked, the person coming back to it from
+    // another window, a click on a control of the window that takes no focus) or a container in
+    // it: no control of its own, and no leave. The child window's frame gives the keys back to
+    // where they were, the open edit after what was typed.
+    if (FocoNaPropriaMoldura(this, novo)) return;
     // Another window of the program with an edit open, in a window that would drop it: the edit
     // waits for the person to come back (the window's focus goes back to its editor).
     if (mantemEntreJanelas_ && edicao_.aberta && FocoEmOutraJanela(this, novo)) return;

@@ -30,9 +30,9 @@
 //                                     grid's window, the menu bar taking the keys (Alt) and its
 //                                     menus, or one of the program's own tools (FerramentaPropria.h):
 //                                     the focus comes back when they go; gone somewhere else then,
-//                                     the grid is left; nor is the frame or a container of the
-//                                     grid's own window taking it (its title bar clicked), which
-//                                     gives it back to the open edit, else to the table.
+//                                     the grid is left; nor is the frame of the grid's own window
+//                                     taking it (its title bar clicked), which gives it back to
+//                                     where it was, the open edit included.
 //                                     LostFocus comes with the edit still open:
 //                                     the window drops or commits it. A grid whose window drops
 //                                     it (MantemEdicaoEntreJanelas) is not left either while an

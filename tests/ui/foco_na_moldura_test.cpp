@@ -140,6 +140,17 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("1.01"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(tabela->item(1, 1)->text(), QStringLiteral("1.01"));
+
+        // the view itself is a control of the window, not its frame: the focus going there (as a
+        // window's tool puts it, to end the edit) stores what was typed
+        tabela->editItem(tabela->item(1, 1));
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("2.5"));
+        tabela->setFocus();
+        QTRY_COMPARE(tabela->item(1, 1)->text(), QStringLiteral("2.5"));
+        QTRY_VERIFY(!editor);
     }
 };
 

@@ -33,9 +33,7 @@ const QWidget* JanelaDeTrabalho(const QWidget* w) {
 }  // namespace
 
 bool FocoNaPropriaMoldura(const QWidget* dono, const QWidget* novo) {
-    if (!dono || !novo || !novo->isAncestorOf(dono)) return false;
-    const QWidget* janela = JanelaDeTrabalho(dono);
-    return janela && (novo == janela || janela->isAncestorOf(novo));
+    return dono && novo && novo == JanelaDeTrabalho(dono) && novo != dono;
 }
 
 bool FocoEmOutraJanela(const QWidget* dono, const QWidget* novo) {

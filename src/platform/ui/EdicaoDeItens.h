@@ -15,11 +15,11 @@
 // the edit stays open instead, its text and cursor whole, and the keys go on in it once the person
 // comes back (the program's own questions end it meanwhile as they end any edit left open).
 //
-// The focus landing on the frame of the edit's own window, or on a container in it (a click on its
-// title bar, coming back from another window of the program, or on a control of the window that
-// takes no focus) is no leave either: a frame takes no keys of its own and gives them back to
-// where they were, as a command bringing a child window forward gives the keys to where its work
-// starts, so the keys go on in the edit's editor after what was typed.
+// The focus landing on the frame of the edit's own window (a click on its title bar, coming back
+// from another window of the program, or on a control of the window that takes no focus) is no
+// leave either: a frame takes no keys of its own and gives them back to where they were, as a
+// command bringing a child window forward gives the keys to where its work starts, so the keys go
+// on in the edit's editor after what was typed.
 //
 // A command of the edit's own window that takes no focus (a tool of its tool bar, an item of its
 // menus, a sheet button, a print, its own "Fechar") is not the focus moving at all: the window
@@ -46,9 +46,8 @@ namespace ledra::ui {
 // null (nowhere, as on going to another program): where the focus lands next decides.
 bool FocoSoEmprestado(const QWidget* dono, const QWidget* antigo, const QWidget* novo);
 
-// Whether `novo`, where the focus landed, is the frame or a container of `dono`'s own window: an
-// ancestor of `dono` no further up than the child window of the main window's area (or the
-// top-level window) that holds it. False for `novo` null.
+// Whether `novo`, where the focus landed, is the frame of `dono`'s own window: the child window of
+// the main window's area (or the top-level window) that holds it. False for `novo` null.
 bool FocoNaPropriaMoldura(const QWidget* dono, const QWidget* novo);
 
 // Whether `novo`, where the focus landed, is in another window of the program than `dono`'s: a

@@ -858,9 +858,9 @@ void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
     // whether the grid was left.
     if (!novo) return;
     // The frame of the grid's own window (its title bar clicked, the person coming back to it from
-    // another window, a click on a control of the window that takes no focus) or a container in
-    // it: no control of its own, and no leave. The child window's frame gives the keys back to
-    // where they were, the open edit after what was typed.
+    // another window, a click on a control of the window that takes no focus): no control of its
+    // own, and no leave. The child window's frame gives the keys back to where they were, the open
+    // edit after what was typed.
     if (FocoNaPropriaMoldura(this, novo)) return;
     // Another window of the program with an edit open, in a window that would drop it: the edit
     // waits for the person to come back (the window's focus goes back to its editor).

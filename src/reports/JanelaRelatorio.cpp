@@ -229,10 +229,11 @@ void ShellRelatorio::CliqueFerramenta(const std::string& id) {
     if (Executando() && id != "ID_21" && id != "ID_22" && id != "ID_BarradeFerramenta" &&
         id != "ID_BarradeFormatação")
         return;  // nothing may change the model under the builder
+    // What is being typed counts for the tool, stored as Enter stores it; refused, the tool waits.
+    if (!acoes_.TerminaEdicao(id == "ID_18")) return;
     const int n = NumeroFerramenta(id);
     // the formatting and page tools change the model; the printer's setup (10) changes nothing in it
     if (n >= 4 && n <= 11 && n != 10) janela_.ModeloAlterado = true;
-    acoes_.CancelaEdicao();
     planilha::Pasta& g = janela_.Grade();
     try {
         if (FerramentaPropria && FerramentaPropria(id)) {
@@ -378,7 +379,6 @@ void ShellRelatorio::TeclaGrade(int codigo, int shift) {
             janela_.ModeloAlterado = true;
         }
     }
-    acoes_.CancelaEdicao();
 }
 
 void ShellRelatorio::MudancaSelecao(long linha, long coluna) {

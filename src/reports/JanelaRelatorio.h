@@ -18,6 +18,10 @@
 //
 // While a run is under way (from the parameters step to the stamp) the window refuses, without a
 // message, every tool but the zoom and the bar switches, every grid edit and its own close.
+//
+// A tool (from a bar or a menu, "Fechar" too: none takes the focus from the grid) first ends the
+// cell's open edit as Enter would, so that the model it saves, runs, prints or asks about holds
+// what was typed; a value refused keeps the cell in edit and the tool does nothing.
 #include <functional>
 #include <map>
 #include <string>
@@ -76,7 +80,10 @@ std::vector<std::string> SubmenuRelatorio(const TipoJanelaRelatorio& tipo, const
 class AcoesJanelaRelatorio {
 public:
     virtual ~AcoesJanelaRelatorio() = default;
-    virtual void CancelaEdicao() {}
+    // Ends the grid's open in-cell edit as Enter would (the window's end-of-edit rule runs, the text
+    // typed is stored); false when it stays open, its value refused. `paraFechar`: the window's
+    // close follows, and its question given up opens the edit again as it was.
+    virtual bool TerminaEdicao(bool paraFechar) { return true; }
     virtual void FocaGrade() {}
     // The grid's dialogs and commands by tool id: 04 font, 05 fill, 06 border, 07 alignment,
     // 08 number format, 11 page setup, 12 preview, 23 find, 24 replace.

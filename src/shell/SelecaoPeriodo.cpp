@@ -215,6 +215,12 @@ void SelecaoPeriodo::AplicaCalendario(const std::string& retorno) {
     PreencheAnos(ano);
     MarcaMes(mes);
     MarcaAno(7);
+    // the lists' cursors go with the marks, so that the padlocks act on the month named here and
+    // not on a row the cursor was left on
+    meses_->SetSelection(mes, 3, mes, 3);
+    meses_->SetActiveCell(mes, 3);
+    anos_->SetSelection(7, 2, 7, 2);
+    anos_->SetActiveCell(7, 2);
     periodo_ = data.substr(3, 7);
 }
 

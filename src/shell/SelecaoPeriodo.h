@@ -73,7 +73,8 @@ public:
     bool DigitaPeriodo(const std::string& texto, const std::string& anterior);
 
     // The calendar: the serial of the first day of the current month in the marked year, to open
-    // the date picker on; and the date it returned ("dd/mm/yyyy"; empty: nothing changes).
+    // the date picker on; and the date it returned ("dd/mm/yyyy"; empty: nothing changes). A period
+    // typed or picked puts each list's cursor on the row it marks, which the padlocks then take.
     long SerialCalendario() const;
     void AplicaCalendario(const std::string& retorno);
 

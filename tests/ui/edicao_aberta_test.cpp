@@ -3,7 +3,7 @@
 // person leaving the cell. Before the exit's question, before a change of period and before a run
 // asks the windows, the open edit ends as Enter ends it, so the model counts as changed and its save
 // question comes; a value the window refuses keeps the edit open and stops what was about to happen.
-// The window's own "Fechar" still abandons the edit. Nor are the menu bar taking the keys (Alt, then
+// The window's own "Fechar" ends it the same way. Nor are the menu bar taking the keys (Alt, then
 // a letter) and the program's own tools with a window of their own (the calculator, the calendar)
 // the person leaving: the edit stays open under them, the keys go back to it when they close, and
 // the command chosen ends it as Enter. Nor, for the report's grid, is another child window the
@@ -524,12 +524,22 @@ private slots:
         QVERIFY(balancete->Modelo().ModeloAlterado);
     }
 
-    // The window's own "Fechar" abandons the edit, as ever: no question for the text typed.
-    void FecharDaJanelaAbandonaAEdicao() {
+    // The window's own "Fechar" ends the edit as Enter: the model's question comes, "Cancelar"
+    // keeps the window with the cell in edit and the note, "Não" closes it.
+    void FecharDaJanelaPerguntaPeloModelo() {
+        const QString pergunta = Pergunta49();
+        respondedor->respostas = {QStringLiteral("Cancelar")};
+        balancete->Ferramenta("ID_18")->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(respondedor->textos, QStringList{pergunta});
+        QVERIFY(balancete && m->JanelaFilha(kBalancete));
+        QVERIFY(balancete->Grade()->EmEdicao());
+        QCOMPARE(balancete->Grade()->EditorAtivo()->text(), kNota);
+        QCOMPARE(Celula(), celulaAntes);
+        respondedor->respostas = {QStringLiteral("&Não")};
         balancete->Ferramenta("ID_18")->trigger();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!m->JanelaFilha(kBalancete));
-        QVERIFY(respondedor->textos.isEmpty());
     }
 };
 

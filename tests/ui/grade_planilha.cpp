@@ -7,7 +7,10 @@
 #include "platform/workbook/ui/JanelaProgresso.h"
 #include "platform/workbook/ui/ModeloPlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
+#include "platform/workbook/ui/AjudantesGrade.h"
+#include "support/JanelaTeste.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -762,6 +765,87 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55"));
         QCOMPARE(editor->text(), QStringLiteral("=1+(55"));
         QCOMPARE(campo->text(), QString());
+    }
+
+    // The grid's own commands that take no focus from the edit (the corner that selects every
+    // cell, a sheet's tab, the print, the sort tool) store what is being typed as Enter would
+    // before they act; a value the workbook refuses keeps the edit open with its text, and the
+    // command does nothing.
+    void ComandoSemFocoGuardaAEdicao_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<bool>("recusada");
+        for (const char* c : {"canto", "aba", "impressão", "ordenação"}) {
+            QTest::newRow(c) << QString::fromUtf8(c) << false;
+            QTest::newRow(qPrintable(QString::fromUtf8(c) + QStringLiteral(", recusada"))) << QString::fromUtf8(c) << true;
+        }
+    }
+    void ComandoSemFocoGuardaAEdicao() {
+        QFETCH(QString, comando);
+        QFETCH(bool, recusada);
+        P().SetNumSheets(2);
+        P().SetSheet(1);
+        P().SetTextRC(1, 1, "b");
+        P().SetTextRC(2, 1, "c");
+        P().SetTextRC(3, 1, "a");
+        P().SetMaxRow(3);
+        grade_->SetShowTabs(comando == QStringLiteral("aba"));
+        grade_->Refresh();
+        Clica(1, 1);
+        const QString texto = recusada ? QStringLiteral("=1+(") : QStringLiteral("zeta");
+        Digita(texto);
+        QVERIFY(grade_->EmEdicao());
+        teste::Respondedor respondedor;
+        bool dialogo = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                d && !qobject_cast<QMessageBox*>(d)) {
+                dialogo = true;
+                d->reject();
+            }
+        });
+        auto linhaDe = [&](const std::string& t) {
+            for (int r = 1; r <= 3; ++r)
+                if (P().TextSRC(1, r, 1) == t) return r;
+            return 0;
+        };
+        bool impresso = true;
+        if (comando == QStringLiteral("canto")) {
+            auto* canto = grade_->Visao()->findChild<QAbstractButton*>();
+            QVERIFY(canto && canto->isVisible());
+            QTest::mouseClick(canto, Qt::LeftButton);
+        } else if (comando == QStringLiteral("aba")) {
+            QTest::mouseClick(grade_->Abas(), Qt::LeftButton, {}, grade_->Abas()->tabRect(1).center());
+        } else if (comando == QStringLiteral("impressão")) {
+            impresso = grade_->FilePrint(true);
+        } else {
+            OrdenaPlanilha(*grade_, 0, 1, 0);
+        }
+        QApplication::processEvents();
+        if (recusada) {
+            QCOMPARE(respondedor.textos.size(), 1);
+            QVERIFY2(respondedor.textos[0].startsWith(QStringLiteral("O conteúdo não pôde ser gravado na célula:")),
+                     qPrintable(respondedor.textos[0]));
+            QVERIFY(grade_->EmEdicao());
+            QCOMPARE(grade_->EditorAtivo()->text(), texto);
+            QCOMPARE(P().TextSRC(1, 1, 1), std::string("b"));
+            // nothing done
+            QCOMPARE(P().Sheet(), 1);
+            QCOMPARE(grade_->Abas()->currentIndex(), 0);
+            QVERIFY(!dialogo);
+            if (comando == QStringLiteral("impressão")) QVERIFY(!impresso);
+            QCOMPARE(linhaDe("a"), 3);
+            QCOMPARE(P().FolhaN(1).selecao.size(), size_t(1));
+            QCOMPARE(P().FolhaN(1).selecao[0], (Faixa{1, 1, 1, 1}));
+            return;
+        }
+        QVERIFY(respondedor.textos.isEmpty());
+        QVERIFY(!grade_->EmEdicao());
+        QVERIFY(linhaDe("zeta") > 0);
+        if (comando == QStringLiteral("canto")) QCOMPARE(P().FolhaN(1).selecao[0], (Faixa{0, 0, planilha::MaxLinhas, planilha::MaxColunas}));
+        if (comando == QStringLiteral("aba")) QCOMPARE(P().Sheet(), 2);
+        if (comando == QStringLiteral("impressão")) QVERIFY(dialogo);
+        if (comando == QStringLiteral("ordenação")) QVERIFY(linhaDe("a") < linhaDe("zeta"));
+        else QCOMPARE(P().TextSRC(1, 1, 1), std::string("zeta"));
     }
 
     void SimbolosSaoDesenhadosMasACelulaGuardaOCaractere() {

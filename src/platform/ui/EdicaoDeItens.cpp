@@ -32,6 +32,10 @@ const QWidget* JanelaDeTrabalho(const QWidget* w) {
 
 }  // namespace
 
+bool FocoNaPropriaMoldura(const QWidget* dono, const QWidget* novo) {
+    return dono && novo && novo == JanelaDeTrabalho(dono) && novo != dono;
+}
+
 bool FocoEmOutraJanela(const QWidget* dono, const QWidget* novo) {
     if (!dono || !novo) return false;
     const QWidget* para = JanelaDeTrabalho(novo);
@@ -48,7 +52,8 @@ bool DelegadoEdicaoRetida::eventFilter(QObject* o, QEvent* e) {
         // Qt's focus change has already put the focus where it goes (nowhere: another program)
         QWidget* novo = QApplication::focusWidget();
         const bool dentro = novo && (novo == editor || editor->isAncestorOf(novo));
-        if (!dentro && (!novo || FocoSoEmprestado(editor->parentWidget(), editor, novo))) {
+        if (!dentro && (!novo || FocoSoEmprestado(editor->parentWidget(), editor, novo) ||
+                        FocoNaPropriaMoldura(editor, novo))) {
             emprestado_ = editor;
             return false;  // the editor's own focus-out runs; the edit stays open
         }
@@ -64,6 +69,8 @@ void DelegadoEdicaoRetida::MudaFoco(QWidget* antigo, QWidget* novo) {
         return;
     }
     if (FocoSoEmprestado(editor->parentWidget(), antigo, novo)) return;  // lent on
+    // the window's own frame, which gives the keys back to the edit
+    if (FocoNaPropriaMoldura(editor, novo)) return;
     // the person left the edit: it ends as Qt ends an edit whose editor loses the focus
     emprestado_ = nullptr;
     emit commitData(editor);

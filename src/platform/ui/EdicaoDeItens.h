@@ -15,6 +15,21 @@
 // the edit stays open instead, its text and cursor whole, and the keys go on in it once the person
 // comes back (the program's own questions end it meanwhile as they end any edit left open).
 //
+// The focus landing on the frame of the edit's own window (a click on its title bar, coming back
+// from another window of the program, or on a control of the window that takes no focus) is no
+// leave either: a frame takes no keys of its own and gives them back to where they were, as a
+// command bringing a child window forward gives the keys to where its work starts, so the keys go
+// on in the edit's editor after what was typed.
+//
+// A command of the edit's own window that takes no focus (a tool of its tool bar, an item of its
+// menus, a sheet button, a print, its own "Fechar") is not the focus moving at all: the window
+// ends the open edit as Enter would before the command acts, by the edit's own end-of-edit rule,
+// so that what the command saves, runs or asks about holds what was typed; a value that rule
+// refuses keeps the edit open with its text and the command does not act. A command that closes
+// the window and is given up ("Cancelar" to its question) leaves the edit open again as it was.
+// (The report and model windows once abandoned the open edit on every tool click, which lost what
+// was typed without a word: a tool now stores it as Enter would.)
+//
 // One judgement for every grid and list: the workbook grid (GradePlanilha) asks it for its cell's
 // editor, and every item view whose items are edited keeps its editors by it
 // (MantemEdicaoDeItens); an item view's edit is stored on that switch.
@@ -30,6 +45,10 @@ namespace ledra::ui {
 // tool of the program, or a modal window of the program over `dono`'s window. False for `novo`
 // null (nowhere, as on going to another program): where the focus lands next decides.
 bool FocoSoEmprestado(const QWidget* dono, const QWidget* antigo, const QWidget* novo);
+
+// Whether `novo`, where the focus landed, is the frame of `dono`'s own window: the child window of
+// the main window's area (or the top-level window) that holds it. False for `novo` null.
+bool FocoNaPropriaMoldura(const QWidget* dono, const QWidget* novo);
 
 // Whether `novo`, where the focus landed, is in another window of the program than `dono`'s: a
 // child window of the main window's area other than `dono`'s own, or another top-level window (a

@@ -97,7 +97,15 @@ JanelaRelatorio::JanelaRelatorio(Sessao& sessao, int id, std::shared_ptr<planilh
     }
     faixa->addStretch(1);
     raiz->addLayout(faixa);
-    connect(grupo_, &QButtonGroup::idClicked, this, [this](int n) { modelo_->PressionaPlanilha(n); });
+    connect(grupo_, &QButtonGroup::idClicked, this, [this](int n) {
+        // the sheet buttons take no focus: what is being typed is stored first, as Enter would; a
+        // value refused keeps the cell in edit and the sheet shown
+        if (!TerminaEdicao(false)) {
+            AtualizaBotoes();
+            return;
+        }
+        modelo_->PressionaPlanilha(n);
+    });
     connect(rolagem_, &QScrollBar::valueChanged, this, [this] { Desliza(); });
 
     MontaFerramentas();
@@ -253,7 +261,12 @@ void JanelaRelatorio::AbrePopUp() {
 
 // ---- AcoesJanelaRelatorio
 
-void JanelaRelatorio::CancelaEdicao() { grade_->CancelEdit(); }
+bool JanelaRelatorio::TerminaEdicao(bool paraFechar) {
+    if (!grade_->EmEdicao()) return true;
+    if (paraFechar) grade_->EncerraParaComando();
+    else grade_->EndEdit();
+    return !grade_->EmEdicao();
+}
 
 void JanelaRelatorio::FocaGrade() { grade_->SetFocus(); }
 
@@ -270,7 +283,6 @@ void JanelaRelatorio::DialogoGrade(const std::string& id) {
 }
 
 int JanelaRelatorio::Imprime() {
-    grade_->CancelEdit();
     int papel = -1;
     ImprimeComDialogo(grade_->SS(), grade_->SS().Sheet(), true, this, &papel);
     return papel;  // the paper the grid then has, which the model's sheets keep
@@ -319,6 +331,9 @@ void JanelaRelatorio::showEvent(QShowEvent* e) {
 }
 
 bool JanelaRelatorio::PerguntaAoFechar() {
+    // The frame's close button takes no focus from the cell either: what is being typed counts
+    // for the question, and a value refused keeps the window.
+    if (!TerminaEdicao(true)) return false;
     if (shell_->PedeFechamento()) return true;
     // The command that asked (the exit, a change of period, a run) ended the cell's edit so that
     // what was typed counted; given up, the edit is open again with its text, and the model's

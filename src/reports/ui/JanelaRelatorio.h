@@ -63,7 +63,7 @@ public:
     QMenu* MenuPopUp() const { return popup_; }
 
     // AcoesJanelaRelatorio
-    void CancelaEdicao() override;
+    bool TerminaEdicao(bool paraFechar) override;
     void FocaGrade() override;
     void DialogoGrade(const std::string& id) override;
     int Imprime() override;
@@ -78,8 +78,9 @@ public:
     void AbreEdicao() override;
 
 protected:
-    // No close while a report runs; a changed model asks to be saved. "Cancelar" leaves the
-    // window as it was: a cell's edit that the command ended for the question is open again.
+    // No close while a report runs; a changed model asks to be saved, what is still being typed in
+    // a cell counted first (a value refused keeps the window). "Cancelar" leaves the window as it
+    // was: a cell's edit that the close or the command ended for the question is open again.
     bool PerguntaAoFechar() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -241,17 +242,32 @@ void SelectPeriodo::AplicaPeriodo() {
     if (texto == textoAoEntrar_) return;
     const std::string anterior = textoAoEntrar_.toStdString();
     textoAoEntrar_ = texto;  // a refusal must not be applied a second time when the focus leaves
-    sel_.DigitaPeriodo(texto.toStdString(), anterior);
+    if (!sel_.DigitaPeriodo(texto.toStdString(), anterior)) {
+        // the press that left the box (a right click on a padlock) goes on to its command once the
+        // refusal is answered: that command does nothing
+        recusaAgora_ = true;
+        QTimer::singleShot(0, this, [this] { recusaAgora_ = false; });
+    }
     AtualizaCaixa();
     textoAoEntrar_ = periodo_->text();
 }
 
 void SelectPeriodo::Cadeado() {
-    sel_.AlternaCadeados();
+    // The padlock takes no focus: the period box being typed in is left first, as a click
+    // elsewhere leaves it, so that the padlock acts on the month typed; a period refused, now or
+    // as this click's own press left the box, closes or opens nothing.
+    const bool recusado = recusaAgora_ || RecusaAoDeixar(s_, cadeado_);
+    if (!recusado) sel_.AlternaCadeados();
     cadeado_->setChecked(false);
 }
 
 void SelectPeriodo::Calendario() {
+    // the calendar opens on the month typed in the period box (the box left first, as above); a
+    // period refused opens nothing
+    if (recusaAgora_ || RecusaAoDeixar(s_, calendario_)) {
+        calendario_->setChecked(false);
+        return;
+    }
     s_.IndiceSelecao = sel_.SerialCalendario();
     // One date, whatever mode another window left for the date picker.
     const std::string data = MostraSelectDataUnica(s_, s_.IndiceSelecao, this);

@@ -67,6 +67,7 @@ private:
     QPushButton *ok_ = nullptr, *fechar_ = nullptr;
     QString textoAoEntrar_;
     bool ativado_ = false;
+    bool recusaAgora_ = false;  // the period box's check refused it in the event being handled
 };
 
 }  // namespace ledra::ui

@@ -76,7 +76,10 @@ double TamanhoFonteTexto(const QWidget* caixa) {
 }
 
 int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtual) {
-    grade.CancelEdit();
+    // the rows are sorted with what is being typed, stored as Enter would; a value refused keeps
+    // the edit open and nothing is sorted
+    if (grade.EmEdicao()) grade.EndEdit();
+    if (grade.EmEdicao()) return linhaAtual;
     int nova = planilha::OrdenaPlanilha(grade.SS(), idJanela, coluna, linhaAtual);
     grade.Refresh();
     grade.ShowActiveCell();

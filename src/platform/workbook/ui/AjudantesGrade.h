@@ -30,7 +30,9 @@ void AjustaZoom(const QString& sinal, QWidget* controle, RegistroErros* erros);
 void DefineFonteTexto(QWidget* caixa, const QFont& fonte);
 double TamanhoFonteTexto(const QWidget* caixa);
 
-// The sort tool on a grid: an open edit is dropped first; returns the new current row.
+// The sort tool on a grid: an open edit is stored first, as Enter would; a value the window
+// refuses keeps it open and sorts nothing. Returns the new current row (`linhaAtual` when nothing
+// was sorted).
 int OrdenaPlanilha(GradePlanilha& grade, int idJanela, int coluna, int linhaAtual);
 
 // A column that fills the grid: it gets the grid's width (twips) less the other visible columns

@@ -144,7 +144,13 @@ GradePlanilha::GradePlanilha(QWidget* pai) : QWidget(pai) {
     });
     connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
         if (atualizandoAbas_ || i < 0 || i + 1 == pasta_->Sheet() || i + 1 > pasta_->NumSheets()) return;
-        CancelEdit();
+        // the tab takes no focus: the open edit is stored first, as Enter would; refused, the
+        // sheet stays
+        if (edicao_.aberta) EndEdit();
+        if (edicao_.aberta) {
+            AtualizaAbas();
+            return;
+        }
         pasta_->SetSheet(i + 1);
         Sincroniza();
     });
@@ -175,7 +181,9 @@ GradePlanilha::GradePlanilha(QWidget* pai) : QWidget(pai) {
     });
     if (auto* canto = visao_->findChild<QAbstractButton*>()) {
         connect(canto, &QAbstractButton::clicked, this, [this] {
-            CancelEdit();
+            // a click that takes no focus: what was typed is stored first, as Enter would
+            if (edicao_.aberta) EndEdit();
+            if (edicao_.aberta) return;
             planilha::Folha& f = pasta_->FolhaMut(pasta_->Sheet());
             f.selecao.assign(1, Faixa{0, 0, MaxLinhas, MaxColunas});
             AposSelecaoUsuario();
@@ -849,6 +857,11 @@ void GradePlanilha::MudaFoco(QWidget* antigo, QWidget* novo) {
     // for another program (the person comes back to the cell as it was). Where it lands next says
     // whether the grid was left.
     if (!novo) return;
+    // The frame of the grid's own window (its title bar clicked, the person coming back to it from
+    // another window, a click on a control of the window that takes no focus): no control of its
+    // own, and no leave. The child window's frame gives the keys back to where they were, the open
+    // edit after what was typed.
+    if (FocoNaPropriaMoldura(this, novo)) return;
     // Another window of the program with an edit open, in a window that would drop it: the edit
     // waits for the person to come back (the window's focus goes back to its editor).
     if (mantemEntreJanelas_ && edicao_.aberta && FocoEmOutraJanela(this, novo)) return;
@@ -1115,7 +1128,9 @@ void GradePlanilha::FilePrintPreview() {
 }
 
 bool GradePlanilha::FilePrint(bool mostraDialogo) {
-    if (edicao_.aberta) CancelEdit();
+    // what is being typed is printed, stored as Enter would; a value refused prints nothing
+    if (edicao_.aberta) EndEdit();
+    if (edicao_.aberta) return false;
     return ImprimeComDialogo(*pasta_, pasta_->Sheet(), mostraDialogo, this);
 }
 

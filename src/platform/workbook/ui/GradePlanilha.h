@@ -30,7 +30,10 @@
 //                                     grid's window, the menu bar taking the keys (Alt) and its
 //                                     menus, or one of the program's own tools (FerramentaPropria.h):
 //                                     the focus comes back when they go; gone somewhere else then,
-//                                     the grid is left. LostFocus comes with the edit still open:
+//                                     the grid is left; nor is the frame of the grid's own window
+//                                     taking it (its title bar clicked), which gives it back to
+//                                     where it was, the open edit included.
+//                                     LostFocus comes with the edit still open:
 //                                     the window drops or commits it. A grid whose window drops
 //                                     it (MantemEdicaoEntreJanelas) is not left either while an
 //                                     edit is open and the person goes to another window of the
@@ -165,7 +168,8 @@ public:
 
     // ---- printing
     // True shows the print dialog; false prints on the printer chosen last (the dialog when none
-    // was chosen yet). A cancelled dialog prints nothing. The workbook is not changed.
+    // was chosen yet). A cancelled dialog prints nothing. An open edit is stored first, as Enter
+    // would; a value the window refuses keeps it open and prints nothing (false).
     bool FilePrint(bool mostraDialogo);
     // Writes the active sheet's pages to a PDF file.
     bool ExportaPdf(const QString& arquivo);

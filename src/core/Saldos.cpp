@@ -17,11 +17,14 @@ namespace pl = db::campos::Plano;
 namespace sc = db::campos::SaldoCentros;
 
 // A field that cannot be read counts as zero (or as the empty text): the loaders pass over what
-// fails and go on.
+// fails and go on. A read another station's save kept out is not a zero balance: it reaches the
+// caller.
 double LeNumero(const db::Tabela* t, int posicao) {
     if (!t) return 0;
     try {
         return t->Campo(posicao).ComoDouble();
+    } catch (const db::LeituraRecusada&) {
+        throw;
     } catch (const std::exception&) {
         return 0;
     }
@@ -31,6 +34,8 @@ std::string LeTexto(const db::Tabela* t, int posicao) {
     if (!t) return {};
     try {
         return t->Campo(posicao).ComoTexto();
+    } catch (const db::LeituraRecusada&) {
+        throw;
     } catch (const std::exception&) {
         return {};
     }

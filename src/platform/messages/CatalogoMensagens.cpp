@@ -881,6 +881,14 @@ constexpr DefMensagem kMensagens[] = {
      "Lançamentos do lote 995 (após apuração) já marcados para exclusão quando listados: a eliminação os tira; não "
      "os desmarque nem os digite de novo:"},
     {5788, T::Informacao, B::Ok, "    Ainda contabilizado: a eliminação só o tira depois de descontabilizado."},
+    {5820, T::Aviso, B::Ok, "Os arquivos da empresa estão retidos pela gravação de outra estação, e os dados não "
+        "puderam ser lidos agora. Tente novamente em instantes."},
+    {5821, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está gravando dados da empresa. A gravação "
+        "continua assim que ela terminar. Cancelar desiste dela: nada é gravado e a janela fica com o que foi "
+        "digitado."},
+    {5822, T::Aviso, B::Ok, "Um processo desta estação está em andamento em outra janela, e a gravação não foi feita: "
+        "nada foi alterado, e a janela continua com o que foi digitado. Confirme de novo quando o processo "
+        "terminar."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

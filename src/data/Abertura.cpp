@@ -120,8 +120,9 @@ BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, con
                 break;
             }
     } catch (const ErroBanco& e) {
-        // Another station's save holding the file kept the look out: the file is not damaged.
-        if (e.numero == ERRO_LEITURA_RECUSADA) erroBanco = e.numero;
+        // The look that failed is told by its own number (another station's save holding the file
+        // is no damage of it), as a failed opening of the file is.
+        erroBanco = e.numero;
     }
     if (!doTipo) {
         try {

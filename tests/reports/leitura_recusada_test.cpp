@@ -5,7 +5,8 @@
 // it took). A third station's opening of the company, its card's account lookup and its ledger
 // then wait the engine's 5 s and fail: each tells the person so in the program's words, never as a
 // damaged file (21), the engine's English, a write that was not saved (5295) or an empty report
-// (2069). Once the read ends the save goes in, and the same three go through.
+// (2069); an account's month balances read meanwhile are not taken for zero. Once the read ends the
+// save goes in, and the same go through.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Saldos.h"
 #include "data/Abertura.h"
 #include "data/Empresa.h"
 #include "data/InicioEscrita.h"
@@ -166,11 +168,18 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
     RodaRazao();
     ASSERT_EQ(T(2, 5), "00010") << "the ledger as the books stand";
 
-    Sessao ficha, abertura;
-    ServicoMensagensRoteiro mensagensFicha, mensagensAbertura, mensagensMes;
-    std::unique_ptr<RegistroErrosArquivo> relatorFicha, relatorAbertura;
+    Sessao ficha, abertura, saldo;
+    ServicoMensagensRoteiro mensagensFicha, mensagensAbertura, mensagensMes, mensagensSaldo;
+    std::unique_ptr<RegistroErrosArquivo> relatorFicha, relatorAbertura, relatorSaldo;
     PreparaSessao(ficha, mensagensFicha, relatorFicha, "Ficha.Log");
     PreparaSessao(abertura, mensagensAbertura, relatorAbertura, "Abertura.Log");
+    PreparaSessao(saldo, mensagensSaldo, relatorSaldo, "Saldo.Log");
+    // an account found, its month figures not read yet (a balance shown after a lookup)
+    ASSERT_TRUE(Abre(saldo));
+    saldo.Fonte.TabPlano->Index("PrimaryKey");
+    saldo.Fonte.TabPlano->Seek("=", {db::Valor(10)});
+    ASSERT_FALSE(saldo.Fonte.TabPlano->NoMatch());
+    saldo.Conexao->LiberaLeituras();
     RegistroErrosArquivo relatorMes(raiz.Base() / "Mes.Log", &mensagensMes);
     ASSERT_TRUE(Abre(ficha));
     std::optional<Ficha> card;
@@ -202,9 +211,20 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
         }
         ficha.Conexao->LiberaLeituras();
     });
+    // the account's month balances: a read kept out is no zero balance
+    int falhaSaldo = 0;
+    std::thread estacaoSaldo([&] {
+        try {
+            CarregaMesesConta(saldo, 12);
+        } catch (const db::ErroBanco& e) {
+            falhaSaldo = e.numero;
+        }
+        saldo.Conexao->LiberaLeituras();
+    });
     RodaRazao();
     estacaoAbertura.join();
     estacaoFicha.join();
+    estacaoSaldo.join();
 
     std::this_thread::sleep_until(segura + std::chrono::seconds(7));
     ASSERT_TRUE(leitora.Manda('F'));
@@ -219,6 +239,7 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
     EXPECT_EQ(Textos(mensagensMes), esperado) << "a failure passed on by its description alone";
     EXPECT_EQ(Textos(mensagens), esperado) << "the ledger";
     EXPECT_EQ(linhas, 0) << "no ledger was built";
+    EXPECT_EQ(falhaSaldo, db::ERRO_LEITURA_RECUSADA) << "the account's balances";
 
     // Once the save is in, the same three go through.
     mensagens.Limpa();
@@ -231,7 +252,12 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
     EXPECT_TRUE(mensagens.chamadas.empty());
     EXPECT_TRUE(mensagensFicha.chamadas.empty());
     EXPECT_TRUE(mensagensAbertura.chamadas.empty());
+    EXPECT_TRUE(CarregaMesesConta(saldo, 12));
+    EXPECT_DOUBLE_EQ(saldo.SaldoAcumuladoMes[0], 1000);
     card.reset();
+    FechaFonte(saldo);
+    FechaGeral(saldo);
+    saldo.Conexao.reset();
     FechaFonte(abertura);
     FechaGeral(abertura);
     abertura.Conexao.reset();

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -46,6 +48,9 @@ public:
             int saida = 0;
             try {
                 corpo(canal);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "estação: %s\n", e.what());
+                saida = 3;
             } catch (...) {
                 saida = 3;
             }

@@ -360,8 +360,6 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
         interno::Consulta(db_, "ATTACH DATABASE ?1 AS " + Aspas(esquema), {Valor(caminho.string())});
     } catch (ErroBanco& e) {
         ::close(fd);
-        // Another station's save holding the file is no fault of the file: said as such.
-        if (e.numero == ERRO_LEITURA_RECUSADA) throw;
         throw ErroBanco(e.numero, "Não foi possível abrir o banco de dados " + caminho.string() + " (" +
                                       e.what() + ")");
     }
@@ -376,7 +374,6 @@ std::shared_ptr<Banco> Conexao::AbreBanco(const fs::path& caminhoDado, bool excl
         } catch (...) {
         }
         ::close(fd);
-        if (e.numero == ERRO_LEITURA_RECUSADA) throw;
         if (e.numero == ERRO_NAO_E_BANCO)
             throw ErroBanco(ERRO_NAO_E_BANCO, caminho.string() + " não é um banco de dados");
         throw ErroBanco(e.numero, "Não foi possível abrir o banco de dados " + caminho.string() + " (" +

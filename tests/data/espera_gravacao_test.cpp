@@ -1,7 +1,8 @@
 // The waiting window of a save says what the other station is doing, two stations as processes on
 // one company: a save's start that finds the other station writing (its transaction open) waits
 // with "outra estação está gravando"; a save's commit that finds it reading waits with "outra
-// estação está lendo". Either save goes in once the other station is done.
+// estação está lendo". Either save goes in once the other station is done. A write refused during
+// this station's own run says that, not "outra estação".
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -132,6 +133,36 @@ TEST_F(EsperaGravacaoTeste, TheWaitingWindowSaysWhetherTheOtherStationWritesOrRe
         EXPECT_FALSE(p.NoMatch()) << "the save is not in the books";
         sessao->Conexao->LiberaLeituras();
     }
+}
+
+// A window's write started while a run of this station lets events through inside its own
+// transaction (a click on another window's Ok during a grid command's pump) is refused before
+// anything is written, and told as what it is, by either start of a window's write: not another
+// station (there is none), nothing logged.
+TEST_F(EsperaGravacaoTeste, AWriteRefusedDuringThisStationsOwnRunSaysSo) {
+    db::Conexao& con = *sessao->Conexao;
+    con.BeginTrans();
+    const bool antes = con.MarcaEventosDaExecucao(true);
+    mensagens.Limpa();
+    EXPECT_NE(ComecaEscrita(*sessao, con), 0);
+    try {
+        db::Transacao t(con, IniciaEscrita);
+        ADD_FAILURE() << "the write began inside the run's transaction";
+    } catch (const std::exception& e) {
+        RelataFalhaEscrita(*sessao, e);
+    }
+    con.MarcaEventosDaExecucao(antes);
+    EXPECT_EQ(con.NivelTransacao(), 1);
+    con.Rollback();
+    const std::string texto =
+        "Um processo desta estação está em andamento em outra janela, e a gravação não foi feita: nada foi "
+        "alterado, e a janela continua com o que foi digitado. Confirme de novo quando o processo terminar.";
+    ASSERT_EQ(mensagens.chamadas.size(), 2u);
+    for (const auto& c : mensagens.chamadas) {
+        EXPECT_EQ(c.numero, 5822);
+        EXPECT_EQ(c.texto, texto);
+    }
+    EXPECT_TRUE(erros.registros.empty());
 }
 
 }  // namespace

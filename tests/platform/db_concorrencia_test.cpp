@@ -291,16 +291,17 @@ TEST_F(DbArquivosCompartilhados, AReadInTheOtherOrderThanACommitLetsItsFilesGoBe
 // look at the company's files is kept out. Once A lets go, B's save goes in.
 TEST_F(DbArquivosCompartilhados, AReadKeptOutPastTheWaitIsARefusedReadUnlessItIsPartOfAWrite) {
     // each third station's connection its own, on the files it needs
-    auto conexao = [&](bool comPlano) {
+    auto conexao = [&](const char* outro, const DefTabela& estrutura) {
         auto c = std::make_unique<Conexao>(pasta.caminho);
         c->AbreBanco(pasta.caminho / "Basico" / "LedraDbe.Mdb", false)->AbreTabela(Plano("Marcas"))->Index("PrimaryKey");
-        if (comPlano) c->AbreBanco(pasta.caminho / "Empresa" / "P_0_2012.Mdb", false)->AbreTabela(Plano());
-        c->AbreBanco(pasta.caminho / "Empresa" / "L_0_2012.Mdb", false)->AbreTabela(Diario());
+        c->AbreBanco(pasta.caminho / "Empresa" / outro, false)->AbreTabela(estrutura);
         c->DefinePastaReservada(pasta.caminho / "Empresa");
         c->LiberaLeituras();
         return c;
     };
-    std::unique_ptr<Conexao> leitura = conexao(false), escrita = conexao(false), inicio = conexao(true);
+    // the write inside which the third station reads: a file of the company that B does not hold
+    std::unique_ptr<Conexao> leitura = conexao("L_0_2012.Mdb", Diario()), escrita = conexao("X_0_2012.Mdb", Diario()),
+                             inicio = conexao("P_0_2012.Mdb", Plano());
     a.plano->MoveFirst();
     b.con->DefineEsperaGravacao([](int) { return true; });  // a window's save, never given up
     b.con->BeginTrans();
@@ -313,7 +314,7 @@ TEST_F(DbArquivosCompartilhados, AReadKeptOutPastTheWaitIsARefusedReadUnlessItIs
     std::thread t1([&] { erroLeitura = NumeroErro([&] { Saldo(*leitura->Bancos()[0]->Recordsets()[0], 1); }); });
     std::thread t2([&] {
         erroNaEscrita = NumeroErro([&] {
-            escrita->BeginTrans();  // the journal alone
+            escrita->BeginTrans();  // that file alone
             Tabela& diario = *escrita->Bancos()[1]->Recordsets()[0];
             diario.AddNew();
             diario.Define("Mês", 1);

@@ -211,7 +211,9 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
         }
         ficha.Conexao->LiberaLeituras();
     });
-    // the account's month balances: a read kept out is no zero balance
+    // the account's month balances: a read kept out is no zero balance, and leaves no figure of the
+    // account loaded before
+    saldo.SaldoAcumuladoMes[0] = saldo.SaldoAcumuladoMes[3] = saldo.DebitoMes[3] = 123.45;
     int falhaSaldo = 0;
     std::thread estacaoSaldo([&] {
         try {
@@ -240,6 +242,7 @@ TEST_F(LeituraRecusadaTeste, AReadKeptOutByAnotherStationsWaitingSaveIsToldInThe
     EXPECT_EQ(Textos(mensagens), esperado) << "the ledger";
     EXPECT_EQ(linhas, 0) << "no ledger was built";
     EXPECT_EQ(falhaSaldo, db::ERRO_LEITURA_RECUSADA) << "the account's balances";
+    EXPECT_EQ(saldo.SaldoAcumuladoMes[0] + saldo.SaldoAcumuladoMes[3] + saldo.DebitoMes[3], 0.0);
 
     // Once the save is in, the same three go through.
     mensagens.Limpa();

@@ -17,11 +17,14 @@ namespace pl = db::campos::Plano;
 namespace sc = db::campos::SaldoCentros;
 
 // A field that cannot be read counts as zero (or as the empty text): the loaders pass over what
-// fails and go on.
+// fails and go on. A read another station's save kept out is not a zero balance: it reaches the
+// caller.
 double LeNumero(const db::Tabela* t, int posicao) {
     if (!t) return 0;
     try {
         return t->Campo(posicao).ComoDouble();
+    } catch (const db::LeituraRecusada&) {
+        throw;
     } catch (const std::exception&) {
         return 0;
     }
@@ -31,6 +34,8 @@ std::string LeTexto(const db::Tabela* t, int posicao) {
     if (!t) return {};
     try {
         return t->Campo(posicao).ComoTexto();
+    } catch (const db::LeituraRecusada&) {
+        throw;
     } catch (const std::exception&) {
         return {};
     }
@@ -51,13 +56,20 @@ struct Origem {
     bool centro;      // centre row: |x| + |y| decides, the running balance is not rounded again
 };
 
-bool Carrega(Sessao& s, int n, const db::Tabela* linha, const db::Tabela* plano, const Origem& o,
-             bool umCaractere) {
-    if (n == 0 || n > 12) n = 12;
+// Every figure a load writes, zero: a read that fails before the load ends (another station's save
+// holding the file) leaves no figure of the row loaded before.
+void Zera(Sessao& s) {
+    s.SaldoAcumuladoMes[0] = 0;
     for (int m = 1; m <= 12; ++m) {
         s.SaldoAcumuladoMes[m] = s.DebitoMes[m] = s.CreditoMes[m] = s.SaldoMes[m] = s.PrevistoMes[m] =
             s.MovimentoMes[m] = 0;
     }
+}
+
+bool Carrega(Sessao& s, int n, const db::Tabela* linha, const db::Tabela* plano, const Origem& o,
+             bool umCaractere) {
+    if (n == 0 || n > 12) n = 12;
+    Zera(s);
     bool resultado = umCaractere;
 
     const std::string natureza = LeTexto(plano, pl::Natureza);
@@ -95,6 +107,7 @@ bool Carrega(Sessao& s, int n, const db::Tabela* linha, const db::Tabela* plano,
 }  // namespace
 
 bool CarregaMesesConta(Sessao& sessao, int n, const db::Tabela* plano) {
+    Zera(sessao);
     // Counted in characters, not bytes: a group digit is one byte anyway, but an account number
     // is a text like any other.
     const std::string conta = LeTexto(plano, pl::Conta);

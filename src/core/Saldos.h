@@ -18,7 +18,9 @@
 // zero in every month (the stored figures are still copied into their arrays).
 //
 // The loaders read the current rows and move nothing. They report nothing: a field that cannot
-// be read (no current row, a failed read) or that holds Null counts as zero.
+// be read (no current row, a failed read) or that holds Null counts as zero. A read another
+// station's save kept out (db::LeituraRecusada) reaches the caller instead: it is no zero balance;
+// the arrays then hold zero, never a figure of the row loaded before.
 namespace ledra {
 
 class Sessao;

@@ -51,9 +51,16 @@ struct ErroLista : std::runtime_error {
     ErroLista(int n, const std::string& t) : std::runtime_error(t), numero(n) {}
 };
 
-int NumeroFalha(const std::exception& e) {
-    if (auto* l = dynamic_cast<const ErroLista*>(&e)) return l->numero;
-    return apoio::NumeroErro(e);
+// The handler of a selection's failure, called inside its catch: a list file's failure is the
+// selection's own (its number to the error reporter, nothing chosen: 0). Any other (a read of the
+// books that failed, another station's save keeping it out among them) is rethrown to the caller's
+// run, which reports it: a read that failed is never an empty selection, which the reports answer
+// with "nothing selected".
+long FalhaSelecao(Sessao& sessao, const std::exception& e) {
+    const auto* l = dynamic_cast<const ErroLista*>(&e);
+    if (!l) throw;
+    apoio::Registra(sessao, l->numero);
+    return 0;
 }
 
 bool Branco(char c) { return c == ' ' || c == '\t'; }
@@ -209,8 +216,7 @@ long SelecionaContasRelatorio(Sessao& sessao, ContasRelatorio& contas) {
     } catch (const std::exception& e) {
         contas.Reduzidos.clear();
         contas.Codigos.clear();
-        apoio::Registra(sessao, NumeroFalha(e));
-        return 0;
+        return FalhaSelecao(sessao, e);
     }
 }
 
@@ -265,8 +271,7 @@ long SelecionaLotesRelatorio(Sessao& sessao, std::vector<std::string>& lotes) {
         return static_cast<long>(lotes.size());
     } catch (const std::exception& e) {
         lotes.clear();
-        apoio::Registra(sessao, NumeroFalha(e));
-        return 0;
+        return FalhaSelecao(sessao, e);
     }
 }
 
@@ -312,8 +317,7 @@ long SelecionaCentrosRelatorio(Sessao& sessao, std::vector<std::string>& centros
         return static_cast<long>(centros.size());
     } catch (const std::exception& e) {
         centros.clear();
-        apoio::Registra(sessao, NumeroFalha(e));
-        return 0;
+        return FalhaSelecao(sessao, e);
     }
 }
 
@@ -379,8 +383,7 @@ long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtr
         return static_cast<long>(registros.size());
     } catch (const std::exception& e) {
         registros.clear();
-        apoio::Registra(sessao, NumeroFalha(e));
-        return 0;
+        return FalhaSelecao(sessao, e);
     }
 }
 

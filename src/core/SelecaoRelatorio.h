@@ -2,9 +2,12 @@
 // The rows a report, a model or an export works on, chosen by the report parameters of the run
 // (Sessao::ParametrosRelatorio): accounts of the chart, batch covers of the period, cost centres of
 // the register, journal lines of the period. Each routine hands back the key of every chosen row,
-// in report order, as a whole vector, and answers how many it chose (0 when none, or after a
-// failure, which goes to the error reporter). The model framework lays the keys onto the
-// "Auxiliar" sheet where a model needs them (GravaChavesAuxiliar).
+// in report order, as a whole vector, and answers how many it chose (0 when none, or after a list
+// file's failure, which goes to the error reporter). Any other failure (a read of the books that
+// failed, another station's save keeping it out among them) reaches the caller with nothing
+// chosen: it is not an empty selection, and its run reports it instead of "nothing selected". The
+// model framework lays the keys onto the "Auxiliar" sheet where a model needs them
+// (GravaChavesAuxiliar).
 //
 // List files (accounts "[PLANO]", batches "[LOTES]", centres "[CENTROS]") are read in Windows-1252
 // as items separated by commas or line ends; blanks around an item and the double quotes that

@@ -112,20 +112,24 @@ BancoPtr AbreBancoDoTipo(Sessao& s, const fs::path& caminho, bool exclusivo, con
     BancoPtr banco = AbreBancoSessao(s, caminho, exclusivo, recemFeito);
     if (!existia) return banco;
     bool doTipo = false;
+    int erroBanco = 0;
     try {
         for (const auto& t : tabelas)
             if (banco->ExisteTabela(t.nome)) {
                 doTipo = true;
                 break;
             }
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        // The look that failed is told by its own number (another station's save holding the file
+        // is no damage of it), as a failed opening of the file is.
+        erroBanco = e.numero;
     }
     if (!doTipo) {
         try {
             banco->Fecha();
         } catch (...) {
         }
-        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string()};
+        throw FalhaAbertura{ERRO_BANCO_NAO_ABERTO, caminho.string(), {}, false, false, erroBanco};
     }
     return banco;
 }
@@ -157,9 +161,14 @@ TabelaPtr AbreTabelaSessao(const BancoPtr& banco, int catalogo, const std::strin
     return t;
 }
 
-// Message 21 or 22 for the routines' own errors, the error reporter for any other.
+// Message 21 or 22 for the routines' own errors, the error reporter for any other. A read that
+// another station's save kept out is neither: its own message (the files are not damaged).
 bool TrataFalha(Sessao& s, const FalhaAbertura* propria, const std::exception* outra) {
     try {
+        if (propria && propria->erroBanco == ERRO_LEITURA_RECUSADA) {
+            apoio::Mostra(s, ERRO_LEITURA_RECUSADA);
+            return false;
+        }
         if (propria && propria->emUso) {
             if (!propria->exclusivo) apoio::Mostra(s, 216);
             return false;

@@ -163,6 +163,8 @@ bool ConverteVersao6(Sessao& s) {
         if (s.MostraNotasConversao) s.MostraNotasConversao();
         return true;
     } catch (const std::exception& e) {
+        // Another station's save kept the look out: the opening says so, not that a file is damaged.
+        if (db::EhLeituraRecusada(e)) throw;
         apoio::Registra(s, apoio::NumeroErro(e));
         return false;
     }

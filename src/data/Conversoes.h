@@ -38,7 +38,8 @@ bool DiarioLeiauteAntigo(const db::Banco& lancamentos);
 // 1003), renames it to "Valor" and turns its percentages into amounts (ConverteRateios) in one
 // transaction, shows the conversion notes and sets BancoConvertido. Yes when
 // the journal may be used (nothing to convert, or converted); no when the person refused or the
-// rename failed (that failure goes to the error reporter).
+// rename failed (that failure goes to the error reporter). A read that another station's save kept
+// out (db::LeituraRecusada) reaches the caller: the journal is neither used nor refused.
 bool ConverteVersao6(Sessao& sessao);
 
 // Yes when the newest fields of the journal (participant, text 19) or of the company parameters

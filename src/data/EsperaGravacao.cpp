@@ -24,7 +24,7 @@ struct EstadoEspera {
 
 void InstalaEsperaGravacao(Sessao& s, db::Conexao& con) {
     auto estado = std::make_shared<EstadoEspera>();
-    con.DefineEsperaGravacao([&s, estado](int tentativa) {
+    con.DefineEsperaGravacao([&s, &con, estado](int tentativa) {
         if (tentativa == 0) {
             if (estado->aberta) estado->aberta->Fecha();
             estado->aberta = nullptr;
@@ -45,8 +45,10 @@ void InstalaEsperaGravacao(Sessao& s, db::Conexao& con) {
         if (passado < kAtrasoJanelaEsperaGravacao) return true;
         if (!estado->aberta) {
             estado->aberta = janela;
-            janela->Abre(s.Mensagens ? s.Mensagens->TextoMensagem(MsgAguardandoGravacao)
-                                     : MontaTextoMensagem(MsgAguardandoGravacao));
+            // A save's start waits for another station's write; its commit for other stations' reads.
+            const bool escrita = con.Motivo() == db::Conexao::MotivoEspera::OutraEscrita;
+            const int texto = escrita ? MsgAguardandoOutraEscrita : MsgAguardandoGravacao;
+            janela->Abre(s.Mensagens ? s.Mensagens->TextoMensagem(texto) : MontaTextoMensagem(texto));
         }
         return !estado->aberta->Cancelada();
     });

@@ -21,13 +21,20 @@ bool OutraEstacaoGravando(const std::exception& e) {
     return n && n->numero == db::ERRO_BLOQUEADO;
 }
 
+bool ExecucaoDaEstacao(const std::exception& e) {
+    const auto* b = dynamic_cast<const db::ErroBanco*>(&e);
+    return b && b->numero == db::ERRO_EXECUCAO_DA_ESTACAO;
+}
+
 int ComecaEscrita(Sessao& s, db::Conexao& con, int mensagemOcupada, int mensagemFalha) {
     try {
         IniciaEscrita(con);
         return 0;
     } catch (const EscritaNaoIniciada& e) {
         int numero = mensagemOcupada;
-        if (!OutraEstacaoGravando(e)) {
+        if (ExecucaoDaEstacao(e)) {
+            numero = db::ERRO_EXECUCAO_DA_ESTACAO;
+        } else if (!OutraEstacaoGravando(e)) {
             if (s.Erros) s.Erros->RegistraErro(e.numero, e.what());
             numero = mensagemFalha;
         }
@@ -37,8 +44,9 @@ int ComecaEscrita(Sessao& s, db::Conexao& con, int mensagemOcupada, int mensagem
 }
 
 void RelataFalhaEscrita(Sessao& s, const std::exception& e) {
-    if (OutraEstacaoGravando(e)) {
-        if (s.Mensagens) s.Mensagens->MostraMensagem(MsgEmpresaOcupada);
+    if (OutraEstacaoGravando(e) || ExecucaoDaEstacao(e)) {
+        const int numero = ExecucaoDaEstacao(e) ? db::ERRO_EXECUCAO_DA_ESTACAO : MsgEmpresaOcupada;
+        if (s.Mensagens) s.Mensagens->MostraMensagem(numero);
         return;
     }
     if (!s.Erros) return;

@@ -36,17 +36,22 @@ void IniciaEscrita(db::Conexao& con);
 
 // Whether `e` is a write that did not start because another station holds the company's write.
 bool OutraEstacaoGravando(const std::exception& e);
+// Whether `e` is a write refused because a run of this station lets events through inside its own
+// transaction (db::ERRO_EXECUCAO_DA_ESTACAO): its own message, not another station's.
+bool ExecucaoDaEstacao(const std::exception& e);
 
 // Begins the write of a window: 0 when it began. When another station holds the company's write,
-// `mensagemOcupada` is shown (a contention, not an error: nothing goes to the error log); any
-// other failure of the start goes to the error reporter, then `mensagemFalha` is shown (0: nothing
-// more). Either way the failure's number is answered (db::ERRO_BLOQUEADO for the other station)
+// `mensagemOcupada` is shown (a contention, not an error: nothing goes to the error log), and when
+// a run of this station is under way in another window, its own message (5822, nothing logged);
+// any other failure of the start goes to the error reporter, then `mensagemFalha` is shown (0:
+// nothing more). Either way the failure's number is answered (db::ERRO_BLOQUEADO for the other station)
 // with no transaction begun, and the caller returns its failed write with the window as it was.
 int ComecaEscrita(Sessao& s, db::Conexao& con, int mensagemOcupada = MsgEmpresaOcupada, int mensagemFalha = 0);
 
 // The failure of a window's write, caught once its transaction is undone: a start refused by
-// another station's write shows MsgEmpresaOcupada (nothing logged, as ComecaEscrita); any other
-// failure goes to the error reporter (which logs it and tells the person).
+// another station's write shows MsgEmpresaOcupada, one refused by a run of this station 5822
+// (nothing logged, as ComecaEscrita); any other failure goes to the error reporter (which logs it
+// and tells the person).
 void RelataFalhaEscrita(Sessao& s, const std::exception& e);
 
 }  // namespace ledra

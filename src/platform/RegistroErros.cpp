@@ -42,6 +42,15 @@ void RegistroErrosArquivo::RegistraErro(int numero, const std::string& descricao
         mensagens_->MostraMensagem(5295);
         return;
     }
+    // A read another station's save kept out, and a write refused while a run of this station is
+    // under way, are told by their own messages, also when a handler passes on only the failure's
+    // description (which is that message's text).
+    for (const int propria : {db::ERRO_LEITURA_RECUSADA, db::ERRO_EXECUCAO_DA_ESTACAO}) {
+        if (mensagens_ && (numero == propria || descricao == MontaTextoMensagem(propria))) {
+            mensagens_->MostraMensagem(propria);
+            return;
+        }
+    }
     if (mensagens_) {
         std::string linha = "Erro " + std::to_string(numero);
         if (!texto.empty()) linha += ": " + texto;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/db/Db.h"
 #include "platform/text/Codificacao.h"
 #include "support/EmpresaTeste.h"
+#include "support/ProcessoEstacao.h"
 
 namespace campos = ledra::db::campos;
 
@@ -140,6 +143,74 @@ TEST_F(EmpresaTeste, SplitAmountFieldRateioIsRenamedOnlyWhenTheUserAgrees) {
         }
     }
     EXPECT_TRUE(servicos.erros.registros.empty());
+}
+
+// The look at the journal's layout as the company opens, kept out by another station's save that
+// waits at its commit for a third station's read of the journal: the look's failure reaches the
+// opening (which says the files are held, 5820), never reported as a failure of the conversion
+// and answered as a journal that may not be used (21). Two other stations as processes.
+TEST_F(EmpresaTeste, TheJournalsLayoutLookKeptOutByAnotherStationsSaveReachesTheOpening) {
+    using std::chrono::milliseconds;
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    const fs::path diario = raiz.Dados() / "Fonte007" / "L_0_2012.Mdb";
+    FechaTudo();  // nothing of this process open across the forks
+    teste::ProcessoEstacao leitora([&](teste::ProcessoEstacao::Canal& c) {
+        db::Conexao con(raiz.Base());
+        auto t = con.AbreBanco(diario, false)->AbreTabela(db::CAT_LANCAMENTOS, "Lançamentos");
+        con.LiberaLeituras();
+        c.Escreve('P');
+        if (c.Le() != 'L') return;
+        t->Vazia();  // the journal read, the read kept
+        c.Escreve('L');
+        c.Le();
+        con.LiberaLeituras();
+        c.Escreve('F');
+        c.Le();
+    });
+    teste::ProcessoEstacao gravadora([&](teste::ProcessoEstacao::Canal& c) {
+        db::Conexao con(raiz.Base());
+        auto t = con.AbreBanco(diario, false)->AbreTabela(db::CAT_LANCAMENTOS, "Lançamentos");
+        con.DefineEsperaGravacao([](int) { return true; });  // a window's save, never given up
+        con.LiberaLeituras();
+        c.Escreve('P');
+        if (c.Le() != 'G') return;
+        con.BeginTrans();
+        t->AddNew();
+        t->Define(campos::Lancamentos::Mes, Valor(1));
+        t->Update();
+        c.Escreve('W');
+        con.CommitTrans();
+        c.Escreve('1');
+        c.Le();
+    });
+    ASSERT_EQ(leitora.Resposta(milliseconds(30000)), 'P');
+    ASSERT_EQ(gravadora.Resposta(milliseconds(30000)), 'P');
+    ReabreGeral();
+    ASSERT_TRUE(AbreFonte(*sessao, false));
+    sessao->Conexao->LiberaLeituras();
+    servicos.mensagens.Limpa();
+    ASSERT_TRUE(leitora.Manda('L'));
+    ASSERT_EQ(leitora.Resposta(milliseconds(30000)), 'L');
+    ASSERT_TRUE(gravadora.Manda('G'));
+    ASSERT_EQ(gravadora.Resposta(milliseconds(30000)), 'W');
+    std::this_thread::sleep_for(milliseconds(300));  // the save's commit holds the journal's pending lock
+
+    int falha = 0;
+    bool usavel = true;
+    try {
+        usavel = ConverteVersao6(*sessao);
+    } catch (const db::ErroBanco& e) {
+        falha = e.numero;
+    }
+    ASSERT_TRUE(leitora.Manda('F'));
+    EXPECT_EQ(leitora.Resposta(milliseconds(30000)), 'F');
+    EXPECT_EQ(gravadora.Resposta(milliseconds(30000)), '1');
+    EXPECT_EQ(falha, db::ERRO_LEITURA_RECUSADA);
+    EXPECT_TRUE(usavel);
+    EXPECT_TRUE(servicos.erros.registros.empty());
+    EXPECT_TRUE(servicos.mensagens.chamadas.empty());
+    // the save in, the same look finds a journal of the current layout
+    EXPECT_TRUE(ConverteVersao6(*sessao));
 }
 
 // The newest fields of the journal and of the company parameters, in the first row of each.

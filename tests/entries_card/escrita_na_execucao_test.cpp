@@ -2,8 +2,9 @@
 // on another window's OK gets through: that window's save must not go into the command's
 // transaction. Here the posting of a batch's rows runs, its pump confirms the insertion card of
 // another batch of the same session, and the command then fails (the chart refuses its balances)
-// and is undone whole. The card's save is refused as a save is when the company is busy, the card
-// keeps what was typed, and confirmed again once the command is over it is stored.
+// and is undone whole. The card's save is refused as a save is when the company is busy, but told as
+// what it is (a run of this station in another window), the card keeps what was typed, and
+// confirmed again once the command is over it is stored.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -99,9 +100,11 @@ TEST_F(EscritaNaExecucao, ASaveFromAnotherWindowDuringAGridCommandIsRefusedAndNe
     ASSERT_GT(nivelNaBomba, 0) << "the command never let events through inside its transaction";
 
     EXPECT_EQ(r, ResultadoConfirmacao::Falhou);
-    EXPECT_EQ(numeros, std::vector<int>{MsgFichaOutraEstacaoGravando});
-    EXPECT_EQ(texto, "Outra estação está gravando nesta empresa e o lançamento não pôde ser gravado agora; nada foi "
-                     "alterado. A ficha continua com o que foi digitado: confirme de novo em instantes.");
+    // no other station is there: the person is told it is a run of this station, in another window
+    EXPECT_EQ(numeros, std::vector<int>{db::ERRO_EXECUCAO_DA_ESTACAO});
+    EXPECT_EQ(texto, "Um processo desta estação está em andamento em outra janela, e a gravação não foi feita: nada "
+                     "foi alterado, e a janela continua com o que foi digitado. Confirme de novo quando o processo "
+                     "terminar.");
     EXPECT_EQ(f.Dados.Registro, 0);
     EXPECT_EQ(f.Dados.Valor, 77.0);
     EXPECT_EQ(LancamentosDoLote(7), 0);

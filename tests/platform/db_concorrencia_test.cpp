@@ -284,6 +284,59 @@ TEST_F(DbArquivosCompartilhados, AReadInTheOtherOrderThanACommitLetsItsFilesGoBe
     EXPECT_EQ(a.plano->Campo("Código").ComoLong(), 2);
 }
 
+// B's save waits at its commit for A's read of the chart, holding the basic database exclusively
+// meanwhile. A third station's reads of the basic database that wait it out are told apart: a read
+// outside any write is a read refused (ERRO_LEITURA_RECUSADA, never an empty or a damaged file); a
+// read inside its own write is that write's failure (ERRO_BLOQUEADO), as is a save's start whose
+// look at the company's files is kept out. Once A lets go, B's save goes in.
+TEST_F(DbArquivosCompartilhados, AReadKeptOutPastTheWaitIsARefusedReadUnlessItIsPartOfAWrite) {
+    // each third station's connection its own, on the files it needs
+    auto conexao = [&](const char* outro, const DefTabela& estrutura) {
+        auto c = std::make_unique<Conexao>(pasta.caminho);
+        c->AbreBanco(pasta.caminho / "Basico" / "LedraDbe.Mdb", false)->AbreTabela(Plano("Marcas"))->Index("PrimaryKey");
+        c->AbreBanco(pasta.caminho / "Empresa" / outro, false)->AbreTabela(estrutura);
+        c->DefinePastaReservada(pasta.caminho / "Empresa");
+        c->LiberaLeituras();
+        return c;
+    };
+    // the write inside which the third station reads: a file of the company that B does not hold
+    std::unique_ptr<Conexao> leitura = conexao("L_0_2012.Mdb", Diario()), escrita = conexao("X_0_2012.Mdb", Diario()),
+                             inicio = conexao("P_0_2012.Mdb", Plano());
+    a.plano->MoveFirst();
+    b.con->DefineEsperaGravacao([](int) { return true; });  // a window's save, never given up
+    b.con->BeginTrans();
+    Soma(*b.basico, 1, 5.0);
+    Soma(*b.plano, 1, 5.0);
+    Gravacao g;
+    ConfirmaB(g);
+    std::this_thread::sleep_for(300ms);  // B's commit holds the basic database, waits for the chart
+    int erroLeitura = 0, erroNaEscrita = 0, erroInicio = 0;
+    std::thread t1([&] { erroLeitura = NumeroErro([&] { Saldo(*leitura->Bancos()[0]->Recordsets()[0], 1); }); });
+    std::thread t2([&] {
+        erroNaEscrita = NumeroErro([&] {
+            escrita->BeginTrans();  // that file alone
+            Tabela& diario = *escrita->Bancos()[1]->Recordsets()[0];
+            diario.AddNew();
+            diario.Define("Mês", 1);
+            diario.Update();
+            Saldo(*escrita->Bancos()[0]->Recordsets()[0], 1);
+        });
+        escrita->DesfazAte(0);
+    });
+    std::thread t3([&] { erroInicio = NumeroErro([&] { inicio->BeginTrans(); }); });
+    t1.join();
+    t2.join();
+    t3.join();
+    a.con->LiberaLeituras();
+    g.t.join();
+    EXPECT_EQ(erroLeitura, ERRO_LEITURA_RECUSADA);
+    EXPECT_EQ(erroNaEscrita, ERRO_BLOQUEADO);
+    EXPECT_EQ(erroInicio, ERRO_BLOQUEADO);
+    EXPECT_EQ(inicio->NivelTransacao(), 0);
+    EXPECT_EQ(g.falha, "");
+    EXPECT_EQ(Saldo(*leitura->Bancos()[0]->Recordsets()[0], 1), 5.0);
+}
+
 // A short write that gave up tells the person the company is busy and nothing was saved, not the
 // engine's text; the log keeps that text.
 TEST(ErroBloqueado, DizQueAEmpresaEstaEmUsoENadaFoiSalvo) {
@@ -295,6 +348,45 @@ TEST(ErroBloqueado, DizQueAEmpresaEstaEmUsoENadaFoiSalvo) {
     std::ifstream log(pasta.caminho / "Ledra.Log", std::ios::binary);
     const std::string linha((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(linha.find("database is locked"), std::string::npos);
+}
+
+// A read another station's save kept out, and a write refused while a run of this station lets
+// events through, are told by their own messages, whether the handler passes on the failure's
+// number or only its description; the log keeps the report.
+TEST(ErroBloqueado, ALeituraRecusadaEAGravacaoDaPropriaEstacaoTemTextosProprios) {
+    const std::string leitura = MontaTextoMensagem(ERRO_LEITURA_RECUSADA);
+    const std::string execucao = MontaTextoMensagem(ERRO_EXECUCAO_DA_ESTACAO);
+    struct Caso {
+        int numero;
+        std::string descricao;
+        int mostrada;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {ERRO_LEITURA_RECUSADA, leitura, 5820,
+         "Os arquivos da empresa estão retidos pela gravação de outra estação, e os dados não puderam ser lidos "
+         "agora. Tente novamente em instantes."},
+        {0, leitura, 5820,
+         "Os arquivos da empresa estão retidos pela gravação de outra estação, e os dados não puderam ser lidos "
+         "agora. Tente novamente em instantes."},
+        {ERRO_EXECUCAO_DA_ESTACAO, execucao, 5822,
+         "Um processo desta estação está em andamento em outra janela, e a gravação não foi feita: nada foi "
+         "alterado, e a janela continua com o que foi digitado. Confirme de novo quando o processo terminar."},
+        {0, execucao, 5822,
+         "Um processo desta estação está em andamento em outra janela, e a gravação não foi feita: nada foi "
+         "alterado, e a janela continua com o que foi digitado. Confirme de novo quando o processo terminar."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.numero) + " " + c.descricao);
+        PastaTemporaria pasta;
+        ServicoMensagensRoteiro mensagens;
+        RegistroErrosArquivo registro(pasta.caminho / "Ledra.Log", &mensagens);
+        registro.RegistraErro(c.numero, c.descricao);
+        ASSERT_EQ(mensagens.chamadas.size(), 1u);
+        EXPECT_EQ(mensagens.chamadas[0].numero, c.mostrada);
+        EXPECT_EQ(mensagens.chamadas[0].texto, c.texto);
+        EXPECT_TRUE(fs::exists(pasta.caminho / "Ledra.Log"));
+    }
 }
 
 }  // namespace

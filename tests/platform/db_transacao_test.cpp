@@ -258,8 +258,9 @@ TEST_F(DbTransacao, DeletingADatabaseTakesItsStaleJournalAlong) {
 }
 
 // A run lets events through while its transaction is open: what a handler writes in that pass
-// (another window's save) is refused as another station's write refuses it, the start and a bare
-// recordset write alike, before anything is written; a read still begins. Outside a transaction the
+// (another window's save) is refused as another station's write refuses it, but with a failure of
+// its own, the start and a bare recordset write alike, before anything is written; a read still
+// begins. Outside a transaction the
 // pass marks nothing, and after the pass the run writes as before.
 TEST_F(DbTransacao, AWriteStartedWhileARunLetsEventsThroughIsRefused) {
     struct Bomba : ProgressoRoteiro {
@@ -296,8 +297,9 @@ TEST_F(DbTransacao, AWriteStartedWhileARunLetsEventsThroughIsRefused) {
     con->BeginTrans();
     Lanca(3, 5.0);
     ProcessaEventos(sessao);
-    EXPECT_EQ(inicio, ERRO_BLOQUEADO);
-    EXPECT_EQ(escrita, ERRO_BLOQUEADO);
+    // refused with their own failure: a run of this station, not another station, keeps them out
+    EXPECT_EQ(inicio, ERRO_EXECUCAO_DA_ESTACAO);
+    EXPECT_EQ(escrita, ERRO_EXECUCAO_DA_ESTACAO);
     EXPECT_TRUE(leu);
     EXPECT_EQ(con->NivelTransacao(), 1);
     Lanca(4, 7.0);  // the run goes on writing after the pass

@@ -167,9 +167,9 @@ TEST_F(RedefinicaoTeste, RepostagemQueFalhaNaoMudaNada) {
 }
 
 // The save made while a run of this station lets events through inside its own transaction: it
-// starts as every window's write, refused as when the company is busy (5295, nothing logged), and
-// nothing of it goes into the run's transaction.
-TEST_F(RedefinicaoTeste, GravacaoDuranteOutraExecucaoRecusadaComoEmpresaOcupada) {
+// starts as every window's write, refused as when the company is busy but told as a run of this
+// station (5822, nothing logged), and nothing of it goes into the run's transaction.
+TEST_F(RedefinicaoTeste, GravacaoDuranteOutraExecucaoRecusadaComoExecucaoDaEstacao) {
     const long e = Lancamento(3, "D", a11, 0, 120.35, {{"00.000", 120.35}});
     ASSERT_TRUE(Posta(e));
     const auto antes = Fotografa();
@@ -183,7 +183,7 @@ TEST_F(RedefinicaoTeste, GravacaoDuranteOutraExecucaoRecusadaComoEmpresaOcupada)
     s.Conexao->MarcaEventosDaExecucao(antesMarca);
     EXPECT_EQ(s.Conexao->NivelTransacao(), 1);
     s.Conexao->Rollback();
-    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5295});
+    EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5822});
     EXPECT_TRUE(erros.registros.empty());
     EXPECT_EQ(Fotografa(), antes);
 }

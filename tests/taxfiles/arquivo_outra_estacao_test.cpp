@@ -792,7 +792,8 @@ TEST_F(TaxFileWhileAnotherStationSaves, ACardSaveMeetingTheCopyWaitsForItOrIsGiv
 
 // A card's save typed at a third station while the second one's waits at its commit behind the copy
 // of the books (which keeps new reads of the company out until it commits): its start waits too,
-// in the same steps and with the same window, and both entries go in once the copy ends; given up
+// in the same steps and with the same window (saying another station is writing), and both entries
+// go in once the copy ends; given up
 // with that window's Cancelar, the third station writes nothing and its card keeps what was typed,
 // the second's entry stored. A fourth station's row written by itself (outside a transaction) meanwhile
 // waits the same way and goes in. Either way the file is the books as they stood at the copy.
@@ -894,10 +895,11 @@ TEST_F(TaxFileWhileAnotherStationSaves, ASaveStartedBehindAnotherWaitingForTheCo
         EXPECT_EQ(arquivo, livrosAntes) << Diferenca(arquivo, livrosAntes);
         EXPECT_EQ(*rB, ResultadoConfirmacao::Gravado);
         EXPECT_TRUE(mensagensOutra.Numeros().empty());
-        EXPECT_EQ(janelaC.textos, std::vector<std::string>{mensagensC.TextoMensagem(MsgAguardandoGravacao)});
+        // the third station's start waits for the second's save: another station writing
+        EXPECT_EQ(janelaC.textos, std::vector<std::string>{mensagensC.TextoMensagem(MsgAguardandoOutraEscrita)});
         EXPECT_EQ(janelaC.fechada, 1);
         EXPECT_EQ(falhaD, 0);
-        EXPECT_EQ(janelaD.textos, std::vector<std::string>{mensagensD.TextoMensagem(MsgAguardandoGravacao)});
+        EXPECT_EQ(janelaD.textos, std::vector<std::string>{mensagensD.TextoMensagem(MsgAguardandoOutraEscrita)});
         EXPECT_EQ(janelaD.fechada, 1);
         EXPECT_EQ(linhasAvulsas(), avulsasAntes + 1);
         if (!cancela) {

@@ -26,6 +26,7 @@
 #include "platform/db/DiarioPendente.h"
 #include "platform/db/Interno.h"
 #include "platform/db/Tabela.h"
+#include "platform/messages/ServicoMensagens.h"
 
 namespace ledra::db {
 
@@ -533,6 +534,7 @@ void Conexao::ReservaEscrita() {
         int fd;
         ~Aviso() { SoltaAvisoEspera(fd); }
     } const aviso{TomaAvisoEspera()};
+    const MotivoDaEspera motivo(*this, MotivoEspera::OutraEscrita);
     TentaEmPassos(esperaGravacao_, [this] {
         try {
             TentaReservar();
@@ -557,12 +559,19 @@ void Conexao::TentaReservar() {
         return;
     }
     // The tables to name are read before the transaction: a read inside it would keep the file's
-    // read lock, and the write lock would then be refused at once.
+    // read lock, and the write lock would then be refused at once. That read refused is the write's
+    // start kept out by another station's write, as the write lock refused would be.
     std::vector<std::string> escritas;
     for (Banco* b : BancosReservados()) {
-        auto tabelas = interno::Consulta(db_, "SELECT name FROM " + Aspas(b->esquema_) +
-                                                  ".sqlite_schema WHERE type='table' AND name NOT LIKE "
-                                                  "'sqlite\\_%' ESCAPE '\\' LIMIT 1");
+        std::vector<std::vector<Valor>> tabelas;
+        try {
+            tabelas = interno::Consulta(db_, "SELECT name FROM " + Aspas(b->esquema_) +
+                                                 ".sqlite_schema WHERE type='table' AND name NOT LIKE "
+                                                 "'sqlite\\_%' ESCAPE '\\' LIMIT 1");
+        } catch (const LeituraRecusada&) {
+            throw ErroBanco(ERRO_BLOQUEADO, "Outra estação está gravando nos arquivos da empresa; a gravação não "
+                                            "foi iniciada");
+        }
         // A write that changes nothing takes the file's write lock, waiting like any write.
         if (!tabelas.empty())
             escritas.push_back("DELETE FROM " + b->NomeQualificado(tabelas[0][0].ComoTexto()) + " WHERE 0");
@@ -760,6 +769,7 @@ bool Conexao::ComecaAvulsa(const std::string& tabela) {
     // That lock is taken now, in short steps with the session's wait, as a transaction's start
     // takes its files (ReservaEscrita): a write that changes nothing takes it.
     try {
+        const MotivoDaEspera motivo(*this, MotivoEspera::OutraEscrita);
         TentaEmPassos(esperaGravacao_, [this, &tabela] {
             try {
                 interno::Executa(db_, "DELETE FROM " + tabela + " WHERE 0");
@@ -800,8 +810,7 @@ void Conexao::DesfazAvulsa() noexcept {
 }
 
 void Conexao::RecusaEscritaDaExecucao() {
-    throw ErroBanco(ERRO_BLOQUEADO,
-                    "Outra operação desta estação está em andamento na empresa; a gravação não foi feita");
+    throw ErroBanco(ERRO_EXECUCAO_DA_ESTACAO, MontaTextoMensagem(ERRO_EXECUCAO_DA_ESTACAO));
 }
 
 void Conexao::DescarregaCache() {
@@ -847,7 +856,7 @@ void Conexao::ArmaAncora(Banco& b) {
     if (!b.ancora_) {
         const std::string sql = "SELECT count(*) FROM " + Aspas(b.esquema_) + ".sqlite_schema";
         if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &b.ancora_, nullptr) != SQLITE_OK)
-            interno::Lanca(db_, sqlite3_errcode(db_), "Falha ao ler " + b.caminho_.string());
+            interno::LancaLeitura(db_, sqlite3_extended_errcode(db_), "Falha ao ler " + b.caminho_.string());
     }
     // Outside a transaction, with other files kept read: a try without waiting, and when the file
     // must be waited for, the other reads are let go before the wait (see Conexao.h). Nothing of
@@ -866,7 +875,7 @@ void Conexao::ArmaAncora(Banco& b) {
     }
     if (rc != SQLITE_ROW) {
         sqlite3_reset(b.ancora_);
-        interno::Lanca(db_, rc, "Falha ao ler " + b.caminho_.string());
+        interno::LancaLeitura(db_, rc, "Falha ao ler " + b.caminho_.string());
     }
     b.ancoraArmada_ = true;
 }

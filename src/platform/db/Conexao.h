@@ -53,6 +53,16 @@
 //   (DefineEsperaGravacao): the commit then tries in short steps, and goes on trying while that
 //   wait answers yes. Meanwhile no new read of those files begins, so the readers there end (a
 //   read another station begins meanwhile waits for the commit, at most the engine's 5 s).
+// - A commit over several files takes their exclusive locks one after the other, in the order the
+//   files were attached, and keeps each it took while it waits for the next: a save that waits for
+//   a long read of the journal alone holds the chart exclusively meanwhile, and every other
+//   station's read of the chart waits too. The engine lets go of none of them short of undoing the
+//   transaction, which the save's wait keeps; what bounds that wait is that every long read lets
+//   other stations in at least every second. A read that still finds a file held past the
+//   engine's wait (a read that is one read by design, as the copy of the books) fails with
+//   LeituraRecusada (ERRO_LEITURA_RECUSADA), never as an empty or a damaged file; inside this
+//   session's own write it is that write's failure (ERRO_BLOQUEADO). No read waits longer, nor
+//   with a window: reads take their files at a table's first read, from any handler.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -133,13 +143,19 @@ public:
     // for the life of the connection; a run's wait, while one is set, takes its place. The wait
     // may throw to give up with its own failure (the transaction still open, as above).
     void DefineEsperaGravacao(EsperaLeitores espera) { esperaGravacao_ = std::move(espera); }
+    // What the wait under way waits for, for its window's text: a commit for other stations'
+    // reads of its files; a write's start (a transaction's, or a recordset's write by itself) for
+    // another station's write, which holds the files (its transaction open, or its commit waiting).
+    enum class MotivoEspera { Leitores, OutraEscrita };
+    MotivoEspera Motivo() const { return motivo_; }
 
     // A run that lets events through while its transaction is open (its event pump) marks the
     // connection for that time: a write a handler starts meanwhile (another window's save) would
     // go into the run's transaction, be told saved, and be undone with the run. While marked, a
-    // transaction's start and a recordset's write are refused as a write another station keeps out
-    // (ERRO_BLOQUEADO, nothing begun or written); a read transaction still begins. Answers the mark
-    // it replaces, for the pump to put back.
+    // transaction's start and a recordset's write are refused, as a write another station keeps out
+    // is, with a failure of their own (ERRO_EXECUCAO_DA_ESTACAO, nothing begun or written: the
+    // window keeps what was typed, and is told a run of this station is under way); a read
+    // transaction still begins. Answers the mark it replaces, for the pump to put back.
     bool MarcaEventosDaExecucao(bool marca) {
         std::swap(eventosDaExecucao_, marca);
         return marca;
@@ -228,6 +244,15 @@ private:
     void ConfirmaAvulsa();
     void DesfazAvulsa() noexcept;
     [[noreturn]] static void RecusaEscritaDaExecucao();  // see MarcaEventosDaExecucao
+    // The reason of the wait set for the life of a write's start (Motivo).
+    struct MotivoDaEspera {
+        MotivoDaEspera(Conexao& c, MotivoEspera m) : con(c), antes(c.motivo_) { c.motivo_ = m; }
+        ~MotivoDaEspera() { con.motivo_ = antes; }
+        MotivoDaEspera(const MotivoDaEspera&) = delete;
+        MotivoDaEspera& operator=(const MotivoDaEspera&) = delete;
+        Conexao& con;
+        MotivoEspera antes;
+    };
     // The signal of a waiting write (see above): taken for a write of the company's files, its
     // descriptor (-1 when not taken: no reserved folder, or the file could not be made).
     int TomaAvisoEspera();
@@ -251,6 +276,7 @@ private:
     EsperaLeitores esperaLeitores_;
     EsperaLeitores esperaGravacao_;
     bool eventosDaExecucao_ = false;  // see MarcaEventosDaExecucao
+    MotivoEspera motivo_ = MotivoEspera::Leitores;
     int esperaOcupado_ = kEsperaOutraEstacao;
     std::chrono::steady_clock::time_point inicioOcupado_{};
 };

@@ -78,5 +78,30 @@ inline constexpr int ERRO_CONVERSAO = 3421;
 // A seek key that does not fit the type of its index field (a text that is not a number for a
 // numeric field).
 inline constexpr int ERRO_TIPO_CHAVE = 3464;
+// A read refused because another station holds the files past the engine's wait: its commit, or a
+// save of it waiting at its commit for a long read (which keeps new reads of the files it has taken
+// out), with no write of this session open. Nothing was read; the same read goes through once that
+// save is done. Distinct from ERRO_BLOQUEADO: a read that failed is never "nothing found", and it
+// did not keep anything from being saved. The number and the description are those of the message
+// that tells the person so (LeituraRecusada).
+inline constexpr int ERRO_LEITURA_RECUSADA = 5820;
+// A write refused because a run of this station lets events through inside its own transaction
+// (Conexao::MarcaEventosDaExecucao): nothing begun or written, as when another station keeps the
+// company; the same write confirmed again goes through once the run ends. Number and description
+// are those of the message that tells the person so.
+inline constexpr int ERRO_EXECUCAO_DA_ESTACAO = 5822;
+
+// The read refused (ERRO_LEITURA_RECUSADA), for the handlers that must tell it from any other
+// failure: a lookup, a list or an opening that met it did not find the files empty or damaged.
+class LeituraRecusada : public ErroBanco {
+public:
+    explicit LeituraRecusada(const std::string& descricao) : ErroBanco(ERRO_LEITURA_RECUSADA, descricao) {}
+};
+
+// Whether `e` is a read refused as above.
+inline bool EhLeituraRecusada(const std::exception& e) {
+    const auto* b = dynamic_cast<const ErroBanco*>(&e);
+    return b && b->numero == ERRO_LEITURA_RECUSADA;
+}
 
 }  // namespace ledra::db

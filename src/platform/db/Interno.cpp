@@ -1,5 +1,7 @@
 #include "platform/db/Interno.h"
 
+#include "platform/messages/ServicoMensagens.h"
+
 namespace ledra::db::interno {
 
 namespace {
@@ -160,13 +162,19 @@ void Lanca(sqlite3* db, int rc, const std::string& contexto) {
     throw ErroBanco(NumeroErro(rc), texto);
 }
 
+void LancaLeitura(sqlite3* db, int rc, const std::string& contexto) {
+    if ((rc & 0xFF) == SQLITE_BUSY && (!db || sqlite3_txn_state(db, nullptr) != SQLITE_TXN_WRITE))
+        throw LeituraRecusada(MontaTextoMensagem(ERRO_LEITURA_RECUSADA));
+    Lanca(db, rc, contexto);
+}
+
 Comando::Comando(sqlite3* db, const std::string& sql) {
     const int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size() + 1),
                                       SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(s_);
         s_ = nullptr;
-        Lanca(db, rc, "Falha ao preparar o comando " + sql);
+        LancaLeitura(db, rc, "Falha ao preparar o comando " + sql);
     }
 }
 
@@ -229,7 +237,7 @@ std::vector<std::vector<Valor>> Consulta(sqlite3* db, const std::string& sql,
         int rc = sqlite3_prepare_v2(db, resto, -1, &s, &proximo);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(s);
-            Lanca(db, rc, "Falha no comando " + std::string(resto));
+            LancaLeitura(db, rc, "Falha no comando " + std::string(resto));
         }
         resto = proximo;
         if (!s) continue;  // only blanks or a comment
@@ -247,7 +255,9 @@ std::vector<std::vector<Valor>> Consulta(sqlite3* db, const std::string& sql,
         }
         if (rc != SQLITE_DONE) {
             const std::string texto = sqlite3_sql(s) ? sqlite3_sql(s) : "";
+            const bool leitura = sqlite3_stmt_readonly(s) != 0;
             sqlite3_finalize(s);
+            if (leitura) LancaLeitura(db, rc, "Falha no comando " + texto);
             Lanca(db, rc, "Falha no comando " + texto);
         }
         sqlite3_finalize(s);

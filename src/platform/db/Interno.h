@@ -41,6 +41,11 @@ std::string Aspas(std::string_view nome);
 // The layer's number for an SQLite result code.
 int NumeroErro(int rc);
 [[noreturn]] void Lanca(sqlite3* db, int rc, const std::string& contexto);
+// The failure of a read (a statement that only reads, a statement's preparation, which reads the
+// file's schema): the engine's refusal because another station holds the file (busy past the wait)
+// while the connection writes nothing is LeituraRecusada, told in the program's words; inside a
+// write it is that write's failure (ERRO_BLOQUEADO), and anything else is as Lanca.
+[[noreturn]] void LancaLeitura(sqlite3* db, int rc, const std::string& contexto);
 
 // A prepared statement, finalized by its owner.
 class Comando {

@@ -486,7 +486,7 @@ bool Tabela::ExecutaPlano(int ate) {
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
             plano_.valido = false;
-            interno::Lanca(Db(), rc, "Falha ao ler a tabela " + nome_);
+            interno::LancaLeitura(Db(), rc, "Falha ao ler a tabela " + nome_);
         }
         ++plano_.pos;
     }
@@ -599,7 +599,7 @@ void Tabela::BuscaLinha() {
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW) {
         sqlite3_reset(s);
-        if (rc != SQLITE_DONE) interno::Lanca(Db(), rc, "Falha ao ler a tabela " + nome_);
+        if (rc != SQLITE_DONE) interno::LancaLeitura(Db(), rc, "Falha ao ler a tabela " + nome_);
         throw ErroBanco(ERRO_REGISTRO_EXCLUIDO, "O registro atual de " + nome_ + " foi excluído");
     }
     for (size_t i = 0; i < colunas_.size(); ++i) {
@@ -823,7 +823,7 @@ bool Tabela::Vazia() {
     sqlite3_stmt* s = Cmd(cmdVazia_, "SELECT 1 FROM " + qualificado_ + " LIMIT 1");
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) interno::Lanca(Db(), rc, "Falha ao ler a tabela " + nome_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) interno::LancaLeitura(Db(), rc, "Falha ao ler a tabela " + nome_);
     return rc == SQLITE_DONE;
 }
 
@@ -834,7 +834,7 @@ long long Tabela::RecordCount() {
     const int rc = sqlite3_step(s);
     const long long n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
     sqlite3_reset(s);
-    if (rc != SQLITE_ROW) interno::Lanca(Db(), rc, "Falha ao contar a tabela " + nome_);
+    if (rc != SQLITE_ROW) interno::LancaLeitura(Db(), rc, "Falha ao contar a tabela " + nome_);
     return n;
 }
 
@@ -1282,7 +1282,7 @@ void Tabela::IrPara(long long marcador) {
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW) {
         sqlite3_reset(s);
-        if (rc != SQLITE_DONE) interno::Lanca(Db(), rc, "Falha ao ler a tabela " + nome_);
+        if (rc != SQLITE_DONE) interno::LancaLeitura(Db(), rc, "Falha ao ler a tabela " + nome_);
         throw ErroBanco(ERRO_MARCADOR, "Marcador inválido em " + nome_);
     }
     SoltaLinha();

@@ -905,6 +905,14 @@ constexpr DefMensagem kMensagens[] = {
      "%1, mas há contas de resultado no MANAD (natureza 4 ou 5) com saldo no fim do dia de uma apuração, que o registro I250 não declara como estão nos livros (veja a lista de erros).\n\nCorrija-as e gere o arquivo de novo antes de entregá-lo."},
     {5818, T::Informacao, B::Ok,
      "Conta %1 de resultado (natureza 04) com saldo de %3 no fim do dia da apuração de %2, sem lançamento nela (lote 992). Se a conta é patrimonial, corrija sua natureza em Configuração > Naturezas; se é de resultado, inclua-a no Grupo de Contas (Inicial e Final) da apuração desse dia, em Processo > Apuração de resultado."},
+    {5820, T::Aviso, B::Ok, "Os arquivos da empresa estão retidos pela gravação de outra estação, e os dados não "
+        "puderam ser lidos agora. Tente novamente em instantes."},
+    {5821, T::Informacao, B::Ok, "Aguardando para gravar: outra estação está gravando dados da empresa. A gravação "
+        "continua assim que ela terminar. Cancelar desiste dela: nada é gravado e a janela fica com o que foi "
+        "digitado."},
+    {5822, T::Aviso, B::Ok, "Um processo desta estação está em andamento em outra janela, e a gravação não foi feita: "
+        "nada foi alterado, e a janela continua com o que foi digitado. Confirme de novo quando o processo "
+        "terminar."},
     {10801, T::Informacao, B::Ok, "%1: lado inválido (use D, C ou X)."},
     {10802, T::Informacao, B::Ok, "%1: conta não informada."},
     {10803, T::Informacao, B::Ok, "%1: histórico não informado."},

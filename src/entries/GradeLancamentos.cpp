@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -58,6 +61,28 @@ std::string Zeros(long long n, int largura) {
 std::string Minusculas(const std::string& t) { return ConverteCaixa(t, 2); }
 
 std::string TextoOuVazio(const db::Valor& v) { return v.Nulo() ? std::string() : v.ComoTexto(); }
+
+// A load read in parts (core/LeituraEmPartes.h) meets an entry twice when another station moved it
+// further along the index between two parts (a day or a batch changed): the earlier reading goes,
+// the later one stays where the entry now stands.
+void TiraRepetidos(std::vector<LinhaLancamento>& linhas) {
+    std::vector<std::pair<long, size_t>> registros;
+    registros.reserve(linhas.size());
+    for (size_t i = 0; i < linhas.size(); ++i) registros.emplace_back(linhas[i].Registro, i);
+    std::sort(registros.begin(), registros.end());
+    std::vector<bool> fora(linhas.size(), false);
+    bool algum = false;
+    for (size_t i = 1; i < registros.size(); ++i)
+        if (registros[i].first == registros[i - 1].first) {
+            fora[registros[i - 1].second] = true;
+            algum = true;
+        }
+    if (!algum) return;
+    size_t n = 0;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (!fora[i]) linhas[n++] = std::move(linhas[i]);
+    linhas.resize(n);
+}
 
 }  // namespace
 
@@ -359,6 +384,7 @@ bool GradeLancamentos::CarregaLote(Sessao& sessao, int lote) {
     t->Index("LoteMêsDia");
     t->Seek("=", {db::Valor(lote), db::Valor(sessao.MesAtual)});
     if (t->NoMatch()) return false;
+    LeituraEmPartes partes(sessao);
     while (!t->Eof()) {
         if (t->Campo(lan::Lote).ComoLong() != lote || t->Campo(lan::Mes).ComoLong() != sessao.MesAtual) break;
         if (TotalLinhas() == LINHAS_PAGINA) {
@@ -369,8 +395,10 @@ bool GradeLancamentos::CarregaLote(Sessao& sessao, int lote) {
         l.Estilo = EstiloDesenho(l);
         AtualizaProgresso(sessao, PercentualCargaLote(TotalLinhas() + 1), "Lançamentos: " + std::to_string(l.Registro));
         linhas_.push_back(std::move(l));
+        partes.Linha();
         t->MoveNext();
     }
+    TiraRepetidos(linhas_);
     ordem_.resize(linhas_.size());
     for (size_t i = 0; i < ordem_.size(); ++i) ordem_[i] = static_cast<std::uint32_t>(i);
     return !linhas_.empty();
@@ -392,6 +420,7 @@ bool GradeLancamentos::CarregaMes(Sessao& sessao) {
     if (estimativa < 1) estimativa = 30;
     long lidos = 0;
     const long limite = LINHAS_PAGINA * PAGINAS_MES;
+    LeituraEmPartes partes(sessao);
     while (!t->Eof()) {
         if (t->Campo(lan::Mes).ComoLong() != sessao.MesAtual) break;
         if (TotalLinhas() == limite) {
@@ -412,8 +441,10 @@ bool GradeLancamentos::CarregaMes(Sessao& sessao) {
             AtualizaProgresso(sessao, static_cast<double>(pct), "Lançamento: " + std::to_string(l.Registro));
         }
         linhas_.push_back(std::move(l));
+        partes.Linha();
         t->MoveNext();
     }
+    TiraRepetidos(linhas_);
     ordem_.resize(linhas_.size());
     for (size_t i = 0; i < ordem_.size(); ++i) ordem_[i] = static_cast<std::uint32_t>(i);
     if (linhas_.empty()) {
@@ -432,6 +463,7 @@ bool GradeLancamentos::CarregaParticipante(Sessao& sessao, long participante) {
     t->Index("Participa");
     t->Seek("=", {db::Valor(participante)});
     if (t->NoMatch()) return false;
+    LeituraEmPartes partes(sessao);
     while (!t->Eof()) {
         if (t->Campo(lan::Participante).ComoLong() != participante || t->Campo(lan::Participante).Nulo()) break;
         if (TotalLinhas() == LINHAS_PAGINA) {
@@ -441,8 +473,10 @@ bool GradeLancamentos::CarregaParticipante(Sessao& sessao, long participante) {
         LinhaLancamento l = LeLinhaLancamento(*t);
         l.Estilo = EstiloDesenho(l);
         linhas_.push_back(std::move(l));
+        partes.Linha();
         t->MoveNext();
     }
+    TiraRepetidos(linhas_);
     ordem_.resize(linhas_.size());
     for (size_t i = 0; i < ordem_.size(); ++i) ordem_[i] = static_cast<std::uint32_t>(i);
     return !linhas_.empty();

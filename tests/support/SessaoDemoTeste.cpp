@@ -22,9 +22,10 @@ namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 
-SessaoDemo::SessaoDemo(int mes, long lancamentos) {
+SessaoDemo::SessaoDemo(int mes, long lancamentos, int centros) {
     OpcoesDemo opcoes;
     opcoes.lancamentos = lancamentos;
+    opcoes.centros = centros;
     // the demo company as ledra-demo writes it, its electronic files' settings included
     opcoes.complemento = [](Sessao& s) { GravaConfiguracoesFiscaisDemo(s); };
     ano_ = opcoes.ano;

@@ -18,8 +18,9 @@ namespace ledra::teste {
 
 class SessaoDemo {
 public:
-    // `mes`: the session's month; the year is the demo year.
-    explicit SessaoDemo(int mes = 3, long lancamentos = 60);
+    // `mes`: the session's month; the year is the demo year. `centros`: the cost centres that take
+    // entries (below the built-in list, that list).
+    explicit SessaoDemo(int mes = 3, long lancamentos = 60, int centros = 0);
     ~SessaoDemo();
     SessaoDemo(const SessaoDemo&) = delete;
     SessaoDemo& operator=(const SessaoDemo&) = delete;

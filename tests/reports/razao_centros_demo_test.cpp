@@ -1,0 +1,238 @@
+// The ledger by account and centre on the demo's books with hundreds of centres (every analytic
+// account kept by centre has a balance row for each): its rows and totals stay what they were, each
+// line's split rows are read once whatever the number of centres, and an account's read is the
+// most the run reads before it lets go of the books.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "data/CamposTabelas.h"
+#include "models/JanelaModelo.h"
+#include "platform/Progresso.h"
+#include "platform/db/Db.h"
+#include "platform/text/DatasSerial.h"
+#include "platform/workbook/Pasta.h"
+#include "reports/JanelaRelatorio.h"
+#include "reports/Livros.h"
+#include "shell/TiposModelo.h"
+#include "support/LivrosTeste.h"
+#include "support/SessaoDemoTeste.h"
+
+namespace ledra {
+namespace {
+
+namespace pl = db::campos::Plano;
+namespace sc = db::campos::SaldoCentros;
+
+constexpr const char* kComissoes = "4.2.3.01.0001";
+
+class RazaoCentrosDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        demo_ = new teste::SessaoDemo(12, 30000, 300);
+        // December's closing: the result accounts' credits, split by centre as their debits were
+        ASSERT_TRUE(demo_->ApuraExercicio());
+    }
+    static void TearDownTestSuite() {
+        delete demo_;
+        demo_ = nullptr;
+    }
+    static teste::SessaoDemo* demo_;
+
+    Sessao& s = demo_->S();
+    ProgressoRoteiro progresso;
+    std::unique_ptr<JanelaModelo> janela;
+    long linhas = -1;
+
+    void SetUp() override {
+        s.BarraProgresso = &progresso;
+        s.MaxLinhasRelatorio = 32000;
+        demo_->mensagens.Limpa();
+    }
+    void TearDown() override {
+        s.BarraProgresso = nullptr;
+        s.Conexao->LiberaLeituras();
+    }
+
+    // The centre ledger of the demo year with `ajusta` on its parameters (every account and
+    // centre, the whole year, every option off by default).
+    void Roda(const std::function<void(ParametrosRelatorio&)>& ajusta) {
+        janela = std::make_unique<JanelaModelo>(128, TituloJanelaModelo(128), ModeloInternoCcuRazao());
+        teste::AcoesParametros acoes;
+        ShellRelatorio shell(s, *janela, *TipoJanelaRelatorioDe(128), acoes);
+        const std::string ano = std::to_string(demo_->Ano());
+        acoes.parametros = [&] {
+            ParametrosRelatorio& p = s.ParametrosRelatorio;
+            p.OpcoesRelatorio.fill(0);
+            p.SelecaoContas = 1;
+            p.SelecaoLotes = 1;
+            p.SelecaoCentros = 1;
+            p.DataInicial = "01/01/" + ano;
+            p.DataFinal = "31/12/" + ano;
+            ajusta(p);
+            p.SerialInicial = DataSerial(p.DataInicial);
+            p.SerialFinal = DataSerial(p.DataFinal);
+            s.Confirmado = true;
+        };
+        ASSERT_TRUE(shell.Carrega());
+        shell.Ativa();
+        shell.MontaRelatorio = [this](ShellRelatorio& sh, long& l) {
+            MontaCcuRazao(sh, l);
+            linhas = l;
+        };
+        s.Conexao->LiberaLeituras();
+        shell.ExecutaRelatorio();
+    }
+
+    // Every cell of the report's rows, as text and number, folded into one number; and the sums
+    // of the debit, credit and balance columns.
+    struct Resumo {
+        std::uint64_t impressao = 1469598103934665603ull;
+        double debitos = 0, creditos = 0, saldos = 0;
+    };
+    Resumo Resume() {
+        Resumo r;
+        planilha::Pasta& g = janela->Grade();
+        for (int l = 1; l <= linhas; ++l)
+            for (int c = 1; c <= 11; ++c) {
+                char numero[64];
+                std::snprintf(numero, sizeof numero, "%.6f", g.NumberSRC(2, l, c));
+                const std::string celula = std::to_string(l) + ":" + std::to_string(c) + ":" + g.TextSRC(2, l, c) + "|" + numero;
+                for (unsigned char ch : celula) {
+                    r.impressao ^= ch;
+                    r.impressao *= 1099511628211ull;
+                }
+            }
+        for (int l = 2; l <= linhas; ++l) {
+            r.debitos += g.NumberSRC(2, l, 9);
+            r.creditos += g.NumberSRC(2, l, 10);
+            r.saldos += g.NumberSRC(2, l, 11);
+        }
+        return r;
+    }
+
+    // The balance rows of the account numbered `conta` (its centres).
+    long CentrosDaConta(const std::string& conta) {
+        db::Tabela& t = *s.Fonte.TabPlano;
+        t.Index("Conta");
+        t.Seek("=", {db::Valor(conta)});
+        EXPECT_FALSE(t.NoMatch()) << conta;
+        if (t.NoMatch()) return 0;
+        const long long codigo = t.Campo(pl::Codigo).ComoLong();
+        db::Tabela& c = *s.Fonte.TabSaldosCentro;
+        c.Index("PrimaryKey");
+        c.Seek(">=", {db::Valor(codigo)});
+        long n = 0;
+        for (; !c.NoMatch() && !c.Eof() && c.Campo(sc::Codigo).ComoLong() == codigo; c.MoveNext()) ++n;
+        s.Conexao->LiberaLeituras();
+        return n;
+    }
+
+    // The pages the ledger of the whole year asks for, on account `conta` (every account when
+    // empty) and centre `centro` (every centre when empty); `retida` takes the most it asked for
+    // between two let-gos of its reads.
+    unsigned Paginas(const std::string& conta, const std::string& centro) {
+        s.Conexao->LiberaLeituras();
+        const unsigned antes = s.Conexao->PaginasLidas();
+        s.Conexao->ZeraLeituraRetida();
+        Roda([&](ParametrosRelatorio& p) {
+            if (!conta.empty()) {
+                p.SelecaoContas = 3;
+                p.ContaInicial = p.ContaFinal = conta;
+            }
+            if (!centro.empty()) {
+                p.SelecaoCentros = 3;
+                p.CentroInicial = p.CentroFinal = centro;
+            }
+        });
+        retida = s.Conexao->MaiorLeituraRetida();
+        return s.Conexao->PaginasLidas() - antes;
+    }
+    unsigned retida = 0;
+};
+teste::SessaoDemo* RazaoCentrosDemo::demo_ = nullptr;
+
+// What the ledger printed on these books before each line's split rows were read once per account
+// (they were looked up once per centre): the rows, the fold of every cell and the sums of the
+// debit, credit and balance columns, for the whole year, a period from a day after the 1st with
+// the centre totals and the blank row before each centre, one account from mid-December, and the
+// whole year stopped at a row limit.
+TEST_F(RazaoCentrosDemo, LinhasETotaisComoAntes) {
+    struct Caso {
+        const char* nome;
+        const char* inicio;
+        const char* fim;
+        bool umaConta;
+        long limite;
+        std::function<void(ParametrosRelatorio&)> opcoes;
+        long linhas;
+        unsigned long long impressao;
+        double debitos, creditos, saldos;
+    };
+    const std::string ano = std::to_string(demo_->Ano());
+    const Caso casos[] = {
+        {"ano", "01/01/", "31/12/", false, 32000, [](ParametrosRelatorio&) {}, 9297, 16892160866304955066ull,
+         8966891.46, 8966891.46, 98688668.95},
+        {"desde 10/03", "10/03/", "31/12/", false, 32000,
+         [](ParametrosRelatorio& p) { p.OpcoesRelatorio[37] = p.OpcoesRelatorio[17] = p.OpcoesRelatorio[5] = 1; }, 12287,
+         14306746273976290202ull, 10897756.44, 13450337.19, 96546320.73},
+        {"comissões desde 15/12", "15/12/", "31/12/", true, 32000,
+         [](ParametrosRelatorio& p) { p.OpcoesRelatorio[37] = 1; }, 735, 14753165850620797786ull, 45311.46, 1149360.39,
+         771542.04},
+        {"ano até o limite", "01/01/", "31/12/", false, 500, [](ParametrosRelatorio&) {}, 500, 13007850007971231299ull,
+         817937.22, 816688.98, 21525196.08},
+    };
+    for (const Caso& c : casos) {
+        s.MaxLinhasRelatorio = c.limite;
+        Roda([&](ParametrosRelatorio& p) {
+            p.DataInicial = c.inicio + ano;
+            p.DataFinal = c.fim + ano;
+            if (c.umaConta) {
+                p.SelecaoContas = 3;
+                p.ContaInicial = p.ContaFinal = kComissoes;
+            }
+            c.opcoes(p);
+        });
+        const Resumo r = Resume();
+        EXPECT_EQ(linhas, c.linhas) << c.nome;
+        EXPECT_EQ(r.impressao, c.impressao) << c.nome;
+        EXPECT_NEAR(r.debitos, c.debitos, 0.005) << c.nome;
+        EXPECT_NEAR(r.creditos, c.creditos, 0.005) << c.nome;
+        EXPECT_NEAR(r.saldos, c.saldos, 0.005) << c.nome;
+    }
+}
+
+// Each line's split rows are read once, whatever the number of centres: the ledger of the
+// commissions account (hundreds of lines, a balance row for each of its hundreds of centres) asks
+// for as many pages with every centre as with one, but for the centres' balance rows (a page or
+// two each). Looked up once per centre, the lines' split rows were read as many times as the
+// account has centres.
+TEST_F(RazaoCentrosDemo, AsDivisoesDeCadaLinhaSaoLidasUmaVez) {
+    const long centros = CentrosDaConta(kComissoes);
+    ASSERT_GT(centros, 200);
+    const unsigned umCentro = Paginas(kComissoes, "01.001");
+    ASSERT_GT(linhas, 2);
+    const unsigned todos = Paginas(kComissoes, "");
+    ASSERT_GT(linhas, centros);
+    EXPECT_LT(todos, umCentro + 2 * static_cast<unsigned>(centros)) << umCentro;
+}
+
+// An account is read whole from one state of the books, and its centres are written from what was
+// read: the most the run reads before it lets go of the books (so the most another station's save
+// waits for it) is that account's lines and their split rows once, not their lines times its
+// centres.
+TEST_F(RazaoCentrosDemo, NaoRetemALeituraMaisQueAContaComUmCentro) {
+    const long centros = CentrosDaConta(kComissoes);
+    const unsigned umCentro = Paginas(kComissoes, "01.001");
+    Paginas(kComissoes, "");
+    EXPECT_LT(retida, umCentro + 2 * static_cast<unsigned>(centros)) << umCentro;
+    // the whole year, every account: many such parts, none a quarter of the run
+    const unsigned ano = Paginas("", "");
+    EXPECT_LT(retida, ano / 4) << ano;
+}
+
+}  // namespace
+}  // namespace ledra

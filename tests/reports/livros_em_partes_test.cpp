@@ -1,13 +1,15 @@
-// The ledger by account and centre on the demo's books with hundreds of centres (every analytic
-// account kept by centre has a balance row for each): its rows and totals stay what they were, each
-// line's split rows are read once whatever the number of centres, and an account's read is the
-// most the run reads before it lets go of the books.
+// Books that read much of the journal, on the demo's books with hundreds of centres (every analytic
+// account kept by centre has a balance row for each) and December's closing: they read in parts,
+// letting go of the books between two parts, and print what they printed when each was one read.
+// The ledger by account and centre reads each line's split rows once whatever the number of
+// centres, an account's read the most it reads before it lets go; the journal reads a day at a time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "data/CamposTabelas.h"
 #include "models/JanelaModelo.h"
@@ -29,7 +31,7 @@ namespace sc = db::campos::SaldoCentros;
 
 constexpr const char* kComissoes = "4.2.3.01.0001";
 
-class RazaoCentrosDemo : public ::testing::Test {
+class LivrosEmPartes : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         demo_ = new teste::SessaoDemo(12, 30000, 300);
@@ -60,9 +62,14 @@ protected:
     // The centre ledger of the demo year with `ajusta` on its parameters (every account and
     // centre, the whole year, every option off by default).
     void Roda(const std::function<void(ParametrosRelatorio&)>& ajusta) {
-        janela = std::make_unique<JanelaModelo>(128, TituloJanelaModelo(128), ModeloInternoCcuRazao());
+        Roda(128, ModeloInternoCcuRazao(), MontaCcuRazao, ajusta);
+    }
+    // Report `id` with its built-in model and builder, the same way.
+    void Roda(int id, std::shared_ptr<planilha::Pasta> modelo, void (*construtor)(ShellRelatorio&, long&),
+              const std::function<void(ParametrosRelatorio&)>& ajusta) {
+        janela = std::make_unique<JanelaModelo>(id, TituloJanelaModelo(id), std::move(modelo));
         teste::AcoesParametros acoes;
-        ShellRelatorio shell(s, *janela, *TipoJanelaRelatorioDe(128), acoes);
+        ShellRelatorio shell(s, *janela, *TipoJanelaRelatorioDe(id), acoes);
         const std::string ano = std::to_string(demo_->Ano());
         acoes.parametros = [&] {
             ParametrosRelatorio& p = s.ParametrosRelatorio;
@@ -72,6 +79,7 @@ protected:
             p.SelecaoCentros = 1;
             p.DataInicial = "01/01/" + ano;
             p.DataFinal = "31/12/" + ano;
+            p.DataAcumulado = "01/01/" + ano;
             ajusta(p);
             p.SerialInicial = DataSerial(p.DataInicial);
             p.SerialFinal = DataSerial(p.DataFinal);
@@ -79,8 +87,8 @@ protected:
         };
         ASSERT_TRUE(shell.Carrega());
         shell.Ativa();
-        shell.MontaRelatorio = [this](ShellRelatorio& sh, long& l) {
-            MontaCcuRazao(sh, l);
+        shell.MontaRelatorio = [this, construtor](ShellRelatorio& sh, long& l) {
+            construtor(sh, l);
             linhas = l;
         };
         s.Conexao->LiberaLeituras();
@@ -153,14 +161,14 @@ protected:
     }
     unsigned retida = 0;
 };
-teste::SessaoDemo* RazaoCentrosDemo::demo_ = nullptr;
+teste::SessaoDemo* LivrosEmPartes::demo_ = nullptr;
 
 // What the ledger printed on these books before each line's split rows were read once per account
 // (they were looked up once per centre): the rows, the fold of every cell and the sums of the
 // debit, credit and balance columns, for the whole year, a period from a day after the 1st with
 // the centre totals and the blank row before each centre, one account from mid-December, and the
 // whole year stopped at a row limit.
-TEST_F(RazaoCentrosDemo, LinhasETotaisComoAntes) {
+TEST_F(LivrosEmPartes, LinhasETotaisComoAntes) {
     struct Caso {
         const char* nome;
         const char* inicio;
@@ -210,7 +218,7 @@ TEST_F(RazaoCentrosDemo, LinhasETotaisComoAntes) {
 // for as many pages with every centre as with one, but for the centres' balance rows (a page or
 // two each). Looked up once per centre, the lines' split rows were read as many times as the
 // account has centres.
-TEST_F(RazaoCentrosDemo, AsDivisoesDeCadaLinhaSaoLidasUmaVez) {
+TEST_F(LivrosEmPartes, AsDivisoesDeCadaLinhaSaoLidasUmaVez) {
     const long centros = CentrosDaConta(kComissoes);
     ASSERT_GT(centros, 200);
     const unsigned umCentro = Paginas(kComissoes, "01.001");
@@ -224,7 +232,7 @@ TEST_F(RazaoCentrosDemo, AsDivisoesDeCadaLinhaSaoLidasUmaVez) {
 // read: the most the run reads before it lets go of the books (so the most another station's save
 // waits for it) is that account's lines and their split rows once, not their lines times its
 // centres.
-TEST_F(RazaoCentrosDemo, NaoRetemALeituraMaisQueAContaComUmCentro) {
+TEST_F(LivrosEmPartes, NaoRetemALeituraMaisQueAContaComUmCentro) {
     const long centros = CentrosDaConta(kComissoes);
     const unsigned umCentro = Paginas(kComissoes, "01.001");
     Paginas(kComissoes, "");
@@ -232,6 +240,66 @@ TEST_F(RazaoCentrosDemo, NaoRetemALeituraMaisQueAContaComUmCentro) {
     // the whole year, every account: many such parts, none a quarter of the run
     const unsigned ano = Paginas("", "");
     EXPECT_LT(retida, ano / 4) << ano;
+}
+
+// What the journal printed on these books when it read its period in one walk: the year up to a
+// row limit with the day totals, ten days of March with the sums accumulated from January, and the
+// second half of December (after the closing) with the sums accumulated from a day of February.
+TEST_F(LivrosEmPartes, ODiarioComoAntes) {
+    struct Caso {
+        const char* nome;
+        const char* acumulado;
+        const char* inicio;
+        const char* fim;
+        std::function<void(ParametrosRelatorio&)> opcoes;
+        long linhas;
+        unsigned long long impressao;
+        double debitos, creditos;
+    };
+    const std::string ano = std::to_string(demo_->Ano());
+    const Caso casos[] = {
+        {"ano", "01/01/", "01/01/", "31/12/", [](ParametrosRelatorio& p) { p.OpcoesRelatorio[36] = 1; }, 16384,
+         1845299321656388294ull, 335655479.97, 335616272.37},
+        {"março", "01/01/", "10/03/", "20/03/", [](ParametrosRelatorio&) {}, 1751, 4163833471417737913ull, 178227509.92,
+         178227509.92},
+        {"dezembro", "05/02/", "15/12/", "31/12/", [](ParametrosRelatorio& p) { p.OpcoesRelatorio[36] = 1; }, 2080,
+         17642490705223583313ull, 1224421177.61, 1224421177.61},
+    };
+    s.MaxLinhasRelatorio = 32000;
+    for (const Caso& c : casos) {
+        Roda(111, ModeloInternoDiario(), MontaDiario, [&](ParametrosRelatorio& p) {
+            p.DataAcumulado = c.acumulado + ano;
+            p.DataInicial = c.inicio + ano;
+            p.DataFinal = c.fim + ano;
+            c.opcoes(p);
+        });
+        const Resumo r = Resume();
+        EXPECT_EQ(linhas, c.linhas) << c.nome;
+        EXPECT_EQ(r.impressao, c.impressao) << c.nome;
+        EXPECT_NEAR(r.debitos, c.debitos, 0.005) << c.nome;
+        EXPECT_NEAR(r.creditos, c.creditos, 0.005) << c.nome;
+    }
+}
+
+// The journal lets go of its reads between two days, each day read whole: the most it reads before
+// it lets go (so the most another station's save waits for it) is a small share of what it reads,
+// over the year's period as over the days it sums before its period (the walked days of February
+// and of December before the 15th; the months between them taken from the chart's columns).
+TEST_F(LivrosEmPartes, ODiarioLeUmDiaDeCadaVez) {
+    const std::string ano = std::to_string(demo_->Ano());
+    s.MaxLinhasRelatorio = 32000;
+    for (const auto& [acumulado, inicio] : {std::pair{"01/01/", "01/01/"}, std::pair{"05/02/", "15/12/"}}) {
+        s.Conexao->LiberaLeituras();
+        const unsigned antes = s.Conexao->PaginasLidas();
+        s.Conexao->ZeraLeituraRetida();
+        Roda(111, ModeloInternoDiario(), MontaDiario, [&](ParametrosRelatorio& p) {
+            p.DataAcumulado = acumulado + ano;
+            p.DataInicial = inicio + ano;
+        });
+        const unsigned lidas = s.Conexao->PaginasLidas() - antes, retida = s.Conexao->MaiorLeituraRetida();
+        EXPECT_GT(linhas, 1000) << inicio;
+        EXPECT_LT(retida, lidas / 20) << inicio << " " << lidas;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 // Each part is read from one state of the books; the walking cursors walk on by their keys after
 // each let-go. A read whose rows stand alone (each counted, listed or summed by itself) lets go
 // every kLinhasPorParte rows; one that sums by day lets go between days, each day read whole.
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "platform/Sessao.h"
 #include "platform/db/Conexao.h"
 
@@ -34,15 +39,42 @@ public:
     bool Linha() {
         if (++lidas_ < porParte_) return false;
         lidas_ = 0;
+        cedeu_ = true;
         CedeLeiturasSessao(sessao_);
         return true;
     }
+    // Whether the walk let go at least once (it may have met an entry twice: TiraRepetidos).
+    bool Cedeu() const { return cedeu_; }
 
 private:
     Sessao& sessao_;
     long porParte_;
     long lidas_ = 0;
+    bool cedeu_ = false;
 };
+
+// A walk read in parts meets an entry twice when another station moved it further along the walk's
+// index between two parts (its day or its batch changed): the earlier reading goes, the later one,
+// where the entry now stands, stays. `registro(item)` is an item's entry number.
+template <class T, class F>
+void TiraRepetidos(std::vector<T>& itens, F registro) {
+    std::vector<std::pair<long, std::size_t>> chaves;
+    chaves.reserve(itens.size());
+    for (std::size_t i = 0; i < itens.size(); ++i) chaves.emplace_back(static_cast<long>(registro(itens[i])), i);
+    std::sort(chaves.begin(), chaves.end());
+    std::vector<bool> fora(itens.size(), false);
+    bool algum = false;
+    for (std::size_t i = 1; i < chaves.size(); ++i)
+        if (chaves[i].first == chaves[i - 1].first) {
+            fora[chaves[i - 1].second] = true;
+            algum = true;
+        }
+    if (!algum) return;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < itens.size(); ++i)
+        if (!fora[i]) itens[n++] = std::move(itens[i]);
+    itens.resize(n);
+}
 
 // A walk of the journal ("Lançamentos") in the order of an index that begins with the month and the
 // day ("MêsDiaLote", "MêsDia") read a day at a time. Built on the walk's cursor standing on its

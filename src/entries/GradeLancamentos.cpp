@@ -41,6 +41,8 @@ public:
     }
     ~Carregamento() {
         try {
+            // the load ends holding no read of the books: the window goes on filling its grid
+            CedeLeiturasSessao(s_);
             FechaProgresso(s_);
             if (s_.PonteiroPadrao) s_.PonteiroPadrao();
         } catch (...) {
@@ -61,28 +63,6 @@ std::string Zeros(long long n, int largura) {
 std::string Minusculas(const std::string& t) { return ConverteCaixa(t, 2); }
 
 std::string TextoOuVazio(const db::Valor& v) { return v.Nulo() ? std::string() : v.ComoTexto(); }
-
-// A load read in parts (core/LeituraEmPartes.h) meets an entry twice when another station moved it
-// further along the index between two parts (a day or a batch changed): the earlier reading goes,
-// the later one stays where the entry now stands.
-void TiraRepetidos(std::vector<LinhaLancamento>& linhas) {
-    std::vector<std::pair<long, size_t>> registros;
-    registros.reserve(linhas.size());
-    for (size_t i = 0; i < linhas.size(); ++i) registros.emplace_back(linhas[i].Registro, i);
-    std::sort(registros.begin(), registros.end());
-    std::vector<bool> fora(linhas.size(), false);
-    bool algum = false;
-    for (size_t i = 1; i < registros.size(); ++i)
-        if (registros[i].first == registros[i - 1].first) {
-            fora[registros[i - 1].second] = true;
-            algum = true;
-        }
-    if (!algum) return;
-    size_t n = 0;
-    for (size_t i = 0; i < linhas.size(); ++i)
-        if (!fora[i]) linhas[n++] = std::move(linhas[i]);
-    linhas.resize(n);
-}
 
 }  // namespace
 
@@ -398,7 +378,7 @@ bool GradeLancamentos::CarregaLote(Sessao& sessao, int lote) {
         partes.Linha();
         t->MoveNext();
     }
-    TiraRepetidos(linhas_);
+    if (partes.Cedeu()) TiraRepetidos(linhas_, [](const LinhaLancamento& l) { return l.Registro; });
     ordem_.resize(linhas_.size());
     for (size_t i = 0; i < ordem_.size(); ++i) ordem_[i] = static_cast<std::uint32_t>(i);
     return !linhas_.empty();
@@ -444,7 +424,7 @@ bool GradeLancamentos::CarregaMes(Sessao& sessao) {
         partes.Linha();
         t->MoveNext();
     }
-    TiraRepetidos(linhas_);
+    if (partes.Cedeu()) TiraRepetidos(linhas_, [](const LinhaLancamento& l) { return l.Registro; });
     ordem_.resize(linhas_.size());
     for (size_t i = 0; i < ordem_.size(); ++i) ordem_[i] = static_cast<std::uint32_t>(i);
     if (linhas_.empty()) {
@@ -476,7 +456,7 @@ bool GradeLancamentos::CarregaParticipante(Sessao& sessao, long participante) {
         partes.Linha();
         t->MoveNext();
     }
-    TiraRepetidos(linhas_);
+    if (partes.Cedeu()) TiraRepetidos(linhas_, [](const LinhaLancamento& l) { return l.Registro; });
     ordem_.resize(linhas_.size());
     for (size_t i = 0; i < ordem_.size(); ++i) ordem_[i] = static_cast<std::uint32_t>(i);
     return !linhas_.empty();

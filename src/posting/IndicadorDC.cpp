@@ -87,6 +87,7 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
         if (deb != cred) {
             if (static_cast<long>(r.Dias.size()) + 1 > limite) {
                 r.Mensagem = 65;
+                CedeLeiturasSessao(s);
                 apoio::Mostra(s, 65, std::to_string(limite));
                 return false;
             }
@@ -110,6 +111,7 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
     while (dentro) {
         if (controle && controle->Parar) {
             r.Mensagem = 1213;
+            CedeLeiturasSessao(s);
             apoio::Mostra(s, 1213);
             return r;
         }
@@ -141,6 +143,7 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
             dentro = serial >= inicio && serial <= fim;
         }
     }
+    CedeLeiturasSessao(s);
     if (!fechaDia(false)) return r;
     r.TextoFinal = s.Mensagens ? s.Mensagens->TextoMensagem(1216, std::to_string(r.Contados))
                                : MontaTextoMensagem(1216, std::to_string(r.Contados));

@@ -19,6 +19,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/Transacao.h"
 #include "support/EmpresaAbertaTeste.h"
+#include "support/EscritaOutraEstacao.h"
 #include "support/OutraEstacao.h"
 
 namespace campos = ledra::db::campos;
@@ -101,15 +102,18 @@ protected:
 };
 
 // The month window's load and the batch window's: every line, in the index's order, and no part of
-// the walk longer than a small share of it.
+// the walk longer than a small share of it. Each load ends holding no read (the window goes on
+// filling its grid): another station's write goes in at once.
 TEST_F(CargaEmPartesTeste, OMesEOLoteSaoLidosEmPartes) {
     GradeLancamentos mes(TipoGrade::Mes);
     const unsigned todasMes = Paginas([&] { ASSERT_TRUE(mes.CarregaMes(*sessao)); });
+    EXPECT_EQ(OutraEstacaoEscreveODiario(*sessao), 0);
     EXPECT_EQ(Registros(mes), UmaLeitura("MêsLoteDia", -1));
     EXPECT_LT(retida, todasMes / 8) << todasMes;
 
     GradeLancamentos lote(TipoGrade::Lote);
     const unsigned todasLote = Paginas([&] { ASSERT_TRUE(lote.CarregaLote(*sessao, 2)); });
+    EXPECT_EQ(OutraEstacaoEscreveODiario(*sessao), 0);
     EXPECT_EQ(Registros(lote), UmaLeitura("LoteMêsDia", 2));
     EXPECT_LT(retida, todasLote / 2) << todasLote;
 }

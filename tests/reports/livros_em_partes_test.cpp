@@ -20,6 +20,7 @@
 #include "reports/JanelaRelatorio.h"
 #include "reports/Livros.h"
 #include "shell/TiposModelo.h"
+#include "support/EscritaOutraEstacao.h"
 #include "support/LivrosTeste.h"
 #include "support/SessaoDemoTeste.h"
 
@@ -300,6 +301,20 @@ TEST_F(LivrosEmPartes, ODiarioLeUmDiaDeCadaVez) {
         EXPECT_GT(linhas, 1000) << inicio;
         EXPECT_LT(retida, lidas / 20) << inicio << " " << lidas;
     }
+}
+
+// The analytic listing chooses the year's entries and lists them a part at a time, each entry
+// standing alone; like every book it ends holding no read: another station's write goes in at once.
+TEST_F(LivrosEmPartes, OAnaliticoLeEmPartesETerminaSemLeitura) {
+    s.MaxLinhasRelatorio = 32000;
+    s.Conexao->LiberaLeituras();
+    const unsigned antes = s.Conexao->PaginasLidas();
+    s.Conexao->ZeraLeituraRetida();
+    Roda(121, ModeloInternoAnalitico(), MontaAnalitico, [](ParametrosRelatorio&) {});
+    const unsigned lidas = s.Conexao->PaginasLidas() - antes, retida = s.Conexao->MaiorLeituraRetida();
+    EXPECT_GT(linhas, 10000);
+    EXPECT_LT(retida, lidas / 10) << lidas;
+    EXPECT_EQ(teste::OutraEstacaoEscreveODiario(s), 0);
 }
 
 }  // namespace

@@ -180,9 +180,9 @@ TEST_F(LeiturasDoAno, AContagemLeEmPartes) {
     p.DataFinal = DataSerial(Data(31, 12));
     ContagemLancamentos c;
     const unsigned ano = Paginas([&] { ASSERT_EQ(ContaLancamentos(s, p, c), 0); });
-    EXPECT_EQ(c.Visitados, LinhasDoAno());
-    EXPECT_LT(retida, ano / 20) << ano;
     EXPECT_EQ(OutraEstacaoEscreveODiario(s), 0);
+    EXPECT_LT(retida, ano / 20) << ano;
+    EXPECT_EQ(c.Visitados, LinhasDoAno());
 }
 
 // The open batches of the year are found a month at a time, each month's batches summed and its

@@ -31,7 +31,10 @@ SessaoDemo::SessaoDemo(int mes, long lancamentos, int centros) {
     ano_ = opcoes.ano;
     raiz = base_.Base() / "Demo";
     CriaRaizDemo(raiz, opcoes);
+    AbreSessao(mes);
+}
 
+void SessaoDemo::AbreSessao(int mes) {
     sessao = std::make_unique<Sessao>();
     Sessao& s = *sessao;
     s.PastaRaiz = raiz / "";
@@ -61,11 +64,14 @@ SessaoDemo::SessaoDemo(int mes, long lancamentos, int centros) {
     mensagens.Limpa();
 }
 
-SessaoDemo::~SessaoDemo() {
+SessaoDemo::~SessaoDemo() { FechaSessao(); }
+
+void SessaoDemo::FechaSessao() {
     if (!sessao) return;
     FechaFonte(*sessao);
     FechaGeral(*sessao);
     sessao->Conexao.reset();
+    sessao.reset();
 }
 
 void SessaoDemo::IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido) {

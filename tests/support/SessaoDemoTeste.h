@@ -26,6 +26,10 @@ public:
     SessaoDemo& operator=(const SessaoDemo&) = delete;
 
     Sessao& S() { return *sessao; }
+    // The session closed (nothing of this process open: another station may be forked), and a new
+    // one opened as the constructor opens it, on month `mes`.
+    void FechaSessao();
+    void AbreSessao(int mes);
     int Ano() const { return ano_; }
     // The number of the demo chart's account whose description (without the indentation of its
     // level) is `descricao`; the chart's last account when empty; empty when none is.

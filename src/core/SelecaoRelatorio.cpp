@@ -1,7 +1,5 @@
 #include "core/SelecaoRelatorio.h"
 
-#include "core/LeituraEmPartes.h"
-
 #include <algorithm>
 #include <exception>
 #include <string>

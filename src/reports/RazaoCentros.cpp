@@ -167,7 +167,12 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
             double debitosConta = 0, creditosConta = 0;
             for (const CentroDaConta& c : daConta) {
                 const std::string& centro = c.centro;
-                if (&c != &daConta.front()) q.ProximaLinhaSelecao();
+                // between two centres, as between two accounts: whatever the event pump's pass
+                // read (another window's handler) is let go before the next centre is written
+                if (&c != &daConta.front()) {
+                    q.CedeLeituras();
+                    q.ProximaLinhaSelecao();
+                }
                 double saldoCentro = c.saldoInicial;
                 if (dia1 > 1) {
                     q.Progresso(k, n, "Definindo saldo: Centro " + centro);

@@ -5,6 +5,7 @@
 // centres, an account's read the most it reads before it lets go; the journal reads a day at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,15 @@ protected:
     static teste::SessaoDemo* demo_;
 
     Sessao& s = demo_->S();
-    ProgressoRoteiro progresso;
+    // The run's event pump, with another window's handler acting at its passes.
+    class ProgressoComGancho : public ProgressoRoteiro {
+    public:
+        std::function<void()> aoBombear;
+        void ProcessaEventos() override {
+            ProgressoRoteiro::ProcessaEventos();
+            if (aoBombear) aoBombear();
+        }
+    } progresso;
     std::unique_ptr<JanelaModelo> janela;
     long linhas = -1;
 
@@ -241,6 +250,33 @@ TEST_F(LivrosEmPartes, NaoRetemALeituraMaisQueAContaComUmCentro) {
     // the whole year, every account: many such parts, none a quarter of the run
     const unsigned ano = Paginas("", "");
     EXPECT_LT(retida, ano / 4) << ano;
+}
+
+// The centres of an account are written one by one with the event pump's pass between two of them,
+// and what a pass read (another window's handler reading the books) is let go before the next
+// centre: at the pass after one that read, another station's write goes in at once.
+TEST_F(LivrosEmPartes, ORazaoPorCentroCedeEntreDoisCentros) {
+    int passe = 0, depoisDaLeitura = -2;
+    progresso.aoBombear = [&] {
+        const bool enviando = std::any_of(progresso.passos.begin(), progresso.passos.end(), [](const auto& p) {
+            return p.tipo == 'U' && p.texto.rfind("Enviando centros", 0) == 0;
+        });
+        if (!enviando) return;
+        ++passe;
+        if (passe == 2) {
+            s.Fonte.TabLancamentos->Vazia();  // a handler's read of the journal
+        } else if (passe == 3) {
+            depoisDaLeitura = teste::OutraEstacaoEscreveODiario(s);
+        }
+    };
+    Roda([&](ParametrosRelatorio& p) {
+        p.SelecaoContas = 3;
+        p.ContaInicial = p.ContaFinal = kComissoes;
+    });
+    progresso.aoBombear = {};
+    EXPECT_GT(linhas, 300);
+    EXPECT_GE(passe, 3);
+    EXPECT_EQ(depoisDaLeitura, 0);
 }
 
 // What the journal printed on these books when it read its period in one walk: the year up to a

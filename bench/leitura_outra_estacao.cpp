@@ -473,6 +473,18 @@ void CcuRazaoCentroNovo(benchmark::State& e) {
 }
 BENCHMARK(CcuRazaoCentroNovo)->Name("CcuRazao/CentroSemDivisoes")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The centre ledger of the commissions account (a balance row for every centre) over the year from
+// the 10th of January: the account's lines and each line's split rows read once, its centres written
+// holding no read.
+void CcuRazaoComissoes(benchmark::State& e) {
+    Relatorio(e, 128, ledra::ModeloInternoCcuRazao, ledra::MontaCcuRazao, [](ledra::Sessao& s, ledra::ParametrosRelatorio& p) {
+        p.SelecaoContas = 3;
+        p.ContaInicial = p.ContaFinal = "4.2.3.01.0001";
+        p.DataInicial = "10/01/" + std::to_string(s.AnoAtual);
+    });
+}
+BENCHMARK(CcuRazaoComissoes)->Name("CcuRazao/Comissoes")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The entries and the result by centre of one day (the year's last), every centre: each centre
 // reads all its split rows of the year and prints the day's.
 void UmDia(benchmark::State& e, int id, std::shared_ptr<ledra::planilha::Pasta> (*modelo)(),

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -366,7 +367,11 @@ long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtr
         db::Tabela& t = *sessao.Fonte.TabLancamentos;
         const int linhas = Linhas(sessao);
         const size_t limite = static_cast<size_t>(kColunasLancamentos) * static_cast<size_t>(linhas);
+        // Each entry is chosen by itself: the walk lets go of its reads every so many entries, an
+        // entry met twice is chosen once (core/LeituraEmPartes.h).
+        LeituraEmPartes partes(sessao);
         for (; !t.Eof(); t.MoveNext()) {
+            partes.Linha();
             const auto data = t.Campo(lan::Mes).ComoLong() * 100 + t.Campo(lan::Dia).ComoLong();
             if (data > fim) break;
             if (data < inicio) continue;
@@ -380,6 +385,8 @@ long SelecionaLancamentosRelatorio(Sessao& sessao, bool filtraContas, bool filtr
             }
             registros.push_back(static_cast<long>(t.Campo(lan::Registro).ComoLong()));
         }
+        if (partes.Cedeu()) TiraRepetidos(registros, [](long r) { return r; });
+        CedeLeiturasSessao(sessao);
         return static_cast<long>(registros.size());
     } catch (const std::exception& e) {
         registros.clear();

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -38,6 +41,8 @@ public:
     }
     ~Carregamento() {
         try {
+            // the load ends holding no read of the books: the window goes on filling its grid
+            CedeLeiturasSessao(s_);
             FechaProgresso(s_);
             if (s_.PonteiroPadrao) s_.PonteiroPadrao();
         } catch (...) {
@@ -359,6 +364,7 @@ bool GradeLancamentos::CarregaLote(Sessao& sessao, int lote) {
     t->Index("LoteMêsDia");
     t->Seek("=", {db::Valor(lote), db::Valor(sessao.MesAtual)});
     if (t->NoMatch()) return false;
+    LeituraEmPartes partes(sessao);
     while (!t->Eof()) {
         if (t->Campo(lan::Lote).ComoLong() != lote || t->Campo(lan::Mes).ComoLong() != sessao.MesAtual) break;
         if (TotalLinhas() == LINHAS_PAGINA) {
@@ -369,8 +375,10 @@ bool GradeLancamentos::CarregaLote(Sessao& sessao, int lote) {
         l.Estilo = EstiloDesenho(l);
         AtualizaProgresso(sessao, PercentualCargaLote(TotalLinhas() + 1), "Lançamentos: " + std::to_string(l.Registro));
         linhas_.push_back(std::move(l));
+        partes.Linha();
         t->MoveNext();
     }
+    if (partes.Cedeu()) TiraRepetidos(linhas_, [](const LinhaLancamento& l) { return l.Registro; });
     ordem_.resize(linhas_.size());
     for (size_t i = 0; i < ordem_.size(); ++i) ordem_[i] = static_cast<std::uint32_t>(i);
     return !linhas_.empty();
@@ -392,6 +400,7 @@ bool GradeLancamentos::CarregaMes(Sessao& sessao) {
     if (estimativa < 1) estimativa = 30;
     long lidos = 0;
     const long limite = LINHAS_PAGINA * PAGINAS_MES;
+    LeituraEmPartes partes(sessao);
     while (!t->Eof()) {
         if (t->Campo(lan::Mes).ComoLong() != sessao.MesAtual) break;
         if (TotalLinhas() == limite) {
@@ -412,8 +421,10 @@ bool GradeLancamentos::CarregaMes(Sessao& sessao) {
             AtualizaProgresso(sessao, static_cast<double>(pct), "Lançamento: " + std::to_string(l.Registro));
         }
         linhas_.push_back(std::move(l));
+        partes.Linha();
         t->MoveNext();
     }
+    if (partes.Cedeu()) TiraRepetidos(linhas_, [](const LinhaLancamento& l) { return l.Registro; });
     ordem_.resize(linhas_.size());
     for (size_t i = 0; i < ordem_.size(); ++i) ordem_[i] = static_cast<std::uint32_t>(i);
     if (linhas_.empty()) {
@@ -432,6 +443,7 @@ bool GradeLancamentos::CarregaParticipante(Sessao& sessao, long participante) {
     t->Index("Participa");
     t->Seek("=", {db::Valor(participante)});
     if (t->NoMatch()) return false;
+    LeituraEmPartes partes(sessao);
     while (!t->Eof()) {
         if (t->Campo(lan::Participante).ComoLong() != participante || t->Campo(lan::Participante).Nulo()) break;
         if (TotalLinhas() == LINHAS_PAGINA) {
@@ -441,8 +453,10 @@ bool GradeLancamentos::CarregaParticipante(Sessao& sessao, long participante) {
         LinhaLancamento l = LeLinhaLancamento(*t);
         l.Estilo = EstiloDesenho(l);
         linhas_.push_back(std::move(l));
+        partes.Linha();
         t->MoveNext();
     }
+    if (partes.Cedeu()) TiraRepetidos(linhas_, [](const LinhaLancamento& l) { return l.Registro; });
     ordem_.resize(linhas_.size());
     for (size_t i = 0; i < ordem_.size(); ++i) ordem_[i] = static_cast<std::uint32_t>(i);
     return !linhas_.empty();

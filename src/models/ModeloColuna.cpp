@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Codigos.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "core/Saldos.h"
 #include "core/SelecaoRelatorio.h"
@@ -172,7 +173,13 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
         std::string grupoAnterior;
         long contador = 0;
         const auto percentual = [&] { return std::floor(static_cast<double>(contador) / quantidade * 100); };
+        // Each entry of mode 3 and each centre of mode 9 stands alone: the run lets go of its reads
+        // every so many entries, and between two centres (a centre sums its balance rows of every
+        // account) (core/LeituraEmPartes.h). The accounts of mode 2 are read in one state, so that a
+        // synthetic account's figures and those of the accounts below it agree.
+        LeituraEmPartes partes(sessao, modo == 9 ? 1 : kLinhasPorParte);
         for (long r = 0; r < quantidade; ++r) {
+            if (modo == 3 || modo == 9) partes.Linha();
             if (!continua()) throw ParadaColuna{1213};
             if (linha + 1 > limite) throw ParadaColuna{65};
             if (modo == 2) {
@@ -297,7 +304,8 @@ void MontaRelatorioColuna(Sessao& sessao, JanelaModelo& janela, const std::funct
         if (sessao.Erros) sessao.Erros->RegistraErro(0, e.what());
         ultimaLinha = 0;
     }
-    // the ending steps, however the run ended
+    // the ending steps, however the run ended (holding no read of the books)
+    CedeLeiturasSessao(sessao);
     janela.EmExecucao = false;
     g.SetRepaint(true);
     FechaProgresso(sessao);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/Datas.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -69,6 +70,9 @@ int ContaLancamentos(Sessao& s, const ParametrosProcesso& p, ContagemLancamentos
         if (debCred == "D" || debCred == "A") ++k[1];
         if (debCred == "C" || debCred == "A") ++k[2];
     };
+    // Each entry is counted by itself: the walk lets go of its reads every so many entries
+    // (core/LeituraEmPartes.h), and ends holding none.
+    LeituraEmPartes partes(s);
     if (p.OpcaoLotes == 2) {
         lan.Index("LoteMêsDia");
         for (int lote : p.LotesSelecionados) {
@@ -76,6 +80,7 @@ int ContaLancamentos(Sessao& s, const ParametrosProcesso& p, ContagemLancamentos
             if (lan.NoMatch()) continue;
             while (!lan.Eof() && lan.Campo(lan::Lote).ComoLong() == lote && lan.Campo(lan::Mes).ComoLong() == s.MesAtual) {
                 visita();
+                partes.Linha();
                 lan.MoveNext();
             }
         }
@@ -93,9 +98,11 @@ int ContaLancamentos(Sessao& s, const ParametrosProcesso& p, ContagemLancamentos
                 const long long lote = lan.Campo(lan::Lote).ComoLong();
                 if (serial >= p.DataInicial && serial <= p.DataFinal && lote >= p.LoteInicial && lote <= p.LoteFinal)
                     visita();
+                partes.Linha();
             }
         }
     }
+    CedeLeiturasSessao(s);
     AtualizaProgresso(s, 100, "");
     return 0;
 }
@@ -106,6 +113,8 @@ SituacaoLotesAbertos VerificaLotesAbertos(Sessao& s, const ParametrosProcesso& p
     db::Tabela& capa = *s.Fonte.TabCapaLote;
     const bool opcao10 = s.Opcionais[10];
     for (int m = std::max(m1, 1); m <= std::min(m2, 12); ++m) {
+        // each month stands alone (its batches' sums and covers), read from one state of the books
+        CedeLeiturasSessao(s);
         r.Meses[static_cast<size_t>(m)] = "Ok";
         // The covers are summed by the one batch-totals rule, here for batches 1 to 999 and
         // with no closed-month guard.
@@ -134,6 +143,7 @@ SituacaoLotesAbertos VerificaLotesAbertos(Sessao& s, const ParametrosProcesso& p
             if (situacao == "A") r.Meses[static_cast<size_t>(m)] = "Aberto";
         }
     }
+    CedeLeiturasSessao(s);
     AtualizaProgresso(s, 100, "");
     return r;
 }

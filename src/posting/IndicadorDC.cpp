@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/Datas.h"
+#include "core/LeituraEmPartes.h"
 #include "core/Numeros.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -86,6 +87,7 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
         if (deb != cred) {
             if (static_cast<long>(r.Dias.size()) + 1 > limite) {
                 r.Mensagem = 65;
+                CedeLeiturasSessao(s);
                 apoio::Mostra(s, 65, std::to_string(limite));
                 return false;
             }
@@ -103,9 +105,13 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
     };
     long serial = dataAtual();
     bool dentro = serial >= inicio && serial <= fim;
+    // The run lets go of its reads between two days (core/LeituraEmPartes.h): each day is read whole
+    // from one state of the books and summed by itself.
+    DiasEmPartes dias(s, lan);
     while (dentro) {
         if (controle && controle->Parar) {
             r.Mensagem = 1213;
+            CedeLeiturasSessao(s);
             apoio::Mostra(s, 1213);
             return r;
         }
@@ -131,7 +137,13 @@ ResultadoIndicador IndicadorDC(Sessao& s, long inicio, long fim, double estimati
         if (lan.Eof()) break;
         serial = dataAtual();
         dentro = serial >= inicio && serial <= fim;
+        if (dentro && dias.NovoDia()) {
+            if (!dias.Recomeca()) break;
+            serial = dataAtual();
+            dentro = serial >= inicio && serial <= fim;
+        }
     }
+    CedeLeiturasSessao(s);
     if (!fechaDia(false)) return r;
     r.TextoFinal = s.Mensagens ? s.Mensagens->TextoMensagem(1216, std::to_string(r.Contados))
                                : MontaTextoMensagem(1216, std::to_string(r.Contados));

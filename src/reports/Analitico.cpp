@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LeituraEmPartes.h"
 #include "core/SelecaoRelatorio.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
@@ -127,7 +128,11 @@ void MontaAnalitico(ShellRelatorio& shell, long& linhas) {
         ConstrutorAnalitico construtor(q, plano, *centros);
         const auto& op = p.OpcoesRelatorio;
         bool avisouFalta = false;
+        // Each entry stands alone: the run lets go of its reads every so many entries
+        // (core/LeituraEmPartes.h), which the options may pass over without printing any.
+        LeituraEmPartes partes(s);
         for (long i = 1; i <= n; ++i) {
+            partes.Linha();
             q.ProximaLinhaSelecao();
             const long registro = registros[static_cast<size_t>(i - 1)];
             diario->Seek("=", {db::Valor(registro)});

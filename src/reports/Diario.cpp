@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/LeituraEmPartes.h"
 #include "core/Textos.h"
 #include "data/ApoioRotinas.h"
 #include "data/CamposTabelas.h"
@@ -171,6 +172,8 @@ public:
         const int diaInicial = std::stoi(d.substr(0, 2));
         const long dias = inicio_ - acumulacao_ + 1;
         for (int m = mesInicial; m <= 12; ++m) {
+            // each month stands alone: its stored columns or its days
+            q_.CedeLeituras();
             const int ultimoDoMes = DiasNoMes(s_.AnoAtual, m);
             const int primeiro = m == mesInicial ? diaInicial : 1;
             // The last day of the month before the period.
@@ -205,14 +208,17 @@ private:
     }
 
     // Days primeiro to ultimo of month m, entry by entry. `inicioExato`: the accumulation's first
-    // day, walked from batch 0 as the journal's order starts there.
+    // day, walked from batch 0 as the journal's order starts there. Each day is read whole from one
+    // state of the books, the reads let go between two days.
     void Percorre(int m, int primeiro, int ultimo, bool inicioExato) {
         namespace lan = db::campos::Lancamentos;
         db::Tabela& t = Diario();
         if (inicioExato) t.Seek(">=", {db::Valor(m), db::Valor(primeiro), db::Valor(0)});
         else t.Seek(">=", {db::Valor(m), db::Valor(primeiro)});
         if (t.NoMatch()) return;
+        DiasEmPartes dias(s_, t);
         for (; !t.Eof(); t.MoveNext()) {
+            if (dias.NovoDia() && !dias.Recomeca()) break;
             const int mes = static_cast<int>(t.Campo(lan::Mes).ComoLong());
             if (mes != m) break;
             const int dia = static_cast<int>(t.Campo(lan::Dia).ComoLong());
@@ -397,7 +403,11 @@ void MontaDiario(ShellRelatorio& shell, long& linhas) {
                 lancados = false;
                 const long dias = fim - inicio + 1;
                 long mostrado = -1;
+                // Each day is read whole from one state of the books, the reads let go between two
+                // days: a year's journal stopped by no row limit is many short reads.
+                DiasEmPartes partes(s, *t);
                 for (; !t->Eof(); t->MoveNext()) {
+                    if (partes.NovoDia() && !partes.Recomeca()) break;
                     q.ProximaLinhaSelecao();
                     const LinhaDiario l = LeLinhaDiario(*t, 0);
                     const long data = SerialDia(s, l.mes, l.dia);

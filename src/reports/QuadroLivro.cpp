@@ -129,7 +129,12 @@ void ExecutaLivro(ShellRelatorio& shell, long& linhas, const std::function<void(
         linhas = 0;
         apoio::Registra(s, apoio::NumeroErro(e), e.what());
     }
-    // the closing steps, each passed over when it fails
+    // the closing steps, each passed over when it fails; the run ends holding no read of the books
+    // (the window goes on drawing the report)
+    try {
+        q.CedeLeituras();
+    } catch (const std::exception&) {
+    }
     try {
         q.G().SetRepaint(true);
     } catch (const std::exception&) {

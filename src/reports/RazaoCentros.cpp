@@ -3,11 +3,14 @@
 // split to the centre, with the centre's running balance, optional centre totals and the
 // account's totals.
 //
-// An account's entries are read once through its two side indexes; each centre then looks up its
-// split row of every entry (entry, side, centre), so the work follows the account's entries, not
-// the whole journal.
+// An account is read whole before anything of it is written, from one state of the books: its
+// entries of the period through its two side indexes, each entry side's split rows once (its
+// centres and amounts), and the balance rows of its selected centres. Its centres are then written
+// from what was read, holding no read of the books, so the work follows the account's entries
+// (not its entries times its centres) and another station's save waits at most one account's read.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -34,14 +37,22 @@ namespace pl = db::campos::Plano;
 namespace sc = db::campos::SaldoCentros;
 namespace cl = db::campos::CentrosLan;
 
-// The split amount of (entry, side, centre), rounded; false when the entry's side has no split
-// to the centre.
-bool ValorDivisao(db::Tabela& divisoes, long registro, int lado, const std::string& centro, double& valor) {
-    divisoes.Seek("=", {db::Valor(registro), db::Valor(lado == 1 ? "D" : "C"), db::Valor(centro)});
-    if (divisoes.NoMatch()) return false;
-    valor = Arredondado(divisoes.Campo(cl::Valor).ComoDouble(), 2);
-    return true;
-}
+// A line of the period split to a centre: the line (its place among the account's lines of the
+// period) and the split amount, rounded.
+struct LinhaDoCentro {
+    size_t linha = 0;
+    double valor = 0;
+};
+
+// A selected centre of the account, as read with it: its balance at the period's start month
+// (before the start day's lines), the split amounts of the lines before the start day by side,
+// and its lines of the period in the period's order.
+struct CentroDaConta {
+    std::string centro;
+    double saldoInicial = 0;
+    double antes[2] = {0, 0};
+    std::vector<LinhaDoCentro> linhas;
+};
 
 }  // namespace
 
@@ -73,16 +84,24 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
         plano->Index("PrimaryKey");
         saldos->Index("PrimaryKey");
         divisoes->Index("PrimaryKey");
+        // The split rows of one side of an entry, each centre's amount (rounded) handed to `parte`.
+        const auto divisoesDoLado = [&divisoes](const LinhaDiario& l, const auto& parte) {
+            const std::string letra = l.lado == 1 ? "D" : "C";
+            divisoes->Seek(">=", {db::Valor(l.registro), db::Valor(letra)});
+            if (divisoes->NoMatch()) return;
+            for (; !divisoes->Eof(); divisoes->MoveNext()) {
+                if (divisoes->Campo(cl::Lancamento).ComoLong() != l.registro || divisoes->Campo(cl::Lado).ComoTexto() != letra)
+                    break;
+                parte(divisoes->Campo(cl::Centro).ComoTexto(), Arredondado(divisoes->Campo(cl::Valor).ComoDouble(), 2));
+            }
+        };
         const long n = contas.Quantidade();
-        // Each account's block stands alone: its openings, its lines and its totals are read and
-        // summed within it. Every account reads all its entries of the period however few of them
-        // a centre has, so the run grows with the year's entries while it may print few rows: it
-        // lets its reads go between accounts (before the pass of the event pump).
         for (long k = 1; k <= n; ++k) {
             q.CedeLeituras();
             q.ProximaLinhaSelecao();
             q.TestaLimite();
             const long codigo = contas.Codigos[static_cast<size_t>(k - 1)];
+            // ---- the account's read: one state of the books
             if (!PosicionaContaComCentros(*plano, *saldos, codigo)) continue;
             CarregaMesesConta(s, mesFinal, &*plano);
             if (OmiteSemValores(s, mes1, mesFinal, op[6] == 1, op[7] == 1)) continue;
@@ -111,34 +130,66 @@ void MontaCcuRazao(ShellRelatorio& shell, long& linhas) {
                 saldoConta += sinal(1) * Arredondado(lados[0], 2) + sinal(2) * Arredondado(lados[1], 2);
             }
             const double aberturaConta = saldoConta;
+            // the selected centres of the account, in the order of its balance rows, with their
+            // balances at the start month
+            std::vector<CentroDaConta> daConta;
+            std::map<std::string, size_t> indice;
+            for (; !saldos->Eof() && saldos->Campo(sc::Codigo).ComoLong() == codigo; saldos->MoveNext()) {
+                const std::string centro = saldos->Campo(sc::Centro).ComoTexto();
+                if (!selecionados.count(centro) || indice.count(centro)) continue;
+                ValoresCentro(s, mesFinal, &*saldos, &*plano);
+                indice[centro] = daConta.size();
+                CentroDaConta& c = daConta.emplace_back();
+                c.centro = centro;
+                c.saldoInicial = s.SaldoAcumuladoMes[static_cast<size_t>(std::max(mes1 - 1, 0))];
+            }
+            // each line's split rows, read once, laid on the centres they name
+            if (!daConta.empty()) {
+                if (dia1 > 1)
+                    for (const LinhaDiario& l : antes)
+                        divisoesDoLado(l, [&](const std::string& centro, double valor) {
+                            if (auto it = indice.find(centro); it != indice.end())
+                                daConta[it->second].antes[l.lado - 1] += valor;
+                        });
+                for (size_t i = 0; i < doPeriodo.size(); ++i)
+                    divisoesDoLado(doPeriodo[i], [&](const std::string& centro, double valor) {
+                        if (auto it = indice.find(centro); it != indice.end())
+                            daConta[it->second].linhas.push_back({i, valor});
+                    });
+            }
+            const std::string reduzido = plano->Campo(pl::Reduzido).ComoTexto();
+            const std::string descricao = SemBrancos(plano->Campo(pl::Descricao).ComoTexto());
+            // ---- the account's rows, written from what was read
+            q.CedeLeituras();
             q.Progresso(k, n, "Enviando centros: Conta: " + numero);
             bool contaPendente = true;
             std::string ultimoCentro;
             double debitosConta = 0, creditosConta = 0;
-            for (; !saldos->Eof() && saldos->Campo(sc::Codigo).ComoLong() == codigo; saldos->MoveNext()) {
-                const std::string centro = saldos->Campo(sc::Centro).ComoTexto();
-                if (!selecionados.count(centro)) continue;
-                ValoresCentro(s, mesFinal, &*saldos, &*plano);
-                double saldoCentro = s.SaldoAcumuladoMes[static_cast<size_t>(std::max(mes1 - 1, 0))];
+            for (const CentroDaConta& c : daConta) {
+                const std::string& centro = c.centro;
+                // between two centres, as between two accounts: whatever the event pump's pass
+                // read (another window's handler) is let go before the next centre is written
+                if (&c != &daConta.front()) {
+                    q.CedeLeituras();
+                    q.ProximaLinhaSelecao();
+                }
+                double saldoCentro = c.saldoInicial;
                 if (dia1 > 1) {
                     q.Progresso(k, n, "Definindo saldo: Centro " + centro);
-                    double lados[2] = {0, 0}, valor = 0;
-                    for (const LinhaDiario& l : antes)
-                        if (ValorDivisao(*divisoes, l.registro, l.lado, centro, valor)) lados[l.lado - 1] += valor;
-                    saldoCentro += sinal(1) * Arredondado(lados[0], 2) + sinal(2) * Arredondado(lados[1], 2);
+                    saldoCentro += sinal(1) * Arredondado(c.antes[0], 2) + sinal(2) * Arredondado(c.antes[1], 2);
                 }
                 const double aberturaCentro = saldoCentro;
                 double debitosCentro = 0, creditosCentro = 0;
                 bool centroComLinhas = false;
-                for (const LinhaDiario& l : doPeriodo) {
-                    double valor = 0;
-                    if (!ValorDivisao(*divisoes, l.registro, l.lado, centro, valor)) continue;
+                for (const LinhaDoCentro& lc : c.linhas) {
+                    const LinhaDiario& l = doPeriodo[lc.linha];
+                    const double valor = lc.valor;
                     if (contaPendente) {
                         q.NovaLinha(2);
                         q.Limpa(1, 9);
-                        q.Texto(1, plano->Campo(pl::Reduzido).ComoTexto());
+                        q.Texto(1, reduzido);
                         q.Texto(2, numero);
-                        q.Texto(3, SemBrancos(plano->Campo(pl::Descricao).ComoTexto()));
+                        q.Texto(3, descricao);
                         q.Texto(8, natureza == "D" ? "• Débito •" : "• Crédito •");
                         q.Numero(11, aberturaConta);
                         contaPendente = false;

@@ -25,4 +25,10 @@ private:
     bool segura_ = false;
 };
 
+// Another station (a session of its own on the data root, company, year and slot of `como`) writes
+// the company's journal: a line added and taken away again in one write. Answers how many times its
+// commit found the files still read by another station before it went in (0: at once), or -1 when
+// it did not go in (given up after about two seconds of tries, or failed).
+int OutraEstacaoEscreveODiario(const Sessao& como);
+
 }  // namespace ledra::teste

@@ -22,15 +22,19 @@ namespace campos = ledra::db::campos;
 
 namespace ledra::teste {
 
-SessaoDemo::SessaoDemo(int mes, long lancamentos) {
+SessaoDemo::SessaoDemo(int mes, long lancamentos, int centros) {
     OpcoesDemo opcoes;
     opcoes.lancamentos = lancamentos;
+    opcoes.centros = centros;
     // the demo company as ledra-demo writes it, its electronic files' settings included
     opcoes.complemento = [](Sessao& s) { GravaConfiguracoesFiscaisDemo(s); };
     ano_ = opcoes.ano;
     raiz = base_.Base() / "Demo";
     CriaRaizDemo(raiz, opcoes);
+    AbreSessao(mes);
+}
 
+void SessaoDemo::AbreSessao(int mes) {
     sessao = std::make_unique<Sessao>();
     Sessao& s = *sessao;
     s.PastaRaiz = raiz / "";
@@ -60,11 +64,14 @@ SessaoDemo::SessaoDemo(int mes, long lancamentos) {
     mensagens.Limpa();
 }
 
-SessaoDemo::~SessaoDemo() {
+SessaoDemo::~SessaoDemo() { FechaSessao(); }
+
+void SessaoDemo::FechaSessao() {
     if (!sessao) return;
     FechaFonte(*sessao);
     FechaGeral(*sessao);
     sessao->Conexao.reset();
+    sessao.reset();
 }
 
 void SessaoDemo::IncluiEmpresa(int codigo, const std::string& nome, const std::string& reduzido) {

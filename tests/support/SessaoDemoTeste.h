@@ -18,13 +18,18 @@ namespace ledra::teste {
 
 class SessaoDemo {
 public:
-    // `mes`: the session's month; the year is the demo year.
-    explicit SessaoDemo(int mes = 3, long lancamentos = 60);
+    // `mes`: the session's month; the year is the demo year. `centros`: the cost centres that take
+    // entries (below the built-in list, that list).
+    explicit SessaoDemo(int mes = 3, long lancamentos = 60, int centros = 0);
     ~SessaoDemo();
     SessaoDemo(const SessaoDemo&) = delete;
     SessaoDemo& operator=(const SessaoDemo&) = delete;
 
     Sessao& S() { return *sessao; }
+    // The session closed (nothing of this process open: another station may be forked), and a new
+    // one opened as the constructor opens it, on month `mes`.
+    void FechaSessao();
+    void AbreSessao(int mes);
     int Ano() const { return ano_; }
     // The number of the demo chart's account whose description (without the indentation of its
     // level) is `descricao`; the chart's last account when empty; empty when none is.

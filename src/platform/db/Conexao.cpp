@@ -732,7 +732,10 @@ void Conexao::Rollback() {
         }
     }
     --nivel_;
-    if (nivel_ == 0) DesanexaPendentes();
+    if (nivel_ == 0) {
+        MarcaLeituraRetida();
+        DesanexaPendentes();
+    }
 }
 
 void Conexao::DesfazAte(int nivel) {
@@ -850,6 +853,20 @@ void Conexao::MaterializaTodas() {
             b->ancoraArmada_ = false;
         }
     }
+    if (nivel_ == 0) MarcaLeituraRetida();
+}
+
+void Conexao::MarcaLeituraRetida() {
+    const unsigned agora = PaginasLidas();
+    maiorRetida_ = std::max(maiorRetida_, agora - marcaRetida_);
+    marcaRetida_ = agora;
+}
+
+unsigned Conexao::MaiorLeituraRetida() const { return std::max(maiorRetida_, PaginasLidas() - marcaRetida_); }
+
+void Conexao::ZeraLeituraRetida() {
+    marcaRetida_ = PaginasLidas();
+    maiorRetida_ = 0;
 }
 
 void Conexao::ArmaAncora(Banco& b) {

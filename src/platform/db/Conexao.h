@@ -196,6 +196,12 @@ public:
     // (found in its cache or read from the file): what a run reads, for the tests of how much a
     // run reads. Only a difference over a run means anything (the count wraps at 2^32).
     unsigned PaginasLidas() const;
+    // The most pages the statements asked for between two let-gos of the session's reads (a
+    // LiberaLeituras, or the end of the outermost transaction) since ZeraLeituraRetida, the part
+    // still under way included: how much a long read reads while another station's commit may be
+    // waiting for it, for the tests of the reads that let go in parts.
+    unsigned MaiorLeituraRetida() const;
+    void ZeraLeituraRetida();
     // The bytes the page caches of its files hold now (each bounded by its file's cache size): the
     // engine's, for the tests of what a run itself keeps in memory.
     long long BytesEmCache() const;
@@ -210,6 +216,7 @@ private:
     EstadoTabela* RegistraTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
     void RemoveTabela(const std::string& esquema, const std::string& tabela, Tabela* t);
     void MaterializaTodas();  // every recordset copies its current row; every read is let go
+    void MarcaLeituraRetida();  // a let-go of the reads outside a transaction (MaiorLeituraRetida)
     void ArmaAncora(Banco& b);
     void AvancaGeracoes();
 
@@ -278,6 +285,7 @@ private:
     bool eventosDaExecucao_ = false;  // see MarcaEventosDaExecucao
     MotivoEspera motivo_ = MotivoEspera::Leitores;
     int esperaOcupado_ = kEsperaOutraEstacao;
+    unsigned marcaRetida_ = 0, maiorRetida_ = 0;  // see MaiorLeituraRetida
     std::chrono::steady_clock::time_point inicioOcupado_{};
 };
 

@@ -1,0 +1,97 @@
+#pragma once
+// A long read of the books that a person starts (a grid's load, a count, a list of entries) is read
+// in parts: between two parts it lets go of the session's reads, so that another station's save
+// waiting for them goes in within a part instead of waiting for the whole read, and meanwhile keeps
+// the company's other files from every other station (a commit takes its files one after another).
+// Each part is read from one state of the books; the walking cursors walk on by their keys after
+// each let-go. A read whose rows stand alone (each counted, listed or summed by itself) lets go
+// every kLinhasPorParte rows; one that sums by day lets go between days, each day read whole.
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "platform/Sessao.h"
+#include "platform/db/Conexao.h"
+
+namespace ledra::db {
+class Tabela;
+}
+
+namespace ledra {
+
+// The rows of one part: a few tens of milliseconds of the heaviest of those reads (the month
+// window's lines, each with its texts and style), far below the second another station's save may
+// wait for it.
+inline constexpr long kLinhasPorParte = 1000;
+
+// Lets go of the session's reads of the books (nothing when it has no connection).
+inline void CedeLeiturasSessao(Sessao& sessao) {
+    if (sessao.Conexao) sessao.Conexao->LiberaLeituras();
+}
+
+class LeituraEmPartes {
+public:
+    explicit LeituraEmPartes(Sessao& sessao, long linhasPorParte = kLinhasPorParte)
+        : sessao_(sessao), porParte_(linhasPorParte) {}
+    // Once a row was read and taken, before the walk reads the next: at a part's end, lets go.
+    // Answers whether it let go.
+    bool Linha() {
+        if (++lidas_ < porParte_) return false;
+        lidas_ = 0;
+        cedeu_ = true;
+        CedeLeiturasSessao(sessao_);
+        return true;
+    }
+    // Whether the walk let go at least once (it may have met an entry twice: TiraRepetidos).
+    bool Cedeu() const { return cedeu_; }
+
+private:
+    Sessao& sessao_;
+    long porParte_;
+    long lidas_ = 0;
+    bool cedeu_ = false;
+};
+
+// A walk read in parts meets an entry twice when another station moved it further along the walk's
+// index between two parts (its day or its batch changed): the earlier reading goes, the later one,
+// where the entry now stands, stays. `registro(item)` is an item's entry number.
+template <class T, class F>
+void TiraRepetidos(std::vector<T>& itens, F registro) {
+    std::vector<std::pair<long, std::size_t>> chaves;
+    chaves.reserve(itens.size());
+    for (std::size_t i = 0; i < itens.size(); ++i) chaves.emplace_back(static_cast<long>(registro(itens[i])), i);
+    std::sort(chaves.begin(), chaves.end());
+    std::vector<bool> fora(itens.size(), false);
+    bool algum = false;
+    for (std::size_t i = 1; i < chaves.size(); ++i)
+        if (chaves[i].first == chaves[i - 1].first) {
+            fora[chaves[i - 1].second] = true;
+            algum = true;
+        }
+    if (!algum) return;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < itens.size(); ++i)
+        if (!fora[i]) itens[n++] = std::move(itens[i]);
+    itens.resize(n);
+}
+
+// A walk of the journal ("Lançamentos") in the order of an index that begins with the month and the
+// day ("MêsDiaLote", "MêsDia") read a day at a time. Built on the walk's cursor standing on its
+// first line (the first day was just sought). On each later line, before it is read: `NovoDia`
+// says whether it opens another day than the one read last; `Recomeca` then lets go of the reads
+// and seeks that day's first line again, the day's lines as they now stand (a later day's when
+// they went meanwhile), and answers false when no line is left.
+class DiasEmPartes {
+public:
+    DiasEmPartes(Sessao& sessao, db::Tabela& diario);
+    bool NovoDia() const;
+    bool Recomeca();
+
+private:
+    Sessao& sessao_;
+    db::Tabela& t_;
+    long long mes_ = 0, dia_ = 0;
+};
+
+}  // namespace ledra

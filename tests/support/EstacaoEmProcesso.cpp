@@ -1,0 +1,242 @@
+#include "support/EstacaoEmProcesso.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "data/Abertura.h"
+#include "data/CamposTabelas.h"
+#include "data/CatalogoTabelas.h"
+#include "data/Empresa.h"
+#include "data/InicioEscrita.h"
+#include "data/Localiza.h"
+#include "platform/EsperaGravacao.h"
+#include "platform/RegistroErros.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transacao.h"
+
+namespace ledra::teste {
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+void Escreve(int fd, const std::string& linha) {
+    const std::string t = linha + "\n";
+    if (::write(fd, t.data(), t.size()) != static_cast<ssize_t>(t.size())) ::_exit(4);
+}
+
+// The waiting window of the station's saves: its opening told on the answers' pipe; Cancelar never
+// pressed within a minute.
+class JanelaQueAvisa : public JanelaEsperaGravacao {
+public:
+    explicit JanelaQueAvisa(int fd) : fd_(fd) {}
+    void Abre(std::string_view) override {
+        aberta_ = Relogio::now();
+        Escreve(fd_, "W");
+    }
+    bool Cancelada() override { return Relogio::now() - aberta_ > std::chrono::seconds(60); }
+    void Fecha() override {}
+
+private:
+    int fd_;
+    Relogio::time_point aberta_{};
+};
+
+int Corpo(const Sessao& como, bool abreEmpresa, const std::map<char, EstacaoEmProcesso::Acao>& acoes, int comandos,
+          int respostas) {
+    Sessao s;
+    ServicoMensagensRoteiro m;
+    RegistroErrosMemoria erros;
+    TerminadorTeste fim;
+    JanelaQueAvisa janela(respostas);
+    m.respostaPadrao = RespostaSim;
+    s.PastaRaiz = como.PastaRaiz;
+    s.PastaDados = como.PastaDados;
+    s.PastaPrograma = como.PastaPrograma;
+    s.Mensagens = &m;
+    s.Erros = &erros;
+    s.Fim = &fim;
+    s.EsperaGravacao = &janela;
+    for (int k = 1; k <= 12; ++k) s.NomesMeses[static_cast<size_t>(k)] = m.TextoMensagem(900 + k);
+    s.CodigoUsuario = "0002";
+    s.NomeUsuario = "Outra estação";
+    s.DireitosUsuario = como.DireitosUsuario;
+    s.BitUsuario = como.BitUsuario;
+    s.FonteAtual = como.FonteAtual;
+    s.AnoAtual = como.AnoAtual;
+    s.MesAtual = como.MesAtual;
+    s.DiasMesAtual = como.DiasMesAtual;
+    s.PeriodoAtual = como.PeriodoAtual;
+    s.MoedaAtual = como.MoedaAtual;
+    if (!AbreGeral(s, false)) return 1;
+    if (abreEmpresa) {
+        if (!AbreFonte(s, false)) return 1;
+        LeEmpresa(s);
+    }
+    s.Conexao->LiberaLeituras();
+    Escreve(respostas, "P");
+    for (;;) {
+        char c = 0;
+        if (::read(comandos, &c, 1) != 1 || c == 'F') break;
+        auto a = acoes.find(c);
+        std::string linha = "?";
+        if (a != acoes.end()) {
+            try {
+                linha = a->second(s, m);
+            } catch (const std::exception& e) {
+                linha = std::string("0 ") + e.what();
+            }
+        }
+        // idle between two actions, as the window layer leaves a station
+        try {
+            s.Conexao->DesfazAte(0);
+            s.Conexao->LiberaLeituras();
+        } catch (...) {
+        }
+        for (char& ch : linha)
+            if (ch == '\n') ch = ' ';
+        Escreve(respostas, linha);
+    }
+    FechaFonte(s);
+    FechaGeral(s);
+    s.Conexao.reset();
+    return 0;
+}
+
+}  // namespace
+
+EstacaoEmProcesso::EstacaoEmProcesso(const Sessao& como, bool abreEmpresa, std::map<char, Acao> acoes) {
+    int c[2], r[2];
+    if (::pipe(c) != 0) throw std::runtime_error("pipe");
+    if (::pipe(r) != 0) {
+        ::close(c[0]);
+        ::close(c[1]);
+        throw std::runtime_error("pipe");
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(c[1]);
+        ::close(r[0]);
+        int saida = 3;
+        try {
+            saida = Corpo(como, abreEmpresa, acoes, c[0], r[1]);
+        } catch (...) {
+        }
+        ::_exit(saida);
+    }
+    ::close(c[0]);
+    ::close(r[1]);
+    comandos_ = c[1];
+    respostas_ = r[0];
+    const std::optional<std::string> l = Linha(milliseconds(60000));
+    pronta_ = l && *l == "P";
+}
+
+EstacaoEmProcesso::~EstacaoEmProcesso() {
+    if (pid_ > 0) {
+        char f = 'F';
+        if (::write(comandos_, &f, 1) != 1) {
+        }
+        // a station still waiting for this process's reads is not waited for
+        const Relogio::time_point limite = Relogio::now() + std::chrono::seconds(10);
+        int st = 0;
+        while (::waitpid(pid_, &st, WNOHANG) == 0) {
+            if (Relogio::now() > limite) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &st, 0);
+                break;
+            }
+            ::usleep(10000);
+        }
+    }
+    if (comandos_ >= 0) ::close(comandos_);
+    if (respostas_ >= 0) ::close(respostas_);
+}
+
+void EstacaoEmProcesso::Manda(char acao) {
+    if (::write(comandos_, &acao, 1) != 1) throw std::runtime_error("the other station is gone");
+}
+
+std::optional<std::string> EstacaoEmProcesso::Linha(milliseconds espera) {
+    const Relogio::time_point limite = Relogio::now() + espera;
+    for (;;) {
+        if (const size_t fim = buffer_.find('\n'); fim != std::string::npos) {
+            std::string l = buffer_.substr(0, fim);
+            buffer_.erase(0, fim + 1);
+            return l;
+        }
+        const long long resta = std::chrono::duration_cast<milliseconds>(limite - Relogio::now()).count();
+        if (resta <= 0) return std::nullopt;
+        pollfd p{respostas_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(resta)) <= 0) continue;
+        char b[256];
+        const ssize_t n = ::read(respostas_, b, sizeof b);
+        if (n <= 0) return std::nullopt;
+        buffer_.append(b, static_cast<size_t>(n));
+    }
+}
+
+EstacaoEmProcesso::Acao SalvaNoDiarioENoPlano(const std::string& conta) {
+    return [conta](Sessao& s, ServicoMensagensRoteiro&) -> std::string {
+        namespace lan = db::campos::Lancamentos;
+        namespace pl = db::campos::Plano;
+        constexpr double kValor = 12.34;
+        db::Transacao t(*s.Conexao, IniciaEscrita);
+        db::Tabela& p = *s.Fonte.TabPlano;
+        p.Index("Conta");
+        p.Seek("=", {db::Valor(conta)});
+        if (p.NoMatch()) return "0 sem a conta " + conta;
+        const long codigo = static_cast<long>(p.Campo(pl::Codigo).ComoLong());
+        p.Edit();
+        for (db::ColunaMes coluna : {db::ColunaMes::Debito, db::ColunaMes::Credito}) {
+            const int campo = db::PosicaoMesPlano(s.MesAtual, coluna);
+            p.Define(campo, db::Valor(p.Campo(campo).ComoDouble() + kValor));
+        }
+        p.Update();
+        db::Tabela& l = *s.Fonte.TabLancamentos;
+        l.AddNew();
+        l.Define(lan::Mes, db::Valor(s.MesAtual));
+        l.Define(lan::Dia, db::Valor(1));
+        l.Define(lan::Lote, db::Valor(1));
+        l.Define(lan::DebCred, db::Valor("A"));
+        l.Define(lan::Debite, db::Valor(codigo));
+        l.Define(lan::Credite, db::Valor(codigo));
+        l.Define(lan::CentroDebi, db::Valor("N"));
+        l.Define(lan::CentroCred, db::Valor("N"));
+        l.Define(lan::Valor, db::Valor(kValor));
+        l.Define(lan::HstDebi1, db::Valor("GRAVADO PELA OUTRA ESTACAO"));
+        l.Define(lan::Contabilizado, db::Valor("S"));
+        l.Define(lan::Deletado, db::Valor("N"));
+        l.Update();
+        t.Confirma();
+        return "1";
+    };
+}
+
+EstacaoEmProcesso::Acao AbreEmpresaELeConta(const std::string& conta) {
+    return [conta](Sessao& s, ServicoMensagensRoteiro& m) -> std::string {
+        m.Limpa();
+        auto* erros = dynamic_cast<RegistroErrosMemoria*>(s.Erros);
+        if (erros) erros->registros.clear();
+        const auto falha = [&](const std::string& onde) {
+            std::string t = "0 " + onde;
+            for (int n : m.Numeros()) t += " mensagem " + std::to_string(n);
+            if (erros)
+                for (const auto& e : erros->registros) t += " erro " + std::to_string(e.numero) + " " + e.descricao;
+            return t;
+        };
+        if (!AbreFonte(s, false)) return falha("na abertura");
+        LeEmpresa(s);
+        if (!LocalizaConta(s, db::Valor(conta), 1, false)) return falha("na conta");
+        return "1";
+    };
+}
+
+}  // namespace ledra::teste

@@ -171,7 +171,9 @@ void frmPLC787::Tecla(GradePlanilha* grade, int& codigo, int& shift) {
 }
 
 void frmPLC787::Grava() {
-    if (grade1_->EmEdicao()) grade1_->EndEdit();
+    // the relations are saved with the one being typed, stored as Enter stores it; a text the grid
+    // refuses keeps the cell in edit, and nothing is saved
+    if (!grade1_->EncerraParaFerramenta()) return;
     relacao_->Grava();
     ssGravar_->setEnabled(relacao_->Alterado() && relacao_->NivelAcesso() == 1);
 }

@@ -151,8 +151,11 @@ void frmPLC787::InicioEdicao(QString&, bool& cancela) {
     editando_ = true;
 }
 
-void frmPLC787::FimEdicao(QString& texto, bool&) {
+void frmPLC787::FimEdicao(QString& texto, bool& cancela) {
+    // The relation writes the text into every selected row itself, as typed: the grid stores
+    // nothing of its own, so a text that would be a formula elsewhere ("=...") is no refusal here.
     relacao_->RelacionaDigitado(texto.toStdString(), Selecao(grade1_->SS()));
+    cancela = true;
     ssGravar_->setEnabled(relacao_->Alterado());
     editando_ = false;
 }
@@ -171,9 +174,7 @@ void frmPLC787::Tecla(GradePlanilha* grade, int& codigo, int& shift) {
 }
 
 void frmPLC787::Grava() {
-    // the relations are saved with the one being typed, stored as Enter stores it; a text the grid
-    // refuses keeps the cell in edit, and nothing is saved
-    if (!grade1_->EncerraParaFerramenta()) return;
+    if (grade1_->EmEdicao()) grade1_->EndEdit();
     relacao_->Grava();
     ssGravar_->setEnabled(relacao_->Alterado() && relacao_->NivelAcesso() == 1);
 }

@@ -57,6 +57,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -375,16 +376,23 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         e.Conta[1] = e.Conta[2] = "1.1.1";
         e.Descricao[1] = e.Descricao[2] = "CONTA DE TESTE";
         Caminho c{j.Grade(), 5, 3, QStringLiteral("abc"), QStringLiteral("60"), {85}};
-        if (ferramenta == "Distribuir") {
-            c.aciona = [] { TeclaDeAcesso(Qt::Key_D); };
-            c.agiu = [this] { return demo_->mensagens.Mostrou(98); };
-        } else if (ferramenta == "Verificar") {
-            c.aciona = [] { TeclaDeAcesso(Qt::Key_V); };
-            c.agiu = [this] { return demo_->mensagens.Mostrou(1342); };
-        } else {
-            c.aciona = [] { TeclaDeAcesso(Qt::Key_K); };
-            c.agiu = [&j] { return !j.isVisible(); };
-        }
+        // each button by its access key, and what it does first: its question, the picker, or
+        // the dialog closing
+        bool escolheu = false;
+        LanCentro::DefineSeletor([&escolheu](Sessao& s, QWidget*) {
+            escolheu = true;
+            s.RetornoSelecao.clear();  // nothing picked
+        });
+        const std::map<QString, std::pair<Qt::Key, int>> botoes = {
+            {"Inserir", {Qt::Key_I, 0}},     {"Excluir", {Qt::Key_E, 88}},     {"Limpar", {Qt::Key_L, 1137}},
+            {"Distribuir", {Qt::Key_D, 98}}, {"Transferir", {Qt::Key_T, 1138}}, {"Recuperar", {Qt::Key_R, 98}},
+            {"Verificar", {Qt::Key_V, 1342}}, {"Ok", {Qt::Key_K, 0}}};
+        QVERIFY(botoes.count(ferramenta));
+        const auto [tecla, pergunta] = botoes.at(ferramenta);
+        c.aciona = [tecla = tecla] { TeclaDeAcesso(tecla); };
+        if (ferramenta == "Inserir") c.agiu = [&escolheu] { return escolheu; };
+        else if (ferramenta == "Ok") c.agiu = [&j] { return !j.isVisible(); };
+        else c.agiu = [this, pergunta = pergunta] { return demo_->mensagens.Mostrou(pergunta); };
         c.guardado = [&lado] { return lado.Grade.NumberRC(5, 3) == 60.0; };
         bool percorreu = false;
         teste::QuandoModal([&](QWidget*) {
@@ -393,7 +401,8 @@ class TesteValorRecusadoNaFerramenta : public QObject {
             if (j.Grade()->EmEdicao()) j.Grade()->CancelEdit();
             if (j.isVisible()) j.close();  // the close applies OK and hides the dialog
         });
-        j.Mostra(e, true);
+        j.Mostra(e, ferramenta != "Recuperar");  // an entry being changed has a split to get back
+        LanCentro::DefineSeletor({});
         LanCentro::Libera(S(), 3);
         QVERIFY(percorreu);
     }
@@ -405,10 +414,37 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         dialogos_->proprias.insert(&d);
         auto& folha = d.Distribuicao().Folha;
         Caminho c{d.Grade(), 5, 3, QStringLiteral("abc"), QStringLiteral("60"), {85}};
-        const int pergunta = ferramenta == "Distribuir" ? 98 : 1137;
-        c.aciona = [ferramenta] { TeclaDeAcesso(ferramenta == "Distribuir" ? Qt::Key_D : Qt::Key_L); };
-        c.agiu = [this, pergunta] { return demo_->mensagens.Mostrou(pergunta); };
+        bool escolheu = false;
+        RasCentro::DefineSeletor([&escolheu](Sessao& s, QWidget*) {
+            escolheu = true;
+            s.RetornoSelecao.clear();
+        });
+        const std::map<QString, std::pair<Qt::Key, int>> botoes = {
+            {"Inserir", {Qt::Key_I, 0}},     {"Transferir", {Qt::Key_T, 1138}}, {"Excluir", {Qt::Key_E, 88}},
+            {"Limpar", {Qt::Key_L, 1137}},   {"Distribuir", {Qt::Key_D, 98}},   {"Verificar", {Qt::Key_V, 1342}},
+            {"Ok", {Qt::Key_K, 0}}};
+        QVERIFY(botoes.count(ferramenta));
+        const auto [tecla, pergunta] = botoes.at(ferramenta);
+        c.aciona = [tecla = tecla, &d, ferramenta] {
+            if (ferramenta == "Ok") QTest::mouseClick(d.Botao("Ok"), Qt::LeftButton);
+            else TeclaDeAcesso(tecla);
+        };
+        if (ferramenta == "Inserir") {
+            c.agiu = [&escolheu] { return escolheu; };
+        } else if (ferramenta == "Ok") {
+            // the split is written for its draft (none here: the draft's own message says so)
+            c.agiu = [this] {
+                for (int n : demo_->mensagens.Numeros())
+                    if (n != 85) return true;
+                return false;
+            };
+        } else {
+            c.agiu = [this, pergunta = pergunta] { return demo_->mensagens.Mostrou(pergunta); };
+        }
         c.guardado = [&folha] { return folha.Grade.NumberRC(5, 3) == 60.0; };
+        // Ok's check spreads what the shares leave over the catch-all row it was typed on: the
+        // share typed is no longer there to be read, and Ok's acting on it is what counts
+        if (ferramenta == "Ok") c.guardado = [] { return true; };
         bool percorreu = false;
         teste::QuandoModal([&](QWidget*) {
             Percorre(c);
@@ -417,10 +453,11 @@ class TesteValorRecusadoNaFerramenta : public QObject {
             d.Botao("Cancelar")->click();
         });
         d.Mostra(999999, 1, 100, conta, "1.1.1", "CONTA DE TESTE");
+        RasCentro::DefineSeletor({});
         QVERIFY(percorreu);
     }
 
-    void CapaAposApuracao() {
+    void CapaAposApuracao(const QString& celula) {
         pcsLote995 j(S());
         dialogos_->proprias.insert(&j);
         teste::FechaAoSair guarda{&j};
@@ -429,12 +466,27 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&j));
         QTRY_VERIFY(j.Grade()->Visao()->hasFocus());
         const bool nova = j.Inserir()->isEnabled();
-        Caminho c{j.Grade(), 3, 2, QStringLiteral("45"), QStringLiteral("5"), {84}};
+        // the day refused with its message; an amount no cover takes and a standard description
+        // not registered, without one
+        struct Celula {
+            int linha;
+            QString recusado, aceito;
+            std::vector<int> recusas;
+            std::function<bool(const RegistroCapa&)> guardada;
+        };
+        const std::map<QString, Celula> celulas = {
+            {"dia", {3, "45", "5", {84}, [](const RegistroCapa& capa) { return capa.Dia == 5; }}},
+            {"valor", {4, "-10", "250,5", {}, [](const RegistroCapa& capa) { return capa.Valor == 250.5; }}},
+            {"descritivo", {5, "989", "Ajustes", {}, [](const RegistroCapa& capa) { return capa.Descricao == "Ajustes"; }}}};
+        QVERIFY(celulas.count(celula));
+        const Celula& x = celulas.at(celula);
+        QVERIFY(!LocalizaTexto(S(), 3, 989, true));
+        Caminho c{j.Grade(), x.linha, 2, x.recusado, x.aceito, x.recusas};
         c.aciona = [nova] { TeclaDeAcesso(nova ? Qt::Key_I : Qt::Key_K); };
         c.agiu = [&j] { return !j.isVisible(); };
-        c.guardado = [this] {
+        c.guardado = [this, guardada = x.guardada] {
             const auto capa = LeCapa(S(), S().MesAtual, 995);
-            return capa && capa->Dia == 5;
+            return capa && guardada(*capa);
         };
         Percorre(c);
     }
@@ -543,7 +595,7 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         demo_->mensagens.respostaPadrao = RespostaSim;  // the changes left: saved as it closes
     }
 
-    void VisorSaldos() {
+    void VisorSaldos(const QString& ferramenta) {
         // an analytic account with cost centres, its centres' opening balances shown
         long codigo = 0;
         std::string reduzido;
@@ -565,8 +617,13 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         QVERIFY(v->Inserir()->isEnabled());
         const std::string centro = v->Grade()->SS().TextSRC(6, 3, 6);
         Caminho c{v->Grade(), 3, 3, QStringLiteral("abc"), QStringLiteral("1234,5"), {85}};
-        c.aciona = [] { TeclaDeAcesso(Qt::Key_I); };
-        c.agiu = [this] { return !dialogos_->nomes.isEmpty(); };
+        if (ferramenta == "Inserir") {
+            c.aciona = [] { TeclaDeAcesso(Qt::Key_I); };
+            c.agiu = [this] { return !dialogos_->nomes.isEmpty(); };  // the register to pick from
+        } else {
+            c.aciona = [] { TeclaDeAcesso(Qt::Key_E); };
+            c.agiu = [this] { return demo_->mensagens.Mostrou(1332); };  // delete the centres?
+        }
         c.guardado = [this, codigo, centro] {
             return LocalizaSaldoCentro(S(), 1, codigo, centro, true) &&
                    S().Fonte.TabSaldosCentro->Campo(campos::SaldoCentros::SaldoInicial).ComoDouble() == 1234.5;
@@ -602,18 +659,20 @@ private slots:
         linha("plano de contas", "barra de título");
         linha("rascunho", "ID_21");
         linha("rascunho", "barra de título");
-        linha("centros do lançamento", "Distribuir");
-        linha("centros do lançamento", "Verificar");
-        linha("centros do lançamento", "Ok");
-        linha("centros do rascunho", "Distribuir");
-        linha("centros do rascunho", "Limpar");
-        linha("lote 995", "Inserir");
+        for (const char* f : {"Inserir", "Excluir", "Limpar", "Distribuir", "Transferir", "Recuperar", "Verificar", "Ok"})
+            linha("centros do lançamento", f);
+        for (const char* f : {"Inserir", "Transferir", "Excluir", "Limpar", "Distribuir", "Verificar", "Ok"})
+            linha("centros do rascunho", f);
+        linha("lote 995", "Inserir (dia)");
+        linha("lote 995", "Inserir (valor)");
+        linha("lote 995", "Inserir (descritivo)");
         linha("nova capa", "Inserir");
         linha("nova capa", "Inserir + 1");
         linha("reposicionamento", "Reposicionar");
         linha("demonstrativo do resultado", "Gravar");
         linha("demonstrativo do resultado", "Visualizar");
         linha("visor de saldos", "Inserir");
+        linha("visor de saldos", "Excluir");
     }
     void FerramentaComValorRecusado() {
         QFETCH(QString, janela);
@@ -625,11 +684,11 @@ private slots:
         else if (janela == "rascunho") Rascunho(ferramenta);
         else if (janela == "centros do lançamento") DistribuicaoLancamento(ferramenta);
         else if (janela == "centros do rascunho") DistribuicaoRascunho(ferramenta);
-        else if (janela == "lote 995") CapaAposApuracao();
+        else if (janela == "lote 995") CapaAposApuracao(ferramenta.section(QLatin1Char(' '), 1).remove(QLatin1Char('(')).remove(QLatin1Char(')')));
         else if (janela == "nova capa") NovaCapa(ferramenta);
         else if (janela == "reposicionamento") Reposicao();
         else if (janela == "demonstrativo do resultado") Demonstrativo(ferramenta);
-        else if (janela == "visor de saldos") VisorSaldos();
+        else if (janela == "visor de saldos") VisorSaldos(ferramenta);
         else QFAIL("janela desconhecida");
     }
 

@@ -142,7 +142,10 @@ void pcsLote995::AoTerminarEdicao(QString& texto, bool& cancela) {
             grade_->RecusaEdicao();
             return;
         }
-        texto = QString::number(v, 'f', 2);
+        // the amount itself into the cell, which the save reads (a text with a decimal point would
+        // be no number to the grid, and the cover would be saved with 0)
+        grade_->SS().SetNumberRC(4, 2, v);
+        cancela = true;
     } else if (r == 5) {
         std::string d = t;
         if (!regras.ValidaDescritivoLote(d)) {

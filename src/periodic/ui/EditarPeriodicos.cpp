@@ -422,7 +422,8 @@ void EditarPeriodicos::closeEvent(QCloseEvent* e) {
     }
     if (!descarregada_) {
         descarregada_ = true;
-        if (emEdicao_) grade_->CancelEdit();
+        // the cover's cell being typed is written as Enter writes it, however the window closes
+        if (emEdicao_) grade_->EndEdit();
         if (nivel_ == AcessoTotal) {
             try {
                 AjustaCapaLote995(s_);

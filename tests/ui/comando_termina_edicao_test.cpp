@@ -17,6 +17,10 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "chart/PlanoReferencial.h"
+#include "chart/ui/frmPLC787.h"
+#include "entries/CapasLote.h"
+#include "periodic/ui/EditarPeriodicos.h"
 #include "registry/CadastroLalur.h"
 #include "registry/CadastroParticipantes.h"
 #include "registry/CentrosCusto.h"
@@ -30,12 +34,16 @@
 #include "registry/ui/frmDiretivas.h"
 #include "registry/ui/frmMascara.h"
 #include "registry/ui/frmNaturezas.h"
+#include "shell/ui/MDISistema.h"
+#include "taxfiles/DemonstrativoResultado.h"
+#include "taxfiles/ui/frmDRE.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -440,6 +448,185 @@ private slots:
         QTest::mouseClick(r.fechar(j.get()), Qt::LeftButton);
         QTRY_VERIFY(!j->isVisible());
         if (r.gravado) QCOMPARE(r.gravado(*demo_), guardado);
+    }
+
+    // The income statement's codes and the referential chart's relations wait for "Gravar": their
+    // "Fechar" and the title bar's close take the code or relation being typed as Enter takes it,
+    // so the question about what was typed and not stored comes (No: the window stays with it); a
+    // code the statement refuses stops the close with the cell in edit.
+    void DemonstrativoEPlanoReferencialPerguntamPeloDigitado() {
+        demo_ = std::make_unique<teste::SessaoDemo>(3, 60);
+        {
+            frmDRE j(S());
+            teste::FechaAoSair guarda{&j};
+            j.show();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
+            int a = 0, b = 0;
+            for (size_t i = 0; i < j.Contas().size() && !b; ++i) {
+                const ContaDRE& c = j.Contas()[i];
+                if (c.tipo != "A" || c.conta.empty() || c.conta[0] < '3') continue;
+                (a ? b : a) = static_cast<int>(i) + 1;
+            }
+            QVERIFY(a && b);
+            for (const auto& [linha, caminho] : {std::pair{a, Caminho::Clique}, std::pair{b, Caminho::BarraDeTitulo}}) {
+                DigitaSemEnter(j.Grade(), linha, 4, QStringLiteral("rob1"));
+                demo_->mensagens.Limpa();
+                demo_->mensagens.respostas = {RespostaNao};
+                Fecha(&j, j.Fechar(), j.Grade(), caminho);
+                QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{98});
+                QVERIFY(j.isVisible());
+                QVERIFY(!j.Grade()->EmEdicao());
+                QCOMPARE(j.Grade()->SS().TextRC(linha, 4), std::string("ROB1"));
+            }
+            DigitaSemEnter(j.Grade(), a, 4, QStringLiteral("xyz1"));
+            demo_->mensagens.Limpa();
+            QTest::mouseClick(j.Fechar(), Qt::LeftButton);
+            QVERIFY(j.isVisible());
+            QVERIFY(demo_->mensagens.chamadas.empty());
+            QVERIFY(j.Grade()->EmEdicao());
+            QCOMPARE(j.Grade()->EditorAtivo()->text(), QStringLiteral("xyz1"));
+            QCOMPARE(j.Grade()->SS().TextRC(a, 4), std::string("ROB1"));
+            QTest::keyClick(j.Grade()->EditorAtivo(), Qt::Key_Escape);
+            demo_->mensagens.respostas = {RespostaSim};
+            QTest::mouseClick(j.Fechar(), Qt::LeftButton);
+            QTRY_VERIFY(!j.isVisible());
+        }
+        std::filesystem::create_directories(S().PastaPrograma);
+        referencial::InstalaPlanosReferenciais(S());
+        frmPLC787 j(S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        planilha::Pasta& emp = j.GradeEmpresa()->SS();
+        int linha = 0;
+        for (int r = 1; r <= emp.MaxRowS(1) && !linha; ++r)
+            if (emp.TextSRC(1, r, referencial::ColTipo) == "A") linha = r;
+        QVERIFY(linha > 0);
+        for (Caminho caminho : {Caminho::Clique, Caminho::BarraDeTitulo}) {
+            j.GradeEmpresa()->SetSelection(linha, 3, linha, 3);
+            DigitaSemEnter(j.GradeEmpresa(), linha, 3, QStringLiteral("9.99"));
+            demo_->mensagens.Limpa();
+            demo_->mensagens.respostas = {RespostaNao};
+            Fecha(&j, j.Fechar(), j.GradeEmpresa(), caminho);
+            QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{98});
+            QVERIFY(j.isVisible());
+            QCOMPARE(emp.TextSRC(1, linha, 3), std::string("9.99"));
+        }
+        demo_->mensagens.respostas = {RespostaSim};
+        j.close();
+    }
+
+    // The periodic functions' cover being typed is written however the child window closes (its
+    // frame's close, Ctrl+F4), as its tools and its leave write it.
+    void CapaPeriodicaGravadaAoFecharAJanela() {
+        db::Tabela& capas = *S().Fonte.TabCapaLote;
+        capas.AddNew();
+        capas.Define(campos::CapaLote::Mes, db::Valor(static_cast<long>(S().MesAtual)));
+        capas.Define(campos::CapaLote::Lote, db::Valor(993L));
+        capas.Define(campos::CapaLote::Descricao, db::Valor("Provisão"));
+        capas.Define(campos::CapaLote::Dia, db::Valor(1L));
+        capas.Define(campos::CapaLote::Situacao, db::Valor("A"));
+        capas.Define(campos::CapaLote::Deletado, db::Valor("N"));
+        capas.Define(campos::CapaLote::Partida, db::Valor("M"));
+        capas.Update();
+        MDISistema principal(S());
+        principal.MostraJanela();
+        S().ModoFormulario = 50;  // no tool pressed as it opens
+        QVERIFY(principal.AbreEditor(51));
+        QMdiSubWindow* sub = principal.JanelaFilha(50);
+        QVERIFY(sub);
+        auto* p = qobject_cast<EditarPeriodicos*>(sub->widget());
+        QVERIFY(p);
+        QTRY_VERIFY(!p->PrimeiraAtivacao());
+        int linha = 0;
+        for (int r = 1; r <= p->Grade()->SS().MaxRow() && !linha; ++r)
+            if (p->LoteDaLinha(r) == 993) linha = r;
+        QVERIFY(linha > 0);
+        DigitaSemEnter(p->Grade(), linha, 2, QStringLiteral("Provisao de ferias"));
+        sub->close();
+        QTRY_VERIFY(!principal.JanelaFilha(50));
+        const std::optional<RegistroCapa> capa = LeCapa(S(), S().MesAtual, 993);
+        QVERIFY(capa);
+        QCOMPARE(capa->Descricao, std::string("Provisao de ferias"));
+    }
+
+    // The registers' tools that move the cursor or the rows end the cell being typed in first: a
+    // find that lands on another row, a sort, the LALUR's buttons; a value refused stops the tool.
+    void FerramentasDosCadastrosTerminamAEdicao() {
+        // the system register: a find lands on code 9 while code 5 is being typed
+        const Registro h = Historicos();
+        CadastroSis::DefineLocalizador([](QWidget*, GradePlanilha& g, Sessao&) { g.SetActiveCell(9, 2); });
+        {
+            std::unique_ptr<QDialog> j(h.cria(*demo_));
+            auto* sis = static_cast<CadastroSis*>(j.get());
+            j->show();
+            QVERIFY(QTest::qWaitForWindowActive(j.get()));
+            QTest::qWait(50);
+            const auto codigo = [&](long c) {
+                db::Tabela& t = Posiciona(*S().Fonte.TabHistoricos, db::Valor(c));
+                return t.NoMatch() ? std::string() : t.Campo(campos::Historicos::Descricao).ComoTexto();
+            };
+            const std::string nove = codigo(9);
+            DigitaSemEnter(sis->Grade(), 5, 2, QStringLiteral("TARIFA BANCARIA"));
+            // (an access key clicks its button a moment later, as the button is drawn pressed)
+            QTest::keyClick(sis->Grade()->EditorAtivo(), Qt::Key_L, Qt::AltModifier);  // "&Localizar"
+            QTRY_COMPARE(codigo(5), std::string("TARIFA BANCARIA"));
+            QCOMPARE(codigo(9), nove);
+            // a sort by its key: the text goes to its own code before the rows move
+            DigitaSemEnter(sis->Grade(), 5, 2, QStringLiteral("AAA PRIMEIRO"));
+            QTest::keyClick(sis->Grade()->EditorAtivo(), Qt::Key_O, Qt::AltModifier);  // "&Ordenar"
+            QTRY_COMPARE(codigo(5), std::string("AAA PRIMEIRO"));
+            QTest::mouseClick(sis->BotaoFechar(), Qt::LeftButton);
+            QTRY_VERIFY(!j->isVisible());
+            QCOMPARE(codigo(9), nove);
+        }
+        CadastroSis::DefineLocalizador({});
+
+        // the LALUR: "Atualizar" reloads the grids after the description typed is written; a date
+        // refused stops "Inserir", its question never asked, the date in edit as typed
+        const Registro l = Lalur(false);
+        std::unique_ptr<QDialog> j(l.cria(*demo_));
+        auto* lur = static_cast<CadastroLur*>(j.get());
+        teste::FechaAoSair guarda{j.get()};
+        j->show();
+        QVERIFY(QTest::qWaitForWindowActive(j.get()));
+        QTest::qWait(50);
+        DigitaSemEnter(lur->Grade(), 1, 2, QStringLiteral("Base negativa"));
+        QTest::keyClick(lur->Grade()->EditorAtivo(), Qt::Key_A, Qt::AltModifier);  // "&Atualizar"
+        QTRY_COMPARE(l.gravado(*demo_), std::string("Base negativa"));
+        QCOMPARE(lur->Grade()->SS().TextRC(1, 2), std::string("Base negativa"));
+        DigitaSemEnter(lur->Lista(), 1, 1, QStringLiteral("15/13/2025"));
+        demo_->mensagens.Limpa();
+        QTest::mouseClick(lur->BotaoInsData(), Qt::LeftButton);
+        QCOMPARE(demo_->mensagens.Numeros(), std::vector<int>{215});
+        QVERIFY(lur->Lista()->EmEdicao());
+        QCOMPARE(lur->Lista()->EditorAtivo()->text(), QStringLiteral("15/13/2025"));
+        QCOMPARE(S().Fonte.TabLalur->RecordCount(), 1LL);
+        QTest::keyClick(lur->Lista()->EditorAtivo(), Qt::Key_Escape);
+        QTest::mouseClick(lur->BotaoFechar(), Qt::LeftButton);
+        QTRY_VERIFY(!j->isVisible());
+    }
+
+    // Directives and restrictions: a model folder renamed in place (F2) and Ok by its key store
+    // the folder typed, as a click on Ok does.
+    void PastaRenomeadaEOkPelaTecla() {
+        frmDiretivas j(S());
+        teste::FechaAoSair guarda{&j};
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QTest::qWait(50);
+        QTreeWidget* arvore = j.Arvore();
+        arvore->setFocus();
+        arvore->setCurrentItem(j.NoPasta(3));
+        QTest::keyClick(arvore, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = arvore->findChild<QLineEdit*>()) != nullptr && editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, "/tmp/modelos coluna");
+        QTest::keyClick(editor, Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!j.isVisible());
+        const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+        QCOMPARE(S().PreferenciasUsuario[4], "/tmp/modelos coluna" + sep);
     }
 };
 

@@ -115,7 +115,7 @@ TEST_F(CadastroEmpresaTeste, DataInvalidaENumerosNaoNumericosMantemOValorAnterio
         std::string c = digitado;
         EXPECT_FALSE(TrataFimEdicaoEmpresa(*sessao, LINHA_CEP, c, "36010010")) << digitado;
         EXPECT_EQ(c, "36010010");
-        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{5595}) << digitado;
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5595}) << digitado;
         EXPECT_EQ(mensagens.chamadas[0].textos.at(0), digitado);
     }
     for (std::string n : {"12a", "-3", "40000", " ", "1.5"}) {

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -226,8 +228,22 @@ QStringList Repetidas(const std::vector<Acesso>& acessos) {
     return r;
 }
 
-// Every tab page of the window in front in turn (one tab widget at a time), `olha` called on each.
-void CadaPagina(QWidget* janela, const std::function<void()>& olha) {
+// Each option of the window chosen in turn (a radio button enables the boxes it goes with), `olha`
+// called with the window as it opens and after each choice.
+void CadaOpcao(QWidget* janela, const std::function<void()>& olha) {
+    olha();
+    for (QRadioButton* r : janela->findChildren<QRadioButton*>()) {
+        if (!r->isVisible() || !r->isEnabled() || r->isChecked()) continue;
+        r->click();
+        QApplication::processEvents();
+        olha();
+    }
+}
+
+// Every tab page of the window in front in turn (one tab widget at a time), and each option on it,
+// `olha` called on each.
+void CadaPagina(QWidget* janela, const std::function<void()>& olhaPagina) {
+    const auto olha = [&] { CadaOpcao(janela, olhaPagina); };
     olha();
     for (QTabWidget* t : janela->findChildren<QTabWidget*>()) {
         const int antes = t->currentIndex();
@@ -239,12 +255,24 @@ void CadaPagina(QWidget* janela, const std::function<void()>& olha) {
         }
         t->setCurrentIndex(antes);
     }
+    // a tab bar of its own: the window shows each tab's controls as the tab is chosen
+    for (QTabBar* t : janela->findChildren<QTabBar*>()) {
+        if (qobject_cast<QTabWidget*>(t->parentWidget()) || !t->isVisible()) continue;
+        const int antes = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (i == antes || !t->isTabEnabled(i)) continue;
+            t->setCurrentIndex(i);
+            QApplication::processEvents();
+            olha();
+        }
+    }
 }
 
 // The letters of the ASCII letters and digits of a caption (its access key left where it is).
 std::set<QChar> LetrasPossiveis(const QString& texto) {
     std::set<QChar> r;
-    for (QChar c : QString(texto).remove(QLatin1Char('&')))
+    const QString semE = QString(texto).remove(QLatin1Char('&'));
+    for (QChar c : semE)
         if (c.unicode() < 128 && c.isLetterOrNumber()) r.insert(c.toUpper());
     return r;
 }
@@ -377,7 +405,12 @@ private slots:
         JANELA(pcsMoedaFator);
         JANELA(pcsMoedaTabela);
         JANELA(pcsPatrimonio);
-        JANELA(pcsProcessar);
+        for (const char* modo : {"pcsProcessar 1", "pcsProcessar 2", "pcsProcessar 3", "pcsProcessar 4", "pcsProcessar 5",
+                                 "pcsProcessar 6"})
+            linha(modo, [modo](Sessao& s, QWidget* p) -> QWidget* {
+                s.ParametroForm = modo[std::strlen(modo) - 1] - '0';  // the posting run's purpose
+                return new pcsProcessar(s, p);
+            });
         JANELA(pcsProvisaoI);
         JANELA(pcsRelacionar);
         JANELA(pcsResultados);
@@ -434,19 +467,21 @@ private slots:
         // a box a window opens on its own as it shows is answered at once
         QObject guarda;
         bool seguir = true;
+        QWidget* janela = nullptr;
         std::function<void()> vigia = [&] {
             if (!seguir) return;
             if (QWidget* m = QApplication::activeModalWidget(); m && m->inherits("QMessageBox")) m->close();
+            else if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != janela) d->reject();
             QTimer::singleShot(100, &guarda, vigia);
         };
         QTimer::singleShot(100, &guarda, vigia);
         std::unique_ptr<QWidget> w(cria(S(), principal_.get()));
         QVERIFY(w);
+        janela = w.get();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTest::qWait(50);  // the window's first activation
-        seguir = false;
         QStringList repetidas, menus;
         CadaPagina(w.get(), [&] {
             for (const QString& r : Repetidas(AcessosDaJanela(w.get())))
@@ -454,6 +489,7 @@ private slots:
         });
         for (const QMenu* m : w->findChildren<QMenu*>())
             if (!m->parentWidget() || !qobject_cast<QMenu*>(m->parentWidget())) CadaMenu(m, menus);
+        seguir = false;
         w->hide();
         QVERIFY2(repetidas.isEmpty(), qPrintable(nome + QStringLiteral(": ") + repetidas.join(QStringLiteral("; "))));
         QVERIFY2(menus.isEmpty(), qPrintable(nome + QStringLiteral(": ") + menus.join(QStringLiteral("; "))));
@@ -477,7 +513,6 @@ private slots:
             QMdiSubWindow* filha = principal_->Area()->activeSubWindow();
             if (!filha) continue;
             ++abertas;
-            QTest::qWait(50);
             const QString nome = QString::fromUtf8(c.legenda);
             CadaPagina(filha, [&] {
                 std::vector<Acesso> acessos = AcessosDaJanela(principal_.get());
@@ -504,5 +539,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TesteTeclasDeAcesso)
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TesteTeclasDeAcesso t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "teclas_de_acesso_test.moc"

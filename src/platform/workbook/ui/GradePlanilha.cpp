@@ -1008,27 +1008,39 @@ bool GradePlanilha::ReabreEdicao(const EdicaoEncerrada& e) {
     return true;
 }
 
+bool GradePlanilha::EncerraPorRegra(const EdicaoEncerrada& e) {
+    EndEdit();
+    if (edicao_.aberta) {
+        // the grid could not store it: the edit stays open, and the keys go back to it from the
+        // command (a button the press gave the focus to)
+        if (QLineEdit* ed = EditorAtivo()) ed->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (!std::exchange(recusada_, false)) return true;
+    // The window refused it and its handler closed the edit: the cell gets back the entry it had
+    // (a handler that refuses without cancelling lets the grid store the text), and the edit opens
+    // again over it for the person to mend.
+    const Edicao& onde = e.edicao;
+    if (pasta_->EntrySRC(onde.folha, onde.linha, onde.coluna) != e.anterior) {
+        try {
+            pasta_->SetEntrySRC(onde.folha, onde.linha, onde.coluna, e.anterior);
+        } catch (const std::exception&) {
+        }
+    }
+    ReabreEdicao(e);
+    return false;
+}
+
 bool GradePlanilha::EncerraParaFerramenta() {
     if (!edicao_.aberta) return true;
     if (encerrando_) return false;
-    const EdicaoEncerrada e = RetratoEdicao();
-    EndEdit();
-    if (edicao_.aberta) return false;  // the grid could not store it: the edit stays open
-    if (!std::exchange(recusada_, false)) return true;
-    // the window refused it, and its handler closed the edit: open again for the person to mend
-    ReabreEdicao(e);
-    return false;
+    return EncerraPorRegra(RetratoEdicao());
 }
 
 void GradePlanilha::EncerraParaComando() {
     if (!edicao_.aberta || encerrando_) return;
     EdicaoEncerrada e = RetratoEdicao();
-    EndEdit();
-    if (edicao_.aberta) return;  // refused: the edit stays open
-    if (std::exchange(recusada_, false)) {
-        ReabreEdicao(e);  // refused by the window's rule: open again
-        return;
-    }
+    if (!EncerraPorRegra(e)) return;
     e.gravada = pasta_->EntrySRC(e.edicao.folha, e.edicao.linha, e.edicao.coluna);
     e.valida = true;
     // The command runs from the event loop of this moment (its boxes in loops of their own): back

@@ -131,9 +131,10 @@ public:
     // it cannot store) or by the window's end-of-edit rule (RecusaEdicao), leaves the edit open on
     // its cell with the text typed and the cursor where they were, and the command does not act.
     bool EncerraParaFerramenta();
-    // Told by a window's EndEditEvent handler whose rule refuses what was typed (the handler
-    // cancels, and the cell keeps what it had): Enter closes the edit as ever, but a command that
-    // ends it (EncerraParaFerramenta, EncerraParaComando) opens it again with the text typed.
+    // Told by a window's EndEditEvent handler whose rule refuses what was typed: Enter closes the
+    // edit as the handler says, but a command that ends it (EncerraParaFerramenta,
+    // EncerraParaComando, EncerraEdicaoParaComando) gives the cell back the entry it had and opens
+    // the edit again over it with the text typed. The one way every window tells a refusal.
     void RecusaEdicao() {
         if (encerrando_) recusada_ = true;
     }
@@ -304,6 +305,9 @@ private:
     // Opens the edit of `e` again over its cell, the text typed and the cursor as they were; false
     // when the cursor moved from the cell or the window refuses the edit now.
     bool ReabreEdicao(const EdicaoEncerrada& e);
+    // Ends the edit of `e` as Enter would, by the window's rule: true when it was stored; false
+    // when it stays open, or the rule refused it and it is open again (EncerraParaFerramenta).
+    bool EncerraPorRegra(const EdicaoEncerrada& e);
     bool recusada_ = false;  // the window's end-of-edit rule refused the text of the last EndEdit
     // The classes of the grid's ancestors when the focus came in (see JanelaEmDestruicao).
     std::vector<std::pair<const QWidget*, const QMetaObject*>> classesAncestrais_;

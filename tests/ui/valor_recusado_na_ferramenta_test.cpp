@@ -35,6 +35,15 @@
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
 #include "platform/workbook/ui/GradePlanilha.h"
+#include "registry/CadastroParticipantes.h"
+#include "registry/CentrosCusto.h"
+#include "registry/ui/CadastroCcu.h"
+#include "registry/ui/CadastroFma.h"
+#include "registry/ui/CadastroPar.h"
+#include "registry/ui/CadastroSis.h"
+#include "registry/ui/frmNaturezas.h"
+#include "reports/ui/JanelaRelatorio.h"
+#include "transfer/ui/JanelasTransferencia.h"
 #include "support/JanelaTeste.h"
 #include "support/SessaoDemoTeste.h"
 #include "taxfiles/ui/frmDRE.h"
@@ -632,6 +641,242 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         v->close();
     }
 
+    // A register shown as its menu shows it, active, its first activation over.
+    static bool Mostra(QDialog* j) {
+        j->show();
+        j->activateWindow();
+        if (!QTest::qWaitForWindowActive(j)) return false;
+        QTest::qWait(50);
+        return true;
+    }
+
+    // The centre register in edit mode: the name of centre 88.001; the grid refuses a formula it
+    // cannot take (the register takes any name).
+    void CentrosDeCusto(const QString& ferramenta) {
+        if (!LocalizaCentro(S(), "88", true)) InsereCentro(S(), "88", "Grupo teste");
+        if (!LocalizaCentro(S(), "88.001", true)) InsereCentro(S(), "88.001", "Centro teste");
+        S().AbertoParaEdicao = true;
+        S().AbertoParaImpressao = false;
+        auto* j = new CadastroCcu(S());
+        QPointer<CadastroCcu> janela(j);
+        dialogos_->proprias.insert(j);
+        teste::FechaAoSair guarda{j};
+        QVERIFY(Mostra(j));
+        int linha = 0;
+        for (int l = 1; l <= j->Grade()->SS().MaxRow() && !linha; ++l)
+            if (j->Grade()->SS().TextRC(l, 1) == "88.001") linha = l;
+        QVERIFY(linha > 0);
+        Caminho c{j->Grade(), linha, 2, QStringLiteral("=1+("), QStringLiteral("Filial Norte"), {}, true};
+        if (ferramenta == "aba") {
+            QTabBar* abas = nullptr;
+            for (QTabBar* t : j->findChildren<QTabBar*>())
+                if (t->count() == 2 && t->tabText(1).contains(QStringLiteral("Cadastro"))) abas = t;
+            QVERIFY(abas);
+            c.aciona = [abas] { QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center()); };
+            c.agiu = [j] { return j->Grade()->SS().Sheet() == 2; };
+        } else if (ferramenta == "Fechar") {
+            c.aciona = [j] { QTest::mouseClick(j->Fechar(), Qt::LeftButton); };
+            c.agiu = [janela] { return !janela || !janela->isVisible(); };
+        } else {
+            const std::map<QString, Qt::Key> teclas = {
+                {"Localizar", Qt::Key_L}, {"Inserir", Qt::Key_I}, {"Deletar", Qt::Key_D}};
+            QVERIFY(teclas.count(ferramenta));
+            c.aciona = [tecla = teclas.at(ferramenta)] { TeclaDeAcesso(tecla); };
+            if (ferramenta == "Deletar") c.agiu = [this] { return demo_->mensagens.Mostrou(88); };  // delete?
+            else c.agiu = [this] { return !dialogos_->nomes.isEmpty(); };  // the find, the insertion
+        }
+        c.guardado = [this] {
+            return LocalizaCentro(S(), "88.001", true) &&
+                   S().Fonte.TabCentros->Campo(campos::Centros::Descricao).ComoTexto() == "Filial Norte";
+        };
+        Percorre(c);
+        if (janela && janela->Grade()->EmEdicao()) janela->Grade()->CancelEdit();
+    }
+
+    // The formulas' register in edit mode: an explanation; the grid refuses a formula it cannot
+    // take (the register takes any text).
+    void Formulas(const QString& ferramenta) {
+        S().AbertoParaEdicao = true;
+        bool localizou = false;
+        CadastroFma::DefineLocalizador([&localizou](QWidget*, GradePlanilha&, Sessao&) { localizou = true; });
+        CadastroFma j(S());
+        dialogos_->proprias.insert(&j);
+        teste::FechaAoSair guarda{&j};
+        QVERIFY(Mostra(&j));
+        GradePlanilha* g = j.Grade();
+        // another explanation first, so that a sort moves the rows
+        QVERIFY(DigitaSemEnter(g, 8, 3, QStringLiteral("AAA outra")));
+        QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
+        QVERIFY(!g->EmEdicao());
+        QCOMPARE(g->SS().TextRC(1, 1), std::string("001"));
+        const bool codigos = ferramenta == "Códigos";
+        Caminho c{g, 5, codigos ? 2 : 3, QStringLiteral("=1+("), codigos ? QStringLiteral("c002 / 2") : QStringLiteral("ZZZ margem"),
+                  {}, true};
+        std::string esperado = "ZZZ margem";
+        if (ferramenta == "Localizar") {
+            c.aciona = [] { TeclaDeAcesso(Qt::Key_L); };
+            c.agiu = [&localizou] { return localizou; };
+        } else if (ferramenta == "Ordenar") {
+            c.aciona = [] { TeclaDeAcesso(Qt::Key_O); };
+            c.agiu = [g] { return g->SS().TextRC(1, 1) != "001"; };
+        } else {
+            // the code picked (by a click on the button) goes after the formula typed, and the edit
+            // opens again for the person to go on: Enter stores it
+            CadastroFma::DefineSeletorCodigos([](Sessao&, QWidget*) { return std::string("C001 Receita"); });
+            c.aciona = [g, &j] {
+                QTest::mouseClick(j.BotaoCodigos(), Qt::LeftButton);
+                if (g->EmEdicao() && g->EditorAtivo()->text().endsWith(QStringLiteral(" C001")))
+                    QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
+            };
+            c.agiu = [g] { return QString::fromStdString(g->SS().TextRC(5, 2)).endsWith(QStringLiteral(" C001")); };
+            esperado = "c002 / 2 C001";
+        }
+        c.guardado = [this, codigos, esperado] {
+            db::Tabela& t = *S().TabFormulas;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(5L)});
+            return !t.NoMatch() &&
+                   t.Campo(codigos ? campos::Formulas::Descricao : campos::Formulas::Texto2).ComoTexto() == esperado;
+        };
+        Percorre(c);
+        if (g->EmEdicao()) g->CancelEdit();
+        CadastroFma::DefineLocalizador({});
+        CadastroFma::DefineSeletorCodigos({});
+    }
+
+    // The system register as a picker (the histories): a description typed, then "Selecionar";
+    // the grid refuses a formula it cannot take (the register takes any text).
+    void Sistema() {
+        S().ModoFormulario = 42;  // Edição > Dados básico > Históricos
+        S().AbertoParaEdicao = false;
+        S().AbertoParaImpressao = false;
+        CadastroSis j(S());
+        dialogos_->proprias.insert(&j);
+        teste::FechaAoSair guarda{&j};
+        QVERIFY(Mostra(&j));
+        Caminho c{j.Grade(), 5, 2, QStringLiteral("=1+("), QStringLiteral("TARIFA BANCARIA"), {}, true};
+        c.aciona = [] { TeclaDeAcesso(Qt::Key_S); };
+        // the pick is handed over and the window closes
+        c.agiu = [this, &j] { return !S().RetornoSelecao.empty() || !j.isVisible(); };
+        c.guardado = [this] {
+            db::Tabela& t = *S().Fonte.TabHistoricos;
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(5L)});
+            return !t.NoMatch() && t.Campo(campos::Historicos::Descricao).ComoTexto() == "TARIFA BANCARIA";
+        };
+        Percorre(c);
+        if (j.Grade()->EmEdicao()) j.Grade()->CancelEdit();
+    }
+
+    // The participants' register: the CEP of the first participant, refused with 5595 when it
+    // is no CEP.
+    void Participantes(const QString& ferramenta) {
+        db::Tabela& t = *S().Fonte.TabParticipa;
+        t.Index("PrimaryKey");
+        if (t.Vazia()) {
+            demo_->mensagens.respostas = {RespostaSim};  // 82
+            CadastroParticipantes(S()).Insere();
+            demo_->mensagens.Limpa();
+        }
+        t.Index("PrimaryKey");
+        t.MoveFirst();
+        const long codigo = static_cast<long>(t.Campo(campos::Participa::Codigo).ComoLong());
+        CadastroPar j(S());
+        dialogos_->proprias.insert(&j);
+        teste::FechaAoSair guarda{&j};
+        QVERIFY(Mostra(&j));
+        Caminho c{j.Grade(), 10, 2, QStringLiteral("3013"), QStringLiteral("13010-111"), {5595}};
+        if (ferramenta == "Inserir") c.aciona = [] { TeclaDeAcesso(Qt::Key_I); };
+        else if (ferramenta == "Inserir (clique)") c.aciona = [&j] { QTest::mouseClick(j.BotaoInserir(), Qt::LeftButton); };
+        else if (ferramenta == "Lançamentos") c.aciona = [] { TeclaDeAcesso(Qt::Key_L); };
+        else c.aciona = [&j] { QTest::mouseClick(j.BotaoLancamentos(), Qt::LeftButton); };
+        // the insertion's question; the participant has no entries to show, and says so
+        if (ferramenta.startsWith(QStringLiteral("Inserir"))) c.agiu = [this] { return demo_->mensagens.Mostrou(82); };
+        else c.agiu = [this] { return demo_->mensagens.Mostrou(1483); };
+        c.guardado = [this, codigo] {
+            db::Tabela& p = *S().Fonte.TabParticipa;
+            p.Index("PrimaryKey");
+            p.Seek("=", {db::Valor(codigo)});
+            return !p.NoMatch() && p.Campo(campos::Participa::CEP).ComoTexto() == "13010111";
+        };
+        Percorre(c);
+        if (j.Grade()->EmEdicao()) j.Grade()->CancelEdit();
+    }
+
+    // The SPED natures: an indicator has one digit (the window refuses another text silently,
+    // the cell keeping its indicator).
+    void Naturezas(const QString& ferramenta) {
+        S().ParametroForm = 2;
+        S().ModoFormulario = 175;
+        bool localizou = false;
+        frmNaturezas::DefineLocalizador([&localizou](QWidget*, GradePlanilha&, Sessao&) { localizou = true; });
+        frmNaturezas j(S());
+        dialogos_->proprias.insert(&j);
+        teste::FechaAoSair guarda{&j};
+        QVERIFY(Mostra(&j));
+        GradePlanilha* g = j.Grade();
+        // an indicator typed on another row first, so that there is something to store
+        QVERIFY(DigitaSemEnter(g, 3, 4, QStringLiteral("4")));
+        QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
+        QVERIFY(j.BotaoGravar()->isEnabled());
+        const long conta = static_cast<long>(g->SS().NumberRC(2, 10));
+        Caminho c{g, 2, 4, QStringLiteral("12"), QStringLiteral("5"), {}};
+        if (ferramenta == "Gravar") {
+            c.aciona = [] { TeclaDeAcesso(Qt::Key_G); };
+            c.agiu = [&j] { return !j.BotaoGravar()->isEnabled(); };
+        } else {
+            c.aciona = [] { TeclaDeAcesso(Qt::Key_L); };
+            c.agiu = [&localizou] { return localizou; };
+        }
+        c.guardado = [this, conta, g, ferramenta] {
+            if (ferramenta != "Gravar") return g->SS().NumberRC(2, 4) == 5.0;
+            return LocalizaConta(S(), db::Valor(conta), 3, true) &&
+                   S().Fonte.TabPlano->Campo(campos::Plano::NaturezaSped).ComoDouble() == 5.0;
+        };
+        Percorre(c);
+        if (g->EmEdicao()) g->CancelEdit();
+        frmNaturezas::DefineLocalizador({});
+        demo_->mensagens.respostaPadrao = RespostaNao;  // 98: leave the changes
+    }
+
+    // The import model: a field's start, refused with 85 when it is no position from 1 to 999.
+    void ModeloImportacao(const QString& ferramenta) {
+        QPointer<JanelaRelatorio> j(static_cast<JanelaRelatorio*>(CriaModeloImporta(S(), 100, nullptr)));
+        QVERIFY(j);
+        dialogos_->proprias.insert(j.data());
+        j->resize(1400, 900);
+        j->show();
+        j->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(j.data()));
+        GradePlanilha* g = j->Grade();
+        // the field's length first
+        QVERIFY(DigitaSemEnter(g, 4, 1, QStringLiteral("6")));
+        QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
+        QVERIFY(!g->EmEdicao());
+        const bool linhas = g->SS().ShowGridLines();
+        std::string guardado;
+        Caminho c{g, 1, 1, QStringLiteral("abc"), QStringLiteral("5"), {85}};
+        c.aciona = [j, ferramenta] { ClicaFerramenta(j.data(), j->Ferramenta(ferramenta.toStdString())); };
+        if (ferramenta == "ID_18") {
+            // the changed model's question answered No: closed without saving; what the cell held
+            // as it closed is what counts
+            c.agiu = [j] { return !j || !j->isVisible(); };
+            c.guardado = [&guardado] { return guardado == "'005-010"; };
+            QObject::connect(g, &GradePlanilha::EndEditEvent, j.data(), [&guardado](QString& t, bool& cancela) {
+                if (!cancela) guardado = t.toStdString();
+            });
+        } else {
+            c.agiu = [g, linhas] { return g->SS().ShowGridLines() != linhas; };
+            c.guardado = [j] { return j->Modelo().Grade().TextSRC(1, 1, 1) == "005-010"; };
+        }
+        Percorre(c);
+        if (j && j->Grade()->EmEdicao()) j->Grade()->CancelEdit();
+        if (j) {
+            demo_->mensagens.respostaPadrao = RespostaNao;
+            delete j.data();
+        }
+    }
+
 private slots:
     void init() {
         demo_ = std::make_unique<teste::SessaoDemo>(3, 400);
@@ -673,6 +918,14 @@ private slots:
         linha("demonstrativo do resultado", "Visualizar");
         linha("visor de saldos", "Inserir");
         linha("visor de saldos", "Excluir");
+        for (const char* f : {"aba", "Localizar", "Inserir", "Deletar", "Fechar"}) linha("centros de custo", f);
+        for (const char* f : {"Localizar", "Ordenar", "Códigos"}) linha("fórmulas", f);
+        linha("sistema", "Selecionar");
+        for (const char* f : {"Inserir", "Inserir (clique)", "Lançamentos", "Lançamentos (clique)"}) linha("participantes", f);
+        linha("naturezas", "Gravar");
+        linha("naturezas", "Localizar");
+        linha("modelo de importação", "ID_20");
+        linha("modelo de importação", "ID_18");
     }
     void FerramentaComValorRecusado() {
         QFETCH(QString, janela);
@@ -689,6 +942,12 @@ private slots:
         else if (janela == "reposicionamento") Reposicao();
         else if (janela == "demonstrativo do resultado") Demonstrativo(ferramenta);
         else if (janela == "visor de saldos") VisorSaldos(ferramenta);
+        else if (janela == "centros de custo") CentrosDeCusto(ferramenta);
+        else if (janela == "fórmulas") Formulas(ferramenta);
+        else if (janela == "participantes") Participantes(ferramenta);
+        else if (janela == "sistema") Sistema();
+        else if (janela == "naturezas") Naturezas(ferramenta);
+        else if (janela == "modelo de importação") ModeloImportacao(ferramenta);
         else QFAIL("janela desconhecida");
     }
 

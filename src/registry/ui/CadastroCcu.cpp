@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Codigos.h"
@@ -21,6 +22,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -367,9 +369,14 @@ void CadastroCcu::MudaCaixa() {
 
 void CadastroCcu::TrocaFolha() {
     if (trocandoAba_) return;
+    // the tab takes no focus: the text being typed is written first; one the grid refuses keeps
+    // the sheet, and the tab the press moved goes back to it
+    if (!EncerraEdicaoParaComando(grade_)) {
+        QTimer::singleShot(0, this, [this] { ssTab_->setCurrentIndex(grade_->SS().Sheet() - 1); });
+        return;
+    }
     trocandoAba_ = true;
     try {
-        if (grade_->EmEdicao()) grade_->EndEdit();
         planilha::Pasta& g = grade_->SS();
         const int nova = g.Sheet() == 1 ? 2 : 1;
         g.SetSheet(nova);
@@ -427,6 +434,8 @@ void CadastroCcu::Escolhe() {
 }
 
 void CadastroCcu::Procura() {
+    // a find moves the cursor: the text being typed goes to its own row first
+    if (!EncerraEdicaoParaComando(grade_)) return;
     planilha::Pasta& g = grade_->SS();
     if (g.Sheet() == 1) {
         s_.IndiceSelecao = id_;
@@ -443,6 +452,8 @@ void CadastroCcu::Procura() {
 }
 
 void CadastroCcu::InsereCentros() {
+    // the insertion loads the register again: the text being typed is written first
+    if (!EncerraEdicaoParaComando(grade_)) return;
     InserirCentro dialogo(s_, this);
     dialogo.AoInserir = [this] { MontaLinhaCcu(0); };
     dialogo.exec();
@@ -450,6 +461,7 @@ void CadastroCcu::InsereCentros() {
 }
 
 void CadastroCcu::DeletaCentros() {
+    if (!EncerraEdicaoParaComando(grade_)) return;
     if (!s_.Mensagens || s_.Mensagens->MostraMensagem(kMensagemConfirma) != kRespostaSim) return;
     planilha::Pasta& g = grade_->SS();
     std::vector<std::string> codigos;
@@ -548,7 +560,8 @@ void CadastroCcu::keyPressEvent(QKeyEvent* e) {
 // However the window closes ("Fechar", Alt+F, the title bar), the text typed in the open cell is
 // written as Enter writes it.
 void CadastroCcu::done(int r) {
-    if (grade_->EmEdicao()) grade_->EndEdit();
+    // one the grid refuses (a formula it cannot take) keeps the window on the cell
+    if (!EncerraEdicaoParaComando(grade_)) return;
     if (id_ >= 0 && id_ < static_cast<int>(s_.LinhaPorFormulario.size())) s_.LinhaPorFormulario[id_] = linhaAtual_;
     QDialog::done(r);
 }

@@ -72,7 +72,8 @@ CadastroFma::CadastroFma(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
 
     connect(codigos_, &QPushButton::clicked, this, &CadastroFma::InsereCodigo);
     connect(localizar_, &QPushButton::clicked, this, [this] {
-        grade_->EndEdit();
+        // the find moves the cursor: the text being typed goes to its own row first
+        if (!EncerraEdicao()) return;
         s_.IndiceSelecao = id_;
         MostraLocalizador(LocalizadorInstalado(), s_);
         grade_->SetFocus();
@@ -246,7 +247,8 @@ void CadastroFma::InsereCodigo() {
                                                    : MostraSelectCodigo(s_, "---------", this);
     s_.AbertoParaEdicao = edicao;
     if (escolha.empty()) return;
-    grade_->EndEdit();
+    // the code goes after the text typed, once it is written; one the grid refuses stays in edit
+    if (!EncerraEdicao()) return;
     const std::string antes = grade_->SS().TextRC(linhaAtual_, 2);
     grade_->SS().SetTextRC(linhaAtual_, 2, antes + " " + escolha.substr(0, 4));
     grade_->SetFocus();
@@ -257,7 +259,8 @@ void CadastroFma::InsereCodigo() {
 }
 
 void CadastroFma::Ordena() {
-    grade_->EndEdit();
+    // the rows move: the text being typed goes to its own row first
+    if (!EncerraEdicao()) return;
     planilha::Pasta& p = grade_->SS();
     const long lembrado = CodigoDaLinha(linhaAtual_);
     std::vector<CadastroFormulas::Linha> linhas;
@@ -347,9 +350,14 @@ void CadastroFma::FechaPelaTecla() { Fecha(); }
 // However the window closes ("Fechar", Alt+F, the title bar, a pick), the text typed in the open
 // cell is written as Enter writes it.
 void CadastroFma::done(int r) {
-    bool recusada = false;  // the formulas' rule takes any text
-    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
+    if (!EncerraEdicao()) return;
     JanelaSeletor::done(r);
+}
+
+// The formulas' rule takes any text: only the grid refuses one (a formula it cannot take).
+bool CadastroFma::EncerraEdicao() {
+    bool recusada = false;
+    return EncerraEdicaoParaComando(grade_, recusada);
 }
 
 void CadastroFma::Descarrega() {

@@ -296,7 +296,8 @@ void CadastroSis::Imprime() {
 }
 
 void CadastroSis::Seleciona() {
-    grade_->EndEdit();
+    bool recusada = false;  // the texts' rule takes any text: only the grid refuses one
+    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
     // Alt+S leaves the code box as a click does: the code typed there is gone to first.
     if (RecusaAoDeixar(s_, selecionar_)) return;
     QApplication::processEvents();

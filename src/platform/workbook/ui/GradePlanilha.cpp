@@ -1017,16 +1017,7 @@ bool GradePlanilha::EncerraPorRegra(const EdicaoEncerrada& e) {
         return false;
     }
     if (!std::exchange(recusada_, false)) return true;
-    // The window refused it and its handler closed the edit: the cell gets back the entry it had
-    // (a handler that refuses without cancelling lets the grid store the text), and the edit opens
-    // again over it for the person to mend.
-    const Edicao& onde = e.edicao;
-    if (pasta_->EntrySRC(onde.folha, onde.linha, onde.coluna) != e.anterior) {
-        try {
-            pasta_->SetEntrySRC(onde.folha, onde.linha, onde.coluna, e.anterior);
-        } catch (const std::exception&) {
-        }
-    }
+    // the window refused it, and its handler closed the edit: open again for the person to mend
     ReabreEdicao(e);
     return false;
 }

@@ -131,10 +131,10 @@ public:
     // it cannot store) or by the window's end-of-edit rule (RecusaEdicao), leaves the edit open on
     // its cell with the text typed and the cursor where they were, and the command does not act.
     bool EncerraParaFerramenta();
-    // Told by a window's EndEditEvent handler whose rule refuses what was typed: Enter closes the
-    // edit as the handler says, but a command that ends it (EncerraParaFerramenta,
-    // EncerraParaComando, EncerraEdicaoParaComando) gives the cell back the entry it had and opens
-    // the edit again over it with the text typed. The one way every window tells a refusal.
+    // Told by a window's EndEditEvent handler whose rule refuses what was typed (the handler
+    // cancels, and the cell keeps what it had): Enter closes the edit as ever, but a command that
+    // ends it (EncerraParaFerramenta, EncerraParaComando, EncerraEdicaoParaComando) opens it again
+    // with the text typed. The one way every window tells a refusal.
     void RecusaEdicao() {
         if (encerrando_) recusada_ = true;
     }

@@ -709,7 +709,7 @@ class TesteValorRecusadoNaFerramenta : public QObject {
         QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
         QVERIFY(!g->EmEdicao());
         QCOMPARE(g->SS().TextRC(1, 1), std::string("001"));
-        const bool codigos = ferramenta == "Códigos";
+        const bool codigos = ferramenta.startsWith(QStringLiteral("Códigos"));
         Caminho c{g, 5, codigos ? 2 : 3, QStringLiteral("=1+("), codigos ? QStringLiteral("c002 / 2") : QStringLiteral("ZZZ margem"),
                   {}, true};
         std::string esperado = "ZZZ margem";
@@ -720,11 +720,12 @@ class TesteValorRecusadoNaFerramenta : public QObject {
             c.aciona = [] { TeclaDeAcesso(Qt::Key_O); };
             c.agiu = [g] { return g->SS().TextRC(1, 1) != "001"; };
         } else {
-            // the code picked (by a click on the button) goes after the formula typed, and the edit
-            // opens again for the person to go on: Enter stores it
+            // the code picked (by a click on the button or by its key) goes after the formula typed,
+            // and the edit opens again for the person to go on: Enter stores it
             CadastroFma::DefineSeletorCodigos([](Sessao&, QWidget*) { return std::string("C001 Receita"); });
-            c.aciona = [g, &j] {
-                QTest::mouseClick(j.BotaoCodigos(), Qt::LeftButton);
+            c.aciona = [g, &j, porTecla = ferramenta.endsWith(QStringLiteral("(tecla)"))] {
+                if (porTecla) TeclaDeAcesso(Qt::Key_C);
+                else QTest::mouseClick(j.BotaoCodigos(), Qt::LeftButton);
                 if (g->EmEdicao() && g->EditorAtivo()->text().endsWith(QStringLiteral(" C001")))
                     QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
             };
@@ -919,7 +920,7 @@ private slots:
         linha("visor de saldos", "Inserir");
         linha("visor de saldos", "Excluir");
         for (const char* f : {"aba", "Localizar", "Inserir", "Deletar", "Fechar"}) linha("centros de custo", f);
-        for (const char* f : {"Localizar", "Ordenar", "Códigos"}) linha("fórmulas", f);
+        for (const char* f : {"Localizar", "Ordenar", "Códigos", "Códigos (tecla)"}) linha("fórmulas", f);
         linha("sistema", "Selecionar");
         for (const char* f : {"Inserir", "Inserir (clique)", "Lançamentos", "Lançamentos (clique)"}) linha("participantes", f);
         linha("naturezas", "Gravar");

@@ -254,6 +254,8 @@ void CadastroFma::InsereCodigo() {
     grade_->SetFocus();
     grade_->SetActiveCell(linhaAtual_, 2);
     // The person confirms or goes on typing; the write rule stores it against the text before.
+    // The edit is the command's own, not a key's: given by Alt+C, the Alt held must not refuse it.
+    ultimoShift_ = 0;
     grade_->StartEdit(false, false, false);
     textoAntes_ = antes;
 }

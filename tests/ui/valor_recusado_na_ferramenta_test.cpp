@@ -952,6 +952,77 @@ private slots:
         else QFAIL("janela desconhecida");
     }
 
+    // A register whose end of edit writes the row: a formula the grid cannot take, Enter, the
+    // grid's box, the edit still open; Esc drops it, and the register holds what the cell shows.
+    // A leading space the register trims away still gives the grid the formula it refuses.
+    void RecusaDaGradeNaoChegaAoCadastro_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("digitado");
+        for (const char* j : {"fórmulas", "sistema", "centros de custo"})
+            QTest::newRow(j) << QString::fromUtf8(j) << QStringLiteral("=1+(");
+        QTest::newRow("sistema, espaço à frente") << QStringLiteral("sistema") << QStringLiteral(" =1+(");
+    }
+    void RecusaDaGradeNaoChegaAoCadastro() {
+        QFETCH(QString, janela);
+        QFETCH(QString, digitado);
+        S().AbertoParaEdicao = true;
+        S().AbertoParaImpressao = false;
+        std::unique_ptr<QDialog> j;
+        GradePlanilha* g = nullptr;
+        int linha = 5;
+        std::function<std::string()> cadastrado;
+        const auto le = [](db::Tabela& t, long codigo, int campo) {
+            t.Index("PrimaryKey");
+            t.Seek("=", {db::Valor(codigo)});
+            return t.NoMatch() ? std::string("(nenhum)") : t.Campo(campo).ComoTexto();
+        };
+        if (janela == "fórmulas") {
+            auto* f = new CadastroFma(S());
+            j.reset(f);
+            g = f->Grade();
+            cadastrado = [this, le] { return le(*S().TabFormulas, 5, campos::Formulas::Descricao); };
+        } else if (janela == "sistema") {
+            S().ModoFormulario = 42;  // Edição > Dados básico > Históricos
+            auto* f = new CadastroSis(S());
+            j.reset(f);
+            g = f->Grade();
+            cadastrado = [this, le] { return le(*S().Fonte.TabHistoricos, 5, campos::Historicos::Descricao); };
+        } else {
+            if (!LocalizaCentro(S(), "88", true)) InsereCentro(S(), "88", "Grupo teste");
+            if (!LocalizaCentro(S(), "88.001", true)) InsereCentro(S(), "88.001", "Centro teste");
+            auto* f = new CadastroCcu(S());
+            j.reset(f);
+            g = f->Grade();
+            linha = 0;
+            for (int l = 1; l <= g->SS().MaxRow() && !linha; ++l)
+                if (g->SS().TextRC(l, 1) == "88.001") linha = l;
+            QVERIFY(linha > 0);
+            cadastrado = [this] {
+                return LocalizaCentro(S(), "88.001", true) ? S().Fonte.TabCentros->Campo(campos::Centros::Descricao).ComoTexto()
+                                                            : std::string("(nenhum)");
+            };
+        }
+        dialogos_->proprias.insert(j.get());
+        teste::FechaAoSair guarda{j.get()};
+        QVERIFY(Mostra(j.get()));
+        QVERIFY(DigitaSemEnter(g, linha, 2, QStringLiteral("Antigo")));
+        QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
+        QVERIFY(!g->EmEdicao());
+        QCOMPARE(cadastrado(), std::string("Antigo"));
+
+        QVERIFY(DigitaSemEnter(g, linha, 2, digitado));
+        caixas_->textos.clear();
+        QTest::keyClick(g->EditorAtivo(), Qt::Key_Return);
+        QCOMPARE(caixas_->textos.size(), 1);
+        QVERIFY2(caixas_->textos.front().startsWith(kRecusaDaGrade), qPrintable(caixas_->textos.front()));
+        QVERIFY(g->EmEdicao());
+        QTRY_VERIFY(g->EditorAtivo() && g->EditorAtivo()->hasFocus());
+        QTest::keyClick(g->EditorAtivo(), Qt::Key_Escape);
+        QVERIFY(!g->EmEdicao());
+        QCOMPARE(g->SS().TextRC(linha, 2), std::string("Antigo"));
+        QCOMPARE(cadastrado(), std::string("Antigo"));
+    }
+
     // The grid's own tools that take no focus, and the program's commands that end every edit,
     // over a cell whose window refuses the text typed ("x..."): nothing done, the cell in edit with
     // the text; the text mended, the same road acts.

@@ -336,6 +336,10 @@ bool CadastroCcu::GravaTexto(const QString& texto) {
 void CadastroCcu::FimEdicao(QString& texto, bool& cancela) {
     (void)cancela;
     const bool sheet2 = grade_->SS().Sheet() == 2;
+    // a text the grid then refuses (a formula it cannot take) is not written: the edit stays open
+    // with it, and Esc leaves the register as the cell shows it (the second sheet's cells take
+    // what is written as text)
+    if (!sheet2 && !grade_->AceitaEntrada(texto)) return;
     emEdicao_ = false;
     if (GravaTexto(texto) && sheet2) {
         int r = 0, c = 0;

@@ -193,7 +193,10 @@ void CadastroFma::AoTerminarEdicao(QString& texto, bool& cancela) {
         return;
     }
     const std::string outro = grade_->SS().TextRC(linha, coluna == 2 ? 3 : 2);
-    texto = QString::fromStdString(cadastro_.GravaTexto(codigo, coluna, texto.toStdString(), textoAntes_, outro));
+    // a text the grid then refuses (a formula it cannot take) is not written: the edit stays open
+    // with it, and Esc leaves the register as the cell shows it
+    const auto aceita = [this](const std::string& t) { return grade_->AceitaEntrada(QString::fromStdString(t)); };
+    texto = QString::fromStdString(cadastro_.GravaTexto(codigo, coluna, texto.toStdString(), textoAntes_, outro, aceita));
 }
 
 void CadastroFma::AoTeclar(int& codigo, int& shift) {

@@ -196,7 +196,11 @@ void CadastroSis::AoTerminarEdicao(QString& texto, bool& cancela) {
         return;
     }
     codigoAtual_ = codigo;
-    const std::string final = cadastro_.GravaTexto(codigo, texto.toStdString(), textoAnterior_);
+    // a text the grid then refuses (a formula it cannot take) is not written: the edit stays open
+    // with it, and Esc leaves the register as the cell shows it
+    const std::string final = cadastro_.GravaTexto(codigo, texto.toStdString(), textoAnterior_, [this](const std::string& t) {
+        return grade_->AceitaEntrada(QString::fromStdString(t));
+    });
     texto = QString::fromStdString(final);
 }
 

@@ -131,6 +131,12 @@ public:
     // it cannot store) or by the window's end-of-edit rule (RecusaEdicao), leaves the edit open on
     // its cell with the text typed and the cursor where they were, and the command does not act.
     bool EncerraParaFerramenta();
+    // Whether the grid will store `texto` in the cell being edited (false for a formula it cannot
+    // take: the edit then stays open with the grid's box). An end-of-edit handler that writes
+    // elsewhere asks it first, so that nothing is written that the cell will not show.
+    bool AceitaEntrada(const QString& texto) const {
+        return !edicao_.aberta || planilha::Pasta::EntradaAceita(edicao_.linha, edicao_.coluna, texto.toStdString());
+    }
     // Told by a window's EndEditEvent handler whose rule refuses what was typed (the handler
     // cancels, and the cell keeps what it had): Enter closes the edit as ever, but a command that
     // ends it (EncerraParaFerramenta, EncerraParaComando, EncerraEdicaoParaComando) opens it again

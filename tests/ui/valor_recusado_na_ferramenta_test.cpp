@@ -667,13 +667,15 @@ class TesteValorRecusadoNaFerramenta : public QObject {
             if (j->Grade()->SS().TextRC(l, 1) == "88.001") linha = l;
         QVERIFY(linha > 0);
         Caminho c{j->Grade(), linha, 2, QStringLiteral("=1+("), QStringLiteral("Filial Norte"), {}, true};
-        if (ferramenta == "aba") {
+        if (ferramenta.startsWith(QStringLiteral("aba"))) {
             QTabBar* abas = nullptr;
             for (QTabBar* t : j->findChildren<QTabBar*>())
                 if (t->count() == 2 && t->tabText(1).contains(QStringLiteral("Cadastro"))) abas = t;
             QVERIFY(abas);
-            c.aciona = [abas] { QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center()); };
-            c.agiu = [j] { return j->Grade()->SS().Sheet() == 2; };
+            // the tab by a click or by its key; refused, neither the sheet nor the tab moves
+            if (ferramenta == "aba") c.aciona = [abas] { QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center()); };
+            else c.aciona = [] { TeclaDeAcesso(Qt::Key_2); };
+            c.agiu = [j, abas] { return j->Grade()->SS().Sheet() == 2 || abas->currentIndex() == 1; };
         } else if (ferramenta == "Fechar") {
             c.aciona = [j] { QTest::mouseClick(j->Fechar(), Qt::LeftButton); };
             c.agiu = [janela] { return !janela || !janela->isVisible(); };
@@ -919,7 +921,7 @@ private slots:
         linha("demonstrativo do resultado", "Visualizar");
         linha("visor de saldos", "Inserir");
         linha("visor de saldos", "Excluir");
-        for (const char* f : {"aba", "Localizar", "Inserir", "Deletar", "Fechar"}) linha("centros de custo", f);
+        for (const char* f : {"aba", "aba (Alt+2)", "Localizar", "Inserir", "Deletar", "Fechar"}) linha("centros de custo", f);
         for (const char* f : {"Localizar", "Ordenar", "Códigos", "Códigos (tecla)"}) linha("fórmulas", f);
         linha("sistema", "Selecionar");
         for (const char* f : {"Inserir", "Inserir (clique)", "Lançamentos", "Lançamentos (clique)"}) linha("participantes", f);

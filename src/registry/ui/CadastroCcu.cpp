@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -136,8 +137,11 @@ CadastroCcu::CadastroCcu(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
         MudouSelecao();
         Escolhe();
     });
-    connect(ssTab_, &QTabBar::tabBarClicked, this, [this](int i) {
-        if (i >= 0 && i != ssTab_->currentIndex() && ssTab_->isTabEnabled(i)) TrocaFolha();
+    // A click on a tab and its key (Alt+1, Alt+2) move the tab alike: the sheet follows it.
+    connect(ssTab_, &QTabBar::currentChanged, this, [this](int i) {
+        if (trocandoAba_ || i < 0 || i == grade_->SS().Sheet() - 1) return;
+        if (ssTab_->isTabEnabled(i) && ssTab_->isTabVisible(i)) TrocaFolha();
+        else QTimer::singleShot(0, this, [this] { ssTab_->setCurrentIndex(grade_->SS().Sheet() - 1); });
     });
     connect(ssSelecionar_, &QPushButton::clicked, this, [this] { Escolhe(); });
     connect(ssInserir_, &QPushButton::clicked, this, [this] { InsereCentros(); });
@@ -180,6 +184,7 @@ void CadastroCcu::Carrega() {
     };
     passo([&] {
         if (ssTab_->currentIndex() != 0) {
+            const QSignalBlocker semTroca(ssTab_);  // the sheet is put back below
             ssTab_->setCurrentIndex(0);
             ssLocalizar_->setText(QStringLiteral("&Localizar"));
         }

@@ -107,6 +107,11 @@ bool CriaBancoSeAusente(Sessao& sessao, const std::filesystem::path& arquivo,
 // gave a file it made its own name and let the name go (CriaBancoSeAusente), before anything opens
 // the file. Null: nothing runs.
 void DefineAposDarNome(void (*gancho)(const std::filesystem::path& arquivo));
+// For the tests of a read another station's save keeps out as a company opens: `gancho` runs once
+// a database file that was there already is open, right before the opening looks at its tables
+// (the look that tells a file of another kind, or a damaged one, from the file it expects). Null:
+// nothing runs.
+void DefineAntesDeVerTabelas(void (*gancho)(const std::filesystem::path& arquivo));
 // Closes the destination set (its reads let go first); nothing open: nothing happens.
 void FechaDestino(Sessao& sessao);
 

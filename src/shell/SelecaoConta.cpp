@@ -164,6 +164,8 @@ void SelecaoConta::Carrega() {
                     try {
                         IncluiLinha(linhas_ + 1);
                         ++linhas_;
+                    } catch (const db::LeituraRecusada&) {
+                        throw;
                     } catch (const std::exception&) {
                         // a row that cannot be read is passed over
                     }
@@ -171,6 +173,11 @@ void SelecaoConta::Carrega() {
                 t.MoveNext();
             }
         }
+    } catch (const db::LeituraRecusada&) {
+        // Another station's save keeps the chart out: no list, never a short or an empty one; the
+        // caller tells it.
+        carregando_ = false;
+        throw;
     } catch (const std::exception&) {
         // the list keeps what was read
     }

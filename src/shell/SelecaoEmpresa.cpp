@@ -22,6 +22,8 @@ std::string TextoCampo(db::Tabela& t, const char* nome) {
     try {
         db::Valor v = t.Campo(nome);
         return v.Nulo() ? std::string() : v.ComoTexto();
+    } catch (const db::LeituraRecusada&) {
+        throw;
     } catch (const std::exception&) {
         return {};
     }
@@ -47,6 +49,7 @@ std::vector<EmpresaListada> ListaEmpresasUsuario(Sessao& s) {
     if (!s.TabEmpresas || !s.TabEmpresas->Aberta()) return lista;
     db::Tabela& t = *s.TabEmpresas;
     const std::string indiceAnterior = t.Index();
+    std::exception_ptr recusada;
     try {
         t.Index("PrimaryKey");
         if (!t.Vazia()) {
@@ -58,16 +61,22 @@ std::vector<EmpresaListada> ListaEmpresasUsuario(Sessao& s) {
                     // Codes outside 1..999 have no release byte and no folder: never offered.
                     if (codigo >= 1 && codigo <= kMaiorEmpresa && LiberaEmpresasUsuario(s))
                         lista.push_back({static_cast<int>(codigo), TextoCampo(t, "Nome"), TextoCampo(t, "NomeReduzido")});
+                } catch (const db::LeituraRecusada&) {
+                    throw;
                 } catch (const std::exception&) {
                     // a failing record is passed over
                 }
                 t.MoveNext();
             }
         }
+    } catch (const db::LeituraRecusada&) {
+        // Another station's save keeps the register out: no list, never a short or an empty one.
+        recusada = std::current_exception();
     } catch (const std::exception&) {
         // the walk ends where it failed; what was read is listed
     }
     VoltaParaEmpresaAtiva(s, t, indiceAnterior);
+    if (recusada) std::rethrow_exception(recusada);
     return lista;
 }
 

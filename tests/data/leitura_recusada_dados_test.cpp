@@ -37,18 +37,19 @@ protected:
     fs::path Log(const char* nome) const { return raiz.Base() / nome; }
 };
 
-// The files held from inside the opening, once the chart's file is open and before its tables are
-// looked at: the moment a save of another station may begin to wait at its commit.
+// The general database held from inside the opening, once its file is open and before its tables
+// are looked at: the moment a save of another station may begin to wait at its commit. It is the
+// first file the opening reads, on a connection that keeps no other read.
 ArquivosRetidos* g_retidos = nullptr;
 bool g_retidosNaAbertura = false;
 void RetemAntesDeVerTabelas(const fs::path& arquivo) {
-    if (g_retidosNaAbertura || !g_retidos || arquivo.filename().string().rfind("P_", 0) != 0) return;
+    if (g_retidosNaAbertura || !g_retidos || arquivo.filename() != "GeralDbe.Mdb") return;
     g_retidosNaAbertura = g_retidos->Retem();
 }
 
 TEST_F(LeituraRecusadaDadosTeste, TheOpeningsLookAtAFilesTablesKeptOutIsNoDamagedFile) {
     FechaSessao();
-    ArquivosRetidos retidos(*sessao, ArquivosRetidos::Plano);
+    ArquivosRetidos retidos(*sessao, ArquivosRetidos::Arquivo::Geral);
     ASSERT_TRUE(retidos.Prontas());
     EstacaoDoProcesso estacao(*sessao, Log("Abertura.Log"));
     g_retidos = &retidos;
@@ -57,7 +58,7 @@ TEST_F(LeituraRecusadaDadosTeste, TheOpeningsLookAtAFilesTablesKeptOutIsNoDamage
     const bool abriu = estacao.Abre();
     DefineAntesDeVerTabelas(nullptr);
     g_retidos = nullptr;
-    ASSERT_TRUE(g_retidosNaAbertura) << "the other stations did not hold the chart";
+    ASSERT_TRUE(g_retidosNaAbertura) << "the other stations did not hold the general database";
     EXPECT_TRUE(retidos.Solta()) << "the save did not go in after the read";
 
     EXPECT_FALSE(abriu);
@@ -115,7 +116,7 @@ TEST_F(LeituraRecusadaDadosTeste, ACoverWriteAnotherStationKeepsOutIsToldAsAWrit
 // would be written with every month open); the padlocks shown stay as they were.
 TEST_F(LeituraRecusadaDadosTeste, ThePadlocksKeptOutAreToldNotTakenForAYearWithoutThem) {
     FechaSessao();
-    ArquivosRetidos retidos(*sessao, ArquivosRetidos::Basico);
+    ArquivosRetidos retidos(*sessao, ArquivosRetidos::Arquivo::Basico);
     ASSERT_TRUE(retidos.Prontas());
     const int anos[] = {kAno, kAno - 1};
     EstacaoDoProcesso anoDaSessao(*sessao, Log("Cadeados1.Log")), outroAno(*sessao, Log("Cadeados2.Log"));

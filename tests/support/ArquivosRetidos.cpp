@@ -59,37 +59,72 @@ private:
     bool aberta_ = false;
 };
 
-void Inclui(db::Tabela& t, std::initializer_list<std::pair<int, db::Valor>> campos) {
+// The table of the file held.
+db::Tabela& Tabela(Sessao& s, ArquivosRetidos::Arquivo arquivo) {
+    switch (arquivo) {
+        case ArquivosRetidos::Arquivo::Geral: return *s.TabEmpresas;
+        case ArquivosRetidos::Arquivo::Basico: return *s.TabFontes;
+        case ArquivosRetidos::Arquivo::Gerencial: return *s.Fonte.TabHistoricos;
+        case ArquivosRetidos::Arquivo::Plano: return *s.Fonte.TabPlano;
+        case ArquivosRetidos::Arquivo::Diario: break;
+    }
+    return *s.Fonte.TabLancamentos;
+}
+
+// The row the save writes into it, under a key no test uses.
+void Inclui(db::Tabela& t, ArquivosRetidos::Arquivo arquivo) {
     t.AddNew();
-    for (const auto& [posicao, valor] : campos) t.Define(posicao, valor);
+    switch (arquivo) {
+        case ArquivosRetidos::Arquivo::Geral: t.Define(campos::Empresas::Codigo, db::Valor(kEmpresaRetida)); break;
+        case ArquivosRetidos::Arquivo::Basico: t.Define(campos::Fontes::Empresa, db::Valor(kEmpresaRetida)); break;
+        case ArquivosRetidos::Arquivo::Gerencial:
+            t.Define(campos::Historicos::Codigo, db::Valor(kHistoricoRetido));
+            t.Define(campos::Historicos::Descricao, db::Valor("Retido"));
+            break;
+        case ArquivosRetidos::Arquivo::Plano:
+            t.Define(campos::Plano::Codigo, db::Valor(kContaRetida));
+            t.Define(campos::Plano::Reduzido, db::Valor("99998"));
+            t.Define(campos::Plano::Conta, db::Valor("9.99998"));
+            t.Define(campos::Plano::Tipo, db::Valor("A"));
+            break;
+        case ArquivosRetidos::Arquivo::Diario: t.Define(campos::Lancamentos::Mes, db::Valor(12)); break;
+    }
     t.Update();
 }
 
-void Exclui(db::Tabela& t, const db::Valor& chave) {
+void Exclui(db::Tabela& t, ArquivosRetidos::Arquivo arquivo) {
     t.Index("PrimaryKey");
-    t.Seek("=", {chave});
-    if (!t.NoMatch()) t.Delete();
+    switch (arquivo) {
+        case ArquivosRetidos::Arquivo::Geral:
+        case ArquivosRetidos::Arquivo::Basico: t.Seek("=", {db::Valor(kEmpresaRetida)}); break;
+        case ArquivosRetidos::Arquivo::Gerencial: t.Seek("=", {db::Valor(kHistoricoRetido)}); break;
+        case ArquivosRetidos::Arquivo::Plano: t.Seek("=", {db::Valor(kContaRetida)}); break;
+        case ArquivosRetidos::Arquivo::Diario:
+            t.MoveLast();  // the counter gave the line the highest number
+            break;
+    }
+    if (!t.NoMatch() && !t.Eof()) t.Delete();
 }
 
 }  // namespace
 
-ArquivosRetidos::ArquivosRetidos(const Sessao& como, unsigned arquivos) {
-    // Told 'L', it reads the journal and keeps the read until told 'F'.
-    leitora_ = std::make_unique<ProcessoEstacao>([&como](ProcessoEstacao::Canal& c) {
+ArquivosRetidos::ArquivosRetidos(const Sessao& como, Arquivo arquivo) {
+    // Told 'L', it reads the file and keeps the read until told 'F'.
+    leitora_ = std::make_unique<ProcessoEstacao>([&como, arquivo](ProcessoEstacao::Canal& c) {
         Sessao s;
         ServicoMensagensRoteiro m;
         if (!AbreEstacao(s, m, como)) return;
         c.Escreve('P');
         if (c.Le() != 'L') return;
-        s.Fonte.TabLancamentos->Vazia();  // the journal read, the read kept
+        Tabela(s, arquivo).Vazia();  // the file read, the read kept
         c.Escreve('L');
         c.Le();
         s.Conexao->LiberaLeituras();
         c.Escreve('F');
         c.Le();
     });
-    // Told 'G', it saves; '1' once the save went in and its rows were taken out again.
-    gravadora_ = std::make_unique<ProcessoEstacao>([&como, arquivos](ProcessoEstacao::Canal& c) {
+    // Told 'G', it saves; '1' once the save went in and its row was taken out again.
+    gravadora_ = std::make_unique<ProcessoEstacao>([&como, arquivo](ProcessoEstacao::Canal& c) {
         Sessao s;
         ServicoMensagensRoteiro m;
         JanelaAvisada janela(c);
@@ -101,30 +136,12 @@ ArquivosRetidos::ArquivosRetidos(const Sessao& como, unsigned arquivos) {
         try {
             {
                 db::Transacao t(*s.Conexao, IniciaEscrita);
-                if (arquivos & Geral)
-                    Inclui(*s.TabEmpresas, {{campos::Empresas::Codigo, db::Valor(kEmpresaRetida)}});
-                if (arquivos & Basico) Inclui(*s.TabFontes, {{campos::Fontes::Empresa, db::Valor(kEmpresaRetida)}});
-                if (arquivos & Gerencial)
-                    Inclui(*s.Fonte.TabHistoricos, {{campos::Historicos::Codigo, db::Valor(kHistoricoRetido)},
-                                                    {campos::Historicos::Descricao, db::Valor("Retido")}});
-                if (arquivos & Plano)
-                    Inclui(*s.Fonte.TabPlano, {{campos::Plano::Codigo, db::Valor(kContaRetida)},
-                                               {campos::Plano::Reduzido, db::Valor("99998")},
-                                               {campos::Plano::Conta, db::Valor("9.99998")},
-                                               {campos::Plano::Tipo, db::Valor("A")}});
-                Inclui(*s.Fonte.TabLancamentos, {{campos::Lancamentos::Mes, db::Valor(12)}});
+                Inclui(Tabela(s, arquivo), arquivo);
                 t.Confirma();
             }
             s.Conexao->LiberaLeituras();
             db::Transacao t(*s.Conexao, IniciaEscrita);
-            if (arquivos & Geral) Exclui(*s.TabEmpresas, db::Valor(kEmpresaRetida));
-            if (arquivos & Basico) Exclui(*s.TabFontes, db::Valor(kEmpresaRetida));
-            if (arquivos & Gerencial) Exclui(*s.Fonte.TabHistoricos, db::Valor(kHistoricoRetido));
-            if (arquivos & Plano) Exclui(*s.Fonte.TabPlano, db::Valor(kContaRetida));
-            db::Tabela& l = *s.Fonte.TabLancamentos;
-            l.Index("PrimaryKey");
-            l.MoveLast();  // the counter gave the line the highest number
-            l.Delete();
+            Exclui(Tabela(s, arquivo), arquivo);
             t.Confirma();
             feito = true;
         } catch (const std::exception&) {

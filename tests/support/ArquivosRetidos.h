@@ -1,12 +1,11 @@
 #pragma once
-// Files of a company that another station's save holds while a third station reads, for the tests
-// of a read kept out: two stations as processes of their own on the company of a session (data
-// root, company, year, slot). One reads the journal and keeps the read; the other saves, in one
-// write, a line of the journal and a row in each file named, with a waiting window never given up.
-// Its commit takes the files it changed one after another, in the order they were attached, and
-// keeps each it took while it waits for the journal: every other station's read of those files
-// (and of the journal) is then refused once the engine's wait is over. Once the read ends the save
-// goes in, and the same station takes its rows out again in a second write.
+// A file of a company held by another station's save while a third station reads it, for the
+// tests of a read kept out: two stations as processes of their own on the company of a session
+// (data root, company, year, slot). One reads the file and keeps the read; the other saves a row
+// into it, with a waiting window never given up. Its commit waits for that read, and meanwhile its
+// lock keeps every new read of the file out: every other station's read of it is refused once the
+// engine's wait is over; the other files stay free. Once the read ends the save goes in, and the
+// same station takes its row out again in a second write.
 //
 // The processes are forked when the object is made: nothing of this process may be open then.
 #include <filesystem>
@@ -23,23 +22,24 @@ namespace ledra::teste {
 
 class ArquivosRetidos {
 public:
-    // The files the save changes besides the journal (a sum of these).
-    enum Arquivo : unsigned {
-        Geral = 1,      // the general database (Empresas)
-        Basico = 2,     // the basic database (Fontes)
-        Gerencial = 4,  // the company's management file (Históricos)
-        Plano = 8,      // the chart (Plano)
+    // The file held (and the table read and written in it).
+    enum class Arquivo {
+        Geral,      // the general database (Empresas)
+        Basico,     // the basic database (Fontes)
+        Gerencial,  // the company's management file (Históricos)
+        Plano,      // the chart (Plano)
+        Diario,     // the journal (Lançamentos)
     };
-    ArquivosRetidos(const Sessao& como, unsigned arquivos);
+    ArquivosRetidos(const Sessao& como, Arquivo arquivo);
     ~ArquivosRetidos();
     ArquivosRetidos(const ArquivosRetidos&) = delete;
     ArquivosRetidos& operator=(const ArquivosRetidos&) = delete;
 
     // Both stations opened the company.
     bool Prontas() const { return prontas_; }
-    // The read held and the save waiting at its commit, holding the files (its waiting window open).
+    // The read held and the save waiting at its commit, holding the file (its waiting window open).
     bool Retem();
-    // The read let go; whether the save then went in and its rows were taken out again.
+    // The read let go; whether the save then went in and its row was taken out again.
     bool Solta();
 
 private:

@@ -1,6 +1,7 @@
 #include "support/ArquivosRetidos.h"
 
 #include <chrono>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 
@@ -25,19 +26,34 @@ constexpr long kEmpresaRetida = 998;
 constexpr long kContaRetida = 99998;
 constexpr long kHistoricoRetido = 9998;
 
-// A station's session of its own on the company of `como`, every question answered Yes.
-bool AbreEstacao(Sessao& s, ServicoMensagensRoteiro& m, const Sessao& como) {
+// Where a station works: the data root, company, year, slot and month of the session it was made
+// from (copied before the fork: that session may be gone by the time the station opens).
+struct Onde {
+    std::filesystem::path raiz, dados, programa;
+    int empresa = 0, ano = 0, moeda = 0, mes = 0;
+    explicit Onde(const Sessao& como)
+        : raiz(como.PastaRaiz),
+          dados(como.PastaDados),
+          programa(como.PastaPrograma),
+          empresa(como.FonteAtual),
+          ano(como.AnoAtual),
+          moeda(como.MoedaAtual),
+          mes(como.MesAtual) {}
+};
+
+// A station's session of its own there, every question answered Yes.
+bool AbreEstacao(Sessao& s, ServicoMensagensRoteiro& m, const Onde& onde) {
     m.respostaPadrao = RespostaSim;
-    s.PastaRaiz = como.PastaRaiz;
-    s.PastaDados = como.PastaDados;
-    s.PastaPrograma = como.PastaPrograma;
+    s.PastaRaiz = onde.raiz;
+    s.PastaDados = onde.dados;
+    s.PastaPrograma = onde.programa;
     s.Mensagens = &m;
     for (int k = 1; k <= 12; ++k) s.NomesMeses[static_cast<size_t>(k)] = m.TextoMensagem(900 + k);
     s.CodigoUsuario = "0002";
-    s.FonteAtual = como.FonteAtual;
-    s.AnoAtual = como.AnoAtual;
-    s.MoedaAtual = como.MoedaAtual;
-    s.MesAtual = como.MesAtual;
+    s.FonteAtual = onde.empresa;
+    s.AnoAtual = onde.ano;
+    s.MoedaAtual = onde.moeda;
+    s.MesAtual = onde.mes;
     if (!AbreGeral(s, false) || !AbreFonte(s, false)) return false;
     s.Conexao->LiberaLeituras();
     return true;
@@ -109,11 +125,12 @@ void Exclui(db::Tabela& t, ArquivosRetidos::Arquivo arquivo) {
 }  // namespace
 
 ArquivosRetidos::ArquivosRetidos(const Sessao& como, Arquivo arquivo) {
+    const Onde onde(como);
     // Told 'L', it reads the file and keeps the read until told 'F'.
-    leitora_ = std::make_unique<ProcessoEstacao>([&como, arquivo](ProcessoEstacao::Canal& c) {
+    leitora_ = std::make_unique<ProcessoEstacao>([onde, arquivo](ProcessoEstacao::Canal& c) {
         Sessao s;
         ServicoMensagensRoteiro m;
-        if (!AbreEstacao(s, m, como)) return;
+        if (!AbreEstacao(s, m, onde)) return;
         c.Escreve('P');
         if (c.Le() != 'L') return;
         Tabela(s, arquivo).Vazia();  // the file read, the read kept
@@ -124,12 +141,12 @@ ArquivosRetidos::ArquivosRetidos(const Sessao& como, Arquivo arquivo) {
         c.Le();
     });
     // Told 'G', it saves; '1' once the save went in and its row was taken out again.
-    gravadora_ = std::make_unique<ProcessoEstacao>([&como, arquivo](ProcessoEstacao::Canal& c) {
+    gravadora_ = std::make_unique<ProcessoEstacao>([onde, arquivo](ProcessoEstacao::Canal& c) {
         Sessao s;
         ServicoMensagensRoteiro m;
         JanelaAvisada janela(c);
         s.EsperaGravacao = &janela;
-        if (!AbreEstacao(s, m, como)) return;
+        if (!AbreEstacao(s, m, onde)) return;
         c.Escreve('P');
         if (c.Le() != 'G') return;
         bool feito = false;

@@ -70,8 +70,6 @@ bool LiberaEmpresasUsuario(Sessao& sessao) {
     try {
         db::Valor deletado = empresas->Campo(emp::Deletado);
         if (deletado.Nulo() || deletado.ComoTexto() == "S") return false;
-    } catch (const db::LeituraRecusada&) {
-        throw;  // a company is never left out of a list for a read that failed
     } catch (const db::ErroBanco&) {
         // Passed over: the release of the company below still decides.
     }
@@ -80,8 +78,6 @@ bool LiberaEmpresasUsuario(Sessao& sessao) {
         int slot = SlotUsuario(sessao);
         db::Valor sistemas = empresas->Campo(emp::Sistemas);
         if (slot > 0 && !sistemas.Nulo() && texto::Meio(sistemas.ComoTexto(), slot, 1) == "0") return false;
-    } catch (const db::LeituraRecusada&) {
-        throw;
     } catch (const db::ErroBanco&) {
     }
     // Without a company number to look up (no current row) nothing can be released.
@@ -90,8 +86,6 @@ bool LiberaEmpresasUsuario(Sessao& sessao) {
         db::Valor v = empresas->Campo(emp::Codigo);
         if (v.Nulo()) return false;
         codigo = v.ComoLong();
-    } catch (const db::LeituraRecusada&) {
-        throw;
     } catch (const db::ErroBanco&) {
         return false;
     }

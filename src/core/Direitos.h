@@ -28,8 +28,7 @@ bool EmpresaLiberada(Sessao& sessao, int empresa);
 
 // Whether the current row of `TabEmpresas` belongs in the company picker: not deleted (a row
 // without a deletion mark counts as deleted), the user's slot in `Empresas.Sistemas` not "0", and
-// the company released to the user. The recordset is not moved. A read another station's save keeps
-// out (db::LeituraRecusada) reaches the caller: no company is left out for it.
+// the company released to the user. The recordset is not moved.
 bool LiberaEmpresasUsuario(Sessao& sessao);
 
 }  // namespace ledra

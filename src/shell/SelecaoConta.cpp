@@ -164,8 +164,6 @@ void SelecaoConta::Carrega() {
                     try {
                         IncluiLinha(linhas_ + 1);
                         ++linhas_;
-                    } catch (const db::LeituraRecusada&) {
-                        throw;
                     } catch (const std::exception&) {
                         // a row that cannot be read is passed over
                     }

@@ -22,8 +22,6 @@ std::string TextoCampo(db::Tabela& t, const char* nome) {
     try {
         db::Valor v = t.Campo(nome);
         return v.Nulo() ? std::string() : v.ComoTexto();
-    } catch (const db::LeituraRecusada&) {
-        throw;
     } catch (const std::exception&) {
         return {};
     }
@@ -61,8 +59,6 @@ std::vector<EmpresaListada> ListaEmpresasUsuario(Sessao& s) {
                     // Codes outside 1..999 have no release byte and no folder: never offered.
                     if (codigo >= 1 && codigo <= kMaiorEmpresa && LiberaEmpresasUsuario(s))
                         lista.push_back({static_cast<int>(codigo), TextoCampo(t, "Nome"), TextoCampo(t, "NomeReduzido")});
-                } catch (const db::LeituraRecusada&) {
-                    throw;
                 } catch (const std::exception&) {
                     // a failing record is passed over
                 }
@@ -75,8 +71,15 @@ std::vector<EmpresaListada> ListaEmpresasUsuario(Sessao& s) {
     } catch (const std::exception&) {
         // the walk ends where it failed; what was read is listed
     }
+    if (recusada) {
+        // the register cannot be read now: only its index is put back
+        try {
+            if (t.Index() != indiceAnterior) t.Index(indiceAnterior);
+        } catch (const std::exception&) {
+        }
+        std::rethrow_exception(recusada);
+    }
     VoltaParaEmpresaAtiva(s, t, indiceAnterior);
-    if (recusada) std::rethrow_exception(recusada);
     return lista;
 }
 

@@ -178,9 +178,6 @@ void LeFechamento(Sessao& s, int empresa, int ano) {
     Valor meses;
     try {
         meses = t.Campo(fch::Meses);
-    } catch (const LeituraRecusada&) {
-        apoio::Registra(s, ERRO_LEITURA_RECUSADA);
-        return;
     } catch (const std::exception&) {
         return;
     }

@@ -70,6 +70,20 @@ void ValidaData(std::string& texto, bool mostraMensagem, const Sessao& sessao) {
     ValidaData(texto, mostraMensagem, sessao.ChaveSessao(), sessao.Mensagens);
 }
 
+void ValidaDataDigitada(std::string& texto, const Sessao& sessao) {
+    const std::string t = TiraPontuacao(texto);
+    if (texto::Comprimento(t) >= 4) {
+        const long dia = NumeroDe(texto::Meio(t, 1, 2));
+        const long mes = NumeroDe(texto::Meio(t, 3, 2));
+        if (dia < 1 || mes < 1 || mes > 12) {
+            texto = std::string(10, ' ');
+            if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(215, "", "", "");
+            return;
+        }
+    }
+    ValidaData(texto, true, sessao);
+}
+
 int UltimoDiaMes(std::string_view texto) {
     const size_t n = texto::Comprimento(texto);
     long mes, ano;

@@ -22,6 +22,14 @@ void ValidaData(std::string& texto, bool mostraMensagem, std::string_view chaveS
                 ServicoMensagens* mensagens);
 void ValidaData(std::string& texto, bool mostraMensagem, const Sessao& sessao);
 
+// A date typed into a register's row: completed and checked as ValidaData does (a partial date
+// takes the session's month and year), but a day or a month typed that no date has is refused
+// where ValidaData would put the session's month in its place: with its day and month typed (four
+// characters or more once the separators are gone), a day 00 or a month 00 or past 12
+// ("15/13/2025", "00/05/2025"). A refused date becomes ten blanks and shows 215 when the session
+// has a message service.
+void ValidaDataDigitada(std::string& texto, const Sessao& sessao);
+
 // The last day (28 to 31) of the month of a text of 6 (MMYYYY), 7 (MM/YYYY), 8 (YYYYMMDD) or 10
 // (DD/MM/YYYY) characters; 0 for a month outside 1 to 12. Another length throws
 // std::invalid_argument.

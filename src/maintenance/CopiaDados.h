@@ -27,7 +27,7 @@ struct OpcoesCopiaDados {
     bool CentrosPadrao = false;       // "&4. Incluir relacionamento em centros" (with 3)
     bool Centros = false;             // "&5. Centros de Custo"
     bool RelacaoDirf = false;         // "&6. Incluir relacionamento DIRF" (with 5)
-    bool Exato = false;               // "&Exatamente igual."
+    bool Exato = false;               // "E&xatamente igual."
 };
 
 class CopiaDados {

@@ -51,8 +51,8 @@ inline constexpr const char* kAbasEliminar[3] = {"&1. Lançamentos", "&2. Plano 
 inline constexpr const char* kOpcoesEliminar[8] = {"",
                                                    "&Mês ativo",
                                                    "&Ano ativo",
-                                                   "&Todas as contas",
-                                                   "&Todos os lotes do mês",
+                                                   "Todas as c&ontas",
+                                                   "Todos os lotes do mê&s",
                                                    "&Período indicado:",
                                                    "Contas &indicadas:",
                                                    "&Lotes indicados do mês:"};

@@ -14,6 +14,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "registry/CodigoPostal.h"
 #include "shell/BarraStatus.h"
 #include "shell/JanelaPrincipal.h"
 
@@ -199,6 +200,17 @@ bool TrataFimEdicaoEmpresa(Sessao& sessao, int linha, std::string& digitado, con
     case LINHA_UF:
         t = texto::Esquerda(texto::Maiusculas(t), 2);
         break;
+    case LINHA_CEP: {
+        // a CEP as the participants' register takes it: its eight digits, or a code from abroad
+        const auto cep = CepDigitado(t == " " ? std::string() : t);
+        if (!cep) {
+            if (sessao.Mensagens) sessao.Mensagens->MostraMensagem(5595, t);
+            digitado = anterior;
+            return false;
+        }
+        t = cep->empty() ? std::string(" ") : *cep;
+        break;
+    }
     case LINHA_CNPJ:
         if (sessao.Mensagens) ValidaCNPJ(*sessao.Mensagens, t);
         break;
@@ -206,7 +218,7 @@ bool TrataFimEdicaoEmpresa(Sessao& sessao, int linha, std::string& digitado, con
         if (TiraEspacos(t).empty()) {
             t.clear();  // an emptied date is saved as 0
         } else {
-            ValidaData(t, true, sessao);
+            ValidaDataDigitada(t, sessao);
             if (DataSerial(t) <= 0) {
                 digitado = anterior;
                 return false;

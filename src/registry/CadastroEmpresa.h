@@ -15,6 +15,7 @@ namespace cadastro {
 inline constexpr int ID_CADASTRO_EMPRESA = 31;
 inline constexpr int LINHAS_EMPRESA = 38;
 inline constexpr int LINHA_NOME = 4;
+inline constexpr int LINHA_CEP = 9;
 inline constexpr int LINHA_UF = 11;
 inline constexpr int LINHA_CNPJ = 17;
 inline constexpr int LINHA_INTERNET = 21;
@@ -50,9 +51,11 @@ int LinhaInicialEmpresa(long lembrada);
 bool CarregaEmpresa(Sessao& sessao, ValoresEmpresa& valores);
 
 // The end of a cell edit: the typed text as the row keeps it. `anterior` is the cell's value
-// before the edit. Answers false when the text is refused and the cell keeps `anterior` (an
-// invalid registration date, after message 215; a book or page number that is not digits
-// only, or beyond what the field holds); in that case nothing changed.
+// before the edit. Answers false when the text is refused and the cell keeps `anterior` (a
+// registration date no calendar has, a day or a month typed that no date has included, after
+// message 215; a CEP that is none, after message 5595, as the participants' register refuses it;
+// a book or page number that is not digits only, or beyond what the field holds); in that case
+// nothing changed.
 bool TrataFimEdicaoEmpresa(Sessao& sessao, int linha, std::string& texto, const std::string& anterior);
 
 // "Sim" or "Não" swapped (rows 37 and 38): a value beginning with "S" becomes "Não".

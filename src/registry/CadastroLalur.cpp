@@ -152,7 +152,7 @@ std::string CadastroLalur::NomeEmpresaImpressao() {
 
 bool CadastroLalur::DataDigitada(std::string& texto) const {
     texto = TiraEspacos(texto);
-    ValidaData(texto, false, s_);
+    ValidaDataDigitada(texto, s_);
     texto = TiraEspacos(texto);
     return !texto.empty();
 }

@@ -68,14 +68,17 @@ public:
     // again inside the write's transaction: one another station deleted since it was shown, or
     // while the write waited for the company, cancels the edit with its lookup's message 112
     // once the transaction is undone, nothing written.
-    // The account's date: an invalid date cancels quietly; a date that an account of the book
-    // already has (its own included) shows message 226 "Data duplicada: " + date and cancels.
+    // The account's date: a date no calendar has (a day or a month typed that no date has
+    // included, "15/13/2025") shows 215 and cancels; a partial date is completed from the session;
+    // a date that an account of the book already has (its own included) shows message 226
+    // "Data duplicada: " + date and cancels.
     Resultado AlteraDataConta(long registro, std::string& texto);
     // The account's amount: a negative amount cancels; a text that is no number is 0.
     Resultado AlteraValorConta(long registro, const std::string& texto, double& valor);
     Resultado AlteraDescricaoConta(long registro, std::string& texto);
-    // A movement's date, found by the date it had: message 226 when the account already has a
-    // movement on the new date, message 112 when the movement is gone (nothing written).
+    // A movement's date, found by the date it had: 215 as the account's date, message 226 when the
+    // account already has a movement on the new date, message 112 when the movement is gone
+    // (nothing written).
     Resultado AlteraDataMovimento(long registro, long dataAnterior, std::string& texto);
     Resultado AlteraHistorico(long registro, long data, std::string& texto);
     Resultado AlteraValorMovimento(long registro, long data, const std::string& texto, double& valor);

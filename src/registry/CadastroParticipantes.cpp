@@ -15,6 +15,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
 #include "platform/text/Formato.h"
+#include "registry/CodigoPostal.h"
 
 #include <cmath>
 #include <ctime>
@@ -37,15 +38,6 @@ bool EhData(int campo) {
 }
 
 bool EhCep(int campo) { return campo == par::CEP || campo == par::CEPCaixaPostal; }
-
-// A postal code as typed: a Brazilian one written with its hyphen or dots ("36010-010") as its
-// digits, a code from abroad as it stands; nothing when it does not fit the field.
-std::optional<std::string> CepDigitado(std::string_view digitado, int maximo) {
-    const std::string t = TiraEspacos(digitado);
-    const std::string cep = t.find_first_not_of("0123456789-. ") == std::string::npos ? SoDigitos(t) : t;
-    if (texto::Comprimento(cep) > static_cast<size_t>(maximo)) return std::nullopt;
-    return cep;
-}
 
 }  // namespace
 
@@ -142,14 +134,16 @@ std::string CadastroParticipantes::Armazenado(long codigo, int campo) {
 }
 
 std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std::string& digitado) {
+    recusado_ = false;
     const int maximo = TamanhoMaximo(campo);
     if (campo <= 0 || maximo <= 0) return Armazenado(codigo, campo);
     std::string valor = TiraEspacos(texto::Esquerda(digitado, maximo));
     long serial = 0;
     if (EhCep(campo)) {
-        const auto cep = CepDigitado(digitado, maximo);
-        if (!cep) {
+        const auto cep = CepDigitado(digitado);
+        if (!cep || texto::Comprimento(*cep) > static_cast<size_t>(maximo)) {
             if (s_.Mensagens) s_.Mensagens->MostraMensagem(5595, TiraEspacos(digitado));
+            recusado_ = true;
             return Armazenado(codigo, campo);
         }
         valor = *cep;
@@ -164,9 +158,12 @@ std::string CadastroParticipantes::GravaCampo(long codigo, int campo, const std:
     } else if (EhData(campo)) {
         if (!TiraPontuacao(valor).empty()) {
             // An invalid date is refused (the date routine says so) and the stored one stays.
-            ValidaData(valor, true, s_);
+            ValidaDataDigitada(valor, s_);
             serial = DataSerial(valor);
-            if (serial < 1) return Armazenado(codigo, campo);
+            if (serial < 1) {
+                recusado_ = true;
+                return Armazenado(codigo, campo);
+            }
         } else {
             valor.clear();
         }

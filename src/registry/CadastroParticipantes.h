@@ -48,12 +48,17 @@ public:
     // The end of the edit of `campo` of participant `codigo` with the typed text `digitado`.
     // Answers the text the cell shows: what was stored. The text is cut to the field's size and
     // trimmed; the state in capitals; a CNPJ or CPF checked and formatted (86/94, stored all the
-    // same); a date completed from the active period, 0 when empty; an invalid date shows 215
-    // and writes nothing; a postal code (CEP) written with its hyphen or dots keeps its digits
-    // ("36010-010" as "36010010"), and one that does not fit the field, digits or a code from
-    // abroad, shows 5595 and writes nothing. A participant not found (106), or a value the database refuses (the
-    // failure reported), writes nothing and answers the stored value.
+    // same); a date completed from the active period, 0 when empty; a date no calendar has (a day
+    // or a month typed that no date has included, "15/13/2025") shows 215 and writes nothing; a
+    // postal code (CEP) written with its hyphen or dots keeps its digits ("36010-010" as
+    // "36010010"), and one that is no CEP (more or fewer than eight digits, "3013") or a code from
+    // abroad longer than the field shows 5595 and writes nothing (CepDigitado). A participant not
+    // found (106), or a value the database refuses (the failure reported), writes nothing and
+    // answers the stored value.
     std::string GravaCampo(long codigo, int campo, const std::string& digitado);
+    // Whether the last GravaCampo refused the text typed for the row's rule (215, 5595): the
+    // person is to type it again.
+    bool UltimoRecusado() const { return recusado_; }
 
     // Inserir: question 82; on Yes a record with every text empty and no dates, the free code
     // today's date and the short name "< NOVO >". Answers the key the database gave it (the
@@ -72,6 +77,7 @@ private:
     void Reporta(int numero, const std::string& descricao);
     std::string DataHoje() const;
     Sessao& s_;
+    bool recusado_ = false;
 };
 
 }  // namespace ledra

@@ -82,6 +82,39 @@ TEST(ValidaData, TakesKeyAndMessagesFromTheSession) {
     EXPECT_TRUE(mensagens.Mostrou(215));
 }
 
+// A register's date row: a day or a month typed that no date has is refused with 215 (the plain
+// completion would put the session's month, or the 1st, in its place); a partial date is still
+// completed from the session, and a date the calendar lacks is refused as before.
+TEST(ValidaDataDigitada, RefusesADayOrMonthNoDateHasAndCompletesPartialDates) {
+    Sessao sessao;
+    ServicoMensagensRoteiro mensagens;
+    sessao.Mensagens = &mensagens;
+    sessao.PreferenciasUsuario[1] = "11/2023-004";
+    struct Caso {
+        const char* digitado;
+        std::string esperado;  // blanks: refused with 215
+    } casos[] = {
+        {"15/13/2025", kBrancos}, {"15132025", kBrancos},   {"15/00/2025", kBrancos}, {"00/05/2025", kBrancos},
+        {"1513", kBrancos},       {"15/5/2025", kBrancos},  {"abcd", kBrancos},       {"31/02/2025", kBrancos},
+        {"32/01/2025", kBrancos}, {"15/12/2025", "15/12/2025"}, {"1505", "15/05/2023"}, {"15", "15/11/2023"},
+        {"151", "15/01/2023"},    {"150525", "15/05/2025"}, {" 01.01.2024 ", "01/01/2024"},
+    };
+    for (const auto& c : casos) {
+        mensagens.Limpa();
+        std::string t = c.digitado;
+        ValidaDataDigitada(t, sessao);
+        EXPECT_EQ(t, c.esperado) << c.digitado;
+        if (c.esperado == kBrancos) EXPECT_EQ(mensagens.Numeros(), std::vector<int>{215}) << c.digitado;
+        else EXPECT_TRUE(mensagens.chamadas.empty()) << c.digitado;
+    }
+    // nothing typed: no date, without a word
+    mensagens.Limpa();
+    std::string t = "  ";
+    ValidaDataDigitada(t, sessao);
+    EXPECT_EQ(t, kBrancos);
+    EXPECT_TRUE(mensagens.chamadas.empty());
+}
+
 TEST(DataSerial, AcceptsDayMonthYearOnly) {
     struct Caso {
         const char* texto;

@@ -30,7 +30,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh" "$@"
 
 inicia_programa
 
-teclas alt+i u                       # Impressão > Lucros ou prejuízos
+teclas alt+i j                       # Impressão > Lucros ou prejuízos
 barreira
 teclas alt+i o                       # Impressão > Balancete periódico
 barreira

@@ -44,7 +44,7 @@ lugar() {
 
 # ---------------------------------------------------------------- the relation
 
-teclas alt+p r Return                # Processo > Relacionar centros de custo
+teclas alt+p r                       # Processo > Relacionar centros de custo
 relacao=$(janela '^Relacionar Centros de Custo$') || aborta "a janela de relacionar não apareceu"
 ate 100 ativa_e "$relacao" || aborta "a janela de relacionar não ficou ativa"
 sleep 1

@@ -73,7 +73,12 @@ TEST_F(CadastroEmpresaTeste, FimDeEdicaoPorLinha) {
         {LINHA_AUXILIAR, "S", "Sim"},
         {LINHA_LIVRO, "12", "12"},
         {LINHA_DATA_REGISTRO, "", ""},
-        {LINHA_DATA_REGISTRO, "15/3/2024", "15/03/2024"},
+        {LINHA_DATA_REGISTRO, "15/03/24", "15/03/2024"},
+        {LINHA_DATA_REGISTRO, "1503", "15/03/2024"},
+        // a CEP keeps its eight digits, a code from abroad stands as typed
+        {LINHA_CEP, "36010-010", "36010010"},
+        {LINHA_CEP, "SW1A 1AA", "SW1A 1AA"},
+        {LINHA_CEP, "  ", " "},
     };
     for (const Caso& c : casos) EXPECT_EQ(Fim(c.linha, c.digitado), c.esperado) << c.linha << " " << c.digitado;
 }
@@ -95,10 +100,24 @@ TEST_F(CadastroEmpresaTeste, CnpjFormatadoEAvisadoSemSerRecusado) {
 }
 
 TEST_F(CadastroEmpresaTeste, DataInvalidaENumerosNaoNumericosMantemOValorAnterior) {
-    std::string d = "31/02/2024";
-    EXPECT_FALSE(TrataFimEdicaoEmpresa(*sessao, LINHA_DATA_REGISTRO, d, "01/01/2020"));
-    EXPECT_EQ(d, "01/01/2020");
-    EXPECT_TRUE(mensagens.Mostrou(215));
+    // a date no calendar has: a day February lacks, and a month or a day typed that no date has
+    // (which the completion of a partial date would take for the session's month or the 1st)
+    for (const char* digitado : {"31/02/2024", "15/13/2025", "15/3/2024", "00/05/2024"}) {
+        mensagens.Limpa();
+        std::string d = digitado;
+        EXPECT_FALSE(TrataFimEdicaoEmpresa(*sessao, LINHA_DATA_REGISTRO, d, "01/01/2020")) << digitado;
+        EXPECT_EQ(d, "01/01/2020");
+        EXPECT_EQ(mensagens.Numeros(), std::vector<int>{215}) << digitado;
+    }
+    // a CEP that is none, as the participants' register refuses it
+    for (const char* digitado : {"3013", "36010-0100", "K1A 0B1 CANADA"}) {
+        mensagens.Limpa();
+        std::string c = digitado;
+        EXPECT_FALSE(TrataFimEdicaoEmpresa(*sessao, LINHA_CEP, c, "36010010")) << digitado;
+        EXPECT_EQ(c, "36010010");
+        ASSERT_EQ(mensagens.Numeros(), std::vector<int>{5595}) << digitado;
+        EXPECT_EQ(mensagens.chamadas[0].textos.at(0), digitado);
+    }
     for (std::string n : {"12a", "-3", "40000", " ", "1.5"}) {
         std::string t = n;
         EXPECT_FALSE(TrataFimEdicaoEmpresa(*sessao, LINHA_FOLHA, t, "00007")) << n;

@@ -143,16 +143,27 @@ TEST_F(CadastroLalurTeste, DataDuplicadaRecusadaComMensagem226) {
         EXPECT_EQ(mensagens.chamadas[0].numero, 226);
         EXPECT_EQ(mensagens.chamadas[0].textos.at(0), "Data duplicada: " + caso.digitado) << caso.nome;
     }
-    // A free date is written; an invalid one cancels without a message.
+    // A free date is written; a date no calendar has cancels with 215: a day February lacks, and a
+    // month or a day typed that no date has, which the completion of a partial date would have
+    // taken for the session's month or the 1st.
     mensagens.Limpa();
     std::string livre = DataDeSerial(hoje + 10);
     EXPECT_EQ(c.AlteraDataConta(b, livre), CadastroLalur::Resultado::Gravado);
-    std::string invalida = "31/02/2024";
-    EXPECT_EQ(c.AlteraDataConta(b, invalida), CadastroLalur::Resultado::Cancelado);
     EXPECT_TRUE(mensagens.chamadas.empty());
+    for (const char* digitado : {"31/02/2024", "15/13/2025", "00/05/2025"}) {
+        mensagens.Limpa();
+        std::string conta = digitado, movimento = digitado;
+        EXPECT_EQ(c.AlteraDataConta(b, conta), CadastroLalur::Resultado::Cancelado) << digitado;
+        EXPECT_EQ(c.AlteraDataMovimento(a, mov, movimento), CadastroLalur::Resultado::Cancelado) << digitado;
+        EXPECT_EQ(mensagens.Numeros(), (std::vector<int>{215, 215})) << digitado;
+    }
     const auto lista = c.CarregaLista();
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(lista[1].data, hoje + 10);
+    ContaLalur conta;
+    std::vector<MovimentoLalur> movs;
+    ASSERT_TRUE(c.CarregaRazao(a, conta, movs));
+    EXPECT_EQ(movs[0].data, mov);
 }
 
 // A date typed while another station, inside its write, gives that date to another account of the

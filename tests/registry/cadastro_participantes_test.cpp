@@ -106,6 +106,10 @@ TEST_F(CadastroParticipantesTeste, RegraDeGravacaoPorCampo) {
         {campos::Participa::Reduzido, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRST", 0},  // cut to 20
         {campos::Participa::UF, "abc", "AB", 0},
         {campos::Participa::DataInicial, "3112", "31/12/" + ano, 0},
+        // a month or a day no date has is refused, where the completion would take the session's
+        // month or the 1st in its place; the stored date stays
+        {campos::Participa::DataInicial, "15/13/2025", "31/12/" + ano, 215},
+        {campos::Participa::DataInicial, "00/05/2025", "31/12/" + ano, 215},
         {campos::Participa::DataFinal, "01/02/2026", "01/02/2026", 0},
         {campos::Participa::DataFinal, "", "", 0},
         // a CEP typed as the company register takes it keeps its 8 digits; one that does not fit
@@ -113,6 +117,7 @@ TEST_F(CadastroParticipantesTeste, RegraDeGravacaoPorCampo) {
         {campos::Participa::CEP, "36010-010", "36010010", 0},
         {campos::Participa::CEP, " 36.010-010 ", "36010010", 0},
         {campos::Participa::CEP, "36010-0100", "36010010", 5595},
+        {campos::Participa::CEP, "3013", "36010010", 5595},  // four digits are no CEP
         {campos::Participa::CEP, "SW1A 1AA", "SW1A 1AA", 0},
         {campos::Participa::CEP, "", "", 0},
         {campos::Participa::CEPCaixaPostal, "36001-970", "36001970", 0},

@@ -279,7 +279,7 @@ private slots:
                  QStringLiteral("ID_Ferramenta | ID_04 | ID_13 ID_01 ID_05 | ID_06 ID_02 ID_03 | xID_10 ID_11 ID_08 "
                                 "ID_07 | ID_14 | ID_22 ID_21 | ID_20"));
         QAction* centros = janela.findChild<QAction*>(QStringLiteral("xID_10"));
-        QCOMPARE(centros->text(), QStringLiteral("&Centros de Custo"));
+        QCOMPARE(centros->text(), QStringLiteral("Ce&ntros de Custo"));
         QVERIFY(!centros->isEnabled());
         janela.Ferramenta(QStringLiteral("ID_04"));
         QVERIFY(janela.ModoEdicao());

@@ -1,7 +1,7 @@
 // The masks of the account groups driven with the keyboard on the demo data root: a typed text
 // becomes a mask in the cell, a mask the group's accounts would not fit is refused with the old
 // mask back in the cell, a mask too short for the digital bookkeeping file is asked about first,
-// and closing stores the masks.
+// and closing stores the masks, the one being typed included.
 #include "data/CamposTabelas.h"
 #include "data/Empresa.h"
 #include "platform/Sessao.h"
@@ -113,15 +113,16 @@ private slots:
         QCOMPARE(Gravada(8), std::string("#.#"));
     }
 
-    void FecharDuranteEdicaoDescartaEla() {
-        const std::string antes = Gravada(8);
+    // "Fechar" with a mask being typed takes it as Enter would, and stores it with the others.
+    void FecharDuranteEdicaoGravaEla() {
         Abre();
         janela_->Grade()->SetActiveCell(8, 2);
-        QTest::keyClicks(janela_->Grade()->Visao(), "1");
+        QTest::keyClicks(janela_->Grade()->Visao(), "8");
+        QTest::keyClicks(janela_->Grade()->EditorAtivo(), ".8");
         QVERIFY(janela_->Grade()->EmEdicao());
         QTest::mouseClick(janela_->BotaoFechar(), Qt::LeftButton);
         QVERIFY(!janela_->isVisible());
-        QCOMPARE(Gravada(8), antes);
+        QCOMPARE(Gravada(8), std::string("#.#"));
     }
 };
 

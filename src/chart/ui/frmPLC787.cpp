@@ -84,10 +84,8 @@ frmPLC787::frmPLC787(Sessao& sessao, QWidget* pai)
     connect(ssGravar_, &QPushButton::clicked, this, [this] { Grava(); });
     connect(ssImprimir_, &QPushButton::clicked, this, [this] { Imprime(); });
     connect(ssLocalizar_, &QPushButton::clicked, this, [this] { Localiza(); });
-    connect(ssFechar_, &QPushButton::clicked, this, [this] {
-        if (grade1_->EmEdicao()) grade1_->CancelEdit();
-        close();
-    });
+    // "Fechar" closes as the title bar does: the relation being typed counts (done).
+    connect(ssFechar_, &QPushButton::clicked, this, [this] { close(); });
 
     // the chart chosen last
     const int n = referencial::EscolhaInicial(s_);
@@ -211,6 +209,8 @@ void frmPLC787::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmPLC787::done(int r) {
+    // the relation being typed is taken as Enter takes it, and is among the changes asked about
+    if (grade1_->EmEdicao()) grade1_->EndEdit();
     if (relacao_->Alterado() && relacao_->NivelAcesso() == 1 && s_.Mensagens &&
         s_.Mensagens->MostraMensagem(98) == RespostaNao)
         return;  // the person stays with the relations

@@ -147,8 +147,8 @@ void EditarLance::MontaFerramentas() {
     barra->setChecked(true);
     connect(barra, &QAction::toggled, barra_, &QToolBar::setVisible);
     menu_->addAction(barra);
-    // "&Centros de Custo" stays in the menu, disabled: no command serves it
-    auto* centros = new QAction(QStringLiteral("&Centros de Custo"), this);
+    // "Ce&ntros de Custo" stays in the menu, disabled: no command serves it
+    auto* centros = new QAction(QStringLiteral("Ce&ntros de Custo"), this);
     centros->setObjectName(QStringLiteral("xID_10"));
     centros->setEnabled(false);
     // "|" is a separator

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/Textos.h"
@@ -75,7 +74,6 @@ RasCentro::RasCentro(Sessao& sessao, QWidget* pai)
     connect(cancelar_, &QPushButton::clicked, this, &RasCentro::reject);
     connect(grade_, &GradePlanilha::EndEditEvent, this, &RasCentro::FimEdicao);
     connect(grade_, &GradePlanilha::StartEditEvent, this, &RasCentro::InicioEdicao);
-    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+K")), this), &QShortcut::activated, this, &RasCentro::Ok);
     grade_->InstalaFiltroTeclas(this);
 
     auto* botoes = new QHBoxLayout;

@@ -186,7 +186,7 @@ frmCopiar::frmCopiar(Sessao& sessao, QWidget* dono)
         l2->addWidget(c);
     }
     optDados_[1] = new QRadioButton(QStringLiteral("&Inserir novos e sobrepor os existentes."), frmBase);
-    optDados_[2] = new QRadioButton(QStringLiteral("&Exatamente igual."), frmBase);
+    optDados_[2] = new QRadioButton(QStringLiteral("E&xatamente igual."), frmBase);
     optDados_[1]->setChecked(true);
     l2->addWidget(optDados_[1]);
     l2->addWidget(optDados_[2]);

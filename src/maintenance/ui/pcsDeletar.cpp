@@ -73,7 +73,7 @@ pcsDeletar::pcsDeletar(Sessao& sessao, QWidget* dono)
     grade->addWidget(optOpcoes_[5], 0, 1, 1, 3);
     grade->addWidget(optOpcoes_[6], 1, 1, 1, 3);
     grade->addWidget(optOpcoes_[7], 2, 1, 1, 3);
-    const char* rotulos[3] = {"", "&De :", "&Até :"};
+    const char* rotulos[3] = {"", "&De :", "A&té :"};
     const char* dicas[3] = {"", "Seleciona Conta Inicial [F3]", "Seleciona Conta Final [F3]"};
     for (int i = 1; i <= 2; ++i) {
         const size_t k = static_cast<size_t>(i);

@@ -93,7 +93,9 @@ pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(d
     // Accounts.
     frmContas_ = new QGroupBox(QStringLiteral("Seleção de contas"), this);
     auto* gp = new QGridLayout(frmContas_);
-    const char* opcoesContas[6] = {"", "&Todos os registros", "&Lista :", "&De :", "&Contas marcadas (selecionadas)",
+    // the accounts' range takes no "De"/"Até" keys of its own: the centres' have them; it is reached
+    // from its option and Tab
+    const char* opcoesContas[6] = {"", "Todos os &registros", "L&ista :", "De :", "C&ontas marcadas (selecionadas)",
                                    "&Grupos marcados (selecionados)"};
     for (int i = 1; i <= 5; ++i) {
         optPlano_[static_cast<size_t>(i)] = new QRadioButton(QString::fromUtf8(opcoesContas[i]), frmContas_);
@@ -111,7 +113,7 @@ pcsRelacionar::pcsRelacionar(Sessao& sessao, QWidget* dono) : JanelaManutencao(d
     gp->addWidget(optPlano_[3], 2, 0);
     gp->addWidget(caixa(frmContas_, 2, 18), 2, 1);
     gp->addWidget(cmdPasta_[2], 2, 2);
-    auto* lblAteConta = new QLabel(QStringLiteral("&Até :"), frmContas_);
+    auto* lblAteConta = new QLabel(QStringLiteral("Até :"), frmContas_);
     lblAteConta->setObjectName(QStringLiteral("lblAte1"));
     gp->addWidget(lblAteConta, 2, 3);
     gp->addWidget(caixa(frmContas_, 3, 18), 2, 4);

@@ -98,9 +98,9 @@ EditarPeriodicos::EditarPeriodicos(Sessao& sessao, QWidget* pai) : QWidget(pai),
         {"ID_12", "Conversão de moeda (por tabela)", "Conversão de moeda (por tabela)", true},
         {nullptr, nullptr, nullptr, true},
         {"ID_06", "Resultados do ano", "&Ver resultados do ano", false},
-        {"ID_19", "&Abrir lote", "Abrir os lançamentos do lote", true},
+        {"ID_19", "A&brir lote", "Abrir os lançamentos do lote", true},
         {"ID_05", "&Somatória", "Somatória entre crédito e débito.", true},
-        {"ID_03", "&Localizar", "Localizar", true},
+        {"ID_03", "L&ocalizar", "Localizar", true},
         {nullptr, nullptr, nullptr, true},
         {"ID_04", "&Mostrar zeros", "Exibir/Ocultar valores zeros", true},
         {"ID_09", "E&xibir/Suprimir grid", "Exibir/Suprimir grid", true},
@@ -422,7 +422,8 @@ void EditarPeriodicos::closeEvent(QCloseEvent* e) {
     }
     if (!descarregada_) {
         descarregada_ = true;
-        if (emEdicao_) grade_->CancelEdit();
+        // the cover's cell being typed is written as Enter writes it, however the window closes
+        if (emEdicao_) grade_->EndEdit();
         if (nivel_ == AcessoTotal) {
             try {
                 AjustaCapaLote995(s_);

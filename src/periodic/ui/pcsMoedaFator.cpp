@@ -43,10 +43,10 @@ pcsMoedaFator::pcsMoedaFator(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
         if (i >= 0) SelecionaAba(i + 1);
     });
 
-    frmResultado_ = new QGroupBox(QStringLiteral("Conta &Resultado:"), this);
+    frmResultado_ = new QGroupBox(QStringLiteral("Conta Res&ultado:"), this);
     frmResultado_->setObjectName(QStringLiteral("frmResultado"));
     auto* g = new QGridLayout(frmResultado_);
-    const char* rotulos[] = {"", "&Conta :", "&Dia :", "&Histórico :", "&Divisor :"};
+    const char* rotulos[] = {"", "C&onta :", "&Dia :", "&Histórico :", "Di&visor :"};
     const int tamanhos[] = {0, 18, 2, 42, 18};
     for (int i = 1; i <= 4; ++i) {
         auto* t = new QLineEdit(frmResultado_);

@@ -81,7 +81,7 @@ pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
             optContas_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("optContas%1").arg(i));
             connect(optContas_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { SelecionaModo(i); });
         }
-        lblAte_ = new QLabel(QStringLiteral("&Até :"), frmContas_);
+        lblAte_ = new QLabel(QStringLiteral("A&té :"), frmContas_);
         lblAte_->setObjectName(QStringLiteral("lblAte"));
         lblAte_->setBuddy(txtConta_[2]);
         g->addWidget(optContas_[2], 0, 0);
@@ -97,7 +97,7 @@ pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     frmTaxas_->setObjectName(QStringLiteral("frmTaxas"));
     {
         auto* g = new QGridLayout(frmTaxas_);
-        const char* rotulos[] = {"", "&Inicial :", "&Final :", "&Fator (%) :"};
+        const char* rotulos[] = {"", "&Inicial :", "&Final :", "Fat&or (%) :"};
         for (int i = 1; i <= 3; ++i) {
             auto* l = new QLabel(QString::fromUtf8(rotulos[i]), frmTaxas_);
             l->setBuddy(txtTaxas_[static_cast<size_t>(i)]);
@@ -109,9 +109,9 @@ pcsPatrimonio::pcsPatrimonio(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(se
     frmPartida_->setObjectName(QStringLiteral("frmPartida"));
     {
         auto* g = new QGridLayout(frmPartida_);
-        auto* lr = new QLabel(QStringLiteral("&Resultado:"), frmPartida_);
+        auto* lr = new QLabel(QStringLiteral("Resu&ltado:"), frmPartida_);
         lr->setBuddy(txtConta_[3]);
-        auto* ld = new QLabel(QStringLiteral("&Dia :"), frmPartida_);
+        auto* ld = new QLabel(QStringLiteral("Di&a :"), frmPartida_);
         ld->setBuddy(txtTaxas_[4]);
         auto* lh = new QLabel(QStringLiteral("&Histórico:"), frmPartida_);
         lh->setBuddy(txtConta_[4]);

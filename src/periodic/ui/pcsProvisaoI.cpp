@@ -196,8 +196,8 @@ pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
         frmDE_->setObjectName(QStringLiteral("frmDE_AdicaoDeducao"));
         auto* l = new QVBoxLayout(frmDE_);
         l->addWidget(NovoBotao("cmdDE_Inserir", QStringLiteral("&Inserir grupo de contas")));
-        l->addWidget(NovoBotao("cmdDE_InserirCta", QStringLiteral("&Inserir contas no grupo")));
-        l->addWidget(NovoBotao("cmdDE_Remover", QStringLiteral("&Remover grupo de contas")));
+        l->addWidget(NovoBotao("cmdDE_InserirCta", QStringLiteral("Inserir &contas no grupo")));
+        l->addWidget(NovoBotao("cmdDE_Remover", QStringLiteral("Remover &grupo de contas")));
         (new QVBoxLayout(ssTabs_->widget(3)))->addWidget(frmDE_);
     }
     // Page 5: section G.
@@ -244,15 +244,15 @@ pcsProvisaoI::pcsProvisaoI(Sessao& sessao, QWidget* pai)
         gi->addWidget(NovoBotao("cmdAA_Porcento", QStringLiteral("&Definir")));
         auto* l = new QVBoxLayout(frm);
         l->addWidget(indice);
-        l->addWidget(NovoBotao("cmdAA_Inserir", QStringLiteral("&Inserir contas no grupo")));
-        l->addWidget(NovoBotao("cmdAA_Remover", QStringLiteral("&Remover grupo de contas")));
+        l->addWidget(NovoBotao("cmdAA_Inserir", QStringLiteral("Inserir &contas no grupo")));
+        l->addWidget(NovoBotao("cmdAA_Remover", QStringLiteral("Remover &grupo de contas")));
         (new QVBoxLayout(ssTabs_->widget(6)))->addWidget(frm);
     }
     // Page 8: an account.
     {
         auto* frm = new QGroupBox(QStringLiteral("Conta Selecionada"), ssTabs_->widget(7));
         frm->setObjectName(QStringLiteral("frmX_Conta"));
-        (new QVBoxLayout(frm))->addWidget(NovoBotao("cmdAAA_Remover", QStringLiteral("&Remover conta")));
+        (new QVBoxLayout(frm))->addWidget(NovoBotao("cmdAAA_Remover", QStringLiteral("Remover co&nta")));
         (new QVBoxLayout(ssTabs_->widget(7)))->addWidget(frm);
     }
 

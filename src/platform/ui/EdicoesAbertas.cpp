@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <utility>
+
 #include "platform/workbook/ui/GradePlanilha.h"
 
 namespace ledra::ui {
@@ -66,6 +68,28 @@ bool EncerraEdicoesAbertas(QWidget* janela) {
         if (v && EstadoVisao::Editando(v)) return false;
     }
     return true;
+}
+
+bool EncerraEdicaoParaComando(GradePlanilha* grade, bool& recusada) {
+    if (!grade || !grade->EmEdicao()) return true;
+    recusada = false;
+    QPointer<GradePlanilha> g(grade);
+    g->EncerraParaComando();
+    if (!g) return false;
+    if (g->EmEdicao()) return false;  // the grid kept it open (a formula it cannot take)
+    if (!std::exchange(recusada, false)) return true;
+    g->RetomaEdicao();
+    return false;
+}
+
+bool EncerraEdicaoParaComando(GradePlanilha* grade) {
+    if (!grade || !grade->EmEdicao()) return true;
+    bool recusada = false;
+    QObject vigia;  // heard after the window's own handler, which set the cancel
+    QObject::connect(grade, &GradePlanilha::EndEditEvent, &vigia, [&recusada](QString&, bool& cancela) {
+        if (cancela) recusada = true;
+    });
+    return EncerraEdicaoParaComando(grade, recusada);
 }
 
 QWidget* EncerraEdicoes(const std::vector<QPointer<QWidget>>& janelas) {

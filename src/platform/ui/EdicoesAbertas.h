@@ -11,10 +11,24 @@
 
 namespace ledra::ui {
 
+class GradePlanilha;
+
 // Ends every edit open in the window's grids (the workbook grids and the item views) as Enter
 // would, each by its window's own end-of-edit rule. False when one stays open: its window refused
 // the value and told the person why.
 bool EncerraEdicoesAbertas(QWidget* janela);
+
+// A command of a window that acts on what its grid holds (its own close: "Fechar", its key, the
+// title bar; a tool of the window) ends the edit open in `grade` first, as Enter would, by the
+// window's end-of-edit rule, so that what was typed counts as it does on every other way out of
+// the cell. A value that rule refuses (its handler sets `recusada` as the edit ends) stops the
+// command: the edit opens again on its cell with the text typed and the cursor where they were,
+// for the person to mend it, or to drop it with Esc. True when the command may go on (no edit
+// open, or the edit stored).
+bool EncerraEdicaoParaComando(GradePlanilha* grade, bool& recusada);
+// The same for a window whose end-of-edit handler cancels the end of an edit only when its rule
+// refuses the value (the cell keeping what it had): that cancel is the refusal.
+bool EncerraEdicaoParaComando(GradePlanilha* grade);
 
 // The same for each window in turn. The first that keeps an edit open stops it: that window is
 // made the active one, the focus in its edit, and is answered; null when every edit ended.

@@ -4,6 +4,7 @@
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/ServicoMensagensQt.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QValidator>
 
 #include <optional>
 #include <utility>
@@ -283,9 +285,84 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Runs `passo` with the session's boxes counted: how many were shown.
+int MostradasDurante(Sessao& sessao, const std::function<void()>& passo) {
+    MensagensContadas contadas(sessao);
+    passo();
+    return contadas.Mostradas();
+}
+
+// Whether an item view has an edit open (its state is protected: read through a member pointer).
+struct EstadoVisao : QAbstractItemView {
+    static bool Editando(const QAbstractItemView* v) {
+        return (v->*(&EstadoVisao::state))() == QAbstractItemView::EditingState;
+    }
+};
+
+// The item view whose open in-place editor holds `foco` (the editor, or a part of it), and that
+// editor; null when `foco` is in no item's editor.
+QAbstractItemView* VisaoDoEditor(QWidget* foco, QWidget*& editor) {
+    for (QWidget* w = foco; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* pai = w->parentWidget();
+        auto* visao = pai ? qobject_cast<QAbstractItemView*>(pai->parentWidget()) : nullptr;
+        if (visao && pai == visao->viewport() && EstadoVisao::Editando(visao) &&
+            visao->indexWidget(visao->currentIndex()) == w) {
+            editor = w;
+            return visao;
+        }
+    }
+    return nullptr;
+}
+
+// The editor's own check: a line edit with a validator takes only what it accepts (fixed up as
+// the end of the edit fixes it up).
+bool EditorAceita(QWidget* editor) {
+    auto* linha = qobject_cast<QLineEdit*>(editor);
+    if (!linha || !linha->validator()) return true;
+    QString texto = linha->text();
+    int posicao = linha->cursorPosition();
+    if (linha->validator()->validate(texto, posicao) == QValidator::Acceptable) return true;
+    linha->validator()->fixup(texto);
+    posicao = linha->cursorPosition();
+    if (linha->validator()->validate(texto, posicao) != QValidator::Acceptable) return false;
+    linha->setText(texto);
+    return true;
+}
+
+}  // namespace
+
 bool RecusaAoDeixar(Sessao& sessao, QWidget* comando) {
     QWidget* janela = comando ? comando->window() : QApplication::activeWindow();
     QPointer<QWidget> caixa = janela ? janela->focusWidget() : nullptr;
+    QWidget* editor = nullptr;
+    if (QPointer<QAbstractItemView> visao = VisaoDoEditor(caixa, editor)) {
+        // An item's in-place editor (a folder renamed in a tree, a cell of a list): its edit ends
+        // as a click on the command ends it, with the editor's own check and the view's storing.
+        if (!EditorAceita(editor)) {
+            editor->setFocus(Qt::OtherFocusReason);
+            return true;  // the editor keeps what was typed, for the person to mend
+        }
+        const int mostradas = MostradasDurante(sessao, [&] {
+            if (comando && comando->isEnabled() && comando->isVisible() && (comando->focusPolicy() & Qt::ClickFocus)) {
+                comando->setFocus(Qt::MouseFocusReason);  // the editor, left, is committed by its delegate
+            }
+            if (visao && EstadoVisao::Editando(visao)) {
+                // a command that takes no focus (or a delegate that kept its editor): committed
+                // as Enter commits it
+                const QModelIndex i = visao->currentIndex();
+                QPointer<QWidget> aberto = i.isValid() ? visao->indexWidget(i) : nullptr;
+                QAbstractItemDelegate* delegado = i.isValid() ? visao->itemDelegateForIndex(i) : nullptr;
+                if (delegado && aberto) {
+                    emit delegado->commitData(aberto);
+                    if (aberto) emit delegado->closeEditor(aberto, QAbstractItemDelegate::SubmitModelCache);
+                }
+            }
+        });
+        // refused: a box said why, or the view kept its editor
+        return mostradas > 0 || (visao && EstadoVisao::Editando(visao));
+    }
     // Only a box on the rule above is left (a click on the command left it already; a list or a
     // grid keeps what it had).
     if (!caixa || caixa == comando || !SelecaoDa(caixa) || !caixa->hasFocus()) return false;

@@ -103,10 +103,16 @@ void AoDeixar(QLineEdit* caixa, std::function<void()> confere);
 // nothing more; nor does a focus only lent: the key that starts the command is what leaves the
 // box.
 //
+// The focus in an item's in-place editor (a tree's folder renamed with F2, a cell of a list or
+// table being typed in) is ended as a click on `comando` ends it: the editor's own check first (a
+// line edit's validator: what it does not accept refuses, the editor keeping the text and the
+// focus), then the edit committed as the view commits it, `comando` taking the focus when it takes
+// one, so that the command reads the item as typed.
+//
 // Yes when that leave refused anything: a box shown by the session's message service while it ran
 // (any box, a question answered included: the person presses the key again once it is answered)
-// or `VoltaACaixaRecusada` called. The command then does not start, and the refused box has the
-// focus back with its text selected.
+// or `VoltaACaixaRecusada` called, or an item's editor kept open. The command then does not start,
+// and the refused box has the focus back with its text selected.
 bool RecusaAoDeixar(Sessao& sessao, QWidget* comando);
 
 // ------------------------------------------------------------------ a window coming back

@@ -80,7 +80,7 @@ pcsIndicadorDC::pcsIndicadorDC(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
     }
     const char* dicas[2] = {"Seleciona Período Inicial  [F3]", "Seleciona Período Final  [F3]"};
     for (int i = 0; i < 2; ++i) {
-        lblPeriodo_[i] = new QLabel(i == 0 ? QStringLiteral("&De :") : QStringLiteral("&Até :"), frmPeriodo);
+        lblPeriodo_[i] = new QLabel(i == 0 ? QStringLiteral("&De :") : QStringLiteral("A&té :"), frmPeriodo);
         txtPeriodo_[i] = new QLineEdit(frmPeriodo);
         txtPeriodo_[i]->setMaxLength(10);
         periodo_.caixas[static_cast<size_t>(i)] = txtPeriodo_[i];

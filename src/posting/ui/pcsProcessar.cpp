@@ -72,7 +72,7 @@ private:
 namespace {
 
 const char* kLegendas[6] = {"C&ontabilizar", "Descontabili&zar", "&Recuperar saldos", "&Gerar lotes do rascunho",
-                            "&Contar lançamentos", "&Lotes em aberto"};
+                            "&Contar lançamentos", "Lotes em a&berto"};
 const char* kMascaras[7] = {"111000", "111000", "111000", "111000", "000100", "000010", "000001"};
 
 int Mostra(Sessao& s, int n, const std::string& t1 = "", const std::string& t2 = "") {
@@ -99,7 +99,7 @@ pcsProcessar::pcsProcessar(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
         connect(optPeriodo_[i], &QRadioButton::clicked, this, [this, i] { EscolhePeriodo(i); });
         optPeriodo_[i]->installEventFilter(this);
     }
-    const char* lp[2] = {"&De :", "&Até :"};
+    const char* lp[2] = {"&De :", "A&té :"};
     const char* dicas[2] = {"Seleciona Período Inicial  [F3]", "Seleciona Período Final  [F3]"};
     for (int i = 0; i < 2; ++i) {
         lblPeriodo_[i] = new QLabel(QString::fromUtf8(lp[i]), frmPeriodo_);
@@ -130,7 +130,8 @@ pcsProcessar::pcsProcessar(Sessao& s, QWidget* pai) : QDialog(pai), s_(s) {
     }
     const char* dl[3] = {"", "Seleciona Lote Inicial [F3]", "Seleciona Lote Final [F3]"};
     for (int i = 1; i <= 2; ++i) {
-        lblLote_[i] = new QLabel(i == 1 ? QStringLiteral("&De :") : QStringLiteral("&Até :"), frmLotes_);
+        // the batch range is reached from "Lotes &indicados" and Tab: its "De"/"Até" keys are the period's
+        lblLote_[i] = new QLabel(i == 1 ? QStringLiteral("De :") : QStringLiteral("Até :"), frmLotes_);
         txtLote_[i] = new QLineEdit(i == 1 ? QStringLiteral("000") : QStringLiteral("999"), frmLotes_);
         txtLote_[i]->setMaxLength(3);
         SelecionaAoEntrar(txtLote_[i], {.caracteres = 3, .logo = true});

@@ -142,9 +142,8 @@ CadastroCcu::CadastroCcu(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sessao
     connect(ssDeletar_, &QPushButton::clicked, this, [this] { DeletaCentros(); });
     connect(ssLocalizar_, &QPushButton::clicked, this, [this] { Procura(); });
     connect(ssImprimir_, &QPushButton::clicked, this, [this] { ImprimeLista(); });
+    // "Fechar" closes as the title bar does: the cell being typed in is written first (done).
     connect(ssFechar_, &QPushButton::clicked, this, [this] {
-        grade_->CancelEdit();
-        emEdicao_ = false;
         s_.RetornoSelecao.clear();
         reject();
     });
@@ -500,6 +499,11 @@ void CadastroCcu::ImprimeLista() {
 bool CadastroCcu::Tecla(QKeyEvent* e) {
     const int k = e->key();
     const auto m = e->modifiers() & ~Qt::KeypadModifier;
+    // Alt+F closes, with a cell in edit too: the edit ends as the close ends it (done).
+    if (k == Qt::Key_F && m == Qt::AltModifier) {
+        reject();
+        return true;
+    }
     if (grade_->EmEdicao()) return k == Qt::Key_F2;
     ultimoShift_ = (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::AltModifier ? 4 : 0);
     if (k == Qt::Key_F10 && m == Qt::NoModifier) {
@@ -514,10 +518,6 @@ bool CadastroCcu::Tecla(QKeyEvent* e) {
         int r = 0, c = 0;
         grade_->GetActiveCell(r, c);
         if (grade_->SS().Sheet() == 2 && r == 9 && modoEdicao_ && nivelAcesso_ == 1) EscolheUF();
-        return true;
-    }
-    if (k == Qt::Key_F && m == Qt::AltModifier) {
-        reject();
         return true;
     }
     // In picker mode "Selecionar" is the default button: Enter picks, also from the grid, which
@@ -545,8 +545,10 @@ void CadastroCcu::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+// However the window closes ("Fechar", Alt+F, the title bar), the text typed in the open cell is
+// written as Enter writes it.
 void CadastroCcu::done(int r) {
-    if (grade_->EmEdicao()) grade_->CancelEdit();
+    if (grade_->EmEdicao()) grade_->EndEdit();
     if (id_ >= 0 && id_ < static_cast<int>(s_.LinhaPorFormulario.size())) s_.LinhaPorFormulario[id_] = linhaAtual_;
     QDialog::done(r);
 }

@@ -17,6 +17,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -174,6 +175,7 @@ void CadastroEmp::AoTerminarEdicao(QString& texto, bool& cancela) {
     std::string t = texto.toStdString();
     if (!TrataFimEdicaoEmpresa(s_, linha, t, Valor(linha))) {
         cancela = true;  // the cell keeps its value
+        edicaoRecusada_ = true;
         return;
     }
     texto = Q("'" + t);
@@ -259,26 +261,25 @@ bool CadastroEmp::eventFilter(QObject* o, QEvent* e) {
             close();
             return true;
         }
-        if (k->key() == Qt::Key_F && m == Qt::AltModifier && !editando) {
-            close();
+        // Alt+F is "Fechar", with a cell in edit too: the edit ends as the close ends it.
+        if (k->key() == Qt::Key_F && m == Qt::AltModifier) {
+            Fecha();
             return true;
         }
     }
     return JanelaSeletor::eventFilter(o, e);
 }
 
-void CadastroEmp::Fecha() {
-    grade_->CancelEdit();  // the text typed in the open cell is dropped
-    close();
-}
+// "Fechar" closes as the title bar does: the cell being typed in is stored first (done).
+void CadastroEmp::Fecha() { close(); }
 
 void CadastroEmp::done(int r) {
     if (fechando_) {
         JanelaSeletor::done(r);
         return;
     }
-    grade_->EndEdit();
-    if (grade_->EmEdicao()) return;  // the typed text was refused: the edit stays open
+    // the typed text refused: the edit is open again with it, and the window stays
+    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
     if (alterado_) {
         std::string erro;
         ResultadoGravacao g = ResultadoGravacao::Falhou;

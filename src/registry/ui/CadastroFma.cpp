@@ -13,6 +13,7 @@
 
 #include "core/Direitos.h"
 #include "core/Textos.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
@@ -82,11 +83,7 @@ CadastroFma::CadastroFma(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
     connect(ordenar_, &QPushButton::clicked, this, &CadastroFma::Ordena);
     connect(imprimir_, &QPushButton::clicked, this, &CadastroFma::Imprime);
     connect(selecionar_, &QPushButton::clicked, this, &CadastroFma::Seleciona);
-    connect(fechar_, &QPushButton::clicked, this, [this] {
-        grade_->CancelEdit();  // the text typed in the open cell is dropped
-        s_.RetornoSelecao.clear();
-        close();
-    });
+    connect(fechar_, &QPushButton::clicked, this, &CadastroFma::Fecha);
     AoDeixar(registro_, [this] { ValidaRegistro(); });
     connect(grade_, &GradePlanilha::StartEditEvent, this, &CadastroFma::AoIniciarEdicao);
     connect(grade_, &GradePlanilha::EndEditEvent, this, &CadastroFma::AoTerminarEdicao);
@@ -338,6 +335,21 @@ bool CadastroFma::eventFilter(QObject* o, QEvent* e) {
     }
     if (o == registro_ && e->type() == QEvent::FocusIn) grade_->EndEdit();
     return JanelaSeletor::eventFilter(o, e);
+}
+
+void CadastroFma::Fecha() {
+    s_.RetornoSelecao.clear();
+    close();  // the text typed in the open cell is stored first (done)
+}
+
+void CadastroFma::FechaPelaTecla() { Fecha(); }
+
+// However the window closes ("Fechar", Alt+F, the title bar, a pick), the text typed in the open
+// cell is written as Enter writes it.
+void CadastroFma::done(int r) {
+    bool recusada = false;  // the formulas' rule takes any text
+    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
+    JanelaSeletor::done(r);
 }
 
 void CadastroFma::Descarrega() {

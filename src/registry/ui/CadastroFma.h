@@ -29,12 +29,16 @@ public:
     QPushButton* BotaoSelecionar() const { return selecionar_; }
     QPushButton* BotaoFechar() const { return fechar_; }
 
+    void done(int r) override;
+
 protected:
+    void FechaPelaTecla() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void Descarrega() override;
     void PrimeiraAtivacao() override;
 
 private:
+    void Fecha();
     void Carrega();
     void AoIniciarEdicao(QString& texto, bool& cancela);
     void AoTerminarEdicao(QString& texto, bool& cancela);

@@ -16,6 +16,7 @@
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Formato.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -114,11 +115,18 @@ CadastroLur::CadastroLur(Sessao& sessao, QWidget* pai)
     linhaAtual_ = s_.LinhaPorFormulario[static_cast<size_t>(id_ >= 0 && id_ < 401 ? id_ : 0)];
     if (linhaAtual_ < 1 || linhaAtual_ > 999) linhaAtual_ = 1;
 
-    connect(insData_, &QPushButton::clicked, this, &CadastroLur::IncluiConta);
-    connect(delData_, &QPushButton::clicked, this, &CadastroLur::RemoveContas);
-    connect(inserir_, &QPushButton::clicked, this, &CadastroLur::IncluiMovimento);
-    connect(remover_, &QPushButton::clicked, this, &CadastroLur::RemoveMovimentos);
-    connect(atualizar_, &QPushButton::clicked, this, &CadastroLur::CarregaGrades);
+    // Each button acts on what the grids hold: the cell being typed in is written first, and a
+    // value its rule refuses stops the button with the cell in edit.
+    const auto botao = [this](QPushButton* b, void (CadastroLur::*acao)()) {
+        connect(b, &QPushButton::clicked, this, [this, acao] {
+            if (EncerraEdicoes()) (this->*acao)();
+        });
+    };
+    botao(insData_, &CadastroLur::IncluiConta);
+    botao(delData_, &CadastroLur::RemoveContas);
+    botao(inserir_, &CadastroLur::IncluiMovimento);
+    botao(remover_, &CadastroLur::RemoveMovimentos);
+    botao(atualizar_, &CadastroLur::CarregaGrades);
     connect(imprimir_, &QPushButton::clicked, this, &CadastroLur::Imprime);
     connect(fechar_, &QPushButton::clicked, this, &CadastroLur::Fecha);
     connect(grade_, &GradePlanilha::StartEditEvent, this, &CadastroLur::AoIniciarRazao);
@@ -304,7 +312,10 @@ void CadastroLur::AoTerminarLista(QString& texto, bool& cancela) {
     ContaLalur& c = contas_[static_cast<size_t>(linha - 1)];
     std::string t = texto.toStdString();
     if (coluna == 1) {
-        if (lalur_.AlteraDataConta(registro, t) != CadastroLalur::Resultado::Gravado) return;
+        if (lalur_.AlteraDataConta(registro, t) != CadastroLalur::Resultado::Gravado) {
+            edicaoRecusada_ = true;
+            return;
+        }
         c.data = DataSerial(t);
         lista_->SS().SetTextRC(linha, 1, t);
         if (conta_.registro == registro) {
@@ -313,7 +324,10 @@ void CadastroLur::AoTerminarLista(QString& texto, bool& cancela) {
         }
     } else {
         double v = 0;
-        if (lalur_.AlteraValorConta(registro, t, v) != CadastroLalur::Resultado::Gravado) return;
+        if (lalur_.AlteraValorConta(registro, t, v) != CadastroLalur::Resultado::Gravado) {
+            edicaoRecusada_ = true;
+            return;
+        }
         c.saldo = v;
         lista_->SS().SetTextRC(linha, 2, Valor(v));
         if (conta_.registro == registro) {
@@ -355,22 +369,27 @@ void CadastroLur::AoTerminarRazao(QString& texto, bool& cancela) {
             if (lalur_.AlteraDescricaoConta(registro, t) == CadastroLalur::Resultado::Gravado) {
                 conta_.descricao = t;
                 grade_->SS().SetTextRC(1, 2, t);
+            } else {
+                edicaoRecusada_ = true;
             }
         }
         return;
     }
     MovimentoLalur& m = movimentos_[static_cast<size_t>(linha - 2)];
+    const auto recusada = [this] {
+        edicaoRecusada_ = true;
+    };
     if (coluna == 1) {
-        if (lalur_.AlteraDataMovimento(registro, m.data, t) != CadastroLalur::Resultado::Gravado) return;
+        if (lalur_.AlteraDataMovimento(registro, m.data, t) != CadastroLalur::Resultado::Gravado) return recusada();
         m.data = DataSerial(t);
         grade_->SS().SetTextRC(linha, 1, t);
     } else if (coluna == 2) {
-        if (lalur_.AlteraHistorico(registro, m.data, t) != CadastroLalur::Resultado::Gravado) return;
+        if (lalur_.AlteraHistorico(registro, m.data, t) != CadastroLalur::Resultado::Gravado) return recusada();
         m.historico = t;
         grade_->SS().SetTextRC(linha, 2, t);
     } else if (coluna == 3) {
         double v = 0;
-        if (lalur_.AlteraValorMovimento(registro, m.data, t, v) != CadastroLalur::Resultado::Gravado) return;
+        if (lalur_.AlteraValorMovimento(registro, m.data, t, v) != CadastroLalur::Resultado::Gravado) return recusada();
         m.valor = v;
         grade_->SS().SetTextRC(linha, 3, Valor(v));
         MostraSaldos();
@@ -463,10 +482,9 @@ bool CadastroLur::eventFilter(QObject* o, QEvent* e) {
             close();
             return true;
         }
+        // Alt+F is "Fechar", with a cell in edit too: the edit ends as the close ends it.
         if (k->key() == Qt::Key_F && m == Qt::AltModifier) {
-            grade_->CancelEdit();
-            lista_->CancelEdit();
-            close();
+            Fecha();
             return true;
         }
     }
@@ -474,9 +492,19 @@ bool CadastroLur::eventFilter(QObject* o, QEvent* e) {
 }
 
 void CadastroLur::Fecha() {
-    grade_->CancelEdit();
     s_.RetornoSelecao.clear();
-    close();
+    close();  // the cell being typed in is written first (done)
+}
+
+bool CadastroLur::EncerraEdicoes() {
+    return EncerraEdicaoParaComando(grade_, edicaoRecusada_) && EncerraEdicaoParaComando(lista_, edicaoRecusada_);
+}
+
+// However the window closes ("Fechar", Alt+F, the title bar), the cell being typed in, in either
+// grid, is written as Enter writes it; a value its rule refuses keeps the window on it.
+void CadastroLur::done(int r) {
+    if (!EncerraEdicoes()) return;
+    JanelaSeletor::done(r);
 }
 
 void CadastroLur::Descarrega() {

@@ -28,6 +28,9 @@ public:
     QPushButton* BotaoRemover() const { return remover_; }
     QPushButton* BotaoImprimir() const { return imprimir_; }
     QPushButton* BotaoFechar() const { return fechar_; }
+    QPushButton* BotaoAtualizar() const { return atualizar_; }
+
+    void done(int r) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -52,6 +55,9 @@ private:
     void RemoveMovimentos();
     void Imprime();
     void Fecha();
+    // Ends the edit open in either grid for a command (EncerraEdicaoParaComando): false when its
+    // rule refused the value, the cell in edit again.
+    bool EncerraEdicoes();
     void MarcaFoco(GradePlanilha* comFoco, GradePlanilha* outra);
     bool Editavel() const { return modoEdicao_ && nivel_ == 1; }
 
@@ -76,6 +82,7 @@ private:
     std::vector<ContaLalur> contas_;
     ContaLalur conta_;
     std::vector<MovimentoLalur> movimentos_;
+    bool edicaoRecusada_ = false;  // the cell's rule refused the text as the edit ended
 };
 
 // Shows the window modally for the session's ModoFormulario (46, 140, 45, 142).

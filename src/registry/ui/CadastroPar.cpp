@@ -20,6 +20,7 @@
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
@@ -117,10 +118,7 @@ CadastroPar::CadastroPar(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
 
     connect(inserir_, &QPushButton::clicked, this, &CadastroPar::Insere);
     connect(lances_, &QPushButton::clicked, this, &CadastroPar::Lancamentos);
-    connect(fechar_, &QPushButton::clicked, this, [this] {
-        grade_->EndEdit();
-        close();
-    });
+    connect(fechar_, &QPushButton::clicked, this, &CadastroPar::Fecha);
     connect(divisor_, &QSplitter::splitterMoved, this, [this] { DispoeColunas(); });
     connect(lista_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual, const QModelIndex&) {
@@ -129,7 +127,12 @@ CadastroPar::CadastroPar(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(
     connect(grade_, &GradePlanilha::StartEditEvent, this, &CadastroPar::AoIniciarEdicao);
     connect(grade_, &GradePlanilha::EndEditEvent, this, &CadastroPar::AoTerminarEdicao);
     connect(grade_, &GradePlanilha::SelChange, this, &CadastroPar::AoMudarSelecao);
-    connect(grade_, &GradePlanilha::LostFocus, this, [this] { grade_->EndEdit(); });
+    connect(grade_, &GradePlanilha::LostFocus, this, [this] {
+        // the press on "Fechar" is no leave: its click ends the edit as the close ends it, a value
+        // refused keeping the window
+        if (QApplication::focusWidget() == fechar_) return;
+        grade_->EndEdit();
+    });
     connect(grade_, &GradePlanilha::DblClick, this, [this](int linha, int coluna) {
         if (Editavel() && coluna == 2 && linha >= 2 && linha <= kLinhas) grade_->StartEdit(false, false, false);
     });
@@ -261,6 +264,11 @@ void CadastroPar::AoTerminarEdicao(QString& texto, bool& cancela) {
         cancela = true;
         return;
     }
+    if (cadastro_.UltimoRecusado()) {
+        cancela = true;  // the cell keeps the stored value
+        edicaoRecusada_ = true;
+        return;
+    }
     if (campo == db::campos::Participa::Reduzido) {
         participantes_[static_cast<size_t>(linhaLista_)].reduzido = valor;
         modelo_->Alterado(linhaLista_);
@@ -348,13 +356,23 @@ bool CadastroPar::eventFilter(QObject* o, QEvent* e) {
             close();
             return true;
         }
-        if (k->key() == Qt::Key_F && m == Qt::AltModifier && !editando) {
-            close();
+        // Alt+F is "Fechar", with a cell in edit too: the edit ends as the close ends it.
+        if (k->key() == Qt::Key_F && m == Qt::AltModifier) {
+            Fecha();
             return true;
         }
     }
     if (o == lista_->viewport() && e->type() == QEvent::MouseButtonPress) lista_->setFocus();
     return JanelaSeletor::eventFilter(o, e);
+}
+
+void CadastroPar::Fecha() { close(); }
+
+// However the window closes ("Fechar", Alt+F, the title bar), the cell being typed in is written as
+// Enter writes it; a value its rule refuses keeps the window on it.
+void CadastroPar::done(int r) {
+    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
+    JanelaSeletor::done(r);
 }
 
 void CadastroPar::Descarrega() { grade_->EndEdit(); }

@@ -30,6 +30,8 @@ public:
     QPushButton* BotaoInserir() const { return inserir_; }
     QPushButton* BotaoLancamentos() const { return lances_; }
     QPushButton* BotaoFechar() const { return fechar_; }
+
+    void done(int r) override;
     // The list row shown (0-based), -1 for none.
     int LinhaLista() const { return linhaLista_; }
     long CodigoAtual() const;
@@ -45,6 +47,7 @@ protected:
     void Descarrega() override;
 
 private:
+    void Fecha();
     void CarregaLista();
     void SelecionaParticipante(int linha);
     void AjustaBotoes();
@@ -68,6 +71,7 @@ private:
     bool gradeAtiva_ = false;
     bool primeiraAtivacao_ = true;
     bool ajustando_ = false;
+    bool edicaoRecusada_ = false;  // the row's rule refused the text as the edit ended
 };
 
 // Shows the registry modally (command 178).

@@ -19,6 +19,7 @@
 #include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/Sessao.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/AjudantesGrade.h"
@@ -68,6 +69,9 @@ CadastroSis::CadastroSis(Sessao& sessao, QWidget* pai)
 
     connect(selecionar_, &QPushButton::clicked, this, &CadastroSis::Seleciona);
     connect(localizar_, &QPushButton::clicked, this, [this] {
+        // the find moves the cursor: the text being typed goes to its own row first
+        bool recusada = false;
+        if (!EncerraEdicaoParaComando(grade_, recusada)) return;
         s_.IndiceSelecao = id_;
         MostraLocalizador(LocalizadorInstalado(), s_);
         grade_->SetFocus();
@@ -240,6 +244,9 @@ bool CadastroSis::ValidaRegistro() {
 }
 
 void CadastroSis::Ordena() {
+    // the rows move: the text being typed goes to its own row first
+    bool recusada = false;
+    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
     planilha::Pasta& p = grade_->SS();
     const long lembrado = CodigoDaLinha(linhaAtual_);
     std::vector<CadastroSistema::Linha> linhas;
@@ -328,9 +335,18 @@ bool CadastroSis::eventFilter(QObject* o, QEvent* e) {
 }
 
 void CadastroSis::Fecha() {
-    grade_->CancelEdit();  // the text typed in the open cell is dropped
     cadastro_.Fecha();
-    close();
+    close();  // the text typed in the open cell is stored first (done)
+}
+
+void CadastroSis::FechaPelaTecla() { Fecha(); }
+
+// However the window closes ("Fechar", Alt+F, the title bar, a pick), the text typed in the open
+// cell is written as Enter writes it.
+void CadastroSis::done(int r) {
+    bool recusada = false;  // the texts' rule takes any text
+    if (!EncerraEdicaoParaComando(grade_, recusada)) return;
+    JanelaSeletor::done(r);
 }
 
 void CadastroSis::Descarrega() {

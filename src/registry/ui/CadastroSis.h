@@ -28,7 +28,10 @@ public:
     QPushButton* BotaoImprimir() const { return imprimir_; }
     QPushButton* BotaoFechar() const { return fechar_; }
 
+    void done(int r) override;
+
 protected:
+    void FechaPelaTecla() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void Descarrega() override;

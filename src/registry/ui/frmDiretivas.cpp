@@ -73,7 +73,7 @@ frmDiretivas::frmDiretivas(Sessao& sessao, QWidget* pai) : QDialog(pai), s_(sess
     auto* l2 = new QVBoxLayout(pagina2);
     auto* quadroGrupos = new QGroupBox(QStringLiteral("Defina os grupos das 4 Contas Básicas da Contabilidade:"), pagina2);
     auto* g = new QGridLayout(quadroGrupos);
-    const char* rotulos[4] = {"&ATIVO: Grupo nº", "&PASSIVO: Grupo nº", "&RECEITAS: Grupo nº", "&DESPESAS: Grupo nº "};
+    const char* rotulos[4] = {"&ATIVO: Grupo nº", "&PASSIVO: Grupo nº", "R&ECEITAS: Grupo nº", "DE&SPESAS: Grupo nº "};
     for (int i = 0; i < 4; ++i) {
         auto* caixa = new QLineEdit(quadroGrupos);
         caixa->setObjectName(QStringLiteral("txtGrupo%1").arg(i + 1));

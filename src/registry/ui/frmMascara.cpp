@@ -3,10 +3,12 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/db/Db.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/Pasta.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -49,24 +51,29 @@ frmMascara::frmMascara(Sessao& sessao, QWidget* pai) : JanelaSeletor(pai), s_(se
         if (s_.Erros) s_.Erros->RegistraErro(db::ERRO_GERAL, e.what());
     }
 
-    connect(fechar_, &QPushButton::clicked, this, [this] {
-        grade_->CancelEdit();
-        close();
-    });
+    // "Fechar" closes as the title bar does: the mask being typed is taken first (done).
+    connect(fechar_, &QPushButton::clicked, this, [this] { close(); });
     // The labels are not typed in: only the masks of column 2.
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
         int linha = 0, coluna = 0;
         grade_->GetActiveCell(linha, coluna);
         if (coluna != 2 || linha < 1 || linha > 9) cancela = true;
     });
-    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool&) {
+    connect(grade_, &GradePlanilha::EndEditEvent, this, [this](QString& texto, bool& cancela) {
         int linha = 0, coluna = 0;
         grade_->GetActiveCell(linha, coluna);
         std::string t = texto.toStdString();
-        mascaras_.TerminaEdicao(linha, t);
+        if (!mascaras_.TerminaEdicao(linha, t)) {
+            cancela = true;  // the cell keeps the group's mask
+            edicaoRecusada_ = true;
+            return;
+        }
         texto = QString::fromStdString(t);
     });
     connect(grade_, &GradePlanilha::LostFocus, this, [this] {
+        // the press on "Fechar" is no leave: its click ends the edit as the close ends it, a mask
+        // refused keeping the window
+        if (QApplication::focusWidget() == fechar_) return;
         grade_->EndEdit();
         Grava();
     });
@@ -108,6 +115,15 @@ bool frmMascara::eventFilter(QObject* o, QEvent* e) {
         if (TeclaDaJanela(k)) return true;
     }
     return JanelaSeletor::eventFilter(o, e);
+}
+
+void frmMascara::FechaPelaTecla() { close(); }
+
+// However the window closes ("Fechar", Alt+F, the title bar), the mask being typed is taken as
+// Enter takes it and stored with the others; one its rule refuses keeps the window on the cell.
+void frmMascara::done(int r) {
+    if (!EncerraEdicaoParaComando(grade_, edicaoRecusada_)) return;
+    JanelaSeletor::done(r);
 }
 
 void frmMascara::Descarrega() { Grava(); }

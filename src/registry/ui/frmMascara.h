@@ -17,7 +17,10 @@ public:
 
     QPushButton* BotaoFechar() const { return fechar_; }
 
+    void done(int r) override;
+
 protected:
+    void FechaPelaTecla() override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void Descarrega() override;
@@ -29,6 +32,7 @@ private:
     Sessao& s_;
     MascarasGrupos mascaras_;
     QPushButton* fechar_ = nullptr;
+    bool edicaoRecusada_ = false;  // the mask's rule refused the text as the edit ended
 };
 
 // Shows the window modally over the active company.

@@ -19,6 +19,7 @@
 #include "platform/db/Db.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/text/Codificacao.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/Pasta.h"
@@ -116,10 +117,8 @@ frmNaturezas::frmNaturezas(Sessao& sessao, QWidget* pai)
         grade_->SetFocus();
     });
     connect(gravar_, &QPushButton::clicked, this, &frmNaturezas::Grava);
-    connect(fechar_, &QPushButton::clicked, this, [this] {
-        grade_->CancelEdit();
-        close();
-    });
+    // "Fechar" closes as the title bar does: the indicator being typed is taken first (done).
+    connect(fechar_, &QPushButton::clicked, this, [this] { close(); });
     connect(grade_, &GradePlanilha::StartEditEvent, this, [this](QString&, bool& cancela) {
         int linha = 0, coluna = 0;
         grade_->GetActiveCell(linha, coluna);
@@ -262,7 +261,13 @@ void frmNaturezas::Grava() {
     if (indicadores_.Grava(valores)) gravar_->setEnabled(false);
 }
 
+void frmNaturezas::FechaPelaTecla() { close(); }
+
+// However the window closes ("Fechar", Alt+F, the title bar), the indicator being typed is taken
+// as Enter takes it before the question about the changes; one its rule refuses keeps the window on
+// the cell.
 void frmNaturezas::done(int r) {
+    if (!fechando_ && !EncerraEdicaoParaComando(grade_)) return;
     if (!fechando_ && indicadores_.PerguntaAoSair(nivel_) && s_.Mensagens &&
         s_.Mensagens->MostraMensagem(98) == RespostaNao)
         return;
@@ -273,8 +278,8 @@ void frmNaturezas::done(int r) {
 bool frmNaturezas::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && isVisible()) {
         auto* k = static_cast<QKeyEvent*>(e);
-        // Alt+F, like Esc, does not close the window while a cell edit is open.
-        if (TeclaDaJanela(k, false)) return true;
+        // Alt+F is "Fechar", with a cell in edit too (FechaPelaTecla).
+        if (TeclaDaJanela(k)) return true;
     }
     return JanelaSeletor::eventFilter(o, e);
 }

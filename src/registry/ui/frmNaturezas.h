@@ -28,6 +28,7 @@ public:
     QLabel* AvisoGrupos() const { return aviso_; }
 
 protected:
+    void FechaPelaTecla() override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void done(int r) override;

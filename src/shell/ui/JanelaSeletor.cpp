@@ -76,11 +76,15 @@ bool JanelaSeletor::TeclaDaJanela(QKeyEvent* k, bool altFEmEdicao) {
         return true;
     }
     if (k->key() == Qt::Key_F && m == Qt::AltModifier && (altFEmEdicao || !editando)) {
-        if (grade_) grade_->CancelEdit();
-        close();
+        FechaPelaTecla();
         return true;
     }
     return false;
+}
+
+void JanelaSeletor::FechaPelaTecla() {
+    if (grade_) grade_->CancelEdit();
+    close();
 }
 
 void JanelaSeletor::showEvent(QShowEvent* e) {

@@ -58,9 +58,14 @@ protected:
     // `instalado`, or the system's find dialog when none is installed.
     void MostraLocalizador(const Localizador& instalado, Sessao& sessao);
     // The keys every grid window sees before its controls: F2 swallowed while a cell edit is open,
-    // F10 the calculator, Esc closes unless an edit is open, Alt+F closes dropping an open edit
-    // (with `altFEmEdicao` false Alt+F does nothing while an edit is open). True when handled.
+    // F10 the calculator, Esc closes unless an edit is open, Alt+F is the window's "Fechar"
+    // (FechaPelaTecla; with `altFEmEdicao` false Alt+F does nothing while an edit is open). True
+    // when handled.
     bool TeclaDaJanela(QKeyEvent* k, bool altFEmEdicao = true);
+    // Alt+F: the window closes. An open cell edit is dropped first, as the windows whose close gives
+    // their work up drop it; a register, whose close keeps what was typed, takes the road of its
+    // "Fechar" button instead.
+    virtual void FechaPelaTecla();
     // Runs once, when the window first closes.
     virtual void Descarrega() {}
     // Runs once, after the first show (once the events of the show have run): the window's first

@@ -19,6 +19,7 @@
 #include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
 #include "platform/messages/ServicoMensagens.h"
+#include "platform/ui/EdicoesAbertas.h"
 #include "platform/workbook/AjudantesPlanilha.h"
 #include "platform/workbook/ui/GradePlanilha.h"
 #include "platform/workbook/ui/TeclasWindows.h"
@@ -387,7 +388,9 @@ void frmDRE::Localiza() {
 }
 
 void frmDRE::FechaClique() {
-    if (grade_->EmEdicao()) grade_->CancelEdit();
+    // the code being typed is taken as Enter takes it before the window closes or goes back to
+    // the definition; one its rule refuses keeps the cell in edit
+    if (!EncerraEdicaoParaComando(grade_)) return;
     editando_ = false;
     if (nulo_) Mostra(s_, 1004);
     if (visaoDemonstrativo_) {
@@ -421,6 +424,8 @@ void frmDRE::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmDRE::done(int r) {
+    // the title bar's close, as "Fechar": the code being typed counts among the changes asked about
+    if (!EncerraEdicaoParaComando(grade_)) return;
     if (modificado_ && nivelAcesso_ == 1 && Mostra(s_, 98) == RespostaNao) return;  // the codes stay on screen
     QDialog::done(r);
 }

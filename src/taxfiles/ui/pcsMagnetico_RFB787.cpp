@@ -97,7 +97,7 @@ void pcsMagnetico_RFB787::Monta() {
     auto* frmEscritura = new QGroupBox(QStringLiteral("Escrituração"), t1);
     auto* ve = new QVBoxLayout(frmEscritura);
     const char* const legendas[] = {"&G. Livro Diário Completo", "&B. Livro Balancete", "&R. Livro Diário Resumido",
-                                    "&A. Livro Diário Auxiliar", "&S. Escrituração SCP"};
+                                    "A. Livro Diário Au&xiliar", "&S. Escrituração SCP"};
     for (int i = 0; i < 5; ++i) {
         optEscritura_[static_cast<size_t>(i)] = new QRadioButton(QString::fromUtf8(legendas[i]), frmEscritura);
         ve->addWidget(optEscritura_[static_cast<size_t>(i)]);
@@ -111,7 +111,7 @@ void pcsMagnetico_RFB787::Monta() {
     for (int i = 1; i <= 2; ++i) {
         cmbMes_[static_cast<size_t>(i)] = new QComboBox(frmData);
         for (const char* m : kMeses) cmbMes_[static_cast<size_t>(i)]->addItem(QString::fromUtf8(m));
-        fd->addRow(i == 1 ? QStringLiteral("&De :") : QStringLiteral("&Até :"), cmbMes_[static_cast<size_t>(i)]);
+        fd->addRow(i == 1 ? QStringLiteral("&De :") : QStringLiteral("A&té :"), cmbMes_[static_cast<size_t>(i)]);
     }
     connect(cmbMes_[2], &QComboBox::currentIndexChanged, this, [this] {
         if (carregando_) return;
@@ -121,7 +121,7 @@ void pcsMagnetico_RFB787::Monta() {
     g1->addWidget(frmData, 0, 1);
     auto* frmBalanco = new QGroupBox(QStringLiteral("Balanço Patrimonial"), t1);
     auto* vb = new QVBoxLayout(frmBalanco);
-    chkApuracao_ = new QCheckBox(QStringLiteral("Incluir &Demonstração do Resultado do Exercício"), frmBalanco);
+    chkApuracao_ = new QCheckBox(QStringLiteral("Incluir De&monstração do Resultado do Exercício"), frmBalanco);
     chkDRE_ = new QCheckBox(QStringLiteral("&Utilizar Configuração do D.R.E. do Usuário"), frmBalanco);
     vb->addWidget(chkApuracao_);
     vb->addWidget(chkDRE_);
@@ -186,7 +186,7 @@ void pcsMagnetico_RFB787::Monta() {
     auto* f4 = new QFormLayout(t4);
     const std::pair<int, const char*> i030[] = {{0, "Número de &ordem de escrituração"}, {1, "Nature&za do livro"},
                                                 {2, "&NIRE - Identificação da Empresa"},
-                                                {3, "Data arquivamento: &Atos constitutivos"},
+                                                {3, "Data arquivamento: Atos cons&titutivos"},
                                                 {4, "&Data arquivamento - Sociedade empresária"},
                                                 {7, "Data de encerramento do exercício social"},
                                                 {8, "Nome do auditor independente"},
@@ -210,8 +210,8 @@ void pcsMagnetico_RFB787::Monta() {
         }
         return t;
     };
-    ssTabs_->addTab(signatario("Registro J930 - Signatário", 0, 10, &chkRespo1_, "C&PF ou CNPJ:"), QStringLiteral("J930-&S"));
-    ssTabs_->addTab(signatario("Registro J930 - Contador", 5, 15, &chkRespo2_, "C&PF:"), QStringLiteral("J930-&C"));
+    ssTabs_->addTab(signatario("Registro J930 - Signatário", 0, 10, &chkRespo1_, "C&PF ou CNPJ:"), QStringLiteral("J&930-S"));
+    ssTabs_->addTab(signatario("Registro J930 - Contador", 5, 15, &chkRespo2_, "C&PF:"), QStringLiteral("J93&0-C"));
 
     // 7 "Ad. &1"
     auto* t7 = new QWidget;
@@ -309,8 +309,8 @@ void pcsMagnetico_RFB787::Monta() {
     v->addWidget(frmArquivo);
     auto* hb = new QHBoxLayout;
     ssExecutar_ = new QPushButton(QStringLiteral("&Executar"), this);
-    // S is the signatory's tab ("J930-&S"): the save takes the L, which the books' nature boxes
-    // give up for their Z.
+    // Every access key of the window is its own: the books' nature boxes hold G, B, R, S and X, the
+    // signatory's and the accountant's tabs their 9 and 0; the save takes the L.
     ssSalvar_ = new QPushButton(QStringLiteral("Sa&lvar"), this);
     ssAgrupar_ = new QPushButton(QStringLiteral("&Agrupar"), this);
     ssAgrupar_->setToolTip(QStringLiteral("Agrupa Txt's de Escrituração"));

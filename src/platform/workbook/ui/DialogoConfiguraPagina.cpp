@@ -59,7 +59,7 @@ DialogoConfiguraPagina::DialogoConfiguraPagina(planilha::ConfiguracaoImpressao& 
     grade_ = new QCheckBox(QStringLiteral("Imprimir &linhas de grade"), this);
     grade_->setChecked(cfg.imprimeGrade);
     porEscala_ = new QRadioButton(QStringLiteral("&Ajustar a"), this);
-    porPaginas_ = new QRadioButton(QStringLiteral("Ajustar a &páginas:"), this);
+    porPaginas_ = new QRadioButton(QStringLiteral("Ajustar a pá&ginas:"), this);
     (cfg.ajustaPaginas ? porPaginas_ : porEscala_)->setChecked(true);
     escala_ = new QSpinBox(this);
     escala_->setRange(10, 400);

@@ -19,7 +19,7 @@ DialogoLocalizar::DialogoLocalizar(GradePlanilha& grade, bool substituir, QWidge
     localizar_ = new QLineEdit(this);
     formulario->addRow(QStringLiteral("&Localizar:"), localizar_);
     substituir_ = new QLineEdit(this);
-    if (substituir) formulario->addRow(QStringLiteral("Substituir &por:"), substituir_);
+    if (substituir) formulario->addRow(QStringLiteral("Substituir p&or:"), substituir_);
     else substituir_->hide();
     maiusculas_ = new QCheckBox(QStringLiteral("Diferenciar &maiúsculas e minúsculas"), this);
     inteira_ = new QCheckBox(QStringLiteral("Somente células &inteiras"), this);

@@ -349,6 +349,12 @@ void FechaGeral(Sessao& s) {
 }
 
 bool AbreFonte(Sessao& s, bool exclusivo) {
+    bool recusada = false;
+    return AbreFonte(s, exclusivo, recusada);
+}
+
+bool AbreFonte(Sessao& s, bool exclusivo, bool& leituraRecusada) {
+    leituraRecusada = false;
     FechaFonte(s);
     // The company's own folder is made here (a new company); a folder that exists already, or
     // one that cannot be made, is not this step's failure: the opening below tells.
@@ -384,8 +390,10 @@ bool AbreFonte(Sessao& s, bool exclusivo) {
         AbreTabelas(f, f.BancoLancamentos, kTabelasLancamentos);
         if (feito) SoltaLeituras(s);
     } catch (const FalhaAbertura& falha) {
+        leituraRecusada = falha.erroBanco == ERRO_LEITURA_RECUSADA;
         return TrataFalha(s, &falha, nullptr);
     } catch (const std::exception& e) {
+        leituraRecusada = EhLeituraRecusada(e);
         return TrataFalha(s, nullptr, &e);
     }
 

@@ -39,6 +39,9 @@ void FechaGeral(Sessao& sessao);
 // older layouts, and seeds empty tables with the default records. Yes when all sixteen tables are
 // open. Failures as in AbreGeral; a file another station is making is in use (216).
 bool AbreFonte(Sessao& sessao, bool exclusivo);
+// The same, saying besides whether it failed because another station's save kept its reads out
+// (told 5820): a failure that passes, which the caller may answer by staying where it was.
+bool AbreFonte(Sessao& sessao, bool exclusivo, bool& leituraRecusada);
 // How the plain opening of a company set ended.
 enum class AberturaFonte { Aberta, EmUso, LeiauteAntigo, Falhou };
 // Opens the active company's set as it stands, for a process that reads another company: nothing

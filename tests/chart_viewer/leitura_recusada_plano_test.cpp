@@ -1,9 +1,10 @@
 // The chart's windows reading while another station's save holds a file of the company (two other
 // stations as processes: one reading that file, the other's save waiting at its commit behind the
-// read): the chart editor's row and its start of an opening balance's edit, the summary of the
-// groups' opening balances and the centres of the balance viewer. None shows zeros, empty cells,
-// a group missing, no centres or an edit of an account whose centres were not read: the failure
-// reaches the window's handler (or the editor itself), which tells it in the program's words.
+// read): the chart editor's row and its start of an opening balance's edit, the account the
+// insertion proposes, the summary of the groups' opening balances and the centres of the balance
+// viewer. None shows zeros, empty cells, an empty proposal, a group missing, no centres or an edit
+// of an account whose centres were not read: the failure reaches the window's handler (or the
+// editor itself), which tells it in the program's words.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "chart/EditorPlano.h"
+#include "chart/InsercaoConta.h"
 #include "chart/ResumoSaldos.h"
 #include "chart/VisorSaldos.h"
 #include "data/Abertura.h"
@@ -106,12 +108,14 @@ protected:
 };
 
 // The chart held: the editor's row of an account, the start of an opening balance's edit on an
-// account with centres, the summary of the groups' opening balances.
+// account with centres, the account the insertion proposes, the summary of the groups' opening
+// balances.
 TEST_F(LeituraRecusadaPlanoTeste, TheChartKeptOutIsToldByTheEditorAndTheSummary) {
     std::optional<LinhaPlano> linha;
     std::unique_ptr<EditorPlano> editor;
     EditorPlano::Inicio inicio = EditorPlano::Inicio::Permite;
     std::optional<ResumoGrupos> resumo;
+    std::optional<PropostaConta> proposta;
     Roda(ArquivosRetidos::Arquivo::Plano,
          {{"the chart's row",
            [](Sessao& s) { ASSERT_TRUE(LocalizaConta(s, db::Valor(3), 3, true)); },
@@ -130,7 +134,9 @@ TEST_F(LeituraRecusadaPlanoTeste, TheChartKeptOutIsToldByTheEditorAndTheSummary)
            [&](Sessao&) { inicio = editor->IniciaEdicao(editor->ProcuraCodigo(3), 6); },
            [&] { EXPECT_EQ(inicio, EditorPlano::Inicio::Recusa) << "an account whose centres were not read"; }},
           {"the groups' summary", [](Sessao&) {}, [&](Sessao& s) { resumo = LeResumoGrupos(s); },
-           [&] { EXPECT_FALSE(resumo.has_value()) << "groups shown missing, with balances of zero"; }}});
+           [&] { EXPECT_FALSE(resumo.has_value()) << "groups shown missing, with balances of zero"; }},
+          {"the insertion's proposal", [](Sessao&) {}, [&](Sessao& s) { proposta = FormaNovaConta(s); },
+           [&] { EXPECT_FALSE(proposta.has_value()) << "an empty account proposed"; }}});
     editor.reset();
 }
 

@@ -204,6 +204,10 @@ void Ficha::PrimeiraAtivacao() {
             capaLida_ = true;
             capaMarcada_ = t.Campo(capa::Deletado).ComoTexto() == "S";
         }
+    } catch (const db::LeituraRecusada&) {
+        // Kept out by another station's save, the cover is not known: the card is not to take
+        // the batch for a simple one.
+        throw;
     } catch (const db::ErroBanco&) {
         // A cover that cannot be read counts as a simple batch, as a cover without a kind does.
     }

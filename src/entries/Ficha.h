@@ -144,7 +144,8 @@ public:
     // First activation: the cover's kind (empty or missing cover: "S") and day, month and batch
     // into the record, both side boxes ticked. The save of a new entry finds that cover again
     // inside its transaction: one removed since (1118) or marked for deletion since (5777)
-    // refuses the save, the card kept.
+    // refuses the save, the card kept. A look at the cover another station's save keeps out
+    // (db::LeituraRecusada) reaches the caller: the batch's kind is then not known.
     void PrimeiraAtivacao();
     // CarregaLoteFicha: the entry `registro` (0 or missing: an empty entry, day 1).
     void CarregaLoteFicha(long registro);

@@ -1,8 +1,10 @@
-// The equity correction and the conversion by a divisor opened while another station's save holds
-// the journal (two other stations as processes: one reading it, the other's save waiting at its
-// commit behind that read). Each window looks at its batch's cover as it opens: a look kept out is
-// told in the program's words and the window closes, never opened as if the batch were not there.
+// The equity correction, the conversion by a divisor and the entry card opened while another
+// station's save holds the journal (two other stations as processes: one reading it, the other's
+// save waiting at its commit behind that read). Each window looks at its batch's cover as it opens:
+// a look kept out is told in the program's words and the window closes, never opened as if the
+// batch were not there or were of another kind.
 #include "data/CamposTabelas.h"
+#include "entries/ui/LanFichaJanela.h"
 #include "periodic/Periodicos.h"
 #include "periodic/ui/pcsMoedaFator.h"
 #include "periodic/ui/pcsPatrimonio.h"
@@ -13,6 +15,7 @@
 #include "support/SessaoDemoTeste.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QTabBar>
 #include <QTest>
@@ -35,7 +38,7 @@ class TestePcsCapaLeituraRecusada : public QObject {
         for (const auto& c : demo_->mensagens.chamadas) r.push_back(std::to_string(c.numero) + " " + c.texto);
         return r;
     }
-    void InsereCapa(int lote) {
+    void InsereCapa(int lote, const char* partida) {
         db::Tabela& c = *S().Fonte.TabCapaLote;
         namespace CP = db::campos::CapaLote;
         c.AddNew();
@@ -45,7 +48,7 @@ class TestePcsCapaLeituraRecusada : public QObject {
         c.Define(CP::Dia, db::Valor(31));
         c.Define(CP::Situacao, db::Valor("F"));
         c.Define(CP::Deletado, db::Valor("N"));
-        c.Define(CP::Partida, db::Valor("S"));
+        c.Define(CP::Partida, db::Valor(partida));
         c.Update();
     }
 
@@ -60,21 +63,29 @@ private slots:
         struct Caso {
             const char* nome;
             int lote;
+            const char* partida;  // the batch's kind on its cover
             std::function<std::unique_ptr<QDialog>(Sessao&)> cria;
-            // the tab of the batch, enabled once its cover is read
+            // what the window shows of the batch once its cover is read
             std::function<bool(QDialog&)> abaDoLote;
         };
         const std::vector<Caso> casos{
-            {"equity correction", kLotePatrimonio,
+            {"equity correction", kLotePatrimonio, "S",
              [](Sessao& s) { return std::make_unique<pcsPatrimonio>(s); },
              [](QDialog& d) { return static_cast<pcsPatrimonio&>(d).Abas()->isTabEnabled(1); }},
-            {"conversion by a divisor", kLoteMoedaFator,
+            {"conversion by a divisor", kLoteMoedaFator, "S",
              [](Sessao& s) { return std::make_unique<pcsMoedaFator>(s); },
              [](QDialog& d) { return static_cast<pcsMoedaFator&>(d).Abas()->isTabEnabled(1); }},
+            // a batch of multiple entries: its card shows the side boxes a simple batch's hides
+            {"entry card", 78, "M",
+             [](Sessao& s) { return std::make_unique<LanFichaJanela>(s, 78, nullptr, true, nullptr); },
+             [](QDialog& d) {
+                 auto& f = static_cast<LanFichaJanela&>(d);
+                 return f.LadoDC(1)->isVisible() && f.LadoDC(2)->isVisible();
+             }},
         };
         for (const Caso& c : casos) {
             init();
-            InsereCapa(c.lote);
+            InsereCapa(c.lote, c.partida);
             S().Conexao->LiberaLeituras();
             Sessao onde;
             onde.PastaRaiz = S().PastaRaiz;
@@ -103,7 +114,7 @@ private slots:
             d.reset();
             S().Erros = erros;
 
-            // the save in, the window opens on its batch's tab
+            // the save in, the window opens on its batch
             demo_->mensagens.Limpa();
             d = c.cria(S());
             d->show();

@@ -28,7 +28,9 @@
 #include "entries/ui/LanFichaJanela.h"
 #include "entries/ui/LanOpcionais.h"
 #include "entries/ui/LanPadrao.h"
+#include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "registry/ui/CadastroSis.h"
 #include "shell/ui/MascaraBruvi.h"
@@ -508,7 +510,16 @@ void LanFichaJanela::showEvent(QShowEvent* e) {
 void LanFichaJanela::PrimeiraAtivacao() {
     if (!primeira_) return;
     primeira_ = false;
-    f_->PrimeiraAtivacao();
+    try {
+        f_->PrimeiraAtivacao();
+    } catch (const db::LeituraRecusada& e) {
+        // The batch's cover kept out by another station's save: told, and the card closes rather
+        // than open on a batch whose kind it does not know.
+        recusada_ = true;
+        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     for (int lado = 1; lado <= 2; ++lado) chkDC_[static_cast<size_t>(lado)]->setVisible(f_->Dados.Partida != "S");
     if (insercao_) {
         f_->LinhasLote = janela_ ? janela_->Linhas() : 0;
@@ -524,7 +535,7 @@ void LanFichaJanela::PrimeiraAtivacao() {
 }
 
 void LanFichaJanela::AtualizaFicha() {
-    if (insercao_) return;
+    if (insercao_ || recusada_) return;
     // Changes typed on the card are not dropped by a move of the batch cursor without asking: the
     // field still being typed in counts (the click on the batch window took the activation from
     // the card, which does not leave the field).

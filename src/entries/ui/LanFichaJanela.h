@@ -104,6 +104,7 @@ private:
     bool inseriu_ = false;
     bool carregando_ = false;
     bool fechada_ = false;
+    bool recusada_ = false;         // the batch's cover was kept out: the card is closing
     QWidget* atual_ = nullptr;      // the field that has the focus
     QString lembrado_;              // its text when it got the focus
     QWidget* recusado_ = nullptr;   // the field being answered, or refused while the focus goes back to it

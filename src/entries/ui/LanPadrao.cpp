@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,7 +19,9 @@
 #include "data/Localiza.h"
 #include "entries/Ficha.h"
 #include "entries/LancamentosPadrao.h"
+#include "platform/RegistroErros.h"
 #include "platform/Sessao.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/messages/ServicoMensagens.h"
 #include "platform/ui/SelecaoAoEntrar.h"
 #include "platform/workbook/AjudantesPlanilha.h"
@@ -155,6 +158,11 @@ void LanPadrao::Carrega() {
             carregados_ = true;
             if (LocalizaLancaPad(s_, 1, l.Codigo, true)) FormaLinha(l.Codigo);
         }
+    } catch (const db::LeituraRecusada& e) {
+        // Kept out by another station's save, the list would show short (or none at all): told,
+        // and the window closes as soon as it shows.
+        recusada_ = true;
+        if (s_.Erros) s_.Erros->RegistraErro(e.numero, e.what());
     } catch (const std::exception&) {
     }
     long linha = std::clamp<long>(s_.LinhaPorFormulario[kId], 1, kLinhas);
@@ -301,8 +309,13 @@ void LanPadrao::BotaoLocalizar() {
     grade_->SetFocus();
 }
 
+void LanPadrao::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (recusada_) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
 void LanPadrao::done(int r) {
-    s_.LinhaPorFormulario[kId] = Atual();
+    if (!recusada_) s_.LinhaPorFormulario[kId] = Atual();
     s_.IndiceSelecao = escolhido_ > 0 ? escolhido_ : 0;
     s_.RetornoSelecao.clear();
     QDialog::done(r);

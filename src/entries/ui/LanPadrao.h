@@ -2,7 +2,8 @@
 // "Lançamentos Padrão": the register of standard entries, one row per code (1 to 999; codes
 // without a standard entry hidden). Opened modally by the printing menu (consultation), by the
 // entry card (choose, save the card's entry, delete) and by the draft editor (choose only). The
-// chosen code is handed back in IndiceSelecao (0 when nothing was chosen).
+// chosen code is handed back in IndiceSelecao (0 when nothing was chosen). A list another
+// station's save keeps out is told (5820) and the window closes as it shows, never opened short.
 #include <QDialog>
 
 class QLabel;
@@ -47,6 +48,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
@@ -63,6 +65,7 @@ private:
     int acesso_ = 0;
     bool rascunho_ = false;
     bool carregados_ = false;
+    bool recusada_ = false;  // the list was kept out by another station's save
     long escolhido_ = 0;
     GradePlanilha* grade_ = nullptr;
     QLineEdit* txtRegistro_ = nullptr;
